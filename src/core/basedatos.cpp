@@ -1,0 +1,124 @@
+#include "core/basedatos.h"
+
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+
+using namespace sql;
+
+namespace {
+
+RecordsetRef Intenta(Conexion& con, bool esProcedimiento, const QString& texto, const QVariantList& valores)
+{
+    return esProcedimiento ? EjecutaProcedimiento(con, texto, valores) : con.Ejecuta(texto, valores);
+}
+
+}  // namespace
+
+RecordsetRef EjecutaSP(const ConexionRef& con, bool esProcedimiento, const QString& texto,
+                       const QVariantList& valores)
+{
+    if (!con) {
+        Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(gConexion, reintentar, nativo);
+        return nullptr;
+    }
+    int reintentos = 0;
+    bool ejecutar = true;
+    for (;;) {
+        if (ejecutar) {
+            Err().Clear();
+            if (RecordsetRef rs = Intenta(*con, esProcedimiento, texto, valores)) return rs;
+        }
+        if (reintentos == kMaxReintentos) {
+            Mensaje(textos::kComunicacionPerdida, Icono::Critico, textos::kTituloComunicacion);
+            return nullptr;
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (Err().Number == hresult::kErroresEnComando || !reintentar) return nullptr;
+        ++reintentos;
+        // The question promised a new connection: open it before trying again. When the
+        // server is still away, the failed reopening counts as one more lost attempt.
+        ejecutar = con->Reabre();
+        if (!ejecutar) {
+            con->LimpiaErrores();
+            con->RegistraError(nativo::kConexionPerdida, QStringLiteral("No hay comunicación con el servidor."),
+                               hresult::kFallaNoEspecificada);
+        }
+    }
+}
+
+void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNativo)
+{
+    const ConexionRef con = conDada ? conDada : gConexion;
+    const QList<ErrorBD> errores = con ? con->Errors() : QList<ErrorBD>{};
+    for (const ErrorBD& e : errores) {
+        switch (e.nativo) {
+        case nativo::kConexionPerdida:
+            reintentar = Pregunta(textos::kConexionPerdida, textos::kTituloConexion, Botones::SiNo) == Respuesta::Si;
+            break;
+        case nativo::kServidorInaccesible:
+            Mensaje(textos::kServidorInaccesible, Icono::Critico, textos::kTituloServidor);
+            break;
+        case 17:
+        case 911:
+        case 3621:
+        case 3701:
+        case 4060:
+            break;
+        case nativo::kConflictoReferencia:
+            errorNativo = nativo::kConflictoReferencia;
+            break;
+        case nativo::kClaveDuplicada:
+            Mensaje(textos::kClaveDuplicada, Icono::Critico, textos::kTituloAccesoBD);
+            break;
+        case nativo::kErrorDeProcedimiento:
+            Mensaje(e.descripcion, Icono::Ninguno, TituloAplicacion());
+            if (gConexion && gConexion->EstaAbierta()) gConexion->Cierra();
+            if (gDescargaVentanaPrincipal) gDescargaVentanaPrincipal();
+            break;
+        default:
+            Mensaje(QStringLiteral("Error número: %1, %2").arg(e.nativo).arg(e.descripcion), Icono::Critico,
+                    textos::kTituloAccesoBD);
+            break;
+        }
+    }
+    switch (Err().Number) {
+    case 0:
+    case hresult::kViolacionIntegridad:
+    case hresult::kFallaNoEspecificada:
+    case hresult::kErroresEnComando:
+    case hresult::kObjetoInexistente:
+    case hresult::kAutenticacionFallida:
+        return;
+    default:
+        Mensaje(QStringLiteral("Error número: %1, %2").arg(Err().Number).arg(Err().Description), Icono::Ninguno,
+                textos::kTituloEjecucion);
+    }
+}
+
+void ManejaErrorBD(const ConexionRef& con)
+{
+    bool reintentar = false;
+    long nativo = 0;
+    ManejaErrorBD(con, reintentar, nativo);
+}
+
+void LiberaRecordsetGlobal()
+{
+    CierraRecordset(gRecordset);
+    gRecordset.reset();
+    gComando.reset();
+}
+
+bool HabilitaRelacion(const ConexionRef& con, const QString& /*tabla*/, bool habilita)
+{
+    return con && con->DifiereRelaciones(habilita);
+}
+
+}  // namespace provexa

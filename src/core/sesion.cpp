@@ -1,0 +1,29 @@
+#include "core/sesion.h"
+
+namespace provexa {
+
+ConexionRef gConexion;
+ConexionRef gConexionContable;
+ConexionRef gConexionADEFAS;
+RecordsetRef gRecordset;
+ComandoRef gComando;
+
+sql::Comando& ComandoGlobal()
+{
+    if (!gComando) gComando = std::make_shared<sql::Comando>();
+    return *gComando;
+}
+
+int gEmpClave = 0;
+long gUsuarioID = 0;
+short gUsuarioIDCorto = 0;
+QDate gFechaProceso;
+QString gNombreComputadora;
+int gAlmacenUsuario = 0;
+QString gCCostosUsuario;
+QString gRutaSistema;
+QString gRutaApp;
+
+std::function<void()> gDescargaVentanaPrincipal;
+
+}  // namespace provexa

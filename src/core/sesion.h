@@ -1,0 +1,44 @@
+#pragma once
+// Session values: set at login (or by the window that owns them) and read everywhere.
+// One process, one user-interface thread: these are plain globals on purpose.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "platform/sql/comando.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/recordset.h"
+
+namespace provexa {
+
+using sql::ComandoRef;
+using sql::ConexionRef;
+using sql::RecordsetRef;
+
+// Connections: the company database, the accounting database, the prior fiscal year.
+extern ConexionRef gConexion;
+extern ConexionRef gConexionContable;
+extern ConexionRef gConexionADEFAS;
+
+// Scratch recordset and command shared by all forms; released by LiberaRecordsetGlobal.
+extern RecordsetRef gRecordset;
+extern ComandoRef gComando;
+// The scratch command, created empty on first touch.
+sql::Comando& ComandoGlobal();
+
+extern int gEmpClave;
+extern long gUsuarioID;
+extern short gUsuarioIDCorto;
+extern QDate gFechaProceso;
+extern QString gNombreComputadora;
+extern int gAlmacenUsuario;
+extern QString gCCostosUsuario;
+extern QString gRutaSistema;
+extern QString gRutaApp;
+
+// Unloads the main window when it is loaded (set by the main window itself); the database
+// error handler calls it when the server ends the session.
+extern std::function<void()> gDescargaVentanaPrincipal;
+
+}  // namespace provexa

@@ -1,0 +1,52 @@
+#pragma once
+// The one way every part of the program talks to the user through message and input boxes.
+// The program installs the Qt implementation at start; tests install a scripted answerer.
+// No code calls QMessageBox directly.
+
+#include <QString>
+#include <optional>
+
+namespace provexa {
+
+enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
+
+enum class Botones { Aceptar, AceptarCancelar, AbortarReintentarIgnorar, SiNoCancelar, SiNo, ReintentarCancelar };
+
+// Values as the classic message-box answers number them.
+enum class Respuesta { Aceptar = 1, Cancelar = 2, Abortar = 3, Reintentar = 4, Ignorar = 5, Si = 6, No = 7 };
+
+struct MensajeCaja {
+    QString texto;
+    QString titulo;
+    Icono icono = Icono::Ninguno;
+    Botones botones = Botones::Aceptar;
+    int botonPredeterminado = 0;  // 0 first button, 1 second, 2 third
+};
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+    virtual Respuesta Muestra(const MensajeCaja& m) = 0;
+    // An input box: the typed text, or nothing when the user cancels.
+    virtual std::optional<QString> PideTexto(const QString& texto, const QString& titulo,
+                                             const QString& inicial) = 0;
+};
+
+// Installs the answerer used from now on (nullptr restores the headless default, which writes
+// the message to the log and answers with the default button). Returns the previous one.
+Dialogos* InstalaDialogos(Dialogos* d);
+Dialogos& DialogosActuales();
+
+// Title used when a caller gives none (the application's title).
+QString TituloAplicacion();
+void EstableceTituloAplicacion(const QString& titulo);
+
+Respuesta Mensaje(const QString& texto, Icono icono = Icono::Ninguno, const QString& titulo = {},
+                  Botones botones = Botones::Aceptar, int botonPredeterminado = 0);
+// A Yes/No (or other) question; returns the button chosen.
+Respuesta Pregunta(const QString& texto, const QString& titulo = {}, Botones botones = Botones::SiNo,
+                   Icono icono = Icono::Pregunta, int botonPredeterminado = 0);
+std::optional<QString> PideTexto(const QString& texto, const QString& titulo = {},
+                                 const QString& inicial = {});
+
+}  // namespace provexa

@@ -1,0 +1,24 @@
+#pragma once
+// The program folder: company list, scripts, layouts, password and counter files, the program
+// settings file Provexa.conf and the log. $PROVEXA_DIR when set, else ~/.local/share/provexa.
+
+#include <QString>
+#include <QVariant>
+
+namespace provexa {
+
+// The folder, always ending in "/".
+QString CarpetaPrograma();
+
+// Creates the folder when missing and copies into it every shipped file (install and update
+// scripts, settings defaults, layouts) that is not there yet. Files already present are kept:
+// the administrator may have changed them. Returns false when the folder cannot be written.
+bool PreparaCarpetaPrograma();
+
+// A value of the program settings file (Provexa.conf in the program folder, "Seccion/Clave").
+// Values the program must not compile in (cipher keys, built-in logins) live there; when the
+// folder's file lacks the key, the shipped default file answers.
+QVariant ValorConfiguracion(const QString& clave);
+void GuardaConfiguracion(const QString& clave, const QVariant& valor);
+
+}  // namespace provexa

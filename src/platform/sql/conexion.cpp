@@ -1,0 +1,349 @@
+#include "platform/sql/conexion.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <unordered_map>
+
+#include "platform/sql/dialecto.h"
+
+namespace provexa::sql {
+namespace {
+
+QAtomicInt contadorConexiones;
+constexpr int kMaxPreparadas = 256;
+
+// SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.
+QVariant LeeValorSQLite(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString s = v.toString();
+    if ((s.size() != 19 && s.size() != 23) || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
+        s[10] != QLatin1Char(' ') || s[13] != QLatin1Char(':'))
+        return v;
+    const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt.isValid() ? QVariant(dt) : v;
+}
+
+QVariant ValorParaMotor(const QVariant& v)
+{
+    if (v.isNull()) return v;
+    switch (v.typeId()) {
+    case QMetaType::QString: return ClaveBD(v.toString());
+    case QMetaType::QDate:
+        return v.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: return v;
+    }
+}
+
+}  // namespace
+
+QString ClaveBD(const QString& texto)
+{
+    int n = int(texto.size());
+    while (n > 0 && texto[n - 1].isSpace()) --n;
+    return n == texto.size() ? texto : texto.left(n);
+}
+
+DatosConexion DatosConexion::SQLite(const QString& archivo)
+{
+    DatosConexion d;
+    d.motor = Motor::SQLite;
+    d.archivo = archivo;
+    return d;
+}
+
+DatosConexion DatosConexion::PostgreSQL(const QString& cadena)
+{
+    DatosConexion d;
+    d.motor = Motor::PostgreSQL;
+    if (cadena.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive) && cadena.contains(QLatin1String("://"))) {
+        const QUrl url(cadena);
+        d.servidor = url.host();
+        d.puerto = url.port(5432);
+        d.base = url.path().mid(1);
+        d.usuario = url.userName();
+        d.contrasena = url.password();
+        return d;
+    }
+    for (const QString& par : cadena.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString clave = par.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString valor = par.section(QLatin1Char('='), 1).trimmed();
+        if (clave == QLatin1String("host")) d.servidor = valor;
+        else if (clave == QLatin1String("port")) d.puerto = valor.toInt();
+        else if (clave == QLatin1String("dbname")) d.base = valor;
+        else if (clave == QLatin1String("user")) d.usuario = valor;
+        else if (clave == QLatin1String("password")) d.contrasena = valor;
+    }
+    return d;
+}
+
+struct Conexion::Cache {
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas;
+};
+
+Conexion::Conexion(DatosConexion datos)
+    : datos_(std::move(datos)),
+      nombre_(QStringLiteral("provexa-%1").arg(contadorConexiones.fetchAndAddRelaxed(1))),
+      cache_(std::make_unique<Cache>())
+{
+}
+
+Conexion::~Conexion()
+{
+    Cierra();
+    if (QSqlDatabase::contains(nombre_)) QSqlDatabase::removeDatabase(nombre_);
+}
+
+QSqlDatabase Conexion::db() const { return QSqlDatabase::database(nombre_, false); }
+
+bool Conexion::EstaAbierta() const
+{
+    return QSqlDatabase::contains(nombre_) && db().isOpen();
+}
+
+bool Conexion::Abre()
+{
+    errores_.clear();
+    Cierra();
+    QSqlDatabase d = QSqlDatabase::contains(nombre_)
+                         ? QSqlDatabase::database(nombre_, false)
+                         : QSqlDatabase::addDatabase(datos_.motor == Motor::SQLite ? QStringLiteral("QSQLITE")
+                                                                                  : QStringLiteral("QPSQL"),
+                                                     nombre_);
+    if (datos_.motor == Motor::SQLite) {
+        d.setDatabaseName(datos_.archivo);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        d.setHostName(datos_.servidor);
+        d.setPort(datos_.puerto);
+        d.setDatabaseName(datos_.base);
+        d.setUserName(datos_.usuario);
+        d.setPassword(datos_.contrasena);
+        QString opciones = QStringLiteral("connect_timeout=5");
+        if (!datos_.opciones.isEmpty()) opciones += QLatin1Char(';') + datos_.opciones;
+        d.setConnectOptions(opciones);
+    }
+    d.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!d.open()) return Falla(d.lastError(), true);
+    if (datos_.motor == Motor::SQLite) {
+        Directo(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } else {
+        Directo(QStringLiteral("SET client_min_messages = ERROR"));
+    }
+    errores_.clear();
+    return true;
+}
+
+void Conexion::Cierra()
+{
+    cache_->preparadas.clear();
+    nivelTransaccion_ = 0;
+    if (QSqlDatabase::contains(nombre_)) {
+        QSqlDatabase d = db();
+        if (d.isOpen()) d.close();
+    }
+}
+
+bool Conexion::Reabre() { return Abre(); }
+
+void Conexion::RegistraError(long nativo, const QString& descripcion, long hresultado)
+{
+    errores_.append({nativo, descripcion, {}});
+    Err().Raise(hresultado, descripcion);
+}
+
+bool Conexion::Falla(const QSqlError& e, bool alAbrir)
+{
+    const ErrorTraducido t = TraduceError(datos_.motor, e, alAbrir);
+    errores_.append(t.error);
+    Err().Raise(t.hresult, t.error.descripcion);
+    if (datos_.motor == Motor::PostgreSQL && t.error.nativo == nativo::kConexionPerdida) {
+        // The server is gone: the statements prepared on it are gone too.
+        cache_->preparadas.clear();
+    }
+    return false;
+}
+
+bool Conexion::Directo(const QString& sql)
+{
+    QSqlQuery q(db());
+    if (q.exec(sql)) return true;
+    return Falla(q.lastError());
+}
+
+QSqlQuery& Conexion::Preparada(const QString& sql, bool& ok)
+{
+    auto it = cache_->preparadas.find(sql);
+    if (it != cache_->preparadas.end()) {
+        ok = true;
+        return *it->second;
+    }
+    if (cache_->preparadas.size() >= kMaxPreparadas) cache_->preparadas.clear();
+    auto q = std::make_unique<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    ok = q->prepare(AdaptaSQL(sql, datos_.motor));
+    QSqlQuery& ref = *q;
+    if (ok) cache_->preparadas.emplace(sql, std::move(q));
+    else {
+        static thread_local QSqlQuery fallida;
+        fallida = std::move(*q);
+        return fallida;
+    }
+    return ref;
+}
+
+RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores)
+{
+    return Ejecuta(sql, valores, nullptr);
+}
+
+int Conexion::EjecutaCambio(const QString& sql, const QVariantList& valores)
+{
+    int afectadas = -1;
+    return Ejecuta(sql, valores, &afectadas) ? afectadas : -1;
+}
+
+RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas)
+{
+    errores_.clear();
+    if (!EstaAbierta()) {
+        RegistraError(nativo::kConexionPerdida, QStringLiteral("La conexión está cerrada."),
+                      hresult::kFallaNoEspecificada);
+        return nullptr;
+    }
+    QSqlQuery directa(db());
+    QSqlQuery* q = &directa;
+    bool ok = true;
+    if (valores.isEmpty()) {
+        directa.setForwardOnly(true);
+        ok = directa.exec(AdaptaSQL(sql, datos_.motor));
+    } else {
+        q = &Preparada(sql, ok);
+        if (ok) {
+            for (int i = 0; i < valores.size(); ++i) q->bindValue(i, ValorParaMotor(valores[i]));
+            ok = q->exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError e = q->lastError();
+        if (q != &directa) cache_->preparadas.erase(sql);
+        Falla(e);
+        return nullptr;
+    }
+    if (afectadas) *afectadas = q->numRowsAffected();
+    if (!q->isSelect()) {
+        q->finish();
+        return std::make_shared<Recordset>();
+    }
+    const QSqlRecord reg = q->record();
+    QStringList columnas;
+    const int n = reg.count();
+    columnas.reserve(n);
+    for (int i = 0; i < n; ++i) columnas << reg.fieldName(i);
+    std::vector<QVariantList> filas;
+    const bool sqlite = datos_.motor == Motor::SQLite;
+    while (q->next()) {
+        QVariantList fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i) fila.append(sqlite ? LeeValorSQLite(q->value(i)) : q->value(i));
+        filas.push_back(std::move(fila));
+    }
+    if (q->lastError().isValid()) {
+        const QSqlError e = q->lastError();
+        q->finish();
+        Falla(e);
+        return nullptr;
+    }
+    q->finish();
+    return std::make_shared<Recordset>(std::move(columnas), std::move(filas));
+}
+
+bool Conexion::BeginTrans()
+{
+    if (nivelTransaccion_ > 0) {
+        ++nivelTransaccion_;
+        return true;
+    }
+    errores_.clear();
+    if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return false;
+    nivelTransaccion_ = 1;
+    return true;
+}
+
+bool Conexion::CommitTrans()
+{
+    if (nivelTransaccion_ == 0) return false;
+    if (nivelTransaccion_ > 1) {
+        --nivelTransaccion_;
+        return true;
+    }
+    errores_.clear();
+    const bool ok = Directo(QStringLiteral("COMMIT"));
+    if (!ok && datos_.motor == Motor::SQLite) {
+        // A failed COMMIT leaves SQLite's transaction open: undo it so nothing half-saved stays.
+        const auto errores = errores_;
+        QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
+        errores_ = errores;
+    }
+    nivelTransaccion_ = 0;
+    return ok;
+}
+
+bool Conexion::RollbackTrans()
+{
+    if (nivelTransaccion_ == 0) return false;
+    nivelTransaccion_ = 0;
+    const auto errores = errores_;
+    const bool ok = QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
+    errores_ = errores;
+    return ok;
+}
+
+bool Conexion::Atomico(const std::function<bool()>& cuerpo)
+{
+    if (nivelTransaccion_ == 0) {
+        if (!BeginTrans()) return false;
+        if (cuerpo()) return CommitTrans();
+        RollbackTrans();
+        return false;
+    }
+    const QString punto = QStringLiteral("provexa_%1").arg(++puntos_);
+    if (!Directo(QStringLiteral("SAVEPOINT ") + punto)) return false;
+    if (cuerpo()) return Directo(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    const auto errores = errores_;
+    const ErrorEjecucion err = Err();
+    QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
+    QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    errores_ = errores;
+    Err() = err;
+    return false;
+}
+
+bool Conexion::DifiereRelaciones(bool restaurar)
+{
+    if (datos_.motor == Motor::SQLite)
+        return Directo(restaurar ? QStringLiteral("PRAGMA defer_foreign_keys = OFF")
+                                 : QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    if (nivelTransaccion_ == 0) return true;  // outside a transaction there is nothing to defer
+    return Directo(restaurar ? QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE")
+                             : QStringLiteral("SET CONSTRAINTS ALL DEFERRED"));
+}
+
+QVariant Conexion::UltimoId()
+{
+    const auto rs = Ejecuta(datos_.motor == Motor::SQLite ? QStringLiteral("SELECT last_insert_rowid()")
+                                                          : QStringLiteral("SELECT lastval()"));
+    return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+}
+
+}  // namespace provexa::sql

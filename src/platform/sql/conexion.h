@@ -1,0 +1,104 @@
+#pragma once
+// A connection to a company (or accounting) database: a SQLite file or a PostgreSQL database.
+// Statements take positional "?" values, which are always bound, never spliced into the text.
+// A failure leaves the engine's errors, translated, in the connection's error list and in the
+// process-wide run-time error (Err()), as the classic data objects did.
+
+#include "platform/sql/errores.h"
+#include "platform/sql/recordset.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+namespace provexa::sql {
+
+struct DatosConexion {
+    Motor motor = Motor::SQLite;
+    QString archivo;             // SQLite: the database file
+    QString servidor;            // PostgreSQL: host
+    int puerto = 5432;
+    QString base;                // PostgreSQL: database name
+    QString usuario;
+    QString contrasena;
+    QString opciones;            // PostgreSQL: extra connect options ("connect_timeout=5")
+
+    static DatosConexion SQLite(const QString& archivo);
+    // "postgresql://user:password@host:port/base" or libpq "host=... port=... dbname=..." text.
+    static DatosConexion PostgreSQL(const QString& cadena);
+};
+
+class Conexion {
+public:
+    explicit Conexion(DatosConexion datos);
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    // Opens the connection (foreign keys enforced, waits on locks held by other workstations).
+    bool Abre();
+    void Cierra();
+    // Closes and opens again with the same data, as after a lost connection.
+    bool Reabre();
+    bool EstaAbierta() const;
+    int State() const { return EstaAbierta() ? 1 : 0; }
+
+    Motor motor() const { return datos_.motor; }
+    const DatosConexion& datos() const { return datos_; }
+    QSqlDatabase db() const;
+
+    // The error list of the last failure on this connection.
+    const QList<ErrorBD>& Errors() const { return errores_; }
+    void LimpiaErrores() { errores_.clear(); }
+    // Records an error as the engine would have (used by procedures that raise their own).
+    void RegistraError(long nativo, const QString& descripcion, long hresultado);
+
+    // Runs one statement. Returns its rows, a closed recordset when it returns none, or an
+    // empty reference when it failed (errors recorded).
+    RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores = {});
+    // As Ejecuta, for statements whose rows are not wanted; the number of rows changed, or -1.
+    int EjecutaCambio(const QString& sql, const QVariantList& valores = {});
+
+    // Transactions: only the main connection holds them. On SQLite a transaction takes the
+    // write lock at once, so two workstations wait for each other instead of failing.
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+    bool EnTransaccion() const { return nivelTransaccion_ > 0; }
+
+    // Runs `cuerpo` atomically: inside a savepoint when a transaction is open, else in a
+    // transaction of its own. A false return or a failed statement undoes what it did.
+    bool Atomico(const std::function<bool()>& cuerpo);
+
+    // Defers (false) or restores (true) the checking of foreign keys until the end of the
+    // current transaction; only this connection's transaction is affected.
+    bool DifiereRelaciones(bool restaurar);
+
+    // Last auto-numbered key inserted on this connection.
+    QVariant UltimoId();
+
+private:
+    QSqlQuery& Preparada(const QString& sql, bool& ok);
+    bool Falla(const QSqlError& e, bool alAbrir = false);
+    RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas);
+    bool Directo(const QString& sql);
+
+    DatosConexion datos_;
+    QString nombre_;
+    QList<ErrorBD> errores_;
+    int nivelTransaccion_ = 0;
+    int puntos_ = 0;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+using ConexionRef = std::shared_ptr<Conexion>;
+
+// Text keys and codes are compared without trailing blanks everywhere in the program: every
+// bound text is right-trimmed here, so "1 2 " and "1 2" are one key.
+QString ClaveBD(const QString& texto);
+
+}  // namespace provexa::sql

@@ -1,0 +1,22 @@
+#pragma once
+// The few differences between the SQL the program writes and what each engine takes:
+// [bracket] identifiers, SELECT TOP n, GETDATE(), ISNULL(), LEN(), case-insensitive LIKE on
+// PostgreSQL, and the column types of CREATE/ALTER statements. Text inside quotes is never
+// touched.
+
+#include "platform/sql/errores.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace provexa::sql {
+
+QString AdaptaSQL(const QString& sql, Motor motor);
+
+// Splits a batch into statements at the semicolons that are outside quotes and brackets.
+QStringList DivideSentencias(const QString& lote);
+
+// True when the text is a plain identifier (letters, digits, "_"), safe to place in SQL.
+bool EsIdentificador(const QString& nombre);
+
+}  // namespace provexa::sql

@@ -1,0 +1,94 @@
+#include "platform/sql/errores.h"
+
+#include <QSqlError>
+
+namespace provexa::sql {
+namespace {
+
+struct Regla {
+    Motor motor;
+    const char* codigo;      // exact code, or a prefix ending in '*'
+    const char* textoClave;  // when set, the engine's text must contain it
+    long nativo;
+    long hresult;
+};
+
+// The one table. SQLite codes are extended result codes; PostgreSQL codes are SQLSTATEs.
+const Regla kReglas[] = {
+    // SQLite
+    {Motor::SQLite, "787", nullptr, nativo::kConflictoReferencia, hresult::kViolacionIntegridad},
+    {Motor::SQLite, "275", nullptr, nativo::kConflictoReferencia, hresult::kViolacionIntegridad},
+    {Motor::SQLite, "1555", nullptr, nativo::kClaveDuplicada, hresult::kViolacionIntegridad},
+    {Motor::SQLite, "2067", nullptr, nativo::kClaveDuplicada, hresult::kViolacionIntegridad},
+    {Motor::SQLite, "1299", nullptr, nativo::kNuloNoPermitido, hresult::kViolacionIntegridad},
+    {Motor::SQLite, "1", "no such table", nativo::kObjetoInexistente, hresult::kObjetoInexistente},
+    {Motor::SQLite, "1", "no such column", nativo::kColumnaInexistente, hresult::kErroresEnComando},
+    {Motor::SQLite, "1", nullptr, nativo::kSintaxis, hresult::kErroresEnComando},
+    {Motor::SQLite, "5", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
+    {Motor::SQLite, "6", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
+    {Motor::SQLite, "517", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
+    {Motor::SQLite, "14", nullptr, nativo::kServidorInaccesible, hresult::kFallaNoEspecificada},
+    {Motor::SQLite, "26", nullptr, nativo::kServidorInaccesible, hresult::kFallaNoEspecificada},
+    // PostgreSQL
+    {Motor::PostgreSQL, "23503", nullptr, nativo::kConflictoReferencia, hresult::kViolacionIntegridad},
+    {Motor::PostgreSQL, "23514", nullptr, nativo::kConflictoReferencia, hresult::kViolacionIntegridad},
+    {Motor::PostgreSQL, "23505", nullptr, nativo::kClaveDuplicada, hresult::kViolacionIntegridad},
+    {Motor::PostgreSQL, "23502", nullptr, nativo::kNuloNoPermitido, hresult::kViolacionIntegridad},
+    {Motor::PostgreSQL, "42601", nullptr, nativo::kSintaxis, hresult::kErroresEnComando},
+    {Motor::PostgreSQL, "42P01", nullptr, nativo::kObjetoInexistente, hresult::kObjetoInexistente},
+    {Motor::PostgreSQL, "42703", nullptr, nativo::kColumnaInexistente, hresult::kErroresEnComando},
+    {Motor::PostgreSQL, "42*", nullptr, nativo::kErrorGeneral, hresult::kErroresEnComando},
+    {Motor::PostgreSQL, "40P01", nullptr, nativo::kBloqueoInterbloqueo, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "40001", nullptr, nativo::kBloqueoInterbloqueo, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "55P03", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "28*", nullptr, nativo::kAccesoDenegado, hresult::kAutenticacionFallida},
+    {Motor::PostgreSQL, "08*", nullptr, nativo::kConexionPerdida, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "57P0*", nullptr, nativo::kConexionPerdida, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "55000", "not currently accepting connections", nativo::kConexionPerdida,
+     hresult::kFallaNoEspecificada},
+    // No SQLSTATE at all: the client library lost the server.
+    {Motor::PostgreSQL, "", nullptr, nativo::kConexionPerdida, hresult::kFallaNoEspecificada},
+};
+
+bool Coincide(const char* patron, const QString& codigo)
+{
+    const QString p = QString::fromLatin1(patron);
+    if (p.endsWith(QLatin1Char('*'))) return codigo.startsWith(p.chopped(1));
+    return codigo == p;
+}
+
+}  // namespace
+
+ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
+{
+    ErrorTraducido t;
+    const QString codigo = e.nativeErrorCode().trimmed();
+    QString texto = e.databaseText().trimmed();
+    if (texto.isEmpty()) texto = e.driverText().trimmed();
+    t.error.descripcion = texto;
+    t.error.codigoMotor = codigo;
+    if (alAbrir) {
+        // Wrong credentials are not an unreachable server.
+        const bool credenciales = motor == Motor::PostgreSQL && codigo.startsWith(QLatin1String("28"));
+        t.error.nativo = credenciales ? nativo::kAccesoDenegado : nativo::kServidorInaccesible;
+        t.hresult = credenciales ? hresult::kAutenticacionFallida : hresult::kFallaNoEspecificada;
+        return t;
+    }
+    for (const auto& r : kReglas) {
+        if (r.motor != motor || !Coincide(r.codigo, codigo)) continue;
+        if (r.textoClave && !texto.contains(QLatin1String(r.textoClave), Qt::CaseInsensitive)) continue;
+        t.error.nativo = r.nativo;
+        t.hresult = r.hresult;
+        return t;
+    }
+    t.error.nativo = nativo::kErrorGeneral;
+    return t;
+}
+
+ErrorEjecucion& Err()
+{
+    static ErrorEjecucion err;
+    return err;
+}
+
+}  // namespace provexa::sql

@@ -1,0 +1,66 @@
+#pragma once
+// Database errors as the rest of the program sees them: the native numbers of the classic
+// server (0 lost connection, 6 server unreachable, 547 reference conflict, 2627 duplicate key,
+// 50998 raised by a procedure ...) and a run-time error number (the provider's HRESULT), both
+// derived in one table from SQLite extended result codes and PostgreSQL SQLSTATEs.
+
+#include <QList>
+#include <QString>
+
+class QSqlError;
+
+namespace provexa::sql {
+
+enum class Motor { SQLite, PostgreSQL };
+
+// One entry of a connection's error list.
+struct ErrorBD {
+    long nativo = 0;
+    QString descripcion;
+    QString codigoMotor;  // SQLite result code or PostgreSQL SQLSTATE, for the log
+};
+
+// Run-time error numbers the error handler knows.
+namespace hresult {
+constexpr long kErroresEnComando = -2147217900;      // 0x80040E14
+constexpr long kViolacionIntegridad = -2147217873;   // 0x80040E2F
+constexpr long kFallaNoEspecificada = -2147467259;   // 0x80004005
+constexpr long kObjetoInexistente = -2147217865;     // 0x80040E37
+constexpr long kAutenticacionFallida = -2147217843;  // 0x80040E4D
+}  // namespace hresult
+
+namespace nativo {
+constexpr long kConexionPerdida = 0;
+constexpr long kServidorInaccesible = 6;
+constexpr long kSintaxis = 102;
+constexpr long kColumnaInexistente = 207;
+constexpr long kObjetoInexistente = 208;
+constexpr long kNuloNoPermitido = 515;
+constexpr long kConflictoReferencia = 547;
+constexpr long kBloqueoInterbloqueo = 1205;
+constexpr long kTiempoBloqueo = 1222;
+constexpr long kClaveDuplicada = 2627;
+constexpr long kAccesoDenegado = 18456;
+constexpr long kErrorGeneral = 50000;
+constexpr long kErrorDeProcedimiento = 50998;
+}  // namespace nativo
+
+struct ErrorTraducido {
+    ErrorBD error;
+    long hresult = hresult::kFallaNoEspecificada;
+};
+
+// Maps an engine error. `alAbrir` marks a failure to open the connection (server unreachable).
+ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir = false);
+
+// The process-wide run-time error, as the classic Err object: set by every failing database
+// operation, read by the error handler, cleared by callers.
+struct ErrorEjecucion {
+    long Number = 0;
+    QString Description;
+    void Clear() { Number = 0; Description.clear(); }
+    void Raise(long numero, const QString& descripcion) { Number = numero; Description = descripcion; }
+};
+ErrorEjecucion& Err();
+
+}  // namespace provexa::sql

@@ -1,0 +1,60 @@
+#pragma once
+// The rows a statement returned, read forward or backward, fields by column name (without
+// regard to case). A statement that returns no rows gives a closed recordset; a failed one
+// gives no recordset at all (an empty reference).
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace provexa::sql {
+
+class Recordset {
+public:
+    enum Estado { Cerrado = 0, Abierto = 1, Ejecutando = 4 };
+
+    Recordset() = default;  // closed
+    Recordset(QStringList columnas, std::vector<QVariantList> filas);
+
+    int State() const { return estado_; }
+    void Close();
+
+    bool EOF_() const { return pos_ >= int(filas_.size()); }
+    bool BOF() const { return pos_ < 0 || filas_.empty(); }
+    bool Vacio() const { return filas_.empty(); }
+    void MoveFirst() { pos_ = 0; }
+    void MoveLast() { pos_ = int(filas_.size()) - 1; }
+    void MoveNext() { if (pos_ < int(filas_.size())) ++pos_; }
+    void MovePrevious() { if (pos_ >= 0) --pos_; }
+    int AbsolutePosition() const { return pos_; }
+    void Move(int posicion) { pos_ = posicion; }
+    int RecordCount() const { return int(filas_.size()); }
+
+    // Field of the current row; a null QVariant when the column is missing or the row is
+    // outside the set. Dates stored by SQLite as text come back as QDateTime.
+    QVariant Campo(const QString& columna) const;
+    QVariant Campo(int indice) const;
+    bool TieneColumna(const QString& columna) const { return indice_.contains(columna.toLower()); }
+    int IndiceColumna(const QString& columna) const { return indice_.value(columna.toLower(), -1); }
+    const QStringList& Columnas() const { return columnas_; }
+    const std::vector<QVariantList>& Filas() const { return filas_; }
+
+private:
+    QStringList columnas_;
+    QHash<QString, int> indice_;
+    std::vector<QVariantList> filas_;
+    int pos_ = 0;
+    int estado_ = Cerrado;
+};
+
+using RecordsetRef = std::shared_ptr<Recordset>;
+
+// Closes a recordset when it is not closed; every error (also an empty reference) is ignored.
+void CierraRecordset(const RecordsetRef& rs);
+// Closes a recordset when it is exactly open; an empty reference is the caller's error (here:
+// nothing happens, reported in debug builds).
+void CierraRs(const RecordsetRef& rs);
+
+}  // namespace provexa::sql

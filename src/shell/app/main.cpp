@@ -1,0 +1,43 @@
+// Provexa: budget control, purchasing, warehouses, payments and fixed assets.
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTextStream>
+
+#include "platform/forms/dialogos_qt.h"
+#include "platform/programa/carpeta.h"
+#include "shell/forms/main_inicio.h"
+
+namespace {
+
+// Notices and warnings go to Provexa.log in the program folder as well as to the terminal.
+void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    static QFile archivo(provexa::CarpetaPrograma() + QStringLiteral("Provexa.log"));
+    if (!archivo.isOpen()) archivo.open(QIODevice::Append | QIODevice::Text);
+    const char* nivel = tipo == QtDebugMsg ? "D" : tipo == QtInfoMsg ? "I" : tipo == QtWarningMsg ? "W" : "E";
+    const QString linea = QStringLiteral("%1 %2 %3\n")
+                              .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QLatin1String(nivel), texto);
+    if (archivo.isOpen()) {
+        archivo.write(linea.toUtf8());
+        archivo.flush();
+    }
+    QTextStream(stderr) << linea;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
+    QApplication::setApplicationVersion(QStringLiteral(PROVEXA_VERSION));
+    provexa::PreparaCarpetaPrograma();
+    qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+    provexa::DialogosQt dialogos;
+    provexa::InstalaDialogos(&dialogos);
+    if (!provexa::Main()) return 1;
+    const int r = app.exec();
+    provexa::InstalaDialogos(nullptr);
+    return r;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Throwaway databases for tests: a SQLite file, and, when PROVEXA_PG names a PostgreSQL
+// server, a schema of its own on that server. Database tests are parameterised by engine and
+// instantiated with PROVEXA_INSTANCIA_MOTORES so scripts/test can run them on each.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "platform/sql/conexion.h"
+
+namespace provexa::pruebas {
+
+// SQLite always (unless PROVEXA_MOTORES=pg); PostgreSQL when PROVEXA_PG is set (unless
+// PROVEXA_MOTORES=sqlite).
+std::vector<sql::Motor> MotoresDePrueba();
+std::string NombreMotor(const ::testing::TestParamInfo<sql::Motor>& info);
+
+class BaseDePrueba {
+public:
+    explicit BaseDePrueba(sql::Motor motor);
+    ~BaseDePrueba();
+
+    // A new open connection to the database (each call is another workstation).
+    sql::ConexionRef Abre() const;
+    const sql::DatosConexion& Datos() const { return datos_; }
+    // PostgreSQL only: the schema that holds this test's tables.
+    const QString& Esquema() const { return esquema_; }
+
+private:
+    sql::DatosConexion datos_;
+    QTemporaryDir carpeta_;
+    QString esquema_;
+};
+
+// The server named by PROVEXA_PG, connected to its default database (for administrative
+// statements in tests).
+sql::ConexionRef ConexionAdministrativaPG();
+
+class PruebaConMotor : public ::testing::TestWithParam<sql::Motor> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    bool EsPostgres() const { return GetParam() == sql::Motor::PostgreSQL; }
+    // Runs a script of ";"-separated statements; fails the test when one fails.
+    void Ejecuta(const QString& guion);
+
+    std::unique_ptr<BaseDePrueba> base;
+    sql::ConexionRef con;
+};
+
+}  // namespace provexa::pruebas
+
+#define PROVEXA_INSTANCIA_MOTORES(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(Motores, Suite, ::testing::ValuesIn(::provexa::pruebas::MotoresDePrueba()), \
+                             ::provexa::pruebas::NombreMotor)

@@ -1,0 +1,36 @@
+#pragma once
+// Scripted answers for the dialogs interface: every message shown is recorded, and questions
+// are answered from a queue (or with a fixed answer when the queue is empty).
+
+#include "platform/dialogs/dialogos.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace provexa::pruebas {
+
+class DialogosGuionados final : public Dialogos {
+public:
+    DialogosGuionados();   // installs itself
+    ~DialogosGuionados();  // puts back the previous answerer
+
+    Respuesta Muestra(const MensajeCaja& m) override;
+    std::optional<QString> PideTexto(const QString& texto, const QString& titulo,
+                                     const QString& inicial) override;
+
+    // Answers in order; when empty, `porOmision` (or the box's default button when unset).
+    std::deque<Respuesta> respuestas;
+    std::optional<Respuesta> porOmision;
+    std::deque<std::optional<QString>> textos;
+
+    std::vector<MensajeCaja> mostrados;
+    QStringList Textos() const;
+    int Cuenta(const QString& texto) const;
+    void Limpia() { mostrados.clear(); }
+
+private:
+    Dialogos* anterior_;
+};
+
+}  // namespace provexa::pruebas
