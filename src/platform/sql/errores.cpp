@@ -87,7 +87,8 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
 
 ErrorEjecucion& Err()
 {
-    static ErrorEjecucion err;
+    // Per thread: a worker thread with its own connection keeps its own error.
+    static thread_local ErrorEjecucion err;
     return err;
 }
 
