@@ -331,9 +331,12 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
 
 bool Conexion::DifiereRelaciones(bool restaurar)
 {
-    if (datos_.motor == Motor::SQLite)
-        return Directo(restaurar ? QStringLiteral("PRAGMA defer_foreign_keys = OFF")
-                                 : QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    if (datos_.motor == Motor::SQLite) {
+        // Switching SQLite's deferral off again would silently forget the violations counted so
+        // far; it ends by itself with the transaction, whose COMMIT then refuses dangling rows.
+        if (restaurar) return true;
+        return Directo(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    }
     if (nivelTransaccion_ == 0) return true;  // outside a transaction there is nothing to defer
     return Directo(restaurar ? QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE")
                              : QStringLiteral("SET CONSTRAINTS ALL DEFERRED"));

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/sql/guion.h"
+#include "platform/sql/procedimientos.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::sql;
+using namespace provexa::pruebas;
+
+class Conexiones : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        Ejecuta(QStringLiteral(
+            "CREATE TABLE GEN_Padre (PAD_Clave INT PRIMARY KEY, PAD_Nombre VARCHAR(20));"
+            "CREATE TABLE GEN_Hijo (HIJ_Clave INT PRIMARY KEY, PAD_Clave INT NOT NULL "
+            "REFERENCES GEN_Padre (PAD_Clave) DEFERRABLE INITIALLY IMMEDIATE);"
+            "INSERT INTO GEN_Padre VALUES (1, 'uno')"));
+    }
+    long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
+};
+
+TEST_P(Conexiones, TraduceLosErroresDelMotorALosNumerosNativos)
+{
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {1, QStringLiteral("otra")}));
+    EXPECT_EQ(Nativo(), nativo::kClaveDuplicada);
+    EXPECT_EQ(Err().Number, hresult::kViolacionIntegridad);
+
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (?, ?)"), {1, 99}));
+    EXPECT_EQ(Nativo(), nativo::kConflictoReferencia);
+
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("SELEC * FROM GEN_Padre")));
+    EXPECT_EQ(Nativo(), nativo::kSintaxis);
+    EXPECT_EQ(Err().Number, hresult::kErroresEnComando);
+
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("SELECT * FROM GEN_NoExiste")));
+    EXPECT_EQ(Nativo(), nativo::kObjetoInexistente);
+    EXPECT_EQ(Err().Number, hresult::kObjetoInexistente);
+
+    // A good statement clears the list.
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT * FROM GEN_Padre")));
+    EXPECT_TRUE(con->Errors().isEmpty());
+}
+
+TEST_P(Conexiones, UnaSentenciaSinFilasDaUnRecordsetCerrado)
+{
+    auto rs = con->Ejecuta(QStringLiteral("UPDATE GEN_Padre SET PAD_Nombre = ? WHERE PAD_Clave = ?"),
+                           {QStringLiteral("x"), 1});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->State(), Recordset::Cerrado);
+    EXPECT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Padre SET PAD_Nombre = ?"), {QStringLiteral("y")}), 1);
+}
+
+TEST_P(Conexiones, LasRelacionesDiferidasSeRevisanAlConfirmar)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->DifiereRelaciones(false));
+    // Child first, parent later: legal once checking waits for the commit.
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (1, 2)")));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (2, 'dos')")));
+    EXPECT_TRUE(con->CommitTrans());
+
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->DifiereRelaciones(false));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (2, 77)")));
+    // A dangling reference still fails: at the latest when the transaction ends.
+    const bool restaurado = con->DifiereRelaciones(true);
+    const bool confirmado = restaurado && con->CommitTrans();
+    EXPECT_FALSE(confirmado);
+    if (!confirmado && con->EnTransaccion()) con->RollbackTrans();
+    auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_Hijo"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(QStringLiteral("n")).toInt(), 1);
+}
+
+TEST_P(Conexiones, AtomicoDeshaceSoloSuParteDentroDeUnaTransaccion)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (5, 'cinco')")));
+    EXPECT_FALSE(con->Atomico([&] {
+        return con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (6, 'seis')")) &&
+               con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (5, 'repetida')"));
+    }));
+    // The failure is still reported after the savepoint was undone …
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().nativo, nativo::kClaveDuplicada);
+    // … and the outer transaction can go on (on PostgreSQL it would be aborted otherwise).
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (7, 'siete')")));
+    EXPECT_TRUE(con->CommitTrans());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT PAD_Clave FROM GEN_Padre ORDER BY PAD_Clave"));
+    ASSERT_TRUE(rs);
+    QList<int> claves;
+    for (; !rs->EOF_(); rs->MoveNext()) claves << rs->Campo(0).toInt();
+    EXPECT_EQ(claves, (QList<int>{1, 5, 7}));
+}
+
+TEST_P(Conexiones, ProcedimientoRecibeSusValoresPorPosicionYDevuelveSuPrimerResultado)
+{
+    RegistraProcedimiento(QStringLiteral("GEN_PruebaPosiciones"), [](LlamadaProcedimiento& p) {
+        if (!p.Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {p.Arg(0), p.Arg(1)})) return false;
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT PAD_Nombre FROM GEN_Padre WHERE PAD_Clave = ?"), {p.Arg(0)}));
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 'segundo' AS x")));
+        return true;
+    });
+    auto rs = EjecutaProcedimiento(*con, QStringLiteral("gen_pruebaposiciones"), {3, QStringLiteral("tres")});
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Campo(QStringLiteral("PAD_Nombre")).toString(), QStringLiteral("tres"));
+
+    // A failure inside undoes everything the procedure did.
+    EXPECT_FALSE(EjecutaProcedimiento(*con, QStringLiteral("GEN_PruebaPosiciones"), {1, QStringLiteral("dup")}));
+    EXPECT_EQ(Nativo(), nativo::kClaveDuplicada);
+
+    EXPECT_FALSE(EjecutaProcedimiento(*con, QStringLiteral("GEN_NoRegistrado"), {}));
+    EXPECT_EQ(Nativo(), 2812);
+}
+
+TEST_P(Conexiones, ElGuionEjecutaTambienElUltimoLoteSinGO)
+{
+    const auto r = EjecutaGuion(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES (10, 'a');\nGO\n"
+                                                     "INSERT INTO GEN_Padre VALUES (11, 'b');\n"
+                                                     "INSERT INTO GEN_Padre VALUES (12, 'c')\n"));
+    EXPECT_TRUE(r.ok);
+    auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre"));
+    EXPECT_EQ(rs->Campo(0).toInt(), 4);
+
+    const auto fallido = EjecutaGuion(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES (20, 'x')\nGO\n"
+                                                           "INSERT INTO GEN_Padre VALUES (1, 'dup')\nGO\n"),
+                                      true);
+    EXPECT_FALSE(fallido.ok);
+    EXPECT_EQ(fallido.loteFallido, 1);
+    EXPECT_EQ(fallido.error.nativo, nativo::kClaveDuplicada);
+    // Atomic: the first batch was undone too.
+    rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre WHERE PAD_Clave = 20"));
+    EXPECT_EQ(rs->Campo(0).toInt(), 0);
+}
+
+TEST_P(Conexiones, FechasYClavesConBlancos)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Fechas (FEC_Clave VARCHAR(10) PRIMARY KEY, FEC_Fecha DATETIME)"));
+    const QDateTime momento(QDate(2000, 1, 1), QTime(13, 45, 10));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Fechas VALUES (?, ?)"), {QStringLiteral("1 2 "), momento}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Fechas VALUES (?, ?)"),
+                             {QStringLiteral("3"), QDate(2024, 2, 29)}));
+    auto rs = con->Ejecuta(QStringLiteral("SELECT FEC_Fecha FROM GEN_Fechas WHERE FEC_Clave = ?"), {QStringLiteral("1 2")});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toDateTime(), momento);
+    rs = con->Ejecuta(QStringLiteral("SELECT FEC_Clave FROM GEN_Fechas WHERE FEC_Fecha >= ? AND FEC_Fecha < ?"),
+                      {QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(0, 0))});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("3"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(Conexiones);
