@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "core/basedatos.h"
+#include "platform/sql/procedimientos.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+
+using namespace provexa;
+using namespace provexa::sql;
+using namespace provexa::pruebas;
+
+class ErroresBD : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        Ejecuta(QStringLiteral(
+            "CREATE TABLE GEN_Padre (PAD_Clave INT PRIMARY KEY, PAD_Nombre VARCHAR(20));"
+            "CREATE TABLE GEN_Hijo (HIJ_Clave INT PRIMARY KEY, PAD_Clave INT NOT NULL "
+            "REFERENCES GEN_Padre (PAD_Clave) DEFERRABLE INITIALLY IMMEDIATE);"
+            "INSERT INTO GEN_Padre VALUES (1, 'uno')"));
+        gConexion = con;
+    }
+    void TearDown() override
+    {
+        gConexion.reset();
+        gDescargaVentanaPrincipal = nullptr;
+        PruebaConMotor::TearDown();
+    }
+    DialogosGuionados dialogos;
+};
+
+TEST_P(ErroresBD, ProcedimientoRegistradoConValoresPorPosicion)
+{
+    RegistraProcedimiento(QStringLiteral("GEN_AltaPadre"), [](LlamadaProcedimiento& p) {
+        if (!p.Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {p.Arg(0), p.Arg(1)})) return false;
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT PAD_Clave, PAD_Nombre FROM GEN_Padre ORDER BY PAD_Clave")));
+        return true;
+    });
+    auto rs = EjecutaSP(gConexion, true, QStringLiteral("GEN_AltaPadre"), {2, QStringLiteral("dos")});
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Campo(QStringLiteral("pad_nombre")).toString(), QStringLiteral("dos"));
+
+    // No values at all runs the text as it is.
+    EXPECT_TRUE(EjecutaSP(gConexion, false, QStringLiteral("DELETE FROM GEN_Padre WHERE PAD_Clave = 2")));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(ErroresBD, ClaveDuplicadaMuestraSuMensajeUnaVezYNoDevuelveNada)
+{
+    EXPECT_FALSE(EjecutaSP(con, false, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {1, QStringLiteral("x")}));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kClaveDuplicada);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloAccesoBD);
+    EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Critico);
+}
+
+TEST_P(ErroresBD, ConflictoDeReferenciaDevuelve547SinMensaje)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (1, 1)"));
+    EXPECT_FALSE(EjecutaSP(con, false, QStringLiteral("DELETE FROM GEN_Padre WHERE PAD_Clave = ?"), {1}));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    bool reintentar = true;
+    long nativo = 0;
+    ManejaErrorBD(con, reintentar, nativo);
+    EXPECT_EQ(nativo, 547);
+    EXPECT_TRUE(reintentar);  // only the lost-connection question touches the flag
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(ErroresBD, ErrorDeSintaxisSeMuestraUnaVezSinReintentar)
+{
+    dialogos.porOmision = Respuesta::Si;
+    EXPECT_FALSE(EjecutaSP(con, false, QStringLiteral("SELEC PAD_Clave FROM GEN_Padre")));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: 102, ")));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloAccesoBD);
+}
+
+TEST_P(ErroresBD, SinConexionSeExaminaLaPrincipalYElErrorDeEjecucion)
+{
+    con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'dup')"));
+    ManejaErrorBD();
+    EXPECT_EQ(dialogos.Cuenta(textos::kClaveDuplicada), 1);
+
+    dialogos.Limpia();
+    con->LimpiaErrores();
+    Err().Raise(13, QStringLiteral("No coinciden los tipos"));
+    ManejaErrorBD(con);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Error número: 13, No coinciden los tipos"));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloEjecucion);
+    EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Ninguno);
+    Err().Clear();
+}
+
+TEST_P(ErroresBD, ErrorDelServidor50998CierraLaSesion)
+{
+    RegistraProcedimiento(QStringLiteral("GEN_TerminaSesion"), [](LlamadaProcedimiento& p) {
+        return p.Falla(nativo::kErrorDeProcedimiento, QStringLiteral("La licencia de esta empresa venció."));
+    });
+    int descargas = 0;
+    gDescargaVentanaPrincipal = [&] { ++descargas; };
+    EXPECT_FALSE(EjecutaSP(gConexion, true, QStringLiteral("GEN_TerminaSesion")));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("La licencia de esta empresa venció."));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, TituloAplicacion());
+    EXPECT_FALSE(gConexion->EstaAbierta());
+    EXPECT_EQ(descargas, 1);
+
+    // Without a main window only the message and the close happen.
+    gDescargaVentanaPrincipal = nullptr;
+    ASSERT_TRUE(gConexion->Abre());
+    EXPECT_FALSE(EjecutaSP(gConexion, true, QStringLiteral("GEN_TerminaSesion")));
+    EXPECT_FALSE(gConexion->EstaAbierta());
+}
+
+TEST_P(ErroresBD, RecordsetsGlobalesYCierres)
+{
+    gRecordset = EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM GEN_Padre"));
+    ComandoGlobal().CommandText = QStringLiteral("x");
+    ASSERT_TRUE(gRecordset);
+    auto guardado = gRecordset;
+    LiberaRecordsetGlobal();
+    EXPECT_FALSE(gRecordset);
+    EXPECT_FALSE(gComando);
+    EXPECT_EQ(guardado->State(), Recordset::Cerrado);
+    EXPECT_TRUE(ComandoGlobal().CommandText.isEmpty());  // a fresh command on next touch
+
+    CierraRecordset(nullptr);  // nothing happens
+    auto rs = std::make_shared<Recordset>(QStringList{QStringLiteral("a")}, std::vector<QVariantList>{{1}});
+    CierraRs(rs);
+    EXPECT_EQ(rs->State(), Recordset::Cerrado);
+}
+
+TEST_P(ErroresBD, HabilitaRelacionDifiereDentroDeLaTransaccionDelLlamador)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(HabilitaRelacion(con, QStringLiteral("GEN_Hijo"), false));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (5, 5)")));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (5, 'cinco')")));
+    ASSERT_TRUE(HabilitaRelacion(con, QStringLiteral("GEN_Hijo"), true));
+    EXPECT_TRUE(con->CommitTrans());
+
+    // A dangling reference is refused when the caller's transaction ends.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(HabilitaRelacion(con, QStringLiteral("GEN_Hijo"), false));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo VALUES (6, 66)")));
+    const bool ok = HabilitaRelacion(con, QStringLiteral("GEN_Hijo"), true) && con->CommitTrans();
+    EXPECT_FALSE(ok);
+    if (con->EnTransaccion()) con->RollbackTrans();
+}
+
+PROVEXA_INSTANCIA_MOTORES(ErroresBD);
+
+// A lost server connection is only possible on PostgreSQL.
+class ConexionPerdida : public ErroresBD {
+protected:
+    void SetUp() override
+    {
+        if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL";
+        ErroresBD::SetUp();
+    }
+    void TerminaServidorDe(const ConexionRef& c)
+    {
+        auto pid = c->Ejecuta(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid);
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Ejecuta(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid->Campo(0)}));
+    }
+};
+
+TEST_P(ConexionPerdida, SiReconectaYLaSentenciaTermina)
+{
+    TerminaServidorDe(con);
+    dialogos.respuestas = {Respuesta::Si};
+    auto rs = EjecutaSP(con, false, QStringLiteral("SELECT PAD_Nombre FROM GEN_Padre WHERE PAD_Clave = ?"), {1});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("uno"));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kConexionPerdida);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloConexion);
+    EXPECT_EQ(dialogos.mostrados[0].botones, Botones::SiNo);
+}
+
+TEST_P(ConexionPerdida, NoTerminaEnSeguida)
+{
+    TerminaServidorDe(con);
+    dialogos.respuestas = {Respuesta::No};
+    EXPECT_FALSE(EjecutaSP(con, false, QStringLiteral("SELECT 1")));
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
+}
+
+TEST_P(ConexionPerdida, ConElServidorCaidoTerminaTrasDiezReintentos)
+{
+    // A database of its own that stops accepting connections stands for a server that stays down.
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_TRUE(admin);
+    const QString nombre = QStringLiteral("pvx_caida_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    ASSERT_TRUE(admin->Ejecuta(QStringLiteral("CREATE DATABASE ") + nombre));
+    DatosConexion datos = base->Datos();
+    datos.base = nombre;
+    datos.opciones.clear();
+    {
+        auto caida = std::make_shared<Conexion>(datos);
+        ASSERT_TRUE(caida->Abre());
+        ASSERT_TRUE(admin->Ejecuta(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(nombre)));
+        TerminaServidorDe(caida);
+        dialogos.porOmision = Respuesta::Si;
+        EXPECT_FALSE(EjecutaSP(caida, false, QStringLiteral("SELECT 1")));
+        EXPECT_EQ(dialogos.Cuenta(textos::kConexionPerdida), kMaxReintentos);
+        ASSERT_FALSE(dialogos.mostrados.empty());
+        EXPECT_EQ(dialogos.mostrados.back().texto, textos::kComunicacionPerdida);
+        EXPECT_EQ(dialogos.mostrados.back().titulo, textos::kTituloComunicacion);
+    }
+    admin->Ejecuta(QStringLiteral("DROP DATABASE ") + nombre);
+}
+
+PROVEXA_INSTANCIA_MOTORES(ConexionPerdida);
