@@ -43,6 +43,15 @@ QVariant ValorParaMotor(const QVariant& v)
     }
 }
 
+std::shared_ptr<const ColumnasResultado> LeeColumnas(const QSqlQuery& q)
+{
+    const QSqlRecord reg = q.record();
+    QStringList nombres;
+    nombres.reserve(reg.count());
+    for (int i = 0; i < reg.count(); ++i) nombres << reg.fieldName(i);
+    return std::make_shared<const ColumnasResultado>(std::move(nombres));
+}
+
 }  // namespace
 
 QString ClaveBD(const QString& texto)
@@ -87,6 +96,13 @@ DatosConexion DatosConexion::PostgreSQL(const QString& cadena)
 
 struct Conexion::Cache {
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas;
+    // Column layout of each cached statement's result, read once.
+    std::unordered_map<const QSqlQuery*, std::shared_ptr<const ColumnasResultado>> columnas;
+    void Limpia()
+    {
+        columnas.clear();
+        preparadas.clear();
+    }
 };
 
 Conexion::Conexion(DatosConexion datos)
@@ -145,7 +161,7 @@ bool Conexion::Abre()
 
 void Conexion::Cierra()
 {
-    cache_->preparadas.clear();
+    cache_->Limpia();
     nivelTransaccion_ = 0;
     if (QSqlDatabase::contains(nombre_)) {
         QSqlDatabase d = db();
@@ -168,7 +184,7 @@ bool Conexion::Falla(const QSqlError& e, bool alAbrir)
     Err().Raise(t.hresult, t.error.descripcion);
     if (datos_.motor == Motor::PostgreSQL && t.error.nativo == nativo::kConexionPerdida) {
         // The server is gone: the statements prepared on it are gone too.
-        cache_->preparadas.clear();
+        cache_->Limpia();
     }
     return false;
 }
@@ -187,7 +203,7 @@ QSqlQuery& Conexion::Preparada(const QString& sql, bool& ok)
         ok = true;
         return *it->second;
     }
-    if (cache_->preparadas.size() >= kMaxPreparadas) cache_->preparadas.clear();
+    if (cache_->preparadas.size() >= kMaxPreparadas) cache_->Limpia();
     auto q = std::make_unique<QSqlQuery>(db());
     q->setForwardOnly(true);
     ok = q->prepare(AdaptaSQL(sql, datos_.motor));
@@ -235,7 +251,10 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     }
     if (!ok) {
         const QSqlError e = q->lastError();
-        if (q != &directa) cache_->preparadas.erase(sql);
+        if (q != &directa) {
+            cache_->columnas.erase(q);
+            cache_->preparadas.erase(sql);
+        }
         Falla(e);
         return nullptr;
     }
@@ -244,11 +263,15 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
         q->finish();
         return std::make_shared<Recordset>();
     }
-    const QSqlRecord reg = q->record();
-    QStringList columnas;
-    const int n = reg.count();
-    columnas.reserve(n);
-    for (int i = 0; i < n; ++i) columnas << reg.fieldName(i);
+    std::shared_ptr<const ColumnasResultado> columnas;
+    if (q != &directa) {
+        auto& c = cache_->columnas[q];
+        if (!c) c = LeeColumnas(*q);
+        columnas = c;
+    } else {
+        columnas = LeeColumnas(*q);
+    }
+    const int n = int(columnas->nombres.size());
     std::vector<QVariantList> filas;
     const bool sqlite = datos_.motor == Motor::SQLite;
     while (q->next()) {

@@ -4,11 +4,41 @@
 
 namespace provexa::sql {
 
+ColumnasResultado::ColumnasResultado(QStringList n) : nombres(std::move(n))
+{
+    indice.reserve(nombres.size() * 2);
+    for (int i = int(nombres.size()) - 1; i >= 0; --i) {
+        indice.insert(nombres[i], i);
+        indice.insert(nombres[i].toLower(), i);
+    }
+}
+
+int ColumnasResultado::Indice(const QString& columna) const
+{
+    // The name as the caller spells it is almost always the name as stored: no lower-casing.
+    const auto it = indice.constFind(columna);
+    if (it != indice.constEnd()) return it.value();
+    return indice.value(columna.toLower(), -1);
+}
+
+namespace {
+const std::shared_ptr<const ColumnasResultado>& SinColumnas()
+{
+    static const auto vacias = std::make_shared<const ColumnasResultado>(QStringList{});
+    return vacias;
+}
+}  // namespace
+
+Recordset::Recordset() : columnas_(SinColumnas()) {}
+
 Recordset::Recordset(QStringList columnas, std::vector<QVariantList> filas)
+    : Recordset(std::make_shared<const ColumnasResultado>(std::move(columnas)), std::move(filas))
+{
+}
+
+Recordset::Recordset(std::shared_ptr<const ColumnasResultado> columnas, std::vector<QVariantList> filas)
     : columnas_(std::move(columnas)), filas_(std::move(filas)), estado_(Abierto)
 {
-    indice_.reserve(columnas_.size());
-    for (int i = 0; i < columnas_.size(); ++i) indice_.insert(columnas_[i].toLower(), i);
 }
 
 void Recordset::Close()
@@ -20,7 +50,7 @@ void Recordset::Close()
 
 QVariant Recordset::Campo(int i) const
 {
-    if (pos_ < 0 || pos_ >= int(filas_.size()) || i < 0 || i >= columnas_.size()) return {};
+    if (pos_ < 0 || pos_ >= int(filas_.size()) || i < 0 || i >= columnas_->nombres.size()) return {};
     return filas_[pos_][i];
 }
 

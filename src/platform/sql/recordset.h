@@ -11,12 +11,21 @@
 
 namespace provexa::sql {
 
+// The column layout of a result, shared by every recordset a cached statement returns.
+struct ColumnasResultado {
+    explicit ColumnasResultado(QStringList nombres);
+    int Indice(const QString& columna) const;
+    QStringList nombres;
+    QHash<QString, int> indice;  // exact and lower-case names
+};
+
 class Recordset {
 public:
     enum Estado { Cerrado = 0, Abierto = 1, Ejecutando = 4 };
 
-    Recordset() = default;  // closed
+    Recordset();  // closed
     Recordset(QStringList columnas, std::vector<QVariantList> filas);
+    Recordset(std::shared_ptr<const ColumnasResultado> columnas, std::vector<QVariantList> filas);
 
     int State() const { return estado_; }
     void Close();
@@ -36,14 +45,13 @@ public:
     // outside the set. Dates stored by SQLite as text come back as QDateTime.
     QVariant Campo(const QString& columna) const;
     QVariant Campo(int indice) const;
-    bool TieneColumna(const QString& columna) const { return indice_.contains(columna.toLower()); }
-    int IndiceColumna(const QString& columna) const { return indice_.value(columna.toLower(), -1); }
-    const QStringList& Columnas() const { return columnas_; }
+    bool TieneColumna(const QString& columna) const { return IndiceColumna(columna) >= 0; }
+    int IndiceColumna(const QString& columna) const { return columnas_->Indice(columna); }
+    const QStringList& Columnas() const { return columnas_->nombres; }
     const std::vector<QVariantList>& Filas() const { return filas_; }
 
 private:
-    QStringList columnas_;
-    QHash<QString, int> indice_;
+    std::shared_ptr<const ColumnasResultado> columnas_;
     std::vector<QVariantList> filas_;
     int pos_ = 0;
     int estado_ = Cerrado;

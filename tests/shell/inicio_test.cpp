@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include "platform/programa/carpeta.h"
+#include "shell/forms/animacion.h"
+#include "shell/forms/frm_inicio_sesion.h"
+#include "shell/forms/frm_splash.h"
+#include "shell/forms/main_inicio.h"
+#include "shell/inicio.h"
+#include "support/dialogos_guion.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+struct CasoRegional {
+    const char* local;
+    bool fechaIncorrecta;
+    bool numeroIncorrecto;
+};
+
+class Regional : public ::testing::TestWithParam<CasoRegional> {};
+
+TEST_P(Regional, RevisaFechaYNumeros)
+{
+    const auto r = RevisaConfiguracionRegional(QLocale(QString::fromLatin1(GetParam().local)));
+    EXPECT_EQ(r.fechaIncorrecta, GetParam().fechaIncorrecta);
+    EXPECT_EQ(r.numeroIncorrecto, GetParam().numeroIncorrecto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Regional,
+                         ::testing::Values(CasoRegional{"es_MX", false, false},
+                                           CasoRegional{"en_US", true, false},   // month first
+                                           CasoRegional{"de_DE", true, true},    // 31.12.04, 123.456,12
+                                           CasoRegional{"es_ES", false, true}),  // 31/12/04, 123.456,12
+                         [](const auto& info) { return std::string(info.param.local); });
+
+class Inicio : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        QFile::remove(CarpetaPrograma() + QStringLiteral("versión.dat"));
+    }
+    DialogosGuionados dialogos;
+};
+
+TEST_F(Inicio, ConSimbolosNumericosErroneosAvisaYTermina)
+{
+    EXPECT_FALSE(Main(QLocale(QStringLiteral("de_DE")), [] { return 0; }));
+    // Date first, then numbers; nothing else opens.
+    EXPECT_EQ(dialogos.Textos(), (QStringList{textos::kFechaRegional, textos::kNumeroRegional}));
+    EXPECT_EQ(dialogos.mostrados[1].titulo, textos::kTituloRegional);
+    EXPECT_EQ(dialogos.mostrados[1].icono, Icono::Critico);
+    EXPECT_EQ(FrmInicioSesion::Actual(), nullptr);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(Inicio, ConFechaErroneaAvisaYSigue)
+{
+    EXPECT_TRUE(Main(QLocale(QStringLiteral("en_US")), [] { return 0; }));
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kFechaRegional});
+    ASSERT_NE(FrmInicioSesion::Actual(), nullptr);
+}
+
+TEST_F(Inicio, LaSecuenciaDejaElFondoYElSelectorYCierraElSplash)
+{
+    ASSERT_TRUE(Main(QLocale(QStringLiteral("es_MX")), [] { return 0; }));
+    QApplication::processEvents();
+    auto* fondo = FrmInicioSesion::Actual();
+    ASSERT_NE(fondo, nullptr);
+    EXPECT_TRUE(fondo->isVisible());
+    EXPECT_EQ(fondo->TextoVersion(), QStringLiteral("Ver.") + QStringLiteral(PROVEXA_VERSION));
+    ASSERT_NE(fondo->Selector(), nullptr);
+    EXPECT_TRUE(fondo->Selector()->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
+    EXPECT_FALSE(AnimacionActiva());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_F(Inicio, UnaTeclaCierraElSplashYDetieneLaAnimacion)
+{
+    auto* splash = new frmSplash;
+    splash->show();
+    auto* estado = splash->findChild<QLabel*>(QStringLiteral("Label1(3)"));
+    ASSERT_NE(estado, nullptr);
+    EXPECT_EQ(estado->text(), QStringLiteral("Cargando el Sistema..."));
+    EXPECT_TRUE(AnimacionActiva());  // the shipped clip is a valid animation
+    QTest::keyClick(splash, Qt::Key_A);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(AnimacionActiva());
+}
+
+TEST_F(Inicio, ElFondoLeeLaVersionYPintaUnaSolaVez)
+{
+    {
+        FrmInicioSesion sinArchivo;
+        sinArchivo.show();
+        QApplication::setActiveWindow(&sinArchivo);
+        QApplication::processEvents();
+        EXPECT_TRUE(sinArchivo.Pintado());
+        EXPECT_TRUE(sinArchivo.TextoActualizacion().isEmpty());
+    }
+    QFile f(CarpetaPrograma() + QStringLiteral("versión.dat"));
+    ASSERT_TRUE(QDir().mkpath(CarpetaPrograma()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2.3 del 01/12/2026\r\nsegunda línea\r\n");
+    f.close();
+    auto* fondo = new FrmInicioSesion;
+    fondo->show();
+    QApplication::setActiveWindow(fondo);
+    QApplication::processEvents();
+    EXPECT_EQ(fondo->TextoActualizacion(), QStringLiteral("Actualización: 2.3 del 01/12/2026"));
+    // Later activations read the file again but leave the painted text as it was.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("9.9\r\n");
+    f.close();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(fondo);
+    QApplication::processEvents();
+    EXPECT_EQ(fondo->TextoActualizacion(), QStringLiteral("Actualización: 2.3 del 01/12/2026"));
+}
+
+TEST(Pausa, EntreCienYDoscientosNoventaYNueve)
+{
+    for (int i = 0; i < 500; ++i) {
+        const int p = PausaAleatoria();
+        ASSERT_GE(p, 100);
+        ASSERT_LE(p, 299);
+    }
+}
