@@ -26,4 +26,6 @@ QString gRutaApp;
 
 std::function<void()> gDescargaVentanaPrincipal;
 
+ConexionRef gConexionMenu;
+
 }  // namespace provexa

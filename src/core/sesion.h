@@ -41,4 +41,7 @@ extern QString gRutaApp;
 // error handler calls it when the server ends the session.
 extern std::function<void()> gDescargaVentanaPrincipal;
 
+// The connection the menu and user tables are read on (the main connection once logged in).
+extern ConexionRef gConexionMenu;
+
 }  // namespace provexa

@@ -1,0 +1,136 @@
+#include "core/forms/formas.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QThread>
+
+namespace provexa {
+namespace {
+
+QPointer<QWidget> principal;
+QPointer<QWidget> respaldo;
+
+void Pausa(int ms)
+{
+    QApplication::processEvents();
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+}  // namespace
+
+void RegistraVentanaPrincipal(QWidget* ventana) { principal = ventana; }
+void RegistraVentanaRespaldo(QWidget* ventana) { respaldo = ventana; }
+
+QWidget* VentanaPrincipal() { return principal ? principal.data() : respaldo.data(); }
+
+QWidget* AreaClienteVentanaPrincipal()
+{
+    QWidget* v = VentanaPrincipal();
+    if (!v) return nullptr;
+    if (auto* mdi = v->findChild<QMdiArea*>()) return mdi->viewport();
+    if (auto* mw = qobject_cast<QMainWindow*>(v); mw && mw->centralWidget()) return mw->centralWidget();
+    return v;
+}
+
+void CentraForma(QWidget* forma)
+{
+    QWidget* area = AreaClienteVentanaPrincipal();
+    if (!forma || !area) return;
+    // A form held by the MDI area moves as its sub-window.
+    QWidget* marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget()) ? forma->parentWidget() : forma;
+    const QPoint desplazamiento(area->width() / 2 - marco->width() / 2, area->height() / 2 - marco->height() / 2);
+    if (marco->isWindow()) {
+        marco->move(area->mapToGlobal(QPoint(0, 0)) + desplazamiento);
+    } else if (marco->parentWidget() == area || area->isAncestorOf(marco)) {
+        marco->move(marco->parentWidget()->mapFrom(area, desplazamiento));
+    } else {
+        marco->move(desplazamiento);
+    }
+}
+
+void MuestraFormaCentrada(QWidget* forma)
+{
+    if (!forma) return;
+    CentraForma(forma);
+    forma->show();
+    forma->raise();
+    forma->activateWindow();
+}
+
+bool FormaCargada(const QString& nombre)
+{
+    if (nombre.isEmpty()) return false;
+    const QWidgetList todas = QApplication::allWidgets();
+    for (QWidget* w : todas) {
+        const bool esForma = w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (esForma && w->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool FormaAbierta(const QString& nombre) { return FormaCargada(nombre); }
+
+void PonFoco(QWidget* control, bool poner)
+{
+    if (!control || !poner || !control->isEnabled()) return;
+    if (!control->isVisible()) return;
+    if (control->isWindow()) {
+        control->raise();
+        control->activateWindow();
+    }
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void HabilitaYLimpiaControl(QWidget* campo, int bandera)
+{
+    if (!campo) return;
+    if (bandera == kVerdadero) {
+        campo->setEnabled(true);
+    } else if (bandera == kFalso) {
+        campo->setEnabled(false);
+        if (auto* e = qobject_cast<QLineEdit*>(campo)) e->clear();
+        else if (auto* t = qobject_cast<QTextEdit*>(campo)) t->clear();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(campo)) c->setCurrentIndex(-1);
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(campo)) s->clear();
+    }
+}
+
+void HabilitaCasilla(QCheckBox* casilla, int bandera)
+{
+    if (!casilla) return;
+    if (bandera == kVerdadero) casilla->setEnabled(true);
+    else if (bandera == kFalso) casilla->setEnabled(false);
+}
+
+void AnimaLogoAcceso(bool animar, QLabel* imagen0, QLabel* imagen1, QLabel* imagen2, QLabel* etiqueta, int pausaMs)
+{
+    QLabel* imagenes[] = {imagen0, imagen1, imagen2};
+    auto soloImagen = [&](int n) {
+        for (int i = 0; i < 3; ++i)
+            if (imagenes[i]) imagenes[i]->setVisible(i == n);
+        for (QLabel* l : imagenes)
+            if (l && l->window()) l->window()->repaint();
+    };
+    soloImagen(0);
+    if (!animar) return;
+    if (etiqueta) etiqueta->setVisible(true);
+    Pausa(pausaMs);
+    soloImagen(1);
+    Pausa(pausaMs);
+    soloImagen(2);
+    Pausa(pausaMs);
+}
+
+}  // namespace provexa

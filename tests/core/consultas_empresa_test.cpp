@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "core/consultas_empresa.h"
+#include "core/esquema.h"
+#include "core/sesion.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+class ConsultasEmpresa : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        ASSERT_TRUE(InstalaEsquema(*con).ok);
+        Ejecuta(QStringLiteral(
+            "INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_RutaFisicaRespaldo, EMP_RutaLogicaRespaldo) "
+            "VALUES (1, '  Municipio de Álamos  ', ' /srv/respaldo ', NULL);"
+            "INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (2, 'Organismo de Agua');"
+            "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_NombreControlInventarios, ALM_NombreAlmacenista, "
+            "EMP_Clave) VALUES (1, 'ALMACEN GENERAL', ' Ana Ruiz ', 'Luis Paz', 1);"
+            "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_NombreControlInventarios, EMP_Clave) "
+            "VALUES (2, 'OBRAS', 'Eva Sol', 1);"
+            "INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
+            "VALUES (5, ' 2110 ', 1);"
+            "INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
+            "VALUES (6, NULL, 1)"));
+        gConexion = con;
+        gConexionMenu = con;
+        gEmpClave = 1;
+        gAlmacenUsuario = 0;
+    }
+    void TearDown() override
+    {
+        gConexion.reset();
+        gConexionMenu.reset();
+        gComando.reset();
+        gEmpClave = 0;
+        gAlmacenUsuario = 0;
+        PruebaConMotor::TearDown();
+    }
+};
+
+TEST_P(ConsultasEmpresa, DatosDeLaEmpresaActual)
+{
+    EXPECT_EQ(NombreEmpresa(), QStringLiteral("Municipio de Álamos"));
+    EXPECT_EQ(RutaFisicaRespaldo(), QStringLiteral("/srv/respaldo"));
+    EXPECT_EQ(RutaLogicaRespaldo(), QString());
+    gEmpClave = 2;
+    EXPECT_EQ(NombreEmpresa(), QStringLiteral("Organismo de Agua"));
+    gEmpClave = 9;
+    EXPECT_EQ(NombreEmpresa(), QString());
+}
+
+TEST_P(ConsultasEmpresa, PartidaAlternaDelDestino)
+{
+    EXPECT_EQ(PartidaAlternaDestino(5), QStringLiteral("2110"));
+    EXPECT_EQ(PartidaAlternaDestino(6), QString());
+    EXPECT_EQ(PartidaAlternaDestino(7), QStringLiteral(" "));
+    // Key 0 does not read the database: it answers even without a connection.
+    gConexion.reset();
+    EXPECT_EQ(PartidaAlternaDestino(0), QStringLiteral(" "));
+}
+
+TEST_P(ConsultasEmpresa, ResponsablesDelAlmacen)
+{
+    short almacen = 0;
+    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kControlInventarios), QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(almacen, 1);
+    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kAlmacenista), QStringLiteral("Luis Paz"));
+    EXPECT_EQ(NombreResponsableAlmacen(almacen, 3), QString());
+    almacen = 2;
+    EXPECT_EQ(NombreResponsableAlmacen(almacen, responsable::kAlmacenista), QString());
+    EXPECT_EQ(almacen, 2);
+}
+
+TEST_P(ConsultasEmpresa, AlmacenDelUsuario)
+{
+    DialogosGuionados dialogos;
+    EXPECT_TRUE(ValidaAlmacenUsuario(3));  // user without a store of his own
+    gAlmacenUsuario = 2;
+    EXPECT_TRUE(ValidaAlmacenUsuario(0));
+    EXPECT_TRUE(ValidaAlmacenUsuario(2));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_FALSE(ValidaAlmacenUsuario(1));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kAlmacenNoAutorizado);
+    EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Informacion);
+}
+
+TEST_P(ConsultasEmpresa, CuentaRegistrosEnLaConexionDelMenu)
+{
+    EXPECT_EQ(CuentaRegistros(QStringLiteral("INV_Almacen")), 2);
+    EXPECT_EQ(CuentaRegistros(QStringLiteral("GEN_Empresa")), 2);
+    // Only plain table names reach the statement.
+    EXPECT_EQ(CuentaRegistros(QStringLiteral("GEN_Empresa; DELETE FROM GEN_Empresa")), -1);
+    EXPECT_EQ(CuentaRegistros(QStringLiteral("GEN_Empresa")), 2);
+}
+
+PROVEXA_INSTANCIA_MOTORES(ConsultasEmpresa);
