@@ -1,0 +1,17 @@
+#pragma once
+// The legal amount line of cheques and purchase orders: the amount in Spanish words, in
+// capitals, in parentheses, with the cents as a fraction:
+//   1234.50 -> "(UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"
+
+#include <QString>
+
+namespace provexa {
+
+// `unidad` empty: "(" words "PESOS " cents "/100 M.N.)". Otherwise "(" words unit " " cents
+// "/100" suffix ")", where a unit "DOLARES/USD" splits at its first "/" into the unit and
+// " USD", and a unit without "/" has no suffix. Cents are truncated after adding 0.002.
+// Amounts of 10^15 or more and negative amounts have no words: the empty text (and a note in
+// the program log).
+QString ImporteConLetra(double importe, const QString& unidad = {});
+
+}  // namespace provexa

@@ -1,0 +1,341 @@
+#include "core/valores.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace provexa {
+namespace {
+
+bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+int ValorDigito(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
+    return -1;
+}
+
+double LeeBase(const QString& s, qsizetype desde, int base)
+{
+    double r = 0;
+    for (qsizetype i = desde; i < s.size(); ++i) {
+        const int d = ValorDigito(s.at(i));
+        if (d < 0 || d >= base) break;
+        r = r * base + d;
+    }
+    return r;
+}
+
+// Val of a value: numbers keep their value, anything else is read from its text.
+double ValDe(const QVariant& v)
+{
+    if (EsNulo(v)) return 0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toDouble();
+    default:
+        return Val(TextoValor(v));
+    }
+}
+
+// Integer conversion of a text: Val, ties to even, the default when outside the range.
+template <typename T>
+T TextoAEnteroDe(const QString& texto, T porOmision)
+{
+    const double v = Val(texto);
+    if (!std::isfinite(v)) return porOmision;
+    const double r = RedondeoPar(v);
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        return porOmision;
+    return T(r);
+}
+
+}  // namespace
+
+double Val(const QString& texto)
+{
+    QString s;
+    s.reserve(texto.size());
+    for (QChar c : texto)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) s.append(c);
+
+    if (s.size() >= 2 && s.at(0) == QLatin1Char('&')) {
+        const QChar b = s.at(1).toUpper();
+        if (b == QLatin1Char('H')) return LeeBase(s, 2, 16);
+        if (b == QLatin1Char('O')) return LeeBase(s, 2, 8);
+        return 0;
+    }
+
+    QString n;
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) n.append(s.at(i++));
+    bool digitos = false;
+    while (i < s.size() && EsDigito(s.at(i))) { n.append(s.at(i++)); digitos = true; }
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        n.append(s.at(i++));
+        while (i < s.size() && EsDigito(s.at(i))) { n.append(s.at(i++)); digitos = true; }
+    }
+    if (!digitos) return 0;
+    if (i < s.size()) {
+        const QChar e = s.at(i).toUpper();
+        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+            qsizetype j = i + 1;
+            QString exp = QStringLiteral("e");
+            if (j < s.size() && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) exp.append(s.at(j++));
+            bool hay = false;
+            while (j < s.size() && EsDigito(s.at(j))) { exp.append(s.at(j++)); hay = true; }
+            if (hay) n += exp;
+        }
+    }
+    bool ok = false;
+    const double r = QLocale::c().toDouble(n, &ok);
+    if (ok) return r;
+    // Only an exponent too large for a double fails: keep its sign.
+    return n.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                          : std::numeric_limits<double>::infinity();
+}
+
+QString TextoNumero(double valor)
+{
+    if (valor == 0) return QStringLiteral("0");
+    const double a = std::fabs(valor);
+    QString t;
+    if (a >= 1e15 || a < 1e-11) {
+        t = QString::number(valor, 'E', 14);  // d.ddddddddddddddE+xx
+        const qsizetype e = t.indexOf(QLatin1Char('E'));
+        QString mant = t.left(e);
+        QString exp = t.mid(e + 1);
+        while (mant.endsWith(QLatin1Char('0'))) mant.chop(1);
+        if (mant.endsWith(QLatin1Char('.'))) mant.chop(1);
+        const QChar signo = exp.at(0);
+        exp = exp.mid(1);
+        while (exp.size() > 2 && exp.startsWith(QLatin1Char('0'))) exp.remove(0, 1);
+        return mant + QLatin1Char('E') + signo + exp;
+    }
+    t = QString::number(valor, 'f', std::max(0, 14 - int(std::floor(std::log10(a)))));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t;
+}
+
+QString TextoValor(const QVariant& valor)
+{
+    if (EsNulo(valor)) return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TextoNumero(valor.toDouble());
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime f = valor.toDateTime();
+        if (f.time() == QTime(0, 0)) return f.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    default:
+        return valor.toString();
+    }
+}
+
+double RedondeoPar(double valor)
+{
+    if (!std::isfinite(valor)) return valor;
+    const double piso = std::floor(valor);
+    const double resto = valor - piso;
+    if (resto > 0.5) return piso + 1;
+    if (resto < 0.5) return piso;
+    return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
+}
+
+Moneda Moneda::DeDoble(double valor)
+{
+    const double d = RedondeoPar(valor * 10000.0);
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
+    return DeDiezmilesimos(int64_t(d));
+}
+
+QString NuloATexto(const QVariant& valor, const QString& porOmision)
+{
+    if (EsNulo(valor)) return porOmision;
+    return TextoValor(valor).trimmed();
+}
+
+QDate NuloAFecha(const QVariant& valor, const QDate& porOmision, bool* ok)
+{
+    if (ok) *ok = true;
+    if (EsNulo(valor)) return porOmision;
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate();
+    if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
+    const QString t = valor.toString().trimmed();
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+        if (d.isValid()) return d.date();
+    }
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid()) return iso.date();
+    if (ok) *ok = false;
+    return {};
+}
+
+int16_t NuloAEntero(const QVariant& valor, int16_t porOmision)
+{
+    return EsNulo(valor) ? porOmision : TextoAEntero(TextoValor(valor).trimmed(), porOmision);
+}
+
+int32_t NuloALargo(const QVariant& valor, int32_t porOmision)
+{
+    return EsNulo(valor) ? porOmision : TextoALargo(TextoValor(valor).trimmed(), porOmision);
+}
+
+uint8_t NuloAByte(const QVariant& valor, uint8_t porOmision)
+{
+    return EsNulo(valor) ? porOmision : TextoAByte(TextoValor(valor).trimmed(), porOmision);
+}
+
+double NuloADoble(const QVariant& valor, double porOmision)
+{
+    return EsNulo(valor) ? porOmision : TextoADoble(TextoValor(valor).trimmed(), porOmision);
+}
+
+bool NuloABooleano(const QVariant& valor, bool porOmision, bool* ok)
+{
+    if (ok) *ok = true;
+    if (EsNulo(valor)) return porOmision;
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool();
+    const QString t = valor.toString().trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    bool numero = false;
+    const double d = QLocale::c().toDouble(t, &numero);
+    if (!numero) {
+        if (ok) *ok = false;
+        return false;
+    }
+    return d == -1 || d == 1;
+}
+
+int32_t NuloAEstiloFuente(const QVariant& valor, int32_t porOmision)
+{
+    if (EsNulo(valor)) return porOmision;
+    return NuloABooleano(valor) ? 1 : 0;
+}
+
+QVariant NuloACero(const QVariant& valor) { return EsNulo(valor) ? QVariant(0) : valor; }
+
+int16_t TextoAEntero(const QString& texto, int16_t porOmision) { return TextoAEnteroDe<int16_t>(texto, porOmision); }
+int32_t TextoALargo(const QString& texto, int32_t porOmision) { return TextoAEnteroDe<int32_t>(texto, porOmision); }
+uint8_t TextoAByte(const QString& texto, uint8_t porOmision) { return TextoAEnteroDe<uint8_t>(texto, porOmision); }
+
+double TextoADoble(const QString& texto, double porOmision)
+{
+    const double v = Val(texto);
+    return std::isfinite(v) ? v : porOmision;
+}
+
+Moneda TextoAMoneda(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    return Moneda::DeDoble(Val(t));
+}
+
+Moneda QuitaComasMoneda(const QVariant& valor)
+{
+    return Moneda::DeDoble(Val(TextoValor(valor).remove(QLatin1Char(','))));
+}
+
+QString SoloNumeros(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QString r;
+    bool punto = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (i == 0 && c == QLatin1Char('-')) {
+            r.append(c);
+        } else if (EsDigito(c)) {
+            r.append(c);
+        } else if (c == QLatin1Char('.')) {
+            if (punto) break;
+            punto = true;
+            r.append(c);
+        }
+    }
+    return r == QLatin1String(".") ? QString() : r;
+}
+
+double ValorNumerico(const QString& texto) { return Val(SoloNumeros(texto)); }
+
+QString RellenaCeros(const QVariant& numero, int ancho)
+{
+    if (ancho < 1) return {};
+    QString t = TextoNumero(ValDe(numero));
+    t.remove(QLatin1Char(' '));
+    return t.size() >= ancho ? t : QString(ancho - t.size(), QLatin1Char('0')) + t;
+}
+
+QString RellenaCerosIzquierda(const QVariant& valor, uint8_t ancho)
+{
+    return (QString(ancho, QLatin1Char('0')) + TextoValor(valor)).right(ancho);
+}
+
+QString RellenaDerecha(const QVariant& valor, int ancho)
+{
+    if (ancho <= 0) return {};
+    return (TextoValor(valor) + QString(ancho, QLatin1Char(' '))).left(ancho);
+}
+
+QString RellenaIzquierda(const QVariant& valor, int ancho)
+{
+    if (ancho <= 0) return {};
+    return (QString(ancho, QLatin1Char(' ')) + TextoValor(valor)).right(ancho);
+}
+
+QString AlineaDerecha(const QVariant& valor, int ancho) { return RellenaIzquierda(valor, ancho); }
+
+QString FormatoNumeroVacio(const QVariant& valor, int decimales)
+{
+    const double v = ValDe(valor);
+    if (v == 0) return {};
+    QLocale l(QLocale::English, QLocale::UnitedStates);
+    return l.toString(v, 'f', std::max(0, decimales));
+}
+
+bool EsTodoCeros(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    for (QChar c : t)
+        if (c != QLatin1Char('0')) return false;
+    return true;
+}
+
+QString ConvierteAcentosOEM(QString& texto)
+{
+    static const struct {
+        char16_t letra;
+        char16_t oem;  // the Unicode character of that Windows-1252 code
+    } tabla[] = {{u'á', 0x00A0}, {u'é', 0x201A}, {u'í', 0x00A1}, {u'ó', 0x00A2}, {u'ú', 0x00A3},
+                 {u'ü', 0x0081}, {u'Ü', 0x0161}, {u'ñ', 0x00A4}, {u'Ñ', 0x00A5}};
+    for (const auto& p : tabla) texto.replace(QChar(p.letra), QChar(p.oem));
+    return texto;
+}
+
+}  // namespace provexa

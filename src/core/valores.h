@@ -1,0 +1,108 @@
+#pragma once
+// Reading captured texts and database values into numbers, amounts and texts.
+//
+// One numeric reading rule everywhere (Val): blanks, tabs and line feeds are ignored, "." is
+// the only decimal separator whatever the regional settings, an exponent E or D may follow,
+// "&H" / "&O" read hexadecimal / octal, reading stops at the first character that cannot
+// continue the number, and a text without digits reads 0. Conversions to integer types round
+// half to even (2.5 -> 2, 3.5 -> 4); the currency type keeps four decimals, rounded the same way.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace provexa {
+
+// The numeric reading of a text.
+double Val(const QString& texto);
+// The text of a number as the program writes it: up to 15 significant digits, no grouping,
+// "." as decimal point, exponent form ("1E+20") for very large or small values.
+QString TextoNumero(double valor);
+// The text of any value: numbers as TextoNumero, Null as the empty text.
+QString TextoValor(const QVariant& valor);
+
+// Nearest integer, ties to the even neighbour.
+double RedondeoPar(double valor);
+
+// Fixed-point amount with four decimals (64-bit count of ten-thousandths).
+class Moneda {
+public:
+    constexpr Moneda() = default;
+    // Rounds to four decimals, ties to even. Values outside the type's range give 0.
+    static Moneda DeDoble(double valor);
+    static constexpr Moneda DeDiezmilesimos(int64_t d) { Moneda m; m.d_ = d; return m; }
+    double ADoble() const { return double(d_) / 10000.0; }
+    int64_t Diezmilesimos() const { return d_; }
+    friend constexpr bool operator==(Moneda a, Moneda b) { return a.d_ == b.d_; }
+    friend constexpr auto operator<=>(Moneda a, Moneda b) { return a.d_ <=> b.d_; }
+    friend constexpr Moneda operator+(Moneda a, Moneda b) { return DeDiezmilesimos(a.d_ + b.d_); }
+    friend constexpr Moneda operator-(Moneda a, Moneda b) { return DeDiezmilesimos(a.d_ - b.d_); }
+
+private:
+    int64_t d_ = 0;
+};
+
+// --- Null readers: the default when the value is Null ---
+QString NuloATexto(const QVariant& valor, const QString& porOmision = {});
+// A date or date-time value, or a text of a date (dd/mm/yyyy, yyyy-mm-dd, yyyymmdd, ISO
+// date-time). A text that is no date gives an invalid date and *ok = false.
+QDate NuloAFecha(const QVariant& valor, const QDate& porOmision = {}, bool* ok = nullptr);
+int16_t NuloAEntero(const QVariant& valor, int16_t porOmision = 0);
+int32_t NuloALargo(const QVariant& valor, int32_t porOmision = 0);
+uint8_t NuloAByte(const QVariant& valor, uint8_t porOmision = 0);
+double NuloADoble(const QVariant& valor, double porOmision = 0);
+// True when the value is the Boolean true. A bit column reads back as 1 on our engines (and
+// as -1 where the value was written as the classic True), so both count as true; a text
+// "true"/"false" is read too. Any other value is false; a value that is not Boolean at all
+// (a non-numeric text) also sets *ok = false.
+bool NuloABooleano(const QVariant& valor, bool porOmision = false, bool* ok = nullptr);
+int32_t NuloAEstiloFuente(const QVariant& valor, int32_t porOmision = 0);
+QVariant NuloACero(const QVariant& valor);
+
+// --- Text converters: the default when Val of the text is outside the type's range ---
+int16_t TextoAEntero(const QString& texto, int16_t porOmision = 0);
+int32_t TextoALargo(const QString& texto, int32_t porOmision = 0);
+uint8_t TextoAByte(const QString& texto, uint8_t porOmision = 0);
+double TextoADoble(const QString& texto, double porOmision = 0);
+
+// --- Amount texts ---
+// Drops every "$", "," and blank, then reads the rest.
+Moneda TextoAMoneda(const QString& texto);
+// Drops every "," of the value's text, then reads the rest ("$" is not dropped: "$5" reads 0).
+Moneda QuitaComasMoneda(const QVariant& valor);
+// The trimmed text reduced to a leading "-", its digits and its first "." (a second "."
+// ends it); a lone "." gives the empty text.
+QString SoloNumeros(const QString& texto);
+double ValorNumerico(const QString& texto);
+
+// --- Padding and number texts ---
+// The text of Val(numero) without blanks, left-padded with "0" to the width (a longer text is
+// returned whole); the empty text for a width below 1.
+QString RellenaCeros(const QVariant& numero, int ancho);
+// The rightmost `ancho` characters of `ancho` zeros followed by the value's text.
+QString RellenaCerosIzquierda(const QVariant& valor, uint8_t ancho);
+// Left-justified in the width (cut when longer); Null gives blanks.
+QString RellenaDerecha(const QVariant& valor, int ancho);
+// Right-justified in the width (the rightmost characters when longer); Null gives blanks.
+QString RellenaIzquierda(const QVariant& valor, int ancho);
+QString AlineaDerecha(const QVariant& valor, int ancho);
+// The empty text when the value reads 0 (Null counts as 0); else the number with that many
+// decimals, thousands grouping with "," and a minus sign.
+QString FormatoNumeroVacio(const QVariant& valor, int decimales);
+// True for an empty or blank text or one made only of "0" (surrounding blanks ignored).
+bool EsTodoCeros(const QString& texto);
+
+// Exchanges the two values when the first is greater.
+template <typename T>
+void OrdenaPar(T& primero, T& segundo)
+{
+    if (segundo < primero) std::swap(primero, segundo);
+}
+
+// Replaces á é í ó ú ü Ü ñ Ñ by the characters whose Windows-1252 codes are the letters'
+// codes in the DOS Latin code page (160 130 161 162 163 129 154 164 165), for text-mode
+// printers. Changes the text and returns it.
+QString ConvierteAcentosOEM(QString& texto);
+
+}  // namespace provexa

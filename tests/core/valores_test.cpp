@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "core/redondeo.h"
+#include "core/valores.h"
+
+#include <QDateTime>
+#include <cmath>
+
+using namespace provexa;
+
+TEST(Valores, ValLeeComoElLectorClasico)
+{
+    const struct {
+        const char* texto;
+        double esperado;
+    } casos[] = {
+        {"", 0},          {"abc", 0},         {"  12", 12},        {"\t\n 12", 12},
+        {"1 2 3", 123},   {"12abc", 12},      {"-3.5", -3.5},      {"+7", 7},
+        {".5", 0.5},      {"1,234.50", 1},    {"1.5.2", 1.5},      {"2E3", 2000},
+        {"2d2", 200},     {"1e", 1},          {"1.5e-1x", 0.15},   {"&H1F", 31},
+        {"&hff", 255},    {"&O17", 15},       {"$5", 0},           {"- 4", -4},
+    };
+    for (const auto& c : casos) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+}
+
+TEST(Valores, LectoresDeNulosYConvertidores)
+{
+    const QVariant nulo;
+    EXPECT_EQ(NuloAEntero(nulo, 0), 0);
+    EXPECT_EQ(NuloAEntero(nulo, 9), 9);
+    EXPECT_EQ(NuloAEntero(QStringLiteral("  12  "), 0), 12);
+    EXPECT_EQ(NuloAEntero(40000, -1), -1);
+    EXPECT_EQ(NuloAEntero(2.5, 0), 2);  // ties to even
+    EXPECT_EQ(NuloAEntero(3.5, 0), 4);
+    EXPECT_EQ(NuloAEntero(-2.5, 0), -2);
+    EXPECT_EQ(TextoAEntero(QStringLiteral("32767.5"), 7), 7);  // would round past the range
+    EXPECT_EQ(TextoAEntero(QStringLiteral("-32768"), 7), -32768);
+    EXPECT_EQ(TextoALargo(QStringLiteral("2147483648"), 5), 5);
+    EXPECT_EQ(TextoALargo(QStringLiteral("-2147483648"), 5), -2147483648LL);
+    EXPECT_EQ(TextoAByte(QStringLiteral("255"), 1), 255);
+    EXPECT_EQ(TextoAByte(QStringLiteral("256"), 1), 1);
+    EXPECT_EQ(TextoAByte(QStringLiteral("-1"), 1), 1);
+    EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e400"), 3), 3);
+    EXPECT_DOUBLE_EQ(NuloADoble(QStringLiteral(" 12.75 "), 0), 12.75);
+    EXPECT_EQ(NuloATexto(QStringLiteral("  hola  "), QStringLiteral("x")), QStringLiteral("hola"));
+    EXPECT_EQ(NuloATexto(nulo, QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(NuloATexto(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(NuloACero(nulo).toInt(), 0);
+    EXPECT_EQ(NuloACero(QStringLiteral("a")).toString(), QStringLiteral("a"));
+
+    EXPECT_TRUE(NuloABooleano(true));
+    EXPECT_TRUE(NuloABooleano(1));   // a bit column as our engines return it
+    EXPECT_TRUE(NuloABooleano(-1));  // the classic True
+    EXPECT_FALSE(NuloABooleano(0));
+    EXPECT_FALSE(NuloABooleano(2));
+    EXPECT_TRUE(NuloABooleano(nulo, true));
+    bool ok = true;
+    EXPECT_FALSE(NuloABooleano(QStringLiteral("quizá"), false, &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(NuloAEstiloFuente(true), 1);
+    EXPECT_EQ(NuloAEstiloFuente(false), 0);
+
+    EXPECT_EQ(NuloAFecha(QDateTime(QDate(2026, 2, 28), QTime(10, 5))), QDate(2026, 2, 28));
+    EXPECT_EQ(NuloAFecha(QStringLiteral(" 05/03/2018 ")), QDate(2018, 3, 5));
+    EXPECT_EQ(NuloAFecha(QStringLiteral("2018-03-05")), QDate(2018, 3, 5));
+    EXPECT_EQ(NuloAFecha(nulo, QDate(2000, 1, 1)), QDate(2000, 1, 1));
+    EXPECT_FALSE(NuloAFecha(QStringLiteral("no es fecha"), {}, &ok).isValid());
+    EXPECT_FALSE(ok);
+}
+
+TEST(Valores, ImportesCapturados)
+{
+    EXPECT_EQ(TextoAMoneda(QStringLiteral("$ 1,234.50")), Moneda::DeDiezmilesimos(12345000));
+    EXPECT_EQ(QuitaComasMoneda(QStringLiteral("1,234.50")), Moneda::DeDiezmilesimos(12345000));
+    EXPECT_EQ(QuitaComasMoneda(QStringLiteral("$1,234.50")), Moneda());
+    // Four decimals, ties to even.
+    EXPECT_EQ(Moneda::DeDoble(0.03125).Diezmilesimos(), 312);
+    EXPECT_EQ(Moneda::DeDoble(0.09375).Diezmilesimos(), 938);
+    EXPECT_EQ(TextoAMoneda(QStringLiteral("-12.34567")).Diezmilesimos(), -123457);
+
+    const struct {
+        const char* texto;
+        const char* esperado;
+    } solo[] = {{"-12.5.3", "-12.5"}, {"abc", ""}, {" $1,234.50 ", "1234.50"}, {".", ""},
+                {"12-3", "123"},      {"a-5", "5"}};
+    for (const auto& c : solo) EXPECT_EQ(SoloNumeros(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+    EXPECT_DOUBLE_EQ(ValorNumerico(QStringLiteral("$-1,234.5")), 1234.5);  // "-" only counts first
+    EXPECT_DOUBLE_EQ(ValorNumerico(QStringLiteral("-1,234.5")), -1234.5);
+}
+
+TEST(Valores, RedondeoConLasConstantesDelSistema)
+{
+    const struct {
+        double (*f)(double);
+        const char* nombre;
+        double x, esperado;
+    } casos[] = {
+        {Redondea2, "2", 2.675, 2.68},       {Redondea2, "2", -2.675, -2.68},
+        {Redondea2, "2", 2.674, 2.67},       {Redondea2, "2", 0, 0},
+        {Redondea2, "2", 1.005, 1.01},       {Redondea2, "2", 1234.565, 1234.57},
+        {Redondea2, "2", -0.004, 0},         {Redondea2, "2", 0.0049969, 0},
+        {Redondea2, "2", 0.0049971, 0.01},   // the excess 0.000003 reaches up
+        {RedondeaEntero, "E", 2.5, 3},       {RedondeaEntero, "E", -2.5, -3},
+        {RedondeaEntero, "E", 2.4996, 2},    {RedondeaEntero, "E", 2.49975, 3},
+        {Redondea1, "1", 0.25, 0.3},         {Redondea1, "1", -0.25, -0.3},
+        {Redondea1, "1", 0.2496, 0.2},       {Redondea1, "1", 0.249975, 0.3},
+        {Redondea3, "3", 1.0005, 1.001},     {Redondea3, "3", -1.0005, -1.001},
+        {Redondea3, "3", 1.0004996, 1.000},  {Redondea3, "3", 1.00049975, 1.001},
+        {Redondea4, "4", 1.00005, 1.0001},   {Redondea4, "4", -1.00005, -1.0001},
+        {Redondea4, "4", 1.0000496, 1.0},    {Redondea4, "4", 1.0000498, 1.0001},
+        {Redondea6, "6", 0.0000005, 0.000001}, {Redondea6, "6", -0.0000005, -0.000001},
+        {Redondea6, "6", 0.000000496, 0},    {Redondea6, "6", 0.000000498, 0.000001},
+        {RedondeaCentavos2, "C", 1.03, 1.04}, {RedondeaCentavos2, "C", 1.01, 1.02},
+        {RedondeaCentavos2, "C", 1.0089, 1.0}, {RedondeaCentavos2, "C", -1.03, -1.04},
+        {RedondeaCentavos2, "C", 1.05, 1.06}, {RedondeaCentavos2, "C", 0, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_NEAR(c.f(c.x), c.esperado, 1e-12) << "Redondea" << c.nombre << "(" << c.x << ")";
+
+    EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(2.675)), Moneda::DeDoble(2.68));
+    EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(-2.675)), Moneda::DeDoble(-2.68));
+    EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(2.6749)), Moneda::DeDoble(2.67));
+    EXPECT_EQ(Redondea2Moneda(Moneda()), Moneda());
+}
+
+TEST(Valores, RellenosYTextosDeNumeros)
+{
+    EXPECT_EQ(RellenaCeros(7, 3), QStringLiteral("007"));
+    EXPECT_EQ(RellenaCeros(1234, 3), QStringLiteral("1234"));
+    EXPECT_EQ(RellenaCeros(7, 0), QString());
+    EXPECT_EQ(RellenaCeros(QStringLiteral(" 4 2 "), 4), QStringLiteral("0042"));
+    EXPECT_EQ(RellenaCeros(2.5, 5), QStringLiteral("002.5"));
+    EXPECT_EQ(RellenaCerosIzquierda(QStringLiteral("12"), 5), QStringLiteral("00012"));
+    EXPECT_EQ(RellenaCerosIzquierda(QStringLiteral("123456"), 4), QStringLiteral("3456"));
+    EXPECT_EQ(RellenaDerecha(QStringLiteral("ab"), 4), QStringLiteral("ab  "));
+    EXPECT_EQ(RellenaDerecha(QStringLiteral("abcdef"), 4), QStringLiteral("abcd"));
+    EXPECT_EQ(RellenaDerecha(QVariant(), 3), QStringLiteral("   "));
+    EXPECT_EQ(RellenaIzquierda(QStringLiteral("ab"), 4), QStringLiteral("  ab"));
+    EXPECT_EQ(RellenaIzquierda(QStringLiteral("abcdef"), 4), QStringLiteral("cdef"));
+    EXPECT_EQ(RellenaIzquierda(QVariant(), 2), QStringLiteral("  "));
+    EXPECT_EQ(AlineaDerecha(15.5, 6), QStringLiteral("  15.5"));
+    EXPECT_EQ(FormatoNumeroVacio(0, 2), QString());
+    EXPECT_EQ(FormatoNumeroVacio(QVariant(), 2), QString());
+    EXPECT_EQ(FormatoNumeroVacio(QStringLiteral("0.00"), 2), QString());
+    EXPECT_EQ(FormatoNumeroVacio(1234567.5, 2), QStringLiteral("1,234,567.50"));
+    EXPECT_EQ(FormatoNumeroVacio(-0.5, 2), QStringLiteral("-0.50"));
+    EXPECT_EQ(FormatoNumeroVacio(QStringLiteral("1234.6"), 0), QStringLiteral("1,235"));
+    EXPECT_TRUE(EsTodoCeros(QString()));
+    EXPECT_TRUE(EsTodoCeros(QStringLiteral("   ")));
+    EXPECT_TRUE(EsTodoCeros(QStringLiteral(" 000 ")));
+    EXPECT_FALSE(EsTodoCeros(QStringLiteral("0 0")));
+    EXPECT_FALSE(EsTodoCeros(QStringLiteral("001")));
+    EXPECT_EQ(TextoNumero(1e20), QStringLiteral("1E+20"));
+    EXPECT_EQ(TextoNumero(123456789012345.0), QStringLiteral("123456789012345"));
+    EXPECT_EQ(TextoNumero(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(TextoNumero(-7), QStringLiteral("-7"));
+
+    int a = 5, b = 3;
+    OrdenaPar(a, b);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 5);
+    OrdenaPar(a, b);
+    EXPECT_EQ(a, 3);
+
+    QString t = QStringLiteral("Ñandú, pingüino y camión");
+    const QString r = ConvierteAcentosOEM(t);
+    EXPECT_EQ(r, t);
+    EXPECT_EQ(t.toLatin1().size(), t.size());
+    EXPECT_EQ(t, QString(QChar(0xA5)) + QStringLiteral("and") + QChar(0xA3) + QStringLiteral(", ping") +
+                     QChar(0x81) + QStringLiteral("ino y cami") + QChar(0xA2) + QStringLiteral("n"));
+    QString e = QStringLiteral("éÜñí");
+    ConvierteAcentosOEM(e);
+    EXPECT_EQ(e, QString(QChar(0x201A)) + QChar(0x0161) + QChar(0xA4) + QChar(0xA1));
+}
