@@ -28,4 +28,6 @@ std::function<void()> gDescargaVentanaPrincipal;
 
 ConexionRef gConexionMenu;
 
+std::array<QString, 10> gSegmentosProducto;
+
 }  // namespace provexa

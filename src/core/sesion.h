@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "platform/sql/comando.h"
@@ -43,5 +44,9 @@ extern std::function<void()> gDescargaVentanaPrincipal;
 
 // The connection the menu and user tables are read on (the main connection once logged in).
 extern ConexionRef gConexionMenu;
+
+// Masks of the product code, one per segment, entries 1 to 9 (entry 0 unused; unused entries
+// empty). Split from the company's code format at login by DivideSegmentos.
+extern std::array<QString, 10> gSegmentosProducto;
 
 }  // namespace provexa

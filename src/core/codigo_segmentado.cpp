@@ -1,0 +1,232 @@
+#include "core/codigo_segmentado.h"
+
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+
+#include <QStringList>
+
+namespace provexa {
+namespace {
+
+bool EsLetra(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool EsMascaraAlfa(QChar m) { return m == QLatin1Char('X') || m == QLatin1Char('A') || m == QLatin1Char('Z'); }
+
+QString SinBlancosFinales(QString t)
+{
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t;
+}
+
+}  // namespace
+
+void DivideSegmentos(const QString& formato, SegmentosMascara& mascaras, int& cuenta)
+{
+    mascaras.fill(QString());
+    const QStringList partes = formato.split(QLatin1Char(' '));
+    cuenta = 0;
+    for (const QString& p : partes) {
+        if (cuenta == 9) break;
+        mascaras[size_t(++cuenta)] = p;
+    }
+}
+
+QString AjustaSegmentoMascara(const QString& segmento, const QString& mascara)
+{
+    const int ancho = int(mascara.size());
+    QString s = segmento.trimmed();
+    if (s.size() > ancho) s = s.right(ancho);
+    const QChar regla = mascara.isEmpty() ? QChar() : mascara.at(0);
+    if (regla == QLatin1Char('9')) return QString(ancho - s.size(), QLatin1Char('0')) + s;
+    if (regla == QLatin1Char('Z')) {
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i) == QLatin1Char('0')) s[i++] = QLatin1Char(' ');
+        s = s.trimmed();
+    }
+    return QString(ancho - s.size(), QLatin1Char(' ')) + s;
+}
+
+void SeparaSegmentosCodigo(const QString& codigo, const SegmentosMascara& mascaras,
+                           SegmentosMascara& segmentos, int& cuenta)
+{
+    segmentos.fill(QString());
+    cuenta = 0;
+    if (mascaras[1].isEmpty() || mascaras[2].isEmpty()) {
+        if (mascaras[1].isEmpty()) return;
+        segmentos[1] = AjustaSegmentoMascara(codigo.trimmed(), mascaras[1]);
+        cuenta = 1;
+        return;
+    }
+    const QString t = codigo.trimmed() + QLatin1Char(' ');
+    qsizetype pos = 0;
+    for (size_t i = 1; i <= 9 && !mascaras[i].isEmpty(); ++i) {
+        const qsizetype blanco = t.indexOf(QLatin1Char(' '), pos);
+        if (blanco < 0) {
+            segmentos[i] = AjustaSegmentoMascara(t.mid(pos), mascaras[i]);
+            cuenta = int(i);
+            return;
+        }
+        segmentos[i] = AjustaSegmentoMascara(t.mid(pos, blanco - pos), mascaras[i]);
+        cuenta = int(i);
+        pos = blanco + 1;
+    }
+}
+
+QString ValidaCodigoSegmentado(QString& codigo, int16_t& modoResultado, const SegmentosMascara& mascaras)
+{
+    const bool avisa = modoResultado == 4;
+    modoResultado = 0;
+    codigo = codigo.toUpper();
+
+    SegmentosMascara segmentos;
+    int cuenta = 0;
+    SeparaSegmentosCodigo(codigo, mascaras, segmentos, cuenta);
+    QStringList partes;
+    for (int i = 1; i <= cuenta; ++i) partes << segmentos[size_t(i)];
+    codigo = SinBlancosFinales(partes.join(QLatin1Char(' ')));
+
+    const QString cuentaTexto = QStringLiteral("\nCuenta....") + codigo;
+    bool alfaAntes = false;  // some earlier character was accepted under an X, A or Z mask
+    qsizetype p = 0;
+    for (int i = 1; i <= cuenta; ++i) {
+        const QString& mascara = mascaras[size_t(i)];
+        const int ancho = int(mascara.size());
+        const QString s = codigo.mid(p, ancho);
+        const QString nivel = QString::number(i);
+        bool soloNueves = true;
+        for (QChar m : mascara)
+            if (EsMascaraAlfa(m)) soloNueves = false;
+
+        QString falla;
+        bool deNivel = true;  // completed with the mask and the code
+        bool alfaAqui = false;
+        bool hayNoBlanco = false;
+        for (int k = 0; k < ancho && falla.isEmpty(); ++k) {
+            const QChar c = k < s.size() ? s.at(k) : QLatin1Char(' ');
+            const QChar m = mascara.at(k);
+            if (c != QLatin1Char(' ') && !EsLetra(c) && !EsDigito(c)) {
+                falla = QStringLiteral("No se permiten CARACTERES ESPECIALES, ") + cuentaTexto;
+                deNivel = false;
+                break;
+            }
+            if (m == QLatin1Char('9')) {
+                if (EsLetra(c)) falla = QStringLiteral("No se permiten caracteres ALFABETICOS en el nivel ") + nivel;
+                else if (c == QLatin1Char(' ')) falla = QStringLiteral("No se permiten ESPACIOS en el nivel ") + nivel;
+            } else if (m == QLatin1Char('X')) {
+                if (c == QLatin1Char(' '))
+                    falla = QStringLiteral("No se permiten ESPACIOS en el nivel ") + nivel +
+                            QStringLiteral(" (proporcionar los ") + QString::number(ancho) + QStringLiteral(" dígitos)");
+            } else if (m == QLatin1Char('A')) {
+                if (c == QLatin1Char(' '))
+                    falla = QStringLiteral("No se permiten ESPACIOS en el nivel") + nivel +
+                            QStringLiteral(" (proporcionar los  ") + QString::number(ancho) + QStringLiteral(" dígitos)");
+                else if (EsDigito(c))
+                    falla = QStringLiteral("Sólo se permite(n) LETRA(S) en el Nivel ") + nivel +
+                            QStringLiteral(", posición ") + QString::number(k + 1);
+            } else if (m == QLatin1Char('Z')) {
+                if (Val(s) < 1) {
+                    falla = QStringLiteral("No se permiten niveles CON ESPACIOS ó CEROS, ") + cuentaTexto;
+                    deNivel = false;
+                } else if (EsLetra(c)) {
+                    falla = QStringLiteral("No se permiten caracteres ALFABETICOS en el nivel ") + nivel;
+                } else if (c == QLatin1Char(' ') && hayNoBlanco) {
+                    falla = QStringLiteral("No se permiten ESPACIOS a la DERECHA en el nivel ") + nivel;
+                }
+            }
+            if (c != QLatin1Char(' ')) hayNoBlanco = true;
+            if (falla.isEmpty() && EsMascaraAlfa(m)) alfaAqui = true;
+        }
+        if (falla.isEmpty() && soloNueves && !alfaAntes && Val(s) == 0)
+            falla = QStringLiteral("No se permite nivel en ceros, Nivel ") + nivel;
+        if (!falla.isEmpty()) {
+            if (deNivel) falla += QStringLiteral("   (") + mascara + QLatin1Char(')') + cuentaTexto;
+            if (avisa) {
+                const Respuesta r = Mensaje(falla + QStringLiteral(", SE IGNORA."), Icono::Critico,
+                                            QStringLiteral("MENSAJE"), Botones::AceptarCancelar);
+                modoResultado = r == Respuesta::Cancelar ? 2 : 1;
+            } else {
+                modoResultado = 1;
+            }
+        }
+        alfaAntes = alfaAntes || alfaAqui;
+        p += ancho + 1;
+    }
+    return codigo.trimmed();
+}
+
+QString AplicaSegmentoCodigo(const QString& formato, const QString& codigo)
+{
+    QString r;
+    qsizetype k = 0;
+    for (QChar f : formato) {
+        if (f == QLatin1Char(' ')) r += f;
+        else if (k < codigo.size()) r += codigo.at(k++);
+    }
+    return r;
+}
+
+QString RellenaCodigosLista(const QString& formato, const QString& lista, bool conBlancos)
+{
+    const qsizetype largo = QString(formato).remove(QLatin1Char(' ')).size();
+    const QChar relleno = conBlancos ? QLatin1Char(' ') : QLatin1Char('0');
+    QString r;
+    QString codigo;
+    auto vacia = [&] {
+        codigo.remove(QLatin1Char(' '));
+        if (!codigo.isEmpty() && codigo.size() < largo) codigo = QString(largo - codigo.size(), relleno) + codigo;
+        r += codigo;
+        codigo.clear();
+    };
+    for (QChar c : lista) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('-')) {
+            vacia();
+            r += c;
+        } else {
+            codigo += c;
+        }
+    }
+    vacia();
+    return r;
+}
+
+QString ExpandeListaCodigos(const QString& lista, const QString& mascara)
+{
+    QStringList salida;
+    for (const QString& elemento : lista.split(QLatin1Char(','))) {
+        const qsizetype guion = elemento.indexOf(QLatin1Char('-'));
+        if (guion < 0) {
+            if (elemento.trimmed().isEmpty()) continue;
+            salida << AjustaSegmentoMascara(elemento, mascara);
+            continue;
+        }
+        const QString a = elemento.left(guion).trimmed().toUpper();
+        const QString b = elemento.mid(guion + 1).trimmed().toUpper();
+        if (a.isEmpty() && b.isEmpty()) continue;
+        QString desde = AjustaSegmentoMascara(a, mascara);
+        QString hasta = AjustaSegmentoMascara(b, mascara);
+        OrdenaPar(desde, hasta);
+        salida << desde + QLatin1Char('-') + hasta;
+    }
+    return salida.join(QLatin1Char(','));
+}
+
+void LeeEstructuraCodigo(const QString& estructura, int& cuenta, SegmentosMascara& niveles, QString& tipo)
+{
+    niveles.fill(QString());
+    tipo.clear();
+    const QStringList partes = estructura.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty() || partes.size() > 9) {
+        Mensaje(QStringLiteral("Falta definir estructura de CODIGO CONTABLE, menú V-G"), Icono::Critico);
+        cuenta = 99;
+        return;
+    }
+    cuenta = int(partes.size());
+    for (int i = 1; i <= cuenta; ++i) {
+        const QString& m = partes.at(i - 1);
+        niveles[size_t(i)] = m;
+        const bool alfa = m.contains(QLatin1Char('X')) || m.contains(QLatin1Char('A'));
+        tipo += QString::number(i) + (alfa ? QLatin1Char('X') : QLatin1Char('N'));
+    }
+}
+
+}  // namespace provexa
