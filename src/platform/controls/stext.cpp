@@ -1,0 +1,643 @@
+#include "platform/controls/stext.h"
+
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/teclas.h"
+#include "platform/datos/sado.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDate>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStringListModel>
+#include <QTime>
+#include <QTimer>
+#include <QValidator>
+#include <QWindow>
+
+namespace provexa::controles {
+
+namespace {
+
+BuscadorCatalogo& Buscador()
+{
+    static BuscadorCatalogo b;
+    return b;
+}
+
+const QDate kFechaVacia(1899, 12, 30);
+
+// Dates as users type them: d/m/yy, dd/mm/yyyy, ddmmyy, ddmmyyyy. Two-digit years run from
+// 1930 to 2029.
+std::optional<QDate> LeeFecha(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    int d = 0, m = 0, a = 0;
+    int digitosAnio = 0;
+    static const QRegularExpression conBarras(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    static const QRegularExpression sinBarras(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    QRegularExpressionMatch r = conBarras.match(t);
+    if (!r.hasMatch()) r = sinBarras.match(t);
+    if (!r.hasMatch()) return std::nullopt;
+    d = r.captured(1).toInt();
+    m = r.captured(2).toInt();
+    a = r.captured(3).toInt();
+    digitosAnio = r.captured(3).size();
+    if (digitosAnio == 2) a += a < 30 ? 2000 : 1900;
+    const QDate f(a, m, d);
+    if (!f.isValid() || a < 1900) return std::nullopt;
+    return f;
+}
+
+std::optional<QString> LeeHora(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    static const QRegularExpression hora(QStringLiteral("^(\\d{1,2}):?(\\d{2})(?::(\\d{2}))?$"));
+    const auto r = hora.match(t);
+    if (!r.hasMatch()) return std::nullopt;
+    const QTime h(r.captured(1).toInt(), r.captured(2).toInt(), r.captured(3).isEmpty() ? 0 : r.captured(3).toInt());
+    if (!h.isValid()) return std::nullopt;
+    return h.toString(r.captured(3).isEmpty() ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+}
+
+QString NumeroComoTexto(double v)
+{
+    QString s = QString::number(v, 'f', 6);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+// Keeps to the characters a kind takes; RFC and CURP are upper-cased as typed.
+class ValidadorTipo final : public QValidator {
+public:
+    ValidadorTipo(int tipo, QObject* padre) : QValidator(padre), tipo_(tipo) {}
+    State validate(QString& entrada, int&) const override
+    {
+        if (tipo_ == sText::RFC || tipo_ == sText::CURP) entrada = entrada.toUpper();
+        for (int i = 0; i < entrada.size(); ++i) {
+            const QChar c = entrada[i];
+            bool ok = false;
+            switch (tipo_) {
+            case sText::Numero: ok = c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || (c == QLatin1Char('-') && i == 0); break;
+            case sText::Fecha: ok = c.isDigit() || c == QLatin1Char('/'); break;
+            case sText::Hora: ok = c.isDigit() || c == QLatin1Char(':'); break;
+            case sText::RFC: ok = c.isLetterOrNumber() || c == QLatin1Char('&') || c == QLatin1Char('-'); break;
+            case sText::CURP: ok = c.isLetterOrNumber(); break;
+            default: ok = true;
+            }
+            if (!ok) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int tipo_;
+};
+
+// Leaving a field with the mouse: the change is checked before the clicked control gets the
+// focus or the click, so a refused value keeps the focus and the click is dropped.
+class FiltroRaton final : public QObject {
+public:
+    using QObject::QObject;
+    // Set when a click already moved the focus out of a field whose value was then refused:
+    // that click (press, release) is dropped.
+    static inline bool descartaClic = false;
+
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        const auto tipo = ev->type();
+        if (descartaClic && obj->isWidgetType()) {
+            if (tipo == QEvent::MouseButtonRelease) {
+                descartaClic = false;
+                return true;
+            }
+            if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick) return true;
+        }
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick) return false;
+        if (!obj->isWindowType()) return false;
+        descartaClic = false;
+        auto* campo = qobject_cast<sText*>(QApplication::focusWidget());
+        if (!campo || !campo->HayCambioPendiente()) return false;
+        auto* ventana = static_cast<QWindow*>(obj);
+        QWidget* superior = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == ventana) { superior = w; break; }
+        if (!superior || superior->windowType() == Qt::Popup) return false;
+        const QPoint p = static_cast<QMouseEvent*>(ev)->position().toPoint();
+        QWidget* destino = superior->childAt(p);
+        if (!destino) destino = superior;
+        // The widget that the click would give the focus to.
+        QWidget* toma = destino;
+        while (toma) {
+            if (toma->isEnabled() && (toma->focusPolicy() & Qt::ClickFocus)) break;
+            if (toma->isWindow()) { toma = nullptr; break; }
+            toma = toma->parentWidget();
+        }
+        if (!toma) return false;
+        if (toma->focusProxy()) toma = toma->focusProxy();
+        if (toma == campo || campo->isAncestorOf(toma)) return false;
+        return !campo->AceptaCambio();
+    }
+};
+
+void InstalaFiltroRaton()
+{
+    static QPointer<FiltroRaton> filtro;
+    if (filtro || !qApp) return;
+    filtro = new FiltroRaton(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+}  // namespace
+
+void InstalaBuscadorCatalogo(BuscadorCatalogo buscador) { Buscador() = std::move(buscador); }
+
+sText::sText(QWidget* padre, const QString& nombre, int tipo) : QLineEdit(padre)
+{
+    auto leeIndice = [this](const QString& n) {
+        static const QRegularExpression re(QStringLiteral("\\((\\d+)\\)$"));
+        const auto r = re.match(n);
+        indice_ = r.hasMatch() ? r.captured(1).toInt() : -1;
+    };
+    connect(this, &QObject::objectNameChanged, this, leeIndice);
+    if (!nombre.isEmpty()) setObjectName(nombre);
+    connect(this, &QLineEdit::textChanged, this, [this] { emit Cambio(); });
+    InstalaFiltroRaton();
+    setEdit(tipo);
+}
+
+sText::~sText() = default;
+
+void sText::setEdit(int tipo)
+{
+    tipo_ = tipo;
+    AplicaTipo();
+}
+
+void sText::AplicaTipo()
+{
+    delete validator();
+    const bool conValidador = tipo_ == Numero || tipo_ == Fecha || tipo_ == Hora || tipo_ == RFC || tipo_ == CURP;
+    setValidator(conValidador ? new ValidadorTipo(tipo_, this) : nullptr);
+    if (tipo_ == Fecha && maxLength() > 10) QLineEdit::setMaxLength(10);
+    if (tipo_ == Hora && maxLength() > 8) QLineEdit::setMaxLength(8);
+    if (tipo_ == RFC && maxLength() > 13) QLineEdit::setMaxLength(13);
+    if (tipo_ == CURP && maxLength() > 18) QLineEdit::setMaxLength(18);
+    if (tipo_ == Numero) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setReadOnly(tipo_ == ListaFija);
+    const bool lista = tipo_ == ListaLibre || tipo_ == ListaFija;
+    if (lista && !completador_) {
+        modeloLista_ = new QStringListModel(this);
+        completador_ = new QCompleter(modeloLista_, this);
+        completador_->setCaseSensitivity(Qt::CaseInsensitive);
+        completador_->setWidget(this);
+        connect(completador_, qOverload<const QString&>(&QCompleter::activated), this,
+                [this](const QString& t) { QLineEdit::setText(t); });
+    }
+    if (completador_)
+        completador_->setCompletionMode(tipo_ == ListaFija ? QCompleter::UnfilteredPopupCompletion
+                                                            : QCompleter::PopupCompletion);
+    // A free list suggests its choices while the user types.
+    setCompleter(tipo_ == ListaLibre ? completador_ : nullptr);
+    if (completador_) completador_->setWidget(this);
+}
+
+void sText::setAlineacion(int a)
+{
+    setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+QVariant sText::ValorDe(const QString& texto) const
+{
+    switch (tipo_) {
+    case Numero: {
+        QString t = texto;
+        t.remove(QLatin1Char(','));
+        t = t.trimmed();
+        return t.isEmpty() ? 0.0 : t.toDouble();
+    }
+    case Fecha: {
+        if (texto.trimmed().isEmpty()) return kFechaVacia;
+        auto f = LeeFecha(texto);
+        return f ? *f : kFechaVacia;
+    }
+    case Catalogo: {
+        const QString t = texto.trimmed();
+        return t.isEmpty() ? QVariant(0) : QVariant(t);
+    }
+    default:
+        return texto;
+    }
+}
+
+QString sText::TextoDe(const QVariant& valor) const
+{
+    if (valor.isNull()) return {};
+    switch (tipo_) {
+    case Numero: {
+        if (valor.typeId() == QMetaType::QString) {
+            QString t = valor.toString().trimmed();
+            t.remove(QLatin1Char(','));
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            if (!ok) return valor.toString();
+            return (v == 0 && !permiteCero_) ? QString() : t;
+        }
+        const double v = valor.toDouble();
+        return (v == 0 && !permiteCero_) ? QString() : NumeroComoTexto(v);
+    }
+    case Fecha: {
+        QDate f;
+        if (valor.typeId() == QMetaType::QDate) f = valor.toDate();
+        else if (valor.typeId() == QMetaType::QDateTime) f = valor.toDateTime().date();
+        else {
+            const QString t = valor.toString();
+            if (t.trimmed().isEmpty()) return {};
+            auto leida = LeeFecha(t);
+            if (!leida) return t;
+            f = *leida;
+        }
+        if (!f.isValid() || f.year() < 1900) return {};
+        return f.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    case Hora:
+        if (valor.typeId() == QMetaType::QTime) return valor.toTime().toString(QStringLiteral("HH:mm"));
+        if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().time().toString(QStringLiteral("HH:mm"));
+        return valor.toString();
+    case RFC:
+    case CURP:
+        return valor.toString().toUpper();
+    case Catalogo:
+        if (valor.typeId() == QMetaType::Double) return NumeroComoTexto(valor.toDouble());
+        return valor.toString().trimmed();
+    default:
+        return valor.toString();
+    }
+}
+
+QVariant sText::Text() const { return ValorDe(aceptado_); }
+
+void sText::setText(const QVariant& valor)
+{
+    const QString t = TextoDe(valor);
+    aceptado_ = t;
+    QLineEdit::setText(t);
+    if (tipo_ == Catalogo) ActualizaDescripcion();
+}
+
+QString sText::TextoSinFormato() const
+{
+    QString t = text();
+    if (tipo_ == Numero) t.remove(QLatin1Char(','));
+    return t;
+}
+
+void sText::setEstaModificado(bool m)
+{
+    estaModificado_ = m;
+    if (!colorModificado_.isValid()) return;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, m ? colorModificado_ : QApplication::palette(this).color(QPalette::Text));
+    setPalette(p);
+}
+
+QString sText::RestriccionCompleta() const
+{
+    QStringList partes;
+    if (!restriccionFija_.trimmed().isEmpty()) partes << QLatin1Char('(') + restriccionFija_ + QLatin1Char(')');
+    if (!catRestriccion_.trimmed().isEmpty()) partes << QLatin1Char('(') + catRestriccion_ + QLatin1Char(')');
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void sText::MuestraDescripcion(const QString& descripcion)
+{
+    if (etiqueta_) etiqueta_->setCaption(descripcion);
+}
+
+void sText::ActualizaDescripcion()
+{
+    const QString clave = text().trimmed();
+    if (clave.isEmpty()) {
+        MuestraDescripcion(QString());
+        return;
+    }
+    auto& ado = datos::AdoPrincipal();
+    const auto* cat = ado.Catalogo(catalogo_);
+    if (!cat || !ado.Conexion()) {
+        MuestraDescripcion(QString());
+        return;
+    }
+    emit AntesCatalogo();
+    const auto r = datos::BuscaDescripcion(*ado.Conexion(), *cat, clave, RestriccionCompleta(), adoCampo_);
+    MuestraDescripcion(r.encontrado ? r.descripcion : QString());
+}
+
+void sText::Aviso(const QString& texto) { Mensaje(texto, Icono::Exclamacion, TituloFormulario(this)); }
+
+std::optional<QString> sText::RevisaTipo(const QString& texto)
+{
+    switch (tipo_) {
+    case Numero: {
+        QString t = texto;
+        t.remove(QLatin1Char(','));
+        t = t.trimmed();
+        if (t.isEmpty()) return QString();
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok) {
+            Aviso(QStringLiteral("El valor capturado no es un número válido."));
+            return std::nullopt;
+        }
+        if (v == 0 && !permiteCero_) return QString();
+        return texto.trimmed();
+    }
+    case Fecha: {
+        if (texto.trimmed().isEmpty()) return QString();
+        auto f = LeeFecha(texto);
+        if (!f) {
+            Aviso(QStringLiteral("La fecha capturada no es válida. Escríbala como dd/mm/aaaa."));
+            return std::nullopt;
+        }
+        return f->toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    case Hora: {
+        if (texto.trimmed().isEmpty()) return QString();
+        auto h = LeeHora(texto);
+        if (!h) {
+            Aviso(QStringLiteral("La hora capturada no es válida. Escríbala como hh:mm."));
+            return std::nullopt;
+        }
+        return *h;
+    }
+    case Catalogo: {
+        const QString clave = texto.trimmed();
+        descripcionPendiente_.clear();
+        if (clave.isEmpty()) return QString();
+        auto& ado = datos::AdoPrincipal();
+        const auto* cat = ado.Catalogo(catalogo_);
+        if (!cat || !ado.Conexion()) {
+            EscribeLog(QStringLiteral("Catálogo no registrado o sin conexión: ") + catalogo_);
+            return clave;
+        }
+        emit AntesCatalogo();
+        const auto r = datos::BuscaDescripcion(*ado.Conexion(), *cat, clave, RestriccionCompleta(), adoCampo_);
+        if (!r.encontrado && !catalogoNuevos_) {
+            Aviso(QStringLiteral("La clave capturada no existe en el catálogo."));
+            return std::nullopt;
+        }
+        descripcionPendiente_ = r.descripcion;
+        return clave;
+    }
+    default:
+        return texto;
+    }
+}
+
+bool sText::AceptaCambio()
+{
+    if (aceptando_ || !HayCambioPendiente()) return true;
+    aceptando_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{aceptando_};
+
+    const auto normal = RevisaTipo(text());
+    if (!normal) return false;
+    if (*normal != text()) QLineEdit::setText(*normal);
+    if (!HayCambioPendiente()) return true;  // the normal form is what was already accepted
+
+    bool cancelar = false;
+    emit Validar(ValorDe(*normal), &cancelar);
+    if (cancelar) return false;
+    if (!HayCambioPendiente()) return true;  // the handler wrote the value back: edit undone
+
+    aceptado_ = text();
+    setEstaModificado(true);
+    if (tipo_ == Catalogo) MuestraDescripcion(descripcionPendiente_);
+    emit Modificado();
+    return true;
+}
+
+bool sText::focusNextPrevChild(bool siguiente)
+{
+    ultimaTecla_ = kTeclaTab;
+    if (!AceptaCambio()) return true;  // the focus stays here
+    return QLineEdit::focusNextPrevChild(siguiente);
+}
+
+void sText::keyPressEvent(QKeyEvent* e)
+{
+    const int k = e->key();
+    ultimaTecla_ = CodigoTecla(k);
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (enter && !AceptaCambio()) {
+        e->accept();
+        return;
+    }
+
+    int codigo = ultimaTecla_;
+    emit KeyDown(&codigo, EstadoShift(e->modifiers()));
+    if (codigo == 0 && ultimaTecla_ != 0) {
+        e->accept();
+        return;
+    }
+
+    if (tipo_ == Catalogo && (codigo == kTeclaF2 || codigo == kTeclaF3)) {
+        BuscaEnCatalogo(codigo == kTeclaF3);
+        e->accept();
+        return;
+    }
+    if (tipo_ == Catalogo && codigo == kTeclaInsert && catalogoNuevos_) {
+        emit NuevaClave();
+        e->accept();
+        return;
+    }
+    const bool lista = tipo_ == ListaLibre || tipo_ == ListaFija;
+    if (lista && (k == Qt::Key_F4 || (k == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)))) {
+        AbreLista();
+        e->accept();
+        return;
+    }
+    if (tipo_ == ListaFija) {
+        if (k == Qt::Key_Up || k == Qt::Key_Down) {
+            MueveSeleccion(k == Qt::Key_Up ? -1 : 1);
+            e->accept();
+            return;
+        }
+        if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
+            QLineEdit::setText(QString());
+            e->accept();
+            return;
+        }
+        const QString t = e->text();
+        if (t.size() == 1 && t[0].isLetterOrNumber()) {
+            int ascii = t[0].unicode();
+            emit KeyPress(&ascii);
+            if (ascii == 0) return;
+            const QString letra = QString(QChar(ascii));
+            const int n = int(elementos_.size());
+            const int actual = Seleccion();
+            for (int paso = 1; paso <= n; ++paso) {
+                const int i = (actual - 1 + paso) % n;
+                if (elementos_[i].texto.startsWith(letra, Qt::CaseInsensitive)) {
+                    QLineEdit::setText(elementos_[i].texto);
+                    break;
+                }
+            }
+            e->accept();
+            return;
+        }
+    }
+
+    int ascii = 0;
+    const QString t = e->text();
+    if (enter) ascii = kTeclaEnter;
+    else if (k == Qt::Key_Backspace) ascii = kTeclaRetroceso;
+    else if (k == Qt::Key_Escape) ascii = kTeclaEsc;
+    else if (t.size() == 1 && t[0].isPrint()) ascii = t[0].unicode();
+    if (ascii != 0) {
+        const int original = ascii;
+        emit KeyPress(&ascii);
+        if (ascii == 0) {
+            e->accept();
+            return;
+        }
+        if (ascii != original && QChar(ascii).isPrint()) {
+            QKeyEvent otra(e->type(), Qt::Key_unknown, Qt::NoModifier, QString(QChar(ascii)));
+            QLineEdit::keyPressEvent(&otra);
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void sText::keyReleaseEvent(QKeyEvent* e)
+{
+    emit KeyUp(CodigoTecla(e->key()), EstadoShift(e->modifiers()));
+    QLineEdit::keyReleaseEvent(e);
+}
+
+void sText::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    const int boton = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
+    emit MouseDown(boton, EstadoShift(e->modifiers()), p.x(), p.y());
+    QLineEdit::mousePressEvent(e);
+}
+
+void sText::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    ultimaTecla_ = 0;
+    MuestraAyuda(help_);
+    emit GotFocus();
+}
+
+void sText::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    const auto razon = e->reason();
+    if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason) return;
+    // Tab and mouse were checked before the focus moved; a move made by the program or a
+    // shortcut is checked now, and a refused value takes the focus back.
+    if (HayCambioPendiente() && !AceptaCambio()) {
+        if (razon == Qt::MouseFocusReason) FiltroRaton::descartaClic = true;
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+        return;
+    }
+    MuestraAyuda(QString());
+    emit LostFocus();
+}
+
+void sText::AgregaElemento(const QString& texto, const QString&, const QVariant& codigo, const QVariant& numero)
+{
+    elementos_.push_back({texto, codigo, numero});
+    if (modeloLista_) {
+        QStringList l = modeloLista_->stringList();
+        l << texto;
+        modeloLista_->setStringList(l);
+    }
+}
+
+void sText::LimpiaElementos()
+{
+    elementos_.clear();
+    if (modeloLista_) modeloLista_->setStringList({});
+    if (tipo_ == ListaFija) setText(QString());
+}
+
+int sText::Seleccion() const
+{
+    const QString t = text();
+    if (t.isEmpty()) return 0;
+    for (size_t i = 0; i < elementos_.size(); ++i)
+        if (elementos_[i].texto == t) return int(i) + 1;
+    return 0;
+}
+
+void sText::setSeleccion(int i)
+{
+    if (i >= 1 && i <= int(elementos_.size())) setText(elementos_[i - 1].texto);
+    else setText(QString());
+}
+
+QVariant sText::ClaveElemento(int i) const
+{
+    if (i < 1 || i > int(elementos_.size())) return {};
+    const auto& el = elementos_[i - 1];
+    if (el.codigo.isValid() && !el.codigo.toString().isEmpty()) return el.codigo;
+    if (el.numero.isValid() && !el.numero.toString().isEmpty()) return el.numero;
+    return i;
+}
+
+QString sText::Elemento(int i) const
+{
+    if (i < 1 || i > int(elementos_.size())) return {};
+    return elementos_[i - 1].texto;
+}
+
+void sText::AbreLista()
+{
+    if (!completador_ || elementos_.empty()) return;
+    completador_->setCompletionPrefix(tipo_ == ListaFija ? QString() : text());
+    completador_->complete();
+}
+
+void sText::MueveSeleccion(int paso)
+{
+    const int n = int(elementos_.size());
+    if (n == 0) return;
+    int i = Seleccion() + paso;
+    if (i < 1) i = 1;
+    if (i > n) i = n;
+    QLineEdit::setText(elementos_[i - 1].texto);
+}
+
+void sText::BuscaEnCatalogo(bool porClave)
+{
+    emit AntesCatalogo();
+    auto& ado = datos::AdoPrincipal();
+    const auto* cat = ado.Catalogo(catalogo_);
+    if (!cat || !Buscador()) return;
+    PeticionBusqueda p;
+    p.catalogo = cat;
+    p.columnaClave = adoCampo_;
+    p.restriccion = RestriccionCompleta();
+    p.porClave = porClave;
+    p.textoInicial = text();
+    p.padre = window();
+    const auto elegida = Buscador()(p);
+    if (!elegida) return;
+    QLineEdit::setText(elegida->trimmed());
+    AceptaCambio();
+}
+
+}  // namespace provexa::controles

@@ -1,0 +1,388 @@
+// The entry field and the simple controls, driven by keys and clicks on a shown form.
+#include <gtest/gtest.h>
+
+#include "platform/controls/ayuda.h"
+#include "platform/datos/sado.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+#include "forma_demostracion.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace provexa;
+using namespace provexa::controles;
+using namespace provexa::pruebas;
+
+namespace {
+
+class CamposDeForma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forma = std::make_unique<FormaDemostracion>();
+        forma->show();
+        QApplication::setActiveWindow(forma.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    }
+    void TearDown() override { forma.reset(); }
+
+    void Enfoca(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+
+    DialogosGuionados dialogos;
+    std::unique_ptr<FormaDemostracion> forma;
+};
+
+}  // namespace
+
+TEST_F(CamposDeForma, ValidarConCancelConservaElFocoAlSalirConTabYConElRaton)
+{
+    sText* t = forma->txtTexto;
+    int validaciones = 0;
+    QVariant anterior, propuesto;
+    QString tecleado;
+    bool rechazar = true;
+    QObject::connect(t, &sText::Validar, [&](const QVariant& v, bool* cancel) {
+        ++validaciones;
+        anterior = t->Text();
+        propuesto = v;
+        tecleado = t->TextoSinFormato();
+        *cancel = rechazar;
+    });
+    QSignalSpy modificado(t, &sText::Modificado);
+    QSignalSpy clics(forma->btnGuardar, &sButton::Click);
+
+    t->setText(QStringLiteral("uno"));
+    Enfoca(t);
+    t->selectAll();
+    QTest::keyClicks(t, QStringLiteral("dos"));
+
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_EQ(anterior.toString(), QStringLiteral("uno"));  // Text still holds the old value
+    EXPECT_EQ(propuesto.toString(), QStringLiteral("dos"));
+    EXPECT_EQ(tecleado, QStringLiteral("dos"));
+
+    QTest::mouseClick(forma->btnGuardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(validaciones, 2);
+    EXPECT_EQ(clics.count(), 0);  // the click was refused with the value
+    EXPECT_EQ(modificado.count(), 0);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("uno"));
+
+    rechazar = false;
+    QTest::mouseClick(forma->btnGuardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), forma->btnGuardar);
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("dos"));
+    EXPECT_TRUE(t->EstaModificado());
+}
+
+TEST_F(CamposDeForma, EscribirElValorEnValidarDeshaceLaEdicion)
+{
+    sText* t = forma->txtNumero;
+    t->setText(5);
+    QObject::connect(t, &sText::Validar, [&](const QVariant&, bool*) { t->setText(5); });
+    QSignalSpy modificado(t, &sText::Modificado);
+    Enfoca(t);
+    t->selectAll();
+    QTest::keyClicks(t, QStringLiteral("9"));
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), t);
+    EXPECT_EQ(modificado.count(), 0);
+    EXPECT_DOUBLE_EQ(t->Text().toDouble(), 5.0);
+    EXPECT_EQ(t->TextoSinFormato(), QStringLiteral("5"));
+}
+
+TEST_F(CamposDeForma, ModificadoSoloPorElUsuarioYCambioSiempre)
+{
+    sText* t = forma->txtTexto;
+    QSignalSpy modificado(t, &sText::Modificado);
+    QSignalSpy cambio(t, &sText::Cambio);
+
+    t->setText(QStringLiteral("por código"));
+    Enfoca(t);
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(modificado.count(), 0);
+    EXPECT_EQ(cambio.count(), 1);
+    EXPECT_FALSE(t->EstaModificado());
+
+    Enfoca(t);
+    QTest::keyClick(t, Qt::Key_End);
+    QTest::keyClicks(t, QStringLiteral("!"));
+    EXPECT_EQ(modificado.count(), 0);  // not yet accepted
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("por código!"));
+    // Leaving afterwards does not report the same change again.
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(cambio.count(), 2);
+}
+
+TEST_F(CamposDeForma, FechasNumerosYHoras)
+{
+    struct Caso {
+        sText* campo;
+        const char* tecleado;
+        const char* mostrado;
+    } casos[] = {
+        {forma->txtFecha, "1/2/2026", "01/02/2026"},
+        {forma->txtFecha, "31122025", "31/12/2025"},
+        {forma->txtFecha, "5/6/29", "05/06/2029"},
+        {forma->txtHora, "930", "09:30"},
+        {forma->txtHora, "17:05:09", "17:05:09"},
+        {forma->txtNumero, "-1,234.5", "-1,234.5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        c.campo->setText(QVariant());
+        Enfoca(c.campo);
+        QTest::keyClicks(c.campo, QString::fromLatin1(c.tecleado));
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), c.campo);
+        EXPECT_EQ(c.campo->CurrentText(), QString::fromLatin1(c.mostrado));
+    }
+    EXPECT_EQ(forma->txtFecha->Text().toDate(), QDate(2029, 6, 5));
+    EXPECT_DOUBLE_EQ(forma->txtNumero->Text().toDouble(), -1234.5);
+    EXPECT_EQ(forma->txtNumero->TextoSinFormato(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(forma->txtHora->Text().toString(), QStringLiteral("17:05:09"));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // Letters never reach a number or date field.
+    forma->txtNumero->setText(QVariant());
+    Enfoca(forma->txtNumero);
+    QTest::keyClicks(forma->txtNumero, QStringLiteral("1a2"));
+    EXPECT_EQ(forma->txtNumero->CurrentText(), QStringLiteral("12"));
+
+    // An empty date reads below 1900; a date set by code shows as dd/mm/yyyy.
+    forma->txtFecha->setText(QVariant());
+    EXPECT_LT(forma->txtFecha->Text().toDate().year(), 1900);
+    forma->txtFecha->setText(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(forma->txtFecha->CurrentText(), QStringLiteral("04/03/2026"));
+}
+
+TEST_F(CamposDeForma, UnaFechaImposibleAvisaYConservaElFoco)
+{
+    sText* t = forma->txtFecha;
+    QSignalSpy validar(t, &sText::Validar);
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("31/02/2026"));
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(validar.count(), 0);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Demostración de campos"));  // the skin's caption
+}
+
+TEST_F(CamposDeForma, ElCeroSeAceptaSoloCuandoSePermite)
+{
+    sText* t = forma->txtNumero;
+    t->setEditPermiteCero(false);
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("0"));
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(t->CurrentText(), QString());
+    EXPECT_DOUBLE_EQ(t->Text().toDouble(), 0.0);
+    t->setText(0);
+    EXPECT_EQ(t->CurrentText(), QString());
+    t->setEditPermiteCero(true);
+    t->setText(0);
+    EXPECT_EQ(t->CurrentText(), QStringLiteral("0"));
+}
+
+TEST_F(CamposDeForma, TeclasUltimaTeclaYMayusculas)
+{
+    sText* t = forma->txtTexto;
+    QObject::connect(t, &sText::KeyPress, [](int* ascii) {
+        if (*ascii == '*') *ascii = 0;                       // dropped
+        else if (*ascii >= 'a' && *ascii <= 'z') *ascii -= 32;  // replaced
+    });
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("ab*c"));
+    EXPECT_EQ(t->CurrentText(), QStringLiteral("ABC"));
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_EQ(t->UltimaTecla(), 27);
+
+    Enfoca(forma->txtRFC);
+    QTest::keyClicks(forma->txtRFC, QStringLiteral("gomj800101ab1extra"));
+    EXPECT_EQ(forma->txtRFC->CurrentText(), QStringLiteral("GOMJ800101AB1"));  // upper case, 13 at most
+}
+
+TEST_F(CamposDeForma, LaAyudaVaALaLineaDeEstadoYSeBorraAlSalir)
+{
+    QStringList lineas;
+    InstalaLineaAyuda([&](const QString& t) { lineas << t; });
+    forma->txtTexto->setHelp(QStringLiteral("Nombre del proveedor"));
+    Enfoca(forma->txtTexto);
+    QTest::keyClick(forma->txtTexto, Qt::Key_Tab);
+    InstalaLineaAyuda({});
+    ASSERT_GE(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Nombre del proveedor"));
+    EXPECT_EQ(lineas[1], QString());
+}
+
+TEST_F(CamposDeForma, ListaFijaConYSinEleccion)
+{
+    sText* t = forma->txtListaFija;
+    EXPECT_EQ(t->Seleccion(), 0);
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("zz"));  // typing does not invent a choice
+    EXPECT_EQ(t->Seleccion(), 0);
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(t->Seleccion(), 1);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(t->Seleccion(), 3);
+    EXPECT_EQ(t->CurrentText(), QStringLiteral("Extranjero"));
+    QTest::keyClick(t, Qt::Key_N);
+    EXPECT_EQ(t->Seleccion(), 2);
+    QTest::keyClick(t, Qt::Key_Delete);
+    EXPECT_EQ(t->Seleccion(), 0);
+    t->setSeleccion(2);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("Nacional"));
+    EXPECT_EQ(t->ClaveElemento(2).toInt(), 2);
+    t->LimpiaElementos();
+    EXPECT_EQ(t->Seleccion(), 0);
+    EXPECT_EQ(t->ListCount(), 0);
+
+    // The free list takes any text.
+    Enfoca(forma->txtListaLibre);
+    QTest::keyClicks(forma->txtListaLibre, QStringLiteral("Otro"));
+    QTest::keyClick(forma->txtListaLibre, Qt::Key_Tab);
+    EXPECT_EQ(forma->txtListaLibre->Text().toString(), QStringLiteral("Otro"));
+    EXPECT_EQ(forma->txtListaLibre->Seleccion(), 0);
+}
+
+TEST_F(CamposDeForma, CasillaMarcosYPestanas)
+{
+    QSignalSpy clic(forma->chkActivo, &sCheck::Click);
+    QSignalSpy cambio(forma->chkActivo, &sCheck::Cambio);
+    forma->chkActivo->setValue(true);
+    EXPECT_EQ(clic.count(), 0);
+    EXPECT_EQ(cambio.count(), 1);
+    QTest::mouseClick(forma->chkActivo, Qt::LeftButton, {}, QPoint(5, forma->chkActivo->height() / 2));
+    EXPECT_EQ(clic.count(), 1);
+    EXPECT_FALSE(forma->chkActivo->Value());
+
+    EXPECT_EQ(forma->tabs->TabActual(), 1);
+    EXPECT_TRUE(forma->marco1->isVisible());
+    EXPECT_FALSE(forma->marco2->isVisible());
+    forma->tabs->setTabActual(2);
+    EXPECT_FALSE(forma->marco1->isVisible());
+    EXPECT_TRUE(forma->marco2->isVisible());
+    EXPECT_EQ(forma->windowTitle(), QStringLiteral("Demostración de campos"));
+}
+
+// Catalogue keys need a database.
+class CampoCatalogo : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        Ejecuta(QStringLiteral("CREATE TABLE GEN_DirecDepa (DYD_ClaveDire INT, DYD_ClaveDepa INT, DYD_NombreDD VARCHAR(40));"
+                               "INSERT INTO GEN_DirecDepa VALUES (1, 0, 'DIRECCION DE OBRAS');"
+                               "INSERT INTO GEN_DirecDepa VALUES (2, 0, 'TESORERIA');"
+                               "INSERT INTO GEN_DirecDepa VALUES (3, 5, 'UN DEPARTAMENTO')"));
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40"));
+        ado.EstableceConexion(con);
+        forma = std::make_unique<FormaDemostracion>();
+        forma->show();
+        QApplication::setActiveWindow(forma.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    }
+    void TearDown() override
+    {
+        forma.reset();
+        InstalaBuscadorCatalogo({});
+        datos::AdoPrincipal().EstableceConexion({});
+        datos::AdoPrincipal().LimpiaCatalogos();
+        PruebaConMotor::TearDown();
+    }
+    void Teclea(const QString& texto)
+    {
+        sText* t = forma->txtDireccion;
+        t->setFocus();
+        QApplication::processEvents();
+        t->selectAll();
+        QTest::keyClicks(t, texto);
+        QTest::keyClick(t, Qt::Key_Tab);
+    }
+
+    DialogosGuionados dialogos;
+    std::unique_ptr<FormaDemostracion> forma;
+};
+
+TEST_P(CampoCatalogo, LaClaveLlenaSuEtiquetaYUnaClaveInexistenteSeRechaza)
+{
+    sText* t = forma->txtDireccion;
+    QSignalSpy antes(t, &sText::AntesCatalogo);
+    t->setText(2);
+    EXPECT_EQ(forma->lblDireccion->Caption(), QStringLiteral("TESORERIA"));
+
+    Teclea(QStringLiteral("1"));
+    EXPECT_EQ(forma->lblDireccion->Caption(), QStringLiteral("DIRECCION DE OBRAS"));
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("1"));
+    EXPECT_GE(antes.count(), 2);
+
+    // 3 exists only as a department: the fixed restriction leaves it out.
+    Teclea(QStringLiteral("3"));
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("1"));
+
+    t->setEditCatalogoNuevos(true);
+    QSignalSpy nueva(t, &sText::NuevaClave);
+    QTest::keyClick(t, Qt::Key_Insert);
+    EXPECT_EQ(nueva.count(), 1);
+    Teclea(QStringLiteral("9"));
+    EXPECT_NE(QApplication::focusWidget(), t);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("9"));
+    EXPECT_EQ(forma->lblDireccion->Caption(), QString());
+}
+
+TEST_P(CampoCatalogo, F2YF3AbrenLaBusquedaConLaRestriccionDelCampo)
+{
+    sText* t = forma->txtDireccion;
+    std::vector<PeticionBusqueda> peticiones;
+    InstalaBuscadorCatalogo([&](const PeticionBusqueda& p) -> std::optional<QString> {
+        peticiones.push_back(p);
+        return p.porClave ? std::optional<QString>(QStringLiteral("2")) : std::nullopt;
+    });
+    QObject::connect(t, &sText::AntesCatalogo, [t] { t->setCatRestriccion(QStringLiteral("DYD_ClaveDire < 3")); });
+    QSignalSpy modificado(t, &sText::Modificado);
+    t->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(t, Qt::Key_F2);
+    QTest::keyClick(t, Qt::Key_F3);
+    ASSERT_EQ(peticiones.size(), 2u);
+    EXPECT_FALSE(peticiones[0].porClave);
+    EXPECT_TRUE(peticiones[1].porClave);
+    EXPECT_EQ(peticiones[0].catalogo->tabla, QStringLiteral("GEN_DirecDepa"));
+    EXPECT_EQ(peticiones[0].restriccion, QStringLiteral("(DYD_ClaveDepa = 0) AND (DYD_ClaveDire < 3)"));
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("2"));
+    EXPECT_EQ(forma->lblDireccion->Caption(), QStringLiteral("TESORERIA"));
+    EXPECT_EQ(modificado.count(), 1);
+
+    // A form that handles F2 itself stops the field's own search.
+    QObject::connect(t, &sText::KeyDown, [](int* codigo, int) {
+        if (*codigo == 113) *codigo = 0;
+    });
+    QTest::keyClick(t, Qt::Key_F2);
+    EXPECT_EQ(peticiones.size(), 2u);
+}
+
+PROVEXA_INSTANCIA_MOTORES(CampoCatalogo);
