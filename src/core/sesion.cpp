@@ -31,3 +31,11 @@ ConexionRef gConexionMenu;
 std::array<QString, 10> gSegmentosProducto;
 
 }  // namespace provexa
+
+namespace provexa {
+
+QString gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea;
+std::vector<int> gLongitudesCuenta;
+std::vector<int> gLongitudesCCosto{0};
+
+}  // namespace provexa

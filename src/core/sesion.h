@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/sql/comando.h"
 #include "platform/sql/conexion.h"
@@ -48,5 +49,15 @@ extern ConexionRef gConexionMenu;
 // Masks of the product code, one per segment, entries 1 to 9 (entry 0 unused; unused entries
 // empty). Split from the company's code format at login by DivideSegmentos.
 extern std::array<QString, 10> gSegmentosProducto;
+
+}  // namespace provexa
+
+namespace provexa {
+
+// Names of the four product levels, set when the company parameters load.
+extern QString gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea;
+// Widths of the account and cost-centre levels (from level 0), set by the accounting link.
+extern std::vector<int> gLongitudesCuenta;
+extern std::vector<int> gLongitudesCCosto;
 
 }  // namespace provexa

@@ -1,0 +1,188 @@
+#include "core/condiciones.h"
+
+#include "core/lectura_interna.h"
+#include "platform/log.h"
+#include "platform/sql/dialecto.h"
+
+namespace provexa {
+
+using interno::LeeNumero;
+using interno::TextoNumero;
+using interno::ValorNumerico;
+
+CondicionSQL& CondicionSQL::Y(const CondicionSQL& otra)
+{
+    if (otra.Vacia()) return *this;
+    if (Vacia()) {
+        texto = otra.texto;
+        valores = otra.valores;
+    } else {
+        texto = QLatin1Char('(') + texto + QStringLiteral(") AND (") + otra.texto + QLatin1Char(')');
+        valores += otra.valores;
+    }
+    return *this;
+}
+
+bool EsColumnaSQL(const QString& nombre)
+{
+    const QStringList partes = nombre.split(QLatin1Char('.'));
+    if (partes.size() > 2) return false;
+    for (const QString& p : partes)
+        if (!sql::EsIdentificador(p)) return false;
+    return true;
+}
+
+namespace {
+
+// Joins the conditions of one list to the WHERE text.
+void Agrega(CondicionSQL& where, const QStringList& condiciones, const QVariantList& valores)
+{
+    if (condiciones.isEmpty()) return;
+    const QString grupo = QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    where.texto = where.texto.isEmpty() ? grupo : where.texto + QStringLiteral(" AND ") + grupo;
+    where.valores += valores;
+}
+
+bool ColumnaValida(const QString& columna)
+{
+    if (EsColumnaSQL(columna)) return true;
+    EscribeLog(QStringLiteral("Condición de lista sobre una columna no válida: %1").arg(columna));
+    return false;
+}
+
+// A bound of a quoted range counts as empty when it is blank or a number zero ("0", "00").
+bool EsCeroTexto(const QString& t)
+{
+    for (const QChar c : t)
+        if (c != QLatin1Char('0')) return false;
+    return true;
+}
+
+}  // namespace
+
+QString CondicionLista(CondicionSQL& where, const QString& columna, const QString& lista, bool citado)
+{
+    QString texto = lista;
+    while (!texto.isEmpty() && texto.back().isSpace()) texto.chop(1);
+    if (texto.isEmpty()) return {};
+    QStringList condiciones, normalizada;
+    QVariantList valores;
+    const QString igual = columna + QStringLiteral(" = ?");
+    const QString entre = columna + QStringLiteral(" BETWEEN ? AND ?");
+    for (const QString& item : texto.split(QLatin1Char(','))) {
+        const int guion = item.indexOf(QLatin1Char('-'));
+        if (guion < 0) {
+            if (citado) {
+                condiciones << igual;
+                valores << item;
+                normalizada << item;
+            } else {
+                const double n = LeeNumero(item);
+                condiciones << igual;
+                valores << ValorNumerico(n);
+                normalizada << TextoNumero(n);
+            }
+            continue;
+        }
+        if (citado) {
+            QString a = item.left(guion).trimmed(), b = item.mid(guion + 1).trimmed();
+            if (b < a) std::swap(a, b);
+            if (a == b) {
+                if (EsCeroTexto(a)) continue;
+                condiciones << igual;
+                valores << a;
+                normalizada << a;
+            } else if (EsCeroTexto(a) && EsCeroTexto(b)) {
+                continue;
+            } else {
+                condiciones << entre;
+                valores << a << b;
+                normalizada << a + QLatin1Char('-') + b;
+            }
+        } else {
+            double a = LeeNumero(item.left(guion)), b = LeeNumero(item.mid(guion + 1));
+            if (b < a) std::swap(a, b);
+            if (a == 0 && b == 0) continue;
+            if (a == b) {
+                condiciones << igual;
+                valores << ValorNumerico(a);
+                normalizada << TextoNumero(a);
+            } else {
+                condiciones << entre;
+                valores << ValorNumerico(a) << ValorNumerico(b);
+                normalizada << TextoNumero(a) + QLatin1Char('-') + TextoNumero(b);
+            }
+        }
+    }
+    if (!condiciones.isEmpty() && ColumnaValida(columna)) Agrega(where, condiciones, valores);
+    return normalizada.join(QLatin1Char(','));
+}
+
+bool FechaDDMMAA(QString& texto, QDate& fecha)
+{
+    QString t = texto.trimmed();
+    if (t.size() <= 5) return false;
+    const int dia = int(LeeNumero(t.left(2)));
+    t.remove(0, 2);
+    if (t.startsWith(QLatin1Char('/'))) t.remove(0, 1);
+    const int mes = int(LeeNumero(t.left(2)));
+    t.remove(0, 2);
+    if (t.startsWith(QLatin1Char('/'))) t.remove(0, 1);
+    if (t.size() < 2 || t.size() > 4) return false;
+    int anio = int(LeeNumero(t));
+    if (anio >= 0 && anio < 30) anio += 2000;
+    else if (anio >= 30 && anio < 100) anio += 1900;
+    // Day and month beyond their range carry forward (31/02 is the 3rd of March).
+    const QDate d = QDate(anio, 1, 1).addMonths(mes - 1).addDays(dia - 1);
+    if (!d.isValid()) return false;
+    fecha = d;
+    texto = d.toString(QStringLiteral("ddMMyy"));
+    return true;
+}
+
+QString CondicionFechas(CondicionSQL& where, const QString& columna, const QString& lista)
+{
+    const QString texto = lista.trimmed();
+    if (texto.isEmpty()) return {};
+    QStringList condiciones, normalizada;
+    QVariantList valores;
+    for (const QString& crudo : texto.split(QLatin1Char(','))) {
+        const QString item = crudo.trimmed();
+        const int guion = item.indexOf(QLatin1Char('-'));
+        if (guion < 0) {
+            QString t = item;
+            QDate f;
+            if (!FechaDDMMAA(t, f)) continue;
+            condiciones << columna + QStringLiteral(" = ?");
+            valores << f;
+            normalizada << t;
+            continue;
+        }
+        QString ta = item.left(guion), tb = item.mid(guion + 1);
+        QDate a, b;
+        if (!FechaDDMMAA(ta, a) || !FechaDDMMAA(tb, b)) continue;
+        if (b < a) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        if (ta == tb) {
+            condiciones << columna + QStringLiteral(" = ?");
+            valores << a;
+            normalizada << ta;
+        } else {
+            condiciones << columna + QStringLiteral(" BETWEEN ? AND ?");
+            valores << a << b;
+            normalizada << ta + QLatin1Char('-') + tb;
+        }
+    }
+    if (!condiciones.isEmpty() && ColumnaValida(columna)) Agrega(where, condiciones, valores);
+    return normalizada.join(QLatin1Char(','));
+}
+
+QString QuitaGatos(QString& texto)
+{
+    texto.remove(QLatin1Char('#'));
+    return texto;
+}
+
+}  // namespace provexa

@@ -1,0 +1,70 @@
+#include "core/folios.h"
+
+#include "core/basedatos.h"
+
+namespace provexa {
+
+namespace {
+
+constexpr int kMaxIntentosReserva = 50;
+
+QString NombreEstacion() { return gNombreComputadora.left(30); }
+
+}  // namespace
+
+bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento)
+{
+    if (!gConexion) {
+        sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        return false;
+    }
+    return ReservaFolio(*gConexion, campoFolio, reservar, folio, tipoDocumento);
+}
+
+bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento)
+{
+    LiberaRecordsetGlobal();
+    const QString estacion = NombreEstacion();
+    if (!reservar) {
+        return con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND FOU_ForClave = ? "
+                                                "AND FOU_NombreComputadora = ?"),
+                                 {gEmpClave, qint64(tipoDocumento), estacion}) >= 0;
+    }
+    long actual = folio;
+    campoFolio = QString::number(actual);
+    for (int intento = 0; intento < kMaxIntentosReserva; ++intento) {
+        // The folios other workstations hold from the proposal on, in order: skip past them.
+        auto tomados = con.Ejecuta(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND "
+                                                  "FOU_ForClave = ? AND FOU_NombreComputadora <> ? AND FOU_Folio >= ? "
+                                                  "ORDER BY FOU_Folio"),
+                                   {gEmpClave, qint64(tipoDocumento), estacion, qint64(actual)});
+        if (!tomados) return false;
+        for (; !tomados->EOF_(); tomados->MoveNext()) {
+            const long f = tomados->Campo(0).toLongLong();
+            if (f == actual) ++actual;
+            else if (f > actual) break;
+        }
+        campoFolio = QString::number(actual);
+        auto propio = con.Ejecuta(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND "
+                                                 "FOU_ForClave = ? AND FOU_NombreComputadora = ? AND FOU_Folio = ?"),
+                                  {gEmpClave, qint64(tipoDocumento), estacion, qint64(actual)});
+        if (!propio) return false;
+        if (!propio->EOF_()) return true;
+        // Another workstation may take the same folio at this very moment: the key refuses
+        // the second one, which then looks further on.
+        bool duplicado = false;
+        const bool ok = con.Atomico([&] {
+            if (con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, "
+                                                 "FOU_ForClave, FOU_Folio) VALUES (?, ?, ?, ?)"),
+                                  {gEmpClave, estacion, qint64(tipoDocumento), qint64(actual)}) >= 0)
+                return true;
+            duplicado = !con.Errors().isEmpty() && con.Errors().first().nativo == sql::nativo::kClaveDuplicada;
+            return false;
+        });
+        if (ok) return true;
+        if (!duplicado) return false;
+    }
+    return false;
+}
+
+}  // namespace provexa

@@ -1,0 +1,45 @@
+#include "core/recuerda_captura.h"
+
+#include <QDate>
+
+#include "core/basedatos.h"
+
+namespace provexa {
+
+QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long modo, const QString& valor)
+{
+    if (modo != modo_recuerda::kLee && modo != modo_recuerda::kGuarda) return {};
+    if (!gConexion) {
+        sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        ManejaErrorBD();
+        return {};
+    }
+    sql::Conexion& con = *gConexion;
+    const QVariantList llave{qint64(gUsuarioID), forma, clave};
+    if (modo == modo_recuerda::kLee) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT REM_Value FROM GEN_RememberLastCaptured WHERE REM_UserID = ? "
+                                                   "AND REM_Form = ? AND REM_Key = ?"),
+                                    llave);
+        if (!rs) {
+            ManejaErrorBD(gConexion);
+            return {};
+        }
+        const QString r = rs->EOF_() ? QString() : rs->Campo(0).toString();
+        CierraRecordset(rs);
+        return r;
+    }
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE GEN_RememberLastCaptured SET REM_Value = ?, "
+                                                           "REM_DateLastCaptured = ? WHERE REM_UserID = ? AND "
+                                                           "REM_Form = ? AND REM_Key = ?"),
+                                            QVariantList{valor, hoy} + llave);
+    if (cambiadas == 0 &&
+        con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_RememberLastCaptured (REM_UserID, REM_Key, REM_Value, "
+                                         "REM_Form, REM_DateLastCaptured) VALUES (?, ?, ?, ?, ?)"),
+                          {qint64(gUsuarioID), clave, valor, forma, hoy}) >= 0)
+        return {};
+    if (cambiadas < 0 || !con.Errors().isEmpty()) ManejaErrorBD(gConexion);
+    return {};
+}
+
+}  // namespace provexa

@@ -1,0 +1,44 @@
+#pragma once
+// A company database with the installed schema, set as the main connection of the session.
+
+#include "core/esquema.h"
+#include "core/procedimientos_nucleo.h"
+#include "core/sesion.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+
+namespace provexa::pruebas {
+
+class PruebaNucleo : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        ASSERT_TRUE(con);
+        const auto r = InstalaEsquema(*con);
+        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        RegistraProcedimientosNucleo();
+        gConexion = con;
+        gEmpClave = 1;
+        gUsuarioID = 7;
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        sql::Err().Clear();
+    }
+    void TearDown() override
+    {
+        gConexion.reset();
+        gRecordset.reset();
+        gComando.reset();
+        PruebaConMotor::TearDown();
+    }
+    // The single value of a query.
+    QVariant Valor(const QString& sql, const QVariantList& valores = {})
+    {
+        const auto rs = con->Ejecuta(sql, valores);
+        return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+    }
+
+    DialogosGuionados dialogos;
+};
+
+}  // namespace provexa::pruebas

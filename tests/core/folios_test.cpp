@@ -1,0 +1,90 @@
+#include "core/folios.h"
+
+#include "base_nucleo.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+class Folios : public PruebaNucleo {
+protected:
+    void Tiene(const QString& estacion, int kind, int folio, int empresa = 1)
+    {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_FolioUtilizado VALUES (?, ?, ?, ?)"),
+                                 {empresa, estacion, kind, folio}));
+    }
+    QString Propios(int kind)
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE EMP_Clave = 1 AND "
+                                                    "FOU_ForClave = ? AND FOU_NombreComputadora = 'ESTACION1' "
+                                                    "ORDER BY FOU_Folio"),
+                                     {kind});
+        QStringList r;
+        for (; rs && !rs->EOF_(); rs->MoveNext()) r << rs->Campo(0).toString();
+        return r.join(QLatin1Char(','));
+    }
+};
+
+TEST_P(Folios, SaltaLosQueOtraEstacionTieneYReservaElSiguiente)
+{
+    Tiene(QStringLiteral("OTRA"), 2, 15);
+    Tiene(QStringLiteral("OTRA"), 2, 16);
+    QString campo;
+    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    EXPECT_EQ(campo, QStringLiteral("17"));
+    EXPECT_EQ(Propios(2), QStringLiteral("17"));
+}
+
+TEST_P(Folios, UnFolioYaPropioNoSeInsertaOtraVez)
+{
+    Tiene(QStringLiteral("ESTACION1"), 2, 15);
+    QString campo;
+    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    EXPECT_EQ(campo, QStringLiteral("15"));
+    EXPECT_EQ(Propios(2), QStringLiteral("15"));
+}
+
+TEST_P(Folios, OtraEmpresaUOtroTipoNoSeSaltan)
+{
+    Tiene(QStringLiteral("OTRA"), 2, 15, 2);  // another company
+    Tiene(QStringLiteral("OTRA"), 3, 15);     // another document kind
+    QString campo;
+    ASSERT_TRUE(ReservaFolio(campo, true, 15, 2));
+    EXPECT_EQ(campo, QStringLiteral("15"));
+}
+
+TEST_P(Folios, LiberarQuitaTodosLosDeEstaEstacionParaEseTipo)
+{
+    Tiene(QStringLiteral("ESTACION1"), 4, 3);
+    Tiene(QStringLiteral("ESTACION1"), 4, 9);
+    Tiene(QStringLiteral("ESTACION1"), 5, 9);
+    Tiene(QStringLiteral("OTRA"), 4, 10);
+    QString campo = QStringLiteral("sin tocar");
+    ASSERT_TRUE(ReservaFolio(campo, false, 3, 4));
+    EXPECT_EQ(campo, QStringLiteral("sin tocar"));
+    EXPECT_EQ(Propios(4), QString());
+    EXPECT_EQ(Propios(5), QStringLiteral("9"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado WHERE FOU_NombreComputadora = 'OTRA'")).toInt(), 1);
+}
+
+TEST_P(Folios, DosEstacionesNoReservanElMismoFolio)
+{
+    QString a, b;
+    ASSERT_TRUE(ReservaFolio(a, true, 20, 6));
+    auto otra = base->Abre();
+    gNombreComputadora = QStringLiteral("ESTACION2");
+    ASSERT_TRUE(ReservaFolio(*otra, b, true, 20, 6));
+    EXPECT_EQ(a, QStringLiteral("20"));
+    EXPECT_EQ(b, QStringLiteral("21"));
+    // The table's key holds one owner per folio: a second holder of 20 is refused.
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_FolioUtilizado VALUES (1, 'ESTACION3', 6, 20)")));
+}
+
+TEST_P(Folios, SinConexionFallaYDejaElFolioPropuesto)
+{
+    con->Cierra();
+    QString campo;
+    EXPECT_FALSE(ReservaFolio(campo, true, 15, 2));
+    EXPECT_EQ(campo, QStringLiteral("15"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(Folios);
