@@ -1,13 +1,6 @@
--- Company, stores and destinations: the columns the shared form look-ups read (company name,
--- backup folders, store officers, alternate budget item of a destination). The catalogues that
+-- Stores and destinations: the columns the shared form look-ups read (store officers, alternate
+-- budget item of a destination; the company row is in 010-nucleo.sql). The catalogues that
 -- own these tables add their other columns.
-CREATE TABLE GEN_Empresa (
-    EMP_Clave SMALLINT NOT NULL PRIMARY KEY,
-    EMP_Nombre VARCHAR(100),
-    EMP_RutaFisicaRespaldo VARCHAR(255),
-    EMP_RutaLogicaRespaldo VARCHAR(255)
-);
-GO
 CREATE TABLE INV_Almacen (
     ALM_Clave SMALLINT NOT NULL PRIMARY KEY,
     ALM_Nombre VARCHAR(50),

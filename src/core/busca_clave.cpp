@@ -22,7 +22,7 @@ ResultadoBusca cBuscaCLAVE::Busca(const ConexionRef& con, const QString& Tabla, 
     if (con && sql::EsIdentificador(Tabla) && EsColumnaSQL(CampoClave) && EsColumnaSQL(CampoDescripcion)) {
         QString texto = QStringLiteral("SELECT ") + CampoClave + QStringLiteral(", ") + CampoDescripcion +
                         QStringLiteral(" FROM ") + Tabla + QStringLiteral(" WHERE ") + CampoClave + QStringLiteral(" = ?");
-        QVariantList valores{Numerico ? interno::ValorNumerico(interno::NumeroDe(ValorClave))
+        QVariantList valores{Numerico ? interno::ValorEnlazable(interno::NumeroDe(ValorClave))
                                       : QVariant(ValorClave.toString())};
         if (!SqlRestrict.Vacia()) {
             texto += QStringLiteral(" AND (") + SqlRestrict.texto + QLatin1Char(')');

@@ -13,7 +13,7 @@ QVariant cColumnas::ValorParaEnlazar() const
     if (tipo == 1) return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
     if (v.typeId() == QMetaType::QString && v.toString().trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return QVariant();
-    return interno::ValorNumerico(interno::NumeroDe(v));
+    return interno::ValorEnlazable(interno::NumeroDe(v));
 }
 
 cColumnas& CollColumnas::Add(const QString& NombreColumna, const QVariant& ValorColumna, int tipo, const QString& sKey)

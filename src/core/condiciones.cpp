@@ -6,9 +6,7 @@
 
 namespace provexa {
 
-using interno::LeeNumero;
-using interno::TextoNumero;
-using interno::ValorNumerico;
+using interno::ValorEnlazable;
 
 CondicionSQL& CondicionSQL::Y(const CondicionSQL& otra)
 {
@@ -77,9 +75,9 @@ QString CondicionLista(CondicionSQL& where, const QString& columna, const QStrin
                 valores << item;
                 normalizada << item;
             } else {
-                const double n = LeeNumero(item);
+                const double n = Val(item);
                 condiciones << igual;
-                valores << ValorNumerico(n);
+                valores << ValorEnlazable(n);
                 normalizada << TextoNumero(n);
             }
             continue;
@@ -100,16 +98,16 @@ QString CondicionLista(CondicionSQL& where, const QString& columna, const QStrin
                 normalizada << a + QLatin1Char('-') + b;
             }
         } else {
-            double a = LeeNumero(item.left(guion)), b = LeeNumero(item.mid(guion + 1));
+            double a = Val(item.left(guion)), b = Val(item.mid(guion + 1));
             if (b < a) std::swap(a, b);
             if (a == 0 && b == 0) continue;
             if (a == b) {
                 condiciones << igual;
-                valores << ValorNumerico(a);
+                valores << ValorEnlazable(a);
                 normalizada << TextoNumero(a);
             } else {
                 condiciones << entre;
-                valores << ValorNumerico(a) << ValorNumerico(b);
+                valores << ValorEnlazable(a) << ValorEnlazable(b);
                 normalizada << TextoNumero(a) + QLatin1Char('-') + TextoNumero(b);
             }
         }
@@ -122,14 +120,14 @@ bool FechaDDMMAA(QString& texto, QDate& fecha)
 {
     QString t = texto.trimmed();
     if (t.size() <= 5) return false;
-    const int dia = int(LeeNumero(t.left(2)));
+    const int dia = int(Val(t.left(2)));
     t.remove(0, 2);
     if (t.startsWith(QLatin1Char('/'))) t.remove(0, 1);
-    const int mes = int(LeeNumero(t.left(2)));
+    const int mes = int(Val(t.left(2)));
     t.remove(0, 2);
     if (t.startsWith(QLatin1Char('/'))) t.remove(0, 1);
     if (t.size() < 2 || t.size() > 4) return false;
-    int anio = int(LeeNumero(t));
+    int anio = int(Val(t));
     if (anio >= 0 && anio < 30) anio += 2000;
     else if (anio >= 30 && anio < 100) anio += 1900;
     // Day and month beyond their range carry forward (31/02 is the 3rd of March).
