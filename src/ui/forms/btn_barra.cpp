@@ -1,0 +1,240 @@
+#include "ui/forms/btn_barra.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <cmath>
+
+#include "ui/ayuda_estado.h"
+#include "ui/forms/boton_multi_estilo.h"
+
+namespace provexa::ui {
+namespace {
+
+constexpr double kTwipsPorPixel = 15.0;
+
+QStyle::StandardPixmap Imagen(BotonBarra b)
+{
+    switch (b) {
+    case BotonBarra::Alta: return QStyle::SP_FileIcon;
+    case BotonBarra::Baja: return QStyle::SP_TrashIcon;
+    case BotonBarra::Cambio: return QStyle::SP_FileDialogDetailedView;
+    case BotonBarra::Inicio: return QStyle::SP_MediaSkipBackward;
+    case BotonBarra::Anterior: return QStyle::SP_MediaSeekBackward;
+    case BotonBarra::Siguiente: return QStyle::SP_MediaSeekForward;
+    case BotonBarra::Fin: return QStyle::SP_MediaSkipForward;
+    case BotonBarra::Localizar: return QStyle::SP_FileDialogContentsView;
+    case BotonBarra::Otro: return QStyle::SP_FileDialogNewFolder;
+    case BotonBarra::Guardar: return QStyle::SP_DialogSaveButton;
+    case BotonBarra::Cerrar: return QStyle::SP_DialogCloseButton;
+    case BotonBarra::Cancelar: return QStyle::SP_DialogCancelButton;
+    }
+    return QStyle::SP_FileIcon;
+}
+
+}  // namespace
+
+BtnBarra::BtnBarra(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BtnBarra1"));
+    setFocusPolicy(Qt::NoFocus);
+    QFont letra = font();
+    letra.setBold(true);
+    for (int i = 0; i < kBotonesBarra; ++i) {
+        const auto b = BotonBarra(i + 1);
+        auto* boton = new BotonMultiEstilo(this);
+        botones_[i] = boton;
+        boton->setObjectName(NombreBotonBarra(b));
+        boton->setCaption(LeyendaBotonBarra(b));
+        boton->setButtonType(3);
+        boton->setColorScheme(2);
+        boton->setShowFocusRect(true);
+        boton->setBackColor(QColor(192, 204, 237));
+        boton->setBackOver(QColor(255, 224, 192));
+        boton->setForeColor(QColor(0, 0, 255));
+        boton->setForeOver(QColor(255, 0, 0));
+        const bool blanco = b == BotonBarra::Cerrar || b == BotonBarra::Cambio;
+        boton->setMaskColor(blanco ? QColor(255, 255, 255) : QColor(255, 0, 255));
+        boton->setUseMaskColor(true);
+        boton->setSoftBevel(true);
+        boton->setPicturePosition(2);
+        boton->setUseGreyscale(false);
+        boton->setSpecialEffect(1);
+        boton->setMousePointer(1);
+        boton->setHandPointer(false);
+        boton->setCheckBoxBehaviour(false);
+        boton->setFont(letra);
+        boton->setPictureNormal(style()->standardIcon(Imagen(b)).pixmap(16, 16));
+        // The focus arrives after the press has been told (see EmiteMouseDown).
+        boton->setFocusPolicy(Qt::TabFocus);
+        boton->installEventFilter(this);
+
+        connect(boton, &BotonMultiEstilo::Click, this, [this, b] { EmiteClick(b); });
+        connect(boton, &BotonMultiEstilo::MouseDown, this,
+                [this, b](int btn, int sh, float x, float y) { EmiteMouseDown(b, btn, sh, x, y); });
+        connect(boton, &BotonMultiEstilo::KeyDown, this, [this](int& codigo, int sh) {
+            if (codigo == Qt::Key_Escape) {
+                int copia = codigo;
+                emit KeyDown(copia, sh);
+                codigo = 0;
+                return;
+            }
+            if (!estado_.TeclaAtajoBarra(codigo)) return;  // O and the rest go on to the button
+            const auto b = estado_.LetraQueActua(codigo);
+            codigo = 0;
+            if (b) EmiteClick(*b);
+        });
+    }
+    for (int i = 0; i + 1 < kBotonesBarra; ++i) setTabOrder(botones_[i], botones_[i + 1]);
+    AplicaEstado();
+    connect(qApp, &QApplication::focusChanged, this, &BtnBarra::AlCambiarFoco);
+    resize(589, 37);
+}
+
+BtnBarra::~BtnBarra() { disconnect(qApp, nullptr, this, nullptr); }
+
+void BtnBarra::EscribeUp(BotonBarra b, bool v)
+{
+    estado_.EscribeUp(b, v);
+    AplicaEstado();
+}
+
+void BtnBarra::setViCANCELAR(bool v)
+{
+    estado_.EscribeViCANCELAR(v);
+    AplicaEstado();
+}
+
+void BtnBarra::setViCERRAR(bool v)
+{
+    estado_.EscribeViCERRAR(v);
+    AplicaEstado();
+}
+
+void BtnBarra::setBtnDEFAULT(int v)
+{
+    estado_.EscribeBtnDEFAULT(v);
+    EntradaFoco();
+}
+
+void BtnBarra::AplicaEstado()
+{
+    for (int i = 0; i < kBotonesBarra; ++i) {
+        const auto b = BotonBarra(i + 1);
+        botones_[i]->setEnabled(estado_.Habilitado(b));
+        botones_[i]->setHidden(!estado_.Visible(b));
+    }
+}
+
+bool BtnBarra::Contiene(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void BtnBarra::EntradaFoco()
+{
+    if (enEntrada_) return;
+    enEntrada_ = true;
+    EscribeAyudaEstado(kAyudaBarra);
+    if (entradaPorMouse_) {
+        entradaPorMouse_ = false;
+        emit EntradaConMouse();
+    } else {
+        for (const auto& [b, bandera] : estado_.DestinoFoco()) {
+            BotonMultiEstilo* boton = Boton(b);
+            // PonFoco: only with the flag set and an enabled button that can take the focus.
+            if (bandera && boton->isEnabled() && boton->isVisible()) boton->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    enEntrada_ = false;
+}
+
+void BtnBarra::AlCambiarFoco(QWidget* antes, QWidget* ahora)
+{
+    const bool dentroAntes = Contiene(antes), dentroAhora = Contiene(ahora);
+    if (dentroAhora && !dentroAntes) EntradaFoco();
+    else if (dentroAntes && !dentroAhora) EscribeAyudaEstado(QString());
+}
+
+void BtnBarra::EmiteClick(BotonBarra b)
+{
+    if (b == BotonBarra::Cambio || b == BotonBarra::Baja || b == BotonBarra::Cerrar) EscribeAyudaEstado(kAyudaBarra);
+    switch (b) {
+    case BotonBarra::Alta: emit btnALTAClick(); break;
+    case BotonBarra::Baja: emit btnBAJAClick(); break;
+    case BotonBarra::Cambio: emit btnCambioClick(); break;
+    case BotonBarra::Inicio: emit btnINICIOClick(); break;
+    case BotonBarra::Anterior: emit btnANTERIORClick(); break;
+    case BotonBarra::Siguiente: emit btnSIGUIENTEClick(); break;
+    case BotonBarra::Fin: emit btnFINClick(); break;
+    case BotonBarra::Localizar: emit btnLOCALIZARClick(); break;
+    case BotonBarra::Otro: emit btnOTROClick(); break;
+    case BotonBarra::Guardar: emit btnGUARDARClick(); break;
+    case BotonBarra::Cerrar: emit btnCERRARClick(); break;
+    case BotonBarra::Cancelar: emit btnCANCELARClick(); break;
+    }
+}
+
+void BtnBarra::EmiteMouseDown(BotonBarra b, int boton, int sh, float x, float y)
+{
+    entradaPorMouse_ = true;
+    switch (b) {
+    case BotonBarra::Alta: emit btnALTAMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Baja: emit btnBAJAMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Cambio: emit btnCAMBIOMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Inicio: emit btnINICIOMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Anterior: emit btnANTERIORMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Siguiente: emit btnSIGUIENTEMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Fin: emit btnFINMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Localizar: emit btnLOCALIZARMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Otro: emit btnOTROMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Guardar: emit btnGUARDARMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Cerrar: emit btncerrarMouseDown(boton, sh, x, y); break;
+    case BotonBarra::Cancelar: emit btnCANCELARMouseDown(boton, sh, x, y); break;
+    }
+    // The press is told first (mouse-down event, entry by mouse); then the button takes the
+    // focus, so the focus entry knows it came by the mouse. Buttons do not take the focus on a
+    // click by themselves.
+    BotonMultiEstilo* pulsado = Boton(b);
+    if (pulsado->isEnabled() && !pulsado->hasFocus()) pulsado->setFocus(Qt::MouseFocusReason);
+}
+
+bool BtnBarra::eventFilter(QObject* o, QEvent* e)
+{
+    auto* boton = qobject_cast<BotonMultiEstilo*>(o);
+    if (boton && e->type() == QEvent::FocusIn && boton != Boton(BotonBarra::Alta) &&
+        boton != Boton(BotonBarra::Cancelar))
+        EscribeAyudaEstado(kAyudaBarra);
+    return QWidget::eventFilter(o, e);
+}
+
+void BtnBarra::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const auto r = DistribucionBarra(width() * kTwipsPorPixel, height() * kTwipsPorPixel);
+    for (int i = 0; i < kBotonesBarra; ++i) {
+        const int x = int(std::lround(r[i].left() / kTwipsPorPixel));
+        const int w = int(std::lround(r[i].width() / kTwipsPorPixel));
+        botones_[i]->setGeometry(x, 0, w, height());
+    }
+}
+
+void BtnBarra::focusInEvent(QFocusEvent* e) { QWidget::focusInEvent(e); }
+
+void BtnBarra::keyPressEvent(QKeyEvent* e)
+{
+    // Only keys that reach the toolbar itself, not those its buttons pass on.
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    int codigo = e->key();
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    emit KeyDown(codigo, shift);
+    if (!e->text().isEmpty()) {
+        int ascii = e->text().at(0).unicode();
+        emit KeyPress(ascii);
+    }
+}
+
+}  // namespace provexa::ui
