@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "impresion_qt.h"
-#include "ui/ayuda_estado.h"
+#include "platform/controls/ayuda.h"
 #include "ui/barra_registro.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
@@ -19,6 +19,20 @@ using namespace provexa::ui;
 namespace {
 
 using B = BotonBarra;
+
+// The help line of the main window, as the toolbar writes it.
+QString& LineaAyuda()
+{
+    static QString texto;
+    static const bool instalada = [] {
+        provexa::controles::InstalaLineaAyuda([](const QString& t) { texto = t; });
+        return true;
+    }();
+    (void)instalada;
+    return texto;
+}
+QString AyudaEstado() { return LineaAyuda(); }
+void EscribeAyudaEstado(const QString& t) { LineaAyuda(); provexa::controles::MuestraAyuda(t); }
 
 TEST(EstadoBarra, SinEscriturasMuestraSalirYNuncaCancelar)
 {

@@ -5,7 +5,8 @@
 #include <QStyle>
 #include <cmath>
 
-#include "ui/ayuda_estado.h"
+#include "core/forms/formas.h"
+#include "platform/controls/ayuda.h"
 #include "ui/forms/boton_multi_estilo.h"
 
 namespace provexa::ui {
@@ -132,15 +133,14 @@ void BtnBarra::EntradaFoco()
 {
     if (enEntrada_) return;
     enEntrada_ = true;
-    EscribeAyudaEstado(kAyudaBarra);
+    controles::MuestraAyuda(kAyudaBarra);
     if (entradaPorMouse_) {
         entradaPorMouse_ = false;
         emit EntradaConMouse();
     } else {
         for (const auto& [b, bandera] : estado_.DestinoFoco()) {
             BotonMultiEstilo* boton = Boton(b);
-            // PonFoco: only with the flag set and an enabled button that can take the focus.
-            if (bandera && boton->isEnabled() && boton->isVisible()) boton->setFocus(Qt::OtherFocusReason);
+            PonFoco(boton, bandera);
         }
     }
     enEntrada_ = false;
@@ -150,12 +150,12 @@ void BtnBarra::AlCambiarFoco(QWidget* antes, QWidget* ahora)
 {
     const bool dentroAntes = Contiene(antes), dentroAhora = Contiene(ahora);
     if (dentroAhora && !dentroAntes) EntradaFoco();
-    else if (dentroAntes && !dentroAhora) EscribeAyudaEstado(QString());
+    else if (dentroAntes && !dentroAhora) controles::MuestraAyuda(QString());
 }
 
 void BtnBarra::EmiteClick(BotonBarra b)
 {
-    if (b == BotonBarra::Cambio || b == BotonBarra::Baja || b == BotonBarra::Cerrar) EscribeAyudaEstado(kAyudaBarra);
+    if (b == BotonBarra::Cambio || b == BotonBarra::Baja || b == BotonBarra::Cerrar) controles::MuestraAyuda(kAyudaBarra);
     switch (b) {
     case BotonBarra::Alta: emit btnALTAClick(); break;
     case BotonBarra::Baja: emit btnBAJAClick(); break;
@@ -201,7 +201,7 @@ bool BtnBarra::eventFilter(QObject* o, QEvent* e)
     auto* boton = qobject_cast<BotonMultiEstilo*>(o);
     if (boton && e->type() == QEvent::FocusIn && boton != Boton(BotonBarra::Alta) &&
         boton != Boton(BotonBarra::Cancelar))
-        EscribeAyudaEstado(kAyudaBarra);
+        controles::MuestraAyuda(kAyudaBarra);
     return QWidget::eventFilter(o, e);
 }
 

@@ -1,0 +1,328 @@
+#include "ui/forms/localizar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/forms/teclado.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/newskin.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
+#include "ui/forms/boton_multi_estilo.h"
+
+namespace provexa::ui {
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr int kIntentosBusqueda = 11;
+const QString kAyudaTexto = QStringLiteral("Teclee el texto o parte del texto que debe de contener la descripción");
+const QString kSinConexion = QStringLiteral(
+    "Se perdió la conexión con el servidor, imposible terminar la operación.  Favor de verificar la conexión de su red.");
+const QString kTituloSinConexion = QStringLiteral("ERROR DE CONEXIÓN");
+
+QString SinBlancosFinales(QString t)
+{
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    return t;
+}
+
+// The hourglass while a search runs.
+struct RelojDeArena {
+    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+};
+
+// The accounting connection is opened for the search when the company works with the
+// accounting link, and closed again afterwards when the search opened it.
+struct EnlaceContableAbierto {
+    bool abierta = false;
+    EnlaceContableAbierto()
+    {
+        if (Parametros().EMP_EnlaceContable && gConexionContable && !gConexionContable->EstaAbierta())
+            abierta = gConexionContable->Abre();
+    }
+    ~EnlaceContableAbierto()
+    {
+        if (abierta) gConexionContable->Cierra();
+    }
+};
+
+// The last column name of a qualified name, as a grid title.
+QString Titulo(const QString& columna)
+{
+    const int punto = columna.lastIndexOf(QLatin1Char('.'));
+    return punto < 0 ? columna : columna.mid(punto + 1);
+}
+
+}  // namespace
+
+BaseLocalizar::BaseLocalizar(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    auto* l = new QVBoxLayout(this);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    l->addWidget(NewSkin1);
+    auto* arriba = new QHBoxLayout;
+    rtxtbox1 = new controles::sText(this, QStringLiteral("rtxtbox1"));
+    rtxtbox1->setHelp(kAyudaTexto);
+    Command1 = new BotonMultiEstilo(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setCaption(QStringLiteral("Buscar"));
+    Command1->setMinimumSize(90, 26);
+    arriba->addWidget(rtxtbox1, 1);
+    arriba->addWidget(Command1);
+    l->addLayout(arriba);
+    Fg = new QTableWidget(this);
+    Fg->setObjectName(QStringLiteral("Fg"));
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->verticalHeader()->hide();
+    Fg->horizontalHeader()->setStretchLastSection(true);
+    Fg->installEventFilter(this);
+    l->addWidget(Fg, 1);
+    auto* abajo = new QHBoxLayout;
+    auto* registros = new QLabel(QStringLiteral("Registros:"), this);
+    Cantidad = new QLabel(this);
+    Cantidad->setObjectName(QStringLiteral("Cantidad"));
+    abajo->addWidget(registros);
+    abajo->addWidget(Cantidad);
+    abajo->addStretch();
+    l->addLayout(abajo);
+    resize(620, 420);
+
+    connect(Command1, &BotonMultiEstilo::Click, this, [this] { RealizaBusqueda(); });
+    connect(Command1, &BotonMultiEstilo::KeyPress, this, [](int& tecla) { TeclaNavegacion(tecla); });
+    connect(rtxtbox1, &controles::sText::LostFocus, this, [this] {
+        if (isVisible() && !descargando_) RealizaBusqueda();
+    });
+    connect(rtxtbox1, &controles::sText::KeyDown, this, [](int* codigo, int) {
+        if (*codigo == 13) TeclaNavegacion(*codigo);  // Enter leaves the box, which searches
+    });
+    connect(Fg, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EligeRenglon(); });
+}
+
+int BaseLocalizar::faIndice(int fila, int columna) const { return fila * Fg->columnCount() + columna; }
+
+void BaseLocalizar::VaciaRejilla()
+{
+    Fg->clear();
+    Fg->setRowCount(0);
+    Fg->setColumnCount(0);
+}
+
+void BaseLocalizar::LlenaRejilla(const sql::RecordsetRef& filas, const QStringList& titulos, long cantidad,
+                                 int minimoFilas)
+{
+    VaciaRejilla();
+    const int columnas = filas ? int(filas->Columnas().size()) : int(titulos.size());
+    Fg->setColumnCount(columnas);
+    QStringList encabezados = titulos;
+    while (encabezados.size() < columnas) encabezados << (filas ? filas->Columnas().value(encabezados.size()) : QString());
+    Fg->setHorizontalHeaderLabels(encabezados);
+    int n = 0;
+    if (filas && cantidad != 0) {
+        Fg->setRowCount(int(filas->Filas().size()));
+        for (const QVariantList& fila : filas->Filas()) {
+            const QString descripcion = fila.value(1).toString();
+            for (int c = 0; c < columnas; ++c) {
+                auto* item = new QTableWidgetItem(fila.value(c).toString());
+                item->setToolTip(descripcion);  // the description of the row under the pointer
+                Fg->setItem(n, c, item);
+            }
+            ++n;
+        }
+    }
+    if (Fg->rowCount() < minimoFilas) Fg->setRowCount(minimoFilas);
+    Cantidad->setText(QString::number(cantidad));
+}
+
+void BaseLocalizar::EligeRenglon()
+{
+    const int fila = Fg->currentRow();
+    if (fila < 0) return;
+    const QTableWidgetItem* clave = Fg->item(fila, 0);
+    const QString texto = clave ? SinBlancosFinales(clave->text()) : QString();
+    if (!texto.trimmed().isEmpty()) {
+        CodigoSalida = texto;
+        const QTableWidgetItem* d = Fg->item(fila, 1);
+        Descripcion = d ? SinBlancosFinales(d->text()) : QString();
+        accept();
+        return;
+    }
+    done(QDialog::Rejected);  // a blank row closes without a result
+}
+
+bool BaseLocalizar::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Fg && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            EligeRenglon();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            PonFoco(rtxtbox1, true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void BaseLocalizar::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (const QScreen* s = screen()) {
+        const QRect r = s->availableGeometry();
+        move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
+    }
+    RealizaBusqueda();
+}
+
+void BaseLocalizar::done(int r)
+{
+    // Unloading: the help line the text box wrote is cleared, and the grid starts empty next time.
+    descargando_ = true;
+    controles::MuestraAyuda(QString());
+    VaciaRejilla();
+    AlDescargar();
+    QDialog::done(r);
+    descargando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Localizar::Localizar(QWidget* parent) : BaseLocalizar(parent)
+{
+    setObjectName(QStringLiteral("Localizar"));
+}
+
+void Localizar::showEvent(QShowEvent* e)
+{
+    AnchoColumnas(170);
+    BaseLocalizar::showEvent(e);
+}
+
+void Localizar::AnchoColumnas(int extra)
+{
+    if (Fg->columnCount() < 2) return;
+    const int clave = (FldCveMaxLen * 120 + extra) / kTwipsPorPixel;
+    Fg->setColumnWidth(0, clave);
+    Fg->setColumnWidth(1, std::max(20, Fg->viewport()->width() - clave));
+}
+
+void Localizar::AlDescargar()
+{
+    FldTxtBUS.clear();
+    FldSQlstr.clear();
+    FldFiltro.clear();
+    FldFiltroValores.clear();
+}
+
+void Localizar::RealizaBusqueda()
+{
+    RelojDeArena reloj;
+    if (gConexion && !gConexion->EstaAbierta()) gConexion->Abre();
+    EnlaceContableAbierto enlace;
+
+    NewSkin1->setCaption(FldEnca);
+    setWindowTitle(FldEnca);
+    if (!FldTxtBUS.trimmed().isEmpty()) {
+        rtxtbox1->setText(FldTxtBUS);
+        FldTxtBUS.clear();
+    }
+    const QString texto = rtxtbox1->CurrentText().trimmed();
+    const QTableWidgetItem* primera = Fg->rowCount() > 0 ? Fg->item(0, 0) : nullptr;
+    if (primera && !primera->text().trimmed().isEmpty() && texto == ultimoTexto_) return;
+    ultimoTexto_ = texto;
+
+    const SentenciasBusqueda s = ArmaBusqueda(*this, texto);
+    if (!s.Valida()) {
+        EscribeLog(s.error);
+        Mensaje(s.error, Icono::Critico, FldEnca);
+        return;
+    }
+    if (!texto.isEmpty() && FldCveMaxLen == 0) FldCveMaxLen = 2;
+
+    const ConexionRef con = BDConta == 1 ? gConexionContable : gConexion;
+    LiberaRecordsetGlobal();
+    ResultadoBusqueda r;
+    for (int intento = 1;; ++intento) {
+        r = EjecutaBusqueda(con, s);
+        if (r.ok) break;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar) return;
+        if (intento >= kIntentosBusqueda) {
+            Mensaje(kSinConexion, Icono::Critico, kTituloSinConexion);
+            return;
+        }
+    }
+    gRecordset = r.filas;
+    QStringList titulos{Titulo(FldCve), Titulo(FldName)};
+    if (!FldName1.trimmed().isEmpty()) titulos << Titulo(FldName1);
+    LlenaRejilla(gRecordset, titulos, r.cantidad, 10);
+    LiberaRecordsetGlobal();
+    AnchoColumnas(120);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LocalizarProd::LocalizarProd(QWidget* parent) : BaseLocalizar(parent)
+{
+    setObjectName(QStringLiteral("LocalizarProd"));
+    NewSkin1->setCaption(QStringLiteral("Catálogo de PRODUCTOS"));
+    setWindowTitle(NewSkin1->Caption());
+}
+
+void LocalizarProd::RealizaBusqueda()
+{
+    RelojDeArena reloj;
+    VaciaRejilla();
+    if (!FldTxtBUS.trimmed().isEmpty()) {
+        rtxtbox1->setText(FldTxtBUS);
+        FldTxtBUS.clear();
+    }
+    const ResultadoBusqueda r = EjecutaBusqueda(gConexion, ArmaBusquedaProducto(rtxtbox1->TextoSinFormato()));
+    if (!r.ok) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    LlenaRejilla(r.filas, {QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("UNI_Descripcion")},
+                 r.cantidad, 0);
+    sql::CierraRecordset(r.filas);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusqueda& p)
+{
+    if (!p.catalogo) return std::nullopt;
+    Localizar dlg(p.padre);
+    dlg.FldEnca = QStringLiteral("Catálogo de ") + p.catalogo->nombre;
+    dlg.DabaseName = p.catalogo->tabla;
+    dlg.FldCve = p.columnaClave.isEmpty() ? p.catalogo->clave.nombre : p.columnaClave;
+    dlg.FldName = p.catalogo->descripcion.nombre;
+    dlg.FldCveMaxLen = p.catalogo->clave.ancho;
+    dlg.FldFiltro = p.restriccion;
+    dlg.FldClasiF = p.porClave;
+    dlg.FldTxtBUS = p.textoInicial;
+    dlg.FldFind = 1;
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    if (dlg.CodigoSalida.typeId() != QMetaType::QString) return std::nullopt;
+    return dlg.CodigoSalida.toString();
+}
+
+}  // namespace provexa::ui

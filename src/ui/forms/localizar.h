@@ -1,0 +1,91 @@
+#pragma once
+// The search dialogs. `Localizar` lists the rows of any catalogue of the company or the
+// accounting database whose description holds every word the user types; `LocalizarProd`
+// lists products by exact code or by a fragment of their description. The caller sets the
+// public fields, sets CodigoSalida to 0, shows the dialog modally (exec), and then reads
+// CodigoSalida (a non-empty text when a row was chosen, else the caller's 0) and Descripcion.
+
+#include <QDialog>
+#include <QVariant>
+
+#include "platform/controls/controles_basicos.h"  // sText needs sLabel complete
+#include "platform/controls/stext.h"
+#include "ui/busqueda.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace provexa::controles {
+class NewSkin;
+}
+
+namespace provexa::ui {
+
+class BotonMultiEstilo;
+
+// The window, controls, choice of a row and keys the two dialogs share.
+class BaseLocalizar : public QDialog {
+    Q_OBJECT
+public:
+    explicit BaseLocalizar(QWidget* parent = nullptr);
+
+    QVariant CodigoSalida = 0;
+    QString Descripcion;
+
+    // row × number of grid columns + column.
+    int faIndice(int fila, int columna) const;
+    virtual void RealizaBusqueda() = 0;
+
+    controles::NewSkin* NewSkin1;
+    controles::sText* rtxtbox1;
+    QTableWidget* Fg;
+    BotonMultiEstilo* Command1;
+    QLabel* Cantidad;
+
+protected:
+    // Fills the grid with the rows (titles given), at least ten data rows; shows the count.
+    void LlenaRejilla(const sql::RecordsetRef& filas, const QStringList& titulos, long cantidad, int minimoFilas);
+    void VaciaRejilla();
+    void EligeRenglon();
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    virtual void AlDescargar() {}
+
+private:
+    bool descargando_ = false;
+};
+
+class Localizar : public BaseLocalizar, public BusquedaCatalogo {
+    Q_OBJECT
+public:
+    explicit Localizar(QWidget* parent = nullptr);
+    void RealizaBusqueda() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void AlDescargar() override;
+
+private:
+    void AnchoColumnas(int extra);
+    QString ultimoTexto_;
+};
+
+class LocalizarProd : public BaseLocalizar {
+    Q_OBJECT
+public:
+    explicit LocalizarProd(QWidget* parent = nullptr);
+    void RealizaBusqueda() override;
+
+    QString FldTxtBUS;
+    int FldFind = 0;
+
+protected:
+    void AlDescargar() override { FldTxtBUS.clear(); }
+};
+
+// The catalogue search of catalogue-key entry fields (F2, F3), answered with Localizar; the
+// main window installs it with controles::InstalaBuscadorCatalogo.
+std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusqueda& p);
+
+}  // namespace provexa::ui

@@ -1,0 +1,193 @@
+// The search dialogs on screen: the first search on activation, typed words, the count shown,
+// choosing a row by Enter, a blank row, the accounting connection and the product search.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include "core/sesion.h"
+#include "impresion_qt.h"
+#include "platform/controls/ayuda.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/localizar.h"
+
+using namespace provexa;
+using namespace provexa::ui;
+using namespace provexa::pruebas;
+
+namespace {
+
+class DialogosDeBusqueda : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        Ejecuta(QStringLiteral(
+            "CREATE TABLE INV_Almacen (ALM_Clave INT PRIMARY KEY, ALM_Nombre VARCHAR(60));"
+            "INSERT INTO INV_Almacen VALUES (0, 'RESERVADO');"
+            "INSERT INTO INV_Almacen VALUES (1, 'Almacen General Norte');"
+            "INSERT INTO INV_Almacen VALUES (2, 'Almacen de Obras Norte');"
+            "INSERT INTO INV_Almacen VALUES (3, 'Bodega Sur');"
+            "CREATE TABLE GEN_Unidad (UNI_Clave SMALLINT PRIMARY KEY, UNI_Descripcion VARCHAR(20));"
+            "CREATE TABLE GEN_Producto (PRD_Codigo CHAR(24) PRIMARY KEY, PRD_Descripcion CHAR(100), "
+            "PRD_UnidadCompra SMALLINT);"
+            "INSERT INTO GEN_Unidad VALUES (1, 'PIEZA');"
+            "INSERT INTO GEN_Producto VALUES ('00123', 'TUBO PVC', 1);"
+            "INSERT INTO GEN_Producto VALUES ('00124', 'TUBO COBRE', 1)"));
+        gConexion = con;
+        // The accounting database: a second database of the same engine.
+        contable_ = std::make_unique<BaseDePrueba>(GetParam());
+        gConexionContable = contable_->Abre();
+        ASSERT_TRUE(gConexionContable);
+        for (const char* s : {"CREATE TABLE CUENTAS (CCTAS VARCHAR(30) PRIMARY KEY, CNOM VARCHAR(60), NIVEL INT)",
+                              "INSERT INTO CUENTAS VALUES ('0', 'SIN CUENTA', 1)",
+                              "INSERT INTO CUENTAS VALUES ('1101', 'CAJA', 1)",
+                              "INSERT INTO CUENTAS VALUES ('1101 001', 'CAJA GENERAL', 2)",
+                              "INSERT INTO CUENTAS VALUES ('1102', 'BANCOS', 1)"})
+            ASSERT_TRUE(gConexionContable->Ejecuta(QString::fromLatin1(s)));
+        controles::InstalaLineaAyuda([this](const QString& t) { ayuda_ = t; });
+    }
+    void TearDown() override
+    {
+        controles::InstalaLineaAyuda({});
+        gConexion.reset();
+        gConexionContable.reset();
+        contable_.reset();
+        PruebaConMotor::TearDown();
+    }
+
+    static void Escribe(BaseLocalizar& d, const QString& texto)
+    {
+        d.rtxtbox1->setFocus();
+        d.rtxtbox1->selectAll();
+        QTest::keyClicks(d.rtxtbox1, texto);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+    }
+    static void EligeConEnter(BaseLocalizar& d, int fila)
+    {
+        d.Fg->setFocus();
+        d.Fg->setCurrentCell(fila, 0);
+        QTest::keyClick(d.Fg, Qt::Key_Return);
+    }
+
+    std::unique_ptr<BaseDePrueba> contable_;
+    QString ayuda_;
+};
+
+TEST_P(DialogosDeBusqueda, BuscaYEligeUnAlmacen)
+{
+    Localizar dlg;
+    dlg.FldEnca = QStringLiteral("Catálogo de Almacenes");
+    dlg.DabaseName = QStringLiteral("INV_Almacen");
+    dlg.FldName = QStringLiteral("ALM_Nombre");
+    dlg.FldCve = QStringLiteral("ALM_Clave");
+    dlg.OrderBy = QStringLiteral("ALM_Clave");
+    dlg.FldCveMaxLen = 3;
+    dlg.FldFind = 1;
+    dlg.FldFiltro = QStringLiteral("ALM_Clave < 100");
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    // The first search runs on activation: every row but key 0, ten data rows at least.
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Catálogo de Almacenes"));
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
+    EXPECT_EQ(dlg.Fg->rowCount(), 10);
+    EXPECT_EQ(dlg.Fg->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.faIndice(2, 1), 5);
+
+    Escribe(dlg, QStringLiteral("norte   almacen"));
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(dlg.Fg->item(1, 1)->text(), QStringLiteral("Almacen de Obras Norte"));
+    EXPECT_EQ(dlg.Fg->item(1, 1)->toolTip(), QStringLiteral("Almacen de Obras Norte"));
+    EXPECT_EQ(ayuda_, QString());  // the box's help line went when it lost the focus
+    EligeConEnter(dlg, 1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(QStringLiteral("2")));
+    EXPECT_EQ(dlg.Descripcion, QStringLiteral("Almacen de Obras Norte"));
+    // Unloading cleared the one-search fields and kept the others.
+    EXPECT_TRUE(dlg.FldFiltro.isEmpty());
+    EXPECT_EQ(dlg.DabaseName, QStringLiteral("INV_Almacen"));
+}
+
+TEST_P(DialogosDeBusqueda, SinCoincidenciasUnRenglonVacioNoEligeNada)
+{
+    Localizar dlg;
+    dlg.DabaseName = QStringLiteral("INV_Almacen");
+    dlg.FldName = QStringLiteral("ALM_Nombre");
+    dlg.FldCve = QStringLiteral("ALM_Clave");
+    dlg.FldTxtBUS = QStringLiteral("inexistente");
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    EXPECT_EQ(dlg.rtxtbox1->CurrentText(), QStringLiteral("inexistente"));
+    EXPECT_TRUE(dlg.FldTxtBUS.isEmpty());
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.Fg->rowCount(), 10);
+    EXPECT_EQ(dlg.FldCveMaxLen, 2);  // text typed with no key width
+    EligeConEnter(dlg, 0);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(0));
+}
+
+TEST_P(DialogosDeBusqueda, CuentasDeLaBaseContable)
+{
+    Localizar dlg;
+    dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dlg.DabaseName = QStringLiteral("CUENTAS");
+    dlg.FldName = QStringLiteral("CNOM");
+    dlg.FldCve = QStringLiteral("CCTAS");
+    dlg.BDConta = 1;
+    dlg.TipoFldCve = 1;
+    dlg.FldCveMaxLen = 15;
+    dlg.FldFiltro = QStringLiteral("NIVEL = 1");
+    dlg.FldFind = 1;
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    // The count is of the rows listed, not of the whole table.
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
+    Escribe(dlg, QStringLiteral("caja"));
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("1"));
+    EligeConEnter(dlg, 0);
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(QStringLiteral("1101")));
+    EXPECT_EQ(dlg.Descripcion, QStringLiteral("CAJA"));
+}
+
+TEST_P(DialogosDeBusqueda, UnaFallaSeReportaYElDialogoSigueAbierto)
+{
+    DialogosGuionados guion;
+    Localizar dlg;
+    dlg.DabaseName = QStringLiteral("CUENTAS_NO_EXISTE");
+    dlg.FldName = QStringLiteral("CNOM");
+    dlg.FldCve = QStringLiteral("CCTAS");
+    dlg.BDConta = 1;
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    EXPECT_FALSE(guion.mostrados.empty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(0));
+    dlg.reject();
+}
+
+TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
+{
+    LocalizarProd dlg;
+    dlg.FldTxtBUS = QStringLiteral("00123");
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Fg->columnCount(), 3);
+    EXPECT_EQ(dlg.Fg->item(0, 2)->text(), QStringLiteral("PIEZA"));
+    Escribe(dlg, QStringLiteral("tubo"));
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(dlg.Fg->rowCount(), 2);
+    Escribe(dlg, QStringLiteral("cobre"));
+    EligeConEnter(dlg, 0);
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(QStringLiteral("00124")));
+    EXPECT_EQ(dlg.Descripcion, QStringLiteral("TUBO COBRE"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(DialogosDeBusqueda);
+
+}  // namespace
