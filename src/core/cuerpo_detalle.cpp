@@ -1,0 +1,946 @@
+#include "core/cuerpo_detalle.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "core/basedatos.h"
+#include "core/lectura_interna.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/dialecto.h"
+
+namespace provexa {
+
+namespace {
+
+using interno::NumeroDe;
+using interno::ValorEnlazable;
+
+constexpr int kMaxIntentosFolio = 50;
+constexpr int kMaxValoresPorSentencia = 30000;
+constexpr int kMaxFilasPorSentencia = 500;
+constexpr int kMaxLlavesPorConsulta = 300;
+
+const QString kTituloBorrar = QStringLiteral("BORRAR / CAMBIAR");
+const QString kConflictoReferencia = QStringLiteral(
+    "La clave del Formato seleccionado no puede ser eliminado/cambiado ya que tiene movimientos registrados "
+    "(Facturas, Pedidos, Cotizaciones y/o Documentos de Crédito.)");
+const QString kOperacionCancelada = QStringLiteral("Operacion cancelada, el registro no sera actualizado");
+
+bool EnHiloPrincipal()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// A date value as it is bound: dates as they are; texts "yyyyMMdd", "yyyyMMdd HH:mm:ss",
+// "dd/MM/yyyy[ HH:mm:ss]" or ISO read as dates; empty is Null. `ok` false for anything else.
+QVariant FechaParaEnlazar(const QVariant& v, bool& ok)
+{
+    ok = true;
+    if (v.isNull()) return QVariant();
+    if (v.typeId() == QMetaType::QDateTime) return v;
+    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return QVariant();
+    static const char* const formatos[] = {"yyyyMMdd HH:mm:ss", "yyyyMMdd", "d/M/yyyy H:mm:ss", "d/M/yyyy",
+                                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
+    for (const char* f : formatos) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    ok = false;
+    return v;
+}
+
+// The value a field is bound with, by its kind; `ok` false for a date that cannot be read.
+QVariant ValorParaEnlazar(const cCampo& c, bool& ok)
+{
+    ok = true;
+    const QVariant& v = c.ValorActual;
+    switch (c.tipo) {
+    case kTipoNumerico:
+        if (v.isNull()) return QVariant();
+        return ValorEnlazable(NumeroDe(v));
+    case kTipoFecha: return FechaParaEnlazar(v, ok);
+    case kTipoTexto:
+        if (v.isNull()) return QVariant();
+        return v.typeId() == QMetaType::QString ? v : QVariant(TextoValor(v));
+    default: return v;
+    }
+}
+
+// A key value reduced to comparable text: numbers by value, texts without trailing blanks,
+// dates to the second.
+QString TextoLlave(int tipo, const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("\x01");
+    switch (tipo) {
+    case kTipoNumerico: return TextoNumero(NumeroDe(v));
+    case kTipoFecha: {
+        bool ok = false;
+        const QVariant d = FechaParaEnlazar(v, ok);
+        return d.toDateTime().toString(Qt::ISODate);
+    }
+    default: return sql::ClaveBD(v.toString());
+    }
+}
+
+QString TextoOrden(const QVariant& v)
+{
+    bool esNumero = false;
+    v.toDouble(&esNumero);
+    return esNumero && v.typeId() != QMetaType::QString ? TextoNumero(v.toDouble()) : v.toString().trimmed();
+}
+
+std::unique_ptr<cCampo> CampoDeColumna(const ColumnaEsquema& c)
+{
+    auto campo = std::make_unique<cCampo>();
+    campo->Nombre = c.nombre;
+    campo->tipo = c.tipo;
+    campo->Tamano = c.tamano;
+    campo->ValorActual = QString();
+    return campo;
+}
+
+QString Parentesis(const CondicionSQL& c) { return QLatin1Char('(') + c.texto + QLatin1Char(')'); }
+
+}  // namespace
+
+cCuerpoDetalle::cCuerpoDetalle(QObject* padre) : QObject(padre)
+{
+    campoBlanco_.CampoNoExiste = true;
+}
+
+cCuerpoDetalle::~cCuerpoDetalle() = default;
+
+bool cCuerpoDetalle::Falla(const QString& texto)
+{
+    if (con_) {
+        con_->LimpiaErrores();
+        con_->RegistraError(sql::nativo::kErrorGeneral, texto, sql::hresult::kErroresEnComando);
+    } else {
+        sql::Err().Raise(sql::hresult::kErroresEnComando, texto);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schema and fields
+
+bool cCuerpoDetalle::Listo()
+{
+    if (!inicializado_) return Falla(QStringLiteral("El documento no está inicializado."));
+    // The folio and order columns are given after the schema is read.
+    for (const QString* n : {&CampoFOLIOCuerpo, &CampoORDENDetalle})
+        if (!sql::EsIdentificador(*n)) return Falla(QStringLiteral("Nombre de columna no válido: '%1'").arg(*n));
+    return true;
+}
+
+bool cCuerpoDetalle::INICIALIZA(const ConexionRef& conexion)
+{
+    con_ = conexion;
+    cuerpo_.Limpia();
+    plantilla_.Limpia();
+    filas_.clear();
+    indiceFilas_.clear();
+    inicializado_ = false;
+    for (const QString* n : {&TablaCuerpo, &TablaDetalle}) {
+        if (!sql::EsIdentificador(*n)) {
+            Falla(QStringLiteral("Nombre de tabla o columna no válido: '%1'").arg(*n));
+            ManejaErrorBD(con_);
+            return false;
+        }
+    }
+    for (int intento = 0;; ++intento) {
+        if (con_ && LeeEsquemaTabla(*con_, TablaCuerpo, esquemaCuerpo_) &&
+            LeeEsquemaTabla(*con_, TablaDetalle, esquemaDetalle_))
+            break;
+        long nativo = 0;
+        reintentar_ = false;
+        ManejaErrorBD(con_, reintentar_, nativo);
+        if (!reintentar_ || intento >= kMaxReintentos || !con_) return false;
+        con_->Reabre();
+    }
+    if (!esquemaCuerpo_.existe || !esquemaDetalle_.existe) {
+        Falla(QStringLiteral("No existe la tabla %1.").arg(esquemaCuerpo_.existe ? TablaDetalle : TablaCuerpo));
+        ManejaErrorBD(con_);
+        return false;
+    }
+    llaves_.insert(TablaCuerpo.toLower(), esquemaCuerpo_.llavePrimaria);
+    llaves_.insert(TablaDetalle.toLower(), esquemaDetalle_.llavePrimaria);
+
+    QStringList columnas, marcas, sets, llave;
+    const QStringList& pk = esquemaCuerpo_.llavePrimaria;
+    for (const ColumnaEsquema& c : esquemaCuerpo_.columnas) {
+        cuerpo_.Agrega(CampoDeColumna(c));
+        columnas << c.nombre;
+        marcas << QStringLiteral("?");
+        sets << c.nombre + QStringLiteral(" = ?");
+        // Without a primary key every column identifies the row.
+        if (pk.isEmpty() || pk.contains(c.nombre, Qt::CaseInsensitive)) llave << c.nombre + QStringLiteral(" = ?");
+    }
+    sqlUpdate_ = QStringLiteral("UPDATE ") + TablaCuerpo + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE ") + llave.join(QStringLiteral(" AND "));
+    sqlInsertCuerpo_ = QStringLiteral("INSERT INTO ") + TablaCuerpo + QStringLiteral(" (") +
+                       columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                       marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const ColumnaEsquema& c : esquemaDetalle_.columnas) {
+        cCampo& campo = plantilla_.Agrega(CampoDeColumna(c));
+        if (!refDetalle_.clave.isEmpty() && c.nombre.compare(refDetalle_.clave, Qt::CaseInsensitive) == 0) {
+            campo.FK = true;
+            campo.TablaRef = refDetalle_.tabla;
+        }
+    }
+    inicializado_ = true;
+    return true;
+}
+
+void cCuerpoDetalle::RelacionaFK(const QString& CampoClave, const QString& CampoDescripcion,
+                                 const QString& TablaReferencia, const QString& CampoDescripcion2)
+{
+    cCampo* c = cuerpo_.Busca(CampoClave);
+    if (!c) return;
+    c->FK = true;
+    c->TablaRef = TablaReferencia;
+    c->CampoRef = CampoDescripcion;
+    c->CampoRef2 = CampoDescripcion2;
+}
+
+void cCuerpoDetalle::RelacionaFKDetalle(const QString& CampoClave, const QString& CampoDescripcion,
+                                        const QString& TablaReferencia, const QString& CampoDescripcion2)
+{
+    refDetalle_ = {CampoClave, CampoDescripcion, TablaReferencia, CampoDescripcion2};
+    if (cCampo* c = plantilla_.Busca(CampoClave)) {
+        c->FK = true;
+        c->TablaRef = TablaReferencia;
+    }
+}
+
+cCampo* cCuerpoDetalle::Campo(const QString& nombre)
+{
+    cCampo* c = cuerpo_.Busca(nombre);
+    if (!c) sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(nombre));
+    return c;
+}
+
+cCampo* cCuerpoDetalle::Campo(int posicion)
+{
+    if (posicion >= 1 && posicion <= cuerpo_.Count()) return &cuerpo_[posicion - 1];
+    sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(posicion));
+    return nullptr;
+}
+
+cCampo* cCuerpoDetalle::Registro(const QString& nombre)
+{
+    cCampo* c = plantilla_.Busca(nombre);
+    if (!c) sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(nombre));
+    return c;
+}
+
+const QStringList& cCuerpoDetalle::LlavePrimaria(const QString& tabla)
+{
+    const QString clave = tabla.toLower();
+    auto it = llaves_.find(clave);
+    if (it != llaves_.end()) return *it;
+    EsquemaTabla e;
+    if (!con_ || !LeeEsquemaTabla(*con_, tabla, e)) {
+        static const QStringList vacia;
+        return vacia;  // not remembered: a later look may succeed
+    }
+    return *llaves_.insert(clave, e.llavePrimaria);
+}
+
+CondicionSQL cCuerpoDetalle::CondicionReferencia(const QString& tabla, const ColeccionCampos& campos)
+{
+    CondicionSQL r;
+    QStringList partes;
+    for (const QString& columna : LlavePrimaria(tabla)) {
+        const cCampo* c = campos.Busca(columna);
+        if (!c || c->tipo == kTipoOtro) continue;
+        bool ok = true;
+        QVariant v = c->tipo == kTipoNumerico ? ValorEnlazable(NumeroDe(c->ValorActual)) : ValorParaEnlazar(*c, ok);
+        partes << c->Nombre + QStringLiteral(" = ?");
+        r.valores << v;
+    }
+    r.texto = partes.join(QStringLiteral(" AND "));
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail rows
+
+ColeccionCampos* cCuerpoDetalle::FilaPorClave(const QString& clave) const
+{
+    Fila* f = indiceFilas_.value(clave.toLower(), nullptr);
+    return f ? &f->campos : nullptr;
+}
+
+cCuerpoDetalle::Fila* cCuerpoDetalle::NuevaFila(const QString& clave)
+{
+    if (indiceFilas_.contains(clave.toLower())) return nullptr;
+    auto fila = std::make_unique<Fila>();
+    fila->clave = clave;
+    for (int i = 0; i < plantilla_.Count(); ++i) {
+        const cCampo& t = plantilla_[i];
+        auto c = std::make_unique<cCampo>();
+        c->Nombre = t.Nombre;
+        c->tipo = t.tipo;
+        c->Tamano = t.Tamano;
+        c->ValorActual = t.ValorActual;
+        c->CampoNoExiste = t.CampoNoExiste;
+        c->FK = t.FK;
+        c->Descripcion = t.Descripcion;
+        c->Descripcion2 = t.Descripcion2;
+        c->TablaRef = t.TablaRef;
+        if (!refDetalle_.clave.isEmpty() && t.Nombre.compare(refDetalle_.clave, Qt::CaseInsensitive) == 0) {
+            c->CampoRef = refDetalle_.descripcion;
+            c->TablaRef = refDetalle_.tabla;
+            c->CampoRef2 = refDetalle_.descripcion2;
+        }
+        fila->campos.Agrega(std::move(c));
+    }
+    Fila* r = fila.get();
+    indiceFilas_.insert(clave.toLower(), r);
+    filas_.push_back(std::move(fila));
+    return r;
+}
+
+void cCuerpoDetalle::AgregaDetalle(const QString& RegKey) { NuevaFila(RegKey); }
+
+void cCuerpoDetalle::Reclave(const QString& de, const QString& a)
+{
+    Fila* f = indiceFilas_.value(de.toLower(), nullptr);
+    if (!f || indiceFilas_.contains(a.toLower())) return;
+    // A re-keyed row goes to the end of the stored order.
+    auto it = std::find_if(filas_.begin(), filas_.end(), [f](const auto& p) { return p.get() == f; });
+    std::unique_ptr<Fila> propia = std::move(*it);
+    filas_.erase(it);
+    indiceFilas_.remove(de.toLower());
+    propia->clave = a;
+    indiceFilas_.insert(a.toLower(), propia.get());
+    filas_.push_back(std::move(propia));
+}
+
+void cCuerpoDetalle::InsertaDetalle(const QString& RegKey, int fila)
+{
+    const int n = CountDetalle();
+    for (int k = n; k >= fila + 1; --k) {
+        const QString nueva = QStringLiteral("Row%1").arg(k);
+        Reclave(QStringLiteral("Row%1").arg(k - 1), nueva);
+        SetCampoDetalle(nueva, QStringLiteral("DES_Consecutivo"), k);
+    }
+    AgregaDetalle(RegKey);
+}
+
+void cCuerpoDetalle::EliminaDetalle(const QString& RegKey, int fila)
+{
+    Fila* f = indiceFilas_.value(RegKey.toLower(), nullptr);
+    if (!f) return;
+    indiceFilas_.remove(RegKey.toLower());
+    filas_.erase(std::find_if(filas_.begin(), filas_.end(), [f](const auto& p) { return p.get() == f; }));
+    const int m = CountDetalle();
+    for (int k = fila; k <= m - 1; ++k) {
+        const QString nueva = QStringLiteral("Row%1").arg(k);
+        Reclave(QStringLiteral("Row%1").arg(k + 1), nueva);
+        SetCampoDetalle(nueva, QStringLiteral("DES_Consecutivo"), k);
+    }
+}
+
+cCampo* cCuerpoDetalle::GetCampoDetalle(const QString& RegKey, const QString& FieldName)
+{
+    if (ColeccionCampos* f = FilaPorClave(RegKey))
+        if (cCampo* c = f->Busca(FieldName)) return c;
+    campoBlanco_ = cCampo();
+    campoBlanco_.CampoNoExiste = true;
+    return &campoBlanco_;
+}
+
+void cCuerpoDetalle::SetCampoDetalle(const QString& RegKey, const QString& FieldName, const QVariant& valor)
+{
+    ColeccionCampos* f = FilaPorClave(RegKey);
+    cCampo* c = f ? f->Busca(FieldName) : nullptr;
+    if (!c) return;
+    c->ValorActual = valor;
+    if (c->FK && !c->CampoRef.isEmpty()) CargaDescripciones({f}, c->Nombre);
+}
+
+QStringList cCuerpoDetalle::ClavesDetalle() const
+{
+    QStringList r;
+    for (const auto& f : filas_) r << f->clave;
+    return r;
+}
+
+void cCuerpoDetalle::Restaura()
+{
+    filas_.clear();
+    indiceFilas_.clear();
+    for (int i = 0; i < cuerpo_.Count(); ++i) {
+        cCampo& c = cuerpo_[i];
+        c.ValorActual = c.tipo == kTipoNumerico ? QVariant(0) : QVariant(QString());
+    }
+    nuevo_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptions of references
+
+bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& registros, const QString& columna)
+{
+    if (registros.empty()) return true;
+    const cCampo* modelo = registros.front()->Busca(columna);
+    if (!modelo || !modelo->FK) return true;
+    const QString tabla = modelo->TablaRef, ref = modelo->CampoRef, ref2 = modelo->CampoRef2;
+    auto limpia = [&](ColeccionCampos* r) {
+        if (cCampo* c = r->Busca(columna)) {
+            c->Descripcion.clear();
+            c->Descripcion2.clear();
+        }
+    };
+    const bool nombresValidos = sql::EsIdentificador(tabla) && sql::EsIdentificador(ref) &&
+                                (ref2.isEmpty() || sql::EsIdentificador(ref2)) && sql::EsIdentificador(modelo->Nombre);
+    // The key columns of the catalogue present as fields of the record, with their kinds.
+    std::vector<const cCampo*> llave;
+    if (nombresValidos)
+        for (const QString& k : LlavePrimaria(tabla))
+            if (const cCampo* c = registros.front()->Busca(k); c && c->tipo != kTipoOtro) llave.push_back(c);
+    if (llave.empty()) {
+        for (ColeccionCampos* r : registros) limpia(r);
+        return true;
+    }
+    // Records grouped by their key values: each distinct key is asked for once.
+    QHash<QString, std::vector<ColeccionCampos*>> porLlave;
+    QHash<QString, QVariantList> valoresLlave;
+    QStringList orden;
+    for (ColeccionCampos* r : registros) {
+        limpia(r);
+        QString texto;
+        QVariantList valores;
+        for (const cCampo* k : llave) {
+            const cCampo* c = r->Busca(k->Nombre);
+            bool ok = true;
+            const QVariant v = c->tipo == kTipoNumerico ? ValorEnlazable(NumeroDe(c->ValorActual)) : ValorParaEnlazar(*c, ok);
+            texto += TextoLlave(c->tipo, v) + QLatin1Char('\x1f');
+            valores << v;
+        }
+        auto& lista = porLlave[texto];
+        if (lista.empty()) {
+            orden << texto;
+            valoresLlave.insert(texto, valores);
+        }
+        lista.push_back(r);
+    }
+    QStringList seleccion;
+    for (const cCampo* k : llave) seleccion << k->Nombre;
+    seleccion << modelo->Nombre << ref;
+    if (!ref2.isEmpty()) seleccion << ref2;
+    const int nLlave = int(llave.size());
+    const int porConsulta = std::max(1, kMaxLlavesPorConsulta / nLlave);
+    QStringList una;
+    for (const cCampo* k : llave) una << k->Nombre + QStringLiteral(" = ?");
+    const QString condicionUna = QLatin1Char('(') + una.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    for (int desde = 0; desde < orden.size(); desde += porConsulta) {
+        const int hasta = std::min<int>(int(orden.size()), desde + porConsulta);
+        QStringList condiciones;
+        QVariantList valores;
+        for (int i = desde; i < hasta; ++i) {
+            condiciones << condicionUna;
+            valores += valoresLlave.value(orden[i]);
+        }
+        const RecordsetRef rs = ConsultaManejada(QStringLiteral("SELECT ") + seleccion.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+                                                     condiciones.join(QStringLiteral(" OR ")),
+                                                 valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QString texto;
+            for (int i = 0; i < nLlave; ++i) texto += TextoLlave(llave[size_t(i)]->tipo, rs->Campo(i)) + QLatin1Char('\x1f');
+            const auto it = porLlave.constFind(texto);
+            if (it == porLlave.constEnd()) continue;
+            const QString d1 = rs->Campo(nLlave + 1).toString().trimmed();
+            const QString d2 = ref2.isEmpty() ? QString() : rs->Campo(nLlave + 2).toString().trimmed();
+            for (ColeccionCampos* r : *it) {
+                cCampo* c = r->Busca(columna);
+                c->Descripcion = d1;
+                if (!ref2.isEmpty()) c->Descripcion2 = d2;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+RecordsetRef cCuerpoDetalle::ConsultaManejada(const QString& texto, const QVariantList& valores)
+{
+    for (int intento = 0;; ++intento) {
+        sql::Err().Clear();
+        if (!con_) {
+            sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        } else if (RecordsetRef rs = con_->Ejecuta(texto, valores)) {
+            return rs;
+        }
+        long nativo = 0;
+        reintentar_ = false;
+        ManejaErrorBD(con_, reintentar_, nativo);
+        if (!reintentar_ || intento >= kMaxReintentos || !con_) {
+            sql::Err().Clear();
+            return nullptr;
+        }
+        con_->Reabre();
+    }
+}
+
+bool cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
+{
+    // The whole row first, so every reference is looked up with this document's keys.
+    for (int i = 0; i < cuerpo_.Count(); ++i) {
+        cCampo& c = cuerpo_[i];
+        c.ValorActual = rs->Campo(c.Nombre);
+    }
+    for (int i = 0; i < cuerpo_.Count(); ++i) {
+        cCampo& c = cuerpo_[i];
+        if (c.FK && !CargaDescripciones({&cuerpo_}, c.Nombre)) return false;
+    }
+    return true;
+}
+
+bool cCuerpoDetalle::CargaDetalle(const QString& texto, const QVariantList& valores)
+{
+    filas_.clear();
+    indiceFilas_.clear();
+    const RecordsetRef rs = con_ ? con_->Ejecuta(texto, valores) : nullptr;
+    if (!rs) return false;
+    std::vector<int> indices;
+    for (int i = 0; i < plantilla_.Count(); ++i) indices.push_back(rs->IndiceColumna(plantilla_[i].Nombre));
+    const int orden = rs->IndiceColumna(CampoORDENDetalle);
+    std::vector<ColeccionCampos*> cargadas;
+    cargadas.reserve(size_t(rs->RecordCount()));
+    for (const QVariantList& fila : rs->Filas()) {
+        Fila* f = NuevaFila(QStringLiteral("ROW") + TextoOrden(orden >= 0 ? fila[orden] : QVariant()));
+        if (!f) continue;
+        for (int i = 0; i < f->campos.Count(); ++i)
+            f->campos[i].ValorActual = indices[size_t(i)] >= 0 ? fila[indices[size_t(i)]] : QVariant();
+        cargadas.push_back(&f->campos);
+    }
+    if (!refDetalle_.clave.isEmpty() && !refDetalle_.descripcion.isEmpty())
+        return CargaDescripciones(cargadas, refDetalle_.clave);
+    return true;
+}
+
+bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
+{
+    if (!Listo()) return false;
+    const QString donde = FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL);
+    const RecordsetRef rs = ConsultaManejada(QStringLiteral("SELECT * FROM ") + TablaCuerpo + donde, FiltroSQL.valores);
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(0);
+        return true;
+    }
+    if (!CopiaCuerpo(rs)) return false;
+    for (int intento = 0;; ++intento) {
+        if (CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") +
+                             CampoORDENDetalle,
+                         FiltroSQL.valores))
+            break;
+        long nativo = 0;
+        reintentar_ = false;
+        ManejaErrorBD(con_, reintentar_, nativo);
+        if (!reintentar_ || intento >= kMaxReintentos) {
+            sql::Err().Clear();
+            return false;
+        }
+        con_->Reabre();
+    }
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+namespace {
+
+// "(filter) AND " when a filter is given.
+QString FiltroY(const CondicionSQL& f) { return f.Vacia() ? QString() : Parentesis(f) + QStringLiteral(" AND "); }
+
+}  // namespace
+
+bool cCuerpoDetalle::Inicio(const CondicionSQL& FiltroSQL)
+{
+    if (!Listo()) return false;
+    const QString donde = FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL);
+    const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MIN(") + CampoFOLIOCuerpo + QStringLiteral(") AS FOLIO FROM ") +
+                                             TablaCuerpo + donde,
+                                         FiltroSQL.valores);
+    if (!m) return false;
+    if (m->EOF_() || m->Campo(0).isNull()) {
+        Avisa(0);
+        return true;
+    }
+    const qint64 n = qint64(NumeroDe(m->Campo(0)));
+    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
+                                          FiltroSQL.valores + QVariantList{n});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(0);
+        return true;
+    }
+    if (!CopiaCuerpo(rs) ||
+        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
+                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+                      FiltroSQL.valores + QVariantList{n}))
+        return false;
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+bool cCuerpoDetalle::Fin(const CondicionSQL& FiltroSQL)
+{
+    if (!Listo()) return false;
+    const QString donde = FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL);
+    const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") AS FOLIO FROM ") +
+                                             TablaCuerpo + donde,
+                                         FiltroSQL.valores);
+    if (!m) return false;
+    if (m->EOF_() || m->Campo(0).isNull()) {
+        Avisa(4);
+        return true;
+    }
+    const qint64 n = qint64(NumeroDe(m->Campo(0)));
+    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
+                                          FiltroSQL.valores + QVariantList{n});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(4);
+        return true;
+    }
+    if (!CopiaCuerpo(rs) ||
+        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
+                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+                      FiltroSQL.valores + QVariantList{n}))
+        return false;
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+bool cCuerpoDetalle::Anterior(const CondicionSQL& FiltroSQL)
+{
+    if (!Listo()) return false;
+    const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
+    const qint64 v = folio ? qint64(NumeroDe(folio->ValorActual)) : 0;
+    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT TOP 1 * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" < ? ORDER BY ") +
+                                              CampoFOLIOCuerpo + QStringLiteral(" DESC"),
+                                          FiltroSQL.valores + QVariantList{v});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(2);
+        return true;
+    }
+    const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
+    if (!CopiaCuerpo(rs) ||
+        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
+                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+                      FiltroSQL.valores + QVariantList{n}))
+        return false;
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+bool cCuerpoDetalle::Siguiente(const CondicionSQL& FiltroSQL)
+{
+    if (!Listo()) return false;
+    const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
+    const qint64 v = folio ? qint64(NumeroDe(folio->ValorActual)) : 0;
+    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT TOP 1 * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" > ? ORDER BY ") +
+                                              CampoFOLIOCuerpo,
+                                          FiltroSQL.valores + QVariantList{v});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(4);
+        return true;
+    }
+    const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
+    if (!CopiaCuerpo(rs) ||
+        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
+                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+                      FiltroSQL.valores + QVariantList{n}))
+        return false;
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QString& CampoFecha, const QString& CampoFormato)
+{
+    if (!Listo()) return false;
+    if (!sql::EsIdentificador(CampoFecha) || !sql::EsIdentificador(CampoFormato)) {
+        Falla(QStringLiteral("Nombre de columna no válido."));
+        ManejaErrorBD(con_);
+        return false;
+    }
+    const QString filtro = FiltroSQL.Vacia() ? QString() : QStringLiteral(" AND ") + Parentesis(FiltroSQL);
+    const RecordsetRef u = ConsultaManejada(
+        QStringLiteral("SELECT TOP 1 ") + CampoFecha + QStringLiteral(" AS Fecha, ") + CampoFOLIOCuerpo +
+            QStringLiteral(" AS Folio, ") + CampoFormato + QStringLiteral(" AS Formato FROM ") + TablaCuerpo +
+            (FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL)) +
+            QStringLiteral(" ORDER BY ") + CampoFecha + QStringLiteral(" DESC"),
+        FiltroSQL.valores);
+    if (!u) return false;
+    if (u->EOF_()) {
+        Avisa(3);
+        return true;
+    }
+    const QVariantList llave{u->Campo(1), u->Campo(0), u->Campo(2)};
+    const RecordsetRef rs = ConsultaManejada(QStringLiteral("SELECT * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                                 CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFecha +
+                                                 QStringLiteral(" = ? AND ") + CampoFormato + QStringLiteral(" = ?") + filtro,
+                                             llave + FiltroSQL.valores);
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Avisa(3);
+        return true;
+    }
+    if (!CopiaCuerpo(rs)) return false;
+    const QVariantList llaveDetalle{u->Campo(1), u->Campo(2), u->Campo(0)};
+    if (!CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
+                          CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFormato + QStringLiteral(" = ? AND ") +
+                          CampoFecha + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+                      FiltroSQL.valores + llaveDetalle)) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    nuevo_ = false;
+    Avisa(1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving and cancelling
+
+bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos)
+{
+    for (int i = 0; i < campos.Count(); ++i) {
+        cCampo& c = campos[i];
+        bool ok = true;
+        const QVariant v = ValorParaEnlazar(c, ok);
+        if (!ok) return Falla(QStringLiteral("La fecha '%1' de %2 no es válida.").arg(c.ValorActual.toString(), c.Nombre));
+        // The fields keep the values as they were written.
+        if (c.tipo == kTipoNumerico || c.tipo == kTipoFecha) c.ValorActual = v;
+    }
+    return true;
+}
+
+bool cCuerpoDetalle::InsertaCuerpo()
+{
+    QVariantList valores;
+    for (int i = 0; i < cuerpo_.Count(); ++i) valores << cuerpo_[i].ValorActual;
+    return con_->EjecutaCambio(sqlInsertCuerpo_, valores) >= 0;
+}
+
+bool cCuerpoDetalle::AsignaFolioNuevo()
+{
+    cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
+    // The highest folio among the documents that share the other key columns.
+    QStringList otras;
+    QVariantList valoresOtras;
+    for (const QString& k : esquemaCuerpo_.llavePrimaria) {
+        if (k.compare(CampoFOLIOCuerpo, Qt::CaseInsensitive) == 0) continue;
+        const cCampo* c = cuerpo_.Busca(k);
+        otras << k + QStringLiteral(" = ?");
+        valoresOtras << (c ? c->ValorActual : QVariant());
+    }
+    const QString ambito = otras.isEmpty() ? QString() : QStringLiteral(" WHERE ") + otras.join(QStringLiteral(" AND "));
+    auto siguiente = [&](qint64 actual, qint64& r) {
+        const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") +
+                                                 TablaCuerpo + ambito,
+                                             valoresOtras);
+        if (!m) return false;
+        r = std::max(actual + 1, (m->EOF_() ? 0 : qint64(NumeroDe(m->Campo(0)))) + 1);
+        return true;
+    };
+    qint64 n = qint64(NumeroDe(folio->ValorActual));
+    if (n <= 0 && !siguiente(0, n)) return false;
+    for (int intento = 0; intento < kMaxIntentosFolio; ++intento) {
+        folio->ValorActual = n;
+        bool duplicado = false;
+        if (con_->Atomico([&] {
+                if (InsertaCuerpo()) return true;
+                duplicado = !con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada;
+                return false;
+            }))
+            return true;
+        if (!duplicado) return false;
+        // Taken by another workstation meanwhile (or another unique key refused it).
+        const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+        const RecordsetRef existe = con_->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + TablaCuerpo +
+                                                      QStringLiteral(" WHERE ") + llave.texto,
+                                                  llave.valores);
+        if (!existe || existe->EOF_() || existe->Campo(0).toInt() == 0) {
+            con_->LimpiaErrores();
+            con_->RegistraError(sql::nativo::kClaveDuplicada,
+                                QStringLiteral("Otro registro ya tiene los datos únicos del documento."),
+                                sql::hresult::kViolacionIntegridad);
+            return false;
+        }
+        if (!siguiente(n, n)) return false;
+    }
+    return Falla(QStringLiteral("No se pudo obtener un folio libre para el documento."));
+}
+
+bool cCuerpoDetalle::InsertaFilas()
+{
+    const int nCol = plantilla_.Count();
+    if (filas_.empty() || nCol == 0) return true;
+    QStringList columnas;
+    for (int i = 0; i < nCol; ++i) columnas << plantilla_[i].Nombre;
+    const QString cabeza = QStringLiteral("INSERT INTO ") + TablaDetalle + QStringLiteral(" (") +
+                           columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+    QString grupo = QStringLiteral("(") + QString(QStringLiteral("?, ")).repeated(nCol - 1) + QStringLiteral("?)");
+    const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, kMaxValoresPorSentencia / nCol));
+    const cCampo* folioCuerpo = cuerpo_.Busca(CampoFOLIOCuerpo);
+    QString texto;
+    int enTexto = -1;
+    for (size_t desde = 0; desde < filas_.size(); desde += size_t(porSentencia)) {
+        const int cuantas = int(std::min(filas_.size() - desde, size_t(porSentencia)));
+        if (cuantas != enTexto) {
+            QStringList grupos;
+            for (int i = 0; i < cuantas; ++i) grupos << grupo;
+            texto = cabeza + grupos.join(QStringLiteral(", "));
+            enTexto = cuantas;
+        }
+        QVariantList valores;
+        valores.reserve(cuantas * nCol);
+        for (int f = 0; f < cuantas; ++f) {
+            ColeccionCampos& campos = filas_[desde + size_t(f)]->campos;
+            // Every row belongs to the header's folio (a new document's folio is known only now).
+            if (folioCuerpo)
+                if (cCampo* c = campos.Busca(CampoFOLIOCuerpo)) c->ValorActual = folioCuerpo->ValorActual;
+            if (!PreparaValores(campos)) return false;
+            for (int i = 0; i < nCol; ++i) valores << campos[i].ValorActual;
+        }
+        if (con_->EjecutaCambio(texto, valores) < 0) return false;
+    }
+    return true;
+}
+
+bool cCuerpoDetalle::IntentaGuardar()
+{
+    if (!con_ || !Listo()) return false;
+    sql::Err().Clear();
+    if (!con_->BeginTrans()) return false;
+    // Reference checks wait for the whole document, inside this transaction only.
+    if (!HabilitaRelacion(con_, TablaCuerpo, false)) return false;
+    if (!PreparaValores(cuerpo_)) return false;
+    const bool folioEnLlave = esquemaCuerpo_.llavePrimaria.contains(CampoFOLIOCuerpo, Qt::CaseInsensitive);
+    if (nuevo_ && folioEnLlave) {
+        if (!AsignaFolioNuevo()) return false;
+    } else {
+        QVariantList valores;
+        for (int i = 0; i < cuerpo_.Count(); ++i) valores << cuerpo_[i].ValorActual;
+        const QStringList& pk = esquemaCuerpo_.llavePrimaria;
+        for (int i = 0; i < cuerpo_.Count(); ++i)
+            if (pk.isEmpty() || pk.contains(cuerpo_[i].Nombre, Qt::CaseInsensitive)) valores << cuerpo_[i].ValorActual;
+        const int cambiadas = con_->EjecutaCambio(sqlUpdate_, valores);
+        if (cambiadas < 0) return false;
+        if (cambiadas == 0 && !InsertaCuerpo()) return false;
+    }
+    const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+    if (llave.Vacia()) return Falla(QStringLiteral("La tabla %1 no tiene llave primaria.").arg(TablaCuerpo));
+    if (con_->EjecutaCambio(QStringLiteral("DELETE FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + llave.texto,
+                            llave.valores) < 0)
+        return false;
+    if (!InsertaFilas()) return false;
+    if (!HabilitaRelacion(con_, TablaCuerpo, true)) return false;
+    return con_->CommitTrans();
+}
+
+void cCuerpoDetalle::ReportaFalla()
+{
+    const QList<sql::ErrorBD> errores = con_ ? con_->Errors() : QList<sql::ErrorBD>{};
+    const sql::ErrorEjecucion err = sql::Err();
+    if (con_ && con_->EnTransaccion()) con_->RollbackTrans();
+    if (con_) HabilitaRelacion(con_, TablaCuerpo, true);
+    Mensaje(QStringLiteral("Error número: %1, %2").arg(err.Number).arg(err.Description), Icono::Critico,
+            textos::kTituloAccesoBD);
+    for (const sql::ErrorBD& e : errores) {
+        if (e.nativo == sql::nativo::kConflictoReferencia) {
+            Mensaje(kConflictoReferencia, Icono::Critico, kTituloBorrar);
+            reintentar_ = false;
+            return;
+        }
+        if (e.nativo == 3621) Mensaje(kOperacionCancelada, Icono::Critico, textos::kTituloAccesoBD);
+        else
+            Mensaje(QStringLiteral("Error número: %1, %2").arg(e.nativo).arg(e.descripcion), Icono::Critico,
+                    textos::kTituloAccesoBD);
+    }
+    if (con_) {
+        con_->LimpiaErrores();
+        for (const sql::ErrorBD& e : errores) con_->RegistraError(e.nativo, e.descripcion, err.Number);
+    }
+    sql::Err() = err;
+    long nativo = 0;
+    reintentar_ = false;
+    ManejaErrorBD(con_, reintentar_, nativo);
+}
+
+bool cCuerpoDetalle::ActualizaDocumento()
+{
+    for (int intento = 0;; ++intento) {
+        if (IntentaGuardar()) {
+            // Committed: the document is saved whatever happens next.
+            nuevo_ = false;
+            return true;
+        }
+        ReportaFalla();
+        if (!reintentar_ || intento >= kMaxReintentos || !con_) return false;
+        con_->Reabre();
+    }
+}
+
+bool cCuerpoDetalle::IntentaCancelar(const QString& campoEstatus)
+{
+    if (!con_ || !Listo()) return false;
+    cCampo* estatus = cuerpo_.Busca(campoEstatus);
+    if (!estatus || !sql::EsIdentificador(campoEstatus))
+        return Falla(QStringLiteral("La tabla %1 no tiene la columna %2.").arg(TablaCuerpo, campoEstatus));
+    const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+    if (llave.Vacia()) return Falla(QStringLiteral("La tabla %1 no tiene llave primaria.").arg(TablaCuerpo));
+    if (EnHiloPrincipal()) LiberaRecordsetGlobal();
+    sql::Err().Clear();
+    if (!con_->BeginTrans()) return false;
+    if (!HabilitaRelacion(con_, TablaCuerpo, false)) return false;
+    if (con_->EjecutaCambio(QStringLiteral("UPDATE ") + TablaCuerpo + QStringLiteral(" SET ") + estatus->Nombre +
+                                QStringLiteral(" = ? WHERE ") + llave.texto,
+                            QVariantList{QStringLiteral("B")} + llave.valores) < 0)
+        return false;
+    if (!HabilitaRelacion(con_, TablaCuerpo, true)) return false;
+    if (!con_->CommitTrans()) return false;
+    if (EnHiloPrincipal()) LiberaRecordsetGlobal();
+    estatus->ValorActual = QStringLiteral("B");
+    return true;
+}
+
+bool cCuerpoDetalle::Eliminar(const QString& CampoEstatus)
+{
+    for (int intento = 0;; ++intento) {
+        if (IntentaCancelar(CampoEstatus)) return true;
+        if (con_ && con_->EnTransaccion()) con_->RollbackTrans();
+        if (con_) HabilitaRelacion(con_, TablaCuerpo, true);
+        long nativo = 0;
+        reintentar_ = false;
+        ManejaErrorBD(con_, reintentar_, nativo);
+        if (!reintentar_ || intento >= kMaxReintentos || !con_) return false;
+        con_->Reabre();
+    }
+}
+
+}  // namespace provexa

@@ -1,0 +1,147 @@
+#pragma once
+// The header/detail document engine. A hosting screen names the header table, the detail table,
+// the header's folio column and the detail's order column; the engine reads the rest from the
+// schema, holds the current document as fields (cCampo), loads documents by condition or by
+// folio navigation, keeps the detail rows in memory, and saves or cancels a whole document in
+// one transaction. After every load it raises DatosNuevos with what the load found:
+//   1 a document was loaded; 0 no header matched (Buscar, Inicio); 2 none before (Anterior);
+//   4 none after (Siguiente, Fin; Fin: none at all); 3 none matched (UltimoDocumento).
+//
+// Conditions are passed as text with "?" placeholders plus their values (CondicionSQL), written
+// only with columns that both tables have. All statements run on the connection given to
+// INICIALIZA (the main connection in the program).
+
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+#include "core/campo.h"
+#include "core/condiciones.h"
+#include "core/esquema_tabla.h"
+#include "core/sesion.h"
+
+namespace provexa {
+
+class cCuerpoDetalle : public QObject {
+    Q_OBJECT
+public:
+    explicit cCuerpoDetalle(QObject* padre = nullptr);
+    ~cCuerpoDetalle() override;
+
+    QString TablaCuerpo;
+    QString TablaDetalle;
+    QString CampoFOLIOCuerpo;
+    QString CampoORDENDetalle;
+
+    int CountDetalle() const { return int(filas_.size()); }
+
+    // Reads both tables' schemas and prepares the fields and the save statements; call once.
+    bool INICIALIZA(const ConexionRef& conexion);
+
+    // References to catalogues whose description is loaded beside the key: one per header
+    // column (after INICIALIZA; an unknown column is ignored) and one for the detail (before).
+    void RelacionaFK(const QString& CampoClave, const QString& CampoDescripcion, const QString& TablaReferencia,
+                     const QString& CampoDescripcion2 = {});
+    void RelacionaFKDetalle(const QString& CampoClave, const QString& CampoDescripcion,
+                            const QString& TablaReferencia, const QString& CampoDescripcion2 = {});
+
+    // Header field by column name (or position from 1); nullptr, with the error in Err(), for
+    // a column the header does not have.
+    cCampo* Campo(const QString& nombre);
+    cCampo* Campo(int posicion);
+    // Field of the detail template.
+    cCampo* Registro(const QString& nombre);
+
+    // Detail rows, keyed "Row" + number (any case).
+    void AgregaDetalle(const QString& RegKey);
+    void InsertaDetalle(const QString& RegKey, int fila);
+    void EliminaDetalle(const QString& RegKey, int fila);
+    // The field of a row; a blank field with CampoNoExiste true when the row or column is missing.
+    cCampo* GetCampoDetalle(const QString& RegKey, const QString& FieldName);
+    void SetCampoDetalle(const QString& RegKey, const QString& FieldName, const QVariant& valor);
+    // Row keys in stored order (the order in which the save writes them).
+    QStringList ClavesDetalle() const;
+
+    // Loading. Buscar and UltimoDocumento report failures through the error handler; the
+    // others leave them to the caller (false, errors in Err()); no event after a failure.
+    bool Buscar(const CondicionSQL& FiltroSQL);
+    bool Inicio(const CondicionSQL& FiltroSQL = {});
+    bool Anterior(const CondicionSQL& FiltroSQL = {});
+    bool Siguiente(const CondicionSQL& FiltroSQL = {});
+    bool Fin(const CondicionSQL& FiltroSQL = {});
+    bool UltimoDocumento(const CondicionSQL& FiltroSQL, const QString& CampoFecha, const QString& CampoFormato);
+
+    // Empties the detail and sets header values to 0 (numeric) or "" (others); the document
+    // is then a new one.
+    void Restaura();
+
+    // A new document (after Restaura, before its first save) is inserted with the folio in its
+    // folio field when that is still free, else with the highest folio plus one under the other
+    // key columns, taken inside the saving transaction; the folio used is written back into the
+    // header field and the rows. A loaded or saved document is updated in place.
+    bool DocumentoNuevo() const { return nuevo_; }
+    void EstableceDocumentoNuevo(bool nuevo) { nuevo_ = nuevo; }
+
+    // Saves the whole document in one transaction; true once committed. On failure nothing is
+    // written and the reason is shown.
+    bool ActualizaDocumento();
+    // Cancels the current document by writing "B" into its status column; true once committed.
+    bool Eliminar(const QString& CampoEstatus);
+
+    // The condition that selects one row of `tabla` by its primary key, each key column's value
+    // taken from the same-named field (numbers, texts and dates bound; other kinds skipped).
+    CondicionSQL CondicionReferencia(const QString& tabla, const ColeccionCampos& campos);
+
+    // The last answer of the error handler: true when it asked to try again.
+    bool Reintentar() const { return reintentar_; }
+
+signals:
+    void DatosNuevos(long codigo);
+
+private:
+    struct Fila {
+        QString clave;
+        ColeccionCampos campos;
+    };
+    struct ReferenciaDetalle {
+        QString clave, descripcion, tabla, descripcion2;
+    };
+
+    ColeccionCampos* FilaPorClave(const QString& clave) const;
+    Fila* NuevaFila(const QString& clave);
+    void Reclave(const QString& de, const QString& a);
+    RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);
+    bool CargaDetalle(const QString& texto, const QVariantList& valores);
+    bool CopiaCuerpo(const RecordsetRef& rs);
+    void Avisa(long codigo) { emit DatosNuevos(codigo); }
+    // Descriptions of the reference field `columna` in each of the given records, one query
+    // per batch of records.
+    bool CargaDescripciones(const std::vector<ColeccionCampos*>& registros, const QString& columna);
+    const QStringList& LlavePrimaria(const QString& tabla);
+    bool IntentaGuardar();
+    bool AsignaFolioNuevo();
+    bool InsertaCuerpo();
+    bool InsertaFilas();
+    void ReportaFalla();
+    bool IntentaCancelar(const QString& campoEstatus);
+    bool PreparaValores(ColeccionCampos& campos);
+    bool Falla(const QString& texto);
+    bool Listo();
+
+    ConexionRef con_;
+    EsquemaTabla esquemaCuerpo_;
+    EsquemaTabla esquemaDetalle_;
+    ColeccionCampos cuerpo_;
+    ColeccionCampos plantilla_;
+    std::vector<std::unique_ptr<Fila>> filas_;
+    QHash<QString, Fila*> indiceFilas_;
+    ReferenciaDetalle refDetalle_;
+    QHash<QString, QStringList> llaves_;
+    QString sqlUpdate_, sqlInsertCuerpo_;
+    cCampo campoBlanco_;
+    bool inicializado_ = false;
+    bool nuevo_ = true;
+    bool reintentar_ = false;
+};
+
+}  // namespace provexa

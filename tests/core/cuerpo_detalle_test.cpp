@@ -1,0 +1,356 @@
+#include "core/cuerpo_detalle.h"
+
+#include <thread>
+
+#include "base_nucleo.h"
+#include "documento_fixture.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const CondicionSQL kFiltro(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {1, 1});
+
+// Prepares an engine over the stock-document tables as the hosting screens do.
+void Prepara(cCuerpoDetalle& d, const ConexionRef& c)
+{
+    d.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+    d.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+    d.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("INV_Producto"),
+                         QStringLiteral("PRD_Unidad"));
+    ASSERT_TRUE(d.INICIALIZA(c));
+    d.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+    d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+    d.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"), QStringLiteral("INV_TipoEntradaSalida"));
+}
+
+// A new document of company 1, format 1 with `lineas` lines of product P1.
+void NuevoDocumento(cCuerpoDetalle& d, int folio, int lineas, const QVariant& fecha = QStringLiteral("20180315"))
+{
+    d.Restaura();
+    d.Campo(QStringLiteral("EMP_Clave"))->ValorActual = 1;
+    d.Campo(QStringLiteral("FOR_Clave"))->ValorActual = 1;
+    d.Campo(QStringLiteral("CES_Folio"))->ValorActual = folio;
+    d.Campo(QStringLiteral("CES_Fecha"))->ValorActual = fecha;
+    d.Campo(QStringLiteral("TES_Clave"))->ValorActual = 2;
+    for (int i = 0; i < lineas; ++i) {
+        const QString k = QStringLiteral("Row%1").arg(i);
+        d.AgregaDetalle(k);
+        d.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), 1);
+        d.SetCampoDetalle(k, QStringLiteral("FOR_Clave"), 1);
+        d.SetCampoDetalle(k, QStringLiteral("DES_Consecutivo"), i);
+        d.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), QStringLiteral("P1"));
+        d.SetCampoDetalle(k, QStringLiteral("DES_Cantidad"), QStringLiteral("%1.5").arg(i + 1));
+    }
+}
+
+}  // namespace
+
+class Documento : public PruebaNucleo {
+protected:
+    void SetUp() override
+    {
+        PruebaNucleo::SetUp();
+        Ejecuta(GuionDocumentoInventario());
+        Ejecuta(QStringLiteral("INSERT INTO INV_Producto VALUES (1, 'P1', 'Tornillo  ', 'PZA');"
+                               "INSERT INTO INV_Producto VALUES (1, 'P2', 'Tuerca', 'PZA');"
+                               "INSERT INTO INV_TipoEntradaSalida VALUES (1, 2, 'Donación', 'E');"
+                               "INSERT INTO INV_TipoEntradaSalida VALUES (2, 2, 'Otra empresa', 'E')"));
+        Prepara(doc, con);
+        QObject::connect(&doc, &cCuerpoDetalle::DatosNuevos, [this](long c) { codigos.push_back(c); });
+    }
+    void Documentos(std::initializer_list<int> folios, int formato = 1)
+    {
+        for (int f : folios) {
+            Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, CES_Fecha, "
+                                   "TES_Clave, CES_Estatus) VALUES (1, %1, %2, '2018-03-%3 00:00:00', 2, '')")
+                        .arg(formato)
+                        .arg(f)
+                        .arg(f, 2, 10, QLatin1Char('0')));
+            for (int r = 0; r < 2; ++r)
+                Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaSalida VALUES (1, %1, %2, %3, '%4', %5, 1, "
+                                       "'2018-03-%6 00:00:00')")
+                            .arg(formato)
+                            .arg(f)
+                            .arg(r + 6)
+                            .arg(r ? QStringLiteral("P2") : QStringLiteral("P1"))
+                            .arg(f * 10 + r)
+                            .arg(f, 2, 10, QLatin1Char('0')));
+        }
+    }
+    int Folio() { return doc.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(); }
+    long Ultimo() { return codigos.empty() ? -1 : codigos.back(); }
+
+    cCuerpoDetalle doc;
+    std::vector<long> codigos;
+};
+
+TEST_P(Documento, NavegacionConTablasVaciasYLlenas)
+{
+    ASSERT_TRUE(doc.Inicio(kFiltro));
+    EXPECT_EQ(Ultimo(), 0);
+    ASSERT_TRUE(doc.Fin(kFiltro));
+    EXPECT_EQ(Ultimo(), 4);
+    ASSERT_TRUE(doc.Anterior(kFiltro));
+    EXPECT_EQ(Ultimo(), 2);
+    ASSERT_TRUE(doc.Siguiente(kFiltro));
+    EXPECT_EQ(Ultimo(), 4);
+
+    Documentos({3, 5, 8});
+    Documentos({4}, 2);  // another format, outside the filter
+    doc.Restaura();
+    ASSERT_TRUE(doc.Anterior(kFiltro));  // a new, empty document has nothing before it
+    EXPECT_EQ(Ultimo(), 2);
+    ASSERT_TRUE(doc.Siguiente(kFiltro));  // ... and the lowest folio after it
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(Folio(), 3);
+    EXPECT_EQ(doc.CountDetalle(), 2);
+    ASSERT_TRUE(doc.Siguiente(kFiltro));
+    EXPECT_EQ(Folio(), 5);
+    ASSERT_TRUE(doc.Anterior(kFiltro));
+    EXPECT_EQ(Folio(), 3);
+    ASSERT_TRUE(doc.Anterior(kFiltro));
+    EXPECT_EQ(Ultimo(), 2);
+    EXPECT_EQ(Folio(), 3);  // the current document stays
+    ASSERT_TRUE(doc.Fin(kFiltro));
+    EXPECT_EQ(Folio(), 8);
+    ASSERT_TRUE(doc.Siguiente(kFiltro));
+    EXPECT_EQ(Ultimo(), 4);
+    EXPECT_EQ(Folio(), 8);
+    ASSERT_TRUE(doc.Inicio(kFiltro));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(Folio(), 3);
+    ASSERT_TRUE(doc.UltimoDocumento(kFiltro, QStringLiteral("CES_Fecha"), QStringLiteral("FOR_Clave")))
+        << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(Folio(), 8);
+    EXPECT_EQ(doc.CountDetalle(), 2);
+    ASSERT_TRUE(doc.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {9}), QStringLiteral("CES_Fecha"),
+                                    QStringLiteral("FOR_Clave")));
+    EXPECT_EQ(Ultimo(), 3);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, BuscarCargaCamposRenglonesYDescripciones)
+{
+    Documentos({3});
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, TES_Clave) VALUES (1, 1, 9, 7)"));
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"), {1, 1, 3})));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(doc.Campo(QStringLiteral("ces_fecha"))->ValorActual.toDateTime(), QDateTime(QDate(2018, 3, 3), QTime(0, 0)));
+    // The type catalogue is keyed by company and type: this company's description.
+    EXPECT_EQ(doc.Campo(QStringLiteral("TES_Clave"))->Descripcion, QStringLiteral("Donación"));
+    EXPECT_EQ(doc.ClavesDetalle(), (QStringList{QStringLiteral("ROW6"), QStringLiteral("ROW7")}));
+    const cCampo* prd = doc.GetCampoDetalle(QStringLiteral("Row7"), QStringLiteral("prd_codigo"));
+    EXPECT_FALSE(prd->CampoNoExiste);
+    EXPECT_EQ(prd->ValorActual.toString(), QStringLiteral("P2"));
+    EXPECT_EQ(prd->Descripcion, QStringLiteral("Tuerca"));
+    EXPECT_EQ(prd->Descripcion2, QStringLiteral("PZA"));
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row6"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
+    EXPECT_TRUE(doc.GetCampoDetalle(QStringLiteral("Row9"), QStringLiteral("PRD_Codigo"))->CampoNoExiste);
+    EXPECT_TRUE(doc.GetCampoDetalle(QStringLiteral("Row6"), QStringLiteral("XX"))->CampoNoExiste);
+    EXPECT_EQ(doc.Campo(QStringLiteral("NoExiste")), nullptr);
+
+    // A header without lines, whose type is missing from the catalogue: no description lingers.
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND CES_Folio = ?"), {1, 9})));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(doc.CountDetalle(), 0);
+    EXPECT_EQ(doc.Campo(QStringLiteral("TES_Clave"))->Descripcion, QString());
+
+    // No header: code 0 and the previous document stays.
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Observaciones = ?"), {QStringLiteral("x' OR '1'='1")})));
+    EXPECT_EQ(Ultimo(), 0);
+    EXPECT_EQ(Folio(), 9);
+
+    // A setting on a column the header lacks changes nothing.
+    doc.RelacionaFK(QStringLiteral("XX_NoExiste"), QStringLiteral("A"), QStringLiteral("B"));
+    // Setting a reference in a row looks its description up at once.
+    doc.AgregaDetalle(QStringLiteral("Row0"));
+    doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("EMP_Clave"), 1);
+    doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("PRD_Codigo"), QStringLiteral("P1 "));
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("ROW0"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, CondicionDeReferenciaPorLlaveCompuestaConFechas)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Tarifa (EMP_Clave SMALLINT NOT NULL, TAR_Codigo VARCHAR(5) NOT NULL, "
+                           "CES_Fecha DATETIME NOT NULL, TAR_Nota VARCHAR(10), PRIMARY KEY (EMP_Clave, TAR_Codigo, CES_Fecha))"));
+    ColeccionCampos campos;
+    auto agrega = [&](const char* n, int tipo, QVariant v) {
+        auto c = std::make_unique<cCampo>();
+        c->Nombre = QString::fromLatin1(n);
+        c->tipo = tipo;
+        c->ValorActual = v;
+        campos.Agrega(std::move(c));
+    };
+    agrega("EMP_Clave", 1, QStringLiteral("12abc"));
+    agrega("TAR_Codigo", 2, QStringLiteral("A'1"));
+    agrega("CES_Fecha", 3, QStringLiteral("20180315 13:45:00"));
+    const CondicionSQL c = doc.CondicionReferencia(QStringLiteral("GEN_Tarifa"), campos);
+    EXPECT_EQ(c.texto, QStringLiteral("EMP_Clave = ? AND TAR_Codigo = ? AND CES_Fecha = ?"));
+    ASSERT_EQ(c.valores.size(), 3);
+    EXPECT_EQ(c.valores[0].toInt(), 12);
+    EXPECT_EQ(c.valores[1].toString(), QStringLiteral("A'1"));
+    EXPECT_EQ(c.valores[2].toDateTime(), QDateTime(QDate(2018, 3, 15), QTime(13, 45)));
+    campos.Busca(QStringLiteral("CES_Fecha"))->ValorActual = QStringLiteral("20180315");
+    EXPECT_EQ(doc.CondicionReferencia(QStringLiteral("GEN_Tarifa"), campos).valores[2].toDateTime(),
+              QDateTime(QDate(2018, 3, 15), QTime(0, 0)));
+}
+
+TEST_P(Documento, InsertarYEliminarRenglonesRenumera)
+{
+    NuevoDocumento(doc, 1, 3);
+    doc.InsertaDetalle(QStringLiteral("Row1"), 1);
+    EXPECT_EQ(doc.CountDetalle(), 4);
+    EXPECT_EQ(doc.ClavesDetalle(), (QStringList{QStringLiteral("Row0"), QStringLiteral("Row3"), QStringLiteral("Row2"),
+                                                QStringLiteral("Row1")}));
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row2"), QStringLiteral("DES_Consecutivo"))->ValorActual.toInt(), 2);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row2"), QStringLiteral("DES_Cantidad"))->ValorActual.toString(),
+              QStringLiteral("2.5"));  // the former row 1
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row3"), QStringLiteral("DES_Consecutivo"))->ValorActual.toInt(), 3);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row1"), QStringLiteral("DES_Cantidad"))->ValorActual.toString(), QString());
+    // A key in use adds nothing.
+    doc.AgregaDetalle(QStringLiteral("ROW1"));
+    EXPECT_EQ(doc.CountDetalle(), 4);
+
+    doc.EliminaDetalle(QStringLiteral("Row1"), 1);
+    EXPECT_EQ(doc.CountDetalle(), 3);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row1"), QStringLiteral("DES_Cantidad"))->ValorActual.toString(),
+              QStringLiteral("2.5"));
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row1"), QStringLiteral("DES_Consecutivo"))->ValorActual.toInt(), 1);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row2"), QStringLiteral("DES_Consecutivo"))->ValorActual.toInt(), 2);
+    EXPECT_TRUE(doc.GetCampoDetalle(QStringLiteral("Row3"), QStringLiteral("DES_Consecutivo"))->CampoNoExiste);
+}
+
+TEST_P(Documento, GuardarNuevoYExistenteConFechasReales)
+{
+    NuevoDocumento(doc, 10, 3, QStringLiteral("20180315"));
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("Entrega de O'Brien");
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 10")).toInt(), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Fecha FROM INV_CuerpoEntradaSalida")).toDateTime(),
+              QDateTime(QDate(2018, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(),
+              QStringLiteral("Entrega de O'Brien"));
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT DES_Cantidad FROM INV_DetalleEntradaSalida WHERE DES_Consecutivo = 2"))
+                         .toDouble(),
+                     3.5);
+    // The field keeps the date as a date after the save.
+    EXPECT_EQ(doc.Campo(QStringLiteral("CES_Fecha"))->ValorActual.toDateTime(), QDateTime(QDate(2018, 3, 15), QTime(0, 0)));
+
+    // Existing document: one line removed in memory, a date of 1999 and one of 2000 kept as they are.
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {10})));
+    EXPECT_FALSE(doc.DocumentoNuevo());
+    doc.EliminaDetalle(QStringLiteral("ROW1"), 1);
+    for (const char* fecha : {"19991231", "20000101 08:30:00", "15/03/2018"}) {
+        doc.Campo(QStringLiteral("CES_Fecha"))->ValorActual = QString::fromLatin1(fecha);
+        ASSERT_TRUE(doc.ActualizaDocumento()) << fecha;
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Fecha FROM INV_CuerpoEntradaSalida")).toDateTime(),
+              QDateTime(QDate(2018, 3, 15), QTime(0, 0)));
+    doc.Campo(QStringLiteral("CES_Fecha"))->ValorActual = QStringLiteral("20000101 08:30:00");
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Fecha FROM INV_CuerpoEntradaSalida")).toDateTime(),
+              QDateTime(QDate(2000, 1, 1), QTime(8, 30)));
+    // An empty date is no date.
+    doc.Campo(QStringLiteral("CES_Fecha"))->ValorActual = QString();
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT CES_Fecha FROM INV_CuerpoEntradaSalida")).isNull());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
+{
+    Documentos({10, 11});
+    NuevoDocumento(doc, 10, 2);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Folio(), 12);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row1"), QStringLiteral("CES_Folio"))->ValorActual.toInt(), 12);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 10")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 12")).toInt(), 2);
+    // Without a folio: the highest plus one.
+    NuevoDocumento(doc, 0, 1);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Folio(), 13);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, CancelarEscribeBEnElEstatus)
+{
+    Documentos({3});
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    ASSERT_TRUE(doc.Eliminar(QStringLiteral("CES_Estatus")));
+    EXPECT_EQ(doc.Campo(QStringLiteral("CES_Estatus"))->ValorActual.toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2);
+    EXPECT_FALSE(con->EnTransaccion());
+}
+
+TEST_P(Documento, ConflictoDeReferenciaDeshaceTodoConSuMensaje)
+{
+    Documentos({3});
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("cambio");
+    doc.SetCampoDetalle(QStringLiteral("ROW7"), QStringLiteral("PRD_Codigo"), QStringLiteral("NO-EXISTE"));
+    EXPECT_FALSE(doc.ActualizaDocumento());
+    ASSERT_EQ(dialogos.mostrados.size(), 2u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: ")));
+    EXPECT_EQ(dialogos.mostrados[1].titulo, QStringLiteral("BORRAR / CAMBIAR"));
+    EXPECT_TRUE(dialogos.mostrados[1].texto.startsWith(QStringLiteral("La clave del Formato seleccionado")));
+    // Nothing of the save stays: the old lines and header are there, the connection is usable.
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).isNull());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE PRD_Codigo = 'P2'")).toInt(), 1);
+    dialogos.Limpia();
+    doc.SetCampoDetalle(QStringLiteral("ROW7"), QStringLiteral("PRD_Codigo"), QStringLiteral("P1"));
+    EXPECT_TRUE(doc.ActualizaDocumento());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, DosEstacionesGuardandoALaVezObtienenFoliosDistintos)
+{
+    constexpr int kPorEstacion = 15;
+    std::atomic<int> fallas{0};
+    auto estacion = [&] {
+        // Each workstation opens, uses and closes its own connection in its own thread.
+        auto propia = std::make_shared<sql::Conexion>(base->Datos());
+        if (!propia->Abre()) {
+            ++fallas;
+            return;
+        }
+        {
+            cCuerpoDetalle d;
+            d.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+            d.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+            if (!d.INICIALIZA(propia)) {
+                ++fallas;
+                return;
+            }
+            d.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+            d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+            for (int i = 0; i < kPorEstacion; ++i) {
+                // Both propose the same folio: the second to save gets the next free one.
+                NuevoDocumento(d, 1, 3);
+                if (!d.ActualizaDocumento()) ++fallas;
+            }
+        }
+        propia->Cierra();
+    };
+    std::thread a(estacion), b(estacion);
+    a.join();
+    b.join();
+    EXPECT_EQ(fallas.load(), 0);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2 * kPorEstacion * 3);
+}
+
+PROVEXA_INSTANCIA_MOTORES(Documento);
