@@ -61,3 +61,7 @@ extern std::vector<int> gLongitudesCuenta;
 extern std::vector<int> gLongitudesCCosto;
 
 }  // namespace provexa
+
+// The report printer and the printer and layout chosen for printing (gImpresora,
+// gNombreImpresora, gFormatoImpresion).
+#include "platform/printing/sesion_impresion.h"

@@ -1,0 +1,104 @@
+#include "platform/printing/forms/impresion_pantalla.h"
+
+#include "platform/log.h"
+#include "platform/printing/sesion_impresion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace provexa::impresion {
+
+bool ImprimeEn(QPrinter& impresora, const Documento& documento)
+{
+    impresora.setPageLayout(documento.diseno);
+    QPainter p;
+    if (!p.begin(&impresora)) return false;
+    const double factor = FactorAjuste(documento);
+    for (int i = 0; i < int(documento.paginas.size()); ++i) {
+        if (i > 0) impresora.newPage();
+        DibujaPagina(p, documento, i, factor);
+    }
+    return p.end();
+}
+
+void EligeImpresora(QPrinter& impresora, const QString& nombre)
+{
+    if (nombre.trimmed().isEmpty()) return;
+    if (QPrinterInfo::availablePrinterNames().contains(nombre)) impresora.setPrinterName(nombre);
+    else EscribeLog(QStringLiteral("La impresora elegida no está instalada: ") + nombre);
+}
+
+bool DestinoPantalla::Entrega(const Documento& documento, const QString& titulo)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    EligeImpresora(impresora, gNombreImpresora);
+    impresora.setDocName(titulo.isEmpty() ? QStringLiteral("Provexa") : titulo);
+    impresora.setPageLayout(documento.diseno);
+    if (!vistaPrevia_) return ImprimeEn(impresora, documento);
+
+    QPrintPreviewDialog vista(&impresora, QApplication::activeWindow());
+    vista.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Vista preliminar") : titulo);
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
+                     [&documento](QPrinter* p) { ImprimeEn(*p, documento); });
+    vista.exec();
+    return true;
+}
+
+DialogoCancelacion::DialogoCancelacion(Impresora& impresora, QWidget* padre)
+    : QDialog(padre), impresora_(impresora)
+{
+    setObjectName(QStringLiteral("frmImprimiendo"));
+    setWindowTitle(QStringLiteral("Imprimiendo"));
+    auto* capa = new QVBoxLayout(this);
+    etiqueta_ = new QLabel(QStringLiteral("Imprimiendo..."), this);
+    etiqueta_->setObjectName(QStringLiteral("lblAvance"));
+    capa->addWidget(etiqueta_);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    capa->addWidget(cancelar);
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+        impresora_.Cancela();
+        etiqueta_->setText(QStringLiteral("Cancelando..."));
+    });
+}
+
+DialogoCancelacion::~DialogoCancelacion()
+{
+    if (impresora_.Observador() == this) impresora_.EstableceObservador(nullptr);
+}
+
+void DialogoCancelacion::Inicia()
+{
+    etiqueta_->setText(QStringLiteral("Imprimiendo..."));
+    reloj_.start();
+}
+
+void DialogoCancelacion::Avanza(int pagina, int)
+{
+    // Shown only when a job takes a while, and looked at a few times a second.
+    if (reloj_.elapsed() < 300) return;
+    if (!isVisible()) show();
+    if (!impresora_.Cancelado()) etiqueta_->setText(QStringLiteral("Imprimiendo página %1...").arg(pagina));
+    QApplication::processEvents();
+    reloj_.restart();
+}
+
+void DialogoCancelacion::Termina() { hide(); }
+
+void InstalaImpresionEnPantalla(QWidget* ventanaPrincipal)
+{
+    static QPointer<DialogoCancelacion> dialogo;
+    delete dialogo.data();
+    dialogo = new DialogoCancelacion(gImpresora, ventanaPrincipal);
+    gImpresora.EstableceObservador(dialogo);
+    gImpresora.EstableceDestino(std::make_shared<DestinoPantalla>());
+}
+
+}  // namespace provexa::impresion

@@ -1,0 +1,55 @@
+#pragma once
+// The forms side of the report printer: Qt's print preview and real printers, and the small
+// dialog through which the user cancels a job while a report is being composed.
+//
+// The program calls InstalaImpresionEnPantalla() once the main window exists: from then on
+// every document ended by gImpresora is shown in the print preview (from which the user
+// prints), on the printer last chosen in the printer and layout chooser (gNombreImpresora)
+// when it is installed, else on the system's default printer.
+
+#include "platform/printing/impresora.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+class QLabel;
+class QPrinter;
+
+namespace provexa::impresion {
+
+// Draws every page of a document on a printer (or a PDF printer); false when the printer could
+// not be started.
+bool ImprimeEn(QPrinter& impresora, const Documento& documento);
+
+// The printer named `nombre` when it is installed; otherwise the default one is left.
+void EligeImpresora(QPrinter& impresora, const QString& nombre);
+
+class DestinoPantalla final : public DestinoImpresion {
+public:
+    // vistaPrevia false sends the document to the printer without showing it.
+    explicit DestinoPantalla(bool vistaPrevia = true) : vistaPrevia_(vistaPrevia) {}
+    bool Entrega(const Documento& documento, const QString& titulo) override;
+
+private:
+    bool vistaPrevia_;
+};
+
+// "Imprimiendo..." with a "Cancelar" button, shown while a job is composed.
+class DialogoCancelacion final : public QDialog, public ObservadorImpresion {
+    Q_OBJECT
+public:
+    explicit DialogoCancelacion(Impresora& impresora, QWidget* padre = nullptr);
+    ~DialogoCancelacion() override;
+    void Inicia() override;
+    void Avanza(int pagina, int lineas) override;
+    void Termina() override;
+
+private:
+    Impresora& impresora_;
+    QLabel* etiqueta_;
+    QElapsedTimer reloj_;
+};
+
+void InstalaImpresionEnPantalla(QWidget* ventanaPrincipal);
+
+}  // namespace provexa::impresion

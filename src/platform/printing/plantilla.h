@@ -1,0 +1,56 @@
+#pragma once
+// Print templates and number pictures.
+//
+// A template is read from left to right:
+//   "\...\"   a text field from one backslash to the next; its width counts both backslashes.
+//             The value is cut or padded with blanks to the width.
+//   "#" "0"   start a numeric field that runs over "#", "0", "," and "." ("#" a digit, "0" a
+//             digit always shown, "," the thousands separator, "." the decimal point); a "."
+//             followed by "#" or "0" also starts one. The value is rounded to the digits after
+//             the point, always printed with that many decimals, and right-aligned in the
+//             field's width. Zero prints as blanks when the picture holds no "0". A value that
+//             does not fit prints its first width - 1 characters followed by "%".
+//   other     characters print unchanged.
+// Fields take the values in order; a field without a value prints blanks; surplus values are
+// ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5).
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+namespace provexa::impresion {
+
+struct SegmentoPlantilla {
+    enum Tipo { Literal, Texto, Numero } tipo = Literal;
+    QString texto;  // literal text, or the numeric picture
+    int ancho = 0;  // width of a field
+};
+
+// The template cut into literal runs and fields (kept in a small cache: reports repeat the
+// same templates on every line).
+const std::vector<SegmentoPlantilla>& SegmentosPlantilla(const QString& plantilla);
+
+// Fills a template with values.
+QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores);
+
+// One numeric field of a template, in its width.
+QString CampoNumerico(double valor, const QString& imagen);
+
+// The number picture formatter of the platform ("#,##0.00" style): "0" digits always shown,
+// "#" digits only when significant (a whole number keeps its point: 5 with "#.##" is "5.", zero
+// with "#.##" is "."), "," groups thousands. No padding to a width.
+QString FormatoImagen(double valor, const QString& imagen);
+
+// A value read as a number: numbers as they are, texts as far as they are a number (blanks
+// skipped, "" and non-numbers 0), dates and others 0.
+double ValorNumerico(const QVariant& v);
+double ValorNumerico(const QString& texto);
+
+// A value as the text a text field prints (dates as dd/mm/yyyy).
+QString ValorTexto(const QVariant& v);
+
+// Rounds half away from zero to `decimales` digits.
+double RedondeaDecimales(double valor, int decimales);
+
+}  // namespace provexa::impresion

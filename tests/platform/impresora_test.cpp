@@ -1,0 +1,320 @@
+// The report printer: templates, running heads, page breaks, cancelling, and the printed text
+// read back from the PDF.
+#include <gtest/gtest.h>
+
+#include "platform/printing/forms/impresion_pantalla.h"
+#include "platform/printing/impresora.h"
+#include "platform/printing/plantilla.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace provexa;
+using namespace provexa::impresion;
+
+namespace {
+
+class Captura final : public DestinoImpresion {
+public:
+    bool Entrega(const Documento& d, const QString& titulo) override
+    {
+        documentos.push_back(d);
+        titulos << titulo;
+        return true;
+    }
+    std::vector<Documento> documentos;
+    QStringList titulos;
+};
+
+QString TextoPdf(const QString& archivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Impresion : public ::testing::Test {
+protected:
+    void SetUp() override { imp.EstableceDestino(captura); }
+    const Documento& Ultimo() { return captura->documentos.back(); }
+    QStringList Pagina(int i) { return TextoDePagina(Ultimo().paginas.at(size_t(i))); }
+
+    Impresora imp;
+    std::shared_ptr<Captura> captura = std::make_shared<Captura>();
+};
+
+}  // namespace
+
+TEST(Plantillas, GramaticaDeLasPlantillas)
+{
+    struct Caso {
+        const char* plantilla;
+        QVariantList valores;
+        const char* esperado;
+    } casos[] = {
+        {"###,###.#0", {1234.5}, "  1,234.50"},
+        {"##0.00", {0}, "  0.00"},
+        {"###.##", {0}, "      "},                // zero without "0" prints blanks
+        {"#,###", {0.0}, "     "},
+        {"000000", {42}, "000042"},
+        {"####", {123456}, "123%"},               // too large: cut, ending in "%"
+        {"#,##0", {1234567}, "1,23%"},
+        {"###.##", {-5.5}, " -5.50"},
+        {"##", {-12}, "-%"},
+        {"###.##", {0.5}, "   .50"},
+        {"#.##", {2.675}, "2.68"},                // rounds half away from zero
+        {"##.##", {QStringLiteral("12.5 kg")}, "12.50"},
+        {"##.##", {QStringLiteral("abc")}, "     "},
+        {"\\   \\", {QStringLiteral("abcdefg")}, "abcde"},  // text cut to the width
+        {"\\   \\", {QStringLiteral("ab")}, "ab   "},       // and padded
+        {"\\\\", {QStringLiteral("xyz")}, "xy"},
+        {"\\        \\", {QDate(2026, 3, 4)}, "04/03/2026"},
+        {"Total: ###", {5}, "Total:   5"},
+        {"###### \\   \\ #,##0.00|", {17, QStringLiteral("ABC"), 2.5}, "    17 ABC       2.50|"},
+        {"\\  \\ ###", {QStringLiteral("ab")}, "ab      "},        // a field without a value: blanks
+        {"##", {1, 2, 3}, " 1"},                                 // surplus values ignored
+        {"No. ####.", {12}, "No.   12."},                          // a point after a field is text
+        {"\\ sin cerrar", {1}, "\\ sin cerrar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.plantilla);
+        EXPECT_EQ(AplicaPlantilla(QString::fromUtf8(c.plantilla), c.valores), QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST(Plantillas, FormatoDeImagenNumerica)
+{
+    struct Caso {
+        double valor;
+        const char* imagen;
+        const char* esperado;
+    } casos[] = {
+        {5, "#.##", "5."},
+        {0, "#.##", "."},
+        {1234.5, "###,###.#0", "1,234.50"},
+        {5, "###.0#", "5.0"},
+        {5.25, "###.0#", "5.25"},
+        {0, "#,##0.00", "0.00"},
+        {-1234.567, "#,##0.00", "-1,234.57"},
+        {0, "#,###", ""},
+        {7, "000", "007"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.imagen);
+        EXPECT_EQ(FormatoImagen(c.valor, QString::fromUtf8(c.imagen)), QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST_F(Impresion, EncabezadosEnCadaPaginaYSaltoEnElRenglonJusto)
+{
+    imp.DatosEmpresa(QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("MPR850101AB1"));
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("RELACION DE PRUEBA"));
+    imp.AgregaEncabezado(QStringLiteral("ENCABEZADO UNO"));
+    imp.AgregaEncabezado(QStringLiteral("ENCABEZADO DOS"), 1);
+    EXPECT_EQ(imp.Pagina(), 1);
+    EXPECT_EQ(imp.Renglon(), 6);          // five head lines, then the body
+    EXPECT_EQ(imp.RenglonesLibres(), 55);  // 60 lines of 1/6 inch on 10 inches
+    for (int i = 1; i <= 120; ++i) imp.ImprimeFormato(QStringLiteral("LINEA ###"), i);
+    imp.TerminaDocumento();
+    EXPECT_FALSE(imp.EnDocumento());
+
+    const auto& d = Ultimo();
+    ASSERT_EQ(d.paginas.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList l = Pagina(p);
+        EXPECT_TRUE(l[0].contains(QStringLiteral("MUNICIPIO DE PRUEBA")));
+        EXPECT_TRUE(l[0].trimmed().endsWith(QStringLiteral("Página %1").arg(p + 1)));
+        EXPECT_TRUE(l[1].contains(QStringLiteral("MPR850101AB1")));
+        EXPECT_TRUE(l[2].contains(QStringLiteral("RELACION DE PRUEBA")));
+        EXPECT_EQ(l[3], QStringLiteral("ENCABEZADO UNO"));
+        EXPECT_TRUE(l[4].endsWith(QStringLiteral("ENCABEZADO DOS")));
+        EXPECT_EQ(l[5], QStringLiteral("LINEA %1").arg(p * 55 + 1, 3));
+    }
+    EXPECT_EQ(Pagina(0).last(), QStringLiteral("LINEA  55"));
+    EXPECT_EQ(Pagina(2).last(), QStringLiteral("LINEA 120"));
+}
+
+TEST_F(Impresion, OchoRenglonesPorPulgadaCambiaElRenglonDelSalto)
+{
+    imp.IniciaDocumento(false, false, false);  // no running head: 60 lines of 1/6 inch
+    for (int i = 1; i <= 10; ++i) imp.ImprimeLinea(QStringLiteral("SEXTOS %1").arg(i));
+    imp.ModoImpresion(4);
+    EXPECT_EQ(imp.RenglonesLibres(), 66);  // 8 1/3 inches left at 8 lines per inch
+    for (int i = 1; i <= 67; ++i) imp.ImprimeLinea(QStringLiteral("OCTAVOS %1").arg(i));
+    EXPECT_EQ(imp.Pagina(), 2);
+    EXPECT_EQ(imp.Renglon(), 2);
+    imp.ModoImpresion(3);
+    imp.ModoImpresion(2);  // compact letters do not change the line height
+    imp.ImprimeLinea(QStringLiteral("COMPACTO"));
+    imp.TerminaDocumento();
+
+    ASSERT_EQ(Ultimo().paginas.size(), 2u);
+    const QStringList p1 = Pagina(0), p2 = Pagina(1);
+    ASSERT_EQ(p1.size(), 76);
+    EXPECT_EQ(p1.last(), QStringLiteral("OCTAVOS 66"));
+    EXPECT_EQ(p2.first(), QStringLiteral("OCTAVOS 67"));
+    EXPECT_EQ(p2.at(1), QStringLiteral("COMPACTO"));
+    const auto& ultima = Ultimo().paginas[1].corridas;
+    EXPECT_DOUBLE_EQ(ultima[1].y - ultima[0].y, 9.0);
+    EXPECT_EQ(ultima[1].estilo.paso, Paso::Compacto);
+}
+
+TEST_F(Impresion, RenglonesEnBlancoAlPieYSaltoDePaginaPendiente)
+{
+    imp.IniciaDocumento(false, false, false);
+    for (int i = 1; i <= 60; ++i) imp.ImprimeLinea(QStringLiteral("R%1").arg(i));
+    EXPECT_EQ(imp.RenglonesLibres(), 60);  // the next output goes to a fresh page
+    imp.AvanzaLineas(3);                   // blank lines past the end are dropped
+    imp.ImprimeLinea(QStringLiteral("SIGUIENTE"));
+    imp.SaltoPagina();
+    imp.SaltoPagina();                     // nothing printed since: no empty page
+    imp.AvanzaLineas(2);                   // blank lines at the top of a new page count
+    imp.ImprimeLinea(QStringLiteral("TERCERA"));
+    imp.SaltoPagina();
+    imp.TerminaDocumento();
+    ASSERT_EQ(Ultimo().paginas.size(), 3u);
+    EXPECT_EQ(Pagina(1).first(), QStringLiteral("SIGUIENTE"));
+    EXPECT_EQ(Pagina(2), (QStringList{QString(), QString(), QStringLiteral("TERCERA")}));
+}
+
+TEST_F(Impresion, ColumnasCamposYTextoAbierto)
+{
+    imp.IniciaDocumento(false, false, false);
+    imp.ModoDocumento(true);
+    imp.ImprimeTexto(QStringLiteral("ABC"));
+    imp.ImprimeCampo(QStringLiteral("###,##0.00"), 1234.5, 20);
+    imp.ImprimeLinea(QStringLiteral("FIN"), 0, 40);
+    imp.ImprimeTexto(QStringLiteral("CORTADO DE MAS"), 7);
+    imp.ImprimeTexto(QStringLiteral("|"));
+    imp.Columna(10);
+    imp.ImprimeCampo(QStringLiteral("\\   \\"), QStringLiteral("XY"));
+    imp.ImprimeLinea(QString());
+    imp.ImprimeLinea(QStringLiteral("   "));  // blank text: an empty line
+    imp.ImprimeLinea(QStringLiteral("ULTIMA"));
+    imp.TerminaDocumento();
+    EXPECT_EQ(Pagina(0), (QStringList{QStringLiteral("ABC                   1,234.50          FIN"),
+                                      QStringLiteral("CORTADO|  XY"), QString(), QStringLiteral("ULTIMA")}));
+}
+
+TEST_F(Impresion, UnReporteCanceladoTerminaSuTrabajo)
+{
+    DialogoCancelacion dialogo(imp);
+    imp.EstableceObservador(&dialogo);
+    imp.DatosEmpresa(QStringLiteral("MUNICIPIO"), QString());
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("LISTADO"));
+    int impresas = 0;
+    for (int i = 1; i <= 500; ++i) {
+        imp.ImprimeFormato(QStringLiteral("RENGLON ###"), i);
+        ++impresas;
+        if (i == 30) {  // the user presses "Cancelar" in the dialog
+            dialogo.show();
+            QTest::mouseClick(dialogo.findChild<QPushButton*>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+        }
+        if (imp.Cancelado()) {
+            imp.ImprimeLinea(QStringLiteral("** IMPRESION CANCELADA POR EL USUARIO **"));
+            break;
+        }
+    }
+    imp.TerminaDocumento();
+    EXPECT_EQ(impresas, 30);
+    EXPECT_FALSE(imp.EnDocumento());
+    EXPECT_FALSE(dialogo.isVisible());
+    ASSERT_EQ(captura->documentos.size(), 1u);
+    EXPECT_TRUE(Ultimo().cancelado);
+    EXPECT_EQ(Pagina(0).last(), QStringLiteral("** IMPRESION CANCELADA POR EL USUARIO **"));
+
+    // The next job starts clean.
+    imp.IniciaDocumento();
+    EXPECT_FALSE(imp.Cancelado());
+    imp.ImprimeLinea(QStringLiteral("OTRO"));
+    imp.TerminaDocumento();
+    EXPECT_EQ(captura->documentos.size(), 2u);
+    imp.EstableceObservador(nullptr);
+}
+
+TEST_F(Impresion, UnDocumentoSinTerminarSeEntregaAlIniciarOtro)
+{
+    imp.IniciaDocumento();
+    imp.ImprimeLinea(QStringLiteral("A MEDIAS"));
+    imp.IniciaDocumento();
+    EXPECT_EQ(captura->documentos.size(), 1u);
+    imp.TerminaDocumento();
+    imp.TerminaDocumento();  // nothing open: nothing happens
+    EXPECT_EQ(captura->documentos.size(), 2u);
+}
+
+TEST(ImpresionPdf, ElTextoImpresoSeLeeDelPdfEnOrden)
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("reporte.pdf"));
+    Impresora imp;
+    imp.EstableceDestino(std::make_shared<DestinoPdf>(archivo));
+    imp.DatosEmpresa(QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("MPR850101AB1"));
+    imp.IniciaDocumento();
+    imp.ConfiguraPagina(-1, -1, 2);
+    imp.Titulo(QStringLiteral("RELACION DE PROVEEDORES"));
+    imp.AgregaEncabezado(QStringLiteral("CLAVE NOMBRE                                   IMPORTE"));
+    imp.ModoImpresion(2);
+    const QString regla(206, QLatin1Char('='));  // wider than the page even in compact letters
+    imp.ImprimeLinea(regla);
+    for (int i = 1; i <= 60; ++i) {
+        if (i % 10 == 0) imp.ModoImpresion(11);
+        imp.ImprimeFormato(QStringLiteral("##### \\                                      \\ ###,###,##0.00"), i,
+                           QStringLiteral("PROVEEDOR NUMERO %1").arg(i), i * 1000.5);
+        if (i % 10 == 0) imp.ModoImpresion(12);
+    }
+    imp.TerminaDocumento();
+
+    const QString texto = TextoPdf(archivo);
+    ASSERT_FALSE(texto.isEmpty()) << "pdftotext did not run";
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    int anterior = -1;
+    for (int i = 1; i <= 60; ++i) {
+        const QRegularExpression re(QStringLiteral("\\b%1 PROVEEDOR NUMERO %1\\s+%2\\b")
+                                        .arg(i)
+                                        .arg(QRegularExpression::escape(AplicaPlantilla(QStringLiteral("###,###,##0.00"), {i * 1000.5}).trimmed())));
+        const int pos = int(texto.indexOf(re));
+        ASSERT_GT(pos, anterior) << "line " << i;
+        anterior = pos;
+    }
+    for (const QString& p : paginas) {
+        if (p.trimmed().isEmpty()) continue;
+        EXPECT_TRUE(p.contains(QStringLiteral("MUNICIPIO DE PRUEBA")));
+        EXPECT_LT(p.indexOf(QStringLiteral("MUNICIPIO DE PRUEBA")), p.indexOf(QStringLiteral("RELACION DE PROVEEDORES")));
+        EXPECT_LT(p.indexOf(QStringLiteral("RELACION DE PROVEEDORES")), p.indexOf(QStringLiteral("CLAVE NOMBRE")));
+    }
+    EXPECT_TRUE(texto.contains(regla));  // the whole rule is on the page
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Página 2")));
+}
+
+TEST(ImpresionPdf, LaImpresoraDeLaPantallaDibujaLasMismasPaginas)
+{
+    QTemporaryDir dir;
+    Impresora imp;
+    auto captura = std::make_shared<Captura>();
+    imp.EstableceDestino(captura);
+    imp.IniciaDocumento(false, false, false);
+    imp.ImprimeLinea(QStringLiteral("HOJA UNO"));
+    imp.SaltoPagina();
+    imp.ImprimeLinea(QStringLiteral("HOJA DOS"));
+    imp.TerminaDocumento();
+
+    QPrinter impresora(QPrinter::HighResolution);
+    EligeImpresora(impresora, QStringLiteral("Impresora que no existe"));
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(dir.filePath(QStringLiteral("impresora.pdf")));
+    ASSERT_TRUE(ImprimeEn(impresora, captura->documentos.back()));
+    const QStringList paginas = TextoPdf(dir.filePath(QStringLiteral("impresora.pdf"))).split(QLatin1Char('\f'));
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("HOJA UNO")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("HOJA DOS")));
+}
