@@ -1,0 +1,116 @@
+#pragma once
+// The company list of this installation: the file Provexa.MNU in the program folder, one
+// company a line, and the session pair gEmpresas (the list read from the file) and
+// gEmpresaActual (the company chosen in the chooser; the login reads everything from it).
+//
+// File layout: ANSI text (Windows-1252), lines ended by CR LF, eight fields each followed by
+// ";": Nombre; NombreCorto; DataSource; NombreBD; Clave (" 3": one blank before a non-negative
+// key); ImageFile; Usuario; Contrasena; the login and password in the stored form of the cipher
+// ("@...@") under the company-list key of the settings. Fields 6 to 8 may be missing.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace provexa {
+
+// One company of the list (plain data; login and password in the clear in memory only).
+struct CEmpresa {
+    QString Nombre;       // full name: the login and the main window's title
+    QString NombreCorto;  // short name: the item text in the chooser and the key of the entry
+    QString DataSource;   // "sqlite:<folder>" (embedded) or a PostgreSQL server "host[:port]"
+    QString NombreBD;     // database (file) name
+    short Clave = 0;      // company key number
+    QString ImageFile;    // picture key: a lower-case ".jpg" file name of the program folder, or "default"
+    QString Usuario;      // database login
+    QString Contrasena;   // password of that login
+};
+using CEmpresaRef = std::shared_ptr<CEmpresa>;
+
+// The companies in insertion order, keyed by NombreCorto (compared without regard to case, so
+// one short name names one company). Besides the companies it keeps, in place, the lines of
+// the file that gave no company (malformed or repeated), so rewriting the file loses nothing.
+class CollEmpresas {
+public:
+    // Creates and adds an entry under `sKey` (without a key when empty). No entry (nullptr) when
+    // the key is already present.
+    CEmpresaRef Add(const QString& Nombre, const QString& NombreCorto, const QString& DataSource,
+                    const QString& NombreBD, short Clave, const QString& Imagen, const QString& Usuario,
+                    const QString& Contrasena, const QString& sKey);
+    // By position (0-based) or key; nullptr when there is none.
+    CEmpresaRef Item(int indice) const;
+    CEmpresaRef Item(const QString& clave) const;
+    int Count() const;
+    bool Remove(int indice);
+    bool Remove(const QString& clave);
+    void Clear() { renglones_.clear(); }
+    std::vector<CEmpresaRef> Empresas() const;
+
+    // A line of the file kept as it was, after the entries added so far.
+    void ConservaRenglon(const QByteArray& renglon);
+
+    // Every line of the file in order: the companies in their layout, the kept lines as read.
+    QByteArray Contenido() const;
+
+private:
+    struct Renglon {
+        CEmpresaRef empresa;  // a company, or
+        QString clave;
+        QByteArray crudo;     // a line kept verbatim
+    };
+    int Posicion(int indice) const;
+    int Posicion(const QString& clave) const;
+    std::vector<Renglon> renglones_;
+};
+
+// The session pair, created empty.
+extern CollEmpresas gEmpresas;
+extern CEmpresaRef gEmpresaActual;  // nullptr: no company chosen
+// The current company, or an empty entry when none is chosen.
+const CEmpresa& EmpresaActual();
+
+// The file's full path in the program folder, and its backup.
+QString ArchivoEmpresas();
+QString ArchivoRespaldoEmpresas(const QString& archivo);
+
+// Reads the file into gEmpresas (added to what is there). A missing or unreadable file adds
+// nothing; a line that gives no company is skipped with a warning in the log and kept for the
+// rewrite; a later line with a short name already listed is skipped the same way; blank lines
+// are dropped. Returns false when the file could not be read.
+bool CargaEmpresasMNU(const QString& archivo);
+
+// One line of the file for a company (without CR LF), and the reading of one line.
+QString LineaEmpresa(const CEmpresa& e);
+bool LeeLineaEmpresa(const QString& linea, CEmpresa& e);
+
+// Rewrites the file from gEmpresas: the old file is copied to MNUResp.mnu, the new one written
+// to a temporary file and renamed over it, so a failure leaves the old file whole. False when
+// the backup or the writing failed.
+bool GrabaEmpresasMNU(const QString& archivo);
+bool GrabaEmpresasMNU(const QString& archivo, const CollEmpresas& empresas);
+
+// SeleccionaEmpresa: gEmpresaActual := the entry with that short name (none when missing).
+void SeleccionaEmpresa(const QString& nombreCorto);
+
+// Removes the current company from the list: asks twice ("Desea eliminar: " + item text +
+// "?"), then rewrites the file without it (backup first). When the backup or the writing fails
+// it says so and nothing is removed. True when the company was removed from gEmpresas (the
+// caller then removes the item from its list); its database is not touched.
+bool EliminaEmpresaMNU(const QString& archivo, const QString& textoElemento);
+
+// The cipher key of the list's logins and the login of a line without one, from the settings.
+QString UsuarioOmisionEmpresas();
+
+namespace textos {
+inline const QString kTituloEliminar1 = QStringLiteral("Eliminar empresa");
+inline const QString kTituloEliminar2 = QStringLiteral("Eliminar Empresa");
+inline const QString kTituloEliminarFalla = QStringLiteral("Eliminar Empresa.");
+inline const QString kConfirmaEliminar = QStringLiteral("Realmente desea eliminar la empresa del menú ?");
+inline const QString kNoSePuedeEliminar = QStringLiteral("No se puede Eliminar la Empresa. Contacte a su proveedor");
+inline const QString kTituloCambiarIcono = QStringLiteral("Cambiar Icono");
+inline const QString kNoSeGraboIcono = QStringLiteral(
+    "No se puede grabar el cambio de Icono, el archivo .MNU se esta utilizando.\r\nPuede continuar normalmente.");
+}  // namespace textos
+
+}  // namespace provexa

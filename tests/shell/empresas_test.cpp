@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/cifrado.h"
+#include "core/texto_ansi.h"
+#include "shell/empresas.h"
+#include "shell/preferencias.h"
+#include "support/dialogos_guion.h"
+
+using namespace provexa;
+
+namespace {
+
+class ListaEmpresas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gEmpresas.Clear();
+        gEmpresaActual.reset();
+        archivo = carpeta.path() + QStringLiteral("/Provexa.MNU");
+    }
+    void TearDown() override
+    {
+        gEmpresas.Clear();
+        gEmpresaActual.reset();
+    }
+    void Escribe(const QByteArray& bytes)
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray Lee(const QString& ruta) const
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray Ansi(const char* utf8) const { return CodificaAnsi(QString::fromUtf8(utf8)); }
+    QString Cifrado(const char* t) const { return Cifra(QString::fromUtf8(t), ClaveCifradoEmpresas()); }
+
+    QTemporaryDir carpeta;
+    QString archivo;
+};
+
+}  // namespace
+
+TEST_F(ListaEmpresas, LeeCadaFormaDeRenglon)
+{
+    const QByteArray usuario = Cifrado("sa_muni").toLatin1();
+    const QByteArray clave = Cifrado("Secreta 1").toLatin1();
+    Escribe(Ansi("Municipio de Álamos;ALAMOS;sqlite:alamos;alamos.db; 3;;;;\r\n") +
+            Ansi("Organismo Operador;AGUA;srv1:5432;agua; 12 ;agua.jpg;") + usuario + ";" + clave + ";\r\n" +
+            "Sin campos opcionales;CORTA;srv;bd;7;\r\n" +
+            "Quinto campo abierto;ABIERTO;srv;bd;8\r\n" +
+            "linea sin separadores\r\n" +
+            "Repetida;alamos;otro;otra;9;;;;\r\n" +
+            "Incompleta;INC;srv;\r\n" +
+            "Clave no numerica;NONUM;srv;bd;abc;;;;\n" +
+            "   \r\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+
+    struct Esperado {
+        const char* corto;
+        const char* nombre;
+        short clave;
+        const char* imagen;
+        const char* usuario;
+        const char* contrasena;
+    } esperados[] = {
+        {"ALAMOS", "Municipio de Álamos", 3, "default", "SA", ""},
+        {"AGUA", "Organismo Operador", 12, "agua.jpg", "sa_muni", "Secreta 1"},
+        {"CORTA", "Sin campos opcionales", 7, "default", "SA", ""},
+        {"NONUM", "Clave no numerica", 0, "default", "SA", ""},
+    };
+    ASSERT_EQ(gEmpresas.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto& x = esperados[i];
+        const CEmpresaRef e = gEmpresas.Item(i);
+        ASSERT_TRUE(e) << i;
+        EXPECT_EQ(e->NombreCorto, QString::fromUtf8(x.corto));
+        EXPECT_EQ(e->Nombre, QString::fromUtf8(x.nombre));
+        EXPECT_EQ(e->Clave, x.clave) << x.corto;
+        EXPECT_EQ(e->ImageFile, QString::fromUtf8(x.imagen));
+        EXPECT_EQ(e->Usuario, QString::fromUtf8(x.usuario));
+        EXPECT_EQ(e->Contrasena, QString::fromUtf8(x.contrasena));
+    }
+    EXPECT_EQ(gEmpresas.Item(1)->DataSource, QStringLiteral("srv1:5432"));
+    EXPECT_EQ(gEmpresas.Item(1)->NombreBD, QStringLiteral("agua"));
+    // The first of two lines with one short name wins (short names compare without case).
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("alamos"))->DataSource, QStringLiteral("sqlite:alamos"));
+    EXPECT_FALSE(gEmpresas.Item(QStringLiteral("INC")));
+    EXPECT_FALSE(gEmpresas.Item(QStringLiteral("ABIERTO")));
+}
+
+TEST_F(ListaEmpresas, RenglonesOmitidosSeConservanAlReescribir)
+{
+    const QByteArray raro = "linea sin separadores";
+    const QByteArray incompleto = Ansi("Incompleta;Ñandú;srv;");
+    const QByteArray repetido = "Repetida;UNO;otro;otra;9;;;;";
+    Escribe("Primera;UNO;s;b;1;;;;\r\n" + raro + "\r\n" + repetido + "\r\nSegunda;DOS;s;b;2;;;;\r\n" + incompleto +
+            "\r\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_EQ(gEmpresas.Count(), 2);
+
+    // An icon change rewrites the file: every company line closed by ";", keys " n", the
+    // skipped lines still there, in place.
+    gEmpresas.Item(QStringLiteral("DOS"))->ImageFile = QStringLiteral("dos.jpg");
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    const QList<QByteArray> lineas = Lee(archivo).split('\n');
+    ASSERT_EQ(lineas.size(), 6);
+    EXPECT_TRUE(lineas[0].startsWith("Primera;UNO;s;b; 1;default;@"));
+    EXPECT_EQ(lineas[1], raro + "\r");
+    EXPECT_EQ(lineas[2], repetido + "\r");
+    EXPECT_TRUE(lineas[3].startsWith("Segunda;DOS;s;b; 2;dos.jpg;@"));
+    EXPECT_EQ(lineas[4], incompleto + "\r");
+    EXPECT_TRUE(lineas[5].isEmpty());
+    for (int i : {0, 3}) EXPECT_TRUE(lineas[i].endsWith(";\r")) << i;
+    // The previous content is the backup.
+    EXPECT_TRUE(Lee(carpeta.path() + QStringLiteral("/MNUResp.mnu")).contains("Segunda;DOS;s;b;2;;;;"));
+
+    // Deleting a company keeps the skipped lines too.
+    pruebas::DialogosGuionados dialogos;
+    dialogos.porOmision = Respuesta::Si;
+    SeleccionaEmpresa(QStringLiteral("UNO"));
+    ASSERT_TRUE(EliminaEmpresaMNU(archivo, QStringLiteral("UNO")));
+    const QByteArray despues = Lee(archivo);
+    EXPECT_FALSE(despues.contains("Primera"));
+    EXPECT_TRUE(despues.contains(raro));
+    EXPECT_TRUE(despues.contains(repetido));
+    EXPECT_TRUE(despues.contains(incompleto));
+}
+
+TEST_F(ListaEmpresas, IdaYVueltaConservaCadaDato)
+{
+    struct Caso {
+        const char* nombre;
+        const char* corto;
+        short clave;
+        const char* usuario;
+        const char* contrasena;
+        const char* claveEscrita;
+    } casos[] = {
+        {"Ayuntamiento de Peñasco", "PEÑASCO", 3, "admin", "Año 2018", "; 3;"},
+        {"Junta de Caminos", "JUNTA", -5, "", "", ";-5;"},
+        {"Universidad Pública", "UNIV", 0, "u", " con blancos ", "; 0;"},
+    };
+    for (const auto& c : casos)
+        gEmpresas.Add(QString::fromUtf8(c.nombre), QString::fromUtf8(c.corto), QStringLiteral("sqlite:datos"),
+                      QStringLiteral("base.db"), c.clave, QStringLiteral("default"), QString::fromUtf8(c.usuario),
+                      QString::fromUtf8(c.contrasena), QString::fromUtf8(c.corto));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    const QByteArray bytes = Lee(archivo);
+    // Windows-1252 text, not UTF-8; no login or password in the clear.
+    EXPECT_TRUE(bytes.contains("Pe\xF1" "asco"));
+    EXPECT_FALSE(bytes.contains("admin"));
+    EXPECT_FALSE(bytes.contains("2018"));
+    for (const auto& c : casos) EXPECT_TRUE(bytes.contains(c.claveEscrita)) << c.claveEscrita;
+
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_EQ(gEmpresas.Count(), 3);
+    for (const auto& c : casos) {
+        const CEmpresaRef e = gEmpresas.Item(QString::fromUtf8(c.corto));
+        ASSERT_TRUE(e) << c.corto;
+        EXPECT_EQ(e->Nombre, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(e->Clave, c.clave);
+        // An empty login reads back as the default login.
+        EXPECT_EQ(e->Usuario, *c.usuario ? QString::fromUtf8(c.usuario) : QStringLiteral("SA"));
+        EXPECT_EQ(e->Contrasena, QString::fromUtf8(c.contrasena));
+    }
+}
+
+TEST_F(ListaEmpresas, ArchivoFaltante)
+{
+    EXPECT_FALSE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Count(), 0);
+    // Writing with no previous file makes no backup and creates the file.
+    gEmpresas.Add(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("b"), 1,
+                  QStringLiteral("default"), QStringLiteral("SA"), {}, QStringLiteral("A"));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    EXPECT_FALSE(QFile::exists(carpeta.path() + QStringLiteral("/MNUResp.mnu")));
+    EXPECT_TRUE(Lee(archivo).endsWith(";\r\n"));
+}
+
+TEST_F(ListaEmpresas, EliminarPreguntaDosVecesYRespaldaAntes)
+{
+    const QByteArray original = "Uno;UNO;s;b;1;;;;\r\nDos;DOS;s;b;2;;;;\r\n";
+    Escribe(original);
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    pruebas::DialogosGuionados dialogos;
+
+    SeleccionaEmpresa(QStringLiteral("DOS"));
+    dialogos.respuestas = {Respuesta::Si, Respuesta::No};
+    EXPECT_FALSE(EliminaEmpresaMNU(archivo, QStringLiteral("DOS")));
+    ASSERT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Desea eliminar: DOS?"));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Eliminar empresa"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_EQ(dialogos.mostrados[1].texto, textos::kConfirmaEliminar);
+    EXPECT_EQ(dialogos.mostrados[1].titulo, QStringLiteral("Eliminar Empresa"));
+    EXPECT_EQ(gEmpresas.Count(), 2);
+    EXPECT_EQ(Lee(archivo), original);
+
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(EliminaEmpresaMNU(archivo, QStringLiteral("DOS")));
+    EXPECT_EQ(gEmpresas.Count(), 1);
+    EXPECT_FALSE(gEmpresaActual);
+    EXPECT_EQ(Lee(carpeta.path() + QStringLiteral("/MNUResp.mnu")), original);
+    EXPECT_FALSE(Lee(archivo).contains("DOS"));
+
+    // The last one: the list ends empty, the backup holds it.
+    SeleccionaEmpresa(QStringLiteral("UNO"));
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(EliminaEmpresaMNU(archivo, QStringLiteral("UNO")));
+    EXPECT_EQ(gEmpresas.Count(), 0);
+    EXPECT_TRUE(Lee(archivo).isEmpty());
+    EXPECT_TRUE(Lee(carpeta.path() + QStringLiteral("/MNUResp.mnu")).startsWith("Uno;UNO;s;b; 1;"));
+}
+
+TEST_F(ListaEmpresas, EliminarSinPoderGrabarNoQuitaNada)
+{
+    Escribe("Uno;UNO;s;b;1;;;;\r\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    pruebas::DialogosGuionados dialogos;
+    dialogos.porOmision = Respuesta::Si;
+    SeleccionaEmpresa(QStringLiteral("UNO"));
+    // The backup cannot be written: a folder stands where it goes.
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("MNUResp.mnu")));
+    EXPECT_FALSE(EliminaEmpresaMNU(archivo, QStringLiteral("UNO")));
+    ASSERT_EQ(dialogos.mostrados.size(), 3u);
+    EXPECT_EQ(dialogos.mostrados[2].texto, textos::kNoSePuedeEliminar);
+    EXPECT_EQ(dialogos.mostrados[2].titulo, QStringLiteral("Eliminar Empresa."));
+    EXPECT_EQ(dialogos.mostrados[2].icono, Icono::Informacion);
+    EXPECT_EQ(gEmpresas.Count(), 1);
+    EXPECT_TRUE(gEmpresaActual);
+    EXPECT_EQ(Lee(archivo), QByteArray("Uno;UNO;s;b;1;;;;\r\n"));
+}
+
+TEST(Preferencias, VistaYUltimaEmpresa)
+{
+    EXPECT_EQ(SiguienteVista(0), 1);
+    EXPECT_EQ(SiguienteVista(1), 2);
+    EXPECT_EQ(SiguienteVista(2), 0);
+    EXPECT_EQ(TextoVista(2), QStringLiteral(" 2"));
+    EXPECT_EQ(ValorVista(QStringLiteral(" 1")), 1);
+    EXPECT_EQ(ValorVista(QStringLiteral("x")), 0);
+    GuardaUltimaVista(TextoVista(2));
+    EXPECT_EQ(LeeUltimaVista(), QStringLiteral(" 2"));
+    GuardaUltimaEmpresa(QStringLiteral("ALAMOS"));
+    EXPECT_EQ(LeeUltimaEmpresa(), QStringLiteral("ALAMOS"));
+}
