@@ -40,8 +40,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, Regional,
 
 class Inicio : public ::testing::Test {
 protected:
+    // One company in the list, so the chooser does not open the new-company wizard.
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(CarpetaPrograma()));
+        QFile f(CarpetaPrograma() + QStringLiteral("Provexa.MNU"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Municipio;MUNI;sqlite:datos;muni.db; 1;;;;\r\n");
+    }
     void TearDown() override
     {
+        QFile::remove(CarpetaPrograma() + QStringLiteral("Provexa.MNU"));
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QApplication::processEvents();
         QFile::remove(CarpetaPrograma() + QStringLiteral("versión.dat"));

@@ -13,6 +13,7 @@ QPointer<QLabel> anfitrionActual;
 QString RutaRecurso(int numero)
 {
     switch (numero) {
+    case 101:  // the About box
     case 102: return QStringLiteral(":/res/animacion.gif");
     default: return {};
     }

@@ -1,0 +1,71 @@
+#pragma once
+// The administrator password dialog FrmAutUsuarioCaja, which guards adding and deleting
+// companies in the chooser: three attempts, and the change of the installation's password once
+// a password has been accepted. The answer goes back to the calling form through its hidden
+// label (the chooser's lblEntrada): "1" when accepted, empty otherwise.
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace provexa {
+
+class ClaveCaja;
+
+class FrmAutUsuarioCaja : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmAutUsuarioCaja(QWidget* parent = nullptr);
+    ~FrmAutUsuarioCaja() override;
+
+    // The caller's form code (the chooser: 28) and the label that takes the answer.
+    void AsignarFormulario(int codigo, QLabel* entrada);
+    int Formulario() const { return formulario_; }
+    int Intentos() const { return intentos_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+    void done(int r) override;
+
+private:
+    void ValidaContrasena();
+    void ValidaNueva();
+    void ValidaComprobacion();
+    void Aceptar();
+    void CambiarContrasena();
+    void AceptarCambio();
+    void CierraCambio();
+
+    QLineEdit* txtContrasena_;
+    QPushButton* btnAceptar_;
+    QPushButton* btnCancelar_;
+    QPushButton* btnCONTRASENA_;
+    QFrame* FrameCONTRASENA_;
+    QLineEdit* txtCONTRASENA1_;
+    QLineEdit* txtCONTRASENA2_;
+    QPushButton* btnACEPTAR1_;
+    QPushButton* btnCANCELAR1_;
+    std::unique_ptr<ClaveCaja> clave_;
+    QPointer<QLabel> entrada_;
+    int formulario_ = 0;
+    int intentos_ = 0;
+};
+
+namespace textos {
+inline const QString kTituloContrasena = QStringLiteral("CONTRASEÑA");
+inline const QString kTresIntentos =
+    QStringLiteral("Solo se aceptan 3 intentos, LO SIENTO LAS CONTRASEÑAS QUE DIO SON INCORRECTAS");
+inline const QString kFaltaNueva = QStringLiteral("Debe de especificar CONTRASEÑA, Verifique...");
+inline const QString kFaltaComprobar = QStringLiteral("Debe de especificar CONTRASEÑA para comprobar, Verifique...");
+inline const QString kNoEsIgual =
+    QStringLiteral("La contraseña NO ES IGUAL a la que dió inicialmente, intente de nuevo...");
+inline const QString kNoSeGraboContrasena = QStringLiteral("No se pudo grabar la nueva contraseña.");
+}  // namespace textos
+
+}  // namespace provexa
