@@ -27,7 +27,6 @@ VistaEmpresas::VistaEmpresas(QWidget* parent) : QStackedWidget(parent)
     iconos_->setMovement(QListView::Static);
     iconos_->setResizeMode(QListView::Adjust);
     iconos_->setWordWrap(true);
-    iconos_->setUniformItemSizes(true);
 
     detalles_ = new QTreeView(this);
     detalles_->setObjectName(QStringLiteral("ListView1Detalles"));
