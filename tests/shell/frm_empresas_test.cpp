@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "core/forms/formas.h"
 #include "platform/programa/carpeta.h"
 #include "shell/empresas.h"
 #include "shell/forms/enlaces_empresas.h"
@@ -333,6 +334,7 @@ TEST_F(Selector, ConElFondoAyudasInfoYEsc)
     QApplication::processEvents();
     auto* s = qobject_cast<FrmEmpresas*>(fondo->Selector());
     ASSERT_NE(s, nullptr);
+    EXPECT_EQ(VentanaPrincipal(), fondo);  // until a main window registers itself
     auto* panel = fondo->findChild<QLabel*>(QStringLiteral("Panel1"));
     EXPECT_EQ(panel->text(), textos::kSeleccioneEmpresa);
 

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include "core/forms/formas.h"
 #include "platform/programa/carpeta.h"
 #include "shell/forms/frm_empresas.h"
 
@@ -48,6 +49,8 @@ FrmInicioSesion::FrmInicioSesion(QWidget* parent) : QMainWindow(parent)
     panel2_->setText(QStringLiteral("Ver.") + QStringLiteral(PROVEXA_VERSION));
     actual = this;
     connect(this, &QObject::destroyed, [] { actual = nullptr; });
+    // Forms centre on the backdrop while no main window is open.
+    RegistraVentanaRespaldo(this);
 }
 
 FrmInicioSesion* FrmInicioSesion::Actual() { return actual; }
