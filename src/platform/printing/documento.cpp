@@ -1,6 +1,10 @@
 #include "platform/printing/documento.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <array>
+#include <memory>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -73,34 +77,52 @@ double FactorAjuste(const Documento& d)
 
 namespace {
 
-// Fonts per style for one device, with the spacing corrected so that every character advances
-// exactly one cell of the grid.
+// The letters of one style for one device: a raw font at the device's pixel size and the glyph
+// of each Latin-1 character, so that lines are drawn as glyphs placed exactly on the grid.
+// Blanks are not drawn: the places of the other characters keep the spacing.
+struct Letra {
+    QRawFont fuente;
+    double avance = 0;  // device units
+    std::array<quint32, 256> glifos{};
+    std::array<bool, 256> conocidos{};
+
+    quint32 Glifo(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u < 256 && conocidos[u]) return glifos[u];
+        const QList<quint32> g = fuente.glyphIndexesForString(QString(c));
+        const quint32 r = g.isEmpty() ? 0 : g.first();
+        if (u < 256) {
+            glifos[u] = r;
+            conocidos[u] = true;
+        }
+        return r;
+    }
+};
+
 class Letras {
 public:
-    explicit Letras(QPaintDevice* dispositivo) : dispositivo_(dispositivo) {}
-    const QFont& Para(const Estilo& e)
+    Letras(double dpiX, double dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
+    Letra& Para(const Estilo& e)
     {
-        const int clave = int(e.paso) * 4 + (e.negrita ? 1 : 0) + (e.subrayado ? 2 : 0);
+        const int clave = int(e.paso) * 2 + (e.negrita ? 1 : 0);
         auto it = cache_.find(clave);
         if (it != cache_.end()) return it->second;
         QFont f(FamiliaSustituta(QStringLiteral("Courier New")));
         f.setStyleHint(QFont::TypeWriter);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        f.setKerning(false);
-        f.setPointSizeF(TamanoLetra(e.paso));
         f.setBold(e.negrita);
-        f.setUnderline(e.subrayado);
+        Letra l;
+        l.fuente = QRawFont::fromFont(f);
+        l.fuente.setPixelSize(TamanoLetra(e.paso) * dpiY_ / 72.0);
         Estilo sencillo = e;
         sencillo.dobleAncho = false;
-        const double deseado = AnchoCaracter(sencillo) * dispositivo_->logicalDpiX() / 72.0;
-        const double real = QFontMetricsF(f, dispositivo_).horizontalAdvance(QLatin1Char('M'));
-        if (std::abs(real - deseado) > 1e-3) f.setLetterSpacing(QFont::AbsoluteSpacing, deseado - real);
-        return cache_.emplace(clave, f).first->second;
+        l.avance = AnchoCaracter(sencillo) * dpiX_ / 72.0;
+        return cache_.emplace(clave, std::move(l)).first->second;
     }
 
 private:
-    QPaintDevice* dispositivo_;
-    std::map<int, QFont> cache_;
+    double dpiX_, dpiY_;
+    std::map<int, Letra> cache_;
 };
 
 }  // namespace
@@ -111,7 +133,11 @@ void DibujaPagina(QPainter& p, const Documento& d, int i, double factor)
     const auto& pagina = d.paginas[size_t(i)];
     const double f = p.device()->logicalDpiX() / 72.0;
     const double fy = p.device()->logicalDpiY() / 72.0;
-    Letras letras(p.device());
+    // Letters depend only on the resolution; kept between pages.
+    static thread_local std::map<std::pair<int, int>, std::unique_ptr<Letras>> porResolucion;
+    auto& letrasRef = porResolucion[{p.device()->logicalDpiX(), p.device()->logicalDpiY()}];
+    if (!letrasRef) letrasRef = std::make_unique<Letras>(p.device()->logicalDpiX(), p.device()->logicalDpiY());
+    Letras& letras = *letrasRef;
     p.save();
     p.setPen(Qt::black);
 
@@ -123,20 +149,32 @@ void DibujaPagina(QPainter& p, const Documento& d, int i, double factor)
     }
 
     double escalaActual = -1;
-    const QFont* fuenteActual = nullptr;
+    QList<quint32> glifos;
+    QList<QPointF> posiciones;
+    QGlyphRun corrida;
     for (const auto& c : pagina.corridas) {
         const double escala = factor * (c.estilo.dobleAncho ? 2.0 : 1.0);
         if (escala != escalaActual) {
             p.setTransform(QTransform::fromScale(escala, 1.0));
             escalaActual = escala;
         }
-        const QFont& fuente = letras.Para(c.estilo);
-        if (&fuente != fuenteActual) {
-            p.setFont(fuente);
-            fuenteActual = &fuente;
+        Letra& letra = letras.Para(c.estilo);
+        glifos.clear();
+        posiciones.clear();
+        const int n = int(c.texto.size());
+        for (int k = 0; k < n; ++k) {
+            const QChar ch = c.texto[k];
+            if (ch == QLatin1Char(' ')) continue;
+            glifos.append(letra.Glifo(ch));
+            posiciones.append(QPointF(k * letra.avance, 0));
         }
+        if (glifos.isEmpty()) continue;
+        corrida.setRawFont(letra.fuente);
+        corrida.setGlyphIndexes(glifos);
+        corrida.setPositions(posiciones);
+        corrida.setUnderline(c.estilo.subrayado);
         const double base = (c.y + c.alto * 0.78) * fy;
-        p.drawText(QPointF(c.x * factor * f / escala, base), c.texto);
+        p.drawGlyphRun(QPointF(c.x * factor * f / escala, base), corrida);
     }
     p.restore();
 }

@@ -1,0 +1,69 @@
+// A 100 000-line report composed by the report printer and rendered to PDF.
+#include <benchmark/benchmark.h>
+
+#include "platform/printing/impresora.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using namespace provexa::impresion;
+
+namespace {
+
+void ComponeReporte(Impresora& imp, int lineas)
+{
+    imp.DatosEmpresa(QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("MPR850101AB1"));
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("RELACION DE MOVIMIENTOS"));
+    imp.AgregaEncabezado(QStringLiteral("13/DIC/2026 10:00:00"), 1);
+    imp.AgregaEncabezado(QStringLiteral("FOLIO  FECHA      DESCRIPCION                               CANTIDAD        IMPORTE"));
+    imp.ModoImpresion(1);
+    const QString plantilla = QStringLiteral("###### \\        \\ \\                                      \\ ###,##0.000 ##,###,##0.00");
+    const QString fecha = QStringLiteral("13/12/2026");
+    const QString descripcion = QStringLiteral("ARTICULO DE PAPELERIA Y OFICINA");
+    for (int i = 1; i <= lineas; ++i) {
+        imp.ImprimeFormato(plantilla, i, fecha, descripcion, i * 0.5, i * 12.25);
+        if (imp.Cancelado()) break;
+    }
+    imp.TerminaDocumento();
+}
+
+void BM_Reporte100000LineasAPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Impresora imp;
+    imp.EstableceDestino(std::make_shared<DestinoPdf>(dir.filePath(QStringLiteral("reporte.pdf"))));
+    const int lineas = int(state.range(0));
+    for (auto _ : state) ComponeReporte(imp, lineas);
+    state.counters["ms_por_1000_lineas"] =
+        benchmark::Counter(double(lineas) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["paginas"] = double(imp.UltimoDocumento().paginas.size());
+}
+
+// The same report kept in memory only: how much of the time is composing the pages.
+class SinSalida final : public DestinoImpresion {
+public:
+    bool Entrega(const Documento&, const QString&) override { return true; }
+};
+
+void BM_Reporte100000LineasSoloComposicion(benchmark::State& state)
+{
+    Impresora imp;
+    imp.EstableceDestino(std::make_shared<SinSalida>());
+    for (auto _ : state) ComponeReporte(imp, int(state.range(0)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Reporte100000LineasSoloComposicion)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reporte100000LineasAPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
