@@ -1,0 +1,227 @@
+#include "ui/forms/rtxt_box.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "core/forms/teclado.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/newskin.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::ui {
+namespace {
+int Shift(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+}  // namespace
+
+RtxtBox::RtxtBox(QWidget* parent) : QWidget(parent)
+{
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->installEventFilter(this);
+    setFocusProxy(Text1);
+    fondo_ = QApplication::palette().color(QPalette::Base);
+    texto_ = QApplication::palette().color(QPalette::Text);
+    resize(120, 24);
+}
+
+void RtxtBox::LeeCaja()
+{
+    caja_.texto = Text1->text();
+    if (Text1->hasSelectedText()) {
+        caja_.caret = Text1->selectionStart();
+        caja_.seleccion = Text1->selectedText().size();
+    } else {
+        caja_.caret = Text1->cursorPosition();
+        caja_.seleccion = 0;
+    }
+}
+
+void RtxtBox::MuestraCaja()
+{
+    if (Text1->text() != caja_.texto) Text1->setText(caja_.texto);
+    Text1->setCursorPosition(std::min<int>(caja_.caret, int(caja_.texto.size())));
+}
+
+void RtxtBox::Aplica(const Efectos& e)
+{
+    MuestraCaja();
+    if (e.pita) QApplication::beep();
+    if (e.cambio) emit CAMBIO();
+    if (e.enviaTab) EnviaTab();
+    if (e.enviaShiftTab) EnviaShiftTab();
+}
+
+QVariant RtxtBox::RText() const
+{
+    CajaValidada copia = caja_;
+    copia.texto = Text1->text();
+    return copia.RText();
+}
+
+void RtxtBox::setRText(const QVariant& v)
+{
+    caja_.setRText(v);
+    MuestraCaja();
+}
+
+bool RtxtBox::ChecaValidacion()
+{
+    LeeCaja();
+    return caja_.ChecaValidacion();
+}
+
+void RtxtBox::SendKey(int key)
+{
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral(" "));
+    LeeCaja();
+    int k = key;
+    emit KeyPress(k);
+    if (k == 0) return;
+    Aplica(caja_.Caracter(k));
+}
+
+bool RtxtBox::Locked() const { return Text1->isReadOnly(); }
+void RtxtBox::setLocked(bool v) { Text1->setReadOnly(v); }
+int RtxtBox::SelStart() const { return Text1->cursorPosition(); }
+void RtxtBox::setSelStart(int v) { Text1->setCursorPosition(v); }
+QString RtxtBox::ToolTipText() const { return Text1->toolTip(); }
+void RtxtBox::setToolTipText(const QString& t) { Text1->setToolTip(t); }
+
+void RtxtBox::setBackColor(const QColor& c)
+{
+    fondo_ = c;
+    Pinta();
+}
+
+void RtxtBox::setForeColor(const QColor& c)
+{
+    texto_ = c;
+    Pinta();
+}
+
+void RtxtBox::setBorderStyle(int v)
+{
+    borde_ = v;
+    Text1->setFrame(v != 0);
+    Pinta();
+}
+
+void RtxtBox::Pinta()
+{
+    QPalette p = Text1->palette();
+    const QColor fondo = isEnabled() ? fondo_ : QApplication::palette().color(QPalette::Button);
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, texto_);
+    Text1->setPalette(p);
+}
+
+void RtxtBox::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) Pinta();
+}
+
+void RtxtBox::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Text1->setGeometry(0, 0, width(), height());
+}
+
+void RtxtBox::Salir()
+{
+    LeeCaja();
+    const QString titulo = controles::TituloFormulario(this);
+    const Efectos e = caja_.Salida([&] {
+        return Pregunta(QStringLiteral("Fecha ") + caja_.texto + QStringLiteral("  Incorrecta, desea corregirla ?"), titulo,
+                        Botones::AceptarCancelar, Icono::Pregunta) == Respuesta::Aceptar;
+    });
+    MuestraCaja();
+    if (!e.mensajeRango.isEmpty()) Mensaje(e.mensajeRango, Icono::Ninguno, titulo);
+    if (e.regresaFoco) QTimer::singleShot(0, Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    if (e.modificado) emit Modificado();
+    if (e.perdioFoco) emit PerdioFoco();
+}
+
+bool RtxtBox::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != Text1) return QWidget::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::FocusIn: {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        caja_.KeyAscii = 0;
+        const bool salta = caja_.SaltaValidacion();
+        LeeCaja();
+        caja_.EntradaFoco();
+        MuestraCaja();
+        controles::MuestraAyuda(Rayuda());
+        if (!salta) emit GanoFoco();
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
+            caja_.MarcaPerdioFocoControl();  // the control itself lost the focus
+            break;
+        }
+        controles::MuestraAyuda(QString());
+        Salir();
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        int boton = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+        int sh = Shift(m->modifiers());
+        float x = float(m->position().x()), y = float(m->position().y());
+        emit RatonAbajo(boton, sh, x, y);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int codigo = CodigoTecla(k);
+        int sh = Shift(k->modifiers());
+        emit KeyDown(codigo, sh);
+        if (codigo == 0) return true;
+        LeeCaja();
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            // The way the user left, for the leave processing.
+            if (caja_.KeyAscii == 0) caja_.KeyAscii = (k->modifiers() & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab ? 27 : 13;
+            return false;
+        }
+        // The classic codes of the editing keys the box handles itself.
+        const int clasico = k->key() == Qt::Key_End      ? 35
+                            : k->key() == Qt::Key_Insert ? 45
+                            : k->key() == Qt::Key_Delete ? 46
+                                                         : codigo;
+        const Efectos abajo = caja_.TeclaAbajo(clasico);
+        if (abajo.tragada) {
+            Aplica(abajo);
+            return true;
+        }
+        int ascii = 0;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ascii = 13;
+        else if (k->key() == Qt::Key_Escape) ascii = 27;
+        else if (k->key() == Qt::Key_Backspace) ascii = 8;
+        else if (!k->text().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            ascii = k->text().at(0).unicode();
+        if (ascii == 0) return false;
+        emit KeyPress(ascii);
+        if (ascii == 0) return true;
+        const Efectos c = caja_.Caracter(ascii);
+        if (!c.tragada) return false;
+        Aplica(c);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace provexa::ui

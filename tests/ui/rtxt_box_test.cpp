@@ -1,0 +1,108 @@
+// The validated text box on screen: typing through the inner box, leaving with Enter, the range
+// message and the wrong-date question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "impresion_qt.h"
+#include "support/dialogos_guion.h"
+#include "ui/forms/rtxt_box.h"
+
+using namespace provexa;
+using namespace provexa::ui;
+using namespace provexa::pruebas;
+
+namespace {
+
+struct Forma {
+    QWidget w;
+    RtxtBox* caja;
+    QLineEdit* otro;
+    Forma()
+    {
+        auto* l = new QVBoxLayout(&w);
+        caja = new RtxtBox(&w);
+        caja->setObjectName(QStringLiteral("RtxtBox1"));
+        otro = new QLineEdit(&w);
+        l->addWidget(caja);
+        l->addWidget(otro);
+        w.show();
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w);
+        otro->setFocus();  // the box is entered by each test
+    }
+};
+
+TEST(RtxtBox, FechaTecleadaYEnter)
+{
+    Forma f;
+    f.caja->setRFecha(true);
+    f.caja->setRayuda(QStringLiteral("Fecha del documento"));
+    EXPECT_TRUE(f.caja->Rayuda().startsWith(QStringLiteral("Fecha del documento  DD/MM/AAAA,  Ejemplo: ")));
+    QSignalSpy gano(f.caja, &RtxtBox::GanoFoco), modificado(f.caja, &RtxtBox::Modificado),
+        perdio(f.caja, &RtxtBox::PerdioFoco);
+    f.caja->Text1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(gano.count(), 1);
+    QTest::keyClicks(f.caja->Text1, QStringLiteral("15032024"));
+    EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("15/03/2024"));
+    QTest::keyClick(f.caja->Text1, Qt::Key_Return);
+    EXPECT_TRUE(f.otro->hasFocus());
+    EXPECT_EQ(f.caja->RText().toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(perdio.count(), 1);
+    EXPECT_EQ(f.caja->KeyAscii(), 13);
+}
+
+TEST(RtxtBox, FechaIncorrectaAlSalirPregunta)
+{
+    DialogosGuionados guion;
+    guion.respuestas = {Respuesta::Cancelar};
+    Forma f;
+    f.caja->setRFecha(true);
+    f.caja->setRText(QDate(2024, 1, 2));
+    f.caja->Text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.caja->Text1, QStringLiteral("3104"));  // over 02/01/2024: the year stays
+    f.otro->setFocus(Qt::MouseFocusReason);  // left without a key
+    ASSERT_EQ(guion.mostrados.size(), 1u);
+    EXPECT_EQ(guion.mostrados[0].texto, QStringLiteral("Fecha 31/04/2024  Incorrecta, desea corregirla ?"));
+    EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("02/01/2024"));  // Cancel: the text on entry
+}
+
+TEST(RtxtBox, NumeroFueraDeRango)
+{
+    DialogosGuionados guion;
+    Forma f;
+    f.caja->setRNumero(3);
+    f.caja->setRNumMin(1);
+    f.caja->setRNumMax(10);
+    f.caja->Text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.caja->Text1, QStringLiteral("12"));
+    QTest::keyClick(f.caja->Text1, Qt::Key_Return);
+    ASSERT_EQ(guion.mostrados.size(), 1u);
+    EXPECT_TRUE(guion.mostrados[0].texto.startsWith(QStringLiteral("El numero seleccionado esta fuera de rango")));
+    EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("1"));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.caja->Text1->hasFocus());  // back in the box
+}
+
+TEST(RtxtBox, FiltroDeUnCaracterYSendKey)
+{
+    Forma f;
+    f.caja->setRFiltro(QStringLiteral("SN"));
+    f.caja->setMaxLength(1);
+    QSignalSpy cambio(f.caja, &RtxtBox::CAMBIO);
+    f.caja->Text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.caja->Text1, Qt::Key_S);
+    QTest::keyClick(f.caja->Text1, Qt::Key_X);
+    EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("S"));
+    EXPECT_EQ(cambio.count(), 1);
+    f.caja->SendKey('n');
+    EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("N"));
+    EXPECT_EQ(cambio.count(), 2);
+}
+
+}  // namespace
