@@ -38,11 +38,11 @@ TEST(Galeria, CapturaLaVentanaDeControles)
     f.setBold(true);
     encabezado->setFont(f);
     encabezado->setPicture(ventana.style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
-    encabezado->setMinimumHeight(48);
+    encabezado->setFixedHeight(48);
     l->addWidget(encabezado);
 
     auto* barra = new BtnBarra(&ventana);
-    barra->setMinimumHeight(44);
+    barra->setFixedHeight(44);
     barra->setUpBAJA(false);
     l->addWidget(barra);
 

@@ -220,7 +220,46 @@ BotonMultiEstilo::BotonMultiEstilo(QWidget* parent) : QWidget(parent)
     fore_ = foreOver_ = s.color(QPalette::ButtonText);
 }
 
-void BotonMultiEstilo::setButtonType(int v) { tipo_ = v; Redibuja(); }
+void BotonMultiEstilo::setButtonType(int v)
+{
+    tipo_ = v;
+    AplicaRegion();
+    Redibuja();
+}
+
+QRegion RegionBoton(int estilo, int W, int H)
+{
+    QRegion r(0, 0, W, H);
+    if (W < 6 || H < 6) return r;
+    const auto quita = [&r](int x, int y, int w = 1, int h = 1) { r -= QRegion(x, y, w, h); };
+    switch (estilo) {
+    case 1:
+    case 14:  // the four corner pixels
+        quita(0, 0), quita(W - 1, 0), quita(0, H - 1), quita(W - 1, H - 1);
+        break;
+    case 5:  // bottom-left and top-right corner pixels
+        quita(0, H - 1), quita(W - 1, 0);
+        break;
+    case 3:
+    case 4:  // rounded corners: two pixels along the outer rows, one along the next
+        quita(0, 0, 2, 1), quita(W - 2, 0, 2, 1), quita(0, H - 1, 2, 1), quita(W - 2, H - 1, 2, 1);
+        quita(0, 1), quita(W - 1, 1), quita(0, H - 2), quita(W - 1, H - 2);
+        break;
+    case 13:
+        return QRegion(0, 0, W, H, QRegion::Ellipse);
+    default:
+        break;
+    }
+    return r;
+}
+
+void BotonMultiEstilo::AplicaRegion() { setMask(RegionBoton(tipo_, width(), height())); }
+
+void BotonMultiEstilo::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    AplicaRegion();
+}
 
 void BotonMultiEstilo::setCaption(const QString& v)
 {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include "ui/boton_estilo.h"
@@ -106,8 +107,10 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void AplicaRegion();
     void Pulsa(int boton, Qt::KeyboardModifiers mods, QPointF pos);
     void Actua();
     void Redibuja();
@@ -145,6 +148,8 @@ private:
 struct EstadoDibujo {
     bool presionado = false, sobre = false, foco = false, habilitado = true, predeterminado = false;
 };
+// The window region of a style (rounded or cut corners, an ellipse for style 13).
+QRegion RegionBoton(int estilo, int ancho, int alto);
 void DibujaBoton(QPainter& p, const QRect& r, int estilo, const ColoresBoton& k, const EstadoDibujo& e,
                  bool marcoFoco, bool suave);
 

@@ -110,14 +110,22 @@ void DeslizadorNivel::Redimensiona()
 {
     if (redimensionando_) return;
     redimensionando_ = true;
+    // The size across the rail is the control's own; along it the container decides, except
+    // with a rail picture, which fixes both.
     const QSize t = TamPulgar();
     if (estiloCarril_ == 99 && !imagenCarril_.isNull()) {
-        if (Horizontal()) resize(imagenCarril_.width() + 4, std::max(imagenCarril_.height(), t.height()));
-        else resize(std::max(imagenCarril_.width(), t.width()), imagenCarril_.height() + 4);
+        if (Horizontal()) setFixedSize(imagenCarril_.width() + 4, std::max(imagenCarril_.height(), t.height()));
+        else setFixedSize(std::max(imagenCarril_.width(), t.width()), imagenCarril_.height() + 4);
     } else if (Horizontal()) {
-        resize(width() > 0 ? width() : t.width(), t.height() + 20);
+        setMinimumHeight(t.height() + 20);
+        setMaximumHeight(t.height() + 20);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setMinimumWidth(std::max(minimumWidth(), t.width()));
     } else {
-        resize(t.width() + 20, height() > 0 ? height() : t.height());
+        setMinimumWidth(t.width() + 20);
+        setMaximumWidth(t.width() + 20);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setMinimumHeight(std::max(minimumHeight(), t.height()));
     }
     redimensionando_ = false;
     ColocaPulgar();
