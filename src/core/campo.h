@@ -31,15 +31,24 @@ public:
 // Fields keyed by column name without regard to case, kept in column order.
 class ColeccionCampos {
 public:
+    ColeccionCampos();
+    // An empty collection that will receive the same columns, in the same order, as `modelo`:
+    // the name index is shared instead of rebuilt (detail rows are copies of one template).
+    static ColeccionCampos ConIndiceDe(const ColeccionCampos& modelo);
+
     cCampo& Agrega(std::unique_ptr<cCampo> campo);
+    // Appends a field that is at the same position as in the model whose index is shared.
+    void AgregaEnOrden(std::unique_ptr<cCampo> campo) { campos_.push_back(std::move(campo)); }
     cCampo* Busca(const QString& nombre) const;
+    // Position of a column, -1 when missing.
+    int Posicion(const QString& nombre) const;
     int Count() const { return int(campos_.size()); }
     cCampo& operator[](int i) const { return *campos_[size_t(i)]; }
     void Limpia();
 
 private:
     std::vector<std::unique_ptr<cCampo>> campos_;
-    QHash<QString, int> indice_;
+    std::shared_ptr<QHash<QString, int>> indice_;
 };
 
 }  // namespace provexa

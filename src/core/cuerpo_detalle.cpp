@@ -17,9 +17,13 @@ using interno::NumeroDe;
 using interno::ValorEnlazable;
 
 constexpr int kMaxIntentosFolio = 50;
-constexpr int kMaxValoresPorSentencia = 30000;
+// Values per multi-row insert: PostgreSQL pays a round trip per statement; SQLite's driver
+// looks each placeholder up by position, so long statements cost more there than they save.
+constexpr int kMaxValoresPorSentenciaPG = 30000;
+constexpr int kMaxValoresPorSentenciaSQLite = 200;
 constexpr int kMaxFilasPorSentencia = 500;
 constexpr int kMaxLlavesPorConsulta = 300;
+constexpr int kMaxLlavesPorConsultaSQLite = 200;
 
 const QString kTituloBorrar = QStringLiteral("BORRAR / CAMBIAR");
 const QString kConflictoReferencia = QStringLiteral(
@@ -76,7 +80,10 @@ QString TextoLlave(int tipo, const QVariant& v)
 {
     if (v.isNull()) return QStringLiteral("\x01");
     switch (tipo) {
-    case kTipoNumerico: return TextoNumero(NumeroDe(v));
+    case kTipoNumerico: {
+        const double d = NumeroDe(v);
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+    }
     case kTipoFecha: {
         bool ok = false;
         const QVariant d = FechaParaEnlazar(v, ok);
@@ -88,6 +95,14 @@ QString TextoLlave(int tipo, const QVariant& v)
 
 QString TextoOrden(const QVariant& v)
 {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    default: break;
+    }
     bool esNumero = false;
     v.toDouble(&esNumero);
     return esNumero && v.typeId() != QMetaType::QString ? TextoNumero(v.toDouble()) : v.toString().trimmed();
@@ -104,6 +119,12 @@ std::unique_ptr<cCampo> CampoDeColumna(const ColumnaEsquema& c)
 }
 
 QString Parentesis(const CondicionSQL& c) { return QLatin1Char('(') + c.texto + QLatin1Char(')'); }
+
+// "(filter) AND " when a filter is given.
+QString FiltroY(const CondicionSQL& f) { return f.Vacia() ? QString() : Parentesis(f) + QStringLiteral(" AND "); }
+
+const QString kDescripcion1 = QStringLiteral("provexa_descripcion1");
+const QString kDescripcion2 = QStringLiteral("provexa_descripcion2");
 
 }  // namespace
 
@@ -281,24 +302,19 @@ cCuerpoDetalle::Fila* cCuerpoDetalle::NuevaFila(const QString& clave)
     if (indiceFilas_.contains(clave.toLower())) return nullptr;
     auto fila = std::make_unique<Fila>();
     fila->clave = clave;
+    fila->campos = ColeccionCampos::ConIndiceDe(plantilla_);
+    const int ref = refDetalle_.clave.isEmpty() ? -1 : plantilla_.Posicion(refDetalle_.clave);
     for (int i = 0; i < plantilla_.Count(); ++i) {
-        const cCampo& t = plantilla_[i];
-        auto c = std::make_unique<cCampo>();
-        c->Nombre = t.Nombre;
-        c->tipo = t.tipo;
-        c->Tamano = t.Tamano;
-        c->ValorActual = t.ValorActual;
-        c->CampoNoExiste = t.CampoNoExiste;
-        c->FK = t.FK;
-        c->Descripcion = t.Descripcion;
-        c->Descripcion2 = t.Descripcion2;
-        c->TablaRef = t.TablaRef;
-        if (!refDetalle_.clave.isEmpty() && t.Nombre.compare(refDetalle_.clave, Qt::CaseInsensitive) == 0) {
+        auto c = std::make_unique<cCampo>(plantilla_[i]);
+        if (i == ref) {
             c->CampoRef = refDetalle_.descripcion;
             c->TablaRef = refDetalle_.tabla;
             c->CampoRef2 = refDetalle_.descripcion2;
+        } else {
+            c->CampoRef.clear();
+            c->CampoRef2.clear();
         }
-        fila->campos.Agrega(std::move(c));
+        fila->campos.AgregaEnOrden(std::move(c));
     }
     Fila* r = fila.get();
     indiceFilas_.insert(clave.toLower(), r);
@@ -409,25 +425,38 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
         for (ColeccionCampos* r : registros) limpia(r);
         return true;
     }
-    // Records grouped by their key values: each distinct key is asked for once.
+    // Records grouped by their key values: each distinct key is asked for once. The records
+    // share one column layout, so key fields are reached by position.
+    const int nLlave = int(llave.size());
+    std::vector<int> posiciones;
+    for (const cCampo* k : llave) posiciones.push_back(registros.front()->Posicion(k->Nombre));
+    const int posColumna = registros.front()->Posicion(columna);
     QHash<QString, std::vector<ColeccionCampos*>> porLlave;
-    QHash<QString, QVariantList> valoresLlave;
     QStringList orden;
+    std::vector<QVariantList> valoresLlave;
+    std::vector<bool> constante(size_t(nLlave), true);
+    porLlave.reserve(qsizetype(registros.size()));
     for (ColeccionCampos* r : registros) {
-        limpia(r);
+        cCampo& f = (*r)[posColumna];
+        f.Descripcion.clear();
+        f.Descripcion2.clear();
         QString texto;
         QVariantList valores;
-        for (const cCampo* k : llave) {
-            const cCampo* c = r->Busca(k->Nombre);
+        for (int i = 0; i < nLlave; ++i) {
+            const cCampo& c = (*r)[posiciones[size_t(i)]];
             bool ok = true;
-            const QVariant v = c->tipo == kTipoNumerico ? ValorEnlazable(NumeroDe(c->ValorActual)) : ValorParaEnlazar(*c, ok);
-            texto += TextoLlave(c->tipo, v) + QLatin1Char('\x1f');
+            const QVariant v = c.tipo == kTipoNumerico ? ValorEnlazable(NumeroDe(c.ValorActual)) : ValorParaEnlazar(c, ok);
+            texto += TextoLlave(c.tipo, v);
+            texto += QLatin1Char('\x1f');
             valores << v;
         }
         auto& lista = porLlave[texto];
         if (lista.empty()) {
+            if (!valoresLlave.empty())
+                for (int i = 0; i < nLlave; ++i)
+                    if (constante[size_t(i)] && valores[i] != valoresLlave.front()[i]) constante[size_t(i)] = false;
             orden << texto;
-            valoresLlave.insert(texto, valores);
+            valoresLlave.push_back(valores);
         }
         lista.push_back(r);
     }
@@ -435,35 +464,66 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
     for (const cCampo* k : llave) seleccion << k->Nombre;
     seleccion << modelo->Nombre << ref;
     if (!ref2.isEmpty()) seleccion << ref2;
-    const int nLlave = int(llave.size());
-    const int porConsulta = std::max(1, kMaxLlavesPorConsulta / nLlave);
+    // Key columns whose value is the same in every record are bound once; when a single column
+    // varies, its values go in one IN list, else each key is one parenthesised condition.
+    const int variables = int(std::count(constante.begin(), constante.end(), false));
+    QStringList fijas;
+    QVariantList valoresFijos;
+    for (int i = 0; i < nLlave; ++i)
+        if (constante[size_t(i)] && variables <= 1) {
+            fijas << llave[size_t(i)]->Nombre + QStringLiteral(" = ?");
+            valoresFijos << valoresLlave.front()[i];
+        }
+    const int limite = con_->motor() == sql::Motor::PostgreSQL ? kMaxLlavesPorConsulta : kMaxLlavesPorConsultaSQLite;
+    const int porConsulta = std::max(1, variables <= 1 ? limite : limite / nLlave);
     QStringList una;
     for (const cCampo* k : llave) una << k->Nombre + QStringLiteral(" = ?");
     const QString condicionUna = QLatin1Char('(') + una.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     for (int desde = 0; desde < orden.size(); desde += porConsulta) {
         const int hasta = std::min<int>(int(orden.size()), desde + porConsulta);
-        QStringList condiciones;
+        QString condicion;
         QVariantList valores;
-        for (int i = desde; i < hasta; ++i) {
-            condiciones << condicionUna;
-            valores += valoresLlave.value(orden[i]);
+        if (variables <= 1) {
+            condicion = fijas.join(QStringLiteral(" AND "));
+            valores = valoresFijos;
+            int varia = -1;
+            for (int i = 0; i < nLlave; ++i)
+                if (!constante[size_t(i)]) varia = i;
+            if (varia >= 0) {
+                QStringList marcas;
+                for (int i = desde; i < hasta; ++i) {
+                    marcas << QStringLiteral("?");
+                    valores << valoresLlave[size_t(i)][varia];
+                }
+                condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" AND ")) + llave[size_t(varia)]->Nombre +
+                             QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+        } else {
+            QStringList condiciones;
+            for (int i = desde; i < hasta; ++i) {
+                condiciones << condicionUna;
+                valores += valoresLlave[size_t(i)];
+            }
+            condicion = condiciones.join(QStringLiteral(" OR "));
         }
         const RecordsetRef rs = ConsultaManejada(QStringLiteral("SELECT ") + seleccion.join(QStringLiteral(", ")) +
-                                                     QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
-                                                     condiciones.join(QStringLiteral(" OR ")),
+                                                     QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + condicion,
                                                  valores);
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext()) {
             QString texto;
-            for (int i = 0; i < nLlave; ++i) texto += TextoLlave(llave[size_t(i)]->tipo, rs->Campo(i)) + QLatin1Char('\x1f');
+            for (int i = 0; i < nLlave; ++i) {
+                texto += TextoLlave(llave[size_t(i)]->tipo, rs->Campo(i));
+                texto += QLatin1Char('\x1f');
+            }
             const auto it = porLlave.constFind(texto);
             if (it == porLlave.constEnd()) continue;
             const QString d1 = rs->Campo(nLlave + 1).toString().trimmed();
             const QString d2 = ref2.isEmpty() ? QString() : rs->Campo(nLlave + 2).toString().trimmed();
             for (ColeccionCampos* r : *it) {
-                cCampo* c = r->Busca(columna);
-                c->Descripcion = d1;
-                if (!ref2.isEmpty()) c->Descripcion2 = d2;
+                cCampo& c = (*r)[posColumna];
+                c.Descripcion = d1;
+                if (!ref2.isEmpty()) c.Descripcion2 = d2;
             }
         }
     }
@@ -507,26 +567,51 @@ bool cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
     return true;
 }
 
-bool cCuerpoDetalle::CargaDetalle(const QString& texto, const QVariantList& valores)
+bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& valores)
 {
     filas_.clear();
     indiceFilas_.clear();
+    const QString donde = condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion;
+    // The description of the detail reference comes with the rows, joined on the catalogue's
+    // key: one statement for the whole document.
+    const int ref = refDetalle_.clave.isEmpty() || refDetalle_.descripcion.isEmpty() ? -1
+                                                                                    : plantilla_.Posicion(refDetalle_.clave);
+    QStringList union_;
+    if (ref >= 0 && sql::EsIdentificador(refDetalle_.tabla) && sql::EsIdentificador(refDetalle_.descripcion) &&
+        (refDetalle_.descripcion2.isEmpty() || sql::EsIdentificador(refDetalle_.descripcion2)))
+        for (const QString& k : LlavePrimaria(refDetalle_.tabla))
+            if (const cCampo* c = plantilla_.Busca(k); c && c->tipo != kTipoOtro)
+                union_ << QStringLiteral("r.") + k + QStringLiteral(" = x.") + c->Nombre;
+    QString texto;
+    if (union_.isEmpty()) {
+        texto = QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") + CampoORDENDetalle;
+    } else {
+        texto = QStringLiteral("SELECT x.*, r.") + refDetalle_.descripcion + QStringLiteral(" AS ") + kDescripcion1;
+        if (!refDetalle_.descripcion2.isEmpty())
+            texto += QStringLiteral(", r.") + refDetalle_.descripcion2 + QStringLiteral(" AS ") + kDescripcion2;
+        texto += QStringLiteral(" FROM (SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(") x LEFT JOIN ") +
+                 refDetalle_.tabla + QStringLiteral(" r ON ") + union_.join(QStringLiteral(" AND ")) +
+                 QStringLiteral(" ORDER BY x.") + CampoORDENDetalle;
+    }
     const RecordsetRef rs = con_ ? con_->Ejecuta(texto, valores) : nullptr;
     if (!rs) return false;
+    filas_.reserve(size_t(rs->RecordCount()));
+    indiceFilas_.reserve(rs->RecordCount());
     std::vector<int> indices;
     for (int i = 0; i < plantilla_.Count(); ++i) indices.push_back(rs->IndiceColumna(plantilla_[i].Nombre));
     const int orden = rs->IndiceColumna(CampoORDENDetalle);
-    std::vector<ColeccionCampos*> cargadas;
-    cargadas.reserve(size_t(rs->RecordCount()));
+    const int d1 = rs->IndiceColumna(kDescripcion1), d2 = rs->IndiceColumna(kDescripcion2);
     for (const QVariantList& fila : rs->Filas()) {
         Fila* f = NuevaFila(QStringLiteral("ROW") + TextoOrden(orden >= 0 ? fila[orden] : QVariant()));
         if (!f) continue;
         for (int i = 0; i < f->campos.Count(); ++i)
             f->campos[i].ValorActual = indices[size_t(i)] >= 0 ? fila[indices[size_t(i)]] : QVariant();
-        cargadas.push_back(&f->campos);
+        if (ref >= 0) {
+            cCampo& c = f->campos[ref];
+            c.Descripcion = d1 >= 0 ? fila[d1].toString().trimmed() : QString();
+            c.Descripcion2 = d2 >= 0 ? fila[d2].toString().trimmed() : QString();
+        }
     }
-    if (!refDetalle_.clave.isEmpty() && !refDetalle_.descripcion.isEmpty())
-        return CargaDescripciones(cargadas, refDetalle_.clave);
     return true;
 }
 
@@ -542,9 +627,7 @@ bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
     }
     if (!CopiaCuerpo(rs)) return false;
     for (int intento = 0;; ++intento) {
-        if (CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") +
-                             CampoORDENDetalle,
-                         FiltroSQL.valores))
+        if (CargaDetalle(FiltroSQL.Vacia() ? QString() : Parentesis(FiltroSQL), FiltroSQL.valores))
             break;
         long nativo = 0;
         reintentar_ = false;
@@ -559,13 +642,6 @@ bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
     Avisa(1);
     return true;
 }
-
-namespace {
-
-// "(filter) AND " when a filter is given.
-QString FiltroY(const CondicionSQL& f) { return f.Vacia() ? QString() : Parentesis(f) + QStringLiteral(" AND "); }
-
-}  // namespace
 
 bool cCuerpoDetalle::Inicio(const CondicionSQL& FiltroSQL)
 {
@@ -589,8 +665,7 @@ bool cCuerpoDetalle::Inicio(const CondicionSQL& FiltroSQL)
         return true;
     }
     if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
-                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
                       FiltroSQL.valores + QVariantList{n}))
         return false;
     nuevo_ = false;
@@ -620,8 +695,7 @@ bool cCuerpoDetalle::Fin(const CondicionSQL& FiltroSQL)
         return true;
     }
     if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
-                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
                       FiltroSQL.valores + QVariantList{n}))
         return false;
     nuevo_ = false;
@@ -645,8 +719,7 @@ bool cCuerpoDetalle::Anterior(const CondicionSQL& FiltroSQL)
     }
     const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
     if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
-                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
                       FiltroSQL.valores + QVariantList{n}))
         return false;
     nuevo_ = false;
@@ -670,8 +743,7 @@ bool cCuerpoDetalle::Siguiente(const CondicionSQL& FiltroSQL)
     }
     const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
     if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
-                          CampoFOLIOCuerpo + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
                       FiltroSQL.valores + QVariantList{n}))
         return false;
     nuevo_ = false;
@@ -711,9 +783,8 @@ bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QStrin
     }
     if (!CopiaCuerpo(rs)) return false;
     const QVariantList llaveDetalle{u->Campo(1), u->Campo(2), u->Campo(0)};
-    if (!CargaDetalle(QStringLiteral("SELECT * FROM ") + TablaDetalle + QStringLiteral(" WHERE ") + FiltroY(FiltroSQL) +
-                          CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFormato + QStringLiteral(" = ? AND ") +
-                          CampoFecha + QStringLiteral(" = ? ORDER BY ") + CampoORDENDetalle,
+    if (!CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFormato +
+                          QStringLiteral(" = ? AND ") + CampoFecha + QStringLiteral(" = ?"),
                       FiltroSQL.valores + llaveDetalle)) {
         ManejaErrorBD(con_);
         return false;
@@ -805,7 +876,8 @@ bool cCuerpoDetalle::InsertaFilas()
     const QString cabeza = QStringLiteral("INSERT INTO ") + TablaDetalle + QStringLiteral(" (") +
                            columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
     QString grupo = QStringLiteral("(") + QString(QStringLiteral("?, ")).repeated(nCol - 1) + QStringLiteral("?)");
-    const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, kMaxValoresPorSentencia / nCol));
+    const int maxValores = con_->motor() == sql::Motor::PostgreSQL ? kMaxValoresPorSentenciaPG : kMaxValoresPorSentenciaSQLite;
+    const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, maxValores / nCol));
     const cCampo* folioCuerpo = cuerpo_.Busca(CampoFOLIOCuerpo);
     QString texto;
     int enTexto = -1;

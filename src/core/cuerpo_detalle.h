@@ -111,7 +111,8 @@ private:
     Fila* NuevaFila(const QString& clave);
     void Reclave(const QString& de, const QString& a);
     RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);
-    bool CargaDetalle(const QString& texto, const QVariantList& valores);
+    // Loads the detail rows that meet the condition (no WHERE word; empty for all).
+    bool CargaDetalle(const QString& condicion, const QVariantList& valores);
     bool CopiaCuerpo(const RecordsetRef& rs);
     void Avisa(long codigo) { emit DatosNuevos(codigo); }
     // Descriptions of the reference field `columna` in each of the given records, one query
