@@ -44,8 +44,9 @@ public:
     bool Visible(BotonBarra b) const;
 
     // The button a letter key stands for, whatever its state (A B C I N S U R G, and L for
-    // Cerrar or Cancelar by viCERRAR); nothing for other keys, O included. `tecla` is a Qt key
-    // code (the same with or without Shift).
+    // Cerrar or Cancelar by viCERRAR); nothing for other keys, O included. `tecla` is the
+    // key's code as the form handlers number them (the letter's upper-case code, with or
+    // without Shift).
     std::optional<BotonBarra> TeclaAtajoBarra(int tecla) const;
     // The button whose click event a letter key raises: only an enabled, shown button acts, so
     // a letter never does what its disabled or hidden button would not.

@@ -271,7 +271,7 @@ TEST(BtnBarra, ClicsYLetrasLevantanSusEventos)
     EXPECT_EQ(a.eventos, (QStringList{"btnALTAClick", "btnBAJAClick", "btnCambioClick", "btnINICIOClick",
                                       "btnANTERIORClick", "btnSIGUIENTEClick", "btnFINClick", "btnLOCALIZARClick",
                                       "btnCERRARClick", "btnOTROClick", "KeyDown"}));
-    EXPECT_EQ(a.teclas, QList<int>{Qt::Key_Escape});
+    EXPECT_EQ(a.teclas, QList<int>{27});
 }
 
 TEST(BtnBarra, LetrasDeBotonesDeshabilitadosUOcultosNoLevantanNada)
@@ -315,6 +315,19 @@ TEST(BtnBarra, PulsacionConLaBarraYaEnfocadaDejaMarcadaLaEntradaPorRaton)
     EXPECT_TRUE(a.Boton("btnALTA")->hasFocus());
 }
 
+TEST(BtnBarra, AltConLaTeclaDeAccesoDesdeCualquierCampo)
+{
+    Anfitrion a;
+    a.campo->setFocus();
+    QTest::keyClick(a.campo, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(a.campo, Qt::Key_C, Qt::AltModifier);  // Cancelar is hidden: Cambio
+    a.barra->setViCANCELAR(true);
+    a.barra->setUpCAMBIO(false);
+    a.campo->setFocus();
+    QTest::keyClick(a.campo, Qt::Key_C, Qt::AltModifier);  // Cambio disabled: Cancelar
+    EXPECT_EQ(a.eventos, (QStringList{"btnOTROClick", "btnCambioClick", "btnCANCELARClick"}));
+}
+
 TEST(BtnBarra, TeclasQueLlegaALaBarraMisma)
 {
     Anfitrion a;
@@ -334,7 +347,7 @@ TEST(BtnBarra, TeclasQueLlegaALaBarraMisma)
     QList<int> caracteres;
     QObject::connect(a.barra, &BtnBarra::KeyPress, [&](int& c) { caracteres << c; });
     QTest::keyClick(a.barra, Qt::Key_Q);
-    EXPECT_EQ(a.teclas, QList<int>{Qt::Key_Q});
+    EXPECT_EQ(a.teclas, QList<int>{'Q'});
     EXPECT_EQ(caracteres, QList<int>{'q'});
     EXPECT_FALSE(a.eventos.contains(QStringLiteral("btnCERRARClick")));
 }

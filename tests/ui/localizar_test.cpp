@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "core/sesion.h"
 #include "impresion_qt.h"
@@ -186,6 +187,28 @@ TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
     EligeConEnter(dlg, 0);
     EXPECT_EQ(dlg.CodigoSalida, QVariant(QStringLiteral("00124")));
     EXPECT_EQ(dlg.Descripcion, QStringLiteral("TUBO COBRE"));
+}
+
+TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
+{
+    const auto cat = datos::InterpretaDefinicionCatalogo(QStringLiteral("INV_Almacen|ALM_Clave,3|ALM_Nombre,60"));
+    ASSERT_TRUE(cat);
+    controles::PeticionBusqueda p;
+    p.catalogo = &*cat;
+    p.textoInicial = QStringLiteral("obras");
+    // The modal dialog is answered from the event loop: Enter on the first row.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<Localizar*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Catálogo de INV_Almacen"));
+        EXPECT_EQ(d->Cantidad->text(), QStringLiteral("1"));
+        d->Fg->setCurrentCell(0, 0);
+        QTest::keyClick(d->Fg, Qt::Key_Return);
+    });
+    EXPECT_EQ(BuscaCatalogoConLocalizar(p), std::optional<QString>(QStringLiteral("2")));
+    p.textoInicial = QStringLiteral("nada");
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(BuscaCatalogoConLocalizar(p), std::nullopt);
 }
 
 PROVEXA_INSTANCIA_MOTORES(DialogosDeBusqueda);

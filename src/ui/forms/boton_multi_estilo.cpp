@@ -10,6 +10,8 @@
 #include <QStyleOptionFocusRect>
 #include <cmath>
 
+#include "platform/controls/teclas.h"
+
 namespace provexa::ui {
 namespace {
 
@@ -546,11 +548,13 @@ bool BotonMultiEstilo::TeclaAccesoEnVentana(QWidget* ventana, QChar letra)
 
 void BotonMultiEstilo::keyPressEvent(QKeyEvent* e)
 {
-    int codigo = e->key();
+    // Key codes as the form handlers number them (27 Esc, 65 A ...).
+    const int original = controles::CodigoTecla(e->key());
+    int codigo = original;
     emit KeyDown(codigo, ShiftDe(e->modifiers()));
-    if (codigo == 0) return;  // the host took the key
-    ultimaTecla_ = codigo;
-    switch (codigo) {
+    if (original != 0 && codigo == 0) return;  // the host took the key
+    ultimaTecla_ = e->key();
+    switch (e->key()) {
     case Qt::Key_Space:
         if (!e->isAutoRepeat()) {
             presionado_ = true;
@@ -583,7 +587,7 @@ void BotonMultiEstilo::keyPressEvent(QKeyEvent* e)
 void BotonMultiEstilo::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->isAutoRepeat()) return;
-    int codigo = e->key();
+    int codigo = controles::CodigoTecla(e->key());
     emit KeyUp(codigo, ShiftDe(e->modifiers()));
     if (e->key() == Qt::Key_Space && ultimaTecla_ == Qt::Key_Space) {
         presionado_ = false;

@@ -7,6 +7,7 @@
 
 #include "core/forms/formas.h"
 #include "platform/controls/ayuda.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 
 namespace provexa::ui {
@@ -74,7 +75,7 @@ BtnBarra::BtnBarra(QWidget* parent) : QWidget(parent)
         connect(boton, &BotonMultiEstilo::MouseDown, this,
                 [this, b](int btn, int sh, float x, float y) { EmiteMouseDown(b, btn, sh, x, y); });
         connect(boton, &BotonMultiEstilo::KeyDown, this, [this](int& codigo, int sh) {
-            if (codigo == Qt::Key_Escape) {
+            if (codigo == controles::kTeclaEsc) {
                 int copia = codigo;
                 emit KeyDown(copia, sh);
                 codigo = 0;
@@ -225,12 +226,8 @@ void BtnBarra::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
-    int codigo = e->key();
-    int shift = 0;
-    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (e->modifiers() & Qt::AltModifier) shift |= 4;
-    emit KeyDown(codigo, shift);
+    int codigo = controles::CodigoTecla(e->key());
+    emit KeyDown(codigo, controles::EstadoShift(e->modifiers()));
     if (!e->text().isEmpty()) {
         int ascii = e->text().at(0).unicode();
         emit KeyPress(ascii);

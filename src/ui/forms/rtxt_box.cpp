@@ -6,9 +6,10 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "core/forms/teclado.h"
+#include "core/forms/teclado.h"  // EnviaTab, EnviaShiftTab
 #include "platform/controls/ayuda.h"
 #include "platform/controls/newskin.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::ui {
@@ -184,22 +185,18 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
-        int codigo = CodigoTecla(k);
+        const int original = controles::CodigoTecla(k->key());
+        int codigo = original;
         int sh = Shift(k->modifiers());
         emit KeyDown(codigo, sh);
-        if (codigo == 0) return true;
+        if (original != 0 && codigo == 0) return true;
         LeeCaja();
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             // The way the user left, for the leave processing.
             if (caja_.KeyAscii == 0) caja_.KeyAscii = (k->modifiers() & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab ? 27 : 13;
             return false;
         }
-        // The classic codes of the editing keys the box handles itself.
-        const int clasico = k->key() == Qt::Key_End      ? 35
-                            : k->key() == Qt::Key_Insert ? 45
-                            : k->key() == Qt::Key_Delete ? 46
-                                                         : codigo;
-        const Efectos abajo = caja_.TeclaAbajo(clasico);
+        const Efectos abajo = caja_.TeclaAbajo(codigo);
         if (abajo.tragada) {
             Aplica(abajo);
             return true;
