@@ -1,6 +1,8 @@
+-- Core data services: the company's own rows, folio reservations, the audit log and the
+-- remembered captures. (Comments on a table go inside its CREATE statement.)
+GO
+
 CREATE TABLE GEN_Empresa (
-    -- Core data services: the company's own rows, folio reservations, the audit log and the
-    -- remembered captures.
     -- The company described by this database (one row). Columns the parameters read without a
     -- default are NOT NULL with a default, so a company created with only its key and name loads.
     EMP_Clave SMALLINT NOT NULL PRIMARY KEY,
