@@ -289,6 +289,13 @@ void BotonMultiEstilo::setForeOver(const QColor& c) { foreOver_ = c; Redibuja();
 void BotonMultiEstilo::setMaskColor(const QColor& c) { mascara_ = c; Redibuja(); }
 void BotonMultiEstilo::setMousePointer(int v) { puntero_ = v; AplicaPuntero(); }
 void BotonMultiEstilo::setHandPointer(bool v) { mano_ = v; AplicaPuntero(); }
+void BotonMultiEstilo::setMouseIcon(const QPixmap& p)
+{
+    // A picture that cannot serve as a pointer leaves the old one.
+    if (p.isNull()) return;
+    icono_ = p;
+    AplicaPuntero();
+}
 void BotonMultiEstilo::setPictureNormal(const QPixmap& p) { imagen_ = p; updateGeometry(); Redibuja(); }
 void BotonMultiEstilo::setPictureOver(const QPixmap& p) { imagenSobre_ = p; if (sobre_) Redibuja(); }
 void BotonMultiEstilo::setPicturePosition(int v) { posImagen_ = v; updateGeometry(); Redibuja(); }
@@ -307,6 +314,7 @@ void BotonMultiEstilo::Redibuja() { if (dibujoActivo_) update(); }
 void BotonMultiEstilo::AplicaPuntero()
 {
     if (mano_) setCursor(Qt::PointingHandCursor);
+    else if (puntero_ == 99 && !icono_.isNull()) setCursor(QCursor(icono_));
     else if (puntero_ == 0 || puntero_ == 1) setCursor(Qt::ArrowCursor);
     else unsetCursor();
 }

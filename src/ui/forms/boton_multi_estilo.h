@@ -43,6 +43,8 @@ public:
     void setMaskColor(const QColor& c);
     int MousePointer() const { return puntero_; }
     void setMousePointer(int v);
+    QPixmap MouseIcon() const { return icono_; }
+    void setMouseIcon(const QPixmap& p);  // used while MousePointer is 99 (custom)
     bool HandPointer() const { return mano_; }
     void setHandPointer(bool v);
     QPixmap PictureNormal() const { return imagen_; }
@@ -126,6 +128,7 @@ private:
     QColor mascara_ = QColor(192, 192, 192);
     int puntero_ = 0;
     bool mano_ = false;
+    QPixmap icono_;
     QPixmap imagen_, imagenSobre_;
     int posImagen_ = 0;
     bool usaMascara_ = true;

@@ -28,6 +28,7 @@ RtxtBox::RtxtBox(QWidget* parent) : QWidget(parent)
     setFocusProxy(Text1);
     fondo_ = QApplication::palette().color(QPalette::Base);
     texto_ = QApplication::palette().color(QPalette::Text);
+    fondoControl_ = QApplication::palette().color(QPalette::Button);
     resize(120, 24);
 }
 
@@ -98,6 +99,15 @@ void RtxtBox::setBackColor(const QColor& c)
 {
     fondo_ = c;
     Pinta();
+}
+
+void RtxtBox::setSelectBackColor(const QColor& c)
+{
+    fondoControl_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
 }
 
 void RtxtBox::setForeColor(const QColor& c)

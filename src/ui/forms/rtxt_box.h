@@ -68,6 +68,12 @@ public:
     void setForeColor(const QColor& c);
     int BorderStyle() const { return borde_; }
     void setBorderStyle(int v);
+    QColor SelectBackColor() const { return fondoControl_; }
+    void setSelectBackColor(const QColor& c);
+    int Appearance() const { return apariencia_; }
+    void setAppearance(int v) { apariencia_ = v; }  // kept: Qt draws the box in the platform's look
+    QObject* RAyudaObjeto() const { return ayudaObjeto_; }
+    void setRAyudaObjeto(QObject* o) { ayudaObjeto_ = o; }
     QString ToolTipText() const;
     void setToolTipText(const QString& t);
 
@@ -100,7 +106,9 @@ private:
     QString ayuda_, ayudaW_;
     int alineacion_ = 0;
     int borde_ = 1;
-    QColor fondo_, texto_;
+    QColor fondo_, texto_, fondoControl_;
+    int apariencia_ = 1;
+    QObject* ayudaObjeto_ = nullptr;
 };
 
 }  // namespace provexa::ui
