@@ -153,4 +153,14 @@ TEST_P(Conexiones, FechasYClavesConBlancos)
     EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("3"));
 }
 
+TEST_P(Conexiones, UnCambioDeEsquemaNoDejaSentenciasPreparadasViejas)
+{
+    const QString consulta = QStringLiteral("SELECT * FROM GEN_Padre WHERE PAD_Clave = ?");
+    ASSERT_TRUE(con->Ejecuta(consulta, {1}));
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_Padre ADD PAD_Nuevo INT"));
+    auto rs = con->Ejecuta(consulta, {1});
+    ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+    EXPECT_TRUE(rs->TieneColumna(QStringLiteral("PAD_Nuevo")));
+}
+
 PROVEXA_INSTANCIA_MOTORES(Conexiones);

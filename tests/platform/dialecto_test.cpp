@@ -63,3 +63,12 @@ TEST(Guion, Identificadores)
     EXPECT_FALSE(EsIdentificador(QStringLiteral("")));
     EXPECT_FALSE(EsIdentificador(QStringLiteral("1abc")));
 }
+
+TEST(Dialecto, LosComentariosAntesDeUnaDefinicionNoImpidenAdaptarla)
+{
+    const QString ddl = QStringLiteral("-- activo\n-- otra línea\nCREATE TABLE t (b BIT, f DATETIME)");
+    EXPECT_TRUE(EsDefinicion(ddl));
+    EXPECT_EQ(AdaptaSQL(ddl, Motor::PostgreSQL),
+              QStringLiteral("-- activo\n-- otra línea\nCREATE TABLE t (b SMALLINT, f TIMESTAMP)"));
+    EXPECT_FALSE(EsDefinicion(QStringLiteral("SELECT 'CREATE' FROM t")));
+}

@@ -259,6 +259,9 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
         return nullptr;
     }
     if (afectadas) *afectadas = q->numRowsAffected();
+    // Statements prepared before a schema change may no longer fit the tables (PostgreSQL
+    // refuses a cached plan whose result type changed): start afresh after one.
+    if (q == &directa && EsDefinicion(sql)) cache_->Limpia();
     if (!q->isSelect()) {
         q->finish();
         return std::make_shared<Recordset>();

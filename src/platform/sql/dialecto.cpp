@@ -156,7 +156,8 @@ void Aplica(QString& texto, const std::vector<Sustitucion>& lista)
 
 QString AdaptaSQL(const QString& sql, Motor motor)
 {
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER)\\b"),
+    // Comments may stand before the statement's first word.
+    static const QRegularExpression ddl(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(CREATE|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression top(QStringLiteral("^(\\s*SELECT\\s+(DISTINCT\\s+)?)TOP\\s+(\\d+)\\s+"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -205,6 +206,13 @@ QStringList DivideSentencias(const QString& lote)
     }
     if (!actual.trimmed().isEmpty()) sentencias << actual.trimmed();
     return sentencias;
+}
+
+bool EsDefinicion(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(CREATE|ALTER|DROP)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
 }
 
 bool EsIdentificador(const QString& nombre)

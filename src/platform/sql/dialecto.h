@@ -13,6 +13,9 @@ namespace provexa::sql {
 
 QString AdaptaSQL(const QString& sql, Motor motor);
 
+// True for statements that change the schema (CREATE, ALTER, DROP), comments before them aside.
+bool EsDefinicion(const QString& sql);
+
 // Splits a batch into statements at the semicolons that are outside quotes and brackets.
 QStringList DivideSentencias(const QString& lote);
 
