@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/controls/stext.h"
 #include "platform/forms/dialogos_qt.h"
 #include "platform/programa/carpeta.h"
+#include "shell/arranque.h"
 #include "shell/forms/main_inicio.h"
+#include "ui/forms/localizar.h"
 
 namespace {
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv)
     qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
     provexa::DialogosQt dialogos;
     provexa::InstalaDialogos(&dialogos);
+    provexa::RegistraProcedimientosDelSistema();
+    // F2/F3 on a catalogue-key field opens the generic search dialog.
+    provexa::controles::InstalaBuscadorCatalogo(provexa::ui::BuscaCatalogoConLocalizar);
     if (!provexa::Main()) return 1;
     const int r = app.exec();
     provexa::InstalaDialogos(nullptr);
