@@ -37,6 +37,7 @@
 // Control arrays: fields named "txtNivel(3)" carry their `Index`; handlers read it from the
 // sender.
 
+#include "platform/controls/controles_basicos.h"
 #include "platform/datos/catalogos.h"
 
 #include <QColor>
@@ -50,8 +51,6 @@ class QCompleter;
 class QStringListModel;
 
 namespace provexa::controles {
-
-class sLabel;
 
 // What a catalogue search is asked for; the search dialog of the program answers with the
 // chosen key, or nothing.

@@ -28,6 +28,22 @@ bool ImprimeEn(QPrinter& impresora, const Documento& documento)
     return p.end();
 }
 
+namespace {
+std::function<QStringList()>& ListaImpresoras()
+{
+    static std::function<QStringList()> lista;
+    return lista;
+}
+}  // namespace
+
+QStringList ImpresorasInstaladas()
+{
+    if (ListaImpresoras()) return ListaImpresoras()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void EstableceListaImpresoras(std::function<QStringList()> lista) { ListaImpresoras() = std::move(lista); }
+
 void EligeImpresora(QPrinter& impresora, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return;

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
 
 class QLabel;
 class QPrinter;
@@ -20,6 +21,11 @@ namespace provexa::impresion {
 // Draws every page of a document on a printer (or a PDF printer); false when the printer could
 // not be started.
 bool ImprimeEn(QPrinter& impresora, const Documento& documento);
+
+// The device names of the printers installed on the workstation, in the order the system lists
+// them. Tests install a fixed list with EstableceListaImpresoras ({} restores the system's).
+QStringList ImpresorasInstaladas();
+void EstableceListaImpresoras(std::function<QStringList()> lista);
 
 // The printer named `nombre` when it is installed; otherwise the default one is left.
 void EligeImpresora(QPrinter& impresora, const QString& nombre);
