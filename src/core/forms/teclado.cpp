@@ -1,5 +1,7 @@
 #include "core/forms/teclado.h"
 
+#include "platform/controls/teclas.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,7 +46,7 @@ public:
         if (w != forma_ && !forma_->isAncestorOf(w)) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        int codigo = CodigoTecla(k);
+        int codigo = controles::CodigoTecla(k->key());
         if (codigo == tecla::kEnter && qobject_cast<QAbstractButton*>(w)) return false;
         if (flechas_) {
             if (codigo != tecla::kEnter && codigo != tecla::kEsc && codigo != tecla::kArriba && codigo != tecla::kAbajo)
@@ -89,20 +91,6 @@ private:
 };
 
 }  // namespace
-
-int CodigoTecla(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return tecla::kEnter;
-    case Qt::Key_Escape: return tecla::kEsc;
-    case Qt::Key_Up: return tecla::kArriba;
-    case Qt::Key_Down: return tecla::kAbajo;
-    case Qt::Key_Tab: return tecla::kTab;
-    case Qt::Key_Backspace: return tecla::kRetroceso;
-    default: return e->key();
-    }
-}
 
 void EnviaTab() { EnviaTecla(Qt::Key_Tab, Qt::NoModifier); }
 void EnviaShiftTab() { EnviaTecla(Qt::Key_Backtab, Qt::ShiftModifier); }

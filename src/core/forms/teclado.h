@@ -12,10 +12,6 @@ class QWidget;
 
 namespace provexa {
 
-// The virtual-key number of a key event (Enter 13, Esc 27, Up 38, Down 40 ...; the Qt key for
-// the others).
-int CodigoTecla(const QKeyEvent* e);
-
 // Enter: the code becomes 0 and Tab is sent; Esc: the code becomes 0 and Shift+Tab is sent;
 // other keys are left alone. Call it before the control handles the key (a KeyPress filter),
 // and drop the key when the code came back 0.
