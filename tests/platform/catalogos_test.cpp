@@ -53,6 +53,38 @@ TEST(RegistroCatalogos, InterpretaLasDefinicionesDelMenuPrincipal)
     }
 }
 
+TEST(RegistroCatalogos, RegistraLasVeintisieteDelMenuPrincipal)
+{
+    const char* const definiciones[] = {
+        "GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80", "GEN_Tipomoneda|TIM_Clave,2|TIM_Descripcion,30",
+        "GEN_TipoImpuesto|TII_Clave,2|TII_Descripcion,30", "GEN_Unidad|UNI_Clave,2|UNI_Descripcion,20",
+        "GEN_Producto|PRD_Codigo,30|PRD_Descripcion,100", "GEN_AgrupadorProducto|AGP_Clave,2|AGP_Descripcion,50",
+        "GEN_TipoProducto|TIP_Clave,2|TIP_Descripcion,50", "GEN_Linea|LIN_Clave,4|LIN_Descripcion,50",
+        "GEN_SubLinea|SLI_Clave,5|SLI_Descripcion,50", "GEN_SubSubLinea|SSL_Clave,4|SSL_Descripcion,50",
+        "GEN_SubSubSubLinea|SSS_Clave,4|SSS_Descripcion,50",
+        "GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4",
+        "GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60",
+        "DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60",
+        "COM_PersonalCOMPRAS|PCO_Clave,3|PCO_Nombre,40", "GEN_Area|CAT_Clave,4|CAT_Descripcion,50",
+        "GEN_Personal|CAT_Clave,6|CAT_Nombre,50", "INV_Activo|ACT_Clave,6|ACT_Descripcion,100",
+        "INVENTARIO,INV_Activo|ACT_Inventario,15|ACT_Descripcion,50", "INV_Bodega|ACT_Clave,4|ACT_Descripcion,50",
+        "GEN_Grupo|LIN_Clave,4|LIN_Descripcion,50", "GEN_SubGrupo|SLI_Clave,4|SLI_Descripcion,50",
+        "INV_Clasificacion|CLS_Clave,4|CLS_Descripcion,50", "INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50",
+        "INV_Ubicaciones|UBI_Clave,4|UBI_Descripcion,50",
+        "INV_TipoOrigenDestino,INV_TipoOrigenDestino|TOD_CLave,4|TOD_Descripcion,50",
+        "COM_FormaPago|PAG_FormaPago,4|PAG_Descripcion, 50",
+    };
+    sAdo ado;
+    ado.LimpiaCatalogos();
+    for (const char* d : definiciones) EXPECT_TRUE(ado.AgregaCatalogo(QString::fromUtf8(d))) << d;
+    EXPECT_EQ(ado.Catalogos().Catalogos().size(), 27u);
+    // Two look-ups read GEN_DirecDepa and INV_Activo under other names.
+    EXPECT_EQ(ado.Catalogo(QStringLiteral("DEPARTAMENTO"))->tabla, QStringLiteral("GEN_DirecDepa"));
+    EXPECT_EQ(ado.Catalogo(QStringLiteral("GEN_DirecDepa"))->clave.nombre, QStringLiteral("DYD_ClaveDire"));
+    EXPECT_EQ(ado.Catalogo(QStringLiteral("INVENTARIO"))->clave.nombre, QStringLiteral("ACT_Inventario"));
+    EXPECT_EQ(ado.Catalogo(QStringLiteral("INV_Activo"))->clave.nombre, QStringLiteral("ACT_Clave"));
+}
+
 TEST(RegistroCatalogos, RechazaDefinicionesMalFormadasOPeligrosas)
 {
     for (const char* malo : {"", "GEN_Linea", "GEN_Linea|LIN_Clave,4", "GEN_Linea|LIN_Clave|LIN_Descripcion,50",

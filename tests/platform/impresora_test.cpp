@@ -7,6 +7,7 @@
 #include "platform/printing/plantilla.h"
 
 #include <QDate>
+#include <QImage>
 #include <QProcess>
 #include <QPrinter>
 #include <QPushButton>
@@ -238,6 +239,32 @@ TEST_F(Impresion, UnReporteCanceladoTerminaSuTrabajo)
     imp.TerminaDocumento();
     EXPECT_EQ(captura->documentos.size(), 2u);
     imp.EstableceObservador(nullptr);
+}
+
+TEST_F(Impresion, PieDePaginaEImagen)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(logo));
+
+    imp.IniciaDocumento(false, false, false);
+    imp.PiePagina(QStringLiteral("PIE DE LA HOJA"), 2);
+    EXPECT_EQ(imp.RenglonesLibres(), 58);  // two lines kept for the footer
+    imp.ImprimeImagen(logo, 1.0, 0.2, 1.8, 1.8, true);
+    imp.ImprimeImagen(dir.filePath(QStringLiteral("no-existe.png")), 1, 1, 1, 1, true);
+    for (int i = 1; i <= 59; ++i) imp.ImprimeLinea(QStringLiteral("L%1").arg(i));
+    imp.TerminaDocumento();
+    ASSERT_EQ(Ultimo().paginas.size(), 2u);
+    const auto& imagenes = Ultimo().paginas[0].imagenes;
+    ASSERT_EQ(imagenes.size(), 1u);
+    EXPECT_EQ(imagenes[0].rect, QRectF(72, 14.4, 129.6, 129.6));  // inches from the printable corner
+    const QStringList p1 = Pagina(0);
+    EXPECT_EQ(p1.at(57), QStringLiteral("L58"));
+    EXPECT_EQ(p1.last().trimmed(), QStringLiteral("PIE DE LA HOJA"));
+    EXPECT_EQ(Pagina(1).first(), QStringLiteral("L59"));
+    EXPECT_EQ(Pagina(1).last().trimmed(), QStringLiteral("PIE DE LA HOJA"));
 }
 
 TEST_F(Impresion, UnDocumentoSinTerminarSeEntregaAlIniciarOtro)
