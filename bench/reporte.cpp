@@ -35,7 +35,7 @@ void BM_Reporte100000LineasAPdf(benchmark::State& state)
     imp.EstableceDestino(std::make_shared<DestinoPdf>(dir.filePath(QStringLiteral("reporte.pdf"))));
     const int lineas = int(state.range(0));
     for (auto _ : state) ComponeReporte(imp, lineas);
-    state.counters["ms_por_1000_lineas"] =
+    state.counters["seg_por_1000_lineas"] =
         benchmark::Counter(double(lineas) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["paginas"] = double(imp.UltimoDocumento().paginas.size());
 }

@@ -142,6 +142,22 @@ TEST_F(Impresion, EncabezadosEnCadaPaginaYSaltoEnElRenglonJusto)
     EXPECT_EQ(Pagina(2).last(), QStringLiteral("LINEA 120"));
 }
 
+TEST_F(Impresion, UnEncabezadoAnchoTomaLetraCompactaSinAngostarElDocumento)
+{
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("REPORTE"));
+    imp.AgregaEncabezado(QString(120, QLatin1Char('-')));  // too wide for 10 characters per inch
+    imp.ImprimeLinea(QStringLiteral("CUERPO EN LETRA NORMAL"));
+    imp.TerminaDocumento();
+    const auto& corridas = Ultimo().paginas[0].corridas;
+    const auto regla = std::find_if(corridas.begin(), corridas.end(),
+                                    [](const Corrida& c) { return c.texto.startsWith(QLatin1Char('-')); });
+    ASSERT_NE(regla, corridas.end());
+    EXPECT_EQ(regla->estilo.paso, Paso::Compacto);
+    EXPECT_DOUBLE_EQ(FactorAjuste(Ultimo()), 1.0);
+    EXPECT_EQ(corridas.back().estilo.paso, Paso::Normal);
+}
+
 TEST_F(Impresion, OchoRenglonesPorPulgadaCambiaElRenglonDelSalto)
 {
     imp.IniciaDocumento(false, false, false);  // no running head: 60 lines of 1/6 inch

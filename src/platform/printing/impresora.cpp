@@ -150,8 +150,13 @@ void Impresora::AbrePagina()
     if (ConCabeza()) ImprimeCabeza();
 }
 
-void Impresora::LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo)
+void Impresora::LineaAlineada(const QString& texto, int alineacion, const Estilo& estiloPedido)
 {
+    // A head line too wide for its letters takes narrower ones, so that one long heading does
+    // not narrow the whole document.
+    Estilo estilo = estiloPedido;
+    while (texto.trimmed().size() * AnchoCaracter(estilo) > doc_.AnchoUtil() && estilo.paso != Paso::Compacto)
+        estilo.paso = estilo.paso == Paso::Normal ? Paso::Semicompacto : Paso::Compacto;
     const double cw = AnchoCaracter(estilo);
     const double ancho = texto.size() * cw;
     double x = 0;

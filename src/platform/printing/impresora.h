@@ -11,7 +11,8 @@
 //   ModoImpresion ...; [SaltoPagina()]; TerminaDocumento().
 // Each page of a report starts with the running head: the institution's name (bold, centred)
 // with "Página n" at the right, the tax id, the title and the heading lines in the order they
-// were added. A line that no longer fits on the page starts the next one; blank lines that
+// were added (in the letters of the body when the page starts; a head line too wide for them
+// takes narrower ones). A line that no longer fits on the page starts the next one; blank lines that
 // fall past the end of a page are dropped. `IniciaDocumento(false, false, false)` or
 // `ModoDocumento(true)` (layout documents, pre-printed forms) print no running head.
 //
@@ -147,7 +148,7 @@ private:
     void AbrePagina();
     void CierraPagina();
     void ImprimeCabeza();
-    void LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo);
+    void LineaAlineada(const QString& texto, int alineacion, const Estilo& estiloPedido);
     void Agrega(const QString& texto);
     void FinLinea();
     void Avisa();
