@@ -128,6 +128,13 @@ TEST_F(CamposDeForma, ModificadoSoloPorElUsuarioYCambioSiempre)
     QTest::keyClick(t, Qt::Key_Tab);
     EXPECT_EQ(modificado.count(), 1);
     EXPECT_EQ(cambio.count(), 2);
+
+    // Clearing through the line edit's own API is a change by code as well.
+    static_cast<QLineEdit*>(t)->clear();
+    EXPECT_EQ(t->Text().toString(), QString());
+    Enfoca(t);
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(modificado.count(), 1);
 }
 
 TEST_F(CamposDeForma, FechasNumerosYHoras)

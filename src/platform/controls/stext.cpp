@@ -167,7 +167,15 @@ sText::sText(QWidget* padre, const QString& nombre, int tipo) : QLineEdit(padre)
     };
     connect(this, &QObject::objectNameChanged, this, leeIndice);
     if (!nombre.isEmpty()) setObjectName(nombre);
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Cambio(); });
+    // The user's edits (typing, pasting, undo) are announced by textEdited just before
+    // textChanged; any other change came from code (also through the line edit's own clear()
+    // or setText()) and is accepted as it is, without Validar or Modificado.
+    connect(this, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!editado_ && !eleccionUsuario_) aceptado_ = text();
+        editado_ = false;
+        emit Cambio();
+    });
     InstalaFiltroRaton();
     setEdit(tipo);
 }
@@ -197,15 +205,10 @@ void sText::AplicaTipo()
         completador_ = new QCompleter(modeloLista_, this);
         completador_->setCaseSensitivity(Qt::CaseInsensitive);
         completador_->setWidget(this);
+        completador_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         connect(completador_, qOverload<const QString&>(&QCompleter::activated), this,
-                [this](const QString& t) { QLineEdit::setText(t); });
+                [this](const QString& t) { EligeTexto(t); });
     }
-    if (completador_)
-        completador_->setCompletionMode(tipo_ == ListaFija ? QCompleter::UnfilteredPopupCompletion
-                                                            : QCompleter::PopupCompletion);
-    // A free list suggests its choices while the user types.
-    setCompleter(tipo_ == ListaLibre ? completador_ : nullptr);
-    if (completador_) completador_->setWidget(this);
 }
 
 void sText::setAlineacion(int a)
@@ -297,6 +300,15 @@ QString sText::TextoSinFormato() const
     if (tipo_ == Numero) t.remove(QLatin1Char(','));
     return t;
 }
+
+void sText::EligeTexto(const QString& t)
+{
+    eleccionUsuario_ = true;
+    QLineEdit::setText(t);
+    eleccionUsuario_ = false;
+}
+
+void sText::clear() { setText(QVariant()); }
 
 void sText::setEstaModificado(bool m)
 {
@@ -410,7 +422,7 @@ bool sText::AceptaCambio()
 
     const auto normal = RevisaTipo(text());
     if (!normal) return false;
-    if (*normal != text()) QLineEdit::setText(*normal);
+    if (*normal != text()) EligeTexto(*normal);
     if (!HayCambioPendiente()) return true;  // the normal form is what was already accepted
 
     bool cancelar = false;
@@ -472,7 +484,7 @@ void sText::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
-            QLineEdit::setText(QString());
+            EligeTexto(QString());
             e->accept();
             return;
         }
@@ -487,7 +499,7 @@ void sText::keyPressEvent(QKeyEvent* e)
             for (int paso = 1; paso <= n; ++paso) {
                 const int i = (actual - 1 + paso) % n;
                 if (elementos_[i].texto.startsWith(letra, Qt::CaseInsensitive)) {
-                    QLineEdit::setText(elementos_[i].texto);
+                    EligeTexto(elementos_[i].texto);
                     break;
                 }
             }
@@ -607,7 +619,7 @@ QString sText::Elemento(int i) const
 void sText::AbreLista()
 {
     if (!completador_ || elementos_.empty()) return;
-    completador_->setCompletionPrefix(tipo_ == ListaFija ? QString() : text());
+    completador_->setCompletionPrefix(QString());
     completador_->complete();
 }
 
@@ -618,7 +630,7 @@ void sText::MueveSeleccion(int paso)
     int i = Seleccion() + paso;
     if (i < 1) i = 1;
     if (i > n) i = n;
-    QLineEdit::setText(elementos_[i - 1].texto);
+    EligeTexto(elementos_[i - 1].texto);
 }
 
 void sText::BuscaEnCatalogo(bool porClave)
@@ -636,7 +648,7 @@ void sText::BuscaEnCatalogo(bool porClave)
     p.padre = window();
     const auto elegida = Buscador()(p);
     if (!elegida) return;
-    QLineEdit::setText(elegida->trimmed());
+    EligeTexto(elegida->trimmed());
     AceptaCambio();
 }
 

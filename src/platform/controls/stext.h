@@ -8,7 +8,8 @@
 //  - `Text()` is the accepted value: a double for numbers (0 when empty), a QDate for dates (an
 //    empty date reads as 30/12/1899, below 1900), the time text for times, the trimmed key for
 //    catalogue keys (0 when empty), the text otherwise. `setText(v)` is a change made by code:
-//    it shows and accepts the value at once and never raises Validar or Modificado.
+//    it shows and accepts the value at once and never raises Validar or Modificado. Changes
+//    made through the line edit's own API (clear(), QLineEdit::setText) count as code too.
 //  - `TextoSinFormato()` / `CurrentText()` is what the user has typed (numbers without their
 //    thousands separators).
 //
@@ -80,6 +81,7 @@ public:
     // Value (see above) and typed text.
     QVariant Text() const;
     void setText(const QVariant& valor);
+    void clear();  // a change by code, as setText("")
     QString TextoSinFormato() const;
     QString CurrentText() const { return text(); }
 
@@ -190,6 +192,11 @@ private:
     QStringListModel* modeloLista_ = nullptr;
     bool aceptando_ = false;
     QString descripcionPendiente_;
+    bool editado_ = false;          // the change being announced is the user's typing
+    bool eleccionUsuario_ = false;  // the field is showing a choice the user made
+    // Shows a text the user chose (a list choice, a search result, the kind's normal form of
+    // what was typed): a pending change like typing.
+    void EligeTexto(const QString& t);
 };
 
 }  // namespace provexa::controles
