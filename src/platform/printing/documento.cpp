@@ -127,17 +127,34 @@ private:
 
 }  // namespace
 
-void DibujaPagina(QPainter& p, const Documento& d, int i, double factor)
+struct DibujoDocumento::Datos {
+    Letras letras;
+};
+
+DibujoDocumento::DibujoDocumento(QPainter& p, const Documento& d)
+    : p_(p), d_(d), factor_(FactorAjuste(d)),
+      datos_(std::make_unique<Datos>(Datos{Letras(p.device()->logicalDpiX(), p.device()->logicalDpiY())}))
 {
+}
+
+DibujoDocumento::~DibujoDocumento() = default;
+
+void DibujaPagina(QPainter& p, const Documento& d, int i)
+{
+    DibujoDocumento dibujo(p, d);
+    dibujo.Pagina(i);
+}
+
+void DibujoDocumento::Pagina(int i)
+{
+    QPainter& p = p_;
+    const Documento& d = d_;
+    const double factor = factor_;
+    Letras& letras = datos_->letras;
     if (i < 0 || i >= int(d.paginas.size())) return;
     const auto& pagina = d.paginas[size_t(i)];
     const double f = p.device()->logicalDpiX() / 72.0;
     const double fy = p.device()->logicalDpiY() / 72.0;
-    // Letters depend only on the resolution; kept between pages.
-    static thread_local std::map<std::pair<int, int>, std::unique_ptr<Letras>> porResolucion;
-    auto& letrasRef = porResolucion[{p.device()->logicalDpiX(), p.device()->logicalDpiY()}];
-    if (!letrasRef) letrasRef = std::make_unique<Letras>(p.device()->logicalDpiX(), p.device()->logicalDpiY());
-    Letras& letras = *letrasRef;
     p.save();
     p.setPen(Qt::black);
 
@@ -188,10 +205,10 @@ bool EscribePdf(const Documento& d, const QString& archivo, const QString& titul
     if (!titulo.isEmpty()) pdf.setTitle(titulo);
     QPainter p;
     if (!p.begin(&pdf)) return false;
-    const double factor = FactorAjuste(d);
+    DibujoDocumento dibujo(p, d);
     for (int i = 0; i < int(d.paginas.size()); ++i) {
         if (i > 0) pdf.newPage();
-        DibujaPagina(p, d, i, factor);
+        dibujo.Pagina(i);
     }
     return p.end();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A printed document as the printer composes it: pages of text runs on a character grid and
 // pictures, in points (1/72 inch) from the top-left corner of the printable area. The same
-// pages are drawn on a PDF file, a preview or a printer (DibujaPagina).
+// pages are drawn on a PDF file, a preview or a printer (DibujoDocumento).
 //
 // Letters: a monospaced face (the Courier New stand-in, Liberation Mono) at 10 characters per
 // inch (normal), 12 (semi-compact) and 17.1 (compact); double width doubles the advance. The
@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -68,9 +69,24 @@ QStringList TextoDePagina(const PaginaImpresa& p);
 // The horizontal factor (at most 1) that makes the widest line of the document fit the page.
 double FactorAjuste(const Documento& d);
 
-// Draws page `i` on a painter whose device has the document's page size; `factor` from
-// FactorAjuste.
-void DibujaPagina(QPainter& p, const Documento& d, int i, double factor);
+// Draws the pages of a document on a painter whose device has the document's page size (the
+// letters are prepared once for all pages).
+class DibujoDocumento {
+public:
+    DibujoDocumento(QPainter& p, const Documento& d);
+    ~DibujoDocumento();
+    void Pagina(int i);
+
+private:
+    struct Datos;
+    QPainter& p_;
+    const Documento& d_;
+    double factor_;
+    std::unique_ptr<Datos> datos_;
+};
+
+// One page on its own.
+void DibujaPagina(QPainter& p, const Documento& d, int i);
 
 // Writes the whole document to a PDF file; false when the file cannot be written.
 bool EscribePdf(const Documento& d, const QString& archivo, const QString& titulo = {});

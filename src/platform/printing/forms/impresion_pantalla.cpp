@@ -20,10 +20,10 @@ bool ImprimeEn(QPrinter& impresora, const Documento& documento)
     impresora.setPageLayout(documento.diseno);
     QPainter p;
     if (!p.begin(&impresora)) return false;
-    const double factor = FactorAjuste(documento);
+    DibujoDocumento dibujo(p, documento);
     for (int i = 0; i < int(documento.paginas.size()); ++i) {
         if (i > 0) impresora.newPage();
-        DibujaPagina(p, documento, i, factor);
+        dibujo.Pagina(i);
     }
     return p.end();
 }
@@ -72,6 +72,9 @@ DialogoCancelacion::DialogoCancelacion(Impresora& impresora, QWidget* padre)
 {
     setObjectName(QStringLiteral("frmImprimiendo"));
     setWindowTitle(QStringLiteral("Imprimiendo"));
+    // While a report is composed only this dialog takes the user's input, so no other print
+    // can start in the middle of the job.
+    setWindowModality(Qt::ApplicationModal);
     auto* capa = new QVBoxLayout(this);
     etiqueta_ = new QLabel(QStringLiteral("Imprimiendo..."), this);
     etiqueta_->setObjectName(QStringLiteral("lblAvance"));
