@@ -5,8 +5,11 @@
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/printing/impresora.h"
 #include "platform/printing/plantilla.h"
+#include "platform/printing/sesion_impresion.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTimer>
 #include <QImage>
 #include <QProcess>
 #include <QPrinter>
@@ -360,4 +363,28 @@ TEST(ImpresionPdf, LaImpresoraDeLaPantallaDibujaLasMismasPaginas)
     ASSERT_GE(paginas.size(), 2);
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("HOJA UNO")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("HOJA DOS")));
+}
+
+TEST(ImpresionPdf, LaVistaPreliminarMuestraElDocumento)
+{
+    Impresora imp;
+    auto captura = std::make_shared<Captura>();
+    imp.EstableceDestino(captura);
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("VISTA"));
+    imp.ImprimeLinea(QStringLiteral("CONTENIDO"));
+    imp.TerminaDocumento();
+
+    gNombreImpresora = QStringLiteral("Impresora que no existe");
+    QString titulo;
+    QTimer::singleShot(0, [&titulo] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w);
+        titulo = w->windowTitle();
+        w->close();
+    });
+    DestinoPantalla vista;
+    EXPECT_TRUE(vista.Entrega(captura->documentos.back(), QStringLiteral("VISTA")));
+    EXPECT_EQ(titulo, QStringLiteral("VISTA"));
+    gNombreImpresora.clear();
 }
