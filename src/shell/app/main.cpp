@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/controls/ayuda.h"
 #include "platform/controls/stext.h"
 #include "platform/forms/dialogos_qt.h"
+#include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
 #include "shell/arranque.h"
+#include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
 #include "ui/forms/localizar.h"
 
@@ -43,6 +46,12 @@ int main(int argc, char** argv)
     // F2/F3 on a catalogue-key field opens the generic search dialog.
     provexa::controles::InstalaBuscadorCatalogo(provexa::ui::BuscaCatalogoConLocalizar);
     if (!provexa::Main()) return 1;
+    // Until a session's main window takes them over, the backdrop shows the help line and
+    // owns the print preview.
+    provexa::controles::InstalaLineaAyuda([](const QString& texto) {
+        if (auto* fondo = provexa::FrmInicioSesion::Actual()) fondo->EstableceAyuda(texto);
+    });
+    provexa::impresion::InstalaImpresionEnPantalla(provexa::FrmInicioSesion::Actual());
     const int r = app.exec();
     provexa::InstalaDialogos(nullptr);
     return r;
