@@ -643,102 +643,32 @@ bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
     return true;
 }
 
-bool cCuerpoDetalle::Inicio(const CondicionSQL& FiltroSQL)
-{
-    if (!Listo()) return false;
-    const QString donde = FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL);
-    const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MIN(") + CampoFOLIOCuerpo + QStringLiteral(") AS FOLIO FROM ") +
-                                             TablaCuerpo + donde,
-                                         FiltroSQL.valores);
-    if (!m) return false;
-    if (m->EOF_() || m->Campo(0).isNull()) {
-        Avisa(0);
-        return true;
-    }
-    const qint64 n = qint64(NumeroDe(m->Campo(0)));
-    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
-                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                                          FiltroSQL.valores + QVariantList{n});
-    if (!rs) return false;
-    if (rs->EOF_()) {
-        Avisa(0);
-        return true;
-    }
-    if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                      FiltroSQL.valores + QVariantList{n}))
-        return false;
-    nuevo_ = false;
-    Avisa(1);
-    return true;
-}
+bool cCuerpoDetalle::Inicio(const CondicionSQL& FiltroSQL) { return CargaVecino(FiltroSQL, nullptr, false, 0); }
+bool cCuerpoDetalle::Fin(const CondicionSQL& FiltroSQL) { return CargaVecino(FiltroSQL, nullptr, true, 4); }
+bool cCuerpoDetalle::Anterior(const CondicionSQL& FiltroSQL) { return CargaVecino(FiltroSQL, " < ?", true, 2); }
+bool cCuerpoDetalle::Siguiente(const CondicionSQL& FiltroSQL) { return CargaVecino(FiltroSQL, " > ?", false, 4); }
 
-bool cCuerpoDetalle::Fin(const CondicionSQL& FiltroSQL)
+bool cCuerpoDetalle::CargaVecino(const CondicionSQL& FiltroSQL, const char* comparacion, bool descendente,
+                                 int codigoNinguno)
 {
     if (!Listo()) return false;
-    const QString donde = FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL);
-    const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") AS FOLIO FROM ") +
-                                             TablaCuerpo + donde,
-                                         FiltroSQL.valores);
-    if (!m) return false;
-    if (m->EOF_() || m->Campo(0).isNull()) {
-        Avisa(4);
-        return true;
+    QString donde = FiltroY(FiltroSQL);
+    QVariantList valores = FiltroSQL.valores;
+    if (comparacion) {
+        const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
+        donde += CampoFOLIOCuerpo + QLatin1String(comparacion);
+        valores << qint64(folio ? NumeroDe(folio->ValorActual) : 0);
+    } else if (donde.endsWith(QStringLiteral(" AND "))) {
+        donde.chop(5);
     }
-    const qint64 n = qint64(NumeroDe(m->Campo(0)));
-    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
-                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                                          FiltroSQL.valores + QVariantList{n});
+    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT TOP 1 * FROM ") + TablaCuerpo +
+                                              (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde) +
+                                              QStringLiteral(" ORDER BY ") + CampoFOLIOCuerpo +
+                                              (descendente ? QStringLiteral(" DESC") : QString()),
+                                          valores);
     if (!rs) return false;
     if (rs->EOF_()) {
-        Avisa(4);
-        return true;
-    }
-    if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                      FiltroSQL.valores + QVariantList{n}))
-        return false;
-    nuevo_ = false;
-    Avisa(1);
-    return true;
-}
-
-bool cCuerpoDetalle::Anterior(const CondicionSQL& FiltroSQL)
-{
-    if (!Listo()) return false;
-    const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
-    const qint64 v = folio ? qint64(NumeroDe(folio->ValorActual)) : 0;
-    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT TOP 1 * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
-                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" < ? ORDER BY ") +
-                                              CampoFOLIOCuerpo + QStringLiteral(" DESC"),
-                                          FiltroSQL.valores + QVariantList{v});
-    if (!rs) return false;
-    if (rs->EOF_()) {
-        Avisa(2);
-        return true;
-    }
-    const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
-    if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                      FiltroSQL.valores + QVariantList{n}))
-        return false;
-    nuevo_ = false;
-    Avisa(1);
-    return true;
-}
-
-bool cCuerpoDetalle::Siguiente(const CondicionSQL& FiltroSQL)
-{
-    if (!Listo()) return false;
-    const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
-    const qint64 v = folio ? qint64(NumeroDe(folio->ValorActual)) : 0;
-    const RecordsetRef rs = con_->Ejecuta(QStringLiteral("SELECT TOP 1 * FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
-                                              FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" > ? ORDER BY ") +
-                                              CampoFOLIOCuerpo,
-                                          FiltroSQL.valores + QVariantList{v});
-    if (!rs) return false;
-    if (rs->EOF_()) {
-        Avisa(4);
+        Avisa(codigoNinguno);
         return true;
     }
     const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));

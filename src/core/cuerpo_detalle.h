@@ -128,6 +128,10 @@ private:
     bool PreparaValores(ColeccionCampos& campos);
     bool Falla(const QString& texto);
     bool Listo();
+    // Loads the first header in folio order (descending when asked) that the filter leaves,
+    // after or before the current folio when `comparacion` is " > ?" or " < ?", with its rows;
+    // raises `codigoNinguno` when there is none.
+    bool CargaVecino(const CondicionSQL& FiltroSQL, const char* comparacion, bool descendente, int codigoNinguno);
 
     ConexionRef con_;
     EsquemaTabla esquemaCuerpo_;
