@@ -13,11 +13,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
-        Ejecuta(QStringLiteral(
-            "CREATE TABLE GEN_Padre (PAD_Clave INT PRIMARY KEY, PAD_Nombre VARCHAR(20));"
-            "CREATE TABLE GEN_Hijo (HIJ_Clave INT PRIMARY KEY, PAD_Clave INT NOT NULL "
-            "REFERENCES GEN_Padre (PAD_Clave) DEFERRABLE INITIALLY IMMEDIATE);"
-            "INSERT INTO GEN_Padre VALUES (1, 'uno')"));
+        Ejecuta(kEsquemaPadreHijo);
     }
     long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
 };

@@ -39,6 +39,14 @@ private:
 // statements in tests).
 sql::ConexionRef ConexionAdministrativaPG();
 
+// Two related tables for tests of keys and references: GEN_Padre with row 1 'uno', and
+// GEN_Hijo whose PAD_Clave refers to it.
+inline const QString kEsquemaPadreHijo = QStringLiteral(
+    "CREATE TABLE GEN_Padre (PAD_Clave INT PRIMARY KEY, PAD_Nombre VARCHAR(20));"
+    "CREATE TABLE GEN_Hijo (HIJ_Clave INT PRIMARY KEY, PAD_Clave INT NOT NULL "
+    "REFERENCES GEN_Padre (PAD_Clave) DEFERRABLE INITIALLY IMMEDIATE);"
+    "INSERT INTO GEN_Padre VALUES (1, 'uno')");
+
 class PruebaConMotor : public ::testing::TestWithParam<sql::Motor> {
 protected:
     void SetUp() override;
