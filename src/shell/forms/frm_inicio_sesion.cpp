@@ -58,6 +58,9 @@ FrmInicioSesion* FrmInicioSesion::Actual() { return actual; }
 void FrmInicioSesion::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
+    // The chooser takes the activation at once, so the backdrop may never be activated itself:
+    // its first showing counts as its first activation.
+    AlActivarse();
     if (!selector_) MuestraSelector();
 }
 
@@ -118,7 +121,7 @@ void FrmInicioSesion::paintEvent(QPaintEvent* e)
         const int x = width() / 2 - fm.horizontalAdvance(texto) / 2;
         p.drawText(x, TwipsAPixeles(this, yTwips) + fm.ascent(), texto);
     };
-    linea(QStringLiteral("Sistema de Control Presupuestal y Abastecimientos"), 35, 30);
+    linea(QStringLiteral("Control Presupuestal"), 35, 30);
     linea(QStringLiteral("Provexa 2018"), 35, 700);
     linea(actualizacion_, 15, 1400);
 }

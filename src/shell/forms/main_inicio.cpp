@@ -1,6 +1,7 @@
 #include "shell/forms/main_inicio.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QThread>
 
@@ -29,6 +30,8 @@ bool Main(const QLocale& local, std::function<int()> pausa)
     }
     QApplication::processEvents();
     auto* fondo = new FrmInicioSesion;
+    // The whole screen, also where no window manager honours "maximised".
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) fondo->setGeometry(pantalla->availableGeometry());
     fondo->showMaximized();
     QApplication::processEvents();
     if (splash) splash->close();
