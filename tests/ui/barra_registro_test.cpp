@@ -315,6 +315,49 @@ TEST(BtnBarra, PulsacionConLaBarraYaEnfocadaDejaMarcadaLaEntradaPorRaton)
     EXPECT_TRUE(a.Boton("btnALTA")->hasFocus());
 }
 
+TEST(BtnBarra, OtraVentanaActivaNoEsSalidaNiEntradaDeLaBarra)
+{
+    EscribeAyudaEstado(QString());
+    Anfitrion a;
+    // The host answers a click with a modal question: another window takes the focus and gives
+    // it back when it closes.
+    const auto preguntaYVuelve = [&a] {
+        {
+            QWidget pregunta;
+            auto* respuesta = new QLineEdit(&pregunta);
+            pregunta.show();
+            QApplication::setActiveWindow(&pregunta);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&pregunta));
+            respuesta->setFocus();
+            ASSERT_TRUE(respuesta->hasFocus());
+        }
+        QApplication::setActiveWindow(&a.ventana);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a.ventana));
+    };
+    a.barra->setBtnDEFAULT(9);
+    // A press while the toolbar has the focus leaves the mouse mark set.
+    QTest::mouseClick(a.Boton("btnBAJA"), Qt::LeftButton);
+    ASSERT_TRUE(a.Boton("btnBAJA")->hasFocus());
+    a.eventos.clear();
+    preguntaYVuelve();
+    // The focus is back on the button that was pressed: no entry into the toolbar, and the
+    // help line still reads the toolbar's hint.
+    EXPECT_TRUE(a.Boton("btnBAJA")->hasFocus());
+    EXPECT_TRUE(a.eventos.isEmpty()) << a.eventos.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(AyudaEstado(), kAyudaBarra);
+    // The mark is still there for the next real entry.
+    a.campo->setFocus();
+    EXPECT_EQ(AyudaEstado(), QString());
+    a.Boton("btnALTA")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(a.eventos, QStringList{"EntradaConMouse"});
+    // Without the mark the focus does not go to the default button either.
+    a.Boton("btnSIGUIENTE")->setFocus(Qt::TabFocusReason);
+    a.eventos.clear();
+    preguntaYVuelve();
+    EXPECT_TRUE(a.Boton("btnSIGUIENTE")->hasFocus());
+    EXPECT_TRUE(a.eventos.isEmpty());
+}
+
 TEST(BtnBarra, AltConLaTeclaDeAccesoDesdeCualquierCampo)
 {
     Anfitrion a;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <cmath>
 
@@ -32,6 +33,14 @@ QStyle::StandardPixmap Imagen(BotonBarra b)
     case BotonBarra::Cancelar: return QStyle::SP_DialogCancelButton;
     }
     return QStyle::SP_FileIcon;
+}
+
+// The form a widget lies on: its window, or the MDI child window that holds it.
+const QWidget* FormaDe(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return w;
+    return nullptr;
 }
 
 }  // namespace
@@ -147,11 +156,32 @@ void BtnBarra::EntradaFoco()
     enEntrada_ = false;
 }
 
-void BtnBarra::AlCambiarFoco(QWidget* antes, QWidget* ahora)
+void BtnBarra::AlCambiarFoco(QWidget*, QWidget* ahora)
 {
-    const bool dentroAntes = Contiene(antes), dentroAhora = Contiene(ahora);
-    if (dentroAhora && !dentroAntes) EntradaFoco();
-    else if (dentroAntes && !dentroAhora) controles::MuestraAyuda(QString());
+    // Entry and exit are moves of the focus on the host form. Another window taking the focus
+    // (a message box or dialog the host opens from a click, another program) and giving it
+    // back is neither: the focus comes back to the button that had it, with nothing raised.
+    if (Contiene(ahora)) {
+        if (!conFoco_) {
+            conFoco_ = true;
+            EntradaFoco();
+        }
+        return;
+    }
+    if (conFoco_ && ahora && FormaDe(ahora) == FormaDe(this)) {
+        conFoco_ = false;
+        controles::MuestraAyuda(QString());
+    }
+}
+
+void BtnBarra::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // The host form closing or hiding the toolbar takes the focus away from it for good.
+    if (conFoco_ && !e->spontaneous()) {
+        conFoco_ = false;
+        controles::MuestraAyuda(QString());
+    }
 }
 
 void BtnBarra::EmiteClick(BotonBarra b)

@@ -87,6 +87,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -103,6 +104,7 @@ private:
     std::array<BotonMultiEstilo*, kBotonesBarra> botones_{};
     bool entradaPorMouse_ = false;
     bool enEntrada_ = false;
+    bool conFoco_ = false;  // the focus is on the toolbar as far as its host form goes
 };
 
 }  // namespace provexa::ui
