@@ -102,9 +102,11 @@ double Val(const QString& texto)
     bool ok = false;
     const double r = QLocale::c().toDouble(n, &ok);
     if (ok) return r;
-    // Only an exponent too large for a double fails: keep its sign.
-    return n.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                          : std::numeric_limits<double>::infinity();
+    // Only an exponent out of a double's reach fails: a negative one reads as zero, a positive
+    // one as infinity, either with the number's sign.
+    const bool negativo = n.startsWith(QLatin1Char('-'));
+    if (n.contains(QLatin1String("e-"))) return negativo ? -0.0 : 0.0;
+    return negativo ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 QString TextoNumero(double valor)

@@ -19,6 +19,7 @@ TEST(Valores, ValLeeComoElLectorClasico)
         {".5", 0.5},      {"1,234.50", 1},    {"1.5.2", 1.5},      {"2E3", 2000},
         {"2d2", 200},     {"1e", 1},          {"1.5e-1x", 0.15},   {"&H1F", 31},
         {"&hff", 255},    {"&O17", 15},       {"$5", 0},           {"- 4", -4},
+        {"1e-400", 0},    {"-2.5D-999", 0},   {"5.", 5},  // too small for a double: zero
     };
     for (const auto& c : casos) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
@@ -41,6 +42,7 @@ TEST(Valores, LectoresDeNulosYConvertidores)
     EXPECT_EQ(TextoAByte(QStringLiteral("256"), 1), 1);
     EXPECT_EQ(TextoAByte(QStringLiteral("-1"), 1), 1);
     EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e400"), 3), 3);
+    EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e-400"), 3), 0);
     EXPECT_DOUBLE_EQ(NuloADoble(QStringLiteral(" 12.75 "), 0), 12.75);
     EXPECT_EQ(NuloATexto(QStringLiteral("  hola  "), QStringLiteral("x")), QStringLiteral("hola"));
     EXPECT_EQ(NuloATexto(nulo, QStringLiteral("x")), QStringLiteral("x"));
