@@ -54,12 +54,11 @@ double ValDe(const QVariant& v)
 template <typename T>
 T TextoAEnteroDe(const QString& texto, T porOmision)
 {
+    // The range is checked on the value read, before rounding: 255.4 is no byte.
     const double v = Val(texto);
-    if (!std::isfinite(v)) return porOmision;
-    const double r = RedondeoPar(v);
-    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+    if (!std::isfinite(v) || v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max()))
         return porOmision;
-    return T(r);
+    return T(RedondeoPar(v));
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ TEST(Valores, LectoresDeNulosYConvertidores)
     EXPECT_EQ(TextoAByte(QStringLiteral("255"), 1), 255);
     EXPECT_EQ(TextoAByte(QStringLiteral("256"), 1), 1);
     EXPECT_EQ(TextoAByte(QStringLiteral("-1"), 1), 1);
+    // The range is that of the value read, before it is rounded.
+    const struct {
+        const char* texto;
+        int entero, largo, byte;  // defaults 9, 9, 9
+    } limites[] = {
+        {"32767.4", 9, 32767, 9},          {"-32768.4", 9, -32768, 9},
+        {"2147483647.4", 9, 9, 9},         {"-2147483648.4", 9, 9, 9},
+        {"255.4", 255, 255, 9},            {"-0.3", 0, 0, 9},
+        {"254.5", 254, 254, 254},          {"0.5", 0, 0, 0},
+    };
+    for (const auto& c : limites) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(TextoAEntero(t, 9), c.entero) << c.texto;
+        EXPECT_EQ(TextoALargo(t, 9), c.largo) << c.texto;
+        EXPECT_EQ(TextoAByte(t, 9), c.byte) << c.texto;
+    }
     EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e400"), 3), 3);
     EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e-400"), 3), 0);
     EXPECT_DOUBLE_EQ(NuloADoble(QStringLiteral(" 12.75 "), 0), 12.75);
