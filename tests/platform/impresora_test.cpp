@@ -161,6 +161,53 @@ TEST_F(Impresion, UnEncabezadoAnchoTomaLetraCompactaSinAngostarElDocumento)
     EXPECT_EQ(corridas.back().estilo.paso, Paso::Normal);
 }
 
+TEST_F(Impresion, UnCuerpoMasAnchoQueLaHojaConservaLosEncabezadosSobreSusColumnas)
+{
+    // Five blanks and a 126-character line in 10 characters per inch: wider than the page, so
+    // the whole document is narrowed when drawn and the column heading must stay over the body.
+    const QString margen(5, QLatin1Char(' '));
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("PRODUCTOS"));
+    imp.AgregaEncabezado(margen + QStringLiteral("Codigo") + QString(115, QLatin1Char(' ')) + QStringLiteral("Pedir"));
+    imp.AgregaEncabezado(margen + QString(126, QLatin1Char('-')));
+    imp.ImprimeFormato(margen + QStringLiteral("\\          \\") + QString(103, QLatin1Char(' ')) + QStringLiteral("###,##0.000"),
+                       QStringLiteral("A-1"), 12.5);
+    imp.TerminaDocumento();
+
+    const auto& corridas = Ultimo().paginas[0].corridas;
+    auto busca = [&](const QString& inicio) {
+        return std::find_if(corridas.begin(), corridas.end(), [&](const Corrida& c) { return c.texto.startsWith(inicio); });
+    };
+    const auto encabezado = busca(QStringLiteral("Codigo")), regla = busca(QStringLiteral("---")), linea = busca(QStringLiteral("A-1"));
+    ASSERT_NE(encabezado, corridas.end());
+    ASSERT_NE(regla, corridas.end());
+    ASSERT_NE(linea, corridas.end());
+    EXPECT_EQ(encabezado->estilo.paso, Paso::Normal);
+    EXPECT_EQ(regla->estilo.paso, Paso::Normal);
+    EXPECT_DOUBLE_EQ(encabezado->x, linea->x);
+    EXPECT_DOUBLE_EQ(regla->x, linea->x);
+    EXPECT_LT(FactorAjuste(Ultimo()), 1.0);
+    const QStringList l = Pagina(0);
+    ASSERT_EQ(l.size(), 5);  // page number, title, two headings, the line
+    EXPECT_EQ(l.at(2).size(), l.at(4).size());  // "Pedir" ends over the amount
+}
+
+TEST_F(Impresion, UnPieAlineadoALaDerechaConBlancosDeMasNoAngostaElDocumento)
+{
+    imp.IniciaDocumento();
+    imp.ConfiguraPagina(-1, -1, 2);
+    imp.Titulo(QStringLiteral("CUADRO DE COTIZACIONES"));
+    imp.PiePagina(QString(180, QLatin1Char(' ')) + QStringLiteral("DOC-CC-01"), 1);
+    imp.ImprimeLinea(QStringLiteral("CUERPO"));
+    imp.TerminaDocumento();
+    EXPECT_DOUBLE_EQ(FactorAjuste(Ultimo()), 1.0);
+    const auto& corridas = Ultimo().paginas[0].corridas;
+    const auto pie = std::find_if(corridas.begin(), corridas.end(), [](const Corrida& c) { return c.texto == QStringLiteral("DOC-CC-01"); });
+    ASSERT_NE(pie, corridas.end());
+    // At the right margin.
+    EXPECT_NEAR(pie->x + pie->texto.size() * AnchoCaracter(pie->estilo), Ultimo().AnchoUtil(), 0.01);
+}
+
 TEST_F(Impresion, OchoRenglonesPorPulgadaCambiaElRenglonDelSalto)
 {
     imp.IniciaDocumento(false, false, false);  // no running head: 60 lines of 1/6 inch

@@ -64,6 +64,7 @@ void Impresora::IniciaDocumento(bool encabezado, bool titulos, bool numeroPagina
     modoDocumento_ = false;
     doc_ = Documento{};
     doc_.diseno = Diseno(horizontal_);
+    cabezas_.clear();
     paginaAbierta_ = false;
     lineaAbierta_ = false;
     x_ = y_ = 0;
@@ -150,25 +151,70 @@ void Impresora::AbrePagina()
     if (ConCabeza()) ImprimeCabeza();
 }
 
-void Impresora::LineaAlineada(const QString& texto, int alineacion, const Estilo& estiloPedido)
+void Impresora::LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo)
 {
-    // A head line too wide for its letters takes narrower ones, so that one long heading does
-    // not narrow the whole document.
-    Estilo estilo = estiloPedido;
-    while (texto.trimmed().size() * AnchoCaracter(estilo) > doc_.AnchoUtil() && estilo.paso != Paso::Compacto)
-        estilo.paso = estilo.paso == Paso::Normal ? Paso::Semicompacto : Paso::Compacto;
-    const double cw = AnchoCaracter(estilo);
-    const double ancho = texto.size() * cw;
-    double x = 0;
-    if (alineacion == 1) x = doc_.AnchoUtil() - ancho;
-    else if (alineacion == 2) x = (doc_.AnchoUtil() - ancho) / 2;
-    if (x < 0) x = 0;
+    // Placed in the asked letters for now; TerminaDocumento lays every head line again once the
+    // width of the body is known (AcomodaCabezas).
     int inicio = 0;
     while (inicio < texto.size() && texto[inicio] == QLatin1Char(' ')) ++inicio;
     int fin = int(texto.size());
     while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
-    if (fin > inicio)
-        doc_.paginas.back().corridas.push_back({x + inicio * cw, y_, kAltoCabeza, renglon_, texto.mid(inicio, fin - inicio), estilo});
+    if (fin <= inicio) return;
+    auto& corridas = doc_.paginas.back().corridas;
+    corridas.push_back({0, y_, kAltoCabeza, renglon_, texto.mid(inicio, fin - inicio), estilo});
+    cabezas_.push_back({doc_.paginas.size() - 1, corridas.size() - 1, texto, alineacion, estilo});
+    ColocaCabeza(cabezas_.back(), doc_.AnchoUtil(), true);
+}
+
+void Impresora::ColocaCabeza(const LineaCabezaPuesta& l, double limite, bool angostar)
+{
+    Corrida& c = doc_.paginas[l.pagina].corridas[l.corrida];
+    const QString& texto = l.texto;
+    int inicio = 0;
+    while (inicio < texto.size() && texto[inicio] == QLatin1Char(' ')) ++inicio;
+    int fin = int(texto.size());
+    while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
+    // A head line too wide for its letters takes narrower ones, so that one long heading does
+    // not narrow a document whose body fits the page. The blanks before a left-aligned line
+    // place it, so they count; an aligned line is placed by its text.
+    const int necesarios = l.alineacion == 0 ? fin : int(texto.size()) - inicio;
+    Estilo estilo = l.pedido;
+    while (angostar && necesarios * AnchoCaracter(estilo) > limite && estilo.paso != Paso::Compacto)
+        estilo.paso = estilo.paso == Paso::Normal ? Paso::Semicompacto : Paso::Compacto;
+    const double cw = AnchoCaracter(estilo);
+    double x = inicio * cw;
+    if (l.alineacion == 1 || l.alineacion == 2) {
+        const double libre = limite - texto.size() * cw;
+        x += l.alineacion == 1 ? libre : libre / 2;
+        // Blanks that do not fit are dropped rather than pushing the text off the page.
+        x = std::min(x, limite - (fin - inicio) * cw);
+    }
+    c.x = std::max(0.0, x);
+    c.estilo = estilo;
+}
+
+void Impresora::AcomodaCabezas()
+{
+    if (cabezas_.empty()) return;
+    std::vector<std::vector<bool>> esCabeza(doc_.paginas.size());
+    for (size_t p = 0; p < doc_.paginas.size(); ++p) esCabeza[p].assign(doc_.paginas[p].corridas.size(), false);
+    for (const auto& l : cabezas_) esCabeza[l.pagina][l.corrida] = true;
+    double cuerpo = 0;
+    for (size_t p = 0; p < doc_.paginas.size(); ++p) {
+        const auto& corridas = doc_.paginas[p].corridas;
+        for (size_t i = 0; i < corridas.size(); ++i) {
+            if (esCabeza[p][i]) continue;
+            const auto& c = corridas[i];
+            cuerpo = std::max(cuerpo, c.x + c.texto.size() * AnchoCaracter(c.estilo));
+        }
+    }
+    // A body wider than the page narrows the whole document when it is drawn: the head lines
+    // then keep the body's letters, so column headings stay over their columns, and are aligned
+    // on the body's width.
+    const double util = doc_.AnchoUtil();
+    const bool cabe = cuerpo <= util + 1e-6;
+    for (const auto& l : cabezas_) ColocaCabeza(l, cabe ? util : cuerpo, cabe);
+    cabezas_.clear();
 }
 
 void Impresora::ImprimeCabeza()
@@ -354,6 +400,7 @@ void Impresora::TerminaDocumento()
 {
     if (!enDocumento_) return;
     CierraPagina();
+    AcomodaCabezas();
     doc_.cancelado = cancelado_;
     ultimo_ = std::move(doc_);
     doc_ = Documento{};

@@ -11,10 +11,13 @@
 //   ModoImpresion ...; [SaltoPagina()]; TerminaDocumento().
 // Each page of a report starts with the running head: the institution's name (bold, centred)
 // with "Página n" at the right, the tax id, the title and the heading lines in the order they
-// were added (in the letters of the body when the page starts; a head line too wide for them
-// takes narrower ones). A line that no longer fits on the page starts the next one; blank lines that
-// fall past the end of a page are dropped. `IniciaDocumento(false, false, false)` or
-// `ModoDocumento(true)` (layout documents, pre-printed forms) print no running head.
+// were added (in the letters of the body when the page starts; when the body fits the page, a
+// head line too wide for them takes narrower ones; a body wider than the page narrows the whole
+// document, head lines with it, so column headings stay over their columns; blanks before a
+// right-aligned or centred line that do not fit are dropped). A line that no longer fits on the
+// page starts the next one; blank lines that fall past the end of a page are dropped.
+// `IniciaDocumento(false, false, false)` or `ModoDocumento(true)` (layout documents,
+// pre-printed forms) print no running head.
 //
 // Units and codes:
 //   Columns count characters of the current pitch from the left margin (`Columna(0)` is the
@@ -137,6 +140,14 @@ private:
         QString texto;
         int alineacion = 0;
     };
+    // A head or foot line placed on a page: its run, the whole text and how it is aligned.
+    struct LineaCabezaPuesta {
+        size_t pagina = 0;
+        size_t corrida = 0;
+        QString texto;
+        int alineacion = 0;
+        Estilo pedido;
+    };
 
     double AltoLinea() const { return ochoPorPulgada_ ? 9.0 : 12.0; }
     double Limite() const;             // bottom of the body area in points
@@ -148,7 +159,9 @@ private:
     void AbrePagina();
     void CierraPagina();
     void ImprimeCabeza();
-    void LineaAlineada(const QString& texto, int alineacion, const Estilo& estiloPedido);
+    void LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo);
+    void ColocaCabeza(const LineaCabezaPuesta& l, double limite, bool angostar);
+    void AcomodaCabezas();
     void Agrega(const QString& texto);
     void FinLinea();
     void Avisa();
@@ -162,6 +175,7 @@ private:
     int alineacionTitulo_ = 2;
     std::vector<LineaEncabezado> encabezados_;
     LineaEncabezado pie_;
+    std::vector<LineaCabezaPuesta> cabezas_;
     QStringList columnas_;
     bool horizontal_ = false;
     Documento doc_;
