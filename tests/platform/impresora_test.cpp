@@ -337,9 +337,14 @@ TEST_F(Impresion, UnDocumentoSinTerminarSeEntregaAlIniciarOtro)
 {
     imp.IniciaDocumento();
     imp.ImprimeLinea(QStringLiteral("A MEDIAS"));
+    imp.ConfiguraPagina(-1, -1, 2);  // the next report's set-up, before it starts
+    imp.DatosEmpresa(QStringLiteral("MUNICIPIO"), QString());
     imp.IniciaDocumento();
     EXPECT_EQ(captura->documentos.size(), 1u);
+    imp.ImprimeLinea(QStringLiteral("NUEVO"));
     imp.TerminaDocumento();
+    EXPECT_EQ(Ultimo().diseno.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(Pagina(0).at(0).contains(QStringLiteral("MUNICIPIO")));
     imp.TerminaDocumento();  // nothing open: nothing happens
     EXPECT_EQ(captura->documentos.size(), 2u);
 }

@@ -51,10 +51,13 @@ void Impresora::IniciaDocumento(bool encabezado, bool titulos, bool numeroPagina
 {
     if (enDocumento_) {
         EscribeLog(QStringLiteral("Se inició un documento sin terminar el anterior; el anterior se entrega como quedó."));
+        // What the new job set before starting (company data, page set-up) is its own.
         const QString nombre = nombre_, rfc = rfc_;
+        const bool horizontal = horizontal_;
         TerminaDocumento();
         nombre_ = nombre;
         rfc_ = rfc;
+        horizontal_ = horizontal;
     }
     enDocumento_ = true;
     cancelado_ = false;
