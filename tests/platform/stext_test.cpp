@@ -135,6 +135,15 @@ TEST_F(CamposDeForma, ModificadoSoloPorElUsuarioYCambioSiempre)
     Enfoca(t);
     QTest::keyClick(t, Qt::Key_Tab);
     EXPECT_EQ(modificado.count(), 1);
+
+    // A value longer than MaxLength written by code, again and again, is no change of the user's.
+    t->setMaxLength(5);
+    t->setText(QStringLiteral("ABCDEFG"));
+    t->setText(QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("ABCDE"));
+    Enfoca(t);
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(modificado.count(), 1);
 }
 
 TEST_F(CamposDeForma, FechasNumerosYHoras)

@@ -288,9 +288,10 @@ QVariant sText::Text() const { return ValorDe(aceptado_); }
 
 void sText::setText(const QVariant& valor)
 {
-    const QString t = TextoDe(valor);
-    aceptado_ = t;
-    QLineEdit::setText(t);
+    QLineEdit::setText(TextoDe(valor));
+    // What the field shows (cut to MaxLength) is the accepted value, also when the shown text
+    // did not change and so no change was announced.
+    aceptado_ = text();
     if (tipo_ == Catalogo) ActualizaDescripcion();
 }
 
