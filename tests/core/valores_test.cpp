@@ -163,6 +163,20 @@ TEST(Valores, RellenosYTextosDeNumeros)
     EXPECT_EQ(FormatoNumeroVacio(1234567.5, 2), QStringLiteral("1,234,567.50"));
     EXPECT_EQ(FormatoNumeroVacio(-0.5, 2), QStringLiteral("-0.50"));
     EXPECT_EQ(FormatoNumeroVacio(QStringLiteral("1234.6"), 0), QStringLiteral("1,235"));
+    // Halves round away from zero on the number as written, like the rounding of amounts.
+    const struct {
+        double valor;
+        int decimales;
+        const char* esperado;
+    } formatos[] = {
+        {2.675, 2, "2.68"},        {-2.675, 2, "-2.68"},      {1.005, 2, "1.01"},
+        {1234.565, 2, "1,234.57"}, {2.674, 2, "2.67"},        {999999.995, 2, "1,000,000.00"},
+        {0.5, 0, "1"},             {0.4, 0, "0"},             {0.004, 2, "0.00"},
+        {-0.004, 2, "0.00"},       {0.0625, 3, "0.063"},      {123.0, 0, "123"},
+        {1234567.0, -1, "1,234,567"}, {100.0, 3, "100.000"},  {0.00012, 4, "0.0001"},
+    };
+    for (const auto& c : formatos)
+        EXPECT_EQ(FormatoNumeroVacio(c.valor, c.decimales), QString::fromUtf8(c.esperado)) << c.valor;
     EXPECT_TRUE(EsTodoCeros(QString()));
     EXPECT_TRUE(EsTodoCeros(QStringLiteral("   ")));
     EXPECT_TRUE(EsTodoCeros(QStringLiteral(" 000 ")));
