@@ -124,6 +124,33 @@ TEST(CodigoSegmentado, ModoCuatroAvisaCadaFalla)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST(CodigoSegmentado, CadaFallaConSuMensaje)
+{
+    DialogosGuionados dialogos;
+    const struct {
+        const char* formato;
+        const char* codigo;
+        const char* mensaje;
+    } casos[] = {
+        {"ZZZ", "000", "No se permiten niveles CON ESPACIOS ó CEROS, \nCuenta...., SE IGNORA."},
+        {"ZZZ", "1 2", "No se permiten ESPACIOS a la DERECHA en el nivel 1   (ZZZ)\nCuenta....1 2, SE IGNORA."},
+        {"99 ZZZ", "12 1a", "No se permiten caracteres ALFABETICOS en el nivel 2   (ZZZ)\nCuenta....12  1A, SE IGNORA."},
+        {"99 AA", "12 A1", "Sólo se permite(n) LETRA(S) en el Nivel 2, posición 2   (AA)\nCuenta....12 A1, SE IGNORA."},
+        {"99 999", "00 123", "No se permite nivel en ceros, Nivel 1   (99)\nCuenta....00 123, SE IGNORA."},
+        {"99 999", "1A 123", "No se permiten caracteres ALFABETICOS en el nivel 1   (99)\nCuenta....1A 123, SE IGNORA."},
+        {"999", "1 2", "No se permiten ESPACIOS en el nivel 1   (999)\nCuenta....1 2, SE IGNORA."},
+    };
+    for (const auto& c : casos) {
+        dialogos.Limpia();
+        QString codigo = QString::fromUtf8(c.codigo);
+        int16_t modo = 4;
+        ValidaCodigoSegmentado(codigo, modo, Mascaras(c.formato));
+        EXPECT_EQ(modo, 1) << c.formato << " / " << c.codigo;
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << c.formato << " / " << c.codigo;
+        EXPECT_EQ(dialogos.mostrados[0].texto, QString::fromUtf8(c.mensaje));
+    }
+}
+
 TEST(CodigoSegmentado, ListasYEstructuras)
 {
     EXPECT_EQ(AplicaSegmentoCodigo(QStringLiteral("999 XX"), QStringLiteral("ABC12")), QStringLiteral("ABC 12"));
