@@ -690,10 +690,12 @@ bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QStrin
         return false;
     }
     const QString filtro = FiltroSQL.Vacia() ? QString() : QStringLiteral(" AND ") + Parentesis(FiltroSQL);
+    // A document without a date is not the latest one (PostgreSQL would put it first when
+    // ordering downwards), and no date could find it again below.
     const RecordsetRef u = ConsultaManejada(
         QStringLiteral("SELECT TOP 1 ") + CampoFecha + QStringLiteral(" AS Fecha, ") + CampoFOLIOCuerpo +
             QStringLiteral(" AS Folio, ") + CampoFormato + QStringLiteral(" AS Formato FROM ") + TablaCuerpo +
-            (FiltroSQL.Vacia() ? QString() : QStringLiteral(" WHERE ") + Parentesis(FiltroSQL)) +
+            QStringLiteral(" WHERE ") + CampoFecha + QStringLiteral(" IS NOT NULL") + filtro +
             QStringLiteral(" ORDER BY ") + CampoFecha + QStringLiteral(" DESC"),
         FiltroSQL.valores);
     if (!u) return false;

@@ -126,6 +126,12 @@ TEST_P(Documento, NavegacionConTablasVaciasYLlenas)
     EXPECT_EQ(Ultimo(), 1);
     EXPECT_EQ(Folio(), 8);
     EXPECT_EQ(doc.CountDetalle(), 2);
+    // A document still without a date is not the latest one, on either engine.
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio) VALUES (1, 1, 9)"));
+    ASSERT_TRUE(doc.Inicio(kFiltro));
+    ASSERT_TRUE(doc.UltimoDocumento(kFiltro, QStringLiteral("CES_Fecha"), QStringLiteral("FOR_Clave")));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(Folio(), 8);
     ASSERT_TRUE(doc.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {9}), QStringLiteral("CES_Fecha"),
                                     QStringLiteral("FOR_Clave")));
     EXPECT_EQ(Ultimo(), 3);
