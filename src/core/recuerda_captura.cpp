@@ -29,16 +29,19 @@ QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long m
         return r;
     }
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE GEN_RememberLastCaptured SET REM_Value = ?, "
-                                                           "REM_DateLastCaptured = ? WHERE REM_UserID = ? AND "
-                                                           "REM_Form = ? AND REM_Key = ?"),
-                                            QVariantList{valor, hoy} + llave);
-    if (cambiadas == 0 &&
-        con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_RememberLastCaptured (REM_UserID, REM_Key, REM_Value, "
-                                         "REM_Form, REM_DateLastCaptured) VALUES (?, ?, ?, ?, ?)"),
-                          {qint64(gUsuarioID), clave, valor, forma, hoy}) >= 0)
-        return {};
-    if (cambiadas < 0 || !con.Errors().isEmpty()) ManejaErrorBD(gConexion);
+    // A remembered value may fail to be stored without stopping anything: inside a caller's
+    // transaction it runs in a savepoint, so its failure cannot spoil that transaction.
+    const bool ok = con.Atomico([&] {
+        const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE GEN_RememberLastCaptured SET REM_Value = ?, "
+                                                               "REM_DateLastCaptured = ? WHERE REM_UserID = ? AND "
+                                                               "REM_Form = ? AND REM_Key = ?"),
+                                                QVariantList{valor, hoy} + llave);
+        if (cambiadas != 0) return cambiadas > 0;
+        return con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_RememberLastCaptured (REM_UserID, REM_Key, REM_Value, "
+                                                "REM_Form, REM_DateLastCaptured) VALUES (?, ?, ?, ?, ?)"),
+                                 {qint64(gUsuarioID), clave, valor, forma, hoy}) >= 0;
+    });
+    if (!ok) ManejaErrorBD(gConexion);
     return {};
 }
 
