@@ -553,18 +553,19 @@ RecordsetRef cCuerpoDetalle::ConsultaManejada(const QString& texto, const QVaria
     }
 }
 
-bool cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
+void cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
 {
     // The whole row first, so every reference is looked up with this document's keys.
     for (int i = 0; i < cuerpo_.Count(); ++i) {
         cCampo& c = cuerpo_[i];
         c.ValorActual = rs->Campo(c.Nombre);
     }
+    // A description that cannot be read has been reported by the look-up; the document still
+    // loads, with its rows, so header and rows never belong to different documents.
     for (int i = 0; i < cuerpo_.Count(); ++i) {
         cCampo& c = cuerpo_[i];
-        if (c.FK && !CargaDescripciones({&cuerpo_}, c.Nombre)) return false;
+        if (c.FK) CargaDescripciones({&cuerpo_}, c.Nombre);
     }
-    return true;
 }
 
 bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& valores)
@@ -582,9 +583,11 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
         for (const QString& k : LlavePrimaria(refDetalle_.tabla))
             if (const cCampo* c = plantilla_.Busca(k); c && c->tipo != kTipoOtro)
                 union_ << QStringLiteral("r.") + k + QStringLiteral(" = x.") + c->Nombre;
+    const QString sencillo =
+        QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") + CampoORDENDetalle;
     QString texto;
     if (union_.isEmpty()) {
-        texto = QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") + CampoORDENDetalle;
+        texto = sencillo;
     } else {
         texto = QStringLiteral("SELECT x.*, r.") + refDetalle_.descripcion + QStringLiteral(" AS ") + kDescripcion1;
         if (!refDetalle_.descripcion2.isEmpty())
@@ -593,7 +596,21 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
                  refDetalle_.tabla + QStringLiteral(" r ON ") + union_.join(QStringLiteral(" AND ")) +
                  QStringLiteral(" ORDER BY x.") + CampoORDENDetalle;
     }
-    const RecordsetRef rs = con_ ? con_->Ejecuta(texto, valores) : nullptr;
+    RecordsetRef rs = con_ ? con_->Ejecuta(texto, valores) : nullptr;
+    if (!rs && con_ && !union_.isEmpty()) {
+        // The catalogue's descriptions could not be read with the rows: when the rows alone can
+        // be, they load without descriptions and the failure is reported as a failed look-up.
+        const QList<sql::ErrorBD> errores = con_->Errors();
+        const sql::ErrorEjecucion err = sql::Err();
+        rs = con_->Ejecuta(sencillo, valores);
+        if (rs) {
+            con_->LimpiaErrores();
+            for (const sql::ErrorBD& e : errores) con_->RegistraError(e.nativo, e.descripcion, err.Number);
+            sql::Err() = err;
+            ManejaErrorBD(con_);
+            sql::Err().Clear();
+        }
+    }
     if (!rs) return false;
     filas_.reserve(size_t(rs->RecordCount()));
     indiceFilas_.reserve(rs->RecordCount());
@@ -625,7 +642,7 @@ bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
         Avisa(0);
         return true;
     }
-    if (!CopiaCuerpo(rs)) return false;
+    CopiaCuerpo(rs);
     for (int intento = 0;; ++intento) {
         if (CargaDetalle(FiltroSQL.Vacia() ? QString() : Parentesis(FiltroSQL), FiltroSQL.valores))
             break;
@@ -672,9 +689,8 @@ bool cCuerpoDetalle::CargaVecino(const CondicionSQL& FiltroSQL, const char* comp
         return true;
     }
     const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
-    if (!CopiaCuerpo(rs) ||
-        !CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
-                      FiltroSQL.valores + QVariantList{n}))
+    CopiaCuerpo(rs);
+    if (!CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"), FiltroSQL.valores + QVariantList{n}))
         return false;
     nuevo_ = false;
     Avisa(1);
@@ -713,7 +729,7 @@ bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QStrin
         Avisa(3);
         return true;
     }
-    if (!CopiaCuerpo(rs)) return false;
+    CopiaCuerpo(rs);
     const QVariantList llaveDetalle{u->Campo(1), u->Campo(2), u->Campo(0)};
     if (!CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFormato +
                           QStringLiteral(" = ? AND ") + CampoFecha + QStringLiteral(" = ?"),

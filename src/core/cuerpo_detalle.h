@@ -113,7 +113,7 @@ private:
     RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);
     // Loads the detail rows that meet the condition (no WHERE word; empty for all).
     bool CargaDetalle(const QString& condicion, const QVariantList& valores);
-    bool CopiaCuerpo(const RecordsetRef& rs);
+    void CopiaCuerpo(const RecordsetRef& rs);
     void Avisa(long codigo) { emit DatosNuevos(codigo); }
     // Descriptions of the reference field `columna` in each of the given records, one query
     // per batch of records.

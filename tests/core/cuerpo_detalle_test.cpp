@@ -179,6 +179,38 @@ TEST_P(Documento, BuscarCargaCamposRenglonesYDescripciones)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(Documento, UnaDescripcionQueNoSePuedeLeerNoImpideCargar)
+{
+    Documentos({3});
+    // Header reference: the look-up fails and is reported; the document and its rows load.
+    doc.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_NoExiste"), QStringLiteral("INV_TipoEntradaSalida"));
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(Folio(), 3);
+    EXPECT_EQ(doc.CountDetalle(), 2);
+    EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row6"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+
+    // Detail reference: the same, the rows load without their description.
+    dialogos.Limpia();
+    cCuerpoDetalle otro;
+    otro.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+    otro.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+    otro.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_NoExiste"), QStringLiteral("INV_Producto"));
+    ASSERT_TRUE(otro.INICIALIZA(con));
+    otro.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+    otro.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+    ASSERT_TRUE(otro.Fin(kFiltro));
+    EXPECT_EQ(otro.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(), 3);
+    EXPECT_EQ(otro.CountDetalle(), 2);
+    EXPECT_EQ(otro.GetCampoDetalle(QStringLiteral("Row7"), QStringLiteral("PRD_Codigo"))->ValorActual.toString(),
+              QStringLiteral("P2"));
+    EXPECT_EQ(otro.GetCampoDetalle(QStringLiteral("Row7"), QStringLiteral("PRD_Codigo"))->Descripcion, QString());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+}
+
 TEST_P(Documento, CondicionDeReferenciaPorLlaveCompuestaConFechas)
 {
     Ejecuta(QStringLiteral("CREATE TABLE GEN_Tarifa (EMP_Clave SMALLINT NOT NULL, TAR_Codigo VARCHAR(5) NOT NULL, "
