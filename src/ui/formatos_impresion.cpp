@@ -39,7 +39,7 @@ QString ArchivoFormato(const QString& nombre, const QString& extensionConPunto)
     if (QFileInfo::exists(carpeta + buscado)) return carpeta + buscado;
     const QDir dir(carpeta);
     for (const QString& a : dir.entryList(QDir::Files, QDir::Name))
-        if (a.compare(buscado, Qt::CaseInsensitive) == 0 && a.startsWith(nombre)) return carpeta + a;
+        if (a.compare(buscado, Qt::CaseInsensitive) == 0) return carpeta + a;
     return carpeta + buscado;
 }
 

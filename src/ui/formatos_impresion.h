@@ -1,8 +1,9 @@
 #pragma once
 // Print-layout files of the program folder: the layout name followed by an extension (".SOL",
 // ".ORD", ".OEN", ".ROF"). The layout designers write the extension in upper case and some
-// printouts ask for it in lower case, so a layout is found whatever the case of its
-// extension. A layout name typed by the user is only a name: one holding a path separator or
+// printouts ask for it in lower case, and users type layout names in either case, so a layout
+// is found whatever the case of its name and extension (the file of that exact name first). A
+// layout name typed by the user is only a name: one holding a path separator or
 // ".." is refused, so no layout is read or written outside the program folder.
 
 #include <QString>
@@ -18,7 +19,8 @@ bool NombreFormatoValido(const QString& nombre);
 QStringList ListaFormatos(const QString& carpeta, const QString& extensionConPunto);
 
 // The file of a layout in the program folder: the existing file whose name is the layout name
-// followed by the extension in any case, else the name followed by the extension as given.
+// followed by the extension (exactly, else in any case), else the name followed by the
+// extension as given.
 // Empty when the name is not valid.
 QString ArchivoFormato(const QString& nombre, const QString& extensionConPunto);
 

@@ -72,6 +72,8 @@ TEST_F(ChooserFormato, ListaLosFormatosSinImportarLaMayusculaDeLaExtension)
     EXPECT_EQ(ListaFormatos(CarpetaPrograma(), QStringLiteral(".ord")), QStringList{QStringLiteral("Orden")});
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("otra"), QStringLiteral(".SOL")).endsWith(QStringLiteral("/otra.sol")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Solicitud"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Solicitud.SOL")));
+    EXPECT_TRUE(ArchivoFormato(QStringLiteral("SOLICITUD"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Solicitud.SOL")));
+    EXPECT_TRUE(ArchivoFormato(QStringLiteral("Doble"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Doble.sol")));  // exact first
     // A name with a further dot is listed by its first part, and that part is what is opened.
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Especial"), QStringLiteral(".SOL")).endsWith(QStringLiteral("/Especial.SOL")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Nuevo"), QStringLiteral(".SOL")).startsWith(CarpetaPrograma()));
