@@ -88,6 +88,27 @@ TEST_F(CamposDeForma, ValidarConCancelConservaElFocoAlSalirConTabYConElRaton)
     EXPECT_TRUE(t->EstaModificado());
 }
 
+TEST_F(CamposDeForma, LaTeclaDeAccesoDeUnBotonNoPasaSobreUnValorRechazado)
+{
+    sText* t = forma->txtTexto;
+    bool rechazar = true;
+    QObject::connect(t, &sText::Validar, [&](const QVariant&, bool* cancel) { *cancel = rechazar; });
+    QSignalSpy clics(forma->btnGuardar, &sButton::Click);
+    forma->btnGuardar->setText(QStringLiteral("&Guardar"));
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("malo"));
+    QTest::keyClick(t, Qt::Key_G, Qt::AltModifier);
+    QTest::qWait(300);  // a button clicks a moment after its access key
+    EXPECT_EQ(clics.count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), t);
+
+    rechazar = false;
+    QTest::keyClick(t, Qt::Key_G, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("malo"));
+}
+
 TEST_F(CamposDeForma, EscribirElValorEnValidarDeshaceLaEdicion)
 {
     sText* t = forma->txtNumero;

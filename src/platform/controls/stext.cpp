@@ -100,8 +100,9 @@ private:
     int tipo_;
 };
 
-// Leaving a field with the mouse: the change is checked before the clicked control gets the
-// focus or the click, so a refused value keeps the focus and the click is dropped.
+// Leaving a field with the mouse or a button's access key: the change is checked before the
+// other control gets the focus or the click, so a refused value keeps the focus and the click is
+// dropped.
 class FiltroRaton final : public QObject {
 public:
     using QObject::QObject;
@@ -112,6 +113,15 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         const auto tipo = ev->type();
+        // A button's access key (Alt+letter) takes the focus and clicks: the change is checked
+        // first, and a refused value keeps the focus and drops the click, as with the mouse.
+        if (tipo == QEvent::Shortcut && obj->isWidgetType()) {
+            auto* destino = static_cast<QWidget*>(obj);
+            auto* campo = qobject_cast<sText*>(QApplication::focusWidget());
+            if (!campo || !campo->HayCambioPendiente() || destino->focusPolicy() == Qt::NoFocus) return false;
+            if (destino == campo || campo->isAncestorOf(destino)) return false;
+            return !campo->AceptaCambio();
+        }
         if (descartaClic && obj->isWidgetType()) {
             if (tipo == QEvent::MouseButtonRelease) {
                 descartaClic = false;

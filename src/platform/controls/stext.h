@@ -17,8 +17,8 @@
 // another control) or presses Enter: the kind's check runs first (an invalid date or number, a
 // key missing from its catalogue shows a message titled with the form's skin caption and keeps
 // the focus), then `Validar(valor, &Cancel)` with the new value while `Text()` still holds the
-// old one. Cancel = true keeps the focus in the field (leaving by mouse is refused before the
-// other control gets the focus or the click); writing `setText` in the handler undoes the edit.
+// old one. Cancel = true keeps the focus in the field (leaving by mouse or by a button's access
+// key is refused before the other control gets the focus or the click); writing `setText` in the handler undoes the edit.
 // Once accepted: `EstaModificado` becomes true, the fore colour becomes `ForeColorModificado`
 // when set, a catalogue key fills its label, and `Modificado` is raised. `Cambio` is raised on
 // every change of the shown text, also by code.
