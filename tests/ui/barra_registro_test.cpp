@@ -356,6 +356,10 @@ TEST(BtnBarra, OtraVentanaActivaNoEsSalidaNiEntradaDeLaBarra)
     preguntaYVuelve();
     EXPECT_TRUE(a.Boton("btnSIGUIENTE")->hasFocus());
     EXPECT_TRUE(a.eventos.isEmpty());
+    // The host form closing takes the focus from the toolbar for good: the hint goes.
+    EXPECT_EQ(AyudaEstado(), kAyudaBarra);
+    a.ventana.close();
+    EXPECT_EQ(AyudaEstado(), QString());
 }
 
 TEST(BtnBarra, AltConLaTeclaDeAccesoDesdeCualquierCampo)
