@@ -109,6 +109,27 @@ TEST_F(CamposDeForma, LaTeclaDeAccesoDeUnBotonNoPasaSobreUnValorRechazado)
     EXPECT_EQ(t->Text().toString(), QStringLiteral("malo"));
 }
 
+TEST_F(CamposDeForma, UnValorRechazadoNoDejaCambiarDePestana)
+{
+    sText* t = forma->txtTexto;  // on the first tab
+    bool rechazar = true;
+    QObject::connect(t, &sText::Validar, [&](const QVariant&, bool* cancel) { *cancel = rechazar; });
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("malo"));
+    const QPoint segunda = forma->tabs->tabRect(1).center();
+    QTest::mouseClick(forma->tabs, Qt::LeftButton, {}, segunda);
+    QApplication::processEvents();
+    EXPECT_EQ(forma->tabs->TabActual(), 1);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), t);
+
+    rechazar = false;
+    QTest::mouseClick(forma->tabs, Qt::LeftButton, {}, segunda);
+    QApplication::processEvents();
+    EXPECT_EQ(forma->tabs->TabActual(), 2);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("malo"));
+}
+
 TEST_F(CamposDeForma, EscribirElValorEnValidarDeshaceLaEdicion)
 {
     sText* t = forma->txtNumero;

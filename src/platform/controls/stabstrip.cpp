@@ -5,6 +5,9 @@ namespace provexa::controles {
 sTabStrip::sTabStrip(QWidget* padre, const QString& nombre) : QTabBar(padre)
 {
     if (!nombre.isEmpty()) setObjectName(nombre);
+    // The strip takes the focus on a click, as any other control: a field whose value is
+    // refused keeps the focus and the tab does not change under it (it would hide the field).
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QTabBar::currentChanged, this, [this](int) {
         MuestraMarco();
         emit Click();
