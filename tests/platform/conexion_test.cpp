@@ -149,6 +149,42 @@ TEST_P(Conexiones, FechasYClavesConBlancos)
     EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("3"));
 }
 
+TEST_P(Conexiones, UnaTransaccionConUnaSentenciaFallidaNoSeConfirma)
+{
+    // On PostgreSQL the server would turn this COMMIT into a silent rollback; on SQLite it would
+    // commit the half that worked. Both must report failure and keep nothing.
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (2, 'dos')")));
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'dup')")));
+    EXPECT_FALSE(con->CommitTrans());
+    EXPECT_FALSE(con->EnTransaccion());
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().nativo, 3930);
+    auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toInt(), 1);
+
+    // A failure that a savepoint undid does not stop the commit; the next transaction starts clean.
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_FALSE(con->Atomico([&] { return bool(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'x')"))); }));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (3, 'tres')")));
+    EXPECT_TRUE(con->CommitTrans());
+}
+
+TEST_P(Conexiones, LaHoraDelServidorSeGuardaEnSegundosEnteros)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Momento (MOM_Clave INT PRIMARY KEY, MOM_Fecha DATETIME)"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Momento VALUES (1, GETDATE())"));
+    auto rs = con->Ejecuta(QStringLiteral("SELECT MOM_Fecha FROM GEN_Momento"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    const QDateTime momento = rs->Campo(0).toDateTime();
+    EXPECT_EQ(momento.time().msec(), 0);
+    // The same moment, bound by the program, finds the row.
+    rs = con->Ejecuta(QStringLiteral("SELECT MOM_Clave FROM GEN_Momento WHERE MOM_Fecha = ?"), {momento});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
 TEST_P(Conexiones, UnCambioDeEsquemaNoDejaSentenciasPreparadasViejas)
 {
     const QString consulta = QStringLiteral("SELECT * FROM GEN_Padre WHERE PAD_Clave = ?");

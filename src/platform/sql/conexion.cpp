@@ -15,6 +15,8 @@ namespace provexa::sql {
 namespace {
 
 QAtomicInt contadorConexiones;
+// The classic server's number for a transaction that can only be rolled back.
+constexpr long kTransaccionCondenada = 3930;
 constexpr int kMaxPreparadas = 256;
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.
@@ -180,6 +182,7 @@ void Conexion::RegistraError(long nativo, const QString& descripcion, long hresu
 bool Conexion::Falla(const QSqlError& e, bool alAbrir)
 {
     const ErrorTraducido t = TraduceError(datos_.motor, e, alAbrir);
+    if (nivelTransaccion_ > 0) fallaEnTransaccion_ = true;
     errores_.append(t.error);
     Err().Raise(t.hresult, t.error.descripcion);
     if (datos_.motor == Motor::PostgreSQL && t.error.nativo == nativo::kConexionPerdida) {
@@ -303,6 +306,7 @@ bool Conexion::BeginTrans()
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return false;
     nivelTransaccion_ = 1;
+    fallaEnTransaccion_ = false;
     return true;
 }
 
@@ -312,6 +316,14 @@ bool Conexion::CommitTrans()
     if (nivelTransaccion_ > 1) {
         --nivelTransaccion_;
         return true;
+    }
+    if (fallaEnTransaccion_) {
+        RollbackTrans();
+        errores_.clear();
+        RegistraError(kTransaccionCondenada,
+                      QStringLiteral("La transacción no se confirmó: una de sus sentencias falló y se deshizo todo."),
+                      hresult::kFallaNoEspecificada);
+        return false;
     }
     errores_.clear();
     const bool ok = Directo(QStringLiteral("COMMIT"));
@@ -329,6 +341,7 @@ bool Conexion::RollbackTrans()
 {
     if (nivelTransaccion_ == 0) return false;
     nivelTransaccion_ = 0;
+    fallaEnTransaccion_ = false;
     const auto errores = errores_;
     const bool ok = QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
     errores_ = errores;
@@ -344,12 +357,15 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
         return false;
     }
     const QString punto = QStringLiteral("provexa_%1").arg(++puntos_);
+    const bool fallaPrevia = fallaEnTransaccion_;
     if (!Directo(QStringLiteral("SAVEPOINT ") + punto)) return false;
     if (cuerpo()) return Directo(QStringLiteral("RELEASE SAVEPOINT ") + punto);
     const auto errores = errores_;
     const ErrorEjecucion err = Err();
     QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
     QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    // What failed inside the savepoint is undone: the transaction may still commit.
+    fallaEnTransaccion_ = fallaPrevia;
     errores_ = errores;
     Err() = err;
     return false;

@@ -63,7 +63,9 @@ public:
     int EjecutaCambio(const QString& sql, const QVariantList& valores = {});
 
     // Transactions: only the main connection holds them. On SQLite a transaction takes the
-    // write lock at once, so two workstations wait for each other instead of failing.
+    // write lock at once, so two workstations wait for each other instead of failing. Once a
+    // statement has failed inside a transaction (and no savepoint of Atomico undid it),
+    // CommitTrans rolls back and reports failure: nothing half-done is ever committed.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -91,6 +93,9 @@ private:
     QList<ErrorBD> errores_;
     int nivelTransaccion_ = 0;
     int puntos_ = 0;
+    // A statement failed inside the open transaction and no savepoint undid it: the transaction
+    // may only be rolled back (PostgreSQL would turn the COMMIT into a silent rollback).
+    bool fallaEnTransaccion_ = false;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
