@@ -270,6 +270,25 @@ TEST_F(Impresion, ColumnasCamposYTextoAbierto)
                                       QStringLiteral("CORTADO|  XY"), QString(), QStringLiteral("ULTIMA")}));
 }
 
+TEST_F(Impresion, LosCaracteresDeControlSeImprimenComoBlancos)
+{
+    imp.IniciaDocumento();
+    imp.Titulo(QStringLiteral("TITULO"));
+    imp.AgregaEncabezado(QStringLiteral("\r\n"));  // a heading that is only a line break
+    imp.AgregaEncabezado(QStringLiteral("COLUMNAS"));
+    imp.ImprimeLinea(QStringLiteral("OBSERVACIONES: UNO\r\nDOS\tTRES"));
+    imp.ImprimeFormato(QStringLiteral("\\        \\|"), QStringLiteral("A\nB"));
+    imp.TerminaDocumento();
+    for (const auto& c : Ultimo().paginas[0].corridas)
+        EXPECT_FALSE(std::any_of(c.texto.begin(), c.texto.end(), [](QChar ch) { return ch.unicode() < 0x20; })) << c.texto.toStdString();
+    const QStringList l = Pagina(0);
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l.at(2), QString());
+    EXPECT_EQ(l.at(3), QStringLiteral("COLUMNAS"));
+    EXPECT_EQ(l.at(4), QStringLiteral("OBSERVACIONES: UNO  DOS TRES"));
+    EXPECT_EQ(l.at(5), QStringLiteral("A B       |"));
+}
+
 TEST_F(Impresion, UnReporteCanceladoTerminaSuTrabajo)
 {
     DialogoCancelacion dialogo(imp);

@@ -4,6 +4,7 @@
 #include "platform/printing/plantilla.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -19,6 +20,19 @@ QPageLayout Diseno(bool horizontal)
 {
     return QPageLayout(QPageSize(QPageSize::Letter), horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+}
+
+// Control characters (a line break inside a value, a tab) have no letter of their own: they
+// print as blanks, never as empty boxes.
+bool EsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
+QString SinControles(const QString& texto)
+{
+    if (std::none_of(texto.begin(), texto.end(), EsControl)) return texto;
+    QString r = texto;
+    for (QChar& c : r)
+        if (EsControl(c)) c = QLatin1Char(' ');
+    return r;
 }
 
 QString AjustaAncho(const QString& texto, int ancho)
@@ -154,8 +168,9 @@ void Impresora::AbrePagina()
     if (ConCabeza()) ImprimeCabeza();
 }
 
-void Impresora::LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo)
+void Impresora::LineaAlineada(const QString& textoPedido, int alineacion, const Estilo& estilo)
 {
+    const QString texto = SinControles(textoPedido);
     // Placed in the asked letters for now; TerminaDocumento lays every head line again once the
     // width of the body is known (AcomodaCabezas).
     int inicio = 0;
@@ -267,9 +282,10 @@ void Impresora::CierraPagina()
     x_ = 0;
 }
 
-void Impresora::Agrega(const QString& texto)
+void Impresora::Agrega(const QString& textoPedido)
 {
     AsegurarPagina();
+    const QString texto = SinControles(textoPedido);
     const double cw = AnchoCaracter(estilo_);
     int inicio = 0;
     while (inicio < texto.size() && texto[inicio] == QLatin1Char(' ')) ++inicio;

@@ -32,6 +32,8 @@
 //   documents in one job sets title and headings again for each). `DefineColumnas` keeps the
 //   list of column widths for the document; it does not move anything.
 //
+// Texts: control characters (a line break or a tab inside a value) print as blanks.
+//
 // Cancelling: `Cancela()` (the cancel dialog of the forms side) sets `Cancelado`; the job goes
 // on as the report decides (reports print "** IMPRESION CANCELADA POR EL USUARIO **" and end
 // the job, which is then delivered as far as it got).
@@ -159,10 +161,10 @@ private:
     void AbrePagina();
     void CierraPagina();
     void ImprimeCabeza();
-    void LineaAlineada(const QString& texto, int alineacion, const Estilo& estilo);
+    void LineaAlineada(const QString& textoPedido, int alineacion, const Estilo& estilo);
     void ColocaCabeza(const LineaCabezaPuesta& l, double limite, bool angostar);
     void AcomodaCabezas();
-    void Agrega(const QString& texto);
+    void Agrega(const QString& textoPedido);
     void FinLinea();
     void Avisa();
 
