@@ -8,6 +8,8 @@
 #include "forma_demostracion.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -341,6 +343,25 @@ TEST_F(CamposDeForma, CasillaMarcosYPestanas)
     EXPECT_FALSE(forma->marco1->isVisible());
     EXPECT_TRUE(forma->marco2->isVisible());
     EXPECT_EQ(forma->windowTitle(), QStringLiteral("Demostración de campos"));
+}
+
+TEST(SkinDeForma, EnUnaVentanaHijaTitulaSuFormaYSusMensajes)
+{
+    QMainWindow principal;
+    principal.setWindowTitle(QStringLiteral("Provexa"));
+    auto* mdi = new QMdiArea(&principal);
+    principal.setCentralWidget(mdi);
+    auto* otra = new FormaDemostracion;  // a form opened earlier
+    otra->skin->setCaption(QStringLiteral("Otra forma"));
+    mdi->addSubWindow(otra);
+    auto* forma = new FormaDemostracion;
+    mdi->addSubWindow(forma);
+    forma->skin->setCaption(QStringLiteral("Proveedores"));
+    principal.show();
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Provexa"));
+    EXPECT_EQ(forma->parentWidget()->windowTitle(), QStringLiteral("Proveedores"));
+    EXPECT_EQ(TituloFormulario(forma->txtFecha), QStringLiteral("Proveedores"));
+    EXPECT_EQ(TituloFormulario(otra->txtFecha), QStringLiteral("Otra forma"));
 }
 
 // Catalogue keys need a database.

@@ -3,9 +3,23 @@
 #include "platform/dialogs/dialogos.h"
 
 #include <QLinearGradient>
+#include <QMdiSubWindow>
 #include <QPainter>
 
 namespace provexa::controles {
+
+namespace {
+
+// The form a widget lies on: its window, or the MDI child window that holds it inside the main
+// window (whose own title and skins are not the form's).
+QWidget* FormaDe(const QWidget* w)
+{
+    for (auto* p = const_cast<QWidget*>(w); p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
+    return nullptr;
+}
+
+}  // namespace
 
 NewSkin::NewSkin(QWidget* padre, const QString& nombre) : QWidget(padre)
 {
@@ -16,7 +30,7 @@ NewSkin::NewSkin(QWidget* padre, const QString& nombre) : QWidget(padre)
 void NewSkin::setCaption(const QString& c)
 {
     caption_ = c;
-    if (QWidget* w = window(); w && w != this) w->setWindowTitle(c);
+    if (QWidget* w = FormaDe(this); w && w != this) w->setWindowTitle(c);
     update();
 }
 
@@ -39,7 +53,7 @@ void NewSkin::paintEvent(QPaintEvent*)
 QString TituloFormulario(const QWidget* w)
 {
     if (!w) return TituloAplicacion();
-    const QWidget* ventana = w->window();
+    const QWidget* ventana = FormaDe(w);
     if (auto* skin = ventana->findChild<NewSkin*>(); skin && !skin->Caption().isEmpty()) return skin->Caption();
     if (!ventana->windowTitle().isEmpty()) return ventana->windowTitle();
     return TituloAplicacion();

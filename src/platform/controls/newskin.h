@@ -1,6 +1,7 @@
 #pragma once
-// The window skin: a title band drawn at the top of a form. Its Caption is the window's title
-// and also the title of the form's messages (TituloFormulario).
+// The window skin: a title band drawn at the top of a form. Its Caption is the form's title (its
+// window's, or its MDI child window's when the form lies in the main window) and also the title
+// of the form's messages (TituloFormulario).
 
 #include <QWidget>
 
@@ -23,8 +24,8 @@ private:
 
 using SkinForm = NewSkin;
 
-// The title for messages of the form that holds `w`: its skin's caption, else the window's
-// title, else the application's title.
+// The title for messages of the form that holds `w` (its window, or its MDI child window): its
+// skin's caption, else the form's title, else the application's title.
 QString TituloFormulario(const QWidget* w);
 
 }  // namespace provexa::controles
