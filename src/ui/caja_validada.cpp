@@ -1,5 +1,7 @@
 #include "ui/caja_validada.h"
 
+#include "platform/texto/decimal.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -22,20 +24,7 @@ double NumeroDe(QString t)
 }
 
 // Text of a number with `decimales` decimals, "," grouping when asked.
-QString FormateaNumero(double v, int decimales, bool comas)
-{
-    QString t = QString::number(std::fabs(v), 'f', decimales);
-    if (comas) {
-        const int punto = t.indexOf(QLatin1Char('.'));
-        QString entero = punto < 0 ? t : t.left(punto);
-        const QString resto = punto < 0 ? QString() : t.mid(punto);
-        for (int i = int(entero.size()) - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char(','));
-        t = entero + resto;
-    }
-    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-    if (v < 0) t.prepend(QLatin1Char('-'));
-    return t;
-}
+QString FormateaNumero(double v, int decimales, bool comas) { return TextoDecimal(v, decimales, comas); }
 
 }  // namespace
 
