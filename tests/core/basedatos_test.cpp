@@ -184,6 +184,29 @@ TEST_P(ConexionPerdida, SiReconectaYLaSentenciaTermina)
     EXPECT_EQ(dialogos.mostrados[0].botones, Botones::SiNo);
 }
 
+TEST_P(ConexionPerdida, DentroDeUnaTransaccionNadaSeConfirmaTrasReconectar)
+{
+    // The transaction died with the server process: what the caller does after the reconnection
+    // must not be committed on its own, without what came before.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {2, QStringLiteral("dos")}));
+    TerminaServidorDe(con);
+    dialogos.porOmision = Respuesta::Si;
+    EjecutaSP(con, false, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {3, QStringLiteral("tres")});
+    con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {4, QStringLiteral("cuatro")});
+    EXPECT_FALSE(con->CommitTrans());
+    EXPECT_FALSE(con->EnTransaccion());
+
+    auto otra = base->Abre();
+    auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre WHERE PAD_Clave > 1"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toInt(), 0);
+    // The connection works again for the next operation.
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {5, QStringLiteral("cinco")}));
+    EXPECT_TRUE(con->CommitTrans());
+}
+
 TEST_P(ConexionPerdida, NoTerminaEnSeguida)
 {
     TerminaServidorDe(con);

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
@@ -129,6 +130,12 @@ bool Conexion::EstaAbierta() const
 
 bool Conexion::Abre()
 {
+    nivelPerdido_ = 0;
+    return AbreSesion();
+}
+
+bool Conexion::AbreSesion()
+{
     errores_.clear();
     Cierra();
     QSqlDatabase d = QSqlDatabase::contains(nombre_)
@@ -171,7 +178,20 @@ void Conexion::Cierra()
     }
 }
 
-bool Conexion::Reabre() { return Abre(); }
+bool Conexion::Reabre()
+{
+    nivelPerdido_ = std::max(nivelPerdido_, nivelTransaccion_);
+    if (!AbreSesion()) return false;
+    if (nivelPerdido_ == 0) return true;
+    if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+        Cierra();
+        return false;
+    }
+    nivelTransaccion_ = nivelPerdido_;
+    nivelPerdido_ = 0;
+    fallaEnTransaccion_ = true;
+    return true;
+}
 
 void Conexion::RegistraError(long nativo, const QString& descripcion, long hresultado)
 {
@@ -302,6 +322,7 @@ bool Conexion::BeginTrans()
         ++nivelTransaccion_;
         return true;
     }
+    nivelPerdido_ = 0;
     errores_.clear();
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return false;
@@ -312,7 +333,10 @@ bool Conexion::BeginTrans()
 
 bool Conexion::CommitTrans()
 {
-    if (nivelTransaccion_ == 0) return false;
+    if (nivelTransaccion_ == 0) {
+        nivelPerdido_ = 0;
+        return false;
+    }
     if (nivelTransaccion_ > 1) {
         --nivelTransaccion_;
         return true;
@@ -339,7 +363,10 @@ bool Conexion::CommitTrans()
 
 bool Conexion::RollbackTrans()
 {
-    if (nivelTransaccion_ == 0) return false;
+    if (nivelTransaccion_ == 0) {
+        nivelPerdido_ = 0;
+        return false;
+    }
     nivelTransaccion_ = 0;
     fallaEnTransaccion_ = false;
     const auto errores = errores_;

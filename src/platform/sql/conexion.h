@@ -41,7 +41,10 @@ public:
     // Opens the connection (foreign keys enforced, waits on locks held by other workstations).
     bool Abre();
     void Cierra();
-    // Closes and opens again with the same data, as after a lost connection.
+    // Closes and opens again with the same data, as after a lost connection. A transaction that
+    // was open died with the old session: the new one starts a transaction already condemned,
+    // so what the caller runs next is never committed without what came before, and its
+    // CommitTrans reports the failure (RollbackTrans ends it).
     bool Reabre();
     bool EstaAbierta() const;
     int State() const { return EstaAbierta() ? 1 : 0; }
@@ -87,6 +90,7 @@ private:
     bool Falla(const QSqlError& e, bool alAbrir = false);
     RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas);
     bool Directo(const QString& sql);
+    bool AbreSesion();
 
     DatosConexion datos_;
     QString nombre_;
@@ -96,6 +100,9 @@ private:
     // A statement failed inside the open transaction and no savepoint undid it: the transaction
     // may only be rolled back (PostgreSQL would turn the COMMIT into a silent rollback).
     bool fallaEnTransaccion_ = false;
+    // Depth of a transaction lost with its session while the connection could not be reopened
+    // yet; the caller has not rolled it back.
+    int nivelPerdido_ = 0;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
