@@ -92,6 +92,32 @@ TEST_P(Conexiones, AtomicoDeshaceSoloSuParteDentroDeUnaTransaccion)
     EXPECT_EQ(claves, (QList<int>{1, 5, 7}));
 }
 
+TEST_P(Conexiones, UnProcedimientoQuePasaPorAltoSuFallaFallaIgualYConservaElError)
+{
+    // The body answers true although one of its statements failed: on both engines the call
+    // fails with the statement's own error, and only its own part is undone.
+    RegistraProcedimiento(QStringLiteral("GEN_PruebaIgnoraFalla"), [](LlamadaProcedimiento& p) {
+        p.Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, 'nueva')"), {p.Arg(0)});
+        p.Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'dup')"));
+        return true;
+    });
+    EXPECT_FALSE(EjecutaProcedimiento(*con, QStringLiteral("GEN_PruebaIgnoraFalla"), {8}));
+    EXPECT_EQ(Nativo(), nativo::kClaveDuplicada);
+    EXPECT_FALSE(con->EnTransaccion());
+
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (5, 'cinco')")));
+    EXPECT_FALSE(EjecutaProcedimiento(*con, QStringLiteral("GEN_PruebaIgnoraFalla"), {9}));
+    EXPECT_EQ(Nativo(), nativo::kClaveDuplicada);
+    EXPECT_TRUE(con->CommitTrans());
+
+    auto rs = con->Ejecuta(QStringLiteral("SELECT PAD_Clave FROM GEN_Padre ORDER BY PAD_Clave"));
+    ASSERT_TRUE(rs);
+    QList<int> claves;
+    for (; !rs->EOF_(); rs->MoveNext()) claves << rs->Campo(0).toInt();
+    EXPECT_EQ(claves, (QList<int>{1, 5}));
+}
+
 TEST_P(Conexiones, ProcedimientoRecibeSusValoresPorPosicionYDevuelveSuPrimerResultado)
 {
     RegistraProcedimiento(QStringLiteral("GEN_PruebaPosiciones"), [](LlamadaProcedimiento& p) {

@@ -377,16 +377,19 @@ bool Conexion::RollbackTrans()
 
 bool Conexion::Atomico(const std::function<bool()>& cuerpo)
 {
+    // A body that answers true although one of its statements failed has failed all the same:
+    // its part is undone and the statement's own error is what the caller gets.
     if (nivelTransaccion_ == 0) {
         if (!BeginTrans()) return false;
-        if (cuerpo()) return CommitTrans();
+        if (cuerpo() && !fallaEnTransaccion_) return CommitTrans();
         RollbackTrans();
         return false;
     }
     const QString punto = QStringLiteral("provexa_%1").arg(++puntos_);
     const bool fallaPrevia = fallaEnTransaccion_;
     if (!Directo(QStringLiteral("SAVEPOINT ") + punto)) return false;
-    if (cuerpo()) return Directo(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    if (cuerpo() && fallaEnTransaccion_ == fallaPrevia && Directo(QStringLiteral("RELEASE SAVEPOINT ") + punto))
+        return true;
     const auto errores = errores_;
     const ErrorEjecucion err = Err();
     QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
