@@ -159,6 +159,21 @@ TEST_P(Conexiones, ElGuionEjecutaTambienElUltimoLoteSinGO)
     EXPECT_EQ(rs->Campo(0).toInt(), 0);
 }
 
+TEST_P(Conexiones, LosNombresEntreCorchetesSeEncuentranComoSeEscribanSusMayusculas)
+{
+    const auto r = EjecutaGuion(*con, QStringLiteral("CREATE TABLE [Polizas Diario] ([Num Poliza] INT, Importe INT);\n"
+                                                     "GO\nINSERT INTO [POLIZAS DIARIO] ([num poliza], Importe) "
+                                                     "VALUES (7, 2)\n"));
+    ASSERT_TRUE(r.ok) << r.error.descripcion.toStdString();
+    auto rs = con->Ejecuta(QStringLiteral("SELECT [Num Poliza] FROM [Polizas Diario] WHERE Importe = ?"), {2});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(QStringLiteral("Num Poliza")).toInt(), 7);
+    // A table created without brackets, named with them.
+    rs = con->Ejecuta(QStringLiteral("SELECT [PAD_Nombre] FROM [GEN_Padre] WHERE [PAD_Clave] = ?"), {1});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(QStringLiteral("PAD_Nombre")).toString(), QStringLiteral("uno"));
+}
+
 TEST_P(Conexiones, FechasYClavesConBlancos)
 {
     Ejecuta(QStringLiteral("CREATE TABLE GEN_Fechas (FEC_Clave VARCHAR(10) PRIMARY KEY, FEC_Fecha DATETIME)"));

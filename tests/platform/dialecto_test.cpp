@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Dialecto,
     ::testing::Values(
         CasoDialecto{"SELECT * FROM [Polizas Diario]", "SELECT * FROM \"Polizas Diario\"",
-                     "SELECT * FROM \"Polizas Diario\""},
+                     "SELECT * FROM \"polizas diario\""},
         CasoDialecto{"SELECT TOP 5 a FROM t ORDER BY a;", "SELECT a FROM t ORDER BY a LIMIT 5",
                      "SELECT a FROM t ORDER BY a LIMIT 5"},
         CasoDialecto{"SELECT DISTINCT TOP 1 a FROM t", "SELECT DISTINCT a FROM t LIMIT 1",

@@ -6,11 +6,23 @@
 namespace provexa::sql {
 namespace {
 
-// A piece of the statement: either quoted text (left alone) or plain SQL.
+// A piece of the statement: either quoted text (left alone) or plain SQL. A [bracket]
+// identifier is kept as written until the engine is known.
 struct Trozo {
     QString texto;
     bool citado;
+    bool corchete = false;
 };
+
+// SQL Server and SQLite match identifiers without regard to case, and PostgreSQL folds the
+// unquoted ones to lower case: a bracket name folded the same way is found however a statement
+// spells it ("[POLIZAS DIARIO]", "[Polizas Diario]", "[GEN_Empresa]" of an unquoted table).
+QString IdentificadorCitado(const QString& corchete, Motor motor)
+{
+    QString nombre = corchete.mid(1, corchete.size() - 2);
+    if (motor == Motor::PostgreSQL) nombre = nombre.toLower();
+    return QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
 
 std::vector<Trozo> Trocea(const QString& sql)
 {
@@ -47,8 +59,7 @@ std::vector<Trozo> Trocea(const QString& sql)
             const int j = sql.indexOf(QLatin1Char(']'), i + 1);
             if (j > 0) {
                 if (!actual.isEmpty()) trozos.push_back({actual, false}), actual.clear();
-                const QString nombre = sql.mid(i + 1, j - i - 1).replace(QLatin1Char('"'), QLatin1String("\"\""));
-                trozos.push_back({QLatin1Char('"') + nombre + QLatin1Char('"'), true});
+                trozos.push_back({sql.mid(i, j - i + 1), true, true});
                 i = j + 1;
                 continue;
             }
@@ -168,6 +179,7 @@ QString AdaptaSQL(const QString& sql, Motor motor)
     QString limite;
     bool primero = true;
     for (auto& t : trozos) {
+        if (t.corchete) t.texto = IdentificadorCitado(t.texto, motor);
         if (t.citado) continue;
         if (primero) {
             const auto m = top.match(t.texto);
