@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/sql/guion.h"
 #include "platform/sql/procedimientos.h"
 #include "support/base_prueba.h"
@@ -224,6 +228,26 @@ TEST_P(Conexiones, LaHoraDelServidorSeGuardaEnSegundosEnteros)
     rs = con->Ejecuta(QStringLiteral("SELECT MOM_Clave FROM GEN_Momento WHERE MOM_Fecha = ?"), {momento});
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_P(Conexiones, LaHoraDelServidorEsLaHoraLocal)
+{
+    // A workstation (and a server) in Mexico, six hours behind universal time.
+    const QByteArray zonaPrevia = qgetenv("TZ");
+    qputenv("TZ", "America/Mexico_City");
+    tzset();
+    if (EsPostgres()) Ejecuta(QStringLiteral("SET TIME ZONE 'America/Mexico_City'"));
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Momento (MOM_Clave INT PRIMARY KEY, MOM_Fecha DATETIME, "
+                           "MOM_Alta DATETIME DEFAULT GETDATE())"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Momento (MOM_Clave, MOM_Fecha) VALUES (1, GETDATE())"));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    auto rs = con->Ejecuta(QStringLiteral("SELECT MOM_Fecha, MOM_Alta FROM GEN_Momento"));
+    if (zonaPrevia.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zonaPrevia);
+    tzset();
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_LE(std::abs(rs->Campo(0).toDateTime().secsTo(ahora)), 120) << rs->Campo(0).toString().toStdString();
+    EXPECT_LE(std::abs(rs->Campo(1).toDateTime().secsTo(ahora)), 120) << rs->Campo(1).toString().toStdString();
 }
 
 TEST_P(Conexiones, UnCambioDeEsquemaNoDejaSentenciasPreparadasViejas)

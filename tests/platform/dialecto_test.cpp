@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT 'TOP 3 [x] GETDATE()' FROM t WHERE b LIKE ?",
                      "SELECT 'TOP 3 [x] GETDATE()' FROM t WHERE b ILIKE ?"},
         CasoDialecto{"SELECT ISNULL(a,0), LEN(b), GETDATE() FROM t WHERE c NOT LIKE 'x%'",
-                     "SELECT COALESCE(a,0), LENGTH(b), CURRENT_TIMESTAMP FROM t WHERE c NOT LIKE 'x%'",
+                     "SELECT COALESCE(a,0), LENGTH(b), (datetime('now', 'localtime')) FROM t WHERE c NOT LIKE 'x%'",
                      "SELECT COALESCE(a,0), LENGTH(b), CURRENT_TIMESTAMP FROM t WHERE c NOT ILIKE 'x%'"},
         CasoDialecto{"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, f DATETIME, b BIT, m MONEY, i IMAGE)",
                      "CREATE TABLE t (id INTEGER PRIMARY KEY, f DATETIME, b BIT, m NUMERIC(18,4), i BLOB)",

@@ -98,6 +98,18 @@ const std::vector<Sustitucion>& Comunes()
     return s;
 }
 
+const std::vector<Sustitucion>& SoloSQLite()
+{
+    static const std::vector<Sustitucion> s = {
+        // SQLite's CURRENT_TIMESTAMP is universal time; the server's clock of a company database
+        // is the local one (an evening save in Mexico must not be dated the next day). In
+        // brackets, so it also stands as a column default.
+        {QRegularExpression(QStringLiteral("\\bGETDATE\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("(datetime('now', 'localtime'))")},
+    };
+    return s;
+}
+
 const std::vector<Sustitucion>& SoloPostgres()
 {
     static const std::vector<Sustitucion> s = {
@@ -189,6 +201,7 @@ QString AdaptaSQL(const QString& sql, Motor motor)
             }
         }
         primero = false;
+        if (motor == Motor::SQLite) Aplica(t.texto, SoloSQLite());
         Aplica(t.texto, Comunes());
         if (motor == Motor::PostgreSQL) Aplica(t.texto, SoloPostgres());
         if (esDdl) Aplica(t.texto, motor == Motor::PostgreSQL ? TiposPostgres() : TiposSQLite());
