@@ -92,6 +92,28 @@ TEST_F(Inicio, LaSecuenciaDejaElFondoYElSelectorYCierraElSplash)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_F(Inicio, UnaTeclaDuranteLaSecuenciaCierraElSplashYLaSecuenciaSigue)
+{
+    int pausas = 0;
+    const auto pausa = [&] {
+        if (++pausas == 2) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("frmSplash") && w->isVisible()) QTest::keyClick(w, Qt::Key_Space);
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Main(QLocale(QStringLiteral("es_MX")), pausa));
+    EXPECT_EQ(pausas, 5);  // the remaining texts still take their pauses
+    QApplication::processEvents();
+    auto* fondo = FrmInicioSesion::Actual();
+    ASSERT_NE(fondo, nullptr);
+    EXPECT_TRUE(fondo->isVisible());
+    ASSERT_NE(fondo->Selector(), nullptr);
+    EXPECT_TRUE(fondo->Selector()->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
+}
+
 TEST_F(Inicio, UnaTeclaCierraElSplashYDetieneLaAnimacion)
 {
     auto* splash = new frmSplash;
