@@ -104,7 +104,8 @@ const std::vector<Sustitucion>& SoloSQLite()
         // SQLite's CURRENT_TIMESTAMP is universal time; the server's clock of a company database
         // is the local one (an evening save in Mexico must not be dated the next day). In
         // brackets, so it also stands as a column default.
-        {QRegularExpression(QStringLiteral("\\bGETDATE\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
+        {QRegularExpression(QStringLiteral("\\bGETDATE\\s*\\(\\s*\\)|\\bCURRENT_TIMESTAMP\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("(datetime('now', 'localtime'))")},
     };
     return s;
