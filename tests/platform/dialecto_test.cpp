@@ -27,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT * FROM \"polizas diario\""},
         CasoDialecto{"SELECT TOP 5 a FROM t ORDER BY a;", "SELECT a FROM t ORDER BY a LIMIT 5",
                      "SELECT a FROM t ORDER BY a LIMIT 5"},
+        CasoDialecto{"SELECT TOP 2 a FROM t; -- los dos primeros\n", "SELECT a FROM t LIMIT 2",
+                     "SELECT a FROM t LIMIT 2"},
         CasoDialecto{"SELECT DISTINCT TOP 1 a FROM t", "SELECT DISTINCT a FROM t LIMIT 1",
                      "SELECT DISTINCT a FROM t LIMIT 1"},
         // Quoted text is never touched, brackets inside it included.

@@ -207,6 +207,12 @@ QString AdaptaSQL(const QString& sql, Motor motor)
         if (motor == Motor::PostgreSQL) Aplica(t.texto, SoloPostgres());
         if (esDdl) Aplica(t.texto, motor == Motor::PostgreSQL ? TiposPostgres() : TiposSQLite());
     }
+    if (!limite.isEmpty()) {
+        // The limit goes at the very end: a trailing comment would swallow it.
+        while (!trozos.empty() && (trozos.back().texto.trimmed().isEmpty() ||
+                                   (trozos.back().citado && trozos.back().texto.startsWith(QLatin1String("--")))))
+            trozos.pop_back();
+    }
     QString r;
     for (const auto& t : trozos) r += t.texto;
     if (!limite.isEmpty()) {
