@@ -78,6 +78,12 @@ QString CarpetaDeArchivo(const QString& ruta)
     return i < 0 ? QString() : ruta.left(i + 1);
 }
 
+QString CarpetaDeRuta(const QString& ruta)
+{
+    const int i = UltimoSeparador(ruta);
+    return i < 0 ? ruta : ruta.left(i);
+}
+
 QString ArchivoDeRuta(const QString& ruta)
 {
     const int i = UltimoSeparador(ruta);

@@ -25,6 +25,13 @@ QString CarpetaDeArchivo(const QString& ruta);
 // The part after the last separator (the whole text when there is none).
 QString ArchivoDeRuta(const QString& ruta);
 
+// The part before the last separator, without it (the whole text when there is none):
+// "C:\A\B.BAK" gives "C:\A".
+QString CarpetaDeRuta(const QString& ruta);
+// The part after the last separator (the whole text when there is none); the same as
+// ArchivoDeRuta, by the name the maintenance windows use.
+inline QString NombreArchivoDeRuta(const QString& ruta) { return ArchivoDeRuta(ruta); }
+
 // The path with every "\" turned into "/".
 QString NormalizaSeparadores(const QString& ruta);
 

@@ -245,3 +245,14 @@ TEST(Grid, CeldaExcedeLongitudSegunElTipoDeColumna)
     editor->setText(QStringLiteral("1234"));
     EXPECT_TRUE(CeldaExcedeLongitud(&g, 1));
 }
+
+TEST(Formas, MuestraFormaCentradaGuardaElContextoSoloCuandoEsMayorQueCero)
+{
+    QDialog conContexto, sinContexto;
+    MuestraFormaCentrada(&conContexto, 7);
+    MuestraFormaCentrada(&sinContexto, 0);
+    EXPECT_EQ(conContexto.property("VUPSI").toLongLong(), 7);
+    EXPECT_FALSE(sinContexto.property("VUPSI").isValid());
+    EXPECT_TRUE(conContexto.isVisible());
+    EXPECT_TRUE(sinContexto.isVisible());
+}

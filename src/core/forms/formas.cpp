@@ -68,6 +68,12 @@ void MuestraFormaCentrada(QWidget* forma)
     forma->activateWindow();
 }
 
+void MuestraFormaCentrada(QWidget* forma, long contexto)
+{
+    if (forma && contexto > 0) forma->setProperty("VUPSI", qlonglong(contexto));
+    MuestraFormaCentrada(forma);
+}
+
 bool FormaCargada(const QString& nombre)
 {
     if (nombre.isEmpty()) return false;

@@ -26,6 +26,9 @@ QWidget* AreaClienteVentanaPrincipal();
 void CentraForma(QWidget* forma);
 // The same, then shows the form modeless and brings it to the front.
 void MuestraFormaCentrada(QWidget* forma);
+// As above; a context value above 0 is first stored in the form's property "VUPSI" (the value
+// the form reads to know from where it was opened).
+void MuestraFormaCentrada(QWidget* forma, long contexto);
 
 // True when a form (a window, or a form held inside the main window) with that object name is
 // loaded, shown or hidden; compared without regard to case.

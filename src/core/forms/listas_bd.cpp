@@ -1,0 +1,38 @@
+#include "core/forms/listas_bd.h"
+
+#include "core/servidor_bd.h"
+#include "platform/dialogs/dialogos.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace provexa {
+
+bool ListaBasesDatos(const ConexionRef& con, QComboBox* combo, bool incluirSistema, bool soloAccesibles)
+{
+    if (!combo) return false;
+    bool ok = false;
+    const QStringList nombres = NombresBasesDatos(con, incluirSistema, soloAccesibles, &ok);
+    if (!ok) {
+        QString descripcion;
+        if (con && !con->Errors().isEmpty()) descripcion = con->Errors().constFirst().descripcion;
+        else if (!con) descripcion = QStringLiteral("No hay conexión con el servidor.");
+        Mensaje(descripcion, Icono::Critico);
+        return false;
+    }
+    for (const QString& n : nombres) {
+        combo->addItem(n);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool ExisteEnCombo(const QString& texto, const QComboBox* combo)
+{
+    if (!combo) return false;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == texto) return true;
+    return false;
+}
+
+}  // namespace provexa
