@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/forms/codigo_barras.h"
 #include "core/forms/formas.h"
 #include "core/forms/grid.h"
 #include "core/forms/teclado.h"
+#include "core/lineas_impresion.h"
 #include "core/teclas.h"
 
 using namespace provexa;
@@ -255,4 +257,18 @@ TEST(Formas, MuestraFormaCentradaGuardaElContextoSoloCuandoEsMayorQueCero)
     EXPECT_FALSE(sinContexto.property("VUPSI").isValid());
     EXPECT_TRUE(conContexto.isVisible());
     EXPECT_TRUE(sinContexto.isVisible());
+}
+
+TEST(Formas, CodigoDeBarrasEnUnaCajaDeImagenALaAlturaDeLaCaja)
+{
+    QLabel caja;
+    caja.setContentsMargins(0, 0, 0, 0);
+    caja.resize(10, 80);
+    ImprimeCodigoBarras(QStringLiteral("a1"), &caja);
+    const QImage esperado = ImprimeCodigoBarras(QStringLiteral("A1"), 80);
+    const QPixmap dibujo = caja.pixmap();
+    ASSERT_FALSE(dibujo.isNull());
+    EXPECT_EQ(dibujo.toImage().convertToFormat(esperado.format()), esperado);
+    EXPECT_EQ(caja.width(), esperado.width());
+    ImprimeCodigoBarras(QStringLiteral("A1"), nullptr);  // no box: nothing happens
 }
