@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 
 #include "core/forms/listas_bd.h"
 #include "core/rutas.h"
@@ -103,6 +105,16 @@ TEST_P(ServidorBD, EstacionesConectadasUnaVezCadaUna)
     EXPECT_TRUE(lineas.contains(QStringLiteral("\n ESTACIONPRUEBA2"))) << lineas.toStdString();
 }
 
+TEST_P(ServidorBD, LaEstacionSeNombraEnElServidor)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL";
+    auto rs = con->Ejecuta(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    QString estacion = QSysInfo::machineHostName();
+    estacion.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
+    EXPECT_EQ(rs->Campo(0).toString(), estacion.left(63));
+}
+
 PROVEXA_INSTANCIA_MOTORES(ServidorBD);
 
 TEST(Rutas, CarpetaYNombreDeArchivoDeUnaRuta)
@@ -114,3 +126,4 @@ TEST(Rutas, CarpetaYNombreDeArchivoDeUnaRuta)
 }
 
 }  // namespace
+

@@ -3,7 +3,9 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
@@ -152,7 +154,11 @@ bool Conexion::AbreSesion()
         d.setDatabaseName(datos_.base);
         d.setUserName(datos_.usuario);
         d.setPassword(datos_.contrasena);
+        // The server lists connected workstations by this name.
+        QString estacion = QSysInfo::machineHostName();
+        estacion.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
         QString opciones = QStringLiteral("connect_timeout=5");
+        if (!estacion.isEmpty()) opciones += QStringLiteral(";application_name=") + estacion.left(63);
         if (!datos_.opciones.isEmpty()) opciones += QLatin1Char(';') + datos_.opciones;
         d.setConnectOptions(opciones);
     }
