@@ -29,6 +29,20 @@ int TamanoDeclarado(const QString& tipo)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+int EscalaDeclarada(const QString& tipo)
+{
+    static const QRegularExpression re(QStringLiteral("\\(\\s*\\d+\\s*,\\s*(\\d+)"));
+    const auto m = re.match(tipo);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+bool EsNumeroExacto(const QString& tipo)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(numeric|decimal)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(tipo).hasMatch();
+}
+
 bool LeeSQLite(sql::Conexion& con, const QString& tabla, EsquemaTabla& e)
 {
     const auto rs = con.Ejecuta(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
@@ -36,8 +50,19 @@ bool LeeSQLite(sql::Conexion& con, const QString& tabla, EsquemaTabla& e)
     std::vector<std::pair<int, QString>> llave;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString tipo = rs->Campo(QStringLiteral("type")).toString();
-        e.columnas.push_back({rs->Campo(QStringLiteral("name")).toString(), TipoDeColumna(tipo), TamanoDeclarado(tipo)});
+        ColumnaEsquema c;
+        c.nombre = rs->Campo(QStringLiteral("name")).toString();
+        c.tipo = TipoDeColumna(tipo);
+        c.tamano = TamanoDeclarado(tipo);
+        c.tipoDeclarado = tipo;
+        if (EsNumeroExacto(tipo)) {
+            c.precision = c.tamano;
+            c.escala = EscalaDeclarada(tipo);
+        }
         const int pk = rs->Campo(QStringLiteral("pk")).toInt();
+        // SQLite lets a key column other than the row id hold Null; no key of ours ever does.
+        c.admiteNulo = rs->Campo(QStringLiteral("notnull")).toInt() == 0 && pk == 0;
+        e.columnas.push_back(c);
         if (pk > 0) llave.emplace_back(pk, e.columnas.back().nombre);
     }
     std::sort(llave.begin(), llave.end());
@@ -50,7 +75,8 @@ bool LeePostgreSQL(sql::Conexion& con, const QString& tabla, EsquemaTabla& e)
 {
     const QString nombre = tabla.toLower();
     const auto rs = con.Ejecuta(QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
-                                               "numeric_precision FROM information_schema.columns WHERE "
+                                               "numeric_precision, numeric_scale, is_nullable "
+                                               "FROM information_schema.columns WHERE "
                                                "table_schema = current_schema() AND table_name = ? "
                                                "ORDER BY ordinal_position"),
                                 {nombre});
@@ -58,7 +84,18 @@ bool LeePostgreSQL(sql::Conexion& con, const QString& tabla, EsquemaTabla& e)
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString tipo = rs->Campo(QStringLiteral("data_type")).toString();
         const int tamano = rs->Campo(QStringLiteral("character_maximum_length")).toInt();
-        e.columnas.push_back({rs->Campo(QStringLiteral("column_name")).toString(), TipoDeColumna(tipo), tamano});
+        ColumnaEsquema c;
+        c.nombre = rs->Campo(QStringLiteral("column_name")).toString();
+        c.tipo = TipoDeColumna(tipo);
+        c.tamano = tamano;
+        c.tipoDeclarado = tipo;
+        if (EsNumeroExacto(tipo)) {
+            c.precision = rs->Campo(QStringLiteral("numeric_precision")).toInt();
+            c.escala = rs->Campo(QStringLiteral("numeric_scale")).toInt();
+        }
+        c.admiteNulo = rs->Campo(QStringLiteral("is_nullable")).toString().compare(QLatin1String("YES"),
+                                                                                   Qt::CaseInsensitive) == 0;
+        e.columnas.push_back(c);
     }
     const auto pk = con.Ejecuta(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c "
                                                "JOIN information_schema.key_column_usage k ON "
@@ -86,6 +123,22 @@ bool LeeEsquemaTabla(sql::Conexion& con, const QString& tabla, EsquemaTabla& esq
         return false;
     }
     return con.motor() == sql::Motor::SQLite ? LeeSQLite(con, tabla, esquema) : LeePostgreSQL(con, tabla, esquema);
+}
+
+bool LeeTablas(sql::Conexion& con, QStringList& tablas, bool vistas)
+{
+    tablas.clear();
+    const auto rs =
+        con.motor() == sql::Motor::SQLite
+            ? con.Ejecuta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
+                                         "ESCAPE '\\' ORDER BY name"),
+                          {vistas ? QStringLiteral("view") : QStringLiteral("table")})
+            : con.Ejecuta(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                         "table_schema = current_schema() AND table_type = ? ORDER BY table_name"),
+                          {vistas ? QStringLiteral("VIEW") : QStringLiteral("BASE TABLE")});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) tablas << rs->Campo(0).toString();
+    return true;
 }
 
 }  // namespace provexa
