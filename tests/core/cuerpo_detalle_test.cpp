@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
-        Ejecuta(GuionDocumentoInventario());
+        Ejecuta(GuionDocumentoInventario(EsPostgres()));
         Ejecuta(QStringLiteral("INSERT INTO INV_Producto VALUES (1, 'P1', 'Tornillo  ', 'PZA');"
                                "INSERT INTO INV_Producto VALUES (1, 'P2', 'Tuerca', 'PZA');"
                                "INSERT INTO INV_TipoEntradaSalida VALUES (1, 2, 'Donación', 'E');"

@@ -1,14 +1,22 @@
 #pragma once
 // A small stock-document fixture: other entries and exits with their lines, a product
-// catalogue and an entry/exit type catalogue keyed by company and type.
+// catalogue and an entry/exit type catalogue keyed by company and type. The installed schema
+// has tables of the same names with other columns and keys: they are dropped first (on
+// PostgreSQL with what depends on them), so the fixture stands alone whether or not the
+// schema was installed.
 
 #include <QString>
 
 namespace provexa::pruebas {
 
-inline QString GuionDocumentoInventario()
+inline QString GuionDocumentoInventario(bool postgres)
 {
-    return QStringLiteral(
+    QString guion;
+    for (const char* tabla :
+         {"INV_DetalleEntradaSalida", "INV_CuerpoEntradaSalida", "INV_TipoEntradaSalida", "INV_Producto"})
+        guion += QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(tabla) +
+                 (postgres ? QStringLiteral(" CASCADE;") : QStringLiteral(";"));
+    return guion + QStringLiteral(
         "CREATE TABLE INV_Producto (EMP_Clave SMALLINT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
         "PRD_Descripcion VARCHAR(60), PRD_Unidad VARCHAR(10), PRIMARY KEY (EMP_Clave, PRD_Codigo));"
         "CREATE TABLE INV_TipoEntradaSalida (EMP_Clave SMALLINT NOT NULL, TES_Clave INT NOT NULL, "
