@@ -59,7 +59,10 @@ CREATE TABLE GEN_Empresa (
 GO
 
 CREATE TABLE GEN_Empresa_Parametros (
-    -- Operating parameters, one row per company.
+    -- Operating parameters, one row per company. The keys of a warehouse
+    -- (PAR_AlmacenEntregaDirecta, PAR_CONEntregarEn), an origin or destination (PAR_CONUsarEn)
+    -- and an asset group (PAR_GrupoVehiculos) live in tables created after this one and hold 0
+    -- for "none", so they carry no reference.
     PAR_ClaveEmpresa SMALLINT NOT NULL PRIMARY KEY,
     PAR_ModificarPartida BIT NOT NULL DEFAULT 1,
     PAR_NombreAlmacenista VARCHAR(100) NOT NULL DEFAULT '',
