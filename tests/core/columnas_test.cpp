@@ -37,6 +37,9 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
+        // A table of its own under the installed table's name.
+        Ejecuta(EsPostgres() ? QStringLiteral("DROP TABLE INV_TipoEntradaSalida CASCADE")
+                             : QStringLiteral("DROP TABLE INV_TipoEntradaSalida"));
         Ejecuta(QStringLiteral("CREATE TABLE INV_TipoEntradaSalida (TES_Clave INT PRIMARY KEY, TES_Tipo VARCHAR(1), "
                                "TES_Descripcion VARCHAR(40), TES_Alta DATETIME)"));
     }
