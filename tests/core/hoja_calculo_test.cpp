@@ -172,6 +172,8 @@ TEST(HojaCalculo, ElLibroGuardadoConservaCeldasCombinadasBordesYFormatos)
     EXPECT_DOUBLE_EQ(l.celdas.at(QStringLiteral("B3")).valor.toDouble(), -20);
     EXPECT_TRUE(l.Fuente(QStringLiteral("B3")).contains(QStringLiteral("i")));
     EXPECT_EQ(l.celdas.at(QStringLiteral("B4")).formula, QStringLiteral("SUM(B2:B3)"));
+    // Stored with its result, which programs that do not compute on opening show.
+    EXPECT_DOUBLE_EQ(l.celdas.at(QStringLiteral("B4")).valor.toDouble(), 1214.5);
     EXPECT_EQ(l.textos.at(l.celdas.at(QStringLiteral("C2")).valor.toInt()), QStringLiteral("0012"));
     for (const char* ref : {"B2", "B3", "B4"}) EXPECT_EQ(l.Formato(QLatin1String(ref)), QStringLiteral("#,###,##0.00")) << ref;
 

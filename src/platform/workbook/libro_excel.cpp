@@ -1,5 +1,9 @@
 #include "platform/workbook/libro_excel.h"
 
+#include "platform/log.h"
+#include "platform/workbook/evaluador_formulas.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -374,8 +378,17 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
         return it.value();
     };
 
+    // Each formula is stored with its result, so a program that shows the stored results
+    // (LibreOffice, as installed) shows the same as one that computes them again on opening.
+    // A formula whose result cannot be computed here keeps the writer's 0; they are listed
+    // in the program log, once for the workbook.
+    const QDateTime ahora = QDateTime::currentDateTime();
+    QStringList sinResultado;
+    int cuentaSinResultado = 0;
+
     for (size_t i = 0; i < hojas_.size(); ++i) {
         const HojaExcel& h = *hojas_[i];
+        const EvaluadorFormulas resultados(h, ahora);
         lxw_worksheet* hoja = workbook_add_worksheet(libro, h.Nombre().toUtf8().constData());
         if (!hoja) {
             workbook_close(libro);
@@ -399,7 +412,22 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
             switch (celda.tipo) {
             case Celda::Tipo::Numero: worksheet_write_number(hoja, fila, col, celda.numero, f); break;
             case Celda::Tipo::Texto: worksheet_write_string(hoja, fila, col, celda.texto.toUtf8().constData(), f); break;
-            case Celda::Tipo::Formula: worksheet_write_formula(hoja, fila, col, celda.texto.toUtf8().constData(), f); break;
+            case Celda::Tipo::Formula: {
+                const QByteArray formula = celda.texto.toUtf8();
+                const ValorFormula r = resultados.Resultado(pos.first, pos.second);
+                if (r.tipo == ValorFormula::Tipo::Numero) {
+                    worksheet_write_formula_num(hoja, fila, col, formula.constData(), f, r.numero);
+                } else if (r.tipo == ValorFormula::Tipo::Texto) {
+                    worksheet_write_formula_str(hoja, fila, col, formula.constData(), f, r.texto.toUtf8().constData());
+                } else {
+                    worksheet_write_formula(hoja, fila, col, formula.constData(), f);
+                    if (++cuentaSinResultado <= 10)
+                        sinResultado << QStringLiteral("%1!%2%3 %4 (%5)")
+                                            .arg(h.Nombre(), LetraColumna(pos.second), QString::number(pos.first + 1),
+                                                 celda.texto, r.motivo);
+                }
+                break;
+            }
             case Celda::Tipo::Vacia: worksheet_write_blank(hoja, fila, col, f); break;
             }
         }
@@ -429,6 +457,12 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
         QFile::remove(temporal);
         if (error) *error = QStringLiteral("No se pudo guardar el libro ") + ruta;
         return false;
+    }
+    if (cuentaSinResultado > 0) {
+        EscribeLog(QStringLiteral("Libro %1: %2 fórmula(s) guardada(s) sin su resultado; la hoja de cálculo "
+                                  "deberá calcularlas al abrirlo: %3%4")
+                       .arg(ruta, QString::number(cuentaSinResultado), sinResultado.join(QStringLiteral("; ")),
+                            cuentaSinResultado > sinResultado.size() ? QStringLiteral("; ...") : QString()));
     }
     return true;
 }
