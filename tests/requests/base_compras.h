@@ -17,10 +17,26 @@ protected:
     {
         PruebaNucleo::SetUp();
         if (HasFatalFailure()) return;
-        Inserta(QStringLiteral("GEN_Producto"),
-                {{QStringLiteral("PRD_Codigo"), QStringLiteral("P-001")}, {QStringLiteral("PRD_Descripcion"), QStringLiteral("Papel bond")}});
-        Inserta(QStringLiteral("GEN_Producto"),
-                {{QStringLiteral("PRD_Codigo"), QStringLiteral("P-002")}, {QStringLiteral("PRD_Descripcion"), QStringLiteral("Tóner")}});
+        // What a product names: genre, grouper and taxes 0 (none), line 1 with its sub-line,
+        // unit 1 and currency 1.
+        Inserta(QStringLiteral("GEN_TipoProducto"), {{QStringLiteral("TIP_Clave"), 0}});
+        Inserta(QStringLiteral("GEN_AgrupadorProducto"), {{QStringLiteral("AGP_Clave"), 0}});
+        Inserta(QStringLiteral("GEN_TipoImpuesto"), {{QStringLiteral("TII_Clave"), 0}});
+        Inserta(QStringLiteral("GEN_TipoMoneda"), {{QStringLiteral("TIM_Clave"), 1}});
+        Inserta(QStringLiteral("GEN_Unidad"), {{QStringLiteral("UNI_Clave"), 1}});
+        Inserta(QStringLiteral("GEN_Linea"), {{QStringLiteral("LIN_Clave"), 1}});
+        const Valores nivel = {{QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1}};
+        Inserta(QStringLiteral("GEN_SubLinea"), nivel);
+        Inserta(QStringLiteral("GEN_SubSubLinea"), {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}});
+        Inserta(QStringLiteral("GEN_SubSubSubLinea"),
+                {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0}});
+        for (const auto& [codigo, descripcion] : {std::pair{"P-001", "Papel bond"}, std::pair{"P-002", "Tóner"}})
+            Inserta(QStringLiteral("GEN_Producto"),
+                    {{QStringLiteral("PRD_Codigo"), QString::fromUtf8(codigo)},
+                     {QStringLiteral("PRD_Descripcion"), QString::fromUtf8(descripcion)},
+                     nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0},
+                     {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
+                     {QStringLiteral("TII_Clave"), 0}, {QStringLiteral("TIM_Clave"), 1}});
         Inserta(QStringLiteral("GEN_Proveedor"),
                 {{QStringLiteral("PRO_Clave"), 1}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Papelera del Norte")}});
         Inserta(QStringLiteral("GEN_Proveedor"),
