@@ -228,7 +228,10 @@ CREATE TABLE GEN_Producto (
     -- PRD_Clave is an internal number that imports leave at 0. A classification level the
     -- product does not use holds key 0 of that level under its parents. The usual supplier
     -- lives in INV_ProveedorProducto. Keys of genre, taxes, currency and grouper hold 0 for
-    -- "none" (the catalogues' reserved rows).
+    -- "none" (the catalogues' reserved rows). The product procedure declares its codes and
+    -- texts as fixed-width text and PRD_Clave as a 16-bit number: here the texts vary in width
+    -- (stored right-trimmed, as every key) and PRD_Clave is INT, as wide as the product count
+    -- it numbers may grow.
     PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY,
     PRD_Clave INT NOT NULL DEFAULT 0,
     PRD_Descripcion VARCHAR(100) NOT NULL,
@@ -279,7 +282,8 @@ CREATE TABLE GEN_Producto (
 GO
 
 CREATE TABLE INV_ProveedorProducto (
-    -- The suppliers of each product (supplier 0, the reserved row, when none is known).
+    -- The suppliers of each product (supplier 0, the reserved row, when none is known). The
+    -- product record names the product and supplier columns; the product import adds a remark.
     PRD_Codigo VARCHAR(24) NOT NULL REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE,
     PRO_Clave INT NOT NULL REFERENCES GEN_Proveedor (PRO_Clave) DEFERRABLE INITIALLY IMMEDIATE,
     PRP_Observacion VARCHAR(100) NULL,
