@@ -150,7 +150,7 @@ CREATE TABLE COM_FormaPagoCuadroAsignacion (
     -- what the procedure receives: the line number (PAG_Consecutivo), the amount per period
     -- (PAG_ImportePeriodo) and the request's total (PAG_Total).
     SMSC_Consecutivo INT NOT NULL,
-    PAG_Consecutivo SMALLINT NOT NULL,
+    PAG_Consecutivo INT NOT NULL,
     PAG_FormaPago SMALLINT NULL,
     PAG_PorcAnticipo NUMERIC(18,4) NULL,
     PAG_ImporteAnticipo NUMERIC(18,4) NULL,

@@ -74,7 +74,7 @@ CREATE TABLE COM_FormaPagoCotizacion (
     SMSC_ConsecCOM INT NOT NULL,
     SCOC_Grupo INT NOT NULL,
     SCOC_Numero INT NOT NULL,
-    PAG_Consecutivo SMALLINT NOT NULL,
+    PAG_Consecutivo INT NOT NULL,
     PAG_FormaPago SMALLINT NULL,
     PAG_PorcAnticipo NUMERIC(18,4) NULL,
     PAG_ImporteAnticipo NUMERIC(18,4) NULL,
@@ -245,14 +245,15 @@ GO
 
 CREATE TABLE COM_OrdenCompraPagada (
     -- Paid marks of an order, written only by COM_DefineOCPagada. The live mark of an order is
-    -- its newest row whose PAG_Estatus is not 'C' ('T' paid in full, 'P' partly paid).
+    -- its newest row whose PAG_Estatus is not 'C' ('T' paid in full, 'P' partly paid). The
+    -- journal-entry type is as wide as the payouts that pass theirs.
     PAG_FolioOC INT NOT NULL
         REFERENCES COM_OrdenCOMPRA (SMSC_FolioORC) DEFERRABLE INITIALLY IMMEDIATE,
     PAG_Consecutivo INT NOT NULL,
     PAG_Estatus VARCHAR(1) NULL,
     PAG_Total NUMERIC(18,4) NULL,
     PAG_Poliza INT NULL,
-    PAG_Tipo VARCHAR(1) NULL,
+    PAG_Tipo VARCHAR(5) NULL,
     PAG_Fecha DATETIME NULL,
     PRIMARY KEY (PAG_FolioOC, PAG_Consecutivo)
 );
