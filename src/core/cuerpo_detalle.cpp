@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "core/basedatos.h"
+#include "core/folios.h"
 #include "core/lectura_interna.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -396,7 +397,6 @@ void cCuerpoDetalle::Restaura()
         cCampo& c = cuerpo_[i];
         c.ValorActual = c.tipo == kTipoNumerico ? QVariant(0) : QVariant(QString());
     }
-    nuevo_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,6 +767,9 @@ bool cCuerpoDetalle::InsertaCuerpo()
 
 bool cCuerpoDetalle::AsignaFolioNuevo()
 {
+    // One workstation at a time chooses a new folio of this kind of document, until its save
+    // ends: the highest folio it reads is final, so the one it takes is free.
+    if (!BloqueaEleccionFolio(*con_, TablaCuerpo)) return false;
     cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
     // The highest folio among the documents that share the other key columns.
     QStringList otras;

@@ -71,14 +71,16 @@ public:
     bool Fin(const CondicionSQL& FiltroSQL = {});
     bool UltimoDocumento(const CondicionSQL& FiltroSQL, const QString& CampoFecha, const QString& CampoFormato);
 
-    // Empties the detail and sets header values to 0 (numeric) or "" (others); the document
-    // is then a new one.
+    // Empties the detail and sets header values to 0 (numeric) or "" (others). The mark of a
+    // new document is left as it is.
     void Restaura();
 
-    // A new document (after Restaura, before its first save) is inserted with the folio in its
-    // folio field when that is still free, else with the highest folio plus one under the other
-    // key columns, taken inside the saving transaction; the folio used is written back into the
-    // header field and the rows. A loaded or saved document is updated in place.
+    // A document the host marks as new is inserted with the folio in its folio field when that
+    // is still free, else with the highest folio plus one under the other key columns, chosen
+    // inside the saving transaction one workstation at a time; the folio used is written back
+    // into the header field and the rows. Any other document (loaded, saved, or filled by the
+    // host with the key of the document to write) is saved as an update of the row of the key
+    // it holds, inserted only when no such row exists. Loading or saving clears the mark.
     bool DocumentoNuevo() const { return nuevo_; }
     void EstableceDocumentoNuevo(bool nuevo) { nuevo_ = nuevo; }
 
@@ -145,7 +147,7 @@ private:
     QString sqlUpdate_, sqlInsertCuerpo_;
     cCampo campoBlanco_;
     bool inicializado_ = false;
-    bool nuevo_ = true;
+    bool nuevo_ = false;
     bool reintentar_ = false;
 };
 

@@ -7,6 +7,9 @@ namespace provexa {
 namespace {
 
 constexpr int kMaxIntentosReserva = 50;
+// First key of the advisory locks that serialise folio choices; the second is the hash of the
+// document kind. Keeps them apart from any other use of advisory locks on the server.
+constexpr int kClaseBloqueoFolio = 0x50564678;
 
 QString NombreEstacion() { return gNombreComputadora.left(30); }
 
@@ -65,6 +68,21 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
         if (!duplicado) return false;
     }
     return false;
+}
+
+bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento)
+{
+    if (!con.EnTransaccion()) {
+        con.LimpiaErrores();
+        con.RegistraError(sql::nativo::kErrorGeneral,
+                          QStringLiteral("El folio nuevo se elige dentro de la transacción que guarda el documento."),
+                          sql::hresult::kErroresEnComando);
+        return false;
+    }
+    // SQLite: the transaction began with BEGIN IMMEDIATE and holds the only write lock.
+    if (con.motor() == sql::Motor::SQLite) return true;
+    return con.Ejecuta(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
+                       {kClaseBloqueoFolio, tipoDocumento.trimmed().toLower()}) != nullptr;
 }
 
 }  // namespace provexa

@@ -28,4 +28,16 @@ constexpr long kOrdenEnergia = 10;
 bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 
+// Serialises the choice of a new folio for one kind of document among all workstations, from
+// this call until the caller's transaction on `con` ends. Every save that chooses new folios of
+// the same kind (name it by its header table, "COM_SolicMaterialC") calls it inside its saving
+// transaction before reading the highest folio: while it holds the turn it sees every folio
+// saved before and no one else chooses, so the folio it takes is free and its save never fails
+// because another workstation took it. The unique key of the table stays the guard. Call it
+// before the save's other writes, so no workstation waits for the turn while holding rows
+// another one needs. On PostgreSQL an advisory lock of the transaction; on SQLite the saving
+// transaction already holds the database's write lock. Waits as long as another holds it;
+// false (errors on the connection) outside a transaction or when the wait failed.
+bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento);
+
 }  // namespace provexa

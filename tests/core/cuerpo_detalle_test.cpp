@@ -1,6 +1,8 @@
 #include "core/cuerpo_detalle.h"
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "base_nucleo.h"
 #include "documento_fixture.h"
@@ -25,10 +27,11 @@ void Prepara(cCuerpoDetalle& d, const ConexionRef& c)
     d.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"), QStringLiteral("INV_TipoEntradaSalida"));
 }
 
-// A new document of company 1, format 1 with `lineas` lines of product P1.
+// A document of company 1, format 1 with `lineas` lines of product P1, marked new.
 void NuevoDocumento(cCuerpoDetalle& d, int folio, int lineas, const QVariant& fecha = QStringLiteral("20180315"))
 {
     d.Restaura();
+    d.EstableceDocumentoNuevo(true);
     d.Campo(QStringLiteral("EMP_Clave"))->ValorActual = 1;
     d.Campo(QStringLiteral("FOR_Clave"))->ValorActual = 1;
     d.Campo(QStringLiteral("CES_Folio"))->ValorActual = folio;
@@ -80,6 +83,51 @@ protected:
         }
     }
     int Folio() { return doc.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(); }
+    // `estaciones` workstations, each with its own connection in its own thread, save
+    // `porEstacion` new documents each, all proposing folio 1.
+    void GuardanALaVez(int estaciones, int porEstacion)
+    {
+        std::atomic<int> fallas{0};
+        auto estacion = [&] {
+            auto propia = std::make_shared<sql::Conexion>(base->Datos());
+            if (!propia->Abre()) {
+                ++fallas;
+                return;
+            }
+            {
+                cCuerpoDetalle d;
+                d.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+                d.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+                if (!d.INICIALIZA(propia)) {
+                    ++fallas;
+                    return;
+                }
+                d.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+                d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+                for (int i = 0; i < porEstacion; ++i) {
+                    NuevoDocumento(d, 1, 3);
+                    if (!d.ActualizaDocumento()) ++fallas;
+                }
+            }
+            propia->Cierra();
+        };
+        std::vector<std::thread> hilos;
+        for (int i = 0; i < estaciones; ++i) hilos.emplace_back(estacion);
+        for (auto& h : hilos) h.join();
+        const int total = estaciones * porEstacion;
+        EXPECT_EQ(fallas.load(), 0);
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), total);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), total);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), total);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), total * 3);
+        // No line without its header.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida d WHERE NOT EXISTS (SELECT 1 "
+                                       "FROM INV_CuerpoEntradaSalida c WHERE c.EMP_Clave = d.EMP_Clave AND "
+                                       "c.FOR_Clave = d.FOR_Clave AND c.CES_Folio = d.CES_Folio)"))
+                      .toInt(),
+                  0);
+    }
     long Ultimo() { return codigos.empty() ? -1 : codigos.back(); }
 
     cCuerpoDetalle doc;
@@ -318,6 +366,57 @@ TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(Documento, LaClaveTecleadaTrasRestauraActualizaSuDocumento)
+{
+    Documentos({3});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = 'orig'"));
+    // The host clears the screen and the user types the key of the existing document 3.
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    for (bool antesCargado : {true, false}) {
+        SCOPED_TRACE(antesCargado ? "tras cargar" : "sin cargar");
+        cCuerpoDetalle otro;
+        cCuerpoDetalle& d = antesCargado ? doc : otro;
+        if (!antesCargado) Prepara(otro, con);
+        d.Restaura();
+        EXPECT_FALSE(d.DocumentoNuevo());
+        d.Campo(QStringLiteral("EMP_Clave"))->ValorActual = 1;
+        d.Campo(QStringLiteral("FOR_Clave"))->ValorActual = 1;
+        d.Campo(QStringLiteral("CES_Folio"))->ValorActual = 3;
+        d.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = antesCargado ? QStringLiteral("uno") : QStringLiteral("dos");
+        d.AgregaDetalle(QStringLiteral("Row0"));
+        d.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("EMP_Clave"), 1);
+        d.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("FOR_Clave"), 1);
+        d.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("DES_Consecutivo"), 0);
+        d.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("PRD_Codigo"), QStringLiteral("P2"));
+        ASSERT_TRUE(d.ActualizaDocumento());
+        EXPECT_EQ(d.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(), 3);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 3")).toString(),
+                  antesCargado ? QStringLiteral("uno") : QStringLiteral("dos"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 1);
+    }
+
+    // A key not stored yet is inserted as it is, without choosing another folio.
+    doc.Restaura();
+    doc.Campo(QStringLiteral("EMP_Clave"))->ValorActual = 1;
+    doc.Campo(QStringLiteral("FOR_Clave"))->ValorActual = 1;
+    doc.Campo(QStringLiteral("CES_Folio"))->ValorActual = 20;
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Folio(), 20);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 20")).toInt(), 1);
+
+    // Marked new by the host, the same typed folio 3 is a document of its own with the next
+    // free folio; the existing one stays as it was. Saving clears the mark.
+    NuevoDocumento(doc, 3, 1);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Folio(), 21);
+    EXPECT_FALSE(doc.DocumentoNuevo());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 3")).toString(),
+              QStringLiteral("dos"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 3);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_P(Documento, CancelarEscribeBEnElEstatus)
 {
     Documentos({3});
@@ -353,42 +452,14 @@ TEST_P(Documento, ConflictoDeReferenciaDeshaceTodoConSuMensaje)
 
 TEST_P(Documento, DosEstacionesGuardandoALaVezObtienenFoliosDistintos)
 {
-    constexpr int kPorEstacion = 15;
-    std::atomic<int> fallas{0};
-    auto estacion = [&] {
-        // Each workstation opens, uses and closes its own connection in its own thread.
-        auto propia = std::make_shared<sql::Conexion>(base->Datos());
-        if (!propia->Abre()) {
-            ++fallas;
-            return;
-        }
-        {
-            cCuerpoDetalle d;
-            d.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
-            d.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
-            if (!d.INICIALIZA(propia)) {
-                ++fallas;
-                return;
-            }
-            d.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
-            d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
-            for (int i = 0; i < kPorEstacion; ++i) {
-                // Both propose the same folio: the second to save gets the next free one.
-                NuevoDocumento(d, 1, 3);
-                if (!d.ActualizaDocumento()) ++fallas;
-            }
-        }
-        propia->Cierra();
-    };
-    std::thread a(estacion), b(estacion);
-    a.join();
-    b.join();
-    EXPECT_EQ(fallas.load(), 0);
-    EXPECT_TRUE(dialogos.mostrados.empty());
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), 2 * kPorEstacion);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2 * kPorEstacion * 3);
+    GuardanALaVez(2, 15);
+}
+
+TEST_P(Documento, MuchasEstacionesGuardandoALaVezNingunaFalla)
+{
+    // Sixteen workstations proposing the same folio at once: every save gets a folio of its
+    // own, none fails because the others took folios meanwhile.
+    GuardanALaVez(16, 100);
 }
 
 PROVEXA_INSTANCIA_MOTORES(Documento);

@@ -1,5 +1,9 @@
 #include "core/folios.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "base_nucleo.h"
 
 using namespace provexa;
@@ -85,6 +89,42 @@ TEST_P(Folios, SinConexionFallaYDejaElFolioPropuesto)
     QString campo;
     EXPECT_FALSE(ReservaFolio(campo, true, 15, 2));
     EXPECT_EQ(campo, QStringLiteral("15"));
+}
+
+TEST_P(Folios, LaEleccionDeUnFolioNuevoEsperaElTurnoDeOtraEstacion)
+{
+    const QString tipo = QStringLiteral("INV_CuerpoEntradaSalida");
+    // Outside a transaction there is no save to hold the turn for.
+    EXPECT_FALSE(BloqueaEleccionFolio(*con, tipo));
+    EXPECT_FALSE(con->Errors().isEmpty());
+
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(BloqueaEleccionFolio(*con, tipo));
+    // Another workstation asking for the turn of the same kind (however it spells it), in its
+    // own saving transaction, waits until this save ends, then gets it.
+    auto otraEstacion = [this](const QString& suTipo, std::atomic<int>& resultado) {
+        auto c = std::make_shared<sql::Conexion>(base->Datos());
+        int r = 0;
+        if (c->Abre() && c->BeginTrans()) {
+            r = BloqueaEleccionFolio(*c, suTipo) ? 1 : 0;
+            c->RollbackTrans();
+        }
+        c->Cierra();
+        resultado = r + 1;
+    };
+    std::atomic<int> mismo{0};
+    std::thread espera(otraEstacion, QStringLiteral(" inv_cuerpoentradasalida "), std::ref(mismo));
+    if (EsPostgres()) {
+        // Another kind of document has a turn of its own. (SQLite has one writer at a time.)
+        std::atomic<int> otro{0};
+        std::thread(otraEstacion, QStringLiteral("COM_SolicMaterialC"), std::ref(otro)).join();
+        EXPECT_EQ(otro.load(), 2);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(mismo.load(), 0);
+    EXPECT_TRUE(con->CommitTrans());
+    espera.join();
+    EXPECT_EQ(mismo.load(), 2);
 }
 
 PROVEXA_INSTANCIA_MOTORES(Folios);
