@@ -632,6 +632,21 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
     return true;
 }
 
+bool cCuerpoDetalle::CargaRenglonesDelCuerpo(const CondicionSQL& FiltroSQL)
+{
+    // The lines of a document are those under its header's whole key, the same the save
+    // deletes and writes again: a filter that leaves out a key column must not bring in the
+    // lines of other headers with the same folio.
+    CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+    if (llave.Vacia()) {
+        // A header table without a primary key: the filter and the folio of the header loaded.
+        const cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
+        llave = CondicionSQL(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"),
+                             FiltroSQL.valores + QVariantList{qint64(folio ? NumeroDe(folio->ValorActual) : 0)});
+    }
+    return CargaDetalle(llave.texto, llave.valores);
+}
+
 bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
 {
     if (!Listo()) return false;
@@ -644,8 +659,7 @@ bool cCuerpoDetalle::Buscar(const CondicionSQL& FiltroSQL)
     }
     CopiaCuerpo(rs);
     for (int intento = 0;; ++intento) {
-        if (CargaDetalle(FiltroSQL.Vacia() ? QString() : Parentesis(FiltroSQL), FiltroSQL.valores))
-            break;
+        if (CargaRenglonesDelCuerpo(FiltroSQL)) break;
         long nativo = 0;
         reintentar_ = false;
         ManejaErrorBD(con_, reintentar_, nativo);
@@ -688,10 +702,8 @@ bool cCuerpoDetalle::CargaVecino(const CondicionSQL& FiltroSQL, const char* comp
         Avisa(codigoNinguno);
         return true;
     }
-    const qint64 n = qint64(NumeroDe(rs->Campo(CampoFOLIOCuerpo)));
     CopiaCuerpo(rs);
-    if (!CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ?"), FiltroSQL.valores + QVariantList{n}))
-        return false;
+    if (!CargaRenglonesDelCuerpo(FiltroSQL)) return false;
     nuevo_ = false;
     Avisa(1);
     return true;
@@ -730,10 +742,7 @@ bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QStrin
         return true;
     }
     CopiaCuerpo(rs);
-    const QVariantList llaveDetalle{u->Campo(1), u->Campo(2), u->Campo(0)};
-    if (!CargaDetalle(FiltroY(FiltroSQL) + CampoFOLIOCuerpo + QStringLiteral(" = ? AND ") + CampoFormato +
-                          QStringLiteral(" = ? AND ") + CampoFecha + QStringLiteral(" = ?"),
-                      FiltroSQL.valores + llaveDetalle)) {
+    if (!CargaRenglonesDelCuerpo(FiltroSQL)) {
         ManejaErrorBD(con_);
         return false;
     }

@@ -115,6 +115,8 @@ private:
     RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);
     // Loads the detail rows that meet the condition (no WHERE word; empty for all).
     bool CargaDetalle(const QString& condicion, const QVariantList& valores);
+    // Loads the detail rows of the header just copied into the fields.
+    bool CargaRenglonesDelCuerpo(const CondicionSQL& FiltroSQL);
     void CopiaCuerpo(const RecordsetRef& rs);
     void Avisa(long codigo) { emit DatosNuevos(codigo); }
     // Descriptions of the reference field `columna` in each of the given records, one query

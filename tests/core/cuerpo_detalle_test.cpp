@@ -1,6 +1,7 @@
 #include "core/cuerpo_detalle.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -63,7 +64,8 @@ protected:
         Prepara(doc, con);
         QObject::connect(&doc, &cCuerpoDetalle::DatosNuevos, [this](long c) { codigos.push_back(c); });
     }
-    void Documentos(std::initializer_list<int> folios, int formato = 1)
+    // Headers of company 1 with two lines each (order values `primerRenglon` and the next).
+    void Documentos(std::initializer_list<int> folios, int formato = 1, int primerRenglon = 6)
     {
         for (int f : folios) {
             Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, CES_Fecha, "
@@ -76,7 +78,7 @@ protected:
                                        "'2018-03-%6 00:00:00')")
                             .arg(formato)
                             .arg(f)
-                            .arg(r + 6)
+                            .arg(r + primerRenglon)
                             .arg(r ? QStringLiteral("P2") : QStringLiteral("P1"))
                             .arg(f * 10 + r)
                             .arg(f, 2, 10, QLatin1Char('0')));
@@ -225,6 +227,40 @@ TEST_P(Documento, BuscarCargaCamposRenglonesYDescripciones)
     doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("PRD_Codigo"), QStringLiteral("P1 "));
     EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("ROW0"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, LosRenglonesSonLosDeLaLlaveCompletaDelEncabezadoCargado)
+{
+    // Folio 5 under two formats; a user bound to no warehouse searches without the format.
+    Documentos({5});
+    Documentos({5}, 2, 8);
+    const CondicionSQL sinFormato(QStringLiteral("EMP_Clave = ? AND CES_Folio = ?"), {1, 5});
+    const CondicionSQL empresa(QStringLiteral("EMP_Clave = ?"), {1});
+    const std::pair<const char*, std::function<bool()>> cargas[] = {
+        {"Buscar", [&] { return doc.Buscar(sinFormato); }},
+        {"Inicio", [&] { return doc.Inicio(empresa); }},
+        {"Fin", [&] { return doc.Fin(empresa); }},
+        {"Siguiente", [&] { doc.Restaura(); return doc.Siguiente(empresa); }},
+        {"UltimoDocumento",
+         [&] { return doc.UltimoDocumento(empresa, QStringLiteral("CES_Fecha"), QStringLiteral("FOR_Clave")); }},
+    };
+    for (const auto& [nombre, carga] : cargas) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(carga());
+        ASSERT_EQ(Ultimo(), 1);
+        EXPECT_EQ(Folio(), 5);
+        const int formato = doc.Campo(QStringLiteral("FOR_Clave"))->ValorActual.toInt();
+        ASSERT_EQ(doc.CountDetalle(), 2);
+        for (const QString& k : doc.ClavesDetalle())
+            EXPECT_EQ(doc.GetCampoDetalle(k, QStringLiteral("FOR_Clave"))->ValorActual.toInt(), formato);
+    }
+    // Saving what was loaded leaves each header with its own lines.
+    ASSERT_TRUE(doc.Buscar(sinFormato));
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    for (int formato : {1, 2})
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE FOR_Clave = ?"), {formato}).toInt(), 2)
+            << formato;
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(Documento, UnaDescripcionQueNoSePuedeLeerNoImpideCargar)
