@@ -94,6 +94,30 @@ QString TextoLlave(int tipo, const QVariant& v)
     }
 }
 
+// The kind of a catalogue's key column; the field's own kind when the catalogue's is none of
+// the known ones.
+int TipoLlave(const EsquemaTabla& catalogo, const QString& columna, int tipoCampo)
+{
+    for (const ColumnaEsquema& c : catalogo.columnas)
+        if (c.nombre.compare(columna, Qt::CaseInsensitive) == 0) return c.tipo == kTipoOtro ? tipoCampo : c.tipo;
+    return tipoCampo;
+}
+
+// A key value bound and compared as a column of kind `tipo` holds it: a text field holding
+// "01" finds the numeric key 1, as the database itself does.
+QVariant ValorLlaveComo(const QVariant& v, int tipo)
+{
+    bool ok = true;
+    switch (tipo) {
+    case kTipoNumerico: return ValorEnlazable(NumeroDe(v));
+    case kTipoFecha: return FechaParaEnlazar(v, ok);
+    case kTipoTexto:
+        if (v.isNull()) return QVariant();
+        return v.typeId() == QMetaType::QString ? v : QVariant(TextoValor(v));
+    default: return v;
+    }
+}
+
 QString TextoOrden(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -136,13 +160,13 @@ cCuerpoDetalle::cCuerpoDetalle(QObject* padre) : QObject(padre)
 
 cCuerpoDetalle::~cCuerpoDetalle() = default;
 
-bool cCuerpoDetalle::Falla(const QString& texto)
+bool cCuerpoDetalle::Falla(const QString& texto, long nativo, long hresultado)
 {
     if (con_) {
         con_->LimpiaErrores();
-        con_->RegistraError(sql::nativo::kErrorGeneral, texto, sql::hresult::kErroresEnComando);
+        con_->RegistraError(nativo, texto, hresultado);
     } else {
-        sql::Err().Raise(sql::hresult::kErroresEnComando, texto);
+        sql::Err().Raise(hresultado, texto);
     }
     return false;
 }
@@ -189,8 +213,8 @@ bool cCuerpoDetalle::INICIALIZA(const ConexionRef& conexion)
         ManejaErrorBD(con_);
         return false;
     }
-    llaves_.insert(TablaCuerpo.toLower(), esquemaCuerpo_.llavePrimaria);
-    llaves_.insert(TablaDetalle.toLower(), esquemaDetalle_.llavePrimaria);
+    esquemas_.insert(TablaCuerpo.toLower(), esquemaCuerpo_);
+    esquemas_.insert(TablaDetalle.toLower(), esquemaDetalle_);
 
     QStringList columnas, marcas, sets, llave;
     const QStringList& pk = esquemaCuerpo_.llavePrimaria;
@@ -260,17 +284,21 @@ cCampo* cCuerpoDetalle::Registro(const QString& nombre)
     return c;
 }
 
-const QStringList& cCuerpoDetalle::LlavePrimaria(const QString& tabla)
+const EsquemaTabla* cCuerpoDetalle::Esquema(const QString& tabla)
 {
     const QString clave = tabla.toLower();
-    auto it = llaves_.find(clave);
-    if (it != llaves_.end()) return *it;
+    auto it = esquemas_.constFind(clave);
+    if (it != esquemas_.constEnd()) return &*it;
     EsquemaTabla e;
-    if (!con_ || !LeeEsquemaTabla(*con_, tabla, e)) {
-        static const QStringList vacia;
-        return vacia;  // not remembered: a later look may succeed
-    }
-    return *llaves_.insert(clave, e.llavePrimaria);
+    if (!con_ || !LeeEsquemaTabla(*con_, tabla, e)) return nullptr;  // not remembered: a later look may succeed
+    return &*esquemas_.insert(clave, std::move(e));
+}
+
+const QStringList& cCuerpoDetalle::LlavePrimaria(const QString& tabla)
+{
+    static const QStringList vacia;
+    const EsquemaTabla* e = Esquema(tabla);
+    return e ? e->llavePrimaria : vacia;
 }
 
 CondicionSQL cCuerpoDetalle::CondicionReferencia(const QString& tabla, const ColeccionCampos& campos)
@@ -406,7 +434,7 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
 {
     if (registros.empty()) return true;
     const cCampo* modelo = registros.front()->Busca(columna);
-    if (!modelo || !modelo->FK) return true;
+    if (!modelo || !modelo->FK || modelo->CampoRef.isEmpty()) return true;
     const QString tabla = modelo->TablaRef, ref = modelo->CampoRef, ref2 = modelo->CampoRef2;
     auto limpia = [&](ColeccionCampos* r) {
         if (cCampo* c = r->Busca(columna)) {
@@ -414,16 +442,34 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
             c->Descripcion2.clear();
         }
     };
+    // The key columns of the catalogue present as fields of the record.
+    std::vector<const cCampo*> llave;
+    std::vector<int> tipos;
     const bool nombresValidos = sql::EsIdentificador(tabla) && sql::EsIdentificador(ref) &&
                                 (ref2.isEmpty() || sql::EsIdentificador(ref2)) && sql::EsIdentificador(modelo->Nombre);
-    // The key columns of the catalogue present as fields of the record, with their kinds.
-    std::vector<const cCampo*> llave;
-    if (nombresValidos)
-        for (const QString& k : LlavePrimaria(tabla))
-            if (const cCampo* c = registros.front()->Busca(k); c && c->tipo != kTipoOtro) llave.push_back(c);
+    const EsquemaTabla* catalogo = nombresValidos ? Esquema(tabla) : nullptr;
+    if (!nombresValidos)
+        Falla(QStringLiteral("Referencia a un catálogo con un nombre no válido: %1.%2").arg(tabla, ref));
+    else if (!catalogo)
+        ;  // the catalogue could not be read: its errors are on the connection
+    else if (!catalogo->existe)
+        Falla(QStringLiteral("No existe la tabla %1.").arg(tabla), sql::nativo::kObjetoInexistente,
+              sql::hresult::kObjetoInexistente);
+    else {
+        for (const QString& k : catalogo->llavePrimaria) {
+            const cCampo* c = registros.front()->Busca(k);
+            if (!c || c->tipo == kTipoOtro) continue;
+            llave.push_back(c);
+            tipos.push_back(TipoLlave(*catalogo, k, c->tipo));
+        }
+        if (llave.empty())
+            Falla(QStringLiteral("Las columnas llave de %1 no están en el documento.").arg(tabla));
+    }
     if (llave.empty()) {
         for (ColeccionCampos* r : registros) limpia(r);
-        return true;
+        ManejaErrorBD(con_);
+        sql::Err().Clear();
+        return false;
     }
     // Records grouped by their key values: each distinct key is asked for once. The records
     // share one column layout, so key fields are reached by position.
@@ -444,9 +490,8 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
         QVariantList valores;
         for (int i = 0; i < nLlave; ++i) {
             const cCampo& c = (*r)[posiciones[size_t(i)]];
-            bool ok = true;
-            const QVariant v = c.tipo == kTipoNumerico ? ValorEnlazable(NumeroDe(c.ValorActual)) : ValorParaEnlazar(c, ok);
-            texto += TextoLlave(c.tipo, v);
+            const QVariant v = ValorLlaveComo(c.ValorActual, tipos[size_t(i)]);
+            texto += TextoLlave(tipos[size_t(i)], v);
             texto += QLatin1Char('\x1f');
             valores << v;
         }
@@ -513,7 +558,7 @@ bool cCuerpoDetalle::CargaDescripciones(const std::vector<ColeccionCampos*>& reg
         for (; !rs->EOF_(); rs->MoveNext()) {
             QString texto;
             for (int i = 0; i < nLlave; ++i) {
-                texto += TextoLlave(llave[size_t(i)]->tipo, rs->Campo(i));
+                texto += TextoLlave(tipos[size_t(i)], rs->Campo(i));
                 texto += QLatin1Char('\x1f');
             }
             const auto it = porLlave.constFind(texto);
@@ -577,12 +622,24 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
     // key: one statement for the whole document.
     const int ref = refDetalle_.clave.isEmpty() || refDetalle_.descripcion.isEmpty() ? -1
                                                                                     : plantilla_.Posicion(refDetalle_.clave);
+    // The join needs the catalogue's key columns of the same kinds as the line's fields; else
+    // (or when the catalogue cannot be used) the descriptions are looked up after the rows.
     QStringList union_;
+    const EsquemaTabla* catalogo = nullptr;
     if (ref >= 0 && sql::EsIdentificador(refDetalle_.tabla) && sql::EsIdentificador(refDetalle_.descripcion) &&
         (refDetalle_.descripcion2.isEmpty() || sql::EsIdentificador(refDetalle_.descripcion2)))
-        for (const QString& k : LlavePrimaria(refDetalle_.tabla))
-            if (const cCampo* c = plantilla_.Busca(k); c && c->tipo != kTipoOtro)
-                union_ << QStringLiteral("r.") + k + QStringLiteral(" = x.") + c->Nombre;
+        catalogo = Esquema(refDetalle_.tabla);
+    if (catalogo && catalogo->existe) {
+        for (const QString& k : catalogo->llavePrimaria) {
+            const cCampo* c = plantilla_.Busca(k);
+            if (!c || c->tipo == kTipoOtro) continue;
+            if (TipoLlave(*catalogo, k, c->tipo) != c->tipo) {
+                union_.clear();
+                break;
+            }
+            union_ << QStringLiteral("r.") + k + QStringLiteral(" = x.") + c->Nombre;
+        }
+    }
     const QString sencillo =
         QStringLiteral("SELECT * FROM ") + TablaDetalle + donde + QStringLiteral(" ORDER BY ") + CampoORDENDetalle;
     QString texto;
@@ -628,6 +685,13 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
             c.Descripcion = d1 >= 0 ? fila[d1].toString().trimmed() : QString();
             c.Descripcion2 = d2 >= 0 ? fila[d2].toString().trimmed() : QString();
         }
+    }
+    if (ref >= 0 && union_.isEmpty() && !filas_.empty()) {
+        // A failed look-up has been reported; the rows stay loaded.
+        std::vector<ColeccionCampos*> registros;
+        registros.reserve(filas_.size());
+        for (const auto& f : filas_) registros.push_back(&f->campos);
+        CargaDescripciones(registros, refDetalle_.clave);
     }
     return true;
 }

@@ -122,6 +122,9 @@ private:
     // Descriptions of the reference field `columna` in each of the given records, one query
     // per batch of records.
     bool CargaDescripciones(const std::vector<ColeccionCampos*>& registros, const QString& columna);
+    // The schema of a table, read once; nullptr when it could not be read (errors on the
+    // connection). A table that does not exist reads as `existe` false.
+    const EsquemaTabla* Esquema(const QString& tabla);
     const QStringList& LlavePrimaria(const QString& tabla);
     bool IntentaGuardar();
     bool AsignaFolioNuevo();
@@ -130,7 +133,9 @@ private:
     void ReportaFalla();
     bool IntentaCancelar(const QString& campoEstatus);
     bool PreparaValores(ColeccionCampos& campos);
-    bool Falla(const QString& texto);
+    // Records a failure of the engine as the database would have; always false.
+    bool Falla(const QString& texto, long nativo = sql::nativo::kErrorGeneral,
+               long hresultado = sql::hresult::kErroresEnComando);
     bool Listo();
     // Loads the first header in folio order (descending when asked) that the filter leaves,
     // after or before the current folio when `comparacion` is " > ?" or " < ?", with its rows;
@@ -145,7 +150,7 @@ private:
     std::vector<std::unique_ptr<Fila>> filas_;
     QHash<QString, Fila*> indiceFilas_;
     ReferenciaDetalle refDetalle_;
-    QHash<QString, QStringList> llaves_;
+    QHash<QString, EsquemaTabla> esquemas_;
     QString sqlUpdate_, sqlInsertCuerpo_;
     cCampo campoBlanco_;
     bool inicializado_ = false;

@@ -295,6 +295,69 @@ TEST_P(Documento, UnaDescripcionQueNoSePuedeLeerNoImpideCargar)
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
 }
 
+TEST_P(Documento, DescripcionDeUnCatalogoConLlaveDeOtroTipo)
+{
+    // Numeric catalogue keys referred to from text columns holding "01".
+    Ejecuta(QStringLiteral("CREATE TABLE CAT_Motivo (CES_Observaciones INT PRIMARY KEY, MOT_Nombre VARCHAR(20));"
+                           "INSERT INTO CAT_Motivo VALUES (1, 'Reposición');"
+                           "CREATE TABLE CAT_Clave (PRD_Codigo INT PRIMARY KEY, CLA_Nombre VARCHAR(20));"
+                           "INSERT INTO CAT_Clave VALUES (1, 'Clave uno');"
+                           "INSERT INTO INV_Producto VALUES (1, '01', 'Uno', 'PZA')"));
+    Documentos({3});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = '01';"
+                           "UPDATE INV_DetalleEntradaSalida SET PRD_Codigo = '01'"));
+    cCuerpoDetalle d;
+    d.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+    d.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+    d.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("CLA_Nombre"), QStringLiteral("CAT_Clave"));
+    ASSERT_TRUE(d.INICIALIZA(con));
+    d.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+    d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+    d.RelacionaFK(QStringLiteral("CES_Observaciones"), QStringLiteral("MOT_Nombre"), QStringLiteral("CAT_Motivo"));
+    ASSERT_TRUE(d.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    EXPECT_EQ(d.Campo(QStringLiteral("CES_Observaciones"))->Descripcion, QStringLiteral("Reposición"));
+    ASSERT_EQ(d.CountDetalle(), 2);
+    for (const QString& k : d.ClavesDetalle())
+        EXPECT_EQ(d.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Clave uno")) << k.toStdString();
+    // Typed in a line, "001" is the same key.
+    d.SetCampoDetalle(QStringLiteral("ROW6"), QStringLiteral("PRD_Codigo"), QStringLiteral("2"));
+    EXPECT_EQ(d.GetCampoDetalle(QStringLiteral("ROW6"), QStringLiteral("PRD_Codigo"))->Descripcion, QString());
+    d.SetCampoDetalle(QStringLiteral("ROW6"), QStringLiteral("PRD_Codigo"), QStringLiteral("001"));
+    EXPECT_EQ(d.GetCampoDetalle(QStringLiteral("ROW6"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Clave uno"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_P(Documento, UnCatalogoMalNombradoSeReportaYElDocumentoCarga)
+{
+    Documentos({3});
+    // Header reference.
+    doc.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"), QStringLiteral("INV_NoExiste"));
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    EXPECT_EQ(Ultimo(), 1);
+    EXPECT_EQ(doc.CountDetalle(), 2);
+    EXPECT_EQ(doc.Campo(QStringLiteral("TES_Clave"))->Descripcion, QString());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("INV_NoExiste"))) << dialogos.mostrados[0].texto.toStdString();
+
+    // Detail reference: on loading, and on setting a line's key.
+    dialogos.Limpia();
+    cCuerpoDetalle otro;
+    otro.TablaCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+    otro.TablaDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+    otro.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("INV_NoExiste"));
+    ASSERT_TRUE(otro.INICIALIZA(con));
+    otro.CampoFOLIOCuerpo = QStringLiteral("CES_Folio");
+    otro.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+    ASSERT_TRUE(otro.Fin(kFiltro));
+    EXPECT_EQ(otro.CountDetalle(), 2);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+    otro.SetCampoDetalle(QStringLiteral("ROW6"), QStringLiteral("PRD_Codigo"), QStringLiteral("P2"));
+    EXPECT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(sql::Err().Number, 0);
+}
+
 TEST_P(Documento, CondicionDeReferenciaPorLlaveCompuestaConFechas)
 {
     Ejecuta(QStringLiteral("CREATE TABLE GEN_Tarifa (EMP_Clave SMALLINT NOT NULL, TAR_Codigo VARCHAR(5) NOT NULL, "
