@@ -263,25 +263,29 @@ void cCuerpoDetalle::RelacionaFKDetalle(const QString& CampoClave, const QString
     }
 }
 
+cCampo* cCuerpoDetalle::CampoBlanco()
+{
+    campoBlanco_ = cCampo();
+    campoBlanco_.CampoNoExiste = true;
+    return &campoBlanco_;
+}
+
 cCampo* cCuerpoDetalle::Campo(const QString& nombre)
 {
     cCampo* c = cuerpo_.Busca(nombre);
-    if (!c) sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(nombre));
-    return c;
+    return c ? c : CampoBlanco();
 }
 
 cCampo* cCuerpoDetalle::Campo(int posicion)
 {
     if (posicion >= 1 && posicion <= cuerpo_.Count()) return &cuerpo_[posicion - 1];
-    sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(posicion));
-    return nullptr;
+    return CampoBlanco();
 }
 
 cCampo* cCuerpoDetalle::Registro(const QString& nombre)
 {
     cCampo* c = plantilla_.Busca(nombre);
-    if (!c) sql::Err().Raise(3265, QStringLiteral("No se encontró el elemento en la colección: %1").arg(nombre));
-    return c;
+    return c ? c : CampoBlanco();
 }
 
 const EsquemaTabla* cCuerpoDetalle::Esquema(const QString& tabla)
@@ -396,9 +400,7 @@ cCampo* cCuerpoDetalle::GetCampoDetalle(const QString& RegKey, const QString& Fi
 {
     if (ColeccionCampos* f = FilaPorClave(RegKey))
         if (cCampo* c = f->Busca(FieldName)) return c;
-    campoBlanco_ = cCampo();
-    campoBlanco_.CampoNoExiste = true;
-    return &campoBlanco_;
+    return CampoBlanco();
 }
 
 void cCuerpoDetalle::SetCampoDetalle(const QString& RegKey, const QString& FieldName, const QVariant& valor)

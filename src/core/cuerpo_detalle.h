@@ -45,11 +45,11 @@ public:
     void RelacionaFKDetalle(const QString& CampoClave, const QString& CampoDescripcion,
                             const QString& TablaReferencia, const QString& CampoDescripcion2 = {});
 
-    // Header field by column name (or position from 1); nullptr, with the error in Err(), for
-    // a column the header does not have.
+    // Header field by column name (or position from 1); for a column the header does not have,
+    // a blank field with CampoNoExiste true (what is written into it is lost).
     cCampo* Campo(const QString& nombre);
     cCampo* Campo(int posicion);
-    // Field of the detail template.
+    // Field of the detail template; the blank field, likewise, for a missing column.
     cCampo* Registro(const QString& nombre);
 
     // Detail rows, keyed "Row" + number (any case).
@@ -110,6 +110,8 @@ private:
     };
 
     ColeccionCampos* FilaPorClave(const QString& clave) const;
+    // The blank field handed back for a row or column that does not exist, emptied afresh.
+    cCampo* CampoBlanco();
     Fila* NuevaFila(const QString& clave);
     void Reclave(const QString& de, const QString& a);
     RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);

@@ -206,7 +206,6 @@ TEST_P(Documento, BuscarCargaCamposRenglonesYDescripciones)
     EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row6"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
     EXPECT_TRUE(doc.GetCampoDetalle(QStringLiteral("Row9"), QStringLiteral("PRD_Codigo"))->CampoNoExiste);
     EXPECT_TRUE(doc.GetCampoDetalle(QStringLiteral("Row6"), QStringLiteral("XX"))->CampoNoExiste);
-    EXPECT_EQ(doc.Campo(QStringLiteral("NoExiste")), nullptr);
 
     // A header without lines, whose type is missing from the catalogue: no description lingers.
     ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND CES_Folio = ?"), {1, 9})));
@@ -227,6 +226,30 @@ TEST_P(Documento, BuscarCargaCamposRenglonesYDescripciones)
     doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("PRD_Codigo"), QStringLiteral("P1 "));
     EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("ROW0"), QStringLiteral("PRD_Codigo"))->Descripcion, QStringLiteral("Tornillo"));
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, UnaColumnaInexistenteDaUnCampoEnBlancoMarcado)
+{
+    const std::pair<const char*, std::function<cCampo*()>> casos[] = {
+        {"Campo por nombre", [&] { return doc.Campo(QStringLiteral("NoExiste")); }},
+        {"Campo en la posición 0", [&] { return doc.Campo(0); }},
+        {"Campo tras la última", [&] { return doc.Campo(99); }},
+        {"Registro", [&] { return doc.Registro(QStringLiteral("NoExiste")); }},
+    };
+    for (const auto& [nombre, campo] : casos) {
+        SCOPED_TRACE(nombre);
+        cCampo* c = campo();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->CampoNoExiste);
+        EXPECT_TRUE(c->Nombre.isEmpty());
+        EXPECT_FALSE(c->ValorActual.isValid());
+        c->ValorActual = 5;  // a host writing into it changes nothing
+        EXPECT_FALSE(campo()->ValorActual.isValid());
+    }
+    EXPECT_EQ(sql::Err().Number, 0);
+    EXPECT_FALSE(doc.Campo(QStringLiteral("ces_folio"))->CampoNoExiste);
+    EXPECT_EQ(doc.Campo(3)->Nombre.toLower(), QStringLiteral("ces_folio"));
+    EXPECT_FALSE(doc.Registro(QStringLiteral("PRD_Codigo"))->CampoNoExiste);
 }
 
 TEST_P(Documento, LosRenglonesSonLosDeLaLlaveCompletaDelEncabezadoCargado)
