@@ -1,7 +1,8 @@
 -- Prior-year obligations: the link to the previous fiscal year's company database, the
 -- supplier accounts mapped to this year's obligations accounts, and the orders, instalments,
--- official receipts and invoices imported from that year. Texts copied from the previous year
--- are at least as wide as the columns they come from, so no copy is cut or refused.
+-- official receipts and invoices imported from that year. A column copied from the previous
+-- year has the type and width of the column it comes from (that year's database has this
+-- year's schema), so no copy is cut or refused.
 GO
 
 CREATE TABLE CXP_ADEFASConfiguracion (
@@ -29,7 +30,7 @@ CREATE TABLE CXP_ADEFASOrdenes (
     OCE_Anio INT NOT NULL,
     OCE_Folio INT NOT NULL,
     OCE_Fecha DATETIME NULL,
-    OCE_ProvNombre VARCHAR(255) NULL,
+    OCE_ProvNombre VARCHAR(100) NULL,
     OCE_CtaProv VARCHAR(50) NULL,
     PRIMARY KEY (OCE_Anio, OCE_Folio)
 );
@@ -42,7 +43,7 @@ CREATE TABLE CXP_ADEFASOrdenesD (
     OCD_Folio INT NOT NULL,
     OCD_Renglon INT NOT NULL,
     OCD_Producto VARCHAR(24) NULL,
-    OCD_DescripcionProd VARCHAR(255) NULL,
+    OCD_DescripcionProd VARCHAR(250) NULL,
     OCD_Cuenta VARCHAR(50) NULL,
     OCD_CCostos VARCHAR(50) NULL,
     OCD_Importe NUMERIC(18,4) NULL DEFAULT 0,
@@ -63,7 +64,7 @@ CREATE TABLE CXP_ADEFASOrdenesParcialidades (
     OCP_Importe NUMERIC(18,4) NULL DEFAULT 0,
     OCP_Impuesto NUMERIC(18,4) NULL DEFAULT 0,
     OCP_Total NUMERIC(18,4) NULL DEFAULT 0,
-    OCP_ProvNombre VARCHAR(255) NULL,
+    OCP_ProvNombre VARCHAR(100) NULL,
     OCP_CtaProv VARCHAR(50) NULL,
     PRIMARY KEY (OCP_Anio, OCP_Folio, OCP_Parcialidad)
 );
@@ -73,9 +74,9 @@ CREATE TABLE CXP_ADEFASRecibos (
     -- An official receipt imported from the previous year.
     ROE_Anio INT NOT NULL,
     ROE_Folio INT NOT NULL,
-    ROE_Tipo INT NULL,
-    ROE_Referencia VARCHAR(255) NULL,
-    ROE_Concepto VARCHAR(255) NULL,
+    ROE_Tipo SMALLINT NULL,
+    ROE_Referencia VARCHAR(20) NULL,
+    ROE_Concepto VARCHAR(300) NULL,
     ROE_Nombre VARCHAR(255) NULL,
     ROE_Fecha DATETIME NULL,
     ROE_CtaProv VARCHAR(50) NULL,
@@ -125,17 +126,17 @@ CREATE TABLE CXP_ADEFASDetalleFacturas (
     FAC_Anio INT NOT NULL,
     FAC_FolioDoc INT NOT NULL,
     FAC_TipoDoc SMALLINT NOT NULL,
-    FAC_Factura VARCHAR(50) NULL,
+    FAC_Factura VARCHAR(30) NULL,
     FAC_FechaFac DATETIME NULL,
     FAC_FechaVen DATETIME NULL,
-    FAC_PorcIVA VARCHAR(10) NULL,
+    FAC_PorcIVA VARCHAR(5) NULL,
     FAC_Importe NUMERIC(18,4) NULL DEFAULT 0,
     FAC_ClaveDirectorio INT NULL,
     FAC_Pagado BIT NULL DEFAULT 0,
     FAC_NoPoliza INT NULL DEFAULT 0,
-    FAC_TipoPoliza VARCHAR(10) NULL,
+    FAC_TipoPoliza VARCHAR(5) NULL,
     FAC_FechaPoliza DATETIME NULL,
-    FAC_UUID VARCHAR(50) NULL,
+    FAC_UUID VARCHAR(36) NULL,
     FAC_FolioCheque INT NULL DEFAULT 0,
     FAC_Estatus VARCHAR(1) NULL DEFAULT '',
     FAC_RetISR BIT NULL DEFAULT 0
