@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "core/basedatos.h"
 #include "core/sesion.h"
 #include "impresion_qt.h"
 #include "platform/controls/ayuda.h"
@@ -211,6 +213,84 @@ TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
     EXPECT_EQ(BuscaCatalogoConLocalizar(p), std::nullopt);
 }
 
+// A connection lost with its server process: only PostgreSQL has one to lose.
+class BusquedaSinConexion : public DialogosDeBusqueda {
+protected:
+    void SetUp() override
+    {
+        if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL";
+        DialogosDeBusqueda::SetUp();
+    }
+    static void TerminaServidorDe(const ConexionRef& c)
+    {
+        auto pid = c->Ejecuta(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid);
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        ASSERT_TRUE(admin->Ejecuta(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid->Campo(0)}));
+    }
+    static void Almacenes(Localizar& dlg)
+    {
+        dlg.DabaseName = QStringLiteral("INV_Almacen");
+        dlg.FldName = QStringLiteral("ALM_Nombre");
+        dlg.FldCve = QStringLiteral("ALM_Clave");
+        dlg.CodigoSalida = 0;
+    }
+};
+
+TEST_P(BusquedaSinConexion, SiReconectaYLaBusquedaTermina)
+{
+    DialogosGuionados guion;
+    guion.respuestas = {Respuesta::Si};
+    TerminaServidorDe(gConexion);
+    Localizar dlg;
+    Almacenes(dlg);
+    dlg.show();
+    // One question, the connection opened again, and the list on screen.
+    EXPECT_EQ(guion.Cuenta(textos::kConexionPerdida), 1);
+    EXPECT_EQ(guion.mostrados.size(), 1u);
+    EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
+    ASSERT_NE(dlg.Fg->item(0, 0), nullptr);
+    EXPECT_FALSE(dlg.Fg->item(0, 0)->text().isEmpty());
+    dlg.reject();
+}
+
+TEST_P(BusquedaSinConexion, ConElServidorCaidoTerminaTrasDiezReintentos)
+{
+    // A database that stops accepting connections stands for a server that stays down.
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_TRUE(admin);
+    const QString nombre = QStringLiteral("pvx_busqueda_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    ASSERT_TRUE(admin->Ejecuta(QStringLiteral("CREATE DATABASE ") + nombre));
+    {
+        sql::DatosConexion datos = base->Datos();
+        datos.base = nombre;
+        datos.opciones.clear();
+        auto caida = std::make_shared<sql::Conexion>(datos);
+        ASSERT_TRUE(caida->Abre());
+        ASSERT_TRUE(caida->Ejecuta(QStringLiteral("CREATE TABLE INV_Almacen (ALM_Clave INT, ALM_Nombre VARCHAR(60))")));
+        gConexion = caida;
+        ASSERT_TRUE(admin->Ejecuta(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(nombre)));
+        TerminaServidorDe(caida);
+        DialogosGuionados guion;
+        guion.porOmision = Respuesta::Si;
+        Localizar dlg;
+        Almacenes(dlg);
+        dlg.show();
+        EXPECT_EQ(guion.Cuenta(textos::kConexionPerdida), kMaxReintentos);
+        ASSERT_FALSE(guion.mostrados.empty());
+        EXPECT_EQ(guion.mostrados.back().texto,
+                  QStringLiteral("Se perdió la conexión con el servidor, imposible terminar la operación.  "
+                                 "Favor de verificar la conexión de su red."));
+        EXPECT_EQ(guion.mostrados.back().titulo, QStringLiteral("ERROR DE CONEXIÓN"));
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.reject();
+        gConexion.reset();
+    }
+    admin->Ejecuta(QStringLiteral("DROP DATABASE ") + nombre);
+}
+
 PROVEXA_INSTANCIA_MOTORES(DialogosDeBusqueda);
+PROVEXA_INSTANCIA_MOTORES(BusquedaSinConexion);
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace provexa::ui {
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
-constexpr int kIntentosBusqueda = 11;
 const QString kAyudaTexto = QStringLiteral("Teclee el texto o parte del texto que debe de contener la descripción");
 const QString kSinConexion = QStringLiteral(
     "Se perdió la conexión con el servidor, imposible terminar la operación.  Favor de verificar la conexión de su red.");
@@ -256,17 +255,35 @@ void Localizar::RealizaBusqueda()
 
     const ConexionRef con = BDConta == 1 ? gConexionContable : gConexion;
     LiberaRecordsetGlobal();
+    if (!con) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    // A lost connection is retried as any statement of the program is: each "yes" to the
+    // handler's question opens the connection again before the next run, at most
+    // kMaxReintentos times; a server still away counts as one more lost attempt.
     ResultadoBusqueda r;
-    for (int intento = 1;; ++intento) {
-        r = EjecutaBusqueda(con, s);
-        if (r.ok) break;
+    int reintentos = 0;
+    bool ejecutar = true;
+    for (;;) {
+        if (ejecutar) {
+            r = EjecutaBusqueda(con, s);
+            if (r.ok) break;
+        }
+        if (reintentos == kMaxReintentos) {
+            Mensaje(kSinConexion, Icono::Critico, kTituloSinConexion);
+            return;
+        }
         bool reintentar = false;
         long nativo = 0;
         ManejaErrorBD(con, reintentar, nativo);
         if (!reintentar) return;
-        if (intento >= kIntentosBusqueda) {
-            Mensaje(kSinConexion, Icono::Critico, kTituloSinConexion);
-            return;
+        ++reintentos;
+        ejecutar = con->Reabre();
+        if (!ejecutar) {
+            con->LimpiaErrores();
+            con->RegistraError(sql::nativo::kConexionPerdida, QStringLiteral("No hay comunicación con el servidor."),
+                               sql::hresult::kFallaNoEspecificada);
         }
     }
     gRecordset = r.filas;
