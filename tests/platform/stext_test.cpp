@@ -387,6 +387,7 @@ protected:
     {
         forma.reset();
         InstalaBuscadorCatalogo({});
+        InstalaManejadorErrorCatalogo({});
         datos::AdoPrincipal().EstableceConexion({});
         datos::AdoPrincipal().LimpiaCatalogos();
         PruebaConMotor::TearDown();
@@ -462,6 +463,59 @@ TEST_P(CampoCatalogo, F2YF3AbrenLaBusquedaConLaRestriccionDelCampo)
     });
     QTest::keyClick(t, Qt::Key_F2);
     EXPECT_EQ(peticiones.size(), 2u);
+}
+
+TEST_P(CampoCatalogo, UnaConsultaFallidaVaAlManejadorYLaClaveNoSeAceptaNiSeDaPorInexistente)
+{
+    std::vector<sql::ConexionRef> fallas;
+    InstalaManejadorErrorCatalogo([&](const sql::ConexionRef& c) { fallas.push_back(c); });
+    // A catalogue whose table is gone: every look-up fails.
+    datos::AdoPrincipal().AgregaCatalogo(QStringLiteral("PERDIDO,GEN_Perdida|PER_Clave,4|PER_Nombre,40"));
+    sql::Err().Clear();
+    sText* t = forma->txtDireccion;
+    t->setCatalogo(QStringLiteral("PERDIDO"));
+    t->setCatRestriccionFija(QString());
+    QSignalSpy modificado(t, &sText::Modificado);
+    for (bool nuevas : {false, true}) {
+        SCOPED_TRACE(nuevas);
+        t->setEditCatalogoNuevos(nuevas);
+        fallas.clear();
+        dialogos.Limpia();
+        Teclea(QStringLiteral("7"));
+        EXPECT_EQ(QApplication::focusWidget(), t);  // the focus stays in the field
+        ASSERT_EQ(fallas.size(), 1u);
+        EXPECT_EQ(fallas[0], con);
+        EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 0);
+        EXPECT_EQ(t->Text(), QVariant(0));  // not accepted
+        EXPECT_EQ(modificado.count(), 0);
+    }
+}
+
+TEST_P(CampoCatalogo, SinConexionOConUnCatalogoNoRegistradoLaClaveNoSeAcepta)
+{
+    std::vector<sql::ConexionRef> fallas;
+    InstalaManejadorErrorCatalogo([&](const sql::ConexionRef& c) { fallas.push_back(c); });
+    sText* t = forma->txtDireccion;
+    t->setEditCatalogoNuevos(true);
+    QSignalSpy modificado(t, &sText::Modificado);
+
+    t->setCatalogo(QStringLiteral("NO_REGISTRADO"));
+    Teclea(QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(t->Text(), QVariant(0));
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);  // told why the key is not taken
+    EXPECT_TRUE(fallas.empty());
+
+    t->setCatalogo(QStringLiteral("GEN_DirecDepa"));
+    datos::AdoPrincipal().EstableceConexion({});
+    sql::Err().Clear();
+    Teclea(QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(t->Text(), QVariant(0));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0], nullptr);
+    EXPECT_EQ(sql::Err().Number, 3709);
+    EXPECT_EQ(modificado.count(), 0);
 }
 
 PROVEXA_INSTANCIA_MOTORES(CampoCatalogo);

@@ -30,6 +30,25 @@ BuscadorCatalogo& Buscador()
     return b;
 }
 
+ManejadorErrorCatalogo& ManejadorError()
+{
+    static ManejadorErrorCatalogo m;
+    return m;
+}
+
+// A look-up that could not be made: the error goes to the program's handler.
+void FallaCatalogo(const sql::ConexionRef& con, const QString& catalogo)
+{
+    if (!con) sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+    if (ManejadorError()) {
+        ManejadorError()(con);
+        return;
+    }
+    QString detalle = sql::Err().Description;
+    if (con && !con->Errors().isEmpty()) detalle = con->Errors().constFirst().descripcion;
+    EscribeLog(QStringLiteral("Falló la consulta del catálogo %1: %2").arg(catalogo, detalle));
+}
+
 const QDate kFechaVacia(1899, 12, 30);
 
 // Dates as users type them: d/m/yy, dd/mm/yyyy, ddmmyy, ddmmyyyy. Two-digit years run from
@@ -167,6 +186,7 @@ void InstalaFiltroRaton()
 }  // namespace
 
 void InstalaBuscadorCatalogo(BuscadorCatalogo buscador) { Buscador() = std::move(buscador); }
+void InstalaManejadorErrorCatalogo(ManejadorErrorCatalogo manejador) { ManejadorError() = std::move(manejador); }
 
 sText::sText(QWidget* padre, const QString& nombre, int tipo) : QLineEdit(padre)
 {
@@ -352,13 +372,20 @@ void sText::ActualizaDescripcion()
     }
     auto& ado = datos::AdoPrincipal();
     const auto* cat = ado.Catalogo(catalogo_);
-    if (!cat || !ado.Conexion()) {
+    if (!cat) {
+        EscribeLog(QStringLiteral("Catálogo no registrado: ") + catalogo_);
         MuestraDescripcion(QString());
+        return;
+    }
+    if (!ado.Conexion()) {
+        MuestraDescripcion(QString());
+        FallaCatalogo(ado.Conexion(), catalogo_);
         return;
     }
     emit AntesCatalogo();
     const auto r = datos::BuscaDescripcion(*ado.Conexion(), *cat, clave, RestriccionCompleta(), adoCampo_);
     MuestraDescripcion(r.encontrado ? r.descripcion : QString());
+    if (r.error) FallaCatalogo(ado.Conexion(), catalogo_);
 }
 
 void sText::Aviso(const QString& texto) { Mensaje(texto, Icono::Exclamacion, TituloFormulario(this)); }
@@ -404,12 +431,22 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
         if (clave.isEmpty()) return QString();
         auto& ado = datos::AdoPrincipal();
         const auto* cat = ado.Catalogo(catalogo_);
-        if (!cat || !ado.Conexion()) {
-            EscribeLog(QStringLiteral("Catálogo no registrado o sin conexión: ") + catalogo_);
-            return clave;
+        if (!cat) {
+            // A key that cannot be checked is not taken as valid.
+            EscribeLog(QStringLiteral("Catálogo no registrado: ") + catalogo_);
+            Aviso(QStringLiteral("No se puede verificar la clave: el catálogo \"%1\" no está registrado.").arg(catalogo_));
+            return std::nullopt;
+        }
+        if (!ado.Conexion()) {
+            FallaCatalogo(ado.Conexion(), catalogo_);
+            return std::nullopt;
         }
         emit AntesCatalogo();
         const auto r = datos::BuscaDescripcion(*ado.Conexion(), *cat, clave, RestriccionCompleta(), adoCampo_);
+        if (r.error) {
+            FallaCatalogo(ado.Conexion(), catalogo_);
+            return std::nullopt;
+        }
         if (!r.encontrado && !catalogoNuevos_) {
             Aviso(QStringLiteral("La clave capturada no existe en el catálogo."));
             return std::nullopt;

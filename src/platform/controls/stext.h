@@ -16,7 +16,8 @@
 // A user's change is accepted when the user leaves the field (Tab, Shift+Tab, a mouse click on
 // another control) or presses Enter: the kind's check runs first (an invalid date or number, a
 // key missing from its catalogue shows a message titled with the form's skin caption and keeps
-// the focus), then `Validar(valor, &Cancel)` with the new value while `Text()` still holds the
+// the focus; so does a key whose look-up failed, after the error handler, and a field whose
+// catalogue is not registered), then `Validar(valor, &Cancel)` with the new value while `Text()` still holds the
 // old one. Cancel = true keeps the focus in the field (leaving by mouse or by a button's access
 // key is refused before the other control gets the focus or the click); writing `setText` in the handler undoes the edit.
 // Once accepted: `EstaModificado` becomes true, the fore colour becomes `ForeColorModificado`
@@ -65,6 +66,12 @@ struct PeticionBusqueda {
 };
 using BuscadorCatalogo = std::function<std::optional<QString>(const PeticionBusqueda&)>;
 void InstalaBuscadorCatalogo(BuscadorCatalogo buscador);
+
+// A catalogue look-up that fails (the statement fails, or there is no connection to run it on)
+// is handed to the program's database-error handler, which the main window installs; without
+// one it is written to the program log. The key is then neither accepted nor called missing.
+using ManejadorErrorCatalogo = std::function<void(const sql::ConexionRef&)>;
+void InstalaManejadorErrorCatalogo(ManejadorErrorCatalogo manejador);
 
 class sText : public QLineEdit {
     Q_OBJECT

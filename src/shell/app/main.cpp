@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "core/basedatos.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/stext.h"
 #include "platform/forms/dialogos_qt.h"
@@ -45,6 +46,14 @@ int main(int argc, char** argv)
     provexa::RegistraProcedimientosDelSistema();
     // F2/F3 on a catalogue-key field opens the generic search dialog.
     provexa::controles::InstalaBuscadorCatalogo(provexa::ui::BuscaCatalogoConLocalizar);
+    // A failed look-up of a catalogue-key field is reported as every database failure is; when
+    // the user asks to reconnect, the connection is opened again and leaving the field retries.
+    provexa::controles::InstalaManejadorErrorCatalogo([](const provexa::sql::ConexionRef& con) {
+        bool reintentar = false;
+        long nativo = 0;
+        provexa::ManejaErrorBD(con, reintentar, nativo);
+        if (reintentar && con) con->Reabre();
+    });
     if (!provexa::Main()) return 1;
     // Until a session's main window takes them over, the backdrop shows the help line and
     // owns the print preview.
