@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace provexa;
 using namespace provexa::controles;
@@ -290,6 +291,49 @@ TEST_F(CamposDeForma, LaAyudaVaALaLineaDeEstadoYSeBorraAlSalir)
     ASSERT_GE(lineas.size(), 2);
     EXPECT_EQ(lineas[0], QStringLiteral("Nombre del proveedor"));
     EXPECT_EQ(lineas[1], QString());
+}
+
+TEST(CampoDeVentanaNueva, ElPrimerCampoTieneSuEntradaYSuSalida)
+{
+    QStringList lineas;
+    InstalaLineaAyuda([&](const QString& t) { lineas << t; });
+    struct Quita {
+        ~Quita() { InstalaLineaAyuda({}); }
+    } quita;
+    // The field is the first control of a window being shown: the focus reaches it with the
+    // window's activation, and that is an entry like any other.
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* primero = new sText(&ventana, QStringLiteral("txtNombre"));
+    auto* segundo = new sText(&ventana, QStringLiteral("txtDomicilio"));
+    capa->addWidget(primero);
+    capa->addWidget(segundo);
+    primero->setHelp(QStringLiteral("Nombre del proveedor"));
+    QSignalSpy gano(primero, &sText::GotFocus), perdio(primero, &sText::LostFocus);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_EQ(QApplication::focusWidget(), primero);
+    EXPECT_EQ(gano.count(), 1);
+    EXPECT_EQ(lineas.value(lineas.size() - 1), QStringLiteral("Nombre del proveedor"));
+
+    // A message box over the window is neither a leave nor an entry.
+    {
+        QWidget mensaje;
+        mensaje.show();
+        QApplication::setActiveWindow(&mensaje);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mensaje));
+    }
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_EQ(QApplication::focusWidget(), primero);
+    EXPECT_EQ(gano.count(), 1);
+    EXPECT_EQ(perdio.count(), 0);
+
+    QTest::keyClick(primero, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), segundo);
+    EXPECT_EQ(gano.count(), 1);
+    EXPECT_EQ(perdio.count(), 1);
 }
 
 TEST_F(CamposDeForma, ListaFijaConYSinEleccion)

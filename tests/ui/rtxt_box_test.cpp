@@ -105,4 +105,54 @@ TEST(RtxtBox, FiltroDeUnCaracterYSendKey)
     EXPECT_EQ(cambio.count(), 2);
 }
 
+TEST(RtxtBox, LaPrimeraCajaDeUnaVentanaNuevaTieneSuEntrada)
+{
+    // The box is the first control of a window being shown: the focus reaches it with the
+    // window's activation, and that is an entry like any other.
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* caja = new RtxtBox(&w);
+    auto* otro = new QLineEdit(&w);
+    l->addWidget(caja);
+    l->addWidget(otro);
+    caja->setRDefault(QStringLiteral("NINGUNO"));
+    QSignalSpy gano(caja, &RtxtBox::GanoFoco), modificado(caja, &RtxtBox::Modificado),
+        perdio(caja, &RtxtBox::PerdioFoco);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(caja->Text1->hasFocus());
+    EXPECT_EQ(gano.count(), 1);
+    QTest::keyClick(caja->Text1, Qt::Key_Tab);
+    EXPECT_TRUE(otro->hasFocus());
+    EXPECT_EQ(caja->Text1->text(), QStringLiteral("NINGUNO"));
+    EXPECT_EQ(gano.count(), 1);
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(perdio.count(), 1);
+
+    // Another window taking the activation and giving it back is no entry and no leave.
+    {
+        QWidget pregunta;
+        pregunta.show();
+        QApplication::setActiveWindow(&pregunta);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pregunta));
+    }
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(otro->hasFocus());
+    caja->Text1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(gano.count(), 2);
+    {
+        QWidget pregunta;
+        pregunta.show();
+        QApplication::setActiveWindow(&pregunta);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pregunta));
+    }
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(caja->Text1->hasFocus());
+    EXPECT_EQ(gano.count(), 2);
+    EXPECT_EQ(perdio.count(), 1);
+}
+
 }  // namespace

@@ -595,7 +595,15 @@ void sText::mousePressEvent(QMouseEvent* e)
 void sText::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    if (e->reason() == Qt::PopupFocusReason) return;
+    // The window coming back (after a message box, another program) gives the focus back to
+    // the field that had it: no entry. The first field of a window being shown gets its focus
+    // the same way, and that is an entry like any other.
+    if (e->reason() == Qt::ActiveWindowFocusReason && enPausa_) {
+        enPausa_ = false;
+        return;
+    }
+    enPausa_ = false;
     ultimaTecla_ = 0;
     MuestraAyuda(help_);
     emit GotFocus();
@@ -605,7 +613,11 @@ void sText::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     const auto razon = e->reason();
-    if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason) return;
+    if (razon == Qt::PopupFocusReason) return;
+    if (razon == Qt::ActiveWindowFocusReason) {
+        enPausa_ = true;  // the window went away with the focus here; the field is not left
+        return;
+    }
     // Tab and mouse were checked before the focus moved; a move made by the program or a
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {

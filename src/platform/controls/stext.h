@@ -198,6 +198,7 @@ private:
     QCompleter* completador_ = nullptr;
     QStringListModel* modeloLista_ = nullptr;
     bool aceptando_ = false;
+    bool enPausa_ = false;          // its window lost the activation while the field had the focus
     QString descripcionPendiente_;
     bool editado_ = false;          // the change being announced is the user's typing
     bool eleccionUsuario_ = false;  // the field is showing a choice the user made

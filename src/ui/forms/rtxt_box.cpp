@@ -165,7 +165,14 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
     switch (e->type()) {
     case QEvent::FocusIn: {
         const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
+        if (r == Qt::PopupFocusReason) break;
+        // The window coming back returns the focus to the box that had it: no entry. The first
+        // box of a window being shown gets its focus the same way, and that is an entry.
+        if (r == Qt::ActiveWindowFocusReason && enPausa_) {
+            enPausa_ = false;
+            break;
+        }
+        enPausa_ = false;
         caja_.KeyAscii = 0;
         const bool salta = caja_.SaltaValidacion();
         LeeCaja();
@@ -179,6 +186,7 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
         const auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
             caja_.MarcaPerdioFocoControl();  // the control itself lost the focus
+            if (r == Qt::ActiveWindowFocusReason) enPausa_ = true;
             break;
         }
         controles::MuestraAyuda(QString());

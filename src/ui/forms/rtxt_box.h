@@ -109,6 +109,7 @@ private:
     QColor fondo_, texto_, fondoControl_;
     int apariencia_ = 1;
     QObject* ayudaObjeto_ = nullptr;
+    bool enPausa_ = false;  // its window lost the activation while the box had the focus
 };
 
 }  // namespace provexa::ui
