@@ -155,4 +155,21 @@ TEST(RtxtBox, LaPrimeraCajaDeUnaVentanaNuevaTieneSuEntrada)
     EXPECT_EQ(perdio.count(), 1);
 }
 
+TEST(RtxtBox, CeroYTabTomaElValorPorOmisionComoCeroYEnter)
+{
+    for (const auto tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        Forma f;
+        f.caja->setRFecha(true);
+        f.caja->setRDefault(QStringLiteral("01/01/2020"));
+        f.caja->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.caja->Text1, Qt::Key_0);
+        QTest::keyClick(f.caja->Text1, tecla);
+        EXPECT_TRUE(f.otro->hasFocus());
+        EXPECT_EQ(f.caja->Text1->text(), QStringLiteral("01/01/2020"));
+        EXPECT_EQ(f.caja->RText().toDate(), QDate(2020, 1, 1));
+        EXPECT_EQ(f.caja->KeyAscii(), 13);
+    }
+}
+
 }  // namespace

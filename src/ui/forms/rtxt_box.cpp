@@ -210,8 +210,15 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
         if (original != 0 && codigo == 0) return true;
         LeeCaja();
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            const bool atras = (k->modifiers() & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
+            // Tab is typed as Enter is: a date box holding only its first "0" takes RDefault
+            // (or today) before it is left. The focus then moves as the platform moves it.
+            const int previa = caja_.KeyAscii;
+            caja_.Caracter(9);
+            caja_.KeyAscii = previa;
+            MuestraCaja();
             // The way the user left, for the leave processing.
-            if (caja_.KeyAscii == 0) caja_.KeyAscii = (k->modifiers() & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab ? 27 : 13;
+            if (caja_.KeyAscii == 0) caja_.KeyAscii = atras ? 27 : 13;
             return false;
         }
         const Efectos abajo = caja_.TeclaAbajo(codigo);
