@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "impresion_qt.h"
+#include "platform/controls/stext.h"
 #include "platform/controls/ayuda.h"
 #include "ui/barra_registro.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -232,6 +234,29 @@ TEST(BtnBarra, EntradaPorTecladoLlevaElFocoAlBotonPredeterminado)
     a.barra->setUpINICIO(false);
     a.barra->setBtnDEFAULT(4);
     EXPECT_TRUE(a.campo->hasFocus());
+}
+
+TEST(BtnBarra, AlSalirDeLaBarraQuedaLaAyudaDelCampoQueRecibeElFoco)
+{
+    EscribeAyudaEstado(QString());
+    Anfitrion a;
+    auto* campo = new provexa::controles::sText(&a.ventana, QStringLiteral("txtDescripcion"));
+    campo->setHelp(QStringLiteral("Descripción del producto"));
+    a.ventana.layout()->addWidget(campo);
+    campo->show();
+    const std::pair<const char*, std::function<void()>> salidas[] = {
+        {"teclado", [campo] { campo->setFocus(Qt::TabFocusReason); }},
+        {"ratón", [campo] { QTest::mouseClick(campo, Qt::LeftButton); }},
+    };
+    for (const auto& [como, sal] : salidas) {
+        SCOPED_TRACE(como);
+        a.barra->setBtnDEFAULT(9);
+        ASSERT_TRUE(a.Boton("btnOTRO")->hasFocus());
+        EXPECT_EQ(AyudaEstado(), kAyudaBarra);
+        sal();
+        ASSERT_TRUE(campo->hasFocus());
+        EXPECT_EQ(AyudaEstado(), QStringLiteral("Descripción del producto"));
+    }
 }
 
 TEST(BtnBarra, BtnDefaultConLaVentanaOcultaSoloEscribeLaAyuda)

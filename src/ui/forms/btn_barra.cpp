@@ -168,7 +168,12 @@ void BtnBarra::AlCambiarFoco(QWidget*, QWidget* ahora)
         }
         return;
     }
-    if (conFoco_ && ahora && FormaDe(ahora) == FormaDe(this)) {
+    SalidaFoco(ahora);
+}
+
+void BtnBarra::SalidaFoco(QWidget* ahora)
+{
+    if (conFoco_ && ahora && !Contiene(ahora) && FormaDe(ahora) == FormaDe(this)) {
         conFoco_ = false;
         controles::MuestraAyuda(QString());
     }
@@ -230,6 +235,9 @@ void BtnBarra::EmiteMouseDown(BotonBarra b, int boton, int sh, float x, float y)
 bool BtnBarra::eventFilter(QObject* o, QEvent* e)
 {
     auto* boton = qobject_cast<BotonMultiEstilo*>(o);
+    // The exit is told while the focus leaves the button, before the control that takes it
+    // writes its own help line (the focus change itself is announced only after that).
+    if (boton && e->type() == QEvent::FocusOut) SalidaFoco(QApplication::focusWidget());
     if (boton && e->type() == QEvent::FocusIn && boton != Boton(BotonBarra::Alta) &&
         boton != Boton(BotonBarra::Cancelar))
         controles::MuestraAyuda(kAyudaBarra);
@@ -248,6 +256,12 @@ void BtnBarra::resizeEvent(QResizeEvent* e)
 }
 
 void BtnBarra::focusInEvent(QFocusEvent* e) { QWidget::focusInEvent(e); }
+
+void BtnBarra::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    SalidaFoco(QApplication::focusWidget());
+}
 
 void BtnBarra::keyPressEvent(QKeyEvent* e)
 {

@@ -87,6 +87,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -96,6 +97,9 @@ private:
     void AplicaEstado();
     void EntradaFoco();
     void AlCambiarFoco(QWidget* antes, QWidget* ahora);
+    // The focus went to `ahora`: when that is another control of the host form, the toolbar is
+    // left and its hint cleared.
+    void SalidaFoco(QWidget* ahora);
     void EmiteClick(BotonBarra b);
     void EmiteMouseDown(BotonBarra b, int boton, int shift, float x, float y);
     bool Contiene(const QWidget* w) const;
