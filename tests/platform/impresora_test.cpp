@@ -72,6 +72,10 @@ TEST(Plantillas, GramaticaDeLasPlantillas)
         {"##", {-12}, "-%"},
         {"###.##", {0.5}, "   .50"},
         {"#.##", {2.675}, "2.68"},                // rounds half away from zero
+        {"#.##", {0.285}, " .29"},
+        {"###,###,##0.00", {5000000.0}, "  5,000,000.00"},  // large amounts keep their cents
+        {"###,###,##0.00", {100000000.0}, "100,000,000.00"},
+        {"###,###,##0.00", {-4999999.995}, " -5,000,000.00"},
         {"##.##", {QStringLiteral("12.5 kg")}, "12.50"},
         {"##.##", {QStringLiteral("abc")}, "     "},
         {"\\   \\", {QStringLiteral("abcdefg")}, "abcde"},  // text cut to the width

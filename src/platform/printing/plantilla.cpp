@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <cmath>
+#include <limits>
 
 namespace provexa::impresion {
 
@@ -128,8 +129,11 @@ double RedondeaDecimales(double valor, int decimales)
 {
     const double f = std::pow(10.0, decimales);
     const double x = std::fabs(valor) * f;
-    // A small allowance so that 2.675 (stored as 2.67499999...) rounds up as written.
-    const double r = std::floor(x + 0.5 + 1e-9 * std::max(1.0, x)) / f;
+    // An allowance of a few units of the last binary place, so that 2.675 (stored as
+    // 2.67499999...) rounds up as written; it grows with the value only as that error does, so
+    // 5,000,000.00 stays 5,000,000.00.
+    const double tolerancia = 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, x);
+    const double r = std::floor(x + 0.5 + tolerancia) / f;
     return valor < 0 ? -r : r;
 }
 
