@@ -78,6 +78,10 @@ TEST(Plantillas, GramaticaDeLasPlantillas)
         {"###,###,##0.00", {-4999999.995}, " -5,000,000.00"},
         {"##.##", {QStringLiteral("12.5 kg")}, "12.50"},
         {"##.##", {QStringLiteral("abc")}, "     "},
+        {"#,##0.00", {QStringLiteral("1,234.50")}, "1,234.50"},  // a grouped number as it is written
+        {"###,###,##0.00", {QStringLiteral("-12,345,678.9")}, "-12,345,678.90"},
+        {"###0.0", {QStringLiteral("1,5")}, "  15.0"},
+        {"##0.0", {QStringLiteral("7, 8")}, "  7.0"},            // a "," not between digits ends it
         {"\\   \\", {QStringLiteral("abcdefg")}, "abcde"},  // text cut to the width
         {"\\   \\", {QStringLiteral("ab")}, "ab   "},       // and padded
         {"\\\\", {QStringLiteral("xyz")}, "xy"},

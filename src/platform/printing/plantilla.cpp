@@ -183,6 +183,8 @@ double ValorNumerico(const QString& texto)
         const QChar c = t[i];
         if (c.isDigit()) { num += c; digitos = true; }
         else if (c == QLatin1Char('.') && !punto) { num += c; punto = true; }
+        // Thousands separators between the digits of the whole part: "1,234.50" is 1234.5.
+        else if (c == QLatin1Char(',') && digitos && !punto && i + 1 < n && t[i + 1].isDigit()) { }
         else if (c == QLatin1Char(' ')) { /* blanks inside a number are skipped */ }
         else break;
         ++i;

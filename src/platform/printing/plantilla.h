@@ -12,7 +12,8 @@
 //             does not fit prints its first width - 1 characters followed by "%".
 //   other     characters print unchanged.
 // Fields take the values in order; a field without a value prints blanks; surplus values are
-// ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5).
+// ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5), its
+// thousands separators included ("1,234.50" is 1234.5).
 
 #include <QString>
 #include <QVariant>
@@ -42,8 +43,8 @@ QString CampoNumerico(double valor, const QString& imagen);
 // with "#.##" is "."), "," groups thousands. No padding to a width.
 QString FormatoImagen(double valor, const QString& imagen);
 
-// A value read as a number: numbers as they are, texts as far as they are a number (blanks
-// skipped, "" and non-numbers 0), dates and others 0.
+// A value read as a number: numbers as they are, texts as far as they are a number (blanks and
+// "," between the digits of the whole part skipped, "" and non-numbers 0), dates and others 0.
 double ValorNumerico(const QVariant& v);
 double ValorNumerico(const QString& texto);
 
