@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QTimer>
 #include <QImage>
 #include <QProcess>
@@ -419,6 +420,34 @@ TEST(ImpresionPdf, ElTextoImpresoSeLeeDelPdfEnOrden)
     }
     EXPECT_TRUE(texto.contains(regla));  // the whole rule is on the page
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Página 2")));
+}
+
+TEST(ImpresionPdf, UnArchivoQueNoSePuedeEscribirSeReportaAlTerminar)
+{
+    QTemporaryDir dir;
+    class Rechaza final : public DestinoImpresion {
+    public:
+        bool Entrega(const Documento&, const QString&) override { return false; }
+    };
+    const std::pair<const char*, std::shared_ptr<DestinoImpresion>> casos[] = {
+        {"pdf escrito", std::make_shared<DestinoPdf>(dir.filePath(QStringLiteral("bien.pdf")))},
+        {"carpeta inexistente", std::make_shared<DestinoPdf>(dir.filePath(QStringLiteral("no/hay/carpeta.pdf")))},
+        {"destino que rechaza", std::make_shared<Rechaza>()},
+    };
+    bool esperado = true;
+    for (const auto& [caso, destino] : casos) {
+        SCOPED_TRACE(caso);
+        Impresora imp;
+        imp.EstableceDestino(destino);
+        imp.DatosEmpresa(QStringLiteral("MUNICIPIO DE PRUEBA"), QString());
+        imp.IniciaDocumento();
+        imp.ImprimeLinea(QStringLiteral("UNA LINEA"));
+        EXPECT_EQ(imp.TerminaDocumento(), esperado);
+        EXPECT_FALSE(imp.EnDocumento());
+        EXPECT_TRUE(imp.TerminaDocumento());  // nothing left open: nothing failed
+        esperado = false;
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("bien.pdf"))));
 }
 
 TEST(ImpresionPdf, LaImpresoraDeLaPantallaDibujaLasMismasPaginas)

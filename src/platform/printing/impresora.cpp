@@ -415,9 +415,9 @@ int Impresora::RenglonesLibres() const
     return std::max(0, int(std::floor(libres + 1e-6)));
 }
 
-void Impresora::TerminaDocumento()
+bool Impresora::TerminaDocumento()
 {
-    if (!enDocumento_) return;
+    if (!enDocumento_) return true;
     CierraPagina();
     AcomodaCabezas();
     doc_.cancelado = cancelado_;
@@ -441,13 +441,16 @@ void Impresora::TerminaDocumento()
     if (observador_) observador_->Termina();
 
     if (destino_) {
-        destino_->Entrega(ultimo_, titulo);
-        return;
+        if (destino_->Entrega(ultimo_, titulo)) return true;
+        EscribeLog(QStringLiteral("No se pudo entregar el documento ") + titulo);
+        return false;
     }
     const QString archivo = QDir::temp().filePath(
         QStringLiteral("provexa-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))));
     DestinoPdf pdf(archivo);
-    if (pdf.Entrega(ultimo_, titulo)) EscribeLog(QStringLiteral("Documento impreso en ") + archivo);
+    if (!pdf.Entrega(ultimo_, titulo)) return false;
+    EscribeLog(QStringLiteral("Documento impreso en ") + archivo);
+    return true;
 }
 
 }  // namespace provexa::impresion

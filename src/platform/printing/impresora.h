@@ -103,7 +103,9 @@ public:
     void PiePagina(const QString& texto, int alineacion = 0);
     void DefineColumnas(const QString& lista);
     void SaltoPagina();
-    void TerminaDocumento();
+    // Ends the job and delivers the document; false when it could not be delivered (the PDF
+    // file could not be written, the destination refused it). Nothing open: true.
+    bool TerminaDocumento();
 
     // Output.
     void ImprimeLinea(const QString& texto = {}, int ancho = 0, int columna = -1);
