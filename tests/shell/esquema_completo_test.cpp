@@ -175,18 +175,6 @@ protected:
         ASSERT_TRUE(r.ok) << "lote " << r.loteFallido << ": " << r.sentenciaFallida.toStdString() << "\n"
                           << r.error.descripcion.toStdString();
     }
-    // The asset classifications live in the assets area's piece; a database built before that
-    // piece existed gets a stand-in so the seeding can be exercised.
-    void AseguraClasificaciones()
-    {
-        EsquemaTabla e;
-        ASSERT_TRUE(LeeEsquemaTabla(*con, QStringLiteral("INV_Clasificacion"), e));
-        if (e.existe) return;
-        Ejecuta(QStringLiteral("CREATE TABLE INV_Clasificacion (CLS_Clave INT NOT NULL PRIMARY KEY, "
-                               "CLS_Descripcion VARCHAR(50) NOT NULL, CLS_Base BIT NOT NULL DEFAULT 0, "
-                               "CLS_Utilizable BIT NOT NULL DEFAULT 0, CLS_Restaurable BIT NOT NULL DEFAULT 0, "
-                               "CLS_Default BIT NOT NULL DEFAULT 0)"));
-    }
     // Rows of every table, by table.
     std::map<QString, qlonglong> Cuentas(sql::Conexion& c)
     {
@@ -218,7 +206,6 @@ TEST_P(EsquemaCompleto, SeInstalaDesdeCeroYOtraVezEnUnaBaseNuevaTrasLlenarLaPrim
     // The install leaves every table empty: seed rows are the seeding's business.
     for (const auto& [tabla, filas] : Cuentas(*con)) EXPECT_EQ(filas, 0) << tabla.toStdString();
 
-    AseguraClasificaciones();
     ASSERT_TRUE(SiembraDatosDelSistema(*con));
 
     BaseDePrueba otra(GetParam());
@@ -284,7 +271,6 @@ TEST_P(EsquemaCompleto, CadaColumnaDeCadaTablaGuardaYDevuelveSusValoresExtremos)
 TEST_P(EsquemaCompleto, SembrarDosVecesDejaUnaSolaCopiaDeCadaFila)
 {
     Instala(*con);
-    AseguraClasificaciones();
     ASSERT_TRUE(SiembraDatosDelSistema(*con));
     const auto primera = Cuentas(*con);
     ASSERT_TRUE(SiembraDatosDelSistema(*con));
@@ -307,7 +293,6 @@ TEST_P(EsquemaCompleto, SembrarDosVecesDejaUnaSolaCopiaDeCadaFila)
 TEST_P(EsquemaCompleto, LaSiembraRespetaLoQueYaExiste)
 {
     Instala(*con);
-    AseguraClasificaciones();
     // A classification the company renamed keeps its name; only the missing ones are added.
     Ejecuta(QStringLiteral("INSERT INTO INV_Clasificacion (CLS_Clave, CLS_Descripcion, CLS_Base, CLS_Utilizable, "
                            "CLS_Restaurable, CLS_Default) VALUES (2, 'ENAJENADO', 0, 0, 0, 1)"));
@@ -316,7 +301,6 @@ TEST_P(EsquemaCompleto, LaSiembraRespetaLoQueYaExiste)
     ASSERT_TRUE(rs && !rs->EOF_());
     EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("ENAJENADO"));
     EXPECT_EQ(Cuentas(*con)[QStringLiteral("inv_clasificacion")], 6);
-
 }
 
 TEST_P(EsquemaCompleto, SembrarFallaSinLaTablaYNoDejaNada)
@@ -324,9 +308,10 @@ TEST_P(EsquemaCompleto, SembrarFallaSinLaTablaYNoDejaNada)
     Instala(*con);
     EsquemaTabla e;
     ASSERT_TRUE(LeeEsquemaTabla(*con, QStringLiteral("INV_Clasificacion"), e));
+    ASSERT_TRUE(e.existe);
     // PostgreSQL drops the references to it too; SQLite checks them only when rows are written.
-    if (e.existe) Ejecuta(EsPostgres() ? QStringLiteral("DROP TABLE INV_Clasificacion CASCADE")
-                                       : QStringLiteral("DROP TABLE INV_Clasificacion"));
+    Ejecuta(EsPostgres() ? QStringLiteral("DROP TABLE INV_Clasificacion CASCADE")
+                         : QStringLiteral("DROP TABLE INV_Clasificacion"));
     const auto antes = Cuentas(*con);
     EXPECT_FALSE(SiembraDatosDelSistema(*con));
     EXPECT_FALSE(con->Errors().isEmpty());
