@@ -93,7 +93,8 @@ CREATE TABLE COM_OrdenCompraSolPago (
     -- exists. One row per order: a second mark of the same order is refused.
     SPA_FolioOC INT NOT NULL PRIMARY KEY,
     SPA_Fecha DATETIME NULL,
-    SPA_Factura VARCHAR(30) NULL
+    SPA_Factura VARCHAR(30) NULL,
+    FOREIGN KEY (SPA_FolioOC) REFERENCES COM_OrdenCOMPRA (SMSC_FolioORC) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO
 
@@ -109,7 +110,8 @@ CREATE TABLE COM_BitacoraFacturas (
     BF_Observaciones VARCHAR(255) NULL,
     BF_Estatus VARCHAR(1) NOT NULL DEFAULT 'R',
     BF_OrdenCompra INT NULL,
-    PRIMARY KEY (BF_Proveedor, BF_FolioFac)
+    PRIMARY KEY (BF_Proveedor, BF_FolioFac),
+    FOREIGN KEY (BF_Proveedor) REFERENCES GEN_Proveedor (PRO_Clave) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO
 

@@ -28,7 +28,12 @@ protected:
             "CLS_Default) VALUES (7, 'EN REPARACION', 0, 0, 1, 0);"
             "INSERT INTO INV_Clasificacion (CLS_Clave, CLS_Descripcion, CLS_Base, CLS_Utilizable, CLS_Restaurable, "
             "CLS_Default) VALUES (8, 'DONADO', 0, 0, 0, 0);"
-            "INSERT INTO INV_Activo (ACT_Clave, ACT_Descripcion, CLS_Clave, ACT_NResguardo) VALUES (5, 'ESCRITORIO', 7, 3);"
+            "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (11, 'MUEBLES DEL VALLE');"
+            "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (12, 'OFICINAS DEL SUR');"
+            "INSERT INTO INV_Ubicaciones (UBI_Clave, UBI_Descripcion) VALUES (21, 'PALACIO MUNICIPAL');"
+            "INSERT INTO INV_Ubicaciones (UBI_Clave, UBI_Descripcion) VALUES (22, 'BODEGA NORTE');"
+            "INSERT INTO INV_Activo (ACT_Clave, ACT_Descripcion, CLS_Clave, ACT_NResguardo, ACT_Proveedor, "
+            "ACT_Ubicacion) VALUES (5, 'ESCRITORIO', 7, 3, 11, 21);"
             "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA PEREZ')"));
     }
     long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
@@ -63,14 +68,28 @@ TEST_P(EsquemaActivos, UnaLineaDeResguardoSePuedeEmitirOtraVez)
     EXPECT_EQ(con->EjecutaCambio(cadena, {8}), 1);
 }
 
-// A classification deleted from its screen goes at once, outside any save: one that an asset
-// still carries is refused, so no asset is left with a classification that does not exist.
-TEST_P(EsquemaActivos, UnaClasificacionEnUsoNoSeElimina)
+// A catalogue row that an asset still names cannot be deleted (a classification goes from its
+// screen at once, outside any save), so no asset is left naming a row that does not exist; an
+// unused row goes.
+TEST_P(EsquemaActivos, LoQueUnActivoNombraNoSeElimina)
 {
-    const QString borra = QStringLiteral("DELETE FROM INV_Clasificacion WHERE CLS_Clave = ?");
-    EXPECT_LT(con->EjecutaCambio(borra, {7}), 0);
-    EXPECT_EQ(Nativo(), nativo::kConflictoReferencia);
-    EXPECT_EQ(con->EjecutaCambio(borra, {8}), 1);
+    struct Caso {
+        const char* borra;
+        int usado;
+        int libre;
+    };
+    const Caso casos[] = {
+        {"DELETE FROM INV_Clasificacion WHERE CLS_Clave = ?", 7, 8},
+        {"DELETE FROM GEN_Proveedor WHERE PRO_Clave = ?", 11, 12},
+        {"DELETE FROM INV_Ubicaciones WHERE UBI_Clave = ?", 21, 22},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.borra);
+        const QString borra = QString::fromLatin1(c.borra);
+        EXPECT_LT(con->EjecutaCambio(borra, {c.usado}), 0);
+        EXPECT_EQ(Nativo(), nativo::kConflictoReferencia);
+        EXPECT_EQ(con->EjecutaCambio(borra, {c.libre}), 1);
+    }
 }
 
 // The holders of an asset are employees of the personnel catalogue, once each.

@@ -34,12 +34,17 @@ protected:
 // is refused, so the order never carries two marks.
 TEST_P(EsquemaTesoreria, UnaOrdenLlevaUnaSolaSolicitudDePago)
 {
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'PAPELERA DEL NORTE');"
+                           "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave) VALUES (120, 7)"));
     const QString marca = QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha, SPA_Factura) "
                                          "VALUES (?, ?, ?)");
     ASSERT_EQ(con->EjecutaCambio(marca, {120, QDate(2026, 3, 2), QStringLiteral("A-15")}), 1);
     EXPECT_LT(con->EjecutaCambio(marca, {120, QDate(2026, 3, 2), QStringLiteral("A-16")}), 0);
     EXPECT_EQ(Nativo(), nativo::kClaveDuplicada);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?"), {120}).toInt(), 1);
+    // Only an existing order can be marked.
+    EXPECT_LT(con->EjecutaCambio(marca, {121, QDate(2026, 3, 2), QString()}), 0);
+    EXPECT_EQ(Nativo(), nativo::kConflictoReferencia);
 }
 
 // The invoice inserts name neither the status nor the paying cheque: the row is open and
