@@ -6,8 +6,11 @@ GO
 
 CREATE TABLE INV_CuerpoEntradaCompra (
     -- Purchase receipt header: one row per receipt of goods against one purchase order. The
-    -- receipt names its order by folio alone. Columns in the order of the exchange file, then
-    -- the two the exchange leaves out.
+    -- receipt names its order by folio alone (COC_Folio, the order's SMSC_FolioORC); no
+    -- reference to the orders is declared, because the database initialisation empties the
+    -- orders before the receipts, one statement at a time. Columns in the order of the exchange
+    -- file, then the two the exchange leaves out. The warehouse is on the lines only: the daily
+    -- receipts entry names it unqualified over header and lines together.
     EMP_Clave SMALLINT NOT NULL,
     CEC_ForClave SMALLINT NOT NULL,
     CEC_Folio INT NOT NULL,
@@ -101,7 +104,8 @@ GO
 
 CREATE TABLE COM_EntradaSolPago (
     -- A partial receipt marked with a payment request: one row per marked receipt (receipts of
-    -- format 1 of the current company; the table carries no company key).
+    -- format 1 of the current company; the table carries no company key). The order folio
+    -- refers to no order: the database initialisation empties the orders and keeps these rows.
     SPE_FolioEnt INT NOT NULL PRIMARY KEY,
     SPE_FolioOC INT NULL,
     SPE_FechaSol DATETIME NULL,
@@ -152,7 +156,7 @@ GO
 CREATE TABLE FAC_TablaPrecio (
     -- Sale price of a product under a criterion; once written it is not changed by later
     -- postings, so a product has one row per criterion.
-    PRD_Clave SMALLINT NULL DEFAULT 0,
+    PRD_Clave INT NULL DEFAULT 0,
     TPC_Clave INT NOT NULL,
     TAP_Precio NUMERIC(18,4) NULL DEFAULT 0,
     PRD_Codigo VARCHAR(24) NOT NULL,
@@ -339,7 +343,8 @@ GO
 CREATE TABLE INV_Existencias (
     -- Stock balance rows of a product: period 999999 the current balance, YYYY00 a year, YYYYMM a
     -- month; warehouse 0 all warehouses together. The kardex counter lives on the (999999,
-    -- warehouse) row. Numbers read as 0 when Null.
+    -- warehouse) row. Numbers read as 0 when Null. The posting passes the product code as
+    -- fixed-width text; here it varies in width, stored right-trimmed as every key.
     EMP_Clave SMALLINT NOT NULL,
     PRD_Codigo VARCHAR(24) NOT NULL,
     EXI_AAAAMMProceso INT NOT NULL,
