@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +130,174 @@ TEST(BotonMultiEstilo, EntrarYSalirDelPuntero)
     QApplication::sendEvent(b, &sale);
     EXPECT_EQ(sobre.count(), 1);
     EXPECT_EQ(fuera.count(), 1);
+}
+
+// Buttons drawn in the fixed grey scheme, whose colours are known: face 192, shadow 128,
+// highlight 255, dark shadow 0.
+struct BotonDibujado {
+    QWidget ventana;
+    BotonMultiEstilo* b;
+    explicit BotonDibujado(int estilo, const QString& leyenda = {})
+    {
+        ventana.resize(140, 60);
+        b = new BotonMultiEstilo(&ventana);
+        b->setGeometry(10, 10, 60, 30);
+        b->setColorScheme(3);
+        b->setButtonType(estilo);
+        b->setCaption(leyenda);
+        auto* otro = new QLineEdit(&ventana);
+        otro->setGeometry(80, 10, 50, 24);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        (void)QTest::qWaitForWindowActive(&ventana);
+        otro->setFocus();
+    }
+    QImage Imagen() const { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // An 8 × 8 picture: its left half dark (50), its right half light (220).
+    static QPixmap Dibujo()
+    {
+        QImage i(8, 8, QImage::Format_RGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) i.setPixel(x, y, x < 4 ? qRgb(50, 50, 50) : qRgb(220, 220, 220));
+        return QPixmap::fromImage(i);
+    }
+    // Where a picture of 8 × 8 without a caption is drawn: centred.
+    QPoint Lugar() const { return QPoint((b->width() - 8) / 2, (b->height() - 8) / 2); }
+};
+
+QColor Gris(int v) { return QColor(v, v, v); }
+QRect CajaDeColor(const QImage& img, const QColor& c)
+{
+    QRect caja;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c) caja |= QRect(x, y, 1, 1);
+    return caja;
+}
+
+TEST(DibujoBoton, Estilo5MarcoGrabadoEsquinasYMarcoDeLaLeyendaConFoco)
+{
+    BotonDibujado d(5, QStringLiteral("Buscar"));
+    const int W = 60, H = 30;
+    QImage img = d.Imagen();
+    const QColor oscuro = Gris(128 - 26), claro = Gris(255), cruce = Gris(128 + 26);
+    EXPECT_EQ(img.pixelColor(0, 10), oscuro);
+    EXPECT_EQ(img.pixelColor(1, 10), claro);
+    EXPECT_EQ(img.pixelColor(W - 2, 10), oscuro);
+    EXPECT_EQ(img.pixelColor(W - 1, 10), claro);
+    EXPECT_EQ(img.pixelColor(30, 1), claro);
+    EXPECT_EQ(img.pixelColor(30, H - 1), claro);
+    EXPECT_EQ(img.pixelColor(1, H - 2), cruce);
+    EXPECT_EQ(img.pixelColor(W - 2, 1), cruce);
+    EXPECT_EQ(img.pixelColor(3, 3), Gris(192 + 12));
+    const QRect texto = CajaDeColor(img, Qt::black);
+    ASSERT_FALSE(texto.isEmpty());
+    EXPECT_TRUE(CajaDeColor(img, QColor(153, 153, 204)).isEmpty());
+
+    // With the focus a frame goes round the caption.
+    d.b->setFocus();
+    ASSERT_TRUE(d.b->hasFocus());
+    img = d.Imagen();
+    const QRect marco = CajaDeColor(img, QColor(153, 153, 204));
+    ASSERT_FALSE(marco.isEmpty());
+    EXPECT_TRUE(marco.contains(texto));
+    EXPECT_LT(marco.left(), texto.left());
+    EXPECT_GT(marco.right(), texto.right());
+
+    // Pressed: the caption stays where it was; light right and bottom edges.
+    QTest::mousePress(d.b, Qt::LeftButton);
+    img = d.Imagen();
+    EXPECT_EQ(CajaDeColor(img, Qt::black), texto);
+    EXPECT_EQ(img.pixelColor(0, 10), oscuro);
+    EXPECT_EQ(img.pixelColor(W - 1, 10), claro);
+    EXPECT_EQ(img.pixelColor(30, H - 1), claro);
+    EXPECT_EQ(img.pixelColor(3, 3), Gris(128 + 16));
+    EXPECT_FALSE(CajaDeColor(img, QColor(153, 153, 204)).isEmpty());
+    QTest::mouseRelease(d.b, Qt::LeftButton);
+}
+
+TEST(DibujoBoton, Estilo2ConElFocoSeVeComoBotonPredeterminado)
+{
+    BotonDibujado d(2, QStringLiteral("Aceptar"));
+    QImage img = d.Imagen();
+    EXPECT_EQ(img.pixelColor(0, 15), Gris(255));  // double raised: highlight outside
+    d.b->setFocus();
+    img = d.Imagen();
+    EXPECT_EQ(img.pixelColor(0, 15), Gris(0));    // frame in dark shadow
+    EXPECT_EQ(img.pixelColor(1, 15), Gris(255));  // then the inset bevel
+    EXPECT_EQ(img.pixelColor(59, 15), Gris(0));
+
+    // A button made the window's default keeps the look while no other button has the focus.
+    auto* otro = new BotonMultiEstilo(&d.ventana);
+    otro->setGeometry(10, 45, 60, 12);
+    otro->show();
+    d.b->setPredeterminado(true);
+    d.ventana.findChild<QLineEdit*>()->setFocus();
+    EXPECT_EQ(d.Imagen().pixelColor(0, 15), Gris(0));
+    otro->setFocus();
+    EXPECT_EQ(d.Imagen().pixelColor(0, 15), Gris(255));
+}
+
+TEST(DibujoBoton, ImagenDeshabilitadaConSiluetaClaraYOscura)
+{
+    struct Caso {
+        int estilo;
+        QColor enSuLugar, corrida;  // a dark pixel of the picture, and one right and down of it
+    } casos[] = {
+        {7, Gris(128), Gris(255)},        // silhouette in highlight, then in shadow over it
+        {6, Gris(128), Gris(192)},        // shadow only
+        {9, Gris(128 + 13), Gris(192)},   // shadow lightened
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estilo);
+        BotonDibujado d(c.estilo);
+        d.b->setPictureNormal(BotonDibujado::Dibujo());
+        d.b->setEnabled(false);
+        const QImage img = d.Imagen();
+        const QPoint l = d.Lugar();
+        EXPECT_EQ(img.pixelColor(l + QPoint(0, 0)), c.enSuLugar);
+        EXPECT_EQ(img.pixelColor(l + QPoint(4, 1)), c.corrida);     // under the light half: left out
+        EXPECT_EQ(img.pixelColor(l + QPoint(1, 8)), c.corrida);
+        EXPECT_EQ(img.pixelColor(l + QPoint(6, 4)), Gris(192));     // the light half is not painted
+    }
+}
+
+TEST(DibujoBoton, EfectoEspecialSobreLaImagen)
+{
+    struct Caso {
+        int efecto;
+        QColor abajo, arriba;  // one pixel right and down of the picture, one left and up
+    } casos[] = {
+        {0, Gris(192), Gris(192)},
+        {1, Gris(192 - 40), Gris(192 + 40)},
+        {2, Gris(192 + 40), Gris(192 - 40)},
+        {3, Gris(192 - 40), Gris(192)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.efecto);
+        BotonDibujado d(7);
+        d.b->setPictureNormal(BotonDibujado::Dibujo());
+        d.b->setUseMaskColor(false);
+        d.b->setSpecialEffect(c.efecto);
+        const QImage img = d.Imagen();
+        const QPoint l = d.Lugar();
+        EXPECT_EQ(img.pixelColor(l + QPoint(8, 8)), c.abajo);
+        EXPECT_EQ(img.pixelColor(l + QPoint(-1, -1)), c.arriba);
+        EXPECT_EQ(img.pixelColor(l), Gris(50));  // the picture over its copies
+    }
+}
+
+TEST(DibujoBoton, Estilo9MezclaLaImagenConElFondo)
+{
+    BotonDibujado d(9);
+    d.b->setPictureNormal(BotonDibujado::Dibujo());
+    const QImage img = d.Imagen();
+    const QPoint l = d.Lugar();
+    EXPECT_EQ(img.pixelColor(l), Gris((192 + 2 * 50) / 3));
+    EXPECT_EQ(img.pixelColor(l + QPoint(7, 7)), Gris((192 + 2 * 220) / 3));
+    // Pixels of the mask colour are left out.
+    d.b->setMaskColor(QColor(220, 220, 220));
+    EXPECT_EQ(d.Imagen().pixelColor(l + QPoint(7, 7)), Gris(192));
 }
 
 TEST(RmFrame, AnillosDelBordeYLugarDeLaImagen)

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <cmath>
+#include <functional>
 
 #include "platform/controls/teclas.h"
 
@@ -60,6 +61,73 @@ void Marco(QPainter& p, const QRect& r, const QColor& c)
     p.setPen(c);
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// The picture as drawn: the mask colour left out when asked.
+QImage ImagenBoton(const QPixmap& p, const QColor& mascara, bool usaMascara)
+{
+    QImage img = p.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!usaMascara) return img;
+    const QRgb m = mascara.rgb() & 0xFFFFFF;
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((fila[x] & 0xFFFFFF) == m) fila[x] = qRgba(0, 0, 0, 0);
+    }
+    return img;
+}
+
+// Every pixel of the picture in one colour; `oscuros`: only those whose red + green + blue is
+// at most 384.
+QImage Silueta(const QImage& img, const QColor& color, bool oscuros)
+{
+    QImage s(img.size(), QImage::Format_ARGB32);
+    const QRgb c = color.rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* de = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        QRgb* a = reinterpret_cast<QRgb*>(s.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb v = de[x];
+            const bool pinta = qAlpha(v) > 0 && (!oscuros || qRed(v) + qGreen(v) + qBlue(v) <= 384);
+            a[x] = pinta ? c : qRgba(0, 0, 0, 0);
+        }
+    }
+    return s;
+}
+
+QImage Gris(QImage img)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = fila[x];
+            const int v = int(std::lround(0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)));
+            fila[x] = qRgba(v, v, v, qAlpha(c));
+        }
+    }
+    return img;
+}
+
+// The picture blended into what is already drawn under it: each channel (background + 2 ×
+// picture) / 3.
+QImage Mezcla(const QImage& img, const QImage& fondo, QPoint lugar)
+{
+    QImage m = img;
+    const qreal escala = fondo.devicePixelRatio();  // the background may have more pixels per point
+    for (int y = 0; y < m.height(); ++y) {
+        const int fy = int((lugar.y() + y) * escala);
+        if (fy < 0 || fy >= fondo.height()) continue;
+        QRgb* fila = reinterpret_cast<QRgb*>(m.scanLine(y));
+        for (int x = 0; x < m.width(); ++x) {
+            const int fx = int((lugar.x() + x) * escala);
+            if (fx < 0 || fx >= fondo.width() || qAlpha(fila[x]) == 0) continue;
+            const QRgb b = fondo.pixel(fx, fy);
+            const QRgb c = fila[x];
+            fila[x] = qRgba((qRed(b) + 2 * qRed(c)) / 3, (qGreen(b) + 2 * qGreen(c)) / 3, (qBlue(b) + 2 * qBlue(c)) / 3,
+                            qAlpha(c));
+        }
+    }
+    return m;
 }
 
 }  // namespace
@@ -136,8 +204,22 @@ void DibujaBoton(QPainter& p, const QRect& r, int estilo, const ColoresBoton& k,
         p.drawPoint(1, 1), p.drawPoint(W - 2, 1), p.drawPoint(1, H - 2), p.drawPoint(W - 2, H - 2);
         break;
     case 5:
-        p.fillRect(r, pres ? Desplaza(k.sombra, 16, suave) : Desplaza(k.cara, 12, suave));
-        Marco(p, r, e.habilitado ? Desplaza(k.sombra, -26, suave) : k.sombra);
+        if (!e.habilitado) {
+            Marco(p, r, k.sombra);
+        } else if (pres) {
+            p.fillRect(r, Desplaza(k.sombra, 16, suave));
+            Marco(p, r, Desplaza(k.sombra, -26, suave));
+            Linea(p, k.brillo, W - 1, 0, W - 1, H - 1);
+            Linea(p, k.brillo, 0, H - 1, W - 1, H - 1);
+        } else {
+            // An etched edge: a highlight frame one pixel in, under a dark frame one pixel
+            // short, and the two pixels where they cross.
+            p.fillRect(r, Desplaza(k.cara, 12, suave));
+            Marco(p, QRect(1, 1, W - 1, H - 1), k.brillo);
+            Marco(p, QRect(0, 0, W - 1, H - 1), Desplaza(k.sombra, -26, suave));
+            p.setPen(Desplaza(k.sombra, 26, suave));
+            p.drawPoint(1, H - 2), p.drawPoint(W - 2, 1);
+        }
         break;
     case 6: {
         const QColor l = Desplaza(k.luz, 8, suave);
@@ -305,7 +387,28 @@ void BotonMultiEstilo::setSoftBevel(bool v) { suave_ = v; Redibuja(); }
 void BotonMultiEstilo::setSpecialEffect(int v) { efecto_ = v; Redibuja(); }
 void BotonMultiEstilo::setCheckBoxBehaviour(bool v) { casilla_ = v; Redibuja(); }
 void BotonMultiEstilo::setValue(bool v) { valor_ = v; if (casilla_) Redibuja(); }
-void BotonMultiEstilo::setPredeterminado(bool v) { predeterminado_ = v; Redibuja(); }
+void BotonMultiEstilo::setPredeterminado(bool v)
+{
+    predeterminado_ = v;
+    // The default look moves to whichever button of the window takes the focus, and back.
+    if (v && !siguiendoFoco_) {
+        siguiendoFoco_ = true;
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            if (predeterminado_) Redibuja();
+        });
+    }
+    Redibuja();
+}
+
+bool BotonMultiEstilo::ComoPredeterminado() const
+{
+    // As a standard button: the one with the focus shows as the window's default; the button
+    // made the default shows so while no other button of its window has the focus.
+    if (hasFocus()) return true;
+    if (!predeterminado_) return false;
+    const auto* otro = qobject_cast<const BotonMultiEstilo*>(QApplication::focusWidget());
+    return !otro || otro->window() != window();
+}
 
 void BotonMultiEstilo::Refresh() { dibujoActivo_ = true; update(); }
 void BotonMultiEstilo::DisableRefresh() { dibujoActivo_ = false; }
@@ -350,31 +453,30 @@ QSize BotonMultiEstilo::sizeHint() const
 void BotonMultiEstilo::paintEvent(QPaintEvent*)
 {
     if (!dibujoActivo_ || height() == 0) return;
-    QPainter p(this);
+    // Drawn on an image first: the blended picture of style 9 reads what lies under it.
+    const qreal escala = devicePixelRatioF();
+    QImage lienzo(size() * escala, QImage::Format_ARGB32_Premultiplied);
+    lienzo.setDevicePixelRatio(escala);
+    lienzo.fill(Qt::transparent);
+    QPainter p(&lienzo);
+    p.setFont(font());
     const bool pres = presionado_ || (casilla_ && valor_);
+    const bool habilitado = isEnabled();
     const ColoresBoton k = Colores(sobre_);
     EstadoDibujo e;
     e.presionado = pres;
     e.sobre = sobre_;
     e.foco = hasFocus();
-    e.habilitado = isEnabled();
-    e.predeterminado = predeterminado_;
+    e.habilitado = habilitado;
+    e.predeterminado = ComoPredeterminado();
     DibujaBoton(p, rect(), tipo_, k, e, marcoFoco_, suave_);
 
     // Caption area by picture position, then the picture beside it.
     const int W = width(), H = height();
-    QPixmap img = (sobre_ && !imagenSobre_.isNull()) ? imagenSobre_ : imagen_;
-    if (!img.isNull() && usaMascara_) img.setMask(img.createMaskFromColor(mascara_));
-    if (!img.isNull() && gris_ && !sobre_) {
-        QImage g = img.toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < g.height(); ++y)
-            for (int x = 0; x < g.width(); ++x) {
-                const QRgb c = g.pixel(x, y);
-                const int v = int(std::lround(0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)));
-                g.setPixel(x, y, qRgba(v, v, v, qAlpha(c)));
-            }
-        img = QPixmap::fromImage(g);
-    }
+    const bool normalSobre = habilitado && !pres && sobre_;
+    const bool conSobre = !imagenSobre_.isNull() && habilitado && tipo_ != 9 && (pres || normalSobre);
+    const QImage img = imagen_.isNull() ? QImage()
+                                        : ImagenBoton(conSobre ? imagenSobre_ : imagen_, mascara_, usaMascara_);
     const int PW = img.isNull() ? 0 : img.width(), PH = img.isNull() ? 0 : img.height();
     QRect area;
     switch (posImagen_) {
@@ -416,54 +518,83 @@ void BotonMultiEstilo::paintEvent(QPaintEvent*)
         }
         }
     }
-    const QPoint desplazamiento = pres ? QPoint(1, 1) : QPoint();
-    if (!img.isNull()) {
-        if (isEnabled()) {
-            p.drawPixmap(lugarImagen + desplazamiento, img);
-        } else {
-            // A silhouette of the darker pixels in shadow.
-            QImage s = img.toImage().convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < s.height(); ++y)
-                for (int x = 0; x < s.width(); ++x) {
-                    const QRgb c = s.pixel(x, y);
-                    const bool pinta = qAlpha(c) > 0 && qRed(c) + qGreen(c) + qBlue(c) <= 384;
-                    s.setPixel(x, y, pinta ? k.sombra.rgb() : qRgba(0, 0, 0, 0));
-                }
-            p.drawImage(lugarImagen, s);
-        }
-    }
-    if (leyenda_.isEmpty()) return;
-    const QColor base = (tipo_ == 3 || tipo_ == 4 || tipo_ == 14) ? k.caraDegradado : k.cara;
-    const QRect r = medida.translated(desplazamiento);
-    if (!isEnabled()) {
-        if (tipo_ == 3) {
-            p.setPen(Desplaza(k.caraDegradado, -104, suave_, true));
-            p.drawText(r, banderas, leyenda_);
-        } else if (tipo_ == 5 || tipo_ == 6 || tipo_ == 9) {
-            p.setPen(k.sombra);
-            p.drawText(medida, banderas, leyenda_);
-        } else {
-            p.setPen(k.brillo);
-            p.drawText(medida.translated(1, 1), banderas, leyenda_);
-            p.setPen(k.sombra);
-            p.drawText(medida, banderas, leyenda_);
-        }
-        return;
-    }
-    if (efecto_ == 1 || efecto_ == 2 || efecto_ == 3) {
+
+    // The special effect: copies of the caption or of the picture's silhouette in shades of a
+    // base colour, one pixel right and down and one pixel left and up.
+    const bool seleccion9 = tipo_ == 9 && sobre_ && !pres && esquema_ != 2;
+    const auto efecto = [&](const QColor& base, const std::function<void(QPoint, const QColor&)>& copia, QPoint en) {
+        if (efecto_ < 1 || efecto_ > 3) return;
         const int signo = efecto_ == 2 ? -1 : 1;
-        p.setPen(Desplaza(base, -40 * signo, suave_));
-        p.drawText(r.translated(1, 1), banderas, leyenda_);
-        if (efecto_ != 3) {
-            p.setPen(Desplaza(base, 40 * signo, suave_));
-            p.drawText(r.translated(-1, -1), banderas, leyenda_);
+        copia(en + QPoint(1, 1), Desplaza(base, -40 * signo, suave_));
+        if (efecto_ != 3) copia(en + QPoint(-1, -1), Desplaza(base, 40 * signo, suave_));
+    };
+    if (!img.isNull()) {
+        const QColor baseImagen = tipo_ == 3 ? k.caraDegradado : seleccion9 ? k.seleccionLuz : k.cara;
+        const auto silueta = [&](QPoint en, const QColor& c) { p.drawImage(en, Silueta(img, c, false)); };
+        if (!habilitado) {
+            // Only the darker pixels, as a silhouette.
+            if (tipo_ == 3 || tipo_ == 5 || tipo_ == 6 || tipo_ == 9) {
+                p.drawImage(lugarImagen, Silueta(img, tipo_ == 9 ? Desplaza(k.sombra, 13, suave_) : k.sombra, true));
+            } else {
+                p.drawImage(lugarImagen + QPoint(1, 1), Silueta(img, k.brillo, true));
+                p.drawImage(lugarImagen, Silueta(img, k.sombra, true));
+            }
+        } else if (pres) {
+            const QPoint en = lugarImagen + ((tipo_ == 5 || tipo_ == 9) ? QPoint() : QPoint(1, 1));
+            if (!conSobre) efecto(baseImagen, silueta, en);
+            p.drawImage(en, img);
+        } else if (sobre_ && tipo_ == 9) {
+            // Raised: up and left, over its own shadow.
+            const QPoint arriba = lugarImagen + QPoint(-1, -1);
+            efecto(baseImagen, silueta, arriba);
+            p.drawImage(lugarImagen + QPoint(1, 1), Silueta(img, k.sombra, false));
+            p.drawImage(arriba, img);
+        } else {
+            efecto(baseImagen, silueta, lugarImagen);
+            const QImage vista = !sobre_ && gris_ ? Gris(img) : img;
+            p.drawImage(lugarImagen, tipo_ == 9 && !sobre_ ? Mezcla(vista, lienzo, lugarImagen) : vista);
         }
     }
-    QColor texto = k.texto;
-    if (pres) texto = tipo_ == 4 ? k.luz : k.textoSobre;
-    else if (sobre_) texto = k.textoSobre;
-    p.setPen(texto);
-    p.drawText(r, banderas, leyenda_);
+
+    if (!leyenda_.isEmpty()) {
+        // Pressed captions move one pixel right and down, except in style 5.
+        const QRect r = pres && tipo_ != 5 ? medida.translated(1, 1) : medida;
+        if (!habilitado) {
+            if (tipo_ == 3) {
+                p.setPen(Desplaza(k.caraDegradado, -104, suave_, true));
+                p.drawText(r, banderas, leyenda_);
+            } else if (tipo_ == 5 || tipo_ == 6 || tipo_ == 9) {
+                p.setPen(k.sombra);
+                p.drawText(medida, banderas, leyenda_);
+            } else {
+                p.setPen(k.brillo);
+                p.drawText(medida.translated(1, 1), banderas, leyenda_);
+                p.setPen(k.sombra);
+                p.drawText(medida, banderas, leyenda_);
+            }
+        } else {
+            const QColor base = (tipo_ == 3 || tipo_ == 4 || tipo_ == 14) ? k.caraDegradado
+                                : seleccion9                              ? k.seleccionLuz
+                                                                          : k.cara;
+            efecto(base, [&](QPoint d, const QColor& c) {
+                p.setPen(c);
+                p.drawText(r.translated(d), banderas, leyenda_);
+            }, QPoint());
+            QColor texto = k.texto;
+            if (pres) texto = tipo_ == 4 ? k.luz : k.textoSobre;
+            else if (sobre_) texto = k.textoSobre;
+            p.setPen(texto);
+            p.drawText(r, banderas, leyenda_);
+        }
+        // Style 5 frames its caption while it has the focus.
+        if (tipo_ == 5 && habilitado && marcoFoco_ && hasFocus()) {
+            p.setPen(QColor(153, 153, 204));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(medida.adjusted(-2, -1, 1, 0));
+        }
+    }
+    p.end();
+    QPainter(this).drawImage(0, 0, lienzo);
 }
 
 void BotonMultiEstilo::Pulsa(int boton, Qt::KeyboardModifiers mods, QPointF pos)

@@ -68,8 +68,12 @@ public:
     static QString Version() { return QStringLiteral("1.0.0"); }
     // The hot key of the caption (lower case), or a null character.
     QChar HotKey() const { return tecla_; }
-    // Drawn as the default button of its window (styles 2, 3 and 14).
+    // Made the default button of its window. The look of a default button (styles 2, 3 and 14)
+    // is drawn on the button that has the focus, or on this one while no other button of the
+    // window has it.
     void setPredeterminado(bool v);
+    bool Predeterminado() const { return predeterminado_; }
+    bool ComoPredeterminado() const;
 
     void Refresh();
     void DisableRefresh();
@@ -138,6 +142,7 @@ private:
     bool casilla_ = false;
     bool valor_ = false;
     bool predeterminado_ = false;
+    bool siguiendoFoco_ = false;
 
     bool sobre_ = false;
     bool presionado_ = false;
