@@ -1,10 +1,11 @@
 #include "core/archivo_psw.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/escritura_archivo.h"
 #include "core/hash_clave.h"
 #include "core/texto_ansi.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
 
 namespace provexa {
@@ -39,16 +40,23 @@ ContenidoPSW LeeArchivoPSW(const QString& ruta)
         return r;
     }
     if (!f.open(QIODevice::ReadOnly)) return r;
-    QByteArray linea = f.readLine();
-    while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-    if (linea.isEmpty()) return r;
+    QByteArray todo = f.readAll();
+    // One line, ended by CR LF. A scrambled character may itself be a CR or a LF, so only the
+    // line's own ending is taken off, never a line break inside it.
+    if (todo.endsWith("\r\n"))
+        todo.chop(2);
+    else if (todo.endsWith('\n') || todo.endsWith('\r'))
+        todo.chop(1);
+    if (todo.isEmpty()) return r;
     r.vacio = false;
-    const QString texto = QString::fromLatin1(linea);
-    if (EsHashClave(texto)) {
+    qsizetype fin = 0;
+    while (fin < todo.size() && todo[fin] != '\r' && todo[fin] != '\n') ++fin;
+    const QString primera = QString::fromLatin1(todo.left(fin));
+    if (EsHashClave(primera)) {
         r.esHash = true;
-        r.hash = texto.trimmed();
+        r.hash = primera.trimmed();
     } else {
-        r.claveAnterior = DescifraLineaPSW(linea);
+        r.claveAnterior = DescifraLineaPSW(todo);
     }
     return r;
 }
@@ -64,10 +72,10 @@ bool GrabaClavePSW(const QString& ruta, const QString& clave)
 {
     const QString hash = HashClave(clave);
     if (hash.isEmpty()) return false;
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(hash.toLatin1() + "\r\n");
-    return f.commit();
+    QString error;
+    if (GrabaArchivoCompleto(ruta, hash.toLatin1() + "\r\n", &error)) return true;
+    EscribeLog(QStringLiteral("No se pudo grabar el archivo de contraseña %1: %2").arg(ruta, error));
+    return false;
 }
 
 }  // namespace provexa

@@ -17,15 +17,17 @@ struct ContenidoPSW {
     QString claveAnterior;   // !esHash: the unscrambled password of an older file
 };
 
-// Reads the first line of the file, creating the file empty when it is missing.
+// Reads the file's line, creating the file empty when it is missing. An older scrambled line is
+// read whole, up to its CR LF: some characters scramble to a CR or a LF of their own.
 ContenidoPSW LeeArchivoPSW(const QString& ruta);
 
 // True when `clave` is the file's password (a hash is verified, an older line compared
 // exactly). Never true for an empty file.
 bool ComparaClavePSW(const ContenidoPSW& contenido, const QString& clave);
 
-// Replaces the file by one line with the hash of `clave` (written through a temporary file, so a
-// failure leaves the old file). False when it could not be written.
+// Replaces the file by one line with the hash of `clave`, keeping the file's group and
+// permissions. False (and a note in the log) when it could not be written whole: the old file
+// then stays as it was.
 bool GrabaClavePSW(const QString& ruta, const QString& clave);
 
 // The scrambling of older files, both ways.
