@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "core/cifrado.h"
+#include "core/escritura_archivo.h"
 #include "core/rutas.h"
 #include "core/texto_ansi.h"
 #include "platform/dialogs/dialogos.h"
@@ -47,7 +48,136 @@ QString ClaveEscrita(short clave)
     return clave >= 0 ? QStringLiteral(" ") + QString::number(clave) : QString::number(clave);
 }
 
+// How long a rewrite waits for another instance of the program that is rewriting the list.
+constexpr int kEsperaBloqueoMs = 10000;
+
+QString ArchivoBloqueo(const QString& archivo) { return archivo + QStringLiteral(".lock"); }
+
+bool MismosValores(const CEmpresa& a, const CEmpresa& b)
+{
+    return a.Nombre == b.Nombre && a.NombreCorto == b.NombreCorto && a.DataSource == b.DataSource &&
+           a.NombreBD == b.NombreBD && a.Clave == b.Clave && a.ImageFile == b.ImageFile && a.Usuario == b.Usuario &&
+           a.Contrasena == b.Contrasena;
+}
+
+// The short name of a line that gives no company, as far as it can be told: its second field.
+QString NombreCortoDeRenglon(const QString& linea)
+{
+    const qsizetype i = linea.indexOf(QLatin1Char(';'));
+    if (i < 0) return {};
+    const qsizetype j = linea.indexOf(QLatin1Char(';'), i + 1);
+    return (j < 0 ? linea.mid(i + 1) : linea.mid(i + 1, j - i - 1)).trimmed();
+}
+
+// The lines of the file: CR LF, a CR alone or a LF alone end a line.
+QList<QByteArray> Renglones(const QByteArray& bytes)
+{
+    QList<QByteArray> r;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        r << bytes.mid(inicio, i - inicio);
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        inicio = i + 1;
+    }
+    if (inicio < bytes.size()) r << bytes.mid(inicio);
+    return r;
+}
+
+// Reads the file's bytes into `destino`. `avisa`: each skipped line is noted in the log.
+void LeeContenidoEmpresas(const QByteArray& bytes, CollEmpresas& destino, const QString& archivo, bool avisa)
+{
+    int numero = 0;
+    for (const QByteArray& crudo : Renglones(bytes)) {
+        ++numero;
+        const QString linea = DecodificaAnsi(crudo);
+        if (linea.trimmed().isEmpty()) continue;
+        CEmpresa e;
+        bool entera = true;
+        if (!LeeLineaEmpresa(linea, e, &entera)) {
+            if (avisa)
+                EscribeLog(QStringLiteral("Lista de empresas %1: el renglón %2 no es válido; se omite y se conserva")
+                               .arg(archivo)
+                               .arg(numero));
+            destino.ConservaRenglon(crudo);
+            continue;
+        }
+        if (!entera && avisa)
+            EscribeLog(QStringLiteral("Lista de empresas %1: el renglón %2 no se leyó completo; se conserva como está")
+                           .arg(archivo)
+                           .arg(numero));
+        if (!destino.AgregaLeida(e, crudo, entera)) {
+            if (avisa)
+                EscribeLog(
+                    QStringLiteral("Lista de empresas %1: el renglón %2 repite la empresa \"%3\"; se omite y se conserva")
+                        .arg(archivo)
+                        .arg(numero)
+                        .arg(e.NombreCorto));
+            destino.ConservaRenglon(crudo);
+        }
+    }
+}
+
+// Writes the list while the caller holds the lock: the previous content (when there was a
+// file) becomes the backup, then the new content replaces the file.
+bool EscribeEmpresas(const QString& archivo, const QByteArray* anterior, const CollEmpresas& empresas)
+{
+    bool valido = true;
+    const QByteArray contenido = empresas.Contenido(&valido);
+    if (!valido) {
+        EscribeLog(QStringLiteral("No se grabó la lista de empresas %1: una empresa tiene \";\" o un salto de línea")
+                       .arg(archivo));
+        return false;
+    }
+    QString error;
+    if (anterior && !GrabaArchivoCompleto(ArchivoRespaldoEmpresas(archivo), *anterior, &error)) {
+        EscribeLog(QStringLiteral("No se pudo respaldar la lista de empresas en %1: %2")
+                       .arg(ArchivoRespaldoEmpresas(archivo), error));
+        return false;
+    }
+    if (!GrabaArchivoCompleto(archivo, contenido, &error)) {
+        EscribeLog(QStringLiteral("No se pudo grabar la lista de empresas %1: %2").arg(archivo, error));
+        return false;
+    }
+    return true;
+}
+
+bool Bloquea(QLockFile& bloqueo, const QString& archivo)
+{
+    if (bloqueo.tryLock(kEsperaBloqueoMs)) return true;
+    EscribeLog(QStringLiteral("La lista de empresas %1 está ocupada por otra sesión del programa").arg(archivo));
+    return false;
+}
+
+// The file's content; false when it cannot be read (`existe` false when it is missing).
+bool LeeArchivo(const QString& archivo, QByteArray& bytes, bool& existe)
+{
+    QFile f(archivo);
+    existe = f.exists();
+    if (!existe || !f.open(QIODevice::ReadOnly)) return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
 }  // namespace
+
+bool CampoEmpresaValido(const QString& valor)
+{
+    return !valor.contains(QLatin1Char(';')) && CredencialEmpresaValida(valor);
+}
+
+bool CredencialEmpresaValida(const QString& valor)
+{
+    return !valor.contains(QLatin1Char('\r')) && !valor.contains(QLatin1Char('\n'));
+}
+
+bool EmpresaValida(const CEmpresa& e)
+{
+    return CampoEmpresaValido(e.Nombre) && CampoEmpresaValido(e.NombreCorto) && CampoEmpresaValido(e.DataSource) &&
+           CampoEmpresaValido(e.NombreBD) && CampoEmpresaValido(e.ImageFile) && CredencialEmpresaValida(e.Usuario) &&
+           CredencialEmpresaValida(e.Contrasena);
+}
 
 // ---- CollEmpresas ----
 
@@ -78,8 +208,31 @@ CEmpresaRef CollEmpresas::Add(const QString& Nombre, const QString& NombreCorto,
     if (Posicion(sKey) >= 0) return nullptr;
     auto e = std::make_shared<CEmpresa>(
         CEmpresa{Nombre, NombreCorto, DataSource, NombreBD, Clave, Imagen, Usuario, Contrasena});
-    renglones_.push_back({e, sKey, {}});
+    if (!EmpresaValida(*e) || !CampoEmpresaValido(sKey)) return nullptr;
+    renglones_.push_back({e, sKey, {}, true});
     return e;
+}
+
+CEmpresaRef CollEmpresas::AgregaLeida(const CEmpresa& e, const QByteArray& renglon, bool entera)
+{
+    if (Posicion(e.NombreCorto) >= 0) return nullptr;
+    auto r = std::make_shared<CEmpresa>(e);
+    renglones_.push_back({r, e.NombreCorto, renglon, entera});
+    return r;
+}
+
+bool CollEmpresas::Reescribible(const QString& clave) const
+{
+    const int p = Posicion(clave);
+    return p >= 0 && renglones_[size_t(p)].entera;
+}
+
+int CollEmpresas::QuitaRenglones(const QString& nombreCorto)
+{
+    if (nombreCorto.isEmpty()) return 0;
+    const auto antes = renglones_.size();
+    std::erase_if(renglones_, [&](const Renglon& r) { return r.clave.compare(nombreCorto, Qt::CaseInsensitive) == 0; });
+    return int(antes - renglones_.size());
 }
 
 CEmpresaRef CollEmpresas::Item(int indice) const
@@ -125,13 +278,22 @@ std::vector<CEmpresaRef> CollEmpresas::Empresas() const
     return r;
 }
 
-void CollEmpresas::ConservaRenglon(const QByteArray& renglon) { renglones_.push_back({nullptr, {}, renglon}); }
-
-QByteArray CollEmpresas::Contenido() const
+void CollEmpresas::ConservaRenglon(const QByteArray& renglon)
 {
+    renglones_.push_back({nullptr, NombreCortoDeRenglon(DecodificaAnsi(renglon)), renglon, false});
+}
+
+QByteArray CollEmpresas::Contenido(bool* ok) const
+{
+    if (ok) *ok = true;
     QByteArray r;
     for (const auto& g : renglones_) {
-        r += g.empresa ? CodificaAnsi(LineaEmpresa(*g.empresa)) : g.crudo;
+        if (g.empresa && g.entera) {
+            if (!EmpresaValida(*g.empresa) && ok) *ok = false;
+            r += CodificaAnsi(LineaEmpresa(*g.empresa));
+        } else {
+            r += g.crudo;
+        }
         r += "\r\n";
     }
     return r;
@@ -165,7 +327,7 @@ QString LineaEmpresa(const CEmpresa& e)
            e.ImageFile + sep + Cifra(e.Usuario, clave) + sep + Cifra(e.Contrasena, clave) + sep;
 }
 
-bool LeeLineaEmpresa(const QString& linea, CEmpresa& e)
+bool LeeLineaEmpresa(const QString& linea, CEmpresa& e, bool* entera)
 {
     QString campos[8];
     int pos = 0;
@@ -193,6 +355,14 @@ bool LeeLineaEmpresa(const QString& linea, CEmpresa& e)
     e.ImageFile = campos[5].isEmpty() ? QStringLiteral("default") : campos[5];
     e.Usuario = campos[6].isEmpty() ? UsuarioOmisionEmpresas() : Descifra(campos[6], clave);
     e.Contrasena = Descifra(campos[7], clave);
+    if (entera) {
+        // A line with more fields than eight (a ";" inside a value) or whose values would not
+        // read back the same once written again must be kept as it is: rewriting it would lose
+        // what follows, the password above all.
+        CEmpresa vuelta;
+        *entera = linea.mid(pos).trimmed().isEmpty() && EmpresaValida(e) &&
+                  LeeLineaEmpresa(DecodificaAnsi(CodificaAnsi(LineaEmpresa(e))), vuelta) && MismosValores(e, vuelta);
+    }
     return true;
 }
 
@@ -205,64 +375,53 @@ bool CargaEmpresasMNU(const QString& archivo)
     }
     const QByteArray todo = f.readAll();
     f.close();
-    QList<QByteArray> lineas = todo.split('\n');
-    int numero = 0;
-    for (QByteArray crudo : lineas) {
-        ++numero;
-        if (crudo.endsWith('\r')) crudo.chop(1);
-        const QString linea = DecodificaAnsi(crudo);
-        if (linea.trimmed().isEmpty()) continue;
-        CEmpresa e;
-        if (!LeeLineaEmpresa(linea, e)) {
-            EscribeLog(QStringLiteral("Lista de empresas %1: el renglón %2 no es válido; se omite y se conserva")
-                           .arg(archivo)
-                           .arg(numero));
-            gEmpresas.ConservaRenglon(crudo);
-            continue;
-        }
-        if (!gEmpresas.Add(e.Nombre, e.NombreCorto, e.DataSource, e.NombreBD, e.Clave, e.ImageFile, e.Usuario,
-                           e.Contrasena, e.NombreCorto)) {
-            EscribeLog(QStringLiteral("Lista de empresas %1: el renglón %2 repite la empresa \"%3\"; se omite y se conserva")
-                           .arg(archivo)
-                           .arg(numero)
-                           .arg(e.NombreCorto));
-            gEmpresas.ConservaRenglon(crudo);
-        }
-    }
+    LeeContenidoEmpresas(todo, gEmpresas, archivo, true);
     return true;
 }
 
 bool GrabaEmpresasMNU(const QString& archivo, const CollEmpresas& empresas)
 {
-    if (QFile::exists(archivo)) {
-        const QString respaldo = ArchivoRespaldoEmpresas(archivo);
-        const QString temporal = respaldo + QStringLiteral(".tmp");
-        QFile::remove(temporal);
-        if (!QFile::copy(archivo, temporal)) {
-            EscribeLog(QStringLiteral("No se pudo respaldar la lista de empresas en %1").arg(respaldo));
-            return false;
-        }
-        QFile::remove(respaldo);
-        if (!QFile::rename(temporal, respaldo)) {
-            QFile::remove(temporal);
-            EscribeLog(QStringLiteral("No se pudo respaldar la lista de empresas en %1").arg(respaldo));
-            return false;
-        }
-    }
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) {
-        EscribeLog(QStringLiteral("No se pudo grabar la lista de empresas %1: %2").arg(archivo, f.errorString()));
+    QLockFile bloqueo(ArchivoBloqueo(archivo));
+    if (!Bloquea(bloqueo, archivo)) return false;
+    QByteArray anterior;
+    bool existe = false;
+    if (!LeeArchivo(archivo, anterior, existe) && existe) {
+        EscribeLog(QStringLiteral("No se pudo leer la lista de empresas %1 para respaldarla").arg(archivo));
         return false;
     }
-    f.write(empresas.Contenido());
-    if (!f.commit()) {
-        EscribeLog(QStringLiteral("No se pudo grabar la lista de empresas %1: %2").arg(archivo, f.errorString()));
-        return false;
-    }
-    return true;
+    return EscribeEmpresas(archivo, existe ? &anterior : nullptr, empresas);
 }
 
-bool GrabaEmpresasMNU(const QString& archivo) { return GrabaEmpresasMNU(archivo, gEmpresas); }
+bool ModificaEmpresasMNU(const QString& archivo, const std::function<bool(CollEmpresas&)>& cambio)
+{
+    QLockFile bloqueo(ArchivoBloqueo(archivo));
+    if (!Bloquea(bloqueo, archivo)) return false;
+    QByteArray anterior;
+    bool existe = false;
+    if (!LeeArchivo(archivo, anterior, existe)) {
+        EscribeLog(QStringLiteral("No se pudo leer la lista de empresas %1").arg(archivo));
+        return false;
+    }
+    CollEmpresas empresas;
+    LeeContenidoEmpresas(anterior, empresas, archivo, false);
+    if (!cambio(empresas)) return false;
+    return EscribeEmpresas(archivo, &anterior, empresas);
+}
+
+bool CambiaImagenEmpresaMNU(const QString& archivo, const QString& nombreCorto, const QString& imagen)
+{
+    if (!CampoEmpresaValido(imagen)) return false;
+    return ModificaEmpresasMNU(archivo, [&](CollEmpresas& empresas) {
+        const CEmpresaRef e = empresas.Item(nombreCorto);
+        if (!e || !empresas.Reescribible(nombreCorto)) {
+            EscribeLog(QStringLiteral("Lista de empresas %1: la empresa \"%2\" no está o su renglón no se puede reescribir")
+                           .arg(archivo, nombreCorto));
+            return false;
+        }
+        e->ImageFile = imagen;
+        return true;
+    });
+}
 
 void SeleccionaEmpresa(const QString& nombreCorto) { gEmpresaActual = gEmpresas.Item(nombreCorto); }
 
@@ -276,14 +435,16 @@ bool EliminaEmpresaMNU(const QString& archivo, const QString& textoElemento)
         Respuesta::Si)
         return false;
     const QString clave = EmpresaActual().NombreCorto;
-    CollEmpresas sinEmpresa = gEmpresas;
-    sinEmpresa.Remove(clave);
-    // The old file must exist to be backed up, as before the list is rewritten.
-    if (!QFile::exists(archivo) || !GrabaEmpresasMNU(archivo, sinEmpresa)) {
+    // Every line of that short name goes: a repeated line left behind would bring the company
+    // back at the next start.
+    if (!ModificaEmpresasMNU(archivo, [&](CollEmpresas& empresas) {
+            empresas.QuitaRenglones(clave);
+            return true;
+        })) {
         Mensaje(textos::kNoSePuedeEliminar, Icono::Informacion, textos::kTituloEliminarFalla);
         return false;
     }
-    gEmpresas = sinEmpresa;
+    gEmpresas.QuitaRenglones(clave);
     gEmpresaActual.reset();
     return true;
 }

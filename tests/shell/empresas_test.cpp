@@ -4,7 +4,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <grp.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "core/cifrado.h"
+#include "core/disco_lleno.h"
 #include "core/texto_ansi.h"
 #include "shell/empresas.h"
 #include "shell/preferencias.h"
@@ -107,8 +115,7 @@ TEST_F(ListaEmpresas, RenglonesOmitidosSeConservanAlReescribir)
 
     // An icon change rewrites the file: every company line closed by ";", keys " n", the
     // skipped lines still there, in place.
-    gEmpresas.Item(QStringLiteral("DOS"))->ImageFile = QStringLiteral("dos.jpg");
-    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
     const QList<QByteArray> lineas = Lee(archivo).split('\n');
     ASSERT_EQ(lineas.size(), 6);
     EXPECT_TRUE(lineas[0].startsWith("Primera;UNO;s;b; 1;default;@"));
@@ -121,7 +128,8 @@ TEST_F(ListaEmpresas, RenglonesOmitidosSeConservanAlReescribir)
     // The previous content is the backup.
     EXPECT_TRUE(Lee(carpeta.path() + QStringLiteral("/MNUResp.mnu")).contains("Segunda;DOS;s;b;2;;;;"));
 
-    // Deleting a company keeps the skipped lines too.
+    // Deleting a company keeps the other skipped lines too; a repeated line of its own short
+    // name goes with it.
     pruebas::DialogosGuionados dialogos;
     dialogos.porOmision = Respuesta::Si;
     SeleccionaEmpresa(QStringLiteral("UNO"));
@@ -129,7 +137,7 @@ TEST_F(ListaEmpresas, RenglonesOmitidosSeConservanAlReescribir)
     const QByteArray despues = Lee(archivo);
     EXPECT_FALSE(despues.contains("Primera"));
     EXPECT_TRUE(despues.contains(raro));
-    EXPECT_TRUE(despues.contains(repetido));
+    EXPECT_FALSE(despues.contains(repetido));
     EXPECT_TRUE(despues.contains(incompleto));
 }
 
@@ -151,7 +159,7 @@ TEST_F(ListaEmpresas, IdaYVueltaConservaCadaDato)
         gEmpresas.Add(QString::fromUtf8(c.nombre), QString::fromUtf8(c.corto), QStringLiteral("sqlite:datos"),
                       QStringLiteral("base.db"), c.clave, QStringLiteral("default"), QString::fromUtf8(c.usuario),
                       QString::fromUtf8(c.contrasena), QString::fromUtf8(c.corto));
-    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
     const QByteArray bytes = Lee(archivo);
     // Windows-1252 text, not UTF-8; no login or password in the clear.
     EXPECT_TRUE(bytes.contains("Pe\xF1" "asco"));
@@ -180,7 +188,7 @@ TEST_F(ListaEmpresas, ArchivoFaltante)
     // Writing with no previous file makes no backup and creates the file.
     gEmpresas.Add(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("b"), 1,
                   QStringLiteral("default"), QStringLiteral("SA"), {}, QStringLiteral("A"));
-    ASSERT_TRUE(GrabaEmpresasMNU(archivo));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
     EXPECT_FALSE(QFile::exists(carpeta.path() + QStringLiteral("/MNUResp.mnu")));
     EXPECT_TRUE(Lee(archivo).endsWith(";\r\n"));
 }
@@ -238,6 +246,177 @@ TEST_F(ListaEmpresas, EliminarSinPoderGrabarNoQuitaNada)
     EXPECT_EQ(gEmpresas.Count(), 1);
     EXPECT_TRUE(gEmpresaActual);
     EXPECT_EQ(Lee(archivo), QByteArray("Uno;UNO;s;b;1;;;;\r\n"));
+}
+
+TEST_F(ListaEmpresas, DiscoLlenoAlGrabarConservaLaListaYLoDice)
+{
+    // A list that fits one page of the disk, whose rewrite needs a second one.
+    pruebas::CarpetaLlena disco;
+    const QString enDisco = disco.Ruta() + QStringLiteral("Provexa.MNU");
+    QByteArray original;
+    for (int i = 1; original.size() < 3900; ++i)
+        original += QStringLiteral("Municipio número %1;M%1;sqlite:datos;m%1.db; %1;default;;;\r\n").arg(i).toLatin1();
+    {
+        QFile f(enDisco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(original), original.size());
+    }
+    ASSERT_TRUE(CargaEmpresasMNU(enDisco));
+    const QString imagen = QStringLiteral("escudo-del-municipio-con-nombre-largo.jpg");
+
+    // Room for the backup (and the lock), not for the new list.
+    disco.Limita(2, original.size() + 8);
+    EXPECT_FALSE(CambiaImagenEmpresaMNU(enDisco, QStringLiteral("M1"), imagen));
+    disco.Libera();
+    EXPECT_EQ(Lee(enDisco), original);
+
+    // With room again the same change is written.
+    ASSERT_TRUE(CambiaImagenEmpresaMNU(enDisco, QStringLiteral("M1"), imagen));
+    EXPECT_TRUE(Lee(enDisco).startsWith("Municipio n\xFAmero 1;M1;sqlite:datos;m1.db; 1;" + imagen.toLatin1() + ";@"));
+    EXPECT_EQ(Lee(disco.Ruta() + QStringLiteral("MNUResp.mnu")), original);
+}
+
+TEST_F(ListaEmpresas, CaracteresQueRompenElRenglonSeRechazanOSeConservan)
+{
+    // Values that would break a line are refused where they are set.
+    const struct {
+        const char* campo;
+        QString valor;
+    } rechazos[] = {
+        {"nombre", QStringLiteral("Uno;Dos")},        {"corto", QStringLiteral("A\rB")},
+        {"servidor", QStringLiteral("srv\n")},       {"base", QStringLiteral("b;")},
+        {"imagen", QStringLiteral("logo;2024.jpg")}, {"usuario", QStringLiteral("sa\r\n")},
+        {"contraseña", QStringLiteral("a\nb")},
+    };
+    for (const auto& r : rechazos) {
+        const QString c = QString::fromUtf8(r.campo);
+        auto v = [&](const char* nombre, const QString& normal) { return c == QString::fromUtf8(nombre) ? r.valor : normal; };
+        EXPECT_FALSE(gEmpresas.Add(v("nombre", QStringLiteral("N")), v("corto", QStringLiteral("C")),
+                                   v("servidor", QStringLiteral("s")), v("base", QStringLiteral("b")), 1,
+                                   v("imagen", QStringLiteral("default")), v("usuario", QStringLiteral("u")),
+                                   v("contraseña", QStringLiteral("p")), QStringLiteral("C")))
+            << r.campo;
+    }
+    EXPECT_EQ(gEmpresas.Count(), 0);
+    // A ";" in the password is enciphered and comes back.
+    ASSERT_TRUE(gEmpresas.Add(QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("s"), QStringLiteral("b"), 1,
+                              QStringLiteral("default"), QStringLiteral("u"), QStringLiteral("p;q"), QStringLiteral("C")));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("C"))->Contrasena, QStringLiteral("p;q"));
+
+    // CR-only line ends, and a line whose picture held a ";" (nine fields: login and password
+    // shifted). It is listed, but its line is never rewritten from what was read.
+    const QByteArray usuario = Cifrado("sa_uno").toLatin1();
+    const QByteArray clave = Cifrado("Secreta").toLatin1();
+    const QByteArray corrido = "Corrido;CORR;s;b; 2;logo;2024.jpg;" + usuario + ";" + clave + ";";
+    Escribe("Uno;UNO;s;b; 1;default;" + usuario + ";" + clave + ";\r" + corrido + "\rDos;DOS;s;b; 3;default;;;\r\n" +
+            "Tres;TRES;s;b; 4;default;;;\n");
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_EQ(gEmpresas.Count(), 4);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("DOS"))->Nombre, QStringLiteral("Dos"));
+    EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("CORR")));
+    EXPECT_TRUE(gEmpresas.Reescribible(QStringLiteral("DOS")));
+
+    ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
+    QList<QByteArray> lineas = Lee(archivo).split('\n');
+    ASSERT_EQ(lineas.size(), 5);
+    EXPECT_EQ(lineas[1], corrido + "\r");
+    EXPECT_TRUE(lineas[2].startsWith("Dos;DOS;s;b; 3;dos.jpg;"));
+    // The shifted line's own change cannot be written; a picture name with ";" neither.
+    const QByteArray antes = Lee(archivo);
+    EXPECT_FALSE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("CORR"), QStringLiteral("corr.jpg")));
+    EXPECT_FALSE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("UNO"), QStringLiteral("logo;2024.jpg")));
+    EXPECT_FALSE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("UNO"), QStringLiteral("logo\r.jpg")));
+    EXPECT_EQ(Lee(archivo), antes);
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Count(), 4);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+}
+
+TEST_F(ListaEmpresas, OtraSesionDelProgramaNoPierdeLoQueAgrego)
+{
+    Escribe("Uno;UNO;s;b; 1;default;;;\r\nDos;DOS;s;b; 2;default;;;\r\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    // Another instance sharing the program folder adds a company meanwhile.
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("Tres;TRES;s;b; 3;default;;;\r\n");
+    }
+    ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("UNO"), QStringLiteral("uno.jpg")));
+    pruebas::DialogosGuionados dialogos;
+    dialogos.porOmision = Respuesta::Si;
+    SeleccionaEmpresa(QStringLiteral("DOS"));
+    ASSERT_TRUE(EliminaEmpresaMNU(archivo, QStringLiteral("DOS")));
+    EXPECT_EQ(gEmpresas.Count(), 1);
+
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_EQ(gEmpresas.Count(), 2);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->ImageFile, QStringLiteral("uno.jpg"));
+    EXPECT_TRUE(gEmpresas.Item(QStringLiteral("TRES")));
+
+    // While the other instance is rewriting the list (it holds the lock), a change waits for it
+    // and is applied to what it wrote.
+    std::atomic<bool> dentro{false};
+    std::thread otraSesion([&] {
+        ModificaEmpresasMNU(archivo, [&](CollEmpresas& c) {
+            dentro = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return c.Add(QStringLiteral("Cuatro"), QStringLiteral("CUATRO"), QStringLiteral("s"), QStringLiteral("b"),
+                         4, QStringLiteral("default"), QStringLiteral("u"), {}, QStringLiteral("CUATRO")) != nullptr;
+        });
+    });
+    while (!dentro) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool cambiado = CambiaImagenEmpresaMNU(archivo, QStringLiteral("TRES"), QStringLiteral("tres.jpg"));
+    otraSesion.join();
+    ASSERT_TRUE(cambiado);
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Count(), 3);
+    EXPECT_TRUE(gEmpresas.Item(QStringLiteral("CUATRO")));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("TRES"))->ImageFile, QStringLiteral("tres.jpg"));
+}
+
+TEST_F(ListaEmpresas, EliminarQuitaCadaRenglonDelNombre)
+{
+    Escribe("Uno;UNO;s;b; 1;default;;;\r\nOtra;uno;s2;b2; 9;default;;;\r\nDos;DOS;s;b; 2;default;;;\r\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_EQ(gEmpresas.Count(), 2);
+    pruebas::DialogosGuionados dialogos;
+    dialogos.porOmision = Respuesta::Si;
+    SeleccionaEmpresa(QStringLiteral("UNO"));
+    ASSERT_TRUE(EliminaEmpresaMNU(archivo, QStringLiteral("UNO")));
+    EXPECT_EQ(dialogos.mostrados.size(), 2u);  // still the two confirmations
+    const QByteArray queda = Lee(archivo);
+    EXPECT_TRUE(queda.startsWith("Dos;DOS;s;b; 2;default;")) << queda.constData();
+    EXPECT_EQ(queda.count('\n'), 1);
+    // The next start does not bring it back.
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_FALSE(gEmpresas.Item(QStringLiteral("UNO")));
+    EXPECT_EQ(gEmpresas.Count(), 1);
+}
+
+TEST_F(ListaEmpresas, ReescribirConservaGrupoYPermisos)
+{
+    Escribe("Uno;UNO;s;b; 1;default;;;\r\n");
+    const group* g = ::getgrnam("daemon");
+    const gid_t grupo = g ? g->gr_gid : 1;
+    const QByteArray nombre = QFile::encodeName(archivo);
+    if (::chown(nombre.constData(), uid_t(-1), grupo) != 0) GTEST_SKIP() << "cannot give the file another group";
+    ASSERT_EQ(::chmod(nombre.constData(), 0664), 0);
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("UNO"), QStringLiteral("uno.jpg")));
+    struct stat st {};
+    ASSERT_EQ(::stat(nombre.constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, grupo);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST(Preferencias, VistaYUltimaEmpresa)

@@ -358,3 +358,19 @@ TEST_F(Selector, ConElFondoAyudasInfoYEsc)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(vivo);
 }
+
+TEST_F(Selector, UnaImagenConPuntoYComaNoEntraEnLaLista)
+{
+    EscribeLista(kDosEmpresas);
+    Imagen("logo;2024.jpg", Qt::green);
+    FrmEmpresas* s = Abre();
+    const int indice = s->ImageList2().Indice(QStringLiteral("logo;2024.jpg"));
+    ASSERT_GT(indice, 1);
+    s->CambiaIconoEmpresa(1, QStringLiteral("logo;2024.jpg"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kImagenNoValida});
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloCambiarIcono);
+    EXPECT_EQ(s->Lista()->IndiceImagen(1), 1);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("AGUA"))->ImageFile, QStringLiteral("default"));
+    EXPECT_EQ(Lee("Provexa.MNU"), kDosEmpresas);
+    QFile::remove(carpeta + QStringLiteral("logo;2024.jpg"));
+}

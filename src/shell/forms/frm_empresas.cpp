@@ -328,11 +328,18 @@ void FrmEmpresas::CambiaIconoEmpresa(int fila, const QString& claveImagen)
     const QString nombre = lista_->Texto(fila);
     const CEmpresaRef e = gEmpresas.Item(nombre);
     if (!e) return;
+    // The picture's name goes into the company list as it is: a ";" or a line break in it
+    // would shift the fields of the line.
+    if (!CampoEmpresaValido(claveImagen)) {
+        Mensaje(textos::kImagenNoValida, Icono::Exclamacion, textos::kTituloCambiarIcono);
+        return;
+    }
     const int indice = imagenes2_.Indice(claveImagen);
     lista_->CambiaImagen(fila, imagenes1_.Imagen(indice > 0 ? indice : 1), indice > 0 ? indice : 1);
     e->ImageFile = claveImagen;
     SeleccionaEmpresa(nombre);
-    if (!GrabaEmpresasMNU(ArchivoEmpresas()))
+    // Only this change goes to the file, applied to the list as the file holds it now.
+    if (!CambiaImagenEmpresaMNU(ArchivoEmpresas(), nombre, claveImagen))
         Mensaje(textos::kNoSeGraboIcono, Icono::Exclamacion, textos::kTituloCambiarIcono);
     for (int i = 0; i < 3; ++i) CambiaVistaLista(true);
 }
