@@ -70,6 +70,13 @@ TEST_F(Acerca, LosCreditosSubenYVuelvenAEmpezar)
     QApplication::processEvents();
     a->Timer()->stop();
     const int inicio = a->Posicion();
+    // They start at the bottom edge of their window as shown, not yet visible.
+    auto* ventana = a->findChild<QWidget*>(QStringLiteral("Picture2"));
+    auto* marco = a->findChild<QWidget*>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(ventana && marco);
+    EXPECT_GE(ventana->height(), 180);
+    EXPECT_EQ(inicio, a->AltoVentanaCreditos());
+    EXPECT_GE(marco->y(), ventana->height() - 1);
     a->Avanza();
     EXPECT_EQ(a->Posicion(), inicio - 1);
     // Once the credits have left the top completely they start again from the bottom edge.

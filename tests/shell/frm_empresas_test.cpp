@@ -18,7 +18,9 @@
 #include "core/forms/formas.h"
 #include "platform/programa/carpeta.h"
 #include "shell/empresas.h"
+#include "shell/forms/animacion.h"
 #include "shell/forms/enlaces_empresas.h"
+#include "shell/forms/frm_about.h"
 #include "shell/forms/frm_aut_usuario_caja.h"
 #include "shell/forms/frm_cambia_icono.h"
 #include "shell/forms/frm_empresas.h"
@@ -357,6 +359,51 @@ TEST_F(Selector, ConElFondoAyudasInfoYEsc)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(vivo);
+}
+
+TEST_F(Selector, EscEnUnBotonNoTerminaElPrograma)
+{
+    EscribeLista(kDosEmpresas);
+    auto* fondo = new FrmInicioSesion;
+    fondo->show();
+    QApplication::processEvents();
+    auto* s = qobject_cast<FrmEmpresas*>(fondo->Selector());
+    ASSERT_NE(s, nullptr);
+    QPointer<FrmInicioSesion> vivo = fondo;
+    for (int i : {0, 2, 5}) {
+        s->Boton(i)->setFocus();
+        QTest::keyClick(s->Boton(i), Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(vivo) << i;
+        EXPECT_TRUE(s->isVisible()) << i;
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_F(Selector, InfoMuestraUnaSolaCajaAcercaDe)
+{
+    EscribeLista(kDosEmpresas);
+    auto* fondo = new FrmInicioSesion;
+    fondo->show();
+    QApplication::processEvents();
+    auto* s = qobject_cast<FrmEmpresas*>(fondo->Selector());
+    ASSERT_NE(s, nullptr);
+    s->Boton(5)->click();
+    s->Boton(5)->click();
+    QApplication::processEvents();
+    const auto cajas = fondo->findChildren<FrmAbout*>();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0]->isVisible());
+    EXPECT_TRUE(AnimacionActiva());
+    // Closed, the next click opens a new one.
+    cajas[0]->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s->Boton(5)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(fondo->findChildren<FrmAbout*>().size(), 1);
+    EXPECT_TRUE(AnimacionActiva());
 }
 
 TEST_F(Selector, UnaImagenConPuntoYComaNoEntraEnLaLista)

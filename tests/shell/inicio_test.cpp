@@ -69,6 +69,24 @@ TEST_F(Inicio, ConSimbolosNumericosErroneosAvisaYTermina)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+TEST_F(Inicio, LaCarpetaYLaBitacoraSePreparanSoloTrasLaRevisionRegional)
+{
+    // Turned away: nothing is prepared. Let through: prepared once, before the splash shows.
+    int preparaciones = 0;
+    bool splashVisible = false;
+    const auto prepara = [&] {
+        ++preparaciones;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmSplash") && w->isVisible()) splashVisible = true;
+    };
+    EXPECT_FALSE(Main(QLocale(QStringLiteral("de_DE")), [] { return 0; }, prepara));
+    EXPECT_EQ(preparaciones, 0);
+    dialogos.Limpia();
+    EXPECT_TRUE(Main(QLocale(QStringLiteral("es_MX")), [] { return 0; }, prepara));
+    EXPECT_EQ(preparaciones, 1);
+    EXPECT_FALSE(splashVisible);
+}
+
 TEST_F(Inicio, ConFechaErroneaAvisaYSigue)
 {
     EXPECT_TRUE(Main(QLocale(QStringLiteral("en_US")), [] { return 0; }));

@@ -39,8 +39,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
     QApplication::setApplicationVersion(QStringLiteral(PROVEXA_VERSION));
-    provexa::PreparaCarpetaPrograma();
-    qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
     provexa::DialogosQt dialogos;
     provexa::InstalaDialogos(&dialogos);
     provexa::RegistraProcedimientosDelSistema();
@@ -54,7 +52,13 @@ int main(int argc, char** argv)
         provexa::ManejaErrorBD(con, reintentar, nativo);
         if (reintentar && con) con->Reabre();
     });
-    if (!provexa::Main()) return 1;
+    // The program folder is filled and the log opened only once the regional check has let the
+    // program go on: a workstation it turns away is left untouched.
+    const auto prepara = [] {
+        provexa::PreparaCarpetaPrograma();
+        qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+    };
+    if (!provexa::Main(QLocale::system(), {}, prepara)) return 1;
     // Until a session's main window takes them over, the backdrop shows the help line and
     // owns the print preview.
     provexa::controles::InstalaLineaAyuda([](const QString& texto) {

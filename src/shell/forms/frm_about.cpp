@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -156,10 +157,8 @@ FrmAbout::FrmAbout(QWidget* propietario) : QDialog(propietario)
     QFont fc = Label1_->font();
     fc.setPointSize(10);
     Label1_->setFont(fc);
-    ColocaCreditos();
 
     ReproduceAnimacionRecurso(Picture1_, kRecursoAnimacion);
-    Timer1_->start();
 }
 
 FrmAbout::~FrmAbout()
@@ -202,6 +201,18 @@ void FrmAbout::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Space: close(); return;
     default: QDialog::keyPressEvent(e);
     }
+}
+
+void FrmAbout::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (colocados_) return;
+    // The credits start at the bottom edge of their window as it is shown: before the layout
+    // has sized it, its height is not the one on screen.
+    colocados_ = true;
+    if (layout()) layout()->activate();
+    ColocaCreditos();
+    Timer1_->start();
 }
 
 void FrmAbout::changeEvent(QEvent* e)

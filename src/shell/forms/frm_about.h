@@ -29,6 +29,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -43,6 +44,7 @@ private:
     QPushButton* sButton1_;
     int posicion_ = 0;
     int altoFrame_ = 0;
+    bool colocados_ = false;  // the credits were placed at the bottom edge of the shown window
 };
 
 // The credits text of "distribu.ido" (each line split at its first run of three blanks), or

@@ -189,11 +189,12 @@ void FrmEmpresas::closeEvent(QCloseEvent* e)
 {
     CierraIconos();
     AyudaFondo(QString());
-    // Not QDialog's close, which would go through reject() (Esc: close the backdrop).
+    // Not QDialog's close, which would go through reject().
     QWidget::closeEvent(e);
 }
 
-void FrmEmpresas::reject() { CierraFondo(); }
+// Esc belongs to the list (the filter above): pressed on a button it must not end the program.
+void FrmEmpresas::reject() {}
 
 bool FrmEmpresas::eventFilter(QObject* objeto, QEvent* e)
 {
@@ -248,6 +249,12 @@ void FrmEmpresas::Vistas()
 
 void FrmEmpresas::Info()
 {
+    // One About box at a time: a second one would stop the first one's animation.
+    if (acerca_ && acerca_->isVisible()) {
+        acerca_->raise();
+        acerca_->activateWindow();
+        return;
+    }
     auto* acerca = new FrmAbout(Propietario());
     acerca_ = acerca;
     acerca->show();

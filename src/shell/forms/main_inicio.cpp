@@ -11,9 +11,10 @@
 
 namespace provexa {
 
-bool Main(const QLocale& local, std::function<int()> pausa)
+bool Main(const QLocale& local, std::function<int()> pausa, const std::function<void()>& prepara)
 {
     if (!AvisaConfiguracionRegional(local)) return false;
+    if (prepara) prepara();
     if (!pausa) pausa = PausaAleatoria;
     const auto espera = [&] { QThread::msleep(static_cast<unsigned long>(pausa())); };
 
