@@ -33,8 +33,13 @@ Moneda Redondea2Moneda(Moneda x)
 {
     const int64_t d = x.Diezmilesimos();
     const int64_t medio = Moneda::DeDoble(0.005003).Diezmilesimos();  // 50: 0.0050
-    const int64_t t = d + (d > 0 ? medio : (d < 0 ? -medio : 0));
-    return Moneda::DeDiezmilesimos((t / 100) * 100);  // integer division truncates toward zero
+    // Fix((d + 50·Sgn(d)) / 100) · 100, worked on the quotient and the remainder so that an
+    // amount near the type's limits cannot overflow on the way (the result always fits).
+    int64_t q = d / 100;  // integer division truncates toward zero
+    const int64_t resto = d % 100;
+    if (resto >= medio) ++q;
+    else if (resto <= -medio) --q;
+    return Moneda::DeDiezmilesimos(q * 100);
 }
 
 }  // namespace provexa

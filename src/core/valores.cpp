@@ -112,6 +112,7 @@ double Val(const QString& texto)
 
 QString TextoNumero(double valor)
 {
+    if (!std::isfinite(valor)) return {};
     if (valor == 0) return QStringLiteral("0");
     const double a = std::fabs(valor);
     QString t;
@@ -291,6 +292,7 @@ QString RellenaCeros(const QVariant& numero, int ancho)
 {
     if (ancho < 1) return {};
     QString t = TextoNumero(ValDe(numero));
+    if (t.isEmpty()) return {};  // not a number: no zeros standing for it
     t.remove(QLatin1Char(' '));
     return t.size() >= ancho ? t : QString(ancho - t.size(), QLatin1Char('0')) + t;
 }
@@ -317,7 +319,7 @@ QString AlineaDerecha(const QVariant& valor, int ancho) { return RellenaIzquierd
 QString FormatoNumeroVacio(const QVariant& valor, int decimales)
 {
     const double v = ValDe(valor);
-    if (v == 0) return {};
+    if (v == 0 || !std::isfinite(v)) return {};
     return TextoDecimal(v, decimales, true);
 }
 

@@ -11,13 +11,15 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace provexa {
 
 // The numeric reading of a text.
 double Val(const QString& texto);
 // The text of a number as the program writes it: up to 15 significant digits, no grouping,
-// "." as decimal point, exponent form ("1E+20") for very large or small values.
+// "." as decimal point, exponent form ("1E+20") for very large or small values. Not-a-number
+// and infinity have no text: the empty text.
 QString TextoNumero(double valor);
 // The text of any value: numbers as TextoNumero, Null as the empty text.
 QString TextoValor(const QVariant& valor);
@@ -36,8 +38,20 @@ public:
     int64_t Diezmilesimos() const { return d_; }
     friend constexpr bool operator==(Moneda a, Moneda b) { return a.d_ == b.d_; }
     friend constexpr auto operator<=>(Moneda a, Moneda b) { return a.d_ <=> b.d_; }
-    friend constexpr Moneda operator+(Moneda a, Moneda b) { return DeDiezmilesimos(a.d_ + b.d_); }
-    friend constexpr Moneda operator-(Moneda a, Moneda b) { return DeDiezmilesimos(a.d_ - b.d_); }
+    // Sum and difference; no result when it falls outside the type's range (the classic
+    // overflow), never a wrapped-around amount.
+    static constexpr std::optional<Moneda> Suma(Moneda a, Moneda b)
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(a.d_, b.d_, &r)) return std::nullopt;
+        return DeDiezmilesimos(r);
+    }
+    static constexpr std::optional<Moneda> Resta(Moneda a, Moneda b)
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(a.d_, b.d_, &r)) return std::nullopt;
+        return DeDiezmilesimos(r);
+    }
 
 private:
     int64_t d_ = 0;
@@ -78,7 +92,7 @@ double ValorNumerico(const QString& texto);
 
 // --- Padding and number texts ---
 // The text of Val(numero) without blanks, left-padded with "0" to the width (a longer text is
-// returned whole); the empty text for a width below 1.
+// returned whole); the empty text for a width below 1 and for a value that is not a number.
 QString RellenaCeros(const QVariant& numero, int ancho);
 // The rightmost `ancho` characters of `ancho` zeros followed by the value's text.
 QString RellenaCerosIzquierda(const QVariant& valor, uint8_t ancho);
@@ -87,8 +101,8 @@ QString RellenaDerecha(const QVariant& valor, int ancho);
 // Right-justified in the width (the rightmost characters when longer); Null gives blanks.
 QString RellenaIzquierda(const QVariant& valor, int ancho);
 QString AlineaDerecha(const QVariant& valor, int ancho);
-// The empty text when the value reads 0 (Null counts as 0); else the number with that many
-// decimals, thousands grouping with "," and a minus sign.
+// The empty text when the value reads 0 (Null counts as 0) or is not a number; else the number
+// with that many decimals, thousands grouping with "," and a minus sign.
 QString FormatoNumeroVacio(const QVariant& valor, int decimales);
 // True for an empty or blank text or one made only of "0" (surrounding blanks ignored).
 bool EsTodoCeros(const QString& texto);

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace provexa;
 
@@ -139,6 +141,43 @@ TEST(Valores, RedondeoConLasConstantesDelSistema)
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(-2.675)), Moneda::DeDoble(-2.68));
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(2.6749)), Moneda::DeDoble(2.67));
     EXPECT_EQ(Redondea2Moneda(Moneda()), Moneda());
+}
+
+TEST(Valores, NoNumerosYDesbordesNoDanBasura)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (double v : {nan, inf, -inf}) {
+        EXPECT_EQ(TextoNumero(v), QString()) << v;
+        EXPECT_EQ(TextoValor(v), QString()) << v;
+        EXPECT_EQ(RellenaCeros(v, 5), QString()) << v;
+        EXPECT_EQ(FormatoNumeroVacio(v, 2), QString()) << v;
+    }
+    EXPECT_EQ(RellenaCeros(QStringLiteral("1e400"), 3), QString());  // Val reads infinity
+
+    const Moneda maximo = Moneda::DeDiezmilesimos(std::numeric_limits<int64_t>::max());
+    const Moneda minimo = Moneda::DeDiezmilesimos(std::numeric_limits<int64_t>::min());
+    const Moneda uno = Moneda::DeDoble(1);
+    const struct {
+        std::optional<Moneda> resultado;
+        std::optional<Moneda> esperado;
+    } casos[] = {
+        {Moneda::Suma(Moneda::DeDoble(1.25), Moneda::DeDoble(-3.5)), Moneda::DeDoble(-2.25)},
+        {Moneda::Resta(Moneda::DeDoble(1.25), Moneda::DeDoble(-3.5)), Moneda::DeDoble(4.75)},
+        {Moneda::Suma(maximo, Moneda()), maximo},
+        {Moneda::Suma(maximo, Moneda::DeDiezmilesimos(1)), std::nullopt},
+        {Moneda::Suma(minimo, Moneda::DeDiezmilesimos(-1)), std::nullopt},
+        {Moneda::Resta(minimo, uno), std::nullopt},
+        {Moneda::Resta(maximo, Moneda::DeDoble(-0.0001)), std::nullopt},
+        {Moneda::Resta(Moneda(), minimo), std::nullopt},
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(casos[i].resultado, casos[i].esperado) << i;
+
+    // Rounding to cents at the edges of the range stays inside it.
+    EXPECT_EQ(Redondea2Moneda(maximo).Diezmilesimos(), 9223372036854775800);
+    EXPECT_EQ(Redondea2Moneda(Moneda::DeDiezmilesimos(9223372036854775799)).Diezmilesimos(), 9223372036854775800);
+    EXPECT_EQ(Redondea2Moneda(minimo).Diezmilesimos(), -9223372036854775800);
+    EXPECT_EQ(Redondea2Moneda(Moneda::DeDiezmilesimos(-9223372036854775751)).Diezmilesimos(), -9223372036854775800);
 }
 
 TEST(Valores, RellenosYTextosDeNumeros)
