@@ -18,6 +18,61 @@ QString SinBlancosFinales(QString t)
     return t;
 }
 
+// A segment as the normalisation leaves it: its blanks, if any, all before its characters, and
+// already brought to its mask.
+bool SegmentoNormal(const QString& s, const QString& mascara)
+{
+    bool hayNoBlanco = false;
+    for (QChar c : s) {
+        if (c != QLatin1Char(' ')) hayNoBlanco = true;
+        else if (hayNoBlanco) return false;
+    }
+    return AjustaSegmentoMascara(s, mascara) == s;
+}
+
+// Reads a code that is already normalised: the segments side by side at their masks' widths,
+// one blank between them (the first one may have lost its leading blanks to trimming). Such a
+// code must come back unchanged from another check, which the blank-separated reading does not
+// give: a right-aligned segment holds blanks of its own, and a code with fewer segments than
+// masks would gain one more segment at each check. So it is taken as it is when it holds every
+// segment, when its last segment is what an empty piece gives under its mask (the segment the
+// first check added), or when the next mask would add only blanks. False: read it the usual way.
+bool LeeCodigoNormalizado(const QString& codigo, const SegmentosMascara& mascaras, SegmentosMascara& segmentos,
+                          int& cuenta)
+{
+    int n = 0;
+    while (n < 9 && !mascaras[size_t(n + 1)].isEmpty()) ++n;
+    if (n < 2) return false;
+    const QString t = codigo.trimmed();
+    const qsizetype anchoPrimero = mascaras[1].size();
+    qsizetype largo = -1;
+    for (int k = 1; k <= n; ++k) {
+        largo += mascaras[size_t(k)].size() + 1;
+        const qsizetype relleno = largo - t.size();
+        if (relleno < 0 || relleno >= anchoPrimero) continue;
+        const QString texto = QString(relleno, QLatin1Char(' ')) + t;
+        SegmentosMascara leidos;
+        bool ok = true;
+        qsizetype p = 0;
+        for (int i = 1; i <= k && ok; ++i) {
+            const QString& mascara = mascaras[size_t(i)];
+            leidos[size_t(i)] = texto.mid(p, mascara.size());
+            ok = SegmentoNormal(leidos[size_t(i)], mascara) && (i == k || texto.at(p + mascara.size()) == QLatin1Char(' '));
+            p += mascara.size() + 1;
+        }
+        if (!ok) continue;
+        const bool agregado = leidos[size_t(k)] == AjustaSegmentoMascara(QString(), mascaras[size_t(k)]);
+        const QString siguiente = k < n ? AjustaSegmentoMascara(QString(), mascaras[size_t(k + 1)]) : QString();
+        const bool siguienteBlanco = k < n && siguiente.trimmed().isEmpty();
+        if (k < n && !agregado && !siguienteBlanco) continue;
+        segmentos = leidos;
+        cuenta = k;
+        if (siguienteBlanco && !agregado) segmentos[size_t(++cuenta)] = siguiente;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void DivideSegmentos(const QString& formato, SegmentosMascara& mascaras, int& cuenta)
@@ -80,7 +135,8 @@ QString ValidaCodigoSegmentado(QString& codigo, int16_t& modoResultado, const Se
 
     SegmentosMascara segmentos;
     int cuenta = 0;
-    SeparaSegmentosCodigo(codigo, mascaras, segmentos, cuenta);
+    if (!LeeCodigoNormalizado(codigo, mascaras, segmentos, cuenta))
+        SeparaSegmentosCodigo(codigo, mascaras, segmentos, cuenta);
     QStringList partes;
     for (int i = 1; i <= cuenta; ++i) partes << segmentos[size_t(i)];
     codigo = SinBlancosFinales(partes.join(QLatin1Char(' ')));

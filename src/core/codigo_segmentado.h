@@ -29,7 +29,9 @@ void SeparaSegmentosCodigo(const QString& codigo, const SegmentosMascara& mascar
                            SegmentosMascara& segmentos, int& cuenta);
 // Normalises `codigo` (left with trailing blanks removed) and returns it without surrounding
 // blanks. `modoResultado` in: 4 shows each fault in a message (OK / Cancel); any other value is
-// silent. Out: 0 accepted, 1 a fault was found, 2 the user pressed Cancel on its message.
+// silent. Out: 0 accepted, 1 a fault was found, 2 the user pressed Cancel on its message. A code
+// the check accepted comes back unchanged from another check (a code is normalised at capture
+// and again at save): a code already laid out segment by segment is read as it stands.
 QString ValidaCodigoSegmentado(QString& codigo, int16_t& modoResultado, const SegmentosMascara& mascaras);
 // Lays a code written without blanks into the format ("999 XX", "ABC12" -> "ABC 12").
 QString AplicaSegmentoCodigo(const QString& formato, const QString& codigo);

@@ -86,6 +86,63 @@ TEST(CodigoSegmentado, ValidaYNormaliza)
     EXPECT_EQ(codigo, QStringLiteral(" B 12"));
 }
 
+TEST(CodigoSegmentado, UnCodigoAceptadoVuelveIgualDeOtraRevision)
+{
+    // The first check keeps its rule for codes with fewer pieces than masks; the second one
+    // gives the same code back, still accepted.
+    const struct {
+        const char* formato;
+        const char* codigo;
+        const char* normalizado;
+    } casos[] = {
+        {"XX 99 99", "AB", "AB 00"},          {"XX 99 AA", "AB", "AB 00"},
+        {"99 XXX ZZZ", "12 ABC 7", "12 ABC   7"}, {"ZZZ 99 99", "7", "7 00"},
+        {"XX -- 99", "AB  7", "AB    07"},    {"XX --", "AB", "AB"},
+        {"XX 99 99", "AB 01", "AB 01 00"},    {"ZZZZ 9", "7 0", "7 0"},
+    };
+    for (const auto& c : casos) {
+        const SegmentosMascara m = Mascaras(c.formato);
+        QString codigo = QString::fromUtf8(c.codigo);
+        int16_t modo = 0;
+        const QString primera = ValidaCodigoSegmentado(codigo, modo, m);
+        EXPECT_EQ(primera, QString::fromUtf8(c.normalizado)) << c.formato << " / " << c.codigo;
+        ASSERT_EQ(modo, 0) << c.formato << " / " << c.codigo;
+        for (QString otra : {primera, codigo}) {
+            const QString antes = otra;
+            modo = 0;
+            EXPECT_EQ(ValidaCodigoSegmentado(otra, modo, m), primera) << c.formato << " / " << c.codigo;
+            EXPECT_EQ(modo, 0) << c.formato << " / " << c.codigo;
+            EXPECT_EQ(otra, codigo) << c.formato << " / " << c.codigo;
+        }
+    }
+
+    // The same for every short code over a few formats: whatever the first check accepted, a
+    // second check leaves as it is.
+    const char* formatos[] = {"XX 99 99", "99 XXX ZZZ", "ZZ 9 AA", "9 -- ZZ 9", "ZZZ 99", "99 9X"};
+    const QString letras = QStringLiteral("A0 7");
+    for (const char* f : formatos) {
+        const SegmentosMascara m = Mascaras(f);
+        int aceptados = 0;
+        for (int largo = 1; largo <= 7; ++largo) {
+            int total = 1;
+            for (int i = 0; i < largo; ++i) total *= int(letras.size());
+            for (int n = 0; n < total; ++n) {
+                QString codigo;
+                for (int i = 0, x = n; i < largo; ++i, x /= int(letras.size())) codigo += letras.at(x % letras.size());
+                int16_t modo = 0;
+                const QString primera = ValidaCodigoSegmentado(codigo, modo, m);
+                if (modo != 0) continue;
+                ++aceptados;
+                QString otra = primera;
+                modo = 0;
+                ASSERT_EQ(ValidaCodigoSegmentado(otra, modo, m), primera) << f << " / " << codigo.toStdString();
+                ASSERT_EQ(modo, 0) << f << " / " << primera.toStdString();
+            }
+        }
+        EXPECT_GT(aceptados, 0) << f;
+    }
+}
+
 TEST(CodigoSegmentado, ModoCuatroAvisaCadaFalla)
 {
     DialogosGuionados dialogos;
