@@ -142,6 +142,30 @@ TEST(sAdo, ArmaLosDatosDeConexionDelOrigen)
     EXPECT_EQ(p.puerto, 5433);
     EXPECT_EQ(p.base, QStringLiteral("provexa"));
     EXPECT_EQ(p.usuario, QStringLiteral("compras"));
+
+    // Server addresses, IPv6 ones included.
+    const struct {
+        const char* origen;
+        const char* servidor;
+        int puerto;
+    } direcciones[] = {
+        {"::1", "::1", 5432},
+        {"[::1]:5433", "::1", 5433},
+        {"[::1]", "::1", 5432},
+        {"[fe80::1%eth0]:6000", "fe80::1%eth0", 6000},
+        {"2001:db8::10", "2001:db8::10", 5432},
+        {" 10.0.0.5:5434 ", "10.0.0.5", 5434},
+        {"servidor", "servidor", 5432},
+        {"servidor:abc", "servidor:abc", 5432},
+        {"[::1", "[::1", 5432},
+        {"[::1]x", "[::1]x", 5432},
+    };
+    for (const auto& c : direcciones) {
+        ado.DataSource = QString::fromUtf8(c.origen);
+        const auto q = ado.DatosDeConexion();
+        EXPECT_EQ(q.servidor, QString::fromUtf8(c.servidor)) << c.origen;
+        EXPECT_EQ(q.puerto, c.puerto) << c.origen;
+    }
 }
 
 class BusquedaCatalogo : public PruebaConMotor {};

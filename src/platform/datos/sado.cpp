@@ -16,11 +16,7 @@ sql::DatosConexion sAdo::DatosDeConexion() const
     }
     sql::DatosConexion d;
     d.motor = sql::Motor::PostgreSQL;
-    const int dosPuntos = origen.lastIndexOf(QLatin1Char(':'));
-    bool ok = false;
-    const int puerto = dosPuntos > 0 ? origen.mid(dosPuntos + 1).toInt(&ok) : 0;
-    d.servidor = ok ? origen.left(dosPuntos) : origen;
-    if (ok) d.puerto = puerto;
+    d.EstableceServidor(origen);
     d.base = InitialCatalog.trimmed();
     d.usuario = UserID;
     d.contrasena = Password;

@@ -6,7 +6,8 @@
 //
 // DataSource: "sqlite:<folder>" names an embedded company (the folder of its database files,
 // relative to the program folder when not absolute; InitialCatalog is the file name); anything
-// else is a PostgreSQL server "host[:port]" and InitialCatalog the database.
+// else is a PostgreSQL server "host[:port]" ("[address]:port" for an IPv6 address) and
+// InitialCatalog the database.
 
 #include "platform/datos/catalogos.h"
 #include "platform/sql/conexion.h"

@@ -99,6 +99,31 @@ DatosConexion DatosConexion::PostgreSQL(const QString& cadena)
     return d;
 }
 
+void DatosConexion::EstableceServidor(const QString& direccion)
+{
+    const QString t = direccion.trimmed();
+    servidor = t;
+    const auto leePuerto = [this](const QString& texto) {
+        bool ok = false;
+        const int p = texto.toInt(&ok);
+        if (!ok || p < 1 || p > 65535) return false;
+        puerto = p;
+        return true;
+    };
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype cierre = t.indexOf(QLatin1Char(']'));
+        if (cierre < 0) return;
+        const QString resto = t.mid(cierre + 1);
+        if (!resto.isEmpty() && !(resto.startsWith(QLatin1Char(':')) && leePuerto(resto.mid(1)))) return;
+        servidor = t.mid(1, cierre - 1);
+        return;
+    }
+    // More than one ":" is an IPv6 address without a port.
+    const qsizetype dosPuntos = t.indexOf(QLatin1Char(':'));
+    if (dosPuntos <= 0 || t.indexOf(QLatin1Char(':'), dosPuntos + 1) >= 0) return;
+    if (leePuerto(t.mid(dosPuntos + 1))) servidor = t.left(dosPuntos);
+}
+
 struct Conexion::Cache {
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas;
     // Column layout of each cached statement's result, read once.

@@ -29,6 +29,11 @@ struct DatosConexion {
     static DatosConexion SQLite(const QString& archivo);
     // "postgresql://user:password@host:port/base" or libpq "host=... port=... dbname=..." text.
     static DatosConexion PostgreSQL(const QString& cadena);
+    // Sets `servidor` and `puerto` from a server address as a company's data source writes it:
+    // "host", "host:port", an IPv6 address ("::1", "fe80::1") or one in brackets, with or
+    // without a port ("[::1]", "[::1]:5432"). The port stays as it was when the address gives
+    // none; a text that is none of these forms is taken whole as the host.
+    void EstableceServidor(const QString& direccion);
 };
 
 class Conexion {
