@@ -35,7 +35,7 @@ bool SegmentoNormal(const QString& s, const QString& mascara)
 // code must come back unchanged from another check, which the blank-separated reading does not
 // give: a right-aligned segment holds blanks of its own, and a code with fewer segments than
 // masks would gain one more segment at each check. So it is taken as it is when it holds every
-// segment, when its last segment is what an empty piece gives under its mask (the segment the
+// segment, when its last segment is what nothing typed gives under its mask (the segment the
 // first check added), or when the next mask would add only blanks. False: read it the usual way.
 bool LeeCodigoNormalizado(const QString& codigo, const SegmentosMascara& mascaras, SegmentosMascara& segmentos,
                           int& cuenta)

@@ -88,7 +88,7 @@ TEST(CodigoSegmentado, ValidaYNormaliza)
 
 TEST(CodigoSegmentado, UnCodigoAceptadoVuelveIgualDeOtraRevision)
 {
-    // The first check keeps its rule for codes with fewer pieces than masks; the second one
+    // The first check keeps its rule for codes with fewer segments typed than masks; the second one
     // gives the same code back, still accepted.
     const struct {
         const char* formato;
