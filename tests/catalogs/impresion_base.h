@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
@@ -21,6 +22,9 @@
 #include "platform/printing/impresora.h"
 #include "support/base_prueba.h"
 #include "support/dialogos_guion.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace provexa::pruebas {
 
