@@ -1,10 +1,19 @@
 #include "catalogs/siembra_catalogs.h"
 
+#include "catalogs/miembros_catalogo.h"
+#include "core/siembra_nucleo.h"
+
 namespace provexa {
 
-// Nothing of this area is seeded yet.
-bool SiembraDatosCatalogos(sql::Conexion&)
+bool SiembraDatosCatalogos(sql::Conexion& con)
 {
+    // The reserved key-0 row of each grid catalogue: products and documents name it where they
+    // hold "none"; the grids never list, count or write it.
+    for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosCatalogo()) {
+        if (!SiembraFilas(con, m.tabla, {m.columnaClave, m.columnaDescripcion, m.columnaIndicador}, 1,
+                          {{0, QStringLiteral(""), 0}}))
+            return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/arranque.h"
 
+#include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
 
@@ -9,6 +10,7 @@ void RegistraProcedimientosDelSistema()
 {
     RegistraProcedimientosNucleo();
     RegistraProcedimientosImpresion();
+    RegistraProcedimientosCatalogos();
 }
 
 }  // namespace provexa

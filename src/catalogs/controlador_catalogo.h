@@ -1,0 +1,147 @@
+#pragma once
+// The catalogue grid window without its widgets: the rules that answer the grid's
+// notifications and the toolbar's buttons, list, save, delete and re-sort the rows through the
+// member's procedure, and keep the window's state flags. A window (or a test) gives it a view
+// for what only a window can do: the help line, the focus, the record toolbar, the search
+// dialog, the record count label and closing.
+
+#include "catalogs/miembros_catalogo.h"
+#include "catalogs/rejilla_datos.h"
+#include "platform/sql/conexion.h"
+#include "ui/busqueda.h"
+
+#include <QVariantList>
+#include <memory>
+
+namespace provexa::catalogos {
+
+class VistaCatalogo {
+public:
+    virtual ~VistaCatalogo() = default;
+    virtual void MuestraAyuda(const QString& texto) = 0;
+    virtual void FocoRejilla() = 0;
+    virtual void FocoBarra() = 0;
+    // The record toolbar: upALTA, and all eleven enabling properties at once.
+    virtual bool BarraHabilitada() const = 0;
+    virtual void HabilitaBarra(bool habilitada) = 0;
+    virtual void MuestraRegistros(const QString& texto) = 0;
+    // Shows the search dialog; the chosen key as text, or "0" when nothing was chosen.
+    virtual QString Localiza(const ui::BusquedaCatalogo& busqueda) = 0;
+    virtual void AbreImpresion(const QString& forma) = 0;
+    virtual void Descarga() = 0;
+};
+
+// Colours of the grid (the classic BGR values turned into RGB).
+inline const QColor kCianClaro = QColor(192, 255, 255);   // &HFFFFC0
+inline const QColor kAzul = QColor(0, 0, 255);            // &HFF0000
+inline const QColor kCian = QColor(0, 255, 255);          // &HFFFF00
+inline const QColor kBlanco = QColor(255, 255, 255);
+
+constexpr int kRenglonesMinimos = 20;
+
+class ControladorCatalogo final : public EventosRejilla {
+public:
+    ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, VistaCatalogo& vista);
+
+    const MiembroCatalogo& Miembro() const { return m_; }
+    RejillaDatos& Rejilla() { return rejilla_; }
+    const RejillaDatos& Rejilla() const { return rejilla_; }
+    // Parent keys sent with every call (catalogues that live under another one).
+    void PonValoresFijos(QVariantList valores) { fijos_ = std::move(valores); }
+
+    // --- Window and toolbar ---
+    void Carga();              // at activation (or once at load, as the member says)
+    void Nuevo();              // Alta, Otro, Esc on the toolbar, and the automatic new row
+    void Borra();              // Baja, and the grid's before-delete
+    void Cambio();
+    void Inicio();
+    void Fin();
+    void Anterior();
+    void Siguiente();
+    void Localiza();
+    void Reordena(int orden);  // 0 by key, 1 by description
+    void Imprime();
+    bool PuedeCerrar();        // the close checks; false cancels the close
+    void FocoEnRejilla();      // the grid got the focus
+    void FocoFueraRejilla();
+    void BarraPierdeFoco();
+    void FocoEnBotonOrden(int orden);
+
+    // --- State, for the window and the tests ---
+    int Registros() const { return registros_; }
+    int UltimaClave() const { return ultimaClave_; }
+    bool CeldaModificada() const { return celdaModificada_; }
+    bool Cargando() const { return cargando_; }
+    bool ErrorAlGuardar() const { return errorAlGuardar_; }
+    bool CambioIndicador() const { return cambioIndicador_; }
+    bool SinAltaAutomatica() const { return sinAltaAutomatica_; }
+    bool Borrando() const { return borrando_; }
+    bool Agregando() const { return agregando_; }
+    bool Tecleando() const { return tecleando_; }
+    bool OmitirValidacion() const { return omitirValidacion_; }
+    int UltimaFlecha() const { return ultimaFlecha_; }
+    bool HayMonedaBase() const { return hayIndicador_; }
+
+    // --- Grid notifications ---
+    void CambioCelda(int fila, int columna) override;
+    void MarcaCambioBorrada() override { celdaModificada_ = false; }
+    Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
+    bool ValidaRenglon(int fila) override;
+    bool AntesMoverCelda(int filaDestino) override;
+    bool AntesBorrarRenglon() override;
+    void CambioColumna(int columnaDejada) override;
+    void DespuesCambioRenglon(int filaDejada) override;
+    void KeyPress(int& caracter) override;
+    bool TeclaEditor(int tecla) override;
+    bool TeclaEditor2(int tecla) override;
+
+    // The member's procedure for one grid row and action; false when it failed (reported).
+    bool ManejaCatalogo(int fila, int accion, int orden);
+
+private:
+    int Clave(int fila) const;
+    QString Descripcion(int fila) const;
+    bool PropiasLlenas(int fila) const;
+    bool Completo(int fila) const;
+    int ColIndicador() const { return m_.ColumnaIndicador(); }
+    int ColOculta() const { return m_.ColumnaOculta(); }
+    int ColPropia(int columna) const;  // index of the own column, or -1
+    QString Formatea(int propia, const QString& texto) const;
+    void Llena();
+    void AjustaRenglones();
+    void TineIndicadores();
+    void Ayuda(bool alCambiar);
+    void BloqueaBarra();
+    void DesbloqueaBarra();
+    void QuitaRenglonCursor();
+    void AvisaDescripcionVacia();
+    void Error(const QString& texto, const QString& titulo = QStringLiteral("ERROR"));
+    void ReportaFalla(int accion);
+    // After a failed save: the row shows what the table holds again.
+    void RestauraRenglon(int fila);
+    void GuardaInstantanea(int fila);
+    void RecalculaIndicador();
+
+    MiembroCatalogo m_;
+    sql::ConexionRef con_;
+    VistaCatalogo& vista_;
+    RejillaDatos rejilla_;
+    QVariantList fijos_;
+    sql::RecordsetRef lista_;
+
+    bool celdaModificada_ = false;
+    bool cargando_ = false;
+    bool errorAlGuardar_ = false;
+    bool cambioIndicador_ = false;
+    bool sinAltaAutomatica_ = false;
+    bool borrando_ = false;
+    bool agregando_ = false;
+    bool tecleando_ = false;
+    bool omitirValidacion_ = false;
+    int ultimaFlecha_ = 48;
+    int ultimaClave_ = 0;
+    int registros_ = 0;
+    bool hayIndicador_ = false;
+};
+
+}  // namespace provexa::catalogos

@@ -1,0 +1,221 @@
+#include "catalogs/forms/frm_catalogo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/rejilla_catalogo.h"
+#include "core/forms/formas.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/newskin.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa::catalogos {
+namespace {
+
+std::function<void(const QString&)>& AbridorImpresion()
+{
+    static std::function<void(const QString&)> abridor;
+    return abridor;
+}
+
+QPushButton* BotonEncabezado(QWidget* padre, const QString& nombre, const QString& leyenda, const QString& tooltip,
+                             int anchoTwips)
+{
+    auto* b = new QPushButton(leyenda, padre);
+    b->setObjectName(nombre);
+    b->setToolTip(tooltip);
+    b->setFixedWidth(Pixeles(anchoTwips));
+    return b;
+}
+
+}  // namespace
+
+void InstalaAbridorImpresionCatalogo(std::function<void(const QString&)> abridor)
+{
+    AbridorImpresion() = std::move(abridor);
+}
+
+FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(miembro.forma);
+    setWindowTitle(miembro.titulo);
+    setProperty("HelpContextID", miembro.contextoAyuda);
+    controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), *this);
+    const MiembroCatalogo& m = controlador_->Miembro();
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(6, 6, 6, 6);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(m.titulo);
+    raiz->addWidget(NewSkin1);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(36);
+    raiz->addWidget(BtnBarra1);
+
+    auto* encabezados = new QHBoxLayout;
+    encabezados->setSpacing(0);
+    btnCLAVE = BotonEncabezado(this, QStringLiteral("btnCLAVE"), m.leyendaClave, m.tooltipClave, m.anchoClaveTwips);
+    btnDESCRIPCION = BotonEncabezado(this, QStringLiteral("btnDESCRIPCION"), m.leyendaDescripcion,
+                                     m.tooltipDescripcion, m.anchoDescripcionTwips);
+    encabezados->addWidget(btnCLAVE);
+    encabezados->addWidget(btnDESCRIPCION);
+    for (const ColumnaPropia& p : m.propias) {
+        auto* b = BotonEncabezado(this, p.boton, p.leyenda, p.tooltip, p.anchoTwips);
+        b->setFocusPolicy(Qt::NoFocus);
+        encabezados->addWidget(b);
+    }
+    btnActivo = BotonEncabezado(this, m.botonIndicador, m.leyendaIndicador, m.tooltipIndicador, m.anchoIndicadorTwips);
+    btnActivo->setFocusPolicy(Qt::NoFocus);
+    encabezados->addWidget(btnActivo);
+    encabezados->addStretch();
+    raiz->addLayout(encabezados);
+
+    dtb = new RejillaCatalogo(controlador_->Rejilla(), m, this);
+    int ancho = Pixeles(m.anchoClaveTwips + m.anchoDescripcionTwips + m.anchoIndicadorTwips) + 24;
+    for (const ColumnaPropia& p : m.propias) ancho += Pixeles(p.anchoTwips);
+    dtb->setMinimumWidth(ancho);
+    dtb->setMinimumHeight(260);
+    raiz->addWidget(dtb, 1);
+
+    auto* pie = new QHBoxLayout;
+    auto* etiqueta = new QLabel(QStringLiteral("Registros:"), this);
+    etiqueta->setObjectName(QStringLiteral("Label1"));
+    TotalREG = new QLabel(QStringLiteral("0"), this);
+    TotalREG->setObjectName(QStringLiteral("TotalREG"));
+    btnIMPRIMIR = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
+    pie->addWidget(etiqueta);
+    pie->addWidget(TotalREG);
+    pie->addStretch();
+    pie->addWidget(btnIMPRIMIR);
+    raiz->addLayout(pie);
+
+    ControladorCatalogo* c = controlador_.get();
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [c] { c->Nuevo(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [c] { c->Nuevo(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, [c] { c->Borra(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [c] { c->Cambio(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [c] { c->Inicio(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [c] { c->Fin(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [c] { c->Anterior(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [c] { c->Siguiente(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnLOCALIZARClick, this, [c] { c->Localiza(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [c](int& codigo, int) {
+        if (codigo == Qt::Key_Escape || codigo == tecla::kEsc) c->Nuevo();
+    });
+    connect(btnCLAVE, &QPushButton::clicked, this, [c] { c->Reordena(0); });
+    connect(btnDESCRIPCION, &QPushButton::clicked, this, [c] { c->Reordena(1); });
+    connect(btnIMPRIMIR, &QPushButton::clicked, this, [c] { c->Imprime(); });
+    connect(dtb, &RejillaCatalogo::GanoFoco, this, [c] { c->FocoEnRejilla(); });
+    connect(dtb, &RejillaCatalogo::PerdioFoco, this, [c] { c->FocoFueraRejilla(); });
+    connect(qApp, &QApplication::focusChanged, this, [this, c](QWidget* antes, QWidget* ahora) {
+        const auto dentro = [this](QWidget* w) { return w && (w == BtnBarra1 || BtnBarra1->isAncestorOf(w)); };
+        if (dentro(antes) && !dentro(ahora)) c->BarraPierdeFoco();
+    });
+    btnCLAVE->installEventFilter(this);
+    btnDESCRIPCION->installEventFilter(this);
+}
+
+FrmCatalogo::~FrmCatalogo() = default;
+
+bool FrmCatalogo::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == btnCLAVE) controlador_->FocoEnBotonOrden(0);
+        if (o == btnDESCRIPCION) controlador_->FocoEnBotonOrden(1);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmCatalogo::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (cargada_) return;
+    cargada_ = true;
+    CentraForma(this);
+    controlador_->Carga();
+}
+
+void FrmCatalogo::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        // A message box or the search dialog takes the activation while a handler runs; coming
+        // back from it is not the user switching windows.
+        desactivadaPorDialogo_ = QApplication::activeModalWidget() != nullptr;
+        return;
+    }
+    const bool deDialogo = desactivadaPorDialogo_;
+    desactivadaPorDialogo_ = false;
+    if (cargada_ && !deDialogo && controlador_->Miembro().recargaAlActivar) controlador_->Carga();
+}
+
+void FrmCatalogo::closeEvent(QCloseEvent* e)
+{
+    if (!controlador_->PuedeCerrar()) {
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    e->accept();
+}
+
+void FrmCatalogo::MuestraAyuda(const QString& texto) { controles::MuestraAyuda(texto); }
+
+void FrmCatalogo::FocoRejilla() { PonFoco(dtb); }
+
+void FrmCatalogo::FocoBarra() { PonFoco(BtnBarra1); }
+
+bool FrmCatalogo::BarraHabilitada() const { return BtnBarra1->upALTA(); }
+
+void FrmCatalogo::HabilitaBarra(bool h)
+{
+    BtnBarra1->setUpALTA(h);
+    BtnBarra1->setUpANTERIOR(h);
+    BtnBarra1->setUpBAJA(h);
+    BtnBarra1->setUpBUSCAR(h);
+    BtnBarra1->setUpCAMBIO(h);
+    BtnBarra1->setUpFIN(h);
+    BtnBarra1->setUpGUARDAR(h);
+    BtnBarra1->setUpINICIO(h);
+    BtnBarra1->setUpOTRO(h);
+    BtnBarra1->setUpSIGUIENTE(h);
+    BtnBarra1->setUpCERRAR(h);
+}
+
+void FrmCatalogo::MuestraRegistros(const QString& texto) { TotalREG->setText(texto); }
+
+QString FrmCatalogo::Localiza(const ui::BusquedaCatalogo& busqueda)
+{
+    ui::Localizar dialogo(this);
+    static_cast<ui::BusquedaCatalogo&>(dialogo) = busqueda;
+    dialogo.CodigoSalida = 0;
+    dialogo.exec();
+    dialogo.FldFind = 0;
+    return dialogo.CodigoSalida.toString();
+}
+
+void FrmCatalogo::AbreImpresion(const QString& forma)
+{
+    if (AbridorImpresion()) AbridorImpresion()(forma);
+}
+
+void FrmCatalogo::Descarga() { close(); }
+
+frmTipoMoneda::frmTipoMoneda(QWidget* padre) : FrmCatalogo(MiembroTipoMoneda(), gConexion, padre) {}
+FrmTipoImpuesto::FrmTipoImpuesto(QWidget* padre) : FrmCatalogo(MiembroTipoImpuesto(), gConexion, padre) {}
+frmTipoProducto::frmTipoProducto(QWidget* padre) : FrmCatalogo(MiembroTipoProducto(), gConexion, padre) {}
+frmUNIDADINV::frmUNIDADINV(QWidget* padre) : FrmCatalogo(MiembroUnidad(), gConexion, padre) {}
+frmAgrupProducto::frmAgrupProducto(QWidget* padre) : FrmCatalogo(MiembroAgrupadorProducto(), gConexion, padre) {}
+
+}  // namespace provexa::catalogos

@@ -1,0 +1,121 @@
+#pragma once
+// What one catalogue of the grid windows is: its table and columns, the procedure that writes
+// it and the order of that procedure's values, its limits, formats, messages and help texts.
+// The grid controller and the generic procedure work from this description alone, so a new
+// catalogue is one more description (parent keys included, as fixed values).
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace provexa::catalogos {
+
+// A column of the member between the description and the flag (exchange rate, percentage).
+struct ColumnaPropia {
+    QString columna;          // table column, also the procedure's value name
+    QString boton;            // heading button objectName
+    QString leyenda;          // heading caption
+    QString tooltip;
+    int anchoTwips = 900;
+    int maxCaracteres = 7;
+    double maximo = 0;        // values above are refused
+    QString mensajeMaximo;
+    QString plantilla;        // display picture ("#,###.00")
+    bool requerida = true;    // a row is complete only with it
+    QString ayudaFoco;        // help when the grid gets the focus in this column
+    QString ayudaCambio;      // help after a move into this column
+    QString ayudaCambioConValor;  // the same when the cell holds a value above 0
+};
+
+// The values a catalogue procedure takes, in its order.
+struct ParametroCatalogo {
+    enum Rol { Accion, Clave, ClaveOld, Descripcion, Propia, Indicador, Orden, Fijo } rol;
+    int indice = 0;   // Propia: which own column; Fijo: which fixed value
+    QString nombre;   // the parameter's name, for reading and for the log
+};
+
+struct MiembroCatalogo {
+    QString forma;            // objectName of the window
+    QString titulo;           // window caption
+    int contextoAyuda = 0;
+
+    QString tabla;
+    QString columnaClave;
+    QString columnaDescripcion;
+    QString columnaIndicador;
+    std::vector<ColumnaPropia> propias;
+    // Columns of the parent keys the rows live under, in the order of the fixed values.
+    QStringList columnasFijas;
+
+    QString procedimiento;
+    std::vector<ParametroCatalogo> parametros;
+    int maxDescripcionParametro = 30;
+    // Count and highest key of the stored rows (key 0 left out); its "?" take the fixed values.
+    QString consultaConteo;
+
+    int limiteClave = 99;
+    int caracteresClave = 2;
+    int caracteresDescripcion = 30;
+    int anchoClaveTwips = 690;
+    int anchoDescripcionTwips = 4980;
+    int anchoIndicadorTwips = 570;
+
+    QString tooltipRejilla;
+    QString leyendaClave = QStringLiteral("Clave");
+    QString tooltipClave;
+    QString leyendaDescripcion = QStringLiteral("Descripción");
+    QString tooltipDescripcion;
+    QString botonIndicador = QStringLiteral("btnActivo");
+    QString leyendaIndicador;
+    QString tooltipIndicador;
+
+    // Messages (the key and the rest of the sentence are added by the controller).
+    QString mensajeLimite;         // "La clave no debe de excederse de 99, Verifique..."
+    QString prefijoDuplicado;      // "YA CAPTURO el tipo de moneda "
+    QString prefijoBorrar;         // "¿Desea ELIMINAR el tipo de moneda "
+    QString tituloSinDatos;        // title of the "nothing to delete" message
+    QStringList mensajeReferencia; // the three lines of the reference conflict
+    QString preguntaSalirVacio;    // close with no rows
+
+    // Help line texts of the key, description and flag columns.
+    QString ayudaClave, ayudaClaveF2;
+    QString ayudaDescripcionFoco, ayudaDescripcion, ayudaDescripcionF2;
+    QString ayudaIndicadorFoco, ayudaIndicador;
+
+    // Search dialog.
+    QString encabezadoBusqueda;
+    QString tablaBusqueda, claveBusqueda, descripcionBusqueda;
+    int anchoClaveBusqueda = 2;
+
+    // Behaviour that differs between members.
+    bool recargaAlActivar = true;       // lists again at every activation
+    bool correccionFlechaIzquierda = true;  // Left arrow wrapped from the first column comes back to the last visible one
+    bool duplicadoOmiteConAviso = false;    // the duplicate check rests while the description notice is handled
+    bool guardaIncompletos = false;         // a row without description or own value is not sent
+    QString mensajeIncompletos;
+    // Only one row may carry the flag (the base currency), with its messages.
+    bool indicadorUnico = false;
+    QString mensajeIndicadorUnico;
+    QString mensajeSinIndicador;  // close refused while rows exist and none carries the flag
+    // The flag of a row the user starts.
+    bool indicadorNuevo = true;
+
+    QString formaImpresion;  // printout window opened by the print button
+
+    int ColumnaIndicador() const { return 2 + int(propias.size()); }
+    int ColumnaOculta() const { return ColumnaIndicador() + 1; }
+    int Columnas() const { return ColumnaOculta() + 1; }
+};
+
+MiembroCatalogo MiembroTipoMoneda();
+MiembroCatalogo MiembroTipoImpuesto();
+MiembroCatalogo MiembroTipoProducto();
+MiembroCatalogo MiembroUnidad();
+MiembroCatalogo MiembroAgrupadorProducto();
+
+// The five members of this area, in menu order.
+const std::vector<MiembroCatalogo>& MiembrosCatalogo();
+// The member shown by a window (objectName, case ignored); nullptr when none.
+const MiembroCatalogo* MiembroPorForma(const QString& forma);
+
+}  // namespace provexa::catalogos

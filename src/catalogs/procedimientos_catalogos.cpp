@@ -1,0 +1,175 @@
+#include "catalogs/procedimientos_catalogos.h"
+
+#include "core/valores.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/errores.h"
+
+namespace provexa::catalogos {
+namespace {
+
+using sql::LlamadaProcedimiento;
+
+constexpr int kListar = 0;
+constexpr int kGuardar = 3;
+constexpr int kBorrar = 4;
+constexpr int kListarOrdenado = 10;
+
+// The position of a role's value among the procedure's values; -1 when the member has none.
+int Posicion(const MiembroCatalogo& m, ParametroCatalogo::Rol rol, int indice = 0)
+{
+    for (size_t i = 0; i < m.parametros.size(); ++i)
+        if (m.parametros[i].rol == rol && m.parametros[i].indice == indice) return int(i);
+    return -1;
+}
+
+QVariant Valor(const MiembroCatalogo& m, const LlamadaProcedimiento& p, ParametroCatalogo::Rol rol, int indice = 0)
+{
+    const int i = Posicion(m, rol, indice);
+    return i < 0 ? QVariant() : p.Arg(i);
+}
+
+bool NombresValidos(const MiembroCatalogo& m)
+{
+    QStringList nombres = {m.tabla, m.columnaClave, m.columnaDescripcion, m.columnaIndicador};
+    for (const ColumnaPropia& c : m.propias) nombres << c.columna;
+    nombres << m.columnasFijas;
+    for (const QString& n : nombres)
+        if (!sql::EsIdentificador(n)) return false;
+    return true;
+}
+
+// " AND parent = ?" for each parent key, with its values.
+QString CondicionFijas(const MiembroCatalogo& m, const LlamadaProcedimiento& p, QVariantList& valores)
+{
+    QString texto;
+    for (int i = 0; i < m.columnasFijas.size(); ++i) {
+        texto += QStringLiteral(" AND %1 = ?").arg(m.columnasFijas[i]);
+        valores << Valor(m, p, ParametroCatalogo::Fijo, i).toLongLong();
+    }
+    return texto;
+}
+
+bool Lista(const MiembroCatalogo& m, LlamadaProcedimiento& p, int accion)
+{
+    QStringList columnas = {m.columnaClave, m.columnaDescripcion};
+    for (const ColumnaPropia& c : m.propias) columnas << c.columna;
+    columnas << m.columnaIndicador;
+    QVariantList valores;
+    const QString fijas = CondicionFijas(m, p, valores);
+    const bool porDescripcion = accion == kListarOrdenado && NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) == 1;
+    const QString orden = porDescripcion ? QStringLiteral("%1, %2").arg(m.columnaDescripcion, m.columnaClave)
+                                         : m.columnaClave;
+    auto rs = p.Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3 ORDER BY %4")
+                            .arg(columnas.join(QStringLiteral(", ")), m.tabla, fijas, orden),
+                        valores);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
+bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
+{
+    const int clave = NuloALargo(Valor(m, p, ParametroCatalogo::Clave));
+    const int anterior = NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
+    // The reserved row is never written, and no row takes its key.
+    if (clave < 1 || anterior < 0)
+        return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La clave %1 no es válida.").arg(clave));
+    const QString descripcion =
+        NuloATexto(Valor(m, p, ParametroCatalogo::Descripcion)).left(m.maxDescripcionParametro);
+    const int indicador = NuloABooleano(Valor(m, p, ParametroCatalogo::Indicador)) ? 1 : 0;
+
+    QVariantList fijas;
+    const QString condicionFijas = CondicionFijas(m, p, fijas);
+
+    if (m.indicadorUnico && indicador == 1) {
+        // Another workstation may have marked another row since this one listed them.
+        QVariantList v = {clave, anterior};
+        v << fijas;
+        auto rs = p.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 1 AND %3 <> 0 AND %3 <> ? AND %3 <> ?%4")
+                                .arg(m.tabla, m.columnaIndicador, m.columnaClave, condicionFijas),
+                            v);
+        if (!rs) return false;
+        if (!rs->EOF_() && rs->Campo(0).toLongLong() > 0)
+            return p.Falla(sql::nativo::kErrorGeneral, m.mensajeIndicadorUnico);
+    }
+
+    QStringList columnas = {m.columnaClave, m.columnaDescripcion};
+    QVariantList valores = {clave, descripcion};
+    for (size_t i = 0; i < m.propias.size(); ++i) {
+        columnas << m.propias[i].columna;
+        const Moneda importe = QuitaComasMoneda(Valor(m, p, ParametroCatalogo::Propia, int(i)));
+        valores << importe.ADoble();
+    }
+    columnas << m.columnaIndicador;
+    valores << indicador;
+
+    if (anterior != 0) {
+        QStringList asignaciones;
+        for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
+        QVariantList v = valores;
+        v << anterior;
+        v << fijas;
+        const int cambiados = p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                                      .arg(m.tabla, asignaciones.join(QStringLiteral(", ")),
+                                                           m.columnaClave, condicionFijas),
+                                                  v);
+        if (cambiados < 0) return false;
+        if (cambiados > 0) return true;
+        // Nothing is stored under the old key any more: the row is stored anew.
+    }
+    QStringList marcas;
+    for (int i = 0; i < columnas.size() + m.columnasFijas.size(); ++i) marcas << QStringLiteral("?");
+    QStringList todas = columnas;
+    todas << m.columnasFijas;
+    valores << fijas;
+    return p.con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(m.tabla, todas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                               valores) >= 0;
+}
+
+bool Borra(const MiembroCatalogo& m, LlamadaProcedimiento& p)
+{
+    const int anterior = NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
+    // A row that was never stored here has nothing to delete (and key 0 is reserved).
+    if (anterior < 1) return true;
+    QVariantList valores = {anterior};
+    const QString fijas = CondicionFijas(m, p, valores);
+    return p.con.EjecutaCambio(
+               QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3").arg(m.tabla, m.columnaClave, fijas), valores) >= 0;
+}
+
+}  // namespace
+
+bool EjecutaProcedimientoCatalogo(const MiembroCatalogo& m, LlamadaProcedimiento& p)
+{
+    if (!NombresValidos(m)) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("Catálogo mal descrito."));
+    switch (NuloAEntero(Valor(m, p, ParametroCatalogo::Accion))) {
+    case kListar:
+    case kListarOrdenado:
+        return Lista(m, p, NuloAEntero(Valor(m, p, ParametroCatalogo::Accion)));
+    case kGuardar:
+        return Guarda(m, p);
+    case kBorrar:
+        return Borra(m, p);
+    default:
+        return true;
+    }
+}
+
+void RegistraProcedimientoCatalogo(const MiembroCatalogo& m)
+{
+    sql::RegistraProcedimiento(m.procedimiento,
+                               [m](LlamadaProcedimiento& p) { return EjecutaProcedimientoCatalogo(m, p); });
+}
+
+}  // namespace provexa::catalogos
+
+namespace provexa {
+
+void RegistraProcedimientosCatalogos()
+{
+    for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosCatalogo())
+        catalogos::RegistraProcedimientoCatalogo(m);
+}
+
+}  // namespace provexa

@@ -1,0 +1,361 @@
+#include "catalogs/rejilla_datos.h"
+
+#include <algorithm>
+
+namespace provexa::catalogos {
+namespace {
+
+// Handlers move the cursor from inside cursor notifications; a move that lands where the
+// cursor already is raises nothing, and this bound stops any chain that would not settle.
+constexpr int kProfundidadMaxima = 8;
+
+}  // namespace
+
+RejillaDatos::RejillaDatos(std::vector<ColumnaRejilla> columnas) : columnas_(std::move(columnas)) {}
+
+int RejillaDatos::UltimaColumnaVisible() const
+{
+    for (int c = Columnas() - 1; c >= 0; --c)
+        if (columnas_[c].tipo != TipoColumna::Oculta) return c;
+    return 0;
+}
+
+RejillaDatos::Renglon RejillaDatos::RenglonVacio() const
+{
+    Renglon r;
+    for (int c = 0; c < Columnas(); ++c) r.celdas << QString();
+    r.fondo.assign(Columnas(), QColor());
+    r.texto.assign(Columnas(), QColor());
+    return r;
+}
+
+bool RejillaDatos::Valido(int fila, int columna) const
+{
+    return fila >= 0 && fila < Renglones() && columna >= 0 && columna < Columnas();
+}
+
+void RejillaDatos::Notifica()
+{
+    if (alCambiar) alCambiar();
+}
+
+void RejillaDatos::PonRenglones(int n)
+{
+    n = std::max(0, n);
+    while (Renglones() < n) filas_.push_back(RenglonVacio());
+    while (Renglones() > n) filas_.pop_back();
+    if (fila_ >= Renglones()) fila_ = std::max(0, Renglones() - 1);
+    Notifica();
+}
+
+void RejillaDatos::AgregaRenglon()
+{
+    filas_.push_back(RenglonVacio());
+    Notifica();
+}
+
+void RejillaDatos::QuitaRenglon(int fila)
+{
+    if (fila < 0 || fila >= Renglones()) return;
+    if (fila == fila_) {
+        editando_ = false;
+        marcado_ = false;
+    }
+    filas_.erase(filas_.begin() + fila);
+    if (fila_ > fila) --fila_;
+    if (fila_ >= Renglones()) fila_ = std::max(0, Renglones() - 1);
+    Notifica();
+}
+
+QString RejillaDatos::Celda(int fila, int columna) const
+{
+    return Valido(fila, columna) ? filas_[fila].celdas[columna] : QString();
+}
+
+void RejillaDatos::PonCelda(int fila, int columna, const QString& texto)
+{
+    if (!Valido(fila, columna)) return;
+    filas_[fila].celdas[columna] = texto;
+    Notifica();
+}
+
+QColor RejillaDatos::ColorFondo(int fila, int columna) const
+{
+    return Valido(fila, columna) ? filas_[fila].fondo[columna] : QColor();
+}
+
+QColor RejillaDatos::ColorTexto(int fila, int columna) const
+{
+    return Valido(fila, columna) ? filas_[fila].texto[columna] : QColor();
+}
+
+void RejillaDatos::PonColorFondo(int fila, int columna, const QColor& c)
+{
+    if (Valido(fila, columna)) filas_[fila].fondo[columna] = c;
+}
+
+void RejillaDatos::PonColorTexto(int fila, int columna, const QColor& c)
+{
+    if (Valido(fila, columna)) filas_[fila].texto[columna] = c;
+}
+
+const std::optional<QStringList>& RejillaDatos::Guardado(int fila) const
+{
+    static const std::optional<QStringList> nada;
+    return fila >= 0 && fila < Renglones() ? filas_[fila].guardado : nada;
+}
+
+void RejillaDatos::PonGuardado(int fila, std::optional<QStringList> valores)
+{
+    if (fila >= 0 && fila < Renglones()) filas_[fila].guardado = std::move(valores);
+}
+
+QStringList RejillaDatos::Valores(int fila) const
+{
+    return fila >= 0 && fila < Renglones() ? filas_[fila].celdas : QStringList();
+}
+
+void RejillaDatos::PonColorRenglonCursor(const QColor& c)
+{
+    colorCursor_ = c;
+    Notifica();
+}
+
+QString RejillaDatos::TextoEditor() const
+{
+    return editando_ ? editor_ : Celda(fila_, col_);
+}
+
+void RejillaDatos::PonTextoEditor(const QString& t)
+{
+    editando_ = true;
+    editor_ = t;
+    Notifica();
+}
+
+void RejillaDatos::PonCursor(int fila, int columna)
+{
+    if (Renglones() == 0) return;
+    fila = std::clamp(fila, 0, Renglones() - 1);
+    columna = std::clamp(columna, 0, Columnas() - 1);
+    if (editando_ || marcado_) {
+        editando_ = false;
+        if (marcado_) {
+            marcado_ = false;
+            if (eventos_) eventos_->MarcaCambioBorrada();
+        }
+    }
+    const int filaAntes = fila_;
+    const int colAntes = col_;
+    fila_ = fila;
+    col_ = columna;
+    Notifica();
+    if (!eventos_ || profundidad_ >= kProfundidadMaxima) return;
+    ++profundidad_;
+    if (colAntes != columna) eventos_->CambioColumna(colAntes);
+    if (filaAntes != fila) eventos_->DespuesCambioRenglon(filaAntes);
+    --profundidad_;
+    Notifica();
+}
+
+bool RejillaDatos::Valida(int destinoFila)
+{
+    const int f = fila_;
+    const int c = col_;
+    if (editando_ && eventos_) {
+        const Validacion v = eventos_->ValidaCelda(f, c, editor_);
+        if (fila_ != f || col_ != c) return false;  // the host placed the cursor itself
+        if (v == Validacion::Rechaza) {
+            Notifica();
+            return false;
+        }
+        if (v == Validacion::Acepta && editando_) PonCelda(f, c, editor_);
+        editando_ = false;
+        if (marcado_) {
+            marcado_ = false;
+            eventos_->MarcaCambioBorrada();
+        }
+    }
+    if (eventos_ && destinoFila != f) {
+        if (eventos_->ValidaRenglon(f)) return false;
+        if (eventos_->AntesMoverCelda(destinoFila)) return false;
+        if (fila_ != f || col_ != c) return false;
+    }
+    return true;
+}
+
+bool RejillaDatos::MueveA(int fila, int columna)
+{
+    if (!Valido(fila, columna) || columnas_[columna].tipo == TipoColumna::Oculta) return false;
+    if (fila == fila_ && columna == col_) return true;
+    if (!Valida(fila)) return false;
+    PonCursor(fila, columna);
+    return true;
+}
+
+bool RejillaDatos::PasoAdelante()
+{
+    for (int c = col_ + 1; c < Columnas(); ++c)
+        if (columnas_[c].tipo != TipoColumna::Oculta) return MueveA(fila_, c);
+    if (fila_ + 1 >= Renglones()) return false;
+    return MueveA(fila_ + 1, 0);
+}
+
+bool RejillaDatos::PasoAtras()
+{
+    for (int c = col_ - 1; c >= 0; --c)
+        if (columnas_[c].tipo != TipoColumna::Oculta) return MueveA(fila_, c);
+    if (fila_ == 0) return false;
+    return MueveA(fila_ - 1, UltimaColumnaVisible());
+}
+
+void RejillaDatos::AbandonaEdicion()
+{
+    editando_ = false;
+    editor_.clear();
+    if (marcado_) {
+        marcado_ = false;
+        if (eventos_) eventos_->MarcaCambioBorrada();
+    }
+    Notifica();
+}
+
+void RejillaDatos::RecolocaCursor()
+{
+    editando_ = false;
+    editor_.clear();
+    Notifica();
+}
+
+void RejillaDatos::EmpiezaEdicion(const QString& inicial)
+{
+    editando_ = true;
+    editor_ = inicial;
+}
+
+void RejillaDatos::MarcaCambio()
+{
+    if (marcado_) return;
+    marcado_ = true;
+    if (eventos_) eventos_->CambioCelda(fila_, col_);
+}
+
+void RejillaDatos::Teclea(QChar caracter)
+{
+    if (Renglones() == 0) return;
+    const ColumnaRejilla& columna = columnas_[col_];
+    if (columna.tipo == TipoColumna::Casilla) {
+        if (caracter == QLatin1Char(' ')) AlternaCasilla();
+        return;
+    }
+    if (columna.tipo == TipoColumna::Oculta) return;
+    int codigo = caracter.unicode();
+    if (eventos_) eventos_->KeyPress(codigo);
+    if (codigo == 0) {
+        Notifica();
+        return;
+    }
+    if (!editando_) EmpiezaEdicion(QString());
+    if (columna.maxCaracteres > 0 && editor_.size() >= columna.maxCaracteres) {
+        Notifica();
+        return;
+    }
+    editor_ += QChar(codigo);
+    MarcaCambio();
+    Notifica();
+}
+
+void RejillaDatos::Tecla(int codigo)
+{
+    if (Renglones() == 0) return;
+    const TipoColumna tipo = columnas_[col_].tipo;
+    if (codigo == tecla::kRetroceso) {
+        if (tipo == TipoColumna::Casilla || tipo == TipoColumna::Oculta) return;
+        int c = codigo;
+        if (eventos_) eventos_->KeyPress(c);
+        if (c == 0) return;
+        if (!editando_) EmpiezaEdicion(Celda(fila_, col_));
+        editor_.chop(1);
+        MarcaCambio();
+        Notifica();
+        return;
+    }
+    if (codigo == tecla::kF2) {
+        if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !editando_) {
+            EmpiezaEdicion(Celda(fila_, col_));
+            Notifica();
+        }
+        return;
+    }
+    if (eventos_ && eventos_->TeclaEditor(codigo)) {
+        Notifica();
+        return;
+    }
+    if (codigo == tecla::kEsc && editando_) AbandonaEdicion();
+    if ((codigo == tecla::kEnter || codigo == tecla::kAbajo || codigo == tecla::kEsc) && eventos_ &&
+        eventos_->TeclaEditor2(codigo)) {
+        Notifica();
+        return;
+    }
+    switch (codigo) {
+    case tecla::kEnter:
+    case tecla::kTab:
+        PasoAdelante();
+        break;
+    case tecla::kDerecha:
+        for (int c = col_ + 1; c < Columnas(); ++c)
+            if (columnas_[c].tipo != TipoColumna::Oculta) {
+                MueveA(fila_, c);
+                break;
+            }
+        break;
+    case tecla::kIzquierda:
+        for (int c = col_ - 1; c >= 0; --c)
+            if (columnas_[c].tipo != TipoColumna::Oculta) {
+                MueveA(fila_, c);
+                break;
+            }
+        break;
+    case tecla::kArriba:
+        if (fila_ > 0) MueveA(fila_ - 1, col_);
+        break;
+    case tecla::kAbajo:
+        if (fila_ + 1 < Renglones()) MueveA(fila_ + 1, col_);
+        break;
+    case tecla::kSuprimir:
+        if (eventos_) eventos_->AntesBorrarRenglon();
+        break;
+    default:
+        break;
+    }
+    Notifica();
+}
+
+void RejillaDatos::Clic(int fila, int columna)
+{
+    if (!Valido(fila, columna)) return;
+    if (fila == fila_ && columna == col_) {
+        if (columnas_[columna].tipo == TipoColumna::Casilla) AlternaCasilla();
+        return;
+    }
+    MueveA(fila, columna);
+    Notifica();
+}
+
+void RejillaDatos::AlternaCasilla()
+{
+    if (Renglones() == 0 || columnas_[col_].tipo != TipoColumna::Casilla) return;
+    const int f = fila_;
+    const int c = col_;
+    const QString nuevo = Celda(f, c) == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");
+    MarcaCambio();
+    const Validacion v = eventos_ ? eventos_->ValidaCelda(f, c, nuevo) : Validacion::Acepta;
+    if (v == Validacion::Acepta && fila_ == f && col_ == c) PonCelda(f, c, nuevo);
+    if (marcado_) {
+        marcado_ = false;
+        if (eventos_) eventos_->MarcaCambioBorrada();
+    }
+    Notifica();
+}
+
+}  // namespace provexa::catalogos

@@ -1,0 +1,150 @@
+#pragma once
+// The editable grid of the catalogue windows, without widgets: cells, colours, the cursor and
+// its cell editor, and the notifications a host answers (cell and row validation that can be
+// refused, cell changed, before delete, before a move to another row, column and row changed,
+// keys). The Qt grid only draws this model and feeds it the user's keys and clicks, so the
+// whole behaviour can be driven and checked without a window.
+//
+// The editor always stands on the current cell and shows its text; typing edits that text and
+// marks the cell changed (one change notification per edit). The typed text becomes the cell's
+// value only when the cursor leaves the cell and the host's cell validation accepts it.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace provexa::catalogos {
+
+enum class TipoColumna { Digitos, Texto, Numero, Casilla, Oculta };
+
+// Keys as the form handlers number them.
+namespace tecla {
+constexpr int kRetroceso = 8;
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kIzquierda = 37;
+constexpr int kArriba = 38;
+constexpr int kDerecha = 39;
+constexpr int kAbajo = 40;
+constexpr int kInsertar = 45;
+constexpr int kSuprimir = 46;
+constexpr int kF2 = 113;
+}  // namespace tecla
+
+// How the host answers a cell validation.
+enum class Validacion {
+    Acepta,   // the typed text becomes the cell's value
+    Rechaza,  // the move is refused; the cell keeps what the host left in it
+    Escrita,  // the host wrote the cell itself: the edit ends, the move goes on
+};
+
+class EventosRejilla {
+public:
+    virtual ~EventosRejilla() = default;
+    virtual void CambioCelda(int fila, int columna) = 0;
+    virtual void MarcaCambioBorrada() = 0;
+    virtual Validacion ValidaCelda(int fila, int columna, const QString& texto) = 0;
+    // true: the row may not be left.
+    virtual bool ValidaRenglon(int fila) = 0;
+    virtual bool AntesMoverCelda(int filaDestino) = 0;
+    virtual bool AntesBorrarRenglon() = 0;
+    virtual void CambioColumna(int columnaDejada) = 0;
+    virtual void DespuesCambioRenglon(int filaDejada) = 0;
+    // A character typed in a cell; set it to 0 to discard it.
+    virtual void KeyPress(int& caracter) = 0;
+    // A key pressed in the cell editor; true when the host handled it completely.
+    virtual bool TeclaEditor(int tecla) = 0;
+    // The editor's second key notification (Enter, arrows, Esc); true when handled.
+    virtual bool TeclaEditor2(int tecla) = 0;
+};
+
+struct ColumnaRejilla {
+    TipoColumna tipo = TipoColumna::Texto;
+    int maxCaracteres = 0;  // 0: no limit
+};
+
+class RejillaDatos {
+public:
+    explicit RejillaDatos(std::vector<ColumnaRejilla> columnas);
+
+    void PonEventos(EventosRejilla* e) { eventos_ = e; }
+    // Called after every change, so a view can draw again.
+    std::function<void()> alCambiar;
+
+    int Columnas() const { return int(columnas_.size()); }
+    const ColumnaRejilla& Columna(int c) const { return columnas_[c]; }
+    int UltimaColumnaVisible() const;
+
+    // --- Cells ---
+    int Renglones() const { return int(filas_.size()); }
+    void PonRenglones(int n);
+    void AgregaRenglon();
+    void QuitaRenglon(int fila);
+    QString Celda(int fila, int columna) const;
+    void PonCelda(int fila, int columna, const QString& texto);
+    QColor ColorFondo(int fila, int columna) const;
+    QColor ColorTexto(int fila, int columna) const;
+    void PonColorFondo(int fila, int columna, const QColor& c);
+    void PonColorTexto(int fila, int columna, const QColor& c);
+    // What the row held when it was last read from or written to the table (empty: nothing).
+    const std::optional<QStringList>& Guardado(int fila) const;
+    void PonGuardado(int fila, std::optional<QStringList> valores);
+    QStringList Valores(int fila) const;
+
+    // --- Cursor and editor ---
+    int Fila() const { return fila_; }
+    int Col() const { return col_; }
+    QColor ColorRenglonCursor() const { return colorCursor_; }
+    void PonColorRenglonCursor(const QColor& c);
+    bool Editando() const { return editando_; }
+    QString TextoEditor() const;
+    void PonTextoEditor(const QString& t);
+    // Moves the cursor as the program does: no validation; column and row change notifications.
+    void PonCursor(int fila, int columna);
+    // Steps as the user does (the cell and the row are validated first); false when refused.
+    bool PasoAdelante();
+    bool PasoAtras();
+    bool MueveA(int fila, int columna);
+    // Abandons the edit: the cell's value shows again and the changed mark is cleared.
+    void AbandonaEdicion();
+    // Re-places the editing cursor on the current cell (an edit in progress ends unsaved).
+    void RecolocaCursor();
+
+    // --- What the user does ---
+    void Teclea(QChar caracter);
+    void Tecla(int codigo);
+    void Clic(int fila, int columna);
+    // The flag cell of the cursor row is ticked or cleared (click or space).
+    void AlternaCasilla();
+
+private:
+    struct Renglon {
+        QStringList celdas;
+        std::vector<QColor> fondo;
+        std::vector<QColor> texto;
+        std::optional<QStringList> guardado;
+    };
+    Renglon RenglonVacio() const;
+    bool Valida(int destinoFila);
+    void Notifica();
+    void EmpiezaEdicion(const QString& inicial);
+    void MarcaCambio();
+    bool Valido(int fila, int columna) const;
+
+    std::vector<ColumnaRejilla> columnas_;
+    std::vector<Renglon> filas_;
+    EventosRejilla* eventos_ = nullptr;
+    int fila_ = 0;
+    int col_ = 0;
+    QColor colorCursor_ = Qt::white;
+    bool editando_ = false;
+    QString editor_;
+    bool marcado_ = false;
+    int profundidad_ = 0;
+};
+
+}  // namespace provexa::catalogos
