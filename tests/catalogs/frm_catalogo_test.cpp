@@ -1,0 +1,89 @@
+// The catalogue window on screen (headless): its controls by name, typing into the grid with the
+// keyboard, the toolbar locked while a row is typed, the sort buttons and closing.
+
+#include "base_catalogos.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "catalogs/forms/frm_catalogo.h"
+#include "catalogs/forms/rejilla_catalogo.h"
+#include "ui/forms/btn_barra.h"
+
+using namespace provexa;
+using namespace provexa::catalogos;
+using namespace provexa::pruebas;
+
+namespace {
+
+class FormaCatalogo : public BaseCatalogos {};
+
+TEST_P(FormaCatalogo, ControlesConSusNombres)
+{
+    frmTipoMoneda forma;
+    forma.show();
+    EXPECT_EQ(forma.objectName(), QStringLiteral("frmTipoMoneda"));
+    EXPECT_EQ(forma.windowTitle(), QStringLiteral("Mantenimiento a TIPOS DE MONEDAS"));
+    for (const char* nombre : {"BtnBarra1", "btnCLAVE", "btnDESCRIPCION", "btnParidad", "btnActivo", "btnIMPRIMIR", "TotalREG"})
+        EXPECT_TRUE(forma.findChild<QWidget*>(QString::fromLatin1(nombre))) << nombre;
+    auto* dtb = forma.findChild<QTableWidget*>(QStringLiteral("dtb"));
+    ASSERT_TRUE(dtb);
+    EXPECT_TRUE(dtb->isColumnHidden(4));
+    EXPECT_EQ(dtb->rowCount(), kRenglonesMinimos);
+    EXPECT_EQ(forma.findChild<QPushButton*>(QStringLiteral("btnActivo"))->text(), QStringLiteral("Base"));
+    EXPECT_EQ(forma.findChild<QPushButton*>(QStringLiteral("btnParidad"))->toolTip(),
+              QStringLiteral("Tipo de cambio de la Moneda."));
+    EXPECT_EQ(dtb->toolTip(), QStringLiteral("OPRIMA...<Ins>Para insertar renglón, <Supr>para borrarlo o <F2>para "
+                                             "modificar el contenido de la celda."));
+}
+
+TEST_P(FormaCatalogo, CapturaConElTeclado)
+{
+    Filas(MiembroTipoProducto(), {{1, QStringLiteral("PAPELERIA"), 1}, {2, QStringLiteral("LIMPIEZA"), 1}});
+    frmTipoProducto forma;
+    forma.show();
+    auto* dtb = forma.findChild<QTableWidget*>(QStringLiteral("dtb"));
+    auto* barra = forma.findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
+    auto* total = forma.findChild<QLabel*>(QStringLiteral("TotalREG"));
+    ASSERT_TRUE(dtb && barra && total);
+    EXPECT_EQ(total->text(), QStringLiteral("2"));
+    EXPECT_EQ(dtb->item(1, 1)->text(), QStringLiteral("LIMPIEZA"));
+
+    emit barra->btnALTAClick();
+    EXPECT_EQ(dtb->item(2, 0)->text(), QStringLiteral("3"));
+    dtb->setFocus();
+    QTest::keyClick(dtb, Qt::Key_Return);
+    QTest::keyClicks(dtb, QStringLiteral("FERRE"));
+    EXPECT_FALSE(barra->upALTA());
+    EXPECT_FALSE(barra->upCERRAR());
+    EXPECT_EQ(dtb->item(2, 1)->text(), QStringLiteral("FERRE"));
+    QTest::keyClick(dtb, Qt::Key_Return);
+    EXPECT_TRUE(barra->upALTA());
+    EXPECT_EQ(total->text(), QStringLiteral("3"));
+    EXPECT_EQ(Tabla(MiembroTipoProducto()).last(), QStringLiteral("3|FERRE|1"));
+
+    QTest::mouseClick(forma.findChild<QPushButton*>(QStringLiteral("btnDESCRIPCION")), Qt::LeftButton);
+    EXPECT_EQ(dtb->item(0, 1)->text(), QStringLiteral("FERRE"));
+
+    // With rows the window closes at once.
+    EXPECT_TRUE(forma.close());
+    EXPECT_TRUE(dialogos->mostrados.empty());
+}
+
+TEST_P(FormaCatalogo, SinMonedaBaseNoCierra)
+{
+    Filas(MiembroTipoMoneda(), {{1, QStringLiteral("PESO"), 1, 0}});
+    frmTipoMoneda forma;
+    forma.show();
+    EXPECT_FALSE(forma.close());
+    EXPECT_TRUE(forma.isVisible());
+    EXPECT_EQ(dialogos->Textos(),
+              QStringList{QStringLiteral(
+                  "No se ha señalado el tipo de MONEDA BASE para las operaciones del sistema, favor de hacerlo.")});
+}
+
+PROVEXA_INSTANCIA_MOTORES(FormaCatalogo);
+
+}  // namespace
