@@ -125,7 +125,14 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     btnDESCRIPCION->installEventFilter(this);
 }
 
-FrmCatalogo::~FrmCatalogo() = default;
+FrmCatalogo::~FrmCatalogo()
+{
+    // The grid and the focus notifications call into the controller: both go before it does.
+    disconnect(qApp, nullptr, this, nullptr);
+    controlador_->Rejilla().alCambiar = nullptr;
+    delete dtb;
+    dtb = nullptr;
+}
 
 bool FrmCatalogo::eventFilter(QObject* o, QEvent* e)
 {
