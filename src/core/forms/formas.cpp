@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -20,6 +21,44 @@ namespace {
 
 QPointer<QWidget> principal;
 QPointer<QWidget> respaldo;
+
+// Marks the widgets whose close went through. A closed window stays in memory until the event
+// loop frees it (for good when it is not deleted on close), and must not be found as a loaded
+// form meanwhile: a menu opening it again would bring forward a window on its way out.
+constexpr const char* kCerrada = "_provexaCerrada";
+
+class VigiaCierres final : public QObject {
+public:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (!objeto->isWidgetType()) return false;
+        if (e->type() == QEvent::Show) {
+            if (objeto->property(kCerrada).isValid()) objeto->setProperty(kCerrada, QVariant());
+            return false;
+        }
+        if (e->type() != QEvent::Close || enCurso_.contains(objeto)) return false;
+        // The window decides now whether it closes; only then is the answer known.
+        QPointer<QObject> vivo(objeto);
+        enCurso_.append(objeto);
+        QCoreApplication::sendEvent(objeto, e);
+        enCurso_.removeOne(objeto);
+        if (vivo && e->isAccepted()) vivo->setProperty(kCerrada, true);
+        return true;
+    }
+
+private:
+    QList<QObject*> enCurso_;
+};
+
+void InstalaVigiaCierres()
+{
+    static VigiaCierres* vigia = nullptr;
+    if (vigia) return;
+    vigia = new VigiaCierres;
+    vigia->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(vigia);
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { vigia = nullptr; });
+}
 
 void Pausa(int ms)
 {
@@ -74,16 +113,23 @@ void MuestraFormaCentrada(QWidget* forma, long contexto)
     MuestraFormaCentrada(forma);
 }
 
-bool FormaCargada(const QString& nombre)
+bool FormaCerrada(const QWidget* forma) { return forma && forma->property(kCerrada).toBool(); }
+
+QWidget* FormaPorNombre(const QString& nombre)
 {
-    if (nombre.isEmpty()) return false;
+    if (nombre.isEmpty()) return nullptr;
     const QWidgetList todas = QApplication::allWidgets();
     for (QWidget* w : todas) {
         const bool esForma = w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (esForma && w->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return true;
+        if (!esForma || FormaCerrada(w)) continue;
+        // A form inside the MDI area whose sub-window was closed is on its way out too.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && FormaCerrada(sub)) continue;
+        if (w->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return w;
     }
-    return false;
+    return nullptr;
 }
+
+bool FormaCargada(const QString& nombre) { return FormaPorNombre(nombre) != nullptr; }
 
 bool FormaAbierta(const QString& nombre) { return FormaCargada(nombre); }
 
@@ -140,3 +186,10 @@ void AnimaLogoAcceso(bool animar, QLabel* imagen0, QLabel* imagen1, QLabel* imag
 }
 
 }  // namespace provexa
+
+// Every program and test that can ask whether a form is loaded watches the closes from the
+// moment its application object exists.
+namespace {
+void VigilaCierresDeFormas() { provexa::InstalaVigiaCierres(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(VigilaCierresDeFormas)

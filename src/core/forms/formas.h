@@ -31,9 +31,14 @@ void MuestraFormaCentrada(QWidget* forma);
 void MuestraFormaCentrada(QWidget* forma, long contexto);
 
 // True when a form (a window, or a form held inside the main window) with that object name is
-// loaded, shown or hidden; compared without regard to case.
+// loaded, shown or hidden; compared without regard to case. A form that was closed no longer
+// counts, also while it waits to be freed (until it is shown again).
 bool FormaCargada(const QString& nombre);
 bool FormaAbierta(const QString& nombre);
+// The loaded form with that name, as FormaCargada finds it; nullptr when none.
+QWidget* FormaPorNombre(const QString& nombre);
+// Whether the form was closed (and not shown again since).
+bool FormaCerrada(const QWidget* forma);
 
 // Gives the focus to the control when it exists, is enabled and `poner` is true; a hidden
 // control or form is simply left as it is.

@@ -11,6 +11,7 @@
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
 #include "shell/arranque.h"
+#include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
 #include "ui/forms/localizar.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     provexa::DialogosQt dialogos;
     provexa::InstalaDialogos(&dialogos);
     provexa::RegistraProcedimientosDelSistema();
+    provexa::RegistraFormasDelSistema();
     // F2/F3 on a catalogue-key field opens the generic search dialog.
     provexa::controles::InstalaBuscadorCatalogo(provexa::ui::BuscaCatalogoConLocalizar);
     // A failed look-up of a catalogue-key field is reported as every database failure is; when
