@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <functional>
 
 #include "core/forms/formas.h"
@@ -379,6 +380,32 @@ TEST_F(Selector, EscEnUnBotonNoTerminaElPrograma)
         EXPECT_TRUE(s->isVisible()) << i;
     }
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// The close box and "Salir" both end the program: the backdrop closes and the event loop ends.
+TEST_F(Selector, LaCajaDeCierreYSalirTerminanElPrograma)
+{
+    EscribeLista(kDosEmpresas);
+    for (bool conCaja : {true, false}) {
+        auto* fondo = new FrmInicioSesion;
+        fondo->show();
+        QApplication::processEvents();
+        auto* s = qobject_cast<FrmEmpresas*>(fondo->Selector());
+        ASSERT_NE(s, nullptr);
+        QPointer<FrmInicioSesion> vivo = fondo;
+        QTimer::singleShot(0, s, [s, conCaja] {
+            if (conCaja) s->windowHandle()->close();  // what the window system sends
+            else s->Boton(4)->click();
+        });
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guarda.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0) << conCaja;
+        guarda.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(vivo) << conCaja;
+    }
 }
 
 TEST_F(Selector, InfoMuestraUnaSolaCajaAcercaDe)

@@ -191,6 +191,8 @@ void FrmEmpresas::closeEvent(QCloseEvent* e)
     AyudaFondo(QString());
     // Not QDialog's close, which would go through reject().
     QWidget::closeEvent(e);
+    // Nothing else brings the chooser back: closing it ends the program, as "Salir" does.
+    TerminaPrograma();
 }
 
 // Esc belongs to the list (the filter above): pressed on a button it must not end the program.
@@ -264,6 +266,12 @@ void FrmEmpresas::Salir()
 {
     CierraIconos();
     close();
+}
+
+void FrmEmpresas::TerminaPrograma()
+{
+    if (terminando_) return;
+    terminando_ = true;
     CierraFondo();
     QCoreApplication::quit();
 }

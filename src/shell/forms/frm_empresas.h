@@ -68,6 +68,8 @@ private:
     void Eliminar(bool conTecla);
     void Vistas();
     void Salir();
+    // Closes the backdrop and ends the program (once).
+    void TerminaPrograma();
     void Info();
     void AbreSeleccionada(int fila);
     bool PideClave();
@@ -83,6 +85,7 @@ private:
     QPointer<FrmCambiaIcono> picker_;
     QPointer<QWidget> acerca_;
     bool activado_ = false;
+    bool terminando_ = false;
 };
 
 // Creates the chooser owned by `propietario` (shown by the caller).
