@@ -242,6 +242,13 @@ QStringList DivideSentencias(const QString& lote)
     return sentencias;
 }
 
+QString MesSQL(const QString& expresion, Motor motor)
+{
+    if (motor == Motor::PostgreSQL) return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(expresion);
+    // SQLite keeps dates as "yyyy-MM-dd HH:mm:ss" text.
+    return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(expresion);
+}
+
 bool EsDefinicion(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(CREATE|ALTER|DROP)\\b"),

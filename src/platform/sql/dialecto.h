@@ -19,6 +19,10 @@ bool EsDefinicion(const QString& sql);
 // Splits a batch into statements at the semicolons that are outside quotes and brackets.
 QStringList DivideSentencias(const QString& lote);
 
+// The month number (1 to 12) of a date expression, as each engine writes it (MONTH(x) of the
+// classic server). `expresion` is SQL the program wrote, never outside input.
+QString MesSQL(const QString& expresion, Motor motor);
+
 // True when the text is a plain identifier (letters, digits, "_"), safe to place in SQL.
 bool EsIdentificador(const QString& nombre);
 
