@@ -38,4 +38,14 @@ QString gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea;
 std::vector<int> gLongitudesCuenta;
 std::vector<int> gLongitudesCCosto{0};
 
+bool gEnlaceContableOK = false;
+bool gContabilidadDisponible = false;
+int gTipoConexionContable = 0;
+bool gMantenerConexionContable = false;
+int gNivelesCuenta = 0;
+int gNivelesCCosto = 0;
+std::array<int, 5> gCaracteresNivelCCosto{};
+std::array<int, 4> gCaracteresNivelCuenta{};
+QString gMascaraCuenta;
+
 }  // namespace provexa

@@ -60,6 +60,25 @@ extern QString gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea;
 extern std::vector<int> gLongitudesCuenta;
 extern std::vector<int> gLongitudesCCosto;
 
+// The accounting link. gEnlaceContableOK: the login reached the accounting database.
+// gContabilidadDisponible: the last attempt to open the accounting connection raised no error
+// (also for a company without accounting database). gTipoConexionContable: the kind (token 0 of
+// the link setting) when the connection was last really opened, 1 a file. While
+// gMantenerConexionContable is set, closing the accounting connection does nothing.
+extern bool gEnlaceContableOK;
+extern bool gContabilidadDisponible;
+extern int gTipoConexionContable;
+extern bool gMantenerConexionContable;
+// Number of account and cost-centre levels of the masks read at login (0 when none was read).
+extern int gNivelesCuenta;
+extern int gNivelesCCosto;
+// Characters of cost-centre levels 1 to 4 as stored in the company database, and of account
+// levels 1 to 3 of the mask read at login (entry 0 unused; 0 for a level not defined).
+extern std::array<int, 5> gCaracteresNivelCCosto;
+extern std::array<int, 4> gCaracteresNivelCuenta;
+// The account mask text as a window last read it.
+extern QString gMascaraCuenta;
+
 }  // namespace provexa
 
 // The report printer and the printer and layout chosen for printing (gImpresora,

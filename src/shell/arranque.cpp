@@ -1,5 +1,6 @@
 #include "shell/arranque.h"
 
+#include "budget/procedimientos_presupuesto.h"
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
@@ -10,6 +11,7 @@ void RegistraProcedimientosDelSistema()
 {
     RegistraProcedimientosNucleo();
     RegistraProcedimientosImpresion();
+    RegistraProcedimientosPresupuesto();
     RegistraProcedimientosCatalogos();
 }
 

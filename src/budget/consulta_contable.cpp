@@ -1,0 +1,50 @@
+#include "budget/consulta_contable.h"
+
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+
+namespace provexa::contable {
+namespace {
+
+// Run-time error of an operation on a closed object.
+constexpr long kObjetoCerrado = 3704;
+
+}  // namespace
+
+const ConexionRef& ObjetoConexion()
+{
+    if (!gConexionContable) gConexionContable = std::make_shared<sql::Conexion>(sql::DatosConexion{});
+    return gConexionContable;
+}
+
+RecordsetRef Consulta(const QString& sql, const QVariantList& valores)
+{
+    const ConexionRef& con = ObjetoConexion();
+    sql::Err().Clear();
+    if (!con->EstaAbierta()) {
+        con->LimpiaErrores();
+        sql::Err().Raise(kObjetoCerrado, QStringLiteral("La operación no está permitida si el objeto está cerrado."));
+        ManejaErrorBD(con);
+        return nullptr;
+    }
+    RecordsetRef rs = con->Ejecuta(sql, valores);
+    if (!rs) ManejaErrorBD(con);
+    return rs;
+}
+
+QVariant Valor(const QString& sql, const QVariantList& valores, bool& ok)
+{
+    const RecordsetRef rs = Consulta(sql, valores);
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return {};
+    return rs->Campo(0);
+}
+
+Apertura::Apertura() { AbreConexionContable(); }
+
+Apertura::~Apertura()
+{
+    if (!fallo_) CierraConexionContable();
+}
+
+}  // namespace provexa::contable

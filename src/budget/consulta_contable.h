@@ -1,0 +1,37 @@
+#pragma once
+// Statements on the accounting connection, shared by the look-ups of this area.
+
+#include <QString>
+#include <QVariant>
+
+#include "core/sesion.h"
+
+namespace provexa::contable {
+
+// The accounting connection object, created (closed) on first use so that failures always have
+// a connection to be reported on.
+const ConexionRef& ObjetoConexion();
+
+// Runs one statement on the accounting connection. A connection that is not open is the
+// run-time error of an operation on a closed object. Either failure is reported through
+// ManejaErrorBD with the accounting connection and answers an empty reference.
+RecordsetRef Consulta(const QString& sql, const QVariantList& valores = {});
+
+// The first field of the first row; Null when there is no row. `ok` false after a failure.
+QVariant Valor(const QString& sql, const QVariantList& valores, bool& ok);
+
+// Opens the accounting connection for one look-up and closes it afterwards, unless the look-up
+// failed: then the connection is left as it was at the moment of the failure.
+class Apertura {
+public:
+    Apertura();
+    ~Apertura();
+    Apertura(const Apertura&) = delete;
+    Apertura& operator=(const Apertura&) = delete;
+    void Fallo() { fallo_ = true; }
+
+private:
+    bool fallo_ = false;
+};
+
+}  // namespace provexa::contable

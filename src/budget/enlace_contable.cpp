@@ -1,0 +1,241 @@
+#include "budget/enlace_contable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+#include "budget/consulta_contable.h"
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/cifrado.h"
+#include "core/parametros.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/programa/carpeta.h"
+
+namespace provexa {
+namespace {
+
+// Run-time errors of a setting that cannot be read.
+constexpr long kTiposNoCoinciden = 13;
+constexpr long kSubindiceFuera = 9;
+constexpr long kDesbordamiento = 6;
+
+const QString kTituloEnlace = QStringLiteral("Conexión con Vantrel");
+
+// Token 0 as the classic integer conversion reads it: a number, rounded half to even, within
+// 16 bits.
+bool LeeTipo(const QString& token, int& tipo)
+{
+    sql::Err().Clear();
+    bool ok = false;
+    const double v = token.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        sql::Err().Raise(kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+        return false;
+    }
+    const double r = std::nearbyint(v);
+    if (r < -32768 || r > 32767) {
+        sql::Err().Raise(kDesbordamiento, QStringLiteral("Desbordamiento"));
+        return false;
+    }
+    tipo = int(r);
+    return true;
+}
+
+bool MismosDatos(const sql::DatosConexion& a, const sql::DatosConexion& b)
+{
+    return a.motor == b.motor && a.archivo == b.archivo && a.servidor == b.servidor && a.puerto == b.puerto &&
+           a.base == b.base && a.usuario == b.usuario && a.contrasena == b.contrasena && a.opciones == b.opciones;
+}
+
+// The file of a kind-1 link: relative paths start at the program folder.
+QString ArchivoContable(const QString& token)
+{
+    return QDir::isRelativePath(token) ? QDir::cleanPath(CarpetaPrograma() + token) : token;
+}
+
+// Opens gConexionContable from a setting of at least two tokens, as AbreConexionContable and
+// the login do. False with the failure left on the accounting connection and in Err().
+bool AbreDesdeTokens(const QStringList& t)
+{
+    const ConexionRef& actual = contable::ObjetoConexion();
+    actual->LimpiaErrores();
+    if (actual->EstaAbierta()) actual->Cierra();
+    int tipo = 0;
+    if (!LeeTipo(t[0], tipo)) return false;
+    gTipoConexionContable = tipo;
+    gMantenerConexionContable = false;
+
+    sql::DatosConexion d;
+    if (tipo == 1) {
+        d = sql::DatosConexion::SQLite(ArchivoContable(t[1]));
+    } else {
+        if (t.size() < 5) {
+            sql::Err().Raise(kSubindiceFuera, QStringLiteral("Subíndice fuera del intervalo"));
+            return false;
+        }
+        d.motor = sql::Motor::PostgreSQL;
+        const QString origen = t[1];
+        const int dosPuntos = origen.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int puerto = dosPuntos > 0 ? origen.mid(dosPuntos + 1).toInt(&ok) : 0;
+        d.servidor = ok ? origen.left(dosPuntos) : origen;
+        if (ok) d.puerto = puerto;
+        d.usuario = Descifra(t[2], ClaveCifradoEnlaceContable());
+        d.contrasena = Descifra(t[3], ClaveCifradoEnlaceContable());
+        d.base = t[4];
+    }
+    if (!MismosDatos(actual->datos(), d)) gConexionContable = std::make_shared<sql::Conexion>(d);
+    if (tipo == 1 && !QFileInfo(d.archivo).isFile()) {
+        // Opening a missing file would create an empty database in its place.
+        gConexionContable->RegistraError(
+            kBaseContableNoEncontrada,
+            QStringLiteral("No se encuentra el archivo de la base de datos contable '%1'.").arg(d.archivo),
+            sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
+    return gConexionContable->Abre();
+}
+
+void ReportaFallaDeApertura()
+{
+    ManejaErrorBD(contable::ObjetoConexion());
+    gContabilidadDisponible = false;
+    Mensaje(MensajeConexionContable(), Icono::Informacion, kTituloEnlace);
+}
+
+bool EsBaseNoEncontrada()
+{
+    if (!gConexionContable) return false;
+    for (const sql::ErrorBD& e : gConexionContable->Errors())
+        if (e.nativo == kBaseContableNoEncontrada) return true;
+    return false;
+}
+
+// The account levels of the company database, rewritten in one transaction of the main
+// connection. False after a failure (reported).
+bool ReescribeNivelesCuenta()
+{
+    if (!gConexion) return true;
+    bool reportado = false;
+    const bool ok = gConexion->Atomico([&] {
+        if (!EjecutaSP(gConexion, false, QStringLiteral("DELETE FROM GEN_Empresa_NivelesCuenta"))) {
+            reportado = true;
+            return false;
+        }
+        for (int i = 0; i < int(gLongitudesCuenta.size()); ++i) {
+            if (!EjecutaSP(gConexion, true, QStringLiteral("GEN_ActualizaNivelesCuenta"),
+                           {i + 1, gLongitudesCuenta[i]})) {
+                reportado = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!ok && !reportado) ManejaErrorBD(gConexion);
+    return ok;
+}
+
+}  // namespace
+
+QStringList TokensEnlaceContable(const QString& ajuste) { return ajuste.split(QLatin1Char(' ')); }
+
+QString MensajeConexionContable()
+{
+    return QStringLiteral(
+               "La conexión con Vantrel no esta bien configuarada, Favor de configurarla en el menú "
+               "/Datos generales/Empresa") +
+           QStringLiteral("\n\n") + QStringLiteral("No habrá conexión con Vantrel hasta que se configure correctamente,") +
+           QStringLiteral("\n") + QStringLiteral("El sistema no funcionara correctamente sin acceso a Vantrel");
+}
+
+bool ConexionContableAbierta() { return gConexionContable && gConexionContable->EstaAbierta(); }
+
+void AbreConexionContable()
+{
+    if (!ConexionContableAbierta()) {
+        CParametros& p = Parametros();
+        const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
+        if (t.size() < 2) {
+            // The company's stored row keeps the setting: the next login reads it again.
+            p.EMP_DBaseContableCta.clear();
+        } else if (!AbreDesdeTokens(t)) {
+            ReportaFallaDeApertura();
+            return;
+        }
+    }
+    gContabilidadDisponible = true;
+}
+
+void CierraConexionContable()
+{
+    if (gMantenerConexionContable) return;
+    if (ConexionContableAbierta()) gConexionContable->Cierra();
+}
+
+int TipoBaseContable()
+{
+    int tipo = 0;
+    if (!LeeTipo(TokensEnlaceContable(Parametros().EMP_DBaseContableCta).constFirst(), tipo)) {
+        contable::ObjetoConexion()->LimpiaErrores();
+        ReportaFallaDeApertura();
+        return 0;
+    }
+    return tipo == 1 || tipo == 2 ? tipo : 0;
+}
+
+bool EnlazaContabilidadAlIniciarSesion()
+{
+    CParametros& p = Parametros();
+    gEnlaceContableOK = false;
+    gMantenerConexionContable = false;
+    gLongitudesCuenta.clear();
+    gLongitudesCCosto.assign(1, 0);
+    p.EMP_NivelesCuenta = 0;
+    p.EMP_NivelesCCosto = 0;
+    gNivelesCuenta = 0;
+    gNivelesCCosto = 0;
+    gCaracteresNivelCCosto.fill(0);
+    gCaracteresNivelCuenta.fill(0);
+    if (!p.EMP_EnlaceContable) return true;
+
+    // A new connection object for the session; the previous company's is closed.
+    if (gConexionContable) gConexionContable->Cierra();
+    gConexionContable.reset();
+    const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
+    if (t.size() >= 2) {
+        if (!AbreDesdeTokens(t) && EsBaseNoEncontrada()) {
+            // Only the kind and the location: the rest of the setting holds the login.
+            const QString ubicacion = (t[0] + QLatin1Char(' ') + t[1]).trimmed();
+            Mensaje(QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en ") + QLatin1Char('\n') +
+                        ubicacion + QLatin1Char('\n') +
+                        QStringLiteral(" NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
+                                       "está instalada está APAGADO o no hay conexión a la RED. ") +
+                        QStringLiteral("\n\n") + QStringLiteral("** NO HABRÁ ENLACE A Vantrel **"),
+                    Icono::Exclamacion, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
+            p.EMP_EnlaceContable = false;
+            p.EMP_DBaseContableCta.clear();
+            gConexionContable->LimpiaErrores();
+            return true;
+        }
+        // Any other failure is met again, and reported, by the opening below.
+    } else {
+        p.EMP_DBaseContableCta.clear();
+    }
+    if (p.EMP_DBaseContableCta.isEmpty()) return true;
+
+    bool ok = true;
+    CargaMascaraCCostos();
+    CargaMascaraCuentas();
+    AbreConexionContable();
+    if (ConexionContableAbierta()) {
+        gEnlaceContableOK = true;
+        gNivelesCuenta = p.EMP_NivelesCuenta;
+        gNivelesCCosto = p.EMP_NivelesCCosto;
+        if (gLongitudesCuenta.size() >= 2) ok = ReescribeNivelesCuenta();
+    }
+    CierraConexionContable();
+    return ok;
+}
+
+}  // namespace provexa

@@ -1,0 +1,57 @@
+#pragma once
+// The connection to the accounting product's database (gConexionContable), opened on demand from
+// the company's link setting `EMP_DBaseContableCta` and, as a rule, closed again as soon as a
+// look-up is done. A caller that makes a series of look-ups opens it, then sets
+// gMantenerConexionContable, and clears the flag and closes it when done. Statements on it run
+// one by one, never inside a transaction.
+//
+// The setting is a list of tokens separated by single blanks (two blanks give an empty token):
+//   0  the kind: 1 a database file, any other number a database server ("2" as the company
+//      data editor writes it)
+//   1  file: the database file (relative to the program folder when not absolute);
+//      server: "host[:port]"
+//   2  server: the user, enciphered (Descifra with ClaveCifradoEnlaceContable())
+//   3  server: the password, enciphered
+//   4  server: the database name
+// A setting of fewer than two tokens means the company has no accounting database.
+
+#include <QString>
+#include <QStringList>
+
+#include "core/sesion.h"
+
+namespace provexa {
+
+// Native error recorded on the accounting connection when the database file of a kind-1 link
+// is not there (a missing file is never created empty).
+constexpr long kBaseContableNoEncontrada = -534774783;
+
+// The setting split at every blank.
+QStringList TokensEnlaceContable(const QString& ajuste);
+
+// Opens the accounting connection when it is closed. With fewer than two tokens the setting is
+// emptied in memory (the company row keeps it) and nothing is opened. A failure is reported
+// (ManejaErrorBD and the link message) and leaves the connection closed; callers then test
+// ConexionContableAbierta(). gContabilidadDisponible tells whether the attempt raised no error.
+void AbreConexionContable();
+// Closes the accounting connection when it is open, unless gMantenerConexionContable is set.
+void CierraConexionContable();
+// The kind of the setting without touching the connection: 1 a file, 2 a server, 0 any other
+// number; an empty setting or a kind that is not a number is reported and gives 0.
+int TipoBaseContable();
+
+bool ConexionContableAbierta();
+
+// The message shown when the accounting connection cannot be opened.
+QString MensajeConexionContable();
+
+// The accounting step of the login. Starts the session's accounting values afresh (link off,
+// no masks); then, when the company works with the accounting link: opens the accounting
+// database (a missing database file shows its warning and turns the link off for the
+// session), loads the cost-centre and account masks, rewrites the company's level tables, sets
+// gEnlaceContableOK, gNivelesCuenta and gNivelesCCosto when the database is reachable, and
+// closes the connection. False when a statement on the company database failed (already
+// reported through ManejaErrorBD); the accounting database's own failures never stop a login.
+bool EnlazaContabilidadAlIniciarSesion();
+
+}  // namespace provexa

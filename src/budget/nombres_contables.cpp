@@ -1,0 +1,106 @@
+#include "budget/nombres_contables.h"
+
+#include <QStringList>
+
+#include "budget/consulta_contable.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+
+namespace provexa {
+namespace {
+
+// The first column of the first row as text, "" when there is none. `ok` false after a failure.
+QString Nombre(const QString& sql, const QVariantList& valores, bool& ok)
+{
+    return NuloATexto(contable::Valor(sql, valores, ok));
+}
+
+// An opening look-up: its connection is closed afterwards unless the look-up failed.
+template <typename F>
+QString Abriendo(F consulta)
+{
+    contable::Apertura apertura;
+    bool ok = true;
+    const QString r = consulta(ok);
+    if (!ok) apertura.Fallo();
+    return r;
+}
+
+QString NombreCuenta(const QString& cuenta, bool& ok)
+{
+    QString clave = cuenta.trimmed();
+    const int nivel = Parametros().EMP_NivelImprimirNombreCta;
+    if (nivel > 0) {
+        const QStringList segmentos = clave.split(QLatin1Char(' '));
+        if (segmentos.size() > nivel) clave = segmentos.mid(0, nivel).join(QLatin1Char(' '));
+    }
+    return Nombre(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {clave}, ok);
+}
+
+QString NombreLargoCuenta(const QString& cuenta, bool& ok)
+{
+    const RecordsetRef rs =
+        contable::Consulta(QStringLiteral("SELECT CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()});
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return {};
+    const QString largo = NuloATexto(rs->Campo(QStringLiteral("CNOMLARGO")));
+    return largo.trimmed().isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("CNOM"))) : largo;
+}
+
+QString NombreCCosto(const QString& ccosto, bool& ok)
+{
+    return Nombre(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE  CCTO_CVE = ?"), {ccosto}, ok);
+}
+
+QString NombreDirectorio(long clave, bool& ok)
+{
+    return Nombre(QStringLiteral("SELECT DIR_NOM FROM Directorio WHERE DIR_CVE = ?"), {qlonglong(clave)}, ok);
+}
+
+}  // namespace
+
+QString BuscaNombreCuentaSinConectar(const QString& cuenta)
+{
+    bool ok = true;
+    return NombreCuenta(cuenta, ok);
+}
+
+QString BuscaNombreCuenta(const QString& cuenta)
+{
+    return Abriendo([&](bool& ok) { return NombreCuenta(cuenta, ok); });
+}
+
+QString BuscaNombreLargoCuentaSinConectar(const QString& cuenta)
+{
+    bool ok = true;
+    return NombreLargoCuenta(cuenta, ok);
+}
+
+QString BuscaNombreLargoCuenta(const QString& cuenta)
+{
+    return Abriendo([&](bool& ok) { return NombreLargoCuenta(cuenta, ok); });
+}
+
+QString BuscaNombreCCostoSinConectar(const QString& ccosto)
+{
+    bool ok = true;
+    return NombreCCosto(ccosto, ok);
+}
+
+QString BuscaNombreCCosto(const QString& ccosto)
+{
+    return Abriendo([&](bool& ok) { return NombreCCosto(ccosto, ok); });
+}
+
+QString BuscaNombreDirectorioSinConectar(long clave)
+{
+    bool ok = true;
+    return NombreDirectorio(clave, ok);
+}
+
+QString BuscaNombreDirectorio(long clave)
+{
+    return Abriendo([&](bool& ok) { return NombreDirectorio(clave, ok); });
+}
+
+}  // namespace provexa

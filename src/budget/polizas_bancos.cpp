@@ -1,0 +1,101 @@
+#include "budget/polizas_bancos.h"
+
+#include <algorithm>
+
+#include "budget/consulta_contable.h"
+#include "core/basedatos.h"
+#include "core/valores.h"
+#include "platform/sql/dialecto.h"
+
+namespace provexa {
+
+long SiguienteNumeroPoliza(const QString& tipo, const QDate& fecha)
+{
+    contable::Apertura apertura;
+    const QString mes = sql::MesSQL(QStringLiteral("PFEC"), contable::ObjetoConexion()->motor());
+    long siguiente = 0;
+    for (const QString& tabla : {QStringLiteral("[POLIZAS DIARIO]"), QStringLiteral("[POLIZAS EJERCICIO]")}) {
+        bool ok = false;
+        const QVariant ultimo =
+            contable::Valor(QStringLiteral("SELECT MAX(PNPOL) AS Ultimo FROM %1 WHERE (PTPOL = ?) AND (%2 = ?)")
+                                .arg(tabla, mes),
+                            {tipo, fecha.month()}, ok);
+        if (!ok) {
+            apertura.Fallo();
+            return 0;
+        }
+        siguiente = std::max(siguiente, 1L + NuloALargo(ultimo));
+    }
+    return siguiente;
+}
+
+bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha)
+{
+    contable::Apertura apertura;
+    // The whole day: a date stored with a time of day is the same day.
+    const RecordsetRef rs = contable::Consulta(
+        QStringLiteral("SELECT 1 FROM [Polizas Ejercicio] WHERE PNPOL = ? AND PTPOL = ? AND PFEC >= ? AND PFEC < ?"),
+        {qlonglong(numero), tipo, fecha.startOfDay(), fecha.addDays(1).startOfDay()});
+    if (!rs) {
+        apertura.Fallo();
+        return false;
+    }
+    return !rs->EOF_();
+}
+
+long ObtenFolioBanco(const QString& cuenta, bool transferencia)
+{
+    contable::Apertura apertura;
+    const RecordsetRef rs =
+        contable::Consulta(QStringLiteral("SELECT FOLIO, FOLIOT FROM BANCOS WHERE CUENTA = ?"), {cuenta});
+    if (!rs) {
+        apertura.Fallo();
+        return 0;
+    }
+    if (rs->EOF_()) return 1;
+    return NuloALargo(rs->Campo(transferencia ? QStringLiteral("FOLIOT") : QStringLiteral("FOLIO")));
+}
+
+long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia)
+{
+    // One statement reads the number and advances the counter: a second workstation waits for
+    // the first and gets the next number.
+    const QString sql = transferencia ? QStringLiteral("UPDATE BANCOS SET FOLIOT = COALESCE(FOLIOT, 0) + 1 "
+                                                       "WHERE CUENTA = ? RETURNING FOLIOT - 1 AS Folio")
+                                      : QStringLiteral("UPDATE BANCOS SET FOLIO = COALESCE(FOLIO, 0) + 1 "
+                                                       "WHERE CUENTA = ? RETURNING FOLIO - 1 AS Folio");
+    const RecordsetRef rs = con.Ejecuta(sql, {cuenta});
+    if (!rs) return 0;
+    return rs->EOF_() ? 1 : NuloALargo(rs->Campo(0));
+}
+
+long TomaFolioBanco(const QString& cuenta, bool transferencia)
+{
+    contable::Apertura apertura;
+    const ConexionRef& con = contable::ObjetoConexion();
+    if (!con->EstaAbierta()) {
+        contable::Consulta(QStringLiteral("SELECT 1"));  // reports the closed connection
+        apertura.Fallo();
+        return 0;
+    }
+    sql::Err().Clear();
+    const long folio = TomaFolioBancoEn(*con, cuenta, transferencia);
+    if (sql::Err().Number != 0) {
+        ManejaErrorBD(con);
+        apertura.Fallo();
+        return 0;
+    }
+    return folio;
+}
+
+void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia)
+{
+    ++numero;
+    contable::Apertura apertura;
+    const QString sql = transferencia
+                            ? QStringLiteral("UPDATE BANCOS SET FOLIOT = ? WHERE CUENTA = ? AND (FOLIOT IS NULL OR FOLIOT < ?)")
+                            : QStringLiteral("UPDATE BANCOS SET FOLIO = ? WHERE CUENTA = ? AND (FOLIO IS NULL OR FOLIO < ?)");
+    if (!contable::Consulta(sql, {qlonglong(numero), cuenta, qlonglong(numero)})) apertura.Fallo();
+}
+
+}  // namespace provexa

@@ -1,0 +1,165 @@
+#include "base_contable.h"
+
+#include <QRandomGenerator>
+
+#include "core/cifrado.h"
+#include "core/procedimientos_nucleo.h"
+#include "platform/sql/guion.h"
+
+namespace provexa::pruebas {
+namespace {
+
+const char* const kContenido =
+    "INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('RCTA', 'XXXX XX XXX');"
+    "INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('RCCTO', 'XX XX XX');"
+    "INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+    "('5101', 'MATERIALES Y SUMINISTROS', '', 'N', 'D', 1, 0),"
+    "('5101 01', 'MATERIALES DE OFICINA', '', 'N', 'D', 2, 0),"
+    "('5101 01 001', 'PAPELERIA', 'PAPELERIA Y ARTICULOS DE ESCRITORIO', 'S', 'D', 3, 1),"
+    "('5101 01 002', 'ARTICULOS DE LIMPIEZA', '   ', 's', 'D', 3, 1),"
+    "('2101', 'PROVEEDORES', '', 'N', 'A', 1, 0),"
+    "('2101 01', 'PROVEEDORES LOCALES', '', 'N', 'A', 2, 1),"
+    "('1102', 'BANCOS', '', 'N', 'D', 1, 0),"
+    "('1102 01', 'BANCO DEL CENTRO', '', 'N', 'D', 2, 0),"
+    "('1102 01 001', 'CUENTA DE CHEQUES', '', 'N', 'D', 3, 1);"
+    "INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+    "('01', 'PRESIDENCIA', 1, 0), ('01 02', 'TESORERIA', 2, 0), ('01 02 03', 'CAJA GENERAL', 3, 1);"
+    "INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01, PPVAL02, PPVAL03, PPVAL12) VALUES "
+    "('5101 01 001', 'P', 'S', 1000, 1000, 1000, 500), ('5101 01 001', 'R', 'S', 0, 250, 0, 0);"
+    "INSERT INTO [Presupuestos Adicionales] (PCTAS, PCONTAD, PPTIPO, PPREG, PPVAL01, PPVAL02) VALUES "
+    "('5101 01 001', '01 02 03', 'P', 'S', 400, 400);"
+    "INSERT INTO [Saldos Mensuales] (EECTAS, EEREG, EEMOVD01, EEMOVH01, EEMOVD02) VALUES "
+    "('5101 01 001', 'S', 300, 20, 150.5);"
+    "INSERT INTO [Saldos Mensuales CA] (EECTAS, EECONTAD, EEREG, EEMOVD01) VALUES "
+    "('5101 01 001', '01 02 03', 'S', 120);"
+    "INSERT INTO Directorio (DIR_CVE, DIR_NOM) VALUES (7, 'PAPELERA DEL NORTE');"
+    "INSERT INTO BANCOS (CUENTA, FOLIO, FOLIOT) VALUES ('1102 01 001', 150, 20);"
+    "INSERT INTO REGISTRO (CLAVE, VALOR) VALUES ('TPOL1', 'DDIARIO        EEGRESOS       IINGRESOS      ');"
+    "INSERT INTO TIPOPOL (TIPPOL1) VALUES ('DDIARIO     EEGRESOS    IINGRESOS   ')";
+
+}  // namespace
+
+void PruebaContable::SetUp()
+{
+    PruebaConMotor::SetUp();
+    ASSERT_TRUE(con);
+    const auto r = InstalaEsquema(*con);
+    ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    RegistraProcedimientosNucleo();
+    RegistraProcedimientosPresupuesto();
+    gConexion = con;
+    gEmpClave = 1;
+
+    if (GetParam() == sql::Motor::SQLite) {
+        datosContable = sql::DatosConexion::SQLite(carpeta_.filePath(QStringLiteral("contable.db")));
+        ajuste = QStringLiteral("1 ") + datosContable.archivo;
+    } else {
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        if (basePG_.isEmpty()) {
+            basePG_ = QStringLiteral("contable_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            ASSERT_TRUE(admin->Ejecuta(QStringLiteral("CREATE DATABASE ") + basePG_));
+        }
+        datosContable = admin->datos();
+        datosContable.base = basePG_;
+        const QString clave = ClaveCifradoEnlaceContable();
+        ajuste = QStringLiteral("2 %1:%2 %3 %4 %5")
+                     .arg(datosContable.servidor)
+                     .arg(datosContable.puerto)
+                     .arg(Cifra(datosContable.usuario, clave), Cifra(datosContable.contrasena, clave), basePG_);
+    }
+    contable = AbreContable();
+    ASSERT_TRUE(contable);
+    if (EsPostgres()) EjecutaContable(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+    const auto rc = CreaBaseContable(*contable);
+    ASSERT_TRUE(rc.ok) << rc.sentenciaFallida.toStdString() << ": " << rc.error.descripcion.toStdString();
+    EjecutaContable(QString::fromUtf8(kContenido));
+
+    Parametros() = CParametros{};
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = ajuste;
+    gConexionContable.reset();
+    gMantenerConexionContable = false;
+    gContabilidadDisponible = false;
+    gTipoConexionContable = 0;
+    gEnlaceContableOK = false;
+    gLongitudesCuenta.clear();
+    gLongitudesCCosto.assign(1, 0);
+    gNivelesCuenta = gNivelesCCosto = 0;
+    gCaracteresNivelCCosto.fill(0);
+    gCaracteresNivelCuenta.fill(0);
+    gMascaraCuenta.clear();
+    sql::Err().Clear();
+}
+
+void PruebaContable::TearDown()
+{
+    gConexionContable.reset();
+    gMantenerConexionContable = false;
+    contable.reset();
+    gConexion.reset();
+    gRecordset.reset();
+    gComando.reset();
+    Parametros() = CParametros{};
+    PruebaConMotor::TearDown();
+}
+
+QString PruebaContable::basePG_;
+
+void PruebaContable::TearDownTestSuite()
+{
+    if (basePG_.isEmpty()) return;
+    if (auto admin = ConexionAdministrativaPG())
+        admin->Ejecuta(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(basePG_));
+    basePG_.clear();
+}
+
+sql::ConexionRef PruebaContable::AbreContable() const
+{
+    auto c = std::make_shared<sql::Conexion>(datosContable);
+    if (!c->Abre()) return nullptr;
+    return c;
+}
+
+void PruebaContable::EjecutaContable(const QString& guion)
+{
+    const auto r = sql::EjecutaGuion(*contable, guion);
+    ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+}
+
+void PruebaContable::EjecutaContable(const QString& sql, const QVariantList& valores)
+{
+    ASSERT_TRUE(contable->Ejecuta(sql, valores))
+        << sql.toStdString() << ": "
+        << (contable->Errors().isEmpty() ? std::string() : contable->Errors().first().descripcion.toStdString());
+}
+
+QVariant PruebaContable::ValorContable(const QString& sql, const QVariantList& valores)
+{
+    const auto rs = contable->Ejecuta(sql, valores);
+    return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+}
+
+QVariant PruebaContable::Valor(const QString& sql, const QVariantList& valores)
+{
+    const auto rs = con->Ejecuta(sql, valores);
+    return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+}
+
+void PruebaContable::CargaAnchosDePrueba()
+{
+    gLongitudesCuenta = {4, 2, 3};
+    gLongitudesCCosto = {2, 2, 2};
+    Parametros().EMP_NivelesCuenta = 3;
+    Parametros().EMP_NivelesCCosto = 3;
+}
+
+int PruebaContable::MensajesDeEnlace() const
+{
+    int n = 0;
+    for (const auto& m : dialogos.mostrados)
+        if (m.titulo == QStringLiteral("Conexión con Vantrel")) ++n;
+    return n;
+}
+
+}  // namespace provexa::pruebas

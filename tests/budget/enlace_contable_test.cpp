@@ -1,0 +1,330 @@
+// The accounting connection: opening from the company's link setting, the keep-open series,
+// the kind of the setting, the login's accounting step and the search dialog's use of it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QLabel>
+
+#include "base_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/nombres_contables.h"
+#include "core/cifrado.h"
+#include "platform/programa/carpeta.h"
+#include "ui/forms/localizar.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class EnlaceContable : public PruebaContable {
+protected:
+    // A server setting that no server answers (nothing listens on port 1).
+    static QString ServidorInaccesible(const QString& tipo)
+    {
+        const QString clave = ClaveCifradoEnlaceContable();
+        return QStringLiteral("%1 127.0.0.1:1 %2 %3 contable").arg(tipo, Cifra(QStringLiteral("sa"), clave),
+                                                                  Cifra(QStringLiteral("secreto"), clave));
+    }
+    int Filas(const QString& tabla) { return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
+};
+
+TEST_P(EnlaceContable, AbreYCierraConLaSerieDeConexionMantenida)
+{
+    AbreConexionContable();
+    ASSERT_TRUE(ConexionContableAbierta());
+    EXPECT_TRUE(gContabilidadDisponible);
+    EXPECT_EQ(gTipoConexionContable, EsPostgres() ? 2 : 1);
+
+    // A series of look-ups holds the connection open with the flag.
+    gMantenerConexionContable = true;
+    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02")), QStringLiteral("TESORERIA"));
+    EXPECT_TRUE(ConexionContableAbierta());
+    CierraConexionContable();
+    EXPECT_TRUE(ConexionContableAbierta());
+    gMantenerConexionContable = false;
+    CierraConexionContable();
+    EXPECT_FALSE(ConexionContableAbierta());
+    CierraConexionContable();  // on a closed connection: nothing
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // Without the flag a look-up also closes a connection that its caller opened.
+    AbreConexionContable();
+    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(EnlaceContable, UnaAperturaRealLimpiaLaBanderaDeConexionMantenida)
+{
+    gMantenerConexionContable = true;
+    AbreConexionContable();
+    EXPECT_TRUE(ConexionContableAbierta());
+    EXPECT_FALSE(gMantenerConexionContable);
+    // Opening an open connection changes nothing.
+    gMantenerConexionContable = true;
+    AbreConexionContable();
+    EXPECT_TRUE(gMantenerConexionContable);
+    gMantenerConexionContable = false;
+    CierraConexionContable();
+}
+
+TEST_P(EnlaceContable, CasosDelAjuste)
+{
+    const QString faltante = QFileInfo(QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db")).filePath();
+    struct Caso {
+        const char* nombre;
+        QString ajuste;
+        bool disponible;
+        bool avisa;
+        QString ajusteDespues;
+    };
+    const Caso casos[] = {
+        {"vacio", QString(), true, false, QString()},
+        {"solo el tipo 1", QStringLiteral("1"), true, false, QString()},
+        {"servidor sin lo demas", QStringLiteral("2 127.0.0.1"), false, true, QStringLiteral("2 127.0.0.1")},
+        {"archivo que no existe", QStringLiteral("1 ") + faltante, false, true, QStringLiteral("1 ") + faltante},
+        {"tipo que no es numero", QStringLiteral("X contable.db"), false, true, QStringLiteral("X contable.db")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        gConexionContable.reset();
+        gContabilidadDisponible = !c.disponible;
+        Parametros().EMP_DBaseContableCta = c.ajuste;
+        AbreConexionContable();
+        EXPECT_FALSE(ConexionContableAbierta());
+        EXPECT_EQ(gContabilidadDisponible, c.disponible);
+        EXPECT_EQ(MensajesDeEnlace(), c.avisa ? 1 : 0);
+        if (c.avisa) {
+            const auto& m = dialogos.mostrados.back();
+            EXPECT_EQ(m.texto, QStringLiteral("La conexión con Vantrel no esta bien configuarada, Favor de configurarla "
+                                              "en el menú /Datos generales/Empresa\n\nNo habrá conexión con Vantrel hasta "
+                                              "que se configure correctamente,\nEl sistema no funcionara correctamente "
+                                              "sin acceso a Vantrel"));
+            EXPECT_EQ(m.icono, Icono::Informacion);
+        } else {
+            EXPECT_TRUE(dialogos.mostrados.empty());
+        }
+        EXPECT_EQ(Parametros().EMP_DBaseContableCta, c.ajusteDespues);
+    }
+    // A missing database file is never created empty.
+    EXPECT_FALSE(QFile::exists(faltante));
+}
+
+TEST_P(EnlaceContable, UnArchivoRelativoSeBuscaEnLaCarpetaDelPrograma)
+{
+    if (EsPostgres()) GTEST_SKIP() << "un archivo contable es de SQLite";
+    const QString nombre = QStringLiteral("conta-relativa.db");
+    QFile::remove(CarpetaPrograma() + nombre);
+    contable->Cierra();
+    ASSERT_TRUE(QFile::copy(datosContable.archivo, CarpetaPrograma() + nombre));
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + nombre;
+    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("1102 01")), QStringLiteral("BANCO DEL CENTRO"));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    gConexionContable.reset();
+    QFile::remove(CarpetaPrograma() + nombre);
+}
+
+TEST_P(EnlaceContable, UnTipoTresAbreComoServidorYTipoBaseContableDaCero)
+{
+    // On PostgreSQL the test's own server answers; on SQLite no server does, but the opening
+    // still goes to a server.
+    Parametros().EMP_DBaseContableCta =
+        EsPostgres() ? QStringLiteral("3") + ajuste.mid(1) : ServidorInaccesible(QStringLiteral("3"));
+    AbreConexionContable();
+    EXPECT_EQ(gTipoConexionContable, 3);
+    ASSERT_TRUE(gConexionContable);
+    EXPECT_EQ(gConexionContable->motor(), sql::Motor::PostgreSQL);
+    EXPECT_EQ(ConexionContableAbierta(), EsPostgres());
+    EXPECT_EQ(TipoBaseContable(), 0);
+    CierraConexionContable();
+}
+
+TEST_P(EnlaceContable, TipoBaseContableSinTocarLaConexion)
+{
+    struct Caso {
+        QString ajuste;
+        int tipo;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("1 conta.db"), 1, false},
+        {QStringLiteral("2 servidor u p base"), 2, false},
+        {QStringLiteral("3 servidor u p base"), 0, false},
+        {QStringLiteral("0 x"), 0, false},
+        {QString(), 0, true},
+        {QStringLiteral("A servidor"), 0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ajuste.toStdString());
+        dialogos.Limpia();
+        Parametros().EMP_DBaseContableCta = c.ajuste;
+        EXPECT_EQ(TipoBaseContable(), c.tipo);
+        EXPECT_EQ(MensajesDeEnlace(), c.avisa ? 1 : 0);
+        EXPECT_FALSE(ConexionContableAbierta());
+    }
+}
+
+TEST_P(EnlaceContable, ElInicioDeSesionCargaLasMascarasYLosNiveles)
+{
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
+    EXPECT_EQ(gLongitudesCCosto, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(gNivelesCuenta, 3);
+    EXPECT_EQ(gNivelesCCosto, 3);
+    EXPECT_EQ(Parametros().EMP_NivelesCuenta, 3);
+    EXPECT_EQ(Parametros().EMP_LongitudCuenta(2), 3);
+    EXPECT_EQ(gCaracteresNivelCCosto, (std::array<int, 5>{0, 2, 2, 2, 0}));
+    EXPECT_EQ(gCaracteresNivelCuenta, (std::array<int, 4>{0, 4, 2, 3}));
+    const auto niveles = con->Ejecuta(QStringLiteral(
+        "SELECT EMP_NivelCuenta, EMP_NumCaracteresCuenta FROM GEN_Empresa_NivelesCuenta ORDER BY EMP_NivelCuenta"));
+    ASSERT_TRUE(niveles);
+    ASSERT_EQ(niveles->RecordCount(), 3);
+    const int anchos[] = {4, 2, 3};
+    for (int i = 0; i < 3; ++i, niveles->MoveNext()) {
+        EXPECT_EQ(niveles->Campo(0).toInt(), i + 1);
+        EXPECT_EQ(niveles->Campo(1).toInt(), anchos[i]);
+    }
+    EXPECT_EQ(Filas(QStringLiteral("GEN_Empresa_NivelesCCosto")), 3);
+
+    // A second login of the same company rewrites the same rows.
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_EQ(Filas(QStringLiteral("GEN_Empresa_NivelesCuenta")), 3);
+    EXPECT_EQ(Filas(QStringLiteral("GEN_Empresa_NivelesCCosto")), 3);
+}
+
+TEST_P(EnlaceContable, UnaMascaraDeUnNivelDejaLosNivelesDeCuentaComoEstaban)
+{
+    EjecutaContable(QStringLiteral("UPDATE [Configuracion de Empresa] SET VALOR = 'XXXX' WHERE ID = 'RCTA'"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_NivelesCuenta VALUES (1, 9);"
+                           "INSERT INTO GEN_Empresa_NivelesCuenta VALUES (2, 9)"));
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(gNivelesCuenta, 1);
+    EXPECT_EQ(Filas(QStringLiteral("GEN_Empresa_NivelesCuenta")), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(EMP_NumCaracteresCuenta) FROM GEN_Empresa_NivelesCuenta")).toInt(), 18);
+}
+
+TEST_P(EnlaceContable, SinMascaraDeCentrosDeCostoNoHayNiveles)
+{
+    EjecutaContable(QStringLiteral("DELETE FROM [Configuracion de Empresa] WHERE ID = 'RCCTO'"));
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(gNivelesCuenta, 3);
+    EXPECT_EQ(gNivelesCCosto, 0);
+    EXPECT_EQ(gCaracteresNivelCCosto, (std::array<int, 5>{}));
+}
+
+TEST_P(EnlaceContable, UnArchivoContableFaltanteApagaElEnlaceConUnAviso)
+{
+    const QString faltante = QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db");
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + faltante;
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    const auto& m = dialogos.mostrados.front();
+    EXPECT_EQ(m.titulo, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
+    EXPECT_EQ(m.texto, QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en \n1 ") + faltante +
+                           QStringLiteral("\n NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
+                                          "está instalada está APAGADO o no hay conexión a la RED. \n\n** NO HABRÁ "
+                                          "ENLACE A Vantrel **"));
+    EXPECT_FALSE(Parametros().EMP_EnlaceContable);
+    EXPECT_TRUE(Parametros().EMP_DBaseContableCta.isEmpty());
+    EXPECT_FALSE(gEnlaceContableOK);
+    EXPECT_FALSE(QFile::exists(faltante));
+    // The rest of the session runs without the link and without further messages.
+    dialogos.Limpia();
+    AbreConexionContable();
+    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(EnlaceContable, ElAvisoDeBaseFaltanteNoMuestraElUsuarioNiLaClave)
+{
+    // A file setting that carries more tokens shows only the kind and the file.
+    const QString faltante = QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db");
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + faltante + QStringLiteral(" @usuario@ @clave@");
+    EnlazaContabilidadAlIniciarSesion();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_FALSE(dialogos.mostrados.front().texto.contains(QLatin1String("@")));
+}
+
+TEST_P(EnlaceContable, AjustesQueNoEnlazanAlIniciarSesion)
+{
+    struct Caso {
+        const char* nombre;
+        bool enlace;
+        QString ajuste;
+    };
+    const Caso casos[] = {
+        {"enlace apagado", false, QString()},
+        {"un solo elemento", true, QStringLiteral("1")},
+        {"vacio", true, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        gEnlaceContableOK = true;  // left by an earlier session
+        gNivelesCuenta = 5;
+        Parametros().EMP_EnlaceContable = c.enlace;
+        Parametros().EMP_DBaseContableCta = c.enlace ? c.ajuste : ajuste;
+        EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+        EXPECT_FALSE(gEnlaceContableOK);
+        EXPECT_EQ(gNivelesCuenta, 0);
+        EXPECT_TRUE(dialogos.mostrados.empty());
+        EXPECT_FALSE(ConexionContableAbierta());
+        if (c.enlace) {
+            EXPECT_TRUE(Parametros().EMP_DBaseContableCta.isEmpty());
+        }
+    }
+}
+
+TEST_P(EnlaceContable, UnServidorInaccesibleNoDetieneElInicioDeSesion)
+{
+    Parametros().EMP_DBaseContableCta = ServidorInaccesible(QStringLiteral("2"));
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_FALSE(gEnlaceContableOK);
+    EXPECT_FALSE(gContabilidadDisponible);
+    EXPECT_GE(MensajesDeEnlace(), 1);
+    EXPECT_TRUE(Parametros().EMP_EnlaceContable);
+    // Neither the login nor the password is ever shown.
+    for (const auto& m : dialogos.mostrados) {
+        EXPECT_FALSE(m.texto.contains(QLatin1String("secreto")));
+        EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("secreto"), ClaveCifradoEnlaceContable())));
+    }
+}
+
+TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
+{
+    ui::InstalaEnlaceContableBusqueda(AbreConexionContable, CierraConexionContable);
+    {
+        ui::Localizar dlg;
+        dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+        dlg.DabaseName = QStringLiteral("CUENTAS");
+        dlg.FldName = QStringLiteral("CNOM");
+        dlg.FldCve = QStringLiteral("CCTAS");
+        dlg.BDConta = 1;
+        dlg.TipoFldCve = 1;
+        dlg.FldCveMaxLen = 15;
+        dlg.FldFiltro = QStringLiteral("NIVEL = 1");
+        dlg.FldFind = 1;
+        dlg.CodigoSalida = 0;
+        dlg.show();
+        EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
+        EXPECT_FALSE(ConexionContableAbierta());
+        dlg.reject();
+    }
+    ui::InstalaEnlaceContableBusqueda({}, {});
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+}
+
+PROVEXA_INSTANCIA_MOTORES(EnlaceContable);
+
+}  // namespace

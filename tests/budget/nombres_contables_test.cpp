@@ -1,0 +1,91 @@
+// Names of accounts, cost centres and payees from the accounting database.
+#include <gtest/gtest.h>
+
+#include "base_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/nombres_contables.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class NombresContables : public PruebaContable {};
+
+TEST_P(NombresContables, NombreDeCuentaPorNivelDeImpresion)
+{
+    struct Caso {
+        int nivel;
+        const char* cuenta;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {2, "5101 01 001", "MATERIALES DE OFICINA"},  // three levels: the name of the first two
+        {2, "5101 01", "MATERIALES DE OFICINA"},
+        {2, "5101", "MATERIALES Y SUMINISTROS"},
+        {0, "5101 01 001", "PAPELERIA"},
+        {1, " 5101 01 001 ", "MATERIALES Y SUMINISTROS"},
+        {0, "9999", ""},
+        {0, "", ""},
+    };
+    for (const Caso& c : casos) {
+        Parametros().EMP_NivelImprimirNombreCta = c.nivel;
+        EXPECT_EQ(BuscaNombreCuenta(QString::fromLatin1(c.cuenta)), QString::fromLatin1(c.nombre))
+            << c.nivel << " " << c.cuenta;
+    }
+    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(NombresContables, NombreLargoDeCuenta)
+{
+    Parametros().EMP_NivelImprimirNombreCta = 1;  // the long name never cuts the key
+    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101 01 001")),
+              QStringLiteral("PAPELERIA Y ARTICULOS DE ESCRITORIO"));
+    // A long name made only of blanks gives the short name.
+    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101 01 002")), QStringLiteral("ARTICULOS DE LIMPIEZA"));
+    EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNOMLARGO = NULL WHERE CCTAS = '5101'"));
+    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("9999")), QString());
+}
+
+TEST_P(NombresContables, CentrosDeCostoYDirectorio)
+{
+    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02 03")), QStringLiteral("CAJA GENERAL"));
+    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02 04")), QString());
+    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(BuscaNombreDirectorio(8), QString());
+    EjecutaContable(QStringLiteral("INSERT INTO Directorio (DIR_CVE, DIR_NOM) VALUES (9, NULL)"));
+    EXPECT_EQ(BuscaNombreDirectorio(9), QString());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(NombresContables, LasVariantesSinConectarDejanLaConexionAbierta)
+{
+    AbreConexionContable();
+    EXPECT_EQ(BuscaNombreCuentaSinConectar(QStringLiteral("1102 01 001")), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_EQ(BuscaNombreLargoCuentaSinConectar(QStringLiteral("1102")), QStringLiteral("BANCOS"));
+    EXPECT_EQ(BuscaNombreCCostoSinConectar(QStringLiteral("01")), QStringLiteral("PRESIDENCIA"));
+    EXPECT_EQ(BuscaNombreDirectorioSinConectar(7), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_TRUE(ConexionContableAbierta());
+    CierraConexionContable();
+    // On a closed connection the look-up fails, reports it and answers "".
+    EXPECT_EQ(BuscaNombreCuentaSinConectar(QStringLiteral("1102")), QString());
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
+}
+
+TEST_P(NombresContables, UnaFallaDejaLaConexionComoEstaba)
+{
+    // Without its table the look-up fails: reported, "" and the connection left open.
+    EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
+    EXPECT_EQ(BuscaNombreDirectorio(7), QString());
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(ConexionContableAbierta());
+    // The next look-up that works closes it.
+    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_FALSE(ConexionContableAbierta());
+}
+
+PROVEXA_INSTANCIA_MOTORES(NombresContables);
+
+}  // namespace
