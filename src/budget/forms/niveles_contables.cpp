@@ -1,0 +1,152 @@
+#include "budget/forms/niveles_contables.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include "budget/mascaras_contables.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+
+namespace provexa {
+namespace {
+
+constexpr double kTwipsPorPixel = 15.0;
+constexpr int kSinLimite = 32767;  // a maximum length of 0 accepts any length
+
+int Pixeles(int twips) { return qRound(twips / kTwipsPorPixel); }
+
+// The name of element j of a control array whose element 0 is `nombre0` ("txtCuenta(0)").
+QString NombreElemento(const QString& nombre0, int j)
+{
+    static const QRegularExpression indice(QStringLiteral("\\(\\d+\\)$"));
+    QString base = nombre0;
+    base.remove(indice);
+    return QStringLiteral("%1(%2)").arg(base).arg(j);
+}
+
+void PreparaCaja(controles::sText* caja, int ancho, int maximo, int tab)
+{
+    caja->setEdit(controles::sText::Texto);
+    caja->setMaxLength(maximo > 0 ? maximo : kSinLimite);
+    caja->resize(Pixeles(ancho), caja->height());
+    caja->setProperty("TabIndex", tab);
+}
+
+QString Celda(const QTableWidget* grid, int fila, int columna, ClaseRejilla clase)
+{
+    const QTableWidgetItem* item = grid->item(fila, columna);
+    const QString t = item ? item->text() : QString();
+    return clase == ClaseRejilla::TablaDatos ? t.trimmed() : t;
+}
+
+void PonCelda(QTableWidget* grid, int fila, int columna, const QString& texto)
+{
+    QTableWidgetItem* item = grid->item(fila, columna);
+    if (!item) {
+        if (texto.isEmpty()) return;
+        grid->setItem(fila, columna, item = new QTableWidgetItem);
+    }
+    item->setText(texto);
+}
+
+int Niveles(int tipo) { return int((tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta).size()); }
+
+QString Formatea(QString crudo, int tipo) { return tipo == kTipoCCosto ? FormateaCCosto(crudo) : FormateaCuenta(crudo); }
+
+}  // namespace
+
+void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>& cajas, QList<QLabel*>* etiquetas,
+                      int& primerTab, int& siguienteTab)
+{
+    if (cajas.isEmpty() || !cajas.first()) return;
+    const QStringList segmentos = mascara.split(QLatin1Char(' '));
+    const bool esCCosto = tipo == kTipoCCosto;
+    auto ancho = [&](int j) { return AnchoCajaNivel(tipo, int(segmentos[j].size())); };
+    auto maximo = [&](int j) { return esCCosto ? 20 * int(segmentos[j].size()) : int(segmentos[j].size()); };
+
+    controles::sText* primera = cajas.first();
+    PreparaCaja(primera, ancho(0), maximo(0), primerTab);
+    QLabel* etiquetaPrevia = etiquetas && !etiquetas->isEmpty() ? etiquetas->first() : nullptr;
+    if (esCCosto && etiquetaPrevia) etiquetaPrevia->setText(QStringLiteral("Nivel 1"));
+
+    controles::sText* previa = primera;
+    for (int j = 1; j < segmentos.size(); ++j) {
+        controles::sText* caja = j < cajas.size() ? cajas[j] : nullptr;
+        if (!caja) {
+            caja = new controles::sText(primera->parentWidget(), NombreElemento(primera->objectName(), j));
+            caja->resize(primera->size());
+            if (j < cajas.size()) cajas[j] = caja;
+            else cajas.append(caja);
+        }
+        PreparaCaja(caja, ancho(j), maximo(j), primerTab + j);
+        if (esCCosto)
+            caja->move(previa->x(), previa->y() + previa->height() + Pixeles(10));
+        else
+            caja->move(previa->x() + previa->width(), previa->y());
+        caja->setVisible(true);
+        caja->setEnabled(true);
+        QWidget::setTabOrder(previa, caja);
+
+        if (esCCosto && etiquetas && etiquetaPrevia) {
+            QLabel* etiqueta = j < etiquetas->size() ? (*etiquetas)[j] : nullptr;
+            if (!etiqueta) {
+                etiqueta = new controles::sLabel(etiquetaPrevia->parentWidget(),
+                                                 NombreElemento(etiquetas->first()->objectName(), j));
+                etiqueta->resize(etiquetaPrevia->size());
+                if (j < etiquetas->size()) (*etiquetas)[j] = etiqueta;
+                else etiquetas->append(etiqueta);
+            }
+            etiqueta->move(etiquetaPrevia->x(), etiquetaPrevia->y() + previa->height() + Pixeles(10));
+            etiqueta->setText(QStringLiteral("Nivel %1").arg(j + 1));
+            etiqueta->setVisible(true);
+            etiquetaPrevia = etiqueta;
+        }
+        previa = caja;
+    }
+    siguienteTab = primerTab + int(segmentos.size());
+}
+
+void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>& cajas, int tipo)
+{
+    const int niveles = std::min(Niveles(tipo), int(cajas.size()));
+    for (int n = 0; n < niveles; ++n)
+        if (cajas[n]) cajas[n]->setText(QString());
+    for (int n = 0; n < niveles; ++n)
+        if (cajas[n]) cajas[n]->setText(ExtraeNivel(clave, n + 1, tipo));
+}
+
+QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo)
+{
+    QString crudo;
+    for (const controles::sText* caja : cajas)
+        if (caja) crudo += caja->CurrentText();
+    return Formatea(crudo, tipo);
+}
+
+QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
+{
+    if (!grid) return {};
+    QString crudo;
+    const int niveles = Niveles(tipo);
+    for (int n = 0; n < niveles && primeraColumna + n < grid->columnCount(); ++n) {
+        const QString celda = Celda(grid, fila, primeraColumna + n, clase);
+        if (celda.trimmed().isEmpty() || Val(celda) == 0) break;
+        crudo += celda;
+    }
+    if (crudo.trimmed().isEmpty()) return {};
+    return Formatea(crudo, tipo);
+}
+
+void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int primeraColumna, int tipo, bool conserva)
+{
+    if (!grid) return;
+    const int niveles = std::min(Niveles(tipo), grid->columnCount() - primeraColumna);
+    if (!conserva)
+        for (int n = 0; n < niveles; ++n) PonCelda(grid, fila, primeraColumna + n, QString());
+    for (int n = 0; n < niveles; ++n) PonCelda(grid, fila, primeraColumna + n, ExtraeNivel(clave, n + 1, tipo));
+}
+
+}  // namespace provexa

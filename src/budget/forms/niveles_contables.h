@@ -1,0 +1,47 @@
+#pragma once
+// Account and cost-centre keys in a row of level boxes (one text box per level of the mask) and
+// in the level columns of a grid (one column per level, level 1 in the first column given).
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QTableWidget;
+
+namespace provexa {
+
+namespace controles {
+class sText;
+}
+
+// Builds one box per segment of the mask (split at every blank, so a trailing blank gives one
+// more, empty, level). `cajas` holds element 0 of the box array; the others are loaded beside it
+// (named as element 0 with their index) or reused when already loaded. Accounts: each box as
+// wide as AnchoCajaNivel for its segment's length, accepting that many characters (0: no
+// limit), placed right after the previous one. Cost centres: boxes 2800 twips wide accepting 20
+// characters per character of the segment, each under the previous one, with a label "Nivel n"
+// beside each (element 0 of `etiquetas` reads "Nivel 1"). Tab order follows the levels from
+// `primerTab`; `siguienteTab` receives `primerTab` + the number of segments.
+void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>& cajas, QList<QLabel*>* etiquetas,
+                      int& primerTab, int& siguienteTab);
+
+// Empties every level box of the kind, then puts into box n the text of level n of the key.
+void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>& cajas, int tipo);
+// The typed texts of the level boxes joined without separators and formatted (FormateaCuenta or
+// FormateaCCosto); a box holding fewer characters than its level shifts the levels after it.
+QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo);
+
+// How a grid's cells are read: a flexible grid's text as it is, a data table's values trimmed.
+enum class ClaseRejilla { Flexible, TablaDatos };
+
+// The key in a grid row: the cells from the first column on, at most one per level, joined up to
+// the first cell that is blank or whose numeric value is 0, then formatted; "" when nothing was
+// joined.
+QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna,
+                          ClaseRejilla clase = ClaseRejilla::Flexible);
+// Writes the text of each level of the key into the level's cell; cells beyond the key's last
+// level become empty. Without `conserva` every level cell is emptied first.
+void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int primeraColumna, int tipo,
+                      bool conserva);
+
+}  // namespace provexa
