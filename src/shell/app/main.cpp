@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/stext.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
         provexa::ManejaErrorBD(con, reintentar, nativo);
         if (reintentar && con) con->Reabre();
     });
+    // The search dialog reaches the accounting database through the link's own operations.
+    provexa::ui::InstalaEnlaceContableBusqueda(provexa::AbreConexionContable, provexa::CierraConexionContable);
     // The program folder is filled and the log opened only once the regional check has let the
     // program go on: a workstation it turns away is left untouched.
     const auto prepara = [] {

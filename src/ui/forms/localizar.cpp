@@ -41,18 +41,30 @@ struct RelojDeArena {
     ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
 };
 
-// The accounting connection is opened for the search when the company works with the
-// accounting link, and closed again afterwards when the search opened it.
+std::function<void()>& AbreEnlace()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& CierraEnlace()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// When the company works with the accounting link, the search opens the accounting connection
+// through the link's own operations and closes it afterwards.
 struct EnlaceContableAbierto {
-    bool abierta = false;
+    bool activo = false;
     EnlaceContableAbierto()
     {
-        if (Parametros().EMP_EnlaceContable && gConexionContable && !gConexionContable->EstaAbierta())
-            abierta = gConexionContable->Abre();
+        activo = Parametros().EMP_EnlaceContable;
+        if (activo && AbreEnlace()) AbreEnlace()();
     }
     ~EnlaceContableAbierto()
     {
-        if (abierta) gConexionContable->Cierra();
+        if (activo && CierraEnlace()) CierraEnlace()();
     }
 };
 
@@ -322,6 +334,12 @@ void LocalizarProd::RealizaBusqueda()
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void InstalaEnlaceContableBusqueda(std::function<void()> abre, std::function<void()> cierra)
+{
+    AbreEnlace() = std::move(abre);
+    CierraEnlace() = std::move(cierra);
+}
 
 std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusqueda& p)
 {

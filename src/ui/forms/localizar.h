@@ -6,6 +6,7 @@
 // CodigoSalida (a non-empty text when a row was chosen, else the caller's 0) and Descripcion.
 
 #include <QDialog>
+#include <functional>
 #include <QVariant>
 
 #include "platform/controls/controles_basicos.h"  // sText needs sLabel complete
@@ -83,6 +84,11 @@ public:
 protected:
     void AlDescargar() override { FldTxtBUS.clear(); }
 };
+
+// The accounting link's open and close operations (AbreConexionContable,
+// CierraConexionContable), installed by the program at start-up; the search calls them around
+// each query when the company works with the accounting link.
+void InstalaEnlaceContableBusqueda(std::function<void()> abre, std::function<void()> cierra);
 
 // The catalogue search of catalogue-key entry fields (F2, F3), answered with Localizar; the
 // main window installs it with controles::InstalaBuscadorCatalogo.
