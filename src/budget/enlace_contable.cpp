@@ -75,12 +75,7 @@ bool AbreDesdeTokens(const QStringList& t)
             return false;
         }
         d.motor = sql::Motor::PostgreSQL;
-        const QString origen = t[1];
-        const int dosPuntos = origen.lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
-        const int puerto = dosPuntos > 0 ? origen.mid(dosPuntos + 1).toInt(&ok) : 0;
-        d.servidor = ok ? origen.left(dosPuntos) : origen;
-        if (ok) d.puerto = puerto;
+        d.EstableceServidor(t[1]);
         d.usuario = Descifra(t[2], ClaveCifradoEnlaceContable());
         d.contrasena = Descifra(t[3], ClaveCifradoEnlaceContable());
         d.base = t[4];

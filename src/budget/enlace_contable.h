@@ -9,7 +9,7 @@
 //   0  the kind: 1 a database file, any other number a database server ("2" as the company
 //      data editor writes it)
 //   1  file: the database file (relative to the program folder when not absolute);
-//      server: "host[:port]"
+//      server: "host[:port]" ("[address]:port" for an IPv6 address)
 //   2  server: the user, enciphered (Descifra with ClaveCifradoEnlaceContable())
 //   3  server: the password, enciphered
 //   4  server: the database name
