@@ -76,6 +76,7 @@ QString ControladorCatalogo::Formatea(int propia, const QString& texto) const
 bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
 {
     LiberaRecordsetGlobal();
+    if (!con_) return false;  // no company open: nothing to read or write
     const bool escribe = accion == kGuardar || accion == kBorrar;
     if (escribe && m_.guardaIncompletos && (Descripcion(fila).isEmpty() || !PropiasLlenas(fila))) {
         Mensaje(m_.mensajeIncompletos, Icono::Informacion);

@@ -67,6 +67,12 @@ TEST_P(FormaCatalogo, CapturaConElTeclado)
     QTest::mouseClick(forma.findChild<QPushButton*>(QStringLiteral("btnDESCRIPCION")), Qt::LeftButton);
     EXPECT_EQ(dtb->item(0, 1)->text(), QStringLiteral("FERRE"));
 
+    // Esc on the toolbar starts a new row with the next key.
+    int esc = 27;
+    emit barra->KeyDown(esc, 0);
+    EXPECT_EQ(dtb->currentRow(), 3);
+    EXPECT_EQ(dtb->item(3, 0)->text(), QStringLiteral("4"));
+
     // With rows the window closes at once.
     EXPECT_TRUE(forma.close());
     EXPECT_TRUE(dialogos->mostrados.empty());
