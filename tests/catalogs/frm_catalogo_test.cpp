@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
+#include "catalogs/forms/formas_catalogos.h"
 #include "catalogs/forms/frm_catalogo.h"
+#include "core/forms/registro_formas.h"
 #include "catalogs/forms/rejilla_catalogo.h"
 #include "ui/forms/btn_barra.h"
 
@@ -88,6 +92,49 @@ TEST_P(FormaCatalogo, SinMonedaBaseNoCierra)
     EXPECT_EQ(dialogos->Textos(),
               QStringList{QStringLiteral(
                   "No se ha señalado el tipo de MONEDA BASE para las operaciones del sistema, favor de hacerlo.")});
+}
+
+TEST_P(FormaCatalogo, LasCincoVentanasSeAbrenPorSuNombre)
+{
+    RegistraFormasCatalogos();
+    Filas(MiembroTipoMoneda(), {{1, QStringLiteral("PESO"), 1, 1}});
+    for (const char* nombre : {"frmTipoMoneda", "FrmTipoImpuesto", "frmTipoProducto", "frmUNIDADINV", "frmAgrupProducto"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_TRUE(FormaRegistrada(QString::fromLatin1(nombre)));
+        dialogos->porOmision = Respuesta::Si;  // empty catalogues: yes, close
+        QWidget* forma = AbreForma(QString::fromLatin1(nombre), {}, {}, Presentacion::Propia);
+        ASSERT_TRUE(forma);
+        EXPECT_TRUE(qobject_cast<FrmCatalogo*>(forma));
+        EXPECT_FALSE(EsFormaNoDisponible(forma));
+        EXPECT_EQ(AbreForma(QString::fromLatin1(nombre), {}, {}, Presentacion::Propia), forma);
+        EXPECT_TRUE(forma->close());
+    }
+}
+
+// Inside the main window's area: coming back to the units window lists the table again in key
+// order; the genres window keeps its order and what was typed.
+TEST_P(FormaCatalogo, VolverALaVentanaRecargaSoloDondeSeDebe)
+{
+    Filas(MiembroUnidad(), {{1, QStringLiteral("PIEZA"), 1}, {2, QStringLiteral("CAJA"), 1}});
+    Filas(MiembroTipoProducto(), {{1, QStringLiteral("PAPELERIA"), 1}, {2, QStringLiteral("LIMPIEZA"), 1}});
+    QMdiArea area;
+    area.resize(900, 700);
+    auto* unidades = new frmUNIDADINV;
+    auto* generos = new frmTipoProducto;
+    QMdiSubWindow* subUnidades = area.addSubWindow(unidades);
+    QMdiSubWindow* subGeneros = area.addSubWindow(generos);
+    area.show();
+    subUnidades->show();
+    subGeneros->show();
+    area.setActiveSubWindow(subUnidades);
+    unidades->Controlador().Reordena(1);
+    area.setActiveSubWindow(subGeneros);
+    generos->Controlador().Reordena(1);
+    ASSERT_EQ(generos->Controlador().Rejilla().Celda(0, 1), QStringLiteral("LIMPIEZA"));
+    area.setActiveSubWindow(subUnidades);
+    EXPECT_EQ(unidades->Controlador().Rejilla().Celda(0, 1), QStringLiteral("PIEZA"));
+    area.setActiveSubWindow(subGeneros);
+    EXPECT_EQ(generos->Controlador().Rejilla().Celda(0, 1), QStringLiteral("LIMPIEZA"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(FormaCatalogo);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -148,6 +149,12 @@ void FrmCatalogo::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (cargada_) return;
     cargada_ = true;
+    // Inside the main window the window is activated as a sub-window of its area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+            const bool activa = ahora.testFlag(Qt::WindowActive);
+            if (activa != antes.testFlag(Qt::WindowActive)) CambiaActivacion(activa);
+        });
     CentraForma(this);
     controlador_->Carga();
 }
@@ -155,8 +162,13 @@ void FrmCatalogo::showEvent(QShowEvent* e)
 void FrmCatalogo::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange) return;
-    if (!isActiveWindow()) {
+    if (e->type() == QEvent::ActivationChange && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+        CambiaActivacion(isActiveWindow());
+}
+
+void FrmCatalogo::CambiaActivacion(bool activa)
+{
+    if (!activa) {
         // A message box or the search dialog takes the activation while a handler runs; coming
         // back from it is not the user switching windows.
         desactivadaPorDialogo_ = QApplication::activeModalWidget() != nullptr;

@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void CambiaActivacion(bool activa);
+
     std::unique_ptr<ControladorCatalogo> controlador_;
     bool cargada_ = false;
     bool cerrando_ = false;

@@ -1,10 +1,13 @@
 #include "shell/forms/formas_sistema.h"
 
+#include "catalogs/forms/formas_catalogos.h"
+
 namespace provexa {
 
 void RegistraFormasDelSistema()
 {
     // Each area adds the call of its RegistraFormas<Area>() here, in the order of the areas.
+    RegistraFormasCatalogos();
 }
 
 }  // namespace provexa
