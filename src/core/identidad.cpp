@@ -4,12 +4,16 @@
 #include "platform/dialogs/dialogos.h"
 
 #include <QSet>
+#include <QStringList>
 
 namespace provexa {
 namespace {
 
 bool EsLetra(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+// The name part of a taxpayer code (its first four positions) may hold "Ñ" and "&", which
+// real codes carry ("&" stands for the ampersand of a company's name).
+bool EsLetraDeNombreRFC(QChar c) { return EsLetra(c) || c == QChar(0x00D1) || c == QLatin1Char('&'); }
 
 // Character values of both check digits.
 int ValorCaracter(QChar c)
@@ -76,6 +80,50 @@ bool AceptaPalabra(const QString& codigo)
 const QString kFechaErronea =
     QStringLiteral("Error en Fecha de nacimiento AAMMDD: Posiciones 5-10, Verifique...");
 
+// The kind of character each position of a 13-character taxpayer code takes: the name part
+// letters (a company's code starts with a blank), the date digits, the last three letters or
+// digits.
+bool CaracteresRFCValidos(const QString& rfc)
+{
+    for (int i = 0; i < 13; ++i) {
+        const QChar c = rfc.at(i);
+        bool bien;
+        if (i == 0 && c == QLatin1Char(' ')) bien = true;
+        else if (i < 4) bien = EsLetraDeNombreRFC(c);
+        else if (i < 10) bien = EsDigito(c);
+        else bien = EsLetra(c) || EsDigito(c);
+        if (!bien) return false;
+    }
+    return true;
+}
+
+// The check digit of a 13-character taxpayer code: positions 1 to 12 weighted 13 down to 2,
+// modulo 11; remainder 0 gives "0", 1 gives "A", any other r the digit 11 - r.
+QChar DigitoVerificadorRFC(const QString& rfc)
+{
+    int suma = 0;
+    for (int i = 0; i < 12; ++i) suma += ValorCaracter(rfc.at(i)) * (13 - i);
+    const int r = suma % 11;
+    return r == 0 ? QLatin1Char('0') : (r == 1 ? QLatin1Char('A') : QChar(u'0' + (11 - r)));
+}
+
+// The supplier window's list of inconvenient first words, in the order they are compared.
+const QStringList& PalabrasInconvenientesRFC()
+{
+    static const QStringList palabras = QString::fromLatin1(
+        "BUEI BUEY CACA CACO CAGA CAGO CAKA CAKO COGE COGI COJA COJE COJI COJO COLA CULO FALO FETO GETA "
+        "GUEI GUEY JETA JOTO KACA KACO KAGA KAGO KAKA KAKO KOGE KOGI KOJA KOJE KOJI KOJO KOLA KULO LILO "
+        "LOCA LOCO LOKA LOKO MAME MAMO MEAR MEAS MEON MIAR MION MOCO MOKO MULA MULO NACA NACO PEDA PEDO "
+        "PENE PIPI PITO POPO PUTA PUTO QULO RATA ROBA ROBE ROBO RUIN SENO TETA VUEI VUEY WUEI WUEY")
+                                            .split(QLatin1Char(' '));
+    return palabras;
+}
+
+bool PreguntaNoPredeterminado(const QString& texto, const QString& titulo, Icono icono)
+{
+    return Pregunta(texto, titulo, Botones::SiNo, icono, 1) == Respuesta::Si;
+}
+
 }  // namespace
 
 bool ValidaFechaAAMMDD(QString& texto)
@@ -104,21 +152,11 @@ bool ValidaRFCPersonaMoral(QString& rfc)
         Error(kFechaErronea);
         return false;
     }
-    for (int i = 0; i < 13; ++i) {
-        const QChar c = rfc.at(i);
-        bool bien = EsLetra(c) || EsDigito(c) || (i == 0 && c == QLatin1Char(' '));
-        if (i < 4 && EsDigito(c)) bien = false;
-        if (i >= 4 && i < 10 && !EsDigito(c)) bien = false;
-        if (!bien) {
-            Error(QStringLiteral("Error al Capturar R.F.C., Verifique..."));
-            return false;
-        }
+    if (!CaracteresRFCValidos(rfc)) {
+        Error(QStringLiteral("Error al Capturar R.F.C., Verifique..."));
+        return false;
     }
-    int suma = 0;
-    for (int i = 0; i < 12; ++i) suma += ValorCaracter(rfc.at(i)) * (13 - i);
-    const int r = suma % 11;
-    const QChar esperado = r == 0 ? QLatin1Char('0') : (r == 1 ? QLatin1Char('A') : QChar(u'0' + (11 - r)));
-    if (esperado != rfc.at(12) &&
+    if (DigitoVerificadorRFC(rfc) != rfc.at(12) &&
         !PreguntaSiNo(QStringLiteral("ERROR en Dígito Verificador, Lo dejamos Así ?"),
                       QStringLiteral("DIGITO VERIFICADOR")))
         return false;
@@ -169,6 +207,37 @@ bool ValidaCURP(const QString& curpCapturada, const QString& rfc)
                       QStringLiteral("DIGITO VERIFICADOR")))
         return false;
     return AceptaPalabra(curp);
+}
+
+bool VerificaRFC(QString& texto)
+{
+    texto = texto.toUpper().remove(QLatin1Char('-'));
+    if (texto.size() == 12) texto.prepend(QLatin1Char(' '));
+    if (texto.size() == 13) {
+        QString fecha = texto.mid(4, 6);
+        if (!ValidaFechaRFC(fecha)) {
+            Mensaje(QStringLiteral("Error en Fecha de nacimiento AAMMDD: Posiciones 5-10, verifique..."), Icono::Critico,
+                    QStringLiteral("ERROR"));
+            return false;
+        }
+        if (CaracteresRFCValidos(texto)) {
+            if (DigitoVerificadorRFC(texto) != texto.at(12) &&
+                !PreguntaNoPredeterminado(QStringLiteral("ERROR en Dígito Verificador, ¿Desea dejarlo así?"),
+                                          QStringLiteral("ERROR"), Icono::Pregunta))
+                return false;
+            const QString palabra = texto.left(4);
+            if (PalabrasInconvenientesRFC().contains(palabra)) {
+                QString corregida = palabra;
+                corregida[1] = QLatin1Char('X');
+                return PreguntaNoPredeterminado(QStringLiteral("CORREGIR la palabra inconveniente a ") + corregida +
+                                                    QStringLiteral(", ¿Desea dejarlo así? "),
+                                                QStringLiteral("ADVERTENCIA"), Icono::Pregunta);
+            }
+            return true;
+        }
+    }
+    return PreguntaNoPredeterminado(QStringLiteral("Error al Capturar el RFC, ¿Desea dejarlo así?"),
+                                    QStringLiteral("ERROR"), Icono::Critico);
 }
 
 }  // namespace provexa
