@@ -168,8 +168,8 @@ GO
 CREATE TABLE GEN_Proveedor (
     -- Suppliers (key 1 to 99999). PRO_TipoProveedor: 1 local, 2 national, 3 foreign; PRO_Tipo:
     -- 1 person, 2 company; PRO_Grupo: 1 goods, 2 services, 3 both; PRO_TipoPago: 0 cash,
-    -- 1 credit. PRO_EntidadFed is the position of the state in the states list (0 when none
-    -- was chosen), so it holds no reference to GEN_Estado; PRO_Estado keeps the state's name.
+    -- 1 credit. PRO_EntidadFed is the chosen state's ESA_Clave (0 when none was chosen); it
+    -- holds no reference to GEN_Estado, and PRO_Estado keeps the state's name.
     PRO_Clave INT NOT NULL PRIMARY KEY,
     PRO_TipoProveedor SMALLINT NOT NULL DEFAULT 1,
     PRO_Nombre VARCHAR(100) NULL,

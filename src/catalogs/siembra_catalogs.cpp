@@ -1,6 +1,7 @@
 #include "catalogs/siembra_catalogs.h"
 
 #include "catalogs/miembros_catalogo.h"
+#include "catalogs/siembra_proveedores.h"
 #include "core/siembra_nucleo.h"
 
 namespace provexa {
@@ -14,7 +15,7 @@ bool SiembraDatosCatalogos(sql::Conexion& con)
                           {{0, QStringLiteral(""), 0}}))
             return false;
     }
-    return true;
+    return SiembraDatosProveedores(con);
 }
 
 }  // namespace provexa
