@@ -1,0 +1,284 @@
+#include "catalogs/direcciones.h"
+
+#include <functional>
+#include <limits>
+
+#include "core/basedatos.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+
+namespace {
+
+// The failure handler's side of one attempt: rolls back what is open, reports through the
+// central handler (which leaves a reference conflict to the caller) and tells whether the user
+// asked to reconnect and try again, after reopening the connection.
+bool ReportaFalla(long& nativo)
+{
+    const QList<sql::ErrorBD> errores = gConexion ? gConexion->Errors() : QList<sql::ErrorBD>{};
+    const sql::ErrorEjecucion err = sql::Err();
+    if (gConexion && gConexion->EnTransaccion()) gConexion->RollbackTrans();
+    if (gConexion) {
+        gConexion->LimpiaErrores();
+        for (const sql::ErrorBD& e : errores) gConexion->RegistraError(e.nativo, e.descripcion, err.Number);
+    }
+    sql::Err() = err;
+    bool reintentar = false;
+    nativo = 0;
+    ManejaErrorBD(gConexion, reintentar, nativo);
+    return reintentar && gConexion && gConexion->Reabre();
+}
+
+// Runs `cuerpo` in a transaction of the main connection. On failure everything is rolled back
+// and reported; a lost connection is tried again while the user asks for it. `antes` is set
+// when the failure came before the transaction began.
+bool EnTransaccion(const std::function<bool()>& cuerpo, long& nativo, bool* antes = nullptr)
+{
+    for (int intento = 0;; ++intento) {
+        sql::Err().Clear();
+        bool empezada = false;
+        if (gConexion) {
+            gConexion->LimpiaErrores();
+            empezada = gConexion->BeginTrans();
+            if (empezada && cuerpo() && gConexion->CommitTrans()) return true;
+        } else {
+            sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        }
+        if (antes) *antes = !empezada;
+        if (!ReportaFalla(nativo) || intento >= kMaxReintentos) return false;
+    }
+}
+
+// A read on the main connection, with the central handler and its reconnection.
+sql::RecordsetRef Consulta(const QString& texto, const QVariantList& valores, bool& ok)
+{
+    ok = true;
+    if (auto rs = EjecutaSP(gConexion, false, texto, valores)) return rs;
+    ok = false;
+    return nullptr;
+}
+
+void MuestraReferencia(long nativo)
+{
+    // The central handler leaves a reference conflict unspoken.
+    if (nativo == sql::nativo::kConflictoReferencia && gConexion && !gConexion->Errors().isEmpty())
+        Mensaje(QStringLiteral("Error número: %1, %2")
+                    .arg(nativo)
+                    .arg(gConexion->Errors().constFirst().descripcion),
+                Icono::Critico, textos::kTituloAccesoBD);
+}
+
+}  // namespace
+
+bool GrabaDireccion(DireccionCaptura& d)
+{
+    const qlonglong clave = TextoALargo(d.clave);
+    const QVariantList llave = {clave};
+    auto cuerpo = [&]() -> bool {
+        // Documents name departments: their references are checked once all rows are back.
+        if (!HabilitaRelacion(gConexion, QStringLiteral("GEN_DirecDepa"), false)) return false;
+        const QVariantList direccion = {d.nombre, d.titular, qlonglong(TextoALargo(d.cuentaMayor))};
+        if (d.nueva) {
+            if (gConexion->EjecutaCambio(
+                    QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, "
+                                   "DYD_TitularDD, DYD_CuentaMayor) VALUES (?, 0, ?, ?, ?)"),
+                    llave + direccion) < 0)
+                return false;
+        } else if (d.modificada) {
+            if (gConexion->EjecutaCambio(
+                    QStringLiteral("UPDATE GEN_DirecDepa SET DYD_ClaveDire = ?, DYD_ClaveDepa = 0, DYD_NombreDD = ?, "
+                                   "DYD_TitularDD = ?, DYD_CuentaMayor = ? WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
+                    llave + direccion + llave) < 0)
+                return false;
+        }
+        if (gConexion->EjecutaCambio(
+                QStringLiteral("DELETE FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0"), llave) < 0)
+            return false;
+        if (d.cuenta < 1 &&
+            gConexion->EjecutaCambio(
+                QStringLiteral("DELETE FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"), llave) < 0)
+            return false;
+        const int filas = std::min<int>(d.cuenta, int(d.filas.size()));
+        for (int i = 0; i < filas; ++i) {
+            const DepartamentoCaptura& f = d.filas[size_t(i)];
+            const long depa = TextoALargo(f.clave);
+            if (depa <= 0 || f.nombre.trimmed().isEmpty()) continue;
+            if (gConexion->EjecutaCambio(
+                    QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, "
+                                   "DYD_TitularDD, DYD_Funcion) VALUES (?, ?, ?, ?, ?)"),
+                    {clave, qlonglong(depa), f.nombre, f.titular, qlonglong(TextoALargo(f.funcion))}) < 0)
+                return false;
+        }
+        return HabilitaRelacion(gConexion, QStringLiteral("GEN_DirecDepa"), true);
+    };
+    long nativo = 0;
+    bool antes = false;
+    if (EnTransaccion(cuerpo, nativo, &antes)) {
+        d.nueva = false;
+        return true;
+    }
+    if (antes)
+        Mensaje(QStringLiteral("Error número: %1: %2").arg(sql::Err().Number).arg(sql::Err().Description),
+                Icono::Informacion, textos_direcciones::kTituloDirecciones);
+    else
+        Mensaje(textos_direcciones::kFallaGuardado, Icono::Critico, QStringLiteral("ERROR"));
+    return false;
+}
+
+std::optional<DireccionLeida> LeeDireccion(long clave, bool& ok)
+{
+    const auto rs = Consulta(
+        QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"), {qlonglong(clave)},
+        ok);
+    if (!ok || rs->EOF_()) return std::nullopt;
+    DireccionLeida d;
+    d.nombre = NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD")));
+    d.titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
+    d.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
+    const auto deptos = Consulta(QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND "
+                                                "DYD_ClaveDepa <> 0 ORDER BY DYD_ClaveDepa"),
+                                 {qlonglong(clave)}, ok);
+    if (!ok) return std::nullopt;
+    for (; !deptos->EOF_(); deptos->MoveNext())
+        d.departamentos.push_back({TextoValor(deptos->Campo(QStringLiteral("DYD_ClaveDepa"))),
+                                   NuloATexto(deptos->Campo(QStringLiteral("DYD_NombreDD"))),
+                                   NuloATexto(deptos->Campo(QStringLiteral("DYD_TitularDD"))),
+                                   TextoValor(deptos->Campo(QStringLiteral("DYD_Funcion")))});
+    return d;
+}
+
+std::optional<DepartamentoCaptura> LeeDepartamento(long claveDire, long claveDepa)
+{
+    bool ok = false;
+    const auto rs = Consulta(QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+                             {qlonglong(claveDire), qlonglong(claveDepa)}, ok);
+    if (!ok || rs->EOF_()) return std::nullopt;
+    return DepartamentoCaptura{TextoValor(rs->Campo(QStringLiteral("DYD_ClaveDepa"))),
+                               NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))),
+                               NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD"))),
+                               TextoValor(rs->Campo(QStringLiteral("DYD_Funcion")))};
+}
+
+std::optional<long> ClaveDireccionVecina(MovimientoDireccion m, long clave)
+{
+    QString texto;
+    QVariantList valores;
+    switch (m) {
+    case MovimientoDireccion::Inicio:
+        texto = QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire <> 0 "
+                               "ORDER BY DYD_ClaveDire ASC LIMIT 1");
+        break;
+    case MovimientoDireccion::Anterior:
+        texto = QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire < ? AND DYD_ClaveDire <> 0 "
+                               "ORDER BY DYD_ClaveDire DESC LIMIT 1");
+        valores = {qlonglong(clave)};
+        break;
+    case MovimientoDireccion::Siguiente:
+        texto = QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire > ? AND DYD_ClaveDire <> 0 "
+                               "ORDER BY DYD_ClaveDire ASC LIMIT 1");
+        valores = {qlonglong(clave)};
+        break;
+    case MovimientoDireccion::Fin:
+        texto = QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa ORDER BY DYD_ClaveDire DESC LIMIT 1");
+        break;
+    }
+    bool ok = false;
+    const auto rs = Consulta(texto, valores, ok);
+    if (!ok || rs->EOF_()) return std::nullopt;
+    return NuloALargo(rs->Campo(0));
+}
+
+long SiguienteClaveDireccion()
+{
+    bool ok = false;
+    const auto rs = Consulta(QStringLiteral("SELECT MAX(COALESCE(DYD_ClaveDire, 0)) AS Ultimo FROM GEN_DirecDepa"), {}, ok);
+    if (!ok || rs->EOF_()) return 1;
+    return NuloALargo(rs->Campo(QStringLiteral("Ultimo"))) + 1;
+}
+
+std::optional<long> UltimaDireccion()
+{
+    bool ok = false;
+    const auto rs =
+        Consulta(QStringLiteral("SELECT MAX(DYD_ClaveDire) AS Folio FROM GEN_DirecDepa WHERE DYD_ClaveDepa = 0"), {}, ok);
+    if (!ok || rs->EOF_() || rs->Campo(QStringLiteral("Folio")).isNull()) return std::nullopt;
+    return NuloALargo(rs->Campo(QStringLiteral("Folio")));
+}
+
+QString AjustaClaveDepartamento(const QString& tecleada, int total, bool sinValidar)
+{
+    QString clave = total > 0 ? tecleada.left(total) : tecleada;
+    if (sinValidar && clave.size() <= 5) clave = RellenaCeros(clave, total > 0 ? total : 6);
+    return clave;
+}
+
+std::optional<long> ValorClaveDepartamento(const QString& tecleada, int total)
+{
+    const double valor = RedondeoPar(Val(total > 0 ? tecleada.left(total) : tecleada));
+    if (valor < double(std::numeric_limits<int32_t>::min()) || valor > double(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return long(valor);
+}
+
+std::optional<QString> NombreDireccion(long clave, bool& ok)
+{
+    const auto rs = Consulta(
+        QStringLiteral("SELECT DYD_NombreDD FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
+        {qlonglong(clave)}, ok);
+    if (!ok || rs->EOF_()) return std::nullopt;
+    return NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD")));
+}
+
+std::optional<SubDireccionLeida> LeeSubDireccion(long claveDire, long claveSubDire, bool& ok)
+{
+    const auto rs = Consulta(QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
+                                            "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
+                             {qlonglong(claveDire), qlonglong(claveSubDire)}, ok);
+    if (!ok || rs->EOF_()) return std::nullopt;
+    return SubDireccionLeida{NuloATexto(rs->Campo(QStringLiteral("SDD_NombreSD"))),
+                             NuloATexto(rs->Campo(QStringLiteral("SDD_TitularSD")))};
+}
+
+bool GrabaSubDireccion(SubDireccionCaptura& s)
+{
+    if (!s.direccionEncontrada) {
+        Mensaje(textos_direcciones::kNoExisteDireccion, Icono::Informacion, textos_direcciones::kTituloSubDirecciones);
+        return false;
+    }
+    if (!s.nueva && !s.modificada) return true;
+    const QVariantList valores = {qlonglong(TextoALargo(s.claveDire)), qlonglong(TextoALargo(s.claveSubDire)), s.nombre,
+                                  s.titular};
+    auto cuerpo = [&]() {
+        if (s.nueva)
+            return gConexion->EjecutaCambio(QStringLiteral("INSERT INTO GEN_SubDirecDepa (SDD_ClaveDire, SDD_ClaveSubDire, "
+                                                           "SDD_NombreSD, SDD_TitularSD) VALUES (?, ?, ?, ?)"),
+                                            valores) >= 0;
+        return gConexion->EjecutaCambio(QStringLiteral("UPDATE GEN_SubDirecDepa SET SDD_ClaveDire = ?, SDD_ClaveSubDire = ?, "
+                                                       "SDD_NombreSD = ?, SDD_TitularSD = ? "
+                                                       "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
+                                        valores + valores.mid(0, 2)) >= 0;
+    };
+    long nativo = 0;
+    if (EnTransaccion(cuerpo, nativo)) {
+        s.nueva = false;
+        return true;
+    }
+    Mensaje(textos_direcciones::kFallaSubDireccion, Icono::Informacion, textos_direcciones::kTituloSubDirecciones);
+    return false;
+}
+
+bool BorraSubDireccion(long claveDire, long claveSubDire)
+{
+    auto cuerpo = [&]() {
+        return gConexion->EjecutaCambio(
+                   QStringLiteral("DELETE FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
+                   {qlonglong(claveDire), qlonglong(claveSubDire)}) >= 0;
+    };
+    long nativo = 0;
+    if (EnTransaccion(cuerpo, nativo)) return true;
+    MuestraReferencia(nativo);
+    return false;
+}
+
+}  // namespace provexa
