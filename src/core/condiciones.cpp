@@ -1,5 +1,7 @@
 #include "core/condiciones.h"
 
+#include <QRegularExpression>
+
 #include "core/lectura_interna.h"
 #include "platform/log.h"
 #include "platform/sql/dialecto.h"
@@ -30,6 +32,18 @@ bool EsColumnaSQL(const QString& nombre)
     return true;
 }
 
+QString ClaveSubcadena(const QString& texto)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:SUBSTRING|MID)\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    for (const QString& parte : m.captured(1).split(QLatin1Char('.')))
+        if (!sql::EsIdentificador(parte)) return {};
+    return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(m.captured(1), m.captured(2), m.captured(3));
+}
+
 namespace {
 
 // Joins the conditions of one list to the WHERE text.
@@ -41,11 +55,23 @@ void Agrega(CondicionSQL& where, const QStringList& condiciones, const QVariantL
     where.valores += valores;
 }
 
-bool ColumnaValida(const QString& columna)
+// The column of a list condition as it goes into the SQL text: a (qualified) name, or the
+// checked SUBSTRING form; "" when the text is neither (and the refusal is logged).
+QString ColumnaDeLista(const QString& columna)
 {
-    if (EsColumnaSQL(columna)) return true;
-    EscribeLog(QStringLiteral("Condición de lista sobre una columna no válida: %1").arg(columna));
-    return false;
+    const QString nombre = columna.trimmed();
+    if (EsColumnaSQL(nombre)) return nombre;
+    const QString subcadena = ClaveSubcadena(nombre);
+    if (subcadena.isEmpty())
+        EscribeLog(QStringLiteral("Condición de lista sobre una columna no válida: %1").arg(columna));
+    return subcadena;
+}
+
+// Tells the caller whether the column was accepted.
+bool Informa(bool* ok, bool valor)
+{
+    if (ok) *ok = valor;
+    return valor;
 }
 
 // A bound of a quoted range counts as empty when it is blank or a number zero ("0", "00").
@@ -58,8 +84,10 @@ bool EsCeroTexto(const QString& t)
 
 }  // namespace
 
-QString CondicionLista(CondicionSQL& where, const QString& columna, const QString& lista, bool citado)
+QString CondicionLista(CondicionSQL& where, const QString& columnaDada, const QString& lista, bool citado, bool* ok)
 {
+    const QString columna = ColumnaDeLista(columnaDada);
+    if (!Informa(ok, !columna.isEmpty())) return lista;
     QString texto = lista;
     while (!texto.isEmpty() && texto.back().isSpace()) texto.chop(1);
     if (texto.isEmpty()) return {};
@@ -112,7 +140,7 @@ QString CondicionLista(CondicionSQL& where, const QString& columna, const QStrin
             }
         }
     }
-    if (!condiciones.isEmpty() && ColumnaValida(columna)) Agrega(where, condiciones, valores);
+    Agrega(where, condiciones, valores);
     return normalizada.join(QLatin1Char(','));
 }
 
@@ -138,8 +166,10 @@ bool FechaDDMMAA(QString& texto, QDate& fecha)
     return true;
 }
 
-QString CondicionFechas(CondicionSQL& where, const QString& columna, const QString& lista)
+QString CondicionFechas(CondicionSQL& where, const QString& columnaDada, const QString& lista, bool* ok)
 {
+    const QString columna = ColumnaDeLista(columnaDada);
+    if (!Informa(ok, !columna.isEmpty())) return lista;
     const QString texto = lista.trimmed();
     if (texto.isEmpty()) return {};
     QStringList condiciones, normalizada;
@@ -173,7 +203,7 @@ QString CondicionFechas(CondicionSQL& where, const QString& columna, const QStri
             normalizada << ta + QLatin1Char('-') + tb;
         }
     }
-    if (!condiciones.isEmpty() && ColumnaValida(columna)) Agrega(where, condiciones, valores);
+    Agrega(where, condiciones, valores);
     return normalizada.join(QLatin1Char(','));
 }
 

@@ -2,24 +2,13 @@
 
 #include <QRegularExpression>
 
+#include "core/condiciones.h"
 #include "platform/sql/dialecto.h"
 
 namespace provexa::ui {
 namespace {
 
 const QString kEscape = QStringLiteral(" ESCAPE '!'");
-
-// SUBSTRING(column, start, width) or MID(...) over a column: the key of one level of a
-// segmented account. Both engines take SUBSTRING with this argument list.
-QString ClaveSubcadena(const QString& texto)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(?:SUBSTRING|MID)\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(texto);
-    if (!m.hasMatch() || !EsNombreCalificado(m.captured(1))) return {};
-    return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(m.captured(1), m.captured(2), m.captured(3));
-}
 
 // A FROM text written by the calling form: a plain (qualified) name, or joins or a
 // parenthesised sub-select. One statement only.

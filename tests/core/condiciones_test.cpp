@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/base_prueba.h"
+
 using namespace provexa;
+using namespace provexa::pruebas;
 
 namespace {
 
@@ -63,10 +66,55 @@ TEST(CondicionLista, LoTecleadoQuedaComoValorNuncaComoSQL)
     CondicionSQL numerico;
     EXPECT_EQ(CondicionLista(numerico, QStringLiteral("ALM_Clave"), QStringLiteral("1 OR 1=1"), false), QStringLiteral("1"));
     EXPECT_EQ(numerico.texto, QStringLiteral("(ALM_Clave = ?)"));
-    // A column name that is not an identifier adds nothing.
+    // A column name that is not an identifier adds nothing, and says so.
     CondicionSQL malo;
-    CondicionLista(malo, QStringLiteral("1=1 OR X"), QStringLiteral("1"), false);
+    bool ok = true;
+    CondicionLista(malo, QStringLiteral("1=1 OR X"), QStringLiteral("1"), false, &ok);
     EXPECT_TRUE(malo.Vacia());
+    EXPECT_FALSE(ok);
+}
+
+TEST(CondicionLista, ColumnaSubcadenaAceptadaYCualquierOtraExpresionRechazada)
+{
+    struct Caso {
+        const char* columna;
+        const char* escrita;  // as it goes into the condition; nullptr: refused
+    };
+    const std::vector<Caso> casos = {
+        {"SUBSTRING(PCTAS, 1, 4 )", "SUBSTRING(PCTAS, 1, 4)"},
+        {" mid( C.PCTAS ,5,2) ", "SUBSTRING(C.PCTAS, 5, 2)"},
+        {" ALM_Clave ", "ALM_Clave"},
+        {"1=1 OR X", nullptr},
+        {"SUBSTRING(PCTAS, 1, 4) OR 1=1", nullptr},
+        {"SUBSTRING(PCTAS, 1, 4); DROP TABLE X", nullptr},
+        {"SUBSTRING(PCTAS, A, 4)", nullptr},
+        {"SUBSTRING(1, 1, 4)", nullptr},
+        {"SUBSTRING(P..C, 1, 4)", nullptr},
+        {"LEFT(PCTAS, 4)", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : casos) {
+        const QString columna = QString::fromUtf8(c.columna);
+        for (bool fechas : {false, true}) {
+            SCOPED_TRACE(std::string(c.columna) + (fechas ? " (fechas)" : " (lista)"));
+            CondicionSQL where(QStringLiteral("EMP_Clave = ?"), {1});
+            bool ok = !c.escrita;  // starts opposite to the expected answer
+            const QString lista = fechas ? QStringLiteral("15/03/18 ") : QStringLiteral("1101 ");
+            const QString r = fechas ? CondicionFechas(where, columna, lista, &ok)
+                                     : CondicionLista(where, columna, lista, true, &ok);
+            if (c.escrita) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(where.texto, QStringLiteral("EMP_Clave = ? AND (%1 = ?)").arg(QString::fromUtf8(c.escrita)));
+                EXPECT_EQ(where.valores.size(), 2);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(where.texto, QStringLiteral("EMP_Clave = ?"));
+                EXPECT_EQ(where.valores, QVariantList{1});
+                EXPECT_EQ(r, lista);  // not reported as applied
+            }
+        }
+        EXPECT_EQ(ClaveSubcadena(columna).isEmpty(), !c.escrita || !columna.contains(QLatin1Char('('))) << c.columna;
+    }
 }
 
 TEST(FechaDDMMAA, LecturaConAcarreoYRechazos)
@@ -118,3 +166,30 @@ TEST(QuitaGatos, QuitaTodosYCambiaElArgumento)
     EXPECT_EQ(QuitaGatos(t), QStringLiteral("01/03/18 - x"));
     EXPECT_EQ(t, QStringLiteral("01/03/18 - x"));
 }
+
+// The conditions run as written on both engines, the level of a segmented account included.
+class CondicionEnBase : public PruebaConMotor {};
+
+TEST_P(CondicionEnBase, ListaSobreUnNivelDeCuentaYFechas)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE CTA_Prueba (PCTAS VARCHAR(20), CTA_Fecha DATETIME);"
+                           "INSERT INTO CTA_Prueba VALUES ('1101 01', '2018-03-01 00:00:00');"
+                           "INSERT INTO CTA_Prueba VALUES ('1102 01', '2018-03-15 00:00:00');"
+                           "INSERT INTO CTA_Prueba VALUES ('2101 01', '2018-03-20 00:00:00')"));
+    CondicionSQL where;
+    bool ok = false;
+    EXPECT_EQ(CondicionLista(where, QStringLiteral("SUBSTRING(PCTAS, 1, 4 )"), QStringLiteral("1102-1101,2101"), true, &ok),
+              QStringLiteral("1101-1102,2101"));
+    ASSERT_TRUE(ok);
+    CondicionFechas(where, QStringLiteral("CTA_Fecha"), QStringLiteral("01/03/18-15/03/18"), &ok);
+    ASSERT_TRUE(ok);
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT PCTAS FROM CTA_Prueba WHERE ") + where.texto +
+                                     QStringLiteral(" ORDER BY PCTAS"),
+                                 where.valores);
+    ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+    QStringList cuentas;
+    for (; !rs->EOF_(); rs->MoveNext()) cuentas << rs->Campo(0).toString();
+    EXPECT_EQ(cuentas, (QStringList{QStringLiteral("1101 01"), QStringLiteral("1102 01")}));
+}
+
+PROVEXA_INSTANCIA_MOTORES(CondicionEnBase);
