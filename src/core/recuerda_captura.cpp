@@ -17,15 +17,22 @@ QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long m
     sql::Conexion& con = *gConexion;
     const QVariantList llave{qint64(gUsuarioID), forma, clave};
     if (modo == modo_recuerda::kLee) {
-        const auto rs = con.Ejecuta(QStringLiteral("SELECT REM_Value FROM GEN_RememberLastCaptured WHERE REM_UserID = ? "
-                                                   "AND REM_Form = ? AND REM_Key = ?"),
-                                    llave);
-        if (!rs) {
+        QString r;
+        const auto lee = [&] {
+            const auto rs = con.Ejecuta(QStringLiteral("SELECT REM_Value FROM GEN_RememberLastCaptured WHERE "
+                                                       "REM_UserID = ? AND REM_Form = ? AND REM_Key = ?"),
+                                        llave);
+            if (!rs) return false;
+            if (!rs->EOF_()) r = rs->Campo(0).toString();
+            CierraRecordset(rs);
+            return true;
+        };
+        // Inside a caller's transaction the read runs in a savepoint: a failed read must not
+        // condemn the work the caller is about to commit.
+        if (!(con.EnTransaccion() ? con.Atomico(lee) : lee())) {
             ManejaErrorBD(gConexion);
             return {};
         }
-        const QString r = rs->EOF_() ? QString() : rs->Campo(0).toString();
-        CierraRecordset(rs);
         return r;
     }
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));

@@ -92,4 +92,17 @@ TEST_P(Recuerda, UnaFallaPasaPorElManejadorYDaVacio)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Prueba")).toInt(), 2);
 }
 
+TEST_P(Recuerda, UnaLecturaQueFallaDentroDeUnaTransaccionNoLaCondena)
+{
+    Ejecuta(QStringLiteral("DROP TABLE GEN_RememberLastCaptured; CREATE TABLE GEN_Prueba (X INT)"));
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (1)")));
+    EXPECT_EQ(RecuerdaUltimaCaptura(QStringLiteral("frmA"), QStringLiteral("k"), 4), QString());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: ")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Prueba VALUES (2)")));
+    ASSERT_TRUE(con->CommitTrans());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Prueba")).toInt(), 2);
+}
+
 PROVEXA_INSTANCIA_MOTORES(Recuerda);
