@@ -7,47 +7,62 @@
 namespace provexa {
 namespace {
 
+// Tells the caller whether the read went through.
+void Informa(bool* ok, bool valor)
+{
+    if (ok) *ok = valor;
+}
+
 // The first column of the first row of a one-value query on gConexion, trimmed; `siNoHay` when
-// there is no connection, no row or the statement failed.
-QString PrimerValor(const QString& sql, const QVariantList& valores, const QString& siNoHay = {},
+// there is no connection, no row or the statement failed. `ok` is false only when the value
+// could not be read (no connection, failed statement: errors left for the caller).
+QString PrimerValor(const QString& sql, const QVariantList& valores, bool* ok, const QString& siNoHay = {},
                     bool* huboFila = nullptr)
 {
     if (huboFila) *huboFila = false;
-    if (!gConexion) return siNoHay;
+    Informa(ok, false);
+    if (!gConexion) {
+        sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
+        return siNoHay;
+    }
     const RecordsetRef rs = gConexion->Ejecuta(sql, valores);
-    if (!rs || rs->State() == sql::Recordset::Cerrado || rs->EOF_()) return siNoHay;
+    if (!rs) return siNoHay;
+    Informa(ok, true);
+    if (rs->State() == sql::Recordset::Cerrado || rs->EOF_()) return siNoHay;
     if (huboFila) *huboFila = true;
     const QString v = rs->Campo(0).toString().trimmed();
     rs->Close();
     return v;
 }
 
-QString CampoEmpresa(const char* columna)
+QString CampoEmpresa(const char* columna, bool* ok)
 {
     return PrimerValor(QStringLiteral("SELECT %1 FROM GEN_Empresa WHERE EMP_Clave = ?").arg(QLatin1String(columna)),
-                       {gEmpClave});
+                       {gEmpClave}, ok);
 }
 
 }  // namespace
 
-QString NombreEmpresa() { return CampoEmpresa("EMP_Nombre"); }
-QString RutaFisicaRespaldo() { return CampoEmpresa("EMP_RutaFisicaRespaldo"); }
-QString RutaLogicaRespaldo() { return CampoEmpresa("EMP_RutaLogicaRespaldo"); }
+QString NombreEmpresa(bool* ok) { return CampoEmpresa("EMP_Nombre", ok); }
+QString RutaFisicaRespaldo(bool* ok) { return CampoEmpresa("EMP_RutaFisicaRespaldo", ok); }
+QString RutaLogicaRespaldo(bool* ok) { return CampoEmpresa("EMP_RutaLogicaRespaldo", ok); }
 
-QString PartidaAlternaDestino(long destino)
+QString PartidaAlternaDestino(long destino, bool* ok)
 {
     const QString blanco = QStringLiteral(" ");
+    Informa(ok, true);
     if (destino == 0) return blanco;
     bool fila = false;
     const QString v = PrimerValor(
         QStringLiteral("SELECT INV_DestinoPartidaAlterna FROM INV_DestinosPartidas WHERE INV_DestinoClave = ? "
                        "AND EMP_Clave = ?"),
-        {qlonglong(destino), gEmpClave}, blanco, &fila);
+        {qlonglong(destino), gEmpClave}, ok, blanco, &fila);
     return fila ? v : blanco;
 }
 
-QString NombreResponsableAlmacen(short& almacen, int cual)
+QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok)
 {
+    Informa(ok, true);
     if (almacen == 0) almacen = 1;
     const char* columna = cual == responsable::kControlInventarios ? "ALM_NombreControlInventarios"
                           : cual == responsable::kAlmacenista      ? "ALM_NombreAlmacenista"
@@ -55,7 +70,7 @@ QString NombreResponsableAlmacen(short& almacen, int cual)
     if (!columna) return {};
     return PrimerValor(QStringLiteral("SELECT %1 FROM INV_Almacen WHERE ALM_Clave = ? AND EMP_Clave = ?")
                            .arg(QLatin1String(columna)),
-                       {int(almacen), gEmpClave});
+                       {int(almacen), gEmpClave}, ok);
 }
 
 bool ValidaAlmacenUsuario(int almacen)

@@ -5,7 +5,8 @@
 //
 // The look-ups have no error branch of their own: a failed statement gives the empty answer
 // and leaves the failure in sql::Err() and in the connection's errors for the caller's error
-// branch.
+// branch. Their `ok` output tells that case apart from a value that is not there: false when
+// the value could not be read (no connection, failed statement), true otherwise.
 
 #include <QString>
 
@@ -13,13 +14,13 @@ namespace provexa {
 
 // EMP_Nombre of GEN_Empresa, trimmed; empty when missing or Null. Callers test it by substring
 // for entity-specific behaviour.
-QString NombreEmpresa();
-QString RutaFisicaRespaldo();
-QString RutaLogicaRespaldo();
+QString NombreEmpresa(bool* ok = nullptr);
+QString RutaFisicaRespaldo(bool* ok = nullptr);
+QString RutaLogicaRespaldo(bool* ok = nullptr);
 
 // INV_DestinoPartidaAlterna of the destination, trimmed (empty when Null); one blank when the
 // key is 0 (the database is not read) or there is no row.
-QString PartidaAlternaDestino(long destino);
+QString PartidaAlternaDestino(long destino, bool* ok = nullptr);
 
 // Which officer of a store.
 namespace responsable {
@@ -29,7 +30,7 @@ constexpr int kAlmacenista = 2;
 
 // The inventory-control officer (1) or the storekeeper (2) of the store, trimmed; empty
 // otherwise. A store key of 0 is first replaced by 1, also in the caller's variable.
-QString NombreResponsableAlmacen(short& almacen, int cual);
+QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok = nullptr);
 
 // True when the store is 0 (all stores), when the user has no store of his own
 // (gAlmacenUsuario = 0) or when it is his store; otherwise tells the user and gives false.

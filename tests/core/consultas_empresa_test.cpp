@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/consultas_empresa.h"
 #include "core/esquema.h"
 #include "core/sesion.h"
@@ -97,6 +99,46 @@ TEST_P(ConsultasEmpresa, CuentaRegistrosEnLaConexionDelMenu)
     // Only plain table names reach the statement.
     EXPECT_EQ(CuentaRegistros(QStringLiteral("GEN_Empresa; DELETE FROM GEN_Empresa")), -1);
     EXPECT_EQ(CuentaRegistros(QStringLiteral("GEN_Empresa")), 2);
+}
+
+TEST_P(ConsultasEmpresa, UnaLecturaFallidaSeDistingueDeUnValorQueNoEsta)
+{
+    short almacen = 1;
+    const std::pair<const char*, std::function<QString(bool*)>> consultas[] = {
+        {"NombreEmpresa", [](bool* ok) { return NombreEmpresa(ok); }},
+        {"RutaFisicaRespaldo", [](bool* ok) { return RutaFisicaRespaldo(ok); }},
+        {"RutaLogicaRespaldo", [](bool* ok) { return RutaLogicaRespaldo(ok); }},
+        {"PartidaAlternaDestino", [](bool* ok) { return PartidaAlternaDestino(7, ok); }},
+        {"NombreResponsableAlmacen",
+         [&](bool* ok) { return NombreResponsableAlmacen(almacen, responsable::kAlmacenista, ok); }},
+    };
+    // Company 9 and destination 7 are not there, nor a storekeeper of store 1 of company 9.
+    gEmpClave = 9;
+    for (const auto& [nombre, consulta] : consultas) {
+        bool ok = false;
+        consulta(&ok);
+        EXPECT_TRUE(ok) << nombre;
+    }
+    // The tables cannot be read.
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_Empresa RENAME TO GEN_EmpresaX;"
+                           "ALTER TABLE INV_DestinosPartidas RENAME TO INV_DestinosPartidasX;"
+                           "ALTER TABLE INV_Almacen RENAME TO INV_AlmacenX"));
+    gEmpClave = 1;
+    for (const auto& [nombre, consulta] : consultas) {
+        bool ok = true;
+        const QString v = consulta(&ok);
+        EXPECT_FALSE(ok) << nombre;
+        EXPECT_TRUE(v.trimmed().isEmpty()) << nombre;
+        EXPECT_NE(sql::Err().Number, 0) << nombre;
+    }
+    // Without a connection either.
+    gConexion.reset();
+    bool ok = true;
+    EXPECT_EQ(NombreEmpresa(&ok), QString());
+    EXPECT_FALSE(ok);
+    // Nothing to read: answered without the database.
+    EXPECT_EQ(PartidaAlternaDestino(0, &ok), QStringLiteral(" "));
+    EXPECT_TRUE(ok);
 }
 
 PROVEXA_INSTANCIA_MOTORES(ConsultasEmpresa);
