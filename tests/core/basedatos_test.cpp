@@ -108,7 +108,20 @@ TEST_P(ErroresBD, ErrorDelServidor50998CierraLaSesion)
     EXPECT_FALSE(gConexion->EstaAbierta());
     EXPECT_EQ(descargas, 1);
 
+    // What runs next on the connection the server ended finds it closed: no offer to reconnect,
+    // and it stays closed.
+    dialogos.Limpia();
+    dialogos.porOmision = Respuesta::Si;
+    EXPECT_FALSE(EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM GEN_Padre")));
+    EXPECT_EQ(dialogos.Cuenta(textos::kConexionPerdida), 0);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error número: 3704, ")));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloEjecucion);
+    EXPECT_FALSE(gConexion->EstaAbierta());
+    Err().Clear();
+
     // Without a main window only the message and the close happen.
+    dialogos.Limpia();
     gDescargaVentanaPrincipal = nullptr;
     ASSERT_TRUE(gConexion->Abre());
     EXPECT_FALSE(EjecutaSP(gConexion, true, QStringLiteral("GEN_TerminaSesion")));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "platform/sql/guion.h"
 #include "platform/sql/procedimientos.h"
@@ -258,6 +259,34 @@ TEST_P(Conexiones, UnCambioDeEsquemaNoDejaSentenciasPreparadasViejas)
     auto rs = con->Ejecuta(consulta, {1});
     ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
     EXPECT_TRUE(rs->TieneColumna(QStringLiteral("PAD_Nuevo")));
+}
+
+TEST_P(Conexiones, UnaConexionQueElProgramaCerroSeInformaCerradaNoPerdida)
+{
+    RegistraProcedimiento(QStringLiteral("GEN_PruebaCerrada"), [](LlamadaProcedimiento&) { return true; });
+    // Closed on purpose, and a connection never opened: every way of using it says closed
+    // (3704), with no server error that would ask to reconnect.
+    auto nunca = std::make_shared<Conexion>(base->Datos());
+    con->Cierra();
+    for (const ConexionRef& c : {con, nunca}) {
+        const std::pair<const char*, std::function<bool()>> usos[] = {
+            {"Ejecuta", [&] { return c->Ejecuta(QStringLiteral("SELECT * FROM GEN_Padre")) != nullptr; }},
+            {"EjecutaCambio", [&] { return c->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Padre")) >= 0; }},
+            {"BeginTrans", [&] { return c->BeginTrans(); }},
+            {"procedimiento", [&] { return EjecutaProcedimiento(*c, QStringLiteral("GEN_PruebaCerrada"), {}) != nullptr; }},
+        };
+        for (const auto& [nombre, uso] : usos) {
+            Err().Clear();
+            EXPECT_FALSE(uso()) << nombre;
+            EXPECT_EQ(Err().Number, 3704) << nombre;
+            EXPECT_TRUE(c->Errors().isEmpty()) << nombre;
+        }
+        EXPECT_FALSE(c->EnTransaccion());
+    }
+    // Opened again by the program, it works.
+    ASSERT_TRUE(con->Abre());
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT * FROM GEN_Padre")));
+    Err().Clear();
 }
 
 PROVEXA_INSTANCIA_MOTORES(Conexiones);

@@ -21,6 +21,8 @@ QAtomicInt contadorConexiones;
 // The classic server's number for a transaction that can only be rolled back.
 constexpr long kTransaccionCondenada = 3930;
 constexpr int kMaxPreparadas = 256;
+// The classic data objects' number for an operation on a closed object.
+constexpr long kObjetoCerrado = 3704;
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.
 QVariant LeeValorSQLite(const QVariant& v)
@@ -164,7 +166,7 @@ bool Conexion::Abre()
 bool Conexion::AbreSesion()
 {
     errores_.clear();
-    Cierra();
+    CierraSesion();
     QSqlDatabase d = QSqlDatabase::contains(nombre_)
                          ? QSqlDatabase::database(nombre_, false)
                          : QSqlDatabase::addDatabase(datos_.motor == Motor::SQLite ? QStringLiteral("QSQLITE")
@@ -196,10 +198,29 @@ bool Conexion::AbreSesion()
         Directo(QStringLiteral("SET client_min_messages = ERROR"));
     }
     errores_.clear();
+    cerradaAdrede_ = false;
     return true;
 }
 
 void Conexion::Cierra()
+{
+    cerradaAdrede_ = true;
+    CierraSesion();
+}
+
+bool Conexion::VerificaAbierta()
+{
+    if (EstaAbierta()) return true;
+    errores_.clear();
+    if (cerradaAdrede_)
+        Err().Raise(kObjetoCerrado, QStringLiteral("No se permite realizar esta operación si el objeto está cerrado."));
+    else
+        RegistraError(nativo::kConexionPerdida, QStringLiteral("Se perdió la conexión con la base de datos."),
+                      hresult::kFallaNoEspecificada);
+    return false;
+}
+
+void Conexion::CierraSesion()
 {
     cache_->Limpia();
     nivelTransaccion_ = 0;
@@ -215,7 +236,7 @@ bool Conexion::Reabre()
     if (!AbreSesion()) return false;
     if (nivelPerdido_ == 0) return true;
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
-        Cierra();
+        CierraSesion();
         return false;
     }
     nivelTransaccion_ = nivelPerdido_;
@@ -245,6 +266,7 @@ bool Conexion::Falla(const QSqlError& e, bool alAbrir)
 
 bool Conexion::Directo(const QString& sql)
 {
+    if (!VerificaAbierta()) return false;
     QSqlQuery q(db());
     if (q.exec(sql)) return true;
     return Falla(q.lastError());
@@ -285,11 +307,7 @@ int Conexion::EjecutaCambio(const QString& sql, const QVariantList& valores)
 RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas)
 {
     errores_.clear();
-    if (!EstaAbierta()) {
-        RegistraError(nativo::kConexionPerdida, QStringLiteral("La conexión está cerrada."),
-                      hresult::kFallaNoEspecificada);
-        return nullptr;
-    }
+    if (!VerificaAbierta()) return nullptr;
     QSqlQuery directa(db());
     QSqlQuery* q = &directa;
     bool ok = true;

@@ -45,6 +45,8 @@ public:
 
     // Opens the connection (foreign keys enforced, waits on locks held by other workstations).
     bool Abre();
+    // Closes it on purpose: until the program opens it again, every statement fails as run on a
+    // closed connection (3704), never as a lost one that the user might ask to reopen.
     void Cierra();
     // Closes and opens again with the same data, as after a lost connection. A transaction that
     // was open died with the old session: the new one starts a transaction already condemned,
@@ -53,6 +55,10 @@ public:
     bool Reabre();
     bool EstaAbierta() const;
     int State() const { return EstaAbierta() ? 1 : 0; }
+    // True when open. Otherwise records why not, as a failed statement would: closed by the
+    // program (never opened, or Cierra) is run-time error 3704 with no server error; a session
+    // lost (and not reopened yet) is native error 0, the lost connection.
+    bool VerificaAbierta();
 
     Motor motor() const { return datos_.motor; }
     const DatosConexion& datos() const { return datos_; }
@@ -96,6 +102,7 @@ private:
     RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas);
     bool Directo(const QString& sql);
     bool AbreSesion();
+    void CierraSesion();
 
     DatosConexion datos_;
     QString nombre_;
@@ -108,6 +115,8 @@ private:
     // Depth of a transaction lost with its session while the connection could not be reopened
     // yet; the caller has not rolled it back.
     int nivelPerdido_ = 0;
+    // Closed by the program (or never opened), as opposed to a session that was lost.
+    bool cerradaAdrede_ = true;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

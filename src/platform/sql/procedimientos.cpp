@@ -38,11 +38,7 @@ RecordsetRef EjecutaProcedimiento(Conexion& con, const QString& nombre, const QV
                           hresult::kErroresEnComando);
         return nullptr;
     }
-    if (!con.EstaAbierta()) {
-        con.RegistraError(nativo::kConexionPerdida, QStringLiteral("La conexión está cerrada."),
-                          hresult::kFallaNoEspecificada);
-        return nullptr;
-    }
+    if (!con.VerificaAbierta()) return nullptr;
     LlamadaProcedimiento llamada(con, valores);
     const Procedimiento& p = it.value();
     if (!con.Atomico([&] { return p(llamada); })) {
