@@ -47,10 +47,37 @@ bool CuentaAcopladaConCCosto(LlamadaProcedimiento& p)
     return true;
 }
 
+// COM_CuentasImportes(account, cost centre, pattern): one row with Importe, the committed
+// amount of the account and cost centre; with a pattern the cost centre is matched as the
+// cost centre followed by the pattern ("" and "%": every cost centre of the account).
+bool CuentasImportes(LlamadaProcedimiento& p)
+{
+    const QString patron = p.Arg(2).toString();
+    const QString cc = p.Arg(1).toString().trimmed();
+    const QString cuenta = p.Arg(0).toString().trimmed();
+    QString condicion;
+    QVariantList v{cuenta.isEmpty() ? QStringLiteral("") : cuenta};
+    if (patron.isEmpty()) {
+        condicion = QStringLiteral("PRE_CCosto = ?");
+        v << (cc.isEmpty() ? QStringLiteral("") : cc);
+    } else {
+        condicion = QStringLiteral("PRE_CCosto LIKE ?");
+        v << cc + patron;
+    }
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) AS Importe "
+                                             "FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = ? AND ") +
+                                  condicion,
+                              v);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
 }  // namespace
 
 void RegistraProcedimientosPresupuesto()
 {
+    sql::RegistraProcedimiento(QStringLiteral("COM_CuentasImportes"), CuentasImportes);
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCCosto"), ActualizaNivelesCCosto);
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCuenta"), ActualizaNivelesCuenta);
     sql::RegistraProcedimiento(QStringLiteral("GEN_CuentaAcoplada"), CuentaAcoplada);

@@ -1,0 +1,491 @@
+#include "budget/presupuesto_cuenta.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/redondeo.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/texto/decimal.h"
+
+namespace provexa {
+namespace {
+
+const QString kTituloValidacion = QStringLiteral("VALIDACION DE PRESUPUESTO");
+
+// A key bound as text: right-trimmed, and an empty key as an empty text, never Null.
+QString Clave(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QStringLiteral("") : t;
+}
+
+QString Mes2(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
+
+int ModoComparacion() { return Parametros().EMP_ComparaPresupuestoAcumulado; }
+
+// The month a figure is compared up to: mode 2 always takes the whole year.
+int MesComparado(int mes) { return ModoComparacion() == 2 ? 12 : mes; }
+
+// The budget expression of month m (01 to 12): its own column in mode 0 (or less), the sum of
+// January to the month otherwise. Only month numbers go into the text.
+QString ExpresionPresupuesto(int mes)
+{
+    mes = qBound(1, MesComparado(mes), 12);
+    if (ModoComparacion() <= 0) return QStringLiteral("PPVAL") + Mes2(mes);
+    QStringList t;
+    for (int i = 1; i <= mes; ++i) t << QStringLiteral("(PPVAL%1)").arg(Mes2(i));
+    return QStringLiteral("(") + t.join(QLatin1Char('+')) + QStringLiteral(")");
+}
+
+// The exercised expression by the account's nature: debit minus credit for D, credit minus
+// debit for A; empty for any other nature.
+QString ExpresionEjercido(const QString& naturaleza, int mes)
+{
+    QString a, b;
+    if (naturaleza == QLatin1String("D")) a = QStringLiteral("EEMOVD"), b = QStringLiteral("EEMOVH");
+    else if (naturaleza == QLatin1String("A")) a = QStringLiteral("EEMOVH"), b = QStringLiteral("EEMOVD");
+    else return {};
+    mes = qBound(1, MesComparado(mes), 12);
+    if (ModoComparacion() <= 0) return QStringLiteral("%1%2 - %3%2").arg(a, Mes2(mes), b);
+    QStringList t;
+    for (int i = 1; i <= mes; ++i) t << QStringLiteral("(%1%2 - %3%2)").arg(a, Mes2(i), b);
+    return t.join(QLatin1Char('+'));
+}
+
+// A statement on the accounting connection whose failure the caller reports itself.
+struct Resultado {
+    RecordsetRef rs;
+    QString error;
+    bool ok() const { return rs != nullptr; }
+};
+
+Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
+{
+    const ConexionRef& con = contable::ObjetoConexion();
+    if (!con->EstaAbierta()) return {nullptr, QStringLiteral("La operación no está permitida si el objeto está cerrado.")};
+    con->LimpiaErrores();
+    RecordsetRef rs = con->Ejecuta(sql, valores);
+    if (rs) return {rs, {}};
+    return {nullptr, con->Errors().isEmpty() ? QStringLiteral("Error desconocido") : con->Errors().first().descripcion};
+}
+
+double PrimerDoble(const Resultado& r) { return r.rs && !r.rs->EOF_() ? NuloADoble(r.rs->Campo(0)) : 0.0; }
+
+enum class Tipo { P, R, Todos };
+
+// The budget statement of one type: FROM Presupuestos by account, FROM [Presupuestos
+// Adicionales] by account and cost centre; `soloRegistrados` adds PPREG = 'S'.
+Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString& cuenta, const QString& ccosto,
+                         Tipo tipo, bool soloRegistrados, bool suma)
+{
+    QString sql = QStringLiteral("SELECT ") +
+                  (expresion == QLatin1String("*") ? expresion
+                   : suma                          ? QStringLiteral("SUM(%1) AS PPTO").arg(expresion)
+                                                   : expresion + QStringLiteral(" AS PPTO")) +
+                  QStringLiteral(" FROM ");
+    QVariantList v{Clave(cuenta)};
+    if (porCCosto) {
+        sql += QStringLiteral("[Presupuestos Adicionales] WHERE PCTAS = ? AND PCONTAD = ?");
+        v << Clave(ccosto);
+    } else {
+        sql += QStringLiteral("Presupuestos WHERE PCTAS = ?");
+    }
+    if (soloRegistrados) sql += QStringLiteral(" AND PPREG = 'S'");
+    if (tipo != Tipo::Todos) {
+        sql += QStringLiteral(" AND PPTIPO = ?");
+        v << (tipo == Tipo::P ? QStringLiteral("P") : QStringLiteral("R"));
+    }
+    return EjecutaContable(sql, v);
+}
+
+// Assigned = type P + type R for the month, by the budget key rule. `ok` false after a failure,
+// whose description is left in `error`.
+double AsignadoPR(const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados, bool suma, bool& ok,
+                  QString& error)
+{
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const QString expr = ExpresionPresupuesto(mes);
+    const Resultado p = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::P, soloRegistrados, suma);
+    if (!p.ok()) { ok = false; error = p.error; return 0; }
+    const Resultado r = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::R, soloRegistrados, suma);
+    if (!r.ok()) { ok = false; error = r.error; return 0; }
+    ok = true;
+    return PrimerDoble(p) + PrimerDoble(r);
+}
+
+// Nature of the account in upper case; `existe` false when CUENTAS has no row.
+QString Naturaleza(const QString& cuenta, bool& existe, bool& ok, QString& error)
+{
+    const Resultado r = EjecutaContable(QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"), {Clave(cuenta)});
+    ok = r.ok();
+    error = r.error;
+    existe = ok && !r.rs->EOF_();
+    return existe ? NuloATexto(r.rs->Campo(0)).trimmed().toUpper() : QString();
+}
+
+// Exercised amount up to the month; 0 for an account missing from CUENTAS. A nature other than
+// D and A has no expression and fails.
+double Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok, QString& error)
+{
+    bool existe = false;
+    const QString nat = Naturaleza(cuenta, existe, ok, error);
+    if (!ok || !existe) return 0;
+    const QString expr = ExpresionEjercido(nat, mes);
+    if (expr.isEmpty()) {
+        ok = false;
+        error = QStringLiteral("La naturaleza de la cuenta no es válida: ") + nat;
+        return 0;
+    }
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    Resultado r = porCC ? EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales CA] "
+                                                         "WHERE EECTAS = ? AND EECONTAD = ?").arg(expr),
+                                          {Clave(cuenta), Clave(ccosto)})
+                        : EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales] "
+                                                         "WHERE EECTAS = ?").arg(expr),
+                                          {Clave(cuenta)});
+    ok = r.ok();
+    error = r.error;
+    return PrimerDoble(r);
+}
+
+void MensajeError(const QString& error, const QString& titulo)
+{
+    Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, titulo);
+}
+
+// Reports a failure through the handler on the accounting connection (the error recorded there).
+void ManejaContable() { ManejaErrorBD(contable::ObjetoConexion()); }
+
+int MesActual() { return QDate::currentDate().month(); }
+
+// Committed sum of COM_VDPresupuestoComprometido for the account (and cost centre).
+double ComprometidoCuenta(const QString& cuenta, const QString* ccosto, bool& ok, QString& error)
+{
+    QString sql = QStringLiteral("SELECT SUM(PRE_Importe) AS PRE_Importe FROM COM_VDPresupuestoComprometido "
+                                 "WHERE PRE_Cuenta = ?");
+    QVariantList v{Clave(cuenta)};
+    if (ccosto) {
+        sql += QStringLiteral(" AND PRE_CCosto = ?");
+        v << Clave(*ccosto);
+    }
+    gConexion->LimpiaErrores();
+    const RecordsetRef rs = gConexion->Ejecuta(sql, v);
+    ok = rs != nullptr;
+    if (!ok) {
+        error = gConexion->Errors().isEmpty() ? QString() : gConexion->Errors().first().descripcion;
+        return 0;
+    }
+    return rs->EOF_() ? 0.0 : NuloADoble(rs->Campo(0));
+}
+
+// One amount check. `var` selects the rules of ValidaImportePorCuentaVar for the committed sum.
+// Answers nullopt after a failure (its description in `error`).
+std::optional<QString> ValidaImporte(int mes, const QString& cuenta, double importe, const QString& ccosto, bool var,
+                                     QString& error)
+{
+    bool ok = true;
+    const double asignado = AsignadoPR(cuenta, ccosto, mes, false, false, ok, error);
+    if (!ok) return std::nullopt;
+    if (!(asignado > 0)) {
+        Mensaje(QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"), Icono::Informacion,
+                QStringLiteral("PRESUPUESTOS"));
+        return QStringLiteral("NO,") + NumeroRespuesta(importe);
+    }
+    bool existe = false;
+    Naturaleza(cuenta, existe, ok, error);
+    if (!ok) return std::nullopt;
+    if (!existe) {
+        Mensaje(QStringLiteral("No se ha podido determinar la naturaleza de la cuenta"), Icono::Informacion,
+                QStringLiteral("PRESUPUESTOS"));
+        return QStringLiteral("NO,") + NumeroRespuesta(importe);
+    }
+    const double ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
+    if (!ok) return std::nullopt;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const QString vacio;
+    const QString* filtro = porCC ? &ccosto : (var && Parametros().EMP_PttosValidarSoloCuenta ? &vacio : nullptr);
+    const double comprometido = ComprometidoCuenta(cuenta, filtro, ok, error);
+    if (!ok) return std::nullopt;
+    const double total = importe + ejercido + comprometido;
+    return (asignado >= total ? QStringLiteral("SI,") : QStringLiteral("NO,")) + NumeroRespuesta(total - asignado);
+}
+
+int MesDeFecha(const QVariant& fecha)
+{
+    bool ok = true;
+    const QDate d = NuloAFecha(fecha, {}, &ok);
+    return d.isValid() ? d.month() : MesActual();
+}
+
+QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char('\'')); }
+
+}  // namespace
+
+QString NumeroRespuesta(double valor)
+{
+    QString t = TextoDecimal(Redondea4(valor), 4);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
+}
+
+bool PresupuestoPorCCosto(bool cuentaUsaCCosto)
+{
+    const CParametros& p = Parametros();
+    if (p.EMP_PttosValidarSoloCuenta) return false;
+    return p.EMP_PttosValidarCuentayCCosto || cuentaUsaCCosto;
+}
+
+Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
+{
+    bool ok = true;
+    QString error;
+    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
+    if (!ok) {
+        ManejaContable();
+        return {};
+    }
+    return Moneda::DeDoble(v);
+}
+
+Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
+{
+    contable::Apertura apertura;
+    bool ok = true;
+    QString error;
+    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
+    if (!ok) {
+        ManejaContable();
+        apertura.Fallo();
+        return {};
+    }
+    return Moneda::DeDoble(v);
+}
+
+Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes)
+{
+    contable::Apertura apertura;
+    bool ok = true;
+    QString error;
+    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
+    if (!ok) {
+        sql::Err().Raise(sql::hresult::kErroresEnComando, error);
+        apertura.Fallo();
+        return {};
+    }
+    return Moneda::DeDoble(v);
+}
+
+Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes)
+{
+    contable::Apertura apertura;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const Resultado r =
+        LeePresupuesto(ExpresionPresupuesto(mes <= 0 ? 12 : mes), porCC, cuenta, ccosto, Tipo::Todos, false, true);
+    if (!r.ok()) {
+        ManejaContable();
+        apertura.Fallo();
+        return {};
+    }
+    return Moneda::DeDoble(PrimerDoble(r));
+}
+
+Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::P, false, false);
+    if (!r.ok()) {
+        MensajeError(r.error, QStringLiteral("ASIGNACION ANUAL"));
+        return {};
+    }
+    return Moneda::DeDoble(PrimerDoble(r));
+}
+
+Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::Todos, false, false);
+    if (!r.ok()) {
+        MensajeError(r.error, kTituloValidacion);
+        return {};
+    }
+    return Moneda::DeDoble(PrimerDoble(r));
+}
+
+bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    for (Tipo t : {Tipo::P, Tipo::R}) {
+        const Resultado r = LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, false, false);
+        if (!r.ok()) {
+            ManejaContable();
+            apertura.Fallo();
+            return false;
+        }
+        if (!r.rs->EOF_()) return true;
+    }
+    return false;
+}
+
+Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    bool ok = true;
+    QString error;
+    const double v = Ejercido(cuenta, ccosto, MesActual(), ok, error);
+    if (!ok) {
+        MensajeError(error, QStringLiteral("PRESUPUESTO EJERCIDO"));
+        return {};
+    }
+    return Moneda::DeDoble(v);
+}
+
+SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes)
+{
+    if (mes == 0) mes = MesActual();
+    bool ok = true;
+    QString error;
+    const double asignado = AsignadoPR(cuenta, ccosto, mes, true, false, ok, error);
+    double ejercido = 0;
+    if (ok) ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
+    if (!ok) {
+        MensajeError(error, kTituloValidacion);
+        return {};
+    }
+    SaldoCuenta s;
+    s.Encontrado = true;
+    s.Cuenta = cuenta;
+    s.CCosto = ccosto;
+    s.Asignado = Moneda::DeDoble(asignado);
+    s.Ejercido = Moneda::DeDoble(ejercido);
+    s.Comprometido = comprometido;
+    s.Disponible = Moneda::DeDoble(s.Asignado.ADoble() - (s.Ejercido.ADoble() + s.Comprometido.ADoble()));
+    return s;
+}
+
+SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto)
+{
+    // The name look-ups inside must not close the connection the caller opened.
+    const bool mantenia = gMantenerConexionContable;
+    gMantenerConexionContable = true;
+    SaldoMensualCuenta s;
+    s.Cuenta = cuenta;
+    s.CCosto = ccosto;
+    std::array<double, 14> asignado{}, ejercido{};
+
+    // Each step is repeated after a failure, a bounded number of times; then the record is
+    // given as far as it got, with Encontrado false.
+    auto paso = [](const std::function<Resultado()>& f, Resultado& r) {
+        for (int i = 0; i < kMaxReintentos; ++i) {
+            r = f();
+            if (r.ok()) return true;
+            MensajeError(r.error, kTituloValidacion);
+        }
+        return false;
+    };
+
+    bool completo = true;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    for (Tipo t : {Tipo::P, Tipo::R}) {
+        Resultado r;
+        if (!paso([&] { return LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, true, false); }, r)) {
+            completo = false;
+            break;
+        }
+        if (r.rs->EOF_()) continue;
+        for (int m = 1; m <= 12; ++m) asignado[m] += NuloADoble(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m)));
+    }
+    bool existe = false;
+    QString nat;
+    if (completo) {
+        Resultado r;
+        completo = paso([&] { return EjecutaContable(QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"),
+                                                     {Clave(cuenta)}); }, r);
+        if (completo && !r.rs->EOF_()) {
+            existe = true;
+            nat = NuloATexto(r.rs->Campo(0)).trimmed().toUpper();
+        }
+    }
+    if (completo && existe) {
+        const QString a = nat == QLatin1String("A") ? QStringLiteral("EEMOVH") : QStringLiteral("EEMOVD");
+        const QString b = nat == QLatin1String("A") ? QStringLiteral("EEMOVD") : QStringLiteral("EEMOVH");
+        QStringList cols;
+        for (int m = 1; m <= 12; ++m) cols << QStringLiteral("%1%2 - %3%2 AS EEMOV%2").arg(a, Mes2(m), b);
+        const QString sel = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "));
+        Resultado r;
+        completo = paso([&] {
+            return porCC ? EjecutaContable(sel + QStringLiteral(" FROM [Saldos Mensuales CA] WHERE EECTAS = ? AND "
+                                                                "EECONTAD = ? AND EEREG = 'S'"),
+                                           {Clave(cuenta), Clave(ccosto)})
+                         : EjecutaContable(sel + QStringLiteral(" FROM [Saldos Mensuales] WHERE EECTAS = ? AND EEREG = 'S'"),
+                                           {Clave(cuenta)});
+        }, r);
+        if (completo && !r.rs->EOF_()) {
+            for (int m = 1; m <= 12; ++m) ejercido[m] = NuloADoble(r.rs->Campo(QStringLiteral("EEMOV") + Mes2(m)));
+            s.Encontrado = true;
+        }
+    }
+    for (int m = 1; m <= 12; ++m) {
+        asignado[13] += asignado[m];
+        ejercido[13] += ejercido[m];
+    }
+    for (int i = 0; i < 14; ++i) {
+        s.Asignado[i] = Moneda::DeDoble(asignado[i]);
+        s.Ejercido[i] = Moneda::DeDoble(ejercido[i]);
+    }
+    s.NombreCuenta = BuscaNombreCuenta(cuenta);
+    s.NombreCCosto = BuscaNombreCCosto(ccosto);
+    gMantenerConexionContable = mantenia;
+    return s;
+}
+
+Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto)
+{
+    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
+    if (!rs || rs->EOF_()) return {};
+    return Moneda::DeDoble(NuloADoble(rs->Campo(QStringLiteral("Importe"))));
+}
+
+QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, double importe,
+                               const QString& ccosto)
+{
+    const int mes = MesDeFecha(fechaDocumento);
+    contable::Apertura apertura;
+    QString error;
+    const auto r = ValidaImporte(mes, cuenta, importe, ccosto, false, error);
+    if (!r) {
+        MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
+        return {};
+    }
+    return *r;
+}
+
+QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
+                                  const QVariant& ccosto)
+{
+    const int mes = MesDeFecha(fechaDocumento);
+    const QString cta = SinComillas(cuenta);
+    const QString cc = SinComillas(ccosto);
+    contable::Apertura apertura;
+    for (int i = 0; i < kMaxReintentos; ++i) {
+        QString error;
+        const auto r = ValidaImporte(mes, cta, NuloADoble(importe), cc, true, error);
+        if (r) return *r;
+        MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
+    }
+    return {};
+}
+
+}  // namespace provexa

@@ -1,0 +1,85 @@
+#pragma once
+// Budget figures of an account, or of an account and a cost centre: the assigned budget and the
+// exercised amounts kept by the accounting database, the committed amounts kept by the company
+// database, and the available budget, assigned - (exercised + committed).
+//
+// Figures follow the company parameters: EMP_ComparaPresupuestoAcumulado (0 or less the
+// month's own column, 1 January to the month, 2 the whole year whatever month is asked) and the
+// budget key rule (by account only when EMP_PttosValidarSoloCuenta; otherwise by account and
+// cost centre when EMP_PttosValidarCuentayCCosto or the account needs a cost centre).
+//
+// Operations that "open" call AbreConexionContable at their start and CierraConexionContable at
+// their end; the others work on a connection their caller opened.
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+#include "core/valores.h"
+
+namespace provexa {
+
+struct SaldoCuenta {
+    bool Encontrado = false;
+    QString Cuenta;
+    QString CCosto;
+    Moneda Asignado;
+    Moneda Ejercido;
+    Moneda Comprometido;
+    Moneda Disponible;
+};
+
+struct SaldoMensualCuenta {
+    bool Encontrado = false;
+    QString Cuenta;
+    QString NombreCuenta;
+    QString CCosto;
+    QString NombreCCosto;
+    // 1 to 12 the months, 13 the year; 0 stays 0.
+    std::array<Moneda, 14> Asignado{};
+    std::array<Moneda, 14> Ejercido{};
+};
+
+// Whether the figures of the account are kept by account and cost centre (the budget key rule),
+// given whether the account needs a cost centre.
+bool PresupuestoPorCCosto(bool cuentaUsaCCosto);
+
+// Assigned budget (type P plus type R) for the month (0 or less: 12). Opens / open connection.
+// Failures go to ManejaErrorBD and answer 0.
+Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes);
+Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes);
+// As PresupuestoAutorizado, summing every matching row; a failure is left to the caller (Err()).
+Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes);
+// Every budget row of the account, of any type, summed. Opens.
+Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes);
+// The year's type P budget. Opens.
+Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto);
+// The year's budget of the account's first budget row, of whatever type. Opens.
+Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto);
+// A type P or R budget row exists. Opens.
+bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto);
+// Exercised amount up to the current month (by the comparison mode). Opens.
+Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto);
+
+// Available budget of the account for the month (0: the current month) with the committed
+// amount the caller obtained. Open connection.
+SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes);
+// Assigned and exercised budget month by month. Open connection (held open inside).
+SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto);
+// Committed amount from COM_CuentasImportes on the main connection; 0 without a row.
+Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
+
+// Whether an amount fits the available budget: "SI," or "NO," followed by amount + exercised +
+// committed - assigned (positive: the shortfall). An empty answer after a failure. Opens.
+QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, double importe,
+                               const QString& ccosto);
+// The same for values of any kind (Null allowed); quotes are removed from the keys, a failed
+// step is repeated a bounded number of times before an empty answer.
+QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
+                                  const QVariant& ccosto);
+
+// The number of an amount-check answer: a point as decimal separator, no thousands separators,
+// no trailing zeros.
+QString NumeroRespuesta(double valor);
+
+}  // namespace provexa

@@ -1,0 +1,197 @@
+// Budget figures of an account: assigned, exercised, committed and available, and the amount
+// checks.
+#include <gtest/gtest.h>
+
+#include "base_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/parametros.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QString kCuenta = QStringLiteral("5101 01 001");
+const QString kCC = QStringLiteral("01 02 03");
+
+double D(Moneda m) { return m.ADoble(); }
+
+class PresupuestoCuenta : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped()) return;
+        CargaAnchosDePrueba();
+    }
+    // Runs a look-up that needs the connection open, as the enquiry windows do.
+    template <typename F>
+    auto ConConexion(F f)
+    {
+        AbreConexionContable();
+        auto r = f();
+        CierraConexionContable();
+        return r;
+    }
+};
+
+TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    struct Caso {
+        int modo, mes;
+        double asignado, ejercido;
+    };
+    // P row: 1000 1000 1000 … 500 (December); R row: 250 in February.
+    // Movements: January debit 300 credit 20, February debit 150.5.
+    const Caso casos[] = {
+        {0, 1, 1000, 280},   {0, 2, 1250, 150.5},   {0, 3, 1000, 0},
+        {1, 2, 2250, 430.5}, {1, 3, 3250, 430.5},   {2, 1, 3750, 430.5},
+        {2, 12, 3750, 430.5}, {-1, 2, 1250, 150.5},
+    };
+    for (const Caso& c : casos) {
+        Parametros().EMP_ComparaPresupuestoAcumulado = c.modo;
+        const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda::DeDoble(100), c.mes); });
+        EXPECT_TRUE(s.Encontrado);
+        EXPECT_DOUBLE_EQ(D(s.Asignado), c.asignado) << c.modo << "/" << c.mes;
+        EXPECT_DOUBLE_EQ(D(s.Ejercido), c.ejercido) << c.modo << "/" << c.mes;
+        EXPECT_DOUBLE_EQ(D(s.Comprometido), 100);
+        EXPECT_DOUBLE_EQ(D(s.Disponible), c.asignado - c.ejercido - 100);
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(PresupuestoCuenta, AutorizadoMesCeroEsDiciembre)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, QString(), 0)), 500);
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, QString(), 2)), 1250);
+    EXPECT_DOUBLE_EQ(D(AsignacionAnual(kCuenta, QString())), 500);
+    Parametros().EMP_ComparaPresupuestoAcumulado = 1;
+    EXPECT_DOUBLE_EQ(D(PresupuestoTotalCuenta(kCuenta, QString(), 2)), 2250);
+    EXPECT_DOUBLE_EQ(D(AsignacionAnual(kCuenta, QString())), 3500);
+    EXPECT_TRUE(ExistePresupuestoCuenta(kCuenta, QString()));
+    EXPECT_FALSE(ExistePresupuestoCuenta(QStringLiteral("5101 01 002"), QString()));
+    EXPECT_FALSE(ConexionContableAbierta());
+}
+
+TEST_P(PresupuestoCuenta, ConCentroDeCosto)
+{
+    // The account needs a cost centre, so with neither parameter the budget is by cost centre.
+    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, kCC, Moneda(), 1); });
+    EXPECT_DOUBLE_EQ(D(s.Asignado), 400);
+    EXPECT_DOUBLE_EQ(D(s.Ejercido), 120);
+    EXPECT_DOUBLE_EQ(D(s.Disponible), 280);
+    Parametros().EMP_ComparaPresupuestoAcumulado = 1;
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, kCC, 2)), 800);
+    // Held by account only, the cost centre is not looked at.
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, kCC, 2)), 2250);
+}
+
+TEST_P(PresupuestoCuenta, NaturalezaAcreedora)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'a' WHERE CCTAS = '5101 01 001'"));
+    Parametros().EMP_ComparaPresupuestoAcumulado = 1;
+    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda(), 2); });
+    EXPECT_DOUBLE_EQ(D(s.Ejercido), -430.5);
+}
+
+TEST_P(PresupuestoCuenta, CuentaFueraDelCatalogo)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL04) VALUES ('5101 01 009', 'P', 'S', 700)"));
+    const SaldoCuenta s =
+        ConConexion([&] { return CalculaDisponibleCuenta(QStringLiteral("5101 01 009"), QString(), Moneda::DeDoble(50), 4); });
+    EXPECT_TRUE(s.Encontrado);
+    EXPECT_DOUBLE_EQ(D(s.Ejercido), 0);
+    EXPECT_DOUBLE_EQ(D(s.Disponible), 650);
+}
+
+TEST_P(PresupuestoCuenta, NaturalezaInvalidaEsUnError)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'X' WHERE CCTAS = '5101 01 001'"));
+    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda(), 1); });
+    EXPECT_FALSE(s.Encontrado);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("VALIDACION DE PRESUPUESTO"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error: ")));
+}
+
+TEST_P(PresupuestoCuenta, MesAMes)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    const SaldoMensualCuenta s = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, QString()); });
+    EXPECT_TRUE(s.Encontrado);
+    EXPECT_EQ(s.NombreCuenta, QStringLiteral("PAPELERIA"));
+    EXPECT_DOUBLE_EQ(D(s.Asignado[0]), 0);
+    EXPECT_DOUBLE_EQ(D(s.Asignado[1]), 1000);
+    EXPECT_DOUBLE_EQ(D(s.Asignado[2]), 1250);
+    EXPECT_DOUBLE_EQ(D(s.Asignado[4]), 0);
+    EXPECT_DOUBLE_EQ(D(s.Asignado[12]), 500);
+    EXPECT_DOUBLE_EQ(D(s.Asignado[13]), 3750);
+    EXPECT_DOUBLE_EQ(D(s.Ejercido[1]), 280);
+    EXPECT_DOUBLE_EQ(D(s.Ejercido[2]), 150.5);
+    EXPECT_DOUBLE_EQ(D(s.Ejercido[13]), 430.5);
+    EXPECT_FALSE(gMantenerConexionContable);
+
+    // By cost centre; an account without movements is not found.
+    Parametros().EMP_PttosValidarSoloCuenta = false;
+    const SaldoMensualCuenta c = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, kCC); });
+    EXPECT_TRUE(c.Encontrado);
+    EXPECT_EQ(c.NombreCCosto, QStringLiteral("CAJA GENERAL"));
+    EXPECT_DOUBLE_EQ(D(c.Asignado[13]), 800);
+    EXPECT_DOUBLE_EQ(D(c.Ejercido[1]), 120);
+    const SaldoMensualCuenta n = ConConexion([&] { return PresupuestoMensualCuenta(QStringLiteral("5101 01 002"), QString()); });
+    EXPECT_FALSE(n.Encontrado);
+    EXPECT_DOUBLE_EQ(D(n.Asignado[13]), 0);
+}
+
+TEST_P(PresupuestoCuenta, ImportePorCuenta)
+{
+    // Assigned 1000, exercised 600, committed 300 in March.
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EjecutaContable(QStringLiteral("UPDATE [Saldos Mensuales] SET EEMOVD03 = 600 WHERE EECTAS = '5101 01 001'"));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                            "PRE_Importe) VALUES (?, '', 300)"),
+                             {kCuenta}));
+    const QString fecha = QStringLiteral("10/03/2026");
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 100, QString()), QStringLiteral("SI,0"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 101, QString()), QStringLiteral("NO,1"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 50.25, QString()), QStringLiteral("SI,-49.75"));
+    EXPECT_EQ(ValidaImportePorCuentaVar(QDate(2026, 3, 10), QStringLiteral("5101 01' 001"), 1100.5, QVariant()),
+              QStringLiteral("NO,1000.5"));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // No budget row: the message and NO with the amount asked.
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, QStringLiteral("5101 01 002"), 1234.5, QString()), QStringLiteral("NO,1234.5"));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("PRESUPUESTOS"));
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"));
+}
+
+TEST_P(PresupuestoCuenta, ComprometidoDeLaCuenta)
+{
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                            "PRE_Importe) VALUES (?, ?, 120.5), (?, '01 02 04', 10)"),
+                             {kCuenta, kCC, kCuenta}));
+    EXPECT_DOUBLE_EQ(D(ObtenImporteCuenta(kCuenta, kCC)), 120.5);
+    EXPECT_DOUBLE_EQ(D(ObtenImporteCuenta(kCuenta, QStringLiteral("09"))), 0);
+    EXPECT_DOUBLE_EQ(D(ObtenImporteCuenta(QStringLiteral("9999"), QString())), 0);
+}
+
+TEST(NumeroRespuesta, SinCerosNiSeparadores)
+{
+    EXPECT_EQ(NumeroRespuesta(0), QStringLiteral("0"));
+    EXPECT_EQ(NumeroRespuesta(-0.00001), QStringLiteral("0"));
+    EXPECT_EQ(NumeroRespuesta(1234567.5), QStringLiteral("1234567.5"));
+    EXPECT_EQ(NumeroRespuesta(-12.125), QStringLiteral("-12.125"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(PresupuestoCuenta);
+
+}  // namespace
