@@ -1,5 +1,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 
+#include "catalogs/procedimientos_niveles.h"
+
 #include "core/valores.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/errores.h"
@@ -170,6 +172,7 @@ void RegistraProcedimientosCatalogos()
 {
     for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosCatalogo())
         catalogos::RegistraProcedimientoCatalogo(m);
+    RegistraProcedimientosNiveles();
 }
 
 }  // namespace provexa

@@ -22,8 +22,8 @@ void RegistraProcedimientoCatalogo(const MiembroCatalogo& m);
 
 namespace provexa {
 
-// GEN_SP_TipoMoneda, GEN_SP_TipoImpuesto, GEN_SP_TipoProducto, GEN_SP_unidad and
-// GEN_SP_AgrupadorProducto.
+// GEN_SP_TipoMoneda, GEN_SP_TipoImpuesto, GEN_SP_TipoProducto, GEN_SP_unidad,
+// GEN_SP_AgrupadorProducto and the four classification levels.
 void RegistraProcedimientosCatalogos();
 
 }  // namespace provexa

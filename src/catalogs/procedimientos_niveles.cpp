@@ -1,0 +1,220 @@
+#include "catalogs/procedimientos_niveles.h"
+
+#include "core/valores.h"
+#include "platform/sql/errores.h"
+
+#include <QStringList>
+
+namespace provexa::catalogos {
+namespace {
+
+using sql::LlamadaProcedimiento;
+
+constexpr int kListar = 0;
+constexpr int kGuardar = 3;
+constexpr int kBorrar = 4;
+constexpr int kListarOrdenado = 10;
+
+const char* const kTablas[] = {"GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea", "GEN_SubSubSubLinea"};
+const char* const kPrefijos[] = {"LIN", "SLI", "SSL", "SSS"};
+const int kLimites[] = {9999, 99999, 9999, 9999};
+
+QString Tabla(int nivel) { return QString::fromLatin1(kTablas[nivel - 1]); }
+QString Columna(int nivel, const char* sufijo)
+{
+    return QString::fromLatin1(kPrefijos[nivel - 1]) + QLatin1Char('_') + QString::fromLatin1(sufijo);
+}
+QString Clave(int nivel) { return Columna(nivel, "Clave"); }
+
+// The values of one call, by position: action, key, old key, the parents from the nearest one
+// up to the line, description, flag, order.
+struct Valores {
+    int nivel;
+    const LlamadaProcedimiento& p;
+
+    int Accion() const { return NuloAEntero(p.Arg(0)); }
+    qlonglong ClaveNueva() const { return p.Arg(1).toLongLong(); }
+    qlonglong ClaveAnterior() const { return p.Arg(2).toLongLong(); }
+    // The key of an upper level (1 .. nivel - 1).
+    qlonglong Padre(int superior) const { return p.Arg(3 + (nivel - 1 - superior)).toLongLong(); }
+    int Despues() const { return 3 + (nivel - 1); }
+    QString Descripcion() const { return NuloATexto(p.Arg(Despues())).left(50); }
+    int Activo() const { return NuloABooleano(p.Arg(Despues() + 1)) ? 1 : 0; }
+    int Orden() const { return NuloAEntero(p.Arg(Despues() + 2)); }
+
+    // " AND LIN_Clave = ? ..." over the parents, with their values appended.
+    QString Padres(QVariantList& v) const
+    {
+        QString texto;
+        for (int s = 1; s < nivel; ++s) {
+            texto += QStringLiteral(" AND %1 = ?").arg(Clave(s));
+            v << Padre(s);
+        }
+        return texto;
+    }
+};
+
+bool Lista(const Valores& v, LlamadaProcedimiento& p)
+{
+    const int n = v.nivel;
+    QVariantList valores;
+    const QString padres = v.Padres(valores);
+    const bool porDescripcion = v.Accion() == kListarOrdenado && v.Orden() == 1;
+    const QString orden = porDescripcion ? QStringLiteral("%1, %2").arg(Columna(n, "Descripcion"), Clave(n))
+                                         : Clave(n);
+    auto rs = p.Ejecuta(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 <> 0%5 ORDER BY %6")
+                            .arg(Clave(n), Columna(n, "Descripcion"), Columna(n, "Activo"), Tabla(n), padres, orden),
+                        valores);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
+// A new row with the key-0 rows beneath it, which products of levels not in use name.
+bool Inserta(const Valores& v, LlamadaProcedimiento& p)
+{
+    const int n = v.nivel;
+    QStringList columnas;
+    QVariantList claves;
+    for (int s = 1; s < n; ++s) {
+        columnas << Clave(s);
+        claves << v.Padre(s);
+    }
+    columnas << Clave(n);
+    claves << v.ClaveNueva();
+    QVariantList valores = claves;
+    valores << v.Descripcion() << v.Activo();
+    if (p.con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (%5?, ?)")
+                                .arg(Tabla(n), columnas.join(QStringLiteral(", ")), Columna(n, "Descripcion"),
+                                     Columna(n, "Activo"), QStringLiteral("?, ").repeated(columnas.size())),
+                            valores) < 0)
+        return false;
+    for (int m = n + 1; m <= 4; ++m) {
+        columnas << Clave(m);
+        claves << 0;
+        valores = claves;
+        valores << QString();
+        if (p.con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4?)")
+                                    .arg(Tabla(m), columnas.join(QStringLiteral(", ")), Columna(m, "Descripcion"),
+                                         QStringLiteral("?, ").repeated(columnas.size())),
+                                valores) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool Guarda(const Valores& v, LlamadaProcedimiento& p)
+{
+    const int n = v.nivel;
+    const qlonglong clave = v.ClaveNueva();
+    const qlonglong anterior = v.ClaveAnterior();
+    // The reserved key-0 row is never written, and no row takes its key.
+    if (clave < 1 || clave > kLimites[n - 1] || anterior < 0 || anterior > kLimites[n - 1])
+        return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La clave %1 no es válida.").arg(clave));
+    if (anterior == 0) return Inserta(v, p);
+
+    QVariantList filtro;
+    const QString padres = v.Padres(filtro);
+    if (anterior == clave) {
+        QVariantList valores = {v.Descripcion(), v.Activo(), clave};
+        valores << filtro;
+        const int cambiados = p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?%5")
+                                                      .arg(Tabla(n), Columna(n, "Descripcion"), Columna(n, "Activo"),
+                                                           Clave(n), padres),
+                                                  valores);
+        if (cambiados < 0) return false;
+        // Gone meanwhile from another workstation: stored anew.
+        return cambiados > 0 || Inserta(v, p);
+    }
+
+    QVariantList existe = {anterior};
+    existe << filtro;
+    auto rs = p.Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?%3").arg(Clave(n), Tabla(n), padres), existe);
+    if (!rs) return false;
+    if (rs->EOF_()) return Inserta(v, p);
+
+    // The row, its lower levels and its products move together; the references are checked
+    // once every one of them names the new key.
+    if (!p.con.DifiereRelaciones(false)) return false;
+    QVariantList valores = {clave, v.Descripcion(), v.Activo(), anterior};
+    valores << filtro;
+    if (p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %2 = ?%5")
+                                .arg(Tabla(n), Clave(n), Columna(n, "Descripcion"), Columna(n, "Activo"), padres),
+                            valores) < 0)
+        return false;
+    QStringList abajo;
+    for (int m = n + 1; m <= 4; ++m) abajo << Tabla(m);
+    abajo << QStringLiteral("GEN_Producto");
+    for (const QString& t : abajo) {
+        QVariantList w = {clave, anterior};
+        w << filtro;
+        if (p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3").arg(t, Clave(n), padres), w) < 0)
+            return false;
+    }
+    return p.con.DifiereRelaciones(true);
+}
+
+bool Borra(const Valores& v, LlamadaProcedimiento& p)
+{
+    const int n = v.nivel;
+    const qlonglong clave = v.ClaveNueva();
+    // A row never stored has nothing to delete, and the reserved row stays.
+    if (clave < 1) return true;
+    QVariantList filtro = {clave};
+    const QString condicion = QStringLiteral("%1 = ?").arg(Clave(n)) + v.Padres(filtro);
+
+    // Real rows below, or products, still name the key. (The key-0 rows below go with it.)
+    QStringList usos;
+    for (int m = n + 1; m <= 4; ++m) {
+        QStringList propias;
+        for (int s = n + 1; s <= m; ++s) propias << QStringLiteral("%1 <> 0").arg(Clave(s));
+        usos << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND (%3)")
+                    .arg(Tabla(m), condicion, propias.join(QStringLiteral(" OR ")));
+    }
+    usos << QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE %1").arg(condicion);
+    for (const QString& consulta : usos) {
+        auto rs = p.Ejecuta(consulta, filtro);
+        if (!rs) return false;
+        if (!rs->EOF_() && rs->Campo(0).toLongLong() > 0)
+            return p.Falla(sql::nativo::kConflictoReferencia,
+                           QStringLiteral("La clave %1 de %2 tiene registros relacionados.").arg(clave).arg(Tabla(n)));
+    }
+    for (int m = 4; m >= n; --m)
+        if (p.con.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabla(m), condicion), filtro) < 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool EjecutaProcedimientoNivel(int nivel, LlamadaProcedimiento& p)
+{
+    if (nivel < 1 || nivel > 4) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("Nivel inexistente."));
+    const Valores v{nivel, p};
+    switch (v.Accion()) {
+    case kListar:
+    case kListarOrdenado:
+        return Lista(v, p);
+    case kGuardar:
+        return Guarda(v, p);
+    case kBorrar:
+        return Borra(v, p);
+    default:
+        return true;
+    }
+}
+
+}  // namespace provexa::catalogos
+
+namespace provexa {
+
+void RegistraProcedimientosNiveles()
+{
+    const char* const nombres[] = {"GEN_SP_Linea", "GEN_SP_SLinea", "GEN_SP_SSLinea", "GEN_SP_SSSLinea"};
+    for (int nivel = 1; nivel <= 4; ++nivel)
+        sql::RegistraProcedimiento(QString::fromLatin1(nombres[nivel - 1]), [nivel](sql::LlamadaProcedimiento& p) {
+            return catalogos::EjecutaProcedimientoNivel(nivel, p);
+        });
+}
+
+}  // namespace provexa
