@@ -73,6 +73,9 @@ CREATE TABLE COM_VDReporteSolicPago (
     QPC_Asignado NUMERIC(18,4) NOT NULL DEFAULT 0,
     QPC_Disponible NUMERIC(18,4) NOT NULL DEFAULT 0,
     QPC_Cancelacion BIT NOT NULL DEFAULT 0,
+    -- 1 on an order row whose budget item is the alternate item of the destination of the
+    -- order's request rather than the item of the order line: the regeneration leaves it alone.
+    QPC_PartidaAlterna BIT NOT NULL DEFAULT 0,
     PRIMARY KEY (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo)
 );
 GO

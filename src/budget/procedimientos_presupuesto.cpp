@@ -1,5 +1,7 @@
 #include "budget/procedimientos_presupuesto.h"
 
+#include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -78,6 +80,8 @@ bool CuentasImportes(LlamadaProcedimiento& p)
 void RegistraProcedimientosPresupuesto()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_CuentasImportes"), CuentasImportes);
+    RegistraProcedimientosComprometido();
+    RegistraProcedimientosLibroCompromisos();
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCCosto"), ActualizaNivelesCCosto);
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCuenta"), ActualizaNivelesCuenta);
     sql::RegistraProcedimiento(QStringLiteral("GEN_CuentaAcoplada"), CuentaAcoplada);

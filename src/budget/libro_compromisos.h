@@ -1,0 +1,41 @@
+#pragma once
+// The commitment ledger COM_VDReporteSolicPago: its writers and readers.
+//
+// Writers take the values of one ledger row by position (1 programme, 2 sub-programme, 3 account
+// name, 4 account, 5 cost centre, 6 commitment date, 7 exercise date or Null, 8 folio, 9 journal
+// entry, 10 budget item, 11 beneficiary, 12 committed amount, 13 exercised amount, 14 month,
+// 15 assigned budget, 16 exercised mark, 17 and 18 as each writer says); missing values take
+// their defaults. A row is appended at the end of its account, cost centre and budget item with
+// the next row number and its running figures:
+//   - an exercise row (exercised mark 1) moves the exercised amount: QPC_Liquidado, and
+//     QPC_Comprometido 0; any other row moves the committed amount;
+//   - QPC_Saldo = previous balance + QPC_Comprometido - QPC_Liquidado;
+//   - qpc_acumulado = exercised so far (opening rows included) on rows that exercise, else 0;
+//   - QPC_Disponible = QPC_Asignado - qpc_acumulado.
+//
+// COM_VD_ActualizaReporteCompromisoOC (orders, QPC_Tipo 2): 17 is the cancellation mark when
+//   the row exercises (an undone paid mark) and the coupled mark otherwise. A row whose budget
+//   item is the alternate item of the destination of the order's request is marked
+//   (QPC_PartidaAlterna), so the regeneration leaves it alone.
+// COM_VD_ActualizaReporteCompromiso (receipts, QPC_Tipo 1): 18 the cancellation mark; with 17
+//   values, 17 = 1 on a row that takes back an exercise is the cancellation mark.
+// COM_VD_ActualizaReporteCompromisoAnt (prior-year receipts, QPC_Tipo 1).
+// COM_VD_ActualizaReporteCompromisoSaldoIni (opening balances, QPC_Tipo 1): an opening row,
+//   both amounts 0, the amount (13) added to the exercised running total.
+// COM_VD_ActualizaReporteCompromisoObra (works, QPC_Tipo 3): the amounts as given, 18 the
+//   cancellation mark.
+//
+// COM_VD_NombreProgSProg(programme key): Programa and SubPrograma of the programme whose key is
+//   given and of its sub-programme of the same key; no row when the programme is unknown.
+// COM_VDReprocesarSaldos(condition text, its values...): the ledger rows that match (all for an
+//   empty condition), grouped by account, cost centre and budget item and within them by
+//   commitment date and row number.
+// COM_VD_ReporteSolicPago(account, cost centre, first date, last date): the rows of the account
+//   (and cost centre, when one is given) committed or exercised in the period, in print order,
+//   with SPA_Referencia of official receipts.
+
+namespace provexa {
+
+void RegistraProcedimientosLibroCompromisos();
+
+}  // namespace provexa

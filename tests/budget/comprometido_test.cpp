@@ -1,0 +1,193 @@
+// Committed budget of purchase orders: commit, release, the order's budget lines and the
+// committed cost-centre key of coupled accounts.
+#include <gtest/gtest.h>
+
+#include "base_contable.h"
+#include "budget/comprometido.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class Comprometido : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped()) return;
+        CargaAnchosDePrueba();
+        // The order's suppliers and products are not what these tests look at.
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('2101')"));
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
+                               "VALUES (1, '2026-03-15 00:00:00', 1)"));
+        struct L {
+            int renglon;
+            const char *cuenta, *cc, *partida;
+            double importe, total;
+            const char* estatus;
+        };
+        const L lineas[] = {
+            {1, "5101 01 001", "01 02 03", "001", 100, 116, ""},
+            {2, "5101 01 001", "01 02 03 ", "001", 50.1, 58.1, ""},
+            {3, "5101 01 002", "01 02 03", "002", 20, 23.2, "C"},
+            {4, "2101 01", "01 02 03", "A", 10, 11.6, ""},
+            {5, "2101 01", "01 02 03", "B", 5, 5.8, ""},
+        };
+        for (const L& l : lineas)
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                                   "SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total, ORDC_EstatusD) "
+                                   "VALUES (1, ?, 'P', ?, ?, ?, ?, ?, ?)"),
+                    {l.renglon, QString::fromLatin1(l.cuenta), QString::fromLatin1(l.cc), QString::fromLatin1(l.partida),
+                     l.importe, l.total, QString::fromLatin1(l.estatus)});
+    }
+    void Ejecuta(const QString& sql, const QVariantList& v = {})
+    {
+        ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString();
+    }
+    bool Llama(const QString& proc, long folio) { return EjecutaSP(con, true, proc, {qlonglong(folio)}) != nullptr; }
+    // Current and monthly committed amounts of a key; Null when there is no row.
+    QVariant Actual(const QString& cuenta, const QString& cc)
+    {
+        return Valor(QStringLiteral("SELECT PRE_Importe FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = ? AND "
+                                    "PRE_CCosto = ?"),
+                     {cuenta, cc.isEmpty() ? QStringLiteral("") : cc});
+    }
+    QVariant Mensual(const QString& cuenta, const QString& cc, int aaaamm)
+    {
+        return Valor(QStringLiteral("SELECT PRE_Importe FROM COM_PresupuestoComprometido WHERE PRE_Cuenta = ? AND "
+                                    "PRE_CCosto = ? AND PRE_AAAAMM = ?"),
+                     {cuenta, cc.isEmpty() ? QStringLiteral("") : cc, aaaamm});
+    }
+};
+
+TEST_P(Comprometido, ComprometeYDescompromete)
+{
+    ASSERT_TRUE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 1));
+    struct Caso {
+        const char *cuenta, *cc;
+        double importe;
+    };
+    // Totals (no separated tax); the cancelled line left out; the coupled account by budget item.
+    const Caso casos[] = {
+        {"5101 01 001", "01 02 03", 174.1},
+        {"2101 01", "01 02 03 A", 11.6},
+        {"2101 01", "01 02 03 B", 5.8},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_DOUBLE_EQ(Actual(c.cuenta, c.cc).toDouble(), c.importe) << c.cuenta << "|" << c.cc;
+        EXPECT_DOUBLE_EQ(Mensual(c.cuenta, c.cc, 202603).toDouble(), c.importe) << c.cuenta << "|" << c.cc;
+    }
+    EXPECT_TRUE(Actual(QStringLiteral("5101 01 002"), QStringLiteral("01 02 03")).isNull());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDPresupuestoComprometido")).toInt(), 3);
+    // The committed amount of the account, as the budget figures read it.
+    EXPECT_DOUBLE_EQ(ObtenImporteCuenta(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03")).ADoble(), 174.1);
+    EXPECT_DOUBLE_EQ(EjecutaSP(con, true, QStringLiteral("COM_CuentasImportes"),
+                               {QStringLiteral("2101 01"), QString(), QStringLiteral("%")})
+                         ->Campo(QStringLiteral("Importe"))
+                         .toDouble(),
+                     17.4);
+
+    ASSERT_TRUE(Llama(QStringLiteral("COM_DesComprometePresupuesto"), 1));
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Actual(c.cuenta, c.cc).toDouble(), 0.0);
+        EXPECT_EQ(Mensual(c.cuenta, c.cc, 202603).toDouble(), 0.0);
+    }
+}
+
+TEST_P(Comprometido, SoloCuentaYSubtotal)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    Parametros().PAR_SepararIVA = true;
+    ASSERT_TRUE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 1));
+    EXPECT_DOUBLE_EQ(Actual(QStringLiteral("5101 01 001"), QString()).toDouble(), 150.1);
+    EXPECT_DOUBLE_EQ(Actual(QStringLiteral("2101 01"), QString()).toDouble(), 15);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_PresupuestoComprometido")).toInt(), 2);
+}
+
+TEST_P(Comprometido, MilCompromisosVuelvenACero)
+{
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 1));
+    EXPECT_DOUBLE_EQ(Actual(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03")).toDouble(), 174100);
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(Llama(QStringLiteral("COM_DesComprometePresupuesto"), 1));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDPresupuestoComprometido WHERE PRE_Importe <> 0")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_PresupuestoComprometido WHERE PRE_Importe <> 0")).toInt(), 0);
+}
+
+TEST_P(Comprometido, OrdenInexistenteNoEscribeNada)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_FALSE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 99));
+    con->RollbackTrans();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDPresupuestoComprometido")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_PresupuestoComprometido")).toInt(), 0);
+}
+
+TEST_P(Comprometido, LineasDePresupuestoDeLaOrden)
+{
+    const RecordsetRef rs = EjecutaSP(con, true, QStringLiteral("COM_VD_ListaCuentasOC"), {1});
+    ASSERT_TRUE(rs);
+    QStringList filas;
+    for (; !rs->EOF_(); rs->MoveNext())
+        filas << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(rs->Campo(QStringLiteral("Cuenta")).toString(), rs->Campo(QStringLiteral("CCosto")).toString(),
+                          rs->Campo(QStringLiteral("SoloCCosto")).toString(), rs->Campo(QStringLiteral("Partida")).toString(),
+                          rs->Campo(QStringLiteral("CuentaMayor")).toString())
+                     .arg(rs->Campo(QStringLiteral("Importe")).toDouble());
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("2101 01|01 02 03|01 02 03|A|2101|11.6"),
+                                  QStringLiteral("2101 01|01 02 03|01 02 03|B|2101|5.8"),
+                                  QStringLiteral("5101 01 001|01 02 03|01 02 03|001|5101|174.1")}));
+}
+
+TEST_P(Comprometido, ClaveAcopladaIgualEnCodigoYEnSentencia)
+{
+    struct Caso {
+        const char *cuenta, *cc, *partida;
+        bool soloCuenta, acoplada;
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {"2101 01", "01 02 03", "A", false, true, "01 02 03 A"},
+        {"2101", "01 02", " 7 ", false, true, "01 02 7"},
+        {"21010 1", "01 02", "A", false, false, "01 02"},  // a longer first segment is another account
+        {"5101 01 001", "01 02 03 ", "001", false, false, "01 02 03"},
+        {"2101 01", "01 02 03", "A", true, true, ""},
+    };
+    const QString sql = QStringLiteral("SELECT ") +
+                        ExpresionCCostoComprometido(QStringLiteral("t.c"), QStringLiteral("t.cc"), QStringLiteral("t.p")) +
+                        QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(50)) AS c, CAST(? AS VARCHAR(50)) AS cc, "
+                                       "CAST(? AS VARCHAR(50)) AS p) t");
+    for (const Caso& c : casos) {
+        Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
+        const QString esperado = QString::fromLatin1(c.clave);
+        EXPECT_EQ(ClaveCCostoComprometido(QString::fromLatin1(c.cc), QString::fromLatin1(c.partida), c.acoplada), esperado);
+        EXPECT_EQ(Valor(sql, {c.soloCuenta ? 1 : 0, QString::fromLatin1(c.cuenta), QString::fromLatin1(c.cc),
+                              QString::fromLatin1(c.partida)})
+                      .toString(),
+                  esperado)
+            << c.cuenta;
+    }
+}
+
+TEST_P(Comprometido, PartidaAlternaDelDestino)
+{
+    bool ok = false;
+    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // the order has no request
+    EXPECT_TRUE(ok);
+    Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FolioORC, TOD_Clave) VALUES (5, 1, 3)"));
+    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // no such destination
+    Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
+                           "VALUES (3, '245', 2)"));
+    EXPECT_FALSE(PartidaAlternaDestino(con, 1, ok).has_value());  // another company's destination
+    Ejecuta(QStringLiteral("UPDATE INV_DestinosPartidas SET EMP_Clave = 1"));
+    EXPECT_EQ(PartidaAlternaDestino(con, 1, ok).value_or(QString()), QStringLiteral("245"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(Comprometido);
+
+}  // namespace

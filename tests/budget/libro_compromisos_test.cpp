@@ -1,0 +1,147 @@
+// The commitment ledger: rows of commitments, exercises, cancellations and undone payments with
+// their running figures, and the readers.
+#include <gtest/gtest.h>
+
+#include "base_contable.h"
+#include "core/basedatos.h"
+#include "core/condiciones.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class LibroCompromisos : public PruebaContable {
+protected:
+    // One order-ledger row of 5101 01 001 / 01 02 03 / item 001, assigned 1000.
+    bool EscribeOC(double importe, bool ejerce, bool marca17, const QVariant& fechaEj = {},
+                   const QString& beneficiario = QStringLiteral("PAPELERA D'NORTE"), long folio = 10)
+    {
+        return EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromisoOC"),
+                         {QStringLiteral(""), QStringLiteral(""), QStringLiteral("PAPELERIA"), QStringLiteral("5101 01 001"),
+                          QStringLiteral("01 02 03"), QStringLiteral("20260315"), fechaEj, qlonglong(folio),
+                          ejerce ? QStringLiteral("77") : QStringLiteral(" "), QStringLiteral("001"), beneficiario, importe,
+                          importe, QStringLiteral("3"), 1000.0, ejerce ? 1 : 0, marca17 ? 1 : 0}) != nullptr;
+    }
+    struct Fila {
+        double comprometido, liquidado, saldo, acumulado, disponible;
+        int cancelacion;
+    };
+    std::vector<Fila> Filas()
+    {
+        std::vector<Fila> f;
+        const auto rs = EjecutaSP(con, true, QStringLiteral("COM_VDReprocesarSaldos"), {QString()});
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            f.push_back({rs->Campo(QStringLiteral("QPC_Comprometido")).toDouble(),
+                         rs->Campo(QStringLiteral("QPC_Liquidado")).toDouble(), rs->Campo(QStringLiteral("QPC_Saldo")).toDouble(),
+                         rs->Campo(QStringLiteral("qpc_acumulado")).toDouble(),
+                         rs->Campo(QStringLiteral("QPC_Disponible")).toDouble(),
+                         NuloABooleano(rs->Campo(QStringLiteral("QPC_Cancelacion"))) ? 1 : 0});
+        return f;
+    }
+};
+
+TEST_P(LibroCompromisos, CompromisoEjercicioCancelacionYPagoDeshecho)
+{
+    ASSERT_TRUE(EscribeOC(300, false, false));                      // order issued
+    ASSERT_TRUE(EscribeOC(300, true, false, QDate(2026, 3, 20)));   // paid
+    ASSERT_TRUE(EscribeOC(-300, true, true, QDate(2026, 3, 20), QStringLiteral("* * CHEQUE CANCELADO * *")));  // undone
+    ASSERT_TRUE(EscribeOC(-300, false, false));                     // cancelled
+    const std::vector<Fila> f = Filas();
+    ASSERT_EQ(f.size(), 4u);
+    const Fila esperado[] = {
+        {300, 0, 300, 0, 1000, 0},
+        {0, 300, 0, 300, 700, 0},
+        {0, -300, 300, 0, 1000, 1},
+        {-300, 0, 0, 0, 1000, 0},
+    };
+    for (size_t i = 0; i < f.size(); ++i) {
+        EXPECT_DOUBLE_EQ(f[i].comprometido, esperado[i].comprometido) << i;
+        EXPECT_DOUBLE_EQ(f[i].liquidado, esperado[i].liquidado) << i;
+        EXPECT_DOUBLE_EQ(f[i].saldo, esperado[i].saldo) << i;
+        EXPECT_DOUBLE_EQ(f[i].acumulado, esperado[i].acumulado) << i;
+        EXPECT_DOUBLE_EQ(f[i].disponible, esperado[i].disponible) << i;
+        EXPECT_EQ(f[i].cancelacion, esperado[i].cancelacion) << i;
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Beneficiario FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = 1")).toString(),
+              QStringLiteral("PAPELERA D'NORTE"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Mes FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = 1")).toString(),
+              QStringLiteral("03"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Tipo FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = 1")).toInt(), 2);
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT QPC_FechaEjercido FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = 1")).isNull());
+}
+
+TEST_P(LibroCompromisos, SaldoInicialSeSumaAlEjercido)
+{
+    const QVariantList saldoIni{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("5101 01 001"),
+                                QStringLiteral("01 02 03"), QDate(2026, 1, 1), QVariant(), 5, QStringLiteral(""),
+                                QStringLiteral("001"), QStringLiteral("SALDO"), 0.0, 150.0, QStringLiteral("01"), 1000.0, 0};
+    ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromisoSaldoIni"), saldoIni));
+    ASSERT_TRUE(EscribeOC(100, false, false));
+    ASSERT_TRUE(EscribeOC(100, true, false, QDate(2026, 3, 20)));
+    const std::vector<Fila> f = Filas();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_DOUBLE_EQ(f[0].comprometido + f[0].liquidado + f[0].saldo, 0);
+    EXPECT_DOUBLE_EQ(f[0].acumulado, 150);
+    EXPECT_DOUBLE_EQ(f[1].acumulado, 0);
+    EXPECT_DOUBLE_EQ(f[2].acumulado, 250);
+    EXPECT_DOUBLE_EQ(f[2].disponible, 750);
+    EXPECT_DOUBLE_EQ(f[2].saldo, 0);
+}
+
+TEST_P(LibroCompromisos, PartidaAlternaMarcada)
+{
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FolioORC, TOD_Clave) "
+                                            "VALUES (5, 10, 3)")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, "
+                                            "EMP_Clave) VALUES (3, '001', 1)")));
+    ASSERT_TRUE(EscribeOC(10, false, false, {}, QStringLiteral("X"), 10));
+    ASSERT_TRUE(EscribeOC(10, false, false, {}, QStringLiteral("X"), 11));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QPC_PartidaAlterna) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 10")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(QPC_PartidaAlterna) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 11")).toInt(), 0);
+}
+
+TEST_P(LibroCompromisos, Lectores)
+{
+    ASSERT_TRUE(EscribeOC(300, false, false));
+    ASSERT_TRUE(EscribeOC(300, true, false, QDate(2026, 4, 2)));
+    // A condition with bound values.
+    const CondicionSQL c(QStringLiteral("QPC_Liquidado > ?"), {0});
+    QVariantList v{c.texto};
+    v += c.valores;
+    auto rs = EjecutaSP(con, true, QStringLiteral("COM_VDReprocesarSaldos"), v);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(QStringLiteral("QPC_Consecutivo")).toInt(), 2);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->EOF_());
+
+    int n = 0;
+    rs = EjecutaSP(con, true, QStringLiteral("COM_VD_ReporteSolicPago"),
+                   {QStringLiteral("5101 01 001"), QString(), QDate(2026, 4, 1), QDate(2026, 4, 30)});
+    ASSERT_TRUE(rs);
+    for (; !rs->EOF_(); rs->MoveNext()) ++n;
+    EXPECT_EQ(n, 1);
+    rs = EjecutaSP(con, true, QStringLiteral("COM_VD_ReporteSolicPago"),
+                   {QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->EOF_());
+    EXPECT_TRUE(rs->Campo(QStringLiteral("SPA_Referencia")).isNull());
+
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                                            "VALUES ('02', '02', 'CALLES')")));
+    rs = EjecutaSP(con, true, QStringLiteral("COM_VD_NombreProgSProg"), {QStringLiteral("02")});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(QStringLiteral("Programa")).toString(), QStringLiteral("OBRAS"));
+    EXPECT_EQ(rs->Campo(QStringLiteral("SubPrograma")).toString(), QStringLiteral("CALLES"));
+    rs = EjecutaSP(con, true, QStringLiteral("COM_VD_NombreProgSProg"), {QStringLiteral("09")});
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->EOF_());
+}
+
+PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
+
+}  // namespace
