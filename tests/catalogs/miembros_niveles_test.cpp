@@ -102,3 +102,37 @@ TEST_P(NivelesEnRejilla, LaClaveCeroNoSeListaYAltaProponeLaSiguiente)
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(NivelesEnRejilla);
+
+namespace {
+
+TEST(DiferenciasNiveles, PreguntasYMensajesPorNivel)
+{
+    const DiferenciasNivel uno = DiferenciasDeNivel(1, kNombres);
+    EXPECT_EQ(QStringLiteral("La clave 4 sera cambiada por la clave 5") + uno.preguntaCambio,
+              QStringLiteral("La clave 4 sera cambiada por la clave 5 y todos los datos que se relacionen con dicha "
+                             "clave (PARTIDA, SUBPARTIDA, CLASE y Productos). ¿DESEA REALIZAR EL CAMBIO? "));
+    EXPECT_EQ(uno.drillDown, QStringLiteral("btnSublineas"));
+    EXPECT_TRUE(uno.atras.isEmpty());
+    const DiferenciasNivel cuatro = DiferenciasDeNivel(4, kNombres);
+    EXPECT_EQ(cuatro.preguntaCambio,
+              QStringLiteral(" y todos los datos que se relacionen con dicha clave (Productos). ¿DESEA REALIZAR EL "
+                             "CAMBIO? "));
+    EXPECT_FALSE(cuatro.segundaPregunta);
+    EXPECT_FALSE(cuatro.cambioConIntento);
+    EXPECT_TRUE(cuatro.productosConAnterior);
+    EXPECT_EQ(cuatro.atras, (QStringList{QStringLiteral("btnSSublineas"), QStringLiteral("btnLineas")}));
+    EXPECT_EQ(DiferenciasDeNivel(2, kNombres).mensajeReferencia,
+              QStringLiteral("El registro de PARTIDA seleccionada no puede ser eliminada ya que tiene SUBPARTIDA "
+                             "registrados(as). Si desea eliminar el registro de PARTIDA, tendra que eliminar primero "
+                             "los registros de SUBPARTIDA relacionados."));
+    EXPECT_FALSE(DiferenciasDeNivel(2, kNombres).preguntaAlCerrar);
+    const MiembroCatalogo m4 = MiembroNivel(4, kNombres);
+    EXPECT_EQ(m4.titulo, QStringLiteral("Mantenimiento de CLASE"));
+    EXPECT_EQ(m4.consultaConteo,
+              QStringLiteral("SELECT COUNT(SSS_CLAVE) AS REGISTROS, MAX(SSS_CLAVE) as ULTCLAVE FROM "
+                             "GEN_SubSubSubLinea WHERE SSS_Clave <> 0 AND LIN_Clave = ? AND SLI_Clave = ? AND "
+                             "SSL_Clave = ?"));
+    EXPECT_EQ(MiembroNivel(2, kNombres).ayudaClave, QStringLiteral("Clave de 1 a 9999."));
+}
+
+}  // namespace
