@@ -2,6 +2,8 @@
 
 #include "core/textos_fecha.h"
 
+#include <QGuiApplication>
+
 namespace provexa::catalogos {
 
 QString FechaDiaMesAnio(const QDate& fecha)
@@ -13,6 +15,11 @@ QString FechaDiaMesAnio(const QDate& fecha)
 }
 
 QString Blancos(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
+
+void RestauraPuntero()
+{
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
 
 QString TextoWhere(const CondicionSQL& c)
 {

@@ -21,6 +21,10 @@ QString FechaDiaMesAnio(const QDate& fecha);
 // `n` blanks, none when n is not above 0.
 QString Blancos(int n);
 
+// Puts the mouse pointer back to normal (the forms show the hourglass while a report is
+// prepared; a notice is shown with the normal pointer).
+void RestauraPuntero();
+
 // " WHERE " and the condition, or nothing when it is empty.
 QString TextoWhere(const CondicionSQL& c);
 

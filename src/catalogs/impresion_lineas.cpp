@@ -197,6 +197,7 @@ ResultadoArbolLineas ImprimeArbolLineas(const FiltroArbolLineas& filtro, const Q
         return res;
     }
     if (niveles[0].raiz.empty()) {
+        RestauraPuntero();
         Mensaje(kSinRegistros, Icono::Informacion, tituloVentana);
         res.estado = EstadoImpresion::SinRegistros;
         return res;

@@ -359,6 +359,7 @@ ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProducto
         return res;
     }
     if (rs->EOF_()) {
+        RestauraPuntero();
         Mensaje(kSinRegistros, Icono::Informacion, kTituloVentana);
         res.estado = EstadoImpresion::SinRegistros;
         return res;

@@ -144,6 +144,7 @@ ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const FiltroCatalogoProv
         return res;
     }
     if (rs->EOF_()) {
+        RestauraPuntero();
         Mensaje(kSinRegistros, Icono::Critico, kTituloSinRegistros);
         res.estado = EstadoImpresion::SinRegistros;
         return res;

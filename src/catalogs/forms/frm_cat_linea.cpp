@@ -1,0 +1,196 @@
+#include "catalogs/forms/frm_cat_linea.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "catalogs/impresion_lineas.h"
+#include "core/forms/teclado.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+
+namespace provexa::catalogos {
+
+using controles::sButton;
+using controles::sCheck;
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Catálogo de LINEAS");
+const QString kAyudaOpcion = QStringLiteral("background-color: rgb(0, 255, 0);");
+const QString kSinFocoOpcion = QStringLiteral("background-color: rgb(245, 245, 245);");
+
+}  // namespace
+
+FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmCatLinea"));
+    setWindowTitle(kTitulo);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const QString nombres[4] = {gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea};
+    auto* capa = new QVBoxLayout(this);
+    auto* rejilla = new QGridLayout;
+    capa->addLayout(rejilla);
+
+    lblCasilla = new sLabel(this, QStringLiteral("lblCasilla"));
+    lblCasilla->setCaption(QStringLiteral("Marque la casilla si desea incluir...."));
+    lblCasilla->setVisible(false);
+    rejilla->addWidget(lblCasilla, 0, 2);
+
+    sText** campos[4] = {&RtxtLIN, &RtxtSLI, &RtxtSSL, &RtxtSSS};
+    sLabel** etiquetas[4] = {&lblLIN, &lblSLI, &lblSSL, &LblSSS};
+    sCheck** casillas[4] = {nullptr, &chkSLI, &chkSSL, &chkSSS};
+    const char* nombresCampo[4] = {"RtxtLIN", "RtxtSLI", "RtxtSSL", "RtxtSSS"};
+    const char* nombresEtiqueta[4] = {"lblLIN", "lblSLI", "lblSSL", "LblSSS"};
+    const char* nombresCasilla[4] = {nullptr, "chkSLI", "chkSSL", "chkSSS"};
+    for (int n = 0; n < 4; ++n) {
+        auto* etiqueta = new sLabel(this, QString::fromLatin1(nombresEtiqueta[n]));
+        etiqueta->setCaption(nombres[n] + QLatin1Char(':'));
+        *etiquetas[n] = etiqueta;
+        auto* campo = new sText(this, QString::fromLatin1(nombresCampo[n]));
+        const QString nombre = nombres[n].trimmed();
+        // Entering a list field tells what to type there; leaving it clears the line.
+        campo->setHelp(QStringLiteral("Especifique la clave de ") + nombre + QStringLiteral(" o el rango de ") + nombre +
+                       QStringLiteral(" que desee imprimir."));
+        *campos[n] = campo;
+        rejilla->addWidget(etiqueta, n + 1, 0);
+        rejilla->addWidget(campo, n + 1, 1);
+        if (n > 0) {
+            auto* casilla = new sCheck(QString(), this, QString::fromLatin1(nombresCasilla[n]));
+            *casillas[n] = casilla;
+            rejilla->addWidget(casilla, n + 1, 2);
+            campo->setEnabled(false);
+            connect(casilla, &QCheckBox::toggled, this, [this, n] { CasillaCambiada(n); });
+        }
+    }
+
+    Label5 = new sLabel(this, QStringLiteral("Label5"));
+    Label5->setCaption(QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por coma.     "
+                                      "Ejemplo 1,3,5-12,14,20-23"));
+    Label5->setWordWrap(true);
+    capa->addWidget(Label5);
+
+    Frame1 = new sFrame(QStringLiteral("Orden: "), this, QStringLiteral("Frame1"));
+    auto* orden = new QHBoxLayout(Frame1);
+    Option1_1 = new QRadioButton(QStringLiteral("Numérico"), Frame1);
+    Option1_1->setObjectName(QStringLiteral("Option1(1)"));
+    Option1_1->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden numérico"));
+    Option1_2 = new QRadioButton(QStringLiteral("Alfabético"), Frame1);
+    Option1_2->setObjectName(QStringLiteral("Option1(2)"));
+    Option1_2->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden alfabético."));
+    Option1_1->setChecked(true);
+    for (QRadioButton* o : {Option1_1, Option1_2}) {
+        o->setStyleSheet(kSinFocoOpcion);
+        o->installEventFilter(this);
+        orden->addWidget(o);
+    }
+    capa->addWidget(Frame1);
+
+    auto* botones = new QHBoxLayout;
+    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
+    Salir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("Salir"));
+    botones->addStretch();
+    botones->addWidget(Imprimir);
+    botones->addWidget(Salir);
+    capa->addLayout(botones);
+    connect(Imprimir, &QPushButton::clicked, this, &FrmCatLinea::ImprimirClick);
+    connect(Salir, &QPushButton::clicked, this, &FrmCatLinea::SalirClick);
+
+    // The levels in use: only the line field without sublines; lower levels down to the last in use.
+    const CParametros& p = Parametros();
+    const bool visible[4] = {true, p.EMP_Slinea, p.EMP_Slinea && p.EMP_SSlinea,
+                             p.EMP_Slinea && p.EMP_SSlinea && p.EMP_SSSlinea};
+    for (int n = 1; n < 4; ++n) {
+        (*etiquetas[n])->setVisible(visible[n]);
+        (*campos[n])->setVisible(visible[n]);
+        (*casillas[n])->setVisible(visible[n]);
+    }
+    lblCasilla->setVisible(p.EMP_Slinea);
+
+    resize(560, 300);
+    // Centred on the screen rather than in the main window.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void FrmCatLinea::CasillaCambiada(int nivel)
+{
+    if (cambiandoCasillas_) return;
+    cambiandoCasillas_ = true;
+    sCheck* casillas[4] = {nullptr, chkSLI, chkSSL, chkSSS};
+    sText* campos[4] = {RtxtLIN, RtxtSLI, RtxtSSL, RtxtSSS};
+    if (casillas[nivel]->isChecked()) {
+        // A lower level brings the levels above it.
+        for (int n = 1; n <= nivel; ++n) {
+            casillas[n]->setChecked(true);
+            campos[n]->setEnabled(true);
+        }
+    } else {
+        for (int n = nivel; n < 4; ++n) {
+            casillas[n]->setChecked(false);
+            campos[n]->setEnabled(false);
+        }
+    }
+    cambiandoCasillas_ = false;
+}
+
+void FrmCatLinea::ImprimirClick()
+{
+    FiltroArbolLineas f;
+    f.listas = {RtxtLIN->TextoSinFormato(), RtxtSLI->TextoSinFormato(), RtxtSSL->TextoSinFormato(),
+                RtxtSSS->TextoSinFormato()};
+    f.incluye = {true, chkSLI->isChecked(), chkSSL->isChecked(), chkSSS->isChecked()};
+    f.alfabetico = Option1_2->isChecked();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ResultadoArbolLineas r = ImprimeArbolLineas(f, windowTitle());
+    RestauraPuntero();
+    sText* campos[4] = {RtxtLIN, RtxtSLI, RtxtSSL, RtxtSSS};
+    for (int n = 0; n < 4; ++n) campos[n]->setText(r.listas[size_t(n)]);
+}
+
+void FrmCatLinea::SalirClick()
+{
+    controles::MuestraAyuda(QString());
+    close();
+}
+
+bool FrmCatLinea::eventFilter(QObject* o, QEvent* e)
+{
+    auto* opcion = qobject_cast<QRadioButton*>(o);
+    if (opcion && (opcion == Option1_1 || opcion == Option1_2)) {
+        if (e->type() == QEvent::FocusIn) opcion->setStyleSheet(kAyudaOpcion);
+        else if (e->type() == QEvent::FocusOut) opcion->setStyleSheet(kSinFocoOpcion);
+        else if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            int codigo = k == Qt::Key_Return || k == Qt::Key_Enter ? controles::kTeclaEnter
+                         : k == Qt::Key_Escape                      ? controles::kTeclaEsc
+                                                                    : 0;
+            if (codigo != 0) {
+                TeclaNavegacion(codigo);
+                if (codigo == 0) return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmCatLinea::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+}  // namespace provexa::catalogos
