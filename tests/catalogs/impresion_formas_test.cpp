@@ -7,13 +7,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <memory>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include "catalogs/forms/cat_proveedor.h"
 #include "catalogs/forms/frm_cat_linea.h"
+#include "catalogs/forms/formas_catalogos.h"
 #include "catalogs/forms/frm_cat_producto.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
 #include "impresion_base.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -72,8 +77,12 @@ class FormasImpresionCatalogos : public PruebaImpresionCatalogos {
 protected:
     void SetUp() override
     {
+        // Windows that earlier tests closed wait to be freed by an event loop; the search
+        // dialogs here run one, and those windows must not wake up on their old databases.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PruebaImpresionCatalogos::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        dialogos.Limpia();
         dialogos.porOmision = Respuesta::Aceptar;
     }
 };
@@ -81,7 +90,7 @@ protected:
 TEST_P(FormasImpresionCatalogos, ArbolNivelesEnUsoCasillasEImpresion)
 {
     Parametros().EMP_SSSlinea = false;
-    auto* f = new FrmCatLinea;
+    auto f = std::make_unique<FrmCatLinea>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Catálogo de LINEAS"));
     EXPECT_EQ(f->lblSLI->Caption(), QStringLiteral("PARTIDA:"));
     EXPECT_FALSE(f->RtxtSLI->isEnabled());
@@ -105,14 +114,14 @@ TEST_P(FormasImpresionCatalogos, ArbolNivelesEnUsoCasillasEImpresion)
     Teclea(f->RtxtLIN, QStringLiteral("1,5-3"));
     f->chkSLI->setChecked(true);
     f->Option1_2->setChecked(true);
-    Captura(f, QStringLiteral("frmCatLinea"));
+    Captura(f.get(), QStringLiteral("frmCatLinea"));
     QTest::mouseClick(f->Imprimir, Qt::LeftButton);
     EXPECT_EQ(f->RtxtLIN->TextoSinFormato(), QStringLiteral("1,3-5"));
     const QStringList l = LineasPdf();
     ASSERT_GE(l.size(), 6);
     EXPECT_EQ(l[2], QStringLiteral("CATALOGO DE CAPITULO y PARTIDA al ") + FechaDiaMesAnio(QDate::currentDate()));
     EXPECT_EQ(l[5], QStringLiteral("3 ALIMENTOS SI"));
-    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(dialogos.Textos().join(QLatin1Char('\n')).toStdString(), std::string());
 
     // Nothing matches: the notice, and no document.
     Teclea(f->RtxtLIN, QStringLiteral("9"));
@@ -126,18 +135,17 @@ TEST_P(FormasImpresionCatalogos, ArbolNivelesEnUsoCasillasEImpresion)
 TEST_P(FormasImpresionCatalogos, ArbolSoloLineasSinSubnivelesEnUso)
 {
     Parametros().EMP_Slinea = false;
-    auto* f = new FrmCatLinea;
+    auto f = std::make_unique<FrmCatLinea>();
     for (QWidget* w : std::initializer_list<QWidget*>{f->RtxtSLI, f->RtxtSSL, f->RtxtSSS, f->chkSLI, f->chkSSL, f->chkSSS,
                                                       f->lblSLI, f->lblSSL, f->LblSSS, f->lblCasilla})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(f->RtxtLIN->isHidden());
-    delete f;
 }
 
 TEST_P(FormasImpresionCatalogos, ProveedoresCamposRevisadosBusquedaEImpresion)
 {
     Ejecuta(QStringLiteral("INSERT INTO GEN_Estado VALUES (9, 'CIUDAD DE MEXICO')"));
-    auto* f = new CatProveedor;
+    auto f = std::make_unique<CatProveedor>();
     f->show();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Catálogo de Proveedores"));
     EXPECT_EQ(f->NewSkin1->Caption(), QStringLiteral("Catálgo de Proveedores"));
@@ -182,7 +190,7 @@ TEST_P(FormasImpresionCatalogos, ProveedoresCamposRevisadosBusquedaEImpresion)
     f->chkLocal->setChecked(true);
     f->optClaveNombre->setChecked(true);
     f->optAlfabetico->setChecked(true);
-    Captura(f, QStringLiteral("CatProveedor"));
+    Captura(f.get(), QStringLiteral("CatProveedor"));
     QTest::mouseClick(f->Imprimir, Qt::LeftButton);
     EXPECT_EQ(f->stClave->TextoSinFormato(), QStringLiteral("1-5"));
     EXPECT_TRUE(f->Imprimir->isEnabled());
@@ -194,14 +202,14 @@ TEST_P(FormasImpresionCatalogos, ProveedoresCamposRevisadosBusquedaEImpresion)
                             QStringLiteral("1 PAPELERIA DEL NORTE AV. JUAREZ 101 CENTRO CIUDAD DE MEXICO 55 1234 5678"),
                             QStringLiteral("Total Registros : 2"),
                         }));
-    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(dialogos.Textos().join(QLatin1Char('\n')).toStdString(), std::string());
     f->close();
 }
 
 TEST_P(FormasImpresionCatalogos, ProductosListasNivelesBusquedasEImpresion)
 {
     Parametros().EMP_SSSlinea = false;
-    auto* f = new FrmCatProducto;
+    auto f = std::make_unique<FrmCatProducto>();
     f->show();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Imprimir Catalogo Productos"));
     EXPECT_EQ(f->lbl[kCritNivel2]->Caption(), QStringLiteral("PARTIDA:"));
@@ -252,9 +260,9 @@ TEST_P(FormasImpresionCatalogos, ProductosListasNivelesBusquedasEImpresion)
     QTest::keyClick(f->txt[kCritTipo], Qt::Key_Return);
     EXPECT_EQ(f->txt[kCritTipo]->TextoSinFormato(), QStringLiteral("10,2"));
     f->opcAgrupar[1 + kCritProveedor]->setChecked(true);
-    Captura(f, QStringLiteral("frmcatproducto"));
+    Captura(f.get(), QStringLiteral("frmcatproducto"));
     QTest::mouseClick(f->Imprimir, Qt::LeftButton);
-    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(dialogos.Textos().join(QLatin1Char('\n')).toStdString(), std::string());
     EXPECT_EQ(f->txt[kCritTipo]->TextoSinFormato(), QStringLiteral("10,2"));
     const QStringList l = LineasPdf();
     ASSERT_GE(l.size(), 9);
@@ -271,6 +279,24 @@ TEST_P(FormasImpresionCatalogos, ProductosListasNivelesBusquedasEImpresion)
     f->chk[kCritTipo]->setChecked(false);
     EXPECT_TRUE(f->txt[kCritTipo]->TextoSinFormato().isEmpty());
     f->close();
+}
+
+TEST_P(FormasImpresionCatalogos, SeAbrenPorSuNombre)
+{
+    RegistraFormasCatalogos();
+    const std::pair<const char*, const char*> formas[] = {{"frmCatLinea", "provexa::catalogos::FrmCatLinea"},
+                                                          {"CatProveedor", "provexa::catalogos::CatProveedor"},
+                                                          {"frmcatproducto", "provexa::catalogos::FrmCatProducto"}};
+    for (const auto& [nombre, clase] : formas) {
+        SCOPED_TRACE(nombre);
+        QPointer<QWidget> f = AbreForma(QString::fromLatin1(nombre));
+        ASSERT_TRUE(f);
+        EXPECT_STREQ(f->metaObject()->className(), clase);
+        EXPECT_TRUE(FormaCargada(QString::fromLatin1(nombre)));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(f);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(FormasImpresionCatalogos);

@@ -51,7 +51,6 @@ QDate FechaDe(const sText* campo)
 CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("CatProveedor"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* capa = new QVBoxLayout(this);
     NewSkin1 = new controles::NewSkin(this);
     NewSkin1->setCaption(QStringLiteral("Catálgo de Proveedores"));
@@ -164,7 +163,6 @@ CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
         w->installEventFilter(this);
 
     resize(640, 560);
-    CentraForma(this);
 }
 
 void CatProveedor::EntidadAceptada()

@@ -1,5 +1,8 @@
 #include "catalogs/forms/formas_catalogos.h"
 
+#include "catalogs/forms/cat_proveedor.h"
+#include "catalogs/forms/frm_cat_linea.h"
+#include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
 #include "core/forms/registro_formas.h"
 
@@ -22,6 +25,15 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("frmAgrupProducto"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmAgrupProducto;
+    });
+    RegistraForma(QStringLiteral("frmCatLinea"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new FrmCatLinea;
+    });
+    RegistraForma(QStringLiteral("CatProveedor"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new CatProveedor;
+    });
+    RegistraForma(QStringLiteral("frmcatproducto"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new FrmCatProducto;
     });
 }
 

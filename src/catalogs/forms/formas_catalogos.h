@@ -3,7 +3,8 @@
 
 namespace provexa {
 
-// frmTipoMoneda, FrmTipoImpuesto, frmTipoProducto, frmUNIDADINV and frmAgrupProducto.
+// frmTipoMoneda, FrmTipoImpuesto, frmTipoProducto, frmUNIDADINV and frmAgrupProducto; the
+// printed catalogues frmCatLinea, CatProveedor and frmcatproducto.
 void RegistraFormasCatalogos();
 
 }  // namespace provexa

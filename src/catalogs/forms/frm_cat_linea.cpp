@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "catalogs/impresion_lineas.h"
@@ -38,7 +37,6 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmCatLinea"));
     setWindowTitle(kTitulo);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     const QString nombres[4] = {gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea};
     auto* capa = new QVBoxLayout(this);
@@ -121,9 +119,6 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
     lblCasilla->setVisible(p.EMP_Slinea);
 
     resize(560, 300);
-    // Centred on the screen rather than in the main window.
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
 }
 
 void FrmCatLinea::CasillaCambiada(int nivel)

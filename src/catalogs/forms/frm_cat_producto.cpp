@@ -74,7 +74,6 @@ QRadioButton* Opcion(const QString& texto, const QString& nombre, QWidget* padre
 FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmcatproducto"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* capa = new QVBoxLayout(this);
     NewSkin1 = new controles::NewSkin(this);
     NewSkin1->setCaption(QStringLiteral("Catálogo de Productos"));
@@ -211,7 +210,6 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
     }
 
     resize(720, 620);
-    CentraForma(this);
 }
 
 ui::Localizar& FrmCatProducto::Buscador()
