@@ -1,5 +1,5 @@
 #pragma once
-// What the printed catalogues of this area share: how a printout ended and the pieces of text
+// What the printed catalogues of this area share: how a printout ended and the bits of text
 // their headings are made of.
 
 #include <QDate>

@@ -232,7 +232,7 @@ TEST_P(CatalogoProductosImpreso, LineasDeCriteriosPorNivelesEnUso)
         EXPECT_EQ(l[1], c.lineas[1]);
         EXPECT_EQ(l[2], c.lineas[2]);
     }
-    // A level name longer than its room keeps one piece after the other.
+    // A level name longer than its room is followed directly by its list.
     gNomLinea = QStringLiteral("CLASIFICACION PRINCIPAL");
     EXPECT_EQ(LineasCriterios(t, 1)[1], ubic + QStringLiteral("CLASIFICACION PRINCIPAL: 1-9"));
 }
