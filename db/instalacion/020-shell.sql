@@ -29,7 +29,10 @@ GO
 CREATE TABLE AU_OpcionesGenerales (
     -- The single row of menu look settings and the version of the menu definition. Colours are
     -- 32-bit values in the platform's encoding (a system colour when the high bit is set).
-    OpcionesMenu_Version SMALLINT NULL DEFAULT 0,
+    -- OpcionesMenu_Cambio moves at every save of the menu (editor or import), so a workstation
+    -- can tell that the menu changed since it read it.
+    OpcionesMenu_Version INT NULL DEFAULT 0,
+    OpcionesMenu_Cambio INT NULL DEFAULT 0,
     OpcionesMenu_FontStyle SMALLINT NULL DEFAULT 0,
     OpcionesMenu_FontName VARCHAR(50) NULL,
     OpcionesMenu_ColorFondo INT NULL,
@@ -83,9 +86,12 @@ GO
 CREATE TABLE AU_Usuario_Hostname (
     -- The workstations of the open sessions: one row per user and workstation, written when a
     -- session starts and removed when it ends. No reference to AU_Usuario: the first user of a
-    -- company signs in before any user row exists.
+    -- company signs in before any user row exists. UltimaActividad is the server's time of the
+    -- session's last sign of life, refreshed while it lasts: a row not refreshed for a while is
+    -- a workstation that ended without closing its session.
     Usuario_ID INT NOT NULL,
     HostName VARCHAR(128) NOT NULL,
+    UltimaActividad DATETIME NULL,
     PRIMARY KEY (Usuario_ID, HostName)
 );
 GO

@@ -20,13 +20,17 @@ short gUsuarioIDCorto = 0;
 QDate gFechaProceso;
 QString gNombreComputadora;
 int gAlmacenUsuario = 0;
-QString gCCostosUsuario;
+QStringList gCCostosUsuario;
+bool gRecordarUltimaCaptura = false;
+uint8_t gUsuarioContable = 1;
+bool gUsuarioVigente = false;
 QString gRutaSistema;
 QString gRutaApp;
 
 std::function<void()> gDescargaVentanaPrincipal;
 
 ConexionRef gConexionMenu;
+TablasMenu gTablasMenu;
 
 std::array<QString, 10> gSegmentosProducto;
 

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,7 +37,12 @@ extern short gUsuarioIDCorto;
 extern QDate gFechaProceso;
 extern QString gNombreComputadora;
 extern int gAlmacenUsuario;
-extern QString gCCostosUsuario;
+// The cost centres the user may use; the single element "00" allows all.
+extern QStringList gCCostosUsuario;
+extern bool gRecordarUltimaCaptura;
+// The user's number in the accounting product.
+extern uint8_t gUsuarioContable;
+extern bool gUsuarioVigente;
 extern QString gRutaSistema;
 extern QString gRutaApp;
 
@@ -45,6 +52,16 @@ extern std::function<void()> gDescargaVentanaPrincipal;
 
 // The connection the menu and user tables are read on (the main connection once logged in).
 extern ConexionRef gConexionMenu;
+
+// The names of the menu and user tables, read by every statement of the menu code.
+struct TablasMenu {
+    QString Generales = QStringLiteral("AU_OpcionesGenerales");
+    QString Opciones = QStringLiteral("AU_OpcionesMenu");
+    QString Usuarios = QStringLiteral("AU_Usuario");
+    QString Derechos = QStringLiteral("AU_DerechosUsuario");
+    QString Grupos = QStringLiteral("AU_GrupoUsuarios");
+};
+extern TablasMenu gTablasMenu;
 
 // Masks of the product code, one per segment, entries 1 to 9 (entry 0 unused; unused entries
 // empty). Split from the company's code format at login by DivideSegmentos.

@@ -4,6 +4,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
+#include "shell/sesiones.h"
 
 namespace provexa {
 
@@ -13,6 +14,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosImpresion();
     RegistraProcedimientosPresupuesto();
     RegistraProcedimientosCatalogos();
+    RegistraProcedimientosSesion();
 }
 
 }  // namespace provexa

@@ -1,0 +1,584 @@
+#include "shell/menus_xml.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/programa/carpeta.h"
+#include "shell/usuarios.h"
+
+namespace provexa {
+
+using sql::Conexion;
+
+namespace {
+
+const QString kRaiz = QStringLiteral("MenusProvexa");
+const QString kFormato = QStringLiteral("1");
+const QString kGenerales = QStringLiteral("OpcionesGenerales");
+const QString kOpcion = QStringLiteral("OpcionMenu");
+const QString kImagen = QStringLiteral("Menu_Imagen");
+
+// Widths of the text columns of AU_OpcionesMenu.
+constexpr int kAnchoNombre = 100;
+constexpr int kAnchoDescripcion = 250;
+constexpr int kAnchoNombreInterno = 50;
+constexpr int kAnchoToolTip = 100;
+constexpr int kAnchoExtension = 10;
+
+// ---- reading ----
+
+std::optional<QString> Atributo(const QXmlStreamAttributes& a, const QString& nombre)
+{
+    if (!a.hasAttribute(nombre)) return std::nullopt;
+    return a.value(nombre).toString();
+}
+
+std::optional<int32_t> Entero(const QXmlStreamAttributes& a, const QString& nombre)
+{
+    const auto t = Atributo(a, nombre);
+    if (!t) return std::nullopt;
+    bool ok = false;
+    const int32_t v = t->trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+std::optional<uint8_t> Byte(const QXmlStreamAttributes& a, const QString& nombre)
+{
+    const auto v = Entero(a, nombre);
+    if (!v) return std::nullopt;
+    return (*v >= 0 && *v <= 255) ? uint8_t(*v) : uint8_t(0);
+}
+
+std::optional<bool> Logico(const QXmlStreamAttributes& a, const QString& nombre)
+{
+    const auto t = Atributo(a, nombre);
+    if (!t) return std::nullopt;
+    return NuloABooleano(QVariant(t->trimmed()));
+}
+
+bool LeeGenerales(const QXmlStreamAttributes& a, GeneralesMenuXML& g)
+{
+    const auto version = Entero(a, QStringLiteral("OpcionesMenu_Version"));
+    if (!version) return false;
+    g.version = *version;
+    g.fontName = Atributo(a, QStringLiteral("OpcionesMenu_FontName"));
+    g.fontStyle = Logico(a, QStringLiteral("OpcionesMenu_FontStyle"));
+    g.colorFondo = Entero(a, QStringLiteral("OpcionesMenu_ColorFondo"));
+    g.colorLetras = Entero(a, QStringLiteral("OpcionesMenu_ColorLetras"));
+    g.colorResalte = Entero(a, QStringLiteral("OpcionesMenu_ColorResalte"));
+    g.colorSombra = Entero(a, QStringLiteral("OpcionesMenu_ColorSombra"));
+    g.xmlAutomatico = Logico(a, QStringLiteral("OpcionesMenu_XMLAutomatico"));
+    g.anchoBarraInicio = Byte(a, QStringLiteral("OpcionesMenu_AnchoBarraInicio"));
+    g.altoBarraInicio = Byte(a, QStringLiteral("OpcionesMenu_AltoBarraInicio"));
+    return true;
+}
+
+bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o)
+{
+    const QXmlStreamAttributes a = x.attributes();
+    const auto id = Entero(a, QStringLiteral("Menu_id"));
+    const auto posicion = Entero(a, QStringLiteral("Menu_posicion"));
+    const auto padre = Entero(a, QStringLiteral("Menu_padre"));
+    const auto nivel = Entero(a, QStringLiteral("Menu_nivel"));
+    if (!id || !posicion || !padre || !nivel) return false;
+    o.id = *id;
+    o.posicion = *posicion;
+    o.padre = *padre;
+    o.nivel = *nivel;
+    o.nombre = Atributo(a, QStringLiteral("Menu_nombre")).value_or(QString());
+    o.descripcion = Atributo(a, QStringLiteral("Menu_descripcion")).value_or(QString());
+    o.nombreInterno = Atributo(a, QStringLiteral("Menu_nombreinterno")).value_or(QString());
+    o.tooltip = Atributo(a, QStringLiteral("Menu_tooltip")).value_or(QString());
+    o.extensionImagen = Atributo(a, QStringLiteral("Menu_extensionimagen")).value_or(QString());
+    o.controlType = Byte(a, QStringLiteral("Menu_ControlType")).value_or(0);
+    o.style = Byte(a, QStringLiteral("Menu_Style")).value_or(0);
+    o.captionPos = Byte(a, QStringLiteral("Menu_CaptionPos")).value_or(0);
+    o.alignment = Byte(a, QStringLiteral("Menu_Alignment")).value_or(0);
+    o.width = Byte(a, QStringLiteral("Menu_Width")).value_or(0);
+    o.height = Byte(a, QStringLiteral("Menu_Height")).value_or(0);
+    o.beginGroup = Logico(a, QStringLiteral("Menu_BeginGroup")).value_or(false);
+    while (x.readNextStartElement()) {
+        if (x.name() == kImagen)
+            o.imagen = QByteArray::fromBase64(x.readElementText(QXmlStreamReader::SkipChildElements).toLatin1());
+        else
+            x.skipCurrentElement();
+    }
+    return true;
+}
+
+// ---- writing ----
+
+void EscribeOpcional(QXmlStreamWriter& w, const QString& nombre, const std::optional<QString>& v)
+{
+    if (v) w.writeAttribute(nombre, *v);
+}
+void EscribeOpcional(QXmlStreamWriter& w, const QString& nombre, const std::optional<int32_t>& v)
+{
+    if (v) w.writeAttribute(nombre, QString::number(*v));
+}
+void EscribeOpcional(QXmlStreamWriter& w, const QString& nombre, const std::optional<uint8_t>& v)
+{
+    if (v) w.writeAttribute(nombre, QString::number(*v));
+}
+void EscribeOpcional(QXmlStreamWriter& w, const QString& nombre, const std::optional<bool>& v)
+{
+    if (v) w.writeAttribute(nombre, *v ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// ---- the tables ----
+
+struct ValoresGenerales {
+    QString fontName;
+    int fontStyle;
+    int32_t fondo, letras, resalte, sombra;
+    int xmlAutomatico;
+    int ancho, alto;
+};
+
+// The file's settings with the defaults of the import for what it leaves out.
+ValoresGenerales ValoresDe(const GeneralesMenuXML& g)
+{
+    return {g.fontName.value_or(QStringLiteral("Arial")).left(50),
+            g.fontStyle.value_or(false) ? 1 : 0,
+            g.colorFondo.value_or(kColorSistemaFondo),
+            g.colorLetras.value_or(kColorSistemaLetras),
+            g.colorResalte.value_or(kColorSistemaResalte),
+            g.colorSombra.value_or(kColorSistemaSombra),
+            g.xmlAutomatico.value_or(false) ? 1 : 0,
+            g.anchoBarraInicio.value_or(0),
+            g.altoBarraInicio.value_or(0)};
+}
+
+int32_t SiguientePosicion(Conexion& con, int32_t padre, bool& ok)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT MAX(menu_posicion) AS MaxPosicion FROM %1 WHERE menu_padre = ?").arg(gTablasMenu.Opciones),
+        {padre});
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return 1;
+    return NuloALargo(rs->Campo(QStringLiteral("MaxPosicion"))) + 1;
+}
+
+bool BorraOpcion(Conexion& con, const QVariant& id)
+{
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE menu_id = ?").arg(gTablasMenu.Derechos), {id}) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE menu_id = ?").arg(gTablasMenu.Opciones), {id}) >= 0;
+}
+
+// Removes the options that are no longer in the file (mode 2: only the system's positive
+// ones), each with its rights and, for a system option, its quick-start copies.
+bool DepuraMenusSistema(Conexion& con, int modo, const ArchivoMenus& archivo)
+{
+    QHash<int32_t, std::pair<int32_t, int32_t>> positivas;  // number -> parent, level
+    QHash<int32_t, QString> otras;                          // number without sign -> internal key
+    for (const OpcionMenuXML& o : archivo.opciones) {
+        if (o.id > 0)
+            positivas.insert(o.id, {o.padre, o.nivel});
+        else
+            otras.insert(-o.id, o.nombreInterno.trimmed());
+    }
+    const sql::RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT menu_id, menu_padre, menu_nivel, menu_nombreinterno FROM %1").arg(gTablasMenu.Opciones) +
+                    (modo == 2 ? QStringLiteral(" WHERE menu_id > 0") : QString()));
+    if (!rs) return false;
+    QSet<int32_t> borradas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int32_t id = NuloALargo(rs->Campo(QStringLiteral("menu_id")));
+        const int32_t padre = NuloALargo(rs->Campo(QStringLiteral("menu_padre")));
+        const int32_t nivel = NuloALargo(rs->Campo(QStringLiteral("menu_nivel")));
+        const QString interno = NuloATexto(rs->Campo(QStringLiteral("menu_nombreinterno"))).trimmed();
+        const bool enArchivo = id > 0 ? positivas.contains(id) && positivas.value(id) == std::make_pair(padre, nivel)
+                                      : otras.contains(-id) && otras.value(-id) == interno;
+        if (enArchivo || borradas.contains(id)) continue;
+        if (!BorraOpcion(con, id)) return false;
+        borradas.insert(id);
+        if (id <= 0 || interno.isEmpty()) continue;
+        const sql::RecordsetRef copias = con.Ejecuta(
+            QStringLiteral("SELECT menu_id FROM %1 WHERE menu_nombreinterno = ? AND menu_id < 0").arg(gTablasMenu.Opciones),
+            {interno});
+        if (!copias) return false;
+        for (; !copias->EOF_(); copias->MoveNext()) {
+            const int32_t copia = NuloALargo(copias->Campo(QStringLiteral("menu_id")));
+            if (borradas.contains(copia)) continue;
+            if (!BorraOpcion(con, copia)) return false;
+            borradas.insert(copia);
+        }
+    }
+    return true;
+}
+
+bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo)
+{
+    const TablasMenu& t = gTablasMenu;
+    const ValoresGenerales g = ValoresDe(archivo.generales);
+
+    const sql::RecordsetRef filaGenerales = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.Generales));
+    if (!filaGenerales) return false;
+    const bool hayGenerales = !filaGenerales->EOF_() && filaGenerales->Campo(0).toLongLong() > 0;
+    // The version is written last, once everything else is in.
+    if (!hayGenerales && modo == 1) {
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (OpcionesMenu_Version, OpcionesMenu_FontName, "
+                                             "OpcionesMenu_ColorFondo, OpcionesMenu_ColorLetras, OpcionesMenu_ColorResalte, "
+                                             "OpcionesMenu_ColorSombra, OpcionesMenu_XMLAutomatico, OpcionesMenu_FontStyle, "
+                                             "OpcionesMenu_AnchoBarraInicio, OpcionesMenu_AltoBarraInicio, OpcionesMenu_Cambio) "
+                                             "VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
+                                  .arg(t.Generales),
+                              {g.fontName, g.fondo, g.letras, g.resalte, g.sombra, g.xmlAutomatico, g.fontStyle, g.ancho,
+                               g.alto}) < 0)
+            return false;
+    } else if (!hayGenerales) {
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (OpcionesMenu_Version, OpcionesMenu_XMLAutomatico, "
+                                             "OpcionesMenu_Cambio) VALUES (0, ?, 0)")
+                                  .arg(t.Generales),
+                              {g.xmlAutomatico}) < 0)
+            return false;
+    } else if (modo == 1) {
+        if (con.EjecutaCambio(QStringLiteral("UPDATE %1 SET OpcionesMenu_FontName = ?, OpcionesMenu_ColorFondo = ?, "
+                                             "OpcionesMenu_ColorLetras = ?, OpcionesMenu_ColorResalte = ?, "
+                                             "OpcionesMenu_ColorSombra = ?, OpcionesMenu_XMLAutomatico = ?, "
+                                             "OpcionesMenu_FontStyle = ?, OpcionesMenu_AnchoBarraInicio = ?, "
+                                             "OpcionesMenu_AltoBarraInicio = ?")
+                                  .arg(t.Generales),
+                              {g.fontName, g.fondo, g.letras, g.resalte, g.sombra, g.xmlAutomatico, g.fontStyle, g.ancho,
+                               g.alto}) < 0)
+            return false;
+    }
+
+    const sql::RecordsetRef cuenta = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.Opciones));
+    if (!cuenta) return false;
+    if (!cuenta->EOF_() && cuenta->Campo(0).toLongLong() > 0 && !DepuraMenusSistema(con, modo, archivo)) return false;
+
+    QSet<int32_t> existentes;
+    const sql::RecordsetRef ids = con.Ejecuta(QStringLiteral("SELECT menu_id FROM %1").arg(t.Opciones));
+    if (!ids) return false;
+    for (; !ids->EOF_(); ids->MoveNext()) existentes.insert(NuloALargo(ids->Campo(0)));
+
+    for (const OpcionMenuXML& o : archivo.opciones) {
+        if (modo == 2 && o.id <= 0) continue;
+        const QString nombre = o.nombre.trimmed().left(kAnchoNombre);
+        const QString extension = o.extensionImagen.trimmed().left(kAnchoExtension);
+        const QString descripcion = o.descripcion.trimmed().left(kAnchoDescripcion);
+        const QString interno = o.nombreInterno.trimmed().left(kAnchoNombreInterno);
+        const QString tooltip = o.tooltip.trimmed().left(kAnchoToolTip);
+        int cambiadas = -1;
+        if (!existentes.contains(o.id)) {
+            int32_t posicion = o.posicion;
+            if (modo == 2) {
+                bool ok = false;
+                posicion = SiguientePosicion(con, o.padre, ok);
+                if (!ok) return false;
+            }
+            cambiadas = con.EjecutaCambio(
+                QStringLiteral("INSERT INTO %1 (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, Menu_Nivel, "
+                               "Menu_extensionimagen, Menu_Descripcion, Menu_NombreInterno, Menu_ToolTip, "
+                               "Menu_Controltype, Menu_style, Menu_CaptionPos, Menu_Alignment, Menu_Width, Menu_Height, "
+                               "Menu_Begingroup) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(t.Opciones),
+                {o.id, posicion, nombre, o.padre, o.nivel, extension, descripcion, interno, tooltip, o.controlType, o.style,
+                 o.captionPos, o.alignment, o.width, o.height, o.beginGroup ? 1 : 0});
+            existentes.insert(o.id);
+        } else if (modo == 1) {
+            cambiadas = con.EjecutaCambio(
+                QStringLiteral("UPDATE %1 SET Menu_Nombre = ?, Menu_Posicion = ?, Menu_extensionimagen = ?, "
+                               "Menu_Descripcion = ?, Menu_NombreInterno = ?, Menu_ToolTip = ?, Menu_Controltype = ?, "
+                               "Menu_style = ?, Menu_CaptionPos = ?, Menu_Alignment = ?, Menu_Width = ?, Menu_Height = ?, "
+                               "Menu_Begingroup = ? WHERE menu_id = ?")
+                    .arg(t.Opciones),
+                {nombre, o.posicion, extension, descripcion, interno, tooltip, o.controlType, o.style, o.captionPos,
+                 o.alignment, o.width, o.height, o.beginGroup ? 1 : 0, o.id});
+        } else {
+            cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE %1 SET Menu_Nombre = ?, Menu_extensionimagen = ?, "
+                                                         "Menu_Descripcion = ?, Menu_NombreInterno = ?, Menu_ToolTip = ? "
+                                                         "WHERE menu_id = ?")
+                                              .arg(t.Opciones),
+                                          {nombre, extension, descripcion, interno, tooltip, o.id});
+        }
+        if (cambiadas < 0) return false;
+        // A picture the file leaves out keeps the one the company has.
+        if (!extension.isEmpty() && o.imagen &&
+            con.EjecutaCambio(QStringLiteral("UPDATE %1 SET Menu_Imagen = ? WHERE menu_id = ?").arg(t.Opciones),
+                              {*o.imagen, o.id}) < 0)
+            return false;
+    }
+
+    return MueveCambioMenu(con) &&
+           con.EjecutaCambio(QStringLiteral("UPDATE %1 SET OpcionesMenu_Version = ?").arg(t.Generales),
+                             {archivo.generales.version}) >= 0;
+}
+
+}  // namespace
+
+// ---- the file ----
+
+LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo)
+{
+    archivo = ArchivoMenus{};
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return LecturaMenus::NoSeAbre;
+    QXmlStreamReader x(&f);
+    if (!x.readNextStartElement() || x.name() != kRaiz || x.attributes().value(QStringLiteral("formato")) != kFormato)
+        return LecturaMenus::OtraVersion;
+    bool generales = false;
+    while (x.readNextStartElement()) {
+        if (x.name() == kGenerales) {
+            if (!LeeGenerales(x.attributes(), archivo.generales)) return LecturaMenus::OtraVersion;
+            generales = true;
+            x.skipCurrentElement();
+        } else if (x.name() == kOpcion) {
+            OpcionMenuXML o;
+            if (!LeeOpcion(x, o)) return LecturaMenus::OtraVersion;
+            archivo.opciones.push_back(std::move(o));
+        } else {
+            x.skipCurrentElement();
+        }
+    }
+    if (x.hasError() || !generales) {
+        archivo = ArchivoMenus{};
+        return LecturaMenus::OtraVersion;
+    }
+    return LecturaMenus::Leido;
+}
+
+QByteArray TextoMenusXML(const ArchivoMenus& archivo)
+{
+    QByteArray texto;
+    QXmlStreamWriter w(&texto);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(kRaiz);
+    w.writeAttribute(QStringLiteral("formato"), kFormato);
+    const GeneralesMenuXML& g = archivo.generales;
+    w.writeStartElement(kGenerales);
+    w.writeAttribute(QStringLiteral("OpcionesMenu_Version"), QString::number(g.version));
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_FontName"), g.fontName);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_FontStyle"), g.fontStyle);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_ColorFondo"), g.colorFondo);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_ColorLetras"), g.colorLetras);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_ColorResalte"), g.colorResalte);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_ColorSombra"), g.colorSombra);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_XMLAutomatico"), g.xmlAutomatico);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_AnchoBarraInicio"), g.anchoBarraInicio);
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_AltoBarraInicio"), g.altoBarraInicio);
+    w.writeEndElement();
+    for (const OpcionMenuXML& o : archivo.opciones) {
+        w.writeStartElement(kOpcion);
+        w.writeAttribute(QStringLiteral("Menu_id"), QString::number(o.id));
+        w.writeAttribute(QStringLiteral("Menu_posicion"), QString::number(o.posicion));
+        w.writeAttribute(QStringLiteral("Menu_padre"), QString::number(o.padre));
+        w.writeAttribute(QStringLiteral("Menu_nivel"), QString::number(o.nivel));
+        w.writeAttribute(QStringLiteral("Menu_nombre"), o.nombre);
+        w.writeAttribute(QStringLiteral("Menu_descripcion"), o.descripcion);
+        w.writeAttribute(QStringLiteral("Menu_nombreinterno"), o.nombreInterno);
+        w.writeAttribute(QStringLiteral("Menu_tooltip"), o.tooltip);
+        w.writeAttribute(QStringLiteral("Menu_extensionimagen"), o.extensionImagen);
+        w.writeAttribute(QStringLiteral("Menu_ControlType"), QString::number(o.controlType));
+        w.writeAttribute(QStringLiteral("Menu_Style"), QString::number(o.style));
+        w.writeAttribute(QStringLiteral("Menu_CaptionPos"), QString::number(o.captionPos));
+        w.writeAttribute(QStringLiteral("Menu_Alignment"), QString::number(o.alignment));
+        w.writeAttribute(QStringLiteral("Menu_Width"), QString::number(o.width));
+        w.writeAttribute(QStringLiteral("Menu_Height"), QString::number(o.height));
+        w.writeAttribute(QStringLiteral("Menu_BeginGroup"), o.beginGroup ? QStringLiteral("1") : QStringLiteral("0"));
+        if (o.imagen) w.writeTextElement(kImagen, QString::fromLatin1(o.imagen->toBase64()));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return texto;
+}
+
+QString MenusXMLEmbebido() { return QStringLiteral(":/db/") + textos::kMenusXML; }
+
+int32_t VersionArchivoMenus(const QString& ruta)
+{
+    ArchivoMenus a;
+    if (LeeMenusXML(ruta, a) != LecturaMenus::Leido || a.opciones.empty()) return 0;
+    return a.generales.version;
+}
+
+QString RutaMenusXML()
+{
+    const QString local = CarpetaPrograma() + textos::kMenusXML;
+    const QString embebido = MenusXMLEmbebido();
+    if (QFileInfo(local).isFile() && VersionArchivoMenus(local) > VersionArchivoMenus(embebido)) return local;
+    return embebido;
+}
+
+// ---- the tables ----
+
+int32_t VersionTablaMenus()
+{
+    AsignaTablasMenu();
+    if (!gConexionMenu) return -1;
+    const sql::RecordsetRef rs =
+        gConexionMenu->Ejecuta(QStringLiteral("SELECT OpcionesMenu_Version FROM %1").arg(gTablasMenu.Generales));
+    if (!rs) return -1;
+    return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
+}
+
+int32_t SiguientePosicionMenu(int32_t padre)
+{
+    AsignaTablasMenu();
+    bool ok = false;
+    return gConexionMenu ? SiguientePosicion(*gConexionMenu, padre, ok) : 1;
+}
+
+int32_t CambioMenu(Conexion& con)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT OpcionesMenu_Cambio FROM %1").arg(gTablasMenu.Generales));
+    return rs && !rs->EOF_() ? NuloALargo(rs->Campo(0)) : 0;
+}
+
+bool MueveCambioMenu(Conexion& con)
+{
+    return con.EjecutaCambio(QStringLiteral("UPDATE %1 SET OpcionesMenu_Cambio = COALESCE(OpcionesMenu_Cambio, 0) + 1")
+                                 .arg(gTablasMenu.Generales)) >= 0;
+}
+
+bool VerificaVersionMenus(const QString& ruta)
+{
+    AsignaTablasMenu();
+    int32_t versionTabla = VersionTablaMenus();
+    if (versionTabla < 0) {
+        ManejaErrorBD(gConexionMenu);
+        return true;
+    }
+    const long opciones = CuentaRegistros(gTablasMenu.Opciones);
+    if (opciones < 0) {
+        ManejaErrorBD(gConexionMenu);
+        return true;
+    }
+    ArchivoMenus archivo;
+    switch (LeeMenusXML(ruta, archivo)) {
+    case LecturaMenus::NoSeAbre:
+        if (opciones > 0) return true;
+        Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
+        return false;
+    case LecturaMenus::OtraVersion:
+        Mensaje(textos::kVersionMenus, Icono::Critico);
+        return opciones > 0;
+    case LecturaMenus::Leido:
+        break;
+    }
+    if (archivo.opciones.empty()) {
+        if (opciones > 0) return true;
+        Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
+        return false;
+    }
+    bool termina = false;
+    if (opciones == 0)
+        ImportaMenusXML(1, ruta, &termina);
+    else if (versionTabla < archivo.generales.version &&
+             Pregunta(textos::kMenusCambiaron, {}, Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
+        ImportaMenusXML(2, ruta, &termina);
+    return !termina;
+}
+
+bool ImportaMenusXML(int modo, const QString& ruta, bool* terminaPrograma)
+{
+    if (terminaPrograma) *terminaPrograma = false;
+    AsignaTablasMenu();
+    if (!gConexionMenu || (modo != 1 && modo != 2)) return false;
+    ArchivoMenus archivo;
+    switch (LeeMenusXML(ruta, archivo)) {
+    case LecturaMenus::NoSeAbre:
+        Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
+        return false;
+    case LecturaMenus::OtraVersion:
+        Mensaje(textos::kVersionMenus, Icono::Critico);
+        if (terminaPrograma && CuentaRegistros(gTablasMenu.Opciones) == 0) *terminaPrograma = true;
+        return false;
+    case LecturaMenus::Leido:
+        break;
+    }
+    const sql::ConexionRef con = gConexionMenu;
+    for (int intento = 0;; ++intento) {
+        sql::Err().Clear();
+        if (con->Atomico([&] { return Importa(*con, modo, archivo); })) return true;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return false;
+    }
+}
+
+ExportacionMenus ExportaMenusXML(const QString& ruta)
+{
+    AsignaTablasMenu();
+    const sql::RecordsetRef rs = EjecutaSP(
+        gConexionMenu, false,
+        QStringLiteral("SELECT * FROM %1 CROSS JOIN %2 ORDER BY Menu_Nivel, Menu_Posicion, Menu_ID")
+            .arg(gTablasMenu.Opciones, gTablasMenu.Generales));
+    if (!rs) return ExportacionMenus::FallaBD;
+    if (rs->EOF_()) return ExportacionMenus::SinOpciones;
+    ArchivoMenus a;
+    const auto texto = [&](const char* c) -> std::optional<QString> {
+        const QVariant v = rs->Campo(QLatin1String(c));
+        if (v.isNull()) return std::nullopt;
+        return v.toString().trimmed();
+    };
+    const auto entero = [&](const char* c) -> std::optional<int32_t> {
+        const QVariant v = rs->Campo(QLatin1String(c));
+        if (v.isNull()) return std::nullopt;
+        return NuloALargo(v);
+    };
+    const auto byte = [&](const char* c) -> std::optional<uint8_t> {
+        const QVariant v = rs->Campo(QLatin1String(c));
+        if (v.isNull()) return std::nullopt;
+        return NuloAByte(v);
+    };
+    const auto logico = [&](const char* c) -> std::optional<bool> {
+        const QVariant v = rs->Campo(QLatin1String(c));
+        if (v.isNull()) return std::nullopt;
+        return NuloABooleano(v);
+    };
+    GeneralesMenuXML& g = a.generales;
+    g.version = entero("OpcionesMenu_Version").value_or(0);
+    g.fontName = texto("OpcionesMenu_FontName");
+    g.fontStyle = logico("OpcionesMenu_FontStyle");
+    g.colorFondo = entero("OpcionesMenu_ColorFondo");
+    g.colorLetras = entero("OpcionesMenu_ColorLetras");
+    g.colorResalte = entero("OpcionesMenu_ColorResalte");
+    g.colorSombra = entero("OpcionesMenu_ColorSombra");
+    g.xmlAutomatico = logico("OpcionesMenu_XMLAutomatico");
+    g.anchoBarraInicio = byte("OpcionesMenu_AnchoBarraInicio");
+    g.altoBarraInicio = byte("OpcionesMenu_AltoBarraInicio");
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        OpcionMenuXML o;
+        o.id = entero("Menu_ID").value_or(0);
+        o.posicion = entero("Menu_Posicion").value_or(0);
+        o.padre = entero("Menu_Padre").value_or(0);
+        o.nivel = entero("Menu_Nivel").value_or(0);
+        o.nombre = texto("Menu_Nombre").value_or(QString());
+        o.descripcion = texto("Menu_Descripcion").value_or(QString());
+        o.nombreInterno = texto("Menu_NombreInterno").value_or(QString());
+        o.tooltip = texto("Menu_ToolTip").value_or(QString());
+        o.extensionImagen = texto("Menu_extensionimagen").value_or(QString());
+        o.controlType = byte("Menu_ControlType").value_or(0);
+        o.style = byte("Menu_Style").value_or(0);
+        o.captionPos = byte("Menu_CaptionPos").value_or(0);
+        o.alignment = byte("Menu_Alignment").value_or(0);
+        o.width = byte("Menu_Width").value_or(0);
+        o.height = byte("Menu_Height").value_or(0);
+        o.beginGroup = logico("Menu_BeginGroup").value_or(false);
+        const QVariant imagen = rs->Campo(QStringLiteral("Menu_Imagen"));
+        if (!imagen.isNull()) o.imagen = imagen.toByteArray();
+        a.opciones.push_back(std::move(o));
+    }
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) return ExportacionMenus::NoSeEscribe;
+    f.write(TextoMenusXML(a));
+    return f.commit() ? ExportacionMenus::Generado : ExportacionMenus::NoSeEscribe;
+}
+
+}  // namespace provexa

@@ -1,0 +1,122 @@
+#pragma once
+// Fixtures of the user and menu tests: the shell's tables on the test database, made the
+// session's main and menu connection, with scripted dialogs and the session values put back
+// afterwards.
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/sesion.h"
+#include "platform/sql/guion.h"
+#include "shell/empresas.h"
+#include "shell/sesiones.h"
+#include "shell/usuarios.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+
+namespace provexa::pruebas {
+
+inline void RestableceSesionUsuario()
+{
+    gConexion.reset();
+    gConexionMenu.reset();
+    gComando.reset();
+    gRecordset.reset();
+    gUsuarioID = 0;
+    gUsuarioIDCorto = 0;
+    gAlmacenUsuario = 0;
+    gCCostosUsuario.clear();
+    gRecordarUltimaCaptura = false;
+    gUsuarioContable = 1;
+    gUsuarioVigente = false;
+    gNombreComputadora.clear();
+    gEmpresaActual.reset();
+}
+
+class PruebaMenus : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        InstalaTablas(*con);
+        gConexion = con;
+        AsignaConexionMenu(con);
+        AsignaTablasMenu();
+        RegistraProcedimientosSesion();
+        dialogos = std::make_unique<DialogosGuionados>();
+    }
+    void TearDown() override
+    {
+        dialogos.reset();
+        RestableceSesionUsuario();
+        PruebaConMotor::TearDown();
+    }
+
+    static void InstalaTablas(sql::Conexion& c)
+    {
+        const auto r = sql::EjecutaArchivoGuion(c, QStringLiteral(":/db/instalacion/020-shell.sql"), true);
+        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    }
+
+    std::unique_ptr<DialogosGuionados> dialogos;
+};
+
+// A company of its own, reached as the login reaches one: an embedded database file in a
+// folder of the program, or a database of its own on the PostgreSQL server. `con` is a
+// connection to it.
+class PruebaEmpresa : public PruebaMenus {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        empresa = std::make_shared<CEmpresa>();
+        empresa->Nombre = QStringLiteral("Municipio de prueba");
+        empresa->NombreCorto = QStringLiteral("MUNI");
+        empresa->Clave = 1;
+        if (EsPostgres()) {
+            const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
+            baseEmpresa = QStringLiteral("e_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            auto admin = ConexionAdministrativaPG();
+            ASSERT_TRUE(admin);
+            ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE ") + baseEmpresa), 0);
+            empresa->DataSource = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
+            empresa->NombreBD = baseEmpresa;
+            empresa->Usuario = pg.usuario;
+            empresa->Contrasena = pg.contrasena;
+            sql::DatosConexion d = pg;
+            d.base = baseEmpresa;
+            con = std::make_shared<sql::Conexion>(d);
+        } else {
+            empresa->DataSource = QStringLiteral("sqlite:") + carpeta.path();
+            empresa->NombreBD = QStringLiteral("muni.db");
+            con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("muni.db"))));
+        }
+        ASSERT_TRUE(con->Abre());
+        InstalaTablas(*con);
+        gEmpresaActual = empresa;
+        gConexion = con;
+        AsignaConexionMenu(con);
+        AsignaTablasMenu();
+        dialogos = std::make_unique<DialogosGuionados>();
+    }
+    void TearDown() override
+    {
+        dialogos.reset();
+        if (con) con->Cierra();
+        con.reset();
+        RestableceSesionUsuario();
+        if (!baseEmpresa.isEmpty())
+            if (auto admin = ConexionAdministrativaPG())
+                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baseEmpresa));
+        PruebaConMotor::TearDown();
+    }
+
+    CEmpresaRef empresa;
+    QTemporaryDir carpeta;
+    QString baseEmpresa;
+};
+
+}  // namespace provexa::pruebas
