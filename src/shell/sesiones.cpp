@@ -58,10 +58,14 @@ bool RefrescaSesion(sql::Conexion& con, long usuario, const QString& estacion)
 std::vector<SesionConectada> SesionesConectadas(sql::Conexion& con, int vigencia, bool* ok)
 {
     std::vector<SesionConectada> r;
-    // Times compared on the server's clock alone: the workstations' clocks may differ.
-    const sql::RecordsetRef rs =
-        con.Ejecuta(QStringLiteral("SELECT Usuario_ID, HostName, UltimaActividad, GETDATE() AS Ahora "
-                                   "FROM AU_Usuario_Hostname ORDER BY HostName, Usuario_ID"));
+    // Times compared on the server's clock alone (the workstations' clocks may differ), both as
+    // the wall-clock time the column keeps: PostgreSQL's GETDATE() carries a time zone, which
+    // the workstation would read in its own.
+    const QString ahora = con.motor() == sql::Motor::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
+                                                                : QStringLiteral("GETDATE()");
+    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT Usuario_ID, HostName, UltimaActividad, %1 AS Ahora "
+                                                            "FROM AU_Usuario_Hostname ORDER BY HostName, Usuario_ID")
+                                                 .arg(ahora));
     if (ok) *ok = rs != nullptr;
     if (!rs) return r;
     for (; !rs->EOF_(); rs->MoveNext()) {

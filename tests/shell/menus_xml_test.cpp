@@ -1,0 +1,440 @@
+// The master menu file: its format, the shipped copy, the check at login and the import.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+
+#include "base_menus.h"
+#include "platform/programa/carpeta.h"
+#include "shell/derechos_menu.h"
+#include "shell/menus_xml.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+OpcionMenuXML Opcion(int32_t id, int32_t posicion, int32_t padre, int32_t nivel, const QString& nombre,
+                     const QString& interno = {})
+{
+    OpcionMenuXML o;
+    o.id = id;
+    o.posicion = posicion;
+    o.padre = padre;
+    o.nivel = nivel;
+    o.nombre = nombre;
+    o.nombreInterno = interno;
+    o.alignment = 4;
+    return o;
+}
+
+QByteArray Png()
+{
+    QImage i(4, 4, QImage::Format_RGB32);
+    i.fill(QColor(10, 20, 30));
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "PNG");
+    return b;
+}
+
+// Version 1 of a company's master menu: menu bar 1 with "Catálogos" (2: "Proveedores" 3,
+// "Productos" 4) and "Salir" 5; quick-start bar -1 with a copy of "Productos" (-2).
+ArchivoMenus Version1()
+{
+    ArchivoMenus a;
+    a.generales.version = 1;
+    a.generales.fontName = QStringLiteral("Tahoma");
+    a.generales.fontStyle = true;
+    a.generales.colorFondo = 16250356;
+    a.generales.xmlAutomatico = true;
+    a.generales.anchoBarraInicio = 80;
+    a.generales.altoBarraInicio = 64;
+    a.opciones = {Opcion(1, 1, 0, 0, QStringLiteral("Barra de menú 1")),
+                  Opcion(2, 1, 1, 1, QStringLiteral("Catálogos")),
+                  Opcion(3, 1, 2, 2, QStringLiteral("Proveedores"), QStringLiteral("MantProv1")),
+                  Opcion(4, 2, 2, 2, QStringLiteral("Productos"), QStringLiteral("Productos1")),
+                  Opcion(5, 2, 1, 1, QStringLiteral("Salir"), QStringLiteral("SALIR")),
+                  Opcion(-1, 2, 0, 0, QStringLiteral("Barra de inicio rápido 1")),
+                  Opcion(-2, 1, -1, 1, QStringLiteral("Productos"), QStringLiteral("Productos1"))};
+    a.opciones[2].extensionImagen = QStringLiteral("png");
+    a.opciones[2].imagen = Png();
+    a.opciones[2].style = 3;
+    return a;
+}
+
+class MenusXML : public PruebaMenus {
+protected:
+    void SetUp() override
+    {
+        PruebaMenus::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(carpeta.isValid());
+    }
+
+    QString Escribe(const ArchivoMenus& a, const QString& nombre = QStringLiteral("Menus.xml"))
+    {
+        return EscribeTexto(TextoMenusXML(a), nombre);
+    }
+    QString EscribeTexto(const QByteArray& texto, const QString& nombre = QStringLiteral("Menus.xml"))
+    {
+        const QString ruta = carpeta.filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return ruta;
+    }
+
+    QVariant Valor(const QString& sql, const QVariantList& valores = {})
+    {
+        const auto rs = con->Ejecuta(sql, valores);
+        return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+    }
+    int Cuenta(const QString& tabla, const QString& condicion = QStringLiteral("1 = 1"))
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, condicion)).toInt();
+    }
+    // Position, parent, level, style and caption of option `id`.
+    QString Renglon(int id)
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT Menu_Posicion, Menu_Padre, Menu_Nivel, Menu_Style, Menu_Nombre "
+                                                    "FROM AU_OpcionesMenu WHERE Menu_ID = ?"),
+                                     {id});
+        if (!rs || rs->EOF_()) return QStringLiteral("-");
+        return QStringLiteral("%1/%2/%3/%4 %5")
+            .arg(rs->Campo(0).toInt())
+            .arg(rs->Campo(1).toInt())
+            .arg(rs->Campo(2).toInt())
+            .arg(rs->Campo(3).toInt())
+            .arg(rs->Campo(4).toString());
+    }
+
+    // The company imported version 1, then arranged its menu: "Salir" moved before
+    // "Catálogos" with another style, a quick-start bar of its own (-3) with a copy of
+    // "Proveedores" (-4), and rights for user 2.
+    void CompaniaArreglada()
+    {
+        ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+        Ejecuta(QStringLiteral(
+            "UPDATE AU_OpcionesMenu SET Menu_Posicion = 1, Menu_Style = 2 WHERE Menu_ID = 5;"
+            "UPDATE AU_OpcionesMenu SET Menu_Posicion = 2 WHERE Menu_ID = 2;"
+            "INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, Menu_Nivel) "
+            "VALUES (-3, 3, 'Barra de inicio rápido 2', 0, 0);"
+            "INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, Menu_Nivel, Menu_NombreInterno) "
+            "VALUES (-4, 1, 'Proveedores', -3, 1, 'MantProv1');"
+            "INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (2, 'Ana');"
+            "INSERT INTO AU_DerechosUsuario (Usuario_ID, Menu_ID, Usuario_Acceso) VALUES (2, 3, 'x');"
+            "INSERT INTO AU_DerechosUsuario (Usuario_ID, Menu_ID, Usuario_Acceso) VALUES (2, 4, 'x');"
+            "INSERT INTO AU_DerechosUsuario (Usuario_ID, Menu_ID, Usuario_Acceso) VALUES (2, -4, 'x')"));
+    }
+
+    QTemporaryDir carpeta;
+};
+
+TEST_P(MenusXML, ElFormatoSeLeeComoSeEscribe)
+{
+    ArchivoMenus a = Version1();
+    a.opciones[0].descripcion = QStringLiteral("Texto con \"comillas\", <signos> & acentos: ñ");
+    a.opciones[1].beginGroup = true;
+    ArchivoMenus b;
+    ASSERT_EQ(LeeMenusXML(Escribe(a), b), LecturaMenus::Leido);
+    EXPECT_EQ(b.generales.version, 1);
+    EXPECT_EQ(b.generales.fontName, QStringLiteral("Tahoma"));
+    EXPECT_EQ(b.generales.fontStyle, true);
+    EXPECT_EQ(b.generales.colorFondo, 16250356);
+    EXPECT_FALSE(b.generales.colorLetras.has_value());  // left out: Null
+    ASSERT_EQ(b.opciones.size(), a.opciones.size());
+    EXPECT_EQ(b.opciones[0].descripcion, a.opciones[0].descripcion);
+    EXPECT_TRUE(b.opciones[1].beginGroup);
+    EXPECT_EQ(b.opciones[2].imagen, a.opciones[2].imagen);
+    EXPECT_FALSE(b.opciones[3].imagen.has_value());
+    EXPECT_EQ(b.opciones[6].id, -2);
+    EXPECT_EQ(b.opciones[6].padre, -1);
+    EXPECT_EQ(b.opciones[6].nombreInterno, QStringLiteral("Productos1"));
+}
+
+TEST_P(MenusXML, ArchivosQueNoSirven)
+{
+    ArchivoMenus a;
+    EXPECT_EQ(LeeMenusXML(carpeta.filePath(QStringLiteral("no-existe.xml")), a), LecturaMenus::NoSeAbre);
+    struct Caso {
+        const char* texto;
+        LecturaMenus esperado;
+    } const casos[] = {
+        {"<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/></MenusProvexa>",
+         LecturaMenus::Leido},  // no option
+        {"<MenusProvexa formato=\"1\"><OpcionesGenerales/></MenusProvexa>", LecturaMenus::OtraVersion},
+        {"<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/>"
+         "<OpcionMenu Menu_id=\"1\" Menu_padre=\"0\" Menu_nivel=\"0\"/></MenusProvexa>",
+         LecturaMenus::OtraVersion},  // an option without position
+        {"<MenusProvexa formato=\"2\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/></MenusProvexa>",
+         LecturaMenus::OtraVersion},
+        {"<xml><rs:data/></xml>", LecturaMenus::OtraVersion},
+        {"<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/>", LecturaMenus::OtraVersion},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(LeeMenusXML(EscribeTexto(c.texto), a), c.esperado);
+    }
+}
+
+TEST_P(MenusXML, ElMenuQueSeEntregaConElPrograma)
+{
+    ArchivoMenus a;
+    ASSERT_EQ(LeeMenusXML(MenusXMLEmbebido(), a), LecturaMenus::Leido);
+    EXPECT_GE(a.generales.version, 1);
+    QHash<int32_t, const OpcionMenuXML*> porNumero;
+    QSet<QString> claves;
+    for (const OpcionMenuXML& o : a.opciones) {
+        EXPECT_FALSE(porNumero.contains(o.id)) << o.id;
+        porNumero.insert(o.id, &o);
+        if (o.id > 0 && !o.nombreInterno.isEmpty()) {
+            EXPECT_FALSE(claves.contains(o.nombreInterno.toUpper())) << o.nombreInterno.toStdString();
+            claves.insert(o.nombreInterno.toUpper());
+        }
+    }
+    // Every option hangs from an option one level up; bars from nothing.
+    for (const OpcionMenuXML& o : a.opciones) {
+        if (o.nivel == 0) {
+            EXPECT_EQ(o.padre, 0);
+            continue;
+        }
+        ASSERT_TRUE(porNumero.contains(o.padre)) << o.id;
+        EXPECT_EQ(porNumero.value(o.padre)->nivel, o.nivel - 1) << o.id;
+    }
+    // A sample of the forms the main window opens.
+    for (const char* k : {"DATOSEMPRESA", "SOLMAT1", "INVENTARIO5", "GENCHEQUES", "ACT54", "ID_CATMENU",
+                          "USUARIOSCONECTADO", "QUELVIMNARIS", "SALIR", "REORDENREPORTE2", "ADEFASDOCS"})
+        EXPECT_TRUE(claves.contains(QString::fromLatin1(k))) << k;
+    EXPECT_EQ(claves.size(), 180);
+
+    // It imports into an empty company.
+    ASSERT_TRUE(ImportaMenusXML(1, MenusXMLEmbebido()));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), int(a.opciones.size()));
+    EXPECT_EQ(VersionTablaMenus(), a.generales.version);
+}
+
+TEST_P(MenusXML, SeLeeElEmbebidoSalvoQueLaCarpetaTengaUnaVersionMayor)
+{
+    const QString local = CarpetaPrograma() + QStringLiteral("Menus.xml");
+    QFile::remove(local);
+    EXPECT_EQ(RutaMenusXML(), MenusXMLEmbebido());
+    ArchivoMenus a = Version1();
+    a.generales.version = VersionArchivoMenus(MenusXMLEmbebido());
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextoMenusXML(a));
+    f.close();
+    EXPECT_EQ(RutaMenusXML(), MenusXMLEmbebido());  // an older or equal copy left at start-up
+    a.generales.version += 1;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextoMenusXML(a));
+    f.close();
+    EXPECT_EQ(RutaMenusXML(), local);  // exported there by the menu editor
+    QFile::remove(local);
+}
+
+TEST_P(MenusXML, VerificaVersionEnUnaEmpresaSinOpciones)
+{
+    // Whatever the versions, the whole file and no question.
+    Ejecuta(QStringLiteral("INSERT INTO AU_OpcionesGenerales (OpcionesMenu_Version) VALUES (9)"));
+    EXPECT_TRUE(VerificaVersionMenus(Escribe(Version1())));
+    EXPECT_TRUE(dialogos->mostrados.empty());
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), 7);
+    EXPECT_EQ(VersionTablaMenus(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT OpcionesMenu_FontName FROM AU_OpcionesGenerales")).toString(),
+              QStringLiteral("Tahoma"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT OpcionesMenu_ColorLetras FROM AU_OpcionesGenerales")).toInt(),
+              kColorSistemaLetras);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesGenerales")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Menu_Imagen FROM AU_OpcionesMenu WHERE Menu_ID = 3")).toByteArray(), Png());
+}
+
+TEST_P(MenusXML, VerificaVersionSoloPreguntaConUnArchivoMasNuevo)
+{
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+    ArchivoMenus v2 = Version1();
+    v2.generales.version = 2;
+    v2.opciones.push_back(Opcion(6, 3, 2, 2, QStringLiteral("Unidades"), QStringLiteral("UNIDINV1")));
+
+    // Equal versions, or the company's higher: nothing.
+    EXPECT_TRUE(VerificaVersionMenus(Escribe(Version1())));
+    Ejecuta(QStringLiteral("UPDATE AU_OpcionesGenerales SET OpcionesMenu_Version = 3"));
+    EXPECT_TRUE(VerificaVersionMenus(Escribe(v2)));
+    EXPECT_TRUE(dialogos->mostrados.empty());
+    Ejecuta(QStringLiteral("UPDATE AU_OpcionesGenerales SET OpcionesMenu_Version = 1"));
+
+    // Newer: the question; No leaves everything as it is (and asks again next time).
+    dialogos->respuestas = {Respuesta::No};
+    EXPECT_TRUE(VerificaVersionMenus(Escribe(v2)));
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), 7);
+    EXPECT_EQ(VersionTablaMenus(), 1);
+
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_TRUE(VerificaVersionMenus(Escribe(v2)));
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), 8);
+    EXPECT_EQ(VersionTablaMenus(), 2);
+}
+
+TEST_P(MenusXML, VerificaVersionSinArchivoUtil)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray texto;  // empty: no file
+        bool conOpciones;
+        bool sigue;
+        QString mensaje;
+    } const casos[] = {
+        {"sin archivo, con opciones", {}, true, true, {}},
+        {"sin archivo ni opciones", {}, false, false, textos::kSinOpcionesMenu},
+        {"archivo vacío, con opciones",
+         "<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"5\"/></MenusProvexa>", true, true, {}},
+        {"archivo vacío, sin opciones",
+         "<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"5\"/></MenusProvexa>", false, false,
+         textos::kSinOpcionesMenu},
+        {"otra versión, con opciones", "<MenusProvexa formato=\"1\"><OpcionesGenerales/></MenusProvexa>", true, true,
+         textos::kVersionMenus},
+        {"otra versión, sin opciones", "<MenusProvexa formato=\"1\"><OpcionesGenerales/></MenusProvexa>", false, false,
+         textos::kVersionMenus},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM AU_OpcionesMenu"));
+        if (c.conOpciones)
+            Ejecuta(QStringLiteral("INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, "
+                                   "Menu_Nivel) VALUES (1, 1, 'Barra de menú 1', 0, 0)"));
+        const QString ruta = c.texto.isEmpty() ? carpeta.filePath(QStringLiteral("falta.xml")) : EscribeTexto(c.texto);
+        dialogos->Limpia();
+        EXPECT_EQ(VerificaVersionMenus(ruta), c.sigue);
+        EXPECT_EQ(dialogos->Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), c.conOpciones ? 1 : 0);
+    }
+}
+
+TEST_P(MenusXML, ActualizacionConservaLoQueLaEmpresaArreglo)
+{
+    CompaniaArreglada();
+    ArchivoMenus v2 = Version1();
+    v2.generales.version = 2;
+    v2.generales.fontName = QStringLiteral("Courier New");
+    v2.opciones[4].nombre = QStringLiteral("Salir del Sistema");  // texts refreshed
+    v2.opciones[4].style = 1;                                     // looks are not
+    v2.opciones[4].posicion = 9;                                  // nor positions
+    v2.opciones.push_back(Opcion(6, 1, 2, 2, QStringLiteral("Unidades"), QStringLiteral("UNIDINV1")));
+    v2.opciones.push_back(Opcion(7, 1, 1, 1, QStringLiteral("Compras")));
+    v2.opciones[5].nombre = QStringLiteral("Barra cambiada");  // quick-start bars are not touched
+    v2.opciones.push_back(Opcion(-9, 1, -1, 1, QStringLiteral("Otra copia"), QStringLiteral("SALIR")));
+    ASSERT_TRUE(ImportaMenusXML(2, Escribe(v2)));
+
+    EXPECT_EQ(Renglon(5), QStringLiteral("1/1/1/2 Salir del Sistema"));
+    EXPECT_EQ(Renglon(2), QStringLiteral("2/1/1/0 Catálogos"));
+    EXPECT_EQ(Renglon(6), QStringLiteral("3/2/2/0 Unidades"));  // last among its siblings
+    EXPECT_EQ(Renglon(7), QStringLiteral("3/1/1/0 Compras"));
+    EXPECT_EQ(Renglon(-1), QStringLiteral("2/0/0/0 Barra de inicio rápido 1"));
+    EXPECT_EQ(Renglon(-9), QStringLiteral("-"));
+    EXPECT_EQ(Renglon(-3), QStringLiteral("3/0/0/0 Barra de inicio rápido 2"));
+    EXPECT_EQ(Renglon(-4), QStringLiteral("1/-3/1/0 Proveedores"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario")), 3);
+    // Only the version of the settings changes.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT OpcionesMenu_FontName FROM AU_OpcionesGenerales")).toString(),
+              QStringLiteral("Tahoma"));
+    EXPECT_EQ(VersionTablaMenus(), 2);
+}
+
+TEST_P(MenusXML, ActualizacionQuitaLoQueYaNoEstaConSusDerechosYCopias)
+{
+    CompaniaArreglada();
+    ArchivoMenus v2 = Version1();
+    v2.generales.version = 2;
+    v2.opciones.erase(v2.opciones.begin() + 2);  // "Proveedores" is gone
+    v2.opciones[2].padre = 1;                     // "Productos" moved up to the bar
+    v2.opciones[2].nivel = 1;
+    ASSERT_TRUE(ImportaMenusXML(2, Escribe(v2)));
+
+    EXPECT_EQ(Renglon(3), QStringLiteral("-"));
+    EXPECT_EQ(Renglon(-4), QStringLiteral("-"));  // its copy on the company's quick-start bar
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario"), QStringLiteral("Menu_ID IN (3, -4)")), 0);
+    // Another parent: taken out with its rights and its copies, and put back from the file, last
+    // under the bar.
+    EXPECT_EQ(Renglon(4), QStringLiteral("3/1/1/0 Productos"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario"), QStringLiteral("Menu_ID = 4")), 0);
+    EXPECT_EQ(Renglon(-2), QStringLiteral("-"));  // and its quick-start copy with it
+}
+
+TEST_P(MenusXML, RestaurarDejaElMenuDelArchivo)
+{
+    CompaniaArreglada();
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+    EXPECT_EQ(Renglon(5), QStringLiteral("2/1/1/0 Salir"));
+    EXPECT_EQ(Renglon(2), QStringLiteral("1/1/1/0 Catálogos"));
+    EXPECT_EQ(Renglon(-3), QStringLiteral("-"));
+    EXPECT_EQ(Renglon(-4), QStringLiteral("-"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), 7);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario")), 2);
+}
+
+TEST_P(MenusXML, LaImagenQueElArchivoNoTraeSeConserva)
+{
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+    ArchivoMenus v2 = Version1();
+    v2.opciones[2].imagen.reset();
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(v2)));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Menu_Imagen FROM AU_OpcionesMenu WHERE Menu_ID = 3")).toByteArray(), Png());
+}
+
+TEST_P(MenusXML, CadaImportacionMueveLaMarcaDeCambio)
+{
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+    const int32_t primera = CambioMenu(*con);
+    ASSERT_TRUE(ImportaMenusXML(2, Escribe(Version1())));
+    EXPECT_GT(CambioMenu(*con), primera);
+    ASSERT_TRUE(MueveCambioMenu(*con));
+    EXPECT_EQ(CambioMenu(*con), primera + 2);
+}
+
+TEST_P(MenusXML, UnaImportacionFallidaDejaElMenuAnterior)
+{
+    CompaniaArreglada();
+    // The last statements of the import cannot run any more.
+    Ejecuta(QStringLiteral("ALTER TABLE AU_OpcionesGenerales DROP COLUMN OpcionesMenu_Cambio"));
+    ArchivoMenus v2 = Version1();
+    v2.generales.version = 2;
+    v2.opciones.erase(v2.opciones.begin() + 2);
+    v2.opciones.push_back(Opcion(6, 1, 2, 2, QStringLiteral("Unidades"), QStringLiteral("UNIDINV1")));
+    EXPECT_FALSE(ImportaMenusXML(2, Escribe(v2)));
+    EXPECT_EQ(dialogos->mostrados.size(), 1u);  // reported
+    EXPECT_EQ(Renglon(3), QStringLiteral("1/2/2/3 Proveedores"));
+    EXPECT_EQ(Renglon(6), QStringLiteral("-"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario")), 3);
+    EXPECT_EQ(VersionTablaMenus(), 1);
+}
+
+TEST_P(MenusXML, LaExportacionSeVuelveALeer)
+{
+    const QString ruta = carpeta.filePath(QStringLiteral("exportado.xml"));
+    EXPECT_EQ(ExportaMenusXML(ruta), ExportacionMenus::SinOpciones);
+    ASSERT_TRUE(ImportaMenusXML(1, Escribe(Version1())));
+    ASSERT_EQ(ExportaMenusXML(ruta), ExportacionMenus::Generado);
+    ArchivoMenus a;
+    ASSERT_EQ(LeeMenusXML(ruta, a), LecturaMenus::Leido);
+    EXPECT_EQ(a.generales.version, 1);
+    EXPECT_EQ(a.generales.fontName, QStringLiteral("Tahoma"));
+    ASSERT_EQ(a.opciones.size(), 7u);
+    for (const OpcionMenuXML& o : a.opciones) {
+        if (o.id != 3) continue;
+        EXPECT_EQ(o.nombreInterno, QStringLiteral("MantProv1"));
+        EXPECT_EQ(o.imagen, Png());
+        EXPECT_EQ(o.style, 3);
+    }
+    EXPECT_EQ(ExportaMenusXML(carpeta.filePath(QStringLiteral("no/existe/menus.xml"))), ExportacionMenus::NoSeEscribe);
+}
+
+PROVEXA_INSTANCIA_MOTORES(MenusXML);
+
+}  // namespace
