@@ -209,7 +209,9 @@ TEST_P(ValidaUsuarios, UnaBaseQueNoExisteNoSeCreaYElProgramaTermina)
     EXPECT_TRUE(termina);
     EXPECT_EQ(gUsuarioID, kSinUsuario);
     EXPECT_EQ(dialogos->Cuenta(textos::kSinConexionValidacion), 1);
-    if (!EsPostgres()) EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(QStringLiteral("otra.db"))));
+    if (!EsPostgres()) {
+        EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(QStringLiteral("otra.db"))));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ValidaUsuarios);
