@@ -3,6 +3,8 @@
 #include <functional>
 #include <limits>
 
+#include "budget/consulta_contable.h"
+#include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -204,6 +206,46 @@ std::optional<long> UltimaDireccion()
         Consulta(QStringLiteral("SELECT MAX(DYD_ClaveDire) AS Folio FROM GEN_DirecDepa WHERE DYD_ClaveDepa = 0"), {}, ok);
     if (!ok || rs->EOF_() || rs->Campo(QStringLiteral("Folio")).isNull()) return std::nullopt;
     return NuloALargo(rs->Campo(QStringLiteral("Folio")));
+}
+
+int CaracteresCCostoDepartamento()
+{
+    int total = 0;
+    for (int nivel = 1; nivel <= 4; ++nivel) total += gCaracteresNivelCCosto[size_t(nivel)];
+    return total;
+}
+
+std::optional<QString> NombreCuentaMayor(const QString& cuentaMayor, bool& ok)
+{
+    contable::Apertura apertura;
+    const auto rs = contable::Consulta(
+        QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTR(CCTAS, 1, 4) = ? ORDER BY CCTAS"),
+        {RellenaCeros(cuentaMayor.trimmed(), 4)});
+    ok = rs != nullptr;
+    if (!ok) {
+        apertura.Fallo();
+        return std::nullopt;
+    }
+    if (rs->EOF_()) return std::nullopt;
+    return NuloATexto(rs->Campo(QStringLiteral("CNOM")));
+}
+
+std::optional<QString> CentroCostoDepartamento(const QString& clave, bool& ok)
+{
+    ok = true;
+    QString crudo = clave;
+    const QString formateada = FormateaCCostoConSubLinea(QString(), crudo, 0);
+    if (Val(formateada) <= 0) return std::nullopt;
+    contable::Apertura apertura;
+    const auto rs = contable::Consulta(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+                                       {formateada});
+    ok = rs != nullptr;
+    if (!ok) {
+        apertura.Fallo();
+        return std::nullopt;
+    }
+    if (rs->EOF_()) return std::nullopt;
+    return NuloATexto(rs->Campo(QStringLiteral("CCTO_NOM"))).left(40);
 }
 
 QString AjustaClaveDepartamento(const QString& tecleada, int total, bool sinValidar)

@@ -57,6 +57,8 @@ long SiguienteClaveDireccion();
 // The key of the directorate with the highest key; nothing for none.
 std::optional<long> UltimaDireccion();
 
+// Total characters of cost-centre levels 1 to 4 as the company keeps them.
+int CaracteresCCostoDepartamento();
 // A department key as the grid cell keeps it after it was typed: cut to the total characters
 // of cost-centre levels 1 to 4 (when any is defined); without validation a key of up to 5
 // characters is zero-padded on the left to that total, or to 6 when none is defined.
@@ -64,6 +66,14 @@ QString AjustaClaveDepartamento(const QString& tecleada, int total, bool sinVali
 // The value a typed key is stored as, after the cut: nothing when it does not fit the key
 // column's integer range.
 std::optional<long> ValorClaveDepartamento(const QString& tecleada, int total);
+
+// Accounting look-ups (each opens the accounting connection and closes it after). `ok` false:
+// the look-up failed (reported).
+// The name of a major account: the account whose key begins with its four digits.
+std::optional<QString> NombreCuentaMayor(const QString& cuentaMayor, bool& ok);
+// The cost centre a department key names (formatted by the cost-centre levels): the first 40
+// characters of its name; nothing when the catalogue has no such cost centre.
+std::optional<QString> CentroCostoDepartamento(const QString& clave, bool& ok);
 
 // --- Sub-directorates ---
 

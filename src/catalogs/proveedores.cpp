@@ -1,5 +1,7 @@
 #include "catalogs/proveedores.h"
 
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
@@ -35,6 +37,15 @@ QVariant Fecha(const QDate& d)
 }
 
 QString TextoNumerico(const QVariant& v) { return v.isNull() ? QString() : TextoValor(v); }
+
+// A stored account as the level boxes give it back once it is spread over them: its levels
+// joined and formatted again.
+QString CuentaDeNiveles(const QString& cuenta)
+{
+    QString crudo;
+    for (int nivel = 1; nivel <= int(gLongitudesCuenta.size()); ++nivel) crudo += ExtraeNivel(cuenta, nivel, kTipoCuenta);
+    return FormateaCuenta(crudo);
+}
 
 }  // namespace
 
@@ -333,7 +344,7 @@ bool RegistroProveedor::MuestraProveedor(const sql::Recordset& rs)
     c.Sucursal = texto("PRO_Sucursal");
 
     c.Cuenta = texto("PRO_CuentaContab");
-    NombreCuenta.clear();
+    NombreCuenta = Parametros().EMP_EnlaceContable ? BuscaNombreCuenta(CuentaDeNiveles(c.Cuenta)) : QString();
 
     c.Tipo = entero("PRO_Tipo");
     c.Grupo = entero("PRO_Grupo");
