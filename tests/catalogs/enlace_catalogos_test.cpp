@@ -2,7 +2,13 @@
 // budget tests (compiled into this program as well).
 #include "../budget/base_contable.cpp"
 
+#include <QApplication>
+#include <QTest>
+
 #include "catalogs/direcciones.h"
+#include "catalogs/forms/mant_proveedores.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
 #include "catalogs/proveedores.h"
 #include "catalogs/siembra_catalogs.h"
 
@@ -98,6 +104,51 @@ TEST_P(CatalogosConEnlace, CuentaMayorYCentrosDeCostoDeLosDepartamentos)
     }
     EXPECT_EQ(MensajesDeEnlace(), 0);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(CatalogosConEnlace, CajasDeCuentaDelProveedor)
+{
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (1, 'PESOS')")));
+    ASSERT_TRUE(con->Ejecuta(
+        QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = '2101 01', PRO_TipoMoneda = 1 WHERE PRO_Clave = 1")));
+    MantProveedores forma;
+    forma.show();
+    QList<controles::sText*> cajas;
+    for (int i = 0; i < 3; ++i) {
+        cajas << forma.findChild<controles::sText*>(QStringLiteral("txtCuentaContable(%1)").arg(i));
+        ASSERT_TRUE(cajas.last()) << i;
+    }
+    EXPECT_FALSE(forma.findChild<controles::sText*>(QStringLiteral("txtCuentaContable(3)")));
+    // The stored account spread over the boxes, its name beside them.
+    EXPECT_EQ(cajas[0]->CurrentText(), QStringLiteral("2101"));
+    EXPECT_EQ(cajas[1]->CurrentText(), QStringLiteral("01"));
+    EXPECT_EQ(cajas[2]->CurrentText(), QString());
+    EXPECT_EQ(forma.lblCuenta->Caption(), QStringLiteral("PROVEEDORES LOCALES"));
+
+    // Typed levels: a short number is padded to its level's width, later boxes are emptied.
+    auto teclea = [](controles::sText* caja, const QString& texto) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, texto);
+        caja->AceptaCambio();
+    };
+    teclea(cajas[0], QStringLiteral("5101"));
+    EXPECT_EQ(cajas[1]->CurrentText(), QString());
+    EXPECT_EQ(forma.lblCuenta->Caption(), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    teclea(cajas[1], QStringLiteral("1"));
+    EXPECT_EQ(cajas[1]->CurrentText(), QStringLiteral("01"));
+    teclea(cajas[2], QStringLiteral("2"));
+    EXPECT_EQ(cajas[2]->CurrentText(), QStringLiteral("002"));
+    EXPECT_EQ(forma.lblCuenta->Caption(), QStringLiteral("ARTICULOS DE LIMPIEZA"));
+    EXPECT_TRUE(forma.Registro().HayCambios());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // An account that is not in the catalogue.
+    teclea(cajas[0], QStringLiteral("9999"));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("La cuenta especificada no existe"));
+    EXPECT_EQ(MensajesDeEnlace(), 0);
+    forma.Registro().PonHayCambios(false);
 }
 
 PROVEXA_INSTANCIA_MOTORES(CatalogosConEnlace);

@@ -4,6 +4,7 @@
 #include "catalogs/forms/frm_cat_linea.h"
 #include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
+#include "catalogs/forms/mant_proveedores.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -34,6 +35,9 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("frmcatproducto"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new FrmCatProducto;
+    });
+    RegistraForma(QStringLiteral("MantProveedores"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new MantProveedores;
     });
 }
 

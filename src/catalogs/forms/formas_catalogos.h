@@ -4,7 +4,8 @@
 namespace provexa {
 
 // frmTipoMoneda, FrmTipoImpuesto, frmTipoProducto, frmUNIDADINV and frmAgrupProducto; the
-// printed catalogues frmCatLinea, CatProveedor and frmcatproducto.
+// printed catalogues frmCatLinea, CatProveedor and frmcatproducto; the supplier window
+// MantProveedores.
 void RegistraFormasCatalogos();
 
 }  // namespace provexa

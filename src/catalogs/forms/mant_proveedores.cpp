@@ -1,0 +1,1236 @@
+#include "catalogs/forms/mant_proveedores.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
+#include "core/forms/teclado.h"
+#include "core/identidad.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+#include "ui/forms/rm_frame.h"
+
+namespace provexa {
+
+using controles::sLabel;
+using controles::sText;
+using ui::BotonBarra;
+
+namespace {
+
+// Colours as the classic BGR values name them.
+const QColor kVerde(0x00, 0xFF, 0x00);
+const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
+const QColor kCianClaro(0xC0, 0xFF, 0xFF);
+const QColor kPestanaActiva(0x80, 0x80, 0xFF);
+const QColor kPestanaInactiva(0x23, 0x23, 0xC8);
+
+// Holds the window's own changes and messages away from its change and leave handlers.
+class Silencio {
+public:
+    explicit Silencio(int& contador) : c_(contador) { ++c_; }
+    ~Silencio() { --c_; }
+    Silencio(const Silencio&) = delete;
+    Silencio& operator=(const Silencio&) = delete;
+
+private:
+    int& c_;
+};
+
+void Fondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// An option group with nothing chosen.
+void SinEleccion(QButtonGroup* grupo)
+{
+    grupo->setExclusive(false);
+    for (QAbstractButton* b : grupo->buttons()) b->setChecked(false);
+    grupo->setExclusive(true);
+}
+
+void Elige(QButtonGroup* grupo, int id)
+{
+    if (QAbstractButton* b = grupo->button(id)) b->setChecked(true);
+    else SinEleccion(grupo);
+}
+
+}  // namespace
+
+MantProveedores::MantProveedores(QWidget* padre) : QWidget(padre), registro_(*this)
+{
+    setObjectName(QStringLiteral("MantProveedores"));
+    setWindowTitle(QStringLiteral("Mantenimiento a Proveedores"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ConstruyeVentana();
+    ConectaCampos();
+    Carga();
+}
+
+MantProveedores::~MantProveedores() { controles::MuestraAyuda(QString()); }
+
+bool MantProveedores::VerificaRFC(QString& texto) { return provexa::VerificaRFC(texto); }
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void MantProveedores::ConstruyeVentana()
+{
+    using controles::sFrame;
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos_proveedor::kTituloVentana);
+    raiz->addWidget(NewSkin1);
+
+    auto campo = [this](QWidget* padre, const char* nombre, int tipo, const char* ayuda, int largo) {
+        auto* t = new sText(padre, QString::fromLatin1(nombre), tipo);
+        if (ayuda) t->setHelp(QString::fromUtf8(ayuda));
+        if (largo > 0) t->setMaxLength(largo);
+        t->installEventFilter(this);
+        return t;
+    };
+    auto etiqueta = [](QWidget* padre, const char* texto) {
+        return new QLabel(QString::fromUtf8(texto), padre);
+    };
+
+    // Key, kind and count.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(etiqueta(this, "Clave"));
+    txtClave = campo(this, "txtClave", sText::Catalogo, "Indique la clave del Proveedor 1-99999.", 5);
+    txtClave->setCatalogo(QStringLiteral("GEN_Proveedor"));
+    txtClave->setAdoCampo(QStringLiteral("PRO_Clave"));
+    txtClave->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
+    txtClave->setEditCatalogoNuevos(true);
+    txtClave->setMaximumWidth(80);
+    cabeza->addWidget(txtClave);
+    btnPROVEEDOR = new ui::BotonMultiEstilo(this);
+    btnPROVEEDOR->setObjectName(QStringLiteral("btnPROVEEDOR"));
+    btnPROVEEDOR->setCaption(QStringLiteral("..."));
+    btnPROVEEDOR->setFixedSize(28, 24);
+    cabeza->addWidget(btnPROVEEDOR);
+    cabeza->addSpacing(12);
+    optLocal = new QRadioButton(QStringLiteral("Local"), this);
+    optLocal->setObjectName(QStringLiteral("optLocal"));
+    optNacional = new QRadioButton(QStringLiteral("Nacional"), this);
+    optNacional->setObjectName(QStringLiteral("optNacional"));
+    optExtranjero = new QRadioButton(QStringLiteral("Extranjero"), this);
+    optExtranjero->setObjectName(QStringLiteral("optExtranjero"));
+    grupoTipo = new QButtonGroup(this);
+    grupoTipo->addButton(optLocal, kLocal);
+    grupoTipo->addButton(optNacional, kNacional);
+    grupoTipo->addButton(optExtranjero, kExtranjero);
+    for (QRadioButton* o : {optLocal, optNacional, optExtranjero}) {
+        Fondo(o, kGrisClaro);
+        o->installEventFilter(this);
+        cabeza->addWidget(o);
+    }
+    cabeza->addStretch();
+    MensajeALTA = new sLabel(this, QStringLiteral("MensajeALTA"));
+    MensajeALTA->setCaption(textos_proveedor::kMensajeAlta);
+    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    MensajeALTA->setVisible(false);
+    cabeza->addWidget(MensajeALTA);
+    cabeza->addWidget(etiqueta(this, "Registros:"));
+    TOTALREG = new sLabel(this, QStringLiteral("TOTALREG"));
+    TOTALREG->setCaption(QStringLiteral("0"));
+    cabeza->addWidget(TOTALREG);
+    raiz->addLayout(cabeza);
+
+    // The three tab frames.
+    auto* pestanas = new QHBoxLayout;
+    const char* const titulos[] = {"Datos Generales", "Políticas de pagos/descuentos", "Familias de Productos"};
+    for (int i = 0; i < 3; ++i) {
+        BTNX[i] = new ui::RmFrame(this);
+        BTNX[i]->setObjectName(QStringLiteral("BTNX(%1)").arg(i));
+        BTNX[i]->setCaption(QString::fromUtf8(titulos[i]));
+        BTNX[i]->setForeColor(Qt::white);
+        BTNX[i]->setBackgroundType(1);
+        BTNX[i]->setGradientColor2(kPestanaInactiva);
+        BTNX[i]->setFixedHeight(24);
+        BTNX[i]->setCursor(Qt::PointingHandCursor);
+        connect(BTNX[i], &ui::RmFrame::Click, this, [this, i] { MuestraPagina(i + 1); });
+        pestanas->addWidget(BTNX[i]);
+    }
+    raiz->addLayout(pestanas);
+
+    paginas = new QStackedWidget(this);
+    raiz->addWidget(paginas, 1);
+
+    // General page.
+    auto* general = new QWidget(paginas);
+    general->setObjectName(QStringLiteral("FraGeneral"));
+    auto* colGeneral = new QVBoxLayout(general);
+    colGeneral->setContentsMargins(0, 0, 0, 0);
+    auto* proveedor = new sFrame(QStringLiteral("DATOS DEL PROVEEDOR"), general, QStringLiteral("FraProveedor"));
+    auto* g = new QGridLayout(proveedor);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    int fila = 0;
+    auto pon = [&](QGridLayout* rej, int f, int c, const char* texto, QWidget* w, int ancho = 1) {
+        rej->addWidget(etiqueta(w->parentWidget(), texto), f, c);
+        rej->addWidget(w, f, c + 1, 1, ancho);
+    };
+    txtNombre = campo(proveedor, "txtNombre", sText::Texto, "Indique el nombre del proveedor, hasta 100 caracteres.", 100);
+    pon(g, fila++, 0, "Nombre", txtNombre, 5);
+    txtCalle = campo(proveedor, "txtCalle", sText::Texto,
+                     "Indique el nombre de la calle donde tiene su domicilio el proveedor", 100);
+    pon(g, fila, 0, "Calle", txtCalle);
+    txtNumExterior = campo(proveedor, "txtNumExterior", sText::Texto, "Indique el número exterior del domicilio", 20);
+    pon(g, fila, 2, "No.Exterior", txtNumExterior);
+    txtNumInterior = campo(proveedor, "txtNumInterior", sText::Texto, "Indique el número interior del domicilio", 20);
+    pon(g, fila++, 4, "No.Interior", txtNumInterior);
+    txtColonia = campo(proveedor, "txtColonia", sText::Texto, "Indique el nombre de la colonia.", 60);
+    pon(g, fila, 0, "Colonia", txtColonia);
+    txtCiudad = campo(proveedor, "txtCiudad", sText::Texto,
+                      "Indique el nombre de la ciudad donde tiene el domicilio el proveedor", 60);
+    pon(g, fila, 2, "Ciudad", txtCiudad);
+    txtMunicipio = campo(proveedor, "txtMunicipio", sText::Texto, "Indique el nombre del municipio", 60);
+    pon(g, fila++, 4, "Municipio", txtMunicipio);
+    txtEstado = campo(proveedor, "txtEstado", sText::ListaFija, nullptr, 0);
+    pon(g, fila, 0, "Estado", txtEstado);
+    txtPais = campo(proveedor, "txtPais", sText::Texto, "Indique el país donde radica el proveedor", 50);
+    pon(g, fila, 2, "País", txtPais);
+    txtCodigoPostal = campo(proveedor, "txtCodigoPostal", sText::Numero, "Indique el código postal.", 10);
+    txtCodigoPostal->setAlineacion(0);
+    pon(g, fila++, 4, "C.P.", txtCodigoPostal);
+    txtTelefono = campo(proveedor, "txtTelefono", sText::Texto, "Indique el número(s) teleofónico del proveedor", 50);
+    pon(g, fila, 0, "Teléfono", txtTelefono);
+    txtFax = campo(proveedor, "txtFax", sText::Texto, "Indique el número de fax del proveedor", 30);
+    pon(g, fila, 2, "Fax", txtFax);
+    txtCorreo = campo(proveedor, "txtCorreo", sText::Texto, "Indique el nombre del correo electrónico del proveedor", 100);
+    pon(g, fila++, 4, "Correo", txtCorreo);
+    txtWeb = campo(proveedor, "txtWeb", sText::Texto,
+                   "Indique el nombre de la página de internet que tiene el proveedor", 100);
+    pon(g, fila, 0, "Pág. Web", txtWeb);
+    txtRFC = campo(proveedor, "txtRFC", sText::RFC, "Indique el R.F.C. Ejemplo: GODE561231GR8", 0);
+    txtRFC->setMaxLength(20);  // room for the dashes the check removes
+    pon(g, fila, 2, "R.F.C.", txtRFC);
+    txtCURP = campo(proveedor, "txtCURP", sText::CURP, "Indique la C.U.R.P.", 0);
+    pon(g, fila++, 4, "C.U.R.P.", txtCURP);
+    txtTipo = campo(proveedor, "txtTipo", sText::ListaFija, nullptr, 0);
+    pon(g, fila, 0, "Tipo", txtTipo);
+    txtGrupo = campo(proveedor, "txtGrupo", sText::ListaFija, nullptr, 0);
+    pon(g, fila, 2, "Grupo", txtGrupo);
+    txtFechaAlta = campo(proveedor, "txtFechaAlta", sText::Fecha, "Indique la fecha de ALTA del proveedor", 0);
+    pon(g, fila++, 4, "Fecha Alta", txtFechaAlta);
+    txtMoneda = campo(proveedor, "txtMoneda", sText::Catalogo, "Indique el tipo de moneda que utiliza el proveedor", 3);
+    txtMoneda->setCatalogo(QStringLiteral("GEN_TipoMoneda"));
+    txtMoneda->setAdoCampo(QStringLiteral("TIM_Clave"));
+    txtMoneda->setCatRestriccionFija(QStringLiteral("TIM_Clave <> 0"));
+    pon(g, fila, 0, "Moneda", txtMoneda);
+    Label2 = new sLabel(proveedor, QStringLiteral("Label2"));
+    g->addWidget(Label2, fila, 2, 1, 2);
+    Label3 = new sLabel(proveedor, QStringLiteral("Label3"));
+    Label3->setVisible(false);
+    txtClabeBancaria = campo(proveedor, "txtClabeBancaria", sText::Texto,
+                             "Número de Identificación de la cuenta bancaria del proveedor, comunmente otorgada por el "
+                             "banco.",
+                             30);
+    pon(g, fila++, 4, "Clabe Bancaria", txtClabeBancaria);
+    txtBanco = campo(proveedor, "txtBanco", sText::Texto,
+                     "Nombre de la Institutción bancaria donde tiene su cuenta el Proveedor.", 60);
+    pon(g, fila, 0, "Banco", txtBanco);
+    txtSucursal = campo(proveedor, "txtSucursal", sText::Texto,
+                        "Sucursal Bancaria donde radica la cuenta bancaria del proveedor.", 50);
+    pon(g, fila++, 2, "Sucursal", txtSucursal);
+    // The account boxes: one free-text box, or one box per account level with the accounting
+    // link (placed side by side from the first).
+    cajasCuenta_ = new QWidget(proveedor);
+    cajasCuenta_->setObjectName(QStringLiteral("cajasCuenta"));
+    txtCuentaContable = campo(cajasCuenta_, "txtCuentaContable(0)", sText::Texto, nullptr, 50);
+    txtCuentaContable->setGeometry(0, 0, 220, txtCuentaContable->sizeHint().height());
+    cajasCuenta_->setFixedSize(220, txtCuentaContable->height());
+    cajas_ = {txtCuentaContable};
+    pon(g, fila, 0, "Cuenta Contable", cajasCuenta_);
+    lblCuenta = new sLabel(proveedor, QStringLiteral("lblCuenta"));
+    g->addWidget(lblCuenta, fila++, 2, 1, 4);
+    colGeneral->addWidget(proveedor);
+
+    auto* contacto = new sFrame(QStringLiteral("DATOS DEL CONTACTO"), general, QStringLiteral("FraContacto"));
+    auto* gc = new QGridLayout(contacto);
+    gc->setHorizontalSpacing(6);
+    gc->setVerticalSpacing(3);
+    fila = 0;
+    txtContactoNombre = campo(contacto, "txtContactoNombre", sText::Texto,
+                              "Indique el nombre de la persona que se tiene como contacto con el proveedor. Ejemplo: el "
+                              "Gerente de Ventas, etc..",
+                              100);
+    pon(gc, fila, 0, "Nombre", txtContactoNombre, 3);
+    auto* leyenda = new QLabel(QStringLiteral("Información NO Requerida"), contacto);
+    leyenda->setStyleSheet(QStringLiteral("color: #000080; font-style: italic;"));
+    gc->addWidget(leyenda, fila++, 4, 1, 2);
+    txtContactoDomicilio = campo(contacto, "txtContactoDomicilio", sText::Texto, "Indique el domicilio del contacto", 100);
+    pon(gc, fila, 0, "Domicilio", txtContactoDomicilio);
+    txtContactoColonia = campo(contacto, "txtContactoColonia", sText::Texto, "Indique el nombre de la colonia", 60);
+    pon(gc, fila, 2, "Colonia", txtContactoColonia);
+    txtContactoCiudad = campo(contacto, "txtContactoCiudad", sText::Texto, "Indique la ciudad donde radica el contacto", 60);
+    pon(gc, fila++, 4, "Ciudad", txtContactoCiudad);
+    txtContactoMunicipio = campo(contacto, "txtContactoMunicipio", sText::Texto, "Indique el nombre del municipio", 60);
+    pon(gc, fila, 0, "Municipio", txtContactoMunicipio);
+    txtContactoEstado = campo(contacto, "txtContactoEstado", sText::Texto, "Indique el nombre del Estado.", 50);
+    pon(gc, fila, 2, "Estado", txtContactoEstado);
+    txtContactoPais = campo(contacto, "txtContactoPais", sText::Texto, "Indique el nombre del país", 50);
+    pon(gc, fila++, 4, "País", txtContactoPais);
+    txtContactoTel = campo(contacto, "txtContactoTel", sText::Texto, "Indique el teléfono del contacto", 50);
+    pon(gc, fila, 0, "Teléfono", txtContactoTel);
+    txtContactoRFC = campo(contacto, "txtContactoRFC", sText::RFC, nullptr, 0);
+    txtContactoRFC->setMaxLength(20);
+    pon(gc, fila, 2, "R.F.C.", txtContactoRFC);
+    txtContactoFax = campo(contacto, "txtContactoFax", sText::Texto, "Indique el número de FAX del contacto", 30);
+    pon(gc, fila++, 4, "Fax", txtContactoFax);
+    txtContactoCodigoP = campo(contacto, "txtContactoCodigoP", sText::Numero, "Indique el Código Postal", 10);
+    txtContactoCodigoP->setAlineacion(0);
+    pon(gc, fila, 0, "C.P.", txtContactoCodigoP);
+    txtContactoCorreo = campo(contacto, "txtContactoCorreo", sText::Texto,
+                              "Indique el nombre del correo electrónico del contacto", 100);
+    pon(gc, fila++, 2, "Correo", txtContactoCorreo, 3);
+    colGeneral->addWidget(contacto);
+    colGeneral->addStretch();
+    paginas->addWidget(general);
+
+    // Payments page.
+    auto* pagos = new QWidget(paginas);
+    pagos->setObjectName(QStringLiteral("FraPagos"));
+    auto* colPagos = new QVBoxLayout(pagos);
+    auto* encabezado = new QHBoxLayout;
+    encabezado->addWidget(etiqueta(pagos, "Proveedor"));
+    lblClaveProveedor = new sLabel(pagos, QStringLiteral("lblClaveProveedor"));
+    lblNombreProveeor = new sLabel(pagos, QStringLiteral("lblNombreProveeor"));
+    encabezado->addWidget(lblClaveProveedor);
+    encabezado->addWidget(lblNombreProveeor, 1);
+    colPagos->addLayout(encabezado);
+    auto* forma = new sFrame(QStringLiteral("Forma de pago/Otros"), pagos, QStringLiteral("FraFormaPago"));
+    auto* gf = new QGridLayout(forma);
+    optContado = new QRadioButton(QStringLiteral("Contado"), forma);
+    optContado->setObjectName(QStringLiteral("optContado"));
+    optCredito = new QRadioButton(QStringLiteral("Crédito"), forma);
+    optCredito->setObjectName(QStringLiteral("optCredito"));
+    grupoPago = new QButtonGroup(this);
+    grupoPago->addButton(optContado, kContado);
+    grupoPago->addButton(optCredito, kCredito);
+    for (QRadioButton* o : {optContado, optCredito}) {
+        Fondo(o, kGrisClaro);
+        o->installEventFilter(this);
+    }
+    gf->addWidget(optContado, 0, 0);
+    gf->addWidget(optCredito, 0, 1);
+    txtDiasCredito = campo(forma, "txtDiasCredito", sText::Numero,
+                           "Plazo en días que da el proveedor para pagar las facturas de crédito.", 5);
+    pon(gf, 1, 0, "Días de crédito", txtDiasCredito);
+    txtTiempoEntrega = campo(forma, "txtTiempoEntrega", sText::Numero, "Dias promedio que tarda en entregar la mercancia.", 5);
+    pon(gf, 2, 0, "Tiempo de entrega", txtTiempoEntrega);
+    colPagos->addWidget(forma);
+    auto* descuentos = new sFrame(QStringLiteral("Descuentos"), pagos, QStringLiteral("FraDescuentos"));
+    auto* gd = new QGridLayout(descuentos);
+    for (int i = 0; i < 6; ++i) {
+        txtDescuento[i] = campo(descuentos, "txtDescuento", sText::Numero, nullptr, 8);
+        txtDescuento[i]->setObjectName(QStringLiteral("txtDescuento(%1)").arg(i + 1));
+        gd->addWidget(new QLabel(QStringLiteral("% Descuento %1").arg(i + 1), descuentos), i % 3, (i / 3) * 2);
+        gd->addWidget(txtDescuento[i], i % 3, (i / 3) * 2 + 1);
+    }
+    colPagos->addWidget(descuentos);
+    colPagos->addStretch();
+    paginas->addWidget(pagos);
+    paginas->addWidget(new QWidget(paginas));  // product families: no page of its own
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    BtnBarra1->installEventFilter(this);
+    raiz->addWidget(BtnBarra1);
+
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, &MantProveedores::Alta);
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, &MantProveedores::Inicio);
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, &MantProveedores::Fin);
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { AnteriorSiguiente(accion_proveedor::kAnterior); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { AnteriorSiguiente(accion_proveedor::kSiguiente); });
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, &MantProveedores::Baja);
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, &MantProveedores::Cambio);
+    connect(BtnBarra1, &ui::BtnBarra::btnLOCALIZARClick, this, &MantProveedores::Localizar);
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, &MantProveedores::Otro);
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] {
+        Guarda();
+        GuardadoRechazado = false;
+    });
+    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, &MantProveedores::Cancelar);
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, &MantProveedores::Cerrar);
+    connect(BtnBarra1, &ui::BtnBarra::btncerrarMouseDown, this, [this](int, int, float, float) { OmitirValidacion = true; });
+    connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [this](int& tecla, int) {
+        if (tecla != controles::kTeclaEsc) return;
+        MuestraPagina(1);
+        PonFoco(txtClave);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (!FocoCiudad || !ahora || !BtnBarra1->isAncestorOf(ahora)) return;
+        FocoCiudad = false;
+        PonFoco(txtCiudad);
+    });
+    connect(btnPROVEEDOR, &ui::BotonMultiEstilo::Click, this, &MantProveedores::BuscaProveedor);
+
+    MuestraPagina(1);
+    resize(820, 600);
+}
+
+void MantProveedores::ConectaCampos()
+{
+    const QList<sText*> textos = {txtNombre,         txtCalle,          txtNumExterior,       txtNumInterior,
+                                  txtColonia,        txtCiudad,         txtMunicipio,         txtPais,
+                                  txtCodigoPostal,   txtTelefono,       txtFax,               txtCorreo,
+                                  txtWeb,            txtRFC,            txtCURP,              txtTipo,
+                                  txtGrupo,          txtMoneda,         txtFechaAlta,         txtClabeBancaria,
+                                  txtBanco,          txtSucursal,       txtContactoNombre,
+                                  txtContactoDomicilio, txtContactoColonia, txtContactoCiudad, txtContactoMunicipio,
+                                  txtContactoEstado, txtContactoPais,   txtContactoCodigoP,   txtContactoTel,
+                                  txtContactoFax,    txtContactoCorreo, txtContactoRFC,       txtDiasCredito,
+                                  txtTiempoEntrega,  txtDescuento[0],   txtDescuento[1],      txtDescuento[2],
+                                  txtDescuento[3],   txtDescuento[4],   txtDescuento[5],      txtEstado};
+    for (sText* t : textos) {
+        connect(t, &sText::Modificado, this, [this, t] {
+            if (IgnorarEvento()) return;
+            if (t == txtEstado) CambiaEstado();
+            MarcaCambio();
+        });
+        connect(t, &sText::Validar, this, [this, t](const QVariant& valor, bool* cancelar) { RevisaSalida(t, valor, cancelar); });
+    }
+    connect(txtClave, &sText::Validar, this, [this](const QVariant& valor, bool* cancelar) {
+        if (OmitirValidacion || IgnorarEvento() || txtClave->UltimaTecla() == controles::kTeclaEsc) return;
+        if (Val(valor.toString()) == 0) return;
+        registro_.ClaveValidada = true;
+        if (Val(valor.toString()) < 1) {
+            Aviso(QStringLiteral("La clave del Proveedor NO es VALIDA..."));
+            *cancelar = true;
+        }
+    });
+    // A key typed over the shown one is read: a stored supplier is shown, an unknown key becomes
+    // a new supplier.
+    connect(txtClave, &sText::Modificado, this, [this] {
+        if (IgnorarEvento() || txtClave->UltimaTecla() == controles::kTeclaEsc) return;
+        if (TextoALargo(txtClave->CurrentText()) == 0) return;
+        Maneja(accion_proveedor::kLeer);
+    });
+    connect(txtClave, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla != controles::kTeclaEsc) return;
+        OmitirValidacion = true;
+        Cerrar();
+    });
+    ConectaCajaCuenta(0);
+    for (QAbstractButton* b : grupoTipo->buttons())
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (!IgnorarEvento()) MarcaCambio();
+        });
+    for (QAbstractButton* b : grupoPago->buttons())
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (!IgnorarEvento()) MarcaCambio();
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and activation
+
+void MantProveedores::LlenaListas()
+{
+    Silencio s(silencio_);
+    txtEstado->LimpiaElementos();
+    if (const auto rs = EjecutaSP(gConexion, false,
+                                  QStringLiteral("SELECT ESA_Clave, ESA_Descripcion FROM GEN_Estado ORDER BY ESA_Clave")))
+        for (; !rs->EOF_(); rs->MoveNext())
+            txtEstado->AgregaElemento(NuloATexto(rs->Campo(QStringLiteral("ESA_Descripcion"))), QString(),
+                                      NuloALargo(rs->Campo(QStringLiteral("ESA_Clave"))));
+    txtTipo->LimpiaElementos();
+    for (const char* t : {"PERSONA", "EMPRESA"}) txtTipo->AgregaElemento(QString::fromLatin1(t));
+    txtGrupo->LimpiaElementos();
+    for (const char* t : {"Prov. de BIENES", "Prov. de SERVICIOS", "Varios"})
+        txtGrupo->AgregaElemento(QString::fromLatin1(t));
+}
+
+int MantProveedores::MonedasDisponibles(QString* primera, QString* descripcion)
+{
+    const auto rs = EjecutaSP(gConexion, false,
+                              QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave <> 0 "
+                                             "ORDER BY TIM_Clave"));
+    if (!rs) return -1;
+    if (!rs->EOF_()) {
+        if (primera) *primera = TextoValor(rs->Campo(QStringLiteral("TIM_Clave")));
+        if (descripcion) *descripcion = NuloATexto(rs->Campo(QStringLiteral("TIM_Descripcion")));
+    }
+    return rs->RecordCount();
+}
+
+void MantProveedores::Carga()
+{
+    Silencio s(silencio_);
+    registro_.PonHayCambios(false);
+    registro_.TOTALREG = QStringLiteral("0");
+    TOTALREG->setCaption(QStringLiteral("0"));
+    GuardarYOtro = false;
+    BtnBarra1->setUpGUARDAR(false);
+    txtFechaAlta->setText(QDate::currentDate());
+    LlenaListas();
+    QString primera, descripcion;
+    MonedasDisponibles(&primera, &descripcion);
+    if (Enlace()) {
+        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        if (mascara.isEmpty()) {
+            Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
+            return;
+        }
+        int primerTab = 0;
+        int siguienteTab = 0;
+        const int antes = int(cajas_.size());
+        CreaCajasNiveles(kTipoCuenta, mascara.trimmed(), cajas_, nullptr, primerTab, siguienteTab);
+        int ancho = 0;
+        for (int i = 0; i < int(cajas_.size()); ++i) {
+            if (i >= antes) {
+                cajas_[i]->installEventFilter(this);
+                ConectaCajaCuenta(i);
+            }
+            ancho = std::max(ancho, cajas_[i]->x() + cajas_[i]->width());
+        }
+        cajasCuenta_->setFixedWidth(ancho);
+    }
+    Maneja(accion_proveedor::kUltimo);
+    if (registro_.MensajeALTA) {
+        // No supplier yet: defaults for the first one.
+        txtTipo->setSeleccion(0);
+        txtGrupo->setSeleccion(0);
+        for (int i = 1; i <= txtEstado->ListCount(); ++i)
+            if (txtEstado->ClaveElemento(i).toInt() == 26) txtEstado->setSeleccion(i);
+        Label3->setCaption(QStringLiteral("26"));
+        txtMoneda->setText(primera);
+        Label2->setCaption(descripcion);
+    }
+    OmitirValidacion = false;
+}
+
+void MantProveedores::Activacion()
+{
+    Fondo(txtRFC, Parametros().PAR_RFCProveedor ? palette().color(QPalette::Base) : kCianClaro);
+    if (MonedasDisponibles(nullptr, nullptr) == 0) {
+        {
+            Silencio s(silencio_);
+            Mensaje(QStringLiteral("NO Existen Tipos de Moneda, Verifique en Catálogos-Tipos de Moneda"), Icono::Critico,
+                    QStringLiteral("ERROR"));
+        }
+        cerrada_ = true;
+        QTimer::singleShot(0, this, [this] { CierraVentana(); });
+    }
+}
+
+void MantProveedores::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !cerrada_) Activacion();
+}
+
+void MantProveedores::AltaDesdeCotizacion(long clave)
+{
+    txtClave->setText(QString::number(clave));
+    Maneja(clave < 1 ? accion_proveedor::kUltimo : accion_proveedor::kLeer);
+    if (registro_.MensajeALTA) PonFoco(txtNombre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record routine and the window
+
+void MantProveedores::LeePantalla()
+{
+    CamposProveedor& c = registro_.campos;
+    c.Clave = txtClave->CurrentText().trimmed();
+    c.OpcionTipo = grupoTipo->checkedId() > 0 ? grupoTipo->checkedId() : kSinTipoProveedor;
+    c.Nombre = txtNombre->CurrentText();
+    c.Calle = txtCalle->CurrentText();
+    c.NumExterior = txtNumExterior->CurrentText();
+    c.NumInterior = txtNumInterior->CurrentText();
+    c.Colonia = txtColonia->CurrentText();
+    c.Ciudad = txtCiudad->CurrentText();
+    c.Municipio = txtMunicipio->CurrentText();
+    const int estado = txtEstado->Seleccion();
+    c.Estado = estado > 0 ? txtEstado->ClaveElemento(estado).toInt() : 0;
+    c.EstadoTexto = txtEstado->TextoSinFormato();
+    c.Pais = txtPais->CurrentText();
+    c.CodigoPostal = txtCodigoPostal->TextoSinFormato();
+    c.Telefono = txtTelefono->CurrentText();
+    c.Fax = txtFax->CurrentText();
+    c.Correo = txtCorreo->CurrentText();
+    c.Web = txtWeb->CurrentText();
+    c.RFC = txtRFC->CurrentText();
+    c.CURP = txtCURP->CurrentText();
+    c.Tipo = txtTipo->Seleccion();
+    c.Grupo = txtGrupo->Seleccion();
+    c.Moneda = txtMoneda->CurrentText().trimmed();
+    c.FechaAlta = txtFechaAlta->Text().toDate();
+    c.ClabeBancaria = txtClabeBancaria->CurrentText();
+    c.Banco = txtBanco->CurrentText();
+    c.Sucursal = txtSucursal->CurrentText();
+    c.Cuenta = Enlace() ? ObtenCuentaDeNiveles(cajas_, kTipoCuenta).trimmed() : txtCuentaContable->CurrentText();
+    c.ContactoNombre = txtContactoNombre->CurrentText();
+    c.ContactoDomicilio = txtContactoDomicilio->CurrentText();
+    c.ContactoColonia = txtContactoColonia->CurrentText();
+    c.ContactoCiudad = txtContactoCiudad->CurrentText();
+    c.ContactoMunicipio = txtContactoMunicipio->CurrentText();
+    c.ContactoEstado = txtContactoEstado->CurrentText();
+    c.ContactoPais = txtContactoPais->CurrentText();
+    c.ContactoCodigoP = txtContactoCodigoP->TextoSinFormato();
+    c.ContactoTel = txtContactoTel->CurrentText();
+    c.ContactoFax = txtContactoFax->CurrentText();
+    c.ContactoCorreo = txtContactoCorreo->CurrentText();
+    c.ContactoRFC = txtContactoRFC->CurrentText();
+    c.OpcionPago = grupoPago->checkedId() > 0 ? grupoPago->checkedId() : kSinPago;
+    c.DiasCredito = txtDiasCredito->TextoSinFormato();
+    c.TiempoEntrega = txtTiempoEntrega->TextoSinFormato();
+    for (int i = 0; i < 6; ++i) c.Descuento[size_t(i)] = txtDescuento[i]->TextoSinFormato();
+    registro_.NombreCuenta = lblCuenta->Caption();
+    registro_.DescripcionMoneda = Label2->Caption();
+    registro_.TOTALREG = TOTALREG->Caption();
+    registro_.MensajeALTA = MensajeALTA->isVisibleTo(this);
+}
+
+void MantProveedores::MuestraPantalla()
+{
+    Silencio s(silencio_);
+    const CamposProveedor& c = registro_.campos;
+    txtClave->setText(c.Clave);
+    Elige(grupoTipo, c.OpcionTipo);
+    txtNombre->setText(c.Nombre);
+    txtCalle->setText(c.Calle);
+    txtNumExterior->setText(c.NumExterior);
+    txtNumInterior->setText(c.NumInterior);
+    txtColonia->setText(c.Colonia);
+    txtCiudad->setText(c.Ciudad);
+    txtMunicipio->setText(c.Municipio);
+    int estado = 0;
+    for (int i = 1; i <= txtEstado->ListCount(); ++i)
+        if (txtEstado->ClaveElemento(i).toInt() == c.Estado) estado = i;
+    txtEstado->setSeleccion(estado);
+    Label3->setCaption(QString::number(c.Estado));
+    txtPais->setText(c.Pais);
+    txtCodigoPostal->setText(c.CodigoPostal);
+    txtTelefono->setText(c.Telefono);
+    txtFax->setText(c.Fax);
+    txtCorreo->setText(c.Correo);
+    txtWeb->setText(c.Web);
+    txtRFC->setText(c.RFC);
+    txtCURP->setText(c.CURP);
+    txtTipo->setSeleccion(c.Tipo);
+    txtGrupo->setSeleccion(c.Grupo);
+    txtMoneda->setText(c.Moneda);
+    txtFechaAlta->setText(c.FechaAlta);
+    txtClabeBancaria->setText(c.ClabeBancaria);
+    txtBanco->setText(c.Banco);
+    txtSucursal->setText(c.Sucursal);
+    if (Enlace()) ReparteNivelesEnCajas(c.Cuenta, cajas_, kTipoCuenta);
+    else txtCuentaContable->setText(c.Cuenta);
+    txtContactoNombre->setText(c.ContactoNombre);
+    txtContactoDomicilio->setText(c.ContactoDomicilio);
+    txtContactoColonia->setText(c.ContactoColonia);
+    txtContactoCiudad->setText(c.ContactoCiudad);
+    txtContactoMunicipio->setText(c.ContactoMunicipio);
+    txtContactoEstado->setText(c.ContactoEstado);
+    txtContactoPais->setText(c.ContactoPais);
+    txtContactoCodigoP->setText(c.ContactoCodigoP);
+    txtContactoTel->setText(c.ContactoTel);
+    txtContactoFax->setText(c.ContactoFax);
+    txtContactoCorreo->setText(c.ContactoCorreo);
+    txtContactoRFC->setText(c.ContactoRFC);
+    Elige(grupoPago, c.OpcionPago);
+    txtDiasCredito->setText(c.DiasCredito);
+    txtTiempoEntrega->setText(c.TiempoEntrega);
+    for (int i = 0; i < 6; ++i) txtDescuento[i]->setText(c.Descuento[size_t(i)]);
+    Label2->setCaption(registro_.DescripcionMoneda);
+    lblCuenta->setCaption(registro_.NombreCuenta);
+    TOTALREG->setCaption(registro_.TOTALREG);
+    MensajeALTA->setVisible(registro_.MensajeALTA);
+    lblClaveProveedor->setCaption(c.Clave);
+    lblNombreProveeor->setCaption(c.Nombre);
+}
+
+void MantProveedores::Maneja(int accion)
+{
+    LeePantalla();
+    focoPedido_ = FocoProveedor::Ninguno;
+    {
+        Silencio s(silencio_);
+        registro_.ManejaProveedor(accion);
+    }
+    MuestraPantalla();
+    AplicaFoco();
+}
+
+void MantProveedores::AplicaFoco()
+{
+    const FocoProveedor f = focoPedido_;
+    focoPedido_ = FocoProveedor::Ninguno;
+    if (f == FocoProveedor::Barra) {
+        if (BtnBarra1->isVisible()) BtnBarra1->setFocus();
+        return;
+    }
+    if (QWidget* w = ControlDe(f)) PonFoco(w);
+}
+
+QWidget* MantProveedores::ControlDe(FocoProveedor foco) const
+{
+    switch (foco) {
+    case FocoProveedor::Clave: return txtClave;
+    case FocoProveedor::Barra: return BtnBarra1;
+    case FocoProveedor::OpcionLocal: return optLocal;
+    case FocoProveedor::Nombre: return txtNombre;
+    case FocoProveedor::Calle: return txtCalle;
+    case FocoProveedor::NumExterior: return txtNumExterior;
+    case FocoProveedor::Ciudad: return txtCiudad;
+    case FocoProveedor::Telefono: return txtTelefono;
+    case FocoProveedor::Fax: return txtFax;
+    case FocoProveedor::RFC: return txtRFC;
+    case FocoProveedor::Tipo: return txtTipo;
+    case FocoProveedor::Grupo: return txtGrupo;
+    case FocoProveedor::Estado: return txtEstado;
+    case FocoProveedor::Moneda: return txtMoneda;
+    case FocoProveedor::PrimeraCuenta: return txtCuentaContable;
+    case FocoProveedor::DiasCredito: return txtDiasCredito;
+    case FocoProveedor::TiempoEntrega: return txtTiempoEntrega;
+    case FocoProveedor::Ninguno: break;
+    }
+    return nullptr;
+}
+
+void MantProveedores::EscribeBarra(BotonBarra boton, bool habilitado)
+{
+    switch (boton) {
+    case BotonBarra::Alta: BtnBarra1->setUpALTA(habilitado); break;
+    case BotonBarra::Baja: BtnBarra1->setUpBAJA(habilitado); break;
+    case BotonBarra::Cambio: BtnBarra1->setUpCAMBIO(habilitado); break;
+    case BotonBarra::Inicio: BtnBarra1->setUpINICIO(habilitado); break;
+    case BotonBarra::Anterior: BtnBarra1->setUpANTERIOR(habilitado); break;
+    case BotonBarra::Siguiente: BtnBarra1->setUpSIGUIENTE(habilitado); break;
+    case BotonBarra::Fin: BtnBarra1->setUpFIN(habilitado); break;
+    case BotonBarra::Localizar: BtnBarra1->setUpBUSCAR(habilitado); break;
+    case BotonBarra::Otro: BtnBarra1->setUpOTRO(habilitado); break;
+    case BotonBarra::Guardar: BtnBarra1->setUpGUARDAR(habilitado); break;
+    case BotonBarra::Cerrar: BtnBarra1->setUpCERRAR(habilitado); break;
+    case BotonBarra::Cancelar: break;
+    }
+}
+
+void MantProveedores::EscribeViCANCELAR(bool valor) { BtnBarra1->setViCANCELAR(valor); }
+void MantProveedores::EscribeBtnDEFAULT(int boton) { BtnBarra1->setBtnDEFAULT(boton); }
+void MantProveedores::Enfoca(FocoProveedor foco) { focoPedido_ = foco; }
+
+void MantProveedores::MuestraPagina(int pagina)
+{
+    pagina_ = pagina;
+    auto dibuja = [this](int i, bool activa) {
+        BTNX[i]->setBorderStyle(activa ? 9 : 2);
+        BTNX[i]->setBorderType(activa ? 15 : 3);
+        BTNX[i]->setGradientColor1(activa ? kPestanaActiva : kPestanaInactiva);
+    };
+    if (pagina == 2) {
+        paginas->setCurrentIndex(1);
+        dibuja(0, false);
+        dibuja(1, true);
+        lblClaveProveedor->setCaption(txtClave->CurrentText());
+        lblNombreProveeor->setCaption(txtNombre->CurrentText());
+    } else if (pagina == 3) {
+        paginas->setCurrentIndex(2);
+        dibuja(0, false);
+        dibuja(1, false);
+    } else {
+        paginas->setCurrentIndex(0);
+        dibuja(0, true);
+        dibuja(1, false);
+    }
+    dibuja(2, false);
+}
+
+void MantProveedores::Aviso(const QString& texto)
+{
+    Silencio s(silencio_);
+    Mensaje(texto, Icono::Informacion, textos_proveedor::kTituloVentana);
+}
+
+void MantProveedores::MarcaCambio()
+{
+    registro_.MensajeALTA = MensajeALTA->isVisibleTo(this);
+    registro_.PonHayCambios(true);
+    registro_.HabilitaNavegacion(false);
+    BtnBarra1->setUpOTRO(registro_.MensajeALTA);
+}
+
+void MantProveedores::CambiaEstado()
+{
+    const int i = txtEstado->Seleccion();
+    Label3->setCaption(QString::number(i > 0 ? txtEstado->ClaveElemento(i).toInt() : 0));
+}
+
+bool MantProveedores::PreguntaGuardar()
+{
+    if (registro_.HayCambios()) {
+        Respuesta r;
+        {
+            Silencio s(silencio_);
+            r = Pregunta(QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo,
+                         Icono::Pregunta, 0);
+        }
+        if (r == Respuesta::Si) Guarda();
+        if (!GuardadoRechazado) registro_.PonHayCambios(false);
+    }
+    if (GuardadoRechazado) {
+        GuardadoRechazado = false;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+
+void MantProveedores::Guarda()
+{
+    GuardadoRechazado = false;
+    LeePantalla();
+    if (const auto rechazo = RevisaGuardadoProveedor(registro_.campos, lblCuenta->Caption())) {
+        if (rechazo->focoCiudad) FocoCiudad = true;
+        Aviso(rechazo->mensaje);
+        GuardadoRechazado = true;
+        MuestraPagina(1);
+        PonFoco(ControlDe(rechazo->foco));
+        return;
+    }
+    if (!registro_.HayCambios()) return;
+    registro_.PonHayCambios(false);
+    Maneja(accion_proveedor::kGuardar);
+    if (registro_.ErrorAlGuardar) {
+        // Nothing was stored: what was typed stays, still to be saved, and the step that asked
+        // for the save is abandoned.
+        registro_.ErrorAlGuardar = false;
+        registro_.PonHayCambios(true);
+        GuardadoRechazado = true;
+        return;
+    }
+    BtnBarra1->setBtnDEFAULT(GuardarYOtro ? int(BotonBarra::Alta) : int(BotonBarra::Otro));
+    GuardarYOtro = false;
+    registro_.HabilitaNavegacion(true);
+    BtnBarra1->setUpOTRO(!registro_.MensajeALTA);
+    MuestraPagina(1);
+    LeePantalla();
+    registro_.LimpiaProveedor();
+    MuestraPantalla();
+    PonFoco(txtClave);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar
+
+void MantProveedores::Alta()
+{
+    BtnBarra1->setBtnDEFAULT(int(BotonBarra::Alta));
+    if (PreguntaGuardar()) {
+        LeePantalla();
+        registro_.LimpiaProveedor();
+        BtnBarra1->setViCANCELAR(registro_.HayCambios());
+        registro_.HabilitaNavegacion(false);
+        registro_.MensajeALTA = true;
+        BtnBarra1->setUpOTRO(true);
+        registro_.campos.Clave.clear();
+        MuestraPantalla();
+        Maneja(accion_proveedor::kNuevaClave);
+        MuestraPagina(1);
+        PonFoco(optLocal);
+    }
+    OmitirValidacion = false;
+}
+
+void MantProveedores::Inicio()
+{
+    if (PreguntaGuardar()) Maneja(accion_proveedor::kPrimero);
+}
+
+void MantProveedores::Fin()
+{
+    if (!PreguntaGuardar()) return;
+    Maneja(accion_proveedor::kUltimo);
+    BtnBarra1->setBtnDEFAULT(int(BotonBarra::Fin));
+    BtnBarra1->setFocus();
+}
+
+void MantProveedores::AnteriorSiguiente(int accion)
+{
+    if (!PreguntaGuardar()) return;
+    Maneja(accion);
+    QWidget* destino = optContado->isChecked() ? static_cast<QWidget*>(txtDiasCredito) : txtTiempoEntrega;
+    if (destino->isVisibleTo(this) && paginas->currentIndex() == 1) PonFoco(destino);
+}
+
+void MantProveedores::Baja()
+{
+    Respuesta r;
+    {
+        Silencio s(silencio_);
+        r = Pregunta(QStringLiteral("¿Desea eliminar el PROVEEDOR ") + txtClave->CurrentText() +
+                         QStringLiteral("  ?. Una vez eliminado no se podrá recuperar "),
+                     QStringLiteral("BORRAR"), Botones::SiNo, Icono::Pregunta, 1);
+    }
+    if (r != Respuesta::Si) {
+        PonFoco(txtNombre);
+        return;
+    }
+    Maneja(accion_proveedor::kBorrar);
+    if (registro_.ErrorAlGuardar) {
+        registro_.ErrorAlGuardar = false;
+        return;
+    }
+    Maneja(accion_proveedor::kUltimo);
+    if (registro_.TablaVacia) registro_.TablaVacia = false;
+    else BtnBarra1->setBtnDEFAULT(int(BotonBarra::Otro));
+}
+
+void MantProveedores::Cambio()
+{
+    MuestraPagina(1);
+    PonFoco(txtNombre);
+    registro_.HabilitaNavegacion(false);
+    BtnBarra1->setUpOTRO(MensajeALTA->isVisibleTo(this));
+}
+
+void MantProveedores::Localizar()
+{
+    MuestraPagina(1);
+    PonFoco(txtNombre);
+}
+
+void MantProveedores::Otro()
+{
+    if (MensajeALTA->isVisibleTo(this)) {
+        GuardarYOtro = true;
+        Guarda();
+        if (GuardadoRechazado) {
+            GuardadoRechazado = false;
+            return;
+        }
+        registro_.HabilitaNavegacion(false);
+        BtnBarra1->setUpOTRO(MensajeALTA->isVisibleTo(this));
+        BtnBarra1->setViCANCELAR(registro_.HayCambios());
+    } else {
+        LeePantalla();
+        registro_.LimpiaProveedor();
+        MuestraPantalla();
+        GuardarYOtro = false;
+        OmitirValidacion = false;
+        BtnBarra1->setUpGUARDAR(true);
+        MuestraPagina(1);
+    }
+    PonFoco(txtClave);
+}
+
+void MantProveedores::Cancelar()
+{
+    const long registros = TextoALargo(TOTALREG->Caption());
+    if (!MensajeALTA->isVisibleTo(this)) {
+        Maneja(accion_proveedor::kLeer);
+    } else if (registros == 0) {
+        Silencio s(silencio_);
+        for (sText* t : {txtNombre, txtClabeBancaria, txtColonia, txtCiudad, txtMunicipio, txtCalle, txtPais, txtWeb,
+                         txtTelefono, txtRFC, txtFax, txtCodigoPostal, txtCorreo, txtMoneda, txtContactoNombre,
+                         txtContactoDomicilio, txtContactoColonia, txtContactoCiudad, txtContactoMunicipio,
+                         txtContactoEstado, txtContactoPais, txtContactoCodigoP, txtContactoTel, txtContactoFax,
+                         txtContactoCorreo, txtContactoRFC, txtFechaAlta})
+            t->setText(QString());
+    } else {
+        MensajeALTA->setVisible(false);
+        Maneja(accion_proveedor::kUltimo);
+    }
+    registro_.PonHayCambios(false);
+    if (TextoALargo(TOTALREG->Caption()) == 0) {
+        BtnBarra1->setUpGUARDAR(true);
+        registro_.HabilitaNavegacion(false);
+        BtnBarra1->setUpOTRO(false);
+    } else {
+        registro_.HabilitaNavegacion(true);
+        BtnBarra1->setUpOTRO(true);
+        MuestraPagina(1);
+        PonFoco(txtClave);
+    }
+}
+
+void MantProveedores::Cerrar()
+{
+    if (PuedeCerrar()) CierraVentana();
+}
+
+bool MantProveedores::PuedeCerrar()
+{
+    if (!registro_.HayCambios()) return true;
+    Respuesta r;
+    {
+        Silencio s(silencio_);
+        r = Pregunta(QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo,
+                     Icono::Pregunta, 0);
+    }
+    if (r == Respuesta::Si) {
+        Guarda();
+        // A refused or failed save keeps the window open with what was typed.
+        if (GuardadoRechazado) {
+            GuardadoRechazado = false;
+            OmitirValidacion = false;
+            return false;
+        }
+    }
+    registro_.PonHayCambios(false);
+    return true;
+}
+
+bool MantProveedores::CierraVentana()
+{
+    cerrando_ = true;
+    auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool cerrada = marco ? marco->close() : close();
+    cerrando_ = false;
+    return cerrada;
+}
+
+void MantProveedores::closeEvent(QCloseEvent* e)
+{
+    // Closed from outside (the frame's close box, the main window closing): changes are asked
+    // about first, and a refused save keeps the window.
+    if (!cerrando_ && !PuedeCerrar()) {
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+bool MantProveedores::SaltaRevision(const sText* campo) const
+{
+    return IgnorarEvento() || campo->UltimaTecla() == controles::kTeclaEsc ||
+           TextoALargo(txtClave->CurrentText()) == 0;
+}
+
+void MantProveedores::RevisaSalida(sText* campo, const QVariant& valor, bool* cancelar)
+{
+    auto rechaza = [&](const char* texto) {
+        Aviso(QString::fromUtf8(texto));
+        *cancelar = true;
+    };
+    // Lists left without a choice.
+    if (campo == txtTipo || campo == txtGrupo || campo == txtEstado) {
+        if (IgnorarEvento() || !valor.toString().isEmpty()) return;
+        if (campo == txtTipo) rechaza("El campo tipo es dato requerido. Favor de verificar su captura...");
+        else if (campo == txtGrupo) rechaza("Seleccione un Grupo, por favor...");
+        else rechaza("El campo estado es dato requerido. Favor de verificar su captura...");
+        return;
+    }
+    if (SaltaRevision(campo)) return;
+    const QString texto = valor.toString().trimmed();
+    if (campo == txtNombre && texto.isEmpty()) return rechaza("El nombre es dato requerido. Favor de verificar su captura...");
+    if (campo == txtCiudad && texto.isEmpty()) return rechaza("La Ciudad es dato requerido. Favor de verificar su captura...");
+    if (campo == txtCalle && texto.isEmpty())
+        return rechaza("El campo calle es dato requerido. Favor de verificar su captura...");
+    if (campo == txtTelefono && texto.isEmpty())
+        return rechaza("El campo teléfono es dato requerido. Favor de verificar su captura...");
+    if (campo == txtFax && texto.isEmpty()) return rechaza("El campo fax es dato requerido. Favor de verificar su captura...");
+    if (campo == txtNumExterior && !NumeroExteriorValido(texto))
+        return rechaza("El campo número exterior es dato requerido. Favor de verificar su captura...");
+    if (campo == txtRFC && Parametros().PAR_RFCProveedor) {
+        if (texto.isEmpty()) return rechaza("El campo RFC es dato requerido. Favor de verificar su captura...");
+        QString copia = valor.toString();
+        bool aceptado;
+        {
+            Silencio s(silencio_);
+            aceptado = VerificaRFC(copia);
+        }
+        if (!aceptado) *cancelar = true;
+        return;
+    }
+    if (campo == txtMoneda) {
+        if (TextoALargo(texto) == 0)
+            return rechaza("El Tipo de Moneda es dato requerido. Favor de verificar su captura...");
+        const auto rs = EjecutaSP(gConexion, false,
+                                  QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
+                                  {int(TextoAEntero(texto))});
+        if (!rs) {
+            *cancelar = true;
+            return;
+        }
+        if (rs->EOF_()) {
+            Silencio s(silencio_);
+            Mensaje(QStringLiteral("NO Existe el Tipo de Moneda"), Icono::Critico, QStringLiteral("ERROR"));
+            *cancelar = true;
+            return;
+        }
+        Label2->setCaption(NuloATexto(rs->Campo(QStringLiteral("TIM_Descripcion"))));
+    }
+}
+
+bool MantProveedores::Enlace() const { return Parametros().EMP_EnlaceContable; }
+
+void MantProveedores::ConectaCajaCuenta(int indice)
+{
+    sText* caja = cajas_[indice];
+    connect(caja, &sText::Modificado, this, [this, indice] { CambiaCajaCuenta(indice); });
+    connect(caja, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == controles::kTeclaF3 && Enlace()) BuscaCuenta();
+    });
+}
+
+void MantProveedores::CambiaCajaCuenta(int indice)
+{
+    if (IgnorarEvento()) return;
+    MarcaCambio();
+    if (!Enlace()) return;
+    Silencio s(silencio_);
+    for (int j = indice + 1; j < int(cajas_.size()); ++j) cajas_[j]->setText(QString());
+    sText* caja = cajas_[indice];
+    const QString texto = caja->CurrentText().trimmed();
+    const int ancho = indice < int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(indice)] : 0;
+    if (Val(texto) > 0 && texto.size() < ancho) caja->setText(RellenaCeros(texto, ancho));
+    const QString cuenta = ObtenCuentaDeNiveles(cajas_, kTipoCuenta);
+    const int niveles = MaxNivel(cuenta, kTipoCuenta);
+    if (niveles == 0) {
+        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
+        PonFoco(cajas_.first());
+        return;
+    }
+    if (niveles < indice + 1) {
+        caja->setText(QString());
+        PonFoco(cajas_[std::max(0, indice - 1)]);
+        return;
+    }
+    lblCuenta->setCaption(BuscaNombreCuenta(cuenta));
+    if (lblCuenta->Caption().isEmpty()) {
+        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
+        for (sText* c : cajas_) c->setText(QString());
+        PonFoco(cajas_.first());
+    }
+}
+
+void MantProveedores::BuscaCuenta()
+{
+    ui::Localizar dialogo(this);
+    dialogo.FldTxtBUS.clear();
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dialogo.DabaseName = QStringLiteral("CUENTAS");
+    dialogo.FldName = QStringLiteral("CNOM");
+    dialogo.FldCve = QStringLiteral("CCTAS");
+    dialogo.BDConta = 1;
+    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dialogo.FldVal = 0;
+    dialogo.FldCveMaxLen = 15;
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldSCve.clear();
+    dialogo.FldFind = 1;
+    dialogo.TipoFldCve = 0;
+    dialogo.CodigoSalida = 0;
+    {
+        Silencio s(silencio_);
+        dialogo.exec();
+    }
+    dialogo.FldFind = 0;
+    const QString elegida = dialogo.CodigoSalida.toString();
+    if (elegida.isEmpty() || elegida == QStringLiteral("0")) return;
+    {
+        Silencio s(silencio_);
+        ReparteNivelesEnCajas(elegida, cajas_, kTipoCuenta);
+        lblCuenta->setCaption(BuscaNombreCuenta(ObtenCuentaDeNiveles(cajas_, kTipoCuenta)));
+    }
+    MarcaCambio();
+    PonFoco(cajas_.first());
+}
+
+void MantProveedores::BuscaProveedor()
+{
+    ui::Localizar dialogo(this);
+    dialogo.FldClasiF = false;
+    dialogo.FldTxtBUS.clear();
+    dialogo.TipoBD = 0;
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de PROVEEDORES");
+    dialogo.DabaseName = QStringLiteral("GEN_Proveedor");
+    dialogo.FldName = QStringLiteral("PRO_Nombre");
+    dialogo.FldCve = QStringLiteral("PRO_Clave");
+    dialogo.FldVal = 0;
+    dialogo.FldCveMaxLen = 5;
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldSCve.clear();
+    dialogo.FldFind = 1;
+    dialogo.CodigoSalida = 0;
+    {
+        Silencio s(silencio_);
+        dialogo.exec();
+    }
+    dialogo.FldFind = 0;
+    const QString elegida = dialogo.CodigoSalida.toString();
+    if (TextoALargo(elegida) > 0) {
+        txtClave->setText(elegida);
+        PonFoco(txtClave);
+        Maneja(accion_proveedor::kLeer);
+    }
+}
+
+bool MantProveedores::eventFilter(QObject* o, QEvent* e)
+{
+    auto* opcion = qobject_cast<QRadioButton*>(o);
+    if (opcion && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        Fondo(opcion, e->type() == QEvent::FocusIn ? kVerde : kGrisClaro);
+        if (e->type() == QEvent::FocusIn && (opcion == optContado || opcion == optCredito)) MuestraPagina(2);
+    }
+    if (opcion && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool pago = opcion == optContado || opcion == optCredito;
+        if (pago && k->key() == Qt::Key_Escape && opcion->isChecked()) {
+            MuestraPagina(1);
+            BtnBarra1->setFocus();
+            return true;
+        }
+        int tecla = controles::CodigoTecla(k->key());
+        TeclaNavegacion(tecla);
+        if (tecla == 0) return true;
+    }
+    if (e->type() == QEvent::FocusOut && Enlace() && cajas_.size() > 1 && o == cajas_.last() &&
+        static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason)
+        QTimer::singleShot(0, this, [this] { BtnBarra1->setFocus(); });
+    if (auto* campo = qobject_cast<sText*>(o); campo && e->type() == QEvent::FocusIn &&
+                                               (campo == txtEstado || campo == txtTipo || campo == txtGrupo))
+        controles::MuestraAyuda(QString());
+    return QWidget::eventFilter(o, e);
+}
+
+MantProveedores* AbreAltaProveedor(long clave)
+{
+    auto* forma = qobject_cast<MantProveedores*>(AbreForma(QStringLiteral("MantProveedores")));
+    if (forma) forma->AltaDesdeCotizacion(clave);
+    return forma;
+}
+
+}  // namespace provexa

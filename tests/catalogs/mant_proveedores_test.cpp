@@ -1,0 +1,227 @@
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include "catalogs/base_proveedores.h"
+#include "catalogs/forms/mant_proveedores.h"
+#include "core/basedatos.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using controles::sText;
+using ui::BotonBarra;
+
+namespace {
+
+class VentanaProveedores : public PruebaProveedores {
+protected:
+    void SetUp() override
+    {
+        PruebaProveedores::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80"));
+        ado.AgregaCatalogo(QStringLiteral("GEN_TipoMoneda|TIM_Clave,2|TIM_Descripcion,30"));
+        ado.EstableceConexion(con);
+        forma = new MantProveedores;
+        forma->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete forma.data();
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.EstableceConexion(nullptr);
+        PruebaProveedores::TearDown();
+    }
+
+    // Types a text into a field and leaves it as the user does, so the change is accepted.
+    void Teclea(sText* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        campo->AceptaCambio();
+    }
+    void Pulsa(BotonBarra b)
+    {
+        ASSERT_TRUE(forma->BtnBarra1->Boton(b)->PulsaTeclaAcceso()) << ui::NombreBotonBarra(b).toStdString();
+        QApplication::processEvents();
+    }
+    bool Abierta()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return forma && forma->isVisible();
+    }
+    QString Nombre(int clave)
+    {
+        return Valor(QStringLiteral("SELECT PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = ?"), {clave}).toString();
+    }
+
+    QPointer<MantProveedores> forma;
+};
+
+}  // namespace
+
+TEST_P(VentanaProveedores, AbreEnElUltimoProveedor)
+{
+    EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Sin documentos"));
+    EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("2"));
+    EXPECT_FALSE(forma->MensajeALTA->isVisible());
+    EXPECT_TRUE(forma->BtnBarra1->upINICIO());
+    EXPECT_EQ(forma->txtEstado->ListCount(), 32);
+    EXPECT_FALSE(forma->Registro().HayCambios());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(VentanaProveedores, CerrarTrasUnGuardadoRechazadoSigueAbierta)
+{
+    Teclea(forma->txtNombre, QStringLiteral("Papelera del Sur"));
+    ASSERT_TRUE(forma->Registro().HayCambios());
+    EXPECT_TRUE(forma->BtnBarra1->viCANCELAR());
+    // The stored supplier has no group: the save is refused.
+    dialogos.respuestas = {Respuesta::Si};
+    forma->txtTipo->setSeleccion(1);
+    forma->txtEstado->setSeleccion(26);
+    emit forma->BtnBarra1->btnCERRARClick();
+    EXPECT_TRUE(Abierta());
+    ASSERT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("¿Desea guardar los cambios?"));
+    EXPECT_EQ(dialogos.mostrados[1].texto, QStringLiteral("Seleccione un Grupo, por favor..."));
+    EXPECT_EQ(dialogos.mostrados[1].titulo, textos_proveedor::kTituloVentana);
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Papelera del Sur"));
+    EXPECT_TRUE(forma->Registro().HayCambios());
+    EXPECT_EQ(Nombre(2), QStringLiteral("Sin documentos"));
+
+    // The frame's close box asks the same.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(forma->close());
+    EXPECT_TRUE(Abierta());
+
+    // No closes without saving.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
+    emit forma->BtnBarra1->btnCERRARClick();
+    EXPECT_FALSE(Abierta());
+    EXPECT_EQ(Nombre(2), QStringLiteral("Sin documentos"));
+}
+
+TEST_P(VentanaProveedores, UnGuardadoQueFallaConservaLoCapturado)
+{
+    Pulsa(BotonBarra::Alta);
+    EXPECT_TRUE(forma->MensajeALTA->isVisible());
+    ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("3"));
+    forma->optNacional->click();
+    Teclea(forma->txtNombre, QStringLiteral("Ferreteria Sol"));
+    Teclea(forma->txtCalle, QStringLiteral("Reforma"));
+    Teclea(forma->txtNumExterior, QStringLiteral("s/n"));
+    Teclea(forma->txtTelefono, QStringLiteral("555"));
+    Teclea(forma->txtFax, QStringLiteral("556"));
+    Teclea(forma->txtCiudad, QStringLiteral("Hermosillo"));
+    forma->txtTipo->setSeleccion(2);
+    forma->txtGrupo->setSeleccion(1);
+    forma->txtEstado->setSeleccion(26);
+    ASSERT_TRUE(forma->Registro().HayCambios());
+
+    // Another workstation stores key 3 meanwhile.
+    Inserta(QStringLiteral("GEN_Proveedor"),
+            {{QStringLiteral("PRO_Clave"), 3}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Otra estación")}});
+    Pulsa(BotonBarra::Guardar);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kClaveDuplicada);
+    EXPECT_EQ(Nombre(3), QStringLiteral("Otra estación"));
+    EXPECT_TRUE(forma->MensajeALTA->isVisible());
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Ferreteria Sol"));
+    EXPECT_TRUE(forma->optNacional->isChecked());
+    EXPECT_TRUE(forma->Registro().HayCambios());
+    EXPECT_TRUE(forma->BtnBarra1->viCANCELAR());
+
+    // Cancel of a new supplier goes back to the last one.
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Cancelar);
+    EXPECT_FALSE(forma->MensajeALTA->isVisible());
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Otra estación"));
+
+    // Under a free key the same supplier is saved; the window is emptied, the key kept.
+    Pulsa(BotonBarra::Alta);
+    ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("4"));
+    Teclea(forma->txtNombre, QStringLiteral("Ferreteria Sol"));
+    Teclea(forma->txtCalle, QStringLiteral("Reforma"));
+    Teclea(forma->txtNumExterior, QStringLiteral("s/n"));
+    Teclea(forma->txtTelefono, QStringLiteral("555"));
+    Teclea(forma->txtFax, QStringLiteral("556"));
+    Teclea(forma->txtCiudad, QStringLiteral("Hermosillo"));
+    forma->optNacional->click();
+    forma->txtTipo->setSeleccion(2);
+    forma->txtGrupo->setSeleccion(1);
+    forma->txtEstado->setSeleccion(26);
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Guardar);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(Nombre(4), QStringLiteral("Ferreteria Sol"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = 4")).toInt(), kNacional);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_EntidadFed FROM GEN_Proveedor WHERE PRO_Clave = 4")).toInt(), 26);
+    EXPECT_EQ(forma->txtCiudad->CurrentText(), QStringLiteral("Hermosillo"));  // the next supplier's default
+    EXPECT_FALSE(forma->Registro().HayCambios());
+    EXPECT_TRUE(forma->txtNombre->CurrentText().isEmpty());
+    EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("4"));
+    EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("4"));
+}
+
+TEST_P(VentanaProveedores, ElegirElTipoMarcaElProveedorCambiado)
+{
+    ASSERT_FALSE(forma->Registro().HayCambios());
+    forma->optExtranjero->click();
+    EXPECT_TRUE(forma->Registro().HayCambios());
+    EXPECT_TRUE(forma->BtnBarra1->viCANCELAR());
+    EXPECT_FALSE(forma->BtnBarra1->upSIGUIENTE());
+    EXPECT_FALSE(forma->BtnBarra1->upOTRO());  // the supplier is stored
+}
+
+TEST_P(VentanaProveedores, AltaDesdeLaCotizacion)
+{
+    forma->AltaDesdeCotizacion(77);
+    EXPECT_TRUE(forma->MensajeALTA->isVisible());
+    EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("77"));
+    EXPECT_TRUE(forma->txtNombre->CurrentText().isEmpty());
+    forma->AltaDesdeCotizacion(1);
+    EXPECT_FALSE(forma->MensajeALTA->isVisible());
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Papelera del Norte"));
+}
+
+TEST_P(VentanaProveedores, BorrarUnProveedorConDocumentosLoDejaEnPantalla)
+{
+    Inserta(QStringLiteral("INV_ProveedorProducto"),
+            {{QStringLiteral("PRD_Codigo"), QStringLiteral("P-001")}, {QStringLiteral("PRO_Clave"), 2}});
+    dialogos.respuestas = {Respuesta::Si};
+    Pulsa(BotonBarra::Baja);
+    ASSERT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(dialogos.mostrados[0].texto,
+              QStringLiteral("¿Desea eliminar el PROVEEDOR 2  ?. Una vez eliminado no se podrá recuperar "));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_EQ(dialogos.mostrados[1].texto, textos_proveedor::kBorradoRelacionado);
+    EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Sin documentos"));
+    EXPECT_FALSE(forma->Registro().ErrorAlGuardar);
+
+    // Supplier 1 goes; the window shows the last one.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    Pulsa(BotonBarra::Inicio);
+    ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("1"));
+    Pulsa(BotonBarra::Baja);
+    EXPECT_EQ(Nombre(1), QString());
+    EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("1"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaProveedores);
