@@ -4,7 +4,9 @@
 #include "catalogs/forms/frm_cat_linea.h"
 #include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
+#include "catalogs/forms/mant_direc_depa.h"
 #include "catalogs/forms/mant_proveedores.h"
+#include "catalogs/forms/mant_sub_direc_depa.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -38,6 +40,12 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("MantProveedores"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new MantProveedores;
+    });
+    RegistraForma(QStringLiteral("MantDirecDepa"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new MantDirecDepa;
+    });
+    RegistraForma(QStringLiteral("MantSubDirecDepa"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new MantSubDirecDepa;
     });
 }
 

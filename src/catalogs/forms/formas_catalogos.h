@@ -5,7 +5,7 @@ namespace provexa {
 
 // frmTipoMoneda, FrmTipoImpuesto, frmTipoProducto, frmUNIDADINV and frmAgrupProducto; the
 // printed catalogues frmCatLinea, CatProveedor and frmcatproducto; the supplier window
-// MantProveedores.
+// MantProveedores; the organisational units MantDirecDepa and MantSubDirecDepa.
 void RegistraFormasCatalogos();
 
 }  // namespace provexa
