@@ -37,4 +37,13 @@ QString LeeUltimaVista() { return Preferencias().value(kUltimaVista, QStringLite
 
 void GuardaUltimaVista(const QString& vista) { Preferencias().setValue(kUltimaVista, vista); }
 
+void GuardaGenerales(const QString& directorio)
+{
+    QSettings s = Preferencias();
+    s.setValue(QStringLiteral("Generales/Directorio"), directorio);
+    s.setValue(QStringLiteral("Generales/Programa"), QStringLiteral("Provexa2018.EXE"));
+}
+
+QString LeeGenerales(const QString& valor) { return Preferencias().value(QStringLiteral("Generales/") + valor).toString(); }
+
 }  // namespace provexa

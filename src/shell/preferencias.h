@@ -1,5 +1,5 @@
 #pragma once
-// The chooser's per-user settings (application "Provexa 2018", section "Preferencias"): the
+// The per-user settings (application "Provexa 2018"). Section "Preferencias", the chooser's: the
 // last company opened and the list view. The view is kept as text with one leading blank
 // (" 1"); reading takes its numeric value.
 
@@ -19,5 +19,10 @@ void GuardaUltimaEmpresa(const QString& nombreCorto);
 // The stored view text, " 0" when none.
 QString LeeUltimaVista();
 void GuardaUltimaVista(const QString& vista);
+
+// Section "Generales", written by the main window at every load: "Directorio" (the program
+// folder) and "Programa" (the program's name). Nothing reads them back.
+void GuardaGenerales(const QString& directorio);
+QString LeeGenerales(const QString& valor);
 
 }  // namespace provexa
