@@ -1,8 +1,12 @@
 #include "shell/despacho_menu.h"
 
+#include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
+#include "shell/derechos_menu.h"
+#include "shell/usuarios.h"
 
 namespace provexa {
 namespace {
@@ -350,6 +354,26 @@ AccionMenu ResuelveClaveMenu(const QString& clave, const SituacionDespacho& s)
         }
     }
     return AccionConEnlace(*f, nombre, s);
+}
+
+bool DerechoClaveMenu(const QString& clave)
+{
+    if (clave.isEmpty() || gUsuarioID < 0) return false;
+    if (EsGrupoAdministrador(0) == 1) return true;
+    AsignaTablasMenu();
+    const sql::RecordsetRef rs = EjecutaSP(
+        gConexionMenu, false,
+        QStringLiteral("SELECT o.Menu_ID, d.Usuario_Acceso FROM %1 o INNER JOIN %2 d ON d.Menu_ID = o.Menu_ID "
+                       "AND d.Usuario_ID = ? WHERE UPPER(o.Menu_NombreInterno) = ?")
+            .arg(gTablasMenu.Opciones, gTablasMenu.Derechos),
+        {qlonglong(gUsuarioID), clave.toUpper()});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int32_t opcion = NuloALargo(rs->Campo(QStringLiteral("Menu_ID")));
+        if (AccesoDescifrado(rs->Campo(QStringLiteral("Usuario_Acceso")), gUsuarioID, opcion) == kAccesoPermitir)
+            return true;
+    }
+    return false;
 }
 
 QStringList ClavesMenu()

@@ -49,6 +49,14 @@ struct AccionMenu {
 // The answer to a click on a tool named `clave`.
 AccionMenu ResuelveClaveMenu(const QString& clave, const SituacionDespacho& situacion);
 
+// Whether the logged user (gUsuarioID) may use what `clave` opens: an unrestricted user (the
+// maintenance login, a company without users, a member of an administrators' group) may use
+// every key; any other user needs an option of the menu with that key (compared without regard
+// to case), on a bar or on a quick-start bar, whose access for him is "PERMITIR". Read from the
+// database at each call, on the menu connection; false when it cannot be read (the failure was
+// shown).
+bool DerechoClaveMenu(const QString& clave);
+
 // The dispatch keys of the table, as written in it.
 QStringList ClavesMenu();
 
