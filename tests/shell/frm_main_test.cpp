@@ -405,8 +405,18 @@ TEST_P(VentanaPrincipalPrueba, SalirYElErrorQueTerminaLaSesionDescarganLaVentana
     otra->show();
     ASSERT_TRUE(gDescargaVentanaPrincipal);
     gDescargaVentanaPrincipal();
+    // The next session's window opens before the closed one is freed: freeing it leaves the
+    // new one in place.
+    auto* siguiente = new frmMAIN;
+    ASSERT_TRUE(viva);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(viva);
+    EXPECT_EQ(VentanaPrincipal(), siguiente);
+    EXPECT_TRUE(gDespachaMenu);
+    controles::MuestraAyuda(QStringLiteral("ayuda"));
+    EXPECT_EQ(siguiente->Panel(1)->text(), QStringLiteral("ayuda"));
+    delete siguiente;
+    EXPECT_EQ(VentanaPrincipal(), fondo);
 }
 
 // A session with two catalogue windows open; run under Xvfb with PROVEXA_CAPTURA naming a PNG

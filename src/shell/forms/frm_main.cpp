@@ -120,7 +120,7 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent)
 
 frmMAIN::~frmMAIN()
 {
-    // Closed without its close (the program ended): nothing may still point at it.
+    // Freed without its close (the program ended): nothing may still point at it.
     DevuelveAlFondo();
 }
 
@@ -216,7 +216,9 @@ void frmMAIN::closeEvent(QCloseEvent* e)
 
 void frmMAIN::DevuelveAlFondo()
 {
-    if (VentanaPrincipal() == this) RegistraVentanaPrincipal(nullptr);
+    // Only while this window holds them: the window of a later session may have them already.
+    if (VentanaPrincipal() != this) return;
+    RegistraVentanaPrincipal(nullptr);
     gDescargaVentanaPrincipal = nullptr;
     gDespachaMenu = nullptr;
     controles::InstalaLineaAyuda([](const QString& texto) {
