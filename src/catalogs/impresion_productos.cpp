@@ -199,15 +199,6 @@ private:
 
 }  // namespace
 
-int NivelesEnUso()
-{
-    const CParametros& p = Parametros();
-    if (!p.EMP_Linea) return 0;
-    if (!p.EMP_Slinea) return 1;
-    if (!p.EMP_SSlinea) return 2;
-    return p.EMP_SSSlinea ? 4 : 3;
-}
-
 QString TextoSinCriterio(int criterio)
 {
     switch (criterio) {

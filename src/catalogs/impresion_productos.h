@@ -53,9 +53,6 @@ struct ResultadoCatalogoProductos {
     bool entregado = false;
 };
 
-// The number of classification levels in use (levels are used from the first down: 0 to 4).
-int NivelesEnUso();
-
 // The criterion's text for the value "0" and for a missing group value: "Sin proveedor",
 // "Sin Ubicacion", "Sin Producto Agrupador", "Sin " and a level name, "Sin Tipo De Producto".
 QString TextoSinCriterio(int criterio);

@@ -5,12 +5,11 @@
 
 namespace provexa {
 
-QString GuionInstalacion()
+QString GuionDeCarpeta(const QString& ruta)
 {
-    QDir carpeta(QStringLiteral(":/db/instalacion"));
+    const QDir carpeta(ruta);
     QString guion;
-    const QStringList piezas = carpeta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString& pieza : piezas) {
+    for (const QString& pieza : carpeta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile f(carpeta.filePath(pieza));
         if (!f.open(QIODevice::ReadOnly)) continue;
         guion += QString::fromUtf8(f.readAll());
@@ -19,6 +18,8 @@ QString GuionInstalacion()
     }
     return guion;
 }
+
+QString GuionInstalacion() { return GuionDeCarpeta(QStringLiteral(":/db/instalacion")); }
 
 sql::ResultadoGuion InstalaEsquema(sql::Conexion& con)
 {

@@ -8,6 +8,9 @@
 
 namespace provexa {
 
+// The pieces of an embedded script folder (":/db/instalacion"), in name order, each ended by GO.
+QString GuionDeCarpeta(const QString& carpeta);
+
 // The whole install script (every piece, in order).
 QString GuionInstalacion();
 

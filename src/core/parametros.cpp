@@ -292,6 +292,15 @@ CParametros& Parametros()
     return p;
 }
 
+int NivelesEnUso()
+{
+    const CParametros& p = Parametros();
+    if (!p.EMP_Linea) return 0;
+    if (!p.EMP_Slinea) return 1;
+    if (!p.EMP_SSlinea) return 2;
+    return p.EMP_SSSlinea ? 4 : 3;
+}
+
 CDBINSGRAL& DBINSGRAL()
 {
     static CDBINSGRAL d;

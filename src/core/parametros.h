@@ -106,4 +106,8 @@ public:
 CParametros& Parametros();
 CDBINSGRAL& DBINSGRAL();
 
+// The number of product classification levels in use (levels are used from the first down:
+// 0 to 4).
+int NivelesEnUso();
+
 }  // namespace provexa

@@ -4,8 +4,7 @@
 
 #include <QDate>
 
-#include "core/esquema.h"
-#include "support/base_prueba.h"
+#include "core/base_nucleo.h"
 
 using namespace provexa;
 using namespace provexa::sql;
@@ -13,14 +12,12 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class EsquemaActivos : public PruebaConMotor {
+class EsquemaActivos : public PruebaNucleo {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        ASSERT_TRUE(con);
-        const auto r = InstalaEsquema(*con);
-        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        PruebaNucleo::SetUp();
+        if (HasFatalFailure()) return;
         Ejecuta(QStringLiteral(
             "INSERT INTO INV_Clasificacion (CLS_Clave, CLS_Descripcion, CLS_Base, CLS_Utilizable, CLS_Restaurable, "
             "CLS_Default) VALUES (1, 'ACTIVO', 1, 1, 0, 1);"
@@ -36,7 +33,6 @@ protected:
             "ACT_Ubicacion) VALUES (5, 'ESCRITORIO', 7, 3, 11, 21);"
             "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA PEREZ')"));
     }
-    long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
 };
 
 // An asset added to a receipt on one workstation is blocked for the others: the second

@@ -31,6 +31,8 @@ protected:
         gComando.reset();
         PruebaConMotor::TearDown();
     }
+    // The native number of the connection's last error (-1 when there is none).
+    long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
     // The single value of a query.
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {

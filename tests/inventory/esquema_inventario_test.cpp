@@ -5,9 +5,8 @@
 
 #include <QDateTime>
 
-#include "core/esquema.h"
+#include "core/base_nucleo.h"
 #include "platform/sql/errores.h"
-#include "support/base_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -18,14 +17,12 @@ QDateTime Dia(int anio, int mes, int dia) { return QDateTime(QDate(anio, mes, di
 
 }  // namespace
 
-class EsquemaInventario : public PruebaConMotor {
+class EsquemaInventario : public PruebaNucleo {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        ASSERT_TRUE(con);
-        const auto r = InstalaEsquema(*con);
-        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        PruebaNucleo::SetUp();
+        if (HasFatalFailure()) return;
         // Everything happens in one transaction that is rolled back, with the references
         // checked at its end: the catalogue rows below need none of their own parents.
         ASSERT_TRUE(con->BeginTrans());
@@ -54,7 +51,7 @@ protected:
     void TearDown() override
     {
         if (con) con->RollbackTrans();
-        PruebaConMotor::TearDown();
+        PruebaNucleo::TearDown();
     }
 
     // Runs one statement in a savepoint, so that a refused one leaves the transaction usable;

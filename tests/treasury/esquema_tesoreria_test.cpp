@@ -4,8 +4,7 @@
 
 #include <QDate>
 
-#include "core/esquema.h"
-#include "support/base_prueba.h"
+#include "core/base_nucleo.h"
 
 using namespace provexa;
 using namespace provexa::sql;
@@ -13,20 +12,12 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class EsquemaTesoreria : public PruebaConMotor {
+class EsquemaTesoreria : public PruebaNucleo {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        ASSERT_TRUE(con);
-        const auto r = InstalaEsquema(*con);
-        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
-    }
-    long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }
-    QVariant Valor(const QString& sql, const QVariantList& valores = {})
-    {
-        const auto rs = con->Ejecuta(sql, valores);
-        return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+        PruebaNucleo::SetUp();
+        if (HasFatalFailure()) return;
     }
 };
 

@@ -107,16 +107,14 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
     connect(Imprimir, &QPushButton::clicked, this, &FrmCatLinea::ImprimirClick);
     connect(Salir, &QPushButton::clicked, this, &FrmCatLinea::SalirClick);
 
-    // The levels in use: only the line field without sublines; lower levels down to the last in use.
-    const CParametros& p = Parametros();
-    const bool visible[4] = {true, p.EMP_Slinea, p.EMP_Slinea && p.EMP_SSlinea,
-                             p.EMP_Slinea && p.EMP_SSlinea && p.EMP_SSSlinea};
+    // The levels in use: the line field always, lower levels down to the last in use.
+    const int niveles = std::max(1, NivelesEnUso());
     for (int n = 1; n < 4; ++n) {
-        (*etiquetas[n])->setVisible(visible[n]);
-        (*campos[n])->setVisible(visible[n]);
-        (*casillas[n])->setVisible(visible[n]);
+        (*etiquetas[n])->setVisible(n < niveles);
+        (*campos[n])->setVisible(n < niveles);
+        (*casillas[n])->setVisible(n < niveles);
     }
-    lblCasilla->setVisible(p.EMP_Slinea);
+    lblCasilla->setVisible(niveles > 1);
 
     resize(560, 300);
 }
