@@ -1,5 +1,7 @@
 // Committing a purchase order of 1 000 lines (both committed tables) against a bare prepared
-// insert of the order's 1 000 ledger rows, same database, same run.
+// insert of the order's 1 000 ledger rows, same database, same run. On SQLite by default; on
+// the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when
+// it is set.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -19,13 +21,27 @@ constexpr int kLineas = 1000;
 struct Base {
     QTemporaryDir carpeta;
     ConexionRef con;
+    QString esquema;
     Base()
     {
-        con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
-        con->Abre();
+        const QString pg = qEnvironmentVariable("PROVEXA_PG");
+        if (pg.isEmpty()) {
+            con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
+            con->Abre();
+        } else {
+            esquema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+            auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(pg));
+            admin->Abre();
+            admin->Ejecuta(QStringLiteral("CREATE SCHEMA ") + esquema);
+            auto datos = sql::DatosConexion::PostgreSQL(pg);
+            datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
+            con = std::make_shared<sql::Conexion>(datos);
+            con->Abre();
+        }
         InstalaEsquema(*con);
         RegistraProcedimientosPresupuesto();
-        con->Ejecuta(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        con->Ejecuta(pg.isEmpty() ? QStringLiteral("PRAGMA foreign_keys = OFF")
+                                  : QStringLiteral("SET session_replication_role = replica"));
         con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('2101')"));
         con->Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
                                     "VALUES (1, '2026-03-15 00:00:00', 1)"));
@@ -37,6 +53,13 @@ struct Base {
                           QStringLiteral("01 02 %1").arg(i % 10, 2, 10, QLatin1Char('0')), QStringLiteral("%1").arg(i % 7),
                           10.0 + i * 0.01, 11.6 + i * 0.01});
         con->CommitTrans();
+    }
+    ~Base()
+    {
+        if (esquema.isEmpty()) return;
+        con.reset();
+        auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG")));
+        if (admin->Abre()) admin->Ejecuta(QStringLiteral("DROP SCHEMA ") + esquema + QStringLiteral(" CASCADE"));
     }
 };
 

@@ -132,6 +132,83 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
     return true;
 }
 
+// The lines an order is being made from: the quotation's lines when a group and number are
+// given (the first value is then the purchasing consecutive), else the request's own lines (the
+// first value is the request's number, as contracts and assigned requests are ordered). Columns:
+// Renglon, Producto, Cuenta, CCosto, Cantidad and the line's amount per unit (UnitarioPpto:
+// before tax with PAR_SepararIVA, else with its tax) and whole amount (ImportePpto).
+struct OrigenLineas {
+    QString sql;
+    QVariantList valores;
+};
+
+OrigenLineas LineasOrigen(const LlamadaProcedimiento& p)
+{
+    const qlonglong consecutivo = p.Arg(0).toLongLong();
+    const int grupo = p.Arg(1).toInt();
+    const int numero = p.Arg(2).toInt();
+    const bool separar = Parametros().PAR_SepararIVA;
+    if (grupo == 0 && numero == 0) {
+        const QString unitario = separar ? QStringLiteral("COALESCE(SMSD_PrecioUNITARIO, 0)")
+                                         : QStringLiteral("CASE WHEN COALESCE(SMSD_Cantidad, 0) <> 0 THEN "
+                                                          "COALESCE(SMSD_Total, 0) / SMSD_Cantidad ELSE COALESCE(SMSD_Total, 0) END");
+        const QString importe = separar ? QStringLiteral("SMSD_Importe") : QStringLiteral("SMSD_Total");
+        return {QStringLiteral("SELECT SMSD_Renglon AS Renglon, TRIM(PRD_Codigo) AS Producto, "
+                               "TRIM(COALESCE(SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(SMSD_CCostos, '')) AS CCosto, "
+                               "COALESCE(SMSD_Cantidad, 0) AS Cantidad, %1 AS UnitarioPpto, COALESCE(%2, 0) AS ImportePpto "
+                               "FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?")
+                    .arg(unitario, importe),
+                {consecutivo}};
+    }
+    const QString unitario = separar ? QStringLiteral("COALESCE(SCOC_PrecioUNITARIO, 0)")
+                                     : QStringLiteral("CASE WHEN COALESCE(SCOC_Cantidad, 0) <> 0 THEN "
+                                                      "COALESCE(SCOC_Total, 0) / SCOC_Cantidad ELSE COALESCE(SCOC_Total, 0) END");
+    const QString importe = separar ? QStringLiteral("SCOC_Importe") : QStringLiteral("SCOC_Total");
+    return {QStringLiteral("SELECT SCOC_Renglon AS Renglon, TRIM(PRD_Codigo) AS Producto, "
+                           "TRIM(COALESCE(SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(SMSD_CCostos, '')) AS CCosto, "
+                           "COALESCE(SCOC_Cantidad, 0) AS Cantidad, %1 AS UnitarioPpto, COALESCE(%2, 0) AS ImportePpto "
+                           "FROM COM_SolicCOTD WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ? "
+                           "AND COALESCE(SCOC_Estatus, '') <> 'C'")
+                .arg(unitario, importe),
+            {consecutivo, grupo, numero}};
+}
+
+// COM_CuentasImportesOC(consecutive, group, number): the budget lines of the order being made,
+// summed per account and cost centre.
+bool CuentasImportesOC(LlamadaProcedimiento& p)
+{
+    const OrigenLineas o = LineasOrigen(p);
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, ROUND(SUM(l.ImportePpto), 4) AS Importe FROM (") +
+                                  o.sql +
+                                  QStringLiteral(") l GROUP BY l.Cuenta, l.CCosto ORDER BY l.Cuenta, l.CCosto"),
+                              o.valores);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
+// COM_CuentasImportesOCXProducto(consecutive, group, number, product, quantity[, line]): the
+// budget charge of one order line, the quantity ordered at the line's price, on the account and
+// cost centre of the line with that product. A service names its line: the line of that number
+// comes first when it carries the product.
+bool CuentasImportesOCXProducto(LlamadaProcedimiento& p)
+{
+    OrigenLineas o = LineasOrigen(p);
+    const QString producto = NuloATexto(p.Arg(3)).trimmed();
+    const double cantidad = NuloADoble(p.Arg(4));
+    const qlonglong renglon = p.Arg(5).isNull() ? -1 : p.Arg(5).toLongLong();
+    QVariantList v{cantidad};
+    v << o.valores << (producto.isEmpty() ? QStringLiteral("") : producto) << renglon;
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, ROUND(? * l.UnitarioPpto, 4) AS Importe FROM (") +
+                                  o.sql +
+                                  QStringLiteral(") l WHERE l.Producto = ? "
+                                                 "ORDER BY CASE WHEN l.Renglon = ? THEN 0 ELSE 1 END, l.Renglon"),
+                              v);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
 bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
 
@@ -143,6 +220,8 @@ void RegistraProcedimientosComprometido()
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_ListaCuentasOC"), ListaCuentasOC);
     sql::RegistraProcedimiento(QStringLiteral("COM_ComprometePresupuesto"), ComprometePresupuesto);
     sql::RegistraProcedimiento(QStringLiteral("COM_DesComprometePresupuesto"), DesComprometePresupuesto);
+    sql::RegistraProcedimiento(QStringLiteral("COM_CuentasImportesOC"), CuentasImportesOC);
+    sql::RegistraProcedimiento(QStringLiteral("COM_CuentasImportesOCXProducto"), CuentasImportesOCXProducto);
 }
 
 }  // namespace provexa

@@ -13,6 +13,14 @@
 // COM_VD_ListaCuentasOC(order folio): the order's budget lines (lines not cancelled, summed by
 //   account, cost centre and budget item) with Cuenta, CCosto, SoloCCosto, Partida, CuentaMayor,
 //   Fecha and Importe (the line's subtotal with PAR_SepararIVA, else its total).
+// COM_CuentasImportesOC(consecutive, group, number): Cuenta, CCosto and Importe of the order
+//   being made, summed per account and cost centre: from the quotation's lines when a group and
+//   number are given (the consecutive is then the purchasing consecutive), else from the
+//   request's lines (the consecutive is the request's number). Importe is the lines' amount
+//   before tax with PAR_SepararIVA, else with tax, as the committed amounts are taken.
+// COM_CuentasImportesOCXProducto(consecutive, group, number, product, quantity[, line]): one
+//   order line's charge, the quantity at the unit amount of the line with that product (the
+//   line of the given number first).
 // COM_ComprometePresupuesto(order folio) / COM_DesComprometePresupuesto(order folio): add or
 //   subtract those amounts, in one statement per table, to the current committed rows and to the
 //   month of the order's date. They run inside the caller's transaction (a savepoint), so a

@@ -1,0 +1,220 @@
+#include "budget/validacion_orden.h"
+
+#include "budget/comprometido.h"
+#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+namespace {
+
+const QString kTitulo = QStringLiteral("VALIDAR PRESUPUESTO");
+
+struct Rechazada {
+    QString cuenta;
+    QString ccosto;
+    QString faltante;  // the number of the check's answer; empty for accounts without budget
+};
+
+// How a printout describes a cost centre and lays out its lines.
+enum class Formato { Orden, OrdenCompra, Registradas };
+
+// A text field of a print template, `ancho` characters wide counting both backslashes.
+QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
+
+QString Plantilla(Formato f)
+{
+    const QString importe = QStringLiteral("###,###,##0.00");
+    switch (f) {
+    case Formato::Orden:
+        return Campo(26) + Campo(31) + QLatin1Char(' ') + Campo(20) + Campo(37) + QLatin1Char(' ') + importe;
+    case Formato::OrdenCompra:
+        return Campo(25) + QLatin1Char(' ') + Campo(31) + QLatin1Char(' ') + Campo(17) + QLatin1Char(' ') + Campo(39) +
+               QLatin1Char(' ') + importe;
+    case Formato::Registradas:
+        return Campo(18) + QLatin1Char(' ') + Campo(40) + QStringLiteral("   ") + Campo(17) + QLatin1Char(' ') +
+               Campo(40) + QStringLiteral("  #,###,##0.00");
+    }
+    return {};
+}
+
+// The column heading: "Cuenta" at the first column, the other two at the columns given (1 the
+// first), padded to the width.
+QString Encabezado(int ancho, int columnaCC, int columnaFaltante)
+{
+    QString t = QStringLiteral("Cuenta");
+    t = t.leftJustified(columnaCC - 1, QLatin1Char(' ')) + QStringLiteral("Centro de Costo");
+    t = t.leftJustified(columnaFaltante - 1, QLatin1Char(' ')) + QStringLiteral("Faltante");
+    return t.leftJustified(ancho, QLatin1Char(' '));
+}
+
+// The name of the cost centre's first level, read on the accounting connection (opened for it).
+QString NombrePrimerNivel(const QString& clave, bool& hay)
+{
+    hay = false;
+    if (clave.isEmpty()) return {};
+    contable::Apertura apertura;
+    bool ok = true;
+    const QVariant v =
+        contable::Valor(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"), {clave}, ok);
+    if (!ok) apertura.Fallo();
+    hay = ok && !v.isNull();
+    return NuloATexto(v).trimmed();
+}
+
+// The description of a refused line's cost centre: its first level's name, ", " and the whole
+// cost centre's name; the whole name alone when the first level has no row.
+QString DescripcionCCosto(const QString& ccosto, Formato f)
+{
+    const int ancho = f == Formato::Registradas ? 2 : (gLongitudesCCosto.empty() ? 0 : gLongitudesCCosto.front());
+    bool hay = false;
+    const QString primero = NombrePrimerNivel(ccosto.left(ancho).trimmed(), hay);
+    if (!hay) return BuscaNombreCCosto(ccosto);
+    if (f == Formato::OrdenCompra && gLongitudesCCosto.size() <= 1) return primero;
+    return primero + QStringLiteral(", ") + BuscaNombreCCosto(ccosto);
+}
+
+void ImprimeRechazadas(const QString& titulo, const QString& encabezado, Formato f, const std::vector<Rechazada>& lineas)
+{
+    const bool registradas = f == Formato::Registradas;
+    const int ancho = registradas ? 134 : 130;
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.Titulo(titulo);
+    if (!encabezado.isEmpty()) gImpresora.AgregaEncabezado(encabezado);
+    gImpresora.AgregaEncabezado(Encabezado(ancho, registradas ? 63 : 59, registradas ? 127 : 123));
+    gImpresora.AgregaEncabezado(QString(ancho, QLatin1Char('-')));
+    const QString plantilla = Plantilla(f);
+    for (const Rechazada& r : lineas) {
+        const QString descripcion = DescripcionCCosto(r.ccosto, f);
+        if (registradas)
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(r.cuenta), r.ccosto, descripcion);
+        else
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(r.cuenta), r.ccosto, descripcion, r.faltante);
+    }
+    CierraConexionContable();
+    if (f != Formato::Orden) gImpresora.SaltoPagina();
+    gImpresora.TerminaDocumento();
+}
+
+bool Falla(const QString& descripcion)
+{
+    Mensaje(QStringLiteral("Error: ") + descripcion, Icono::Critico, kTitulo);
+    CierraConexionContable();
+    return false;
+}
+
+const QString kSinPresupuesto =
+    QStringLiteral("No hay suficiente presupuesto para una o mas de las cuentas. La orden de compra no puede ser generada.");
+
+// "SI," or "NO," and the number: whether the line was refused, and its number.
+bool EsNo(const QString& respuesta, QString& numero)
+{
+    numero = respuesta.section(QLatin1Char(','), 1);
+    return respuesta.section(QLatin1Char(','), 0, 0) == QLatin1String("NO");
+}
+
+// The order's budget lines as COM_CuentasImportesOC gives them; false after a failure (already
+// reported by the database-error handler).
+bool LineasDeLaOrden(long consecutivo, long grupo, long numero, std::vector<LineaPresupuestoOrden>& lineas)
+{
+    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportesOC"),
+                                      {qlonglong(consecutivo), qlonglong(grupo), qlonglong(numero)});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        lineas.push_back({rs->Campo(QStringLiteral("Cuenta")), rs->Campo(QStringLiteral("CCosto")),
+                          rs->Campo(QStringLiteral("Importe"))});
+    return true;
+}
+
+}  // namespace
+
+bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
+                            long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas)
+{
+    std::vector<Rechazada> rechazadas;
+    const int n = std::min<int>(renglones, int(lineas.size()));
+    for (int i = 0; i < n; ++i) {
+        const LineaPresupuestoOrden& l = lineas[size_t(i)];
+        const QString respuesta = ValidaImportePorCuentaVar(fechaDocumento, l.Cuenta, l.Importe, l.CCosto);
+        if (respuesta.isEmpty())
+            return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + NuloATexto(l.Cuenta));
+        QString faltante;
+        if (EsNo(respuesta, faltante))
+            rechazadas.push_back({NuloATexto(l.Cuenta).remove(QLatin1Char('\'')).trimmed(),
+                                  NuloATexto(l.CCosto).remove(QLatin1Char('\'')).trimmed(), faltante});
+    }
+    if (rechazadas.empty()) return true;
+    Mensaje(kSinPresupuesto, Icono::Informacion);
+    ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(folioSolicitud),
+                      QStringLiteral("Cotización: %1, Grupo: %2 y No.: %3").arg(cotizacion).arg(grupo).arg(numero),
+                      Formato::Orden, rechazadas);
+    return false;
+}
+
+bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
+                                  long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras)
+{
+    Q_UNUSED(ccostoDocumento);
+    std::vector<LineaPresupuestoOrden> lineas;
+    if (!LineasDeLaOrden(consecutivoSolicitud, grupo, numero, lineas)) {
+        CierraConexionContable();
+        return false;
+    }
+    const QString fecha = NuloATexto(fechaDocumento);
+    std::vector<Rechazada> rechazadas;
+    for (const LineaPresupuestoOrden& l : lineas) {
+        const QString cuenta = NuloATexto(l.Cuenta).trimmed();
+        const QString ccosto = NuloATexto(l.CCosto).trimmed();
+        const QString cc = PresupuestoPorCCosto(CuentaUsaCCosto(cuenta)) ? ccosto : QString();
+        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, NuloADoble(l.Importe), cc);
+        if (respuesta.isEmpty())
+            return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + cuenta);
+        QString faltante;
+        if (!EsNo(respuesta, faltante)) continue;
+        if (int(rechazadas.size()) >= renglones + 1)
+            return Falla(QStringLiteral("Hay más cuentas sin presupuesto que renglones en la orden"));
+        rechazadas.push_back({cuenta, ccosto, faltante});
+    }
+    if (rechazadas.empty()) return true;
+    Mensaje(kSinPresupuesto, Icono::Informacion);
+    ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(consecutivoSolicitud),
+                      QStringLiteral("Consecutivo de Compras: ") + QString::number(consecutivoCompras),
+                      Formato::OrdenCompra, rechazadas);
+    return false;
+}
+
+bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero)
+{
+    Q_UNUSED(renglones);
+    std::vector<LineaPresupuestoOrden> lineas;
+    if (!LineasDeLaOrden(consecutivoSolicitud, grupo, numero, lineas)) {
+        CierraConexionContable();
+        return false;
+    }
+    std::vector<Rechazada> rechazadas;
+    for (const LineaPresupuestoOrden& l : lineas) {
+        const QString cuenta = NuloATexto(l.Cuenta).trimmed();
+        const QString ccosto = NuloATexto(l.CCosto).trimmed();
+        if (!ExistePresupuestoCuenta(cuenta, ccosto)) rechazadas.push_back({cuenta, ccosto, {}});
+    }
+    if (rechazadas.empty()) return true;
+    Mensaje(QStringLiteral("Una o mas de las cuentas no esta registrada en Presupuestos. La orden de compra no puede ser "
+                           "generada."),
+            Icono::Informacion);
+    ImprimeRechazadas(QStringLiteral("Cuentas sin Registro en Presupuesto %1, grupo %2 y numero %3")
+                          .arg(consecutivoSolicitud)
+                          .arg(grupo)
+                          .arg(numero),
+                      {}, Formato::Registradas, rechazadas);
+    return false;
+}
+
+}  // namespace provexa
