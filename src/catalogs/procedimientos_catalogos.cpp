@@ -1,5 +1,6 @@
 #include "catalogs/procedimientos_catalogos.h"
 
+#include "catalogs/procedimiento_producto.h"
 #include "catalogs/procedimientos_niveles.h"
 
 #include "core/valores.h"
@@ -173,6 +174,7 @@ void RegistraProcedimientosCatalogos()
     for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosCatalogo())
         catalogos::RegistraProcedimientoCatalogo(m);
     RegistraProcedimientosNiveles();
+    RegistraProcedimientoProducto();
 }
 
 }  // namespace provexa

@@ -5,6 +5,7 @@
 #include "assets/siembra_assets.h"
 #include "budget/siembra_budget.h"
 #include "catalogs/siembra_catalogs.h"
+#include "catalogs/siembra_productos.h"
 #include "core/siembra_nucleo.h"
 #include "exchange/siembra_exchange.h"
 #include "inventory/siembra_inventory.h"
@@ -19,6 +20,7 @@ bool SiembraDatosDelSistema(sql::Conexion& con)
 {
     return con.Atomico([&] {
         return SiembraDatosNucleo(con) && SiembraDatosPresupuesto(con) && SiembraDatosCatalogos(con) &&
+               SiembraDatosProductos(con) &&
                SiembraDatosSolicitudes(con) && SiembraDatosCompras(con) && SiembraDatosInventario(con) &&
                SiembraDatosTesoreria(con) && SiembraDatosContabilidad(con) && SiembraDatosObras(con) &&
                SiembraDatosActivos(con) && SiembraDatosAdministracion(con) && SiembraDatosIntercambio(con);
