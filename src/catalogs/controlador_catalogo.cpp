@@ -7,6 +7,8 @@
 #include "platform/printing/plantilla.h"
 #include "platform/sql/procedimientos.h"
 
+#include <algorithm>
+
 namespace provexa::catalogos {
 namespace {
 
@@ -84,13 +86,17 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
     }
 
     QVariantList valores;
+    int posicionAnterior = -1;
     for (const ParametroCatalogo& p : m_.parametros) {
         switch (p.rol) {
         case ParametroCatalogo::Accion: valores << accion; break;
         case ParametroCatalogo::Clave: valores << Clave(fila); break;
         // The key the row is stored under; 0 for a row never stored, so its save is an insert
         // and never overwrites a row another workstation stored under the same key.
-        case ParametroCatalogo::ClaveOld: valores << static_cast<int>(Val(rejilla_.Celda(fila, ColOculta()))); break;
+        case ParametroCatalogo::ClaveOld:
+            posicionAnterior = int(valores.size());
+            valores << static_cast<int>(Val(rejilla_.Celda(fila, ColOculta())));
+            break;
         case ParametroCatalogo::Descripcion: valores << rejilla_.Celda(fila, 1); break;
         case ParametroCatalogo::Propia:
             valores << QuitaComasMoneda(rejilla_.Celda(fila, 2 + p.indice)).ADoble();
@@ -109,12 +115,15 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
     sql::Err().Clear();
     con_->LimpiaErrores();
     if (escribe) {
-        if (!con_->BeginTrans()) {
-            ReportaFalla(accion);
+        EscrituraCatalogo e{accion, fila, Clave(fila), static_cast<int>(Val(rejilla_.Celda(fila, ColOculta()))),
+                            valores, posicionAnterior};
+        const ResultadoEscritura r = reglas_ ? reglas_->Escribe(*this, e) : EscribeEnTransaccion(e);
+        if (r == ResultadoEscritura::Rechazada) {
+            if (con_->EnTransaccion()) con_->RollbackTrans();
+            errorAlGuardar_ = true;
             return false;
         }
-        const auto rs = sql::EjecutaProcedimiento(*con_, m_.procedimiento, valores);
-        if (!rs || !con_->CommitTrans()) {
+        if (r == ResultadoEscritura::Fallida) {
             ReportaFalla(accion);
             return false;
         }
@@ -148,6 +157,23 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
     return true;
 }
 
+ResultadoEscritura ReglasCatalogo::Escribe(ControladorCatalogo& c, EscrituraCatalogo& e)
+{
+    return c.EscribeEnTransaccion(e);
+}
+
+bool ControladorCatalogo::EnviaProcedimiento(const EscrituraCatalogo& e)
+{
+    return con_ && sql::EjecutaProcedimiento(*con_, m_.procedimiento, e.valores) != nullptr;
+}
+
+ResultadoEscritura ControladorCatalogo::EscribeEnTransaccion(const EscrituraCatalogo& e)
+{
+    if (!con_ || !con_->BeginTrans()) return ResultadoEscritura::Fallida;
+    if (!EnviaProcedimiento(e) || !con_->CommitTrans()) return ResultadoEscritura::Fallida;
+    return ResultadoEscritura::Hecha;
+}
+
 void ControladorCatalogo::ReportaFalla(int accion)
 {
     const QList<sql::ErrorBD> errores = con_->Errors();
@@ -155,6 +181,10 @@ void ControladorCatalogo::ReportaFalla(int accion)
     if (accion == kGuardar || accion == kBorrar) {
         if (con_->EnTransaccion()) con_->RollbackTrans();
         errorAlGuardar_ = true;
+    }
+    if (reglas_ && reglas_->MuestraFalla(accion, errores, ejecucion)) {
+        tecleando_ = false;
+        return;
     }
     for (const sql::ErrorBD& e : errores) {
         if (e.nativo == sql::nativo::kConflictoReferencia) {
@@ -296,9 +326,7 @@ void ControladorCatalogo::Borra()
 {
     const int f = rejilla_.Fila();
     if (f == registros_ && Clave(f) == 0) {
-        Mensaje(QString(41, QLatin1Char(' ')) + QLatin1Char('\n') +
-                    QStringLiteral("El renglón que trata de ELIMINAR NO TIENE DATOS..."),
-                Icono::Informacion, m_.tituloSinDatos);
+        Mensaje(m_.avisoSinDatos, m_.iconoSinDatos, m_.tituloSinDatos);
         return;
     }
     borrando_ = false;
@@ -307,7 +335,7 @@ void ControladorCatalogo::Borra()
     if (Clave(f) > 0 && !Descripcion(f).isEmpty()) {
         const Respuesta r = Pregunta(m_.prefijoBorrar + QString::number(Clave(f)) + QStringLiteral(" ?\n    \n") +
                                          QStringLiteral("Una vez eliminado el registro no se podrá recuperar "),
-                                     QStringLiteral("BORRAR"), Botones::SiNo, Icono::Pregunta, 1);
+                                     m_.tituloBorrar, Botones::SiNo, Icono::Pregunta, 1);
         if (r != Respuesta::Si) {
             vista_.FocoRejilla();
             borrando_ = false;
@@ -388,7 +416,15 @@ void ControladorCatalogo::Localiza()
     b.FldCveMaxLen = m_.anchoClaveBusqueda;
     b.FldSCveMaxLen = 0;
     b.FldSCve.clear();
-    b.FldFind = 1;
+    // A catalogue under parents searches among the rows under them.
+    QString* columnas[] = {&b.FldSCve, &b.FldSSCve, &b.FldSSSCve};
+    QVariant* valores[] = {&b.FldSVal, &b.FldSSVal, &b.FldSSSVal};
+    const int padres = std::min<int>(int(m_.columnasFijas.size()), 3);
+    for (int i = 0; i < padres; ++i) {
+        *columnas[i] = m_.columnasFijas[i];
+        *valores[i] = fijos_.value(i);
+    }
+    b.FldFind = 1 + padres;
     const QString codigo = vista_.Localiza(b);
     LiberaRecordsetGlobal();
     const int clave = static_cast<int>(Val(codigo));
@@ -413,9 +449,9 @@ void ControladorCatalogo::Imprime() { vista_.AbreImpresion(m_.formaImpresion); }
 bool ControladorCatalogo::PuedeCerrar()
 {
     vista_.MuestraAyuda(QString());
-    if (registros_ == 0) {
+    if (registros_ == 0 && !m_.preguntaSalirVacio.isEmpty()) {
         vista_.FocoRejilla();
-        if (Pregunta(m_.preguntaSalirVacio, QStringLiteral("SALIR"), Botones::SiNo, Icono::Pregunta, 1) !=
+        if (Pregunta(m_.preguntaSalirVacio, m_.tituloSalirVacio, Botones::SiNo, Icono::Pregunta, 1) !=
             Respuesta::Si) {
             rejilla_.PonCursor(0, 0);
             vista_.FocoRejilla();
@@ -489,7 +525,7 @@ void ControladorCatalogo::AvisaDescripcionVacia()
 {
     tecleando_ = false;
     omitirValidacion_ = true;
-    Error(QString(38, QLatin1Char(' ')) + QLatin1Char('\n') + QStringLiteral("Debe teclear descripción, verifique..."));
+    Aviso(m_.avisoDescripcionVacia);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,7 +544,7 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
     if (columna == 0) {
         const int v = static_cast<int>(Val(texto));
         if (v > m_.limiteClave) {
-            Error(m_.mensajeLimite);
+            Aviso(m_.mensajeLimite);
             tecleando_ = false;
             rejilla_.AbandonaEdicion();
             vista_.FocoRejilla();
@@ -525,7 +561,7 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
         if (!(m_.duplicadoOmiteConAviso && omitirValidacion_)) {
             for (int r = 0; r <= registros_ && r < rejilla_.Renglones(); ++r) {
                 if (r == rejilla_.Fila() || Clave(r) != v) continue;
-                Error(m_.prefijoDuplicado + QString::number(v) + QStringLiteral(" anteriormente, Verifique..."));
+                Aviso(m_.prefijoDuplicado + QString::number(v) + QStringLiteral(" anteriormente, Verifique..."));
                 tecleando_ = false;
                 rejilla_.AbandonaEdicion();
                 vista_.FocoRejilla();
@@ -824,9 +860,7 @@ bool ControladorCatalogo::TeclaEditor2(int codigo)
         return true;
     }
     if (registros_ > 0) {
-        const Respuesta r = Pregunta(QString(26, QLatin1Char(' ')) + QLatin1Char('\n') +
-                                         QStringLiteral("Desea SALIR del programa ?"),
-                                     QStringLiteral("SALIR"), Botones::SiNo, Icono::Pregunta, 1);
+        const Respuesta r = Pregunta(m_.preguntaSalirEsc, m_.tituloSalirEsc, Botones::SiNo, Icono::Pregunta, 1);
         if (r == Respuesta::Si)
             vista_.Descarga();
         else

@@ -39,6 +39,40 @@ inline const QColor kBlanco = QColor(255, 255, 255);
 
 constexpr int kRenglonesMinimos = 20;
 
+class ControladorCatalogo;
+
+// One save or delete of a grid row, as the controller is about to send it.
+struct EscrituraCatalogo {
+    int accion = 0;          // 3 save, 4 delete
+    int fila = 0;
+    int clave = 0;           // the key cell
+    int claveAnterior = 0;   // the stored-key cell: 0 for a row never stored
+    QVariantList valores;    // the procedure's values, in its order
+    int posicionClaveAnterior = -1;  // index of the old key in `valores`; -1 when it takes none
+};
+
+enum class ResultadoEscritura {
+    Hecha,      // written and committed
+    Rechazada,  // refused by a check or by the user, who was told; nothing written
+    Fallida,    // the database failed; the controller rolls back and reports it
+};
+
+// What a catalogue adds to the generic rules of the grid. The defaults are the generic
+// behaviour, so a catalogue overrides only what it does differently.
+class ReglasCatalogo {
+public:
+    virtual ~ReglasCatalogo() = default;
+    // Writes one row; called with no transaction open. The default sends the procedure in a
+    // transaction of its own.
+    virtual ResultadoEscritura Escribe(ControladorCatalogo& c, EscrituraCatalogo& e);
+    // Shows why an operation failed (accion -1: the count after it); the open transaction was
+    // already rolled back. false leaves it to the generic messages.
+    virtual bool MuestraFalla(int accion, const QList<sql::ErrorBD>& errores, const sql::ErrorEjecucion& ejecucion)
+    {
+        return false;
+    }
+};
+
 class ControladorCatalogo final : public EventosRejilla {
 public:
     ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, VistaCatalogo& vista);
@@ -46,8 +80,19 @@ public:
     const MiembroCatalogo& Miembro() const { return m_; }
     RejillaDatos& Rejilla() { return rejilla_; }
     const RejillaDatos& Rejilla() const { return rejilla_; }
-    // Parent keys sent with every call (catalogues that live under another one).
+    // Parent keys sent with every call (catalogues that live under another one), in the order
+    // of the member's fixed columns; the search looks under them too.
     void PonValoresFijos(QVariantList valores) { fijos_ = std::move(valores); }
+    const QVariantList& ValoresFijos() const { return fijos_; }
+    // The catalogue's own rules; nullptr (the default) keeps the generic ones. Not owned.
+    void PonReglas(ReglasCatalogo* reglas) { reglas_ = reglas; }
+    // The connection the rows are read and written on (null while no company is open).
+    const sql::ConexionRef& Conexion() const { return con_; }
+
+    // The write as the generic rules make it: the procedure in a transaction of its own.
+    ResultadoEscritura EscribeEnTransaccion(const EscrituraCatalogo& e);
+    // Only the procedure call, inside a transaction the caller holds.
+    bool EnviaProcedimiento(const EscrituraCatalogo& e);
 
     // --- Window and toolbar ---
     void Carga();              // at activation (or once at load, as the member says)
@@ -116,6 +161,7 @@ private:
     void QuitaRenglonCursor();
     void AvisaDescripcionVacia();
     void Error(const QString& texto, const QString& titulo = QStringLiteral("ERROR"));
+    void Aviso(const QString& texto) { Error(texto, m_.tituloAvisos); }
     void ReportaFalla(int accion);
     // After a failed save: the row shows what the table holds again.
     void RestauraRenglon(int fila);
@@ -127,6 +173,7 @@ private:
     VistaCatalogo& vista_;
     RejillaDatos rejilla_;
     QVariantList fijos_;
+    ReglasCatalogo* reglas_ = nullptr;
     sql::RecordsetRef lista_;
 
     bool celdaModificada_ = false;

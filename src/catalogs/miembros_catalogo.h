@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/dialogs/dialogos.h"
+
 namespace provexa::catalogos {
 
 // A column of the member between the description and the flag (exchange rate, percentage).
@@ -75,7 +77,18 @@ struct MiembroCatalogo {
     QString prefijoBorrar;         // "¿Desea ELIMINAR el tipo de moneda "
     QString tituloSinDatos;        // title of the "nothing to delete" message
     QStringList mensajeReferencia; // the three lines of the reference conflict
-    QString preguntaSalirVacio;    // close with no rows
+    QString preguntaSalirVacio;    // close with no rows; empty: it closes without asking
+    QString tituloSalirVacio = QStringLiteral("SALIR");
+    // Whole texts of the notices and questions whose layout differs between catalogues.
+    QString avisoDescripcionVacia =
+        QString(38, QLatin1Char(' ')) + QStringLiteral("\nDebe teclear descripción, verifique...");
+    QString avisoSinDatos =
+        QString(41, QLatin1Char(' ')) + QStringLiteral("\nEl renglón que trata de ELIMINAR NO TIENE DATOS...");
+    Icono iconoSinDatos = Icono::Informacion;
+    QString preguntaSalirEsc = QString(26, QLatin1Char(' ')) + QStringLiteral("\nDesea SALIR del programa ?");
+    QString tituloSalirEsc = QStringLiteral("SALIR");
+    QString tituloBorrar = QStringLiteral("BORRAR");  // the delete question
+    QString tituloAvisos = QStringLiteral("ERROR");   // key limit, repeated key, empty description
 
     // Help line texts of the key, description and flag columns.
     QString ayudaClave, ayudaClaveF2;

@@ -323,6 +323,72 @@ TEST_P(RejillaCatalogo, DosEstacionesConLaMismaClaveNueva)
     EXPECT_EQ(Tabla(generos).last(), QStringLiteral("7|JARDINERIA|1"));
 }
 
+// A catalogue's own rules see each write before it is sent and may refuse it or fail it, and
+// may show a failure themselves; the grid then behaves as after any refused or failed save.
+class ReglasDePrueba : public ReglasCatalogo {
+public:
+    ResultadoEscritura Escribe(ControladorCatalogo& c, EscrituraCatalogo& e) override
+    {
+        vistas.push_back(e);
+        if (e.clave == 7) {
+            Mensaje(QStringLiteral("SIETE NO"));
+            return ResultadoEscritura::Rechazada;
+        }
+        if (e.clave == 8) {
+            // Fails half-way through a transaction of its own.
+            EXPECT_TRUE(c.Conexion()->BeginTrans());
+            c.Conexion()->RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("OCHO NO"),
+                                        sql::hresult::kFallaNoEspecificada);
+            return ResultadoEscritura::Fallida;
+        }
+        return ReglasCatalogo::Escribe(c, e);
+    }
+    bool MuestraFalla(int accion, const QList<sql::ErrorBD>& errores, const sql::ErrorEjecucion&) override
+    {
+        fallas << QStringLiteral("%1:%2").arg(accion).arg(errores.isEmpty() ? QString() : errores[0].descripcion);
+        return true;
+    }
+    std::vector<EscrituraCatalogo> vistas;
+    QStringList fallas;
+};
+
+TEST_P(RejillaCatalogo, LasReglasPropiasRechazanOFallanUnaEscritura)
+{
+    auto e = Abre(generos);
+    ReglasDePrueba reglas;
+    e->ctl->PonReglas(&reglas);
+    const QStringList base = Tabla(generos);
+
+    e->Haz(QStringLiteral("clic:1,0 escribe:7 enter"));
+    ASSERT_EQ(reglas.vistas.size(), 1u);
+    const EscrituraCatalogo& vista = reglas.vistas[0];
+    EXPECT_EQ(vista.accion, 3);
+    EXPECT_EQ(vista.clave, 7);
+    EXPECT_EQ(vista.claveAnterior, 2);
+    ASSERT_GE(vista.posicionClaveAnterior, 0);
+    EXPECT_EQ(vista.valores.value(vista.posicionClaveAnterior).toInt(), 2);
+    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("SIETE NO")});
+    EXPECT_EQ(e->g().Celda(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(Tabla(generos), base);
+
+    dialogos->Limpia();
+    e->Haz(QStringLiteral("clic:1,0 escribe:8 enter"));
+    EXPECT_EQ(reglas.fallas, QStringList{QStringLiteral("3:OCHO NO")});
+    EXPECT_TRUE(dialogos->mostrados.empty());  // the rules showed it
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(e->g().Celda(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(Tabla(generos), base);
+
+    // What the rules let through is written as always.
+    e->Haz(QStringLiteral("clic:1,0 escribe:9 enter"));
+    EXPECT_EQ(Tabla(generos)[2], QStringLiteral("9|LIMPIEZA|1"));
+    EXPECT_EQ(e->g().Celda(1, 3), QStringLiteral("9"));
+    dialogos->respuestas = {Respuesta::Si};
+    e->Haz(QStringLiteral("clic:0,1 baja"));
+    EXPECT_EQ(reglas.vistas.back().accion, 4);
+    EXPECT_EQ(Tabla(generos).size(), 2);
+}
+
 PROVEXA_INSTANCIA_MOTORES(RejillaCatalogo);
 
 }  // namespace
