@@ -65,8 +65,18 @@ MiembroCatalogo MiembroNivel(int nivel, const NombresNiveles& nombres)
     m.mensajeLimite = QStringLiteral("La clave no debe de excederse de %1, Verifique...").arg(m.limiteClave);
     m.prefijoDuplicado = QStringLiteral("YA CAPTURO el registro de %1 con clave ").arg(nx);
     m.prefijoBorrar = QStringLiteral("¿Desea ELIMINAR el registro de %1 con clave  ").arg(nx);
+    // The level's notices put their text first and the blanks after the line break.
+    const DiferenciasNivel d = DiferenciasDeNivel(nivel, nombres);
     m.tituloSinDatos = QStringLiteral("BORRAR");
-    m.preguntaSalirVacio = QStringLiteral("No se registraron %1, desea SALIR del programa ?").arg(nx);
+    m.avisoSinDatos = QStringLiteral("El renglón que trata de ELIMINAR NO TIENE DATOS...\n") + QString(41, QLatin1Char(' '));
+    m.iconoSinDatos = d.iconoSinDatos;
+    m.avisoDescripcionVacia = QStringLiteral("Debe teclear descripción, verifique...\n") + QString(38, QLatin1Char(' '));
+    m.preguntaSalirEsc = QStringLiteral("Desea SALIR del programa ?\n") + QString(26, QLatin1Char(' '));
+    m.tituloSalirEsc = d.tituloSalirEsc;
+    m.tituloBorrar = d.tituloBorrar;
+    m.tituloAvisos.clear();
+    if (d.preguntaAlCerrar) m.preguntaSalirVacio = QStringLiteral("No se registraron %1, desea SALIR del programa ?").arg(nx);
+    m.tituloSalirVacio = d.tituloCerrar;
 
     // The key texts name 9999 at every level.
     m.ayudaClave = QStringLiteral("Clave de 1 a 9999.");
@@ -143,7 +153,6 @@ DiferenciasNivel DiferenciasDeNivel(int nivel, const NombresNiveles& n)
                                   .arg(n(3), n(4));
         d.tituloBorrar = QStringLiteral("BORRAR");
         d.tituloSalirEsc = titulo;
-        d.editorVacioRequerido = false;
         d.tituloCerrar = QStringLiteral("SALIR");
         d.iconoErrorDesconocido = Icono::Critico;
         break;
@@ -164,7 +173,6 @@ DiferenciasNivel DiferenciasDeNivel(int nivel, const NombresNiveles& n)
         d.tituloBorrar = QStringLiteral("BORRAR");
         d.iconoSinDatos = Icono::Pregunta;
         d.tituloSalirEsc = QStringLiteral("SALIR");
-        d.editorVacioRequerido = false;
         d.tituloCerrar = QStringLiteral("SALIR");
         d.iconoErrorDesconocido = Icono::Critico;
         break;

@@ -31,7 +31,6 @@ struct DiferenciasNivel {
     QString tituloBorrar;          // first delete question
     Icono iconoSinDatos = Icono::Informacion;
     QString tituloSalirEsc;
-    bool editorVacioRequerido = true;
     bool preguntaAlCerrar = true;  // asks when no rows are stored
     QString tituloCerrar;
     Icono iconoErrorDesconocido = Icono::Informacion;

@@ -26,6 +26,17 @@ QString Columna(int nivel, const char* sufijo)
 }
 QString Clave(int nivel) { return Columna(nivel, "Clave"); }
 
+// " AND LIN_Clave = ? ..." over the parents (line first), with their values appended.
+QString FiltroPadres(int nivel, const QVariantList& padres, QVariantList& v)
+{
+    QString texto;
+    for (int s = 1; s < nivel; ++s) {
+        texto += QStringLiteral(" AND %1 = ?").arg(Clave(s));
+        v << padres.value(s - 1).toLongLong();
+    }
+    return texto;
+}
+
 // The values of one call, by position: action, key, old key, the parents from the nearest one
 // up to the line, description, flag, order.
 struct Valores {
@@ -42,16 +53,14 @@ struct Valores {
     int Activo() const { return NuloABooleano(p.Arg(Despues() + 1)) ? 1 : 0; }
     int Orden() const { return NuloAEntero(p.Arg(Despues() + 2)); }
 
-    // " AND LIN_Clave = ? ..." over the parents, with their values appended.
-    QString Padres(QVariantList& v) const
+    // The parent keys, line first.
+    QVariantList Superiores() const
     {
-        QString texto;
-        for (int s = 1; s < nivel; ++s) {
-            texto += QStringLiteral(" AND %1 = ?").arg(Clave(s));
-            v << Padre(s);
-        }
-        return texto;
+        QVariantList v;
+        for (int s = 1; s < nivel; ++s) v << Padre(s);
+        return v;
     }
+    QString Padres(QVariantList& v) const { return FiltroPadres(nivel, Superiores(), v); }
 };
 
 bool Lista(const Valores& v, LlamadaProcedimiento& p)
@@ -133,25 +142,12 @@ bool Guarda(const Valores& v, LlamadaProcedimiento& p)
     if (!rs) return false;
     if (rs->EOF_()) return Inserta(v, p);
 
-    // The row, its lower levels and its products move together; the references are checked
-    // once every one of them names the new key.
-    if (!p.con.DifiereRelaciones(false)) return false;
-    QVariantList valores = {clave, v.Descripcion(), v.Activo(), anterior};
+    if (!MueveClaveNivel(p.con, n, v.Superiores(), anterior, clave)) return false;
+    QVariantList valores = {v.Descripcion(), v.Activo(), clave};
     valores << filtro;
-    if (p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %2 = ?%5")
-                                .arg(Tabla(n), Clave(n), Columna(n, "Descripcion"), Columna(n, "Activo"), padres),
-                            valores) < 0)
-        return false;
-    QStringList abajo;
-    for (int m = n + 1; m <= 4; ++m) abajo << Tabla(m);
-    abajo << QStringLiteral("GEN_Producto");
-    for (const QString& t : abajo) {
-        QVariantList w = {clave, anterior};
-        w << filtro;
-        if (p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3").arg(t, Clave(n), padres), w) < 0)
-            return false;
-    }
-    return p.con.DifiereRelaciones(true);
+    return p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?%5")
+                                   .arg(Tabla(n), Columna(n, "Descripcion"), Columna(n, "Activo"), Clave(n), padres),
+                               valores) >= 0;
 }
 
 bool Borra(const Valores& v, LlamadaProcedimiento& p)
@@ -164,20 +160,14 @@ bool Borra(const Valores& v, LlamadaProcedimiento& p)
     const QString condicion = QStringLiteral("%1 = ?").arg(Clave(n)) + v.Padres(filtro);
 
     // Real rows below, or products, still name the key. (The key-0 rows below go with it.)
-    QStringList usos;
-    for (int m = n + 1; m <= 4; ++m) {
-        QStringList propias;
-        for (int s = n + 1; s <= m; ++s) propias << QStringLiteral("%1 <> 0").arg(Clave(s));
-        usos << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND (%3)")
-                    .arg(Tabla(m), condicion, propias.join(QStringLiteral(" OR ")));
-    }
-    usos << QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE %1").arg(condicion);
-    for (const QString& consulta : usos) {
-        auto rs = p.Ejecuta(consulta, filtro);
-        if (!rs) return false;
-        if (!rs->EOF_() && rs->Campo(0).toLongLong() > 0)
-            return p.Falla(sql::nativo::kConflictoReferencia,
-                           QStringLiteral("La clave %1 de %2 tiene registros relacionados.").arg(clave).arg(Tabla(n)));
+    bool nombrada = false;
+    if (!ClaveNombradaNivel(p.con, n, v.Superiores(), clave, nombrada)) return false;
+    if (nombrada) {
+        // Raised as the engine raises a reference it refuses.
+        p.con.RegistraError(sql::nativo::kConflictoReferencia,
+                            QStringLiteral("La clave %1 de %2 tiene registros relacionados.").arg(clave).arg(Tabla(n)),
+                            sql::hresult::kViolacionIntegridad);
+        return false;
     }
     for (int m = 4; m >= n; --m)
         if (p.con.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabla(m), condicion), filtro) < 0)
@@ -186,6 +176,50 @@ bool Borra(const Valores& v, LlamadaProcedimiento& p)
 }
 
 }  // namespace
+
+bool ClaveNombradaNivel(sql::Conexion& con, int nivel, const QVariantList& padres, qlonglong clave, bool& nombrada)
+{
+    nombrada = false;
+    QVariantList filtro = {clave};
+    const QString condicion = QStringLiteral("%1 = ?").arg(Clave(nivel)) + FiltroPadres(nivel, padres, filtro);
+    QStringList usos;
+    for (int m = nivel + 1; m <= 4; ++m) {
+        QStringList propias;
+        for (int s = nivel + 1; s <= m; ++s) propias << QStringLiteral("%1 <> 0").arg(Clave(s));
+        usos << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND (%3)")
+                    .arg(Tabla(m), condicion, propias.join(QStringLiteral(" OR ")));
+    }
+    usos << QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE %1").arg(condicion);
+    for (const QString& consulta : usos) {
+        auto rs = con.Ejecuta(consulta, filtro);
+        if (!rs) return false;
+        if (!rs->EOF_() && rs->Campo(0).toLongLong() > 0) {
+            nombrada = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool MueveClaveNivel(sql::Conexion& con, int nivel, const QVariantList& padres, qlonglong anterior, qlonglong nueva)
+{
+    // The row, its lower levels and its products move together; the references are checked
+    // once every one of them names the new key.
+    QVariantList filtro;
+    const QString condicion = FiltroPadres(nivel, padres, filtro);
+    if (!con.DifiereRelaciones(false)) return false;
+    QStringList tablas;
+    for (int m = nivel; m <= 4; ++m) tablas << Tabla(m);
+    tablas << QStringLiteral("GEN_Producto");
+    for (const QString& t : tablas) {
+        QVariantList w = {nueva, anterior};
+        w << filtro;
+        if (con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3").arg(t, Clave(nivel), condicion), w) <
+            0)
+            return false;
+    }
+    return con.DifiereRelaciones(true);
+}
 
 bool EjecutaProcedimientoNivel(int nivel, LlamadaProcedimiento& p)
 {

@@ -19,6 +19,15 @@ namespace provexa::catalogos {
 // 1 line, 2 subline, 3 sub-subline, 4 sub-sub-subline.
 bool EjecutaProcedimientoNivel(int nivel, sql::LlamadaProcedimiento& p);
 
+// In the two below `padres` are the parent keys of the level, line first.
+
+// Whether real rows of the lower levels or products name the key; the key-0 rows beneath it
+// do not count. false when a statement failed.
+bool ClaveNombradaNivel(sql::Conexion& con, int nivel, const QVariantList& padres, qlonglong clave, bool& nombrada);
+// Moves the row stored under `anterior` to `nueva` together with the lower rows and products
+// that name it, inside the caller's transaction.
+bool MueveClaveNivel(sql::Conexion& con, int nivel, const QVariantList& padres, qlonglong anterior, qlonglong nueva);
+
 }  // namespace provexa::catalogos
 
 namespace provexa {

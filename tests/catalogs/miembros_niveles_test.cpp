@@ -50,7 +50,7 @@ TEST_P(NivelesEnRejilla, CapturaEnLineasYPartidas)
 {
     const QStringList lineas = {QStringLiteral("1|PAPELERIA|1")};
     const QStringList partidas = {QStringLiteral("3|HOJAS|1"), QStringLiteral("40000|SOBRES|1")};
-    const QString vacia = QString(38, QLatin1Char(' ')) + QStringLiteral("\nDebe teclear descripción, verifique...");
+    const QString vacia = QStringLiteral("Debe teclear descripción, verifique...\n") + QString(38, QLatin1Char(' '));
     const std::vector<Caso> casos = {
         {"nueva_linea", 1, "alta escribe:7 enter escribe:LIMPIEZA enter", lineas + QStringList{"7|LIMPIEZA|1"}, {}},
         {"nueva_partida", 2, "alta escribe:99999 enter escribe:VARIOS enter",
