@@ -4,6 +4,7 @@
 #include "catalogs/forms/frm_cat_linea.h"
 #include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
+#include "catalogs/forms/frm_niveles.h"
 #include "catalogs/forms/mant_direc_depa.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "catalogs/forms/mant_sub_direc_depa.h"
@@ -28,6 +29,18 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("frmAgrupProducto"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmAgrupProducto;
+    });
+    RegistraForma(QStringLiteral("frmLINEA"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmLINEA;
+    });
+    RegistraForma(QStringLiteral("frmSLINEA"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmSLINEA;
+    });
+    RegistraForma(QStringLiteral("frmSSLinea"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmSSLinea;
+    });
+    RegistraForma(QStringLiteral("frmSSSLinea"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmSSSLinea;
     });
     RegistraForma(QStringLiteral("frmCatLinea"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new FrmCatLinea;

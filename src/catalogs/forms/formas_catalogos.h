@@ -4,6 +4,7 @@
 namespace provexa {
 
 // frmTipoMoneda, FrmTipoImpuesto, frmTipoProducto, frmUNIDADINV and frmAgrupProducto; the
+// classification levels frmLINEA, frmSLINEA, frmSSLinea and frmSSSLinea; the
 // printed catalogues frmCatLinea, CatProveedor and frmcatproducto; the supplier window
 // MantProveedores; the organisational units MantDirecDepa and MantSubDirecDepa.
 void RegistraFormasCatalogos();

@@ -50,7 +50,7 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), *this);
     const MiembroCatalogo& m = controlador_->Miembro();
 
-    auto* raiz = new QVBoxLayout(this);
+    auto* raiz = raiz_ = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(m.titulo);
@@ -86,7 +86,7 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     dtb->setMinimumHeight(260);
     raiz->addWidget(dtb, 1);
 
-    auto* pie = new QHBoxLayout;
+    auto* pie = pie_ = new QHBoxLayout;
     auto* etiqueta = new QLabel(QStringLiteral("Registros:"), this);
     etiqueta->setObjectName(QStringLiteral("Label1"));
     TotalREG = new QLabel(QStringLiteral("0"), this);

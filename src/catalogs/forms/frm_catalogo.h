@@ -9,8 +9,10 @@
 
 #include "catalogs/controlador_catalogo.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace provexa::ui {
 class BtnBarra;
@@ -52,6 +54,9 @@ public:
     void Descarga() override;
 
 protected:
+    // The window's column of rows and its bottom row, for the windows built on this one.
+    QVBoxLayout* Raiz() const { return raiz_; }
+    QHBoxLayout* Pie() const { return pie_; }
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -61,6 +66,8 @@ private:
     void CambiaActivacion(bool activa);
 
     std::unique_ptr<ControladorCatalogo> controlador_;
+    QVBoxLayout* raiz_ = nullptr;
+    QHBoxLayout* pie_ = nullptr;
     bool cargada_ = false;
     bool cerrando_ = false;
     bool desactivadaPorDialogo_ = false;

@@ -136,7 +136,8 @@ void RejillaCatalogo::mousePressEvent(QMouseEvent* e)
 void RejillaCatalogo::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());
-    if (i.isValid() && i.row() == datos_.Fila() && i.column() == datos_.Col()) datos_.Tecla(tecla::kF2);
+    if (i.isValid() && i.row() == datos_.Fila() && i.column() == datos_.Col() && !(alDobleClic && alDobleClic()))
+        datos_.Tecla(tecla::kF2);
     Refresca();
     e->accept();
 }

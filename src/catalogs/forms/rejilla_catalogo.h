@@ -3,6 +3,7 @@
 // typed) and hands it the user's keys and clicks. It keeps no state of its own.
 
 #include <QTableWidget>
+#include <functional>
 
 #include "catalogs/miembros_catalogo.h"
 #include "catalogs/rejilla_datos.h"
@@ -16,6 +17,9 @@ public:
 
     // Draws the model again (the model calls it after every change).
     void Refresca();
+    // A double-click on the current cell; true when the window handled it (otherwise the cell
+    // is edited).
+    std::function<bool()> alDobleClic;
 
 signals:
     void GanoFoco();
