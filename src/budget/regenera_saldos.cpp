@@ -1,0 +1,235 @@
+#include "budget/regenera_saldos.h"
+
+#include "budget/comprometido.h"
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/condiciones.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+
+const QString kBeneficiarioCancelacion = QStringLiteral("* * CANCELACIÓN * *");
+const QString kBeneficiarioChequeCancelado = QStringLiteral("* * CHEQUE CANCELADO * *");
+
+namespace {
+
+QString Clave(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QStringLiteral("") : t;
+}
+
+// Year and month (YYYYMM) of a date column, as each engine writes it.
+QString AnioMes(const QString& columna, sql::Motor motor)
+{
+    if (motor == sql::Motor::PostgreSQL)
+        return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 100 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER))")
+            .arg(columna);
+    return QStringLiteral("(CAST(strftime('%Y', %1) AS INTEGER) * 100 + CAST(strftime('%m', %1) AS INTEGER))").arg(columna);
+}
+
+// Ledger order within a group.
+const QString kOrden = QStringLiteral("QPC_FechaComprometido NULLS FIRST, QPC_Consecutivo");
+
+struct Corrida {
+    sql::Conexion& con;
+    CondicionSQL libro;      // the run's ledger rows
+    CondicionSQL comprometido;  // the committed rows rebuilt
+    int inicioPartida = 0, largoPartida = 0;
+    const AvanceRegeneracion& avance;
+
+    void Avanza(int porcentaje, const QString& etapa) const
+    {
+        if (avance) avance(porcentaje, etapa);
+    }
+    RecordsetRef Ejecuta(const QString& sql, const QVariantList& v) { return con.Ejecuta(sql, v); }
+    static QString Donde(const CondicionSQL& c) { return c.Vacia() ? QString() : QStringLiteral(" WHERE ") + c.texto; }
+};
+
+// The position and width of the budget item inside a formatted account, from the account
+// chosen or, without one, from any account of the ledger. `ok` false after a failure.
+void PosicionPartida(Corrida& r, const QString& cuenta, bool& ok)
+{
+    ok = true;
+    const int nivel = NivelPartidaEnCuenta(Parametros().EMP_PttosNivelPartidaenCuenta);
+    if (nivel < 1) return;
+    QString muestra = cuenta;
+    if (muestra.isEmpty()) {
+        const auto rs = r.Ejecuta(QStringLiteral("SELECT QPC_Cuenta FROM COM_VDReporteSolicPago ORDER BY QPC_Cuenta LIMIT 1"), {});
+        if (!rs) { ok = false; return; }
+        if (rs->EOF_()) return;
+        muestra = NuloATexto(rs->Campo(0)).trimmed();
+    }
+    r.inicioPartida = PosicionNivel(muestra, nivel, 1);
+    r.largoPartida = ExtraeNivel(muestra, nivel, 1).trimmed().size();
+}
+
+// Each row's committed amount, exercised amount, payee, balance and exercised total.
+QString FilasRecalculadas(QVariantList& v, const CondicionSQL& libro)
+{
+    v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
+    v << libro.valores;
+    return QStringLiteral(
+               "SELECT c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4) AS saldo, "
+               "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
+               "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END AS acu "
+               "FROM (SELECT c, cc, p, n, f, liq, acu, ap, "
+               "CASE caso WHEN 1 THEN c0 ELSE c0 - liq END AS delta, "
+               "CASE caso WHEN 1 THEN liq WHEN 2 THEN 0 ELSE c0 END AS com, "
+               "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
+               "FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
+               "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
+               "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
+               "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
+               "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
+               "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
+               "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
+               "FROM COM_VDReporteSolicPago%1) b) d "
+               "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
+        .arg(Corrida::Donde(libro));
+}
+
+// The last balance of each group (per month with `mensual`), under the committed key.
+QString Saldos(QVariantList& v, const Corrida& r, bool mensual)
+{
+    const QString anioMes = AnioMes(QStringLiteral("QPC_FechaComprometido"), r.con.motor());
+    v << (Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0);
+    v << r.libro.valores;
+    return QStringLiteral("SELECT m.c, m.k, ROUND(SUM(m.saldo), 4) AS importe%1 FROM ("
+                          "SELECT QPC_Cuenta AS c, %2 AS k, QPC_Saldo AS saldo, %3 AS ym, "
+                          "ROW_NUMBER() OVER (PARTITION BY QPC_Cuenta, QPC_CCosto, QPC_Partida%4 "
+                          "ORDER BY QPC_FechaComprometido DESC NULLS LAST, QPC_Consecutivo DESC) AS r "
+                          "FROM COM_VDReporteSolicPago%5) m WHERE m.r = 1%6 GROUP BY m.c, m.k%1")
+        .arg(mensual ? QStringLiteral(", m.ym") : QString(),
+             ExpresionCCostoComprometido(QStringLiteral("QPC_Cuenta"), QStringLiteral("QPC_CCosto"),
+                                         QStringLiteral("QPC_Partida")),
+             anioMes, mensual ? QStringLiteral(", ") + anioMes : QString(), Corrida::Donde(r.libro),
+             mensual ? QStringLiteral(" AND m.ym IS NOT NULL") : QString());
+}
+
+bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas)
+{
+    bool ok = true;
+    PosicionPartida(r, cuenta, ok);
+    if (!ok) return false;
+    r.Avanza(5, QStringLiteral("Partidas"));
+
+    // Budget items from the account, within the run, except alternate items of a destination.
+    {
+        CondicionSQL c = r.libro;
+        c.Y(CondicionSQL(QStringLiteral("QPC_PartidaAlterna = 0")));
+        const QString partida = QStringLiteral("SUBSTR(QPC_Cuenta, %1, %2)").arg(r.inicioPartida).arg(r.largoPartida);
+        c.Y(CondicionSQL(QStringLiteral("QPC_Partida <> ") + partida));
+        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + partida + Corrida::Donde(c),
+                       c.valores))
+            return false;
+    }
+    const auto cuenta_rs = r.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago") + Corrida::Donde(r.libro),
+                                     r.libro.valores);
+    if (!cuenta_rs) return false;
+    filas = NuloALargo(cuenta_rs->Campo(0));
+    r.Avanza(15, QStringLiteral("Comprometido"));
+
+    for (const char* tabla : {"COM_PresupuestoComprometido", "COM_VDPresupuestoComprometido"})
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)) + Corrida::Donde(r.comprometido),
+                       r.comprometido.valores))
+            return false;
+    r.Avanza(25, QStringLiteral("Saldos"));
+
+    {
+        QVariantList v;
+        const QString filasSql = FilasRecalculadas(v, r.libro);
+        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
+                                      "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
+                                      "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM (") +
+                           filasSql +
+                           QStringLiteral(") s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
+                                          "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
+                                          "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
+                                          "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
+                       v))
+            return false;
+    }
+    r.Avanza(70, QStringLiteral("Comprometido mensual"));
+
+    {
+        QVariantList v;
+        const QString s = Saldos(v, r, true);
+        if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                      "PRE_AAAAMM) ") +
+                           s +
+                           QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
+                                          "SET PRE_Importe = excluded.PRE_Importe"),
+                       v))
+            return false;
+    }
+    r.Avanza(85, QStringLiteral("Comprometido actual"));
+    {
+        QVariantList v;
+        const QString s = Saldos(v, r, false);
+        if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) ") +
+                           s +
+                           QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE "
+                                          "SET PRE_Importe = excluded.PRE_Importe"),
+                       v))
+            return false;
+    }
+    for (const char* tabla : {"COM_PresupuestoComprometido", "COM_VDPresupuestoComprometido"})
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE PRE_Importe < 0").arg(QLatin1String(tabla)), {}))
+            return false;
+    r.Avanza(100, QString());
+    Q_UNUSED(ccosto);
+    return true;
+}
+
+}  // namespace
+
+ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString& cuenta, const QString& ccosto,
+                                          const AvanceRegeneracion& avance)
+{
+    const QString cta = Clave(cuenta);
+    const QString cc = Clave(ccosto);
+    Corrida r{*con, {}, {}, 0, 0, avance};
+    if (!cta.isEmpty()) {
+        r.libro.Y(CondicionSQL(QStringLiteral("QPC_Cuenta = ?"), {cta}));
+        r.comprometido.Y(CondicionSQL(QStringLiteral("PRE_Cuenta = ?"), {cta}));
+    }
+    if (!cc.isEmpty()) {
+        r.libro.Y(CondicionSQL(QStringLiteral("QPC_CCosto = ?"), {cc}));
+        // Coupled accounts keep their committed rows under the cost centre and the budget item.
+        // (Bound texts are right-trimmed: the blank is added in the statement.)
+        r.comprometido.Y(CondicionSQL(QStringLiteral("(PRE_CCosto = ? OR SUBSTR(PRE_CCosto, 1, ?) = ? || ' ')"),
+                                      {cc, int(cc.size() + 1), cc}));
+    }
+    ResultadoRegeneracion res;
+    if (!con->BeginTrans()) return res;
+    long filas = 0;
+    if (!Corre(r, cta, cc, filas)) {
+        con->RollbackTrans();
+        return res;
+    }
+    if (!con->CommitTrans()) return res;
+    res.ok = true;
+    res.filas = filas;
+    return res;
+}
+
+ResultadoRegeneracion RegeneraSaldos(const QString& cuenta, const QString& ccosto, const AvanceRegeneracion& avance)
+{
+    for (int intento = 0; intento < kMaxReintentos; ++intento) {
+        gConexion->LimpiaErrores();
+        const ResultadoRegeneracion r = RegeneraSaldosLibro(gConexion, cuenta, ccosto, avance);
+        if (r.ok) return r;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(gConexion, reintentar, nativo);
+        if (!reintentar) break;
+    }
+    Mensaje(QStringLiteral("No se pudo concluir la regeneración de saldos; los saldos quedan como estaban."),
+            Icono::Critico, QStringLiteral("Regeneración de saldos"));
+    return {};
+}
+
+}  // namespace provexa

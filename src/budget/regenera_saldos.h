@@ -1,0 +1,56 @@
+#pragma once
+// Regeneration of the commitment ledger: the running figures of COM_VDReporteSolicPago are
+// recomputed from its movements, and both committed-budget tables (current and by month) are
+// rebuilt from them, for one account, one cost centre, both, or the whole ledger.
+//
+// Within one account, cost centre and budget item, in ledger order (commitment date, then row
+// number):
+//   - a row's committed amount counts 0 when both its amounts are negative;
+//   - a cancellation row with a journal entry and a negative exercised amount leaves the balance
+//     unchanged, carries the exercised amount as committed and "* * CANCELACIÓN * *" as payee;
+//     without a journal entry it raises the balance by the reversed amount, carries 0 committed
+//     and "* * CHEQUE CANCELADO * *"; another cancellation row with a negative committed
+//     amount is shown as "* * CANCELACIÓN * *";
+//   - QPC_Saldo is the balance after the row; qpc_acumulado the exercised total (from an
+//     opening row that starts the group) on rows that exercise or open, 0 on the others;
+//     QPC_Disponible = QPC_Asignado - qpc_acumulado.
+// The budget item of every row in the run (except rows carrying a destination's alternate
+// item) is first rewritten from its account, at the account level that holds the budget item.
+// The current committed amount of an account and cost centre is the last balance of its rows;
+// the monthly amount is the balance after the last movement of each month that has movements.
+// Committed rows take the key the writers use (ClaveCCostoComprometido); negative ones are
+// deleted.
+//
+// The run is one transaction on the connection given, set-based: a failure leaves the ledger
+// and both tables as they were.
+
+#include <QString>
+#include <functional>
+
+#include "core/sesion.h"
+
+namespace provexa {
+
+// Progress of a run: a percentage (0 to 100) and what is being done.
+using AvanceRegeneracion = std::function<void(int porcentaje, const QString& etapa)>;
+
+struct ResultadoRegeneracion {
+    bool ok = false;
+    long filas = 0;  // ledger rows recomputed
+};
+
+// One run for the account and cost centre given (each may be empty: every one). Failures are
+// left on the connection for the caller to report; nothing is shown.
+ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString& cuenta, const QString& ccosto,
+                                          const AvanceRegeneracion& avance = {});
+
+// The run as the regeneration window makes it: a failure goes through the database-error
+// handler and is tried again while the handler asks for it (at most kMaxReintentos times); when
+// it does not succeed the run ends with its message and nothing changed.
+ResultadoRegeneracion RegeneraSaldos(const QString& cuenta, const QString& ccosto, const AvanceRegeneracion& avance = {});
+
+// The payee texts the regeneration gives cancellation rows.
+extern const QString kBeneficiarioCancelacion;
+extern const QString kBeneficiarioChequeCancelado;
+
+}  // namespace provexa
