@@ -30,9 +30,6 @@ QString AnioMes(const QString& columna, sql::Motor motor)
     return QStringLiteral("(CAST(strftime('%Y', %1) AS INTEGER) * 100 + CAST(strftime('%m', %1) AS INTEGER))").arg(columna);
 }
 
-// Ledger order within a group.
-const QString kOrden = QStringLiteral("QPC_FechaComprometido NULLS FIRST, QPC_Consecutivo");
-
 struct Corrida {
     sql::Conexion& con;
     CondicionSQL libro;      // the run's ledger rows
@@ -66,47 +63,58 @@ void PosicionPartida(Corrida& r, const QString& cuenta, bool& ok)
     r.largoPartida = ExtraeNivel(muestra, nivel, 1).trimmed().size();
 }
 
-// Each row's committed amount, exercised amount, payee, balance and exercised total.
-QString FilasRecalculadas(QVariantList& v, const CondicionSQL& libro)
+// The work table of a run: each ledger row's new figures, its committed key and month, and
+// whether it is the last row of its month and of its group.
+const QString kTablaTrabajo = QStringLiteral("regen_saldos_filas");
+
+bool CreaTablaTrabajo(Corrida& r)
 {
-    v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
-    v << libro.valores;
-    return QStringLiteral(
-               "SELECT c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4) AS saldo, "
-               "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
-               "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END AS acu "
-               "FROM (SELECT c, cc, p, n, f, liq, acu, ap, "
-               "CASE caso WHEN 1 THEN c0 ELSE c0 - liq END AS delta, "
-               "CASE caso WHEN 1 THEN liq WHEN 2 THEN 0 ELSE c0 END AS com, "
-               "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
-               "FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
-               "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
-               "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
-               "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
-               "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
-               "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
-               "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
-               "FROM COM_VDReporteSolicPago%1) b) d "
-               "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
-        .arg(Corrida::Donde(libro));
+    return r.Ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + kTablaTrabajo, {}) != nullptr &&
+           r.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaTrabajo +
+                         QStringLiteral(" (c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, p VARCHAR(50) NOT NULL, "
+                                        "n INTEGER NOT NULL, com NUMERIC(18,4), liq NUMERIC(18,4), ben VARCHAR(150), "
+                                        "saldo NUMERIC(18,4), acu NUMERIC(18,4), k VARCHAR(120), ym INTEGER, "
+                                        "finmes SMALLINT, fin SMALLINT, PRIMARY KEY (c, cc, p, n))"),
+                     {}) != nullptr;
 }
 
-// The last balance of each group (per month with `mensual`), under the committed key.
-QString Saldos(QVariantList& v, const Corrida& r, bool mensual)
+// Each row's committed amount, exercised amount, payee, balance and exercised total, in one
+// pass over the run's rows in ledger order.
+bool LlenaTablaTrabajo(Corrida& r)
 {
-    const QString anioMes = AnioMes(QStringLiteral("QPC_FechaComprometido"), r.con.motor());
+    QVariantList v;
+    v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
     v << (Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0);
     v << r.libro.valores;
-    return QStringLiteral("SELECT m.c, m.k, ROUND(SUM(m.saldo), 4) AS importe%1 FROM ("
-                          "SELECT QPC_Cuenta AS c, %2 AS k, QPC_Saldo AS saldo, %3 AS ym, "
-                          "ROW_NUMBER() OVER (PARTITION BY QPC_Cuenta, QPC_CCosto, QPC_Partida%4 "
-                          "ORDER BY QPC_FechaComprometido DESC NULLS LAST, QPC_Consecutivo DESC) AS r "
-                          "FROM COM_VDReporteSolicPago%5) m WHERE m.r = 1%6 GROUP BY m.c, m.k%1")
-        .arg(mensual ? QStringLiteral(", m.ym") : QString(),
-             ExpresionCCostoComprometido(QStringLiteral("QPC_Cuenta"), QStringLiteral("QPC_CCosto"),
-                                         QStringLiteral("QPC_Partida")),
-             anioMes, mensual ? QStringLiteral(", ") + anioMes : QString(), Corrida::Donde(r.libro),
-             mensual ? QStringLiteral(" AND m.ym IS NOT NULL") : QString());
+    const QString anioMes = AnioMes(QStringLiteral("QPC_FechaComprometido"), r.con.motor());
+    return r.Ejecuta(
+        QStringLiteral("INSERT INTO ") + kTablaTrabajo +
+            QStringLiteral(
+                " (c, cc, p, n, com, liq, ben, saldo, acu, k, ym, finmes, fin) "
+                "SELECT c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4), "
+                "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
+                "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END, "
+                "k, ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END, "
+                "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END "
+                "FROM (SELECT c, cc, p, n, f, liq, acu, ap, k, ym, "
+                "CASE caso WHEN 1 THEN c0 ELSE c0 - liq END AS delta, "
+                "CASE caso WHEN 1 THEN liq WHEN 2 THEN 0 ELSE c0 END AS com, "
+                "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
+                "FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
+                "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
+                "%1 AS k, %2 AS ym, "
+                "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
+                "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
+                "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
+                "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
+                "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
+                "FROM COM_VDReporteSolicPago%3) b) d "
+                "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n "
+                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
+                .arg(ExpresionCCostoComprometido(QStringLiteral("QPC_Cuenta"), QStringLiteral("QPC_CCosto"),
+                                                 QStringLiteral("QPC_Partida")),
+                     anioMes, Corrida::Donde(r.libro)),
+        v) != nullptr;
 }
 
 bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas)
@@ -138,44 +146,38 @@ bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas
             return false;
     r.Avanza(25, QStringLiteral("Saldos"));
 
-    {
-        QVariantList v;
-        const QString filasSql = FilasRecalculadas(v, r.libro);
-        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
-                                      "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
-                                      "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM (") +
-                           filasSql +
-                           QStringLiteral(") s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
-                                          "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
-                                          "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                          "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
-                       v))
-            return false;
-    }
-    r.Avanza(70, QStringLiteral("Comprometido mensual"));
+    if (!CreaTablaTrabajo(r) || !LlenaTablaTrabajo(r)) return false;
+    r.Avanza(55, QStringLiteral("Saldos"));
+    if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
+                                  "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
+                                  "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM ") +
+                       kTablaTrabajo +
+                       QStringLiteral(" s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
+                                      "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
+                                      "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
+                                      "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
+                   {}))
+        return false;
+    r.Avanza(85, QStringLiteral("Comprometido"));
 
-    {
-        QVariantList v;
-        const QString s = Saldos(v, r, true);
-        if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                      "PRE_AAAAMM) ") +
-                           s +
-                           QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
-                                          "SET PRE_Importe = excluded.PRE_Importe"),
-                       v))
-            return false;
-    }
-    r.Avanza(85, QStringLiteral("Comprometido actual"));
-    {
-        QVariantList v;
-        const QString s = Saldos(v, r, false);
-        if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) ") +
-                           s +
-                           QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE "
-                                          "SET PRE_Importe = excluded.PRE_Importe"),
-                       v))
-            return false;
-    }
+    // The balance after the last movement of each month, and after the last of all, of every
+    // budget item; the items that share a committed key are added up.
+    if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
+                                  "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM ") +
+                       kTablaTrabajo +
+                       QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL GROUP BY c, k, ym "
+                                      "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
+                                      "SET PRE_Importe = excluded.PRE_Importe"),
+                   {}))
+        return false;
+    if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                                  "SELECT c, k, ROUND(SUM(saldo), 4) FROM ") +
+                       kTablaTrabajo +
+                       QStringLiteral(" WHERE fin = 1 GROUP BY c, k "
+                                      "ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = excluded.PRE_Importe"),
+                   {}))
+        return false;
+    if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
     for (const char* tabla : {"COM_PresupuestoComprometido", "COM_VDPresupuestoComprometido"})
         if (!r.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE PRE_Importe < 0").arg(QLatin1String(tabla)), {}))
             return false;

@@ -1,0 +1,142 @@
+// Regenerating a commitment ledger of 1 000 000 rows (1 000 accounts of 1 000 movements each,
+// commitments, exercises and cancellations over a year) against a bare insert of the same rows
+// copied from a table of the same shape, same database, same run. On SQLite by default; on the
+// PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "budget/procedimientos_presupuesto.h"
+#include "budget/regenera_saldos.h"
+#include "core/basedatos.h"
+#include "core/esquema.h"
+#include "core/parametros.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kFilas = 1000000;
+
+struct Base {
+    QTemporaryDir carpeta;
+    ConexionRef con;
+    QString esquema;
+    bool pg = false;
+
+    Base()
+    {
+        const QString url = qEnvironmentVariable("PROVEXA_PG");
+        pg = !url.isEmpty();
+        if (!pg) {
+            con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
+            con->Abre();
+        } else {
+            esquema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+            auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(url));
+            admin->Abre();
+            admin->Ejecuta(QStringLiteral("CREATE SCHEMA ") + esquema);
+            auto datos = sql::DatosConexion::PostgreSQL(url);
+            datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
+            con = std::make_shared<sql::Conexion>(datos);
+            con->Abre();
+        }
+        InstalaEsquema(*con);
+        RegistraProcedimientosPresupuesto();
+        gConexion = con;
+        gLongitudesCuenta = {4, 2, 3};
+        gLongitudesCCosto = {2, 2, 2};
+        Parametros().EMP_NivelesCuenta = 3;
+        Parametros().EMP_PttosNivelPartidaenCuenta = 1;
+        Parametros().EMP_PttosNivelLineaenCuenta = 3;
+
+        // Row i: account i mod 1000, its movement number i div 1000, dated through the year.
+        const QString serie = pg ? QStringLiteral("generate_series(0, %1) AS s(i)").arg(kFilas - 1)
+                                 : QStringLiteral("s");
+        const QString tres = pg ? QStringLiteral("lpad(CAST(i % 1000 AS TEXT), 3, '0')")
+                                : QStringLiteral("substr('000' || (i % 1000), -3)");
+        const QString fecha = pg ? QStringLiteral("CAST(DATE '2026-01-01' + (i / 1000) % 365 AS TIMESTAMP)")
+                                 : QStringLiteral("date('2026-01-01', '+' || ((i / 1000) % 365) || ' days') || ' 00:00:00'");
+        const QString con_ = pg ? QString()
+                                : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s "
+                                                 "WHERE i < %1) ").arg(kFilas - 1);
+        con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                    "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_Poliza, "
+                                    "QPC_Beneficiario, QPC_Comprometido, QPC_Liquidado, QPC_Asignado, QPC_Cancelacion) ") +
+                     con_ +
+                     QStringLiteral("SELECT '5101 01 ' || %1, '01 02 03', %1, i / 1000 + 1, i, 2, %2, '', 'PROVEEDOR', "
+                                    "CASE WHEN i %% 3 = 0 THEN 100 ELSE 0 END, "
+                                    "CASE WHEN i %% 50 = 2 THEN -10 WHEN i %% 3 = 1 THEN 30 ELSE 0 END, 100000, "
+                                    "CASE WHEN i %% 50 = 2 THEN 1 ELSE 0 END FROM %3")
+                         .arg(tres, fecha, serie)
+                         .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        con->Ejecuta(QStringLiteral("CREATE TABLE libro_copia AS SELECT * FROM COM_VDReporteSolicPago"));
+    }
+    ~Base()
+    {
+        gConexion.reset();
+        if (esquema.isEmpty()) return;
+        con.reset();
+        auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG")));
+        if (admin->Abre()) admin->Ejecuta(QStringLiteral("DROP SCHEMA ") + esquema + QStringLiteral(" CASCADE"));
+    }
+    long Filas()
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
+    }
+    void Vacia() { con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")); }
+    bool Copia()
+    {
+        con->BeginTrans();
+        con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago SELECT * FROM libro_copia"));
+        return con->CommitTrans();
+    }
+};
+
+Base& LaBase()
+{
+    static Base b;
+    return b;
+}
+
+void BM_InsercionDesnudaLibro1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        if (!b.Copia()) estado.SkipWithError("la copia falló");
+    }
+    if (b.Filas() != kFilas) estado.SkipWithError("el libro no quedó completo");
+}
+
+void BM_RegeneraLibro1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    for (auto _ : estado) {
+        // Every run starts from the ledger as written, none of its figures computed.
+        estado.PauseTiming();
+        b.Vacia();
+        b.Copia();
+        estado.ResumeTiming();
+        const ResultadoRegeneracion r = RegeneraSaldosLibro(b.con, QString(), QString());
+        if (!r.ok || r.filas != kFilas) estado.SkipWithError("la regeneración falló");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsercionDesnudaLibro1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegeneraLibro1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
