@@ -1,0 +1,259 @@
+#include "budget/presupuesto_disponible.h"
+
+#include <QDateTime>
+
+#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/textos_fecha.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+namespace {
+
+const QString kTitulo = QStringLiteral("VALIDAR PRESUPUESTO");
+
+CondicionSQL CondicionNiveles(const QStringList& niveles, const std::vector<int>& anchos, const QString& columna)
+{
+    CondicionSQL c;
+    int inicio = 1;
+    for (int i = 0; i < int(anchos.size()); ++i) {
+        const int ancho = anchos[size_t(i)];
+        const QString texto = i < niveles.size() ? niveles[i].trimmed() : QString();
+        if (!texto.isEmpty())
+            CondicionLista(c, QStringLiteral("SUBSTRING(%1, %2, %3)").arg(columna).arg(inicio).arg(ancho), texto, true);
+        inicio += ancho + 1;
+    }
+    return c;
+}
+
+// The query of the budgeted keys, by the company's budget rule.
+CondicionSQL ConsultaClaves(const FiltroPresupuestoDisponible& f)
+{
+    const CParametros& p = Parametros();
+    const CondicionSQL cta = CondicionNivelesCuenta(f.nivelesCuenta);
+    const CondicionSQL cc = CondicionNivelesCCosto(f.nivelesCCosto);
+    const auto donde = [](const CondicionSQL& c) { return c.Vacia() ? QString() : QStringLiteral(" WHERE ") + c.texto; };
+    if (p.EMP_PttosValidarSoloCuenta)
+        return CondicionSQL(QStringLiteral("SELECT DISTINCT PCTAS FROM [Presupuestos]") + donde(cta) +
+                                QStringLiteral(" ORDER BY PCTAS ASC"),
+                            cta.valores);
+    const QString orden = f.porCCosto ? QStringLiteral(" ORDER BY PCONTAD ASC, PCTAS ASC")
+                                      : QStringLiteral(" ORDER BY PCTAS ASC, PCONTAD ASC");
+    if (p.EMP_PttosValidarCuentayCCosto || !cc.Vacia()) {
+        CondicionSQL ambas = cta;
+        ambas.Y(cc);
+        return CondicionSQL(QStringLiteral("SELECT DISTINCT PCTAS, PCONTAD FROM [Presupuestos Adicionales]") +
+                                donde(ambas) + orden,
+                            ambas.valores);
+    }
+    const auto y = [&](const QString& base) {
+        return cta.Vacia() ? base : base + QStringLiteral(" WHERE ") + cta.texto;
+    };
+    QVariantList v = cta.valores;
+    v << cta.valores;
+    return CondicionSQL(
+        y(QStringLiteral("SELECT DISTINCT PCTAS, PCONTAD FROM [Presupuestos Adicionales] "
+                         "INNER JOIN CUENTAS ON PCTAS = CCTAS AND CCCTO = 'S'")) +
+            QStringLiteral(" UNION ALL ") +
+            y(QStringLiteral("SELECT DISTINCT PCTAS, '' AS PCONTAD FROM [Presupuestos] "
+                             "INNER JOIN CUENTAS ON PCTAS = CCTAS AND CCCTO = 'N'")) +
+            orden,
+        v);
+}
+
+// The committed amount of a row: COM_CuentasImportes with the account, the cost centre and the
+// pattern the company's budget rule asks for. Accounts without cost centre take every cost
+// centre ("%") whether or not a month was given. `ok` false after a failure (reported).
+double Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok)
+{
+    const CParametros& p = Parametros();
+    QVariantList v{cuenta};
+    if (p.EMP_PttosValidarSoloCuenta) {
+        v << QString();
+        if (conMes) v << QStringLiteral("%");
+    } else if (p.EMP_PttosValidarCuentayCCosto) {
+        v << ccosto;
+    } else if (usaCC) {
+        v << (conMes ? ccosto : QString());
+    } else {
+        v << QString() << QStringLiteral("%");
+    }
+    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), v);
+    ok = rs != nullptr;
+    return rs && !rs->EOF_() ? NuloADoble(rs->Campo(QStringLiteral("Importe"))) : 0.0;
+}
+
+bool CCostoPermitido(const QString& ccosto)
+{
+    for (const QString& c : gCCostosUsuario) {
+        const QString t = c.trimmed();
+        if ((t == QLatin1String("00") && gUsuarioID == 0) || t == ccosto) return true;
+    }
+    return false;
+}
+
+QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
+const QString kImporte = QStringLiteral("  ###,###,###.#0");
+QString Importes() { return kImporte + kImporte + kImporte + kImporte; }
+QString Guiones() { return QStringLiteral("  ") + Campo(14); }
+
+struct Sumas {
+    double a = 0, e = 0, c = 0, d = 0;
+    void Agrega(const RenglonDisponible& r)
+    {
+        a += r.asignado.ADoble();
+        e += r.ejercido.ADoble();
+        c += r.comprometido.ADoble();
+        d += r.disponible.ADoble();
+    }
+};
+
+}  // namespace
+
+CondicionSQL CondicionNivelesCuenta(const QStringList& niveles)
+{
+    return CondicionNiveles(niveles, gLongitudesCuenta, QStringLiteral("PCTAS"));
+}
+
+CondicionSQL CondicionNivelesCCosto(const QStringList& niveles)
+{
+    return CondicionNiveles(niveles, gLongitudesCCosto, QStringLiteral("PCONTAD"));
+}
+
+FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
+                                           const std::function<bool(const RenglonDisponible&)>& alRenglon)
+{
+    const CParametros& p = Parametros();
+    const CondicionSQL consulta = ConsultaClaves(filtro);
+    AbreConexionContable();
+    const bool mantenia = gMantenerConexionContable;
+    gMantenerConexionContable = true;
+    const auto termina = [&](FinConsulta fin) {
+        gMantenerConexionContable = mantenia;
+        CierraConexionContable();
+        return fin;
+    };
+
+    RecordsetRef rs;
+    for (int i = 0; i < kMaxReintentos && !rs; ++i) {
+        const ConexionRef& con = contable::ObjetoConexion();
+        con->LimpiaErrores();
+        rs = con->EstaAbierta() ? con->Ejecuta(consulta.texto, consulta.valores) : nullptr;
+        if (!rs)
+            Mensaje(QStringLiteral("Error: ") +
+                        (con->Errors().isEmpty() ? MensajeConexionContable() : con->Errors().first().descripcion),
+                    Icono::Critico, kTitulo);
+    }
+    if (!rs) return termina(FinConsulta::Falla);
+
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("PCTAS"))).trimmed();
+        const QString cc = p.EMP_PttosValidarSoloCuenta ? QString()
+                                                        : NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
+        const bool usaCC = CuentaUsaCCostoSinConectar(cuenta);
+        SaldoCuenta s;
+        for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
+            bool ok = true;
+            const double comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok);
+            if (!ok) continue;
+            const QString ccFiguras =
+                p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
+            s = CalculaDisponibleCuenta(cuenta, ccFiguras, Moneda::DeDoble(comprometido), filtro.mes);
+        }
+        if (!s.Encontrado) return termina(FinConsulta::Falla);
+        if (p.EMP_PttosValidarCuentayCCosto) {
+            if (gCCostosUsuario.isEmpty()) {
+                Mensaje(QStringLiteral("El Usuario no tiene registrado ningun Centro de Costo Autorizado\n"
+                                       "Favor de comunicarse con su Adminsitrador del Sistema"),
+                        Icono::Critico, kTitulo);
+                return termina(FinConsulta::SinCCostosUsuario);
+            }
+            if (!CCostoPermitido(s.CCosto.trimmed())) continue;
+        }
+        const RenglonDisponible r{s.Cuenta, s.CCosto, s.Asignado, s.Ejercido, s.Comprometido, s.Disponible};
+        if (alRenglon && !alRenglon(r)) return termina(FinConsulta::Detenida);
+    }
+    return termina(FinConsulta::Completa);
+}
+
+void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglones, bool resumen, bool porCCosto,
+                                   const QString& mesTexto)
+{
+    if (renglones.empty()) return;
+    const QString m3 = QStringLiteral("   ");
+    AbreConexionContable();
+    const bool mantenia = gMantenerConexionContable;
+    gMantenerConexionContable = true;
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.ConfiguraPagina(12, 8, 2, 0);
+    QString encabezado;
+    if (resumen) {
+        gImpresora.Titulo(QStringLiteral("RESUMEN DE PRESUPUESTO DISPONIBLE"));
+        encabezado = porCCosto ? QStringLiteral("Centro de Costo                               ASIGNADO        EJERCIDO    "
+                                                "COMPROMETIDO      DISPONIBLE")
+                               : QStringLiteral("Cuenta contable                                          ASIGNADO        "
+                                                "EJERCIDO    COMPROMETIDO      DISPONIBLE");
+    } else {
+        gImpresora.Titulo(QStringLiteral("PRESUPUESTO DISPONIBLE"));
+        encabezado = QStringLiteral("CUENTA                    NOMBRE                        C. Costo                "
+                                    "ASIGNADO        EJERCIDO    COMPROMETIDO      DISPONIBLE");
+    }
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDate hoy = ahora.date();
+    gImpresora.AgregaEncabezado(m3 + QStringLiteral("Impreso el:") + DiaSemanaCorto(hoy).toUpper() + QStringLiteral(" - ") +
+                                QStringLiteral("%1/%2/%3")
+                                    .arg(hoy.day(), 2, 10, QLatin1Char('0'))
+                                    .arg(Mes2Letra(hoy.month(), 1).toUpper())
+                                    .arg(hoy.year()) +
+                                QString(47, QLatin1Char(' ')) + QStringLiteral("  Mes de Proceso : ") + mesTexto);
+    gImpresora.AgregaEncabezado(m3 + QStringLiteral("A las     :           ") + ahora.toString(QStringLiteral("hh:mm:ss")));
+    gImpresora.AgregaEncabezado(m3 + encabezado);
+    gImpresora.AgregaEncabezado(m3 + QString(136, QLatin1Char('-')));
+
+    Sumas total;
+    if (!resumen) {
+        const QString plantilla = m3 + Campo(26) + Campo(29) + QLatin1Char(' ') + Campo(16) + Importes();
+        for (const RenglonDisponible& r : renglones) {
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuentaSinConectar(r.cuenta), r.ccosto,
+                                      r.asignado.ADoble(), r.ejercido.ADoble(), r.comprometido.ADoble(),
+                                      r.disponible.ADoble());
+            total.Agrega(r);
+        }
+    } else {
+        // Consecutive rows of one account (or cost centre) make one line.
+        const auto clave = [&](const RenglonDisponible& r) { return porCCosto ? r.ccosto : r.cuenta; };
+        const QString plantilla = porCCosto ? m3 + Campo(38) + Importes() : m3 + Campo(27) + Campo(22) + Importes();
+        size_t i = 0;
+        while (i < renglones.size()) {
+            Sumas grupo;
+            const QString k = clave(renglones[i]);
+            for (; i < renglones.size() && clave(renglones[i]) == k; ++i) grupo.Agrega(renglones[i]);
+            if (porCCosto)
+                gImpresora.ImprimeFormato(plantilla, k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k), grupo.a,
+                                          grupo.e, grupo.c, grupo.d);
+            else
+                gImpresora.ImprimeFormato(plantilla, k, BuscaNombreCuentaSinConectar(k), grupo.a, grupo.e, grupo.c,
+                                          grupo.d);
+            total.a += grupo.a, total.e += grupo.e, total.c += grupo.c, total.d += grupo.d;
+        }
+    }
+    const QString guion = QStringLiteral("--------------");
+    const QString margen = resumen ? m3 : QStringLiteral("     ");
+    const QString rotulo = resumen ? Campo(49) : Campo(70);
+    const QString rayas = resumen ? rotulo + Guiones() + Guiones() + Guiones() + Guiones()
+                                  : rotulo + QLatin1Char(' ') + Guiones() + Guiones() + Guiones() + Guiones();
+    gImpresora.ImprimeFormato(margen + rayas, QString(), guion, guion, guion, guion);
+    gImpresora.ImprimeFormato(margen + rotulo + Importes(), QStringLiteral("TOTAL:"), total.a, total.e, total.c, total.d);
+    gImpresora.TerminaDocumento();
+    gMantenerConexionContable = mantenia;
+    CierraConexionContable();
+}
+
+}  // namespace provexa
