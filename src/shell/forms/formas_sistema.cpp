@@ -1,5 +1,6 @@
 #include "shell/forms/formas_sistema.h"
 
+#include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
 
 namespace provexa {
@@ -7,6 +8,7 @@ namespace provexa {
 void RegistraFormasDelSistema()
 {
     // Each area adds the call of its RegistraFormas<Area>() here, in the order of the areas.
+    RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
 }
 

@@ -1,0 +1,15 @@
+#include "budget/forms/formas_presupuesto.h"
+
+#include "budget/forms/frm_regenerar_saldos.h"
+#include "core/forms/registro_formas.h"
+
+namespace provexa {
+
+void RegistraFormasPresupuesto()
+{
+    RegistraForma(QStringLiteral("frmRegenerarSaldos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmRegenerarSaldos;
+    });
+}
+
+}  // namespace provexa

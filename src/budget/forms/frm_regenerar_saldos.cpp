@@ -1,0 +1,262 @@
+#include "budget/forms/frm_regenerar_saldos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "budget/regenera_saldos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+
+using controles::sButton;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Regeneración de saldos");
+
+// A row of level boxes inside a plain area (the boxes are placed side by side by their widths).
+QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, const QString& nombre)
+{
+    auto* area = new QWidget(padre);
+    area->setMinimumSize(360, 26);
+    auto* primera = new sText(area, nombre + QStringLiteral("(0)"));
+    primera->move(0, 2);
+    cajas = {primera};
+    return area;
+}
+
+// Digits, blank, Backspace, Enter and Esc pass; every other key is dropped.
+void SoloClave(int* tecla)
+{
+    const int k = *tecla;
+    if (!((k >= '0' && k <= '9') || k == ' ' || k == 8 || k == 13 || k == 27)) *tecla = 0;
+}
+
+// A number above 0 shorter than its level is padded with zeros on the left.
+void Rellena(sText* caja, int ancho)
+{
+    const QString t = caja->CurrentText().trimmed();
+    bool ok = false;
+    const long n = t.toLong(&ok);
+    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
+}
+
+int Ancho(int tipo, int i)
+{
+    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
+    return i < int(v.size()) ? v[size_t(i)] : 0;
+}
+
+}  // namespace
+
+frmRegenerarSaldos::frmRegenerarSaldos(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmRegenerarSaldos"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(kCaption);
+    raiz->addWidget(NewSkin1);
+
+    auto* datos = new QGroupBox(QStringLiteral("Datos a Procesar"), this);
+    auto* g = new QGridLayout(datos);
+    g->addWidget(new QLabel(QStringLiteral("CUENTA"), datos), 0, 0);
+    g->addWidget(AreaCajas(datos, sText2, QStringLiteral("sText2")), 0, 1);
+    sLblCuenta = new sLabel(datos, QStringLiteral("sLblCuenta"));
+    g->addWidget(sLblCuenta, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("C. COSTO"), datos), 2, 0);
+    g->addWidget(AreaCajas(datos, CentroCosto, QStringLiteral("CentroCosto")), 2, 1);
+    sLblCCosto = new sLabel(datos, QStringLiteral("sLblCCosto"));
+    g->addWidget(sLblCCosto, 3, 1);
+    raiz->addWidget(datos);
+
+    frProceso = new QGroupBox(QStringLiteral("Procesando "), this);
+    auto* p = new QVBoxLayout(frProceso);
+    PBMenu = new QProgressBar(frProceso);
+    PBMenu->setObjectName(QStringLiteral("PBMenu"));
+    PBMenu->setRange(0, 100);
+    p->addWidget(PBMenu);
+    lblProceso = new sLabel(frProceso, QStringLiteral("lblProceso"));
+    lblCuenta = new sLabel(frProceso, QStringLiteral("lblCuenta"));
+    lblCCosto = new sLabel(frProceso, QStringLiteral("lblCCosto"));
+    lblPartida = new sLabel(frProceso, QStringLiteral("lblPartida"));
+    for (QLabel* l : {static_cast<QLabel*>(lblProceso), static_cast<QLabel*>(lblCuenta),
+                      static_cast<QLabel*>(lblCCosto), static_cast<QLabel*>(lblPartida)})
+        p->addWidget(l);
+    raiz->addWidget(frProceso);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    btnAceptar = new sButton(QStringLiteral("&Aceptar"), this, QStringLiteral("btnAceptar"));
+    sbtnSalir = new sButton(QStringLiteral("&Salir"), this, QStringLiteral("sbtnSalir"));
+    botones->addWidget(btnAceptar);
+    botones->addWidget(sbtnSalir);
+    raiz->addLayout(botones);
+    raiz->addStretch();
+    LimpiaProgreso();
+
+    connect(btnAceptar, &QPushButton::clicked, this, &frmRegenerarSaldos::Regenera);
+    connect(sbtnSalir, &QPushButton::clicked, this, &QWidget::close);
+
+    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    if (mascara.isEmpty()) {
+        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
+                Icono::Informacion, kCaption);
+        for (sText* c : sText2 + CentroCosto) c->setEnabled(false);
+        return;
+    }
+    int tab = 0, siguiente = 0;
+    CreaCajasNiveles(kTipoCuenta, mascara, sText2, nullptr, tab, siguiente);
+    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    if (mascaraCC.isEmpty()) {
+        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura del Centro de Costo es Incorreta"),
+                Icono::Informacion, kCaption);
+        for (sText* c : CentroCosto) c->setEnabled(false);
+        cajasCCosto_ = false;
+    } else {
+        tab = siguiente;
+        // Laid out as the account boxes, side by side.
+        CreaCajasNiveles(kTipoCuenta, mascaraCC, CentroCosto, nullptr, tab, siguiente);
+    }
+    if (Parametros().EMP_PttosValidarSoloCuenta) {
+        for (sText* c : CentroCosto) c->setEnabled(false);
+        cajasCCosto_ = false;
+    }
+    for (int i = 0; i < sText2.size(); ++i) {
+        sText* c = sText2[i];
+        connect(c, &sText::KeyPress, this, [](int* k) { SoloClave(k); });
+        connect(c, &sText::LostFocus, this, [c, i] { Rellena(c, Ancho(kTipoCuenta, i)); });
+        connect(c, &sText::Modificado, this, [this, i] { ModificadoCuenta(i); });
+    }
+    for (int i = 0; i < CentroCosto.size(); ++i) {
+        sText* c = CentroCosto[i];
+        connect(c, &sText::KeyPress, this, [](int* k) { SoloClave(k); });
+        connect(c, &sText::LostFocus, this, [c, i] { Rellena(c, Ancho(kTipoCCosto, i)); });
+        connect(c, &sText::Modificado, this, [this, i] { ModificadoCCosto(i); });
+    }
+}
+
+frmRegenerarSaldos::~frmRegenerarSaldos() { controles::MuestraAyuda(QString()); }
+
+void frmRegenerarSaldos::closeEvent(QCloseEvent* e)
+{
+    if (procesando_) {
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+void frmRegenerarSaldos::ModificadoCuenta(int i)
+{
+    for (int j = i + 1; j < sText2.size(); ++j) sText2[j]->setText(QString());
+    Rellena(sText2[i], Ancho(kTipoCuenta, i));
+    const QString cuenta = ObtenCuentaDeNiveles(sText2, kTipoCuenta);
+    if (MaxNivel(cuenta, kTipoCuenta) == 0) {
+        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, kCaption);
+        sText2.first()->setFocus();
+        return;
+    }
+    if (cuenta.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < i + 1) {
+        sText2[i]->setText(QString());
+        if (i > 0) sText2[i - 1]->setFocus();
+        return;
+    }
+    const QString nombre = BuscaNombreCuenta(cuenta);
+    sLblCuenta->setText(nombre);
+    if (nombre.isEmpty()) {
+        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, kCaption);
+        for (sText* c : sText2) c->setText(QString());
+        sText2.first()->setFocus();
+    }
+}
+
+void frmRegenerarSaldos::ModificadoCCosto(int i)
+{
+    sLblCCosto->setText(QString());
+    for (int j = i + 1; j < CentroCosto.size(); ++j) CentroCosto[j]->setText(QString());
+    const QString t = CentroCosto[i]->CurrentText().trimmed();
+    bool ok = false;
+    const long n = t.toLong(&ok);
+    if (ok && n > 0 && t.size() <= Ancho(kTipoCCosto, i)) Rellena(CentroCosto[i], Ancho(kTipoCCosto, i));
+    else CentroCosto[i]->setText(QString());
+    QString crudo;
+    for (sText* c : CentroCosto) crudo += c->CurrentText().trimmed();
+    const QString cc = FormateaCCostoConSubLinea(QString(), crudo, 0);
+    const QString nombre = BuscaNombreCCosto(cc);
+    if (!nombre.isEmpty()) {
+        sLblCCosto->setText(nombre);
+        return;
+    }
+    Mensaje(QStringLiteral("El Centro de costo especificado no existe"), Icono::Informacion, kCaption);
+    CentroCosto.first()->setFocus();
+}
+
+void frmRegenerarSaldos::Habilita(bool si)
+{
+    btnAceptar->setEnabled(si);
+    sbtnSalir->setEnabled(si);
+    for (sText* c : sText2) c->setEnabled(si);
+    for (sText* c : CentroCosto) c->setEnabled(si && cajasCCosto_);
+}
+
+void frmRegenerarSaldos::LimpiaProgreso()
+{
+    PBMenu->setValue(0);
+    PBMenu->setVisible(false);
+    for (sLabel* l : {lblProceso, lblCuenta, lblCCosto, lblPartida}) l->setText(QString());
+}
+
+void frmRegenerarSaldos::Regenera()
+{
+    if (procesando_) return;
+    const QString cuenta = ObtenCuentaDeNiveles(sText2, kTipoCuenta).trimmed();
+    const QString ccosto = cajasCCosto_ ? ObtenCuentaDeNiveles(CentroCosto, kTipoCCosto).trimmed() : QString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Habilita(false);
+    procesando_ = true;
+    PBMenu->setVisible(true);
+    lblCuenta->setText(QStringLiteral("Cuenta   : ") + cuenta);
+    lblCCosto->setText(QStringLiteral("C. Costo : ") + ccosto);
+    lblPartida->setText(QStringLiteral("Partida  : "));
+    const ResultadoRegeneracion r = RegeneraSaldos(cuenta, ccosto, [this](int porcentaje, const QString&) {
+        PBMenu->setValue(qBound(0, porcentaje, 100));
+        lblProceso->setText(QStringLiteral("Avance   : %1 %").arg(QString::number(porcentaje, 'f', 2)));
+        QApplication::processEvents();
+    });
+    QApplication::restoreOverrideCursor();
+    if (r.ok &&
+        Pregunta(QStringLiteral("Proceso concluido satisfactoriamente.\n\n Desea hacer otra Regeneracion de Saldos ? "),
+                 kCaption, Botones::SiNo, Icono::Informacion) == Respuesta::No) {
+        procesando_ = false;
+        close();
+        return;
+    }
+    procesando_ = false;
+    Habilita(true);
+    LimpiaProgreso();
+    if (!sText2.isEmpty()) sText2.first()->setFocus();
+}
+
+}  // namespace provexa

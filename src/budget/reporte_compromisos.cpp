@@ -1,0 +1,129 @@
+#include "budget/reporte_compromisos.h"
+
+#include <QDate>
+
+#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
+
+namespace provexa {
+namespace {
+
+const QString kEncabezado = QStringLiteral(
+    "Comp.      Ejer.      Refer.    Poliza    Part Beneficiario                       Movimien"
+    "to       Liquidado           Saldo  Mes           Asignado         Acumulado        Disponible");
+
+QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
+
+// Dates, reference, journal entry, item, payee, movement, exercised, balance, month and the
+// three amounts already formatted: 184 characters.
+QString Plantilla()
+{
+    const QString importe = QStringLiteral("###,###,###.#0");
+    return Campo(11) + Campo(11) + Campo(10) + QLatin1Char(' ') + Campo(7) + QStringLiteral("  #### ") + Campo(30) +
+           QLatin1Char(' ') + importe + QStringLiteral("  ") + importe + QStringLiteral("  ") + importe +
+           QStringLiteral("  ") + Campo(4) + QLatin1Char(' ') + Campo(17) + QLatin1Char(' ') + Campo(17) +
+           QLatin1Char(' ') + Campo(17);
+}
+
+// An amount in the picture, right-aligned to the 17 characters of its field.
+QString Alineado(const QVariant& v)
+{
+    return impresion::FormatoImagen(NuloADoble(v), QStringLiteral("###,###,###.#0")).rightJustified(17, QLatin1Char(' '));
+}
+
+// A ledger date as printed: empty when none or the "not exercised" date of 1 January 1900.
+QString Fecha(const QVariant& v)
+{
+    const QDate d = NuloAFecha(v);
+    if (!d.isValid() || d <= QDate(1900, 1, 1)) return {};
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The cost-centre line, when the company's budget rule keeps the account's figures by cost
+// centre.
+QString LineaCCosto(const QString& cuenta, const QString& ccosto)
+{
+    const CParametros& p = Parametros();
+    if (!(p.EMP_PttosValidarCuentayCCosto || (p.EMP_PttosValidarMixto && CuentaUsaCCosto(cuenta)))) return {};
+    AbreConexionContable();
+    bool ok = true;
+    const QVariant nombre = contable::Valor(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+                                            {ccosto.trimmed().isEmpty() ? QStringLiteral("") : ccosto.trimmed()}, ok);
+    CierraConexionContable();
+    QString t = QStringLiteral("CENTRO DE COSTO: ") + ccosto;
+    if (ok && !nombre.isNull()) t += QStringLiteral(" - ") + NuloATexto(nombre);
+    return t;
+}
+
+}  // namespace
+
+bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, const QString& fechaInicial,
+                                const QString& fechaFinal)
+{
+    const CParametros& p = Parametros();
+    const QString cta = cuenta.trimmed();
+    const QString cc = p.EMP_PttosValidarSoloCuenta ? QString() : ccosto.trimmed();
+    const double anual = AsignacionAnual(cta, cc).ADoble();
+    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_VD_ReporteSolicPago"),
+                                      {cta, cc, NuloAFecha(fechaInicial), NuloAFecha(fechaFinal)});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        Mensaje(QStringLiteral("No se encontraron coincidencias para mostrar"), Icono::Informacion,
+                QStringLiteral("SALDOS COMPROMETIDOS"));
+        return false;
+    }
+    const auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
+    const QString cuentaFila = NuloATexto(campo("QPC_Cuenta"));
+    const QString lineaCC = LineaCCosto(cuentaFila, NuloATexto(campo("QPC_CCosto")));
+
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.ConfiguraPagina(-1, -1, 1);
+    gImpresora.Titulo(QStringLiteral("SALDOS COMPROMETIDOS"));
+    gImpresora.AgregaEncabezado(QStringLiteral("OBRA: ") + NuloATexto(campo("QPC_Obra")));
+    gImpresora.AgregaEncabezado(QStringLiteral("PROGRAMA: ") + NuloATexto(campo("QPC_Programa")));
+    gImpresora.AgregaEncabezado(QStringLiteral("SUBPROGRAMA: ") + NuloATexto(campo("QPC_SubPrograma")));
+    gImpresora.AgregaEncabezado(QStringLiteral("ASIGNACION ANUAL ORIGINAL: $") +
+                                impresion::FormatoImagen(anual, QStringLiteral("#,###,###,###.#0")));
+    gImpresora.AgregaEncabezado(QString());
+    gImpresora.AgregaEncabezado(QStringLiteral("PARTIDA: ") + NuloATexto(campo("QPC_Partida")) + QStringLiteral(" - ") +
+                                BuscaNombreCuenta(cuentaFila));
+    gImpresora.AgregaEncabezado(QStringLiteral("CUENTA: ") + cuentaFila);
+    if (!lineaCC.isEmpty()) gImpresora.AgregaEncabezado(lineaCC);
+    gImpresora.AgregaEncabezado(QString());
+    gImpresora.AgregaEncabezado(kEncabezado);
+    gImpresora.AgregaEncabezado(QString(184, QLatin1Char('=')));
+
+    const QString plantilla = Plantilla();
+    QString prefijo;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        switch (NuloAEntero(campo("QPC_Tipo"))) {
+        case 1: prefijo = QStringLiteral("RO-"); break;
+        case 2: prefijo = QStringLiteral("OC-"); break;
+        case 3: prefijo = QStringLiteral("OB-"); break;
+        default: break;
+        }
+        const QVariant ref = campo("SPA_Referencia");
+        gImpresora.ImprimeFormato(plantilla, Fecha(campo("QPC_FechaComprometido")), Fecha(campo("QPC_FechaEjercido")),
+                                  prefijo + (ref.isNull() ? QStringLiteral("---") : NuloATexto(ref)),
+                                  NuloATexto(campo("QPC_Poliza")), campo("QPC_Partida"),
+                                  NuloATexto(campo("QPC_Beneficiario")), NuloADoble(campo("QPC_Comprometido")),
+                                  NuloADoble(campo("QPC_Liquidado")), NuloADoble(campo("QPC_Saldo")),
+                                  NuloATexto(campo("QPC_Mes")), Alineado(campo("QPC_Asignado")),
+                                  Alineado(campo("qpc_acumulado")), Alineado(campo("QPC_Disponible")));
+        gImpresora.ImprimeLinea(QString(184, QLatin1Char('-')));
+    }
+    gImpresora.TerminaDocumento();
+    return true;
+}
+
+}  // namespace provexa
