@@ -288,6 +288,36 @@ TEST_P(ReglasDeNiveles, AvisosDelNivel)
     EXPECT_EQ(dialogos->mostrados[0].titulo, QStringLiteral("ERROR DESCONOCIDO DE BASE DE DATOS"));
 }
 
+// At every level a description typed into a new row is saved when Enter leaves the cell; the
+// empty-description handling of the keys looks only at an empty editor.
+TEST_P(ReglasDeNiveles, UnaDescripcionTecleadaSeGuardaEnCadaNivel)
+{
+    for (int nivel = 1; nivel <= 4; ++nivel) {
+        SCOPED_TRACE(nivel);
+        Nivel n(nivel, con);
+        dialogos->Limpia();
+        n.e.Haz(QStringLiteral("alta enter escribe:NUEVA enter"));
+        EXPECT_TRUE(dialogos->mostrados.empty());
+        EXPECT_TRUE(Niveles(nivel, kPadres[nivel - 1]).contains(
+            QStringLiteral("%1|NUEVA").arg(n.e.ctl->UltimaClave())));
+    }
+}
+
+// A row another workstation removed meanwhile, re-keyed here: stored anew under the new key,
+// with no question and without touching any other row.
+TEST_P(ReglasDeNiveles, CambioDeUnaFilaQueOtraEstacionBorro)
+{
+    Nivel n(1, con);
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(sql::EjecutaProcedimiento(*otra, QStringLiteral("GEN_SP_Linea"), {4, 2, 2, QString(), false, 0}));
+    n.e.Haz(QStringLiteral("clic:1,0 escribe:9 enter"));
+    EXPECT_TRUE(dialogos->mostrados.empty());
+    EXPECT_EQ(Niveles(1, {}), (QStringList{"1|PAPELERIA", "9|LIMPIEZA"}));
+    EXPECT_EQ(n.e.g().Celda(1, 3), QStringLiteral("9"));
+    EXPECT_FALSE(con->EnTransaccion());
+}
+
 // Closing a level with no rows asks at levels 1, 3 and 4 (No keeps it open), never at level 2.
 TEST_P(ReglasDeNiveles, PreguntaAlCerrarSinFilas)
 {
