@@ -1,0 +1,278 @@
+#include "requests/carga_solicitud.h"
+
+#include <QDateTime>
+
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/redondeo.h"
+#include "core/valores.h"
+#include "requests/codigos_solicitud.h"
+#include "requests/impuestos_solicitud.h"
+
+namespace provexa::solicitudes {
+
+namespace {
+
+// Runs a read; on a failure the error handler speaks and the read is tried again while the
+// user asks for it, a bounded number of times.
+template <typename F>
+bool ConReintento(const ConexionRef& con, F&& lectura)
+{
+    for (int intento = 1;; ++intento) {
+        if (lectura()) return true;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+    }
+}
+
+QVariant Valor(cCuerpoDetalle& doc, const char* columna)
+{
+    return doc.Campo(QString::fromLatin1(columna))->ValorActual;
+}
+
+QString Hora(const QVariant& v, const QString& formato)
+{
+    if (v.isNull()) return {};
+    if (v.canConvert<QDateTime>() && v.toDateTime().isValid()) return v.toDateTime().time().toString(formato);
+    const QTime t = QTime::fromString(v.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? t.toString(formato) : QString();
+}
+
+QStringList Niveles(const QString& clave, int niveles, int tipo)
+{
+    QStringList r;
+    for (int n = 1; n <= niveles; ++n) r << ExtraeNivel(clave, n, tipo);
+    return r;
+}
+
+Moneda M(double x) { return Moneda::DeDoble(x); }
+
+}  // namespace
+
+QString EtiquetaNombreTitular(const QString& nombre, const QString& titular)
+{
+    return nombre.trimmed() + QStringLiteral(" - ") + titular.trimmed();
+}
+
+bool FuentesCargaSMS::TasaImpuesto(const QString& codigo, double& tasa)
+{
+    bool ok = false;
+    tasa = TasaImpuestoProducto(*con_, codigo, ok);
+    return ok;
+}
+
+bool FuentesCargaSMS::BuscaProducto(const QString& codigo, std::optional<Producto>& producto)
+{
+    const auto rs = con_->Ejecuta(QStringLiteral("SELECT PRD_EsProducto FROM GEN_Producto WHERE PRD_Codigo = ?"),
+                                  {sql::ClaveBD(codigo.trimmed())});
+    if (!rs) return false;
+    producto.reset();
+    if (!rs->EOF_()) producto = Producto{NuloABooleano(rs->Campo(0))};
+    return true;
+}
+
+bool FuentesCargaSMS::PartidaAlterna(int32_t destino, QString& partida)
+{
+    bool ok = false;
+    partida = PartidaAlternaDestino(destino, &ok).trimmed();
+    return ok;
+}
+
+bool FuentesCargaSMS::Direccion(int32_t direccion, int32_t departamento, Nombres& nombres)
+{
+    nombres = {};
+    const auto rs = con_->Ejecuta(QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD FROM GEN_DirecDepa "
+                                                 "WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+                                  {direccion, departamento});
+    if (!rs) return false;
+    if (!rs->EOF_()) nombres = {NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1))};
+    return true;
+}
+
+bool FuentesCargaSMS::Destino(int32_t destino, QString& descripcion)
+{
+    descripcion.clear();
+    const auto rs = con_->Ejecuta(QStringLiteral("SELECT TOD_Descripcion FROM INV_TipoOrigenDestino WHERE TOD_Clave = ?"),
+                                  {destino});
+    if (!rs) return false;
+    if (!rs->EOF_()) descripcion = NuloATexto(rs->Campo(0)).trimmed();
+    return true;
+}
+
+bool FuentesCargaSMS::Metas(int32_t folio, std::vector<Meta>& metas)
+{
+    metas.clear();
+    const auto rs = con_->Ejecuta(QStringLiteral("SELECT PRD_Codigo, SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, "
+                                                 "SMSD_UnidadM, SMSD_Cantidad, SMSD_Meta, SMSD_Actividad "
+                                                 "FROM COM_SolicMaterialDxMetas WHERE SMSC_Consecutivo = ? "
+                                                 "ORDER BY SMSD_Renglon"),
+                                  {folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        Meta m;
+        m.codigo = NuloATexto(rs->Campo(0)).trimmed();
+        m.descripcion = NuloATexto(rs->Campo(1)).trimmed();
+        m.cuenta = NuloATexto(rs->Campo(2)).trimmed();
+        m.ccostos = NuloATexto(rs->Campo(3));
+        m.unidad = NuloATexto(rs->Campo(4)).trimmed();
+        m.cantidad = M(NuloADoble(rs->Campo(5)));
+        m.meta = NuloALargo(rs->Campo(6));
+        m.actividad = NuloALargo(rs->Campo(7));
+        metas.push_back(m);
+    }
+    return true;
+}
+
+ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& apertura, int32_t usuario,
+                              const ConfiguracionCarga& config, FuentesCargaSMS& fuentes,
+                              EncabezadoSolicitud& e, ModeloLineasSMS& lineas)
+{
+    const ConexionRef& con = fuentes.Conexion();
+    const int32_t folio = NuloALargo(Valor(doc, "SMSC_Consecutivo"));
+    const int32_t direccion = NuloALargo(Valor(doc, "DYD_ClaveDire"));
+    const QVariant propietario = Valor(doc, "Usuario_ID");
+    const int32_t dueno = propietario.isNull() ? -1 : NuloALargo(propietario, -1);
+    if (!PuedeVerSolicitud(apertura, usuario, dueno, folio, direccion)) return ResultadoCarga::NoCorresponde;
+
+    e = EncabezadoSolicitud();
+    e.folio = folio;
+    e.usuario = dueno;
+    e.fechaCaptura = NuloAFecha(Valor(doc, "SMSC_FechaSolMA"));
+    e.horaCaptura = Hora(Valor(doc, "SMSC_HoraSolMA"), QStringLiteral("HH:mm:ss"));
+    e.tipo = apertura.gSMSEsContrato ? tipo::kContrato : NuloAEntero(Valor(doc, "SMSC_Tipo1SolMA"));
+    e.proveedor = NuloALargo(Valor(doc, "PRO_Clave"));
+    if (e.proveedor < 0) e.proveedor = 0;
+    e.clase = NuloAEntero(Valor(doc, "SMSC_Tipo2SolMA"));
+    e.fechaElab = NuloAFecha(Valor(doc, "SMSC_FechaElab"));
+    e.horaElab = Hora(Valor(doc, "SMSC_HoraElab"), QStringLiteral("HH:mm:ss"));
+
+    e.direccion = direccion;
+    e.departamento = NuloALargo(Valor(doc, "DYD_ClaveDepa"));
+    FuentesCargaSMS::Nombres dire, depa;
+    if (!ConReintento(con, [&] { return fuentes.Direccion(e.direccion, 0, dire); })) return ResultadoCarga::Fallo;
+    if (!ConReintento(con, [&] { return fuentes.Direccion(e.direccion, e.departamento, depa); }))
+        return ResultadoCarga::Fallo;
+    e.titularDire = dire.titular;
+    e.etiquetaDire = EtiquetaNombreTitular(dire.nombre, dire.titular);
+    e.titularDepa = depa.titular;
+    e.etiquetaDepa = EtiquetaNombreTitular(depa.nombre, depa.titular);
+
+    const int32_t subdireccion = NuloALargo(Valor(doc, "SDD_ClaveSubDire"));
+    e.subdireccion = subdireccion == -1 ? 0 : subdireccion;
+    if (e.subdireccion > 0) {
+        e.nombreSD = NuloATexto(Valor(doc, "SMSC_NombreSD"));
+        e.titularSD = NuloATexto(Valor(doc, "SMSC_TitularSD"));
+    }
+    e.etiquetaSubDire =
+        subdireccion == -1 ? textos::kSinSubdireccion : EtiquetaNombreTitular(e.nombreSD, e.titularSD);
+
+    e.obsDirector = NuloATexto(Valor(doc, "SMSC_ObsDirector")).trimmed();
+    e.entregarEn = NuloALargo(Valor(doc, "SMSC_ParaUsoEn"));
+    e.observaciones = NuloATexto(Valor(doc, "SMSC_Observaciones"));
+    e.cuentaMayor = NuloALargo(Valor(doc, "SMSC_CuentaMayor"));
+    e.centroCosto = NuloATexto(Valor(doc, "SMSC_CentroCosto")).trimmed();
+    e.destino = NuloALargo(Valor(doc, "TOD_Clave"));
+    if (!ConReintento(con, [&] { return fuentes.Destino(e.destino, e.etiquetaDestino); })) return ResultadoCarga::Fallo;
+    e.situacion = NuloAEntero(Valor(doc, "SMSC_Situacion"));
+    e.fechaSituacion = NuloAFecha(Valor(doc, "SMSC_FechaSituac"));
+    e.horaSituacion = Hora(Valor(doc, "SMSC_HoraSituac"), QStringLiteral("HH:mm"));
+    e.consecCOM = std::max<int32_t>(0, NuloALargo(Valor(doc, "SMSC_ConsecCOM")));
+    const QDate recepcion = NuloAFecha(Valor(doc, "SMSC_FechaREC"));
+    if (recepcion.isValid() && recepcion > QDate(2000, 1, 1)) {
+        e.fechaRecepcion = recepcion;
+        e.horaRecepcion = Hora(Valor(doc, "SMSC_HoraREC"), QStringLiteral("HH:mm"));
+    }
+    e.recibio = NuloATexto(Valor(doc, "SMSC_Recibio"));
+    e.folioORC = NuloALargo(Valor(doc, "SMSC_FolioORC"));
+    e.estatus = NuloATexto(Valor(doc, "SMSC_Estatus"));
+    e.generada = NuloABooleano(Valor(doc, "SMSC_GSR"));
+    e.almacen = NuloALargo(Valor(doc, "ALM_Clave"));
+    e.paraStock = !NuloABooleano(Valor(doc, "SMSC_ValidaPresupuesto"));
+    e.agrupador = NuloALargo(Valor(doc, "AGP_Clave"));
+
+    lineas.Limpia();
+    QString partidaAlterna;
+    if (!ConReintento(con, [&] { return fuentes.PartidaAlterna(e.destino, partidaAlterna); }))
+        return ResultadoCarga::Fallo;
+    // The product flag, or the last account level emptied when the product is gone.
+    auto marcaProducto = [&](LineaSolicitud& l) {
+        std::optional<FuentesCargaSMS::Producto> p;
+        if (!ConReintento(con, [&] { return fuentes.BuscaProducto(l.codigo, p); })) return false;
+        if (!p) {
+            if (!l.nivelesCuenta.isEmpty()) l.nivelesCuenta.last().clear();
+        } else if (partidaAlterna.isEmpty()) {
+            l.esPRSE = p->esProducto;
+        }
+        return true;
+    };
+    auto nivelesVacios = [&](LineaSolicitud& l) {
+        while (l.nivelesCuenta.size() < config.nivelesCuenta) l.nivelesCuenta << QString();
+        while (l.nivelesCCosto.size() < config.nivelesCCosto) l.nivelesCCosto << QString();
+    };
+
+    if (config.usaMetas) {
+        std::vector<FuentesCargaSMS::Meta> metas;
+        if (!ConReintento(con, [&] { return fuentes.Metas(folio, metas); })) return ResultadoCarga::Fallo;
+        int fila = 0;
+        for (const auto& m : metas) {
+            LineaSolicitud& l = lineas.Fila(++fila);
+            l.cantidad = m.cantidad;
+            l.codigo = m.codigo;
+            l.descripcion = m.descripcion;
+            if (config.enlaceContable) {
+                l.nivelesCuenta = Niveles(m.cuenta, config.nivelesCuenta, kTipoCuenta);
+                l.nivelesCCosto = Niveles(m.ccostos, config.nivelesCCosto, kTipoCCosto);
+            }
+            nivelesVacios(l);
+            l.meta = m.meta;
+            l.actividad = m.actividad;
+            l.unidad = m.unidad;
+            lineas.RenglonesSMS++;
+            if (!marcaProducto(l)) return ResultadoCarga::Fallo;
+        }
+        return ResultadoCarga::Cargada;
+    }
+
+    int n = 0;
+    for (const QString& clave : doc.ClavesDetalle()) {
+        ++n;
+        auto campo = [&](const char* columna) {
+            return doc.GetCampoDetalle(clave, QString::fromLatin1(columna))->ValorActual;
+        };
+        const Moneda cantidad = M(NuloADoble(campo("SMSD_Cantidad")));
+        if (!(cantidad > Moneda())) {
+            lineas.Fila(n);  // the row stays empty between the lines around it
+            continue;
+        }
+        LineaSolicitud& l = lineas.Fila(n);
+        l.cantidad = cantidad;
+        l.codigo = NuloATexto(campo("PRD_Codigo")).trimmed();
+        double tasa = 0;
+        if (!ConReintento(con, [&] { return fuentes.TasaImpuesto(l.codigo, tasa); })) return ResultadoCarga::Fallo;
+        l.descripcion = NuloATexto(campo("SMSD_Descripcion"));
+        if (config.enlaceContable) {
+            l.nivelesCuenta = Niveles(NuloATexto(campo("SMSD_Cuenta")).trimmed(), config.nivelesCuenta, kTipoCuenta);
+            l.nivelesCCosto = Niveles(NuloATexto(campo("SMSD_CCostos")), config.nivelesCCosto, kTipoCCosto);
+        } else {
+            l.nivelesCCosto = QStringList{NuloATexto(campo("SMSD_CCostos"))};
+        }
+        nivelesVacios(l);
+        l.unidad = NuloATexto(campo("SMSD_UnidadM"));
+        l.precio = M(NuloADoble(campo("SMSD_PrecioUNITARIO")));
+        Moneda importe = M(RedondeaCentavos2(NuloADoble(campo("SMSD_Importe"))));
+        double t = NuloADoble(campo("SMSD_Impuesto"));
+        if (t == 0 && l.precio != Moneda() && l.cantidad != Moneda())
+            t = l.precio.ADoble() * l.cantidad.ADoble() * tasa / 100.0;
+        l.impuesto = BalanceaCentavo(importe, M(Redondea2(t)));
+        l.importe = importe;
+        l.estatus = NuloATexto(campo("SMSD_Estatus"));
+        lineas.RenglonesSMS++;
+        if (!marcaProducto(l)) return ResultadoCarga::Fallo;
+    }
+    return ResultadoCarga::Cargada;
+}
+
+}  // namespace provexa::solicitudes

@@ -1,0 +1,512 @@
+#include "requests/controlador_solicitud.h"
+
+#include <QDateTime>
+
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/parametros.h"
+#include "core/textos_fecha.h"
+#include "platform/dialogs/dialogos.h"
+#include "requests/folio_solicitud.h"
+#include "requests/situaciones_habilitadas.h"
+
+namespace provexa::solicitudes {
+
+namespace {
+
+// "DD/MMM/YYYY  HH:MM:SS" of a stored date and time.
+QString FechaHoraCotizacion(const QVariant& v)
+{
+    const QDateTime dt = v.toDateTime();
+    if (!dt.isValid()) return {};
+    return QStringLiteral("%1/%2/%3  %4")
+        .arg(dt.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(Mes2Letra(dt.date().month(), 1).toLower())
+        .arg(dt.date().year())
+        .arg(dt.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+}  // namespace
+
+ConfiguracionSolicitud ConfiguracionSolicitud::DeSesion()
+{
+    const CParametros& p = Parametros();
+    ConfiguracionSolicitud c;
+    c.enlaceContable = p.EMP_EnlaceContable;
+    c.usaMetas = p.EMP_UsaMetas;
+    c.autorizaAutomatico = p.EMP_SolicAutorizaAutomaticoPorDireccion;
+    c.agrupadorEnSMS = p.PAR_AgrupadorEnSMS;
+    c.folioInicial = int32_t(p.PAR_FolioInicialSMS);
+    c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
+    c.nombreEmpresa = NombreEmpresa();
+    return c;
+}
+
+ControladorSolicitud::ControladorSolicitud(ConexionRef con, AperturaSolicitud a, ConfiguracionSolicitud c,
+                                           QObject* padre)
+    : QObject(padre), apertura(std::move(a)), config(std::move(c)), con_(std::move(con))
+{
+    fuentes = std::make_unique<FuentesCargaSMS>(con_);
+    folioDeCola_ = apertura.gSMSConsecutivo;
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControladorSolicitud::DatosNuevos);
+}
+
+ControladorSolicitud::~ControladorSolicitud() = default;
+
+QString ControladorSolicitud::Titulo() { return textos::kTituloSolicitud; }
+
+void ControladorSolicitud::Avisa(FocoSolicitud foco)
+{
+    emit Cambio();
+    if (foco != FocoSolicitud::Ninguno) emit PideFoco(foco);
+}
+
+bool ControladorSolicitud::Inicia()
+{
+    HayCambiosSMS = false;
+    AsignarConsecCOM = false;
+    MaxRenglonesSMS = 20;
+    encabezado = EncabezadoSolicitud();
+    encabezado.fechaElab = encabezado.fechaCaptura = encabezado.fechaSituacion = QDate::currentDate();
+    encabezado.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+
+    Documento.TablaCuerpo = QStringLiteral("COM_SolicMaterialC");
+    Documento.TablaDetalle = QStringLiteral("COM_SolicMaterialD");
+    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!Documento.INICIALIZA(con_)) return false;
+    Documento.CampoFOLIOCuerpo = QStringLiteral("SMSC_Consecutivo");
+    Documento.CampoORDENDetalle = QStringLiteral("SMSD_Renglon");
+    for (const char* clave : {"DYD_ClaveDire", "DYD_ClaveDepa"})
+        Documento.RelacionaFK(QString::fromLatin1(clave), QStringLiteral("DYD_NombreDD"), QStringLiteral("GEN_DirecDepa"),
+                              QStringLiteral("DYD_TitularDD"));
+    estado.barra.upGUARDAR = false;
+
+    if (!apertura.gSMSAutSubdireccion && (apertura.gSMSConsecutivo > 0 || apertura.gSMSEsContrato)) {
+        encabezado.folio = apertura.gSMSConsecutivo;
+        if (apertura.gSMSEsContrato) encabezado.tipo = tipo::kContrato;
+        BuscaFolio(encabezado.folio);
+        return true;
+    }
+    bool ok = false;
+    encabezado.folio = SiguienteDOCTO(*con_, config.folioInicial, ok);
+    if (!ok) ManejaErrorBD(con_);
+    if (config.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"))) {
+        estado.claseVisible[clase::kCotizar] = true;
+        estado.tipoVisible[tipo::kContrato] = false;
+        estado.tipoHabilitado[tipo::kAsignadaOrdinaria] = true;
+        estado.tipoHabilitado[tipo::kAsignadaUrgente] = true;
+    }
+    AplicaModo();
+    Avisa(FocoSolicitud::Ninguno);
+    return true;
+}
+
+void ControladorSolicitud::BuscaFolio(int32_t folio)
+{
+    if (folio <= 0) {
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    Documento.Buscar(CondicionSQL(QStringLiteral("SMSC_Consecutivo = ?"), {folio}));
+}
+
+void ControladorSolicitud::DatosNuevos(long codigo)
+{
+    if (imprimiendo_) return;
+    switch (codigo) {
+    case 0:
+        NuevaSolicitud(false);
+        break;
+    case 1:
+        ReaccionCargada();
+        break;
+    case 3:
+        NuevaSolicitud(true);
+        break;
+    default:
+        Avisa(FocoSolicitud::Barra);
+        break;
+    }
+}
+
+bool ControladorSolicitud::ReservaFolioNuevo()
+{
+    bool ok = false;
+    const int32_t propuesta = SiguienteDOCTO(*con_, config.folioInicial, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    encabezado.folio = ReservaFolioSMS(*con_, propuesta, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    return true;
+}
+
+void ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
+{
+    LimpiaSolicitud();
+    estado.mensajeALTA = true;
+    // The next folio, reserved for this workstation, whatever folio was typed.
+    ReservaFolioNuevo();
+    const QDate hoy = QDate::currentDate();
+    encabezado.fechaElab = encabezado.fechaCaptura = encabezado.fechaSituacion = hoy;
+    encabezado.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    encabezado.tipo = tipo::kOrdinaria;
+    encabezado.clase = clase::kComprar;
+    encabezado.situacion = tablaVacia && config.autorizaAutomatico ? situacion::kAutorizadaDireccion
+                                                                   : situacion::kEnValoracion;
+    Documento.Restaura();
+    HabilitaBarraSMS(false);
+    estado.barra.upCERRAR = true;
+    estado.rejillaHabilitada = false;
+    estado.barra.upCAMBIO = false;
+    estado.encabezadoHabilitado = true;
+    estado.datosHabilitados = true;
+    cargada_ = false;
+    situacionGuardada_ = 0;
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::ReaccionCargada()
+{
+    estado.rejillaHabilitada = true;
+    estado.barra.upCAMBIO = true;
+    lineas.Limpia();
+    HayCambiosSMS = false;
+    LlenandoGridSMS = true;
+    ConfiguracionCarga cc{config.enlaceContable, config.usaMetas, config.nivelesCuenta, config.nivelesCCosto};
+    const ResultadoCarga r =
+        CargaSolicitud(Documento, apertura, int32_t(gUsuarioIDCorto), cc, *fuentes, encabezado, lineas);
+    LlenandoGridSMS = false;
+    if (r == ResultadoCarga::NoCorresponde) {
+        Mensaje(textos::kNoCorrespondeUsuario, Icono::Informacion, Titulo());
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    if (r == ResultadoCarga::Fallo) {
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    cargada_ = true;
+    situacionGuardada_ = encabezado.situacion;
+    estado.mensajeALTA = false;
+    estado.datosHabilitados = true;
+    // A stored request that left "En valoración" keeps its organisational units.
+    estado.encabezadoHabilitado = encabezado.situacion == situacion::kEnValoracion;
+    estado.entregarBloqueado = encabezado.generada;
+    estado.proveedorHabilitado = apertura.gSMSEsContrato || encabezado.tipo == tipo::kContrato;
+    const bool hayObservaciones = !encabezado.obsDirector.isEmpty();
+    estado.btnObservacionesVisible = hayObservaciones;
+    if (!hayObservaciones) estado.fraObservacionesVisible = false;
+    estado.btnCUADRO = EsAsignada(encabezado.tipo);
+    PintaCargados();
+    if (EsContratoOAsignada(encabezado.tipo)) CalculaImpuestosSMS();
+    estado.btnIMPRIMIR = true;
+    const bool enValoracion = encabezado.situacion == situacion::kEnValoracion;
+    estado.enviarVisible = estado.enviarHabilitado = enValoracion && config.autorizaAutomatico;
+
+    if (!enValoracion && !apertura.gSMSAutDireccion && !apertura.gSMSDesdeCompras) estado.rejillaHabilitada = false;
+    HabilitaBarraSMS(true);
+    estado.barra.viCANCELAR = false;
+    estado.barra.upBUSCAR = false;
+    AplicaModo();
+
+    if (apertura.gSMSDesdeCompras) {
+        estado.rejillaHabilitada = true;
+        estado.barra.upCAMBIO = true;
+        if (EsContratoOAsignada(encabezado.tipo) && encabezado.consecCOM > 0) estado.btnOrdenCOMPRA = true;
+        Avisa(FocoSolicitud::Ninguno);
+        return;
+    }
+    if (encabezado.folioORC > 0) {
+        Mensaje(textos::kOrdenHecha.arg(encabezado.folioORC), Icono::Ninguno, textos::kTituloMensaje);
+        Alta();
+        return;
+    }
+    const auto cot = con_->Ejecuta(QStringLiteral("SELECT SCOC_FechaCuadro, SCOC_HoraCuadro, SCOC_HoraELAB "
+                                                  "FROM COM_SolicCOTC WHERE SMSC_Consecutivo = ?"),
+                                   {encabezado.folio});
+    if (!cot) {
+        ManejaErrorBD(con_);
+    } else if (!cot->EOF_()) {
+        const QDate cuadro = NuloAFecha(cot->Campo(0));
+        if (cuadro.isValid() && cuadro > QDate(2000, 1, 1)) {
+            Mensaje(textos::kCuadroHecho.arg(FechaHoraCotizacion(cot->Campo(1))), Icono::Ninguno, textos::kTituloMensaje);
+        } else {
+            Mensaje(textos::kCotizacionesHechas.arg(FechaHoraCotizacion(cot->Campo(2))), Icono::Ninguno,
+                    textos::kTituloMensaje);
+        }
+        Alta();
+        return;
+    }
+    if (apertura.gSMSEsContrato) {
+        estado.proveedorHabilitado = true;
+        Avisa(FocoSolicitud::Proveedor);
+        return;
+    }
+    if (apertura.gSMSConsecutivo > 0 || apertura.gSMSAutDireccion) {
+        estado.barra.btnDEFAULT = 9;
+        Avisa(FocoSolicitud::Barra);
+        return;
+    }
+    const bool porDireccion = encabezado.situacion == situacion::kAutorizadaDireccion;
+    if (porDireccion || encabezado.situacion == situacion::kAutorizadaSubdireccion) {
+        Avisa(FocoSolicitud::Ninguno);
+        const auto respuesta = Pregunta(porDireccion ? textos::kAutorizadaDirector : textos::kAutorizadaSubdirector,
+                                        textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1);
+        if (respuesta != Respuesta::Si) {
+            Alta();
+            return;
+        }
+        if (Imprime) {
+            imprimiendo_ = true;
+            Imprime();
+            imprimiendo_ = false;
+        }
+        if (porDireccion && config.nombreEmpresa.contains(QStringLiteral("TECNOLOGICA DE Calvessa"))) emit PideCierre();
+        return;
+    }
+    CalculaImpuestosSMS();
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::PintaCargados()
+{
+    estado.colorTipo.fill(kColorOpcionNormal);
+    estado.colorClase.fill(kColorOpcionNormal);
+    estado.colorSituacion.fill(kColorOpcionNormal);
+    if (encabezado.tipo >= 1 && encabezado.tipo <= 5) estado.colorTipo[size_t(encabezado.tipo)] = kColorOpcionCargada;
+    if (encabezado.clase >= 1 && encabezado.clase <= 3) estado.colorClase[size_t(encabezado.clase)] = kColorOpcionCargada;
+    if (encabezado.situacion >= 1 && encabezado.situacion <= 5)
+        estado.colorSituacion[size_t(encabezado.situacion)] = kColorOpcionCargada;
+}
+
+void ControladorSolicitud::AplicaModo()
+{
+    const ModoSolicitud modo = apertura.Modo();
+    estado.situacionHabilitada =
+        SituacionesHabilitadas(modo, situacionGuardada_, encabezado.tipo, apertura.gSMSConsecutivo > 0);
+    if (apertura.gSMSEsContrato) estado.tipoHabilitado.fill(false);
+    if (modo == ModoSolicitud::Direccion) estado.rejillaHabilitada = true;
+    if (apertura.ActuaComoCompras()) {
+        estado.rejillaHabilitada = true;
+        estado.barra.upCAMBIO = true;
+    }
+    // Purchasing may turn a request without order into a contract or assigned one, and conclude
+    // one the direction authorised.
+    const bool sinOrden = cargada_ && encabezado.folioORC < 1;
+    if (apertura.gSMSDesdeCompras && sinOrden) {
+        for (const int t : {tipo::kContrato, tipo::kAsignadaOrdinaria, tipo::kAsignadaUrgente})
+            estado.tipoHabilitado[size_t(t)] = true;
+    }
+    estado.btnCONCLUIDA =
+        apertura.gSMSDesdeCompras && sinOrden && encabezado.situacion == situacion::kAutorizadaDireccion;
+    const bool modoAutoriza = modo != ModoSolicitud::Captura;
+    estado.observacionesEditables = modoAutoriza;
+    if (modoAutoriza) {
+        estado.btnObservacionesVisible = true;
+    } else {
+        estado.btnObservacionesVisible = false;
+        estado.fraObservacionesVisible = false;
+    }
+}
+
+void ControladorSolicitud::Activacion()
+{
+    MaxRenglonesSMS = 20;
+    AplicaModo();
+    if (config.autorizaAutomatico) {
+        estado.enviarVisible = true;
+    } else {
+        estado.enviarVisible = false;
+        estado.enviarHabilitado = false;
+    }
+    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    CalculaImpuestosSMS();
+    MaxRenglonesSMS = MaxRenglonesDe(config.maxRenCaptura);
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::HabilitaBarraSMS(bool h)
+{
+    BarraSMS& b = estado.barra;
+    b.viCANCELAR = false;
+    b.upALTA = b.upCAMBIO = b.upOTRO = b.upCERRAR = b.upGUARDAR = h;
+    b.upBAJA = b.upBUSCAR = b.upINICIO = b.upANTERIOR = b.upSIGUIENTE = b.upFIN = false;
+}
+
+void ControladorSolicitud::LimpiaSolicitud()
+{
+    HayCambiosSMS = false;
+    cargada_ = false;
+    situacionGuardada_ = 0;
+    encabezado = EncabezadoSolicitud();
+    lineas.Limpia();
+    totales = TotalesSMS();
+    Documento.Restaura();
+    EstadoControles limpio;
+    limpio.tipoVisible = estado.tipoVisible;
+    limpio.claseVisible = estado.claseVisible;
+    limpio.tipoHabilitado = estado.tipoHabilitado;
+    estado = limpio;
+    HabilitaBarraSMS(true);
+    estado.barra.upBAJA = estado.barra.upCAMBIO = estado.barra.upOTRO = false;
+    estado.barra.upSIGUIENTE = estado.barra.upANTERIOR = false;
+    estado.barra.viCANCELAR = false;
+    apertura.LimpiaAlLimpiarForma();
+    AplicaModo();
+}
+
+void ControladorSolicitud::PreguntaGuardarSMS()
+{
+    if (lineas.RenglonesSMS <= 0) return;
+    if (Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar) == Respuesta::Si && GuardaDATOS) GuardaDATOS();
+}
+
+void ControladorSolicitud::Alta()
+{
+    if (HayCambiosSMS) PreguntaGuardarSMS();
+    // As when the folio typed is not stored: the next folio, reserved.
+    NuevaSolicitud(false);
+    emit PideFoco(FocoSolicitud::TipoOrdinaria);
+}
+
+void ControladorSolicitud::Otro()
+{
+    if (HayCambiosSMS) PreguntaGuardarSMS();
+    LimpiaSolicitud();
+    Avisa(FocoSolicitud::Folio);
+}
+
+bool ControladorSolicitud::Cerrar()
+{
+    if (HayCambiosSMS &&
+        Pregunta(textos::kPreguntaSalir, textos::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
+        emit PideFoco(FocoSolicitud::Barra);
+        return false;
+    }
+    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    apertura.gSMSConsecutivo = 0;
+    return true;
+}
+
+void ControladorSolicitud::EligeSituacion(int s)
+{
+    if (LlenandoGridSMS || s < 1 || s > 5) return;
+    encabezado.situacion = s;
+    estado.colorSituacion.fill(kColorOpcionNormal);
+    estado.colorSituacion[size_t(s)] = kColorOpcionElegida;
+    HayCambiosSMS = true;
+    AsignarConsecCOM = false;
+    const ModoSolicitud modo = apertura.Modo();
+    const bool modoAutoriza = modo == ModoSolicitud::Subdireccion || modo == ModoSolicitud::Direccion ||
+                              apertura.gSMSDesdeCompras;
+    if (modoAutoriza && s == situacion::kAutorizadaDireccion &&
+        (encabezado.tipo == tipo::kOrdinaria || encabezado.tipo == tipo::kUrgente ||
+         config.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"))))
+        AsignarConsecCOM = true;
+    estado.btnObservacionesVisible = true;
+    estado.btnCONCLUIDA = apertura.gSMSDesdeCompras && cargada_ && encabezado.folioORC < 1 &&
+                          s == situacion::kAutorizadaDireccion;
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::MarcaConcluida()
+{
+    const bool cotizar = encabezado.clase == clase::kCotizar;
+    const auto r = Pregunta(cotizar ? textos::kPreguntaConcluidaCotizar : textos::kPreguntaConcluidaCajaChica,
+                            textos::kTituloConcluida, Botones::SiNo, Icono::Pregunta, 1);
+    if (r == Respuesta::Si) {
+        for (int intento = 1;; ++intento) {
+            if (MarcaSolicitudConcluida(*con_, encabezado.folio, cotizar)) break;
+            bool reintentar = false;
+            long nativo = 0;
+            ManejaErrorBD(con_, reintentar, nativo);
+            if (!reintentar || intento >= kMaxReintentos) break;
+        }
+    }
+    Otro();
+}
+
+std::optional<EntregaOrdenCompra> ControladorSolicitud::EntregaOrden()
+{
+    // Unsaved changes are saved first; without a save they stay on screen.
+    if (HayCambiosSMS && (!GuardaDATOS || !GuardaDATOS())) return std::nullopt;
+    auto r = EntregaAOrden(encabezado.tipo, encabezado.folio, encabezado.recibio, config.nombreEmpresa);
+    if (!r) {
+        Mensaje(textos::kSinPersonaAsignada, Icono::Exclamacion, textos::kTituloPersonaAsignada);
+        emit PideFoco(FocoSolicitud::Rejilla);
+    }
+    return r;
+}
+
+void ControladorSolicitud::MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo)
+{
+    encabezado.folio = folio;
+    BuscaFolio(folio);
+    EstadoControles& e = estado;
+    const QString buscado = codigo.trimmed();
+    e.filaResaltada = buscado.isEmpty() ? 0 : lineas.BuscaCodigo(buscado);
+    e.soloLectura = true;
+    e.rejillaHabilitada = false;
+    e.folioHabilitado = false;
+    e.encabezadoHabilitado = false;
+    e.cuentaHabilitada = false;
+    e.datosHabilitados = false;
+    e.proveedorHabilitado = false;
+    e.btnCONCLUIDA = e.btnCUADRO = e.btnIMPRIMIR = e.btnOrdenCOMPRA = false;
+    e.tipoHabilitado.fill(false);
+    e.claseHabilitada.fill(false);
+    e.situacionHabilitada.fill(false);
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::CalculaImpuestosSMS()
+{
+    LlenandoGridSMS = true;
+    const auto t = solicitudes::CalculaImpuestosSMS(lineas, encabezado.tipo, [this](const QString& codigo, double& tasa) {
+        for (int intento = 1;; ++intento) {
+            if (fuentes->TasaImpuesto(codigo, tasa)) return true;
+            bool reintentar = false;
+            long nativo = 0;
+            ManejaErrorBD(con_, reintentar, nativo);
+            if (!reintentar || intento >= kMaxReintentos) return false;
+        }
+    });
+    LlenandoGridSMS = false;
+    if (!t) return;
+    totales = *t;
+    if (!EsContratoOAsignada(encabezado.tipo)) return;
+    BarraSMS& b = estado.barra;
+    if (totales.TodasConImporte && encabezado.proveedor > 0 && encabezado.situacion == situacion::kAutorizadaDireccion &&
+        apertura.gSMSConsecutivo > 0) {
+        if (encabezado.consecCOM > 0) estado.btnOrdenCOMPRA = true;
+        b.upOTRO = b.upGUARDAR = true;
+    } else {
+        estado.btnOrdenCOMPRA = false;
+        b.upOTRO = b.upGUARDAR = false;
+    }
+    if (totales.TodasConImporte && EsAsignada(encabezado.tipo)) {
+        estado.btnCUADRO = true;
+        b.upOTRO = b.upGUARDAR = true;
+    } else if (!totales.TodasConImporte) {
+        estado.btnCUADRO = false;
+        b.upOTRO = b.upGUARDAR = false;
+    }
+}
+
+DevolucionCierre ControladorSolicitud::AlDescargar() const
+{
+    DevolucionCierre d;
+    d.muestraColaCompras = apertura.gSMSEsContrato || (apertura.gSMSDesdeCompras && folioDeCola_ > 0);
+    d.muestraReorden = numeroSolicitudAutomatica > 0 && encabezado.generada;
+    return d;
+}
+
+}  // namespace provexa::solicitudes

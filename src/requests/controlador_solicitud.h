@@ -1,0 +1,160 @@
+#pragma once
+// The request form's state and life cycle without widgets: opening in a mode, the reaction to
+// each load of the document, activation, clearing, the toolbar's states, New, Other and Close,
+// the purchasing office's actions and the read-only view. The form shows what this holds
+// (header, lines, totals, control state) and calls it from its handlers.
+
+#include <QObject>
+#include <functional>
+
+#include "core/cuerpo_detalle.h"
+#include "requests/acciones_compras.h"
+#include "requests/apertura_solicitud.h"
+#include "requests/carga_solicitud.h"
+#include "requests/encabezado_solicitud.h"
+#include "requests/estado_controles.h"
+#include "requests/impuestos_solicitud.h"
+#include "requests/lineas_solicitud.h"
+
+namespace provexa::solicitudes {
+
+// The company values the form works with.
+struct ConfiguracionSolicitud {
+    bool enlaceContable = false;
+    bool usaMetas = false;
+    bool autorizaAutomatico = false;  // EMP_SolicAutorizaAutomaticoPorDireccion
+    bool agrupadorEnSMS = false;
+    int32_t folioInicial = 0;          // PAR_FolioInicialSMS
+    int maxRenCaptura = 0;            // PAR_MaxRenCapturaSMS
+    QString nombreEmpresa;
+    int nivelesCuenta = 1;
+    int nivelesCCosto = 1;
+
+    // From the company parameters of the session; the levels are set by the form's grid.
+    static ConfiguracionSolicitud DeSesion();
+};
+
+// Where the form puts the focus after an action.
+enum class FocoSolicitud { Ninguno, Folio, Barra, Proveedor, TipoOrdinaria, Rejilla };
+
+// What the form does for its openers when it closes.
+struct DevolucionCierre {
+    bool muestraColaCompras = false;  // the purchasing queue it hid
+    bool muestraReorden = false;      // the automatic-reorder form of a generated request
+    bool operator==(const DevolucionCierre&) const = default;
+};
+
+class ControladorSolicitud : public QObject {
+    Q_OBJECT
+public:
+    ControladorSolicitud(ConexionRef con, AperturaSolicitud apertura, ConfiguracionSolicitud config,
+                         QObject* padre = nullptr);
+    ~ControladorSolicitud() override;
+
+    // The document engine of the request tables; every load raises DatosNuevos.
+    cCuerpoDetalle Documento;
+
+    AperturaSolicitud apertura;
+    ConfiguracionSolicitud config;
+    EncabezadoSolicitud encabezado;
+    ModeloLineasSMS lineas;
+    TotalesSMS totales;
+    EstadoControles estado;
+
+    bool HayCambiosSMS = false;
+    bool AsignarConsecCOM = false;
+    bool LlenandoGridSMS = false;
+    int MaxRenglonesSMS = 20;
+    // The number of the automatic request a generated request came from.
+    int32_t numeroSolicitudAutomatica = 0;
+
+    // Filled in by the save and the printout of the request: GuardaDATOS answers true once
+    // saved; Imprime prints the request shown.
+    std::function<bool()> GuardaDATOS;
+    std::function<void()> Imprime;
+    // The reads of the load (the database by default; tests may replace them).
+    std::unique_ptr<FuentesCargaSMS> fuentes;
+
+    // The form's load: prepares the document, then loads the folio handed in or proposes the
+    // next one. False when the document could not be prepared (the form closes).
+    bool Inicia();
+
+    // The reaction to a load of the document: 0 no request with the folio, 1 loaded, 3 the
+    // table holds none.
+    void DatosNuevos(long codigo);
+    // The activation steps (run only when the form comes active from another window).
+    void Activacion();
+    void LimpiaSolicitud();
+    void HabilitaBarraSMS(bool habilita);
+
+    // The folio field's exit: loads the request with the folio, or starts a new one.
+    void BuscaFolio(int32_t folio);
+    // The toolbar.
+    void Alta();
+    void Otro();
+    // Close: true when the form may close (asks first when there are unsaved changes).
+    bool Cerrar();
+    // A status option chosen by the user.
+    void EligeSituacion(int situacion);
+
+    // Purchasing: "Marcar como CONCLUIDA" and the hand-off to the direct purchase order
+    // (nothing when it may not be handed over; the user has been told).
+    void MarcaConcluida();
+    std::optional<EntregaOrdenCompra> EntregaOrden();
+
+    // Loads the request and shows it with nothing enabled; the first line with the product code
+    // (when given) is painted and scrolled to the top.
+    void MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo);
+
+    // Taxes, totals and the buttons that depend on them.
+    void CalculaImpuestosSMS();
+
+    DevolucionCierre AlDescargar() const;
+
+    // The title of the form's messages.
+    static QString Titulo();
+
+signals:
+    // The state changed: the form shows it again.
+    void Cambio();
+    void PideFoco(FocoSolicitud foco);
+    // The form must close (after printing an authorised request for one client).
+    void PideCierre();
+
+private:
+    void NuevaSolicitud(bool tablaVacia);
+    void ReaccionCargada();
+    void AplicaModo();
+    void PintaCargados();
+    void PreguntaGuardarSMS();
+    void Avisa(FocoSolicitud foco);
+    bool ReservaFolioNuevo();
+
+    ConexionRef con_;
+    bool imprimiendo_ = false;
+    int32_t folioDeCola_ = 0;  // the folio the opener handed in
+    bool cargada_ = false;     // the form shows a stored request
+    int situacionGuardada_ = 0;
+};
+
+namespace textos {
+inline const QString kTituloSolicitud = QStringLiteral("Solicitud de MATERIALES y SERVICIOS");
+inline const QString kMensajeALTA = QStringLiteral("ALTA DE SOLICITUD");
+inline const QString kPreguntaSalir =
+    QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?");
+inline const QString kTituloSalir = QStringLiteral("SALIR");
+inline const QString kPreguntaGuardar = QStringLiteral("Desea guardar los cambios realizados ?...");
+inline const QString kTituloGuardar = QStringLiteral("GUARDAR");
+inline const QString kOrdenHecha = QStringLiteral("Ya se hizo la ORDEN DE COMPRA número %1 para esta solicitud...");
+inline const QString kCuadroHecho = QStringLiteral("Ya se elaboró el CUADRO DE COTIZACIONES para esta solicitud el %1...");
+inline const QString kCotizacionesHechas =
+    QStringLiteral("Ya se elaboraron las COTIZACIONES para esta solicitud el %1...");
+inline const QString kTituloMensaje = QStringLiteral("MENSAJE");
+inline const QString kAutorizadaDirector = QStringLiteral(
+    "La solicitud ya ha sido autorizada por el DIRECTOR del AREA, no se puede modificar, desea IMPRIMIR LA SOLICITUD ?");
+inline const QString kAutorizadaSubdirector = QStringLiteral(
+    "La solicitud ya ha sido autorizada por el SUBDIRECTOR, no se puede modificar, desea IMPRIMIR LA SOLICITUD ?");
+inline const QString kTituloAutorizada = QStringLiteral("AUTORIZADA");
+}  // namespace textos
+
+}  // namespace provexa::solicitudes

@@ -1,0 +1,50 @@
+#pragma once
+// The header of a request as the form shows it: the stored columns and the names and heads the
+// form keeps beside them.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace provexa::solicitudes {
+
+struct EncabezadoSolicitud {
+    int32_t folio = 0;
+    QDate fechaCaptura;   // SMSC_FechaSolMA
+    QString horaCaptura;  // SMSC_HoraSolMA as "HH:mm:ss"
+    QDate fechaElab;      // SMSC_FechaElab
+    QString horaElab;
+    int tipo = 1;    // SMSC_Tipo1SolMA
+    int clase = 2;   // SMSC_Tipo2SolMA
+    int situacion = 1;
+    int32_t direccion = 0;
+    QString titularDire, etiquetaDire;
+    int32_t subdireccion = 0;  // shown (0 for a stored -1)
+    QString nombreSD, titularSD, etiquetaSubDire;
+    int32_t departamento = 0;
+    QString titularDepa, etiquetaDepa;
+    int32_t entregarEn = 0;  // SMSC_ParaUsoEn (warehouse key)
+    QString observaciones;
+    int32_t cuentaMayor = 0;
+    QString centroCosto;
+    int32_t destino = 0;  // TOD_Clave, "Para usar en"
+    QString etiquetaDestino;
+    int32_t proveedor = 0;
+    int32_t agrupador = 0;
+    bool paraStock = false;  // "Se comprará para Stock" ticked (stored as SMSC_ValidaPresupuesto 0)
+    QDate fechaSituacion;
+    QString horaSituacion;  // "HH:mm"
+    int32_t consecCOM = 0;
+    QDate fechaRecepcion;   // invalid: empty
+    QString horaRecepcion;  // "HH:mm", empty with the date
+    QString recibio;
+    QString obsDirector;
+    // Form state of the loaded request.
+    int32_t folioORC = 0;
+    QString estatus;
+    bool generada = false;  // SMSC_GSR
+    int32_t almacen = 0;    // ALM_Clave
+    int32_t usuario = -1;   // Usuario_ID, -1 when Null
+};
+
+}  // namespace provexa::solicitudes

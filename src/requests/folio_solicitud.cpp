@@ -1,0 +1,87 @@
+#include "requests/folio_solicitud.h"
+
+#include "core/folios.h"
+#include "core/valores.h"
+
+namespace provexa::solicitudes {
+
+namespace {
+
+const QString kTablaSolicitudes = QStringLiteral("COM_SolicMaterialC");
+
+}  // namespace
+
+int32_t SiguienteDOCTO(sql::Conexion& con, int32_t folioInicial, bool& ok)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_Consecutivo), 0) + 1 AS FOLIO "
+                                               "FROM COM_SolicMaterialC WHERE SMSC_Consecutivo >= ?"),
+                                {folioInicial});
+    ok = bool(rs);
+    if (!rs || rs->EOF_()) return folioInicial;
+    const int32_t folio = NuloALargo(rs->Campo(QStringLiteral("FOLIO")));
+    return folio < folioInicial ? folioInicial : folio;
+}
+
+int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT MAX(SMSC_Consecutivo) AS Ultimo FROM COM_SolicMaterialC "
+                                               "WHERE SMSC_Consecutivo >= ?"),
+                                {folioInicial});
+    ok = bool(rs);
+    if (!rs || rs->EOF_() || rs->Campo(0).isNull()) return folioInicial;
+    return NuloALargo(rs->Campo(0), folioInicial);
+}
+
+int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok)
+{
+    QString campo;
+    ok = ReservaFolio(con, campo, true, propuesta, tipo_folio::kSolicitud);
+    return ok ? TextoALargo(campo, propuesta) : propuesta;
+}
+
+bool LiberaFolioSMS(sql::Conexion& con)
+{
+    QString campo;
+    return ReservaFolio(con, campo, false, 1, tipo_folio::kSolicitud);
+}
+
+int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
+{
+    // The stored folios from this one on, in order: the first gap is the free folio.
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicMaterialC "
+                                               "WHERE SMSC_Consecutivo >= ? ORDER BY SMSC_Consecutivo"),
+                                {folio});
+    ok = bool(rs);
+    if (!rs) return folio;
+    int32_t libre = folio;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int32_t f = NuloALargo(rs->Campo(0));
+        if (f != libre) break;
+        ++libre;
+    }
+    return libre;
+}
+
+FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado)
+{
+    FolioAsignado r;
+    r.folio = folioMostrado;
+    if (!BloqueaEleccionFolio(con, kTablaSolicitudes)) return r;
+    if (!LiberaFolioSMS(con)) return r;
+    bool ok = false;
+    r.folio = BuscaFolioLibre(con, folioMostrado, ok);
+    if (!ok) return r;
+    r.movido = r.folio != folioMostrado;
+    r.ok = true;
+    return r;
+}
+
+QString MensajeFolioMovido(int32_t nuevo, int32_t anterior)
+{
+    return QStringLiteral("Este Documento se registrará con el folio [ %1 ] debido a que el folio Anterior [ %2 ] "
+                          "ya fue utilizado por otro usuario")
+        .arg(nuevo)
+        .arg(anterior);
+}
+
+}  // namespace provexa::solicitudes

@@ -1,0 +1,43 @@
+#pragma once
+// The folio of a material and service request: the proposal for a new request, its reservation
+// for the workstation while it is captured, and the choice of the folio it is saved with.
+//
+// Database failures leave the errors on the connection and answer `ok` false; the caller hands
+// them to ManejaErrorBD.
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/sql/conexion.h"
+
+namespace provexa::solicitudes {
+
+// The proposal for a new request: the highest folio at or above the initial folio plus one,
+// or the initial folio itself when that is larger or nothing is stored at or above it.
+int32_t SiguienteDOCTO(sql::Conexion& con, int32_t folioInicial, bool& ok);
+// The highest stored folio at or above the initial folio; the initial folio when none is.
+int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok);
+
+// Reserves the proposal for this workstation (kind 6): the folio moves past every folio that
+// another workstation holds; the folio reserved is returned.
+int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok);
+// Frees every folio of kind 6 this workstation holds.
+bool LiberaFolioSMS(sql::Conexion& con);
+
+// The first folio, counting up from `folio`, that no stored request has.
+int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok);
+
+// The folio a new request is saved with, chosen inside the saving transaction: the choice is
+// serialised among workstations, this workstation's reservation is freed and the folio shown
+// moves up to the first free one. `movido` tells that the user must be told (MensajeFolioMovido).
+// Outside a transaction, or on a failure, `ok` is false and nothing is chosen.
+struct FolioAsignado {
+    int32_t folio = 0;
+    bool movido = false;
+    bool ok = false;
+};
+FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado);
+
+QString MensajeFolioMovido(int32_t nuevo, int32_t anterior);
+
+}  // namespace provexa::solicitudes

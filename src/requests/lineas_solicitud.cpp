@@ -1,0 +1,94 @@
+#include "requests/lineas_solicitud.h"
+
+#include <algorithm>
+
+namespace provexa::solicitudes {
+
+LineaSolicitud& ModeloLineasSMS::Fila(int fila)
+{
+    if (fila < 1) fila = 1;
+    if (int(filas_.size()) < fila) filas_.resize(size_t(fila));
+    return filas_[size_t(fila - 1)];
+}
+
+const LineaSolicitud* ModeloLineasSMS::FilaSiExiste(int fila) const
+{
+    if (fila < 1 || fila > int(filas_.size())) return nullptr;
+    return &filas_[size_t(fila - 1)];
+}
+
+int ModeloLineasSMS::UltimaConCodigo() const
+{
+    for (int i = int(filas_.size()); i >= 1; --i)
+        if (!filas_[size_t(i - 1)].Vacia()) return i;
+    return 0;
+}
+
+int ModeloLineasSMS::BuscaCodigo(const QString& codigo) const
+{
+    const QString buscado = codigo.trimmed();
+    for (int i = 1; i <= int(filas_.size()); ++i)
+        if (!buscado.isEmpty() && filas_[size_t(i - 1)].codigo.trimmed() == buscado) return i;
+    return 0;
+}
+
+int DisposicionRejilla::Columna(RolColumna rol, int nivel) const
+{
+    for (int i = 0; i < int(columnas.size()); ++i)
+        if (columnas[size_t(i)].rol == rol && columnas[size_t(i)].nivel == nivel) return i;
+    return -1;
+}
+
+DisposicionRejilla DisponeRejillaSMS(bool enlaceContable, const std::vector<int>& anchosCuenta,
+                                     const std::vector<int>& anchosCCosto, bool ocultaCCosto, bool usaMetas,
+                                     int anchoRejilla)
+{
+    DisposicionRejilla d;
+    d.columnas.push_back({RolColumna::Codigo, 0, QString(), 0, false});
+    int visibles = 0;  // summed width of the visible level and goal columns
+    auto titulo = [](int nivel, int ancho) {
+        return ancho > 2 ? QStringLiteral("Niv %1").arg(nivel) : QStringLiteral("N%1").arg(nivel);
+    };
+    if (enlaceContable) {
+        for (size_t i = 0; i < anchosCuenta.size(); ++i) {
+            const int w = anchosCuenta[i] * 180;
+            d.columnas.push_back({RolColumna::NivelCuenta, int(i) + 1, titulo(int(i) + 1, anchosCuenta[i]), w, false});
+            visibles += w;
+        }
+        for (size_t i = 0; i < anchosCCosto.size(); ++i) {
+            const int w = anchosCCosto[i] * 180;
+            d.columnas.push_back(
+                {RolColumna::NivelCCosto, int(i) + 1, titulo(int(i) + 1, anchosCCosto[i]), w, ocultaCCosto});
+            if (!ocultaCCosto) visibles += w;
+        }
+        d.nivelesCuenta = int(anchosCuenta.size());
+        d.nivelesCCosto = int(anchosCCosto.size());
+        if (usaMetas) {
+            d.columnas.push_back({RolColumna::Meta, 0, QStringLiteral("Meta"), 540, false});
+            d.columnas.push_back({RolColumna::Actividad, 0, QStringLiteral("Act."), 540, false});
+            visibles += 1080;
+            d.metas = true;
+        }
+    } else {
+        d.columnas.push_back({RolColumna::NivelCuenta, 1, QStringLiteral("Niv 1"), 720, true});
+        d.columnas.push_back({RolColumna::NivelCCosto, 1, QStringLiteral("Niv 1"), 720, true});
+        d.nivelesCuenta = 1;
+        d.nivelesCCosto = 1;
+    }
+    const int descripcion = enlaceContable ? 4500 : 6500;
+    const int otra = std::max(0, (anchoRejilla - 1505 - visibles - descripcion) / 4);
+    d.columnas[0].ancho = otra;
+    d.columnas.push_back({RolColumna::Descripcion, 0, QStringLiteral("Descripción del Producto"), descripcion, false});
+    d.columnas.push_back({RolColumna::Cantidad, 0, QStringLiteral("Cantidad"), otra, false});
+    d.columnas.push_back({RolColumna::Precio, 0, QStringLiteral("Prec.Unit."), otra, false});
+    d.columnas.push_back({RolColumna::Importe, 0, QStringLiteral("Importe"), otra, false});
+    d.columnas.push_back({RolColumna::Impuesto, 0, QStringLiteral("Impuesto"), otra, true});
+    d.columnas.push_back({RolColumna::EsPRSE, 0, QStringLiteral("EsPRSE"), otra, true});
+    d.columnas.push_back({RolColumna::Unidad, 0, QStringLiteral("Unidad"), 1500, false});
+    d.columnas.push_back({RolColumna::Estatus, 0, QStringLiteral("Estatus"), otra, true});
+    return d;
+}
+
+int MaxRenglonesDe(int maxRenCapturaSMS) { return maxRenCapturaSMS > 0 ? maxRenCapturaSMS : 20; }
+
+}  // namespace provexa::solicitudes
