@@ -294,7 +294,7 @@ void ControladorSolicitud::AplicaModo()
         SituacionesHabilitadas(modo, situacionGuardada_, encabezado.tipo, apertura.gSMSConsecutivo > 0);
     if (apertura.gSMSEsContrato) estado.tipoHabilitado.fill(false);
     if (modo == ModoSolicitud::Direccion) estado.rejillaHabilitada = true;
-    if (apertura.ActuaComoCompras()) {
+    if (apertura.gSMSDesdeCompras) {
         estado.rejillaHabilitada = true;
         estado.barra.upCAMBIO = true;
     }

@@ -1,0 +1,394 @@
+// The request form's rules without its widgets: what each opener may do with each stored
+// request, the new request with its reserved folio, the close question, and the activations
+// that come from the form's own dialogs.
+
+#include "requests/activacion_solicitud.h"
+#include "requests/base_solicitudes.h"
+#include "requests/folio_solicitud.h"
+#include "requests/situaciones_habilitadas.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+
+namespace {
+
+class ControladorSolicitudes : public PruebaSolicitudes {};
+
+std::array<bool, 6> Opciones(std::initializer_list<int> habilitadas)
+{
+    std::array<bool, 6> r{};
+    for (const int i : habilitadas) r[size_t(i)] = true;
+    return r;
+}
+
+std::string Texto(const std::array<bool, 6>& a)
+{
+    std::string s;
+    for (int i = 1; i <= 5; ++i)
+        if (a[size_t(i)]) s += std::to_string(i);
+    return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+TEST_P(ControladorSolicitudes, CadaAbridorYSituacionDejanSusOpcionesRejillaBotonesYBarra)
+{
+    enum Abridor { Captura, MenuCompras, Subdireccion, Direccion, ColaCompras, Contrato };
+    struct Caso {
+        const char* nombre;
+        Abridor abridor;
+        int situacion, tipo;
+        std::array<bool, 6> opciones;
+        bool rejilla, concluida, orden, cuadro, guardar, otro;
+    };
+    using namespace situacion;
+    const std::vector<Caso> casos = {
+        {"captura en valoración", Captura, kEnValoracion, 1, Opciones({}), true, false, false, false, true, true},
+        {"captura rechazada: sólo lectura", Captura, kRechazada, 1, Opciones({}), false, false, false, false, true, true},
+        {"captura asignada sin precio", Captura, kEnValoracion, 4, Opciones({}), true, false, false, false, false, false},
+        {"subdirección en valoración", Subdireccion, kEnValoracion, 1, Opciones({1, 3, 4, 5}), true, false, false,
+         false, true, true},
+        {"subdirección ya autorizada", Subdireccion, kAutorizadaSubdireccion, 1, Opciones({}), false, false, false,
+         false, true, true},
+        {"dirección", Direccion, kAutorizadaSubdireccion, 1, Opciones({1, 2, 4}), true, false, false, false, true, true},
+        {"dirección de asignada", Direccion, kEnValoracion, 5, Opciones({1, 2, 4}), true, false, false, true, true, true},
+        {"cola de compras ordinaria", ColaCompras, kAutorizadaDireccion, 1, Opciones({3}), true, true, false, false,
+         true, true},
+        {"cola de compras asignada", ColaCompras, kAutorizadaDireccion, 4, Opciones({3, 4}), true, true, true, true,
+         true, true},
+        {"menú de compras, folio tecleado", MenuCompras, kAutorizadaDireccion, 4, Opciones({3}), true, true, false,
+         true, true, true},
+        {"conversión a contrato", Contrato, kAutorizadaDireccion, 1, Opciones({3, 4}), false, false, true, false, true,
+         true},
+    };
+    int folio = 100;
+    for (const bool enlace : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (enlace ? " / con enlace" : " / sin enlace"));
+            ++folio;
+            GuardaSolicitud(folio, {.situacion = c.situacion, .tipo = c.tipo, .usuario = 9, .consecCOM = 12,
+                                    .proveedor = 1});
+            // Every line priced, except on the assigned request captured without a price.
+            const bool sinPrecio = c.abridor == Captura && c.tipo == 4;
+            GuardaLinea(folio, {.cantidad = 2, .precio = sinPrecio ? 0.0 : 10.0, .importe = sinPrecio ? 0.0 : 20.0,
+                                .cuenta = QStringLiteral("51 100")});
+            if (c.abridor == Captura)
+                ASSERT_TRUE(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET Usuario_ID = 7 "
+                                                              "WHERE SMSC_Consecutivo = ?"),
+                                               {folio}) == 1);
+            ConfiguracionSolicitud config;
+            if (enlace) {
+                gLongitudesCuenta = {2, 3};
+                gLongitudesCCosto = {2};
+                config.enlaceContable = true;
+                config.nivelesCuenta = 2;
+                config.nivelesCCosto = 1;
+            }
+            AperturaSolicitud a;
+            switch (c.abridor) {
+            case Captura: a = AperturaSolicitud::Captura(); break;
+            case MenuCompras: a = AperturaSolicitud::MenuCompras(); break;
+            case Subdireccion: a = AperturaSolicitud::ColaSubdireccion(folio, 3); break;
+            case Direccion: a = AperturaSolicitud::ColaDireccion(folio, 3); break;
+            case ColaCompras: a = AperturaSolicitud::ColaCompras(folio, 3); break;
+            case Contrato: a = AperturaSolicitud::ConversionContrato(folio, 3); break;
+            }
+            auto ctl = Abre(a, config);
+            // The queues that open with the folio already loaded it; the others type it in, and
+            // the sub-direction queue looks it up after the form opened.
+            if (c.abridor == Captura || c.abridor == MenuCompras || c.abridor == Subdireccion) ctl->BuscaFolio(folio);
+            ctl->Activacion();
+            const EstadoControles& e = ctl->estado;
+            EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+            dialogos.Limpia();
+            EXPECT_EQ(ctl->encabezado.folio, folio);
+            EXPECT_FALSE(e.mensajeALTA);
+            EXPECT_EQ(Texto(e.situacionHabilitada), Texto(c.opciones));
+            EXPECT_EQ(e.rejillaHabilitada, c.rejilla);
+            EXPECT_EQ(e.btnCONCLUIDA, c.concluida);
+            EXPECT_EQ(e.btnOrdenCOMPRA, c.orden);
+            EXPECT_EQ(e.btnCUADRO, c.cuadro);
+            EXPECT_TRUE(e.btnIMPRIMIR);
+            EXPECT_EQ(e.barra.upGUARDAR, c.guardar);
+            EXPECT_EQ(e.barra.upOTRO, c.otro);
+            EXPECT_TRUE(e.barra.upALTA);
+            EXPECT_TRUE(e.barra.upCERRAR);
+            EXPECT_FALSE(e.barra.upINICIO || e.barra.upSIGUIENTE || e.barra.upBUSCAR || e.barra.viCANCELAR);
+            // The contract conversion forces the type and locks the type options.
+            if (c.abridor == Contrato) {
+                EXPECT_EQ(ctl->encabezado.tipo, tipo::kContrato);
+                EXPECT_TRUE(e.proveedorHabilitado);
+                EXPECT_EQ(Texto(e.tipoHabilitado), "-");
+            }
+            const LineaSolicitud* l = ctl->lineas.FilaSiExiste(1);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->nivelesCuenta, enlace ? QStringList({QStringLiteral("51"), QStringLiteral("100")})
+                                               : QStringList({QString()}));
+        }
+    }
+}
+
+TEST_P(ControladorSolicitudes, LaSolicitudDeOtroUsuarioSeNiegaEnCapturaYSeMuestraDesdeUnaCola)
+{
+    GuardaSolicitud(60, {.usuario = 9});
+    GuardaLinea(60, {.cantidad = 1, .precio = 5, .importe = 5});
+
+    auto captura = Abre(AperturaSolicitud::Captura());
+    captura->BuscaFolio(60);
+    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+    EXPECT_EQ(captura->encabezado.folio, 0);
+    EXPECT_EQ(captura->lineas.RenglonesSMS, 0);
+
+    // User 0 is not special.
+    dialogos.Limpia();
+    gUsuarioIDCorto = 0;
+    captura->BuscaFolio(60);
+    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+    gUsuarioIDCorto = 7;
+
+    // A queue's grant names the request: another folio typed in that mode is refused.
+    dialogos.Limpia();
+    GuardaSolicitud(61, {.usuario = 9});
+    auto direccion = Abre(AperturaSolicitud::ColaDireccion(60, 3));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(direccion->encabezado.folio, 60);
+    EXPECT_EQ(direccion->lineas.RenglonesSMS, 1);
+    direccion->BuscaFolio(61);
+    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+}
+
+TEST_P(ControladorSolicitudes, LaCargaLlenaEncabezadoYLineasComoSeGuardaron)
+{
+    // Sub-direction -1; a detail row of quantity 0 between two lines; 100.01 / 16.00 stored.
+    GuardaSolicitud(70, {.subdireccion = -1});
+    GuardaLinea(70, {.renglon = 1, .cantidad = 1, .precio = 100.01, .importe = 100.01, .impuesto = 16});
+    GuardaLinea(70, {.renglon = 2, .producto = QStringLiteral("P-001"), .cantidad = 0});
+    GuardaLinea(70, {.renglon = 3, .producto = QStringLiteral("P-001"), .cantidad = 2, .precio = 3, .importe = 6});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->BuscaFolio(70);
+    const EncabezadoSolicitud& e = ctl->encabezado;
+    EXPECT_EQ(e.subdireccion, 0);
+    EXPECT_EQ(e.etiquetaSubDire, QStringLiteral("SIN NOMBRE - SIN TITULAR"));
+    EXPECT_EQ(e.etiquetaDire, QStringLiteral("Obras Públicas - Ing. Ruiz"));
+    EXPECT_EQ(e.etiquetaDepa, QStringLiteral("Bacheo - Arq. Soto"));
+    EXPECT_EQ(ctl->lineas.RenglonesSMS, 2);
+    ASSERT_EQ(ctl->lineas.Filas(), 3);
+    // Loaded before the totals of the form were worked out again: the stored figures.
+    EXPECT_TRUE(ctl->lineas.Fila(2).Vacia());
+    EXPECT_EQ(ctl->lineas.Fila(3).codigo, QStringLiteral("P-001"));
+    EXPECT_FALSE(ctl->lineas.Fila(3).esPRSE);  // a service
+    EXPECT_TRUE(ctl->lineas.Fila(1).esPRSE);
+
+    // The load alone, without the recalculation that follows it for an ordinary request.
+    ModeloLineasSMS lineas;
+    EncabezadoSolicitud cab;
+    FuentesCargaSMS fuentes(con);
+    ASSERT_EQ(CargaSolicitud(ctl->Documento, AperturaSolicitud::Captura(), 7, {}, fuentes, cab, lineas),
+              ResultadoCarga::Cargada);
+    EXPECT_EQ(lineas.Fila(1).importe, Moneda::DeDoble(100.02));
+    EXPECT_EQ(lineas.Fila(1).impuesto, Moneda::DeDoble(16));
+}
+
+TEST_P(ControladorSolicitudes, ConMetasLasLineasVienenDeLasMetasSinPrecios)
+{
+    GuardaSolicitud(80, {});
+    GuardaLinea(80, {.cantidad = 4, .precio = 9, .importe = 36, .impuesto = 5.76});
+    Inserta(QStringLiteral("COM_SolicMaterialDxMetas"), {{QStringLiteral("SMSC_Consecutivo"), 80},
+                                                         {QStringLiteral("SMSD_Renglon"), 1},
+                                                         {QStringLiteral("PRD_Codigo"), QStringLiteral("P-016")},
+                                                         {QStringLiteral("SMSD_Cantidad"), 4},
+                                                         {QStringLiteral("SMSD_Meta"), 2},
+                                                         {QStringLiteral("SMSD_Actividad"), 5}});
+    ConfiguracionSolicitud config;
+    config.usaMetas = true;
+    auto ctl = Abre(AperturaSolicitud::Captura(), config);
+    ctl->BuscaFolio(80);
+    const LineaSolicitud& l = ctl->lineas.Fila(1);
+    EXPECT_EQ(l.codigo, QStringLiteral("P-016"));
+    EXPECT_EQ(l.meta, 2);
+    EXPECT_EQ(l.actividad, 5);
+    EXPECT_EQ(l.precio, Moneda());
+    EXPECT_EQ(l.importe, Moneda());
+    EXPECT_EQ(l.impuesto, Moneda());
+    EXPECT_EQ(ctl->totales.total, Moneda());
+}
+
+namespace {
+// The product of every line is gone from the catalogue.
+class SinProductos : public FuentesCargaSMS {
+public:
+    using FuentesCargaSMS::FuentesCargaSMS;
+    bool BuscaProducto(const QString&, std::optional<Producto>& p) override
+    {
+        p.reset();
+        return true;
+    }
+};
+}  // namespace
+
+TEST_P(ControladorSolicitudes, UnProductoQueYaNoExisteVaciaElUltimoNivelDeCuenta)
+{
+    gLongitudesCuenta = {2, 3};
+    GuardaSolicitud(90, {});
+    GuardaLinea(90, {.cantidad = 1, .cuenta = QStringLiteral("51 100")});
+    ConfiguracionSolicitud config;
+    config.enlaceContable = true;
+    config.nivelesCuenta = 2;
+    auto ctl = Abre(AperturaSolicitud::Captura(), config);
+    ctl->fuentes = std::make_unique<SinProductos>(con);
+    ctl->BuscaFolio(90);
+    EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, QStringList({QStringLiteral("51"), QString()}));
+}
+
+TEST_P(ControladorSolicitudes, UnaSolicitudConOrdenOCotizacionAvisaYEmpiezaOtraNueva)
+{
+    GuardaSolicitud(95, {.folioORC = 4});
+    Solicitud(96);
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET Usuario_ID = 7, SMSC_Situacion = 1")), 2);
+    Cotizacion(1, 96);
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_HoraELAB = ?"),
+                                 {QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7))}),
+              1);
+    struct Caso {
+        int folio;
+        QString mensaje;
+    };
+    for (const auto& c : {Caso{95, QStringLiteral("Ya se hizo la ORDEN DE COMPRA número 4 para esta solicitud...")},
+                          Caso{96, QStringLiteral("Ya se elaboraron las COTIZACIONES para esta solicitud el "
+                                                  "04/mar/2026  09:05:07...")}}) {
+        dialogos.Limpia();
+        // Also from the direction queue.
+        auto ctl = Abre(AperturaSolicitud::ColaDireccion(c.folio, 3));
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        EXPECT_TRUE(ctl->estado.mensajeALTA);
+        EXPECT_EQ(ctl->encabezado.folio, 97);
+        EXPECT_EQ(Reservas(), 1);
+    }
+}
+
+TEST_P(ControladorSolicitudes, UnFolioQueNoExisteEmpiezaUnaNuevaConElSiguienteFolioReservado)
+{
+    GuardaSolicitud(10, {});
+    ConfiguracionSolicitud config;
+    config.folioInicial = 5;
+    auto ctl = Abre(AperturaSolicitud::Captura(), config);
+    EXPECT_EQ(ctl->encabezado.folio, 11);  // proposed at load, not reserved
+    EXPECT_EQ(Reservas(), 0);
+    ctl->BuscaFolio(500);
+    EXPECT_TRUE(ctl->estado.mensajeALTA);
+    EXPECT_EQ(ctl->encabezado.folio, 11);
+    EXPECT_EQ(Reservas(), 1);
+    EXPECT_EQ(ctl->encabezado.situacion, situacion::kEnValoracion);
+    EXPECT_FALSE(ctl->estado.rejillaHabilitada);
+    EXPECT_FALSE(ctl->estado.barra.upGUARDAR);
+    EXPECT_TRUE(ctl->estado.barra.upCERRAR);
+
+    // An empty table: the initial folio, reserved (never "1"); automatic authorisation.
+    Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialC"));
+    ctl->config.autorizaAutomatico = true;
+    ctl->DatosNuevos(3);
+    EXPECT_EQ(ctl->encabezado.folio, 5);
+    EXPECT_EQ(ctl->encabezado.situacion, situacion::kAutorizadaDireccion);
+
+    // Activation frees the reservation; closing without changes closes at once.
+    ctl->Activacion();
+    EXPECT_EQ(Reservas(), 0);
+    ctl->Alta();
+    EXPECT_EQ(Reservas(), 1);
+    EXPECT_TRUE(ctl->Cerrar());
+    EXPECT_EQ(Reservas(), 0);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(ControladorSolicitudes, CerrarConCambiosPreguntaYNoConservaLosCambios)
+{
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->Alta();
+    ctl->EligeSituacion(situacion::kCancelada);
+    ASSERT_TRUE(ctl->HayCambiosSMS);
+    dialogos.respuestas = {Respuesta::No};
+    EXPECT_FALSE(ctl->Cerrar());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kPreguntaSalir);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("SALIR"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_TRUE(ctl->HayCambiosSMS);
+    EXPECT_EQ(ctl->encabezado.situacion, situacion::kCancelada);
+    EXPECT_EQ(Reservas(), 1);
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(ctl->Cerrar());
+    EXPECT_EQ(Reservas(), 0);
+}
+
+TEST_P(ControladorSolicitudes, ComprasConcluyeYEntregaALaOrden)
+{
+    GuardaSolicitud(120, {.situacion = 2, .tipo = 4, .consecCOM = 3, .proveedor = 1});
+    auto ctl = Abre(AperturaSolicitud::ColaCompras(120, 3));
+    ASSERT_TRUE(ctl->estado.btnCONCLUIDA);
+    const auto entrega = ctl->EntregaOrden();
+    ASSERT_TRUE(entrega);
+    EXPECT_TRUE(entrega->gSMSAsignada);
+    EXPECT_EQ(entrega->gSMSConsecutivoOC, 120);
+    // One client requires the person attending the request.
+    ctl->config.nombreEmpresa = QStringLiteral("MUNICIPIO Nelvaro DE Torvale");
+    EXPECT_FALSE(ctl->EntregaOrden());
+    EXPECT_EQ(dialogos.Cuenta(textos::kSinPersonaAsignada), 1);
+
+    dialogos.respuestas = {Respuesta::Si};
+    ctl->MarcaConcluida();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 120")).toInt(),
+              kConcluidaCajaChica);
+    EXPECT_EQ(ctl->encabezado.folio, 0);  // the form went on to another request
+    // The purchasing queue it hid comes back when the form closes.
+    EXPECT_EQ(ctl->AlDescargar(), (DevolucionCierre{true, false}));
+    EXPECT_EQ(Abre(AperturaSolicitud::MenuCompras())->AlDescargar(), (DevolucionCierre{false, false}));
+}
+
+TEST_P(ControladorSolicitudes, LaVistaDeSoloLecturaResaltaLaLineaDelProducto)
+{
+    GuardaSolicitud(130, {});
+    GuardaLinea(130, {.renglon = 1, .producto = QStringLiteral("P-001"), .cantidad = 1});
+    GuardaLinea(130, {.renglon = 2, .producto = QStringLiteral("P-002"), .cantidad = 1});
+    GuardaLinea(130, {.renglon = 3, .producto = QStringLiteral("P-016"), .cantidad = 1});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->MuestraSolicitudInhabilitada(130, QStringLiteral("P-016 "));
+    const EstadoControles& e = ctl->estado;
+    EXPECT_EQ(ctl->encabezado.folio, 130);
+    EXPECT_EQ(e.filaResaltada, 3);
+    EXPECT_TRUE(e.soloLectura);
+    EXPECT_FALSE(e.rejillaHabilitada || e.folioHabilitado || e.encabezadoHabilitado || e.btnIMPRIMIR);
+    EXPECT_EQ(Texto(e.tipoHabilitado), "-");
+    EXPECT_EQ(Texto(e.situacionHabilitada), "-");
+}
+
+PROVEXA_INSTANCIA_MOTORES(ControladorSolicitudes);
+
+TEST(ActivacionSolicitud, SoloCuentaLaQueVieneDeOtraVentana)
+{
+    GuardiaActivacion g;
+    EXPECT_TRUE(g.Activada());  // from another window
+    {
+        // A message box of the form's own handler takes and gives back the activation.
+        EnManejadorPropio propio(g);
+        g.Desactivada();
+        EXPECT_FALSE(g.Activada());
+    }
+    EXPECT_TRUE(g.Activada());
+    {
+        EnManejadorPropio propio(g);
+        g.Desactivada();
+    }
+    // The activation arrives after the handler ended: still the dialog's.
+    EXPECT_FALSE(g.Activada());
+    g.Desactivada();  // the user goes to another window
+    EXPECT_TRUE(g.Activada());
+}
+
+TEST(SituacionesHabilitadas, CaptureYModosSinSolicitudNoHabilitanNada)
+{
+    EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Captura, 1, 1, false)), "-");
+    EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Subdireccion, 0, 1, true)), "-");
+    EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Compras, 0, 3, false)), "3");
+    EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Contrato, 2, 3, true)), "34");
+}

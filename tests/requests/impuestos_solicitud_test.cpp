@@ -1,0 +1,125 @@
+// Line taxes and totals of a request: the rate of the product's tax type, the display
+// precision of quantity and price, the one-cent balance, and which contract or assigned
+// requests have a price on every line.
+
+#include "requests/base_solicitudes.h"
+#include "requests/impuestos_solicitud.h"
+
+#include <map>
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+
+namespace {
+
+Moneda M(double x) { return Moneda::DeDoble(x); }
+
+// Rates by product code; a code not listed has no tax type.
+TasaDeProducto Tasas(std::map<QString, double> tasas)
+{
+    return [tasas](const QString& codigo, double& tasa) {
+        const auto i = tasas.find(codigo);
+        tasa = i == tasas.end() ? 0 : i->second;
+        return true;
+    };
+}
+
+}  // namespace
+
+TEST(ImpuestosSolicitud, CadaLineaTomaSuImpuestoSuImporteYElCentavoDeBalance)
+{
+    struct Caso {
+        const char* nombre;
+        double cantidad, precio, tasa;
+        double impuesto, importe, cantidadMostrada;
+        double impuestoTotal;  // the totals' own balance may move the cent back
+    };
+    const std::vector<Caso> casos = {
+        {"fracción .01 saca un centavo del impuesto", 3, 33.3367, 16, 15.99, 100.00, 3, 16.00},
+        {"fracción .99 pone un centavo en el impuesto", 1, 99.99, 16, 16.01, 100.00, 1, 16.00},
+        {"sin tipo de impuesto", 2, 10.125, 0, 0, 20.25, 2, 0},
+        {"la cantidad se redondea antes del importe, no del impuesto", 1.005, 100, 16, 16.08, 101.00, 1.01, 16.08},
+    };
+    for (const auto& c : casos) {
+        ModeloLineasSMS lineas;
+        LineaSolicitud& l = lineas.Fila(1);
+        l.codigo = QStringLiteral("X");
+        l.cantidad = M(c.cantidad);
+        l.precio = M(c.precio);
+        const auto t = CalculaImpuestosSMS(lineas, 1, Tasas({{QStringLiteral("X"), c.tasa}}));
+        ASSERT_TRUE(t) << c.nombre;
+        EXPECT_EQ(lineas.Fila(1).impuesto, M(c.impuesto)) << c.nombre;
+        EXPECT_EQ(lineas.Fila(1).importe, M(c.importe)) << c.nombre;
+        EXPECT_EQ(lineas.Fila(1).cantidad, M(c.cantidadMostrada)) << c.nombre;
+        EXPECT_EQ(t->subtotal, M(c.importe)) << c.nombre;
+        EXPECT_EQ(t->impuesto, M(c.impuestoTotal)) << c.nombre;
+        EXPECT_EQ(t->total, M(c.importe + c.impuestoTotal)) << c.nombre;
+    }
+}
+
+TEST(ImpuestosSolicitud, LosTotalesSumanLasLineasYSeBalanceanPorSuCuenta)
+{
+    ModeloLineasSMS lineas;
+    // Two lines of 0.05 at 16 %: taxes 0.01 each, subtotal 0.10; 0.10 + 0.02 has no .01/.99.
+    // A third, empty row between them is skipped.
+    for (const int f : {1, 3}) {
+        LineaSolicitud& l = lineas.Fila(f);
+        l.codigo = QStringLiteral("X");
+        l.cantidad = M(1);
+        l.precio = M(0.05);
+    }
+    const auto t = CalculaImpuestosSMS(lineas, 1, Tasas({{QStringLiteral("X"), 16}}));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->subtotal, M(0.10));
+    EXPECT_EQ(t->impuesto, M(0.02));
+    EXPECT_EQ(TextoEtiquetaTotal(t->subtotal), QStringLiteral(".10"));
+    EXPECT_EQ(TextoEtiquetaTotal(M(1234567.5)), QStringLiteral("1,234,567.50"));
+    EXPECT_EQ(TextoMiles(M(3.5), 4), QStringLiteral("3.5000"));
+    // A rate that cannot be read stops the calculation.
+    EXPECT_FALSE(CalculaImpuestosSMS(lineas, 1, [](const QString&, double&) { return false; }));
+}
+
+TEST(ImpuestosSolicitud, ContratoYAsignadasNecesitanPrecioEnCadaLinea)
+{
+    struct Caso {
+        int tipo;
+        std::vector<double> precios;
+        bool todas;
+    };
+    const std::vector<Caso> casos = {
+        {1, {10, 0}, false},  // ordinary requests never need it
+        {4, {10, 5}, true},
+        {4, {10, 0}, false},
+        {3, {}, true},        // an empty grid
+        {5, {0.0001}, false}, // an amount below a tenth of a cent
+    };
+    for (const auto& c : casos) {
+        ModeloLineasSMS lineas;
+        for (size_t i = 0; i < c.precios.size(); ++i) {
+            LineaSolicitud& l = lineas.Fila(int(i) + 1);
+            l.codigo = QStringLiteral("X");
+            l.cantidad = M(1);
+            l.precio = M(c.precios[i]);
+        }
+        const auto t = CalculaImpuestosSMS(lineas, c.tipo, Tasas({}));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->TodasConImporte, c.todas) << c.tipo << " " << c.precios.size();
+    }
+}
+
+namespace {
+class TasaImpuesto : public PruebaSolicitudes {};
+}  // namespace
+
+TEST_P(TasaImpuesto, LaTasaEsLaDelTipoDeImpuestoDelProducto)
+{
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(TasaImpuestoProducto(*con, QStringLiteral("P-016 "), ok), 16);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(TasaImpuestoProducto(*con, QStringLiteral("P-001"), ok), 0);
+    EXPECT_DOUBLE_EQ(TasaImpuestoProducto(*con, QStringLiteral("NO-EXISTE"), ok), 0);
+    EXPECT_TRUE(ok);
+}
+
+PROVEXA_INSTANCIA_MOTORES(TasaImpuesto);
