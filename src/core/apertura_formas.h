@@ -3,6 +3,7 @@
 // free of widgets so the rules that decide what a menu key opens can name them.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace provexa {
@@ -19,6 +20,10 @@ struct ContextoApertura {
     // The material request opened from the purchasing menu (purchasing mode); the request form
     // keeps it in its own opening context.
     bool desdeCompras = false;
+    // The request the request form hands to the direct purchase order: an assigned request
+    // (types 4 and 5) and its folio.
+    bool gSMSAsignada = false;
+    int32_t gSMSConsecutivoOC = 0;
 
     bool operator==(const ContextoApertura&) const = default;
 };

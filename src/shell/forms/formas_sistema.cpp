@@ -2,6 +2,7 @@
 
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
+#include "requests/forms/formas_solicitudes.h"
 
 namespace provexa {
 
@@ -10,6 +11,7 @@ void RegistraFormasDelSistema()
     // Each area adds the call of its RegistraFormas<Area>() here, in the order of the areas.
     RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
+    RegistraFormasSolicitudes();
 }
 
 }  // namespace provexa

@@ -1,0 +1,679 @@
+#include "requests/forms/solmaterial.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "budget/enlace_contable.h"
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::solicitudes {
+
+using controles::sButton;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+std::optional<AperturaSolicitud> gAperturaPendiente;
+
+constexpr int kTwipsPorPixel = 15;
+const QColor kEncabezadoRejilla(0x00, 0x00, 0x80);  // &H800000
+const QColor kFilaResaltada(0, 0, 255);
+
+QString Color(uint32_t rgb) { return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')); }
+
+QString TextoFecha(const QDate& f) { return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QString TextoClave(int32_t v) { return v > 0 ? QString::number(v) : QString(); }
+
+}  // namespace
+
+std::optional<AperturaSolicitud> TomaAperturaPendiente()
+{
+    auto a = std::move(gAperturaPendiente);
+    gAperturaPendiente.reset();
+    return a;
+}
+
+Solmaterial* AbreSolmaterial(const AperturaSolicitud& apertura)
+{
+    if (auto* abierta = qobject_cast<Solmaterial*>(FormaPorNombre(QStringLiteral("Solmaterial")))) {
+        abierta->Reabre(apertura);
+        TraeAlFrente(abierta);
+        return abierta;
+    }
+    gAperturaPendiente = apertura;
+    auto* forma = qobject_cast<Solmaterial*>(AbreForma(QStringLiteral("Solmaterial")));
+    gAperturaPendiente.reset();
+    return forma;
+}
+
+Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("Solmaterial"));
+    setWindowTitle(textos::kTituloSolicitud);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion());
+    Construye();
+    connect(ctl_.get(), &ControladorSolicitud::Cambio, this, &Solmaterial::Muestra);
+    connect(ctl_.get(), &ControladorSolicitud::PideFoco, this, &Solmaterial::Enfoca);
+    connect(ctl_.get(), &ControladorSolicitud::PideCierre, this, &QWidget::close);
+
+    // The accounting link: the cost-centre boxes and the grid follow the masks.
+    const bool enlace = ctl_->config.enlaceContable;
+    if (enlace) {
+        AbreConexionContable();
+        if (!ConexionContableAbierta()) {
+            Mensaje(QStringLiteral("NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de "
+                                   "Vantrel, entre a DATOS GENERALES - EMPRESA y registre la base de datos..."),
+                    Icono::Critico, QStringLiteral("ERROR"));
+            return;
+        }
+        const QString mascara = LeeMascaraContable(kTipoCCosto);
+        if (!mascara.isEmpty()) {
+            int primero = 0, siguiente = 0;
+            CreaCajasNiveles(kTipoCCosto, mascara, txtCentroCOSTO, nullptr, primero, siguiente);
+            auto* fila = static_cast<QHBoxLayout*>(lblCCosto->parentWidget()->layout());
+            for (auto* caja : txtCentroCOSTO.mid(1)) fila->addWidget(caja);
+        } else {
+            txtCentroCOSTO.first()->setVisible(false);
+            txtCentroCOSTO.first()->setEnabled(false);
+        }
+        if (!gLongitudesCuenta.empty()) txtCuentaMAYOR->setMaxLength(gLongitudesCuenta.front());
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtCuentaMAYOR, lblCCosto, chkValidaPresupuesto, sLabel2,
+                                                          txtCentroCOSTO.first()})
+            w->setVisible(false);
+        txtCentroCOSTO.first()->setEnabled(false);
+    }
+    ConstruyeRejilla();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAgrupador, lblNomAgrupador})
+        w->setVisible(ctl_->config.agrupadorEnSMS);
+    if (!ctl_->Inicia()) return;
+    preparada_ = true;
+    AplicaCaptions();
+    Muestra();
+}
+
+Solmaterial::~Solmaterial() { Descarga(); }
+
+void Solmaterial::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos::kTituloSolicitud);
+    raiz->addWidget(NewSkin1);
+
+    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    auto campo = [this](const QString& nombre, int tipo, int ancho = 0) {
+        auto* t = new sText(this, nombre, tipo);
+        if (ancho > 0) t->setMaximumWidth(ancho);
+        return t;
+    };
+
+    // Folio, dates and the options.
+    auto* g = new QGridLayout;
+    g->addWidget(etiqueta(QString(), QStringLiteral("Consecutivo SMS")), 0, 0);
+    txtConsecutivo = campo(QStringLiteral("txtConsecutivo"), sText::Numero, 90);
+    txtConsecutivo->setAlineacion(1);
+    txtConsecutivo->setHelp(QStringLiteral("Número del consecutivo de la SOLICITUD de MATERIALES y SERVICIOS"));
+    g->addWidget(txtConsecutivo, 0, 1);
+    MensajeALTA = etiqueta(QStringLiteral("MensajeALTA"), textos::kMensajeALTA);
+    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    MensajeALTA->setVisible(false);
+    g->addWidget(MensajeALTA, 0, 2);
+    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha captura")), 0, 3);
+    lblFechaCaptura = etiqueta(QStringLiteral("lblFechaCaptura"));
+    g->addWidget(lblFechaCaptura, 0, 4);
+    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha elaboración")), 0, 5);
+    for (int i = 0; i <= 5; ++i) {
+        const int tipo = i == 0 || i == 3 ? sText::Fecha : i == 4 ? sText::Hora : i == 1 ? sText::Numero : sText::Texto;
+        TxtSolicitud[size_t(i)] = campo(QStringLiteral("TxtSolicitud(%1)").arg(i), tipo);
+    }
+    TxtSolicitud[2]->setMaxLength(1000);
+    g->addWidget(TxtSolicitud[0], 0, 6);
+
+    auto grupoOpciones = [this](const QString& titulo, const QString& prefijo, auto& arreglo, int n,
+                                const std::array<QString, 6>& nombres) {
+        auto* marco = new controles::sFrame(titulo, this);
+        auto* h = new QHBoxLayout(marco);
+        h->setContentsMargins(4, 2, 4, 2);
+        for (int i = 1; i <= n; ++i) {
+            auto* o = new QRadioButton(nombres[size_t(i)], marco);
+            o->setObjectName(QStringLiteral("%1(%2)").arg(prefijo).arg(i));
+            o->setAutoFillBackground(true);
+            arreglo[size_t(i)] = o;
+            h->addWidget(o);
+        }
+        return marco;
+    };
+    std::array<QString, 6> clases{};
+    for (int i = 1; i <= 3; ++i) clases[size_t(i)] = kNombresClase[size_t(i)];
+    auto* opciones = new QHBoxLayout;
+    opciones->addWidget(grupoOpciones(QString(), QStringLiteral("Option1"), Option1, 5, kNombresTipo));
+    opciones->addWidget(grupoOpciones(QString(), QStringLiteral("Option2"), Option2, 3, clases));
+    raiz->addLayout(g);
+    raiz->addLayout(opciones);
+
+    // Organisational units, delivery and destination.
+    auto* u = new QGridLayout;
+    auto fila = [&](int r, const QString& caption, sText* clave, sLabel* nombre) {
+        auto* c = etiqueta(QStringLiteral("lblCaption%1").arg(r), caption);
+        u->addWidget(c, r, 0);
+        u->addWidget(clave, r, 1);
+        u->addWidget(nombre, r, 2);
+    };
+    txtClaveDire = campo(QStringLiteral("txtClaveDire"), sText::Numero, 70);
+    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
+    txtClaveSubDire = campo(QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
+    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
+    txtClaveDepa = campo(QStringLiteral("txtClaveDepa"), sText::Numero, 70);
+    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
+    lblUsoEn = etiqueta(QStringLiteral("lblUsoEn"));
+    stxtCES = campo(QStringLiteral("stxtCES(1)"), sText::Numero, 70);
+    slblCES = etiqueta(QStringLiteral("slblCES(1)"));
+    fila(0, QStringLiteral("Dirección"), txtClaveDire, lblNomTitDire);
+    fila(1, QStringLiteral("SubDirección"), txtClaveSubDire, lblNomTitSubDire);
+    fila(2, QStringLiteral("Departamento"), txtClaveDepa, lblNomTitDepa);
+    TxtSolicitud[1]->setMaximumWidth(70);
+    fila(3, QStringLiteral("Entregar en"), TxtSolicitud[1], lblUsoEn);
+    fila(4, QStringLiteral("Para usar en"), stxtCES, slblCES);
+    u->addWidget(etiqueta(QString(), QStringLiteral("Observaciones")), 5, 0);
+    u->addWidget(TxtSolicitud[2], 5, 1, 1, 2);
+    u->setColumnStretch(2, 1);
+    raiz->addLayout(u);
+
+    // Accounting, supplier, grouper, stock.
+    auto* cuentas = new QHBoxLayout;
+    cuentas->addWidget(etiqueta(QString(), QStringLiteral("Cuenta de Mayor")));
+    txtCuentaMAYOR = campo(QStringLiteral("txtCuentaMAYOR"), sText::Numero, 70);
+    cuentas->addWidget(txtCuentaMAYOR);
+    auto* marcoCC = new QWidget(this);
+    auto* hcc = new QHBoxLayout(marcoCC);
+    hcc->setContentsMargins(0, 0, 0, 0);
+    lblCCosto = etiqueta(QStringLiteral("lblCCosto"), QStringLiteral("Centro de Costo"));
+    hcc->addWidget(lblCCosto);
+    txtCentroCOSTO << campo(QStringLiteral("txtCentroCOSTO(0)"), sText::Texto, 60);
+    hcc->addWidget(txtCentroCOSTO.first());
+    cuentas->addWidget(marcoCC);
+    cuentas->addWidget(etiqueta(QString(), QStringLiteral("Proveedor")));
+    txtClavePROVEEDOR = campo(QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
+    txtClavePROVEEDOR->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
+    cuentas->addWidget(txtClavePROVEEDOR);
+    lblNombrePROVEEDOR = etiqueta(QStringLiteral("lblNombrePROVEEDOR"));
+    cuentas->addWidget(lblNombrePROVEEDOR, 1);
+    txtAgrupador = campo(QStringLiteral("txtAgrupador"), sText::Numero, 60);
+    lblNomAgrupador = etiqueta(QStringLiteral("lblNomAgrupador"));
+    cuentas->addWidget(txtAgrupador);
+    cuentas->addWidget(lblNomAgrupador);
+    chkValidaPresupuesto = new controles::sCheck(QString(), this, QStringLiteral("chkValidaPresupuesto"));
+    sLabel2 = etiqueta(QStringLiteral("sLabel2"), QStringLiteral("Se comprará para Stock"));
+    cuentas->addWidget(chkValidaPresupuesto);
+    cuentas->addWidget(sLabel2);
+    raiz->addLayout(cuentas);
+
+    // The lines.
+    FG = new QTableWidget(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FG->verticalHeader()->setDefaultSectionSize(20);
+    FG->setMinimumHeight(9 * 20 + 26);
+    raiz->addWidget(FG, 1);
+
+    // Status, purchasing data and totals.
+    auto* pie = new QHBoxLayout;
+    std::array<QString, 6> situaciones = kNombresSituacion;
+    auto* marcoSituacion = grupoOpciones(QStringLiteral("Situación"), QStringLiteral("Option3"), Option3, 5, situaciones);
+    pie->addWidget(marcoSituacion);
+    auto* datos = new QGridLayout;
+    datos->addWidget(etiqueta(QString(), QStringLiteral("Fecha")), 0, 0);
+    lblFechaSituacion = etiqueta(QStringLiteral("lblFechaSituacion"));
+    datos->addWidget(lblFechaSituacion, 0, 1);
+    datos->addWidget(etiqueta(QString(), QStringLiteral("Hora")), 0, 2);
+    lblHoraSituacion = etiqueta(QStringLiteral("lblHoraSituacion"));
+    datos->addWidget(lblHoraSituacion, 0, 3);
+    datos->addWidget(etiqueta(QString(), QStringLiteral("No.Consecutivo")), 1, 0);
+    lblConsecutivoCompras = etiqueta(QStringLiteral("lblConsecutivoCompras"));
+    datos->addWidget(lblConsecutivoCompras, 1, 1);
+    pie->addLayout(datos);
+    auto* totales = new QGridLayout;
+    lblSUBTOTAL = etiqueta(QStringLiteral("lblSUBTOTAL"));
+    lblIMPUESTO = etiqueta(QStringLiteral("lblIMPUESTO"));
+    lblTOTAL = etiqueta(QStringLiteral("lblTOTAL"));
+    int r = 0;
+    for (auto [texto, l] : {std::pair{"SubTotal :", lblSUBTOTAL}, std::pair{"Impuesto :", lblIMPUESTO},
+                            std::pair{"Total :", lblTOTAL}}) {
+        totales->addWidget(etiqueta(QString(), QString::fromLatin1(texto)), r, 0);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(110);
+        totales->addWidget(l, r++, 1);
+    }
+    pie->addLayout(totales);
+    raiz->addLayout(pie);
+
+    auto* compras = new controles::sFrame(QStringLiteral("Datos a llenar Exclusivo de COMPRAS"), this);
+    auto* hc = new QHBoxLayout(compras);
+    hc->addWidget(etiqueta(QString(), QStringLiteral("Fecha de Recepción")));
+    hc->addWidget(TxtSolicitud[3]);
+    hc->addWidget(etiqueta(QString(), QStringLiteral("Hora")));
+    hc->addWidget(TxtSolicitud[4]);
+    hc->addWidget(etiqueta(QString(), QStringLiteral("Recibió")));
+    hc->addWidget(TxtSolicitud[5], 1);
+    raiz->addWidget(compras);
+
+    FraObervaciones = new controles::sFrame(QString(), this, QStringLiteral("FraObervaciones"));
+    auto* ho = new QHBoxLayout(FraObervaciones);
+    txtObservaciones = campo(QStringLiteral("txtObservaciones"), sText::Texto);
+    txtObservaciones->setMaxLength(1000);
+    ho->addWidget(txtObservaciones);
+    FraObervaciones->setVisible(false);
+    raiz->addWidget(FraObervaciones);
+
+    auto* botones = new QHBoxLayout;
+    auto boton = [&](const QString& nombre, const QString& texto) {
+        auto* b = new sButton(texto, this, nombre);
+        b->setEnabled(false);
+        botones->addWidget(b);
+        return b;
+    };
+    BtnObservacionesDirector = boton(QStringLiteral("BtnObservacionesDirector"), QStringLiteral("Observaciones"));
+    BtnObservacionesDirector->setEnabled(true);
+    btnIMPRIMIR = boton(QStringLiteral("btnIMPRIMIR"), QStringLiteral("Imp.SMS"));
+    btnOrdenCOMPRA = boton(QStringLiteral("btnOrdenCOMPRA"), QStringLiteral("Imprimir ORDEN de COMPRA"));
+    btnCONCLUIDA = boton(QStringLiteral("btnCONCLUIDA"), QStringLiteral("Marcar como CONCLUIDA"));
+    btnCUADRO = boton(QStringLiteral("btnCUADRO"), QStringLiteral("Cuadro de Asignación"));
+    BtnEnviarACompras = boton(QStringLiteral("BtnEnviarACompras"), QStringLiteral("Enviar a Compras"));
+    lblPASSWORD = etiqueta(QStringLiteral("lblPASSWORD"));
+    lblPASSWORD->setVisible(false);
+    raiz->addLayout(botones);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    raiz->addWidget(BtnBarra1);
+
+    // Handlers: each one is the form's own, so the activations its dialogs cause are not taken
+    // for the user coming back from another window.
+    auto propio = [this](auto f) {
+        return [this, f](auto&&...) {
+            EnManejadorPropio g(guardia_);
+            f();
+        };
+    };
+    connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
+    connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == Qt::Key_Escape) {
+            *tecla = 0;
+            close();
+        }
+    });
+    for (int i = 1; i <= 5; ++i) {
+        connect(Option3[size_t(i)], &QRadioButton::clicked, this, propio([this, i] { ctl_->EligeSituacion(i); }));
+        connect(Option1[size_t(i)], &QRadioButton::clicked, this, propio([this, i] {
+                    ctl_->encabezado.tipo = i;
+                    ctl_->HayCambiosSMS = true;
+                }));
+    }
+    for (int i = 1; i <= 3; ++i)
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, propio([this, i] {
+                    ctl_->encabezado.clase = i;
+                    ctl_->HayCambiosSMS = true;
+                }));
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, propio([this] { ctl_->Alta(); }));
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, propio([this] { ctl_->Otro(); }));
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [this] {
+        if (!FG->isEnabled()) return;
+        FG->setCurrentCell(std::max(0, ctl_->lineas.RenglonesSMS - 1), 0);
+        FG->setFocus();
+    });
+    connect(btnCONCLUIDA, &sButton::clicked, this, propio([this] { ctl_->MarcaConcluida(); }));
+    connect(btnOrdenCOMPRA, &sButton::clicked, this, propio([this] { OrdenCompra(); }));
+    connect(btnIMPRIMIR, &sButton::clicked, this, propio([this] {
+                if (ctl_->Imprime) ctl_->Imprime();
+            }));
+    connect(BtnObservacionesDirector, &sButton::clicked, this,
+            [this] { FraObervaciones->setVisible(!FraObervaciones->isVisible()); });
+    connect(txtObservaciones, &sText::Modificado, this, [this] {
+        ctl_->encabezado.obsDirector = txtObservaciones->Text().toString();
+        ctl_->HayCambiosSMS = true;
+    });
+    resize(900, 680);
+}
+
+void Solmaterial::ConstruyeRejilla()
+{
+    const CParametros& p = Parametros();
+    const bool ocultaCC = p.EMP_PttosValidarSoloCuenta || p.EMP_PttosValidarCuentayCCosto;
+    rejilla_ = DisponeRejillaSMS(ctl_->config.enlaceContable, gLongitudesCuenta, gLongitudesCCosto, ocultaCC,
+                                 p.EMP_UsaMetas, 12800);
+    ctl_->config.nivelesCuenta = std::max(1, rejilla_.nivelesCuenta);
+    ctl_->config.nivelesCCosto = std::max(1, rejilla_.nivelesCCosto);
+    FG->setColumnCount(int(rejilla_.columnas.size()));
+    QFont negrita = FG->horizontalHeader()->font();
+    negrita.setBold(true);
+    for (int c = 0; c < int(rejilla_.columnas.size()); ++c) {
+        const ColumnaRejilla& col = rejilla_.columnas[size_t(c)];
+        auto* h = new QTableWidgetItem(col.titulo);
+        h->setFont(negrita);
+        h->setForeground(kEncabezadoRejilla);
+        h->setTextAlignment(Qt::AlignCenter);
+        FG->setHorizontalHeaderItem(c, h);
+        FG->setColumnWidth(c, std::max(10, col.ancho / kTwipsPorPixel));
+        FG->setColumnHidden(c, col.oculta);
+    }
+    FG->setRowCount(ModeloLineasSMS::kFilasVisibles);
+}
+
+void Solmaterial::AplicaCaptions()
+{
+    const CParametros& p = Parametros();
+    auto pon = [this](const char* nombre, const QString& valor) {
+        if (valor.trimmed().isEmpty()) return;
+        if (auto* l = findChild<sLabel*>(QString::fromLatin1(nombre))) l->setCaption(valor);
+    };
+    pon("lblCaption0", p.EMP_NombreDireccion);
+    pon("lblCaption1", p.EMP_NombreSubDireccion);
+    pon("lblCaption2", p.EMP_NombreDepartamento);
+    pon("lblCaption3", p.EMP_NombreEntregarEn);
+    pon("lblCaption4", p.EMP_NombreParaUsarEn);
+    const std::array<QString, 6> tipos = {QString(), p.EMP_NombreSMSTipoOrdinaria, p.EMP_NombreSMSTipoUrgente,
+                                          p.EMP_NombreSMSTipoContrato, p.EMP_NombreSMSTipoAsignadaOrdinaria,
+                                          p.EMP_NombreSMSTipoAsignadaUrgente};
+    for (int i = 1; i <= 5; ++i)
+        if (!tipos[size_t(i)].trimmed().isEmpty()) Option1[size_t(i)]->setText(tipos[size_t(i)]);
+}
+
+void Solmaterial::Muestra()
+{
+    const EncabezadoSolicitud& e = ctl_->encabezado;
+    const EstadoControles& s = ctl_->estado;
+    txtConsecutivo->setText(e.folio > 0 ? QVariant(e.folio) : QVariant(QString()));
+    txtConsecutivo->setEnabled(s.folioHabilitado);
+    MensajeALTA->setVisible(s.mensajeALTA);
+    lblFechaCaptura->setCaption(TextoFecha(e.fechaCaptura));
+    TxtSolicitud[0]->setText(e.fechaElab.isValid() ? QVariant(e.fechaElab) : QVariant(QString()));
+    TxtSolicitud[1]->setText(TextoClave(e.entregarEn));
+    TxtSolicitud[2]->setText(e.observaciones);
+    TxtSolicitud[3]->setText(e.fechaRecepcion.isValid() ? QVariant(e.fechaRecepcion) : QVariant(QString()));
+    TxtSolicitud[4]->setText(e.horaRecepcion);
+    TxtSolicitud[5]->setText(e.recibio);
+    for (int i : {0, 1, 2}) TxtSolicitud[size_t(i)]->setEnabled(s.datosHabilitados && !s.soloLectura);
+    TxtSolicitud[1]->setEnabled(s.datosHabilitados && !s.entregarBloqueado && !s.soloLectura);
+    for (int i : {3, 4, 5}) TxtSolicitud[size_t(i)]->setEnabled(!s.soloLectura);
+
+    auto opciones = [](auto& arreglo, int n, int elegida, const auto& habilitada, const auto& visible,
+                       const auto& colores) {
+        for (int i = 1; i <= n; ++i) {
+            QRadioButton* o = arreglo[size_t(i)];
+            o->setAutoExclusive(false);
+            o->setChecked(i == elegida);
+            o->setAutoExclusive(true);
+            o->setEnabled(habilitada[size_t(i)]);
+            o->setVisible(visible[size_t(i)]);
+            o->setStyleSheet(Color(colores[size_t(i)]));
+        }
+    };
+    opciones(Option1, 5, e.tipo, s.tipoHabilitado, s.tipoVisible, s.colorTipo);
+    opciones(Option2, 3, e.clase, s.claseHabilitada, s.claseVisible, s.colorClase);
+    const std::array<bool, 6> todas{true, true, true, true, true, true};
+    opciones(Option3, 5, e.situacion, s.situacionHabilitada, todas, s.colorSituacion);
+
+    txtClaveDire->setText(TextoClave(e.direccion));
+    txtClaveSubDire->setText(TextoClave(e.subdireccion));
+    txtClaveDepa->setText(TextoClave(e.departamento));
+    lblNomTitDire->setCaption(e.direccion > 0 ? e.etiquetaDire : QString());
+    lblNomTitSubDire->setCaption(e.folio > 0 && !s.mensajeALTA ? e.etiquetaSubDire : QString());
+    lblNomTitDepa->setCaption(e.departamento > 0 ? e.etiquetaDepa : QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{txtClaveDire, txtClaveSubDire, txtClaveDepa})
+        w->setEnabled(s.encabezadoHabilitado && !s.soloLectura);
+    stxtCES->setText(TextoClave(e.destino));
+    slblCES->setCaption(e.etiquetaDestino);
+    txtCuentaMAYOR->setText(TextoClave(e.cuentaMayor));
+    if (ctl_->config.enlaceContable && !txtCentroCOSTO.first()->isHidden())
+        ReparteNivelesEnCajas(e.centroCosto, txtCentroCOSTO, kTipoCCosto);
+    if (s.soloLectura)
+        for (auto* caja : txtCentroCOSTO) {
+            caja->setVisible(false);
+            caja->setEnabled(false);
+        }
+    txtClavePROVEEDOR->setText(TextoClave(e.proveedor));
+    txtClavePROVEEDOR->setEnabled(s.proveedorHabilitado && !s.soloLectura);
+    txtAgrupador->setText(TextoClave(e.agrupador));
+    chkValidaPresupuesto->setValue(e.paraStock);
+    lblFechaSituacion->setCaption(TextoFecha(e.fechaSituacion));
+    lblHoraSituacion->setCaption(e.horaSituacion);
+    lblConsecutivoCompras->setCaption(TextoClave(e.consecCOM));
+    txtObservaciones->setText(e.obsDirector);
+    txtObservaciones->setReadOnly(!s.observacionesEditables);
+    BtnObservacionesDirector->setVisible(s.btnObservacionesVisible);
+    if (!s.btnObservacionesVisible && !s.fraObservacionesVisible) FraObervaciones->setVisible(false);
+
+    btnIMPRIMIR->setEnabled(s.btnIMPRIMIR);
+    btnOrdenCOMPRA->setEnabled(s.btnOrdenCOMPRA);
+    btnCONCLUIDA->setEnabled(s.btnCONCLUIDA);
+    btnCUADRO->setEnabled(s.btnCUADRO);
+    BtnEnviarACompras->setVisible(s.enviarVisible);
+    BtnEnviarACompras->setEnabled(s.enviarHabilitado);
+
+    const BarraSMS& b = s.barra;
+    // Hiding Cancel disables Save: Save's own value comes after.
+    BtnBarra1->setViCANCELAR(b.viCANCELAR);
+    BtnBarra1->setUpALTA(b.upALTA);
+    BtnBarra1->setUpBAJA(b.upBAJA);
+    BtnBarra1->setUpCAMBIO(b.upCAMBIO);
+    BtnBarra1->setUpINICIO(b.upINICIO);
+    BtnBarra1->setUpANTERIOR(b.upANTERIOR);
+    BtnBarra1->setUpSIGUIENTE(b.upSIGUIENTE);
+    BtnBarra1->setUpFIN(b.upFIN);
+    BtnBarra1->setUpBUSCAR(b.upBUSCAR);
+    BtnBarra1->setUpOTRO(b.upOTRO);
+    BtnBarra1->setUpGUARDAR(b.upGUARDAR);
+    BtnBarra1->setUpCERRAR(b.upCERRAR);
+
+    const TotalesSMS& t = ctl_->totales;
+    const bool hayLineas = ctl_->lineas.UltimaConCodigo() > 0 || e.folio > 0;
+    lblSUBTOTAL->setCaption(hayLineas ? TextoEtiquetaTotal(t.subtotal) : QString());
+    lblIMPUESTO->setCaption(hayLineas ? TextoEtiquetaTotal(t.impuesto) : QString());
+    lblTOTAL->setCaption(hayLineas ? TextoEtiquetaTotal(t.total) : QString());
+    FG->setEnabled(s.rejillaHabilitada);
+    MuestraRejilla();
+}
+
+void Solmaterial::MuestraRejilla()
+{
+    const ModeloLineasSMS& m = ctl_->lineas;
+    FG->clearContents();
+    FG->setRowCount(std::max(ModeloLineasSMS::kFilasVisibles, m.Filas() + 1));
+    auto pon = [this](int fila, int columna, const QString& texto, bool derecha = false) {
+        if (columna < 0) return;
+        auto* item = new QTableWidgetItem(texto);
+        if (derecha) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FG->setItem(fila, columna, item);
+    };
+    for (int f = 1; f <= m.Filas(); ++f) {
+        const LineaSolicitud& l = *m.FilaSiExiste(f);
+        if (l.Vacia()) continue;
+        const int r = f - 1;
+        pon(r, rejilla_.Columna(RolColumna::Codigo), l.codigo);
+        for (int n = 1; n <= l.nivelesCuenta.size(); ++n)
+            pon(r, rejilla_.Columna(RolColumna::NivelCuenta, n), l.nivelesCuenta[n - 1]);
+        for (int n = 1; n <= l.nivelesCCosto.size(); ++n)
+            pon(r, rejilla_.Columna(RolColumna::NivelCCosto, n), l.nivelesCCosto[n - 1]);
+        if (rejilla_.metas) {
+            pon(r, rejilla_.Columna(RolColumna::Meta), QString::number(l.meta));
+            pon(r, rejilla_.Columna(RolColumna::Actividad), QString::number(l.actividad));
+        }
+        pon(r, rejilla_.Columna(RolColumna::Descripcion), l.descripcion);
+        pon(r, rejilla_.Columna(RolColumna::Cantidad), TextoMiles(l.cantidad, 2), true);
+        pon(r, rejilla_.Columna(RolColumna::Precio), TextoMiles(l.precio, 4), true);
+        pon(r, rejilla_.Columna(RolColumna::Importe), TextoMiles(l.importe, 2), true);
+        pon(r, rejilla_.Columna(RolColumna::Impuesto), TextoNumero(l.impuesto.ADoble()), true);
+        pon(r, rejilla_.Columna(RolColumna::EsPRSE), l.esPRSE ? QStringLiteral("True") : QStringLiteral("False"));
+        pon(r, rejilla_.Columna(RolColumna::Unidad), l.unidad);
+        pon(r, rejilla_.Columna(RolColumna::Estatus), l.estatus);
+    }
+    const int resaltada = ctl_->estado.filaResaltada;
+    if (resaltada > 0 && resaltada <= FG->rowCount()) {
+        for (int c = 0; c < FG->columnCount(); ++c) {
+            if (!FG->item(resaltada - 1, c)) FG->setItem(resaltada - 1, c, new QTableWidgetItem);
+            FG->item(resaltada - 1, c)->setBackground(kFilaResaltada);
+        }
+        FG->setCurrentCell(resaltada - 1, 0);
+        FG->scrollToItem(FG->item(resaltada - 1, 0), QAbstractItemView::PositionAtTop);
+    } else if (m.RenglonesSMS > 8) {
+        FG->scrollToItem(FG->item(m.RenglonesSMS - 8, 0), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void Solmaterial::Enfoca(FocoSolicitud foco)
+{
+    switch (foco) {
+    case FocoSolicitud::Folio: PonFoco(txtConsecutivo); break;
+    case FocoSolicitud::Barra: BtnBarra1->setFocus(); break;
+    case FocoSolicitud::Proveedor: PonFoco(txtClavePROVEEDOR); break;
+    case FocoSolicitud::TipoOrdinaria: PonFoco(Option1[1]); break;
+    case FocoSolicitud::Rejilla: PonFoco(FG); break;
+    case FocoSolicitud::Ninguno: break;
+    }
+}
+
+void Solmaterial::FolioAceptado()
+{
+    const int32_t folio = TextoALargo(txtConsecutivo->TextoSinFormato());
+    if (folio == ctl_->encabezado.folio && !ctl_->estado.mensajeALTA && folio > 0) return;
+    ctl_->BuscaFolio(folio);
+}
+
+void Solmaterial::Form_Activate()
+{
+    EnManejadorPropio g(guardia_);
+    AplicaCaptions();
+    ctl_->Activacion();
+}
+
+void Solmaterial::AlActivarse(bool activa)
+{
+    if (activa == activa_) return;
+    activa_ = activa;
+    if (!activa) {
+        guardia_.Desactivada();
+        return;
+    }
+    if (guardia_.Activada()) Form_Activate();
+}
+
+bool Solmaterial::event(QEvent* e)
+{
+    if (isWindow()) {
+        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
+        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
+    }
+    return QWidget::event(e);
+}
+
+bool Solmaterial::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parentWidget()) {
+        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
+        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Solmaterial::showEvent(QShowEvent* e)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->removeEventFilter(this);
+        sub->installEventFilter(this);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates nuevo) { AlActivarse(nuevo.testFlag(Qt::WindowActive)); },
+                Qt::UniqueConnection);
+    }
+    QWidget::showEvent(e);
+}
+
+void Solmaterial::closeEvent(QCloseEvent* e)
+{
+    if (preparada_ && !descargada_) {
+        EnManejadorPropio g(guardia_);
+        if (!ctl_->Cerrar()) {
+            e->ignore();
+            return;
+        }
+    }
+    Descarga();
+    e->accept();
+}
+
+void Solmaterial::Descarga()
+{
+    if (descargada_) return;
+    descargada_ = true;
+    controles::MuestraAyuda(QString());
+    const DevolucionCierre d = ctl_ ? ctl_->AlDescargar() : DevolucionCierre();
+    if (d.muestraColaCompras)
+        if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub"))) cola->show();
+    if (d.muestraReorden)
+        if (QWidget* reorden = FormaPorNombre(QStringLiteral("frmGenAutoSMS"))) reorden->show();
+    if (ctl_ && ctl_->config.enlaceContable) CierraConexionContable();
+}
+
+void Solmaterial::OrdenCompra()
+{
+    const auto entrega = ctl_->EntregaOrden();
+    if (!entrega) return;
+    ContextoApertura contexto;
+    contexto.gSMSAsignada = entrega->gSMSAsignada;
+    contexto.gSMSConsecutivoOC = entrega->gSMSConsecutivoOC;
+    close();
+    AbreForma(QStringLiteral("SOrdenCOMPRAD"), {}, contexto);
+}
+
+void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo)
+{
+    EnManejadorPropio g(guardia_);
+    ctl_->MuestraSolicitudInhabilitada(folio, codigo);
+}
+
+void Solmaterial::Reabre(const AperturaSolicitud& apertura)
+{
+    EnManejadorPropio g(guardia_);
+    ctl_->apertura = apertura;
+    if (apertura.gSMSConsecutivo > 0) ctl_->BuscaFolio(apertura.gSMSConsecutivo);
+    else Muestra();
+}
+
+void Solmaterial::AplicaAntesDeMostrar(const ContextoApertura& contexto)
+{
+    if (!contexto.desdeCompras || ctl_->apertura.gSMSDesdeCompras) return;
+    const AperturaSolicitud compras = AperturaSolicitud::MenuCompras();
+    ctl_->apertura.gSMSDesdeCompras = true;
+    ctl_->apertura.concesiones.insert(ctl_->apertura.concesiones.end(), compras.concesiones.begin(),
+                                      compras.concesiones.end());
+    Muestra();
+}
+
+}  // namespace provexa::solicitudes

@@ -1,0 +1,135 @@
+#pragma once
+// Solmaterial, "Solicitud de MATERIALES y SERVICIOS": the one window in which a material and
+// service request is captured, reopened, authorised by the sub-direction and the direction,
+// completed by purchasing and printed. What it allows depends on the opening context its
+// opener hands over; its rules live in ControladorSolicitud, and the window shows the state
+// the controller holds and calls it from its handlers.
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "core/forms/registro_formas.h"
+#include "requests/activacion_solicitud.h"
+#include "requests/controlador_solicitud.h"
+
+class QRadioButton;
+class QTableWidget;
+
+namespace provexa::controles {
+class NewSkin;
+class sButton;
+class sCheck;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::ui {
+class BtnBarra;
+}
+
+namespace provexa::solicitudes {
+
+class Solmaterial : public QWidget, public FormaConContexto {
+    Q_OBJECT
+public:
+    explicit Solmaterial(const AperturaSolicitud& apertura, QWidget* padre = nullptr);
+    ~Solmaterial() override;
+
+    controles::NewSkin* NewSkin1 = nullptr;
+    controles::sText* txtConsecutivo = nullptr;
+    controles::sLabel* MensajeALTA = nullptr;
+    controles::sLabel* lblFechaCaptura = nullptr;
+    std::array<controles::sText*, 6> TxtSolicitud{};  // "TxtSolicitud(0)" .. "(5)"
+    std::array<QRadioButton*, 6> Option1{};           // type, 1 to 5
+    std::array<QRadioButton*, 4> Option2{};           // class, 1 to 3
+    std::array<QRadioButton*, 6> Option3{};           // status, 1 to 5
+    controles::sText* txtClaveDire = nullptr;
+    controles::sLabel* lblNomTitDire = nullptr;
+    controles::sText* txtClaveSubDire = nullptr;
+    controles::sLabel* lblNomTitSubDire = nullptr;
+    controles::sText* txtClaveDepa = nullptr;
+    controles::sLabel* lblNomTitDepa = nullptr;
+    controles::sLabel* lblUsoEn = nullptr;
+    controles::sText* stxtCES = nullptr;   // "stxtCES(1)", "Para usar en"
+    controles::sLabel* slblCES = nullptr;  // "slblCES(1)"
+    controles::sText* txtCuentaMAYOR = nullptr;
+    QList<controles::sText*> txtCentroCOSTO;
+    controles::sLabel* lblCCosto = nullptr;
+    controles::sText* txtClavePROVEEDOR = nullptr;
+    controles::sLabel* lblNombrePROVEEDOR = nullptr;
+    controles::sText* txtAgrupador = nullptr;
+    controles::sLabel* lblNomAgrupador = nullptr;
+    controles::sCheck* chkValidaPresupuesto = nullptr;
+    controles::sLabel* sLabel2 = nullptr;
+    controles::sLabel* lblFechaSituacion = nullptr;
+    controles::sLabel* lblHoraSituacion = nullptr;
+    controles::sLabel* lblConsecutivoCompras = nullptr;
+    controles::sFrame* FraObervaciones = nullptr;
+    controles::sText* txtObservaciones = nullptr;
+    controles::sButton* BtnObservacionesDirector = nullptr;
+    controles::sButton* btnIMPRIMIR = nullptr;
+    controles::sButton* btnOrdenCOMPRA = nullptr;
+    controles::sButton* btnCONCLUIDA = nullptr;
+    controles::sButton* btnCUADRO = nullptr;
+    controles::sButton* BtnEnviarACompras = nullptr;
+    QTableWidget* FG = nullptr;
+    controles::sLabel* lblSUBTOTAL = nullptr;
+    controles::sLabel* lblIMPUESTO = nullptr;
+    controles::sLabel* lblTOTAL = nullptr;
+    controles::sLabel* lblPASSWORD = nullptr;  // hidden: "OK" from the stock-purchase dialog
+    ui::BtnBarra* BtnBarra1 = nullptr;
+
+    // The document engine of the request tables; openers look a request up with Buscar.
+    cCuerpoDetalle& Documento() { return ctl_->Documento; }
+    ControladorSolicitud& Controlador() { return *ctl_; }
+    const DisposicionRejilla& Rejilla() const { return rejilla_; }
+    // False when the form could not be prepared (it closes itself).
+    bool Preparada() const { return preparada_; }
+
+    // The activation steps; run when the form comes active from another window.
+    void Form_Activate();
+    // Loads the request and shows it with nothing enabled (the reorder report's view).
+    void MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo);
+    // A new opener's context for the form already open: its folio is looked up.
+    void Reabre(const AperturaSolicitud& apertura);
+
+    void AplicaAntesDeMostrar(const ContextoApertura& contexto) override;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Construye();
+    void ConstruyeRejilla();
+    void Muestra();
+    void MuestraRejilla();
+    void AplicaCaptions();
+    void Enfoca(FocoSolicitud foco);
+    void FolioAceptado();
+    void OrdenCompra();
+    void Descarga();
+    void AlActivarse(bool activa);
+
+    std::unique_ptr<ControladorSolicitud> ctl_;
+    DisposicionRejilla rejilla_;
+    GuardiaActivacion guardia_;
+    bool preparada_ = false;
+    bool descargada_ = false;
+    bool activa_ = false;
+};
+
+// Opens the request form for an opener (the queues, the quotation-request form): the form
+// already open takes the new context and looks the folio up; otherwise a new one is made with
+// it. nullptr when it could not be opened.
+Solmaterial* AbreSolmaterial(const AperturaSolicitud& apertura);
+// The context AbreSolmaterial left for the form it is making (taken once).
+std::optional<AperturaSolicitud> TomaAperturaPendiente();
+
+}  // namespace provexa::solicitudes
