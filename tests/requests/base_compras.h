@@ -11,70 +11,87 @@
 
 namespace provexa::pruebas {
 
+using ValoresFila = std::vector<std::pair<QString, QVariant>>;
+
+// Inserts one row with the values given; any other column that refuses Null takes a plain
+// value of its kind (a distinct number, counted by `relleno`, when it belongs to the key), so
+// the rows do not depend on the columns the owning area adds. True when the row was stored.
+inline bool InsertaFilaDePrueba(sql::Conexion& con, const QString& tabla, const ValoresFila& valores, int& relleno)
+{
+    EsquemaTabla e;
+    if (!LeeEsquemaTabla(con, tabla, e) || !e.existe) {
+        ADD_FAILURE() << "no existe la tabla " << tabla.toStdString();
+        return false;
+    }
+    QStringList columnas, marcas;
+    QVariantList datos;
+    for (const auto& [columna, valor] : valores) {
+        columnas << columna;
+        marcas << QStringLiteral("?");
+        datos << valor;
+    }
+    for (const auto& c : e.columnas) {
+        if (c.admiteNulo || columnas.contains(c.nombre, Qt::CaseInsensitive)) continue;
+        QVariant v;
+        if (c.tipo == kTipoTexto) v = QStringLiteral("x%1").arg(++relleno).left(c.tamano > 0 ? c.tamano : 10);
+        else if (c.tipo == kTipoFecha) v = QDate(2000, 1, 1);
+        else v = e.llavePrimaria.contains(c.nombre, Qt::CaseInsensitive) ? QVariant(++relleno) : QVariant(0);
+        columnas << c.nombre;
+        marcas << QStringLiteral("?");
+        datos << v;
+    }
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                             datos) == 1;
+}
+
+// The catalogue rows that requests, quotations and orders name (see above).
+inline void InsertaCatalogosDeCompras(sql::Conexion& con, int& relleno)
+{
+    const auto Inserta = [&](const QString& tabla, const ValoresFila& valores) {
+        EXPECT_TRUE(InsertaFilaDePrueba(con, tabla, valores, relleno)) << tabla.toStdString();
+    };
+    using Valores = ValoresFila;
+    // What a product names: genre, grouper and taxes 0 (none), line 1 with its sub-line,
+    // unit 1 and currency 1.
+    Inserta(QStringLiteral("GEN_TipoProducto"), {{QStringLiteral("TIP_Clave"), 0}});
+    Inserta(QStringLiteral("GEN_AgrupadorProducto"), {{QStringLiteral("AGP_Clave"), 0}});
+    Inserta(QStringLiteral("GEN_TipoImpuesto"), {{QStringLiteral("TII_Clave"), 0}});
+    Inserta(QStringLiteral("GEN_TipoMoneda"), {{QStringLiteral("TIM_Clave"), 1}});
+    Inserta(QStringLiteral("GEN_Unidad"), {{QStringLiteral("UNI_Clave"), 1}});
+    Inserta(QStringLiteral("GEN_Linea"), {{QStringLiteral("LIN_Clave"), 1}});
+    const Valores nivel = {{QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1}};
+    Inserta(QStringLiteral("GEN_SubLinea"), nivel);
+    Inserta(QStringLiteral("GEN_SubSubLinea"), {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}});
+    Inserta(QStringLiteral("GEN_SubSubSubLinea"),
+            {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0}});
+    for (const auto& [codigo, descripcion] : {std::pair{"P-001", "Papel bond"}, std::pair{"P-002", "Tóner"}})
+        Inserta(QStringLiteral("GEN_Producto"),
+                {{QStringLiteral("PRD_Codigo"), QString::fromUtf8(codigo)},
+                 {QStringLiteral("PRD_Descripcion"), QString::fromUtf8(descripcion)},
+                 nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0},
+                 {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
+                 {QStringLiteral("TII_Clave"), 0}, {QStringLiteral("TIM_Clave"), 1}});
+    Inserta(QStringLiteral("GEN_Proveedor"),
+            {{QStringLiteral("PRO_Clave"), 1}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Papelera del Norte")}});
+    Inserta(QStringLiteral("GEN_Proveedor"),
+            {{QStringLiteral("PRO_Clave"), 2}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Sin documentos")}});
+}
+
 class PruebaCompras : public PruebaNucleo {
 protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
         if (HasFatalFailure()) return;
-        // What a product names: genre, grouper and taxes 0 (none), line 1 with its sub-line,
-        // unit 1 and currency 1.
-        Inserta(QStringLiteral("GEN_TipoProducto"), {{QStringLiteral("TIP_Clave"), 0}});
-        Inserta(QStringLiteral("GEN_AgrupadorProducto"), {{QStringLiteral("AGP_Clave"), 0}});
-        Inserta(QStringLiteral("GEN_TipoImpuesto"), {{QStringLiteral("TII_Clave"), 0}});
-        Inserta(QStringLiteral("GEN_TipoMoneda"), {{QStringLiteral("TIM_Clave"), 1}});
-        Inserta(QStringLiteral("GEN_Unidad"), {{QStringLiteral("UNI_Clave"), 1}});
-        Inserta(QStringLiteral("GEN_Linea"), {{QStringLiteral("LIN_Clave"), 1}});
-        const Valores nivel = {{QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1}};
-        Inserta(QStringLiteral("GEN_SubLinea"), nivel);
-        Inserta(QStringLiteral("GEN_SubSubLinea"), {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}});
-        Inserta(QStringLiteral("GEN_SubSubSubLinea"),
-                {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0}});
-        for (const auto& [codigo, descripcion] : {std::pair{"P-001", "Papel bond"}, std::pair{"P-002", "Tóner"}})
-            Inserta(QStringLiteral("GEN_Producto"),
-                    {{QStringLiteral("PRD_Codigo"), QString::fromUtf8(codigo)},
-                     {QStringLiteral("PRD_Descripcion"), QString::fromUtf8(descripcion)},
-                     nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0},
-                     {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
-                     {QStringLiteral("TII_Clave"), 0}, {QStringLiteral("TIM_Clave"), 1}});
-        Inserta(QStringLiteral("GEN_Proveedor"),
-                {{QStringLiteral("PRO_Clave"), 1}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Papelera del Norte")}});
-        Inserta(QStringLiteral("GEN_Proveedor"),
-                {{QStringLiteral("PRO_Clave"), 2}, {QStringLiteral("PRO_Nombre"), QStringLiteral("Sin documentos")}});
+        InsertaCatalogosDeCompras(*con, relleno_);
     }
 
-    using Valores = std::vector<std::pair<QString, QVariant>>;
+    using Valores = ValoresFila;
 
-    // Inserts one row with the values given; any other column that refuses Null takes a plain
-    // value of its kind (a distinct number when it belongs to the key), so the rows do not
-    // depend on the columns the owning area adds. True when the row was stored.
     bool IntentaInsertar(const QString& tabla, const Valores& valores)
     {
-        EsquemaTabla e;
-        if (!LeeEsquemaTabla(*con, tabla, e) || !e.existe) {
-            ADD_FAILURE() << "no existe la tabla " << tabla.toStdString();
-            return false;
-        }
-        QStringList columnas, marcas;
-        QVariantList datos;
-        for (const auto& [columna, valor] : valores) {
-            columnas << columna;
-            marcas << QStringLiteral("?");
-            datos << valor;
-        }
-        for (const auto& c : e.columnas) {
-            if (c.admiteNulo || columnas.contains(c.nombre, Qt::CaseInsensitive)) continue;
-            QVariant v;
-            if (c.tipo == kTipoTexto) v = QStringLiteral("x%1").arg(++relleno_).left(c.tamano > 0 ? c.tamano : 10);
-            else if (c.tipo == kTipoFecha) v = QDate(2000, 1, 1);
-            else v = e.llavePrimaria.contains(c.nombre, Qt::CaseInsensitive) ? QVariant(++relleno_) : QVariant(0);
-            columnas << c.nombre;
-            marcas << QStringLiteral("?");
-            datos << v;
-        }
-        return con->EjecutaCambio(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                                  datos) == 1;
+        return InsertaFilaDePrueba(*con, tabla, valores, relleno_);
     }
     void Inserta(const QString& tabla, const Valores& valores)
     {

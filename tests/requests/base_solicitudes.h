@@ -71,7 +71,7 @@ protected:
         int renglon = 1;
         QString producto = QStringLiteral("P-016");
         double cantidad = 1, precio = 0, importe = 0, impuesto = 0;
-        QString cuenta;
+        QString cuenta = QString();
     };
     void GuardaLinea(int folio, const Renglon& r)
     {

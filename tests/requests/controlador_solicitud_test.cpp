@@ -73,10 +73,11 @@ TEST_P(ControladorSolicitudes, CadaAbridorYSituacionDejanSusOpcionesRejillaBoton
             const bool sinPrecio = c.abridor == Captura && c.tipo == 4;
             GuardaLinea(folio, {.cantidad = 2, .precio = sinPrecio ? 0.0 : 10.0, .importe = sinPrecio ? 0.0 : 20.0,
                                 .cuenta = QStringLiteral("51 100")});
-            if (c.abridor == Captura)
+            if (c.abridor == Captura) {
                 ASSERT_TRUE(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET Usuario_ID = 7 "
                                                               "WHERE SMSC_Consecutivo = ?"),
                                                {folio}) == 1);
+            }
             ConfiguracionSolicitud config;
             if (enlace) {
                 gLongitudesCuenta = {2, 3};

@@ -1,0 +1,203 @@
+// The request form on screen: a new request under its mark with a reserved folio, the close
+// question that keeps the changes, and a loaded request with the accounting link (its picture
+// is written to /tmp for review).
+
+#include "../budget/base_contable.cpp"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "requests/base_solicitudes.h"
+#include "requests/forms/solmaterial.h"
+#include "ui/forms/btn_barra.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+
+namespace {
+
+class VentanaSolicitud : public PruebaSolicitudes {
+protected:
+    void SetUp() override
+    {
+        PruebaSolicitudes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros() = CParametros{};
+    }
+    static void Libera() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+}  // namespace
+
+TEST_P(VentanaSolicitud, AltaMuestraLaMarcaYUnFolioReservado)
+{
+    GuardaSolicitud(30, {});
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();  // its first activation
+    EXPECT_FALSE(f->MensajeALTA->isVisible());
+    emit f->BtnBarra1->btnALTAClick();
+    EXPECT_TRUE(f->MensajeALTA->isVisible());
+    EXPECT_EQ(f->MensajeALTA->text(), QStringLiteral("ALTA DE SOLICITUD"));
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("31"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE FOU_ForClave = 6 "
+                                   "AND FOU_NombreComputadora = 'ESTACION1'"))
+                  .toInt(),
+              31);
+    EXPECT_TRUE(f->Option1[1]->isChecked());
+    EXPECT_TRUE(f->Option3[1]->isChecked());
+    EXPECT_FALSE(f->FG->isEnabled());
+    EXPECT_TRUE(f->BtnBarra1->upCERRAR());
+    EXPECT_FALSE(f->BtnBarra1->upGUARDAR());
+    f->close();
+    Libera();
+    EXPECT_FALSE(f);
+    EXPECT_EQ(Reservas(), 0);
+}
+
+TEST_P(VentanaSolicitud, CerrarConCambiosPreguntaYNoLosConserva)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    emit f->BtnBarra1->btnALTAClick();
+    QTest::mouseClick(f->Option1[2], Qt::LeftButton);
+    ASSERT_TRUE(f->Option1[2]->isChecked());
+
+    dialogos.respuestas = {Respuesta::No};
+    EXPECT_FALSE(f->close());
+    Libera();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto,
+              QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?"));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("SALIR"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->Option1[2]->isChecked());
+    EXPECT_TRUE(f->Controlador().HayCambiosSMS);
+    EXPECT_EQ(Reservas(), 1);
+
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(f->close());
+    Libera();
+    EXPECT_FALSE(f);
+    EXPECT_EQ(Reservas(), 0);
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaSolicitud);
+
+namespace {
+
+// The accounting fixture with the request's catalogue rows.
+class VentanaSolicitudConEnlace : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        InsertaCatalogosDeCompras(*con, relleno_);
+        gUsuarioIDCorto = 7;
+        gNombreComputadora = QStringLiteral("ESTACION1");
+    }
+    void TearDown() override
+    {
+        gLongitudesCuenta.clear();
+        gLongitudesCCosto.clear();
+        PruebaContable::TearDown();
+    }
+    void Inserta(const QString& tabla, const ValoresFila& valores)
+    {
+        EXPECT_TRUE(InsertaFilaDePrueba(*con, tabla, valores, relleno_)) << tabla.toStdString();
+    }
+    int relleno_ = 0;
+};
+
+}  // namespace
+
+TEST_P(VentanaSolicitudConEnlace, UnaSolicitudCargadaMuestraSusNivelesYTotales)
+{
+    Inserta(QStringLiteral("GEN_TipoImpuesto"), {{QStringLiteral("TII_Clave"), 1}, {QStringLiteral("TII_Porcentaje"), 16}});
+    ASSERT_TRUE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET TII_Clave = 1 WHERE PRD_Codigo = 'P-002'")) == 1);
+    for (const auto& [depa, nombre, titular] :
+         {std::tuple{0, "Obras Públicas", "Ing. Ruiz"}, std::tuple{1, "Bacheo", "Arq. Soto"}})
+        Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 3},
+                                                  {QStringLiteral("DYD_ClaveDepa"), depa},
+                                                  {QStringLiteral("DYD_NombreDD"), QString::fromUtf8(nombre)},
+                                                  {QStringLiteral("DYD_TitularDD"), QString::fromUtf8(titular)}});
+    Inserta(QStringLiteral("COM_SolicMaterialC"),
+            {{QStringLiteral("SMSC_Consecutivo"), 1207},
+             {QStringLiteral("SMSC_FechaSolMA"), QDate(2026, 3, 2)},
+             {QStringLiteral("SMSC_FechaElab"), QDate(2026, 3, 2)},
+             {QStringLiteral("SMSC_FechaSituac"), QDate(2026, 3, 3)},
+             {QStringLiteral("SMSC_Situacion"), 1},
+             {QStringLiteral("SMSC_Tipo1SolMA"), 1},
+             {QStringLiteral("SMSC_Tipo2SolMA"), 2},
+             {QStringLiteral("DYD_ClaveDire"), 3},
+             {QStringLiteral("DYD_ClaveDepa"), 1},
+             {QStringLiteral("SDD_ClaveSubDire"), -1},
+             {QStringLiteral("SMSC_CuentaMayor"), 5101},
+             {QStringLiteral("SMSC_CentroCosto"), QStringLiteral("01 02 03")},
+             {QStringLiteral("SMSC_Observaciones"), QStringLiteral("Material para la campaña de bacheo")},
+             {QStringLiteral("Usuario_ID"), 7}});
+    struct Linea {
+        int renglon;
+        const char* codigo;
+        const char* descripcion;
+        double cantidad, precio;
+    };
+    for (const auto& l : {Linea{1, "P-001", "Papel bond carta", 10, 85.5}, Linea{2, "P-002", "Tóner láser negro", 3, 33.3367}})
+        Inserta(QStringLiteral("COM_SolicMaterialD"),
+                {{QStringLiteral("SMSC_Consecutivo"), 1207},
+                 {QStringLiteral("SMSD_Renglon"), l.renglon},
+                 {QStringLiteral("PRD_Codigo"), QString::fromLatin1(l.codigo)},
+                 {QStringLiteral("SMSD_Descripcion"), QString::fromUtf8(l.descripcion)},
+                 {QStringLiteral("SMSD_Cuenta"), QStringLiteral("5101 01 001")},
+                 {QStringLiteral("SMSD_CCostos"), QStringLiteral("01 02 03")},
+                 {QStringLiteral("SMSD_UnidadM"), QStringLiteral("PIEZA")},
+                 {QStringLiteral("SMSD_Cantidad"), l.cantidad},
+                 {QStringLiteral("SMSD_PrecioUNITARIO"), l.precio},
+                 {QStringLiteral("SMSD_Importe"), l.cantidad * l.precio}});
+
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    f->resize(1100, 760);
+    f->show();
+    QCoreApplication::processEvents();
+    f->txtConsecutivo->setFocus();
+    f->txtConsecutivo->selectAll();
+    QTest::keyClicks(f->txtConsecutivo, QStringLiteral("1207"));
+    QTest::keyClick(f->txtConsecutivo, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(f->MensajeALTA->isVisible());
+    EXPECT_EQ(f->lblNomTitDire->text(), QStringLiteral("Obras Públicas - Ing. Ruiz"));
+    EXPECT_EQ(f->lblNomTitSubDire->text(), QStringLiteral("SIN NOMBRE - SIN TITULAR"));
+    ASSERT_EQ(f->txtCentroCOSTO.size(), 3);
+    EXPECT_EQ(f->txtCentroCOSTO[2]->text(), QStringLiteral("03"));
+    const DisposicionRejilla& r = f->Rejilla();
+    EXPECT_EQ(r.nivelesCuenta, 3);
+    EXPECT_EQ(f->FG->horizontalHeaderItem(r.Columna(RolColumna::NivelCuenta, 3))->text(), QStringLiteral("Niv 3"));
+    EXPECT_EQ(f->FG->horizontalHeaderItem(r.Columna(RolColumna::NivelCuenta, 2))->text(), QStringLiteral("N2"));
+    EXPECT_EQ(f->FG->item(0, r.Columna(RolColumna::NivelCuenta, 3))->text(), QStringLiteral("001"));
+    EXPECT_EQ(f->FG->item(1, r.Columna(RolColumna::Importe))->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(f->lblSUBTOTAL->text(), QStringLiteral("955.00"));
+    EXPECT_EQ(f->lblIMPUESTO->text(), QStringLiteral("16.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("971.00"));
+    EXPECT_TRUE(f->FG->isEnabled());
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+    EXPECT_TRUE(f->BtnBarra1->Estado().Habilitado(ui::BotonBarra::Guardar));
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/solmaterial.png"));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaSolicitudConEnlace);
