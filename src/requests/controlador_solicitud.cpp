@@ -102,6 +102,18 @@ bool ControladorSolicitud::Inicia()
     return true;
 }
 
+void ControladorSolicitud::Reabre(const AperturaSolicitud& nueva)
+{
+    apertura = nueva;
+    if (nueva.gSMSConsecutivo > 0) folioDeCola_ = nueva.gSMSConsecutivo;
+    if (nueva.gSMSConsecutivo > 0) {
+        BuscaFolio(nueva.gSMSConsecutivo);
+        return;
+    }
+    AplicaModo();
+    Avisa(FocoSolicitud::Ninguno);
+}
+
 void ControladorSolicitud::BuscaFolio(int32_t folio)
 {
     if (folio <= 0) {

@@ -79,6 +79,10 @@ public:
     // next one. False when the document could not be prepared (the form closes).
     bool Inicia();
 
+    // Another opener's context for the form already open, or the sub-direction queue's look-up
+    // after the form opened: the folio it hands in is looked up.
+    void Reabre(const AperturaSolicitud& nueva);
+
     // The reaction to a load of the document: 0 no request with the folio, 1 loaded, 3 the
     // table holds none.
     void DatosNuevos(long codigo);

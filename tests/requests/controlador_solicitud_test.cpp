@@ -363,6 +363,32 @@ TEST_P(ControladorSolicitudes, LaVistaDeSoloLecturaResaltaLaLineaDelProducto)
     EXPECT_EQ(Texto(e.situacionHabilitada), "-");
 }
 
+TEST_P(ControladorSolicitudes, OtraColaReabreLaFormaAbiertaConSuSolicitud)
+{
+    GuardaSolicitud(140, {.usuario = 9});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->Reabre(AperturaSolicitud::ColaSubdireccion(140, 3));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(ctl->encabezado.folio, 140);
+    EXPECT_EQ(Texto(ctl->estado.situacionHabilitada), "1345");
+    ctl->Reabre(AperturaSolicitud::ColaCompras(140, 3));
+    EXPECT_EQ(Texto(ctl->estado.situacionHabilitada), "3");
+    EXPECT_TRUE(ctl->AlDescargar().muestraColaCompras);
+}
+
+TEST_P(ControladorSolicitudes, LaActivacionDeLaConversionAContratoNoDescartaLosCambios)
+{
+    GuardaSolicitud(150, {.situacion = 2, .usuario = 9});
+    auto ctl = Abre(AperturaSolicitud::ConversionContrato(150, 3));
+    ASSERT_EQ(ctl->encabezado.folio, 150);
+    ctl->encabezado.proveedor = 2;  // typed by the user
+    ctl->EligeSituacion(situacion::kRechazada);
+    ctl->Activacion();
+    EXPECT_EQ(ctl->encabezado.proveedor, 2);
+    EXPECT_EQ(ctl->encabezado.situacion, situacion::kRechazada);
+    EXPECT_TRUE(ctl->HayCambiosSMS);
+}
+
 PROVEXA_INSTANCIA_MOTORES(ControladorSolicitudes);
 
 TEST(ActivacionSolicitud, SoloCuentaLaQueVieneDeOtraVentana)

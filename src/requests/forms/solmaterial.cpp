@@ -60,6 +60,8 @@ Solmaterial* AbreSolmaterial(const AperturaSolicitud& apertura)
     gAperturaPendiente = apertura;
     auto* forma = qobject_cast<Solmaterial*>(AbreForma(QStringLiteral("Solmaterial")));
     gAperturaPendiente.reset();
+    // The sub-direction mode loads nothing while the form opens: its queue looks the request up.
+    if (forma && apertura.gSMSAutSubdireccion) forma->Reabre(apertura);
     return forma;
 }
 
@@ -661,9 +663,7 @@ void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& cod
 void Solmaterial::Reabre(const AperturaSolicitud& apertura)
 {
     EnManejadorPropio g(guardia_);
-    ctl_->apertura = apertura;
-    if (apertura.gSMSConsecutivo > 0) ctl_->BuscaFolio(apertura.gSMSConsecutivo);
-    else Muestra();
+    ctl_->Reabre(apertura);
 }
 
 void Solmaterial::AplicaAntesDeMostrar(const ContextoApertura& contexto)
