@@ -2,12 +2,14 @@
 // A company database for the product master: the installed schema with its reserved rows and
 // first products, a genre, two units, a tax type, a currency, a grouper, supplier 2, a second
 // subline under line 1, product 000002 supplied by supplier 2 and product 000003 named by a
-// price list; numeric six-digit codes and levels 1 to 3 in use.
+// price list; numeric six-digit codes and levels 1 to 3 in use. A product window without
+// widgets keeps the toolbar and the focus the routine asks for.
 
 #include <QDate>
 
 #include "catalogs/procedimiento_producto.h"
 #include "catalogs/procedimientos_catalogos.h"
+#include "catalogs/productos.h"
 #include "catalogs/siembra_catalogs.h"
 #include "catalogs/siembra_productos.h"
 #include "core/basedatos.h"
@@ -21,6 +23,26 @@
 #include "support/dialogos_guion.h"
 
 namespace provexa::pruebas {
+
+class VentanaProductoMemoria : public VentanaProducto {
+public:
+    void EscribeBarra(ui::BotonBarra boton, bool habilitado) override { barra.EscribeUp(boton, habilitado); }
+    void EscribeViCANCELAR(bool valor) override { barra.EscribeViCANCELAR(valor); }
+    void EscribeBtnDEFAULT(int boton) override { barra.EscribeBtnDEFAULT(boton); }
+    void Enfoca(FocoProducto f, int) override { foco = f; }
+
+    // The enabled record buttons by name, in slot order, Close and Cancel apart.
+    QString Habilitados() const
+    {
+        QStringList r;
+        for (int b = 1; b <= int(ui::BotonBarra::Guardar); ++b)
+            if (barra.Habilitado(ui::BotonBarra(b))) r << ui::NombreBotonBarra(ui::BotonBarra(b));
+        return r.join(QLatin1Char(' '));
+    }
+
+    ui::EstadoBarra barra;
+    FocoProducto foco = FocoProducto::Ninguno;
+};
 
 class PruebaProductos : public PruebaConMotor {
 protected:
@@ -90,11 +112,12 @@ protected:
                                      "PRD_FechaAlta) VALUES (?, ?, ?, 1, 1, 1, 1, 1, 1, ?)"),
                       {codigo, codigo.toInt(), descripcion, QDate(2026, 1, 15)}),
                   1);
-        if (proveedor > 0)
+        if (proveedor > 0) {
             ASSERT_EQ(con->EjecutaCambio(
                           QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES (?, ?)"),
                           {codigo, proveedor}),
                       1);
+        }
     }
 
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
