@@ -10,7 +10,7 @@ bool SiembraDatosProductos(sql::Conexion& con)
                   sss = QStringLiteral("SSS_Clave");
     // Key 0 of each level, under key 0 of the levels above, is what a product that uses no line
     // names; "Sin..." rows are the key-0 rows the first line's products name below the levels
-    // they use.
+    // they use (one under every row, as the level writers give each new row).
     // A company that has no line of its own yet is new: it is given the first line, its lower
     // levels and the first product. A company that has lines keeps them as they are.
     const auto rs = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Linea WHERE LIN_Clave <> 0"));
@@ -27,7 +27,8 @@ bool SiembraDatosProductos(sql::Conexion& con)
                                                           {1, 1, 0, QStringLiteral("SinSubSubLINEA")}});
     const std::vector<QVariantList> subsubsublineas = filas({{0, 0, 0, 0, QString()},
                                                              {1, 1, 1, 1, QStringLiteral("SubSubSubLINEA 1")},
-                                                             {1, 1, 0, 0, QStringLiteral("SinSubSubSubLINEA")}});
+                                                             {1, 1, 0, 0, QStringLiteral("SinSubSubSubLINEA")},
+                                                             {1, 1, 1, 0, QStringLiteral("SinSubSubSubLINEA")}});
     if (!SiembraFilas(con, QStringLiteral("GEN_Linea"), {lin, QStringLiteral("LIN_Descripcion")}, 1, lineas) ||
         !SiembraFilas(con, QStringLiteral("GEN_SubLinea"), {lin, sli, QStringLiteral("SLI_Descripcion")}, 2, sublineas) ||
         !SiembraFilas(con, QStringLiteral("GEN_SubSubLinea"), {lin, sli, ssl, QStringLiteral("SSL_Descripcion")}, 3,

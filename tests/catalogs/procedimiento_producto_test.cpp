@@ -229,7 +229,7 @@ TEST_P(SiembraProductos, UnaEmpresaNuevaRecibeLasFilasReservadasLaPrimeraLineaYE
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, SSS_Descripcion "
                                    "FROM GEN_SubSubSubLinea ORDER BY 1, 2, 3, 4")),
               QStringList({QStringLiteral("0|0|0|0|"), QStringLiteral("1|1|0|0|SinSubSubSubLINEA"),
-                           QStringLiteral("1|1|1|1|SubSubSubLINEA 1")}));
+                           QStringLiteral("1|1|1|0|SinSubSubSubLINEA"), QStringLiteral("1|1|1|1|SubSubSubLINEA 1")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, SSL_Clave, "
                                    "PRD_UsaLinea, PRD_UsaSLinea, PRD_UsaSSLinea FROM GEN_Producto ORDER BY 1")),
               QStringList({QStringLiteral("0||0|0|0|0|0|0"), QStringLiteral("000001|PRODUCTO 1|1|1|0|1|1|0")}));

@@ -5,6 +5,7 @@
 #include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
 #include "catalogs/forms/frm_niveles.h"
+#include "catalogs/forms/frm_producto.h"
 #include "catalogs/forms/mant_direc_depa.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "catalogs/forms/mant_sub_direc_depa.h"
@@ -53,6 +54,9 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("MantProveedores"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new MantProveedores;
+    });
+    RegistraForma(QStringLiteral("frmPRODUCTO"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new FrmProducto;
     });
     RegistraForma(QStringLiteral("MantDirecDepa"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new MantDirecDepa;

@@ -1,0 +1,955 @@
+#include "catalogs/forms/frm_producto.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "catalogs/procedimiento_producto.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa {
+
+using controles::sCheck;
+using controles::sLabel;
+using controles::sText;
+using ui::BotonBarra;
+namespace accion = catalogos::accion_producto;
+
+namespace {
+
+const QColor kVerde(0x00, 0xFF, 0x00);
+const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
+
+class Silencio {
+public:
+    explicit Silencio(int& c) : c_(c) { ++c_; }
+    ~Silencio() { --c_; }
+    Silencio(const Silencio&) = delete;
+    Silencio& operator=(const Silencio&) = delete;
+
+private:
+    int& c_;
+};
+
+void Fondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+const char* const kNombresNivel[] = {"RtxtLIN_Clave", "RtxtSLI_Clave", "RtxtSSL_Clave", "RtxtSSS_Clave"};
+const char* const kCajasNivel[] = {"chkPRD_UsaLINEA", "chkPRD_UsaSLinea", "chkPRD_UsaSSLinea", "chkPRD_UsaSSSLinea"};
+const char* const kDescripcionesNivel[] = {"lblLIN_Descripcion", "lblSLI_Descripcion", "lblSSL_Descripcion",
+                                           "lblSSS_Descripcion"};
+const char* const kCosteos[] = {"Promedio  ", "Compra    ", "UEPS      ", "PEPS      ", "Estandar  ", "Sin costeo"};
+
+}  // namespace
+
+FrmProducto::FrmProducto(QWidget* padre) : QWidget(padre), registro_(*this)
+{
+    setObjectName(QStringLiteral("frmPRODUCTO"));
+    setWindowTitle(textos_producto::kTituloVentana);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("HelpContextID", 1049);
+    registro_.PideSupervisor = [] {
+        // The session's supervisor check; without it the change of subline is refused.
+        const auto& pide = PideClaveSupervisorProducto();
+        return pide ? pide() : false;
+    };
+    ConstruyeVentana();
+    ConectaCampos();
+    Carga();
+}
+
+FrmProducto::~FrmProducto() { controles::MuestraAyuda(QString()); }
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+void FrmProducto::ConstruyeVentana()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos_producto::kTituloVentana);
+    raiz->addWidget(NewSkin1);
+
+    auto campo = [this](QWidget* padre, const QString& nombre, int tipo, const QString& ayuda, int largo) {
+        auto* t = new sText(padre, nombre, tipo);
+        if (!ayuda.isEmpty()) t->setHelp(ayuda);
+        if (largo > 0) t->setMaxLength(largo);
+        t->installEventFilter(this);
+        return t;
+    };
+    auto etiqueta = [](QWidget* padre, const QString& nombre, const QString& texto = {}) {
+        auto* l = new sLabel(padre, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    auto descripcion = [&](QWidget* padre, const QString& nombre) {
+        auto* l = etiqueta(padre, nombre);
+        l->setMinimumWidth(180);
+        l->setFrameShape(QFrame::StyledPanel);
+        return l;
+    };
+    auto texto = [](QWidget* padre, const char* t) { return new QLabel(QString::fromUtf8(t), padre); };
+
+    // Code, internal number, marker and count.
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    int f = 0;
+    g->addWidget(texto(this, "Código"), f, 0);
+    RtxtPRD_Codigo = campo(this, QStringLiteral("RtxtPRD_Codigo"), sText::Texto, QString(), 24);
+    g->addWidget(RtxtPRD_Codigo, f, 1);
+    sLabel2 = etiqueta(this, QStringLiteral("sLabel2"));
+    sLabel2->setVisible(false);
+    rtxtPRD_CodigoOLD = campo(this, QStringLiteral("rtxtPRD_CodigoOLD"), sText::Texto, QString(), 24);
+    rtxtPRD_CodigoOLD->setVisible(false);
+    g->addWidget(texto(this, "Clave interna"), f, 2);
+    RtxtPRD_Clave = campo(this, QStringLiteral("RtxtPRD_Clave"), sText::Texto, QString(), 6);
+    RtxtPRD_Clave->setMaximumWidth(70);
+    g->addWidget(RtxtPRD_Clave, f, 3);
+    MensajeALTA = etiqueta(this, QStringLiteral("MensajeALTA"), textos_producto::kMensajeAlta);
+    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    MensajeALTA->setVisible(false);
+    g->addWidget(MensajeALTA, f, 4);
+    auto* cuenta = new QHBoxLayout;
+    cuenta->addWidget(texto(this, "Registros:"));
+    TotalREG = etiqueta(this, QStringLiteral("TotalREG"), QStringLiteral("0"));
+    cuenta->addWidget(TotalREG);
+    g->addLayout(cuenta, f++, 5);
+    g->addWidget(texto(this, "Descripción"), f, 0);
+    RtxtPRD_Descripcion = campo(this, QStringLiteral("RtxtPRD_Descripcion"), sText::Texto,
+                                QStringLiteral("Descripción del Producto, alfanumérico de 1 a 100 caracteres"), 100);
+    g->addWidget(RtxtPRD_Descripcion, f++, 1, 1, 5);
+    g->addWidget(texto(this, "Observaciones"), f, 0);
+    TxtPRD_Observaciones = campo(this, QStringLiteral("TxtPRD_Observaciones"), sText::Texto,
+                                 QStringLiteral("Observaciones adicionales para el producto, hasta 250 caracteres."),
+                                 250);
+    g->addWidget(TxtPRD_Observaciones, f++, 1, 1, 5);
+    lblObservaciones = etiqueta(this, QStringLiteral("lblObservaciones"));
+    lblObservaciones->setWordWrap(true);
+    g->addWidget(lblObservaciones, f++, 1, 1, 5);
+    OptEsProducto[0] = new QRadioButton(QStringLiteral("Producto"), this);
+    OptEsProducto[0]->setObjectName(QStringLiteral("OptEsProducto(0)"));
+    OptEsProducto[1] = new QRadioButton(QStringLiteral("Servicio"), this);
+    OptEsProducto[1]->setObjectName(QStringLiteral("OptEsProducto(1)"));
+    auto* grupoTipo = new QButtonGroup(this);
+    auto* fila = new QHBoxLayout;
+    for (QRadioButton* o : OptEsProducto) {
+        grupoTipo->addButton(o);
+        Fondo(o, kGrisClaro);
+        o->installEventFilter(this);
+        fila->addWidget(o);
+    }
+    chkACTIVO = new sCheck(QStringLiteral("Activo"), this, QStringLiteral("chkACTIVO"));
+    fila->addWidget(chkACTIVO);
+    fila->addStretch();
+    g->addLayout(fila, f, 1, 1, 3);
+    g->addWidget(texto(this, "Fecha de alta"), f, 4);
+    RtxtFechaAlta = campo(this, QStringLiteral("RtxtFechaAlta"), sText::Fecha,
+                          QStringLiteral("Fecha de registro del producto DD/MM/AAAA"), 0);
+    g->addWidget(RtxtFechaAlta, f++, 5);
+    raiz->addLayout(g);
+
+    // Classification: genre and the four levels.
+    auto* clasifica = new controles::sFrame(QStringLiteral("Clasificación"), this, QStringLiteral("FraClasificacion"));
+    auto* gc = new QGridLayout(clasifica);
+    gc->setVerticalSpacing(3);
+    chkPRD_UsaTipo = new sCheck(QStringLiteral("Asignar Género de producto"), clasifica, QStringLiteral("chkPRD_UsaTipo"));
+    gc->addWidget(chkPRD_UsaTipo, 0, 0);
+    RtxtTIP_Clave = campo(clasifica, QStringLiteral("RtxtTIP_Clave"), sText::Texto, QStringLiteral("Género de producto, 1 a 99."), 2);
+    gc->addWidget(RtxtTIP_Clave, 0, 2);
+    lblTIP_Descripcion = descripcion(clasifica, QStringLiteral("lblTIP_Descripcion"));
+    gc->addWidget(lblTIP_Descripcion, 0, 3);
+    for (int i = 0; i < 4; ++i) {
+        chkNivel[i] = new sCheck(QString(), clasifica, QString::fromLatin1(kCajasNivel[i]));
+        gc->addWidget(chkNivel[i], i + 1, 0);
+        lblTituloNivel[i] = etiqueta(clasifica, QStringLiteral("lblTituloNivel(%1)").arg(i));
+        gc->addWidget(lblTituloNivel[i], i + 1, 1);
+        RtxtNivel[i] = campo(clasifica, QString::fromLatin1(kNombresNivel[i]), sText::Texto, QString(), i == 1 ? 5 : 4);
+        gc->addWidget(RtxtNivel[i], i + 1, 2);
+        lblNivel[i] = descripcion(clasifica, QString::fromLatin1(kDescripcionesNivel[i]));
+        gc->addWidget(lblNivel[i], i + 1, 3);
+    }
+    gc->setColumnStretch(3, 1);
+    raiz->addWidget(clasifica);
+
+    // Units, factor, costing.
+    auto* unidades = new controles::sFrame(QStringLiteral("Unidades"), this, QStringLiteral("FraUnidades"));
+    auto* gu = new QGridLayout(unidades);
+    gu->setVerticalSpacing(3);
+    gu->addWidget(texto(unidades, "Unidad de entradas"), 0, 0);
+    RtxtPRD_UnidadCompra = campo(unidades, QStringLiteral("RtxtPRD_UnidadCompra"), sText::Texto,
+                                 QStringLiteral("Unidad de Compra, 1 a 999."), 3);
+    gu->addWidget(RtxtPRD_UnidadCompra, 0, 1);
+    lblUNI_DescripcionCompra = descripcion(unidades, QStringLiteral("lblUNI_DescripcionCompra"));
+    gu->addWidget(lblUNI_DescripcionCompra, 0, 2);
+    gu->addWidget(texto(unidades, "Unidad de salidas"), 1, 0);
+    RtxtPRD_UnidadVenta = campo(unidades, QStringLiteral("RtxtPRD_UnidadVenta"), sText::Texto,
+                                QStringLiteral("Unidad de Venta, 1 a 999."), 3);
+    gu->addWidget(RtxtPRD_UnidadVenta, 1, 1);
+    lblUNI_DescripcionVenta = descripcion(unidades, QStringLiteral("lblUNI_DescripcionVenta"));
+    gu->addWidget(lblUNI_DescripcionVenta, 1, 2);
+    gu->addWidget(texto(unidades, "Unidades por compra"), 0, 3);
+    RtxtPRD_UnidadEXC = campo(unidades, QStringLiteral("RtxtPRD_UnidadEXC"), sText::Numero,
+                              QStringLiteral("Ejemplo: Si se compra por cajas y se vende por piezas, se captura el número "
+                                             "de piezas que contenga la caja."),
+                              12);
+    gu->addWidget(RtxtPRD_UnidadEXC, 0, 4);
+    gu->addWidget(texto(unidades, "Factor"), 1, 3);
+    RtxtPRD_Factor = campo(unidades, QStringLiteral("RtxtPRD_Factor"), sText::Numero,
+                           QStringLiteral("Factor de conversión del producto"), 12);
+    gu->addWidget(RtxtPRD_Factor, 1, 4);
+    lblFactor = etiqueta(unidades, QStringLiteral("lblFactor"), QStringLiteral("El factor por la CANTIDAD se..."));
+    gu->addWidget(lblFactor, 2, 0);
+    rdoDividir = new QRadioButton(QStringLiteral("Dividirá"), unidades);
+    rdoDividir->setObjectName(QStringLiteral("rdoDividir"));
+    rdoMultiplicar = new QRadioButton(QStringLiteral("Multiplicará"), unidades);
+    rdoMultiplicar->setObjectName(QStringLiteral("rdoMultiplicar"));
+    rdoNada = new QRadioButton(QStringLiteral("NADA"), unidades);
+    rdoNada->setObjectName(QStringLiteral("rdoNada"));
+    auto* operaciones = new QHBoxLayout;
+    for (QRadioButton* o : {rdoDividir, rdoMultiplicar, rdoNada}) {
+        Fondo(o, kGrisClaro);
+        o->installEventFilter(this);
+        operaciones->addWidget(o);
+    }
+    gu->addLayout(operaciones, 2, 1, 1, 2);
+    gu->addWidget(texto(unidades, "Costeo"), 2, 3);
+    RtxtPRD_TipoCosteo = campo(unidades, QStringLiteral("RtxtPRD_TipoCosteo"), sText::ListaFija,
+                               QStringLiteral("Tipo de costeo aplicado al producto. 0 = Sin Costeo, 1 = Promedio, 2 = "
+                                              "Compra, 3 = UEPS, 4 = PEPS, 5 = Estandar."),
+                               0);
+    RtxtPRD_TipoCosteo->setEnabled(false);
+    gu->addWidget(RtxtPRD_TipoCosteo, 2, 4);
+    gu->setColumnStretch(2, 1);
+    raiz->addWidget(unidades);
+
+    // Taxes, currency, grouper, supplier, codes, limits, account.
+    auto* otros = new controles::sFrame(QStringLiteral("Datos adicionales"), this, QStringLiteral("FraOtros"));
+    auto* go = new QGridLayout(otros);
+    go->setVerticalSpacing(3);
+    for (int i = 0; i < 2; ++i) {
+        go->addWidget(new QLabel(QStringLiteral("Impuesto%1").arg(i + 1), otros), i, 0);
+        RtxtTII_Clave[i] = campo(otros, QStringLiteral("RtxtTII_Clave(%1)").arg(i), sText::Texto,
+                                 QStringLiteral("Tipo de Impuesto, 1 a 99."), 2);
+        go->addWidget(RtxtTII_Clave[i], i, 1);
+        lblTII_Descripcion[i] = descripcion(otros, QStringLiteral("lblTII_Descripcion(%1)").arg(i));
+        go->addWidget(lblTII_Descripcion[i], i, 2);
+    }
+    go->addWidget(texto(otros, "Moneda"), 2, 0);
+    rtxtTIM_Clave = campo(otros, QStringLiteral("rtxtTIM_Clave"), sText::Texto, QStringLiteral("Moneda, 1 a 99."), 2);
+    go->addWidget(rtxtTIM_Clave, 2, 1);
+    lblTIM_Descripcion = descripcion(otros, QStringLiteral("lblTIM_Descripcion"));
+    go->addWidget(lblTIM_Descripcion, 2, 2);
+    go->addWidget(texto(otros, "Agrupar producto en..."), 3, 0);
+    RtxtAGP_Clave = campo(otros, QStringLiteral("RtxtAGP_Clave"), sText::Texto,
+                          QStringLiteral("Agrupador de Productos de 1 a 9999, 0 o nada = No tiene Agrupador."), 4);
+    go->addWidget(RtxtAGP_Clave, 3, 1);
+    LblAGP_Descripcion = descripcion(otros, QStringLiteral("LblAGP_Descripcion"));
+    go->addWidget(LblAGP_Descripcion, 3, 2);
+    go->addWidget(texto(otros, "Proveedor"), 4, 0);
+    RtxtPRO_Clave = campo(otros, QStringLiteral("RtxtPRO_Clave"), sText::Texto,
+                          QStringLiteral("Codigo del Proveedor, hasta 99999."), 5);
+    go->addWidget(RtxtPRO_Clave, 4, 1);
+    lblPRO_Nombre = descripcion(otros, QStringLiteral("lblPRO_Nombre"));
+    go->addWidget(lblPRO_Nombre, 4, 2);
+    go->addWidget(texto(otros, "Código del proveedor"), 0, 3);
+    RtxtPRD_CodigoProveedor = campo(otros, QStringLiteral("RtxtPRD_CodigoProveedor"), sText::Texto,
+                                    QStringLiteral("Código del producto asignado por el proveedor, alfanumérico hasta 30 "
+                                                   "caracteres"),
+                                    30);
+    go->addWidget(RtxtPRD_CodigoProveedor, 0, 4);
+    go->addWidget(texto(otros, "Código alterno"), 1, 3);
+    RtxtPRD_CodigoAlterno = campo(otros, QStringLiteral("RtxtPRD_CodigoAlterno"), sText::Texto,
+                                  QStringLiteral("Código Alterno alfanumérico hasta 30 caracteres"), 50);
+    go->addWidget(RtxtPRD_CodigoAlterno, 1, 4);
+    go->addWidget(texto(otros, "Ubicación"), 2, 3);
+    RtxtPRD_Ubicacion = campo(otros, QStringLiteral("RtxtPRD_Ubicacion"), sText::Texto,
+                              QStringLiteral("Ubicación del producto en el almacén, estantería, sala de exhibición, etc. "
+                                             "alfanumérico hasta 10 caracteres."),
+                              10);
+    go->addWidget(RtxtPRD_Ubicacion, 2, 4);
+    const char* const limites[] = {"Máximo", "Punto de reorden", "Mínimo"};
+    const QString ayudas[] = {QString(),
+                              QStringLiteral("PUNTO DE REORDEN: Cuando la existencia llegue a este punto comprar más "
+                                             "productos."),
+                              QStringLiteral("Existencia mínima que debe tener de este producto.")};
+    auto* filaLimites = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        filaLimites->addWidget(texto(otros, limites[i]));
+        MaxReoMin[i] = campo(otros, QStringLiteral("MaxReoMin(%1)").arg(i), sText::Numero, ayudas[i], 12);
+        filaLimites->addWidget(MaxReoMin[i]);
+    }
+    go->addLayout(filaLimites, 3, 3, 1, 2);
+    go->addWidget(texto(otros, "Cuenta Contable Inventaros"), 5, 0);
+    cajasCuenta_ = new QWidget(otros);
+    cajasCuenta_->setObjectName(QStringLiteral("cajasCuenta"));
+    auto* primera = campo(cajasCuenta_, QStringLiteral("txtCuentaContable(0)"), sText::Texto, QString(), 30);
+    primera->setGeometry(0, 0, 220, primera->sizeHint().height());
+    cajasCuenta_->setFixedSize(220, primera->height());
+    txtCuentaContable = {primera};
+    go->addWidget(cajasCuenta_, 5, 1, 1, 2);
+    lblCuenta = descripcion(otros, QStringLiteral("lblCuenta"));
+    go->addWidget(lblCuenta, 5, 3, 1, 2);
+    go->setColumnStretch(2, 1);
+    raiz->addWidget(otros);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    raiz->addWidget(BtnBarra1);
+
+    auto paso = [this](auto metodo) { return [this, metodo] { Paso([this, metodo] { (registro_.*metodo)(); }); }; };
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, paso(&RegistroProducto::Alta));
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, paso(&RegistroProducto::Cambio));
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, paso(&RegistroProducto::Baja));
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, paso(&RegistroProducto::Otro));
+    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, paso(&RegistroProducto::Cancela));
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] {
+        Paso([this] {
+            registro_.Guarda();
+            registro_.GuardadoRechazado = false;
+        });
+    });
+    const std::pair<void (ui::BtnBarra::*)(), int> movimientos[] = {{&ui::BtnBarra::btnINICIOClick, accion::kPrimero},
+                                                                    {&ui::BtnBarra::btnANTERIORClick, accion::kAnterior},
+                                                                    {&ui::BtnBarra::btnSIGUIENTEClick, accion::kSiguiente},
+                                                                    {&ui::BtnBarra::btnFINClick, accion::kUltimo}};
+    for (const auto& [senal, a] : movimientos)
+        connect(BtnBarra1, senal, this, [this, a = a] { Paso([this, a] { registro_.Navega(a); }); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, &FrmProducto::Cerrar);
+    connect(BtnBarra1, &ui::BtnBarra::EntradaConMouse, this, [this] { registro_.OmitirValidacion = true; });
+    connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [this](int& tecla, int) {
+        if (tecla == controles::kTeclaEsc) PonFoco(RtxtPRD_Descripcion);
+    });
+    resize(860, 640);
+}
+
+void FrmProducto::ConectaCampos()
+{
+    // Fields whose change marks the product changed.
+    QList<sText*> cambian = {RtxtTIP_Clave, RtxtPRD_UnidadCompra, RtxtPRD_UnidadVenta, RtxtPRD_UnidadEXC,
+                             RtxtPRD_Factor, RtxtTII_Clave[0], RtxtTII_Clave[1], rtxtTIM_Clave, RtxtAGP_Clave,
+                             RtxtPRO_Clave, RtxtPRD_CodigoProveedor, RtxtPRD_CodigoAlterno, RtxtPRD_Ubicacion,
+                             TxtPRD_Observaciones, RtxtPRD_Descripcion, RtxtFechaAlta};
+    for (sText* t : RtxtNivel) cambian << t;
+    for (sText* t : cambian)
+        connect(t, &sText::Modificado, this, [this, t] {
+            if (silencio_ > 0) return;
+            if (registro_.IgnorarEvento) {
+                registro_.IgnorarEvento = false;
+                return;
+            }
+            Paso([this, t] {
+                for (int n = 1; n <= 4; ++n)
+                    if (t == RtxtNivel[n - 1]) CambiaClaveNivel(registro_.campos, n);
+                registro_.MarcaCambio();
+            });
+        });
+    for (sText* t : MaxReoMin) {
+        connect(t, &sText::Modificado, this, [this] {
+            if (silencio_ == 0) registro_.MarcaCambioLimites();
+        });
+        connect(t, &sText::Validar, this, [this, t](const QVariant&, bool* cancelar) {
+            if (silencio_ > 0) return;
+            LeePantalla();
+            const int i = t == MaxReoMin[1] ? 1 : t == MaxReoMin[2] ? 2 : 0;
+            if (const auto r = RevisaLimiteProducto(i, registro_.campos)) {
+                Error(r->mensaje);
+                Silencio s(silencio_);
+                t->setText(QStringLiteral("0"));
+                *cancelar = true;
+            }
+        });
+    }
+    connect(RtxtPRD_Clave, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla != controles::kTeclaEnter && *tecla != controles::kTeclaEsc) registro_.MarcaCambioLimites();
+    });
+    connect(TxtPRD_Observaciones, &sText::Cambio, this, [this] {
+        const QString t = TxtPRD_Observaciones->CurrentText();
+        lblObservaciones->setCaption(t.size() >= 76 ? t : QString());
+    });
+
+    // The key checks.
+    const std::pair<sText*, ClaveProducto> claves[] = {
+        {RtxtTIP_Clave, ClaveProducto::Tipo},           {RtxtNivel[0], ClaveProducto::Nivel1},
+        {RtxtNivel[1], ClaveProducto::Nivel2},          {RtxtNivel[2], ClaveProducto::Nivel3},
+        {RtxtNivel[3], ClaveProducto::Nivel4},          {RtxtPRD_UnidadCompra, ClaveProducto::UnidadCompra},
+        {RtxtPRD_UnidadVenta, ClaveProducto::UnidadVenta}, {RtxtTII_Clave[0], ClaveProducto::Impuesto1},
+        {RtxtTII_Clave[1], ClaveProducto::Impuesto2},   {rtxtTIM_Clave, ClaveProducto::Moneda},
+        {RtxtAGP_Clave, ClaveProducto::Agrupador},      {RtxtPRO_Clave, ClaveProducto::Proveedor}};
+    for (const auto& [t, clave] : claves)
+        connect(t, &sText::Validar, this, [this, c = clave](const QVariant&, bool* cancelar) { Revisa(c, cancelar); });
+    connect(RtxtPRD_Descripcion, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
+        if (silencio_ > 0 || RtxtPRD_Descripcion->UltimaTecla() == controles::kTeclaEsc) return;
+        if (RtxtPRD_Descripcion->CurrentText().trimmed().isEmpty()) {
+            Error(QStringLiteral("La DESCRIPCION del PRODUCTO es dato requerido. Favor de verificar su captura..."));
+            *cancelar = true;
+        }
+    });
+    connect(RtxtPRD_Factor, &sText::Validar, this, [this](const QVariant&, bool*) {
+        if (silencio_ > 0 || RtxtPRD_Factor->UltimaTecla() == controles::kTeclaEsc) return;
+        LeePantalla();
+        const FocoProducto foco = SaleFactor(registro_.campos);
+        for (QRadioButton* o : {rdoDividir, rdoMultiplicar, rdoNada}) o->setEnabled(registro_.campos.habilitado.Operaciones);
+        if (foco == FocoProducto::Multiplicar) QTimer::singleShot(0, rdoMultiplicar, [this] { rdoMultiplicar->setFocus(); });
+    });
+
+    // The code field.
+    connect(RtxtPRD_Codigo, &sText::KeyPress, this, [this](int* ascii) {
+        const QChar c(*ascii);
+        const bool pasa = c.isDigit() || *ascii == 8 || *ascii == 13 || c == QLatin1Char(' ') ||
+                          (!Parametros().EMP_TipoCodigoProducto && c.toLatin1() != 0 &&
+                           ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))));
+        if (!pasa) *ascii = 0;
+    });
+    connect(RtxtPRD_Codigo, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3) {
+            const bool porClave = *tecla == controles::kTeclaF3;
+            *tecla = 0;
+            BuscaProducto(porClave);
+            return;
+        }
+        if (*tecla != controles::kTeclaEsc) return;
+        registro_.IgnorarEvento = registro_.OmitirValidacion = true;
+        registro_.PonHayCambios(false);
+        Cerrar();
+    });
+    connect(RtxtPRD_Codigo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
+        if (silencio_ > 0) return;
+        bool aceptado = true;
+        Paso([this, &aceptado] { aceptado = registro_.SaleCodigo(); });
+        if (!aceptado) *cancelar = true;
+    });
+
+    // Boxes and options.
+    connect(chkPRD_UsaTipo, &QAbstractButton::clicked, this, [this](bool marcado) {
+        if (silencio_ > 0) return;
+        const bool ignorar = registro_.IgnorarEvento;
+        Paso([this, marcado, ignorar] {
+            if (ignorar) registro_.IgnorarEvento = false;
+            const FocoProducto foco = MarcaTipo(registro_.campos, marcado);
+            if (!ignorar) registro_.MarcaCambio();
+            Enfoca(foco, 0);
+        });
+    });
+    for (int i = 0; i < 4; ++i)
+        connect(chkNivel[i], &QAbstractButton::clicked, this, [this, i](bool marcado) {
+            if (silencio_ > 0) return;
+            Paso([this, i, marcado] {
+                FocoProducto foco = FocoProducto::Ninguno;
+                if (const auto r = MarcaNivel(registro_.campos, i + 1, marcado, &foco)) {
+                    Error(r->mensaje);
+                    foco = r->foco;
+                } else if (!registro_.IgnorarEvento) {
+                    registro_.MarcaCambio();
+                }
+                registro_.IgnorarEvento = false;
+                Enfoca(foco, 0);
+            });
+        });
+    for (QAbstractButton* b : QList<QAbstractButton*>{chkACTIVO, rdoDividir, rdoMultiplicar, rdoNada})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (silencio_ > 0) return;
+            if (registro_.IgnorarEvento) {
+                registro_.IgnorarEvento = false;
+                return;
+            }
+            Paso([this] { registro_.MarcaCambio(); });
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(OptEsProducto[i], &QAbstractButton::clicked, this, [this, i] {
+            if (silencio_ > 0) return;
+            // A choice made with the mouse switches the fields without marking the product changed.
+            const bool conRaton = ratonEnOpcion_;
+            ratonEnOpcion_ = false;
+            Paso([this, i, conRaton] {
+                AplicaProductoServicio(registro_.campos, i == 0);
+                if (!conRaton) registro_.MarcaCambio();
+            });
+        });
+    ConectaCajaCuenta(txtCuentaContable.first(), 0);
+    connect(RtxtPRD_Descripcion, &sText::KeyPress, this, [](int* ascii) {
+        if (*ascii == '\'') *ascii = 0;
+    });
+}
+
+void FrmProducto::ConectaCajaCuenta(sText* caja, int indice)
+{
+    connect(caja, &sText::Modificado, this, [this, indice] { CambiaCuenta(indice); });
+    connect(caja, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla != controles::kTeclaF3 || !enlace_) return;
+        *tecla = 0;
+        BuscaCuenta();
+    });
+}
+
+void FrmProducto::BuscaProducto(bool porClave)
+{
+    ui::Localizar dialogo(this);
+    dialogo.FldClasiF = porClave;
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
+    dialogo.DabaseName = QStringLiteral("GEN_Producto");
+    dialogo.FldName = QStringLiteral("PRD_Descripcion");
+    dialogo.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
+    dialogo.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
+    dialogo.FldSCve.clear();
+    dialogo.FldFind = 1;
+    dialogo.CodigoSalida = 0;
+    setCursor(Qt::WaitCursor);
+    {
+        Silencio s(silencio_);
+        registro_.IgnorarEvento = true;
+        dialogo.exec();
+    }
+    dialogo.FldFind = 0;
+    unsetCursor();
+    const QString elegido = dialogo.CodigoSalida.toString().trimmed();
+    if (elegido.isEmpty() || elegido == QStringLiteral("0")) return;
+    {
+        Silencio s(silencio_);
+        RtxtPRD_Codigo->setText(elegido);
+    }
+    PonFoco(RtxtPRD_Codigo);
+    Paso([this] {
+        registro_.IgnorarEvento = registro_.OmitirValidacion = false;
+        registro_.SaleCodigo();
+    });
+}
+
+void FrmProducto::BuscaCuenta()
+{
+    ui::Localizar dialogo(this);
+    dialogo.FldTxtBUS.clear();
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dialogo.DabaseName = QStringLiteral("CUENTAS");
+    dialogo.FldName = QStringLiteral("CNOM");
+    dialogo.FldCve = QStringLiteral("CCTAS");
+    dialogo.BDConta = 1;
+    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dialogo.FldVal = 0;
+    dialogo.FldCveMaxLen = 15;
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldSCve.clear();
+    dialogo.FldFind = 1;
+    dialogo.TipoFldCve = 1;
+    dialogo.CodigoSalida = 0;
+    {
+        Silencio s(silencio_);
+        registro_.IgnorarEvento = true;
+        dialogo.exec();
+    }
+    dialogo.FldFind = 0;
+    registro_.IgnorarEvento = false;
+    const QString elegida = dialogo.CodigoSalida.toString().trimmed();
+    if (elegida.isEmpty() || elegida == QStringLiteral("0")) return;
+    Paso([this, elegida] {
+        CamposProducto& c = registro_.campos;
+        c.Cuenta = CajasDeCuenta(elegida, int(c.Cuenta.size()));
+        c.NombreCuenta = BuscaNombreCuenta(CuentaDeCajas(c.Cuenta));
+        registro_.MarcaCambio();
+        Enfoca(FocoProducto::Cuenta, 0);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void FrmProducto::Carga()
+{
+    Silencio s(silencio_);
+    RtxtPRD_TipoCosteo->LimpiaElementos();
+    for (const char* c : kCosteos) RtxtPRD_TipoCosteo->AgregaElemento(QString::fromLatin1(c));
+    for (int n = 1; n <= 4; ++n) {
+        const bool usa = EmpresaUsaNivel(n);
+        for (QWidget* w : {static_cast<QWidget*>(lblTituloNivel[n - 1]), static_cast<QWidget*>(RtxtNivel[n - 1]),
+                           static_cast<QWidget*>(chkNivel[n - 1]), static_cast<QWidget*>(lblNivel[n - 1])})
+            w->setVisible(usa);
+        lblTituloNivel[n - 1]->setCaption(n == 1 ? NombreNivel(n) : NombreNivel(n) + QStringLiteral(":"));
+        chkNivel[n - 1]->setCaption(QStringLiteral("Asignar ") + NombreNivel(n));
+        RtxtNivel[n - 1]->setHelp(NombreNivel(n) + (n == 1   ? QStringLiteral(" del producto, 1 a 999")
+                                                    : n == 2 ? QStringLiteral(" del producto, 1 a 99999.")
+                                                             : QStringLiteral(" del producto, 1 a 999.")));
+    }
+    RtxtPRD_Codigo->setHelp(AyudaCodigoProducto());
+    enlace_ = Parametros().EMP_EnlaceContable;
+    if (enlace_) {
+        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        if (mascara.isEmpty()) {
+            Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
+            registro_.PonHayCambios(false);
+            registro_.OmitirValidacion = true;
+            registro_.IgnorarEvento = true;
+            return;
+        }
+        int primerTab = 0, siguienteTab = 0;
+        CreaCajasNiveles(kTipoCuenta, mascara.trimmed(), txtCuentaContable, nullptr, primerTab, siguienteTab);
+        int ancho = 0;
+        for (int i = 0; i < int(txtCuentaContable.size()); ++i) {
+            sText* caja = txtCuentaContable[i];
+            if (i > 0) {
+                caja->installEventFilter(this);
+                ConectaCajaCuenta(caja, i);
+            }
+            ancho = std::max(ancho, caja->x() + caja->width());
+        }
+        cajasCuenta_->setFixedWidth(ancho);
+        registro_.campos.Cuenta.assign(size_t(txtCuentaContable.size()), QString());
+    }
+    registro_.Carga();
+    MuestraPantalla();
+    if (Parametros().EMP_SegmentoProducto.trimmed().isEmpty()) {
+        Mensaje(QStringLiteral("No se han registrado el Tipo de Código(numérico o alfanumérico)ni la mascarilla de "
+                               "captura. Favor de llavar a cabo el registro en la opción del Menú Datos "
+                               "Generales-Empresas-Parámetros Generales... "),
+                Icono::Ninguno, QStringLiteral("MENSAJE DEL SISTEMA"));
+        cerrando_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    RtxtPRD_Codigo->setMaxLength(int(Parametros().EMP_SegmentoProducto.size()));
+}
+
+void FrmProducto::AbreConCodigo(const QString& codigo)
+{
+    Paso([this, codigo] { registro_.AbreConCodigo(codigo); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record and the window
+
+void FrmProducto::LeePantalla()
+{
+    CamposProducto& c = registro_.campos;
+    c.Codigo = RtxtPRD_Codigo->CurrentText();
+    c.CodigoOLD = rtxtPRD_CodigoOLD->CurrentText();
+    c.Clave = RtxtPRD_Clave->CurrentText();
+    c.Descripcion = RtxtPRD_Descripcion->CurrentText();
+    c.Observaciones = TxtPRD_Observaciones->CurrentText();
+    c.EsProducto = !OptEsProducto[1]->isChecked();
+    c.Activo = chkACTIVO->isChecked();
+    c.FechaAlta = RtxtFechaAlta->Text().toDate();
+    c.UsaTipo = chkPRD_UsaTipo->isChecked();
+    c.Tipo = RtxtTIP_Clave->CurrentText();
+    c.TipoDescripcion = lblTIP_Descripcion->text();
+    for (size_t i = 0; i < 4; ++i) {
+        c.UsaNivel[i] = chkNivel[i]->isChecked();
+        c.Nivel[i] = RtxtNivel[i]->CurrentText();
+        c.NivelDescripcion[i] = lblNivel[i]->text();
+    }
+    c.UnidadCompra = RtxtPRD_UnidadCompra->CurrentText();
+    c.UnidadCompraDescripcion = lblUNI_DescripcionCompra->text();
+    c.UnidadVenta = RtxtPRD_UnidadVenta->CurrentText();
+    c.UnidadVentaDescripcion = lblUNI_DescripcionVenta->text();
+    c.UnidadEXC = RtxtPRD_UnidadEXC->TextoSinFormato();
+    c.Factor = RtxtPRD_Factor->TextoSinFormato();
+    c.Operacion = rdoDividir->isChecked() ? kDividir : rdoMultiplicar->isChecked() ? kMultiplicar
+                                                   : rdoNada->isChecked()          ? kNada
+                                                                                   : kSinOperacion;
+    for (size_t i = 0; i < 2; ++i) {
+        c.Impuesto[i] = RtxtTII_Clave[i]->CurrentText();
+        c.ImpuestoDescripcion[i] = lblTII_Descripcion[i]->text();
+    }
+    c.Moneda = rtxtTIM_Clave->CurrentText();
+    c.MonedaDescripcion = lblTIM_Descripcion->text();
+    c.Agrupador = RtxtAGP_Clave->CurrentText();
+    c.AgrupadorDescripcion = LblAGP_Descripcion->text();
+    c.Proveedor = RtxtPRO_Clave->CurrentText();
+    c.ProveedorNombre = lblPRO_Nombre->text();
+    c.CodigoProveedor = RtxtPRD_CodigoProveedor->CurrentText();
+    c.CodigoAlterno = RtxtPRD_CodigoAlterno->CurrentText();
+    c.Ubicacion = RtxtPRD_Ubicacion->CurrentText();
+    for (size_t i = 0; i < 3; ++i) c.MaxReoMin[i] = MaxReoMin[i]->TextoSinFormato();
+    c.Cuenta.clear();
+    for (sText* caja : txtCuentaContable) c.Cuenta.push_back(caja->CurrentText());
+    c.NombreCuenta = lblCuenta->text();
+    auto& h = c.habilitado;
+    h.Tipo = RtxtTIP_Clave->isEnabled();
+    for (size_t i = 0; i < 4; ++i) {
+        h.Nivel[i] = RtxtNivel[i]->isEnabled();
+        h.CajaNivel[i] = chkNivel[i]->isEnabled();
+    }
+    h.UnidadCompra = RtxtPRD_UnidadCompra->isEnabled();
+    h.UnidadVenta = RtxtPRD_UnidadVenta->isEnabled();
+    h.UnidadEXC = RtxtPRD_UnidadEXC->isEnabled();
+    h.Factor = RtxtPRD_Factor->isEnabled();
+    h.Operaciones = rdoMultiplicar->isEnabled();
+    h.CodigoProveedor = RtxtPRD_CodigoProveedor->isEnabled();
+    h.Ubicacion = RtxtPRD_Ubicacion->isEnabled();
+    registro_.MensajeALTA = MensajeALTA->isVisibleTo(this);
+    registro_.TotalREG = TextoALargo(TotalREG->text());
+}
+
+void FrmProducto::MuestraPantalla()
+{
+    Silencio s(silencio_);
+    const CamposProducto& c = registro_.campos;
+    RtxtPRD_Codigo->setText(c.Codigo);
+    rtxtPRD_CodigoOLD->setText(c.CodigoOLD);
+    RtxtPRD_Clave->setText(c.Clave);
+    RtxtPRD_Descripcion->setText(c.Descripcion);
+    TxtPRD_Observaciones->setText(c.Observaciones);
+    lblObservaciones->setCaption(c.Observaciones.size() > 75 ? c.Observaciones : QString());
+    OptEsProducto[c.EsProducto ? 0 : 1]->setChecked(true);
+    chkACTIVO->setChecked(c.Activo);
+    RtxtFechaAlta->setText(c.FechaAlta);
+    chkPRD_UsaTipo->setChecked(c.UsaTipo);
+    RtxtTIP_Clave->setText(c.Tipo);
+    lblTIP_Descripcion->setCaption(c.TipoDescripcion);
+    for (size_t i = 0; i < 4; ++i) {
+        chkNivel[i]->setChecked(c.UsaNivel[i]);
+        RtxtNivel[i]->setText(c.Nivel[i]);
+        lblNivel[i]->setCaption(c.NivelDescripcion[i]);
+    }
+    RtxtPRD_UnidadCompra->setText(c.UnidadCompra);
+    lblUNI_DescripcionCompra->setCaption(c.UnidadCompraDescripcion);
+    RtxtPRD_UnidadVenta->setText(c.UnidadVenta);
+    lblUNI_DescripcionVenta->setCaption(c.UnidadVentaDescripcion);
+    RtxtPRD_UnidadEXC->setText(c.UnidadEXC);
+    RtxtPRD_Factor->setText(c.Factor);
+    rdoDividir->setChecked(c.Operacion == kDividir);
+    rdoMultiplicar->setChecked(c.Operacion == kMultiplicar);
+    rdoNada->setChecked(c.Operacion == kNada);
+    RtxtPRD_TipoCosteo->setSeleccion(c.TipoCosteo);
+    if (c.TextoCosteo.isEmpty() && !c.EsProducto) RtxtPRD_TipoCosteo->QLineEdit::setText(QString());
+    for (size_t i = 0; i < 2; ++i) {
+        RtxtTII_Clave[i]->setText(c.Impuesto[i]);
+        lblTII_Descripcion[i]->setCaption(c.ImpuestoDescripcion[i]);
+    }
+    rtxtTIM_Clave->setText(c.Moneda);
+    lblTIM_Descripcion->setCaption(c.MonedaDescripcion);
+    RtxtAGP_Clave->setText(c.Agrupador);
+    LblAGP_Descripcion->setCaption(c.AgrupadorDescripcion);
+    RtxtPRO_Clave->setText(c.Proveedor);
+    lblPRO_Nombre->setCaption(c.ProveedorNombre);
+    RtxtPRD_CodigoProveedor->setText(c.CodigoProveedor);
+    RtxtPRD_CodigoAlterno->setText(c.CodigoAlterno);
+    RtxtPRD_Ubicacion->setText(c.Ubicacion);
+    for (size_t i = 0; i < 3; ++i) MaxReoMin[i]->setText(c.MaxReoMin[i]);
+    for (int i = 0; i < int(txtCuentaContable.size()); ++i)
+        txtCuentaContable[i]->setText(size_t(i) < c.Cuenta.size() ? c.Cuenta[size_t(i)] : QString());
+    lblCuenta->setCaption(c.NombreCuenta);
+    const auto& h = c.habilitado;
+    RtxtTIP_Clave->setEnabled(h.Tipo);
+    for (size_t i = 0; i < 4; ++i) {
+        RtxtNivel[i]->setEnabled(h.Nivel[i]);
+        chkNivel[i]->setEnabled(h.CajaNivel[i]);
+    }
+    RtxtPRD_UnidadCompra->setEnabled(h.UnidadCompra);
+    RtxtPRD_UnidadVenta->setEnabled(h.UnidadVenta);
+    RtxtPRD_UnidadEXC->setEnabled(h.UnidadEXC);
+    RtxtPRD_Factor->setEnabled(h.Factor);
+    lblFactor->setEnabled(h.Factor);
+    for (QRadioButton* o : {rdoDividir, rdoMultiplicar, rdoNada}) o->setEnabled(h.Operaciones);
+    RtxtPRD_CodigoProveedor->setEnabled(h.CodigoProveedor);
+    RtxtPRD_Ubicacion->setEnabled(h.Ubicacion);
+    MensajeALTA->setVisible(registro_.MensajeALTA);
+    TotalREG->setCaption(QString::number(registro_.TotalREG));
+}
+
+void FrmProducto::Paso(const std::function<void()>& paso)
+{
+    LeePantalla();
+    focoPedido_ = FocoProducto::Ninguno;
+    {
+        Silencio s(silencio_);
+        paso();
+    }
+    MuestraPantalla();
+    AplicaFoco();
+}
+
+void FrmProducto::AplicaFoco()
+{
+    const FocoProducto f = focoPedido_;
+    focoPedido_ = FocoProducto::Ninguno;
+    if (f == FocoProducto::Cuenta) {
+        if (indiceFoco_ >= 0 && indiceFoco_ < int(txtCuentaContable.size())) PonFoco(txtCuentaContable[indiceFoco_]);
+        return;
+    }
+    if (QWidget* w = ControlDe(f)) PonFoco(w);
+}
+
+QWidget* FrmProducto::ControlDe(FocoProducto foco) const
+{
+    switch (foco) {
+    case FocoProducto::Codigo: return RtxtPRD_Codigo;
+    case FocoProducto::Barra: return BtnBarra1;
+    case FocoProducto::Descripcion: return RtxtPRD_Descripcion;
+    case FocoProducto::Tipo: return RtxtTIP_Clave;
+    case FocoProducto::Nivel1: return RtxtNivel[0];
+    case FocoProducto::Nivel2: return RtxtNivel[1];
+    case FocoProducto::Nivel3: return RtxtNivel[2];
+    case FocoProducto::Nivel4: return RtxtNivel[3];
+    case FocoProducto::UnidadCompra: return RtxtPRD_UnidadCompra;
+    case FocoProducto::UnidadVenta: return RtxtPRD_UnidadVenta;
+    case FocoProducto::Impuesto1: return RtxtTII_Clave[0];
+    case FocoProducto::Impuesto2: return RtxtTII_Clave[1];
+    case FocoProducto::Moneda: return rtxtTIM_Clave;
+    case FocoProducto::Agrupador: return RtxtAGP_Clave;
+    case FocoProducto::Proveedor: return RtxtPRO_Clave;
+    case FocoProducto::Multiplicar: return rdoMultiplicar;
+    case FocoProducto::Maximo: return MaxReoMin[0];
+    case FocoProducto::Reorden: return MaxReoMin[1];
+    case FocoProducto::Minimo: return MaxReoMin[2];
+    case FocoProducto::Cuenta: return txtCuentaContable.value(0);
+    case FocoProducto::Ninguno: break;
+    }
+    return nullptr;
+}
+
+void FrmProducto::EscribeBarra(BotonBarra boton, bool habilitado)
+{
+    switch (boton) {
+    case BotonBarra::Alta: BtnBarra1->setUpALTA(habilitado); break;
+    case BotonBarra::Baja: BtnBarra1->setUpBAJA(habilitado); break;
+    case BotonBarra::Cambio: BtnBarra1->setUpCAMBIO(habilitado); break;
+    case BotonBarra::Inicio: BtnBarra1->setUpINICIO(habilitado); break;
+    case BotonBarra::Anterior: BtnBarra1->setUpANTERIOR(habilitado); break;
+    case BotonBarra::Siguiente: BtnBarra1->setUpSIGUIENTE(habilitado); break;
+    case BotonBarra::Fin: BtnBarra1->setUpFIN(habilitado); break;
+    case BotonBarra::Localizar: BtnBarra1->setUpBUSCAR(habilitado); break;
+    case BotonBarra::Otro: BtnBarra1->setUpOTRO(habilitado); break;
+    case BotonBarra::Guardar: BtnBarra1->setUpGUARDAR(habilitado); break;
+    case BotonBarra::Cerrar: BtnBarra1->setUpCERRAR(habilitado); break;
+    case BotonBarra::Cancelar: break;
+    }
+}
+
+void FrmProducto::EscribeViCANCELAR(bool valor) { BtnBarra1->setViCANCELAR(valor); }
+void FrmProducto::EscribeBtnDEFAULT(int boton) { BtnBarra1->setBtnDEFAULT(boton); }
+void FrmProducto::Enfoca(FocoProducto foco, int indice)
+{
+    focoPedido_ = foco;
+    indiceFoco_ = indice;
+}
+
+void FrmProducto::Error(const QString& texto)
+{
+    Silencio s(silencio_);
+    registro_.IgnorarEvento = true;
+    Mensaje(texto, Icono::Critico, QStringLiteral("ERROR"));
+}
+
+void FrmProducto::Revisa(ClaveProducto campo, bool* cancelar)
+{
+    if (silencio_ > 0) return;
+    // Leave checks are skipped once after the toolbar was entered or a message moved the focus.
+    if (registro_.OmitirValidacion || registro_.IgnorarEvento) {
+        registro_.OmitirValidacion = registro_.IgnorarEvento = false;
+        return;
+    }
+    LeePantalla();
+    const auto rechazo = RevisaClaveProducto(campo, registro_.campos);
+    if (rechazo && !rechazo->mensaje.isEmpty()) Error(rechazo->mensaje);
+    registro_.IgnorarEvento = false;
+    // The check's emptied keys and descriptions are shown; the typed text of a refused key
+    // stays where the rule keeps it.
+    MuestraPantalla();
+    if (rechazo) *cancelar = true;
+}
+
+void FrmProducto::CambiaCuenta(int indice)
+{
+    if (silencio_ > 0) return;
+    if (!enlace_) {
+        Paso([this] { registro_.MarcaCambio(); });
+        return;
+    }
+    Paso([this, indice] {
+        const CambioCuenta r = CambiaCajaCuentaProducto(registro_.campos, indice);
+        if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, Icono::Informacion);
+        if (r.foco >= 0) Enfoca(FocoProducto::Cuenta, r.foco);
+        if (r.marcar) registro_.MarcaCambio();
+    });
+}
+
+void FrmProducto::Cerrar()
+{
+    bool cerrar = false;
+    if (registro_.IgnorarEvento && registro_.OmitirValidacion && !registro_.HayCambios()) {
+        cerrar = true;  // Esc in the code field: no question
+    } else {
+        Paso([this, &cerrar] { cerrar = registro_.Cierra(); });
+    }
+    if (!cerrar) return;
+    cerrando_ = true;
+    close();
+}
+
+void FrmProducto::closeEvent(QCloseEvent* e)
+{
+    if (!cerrando_) {
+        bool cerrar = false;
+        Paso([this, &cerrar] { cerrar = registro_.Cierra(); });
+        if (!cerrar) {
+            e->ignore();
+            return;
+        }
+    }
+    controles::MuestraAyuda(QString());
+    e->accept();
+}
+
+bool FrmProducto::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && (o == OptEsProducto[0] || o == OptEsProducto[1]))
+        ratonEnOpcion_ = true;
+    if (auto* opcion = qobject_cast<QRadioButton*>(o)) {
+        if (e->type() == QEvent::FocusIn) {
+            Fondo(opcion, kVerde);
+            controles::MuestraAyuda(QString());
+        } else if (e->type() == QEvent::FocusOut) {
+            Fondo(opcion, kGrisClaro);
+            controles::MuestraAyuda(QString());
+        }
+    }
+    if (e->type() == QEvent::FocusIn && silencio_ == 0) {
+        // Entering the code field starts a new capture: a flag left from the load or from a
+        // visit to the toolbar does not swallow its leave check.
+        if (o == RtxtPRD_Codigo) registro_.IgnorarEvento = registro_.OmitirValidacion = false;
+        if (o == RtxtPRD_UnidadEXC && Val(RtxtPRD_UnidadEXC->TextoSinFormato()) == 0) {
+            Silencio s(silencio_);
+            RtxtPRD_UnidadEXC->setText(QStringLiteral("1"));
+        } else if (o == RtxtPRD_UnidadVenta && Val(RtxtPRD_UnidadVenta->CurrentText()) < 1) {
+            Silencio s(silencio_);
+            RtxtPRD_UnidadVenta->setText(RtxtPRD_UnidadCompra->CurrentText());
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+FrmProducto* AbreProductoConCodigo(const QString& codigo)
+{
+    auto* forma = qobject_cast<FrmProducto*>(AbreForma(QStringLiteral("frmPRODUCTO")));
+    if (forma) forma->AbreConCodigo(codigo);
+    return forma;
+}
+
+}  // namespace provexa
