@@ -32,18 +32,20 @@ CondicionSQL CondicionNiveles(const QStringList& niveles, const std::vector<int>
     return c;
 }
 
-// The query of the budgeted keys, by the company's budget rule.
-CondicionSQL ConsultaClaves(const FiltroPresupuestoDisponible& f)
+}  // namespace
+
+CondicionSQL ConsultaClavesPresupuesto(const QStringList& nivelesCuenta, const QStringList& nivelesCCosto,
+                                       bool porCCosto)
 {
     const CParametros& p = Parametros();
-    const CondicionSQL cta = CondicionNivelesCuenta(f.nivelesCuenta);
-    const CondicionSQL cc = CondicionNivelesCCosto(f.nivelesCCosto);
+    const CondicionSQL cta = CondicionNivelesCuenta(nivelesCuenta);
+    const CondicionSQL cc = CondicionNivelesCCosto(nivelesCCosto);
     const auto donde = [](const CondicionSQL& c) { return c.Vacia() ? QString() : QStringLiteral(" WHERE ") + c.texto; };
     if (p.EMP_PttosValidarSoloCuenta)
         return CondicionSQL(QStringLiteral("SELECT DISTINCT PCTAS FROM [Presupuestos]") + donde(cta) +
                                 QStringLiteral(" ORDER BY PCTAS ASC"),
                             cta.valores);
-    const QString orden = f.porCCosto ? QStringLiteral(" ORDER BY PCONTAD ASC, PCTAS ASC")
+    const QString orden = porCCosto ? QStringLiteral(" ORDER BY PCONTAD ASC, PCTAS ASC")
                                       : QStringLiteral(" ORDER BY PCTAS ASC, PCONTAD ASC");
     if (p.EMP_PttosValidarCuentayCCosto || !cc.Vacia()) {
         CondicionSQL ambas = cta;
@@ -66,6 +68,8 @@ CondicionSQL ConsultaClaves(const FiltroPresupuestoDisponible& f)
             orden,
         v);
 }
+
+namespace {
 
 // The committed amount of a row: COM_CuentasImportes with the account, the cost centre and the
 // pattern the company's budget rule asks for. Accounts without cost centre take every cost
@@ -130,7 +134,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon)
 {
     const CParametros& p = Parametros();
-    const CondicionSQL consulta = ConsultaClaves(filtro);
+    const CondicionSQL consulta = ConsultaClavesPresupuesto(filtro.nivelesCuenta, filtro.nivelesCCosto, filtro.porCCosto);
     AbreConexionContable();
     const bool mantenia = gMantenerConexionContable;
     gMantenerConexionContable = true;

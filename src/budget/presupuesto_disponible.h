@@ -35,6 +35,12 @@ enum class FinConsulta { Completa, Detenida, SinCCostosUsuario, Falla };
 CondicionSQL CondicionNivelesCuenta(const QStringList& niveles);
 CondicionSQL CondicionNivelesCCosto(const QStringList& niveles);
 
+// The query of the budgeted keys (PCTAS, and PCONTAD unless the budget is held by account
+// only) on the accounting database, by the company's budget rule and the level filters; ordered
+// by account then cost centre, or with `porCCosto` by cost centre then account.
+CondicionSQL ConsultaClavesPresupuesto(const QStringList& nivelesCuenta, const QStringList& nivelesCCosto,
+                                       bool porCCosto);
+
 // Runs the enquiry on the accounting connection (opened and closed here) and the committed
 // amounts of the company database. `alRenglon` receives each row shown and answers false to
 // stop. Rows of cost centres the user may not see are left out when the budget is held by

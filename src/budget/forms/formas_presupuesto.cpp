@@ -1,6 +1,7 @@
 #include "budget/forms/formas_presupuesto.h"
 
 #include "budget/forms/frm_regenerar_saldos.h"
+#include "budget/forms/frm_saldos_comprometidos.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -9,6 +10,9 @@ void RegistraFormasPresupuesto()
 {
     RegistraForma(QStringLiteral("frmRegenerarSaldos"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmRegenerarSaldos;
+    });
+    RegistraForma(QStringLiteral("frmSaldosComprometidos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmSaldosComprometidos;
     });
 }
 

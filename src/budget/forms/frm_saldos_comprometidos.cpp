@@ -1,0 +1,318 @@
+#include "budget/forms/frm_saldos_comprometidos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "core/forms/registro_formas.h"
+#include "core/parametros.h"
+#include "core/recuerda_captura.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+
+using controles::sButton;
+using controles::sCheck;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+const QString kForma = QStringLiteral("frmSaldosComprometidos");
+
+// A column of level boxes with their captions (placed one under the other by the masks).
+QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, QList<QLabel*>& etiquetas, const QString& caja,
+                   const QString& etiqueta)
+{
+    auto* area = new QWidget(padre);
+    area->setMinimumSize(300, 140);
+    auto* e = new sLabel(area, etiqueta + QStringLiteral("(0)"));
+    e->setGeometry(0, 2, 90, 21);
+    e->setText(QStringLiteral("Nivel"));
+    auto* c = new sText(area, caja + QStringLiteral("(0)"));
+    c->setGeometry(95, 2, 190, 21);
+    cajas = {c};
+    etiquetas = {e};
+    return area;
+}
+
+int Ancho(int tipo, int i)
+{
+    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
+    return i < int(v.size()) ? v[size_t(i)] : 0;
+}
+
+void Rellena(sText* caja, int ancho)
+{
+    const QString t = caja->CurrentText().trimmed();
+    bool ok = false;
+    const long n = t.toLong(&ok);
+    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
+}
+
+QString Dinero(const Moneda& m) { return QLocale(QLocale::English).toString(m.ADoble(), 'f', 2); }
+
+}  // namespace
+
+QString frmSaldosComprometidos::Clave(const QString& prefijo, int i)
+{
+    return prefijo + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+frmSaldosComprometidos::frmSaldosComprometidos(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(kForma);
+    setWindowTitle(QStringLiteral("Presupuesto disponible"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(QStringLiteral("Presupuesto Disponible"));
+    raiz->addWidget(NewSkin1);
+
+    auto* filtros = new QHBoxLayout;
+    frCuentas = new QGroupBox(QStringLiteral("CUENTAS"), this);
+    (new QVBoxLayout(frCuentas))->addWidget(AreaCajas(frCuentas, sText2, lblCuenta, QStringLiteral("sText2"),
+                                                      QStringLiteral("lblCuenta")));
+    frCuentas->installEventFilter(this);
+    filtros->addWidget(frCuentas);
+    auto* frCC = new QGroupBox(QStringLiteral("CENTRO DE COSTO"), this);
+    (new QVBoxLayout(frCC))->addWidget(AreaCajas(frCC, CentroCosto, lblCCosto, QStringLiteral("CentroCosto"),
+                                                 QStringLiteral("lblCCosto")));
+    filtros->addWidget(frCC);
+
+    auto* derecha = new QVBoxLayout;
+    auto* frProceso = new QGroupBox(QStringLiteral("PROCESO"), this);
+    auto* gp = new QGridLayout(frProceso);
+    gp->addWidget(new QLabel(QStringLiteral("Mes"), frProceso), 0, 0);
+    txtMesProceso = new sText(frProceso, QStringLiteral("txtMesProceso"));
+    txtMesProceso->setMaxLength(2);
+    gp->addWidget(txtMesProceso, 0, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Año"), frProceso), 1, 0);
+    txtAnoProceso = new sText(frProceso, QStringLiteral("txtAnoProceso"));
+    txtAnoProceso->setEnabled(false);
+    gp->addWidget(txtAnoProceso, 1, 1);
+    derecha->addWidget(frProceso);
+    frOrdenado = new QGroupBox(QStringLiteral("Ordenado por"), this);
+    frOrdenado->setObjectName(QStringLiteral("frOrdenado"));
+    auto* vo = new QVBoxLayout(frOrdenado);
+    opOrdenado0 = new QRadioButton(QStringLiteral("Cuenta/C. Costo"), frOrdenado);
+    opOrdenado0->setObjectName(QStringLiteral("opOrdenado(0)"));
+    opOrdenado1 = new QRadioButton(QStringLiteral("C. Costo/Cuenta"), frOrdenado);
+    opOrdenado1->setObjectName(QStringLiteral("opOrdenado(1)"));
+    opOrdenado0->setChecked(true);
+    vo->addWidget(opOrdenado0);
+    vo->addWidget(opOrdenado1);
+    derecha->addWidget(frOrdenado);
+    filtros->addLayout(derecha);
+    raiz->addLayout(filtros);
+
+    FG = new QTableWidget(0, 6, this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setHorizontalHeaderLabels({QStringLiteral("CUENTA"), QStringLiteral("C. COSTO"), QStringLiteral("ASIGNADO"),
+                                   QStringLiteral("EJERCIDO"), QStringLiteral("COMPROMETIDO"),
+                                   QStringLiteral("DISPONIBLE")});
+    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FG->verticalHeader()->setVisible(false);
+    const int anchos[] = {2295, 2295, 1950, 1950, 1950, 1950};
+    for (int i = 0; i < 6; ++i) FG->setColumnWidth(i, anchos[i] / 15);
+    raiz->addWidget(FG, 1);
+
+    auto* pie = new QHBoxLayout;
+    chkRecordarUltimaConsulta = new sCheck(QStringLiteral("Ultima Consulta"), this, QStringLiteral("chkRecordarUltimaConsulta"));
+    chkResumen = new sCheck(QStringLiteral("Resumen al Imprimir"), this, QStringLiteral("chkResumen"));
+    pie->addWidget(chkRecordarUltimaConsulta);
+    pie->addWidget(chkResumen);
+    pie->addWidget(new QLabel(QStringLiteral("Registros:"), this));
+    lblRegistros = new sLabel(this, QStringLiteral("lblRegistros"));
+    pie->addWidget(lblRegistros);
+    pie->addStretch();
+    btnGenerar = new sButton(QStringLiteral("&Generar"), this, QStringLiteral("btnGenerar"));
+    btnCancelar = new sButton(QStringLiteral("&Cancelar"), this, QStringLiteral("btnCancelar"));
+    btnImprimir = new sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnImprimir"));
+    btnSalir = new sButton(QStringLiteral("&Salir"), this, QStringLiteral("btnSalir"));
+    for (sButton* b : {btnGenerar, btnCancelar, btnImprimir, btnSalir}) pie->addWidget(b);
+    raiz->addLayout(pie);
+    btnCancelar->setVisible(false);
+    btnImprimir->setEnabled(false);
+    chkResumen->setVisible(false);
+
+    connect(btnGenerar, &QPushButton::clicked, this, &frmSaldosComprometidos::ConsultarPresupuestoDisponible);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        detener_ = true;
+        btnCancelar->setVisible(false);
+    });
+    connect(btnImprimir, &QPushButton::clicked, this, &frmSaldosComprometidos::Imprime);
+    connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(chkRecordarUltimaConsulta, &QCheckBox::clicked, this, [this](bool si) { RecuerdaFiltro(si); });
+    connect(txtMesProceso, &sText::KeyPress, this, [](int* k) {
+        if (!((*k >= '0' && *k <= '9') || *k == 8 || *k == 13)) *k = 0;
+    });
+    connect(txtMesProceso, &sText::Modificado, this, [this] {
+        const QString t = txtMesProceso->CurrentText().trimmed();
+        const int m = t.toInt();
+        if (t.isEmpty()) return;
+        if (m < 1 || m > 12) txtMesProceso->setText(QString());
+        else txtMesProceso->setText(RellenaCeros(m, 2));
+    });
+
+    const QDate hoy = QDate::currentDate();
+    txtAnoProceso->setText(QString::number(hoy.year()));
+    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    if (mascara.isEmpty()) {
+        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
+                Icono::Informacion, windowTitle());
+        return;
+    }
+    int tab = 0, siguiente = 0;
+    CreaCajasNiveles(kTipoCCosto, mascara, sText2, &lblCuenta, tab, siguiente);
+    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    if (mascaraCC.isEmpty()) {
+        CentroCosto.first()->setVisible(false);
+        lblCCosto.first()->setVisible(false);
+    } else {
+        tab = siguiente;
+        CreaCajasNiveles(kTipoCCosto, mascaraCC, CentroCosto, &lblCCosto, tab, siguiente);
+    }
+    const CParametros& p = Parametros();
+    if (p.EMP_PttosValidarSoloCuenta) {
+        for (sText* c : CentroCosto) c->setEnabled(false);
+        frOrdenado->setEnabled(false);
+    }
+    // Level captions from the company's names.
+    if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
+    for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
+        if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
+    if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
+    for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
+        if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
+
+    PreparaCajas(sText2, kTipoCuenta, QStringLiteral("NivCta"));
+    PreparaCajas(CentroCosto, kTipoCCosto, QStringLiteral("NivCCto"));
+    if (gRecordarUltimaCaptura) {
+        chkRecordarUltimaConsulta->setChecked(true);
+        RecuerdaFiltro(true);
+    }
+    txtMesProceso->setText(RellenaCeros(hoy.month(), 2));
+}
+
+frmSaldosComprometidos::~frmSaldosComprometidos() { controles::MuestraAyuda(QString()); }
+
+void frmSaldosComprometidos::PreparaCajas(const QList<sText*>& cajas, int tipo, const QString& prefijo)
+{
+    for (int i = 0; i < cajas.size(); ++i) {
+        sText* c = cajas[i];
+        connect(c, &sText::KeyPress, this, [](int* k) {
+            if (!((*k >= '0' && *k <= '9') || *k == 8 || *k == 13 || *k == ',' || *k == '-')) *k = 0;
+        });
+        connect(c, &sText::LostFocus, this, [c, tipo, i] { Rellena(c, Ancho(tipo, i)); });
+        connect(c, &sText::Modificado, this, [c, tipo, i, prefijo] {
+            Rellena(c, Ancho(tipo, i));
+            RecuerdaUltimaCaptura(kForma, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
+        });
+    }
+}
+
+void frmSaldosComprometidos::RecuerdaFiltro(bool recordar)
+{
+    for (int i = 0; i < sText2.size(); ++i)
+        sText2[i]->setText(recordar ? RecuerdaUltimaCaptura(kForma, Clave(QStringLiteral("NivCta"), i), modo_recuerda::kLee)
+                                    : QString());
+    for (int i = 0; i < CentroCosto.size(); ++i)
+        CentroCosto[i]->setText(
+            recordar ? RecuerdaUltimaCaptura(kForma, Clave(QStringLiteral("NivCCto"), i), modo_recuerda::kLee) : QString());
+}
+
+bool frmSaldosComprometidos::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == frCuentas && e->type() == QEvent::MouseButtonDblClick) {
+        AbreForma(QStringLiteral("frmPersonalizarNombreNiveles"), {}, {}, Presentacion::Modal);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmSaldosComprometidos::closeEvent(QCloseEvent* e)
+{
+    detener_ = true;
+    if (ocupado_) {
+        // The run ends after the current row; the window closes then.
+        cerrarAlTerminar_ = true;
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+void frmSaldosComprometidos::ConsultarPresupuestoDisponible()
+{
+    if (ocupado_) return;
+    ocupado_ = true;
+    chkResumen->setVisible(false);
+    chkResumen->setChecked(false);
+    btnCancelar->setVisible(true);
+    btnImprimir->setEnabled(false);
+    detener_ = false;
+    FG->setRowCount(0);
+    renglones_.clear();
+    lblRegistros->setText(QString());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    FiltroPresupuestoDisponible f;
+    for (sText* c : sText2) f.nivelesCuenta << c->CurrentText();
+    for (sText* c : CentroCosto) f.nivelesCCosto << c->CurrentText();
+    f.mes = txtMesProceso->CurrentText().trimmed().toInt();
+    f.porCCosto = opOrdenado1->isChecked();
+    provexa::ConsultarPresupuestoDisponible(f, [this](const RenglonDisponible& r) {
+        const int fila = FG->rowCount();
+        FG->insertRow(fila);
+        const QString textos[] = {r.cuenta, r.ccosto, Dinero(r.asignado), Dinero(r.ejercido), Dinero(r.comprometido),
+                                  Dinero(r.disponible)};
+        for (int i = 0; i < 6; ++i) {
+            auto* item = new QTableWidgetItem(textos[i]);
+            item->setTextAlignment(i < 2 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+            FG->setItem(fila, i, item);
+        }
+        renglones_.push_back(r);
+        QApplication::processEvents();
+        return !detener_;
+    });
+    QApplication::restoreOverrideCursor();
+    if (renglones_.empty()) {
+        Mensaje(QStringLiteral("No se encontraron coincidencias para mostrar"), Icono::Informacion, windowTitle());
+        chkResumen->setChecked(false);
+    }
+    lblRegistros->setText(QString::number(renglones_.size()));
+    chkResumen->setVisible(true);
+    detener_ = false;
+    btnCancelar->setVisible(false);
+    btnImprimir->setEnabled(true);
+    ocupado_ = false;
+    if (cerrarAlTerminar_) close();
+}
+
+void frmSaldosComprometidos::Imprime()
+{
+    ImprimirPresupuestoDisponible(renglones_, chkResumen->isChecked(), opOrdenado1->isChecked(),
+                                  txtMesProceso->CurrentText());
+}
+
+}  // namespace provexa
