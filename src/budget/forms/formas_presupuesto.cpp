@@ -1,7 +1,9 @@
 #include "budget/forms/formas_presupuesto.h"
 
 #include "budget/forms/frm_regenerar_saldos.h"
+#include "budget/forms/frm_reporte_presupuestos.h"
 #include "budget/forms/frm_saldos_comprometidos.h"
+#include "budget/forms/vd_frm_reporte_solic_pago.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -13,6 +15,12 @@ void RegistraFormasPresupuesto()
     });
     RegistraForma(QStringLiteral("frmSaldosComprometidos"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmSaldosComprometidos;
+    });
+    RegistraForma(QStringLiteral("frmReportePresupuestos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmReportePresupuestos;
+    });
+    RegistraForma(QStringLiteral("VDfrmReporteSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new VDfrmReporteSolicPago;
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "budget/forms/cajas_clave.h"
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
 #include "budget/nombres_contables.h"
@@ -40,28 +41,6 @@ QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, const QString& nombre)
     primera->move(0, 2);
     cajas = {primera};
     return area;
-}
-
-// Digits, blank, Backspace, Enter and Esc pass; every other key is dropped.
-void SoloClave(int* tecla)
-{
-    const int k = *tecla;
-    if (!((k >= '0' && k <= '9') || k == ' ' || k == 8 || k == 13 || k == 27)) *tecla = 0;
-}
-
-// A number above 0 shorter than its level is padded with zeros on the left.
-void Rellena(sText* caja, int ancho)
-{
-    const QString t = caja->CurrentText().trimmed();
-    bool ok = false;
-    const long n = t.toLong(&ok);
-    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
-}
-
-int Ancho(int tipo, int i)
-{
-    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
-    return i < int(v.size()) ? v[size_t(i)] : 0;
 }
 
 }  // namespace
@@ -118,42 +97,8 @@ frmRegenerarSaldos::frmRegenerarSaldos(QWidget* padre) : QWidget(padre)
     connect(btnAceptar, &QPushButton::clicked, this, &frmRegenerarSaldos::Regenera);
     connect(sbtnSalir, &QPushButton::clicked, this, &QWidget::close);
 
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
-    if (mascara.isEmpty()) {
-        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
-                Icono::Informacion, kCaption);
-        for (sText* c : sText2 + CentroCosto) c->setEnabled(false);
-        return;
-    }
-    int tab = 0, siguiente = 0;
-    CreaCajasNiveles(kTipoCuenta, mascara, sText2, nullptr, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
-    if (mascaraCC.isEmpty()) {
-        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura del Centro de Costo es Incorreta"),
-                Icono::Informacion, kCaption);
-        for (sText* c : CentroCosto) c->setEnabled(false);
-        cajasCCosto_ = false;
-    } else {
-        tab = siguiente;
-        // Laid out as the account boxes, side by side.
-        CreaCajasNiveles(kTipoCuenta, mascaraCC, CentroCosto, nullptr, tab, siguiente);
-    }
-    if (Parametros().EMP_PttosValidarSoloCuenta) {
-        for (sText* c : CentroCosto) c->setEnabled(false);
-        cajasCCosto_ = false;
-    }
-    for (int i = 0; i < sText2.size(); ++i) {
-        sText* c = sText2[i];
-        connect(c, &sText::KeyPress, this, [](int* k) { SoloClave(k); });
-        connect(c, &sText::LostFocus, this, [c, i] { Rellena(c, Ancho(kTipoCuenta, i)); });
-        connect(c, &sText::Modificado, this, [this, i] { ModificadoCuenta(i); });
-    }
-    for (int i = 0; i < CentroCosto.size(); ++i) {
-        sText* c = CentroCosto[i];
-        connect(c, &sText::KeyPress, this, [](int* k) { SoloClave(k); });
-        connect(c, &sText::LostFocus, this, [c, i] { Rellena(c, Ancho(kTipoCCosto, i)); });
-        connect(c, &sText::Modificado, this, [this, i] { ModificadoCCosto(i); });
-    }
+    cajasCCosto_ = PreparaCajasClave(this, sText2, sLblCuenta, CentroCosto, sLblCCosto, kCaption, true) &&
+                   !Parametros().EMP_PttosValidarSoloCuenta;
 }
 
 frmRegenerarSaldos::~frmRegenerarSaldos() { controles::MuestraAyuda(QString()); }
@@ -166,51 +111,6 @@ void frmRegenerarSaldos::closeEvent(QCloseEvent* e)
     }
     controles::MuestraAyuda(QString());
     QWidget::closeEvent(e);
-}
-
-void frmRegenerarSaldos::ModificadoCuenta(int i)
-{
-    for (int j = i + 1; j < sText2.size(); ++j) sText2[j]->setText(QString());
-    Rellena(sText2[i], Ancho(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(sText2, kTipoCuenta);
-    if (MaxNivel(cuenta, kTipoCuenta) == 0) {
-        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, kCaption);
-        sText2.first()->setFocus();
-        return;
-    }
-    if (cuenta.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < i + 1) {
-        sText2[i]->setText(QString());
-        if (i > 0) sText2[i - 1]->setFocus();
-        return;
-    }
-    const QString nombre = BuscaNombreCuenta(cuenta);
-    sLblCuenta->setText(nombre);
-    if (nombre.isEmpty()) {
-        Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, kCaption);
-        for (sText* c : sText2) c->setText(QString());
-        sText2.first()->setFocus();
-    }
-}
-
-void frmRegenerarSaldos::ModificadoCCosto(int i)
-{
-    sLblCCosto->setText(QString());
-    for (int j = i + 1; j < CentroCosto.size(); ++j) CentroCosto[j]->setText(QString());
-    const QString t = CentroCosto[i]->CurrentText().trimmed();
-    bool ok = false;
-    const long n = t.toLong(&ok);
-    if (ok && n > 0 && t.size() <= Ancho(kTipoCCosto, i)) Rellena(CentroCosto[i], Ancho(kTipoCCosto, i));
-    else CentroCosto[i]->setText(QString());
-    QString crudo;
-    for (sText* c : CentroCosto) crudo += c->CurrentText().trimmed();
-    const QString cc = FormateaCCostoConSubLinea(QString(), crudo, 0);
-    const QString nombre = BuscaNombreCCosto(cc);
-    if (!nombre.isEmpty()) {
-        sLblCCosto->setText(nombre);
-        return;
-    }
-    Mensaje(QStringLiteral("El Centro de costo especificado no existe"), Icono::Informacion, kCaption);
-    CentroCosto.first()->setFocus();
 }
 
 void frmRegenerarSaldos::Habilita(bool si)

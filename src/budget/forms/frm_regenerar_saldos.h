@@ -47,8 +47,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void ModificadoCuenta(int i);
-    void ModificadoCCosto(int i);
     void Habilita(bool si);
     void LimpiaProgreso();
 
