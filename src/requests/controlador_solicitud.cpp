@@ -121,6 +121,16 @@ void ControladorSolicitud::BuscaFolio(int32_t folio)
         return;
     }
     Documento.Buscar(CondicionSQL(QStringLiteral("SMSC_Consecutivo = ?"), {folio}));
+    AvisaFechaProceso();
+}
+
+void ControladorSolicitud::AvisaFechaProceso()
+{
+    // A new request may be captured with a date the process date no longer allows: the user is
+    // told now, the save refuses it.
+    if (estado.mensajeALTA && gFechaProceso.isValid() && encabezado.fechaElab.isValid() &&
+        encabezado.fechaElab < gFechaProceso)
+        Mensaje(textos::kFechaMinimaProceso, Icono::Pregunta);
 }
 
 void ControladorSolicitud::DatosNuevos(long codigo)
@@ -386,6 +396,7 @@ void ControladorSolicitud::Alta()
     if (HayCambiosSMS) PreguntaGuardarSMS();
     // As when the folio typed is not stored: the next folio, reserved.
     NuevaSolicitud(false);
+    AvisaFechaProceso();
     emit PideFoco(FocoSolicitud::TipoOrdinaria);
 }
 

@@ -131,6 +131,7 @@ private:
     void AplicaModo();
     void PintaCargados();
     void PreguntaGuardarSMS();
+    void AvisaFechaProceso();
     void Avisa(FocoSolicitud foco);
     bool ReservaFolioNuevo();
 
@@ -159,6 +160,8 @@ inline const QString kAutorizadaDirector = QStringLiteral(
 inline const QString kAutorizadaSubdirector = QStringLiteral(
     "La solicitud ya ha sido autorizada por el SUBDIRECTOR, no se puede modificar, desea IMPRIMIR LA SOLICITUD ?");
 inline const QString kTituloAutorizada = QStringLiteral("AUTORIZADA");
+inline const QString kFechaMinimaProceso =
+    QStringLiteral("La fecha mínima de proceso es menor a la indicada en el documento. ");
 }  // namespace textos
 
 }  // namespace provexa::solicitudes

@@ -419,3 +419,33 @@ TEST(SituacionesHabilitadas, CaptureYModosSinSolicitudNoHabilitanNada)
     EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Compras, 0, 3, false)), "3");
     EXPECT_EQ(Texto(SituacionesHabilitadas(ModoSolicitud::Contrato, 2, 3, true)), "34");
 }
+
+TEST_P(ControladorSolicitudes, AltaOfreceGuardarSoloConLineasYAvisaLaFechaDeProceso)
+{
+    GuardaSolicitud(160, {});
+    GuardaLinea(160, {.cantidad = 1, .precio = 2, .importe = 2});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    bool guardada = false;
+    ctl->GuardaDATOS = [&] { return guardada = true; };
+    // Changes without captured lines: nothing to offer.
+    ctl->Alta();
+    ctl->EligeSituacion(situacion::kCancelada);
+    ctl->Alta();
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    // With lines: the question first, and the save on Yes.
+    ctl->BuscaFolio(160);
+    ctl->EligeSituacion(situacion::kEnValoracion);
+    dialogos.respuestas = {Respuesta::Si};
+    ctl->Alta();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kPreguntaGuardar);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("GUARDAR"));
+    EXPECT_TRUE(guardada);
+
+    // A process date after today: the notice, once, on the new request.
+    dialogos.Limpia();
+    gFechaProceso = QDate::currentDate().addDays(1);
+    ctl->BuscaFolio(9999);
+    gFechaProceso = QDate();
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kFechaMinimaProceso});
+}
