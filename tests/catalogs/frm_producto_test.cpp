@@ -1,13 +1,14 @@
 // The product window headless: it opens on the last product with its levels, units and
 // supplier; a typed code is read, a changed field is saved through the toolbar, a code handed
-// over by the purchase receipt becomes a new product; a picture of it is written when
-// PROVEXA_CAPTURAS names a folder.
+// over by the purchase receipt becomes a new product, the product search reads the chosen code;
+// a picture of it is written when PROVEXA_CAPTURAS names a folder.
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "base_productos.h"
 #include "catalogs/forms/formas_catalogos.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/stext.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -123,6 +125,28 @@ TEST_P(VentanaProducto, UnCodigoDeLaRecepcionQueNoExisteEsUnProductoNuevo)
     EXPECT_FALSE(forma->MensajeALTA->isVisible());
     EXPECT_EQ(Codigos().last(), QStringLiteral("000120"));
     EXPECT_EQ(forma->TotalREG->text(), QStringLiteral("4"));
+}
+
+TEST_P(VentanaProducto, LaBusquedaDeProductosLeeElCodigoElegido)
+{
+    QString encabezado;
+    bool porClave = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialogo);
+        encabezado = dialogo->FldEnca + QLatin1Char('|') + dialogo->DabaseName + QLatin1Char('|') + dialogo->FldCve;
+        porClave = dialogo->FldClasiF;
+        dialogo->CodigoSalida = QStringLiteral("000001");
+        dialogo->accept();
+    });
+    forma->RtxtPRD_Codigo->setFocus();
+    QTest::keyClick(forma->RtxtPRD_Codigo, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(encabezado, QStringLiteral("Catálogo de PRODUCTOS|GEN_Producto|GEN_Producto.PRD_Codigo"));
+    EXPECT_TRUE(porClave);
+    EXPECT_EQ(forma->RtxtPRD_Codigo->CurrentText(), QStringLiteral("000001"));
+    EXPECT_EQ(forma->RtxtPRD_Descripcion->CurrentText(), QStringLiteral("PRODUCTO 1"));
+    EXPECT_FALSE(forma->MensajeALTA->isVisible());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaProducto);

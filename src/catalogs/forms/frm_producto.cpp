@@ -1,7 +1,9 @@
 #include "catalogs/forms/frm_producto.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include "catalogs/procedimiento_producto.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
+#include "core/forms/teclado.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
@@ -36,6 +39,7 @@ namespace accion = catalogos::accion_producto;
 namespace {
 
 const QColor kVerde(0x00, 0xFF, 0x00);
+constexpr int kTeclaArriba = 38;
 const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
 
 class Silencio {
@@ -496,11 +500,23 @@ void FrmProducto::ConectaCampos()
     connect(RtxtPRD_Descripcion, &sText::KeyPress, this, [](int* ascii) {
         if (*ascii == '\'') *ascii = 0;
     });
+    connect(RtxtPRD_Descripcion, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == controles::kTeclaEsc || *tecla == kTeclaArriba) registro_.IgnorarEvento = true;
+    });
 }
 
 void FrmProducto::ConectaCajaCuenta(sText* caja, int indice)
 {
     connect(caja, &sText::Modificado, this, [this, indice] { CambiaCuenta(indice); });
+    // Leaving the last box ends the capture: the toolbar takes the focus.
+    connect(caja, &sText::LostFocus, this, [this, caja] {
+        if (!enlace_ || silencio_ > 0 || caja != txtCuentaContable.last()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activeWindow() == window() && BtnBarra1->isVisible() &&
+                !BtnBarra1->isAncestorOf(focusWidget()))
+                BtnBarra1->setFocus();
+        });
+    });
     connect(caja, &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla != controles::kTeclaF3 || !enlace_) return;
         *tecla = 0;
@@ -922,6 +938,16 @@ bool FrmProducto::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::MouseButtonPress && (o == OptEsProducto[0] || o == OptEsProducto[1]))
         ratonEnOpcion_ = true;
     if (auto* opcion = qobject_cast<QRadioButton*>(o)) {
+        if (e->type() == QEvent::KeyPress) {
+            int tecla = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape ? controles::kTeclaEsc
+                        : static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter
+                            ? controles::kTeclaEnter
+                            : 0;
+            if (tecla != 0) {
+                TeclaNavegacion(tecla);
+                return true;
+            }
+        }
         if (e->type() == QEvent::FocusIn) {
             Fondo(opcion, kVerde);
             controles::MuestraAyuda(QString());
