@@ -1,5 +1,7 @@
 #include "catalogs/controlador_catalogo.h"
 
+#include "catalogs/procedimientos_catalogos.h"
+
 #include "core/basedatos.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -24,9 +26,14 @@ std::vector<ColumnaRejilla> ColumnasDe(const MiembroCatalogo& m)
     std::vector<ColumnaRejilla> c;
     c.push_back({TipoColumna::Digitos, m.caracteresClave});
     c.push_back({TipoColumna::Texto, m.caracteresDescripcion});
-    for (const ColumnaPropia& p : m.propias) c.push_back({TipoColumna::Numero, p.maxCaracteres});
-    c.push_back({TipoColumna::Casilla, 0});
-    c.push_back({TipoColumna::Oculta, 0});
+    for (const ColumnaPropia& p : m.propias) {
+        const TipoColumna tipo = p.clase == ClasePropia::Texto     ? TipoColumna::Texto
+                                 : p.clase == ClasePropia::Casilla ? TipoColumna::Casilla
+                                                                   : TipoColumna::Numero;
+        c.push_back({tipo, p.maxCaracteres});
+    }
+    if (m.conIndicador) c.push_back({TipoColumna::Casilla, 0});
+    if (m.conClaveOculta) c.push_back({TipoColumna::Oculta, 0});
     return c;
 }
 
@@ -38,6 +45,35 @@ ControladorCatalogo::ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionR
     : m_(std::move(miembro)), con_(std::move(con)), vista_(vista), rejilla_(ColumnasDe(m_))
 {
     rejilla_.PonEventos(this);
+    AplicaProtecciones();
+}
+
+void ControladorCatalogo::AplicaProtecciones()
+{
+    for (size_t i = 0; i < m_.propias.size(); ++i) rejilla_.ProtegeColumna(2 + int(i), m_.propias[i].protegida);
+}
+
+void ControladorCatalogo::PonMiembro(MiembroCatalogo miembro, QVariantList fijos)
+{
+    // The same columns with other rows, texts and protections: the grid is emptied and listed again.
+    m_ = std::move(miembro);
+    fijos_ = std::move(fijos);
+    AplicaProtecciones();
+    rejilla_.PonRenglones(0);
+    registros_ = 0;
+    ultimaClave_ = 0;
+    Carga();
+}
+
+sql::RecordsetRef ControladorCatalogo::Corre(const QVariantList& valores)
+{
+    if (!m_.procedimiento.isEmpty()) return sql::EjecutaProcedimiento(*con_, m_.procedimiento, valores);
+    // Written by the catalogue's own statements, as atomically as a procedure.
+    con_->LimpiaErrores();
+    if (!con_->VerificaAbierta()) return nullptr;
+    sql::LlamadaProcedimiento llamada(*con_, valores);
+    if (!con_->Atomico([&] { return EjecutaProcedimientoCatalogo(m_, llamada); })) return nullptr;
+    return llamada.resultado ? llamada.resultado : std::make_shared<sql::Recordset>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -47,11 +83,34 @@ int ControladorCatalogo::Clave(int fila) const { return static_cast<int>(Val(rej
 
 QString ControladorCatalogo::Descripcion(int fila) const { return rejilla_.Celda(fila, 1).trimmed(); }
 
-bool ControladorCatalogo::PropiasLlenas(int fila) const
+bool ControladorCatalogo::PropiasLlenas(int fila, int salvo) const
 {
     for (size_t i = 0; i < m_.propias.size(); ++i)
-        if (m_.propias[i].requerida && rejilla_.Celda(fila, 2 + int(i)).trimmed().isEmpty()) return false;
+        if (int(i) != salvo && m_.propias[i].requerida && rejilla_.Celda(fila, 2 + int(i)).trimmed().isEmpty())
+            return false;
     return true;
+}
+
+bool ControladorCatalogo::PropiaConValor(int propia, const QString& texto) const
+{
+    switch (m_.propias[propia].clase) {
+    case ClasePropia::Texto: return !texto.trimmed().isEmpty();
+    case ClasePropia::Entero: return Val(texto) > 0;
+    case ClasePropia::Casilla: return texto == QStringLiteral("1");
+    case ClasePropia::Importe: break;
+    }
+    return QuitaComasMoneda(texto) > Moneda();
+}
+
+QString ControladorCatalogo::ValorPropia(int propia, const QString& texto) const
+{
+    switch (m_.propias[propia].clase) {
+    case ClasePropia::Texto: return texto.trimmed();
+    case ClasePropia::Entero: return QString::number(static_cast<long long>(Val(texto)));
+    case ClasePropia::Casilla:
+    case ClasePropia::Importe: break;
+    }
+    return texto;
 }
 
 bool ControladorCatalogo::Completo(int fila) const
@@ -95,12 +154,19 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
         // and never overwrites a row another workstation stored under the same key.
         case ParametroCatalogo::ClaveOld:
             posicionAnterior = int(valores.size());
-            valores << static_cast<int>(Val(rejilla_.Celda(fila, ColOculta())));
+            valores << (ColOculta() < 0 ? 0 : static_cast<int>(Val(rejilla_.Celda(fila, ColOculta()))));
             break;
         case ParametroCatalogo::Descripcion: valores << rejilla_.Celda(fila, 1); break;
-        case ParametroCatalogo::Propia:
-            valores << QuitaComasMoneda(rejilla_.Celda(fila, 2 + p.indice)).ADoble();
+        case ParametroCatalogo::Propia: {
+            const QString celda = rejilla_.Celda(fila, 2 + p.indice);
+            switch (m_.propias[p.indice].clase) {
+            case ClasePropia::Texto: valores << celda.trimmed(); break;
+            case ClasePropia::Entero: valores << static_cast<int>(Val(celda)); break;
+            case ClasePropia::Casilla: valores << (celda == QStringLiteral("1")); break;
+            case ClasePropia::Importe: valores << QuitaComasMoneda(celda).ADoble(); break;
+            }
             break;
+        }
         case ParametroCatalogo::Indicador: {
             const bool marcada = rejilla_.Celda(fila, ColIndicador()) == QStringLiteral("1");
             valores << (cambioIndicador_ ? !marcada : marcada);
@@ -108,6 +174,8 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
         }
         case ParametroCatalogo::Orden: valores << orden; break;
         case ParametroCatalogo::Fijo: valores << fijos_.value(p.indice); break;
+        case ParametroCatalogo::Constante: valores << p.valor; break;
+        case ParametroCatalogo::Empresa: valores << int(gEmpClave); break;
         }
     }
     cambioIndicador_ = false;
@@ -115,7 +183,8 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
     sql::Err().Clear();
     con_->LimpiaErrores();
     if (escribe) {
-        EscrituraCatalogo e{accion, fila, Clave(fila), static_cast<int>(Val(rejilla_.Celda(fila, ColOculta()))),
+        EscrituraCatalogo e{accion, fila, Clave(fila),
+                            ColOculta() < 0 ? 0 : static_cast<int>(Val(rejilla_.Celda(fila, ColOculta()))),
                             valores, posicionAnterior};
         const ResultadoEscritura r = reglas_ ? reglas_->Escribe(*this, e) : EscribeEnTransaccion(e);
         if (r == ResultadoEscritura::Rechazada) {
@@ -128,11 +197,11 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
             return false;
         }
         if (accion == kGuardar) {
-            rejilla_.PonCelda(fila, ColOculta(), QString::number(Clave(fila)));
+            if (ColOculta() >= 0) rejilla_.PonCelda(fila, ColOculta(), QString::number(Clave(fila)));
             GuardaInstantanea(fila);
         }
     } else {
-        lista_ = sql::EjecutaProcedimiento(*con_, m_.procedimiento, valores);
+        lista_ = Corre(valores);
         if (!lista_) {
             ReportaFalla(accion);
             return false;
@@ -164,7 +233,7 @@ ResultadoEscritura ReglasCatalogo::Escribe(ControladorCatalogo& c, EscrituraCata
 
 bool ControladorCatalogo::EnviaProcedimiento(const EscrituraCatalogo& e)
 {
-    return con_ && sql::EjecutaProcedimiento(*con_, m_.procedimiento, e.valores) != nullptr;
+    return con_ && Corre(e.valores) != nullptr;
 }
 
 ResultadoEscritura ControladorCatalogo::EscribeEnTransaccion(const EscrituraCatalogo& e)
@@ -212,7 +281,7 @@ void ControladorCatalogo::RestauraRenglon(int fila)
     } else {
         // Nothing of the row is stored: its key goes back to none and the user types another.
         rejilla_.PonCelda(fila, 0, QString());
-        rejilla_.PonCelda(fila, ColOculta(), QString());
+        if (ColOculta() >= 0) rejilla_.PonCelda(fila, ColOculta(), QString());
     }
     RecalculaIndicador();
 }
@@ -240,13 +309,24 @@ void ControladorCatalogo::Llena()
             rejilla_.PonCelda(n, 0, QString::number(clave));
             rejilla_.PonCelda(n, 1, NuloATexto(lista_->Campo(m_.columnaDescripcion)));
             for (size_t i = 0; i < m_.propias.size(); ++i) {
-                const Moneda valor = Moneda::DeDoble(NuloADoble(lista_->Campo(m_.propias[i].columna)));
-                rejilla_.PonCelda(n, 2 + int(i), Formatea(int(i), TextoNumero(valor.ADoble())));
+                const QVariant v = lista_->Campo(m_.propias[i].columna);
+                QString texto;
+                switch (m_.propias[i].clase) {
+                case ClasePropia::Texto: texto = NuloATexto(v); break;
+                case ClasePropia::Entero: texto = QString::number(NuloALargo(v)); break;
+                case ClasePropia::Casilla: texto = NuloABooleano(v) ? QStringLiteral("1") : QStringLiteral("0"); break;
+                case ClasePropia::Importe:
+                    texto = Formatea(int(i), TextoNumero(Moneda::DeDoble(NuloADoble(v)).ADoble()));
+                    break;
+                }
+                rejilla_.PonCelda(n, 2 + int(i), texto);
             }
-            const bool marcada = NuloABooleano(lista_->Campo(m_.columnaIndicador));
-            rejilla_.PonCelda(n, ColIndicador(), marcada ? QStringLiteral("1") : QStringLiteral("0"));
-            if (marcada && m_.indicadorUnico) hayIndicador_ = true;
-            rejilla_.PonCelda(n, ColOculta(), QString::number(clave));
+            if (ColIndicador() >= 0) {
+                const bool marcada = NuloABooleano(lista_->Campo(m_.columnaIndicador));
+                rejilla_.PonCelda(n, ColIndicador(), marcada ? QStringLiteral("1") : QStringLiteral("0"));
+                if (marcada && m_.indicadorUnico) hayIndicador_ = true;
+            }
+            if (ColOculta() >= 0) rejilla_.PonCelda(n, ColOculta(), QString::number(clave));
             GuardaInstantanea(n);
             ++n;
         }
@@ -276,6 +356,7 @@ void ControladorCatalogo::AjustaRenglones()
 
 void ControladorCatalogo::TineIndicadores()
 {
+    if (!m_.tinteCian || ColIndicador() < 0) return;
     for (int r = 0; r <= kRenglonesMinimos && r < rejilla_.Renglones(); ++r)
         rejilla_.PonColorFondo(r, ColIndicador(), kCianClaro);
 }
@@ -285,6 +366,7 @@ void ControladorCatalogo::TineIndicadores()
 
 void ControladorCatalogo::Carga()
 {
+    ordenActual_ = 1;
     errorAlGuardar_ = false;
     borrando_ = false;
     agregando_ = false;
@@ -297,7 +379,7 @@ void ControladorCatalogo::Carga()
     Llena();
     if (registros_ > 0) {
         rejilla_.PonCursor(registros_, 0);
-        rejilla_.PonColorRenglonCursor(kCianClaro);
+        rejilla_.PonColorRenglonCursor(m_.tinteCian ? kCianClaro : kBlanco);
         rejilla_.RecolocaCursor();
         rejilla_.AbandonaEdicion();
         sinAltaAutomatica_ = false;
@@ -313,8 +395,9 @@ void ControladorCatalogo::Nuevo()
     agregando_ = true;
     if (rejilla_.Renglones() == 0 || rejilla_.Renglones() == registros_) rejilla_.AgregaRenglon();
     rejilla_.PonCursor(registros_, 0);
-    if (ultimaClave_ < m_.limiteClave) rejilla_.PonCelda(registros_, 0, QString::number(ultimaClave_ + 1));
-    if (rejilla_.Celda(registros_, ColIndicador()).isEmpty())
+    if (ultimaClave_ < (m_.limitePropuesta > 0 ? m_.limitePropuesta : m_.limiteClave))
+        rejilla_.PonCelda(registros_, 0, QString::number(ultimaClave_ + 1));
+    if (ColIndicador() >= 0 && rejilla_.Celda(registros_, ColIndicador()).isEmpty())
         rejilla_.PonCelda(registros_, ColIndicador(), m_.indicadorNuevo ? QStringLiteral("1") : QStringLiteral("0"));
     rejilla_.PonColorRenglonCursor(kBlanco);
     rejilla_.RecolocaCursor();
@@ -409,6 +492,7 @@ void ControladorCatalogo::Localiza()
     ui::BusquedaCatalogo b;
     b.FldTipoDB = false;
     b.FldEnca = m_.encabezadoBusqueda;
+    b.FldFiltro = m_.filtroBusqueda;
     b.DabaseName = m_.tablaBusqueda;
     b.FldName = m_.descripcionBusqueda;
     b.FldCve = m_.claveBusqueda;
@@ -440,7 +524,10 @@ void ControladorCatalogo::Localiza()
 
 void ControladorCatalogo::Reordena(int orden)
 {
-    if (ManejaCatalogo(0, kListarOrdenado, orden)) Llena();
+    if (ManejaCatalogo(0, kListarOrdenado, orden)) {
+        Llena();
+        ordenActual_ = orden + 1;
+    }
     vista_.FocoRejilla();
 }
 
@@ -475,8 +562,7 @@ void ControladorCatalogo::BarraPierdeFoco() { rejilla_.PonColorRenglonCursor(kBl
 
 void ControladorCatalogo::FocoEnBotonOrden(int orden)
 {
-    vista_.MuestraAyuda(orden == 0 ? QStringLiteral("Click para ordenar por clave")
-                                   : QStringLiteral("Click para ordenar por descripción"));
+    vista_.MuestraAyuda(orden == 0 ? QStringLiteral("Click para ordenar por clave") : m_.ayudaOrdenDescripcion);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,8 +583,7 @@ void ControladorCatalogo::Ayuda(bool alCambiar)
     } else if (const int p = ColPropia(c); p >= 0) {
         const ColumnaPropia& propia = m_.propias[p];
         texto = !alCambiar ? propia.ayudaFoco
-                           : (QuitaComasMoneda(rejilla_.Celda(f, c)) > Moneda() ? propia.ayudaCambioConValor
-                                                                                : propia.ayudaCambio);
+                           : (PropiaConValor(p, rejilla_.Celda(f, c)) ? propia.ayudaCambioConValor : propia.ayudaCambio);
     } else if (c == ColIndicador()) {
         texto = alCambiar ? m_.ayudaIndicador : m_.ayudaIndicadorFoco;
     }
@@ -528,6 +613,13 @@ void ControladorCatalogo::AvisaDescripcionVacia()
     Aviso(m_.avisoDescripcionVacia);
 }
 
+void ControladorCatalogo::AvisaPropiaVacia(int propia)
+{
+    tecleando_ = false;
+    omitirValidacion_ = true;
+    Error(m_.propias[propia].mensajeVacia);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid notifications
 
@@ -536,7 +628,8 @@ void ControladorCatalogo::CambioCelda(int fila, int columna)
     celdaModificada_ = true;
     // The key cell still holds the stored key here. A row never stored keeps old key 0, so a
     // proposed key is not taken for a stored one.
-    if (columna == 0 && rejilla_.Guardado(fila)) rejilla_.PonCelda(fila, ColOculta(), QString::number(Clave(fila)));
+    if (columna == 0 && ColOculta() >= 0 && rejilla_.Guardado(fila))
+        rejilla_.PonCelda(fila, ColOculta(), QString::number(Clave(fila)));
 }
 
 Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString& texto)
@@ -612,17 +705,44 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
 
     if (const int p = ColPropia(columna); p >= 0) {
         const ColumnaPropia& propia = m_.propias[p];
-        if (QuitaComasMoneda(texto) > Moneda::DeDoble(propia.maximo)) {
+        if (propia.clase == ClasePropia::Importe && QuitaComasMoneda(texto) > Moneda::DeDoble(propia.maximo)) {
             Error(propia.mensajeMaximo);
             tecleando_ = false;
             rejilla_.AbandonaEdicion();
             vista_.FocoRejilla();
             return Validacion::Rechaza;
         }
+        if (!propia.mensajeVacia.isEmpty() && texto.trimmed().isEmpty()) {
+            if (omitirValidacion_) {
+                omitirValidacion_ = false;
+                return Validacion::Acepta;
+            }
+            AvisaPropiaVacia(p);
+            if (!rejilla_.Celda(fila, columna).isEmpty()) rejilla_.AbandonaEdicion();
+            omitirValidacion_ = false;
+            vista_.FocoRejilla();
+            return Validacion::Rechaza;
+        }
         if (!celdaModificada_) return Validacion::Acepta;
         celdaModificada_ = false;
-        if (Clave(fila) > 0 && !Descripcion(fila).isEmpty() && !texto.trimmed().isEmpty()) {
-            rejilla_.PonCelda(fila, columna, texto);
+        const QString valor = ValorPropia(p, texto);
+        // Only blanks around a text changed: nothing to save.
+        if (propia.clase == ClasePropia::Texto && rejilla_.Guardado(fila) &&
+            valor == rejilla_.Celda(fila, columna).trimmed()) {
+            rejilla_.PonCelda(fila, columna, valor);
+            return Validacion::Escrita;
+        }
+        // A value that must be confirmed is confirmed whenever it is typed, so a row saved later
+        // (when its other cells are filled) never carries one that was refused.
+        if (propia.confirma && !texto.trimmed().isEmpty() && !propia.confirma(valor)) {
+            tecleando_ = false;
+            rejilla_.AbandonaEdicion();
+            vista_.FocoRejilla();
+            return Validacion::Rechaza;
+        }
+        if (Clave(fila) > 0 && !Descripcion(fila).isEmpty() && (propia.guardaVacia || !texto.trimmed().isEmpty()) &&
+            PropiasLlenas(fila, p)) {
+            rejilla_.PonCelda(fila, columna, valor);
             if (!ManejaCatalogo(fila, kGuardar, 0) && errorAlGuardar_) {
                 errorAlGuardar_ = false;
                 RestauraRenglon(fila);
@@ -635,7 +755,7 @@ Validacion ControladorCatalogo::ValidaCelda(int fila, int columna, const QString
         return Validacion::Acepta;
     }
 
-    if (columna == ColIndicador()) {
+    if (columna >= 0 && columna == ColIndicador()) {
         if (!celdaModificada_) return Validacion::Acepta;
         celdaModificada_ = false;
         if (!Completo(fila)) return Validacion::Acepta;
@@ -698,14 +818,14 @@ bool ControladorCatalogo::AntesBorrarRenglon()
 void ControladorCatalogo::CambioColumna(int columnaDejada)
 {
     AjustaRenglones();
-    rejilla_.PonColorFondo(rejilla_.Fila(), ColIndicador(), kCianClaro);
+    if (m_.tinteCian && ColIndicador() >= 0) rejilla_.PonColorFondo(rejilla_.Fila(), ColIndicador(), kCianClaro);
     const int filaAntes = rejilla_.Fila();
     const int colAntes = rejilla_.Col();
     Ayuda(true);
     if (rejilla_.Fila() != filaAntes || rejilla_.Col() != colAntes) return;  // a new row took the cursor
     const int f = rejilla_.Fila();
     const int c = rejilla_.Col();
-    if (c == ColIndicador()) rejilla_.PonColorTexto(f, c, kBlanco);
+    if (c >= 0 && c == ColIndicador()) rejilla_.PonColorTexto(f, c, kBlanco);
     if (tecleando_) {
         tecleando_ = false;
         rejilla_.PonColorTexto(f, columnaDejada, kAzul);
@@ -726,7 +846,7 @@ void ControladorCatalogo::CambioColumna(int columnaDejada)
         if (columnaDejada == 0 && Clave(f) == 0 && registros_ > 0) {
             if (f == registros_) {
                 rejilla_.PonCursor(registros_, 0);
-                rejilla_.PonColorRenglonCursor(kCianClaro);
+                rejilla_.PonColorRenglonCursor(m_.tinteCian ? kCianClaro : kBlanco);
                 rejilla_.RecolocaCursor();
                 vista_.FocoBarra();
             } else {
@@ -747,7 +867,7 @@ void ControladorCatalogo::CambioColumna(int columnaDejada)
 
 void ControladorCatalogo::DespuesCambioRenglon(int filaDejada)
 {
-    rejilla_.PonColorFondo(filaDejada, ColIndicador(), kCianClaro);
+    if (m_.tinteCian && ColIndicador() >= 0) rejilla_.PonColorFondo(filaDejada, ColIndicador(), kCianClaro);
     const int filaAntes = rejilla_.Fila();
     Ayuda(true);
     if (rejilla_.Fila() != filaAntes) return;  // a new row took the cursor
@@ -787,7 +907,10 @@ void ControladorCatalogo::KeyPress(int& caracter)
         }
     } else if (c == 1) {
         tecleando_ = true;
-    } else if (ColPropia(c) >= 0) {
+    } else if (const int p = ColPropia(c); p >= 0 && m_.propias[p].clase != ClasePropia::Importe) {
+        // Free text, and numbers read from whatever was typed.
+        if (m_.propias[p].marcaTecleo) tecleando_ = true;
+    } else if (p >= 0) {
         if (EsDigito(caracter) || caracter == tecla::kRetroceso || caracter == '.') {
             tecleando_ = true;
         } else {
@@ -824,6 +947,13 @@ bool ControladorCatalogo::TeclaEditor(int codigo)
     if (rejilla_.TextoEditor().isEmpty() && codigo != tecla::kSuprimir) {
         if ((codigo == tecla::kEnter || codigo == tecla::kDerecha) && c == 1 && Descripcion(f).isEmpty()) {
             AvisaDescripcionVacia();
+            rejilla_.PasoAtras();
+            vista_.FocoRejilla();
+            return true;
+        }
+        if (const int p = ColPropia(c); (codigo == tecla::kEnter || codigo == tecla::kDerecha) && p >= 0 &&
+                                        !m_.propias[p].mensajeVacia.isEmpty() && rejilla_.Celda(f, c).trimmed().isEmpty()) {
+            AvisaPropiaVacia(p);
             rejilla_.PasoAtras();
             vista_.FocoRejilla();
             return true;

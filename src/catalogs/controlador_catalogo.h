@@ -93,6 +93,11 @@ public:
     ResultadoEscritura EscribeEnTransaccion(const EscrituraCatalogo& e);
     // Only the procedure call, inside a transaction the caller holds.
     bool EnviaProcedimiento(const EscrituraCatalogo& e);
+    // Another description of the same columns (the other kind of a catalogue of two kinds) with
+    // its fixed values: the grid is emptied and listed again.
+    void PonMiembro(MiembroCatalogo miembro, QVariantList fijos);
+    // The order of the last listing: 1 key, 2 description, 3 and on the sorting own columns.
+    int OrdenActual() const { return ordenActual_; }
 
     // --- Window and toolbar ---
     void Carga();              // at activation (or once at load, as the member says)
@@ -146,7 +151,10 @@ public:
 private:
     int Clave(int fila) const;
     QString Descripcion(int fila) const;
-    bool PropiasLlenas(int fila) const;
+    // The required own columns hold something (all but `salvo`, the one being validated).
+    bool PropiasLlenas(int fila, int salvo = -1) const;
+    bool PropiaConValor(int propia, const QString& texto) const;
+    QString ValorPropia(int propia, const QString& texto) const;
     bool Completo(int fila) const;
     int ColIndicador() const { return m_.ColumnaIndicador(); }
     int ColOculta() const { return m_.ColumnaOculta(); }
@@ -160,6 +168,9 @@ private:
     void DesbloqueaBarra();
     void QuitaRenglonCursor();
     void AvisaDescripcionVacia();
+    void AvisaPropiaVacia(int propia);
+    void AplicaProtecciones();
+    sql::RecordsetRef Corre(const QVariantList& valores);
     void Error(const QString& texto, const QString& titulo = QStringLiteral("ERROR"));
     void Aviso(const QString& texto) { Error(texto, m_.tituloAvisos); }
     void ReportaFalla(int accion);
@@ -188,6 +199,7 @@ private:
     int ultimaFlecha_ = 48;
     int ultimaClave_ = 0;
     int registros_ = 0;
+    int ordenActual_ = 1;
     bool hayIndicador_ = false;
 };
 

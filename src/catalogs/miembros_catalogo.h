@@ -6,14 +6,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::catalogos {
 
+// What an own column holds: an amount (formatted by its picture), free text, a whole number
+// read from whatever was typed (a text that is not a number is 0), or a check box.
+enum class ClasePropia { Importe, Texto, Entero, Casilla };
+
 // A column of the member between the description and the flag (exchange rate, percentage).
 struct ColumnaPropia {
+    ClasePropia clase = ClasePropia::Importe;
     QString columna;          // table column, also the procedure's value name
     QString boton;            // heading button objectName
     QString leyenda;          // heading caption
@@ -26,19 +33,29 @@ struct ColumnaPropia {
     bool requerida = true;    // a row is complete only with it
     QString ayudaFoco;        // help when the grid gets the focus in this column
     QString ayudaCambio;      // help after a move into this column
-    QString ayudaCambioConValor;  // the same when the cell holds a value above 0
+    QString ayudaCambioConValor;  // the same when the cell holds a value above 0 (text: not empty)
+    bool guardaVacia = false;     // an emptied cell is saved too (a cleared location)
+    bool marcaTecleo = true;      // typing in it locks the toolbar and colours the cell when left
+    // Asks whether a typed value may be stored (an account the accounting database must know);
+    // false: the cell keeps what the table holds.
+    std::function<bool(const QString&)> confirma;
+    QString mensajeVacia;         // an emptied cell is refused with this notice
+    bool ordena = false;          // its heading button sorts the list (orden 2 and on)
+    bool protegida = false;       // the cursor does not stop on it and it cannot be changed
 };
 
 // The values a catalogue procedure takes, in its order.
 struct ParametroCatalogo {
-    enum Rol { Accion, Clave, ClaveOld, Descripcion, Propia, Indicador, Orden, Fijo } rol;
+    enum Rol { Accion, Clave, ClaveOld, Descripcion, Propia, Indicador, Orden, Fijo, Constante, Empresa } rol;
     int indice = 0;   // Propia: which own column; Fijo: which fixed value
     QString nombre;   // the parameter's name, for reading and for the log
+    QVariant valor;   // Constante: the value always sent
 };
 
 struct MiembroCatalogo {
     QString forma;            // objectName of the window
     QString titulo;           // window caption
+    QString tituloPiel;       // title of the window's skin; the caption when empty
     int contextoAyuda = 0;
 
     QString tabla;
@@ -56,6 +73,7 @@ struct MiembroCatalogo {
     QString consultaConteo;
 
     int limiteClave = 99;
+    int limitePropuesta = 0;  // a new row proposes a key only below it; 0: the key limit
     int caracteresClave = 2;
     int caracteresDescripcion = 30;
     int anchoClaveTwips = 690;
@@ -115,9 +133,20 @@ struct MiembroCatalogo {
 
     QString formaImpresion;  // printout window opened by the print button
 
-    int ColumnaIndicador() const { return 2 + int(propias.size()); }
-    int ColumnaOculta() const { return ColumnaIndicador() + 1; }
-    int Columnas() const { return ColumnaOculta() + 1; }
+    // Catalogues without a flag column, or without the hidden old key (a row is saved under the
+    // key it shows).
+    bool conIndicador = true;
+    bool conClaveOculta = true;
+    // The flag cells are tinted light cyan and the cursor row at load too.
+    bool tinteCian = true;
+    QString ayudaOrdenDescripcion = QStringLiteral("Click para ordenar por descripción");
+    QString filtroBusqueda;  // fixed condition of the search dialog
+    // Without a procedure the rows are written by statements of the catalogue's own, built from
+    // this description as a procedure would.
+
+    int ColumnaIndicador() const { return conIndicador ? 2 + int(propias.size()) : -1; }
+    int ColumnaOculta() const { return conClaveOculta ? 2 + int(propias.size()) + (conIndicador ? 1 : 0) : -1; }
+    int Columnas() const { return 2 + int(propias.size()) + (conIndicador ? 1 : 0) + (conClaveOculta ? 1 : 0); }
 };
 
 MiembroCatalogo MiembroTipoMoneda();

@@ -1,5 +1,6 @@
 #include "catalogs/procedimientos_catalogos.h"
 
+#include "catalogs/miembros_almacen.h"
 #include "catalogs/procedimiento_producto.h"
 #include "catalogs/procedimientos_niveles.h"
 
@@ -31,11 +32,20 @@ QVariant Valor(const MiembroCatalogo& m, const LlamadaProcedimiento& p, Parametr
     return i < 0 ? QVariant() : p.Arg(i);
 }
 
+// Values a member always sends (a company, a fixed type) go into the column of their name.
+bool ColumnaDeValor(const ParametroCatalogo& p)
+{
+    return p.rol == ParametroCatalogo::Constante || p.rol == ParametroCatalogo::Empresa;
+}
+
 bool NombresValidos(const MiembroCatalogo& m)
 {
-    QStringList nombres = {m.tabla, m.columnaClave, m.columnaDescripcion, m.columnaIndicador};
+    QStringList nombres = {m.tabla, m.columnaClave, m.columnaDescripcion};
+    if (m.conIndicador) nombres << m.columnaIndicador;
     for (const ColumnaPropia& c : m.propias) nombres << c.columna;
     nombres << m.columnasFijas;
+    for (const ParametroCatalogo& p : m.parametros)
+        if (ColumnaDeValor(p)) nombres << p.nombre;
     for (const QString& n : nombres)
         if (!sql::EsIdentificador(n)) return false;
     return true;
@@ -47,7 +57,8 @@ QString CondicionFijas(const MiembroCatalogo& m, const LlamadaProcedimiento& p, 
     QString texto;
     for (int i = 0; i < m.columnasFijas.size(); ++i) {
         texto += QStringLiteral(" AND %1 = ?").arg(m.columnasFijas[i]);
-        valores << Valor(m, p, ParametroCatalogo::Fijo, i).toLongLong();
+        const QVariant v = Valor(m, p, ParametroCatalogo::Fijo, i);
+        valores << (v.typeId() == QMetaType::QString ? v : QVariant(v.toLongLong()));
     }
     return texto;
 }
@@ -56,12 +67,16 @@ bool Lista(const MiembroCatalogo& m, LlamadaProcedimiento& p, int accion)
 {
     QStringList columnas = {m.columnaClave, m.columnaDescripcion};
     for (const ColumnaPropia& c : m.propias) columnas << c.columna;
-    columnas << m.columnaIndicador;
+    if (m.conIndicador) columnas << m.columnaIndicador;
     QVariantList valores;
     const QString fijas = CondicionFijas(m, p, valores);
-    const bool porDescripcion = accion == kListarOrdenado && NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) == 1;
-    const QString orden = porDescripcion ? QStringLiteral("%1, %2").arg(m.columnaDescripcion, m.columnaClave)
-                                         : m.columnaClave;
+    // Order 1 is the description; 2 and on the own columns that sort, in their order.
+    const int pedido = accion == kListarOrdenado ? NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) : 0;
+    QString orden = m.columnaClave;
+    if (pedido == 1)
+        orden = QStringLiteral("%1, %2").arg(m.columnaDescripcion, m.columnaClave);
+    else if (pedido >= 2 && pedido - 2 < int(m.propias.size()))
+        orden = QStringLiteral("%1, %2").arg(m.propias[pedido - 2].columna, m.columnaClave);
     auto rs = p.Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3 ORDER BY %4")
                             .arg(columnas.join(QStringLiteral(", ")), m.tabla, fijas, orden),
                         valores);
@@ -73,7 +88,9 @@ bool Lista(const MiembroCatalogo& m, LlamadaProcedimiento& p, int accion)
 bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
 {
     const int clave = NuloALargo(Valor(m, p, ParametroCatalogo::Clave));
-    const int anterior = NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
+    // Without an old key a row is saved under the key it shows: rewritten when stored, else added.
+    const int anterior =
+        Posicion(m, ParametroCatalogo::ClaveOld) < 0 ? clave : NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
     // The reserved row is never written, and no row takes its key.
     if (clave < 1 || anterior < 0)
         return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La clave %1 no es válida.").arg(clave));
@@ -100,11 +117,27 @@ bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
     QVariantList valores = {clave, descripcion};
     for (size_t i = 0; i < m.propias.size(); ++i) {
         columnas << m.propias[i].columna;
-        const Moneda importe = QuitaComasMoneda(Valor(m, p, ParametroCatalogo::Propia, int(i)));
-        valores << importe.ADoble();
+        const QVariant v = Valor(m, p, ParametroCatalogo::Propia, int(i));
+        switch (m.propias[i].clase) {
+        case ClasePropia::Texto: {
+            const QString t = NuloATexto(v).trimmed();
+            valores << (m.propias[i].maxCaracteres > 0 ? t.left(m.propias[i].maxCaracteres) : t);
+            break;
+        }
+        case ClasePropia::Entero: valores << NuloALargo(v); break;
+        case ClasePropia::Casilla: valores << (NuloABooleano(v) ? 1 : 0); break;
+        case ClasePropia::Importe: valores << QuitaComasMoneda(v).ADoble(); break;
+        }
     }
-    columnas << m.columnaIndicador;
-    valores << indicador;
+    if (m.conIndicador) {
+        columnas << m.columnaIndicador;
+        valores << indicador;
+    }
+    for (size_t i = 0; i < m.parametros.size(); ++i) {
+        if (!ColumnaDeValor(m.parametros[i])) continue;
+        columnas << m.parametros[i].nombre;
+        valores << p.Arg(int(i));
+    }
 
     if (anterior != 0) {
         QStringList asignaciones;
@@ -132,7 +165,9 @@ bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
 
 bool Borra(const MiembroCatalogo& m, LlamadaProcedimiento& p)
 {
-    const int anterior = NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
+    const int anterior = Posicion(m, ParametroCatalogo::ClaveOld) < 0
+                             ? NuloALargo(Valor(m, p, ParametroCatalogo::Clave))
+                             : NuloALargo(Valor(m, p, ParametroCatalogo::ClaveOld));
     // A row that was never stored here has nothing to delete (and key 0 is reserved).
     if (anterior < 1) return true;
     QVariantList valores = {anterior};
@@ -173,6 +208,7 @@ void RegistraProcedimientosCatalogos()
 {
     for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosCatalogo())
         catalogos::RegistraProcedimientoCatalogo(m);
+    for (const catalogos::MiembroCatalogo& m : catalogos::MiembrosAlmacen()) catalogos::RegistraProcedimientoCatalogo(m);
     RegistraProcedimientosNiveles();
     RegistraProcedimientoProducto();
 }

@@ -23,7 +23,8 @@ void RegistraProcedimientoCatalogo(const MiembroCatalogo& m);
 namespace provexa {
 
 // GEN_SP_TipoMoneda, GEN_SP_TipoImpuesto, GEN_SP_TipoProducto, GEN_SP_unidad,
-// GEN_SP_AgrupadorProducto, the four classification levels and GEN_SP_Producto.
+// GEN_SP_AgrupadorProducto, INV_SP_TipoOrigenDestino, INV_SP_Almacen,
+// INV_SP_DestinosPartidasAlternas, the four classification levels and GEN_SP_Producto.
 void RegistraProcedimientosCatalogos();
 
 }  // namespace provexa

@@ -184,9 +184,20 @@ bool RejillaDatos::Valida(int destinoFila)
     return true;
 }
 
+void RejillaDatos::ProtegeColumna(int c, bool protegida)
+{
+    if (c < 0 || c >= Columnas()) return;
+    protegidas_.resize(size_t(Columnas()), false);
+    protegidas_[size_t(c)] = protegida;
+}
+
+bool RejillaDatos::Protegida(int c) const { return c >= 0 && size_t(c) < protegidas_.size() && protegidas_[size_t(c)]; }
+
+bool RejillaDatos::Salta(int c) const { return columnas_[c].tipo == TipoColumna::Oculta || Protegida(c); }
+
 bool RejillaDatos::MueveA(int fila, int columna)
 {
-    if (!Valido(fila, columna) || columnas_[columna].tipo == TipoColumna::Oculta) return false;
+    if (!Valido(fila, columna) || Salta(columna)) return false;
     if (fila == fila_ && columna == col_) return true;
     if (!Valida(fila)) return false;
     PonCursor(fila, columna);
@@ -196,7 +207,7 @@ bool RejillaDatos::MueveA(int fila, int columna)
 bool RejillaDatos::PasoAdelante()
 {
     for (int c = col_ + 1; c < Columnas(); ++c)
-        if (columnas_[c].tipo != TipoColumna::Oculta) return MueveA(fila_, c);
+        if (!Salta(c)) return MueveA(fila_, c);
     if (fila_ + 1 >= Renglones()) return false;
     return MueveA(fila_ + 1, 0);
 }
@@ -204,7 +215,7 @@ bool RejillaDatos::PasoAdelante()
 bool RejillaDatos::PasoAtras()
 {
     for (int c = col_ - 1; c >= 0; --c)
-        if (columnas_[c].tipo != TipoColumna::Oculta) return MueveA(fila_, c);
+        if (!Salta(c)) return MueveA(fila_, c);
     if (fila_ == 0) return false;
     return MueveA(fila_ - 1, UltimaColumnaVisible());
 }
@@ -227,6 +238,18 @@ void RejillaDatos::RecolocaCursor()
     Notifica();
 }
 
+bool RejillaDatos::EscribeEnCelda(const QString& texto)
+{
+    if (Renglones() == 0 || columnas_[col_].tipo == TipoColumna::Casilla || columnas_[col_].tipo == TipoColumna::Oculta)
+        return false;
+    RecolocaCursor();
+    EmpiezaEdicion(texto);
+    MarcaCambio();
+    const bool ok = Valida(fila_);
+    Notifica();
+    return ok;
+}
+
 void RejillaDatos::EmpiezaEdicion(const QString& inicial)
 {
     editando_ = true;
@@ -242,7 +265,7 @@ void RejillaDatos::MarcaCambio()
 
 void RejillaDatos::Teclea(QChar caracter)
 {
-    if (Renglones() == 0) return;
+    if (Renglones() == 0 || Protegida(col_)) return;
     const ColumnaRejilla& columna = columnas_[col_];
     if (columna.tipo == TipoColumna::Casilla) {
         if (caracter == QLatin1Char(' ')) AlternaCasilla();
@@ -270,7 +293,7 @@ void RejillaDatos::Tecla(int codigo)
     if (Renglones() == 0) return;
     const TipoColumna tipo = columnas_[col_].tipo;
     if (codigo == tecla::kRetroceso) {
-        if (tipo == TipoColumna::Casilla || tipo == TipoColumna::Oculta) return;
+        if (tipo == TipoColumna::Casilla || tipo == TipoColumna::Oculta || Protegida(col_)) return;
         int c = codigo;
         if (eventos_) eventos_->KeyPress(c);
         if (c == 0) return;
@@ -281,7 +304,7 @@ void RejillaDatos::Tecla(int codigo)
         return;
     }
     if (codigo == tecla::kF2) {
-        if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !editando_) {
+        if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !Protegida(col_) && !editando_) {
             EmpiezaEdicion(Celda(fila_, col_));
             Notifica();
         }
@@ -304,14 +327,14 @@ void RejillaDatos::Tecla(int codigo)
         break;
     case tecla::kDerecha:
         for (int c = col_ + 1; c < Columnas(); ++c)
-            if (columnas_[c].tipo != TipoColumna::Oculta) {
+            if (!Salta(c)) {
                 MueveA(fila_, c);
                 break;
             }
         break;
     case tecla::kIzquierda:
         for (int c = col_ - 1; c >= 0; --c)
-            if (columnas_[c].tipo != TipoColumna::Oculta) {
+            if (!Salta(c)) {
                 MueveA(fila_, c);
                 break;
             }
@@ -344,7 +367,7 @@ void RejillaDatos::Clic(int fila, int columna)
 
 void RejillaDatos::AlternaCasilla()
 {
-    if (Renglones() == 0 || columnas_[col_].tipo != TipoColumna::Casilla) return;
+    if (Renglones() == 0 || columnas_[col_].tipo != TipoColumna::Casilla || Protegida(col_)) return;
     const int f = fila_;
     const int c = col_;
     const QString nuevo = Celda(f, c) == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1");

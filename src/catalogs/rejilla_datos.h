@@ -78,6 +78,9 @@ public:
     int Columnas() const { return int(columnas_.size()); }
     const ColumnaRejilla& Columna(int c) const { return columnas_[c]; }
     int UltimaColumnaVisible() const;
+    // A protected column is shown, but the cursor does not stop on it and its cells do not change.
+    void ProtegeColumna(int c, bool protegida);
+    bool Protegida(int c) const;
 
     // --- Cells ---
     int Renglones() const { return int(filas_.size()); }
@@ -113,6 +116,9 @@ public:
     void AbandonaEdicion();
     // Re-places the editing cursor on the current cell (an edit in progress ends unsaved).
     void RecolocaCursor();
+    // A value chosen in a search goes into the current cell as if typed there, and the edit
+    // ends (the cell is validated) without leaving it; false when the validation refused it.
+    bool EscribeEnCelda(const QString& texto);
 
     // --- What the user does ---
     void Teclea(QChar caracter);
@@ -135,7 +141,10 @@ private:
     void MarcaCambio();
     bool Valido(int fila, int columna) const;
 
+    bool Salta(int c) const;  // hidden or protected: the cursor passes it by
+
     std::vector<ColumnaRejilla> columnas_;
+    std::vector<bool> protegidas_;
     std::vector<Renglon> filas_;
     EventosRejilla* eventos_ = nullptr;
     int fila_ = 0;

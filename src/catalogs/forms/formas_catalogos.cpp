@@ -1,6 +1,8 @@
 #include "catalogs/forms/formas_catalogos.h"
 
 #include "catalogs/forms/cat_proveedor.h"
+#include "catalogs/forms/frm_almacen.h"
+#include "catalogs/forms/frm_cat_impresion.h"
 #include "catalogs/forms/frm_cat_linea.h"
 #include "catalogs/forms/frm_cat_producto.h"
 #include "catalogs/forms/frm_catalogo.h"
@@ -60,6 +62,30 @@ void RegistraFormasCatalogos()
     });
     RegistraForma(QStringLiteral("MantDirecDepa"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new MantDirecDepa;
+    });
+    RegistraForma(QStringLiteral("frmTipoOrigenDestino"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmTipoOrigenDestino;
+    });
+    RegistraForma(QStringLiteral("frmALMACEN"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmALMACEN;
+    });
+    RegistraForma(QStringLiteral("frmPartidasAlternas"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmPartidasAlternas;
+    });
+    RegistraForma(QStringLiteral("frmTipoEntradaSalida"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmTipoEntradaSalida;
+    });
+    RegistraForma(QStringLiteral("frmUbicaciones"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmUbicaciones;
+    });
+    for (const ImpresionCatalogo& c : ImpresionesCatalogo())
+        RegistraForma(c.forma, [c](const QString&, const ContextoApertura&) -> QWidget* { return new FrmCatImpresion(c); });
+    RegistraForma(QStringLiteral("frmCatTipoEntradaSalida"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmCatTipoEntradaSalida;
+    });
+    // The print buttons of the grid windows open their printout windows.
+    InstalaAbridorImpresionCatalogo([](const QString& forma) {
+        if (!forma.isEmpty()) AbreForma(forma);
     });
     RegistraForma(QStringLiteral("MantSubDirecDepa"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new MantSubDirecDepa;

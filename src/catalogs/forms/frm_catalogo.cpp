@@ -53,7 +53,7 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     auto* raiz = raiz_ = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(m.titulo);
+    NewSkin1->setCaption(m.tituloPiel.isEmpty() ? m.titulo : m.tituloPiel);
     raiz->addWidget(NewSkin1);
 
     BtnBarra1 = new ui::BtnBarra(this);
@@ -68,19 +68,28 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
                                      m.tooltipDescripcion, m.anchoDescripcionTwips);
     encabezados->addWidget(btnCLAVE);
     encabezados->addWidget(btnDESCRIPCION);
-    for (const ColumnaPropia& p : m.propias) {
+    for (size_t i = 0; i < m.propias.size(); ++i) {
+        const ColumnaPropia& p = m.propias[i];
         auto* b = BotonEncabezado(this, p.boton, p.leyenda, p.tooltip, p.anchoTwips);
         b->setFocusPolicy(Qt::NoFocus);
         encabezados->addWidget(b);
+        if (p.ordena) {
+            ControladorCatalogo* c = controlador_.get();
+            const int orden = 2 + int(i);
+            connect(b, &QPushButton::clicked, this, [c, orden] { c->Reordena(orden); });
+        }
     }
-    btnActivo = BotonEncabezado(this, m.botonIndicador, m.leyendaIndicador, m.tooltipIndicador, m.anchoIndicadorTwips);
-    btnActivo->setFocusPolicy(Qt::NoFocus);
-    encabezados->addWidget(btnActivo);
+    if (m.conIndicador) {
+        btnActivo =
+            BotonEncabezado(this, m.botonIndicador, m.leyendaIndicador, m.tooltipIndicador, m.anchoIndicadorTwips);
+        btnActivo->setFocusPolicy(Qt::NoFocus);
+        encabezados->addWidget(btnActivo);
+    }
     encabezados->addStretch();
     raiz->addLayout(encabezados);
 
     dtb = new RejillaCatalogo(controlador_->Rejilla(), m, this);
-    int ancho = Pixeles(m.anchoClaveTwips + m.anchoDescripcionTwips + m.anchoIndicadorTwips) + 24;
+    int ancho = Pixeles(m.anchoClaveTwips + m.anchoDescripcionTwips + (m.conIndicador ? m.anchoIndicadorTwips : 0)) + 24;
     for (const ColumnaPropia& p : m.propias) ancho += Pixeles(p.anchoTwips);
     dtb->setMinimumWidth(ancho);
     dtb->setMinimumHeight(260);

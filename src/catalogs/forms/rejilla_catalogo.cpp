@@ -44,8 +44,8 @@ RejillaCatalogo::RejillaCatalogo(RejillaDatos& datos, const MiembroCatalogo& mie
     setColumnWidth(0, Pixeles(miembro.anchoClaveTwips));
     setColumnWidth(1, Pixeles(miembro.anchoDescripcionTwips));
     for (size_t i = 0; i < miembro.propias.size(); ++i) setColumnWidth(2 + int(i), Pixeles(miembro.propias[i].anchoTwips));
-    setColumnWidth(miembro.ColumnaIndicador(), Pixeles(miembro.anchoIndicadorTwips));
-    setColumnHidden(miembro.ColumnaOculta(), true);
+    if (miembro.conIndicador) setColumnWidth(miembro.ColumnaIndicador(), Pixeles(miembro.anchoIndicadorTwips));
+    if (miembro.conClaveOculta) setColumnHidden(miembro.ColumnaOculta(), true);
     datos_.alCambiar = [this] { Refresca(); };
     Refresca();
 }
