@@ -147,6 +147,9 @@ bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas
     r.Avanza(25, QStringLiteral("Saldos"));
 
     if (!CreaTablaTrabajo(r) || !LlenaTablaTrabajo(r)) return false;
+    // PostgreSQL keeps no statistics of a temporary table by itself; the join below needs them.
+    if (r.con.motor() == sql::Motor::PostgreSQL && !r.Ejecuta(QStringLiteral("ANALYZE ") + kTablaTrabajo, {}))
+        return false;
     r.Avanza(55, QStringLiteral("Saldos"));
     if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
                                   "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
@@ -155,7 +158,11 @@ bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas
                        QStringLiteral(" s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
                                       "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
                                       "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                      "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
+                                      "COM_VDReporteSolicPago.QPC_Consecutivo = s.n AND "
+                                      // Rows whose figures are already right are not written again.
+                                      "(QPC_Comprometido <> s.com OR QPC_Liquidado <> s.liq OR QPC_Saldo <> s.saldo OR "
+                                      "qpc_acumulado <> s.acu OR QPC_Disponible <> ROUND(QPC_Asignado - s.acu, 4) OR "
+                                      "COALESCE(QPC_Beneficiario, '') <> COALESCE(s.ben, ''))"),
                    {}))
         return false;
     r.Avanza(85, QStringLiteral("Comprometido"));
