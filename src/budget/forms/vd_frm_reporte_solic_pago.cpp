@@ -28,9 +28,10 @@ const QString kCaption = QStringLiteral("Reporte de Compromisos");
 QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, const QString& nombre)
 {
     auto* area = new QWidget(padre);
-    area->setMinimumSize(360, 26);
     auto* primera = new sText(area, nombre + QStringLiteral("(0)"));
-    primera->move(0, 2);
+    // The boxes are placed by hand beside the first one: the area keeps room for their height.
+    primera->setGeometry(0, 2, 50, 22);
+    area->setMinimumSize(360, 28);
     cajas = {primera};
     return area;
 }
