@@ -98,6 +98,9 @@ bool ControladorSolicitud::Inicia()
         estado.tipoHabilitado[tipo::kAsignadaUrgente] = true;
     }
     AplicaModo();
+    // Opened without a request: New, Other and the folio field start one; nothing to save yet.
+    HabilitaBarraSMS(true);
+    estado.barra.upGUARDAR = estado.barra.upCAMBIO = false;
     Avisa(FocoSolicitud::Ninguno);
     return true;
 }

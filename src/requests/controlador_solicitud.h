@@ -115,6 +115,9 @@ public:
 
     DevolucionCierre AlDescargar() const;
 
+    // The form shows a stored request.
+    bool Cargada() const { return cargada_; }
+
     // The title of the form's messages.
     static QString Titulo();
 

@@ -449,3 +449,19 @@ TEST_P(ControladorSolicitudes, AltaOfreceGuardarSoloConLineasYAvisaLaFechaDeProc
     gFechaProceso = QDate();
     EXPECT_EQ(dialogos.Textos(), QStringList{textos::kFechaMinimaProceso});
 }
+
+TEST_P(ControladorSolicitudes, AbiertaDesdeElMenuSinFolioPermiteEmpezarUnaSolicitud)
+{
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    const BarraSMS& b = ctl->estado.barra;
+    EXPECT_TRUE(b.upALTA);
+    EXPECT_TRUE(b.upOTRO);
+    EXPECT_TRUE(b.upCERRAR);
+    EXPECT_FALSE(b.upGUARDAR);
+    EXPECT_FALSE(ctl->estado.mensajeALTA);
+    // Leaving the folio field with the proposed folio starts the new request.
+    ctl->BuscaFolio(ctl->encabezado.folio);
+    EXPECT_TRUE(ctl->estado.mensajeALTA);
+    EXPECT_TRUE(ctl->estado.encabezadoHabilitado);
+    EXPECT_EQ(Reservas(), 1);
+}

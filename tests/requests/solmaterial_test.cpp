@@ -92,6 +92,52 @@ TEST_P(VentanaSolicitud, CerrarConCambiosPreguntaYNoLosConserva)
     EXPECT_EQ(Reservas(), 0);
 }
 
+TEST_P(VentanaSolicitud, DesdeElMenuLaSalidaDelFolioCargaOEmpiezaUnaSolicitud)
+{
+    GuardaSolicitud(30, {});
+    struct Caso {
+        const char* nombre;
+        QString tecleado;  // empty: the proposed folio left as shown
+        bool nueva;
+        int folio;
+    };
+    for (const auto& c : {Caso{"folio propuesto", QString(), true, 31}, Caso{"folio guardado", QStringLiteral("30"), false, 30}}) {
+        SCOPED_TRACE(c.nombre);
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->BtnBarra1->upALTA());
+        EXPECT_TRUE(f->BtnBarra1->upOTRO());
+        EXPECT_FALSE(f->BtnBarra1->upGUARDAR());
+        EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("31"));
+        if (!c.tecleado.isEmpty()) f->txtConsecutivo->setText(c.tecleado);
+        emit f->txtConsecutivo->LostFocus();
+        EXPECT_EQ(f->MensajeALTA->isVisible(), c.nueva);
+        EXPECT_EQ(f->Controlador().encabezado.folio, c.folio);
+        EXPECT_EQ(Reservas(), c.nueva ? 1 : 0);
+        // Leaving it again with the same request shown does nothing more.
+        emit f->txtConsecutivo->LostFocus();
+        EXPECT_EQ(Reservas(), c.nueva ? 1 : 0);
+        EXPECT_TRUE(dialogos.mostrados.empty());
+        f->close();
+        Libera();
+        EXPECT_FALSE(f);
+    }
+}
+
+TEST_P(VentanaSolicitud, EscEnElFolioCierraLaForma)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    f->txtConsecutivo->setFocus();
+    QTest::keyClick(f->txtConsecutivo, Qt::Key_Escape);
+    Libera();
+    EXPECT_FALSE(f);
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaSolicitud);
 
 namespace {

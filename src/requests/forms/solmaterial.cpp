@@ -14,6 +14,7 @@
 #include "budget/mascaras_contables.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
+#include "core/teclas.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -324,9 +325,11 @@ void Solmaterial::Construye()
             f();
         };
     };
+    // Leaving the folio field loads its request or starts a new one, typed or not.
     connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
+    connect(txtConsecutivo, &sText::LostFocus, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == Qt::Key_Escape) {
+        if (*tecla == tecla::kEsc) {
             *tecla = 0;
             close();
         }
@@ -564,9 +567,14 @@ void Solmaterial::Enfoca(FocoSolicitud foco)
 
 void Solmaterial::FolioAceptado()
 {
+    // The message boxes of a load take the focus from the field: that exit is the load's own.
+    if (buscandoFolio_) return;
     const int32_t folio = TextoALargo(txtConsecutivo->TextoSinFormato());
-    if (folio == ctl_->encabezado.folio && !ctl_->estado.mensajeALTA && folio > 0) return;
+    // The request shown (stored or new) is already the one with this folio.
+    if (folio > 0 && folio == ctl_->encabezado.folio && (ctl_->Cargada() || ctl_->estado.mensajeALTA)) return;
+    buscandoFolio_ = true;
     ctl_->BuscaFolio(folio);
+    buscandoFolio_ = false;
 }
 
 void Solmaterial::Form_Activate()

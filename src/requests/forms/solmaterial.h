@@ -123,6 +123,7 @@ private:
     bool preparada_ = false;
     bool descargada_ = false;
     bool activa_ = false;
+    bool buscandoFolio_ = false;  // the folio field's load is running
 };
 
 // Opens the request form for an opener (the queues, the quotation-request form): the form
