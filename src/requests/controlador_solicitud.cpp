@@ -185,6 +185,10 @@ void ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
     encabezado.situacion = tablaVacia && config.autorizaAutomatico ? situacion::kAutorizadaDireccion
                                                                    : situacion::kEnValoracion;
     Documento.Restaura();
+    // The save inserts the new request under the reserved folio (or the next free one), never
+    // updating a stored request another workstation saved meanwhile.
+    Documento.EstableceDocumentoNuevo(true);
+    Documento.Campo(QStringLiteral("SMSC_Consecutivo"))->ValorActual = encabezado.folio;
     HabilitaBarraSMS(false);
     estado.barra.upCERRAR = true;
     estado.rejillaHabilitada = false;
@@ -231,7 +235,9 @@ void ControladorSolicitud::ReaccionCargada()
     if (!hayObservaciones) estado.fraObservacionesVisible = false;
     estado.btnCUADRO = EsAsignada(encabezado.tipo);
     PintaCargados();
-    if (EsContratoOAsignada(encabezado.tipo)) CalculaImpuestosSMS();
+    // Every load recomputes its totals: none of the previous request's may stay on screen.
+    totales = TotalesSMS();
+    CalculaImpuestosSMS();
     estado.btnIMPRIMIR = true;
     const bool enValoracion = encabezado.situacion == situacion::kEnValoracion;
     estado.enviarVisible = estado.enviarHabilitado = enValoracion && config.autorizaAutomatico;
@@ -297,7 +303,6 @@ void ControladorSolicitud::ReaccionCargada()
         if (porDireccion && config.nombreEmpresa.contains(QStringLiteral("TECNOLOGICA DE Calvessa"))) emit PideCierre();
         return;
     }
-    CalculaImpuestosSMS();
     Avisa(FocoSolicitud::Ninguno);
 }
 
@@ -375,6 +380,7 @@ void ControladorSolicitud::LimpiaSolicitud()
     lineas.Limpia();
     totales = TotalesSMS();
     Documento.Restaura();
+    Documento.EstableceDocumentoNuevo(false);
     EstadoControles limpio;
     limpio.tipoVisible = estado.tipoVisible;
     limpio.claseVisible = estado.claseVisible;

@@ -465,3 +465,71 @@ TEST_P(ControladorSolicitudes, AbiertaDesdeElMenuSinFolioPermiteEmpezarUnaSolici
     EXPECT_TRUE(ctl->estado.encabezadoHabilitado);
     EXPECT_EQ(Reservas(), 1);
 }
+
+TEST_P(ControladorSolicitudes, UnaSolicitudNuevaSeGuardaComoNuevaConSuFolioReservado)
+{
+    GuardaSolicitud(42, {});
+    enum Via { FolioInexistente, TablaVacia, BotonAlta };
+    for (const Via via : {FolioInexistente, TablaVacia, BotonAlta}) {
+        SCOPED_TRACE(int(via));
+        auto ctl = Abre(AperturaSolicitud::Captura());
+        ctl->BuscaFolio(42);
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_FALSE(ctl->Documento.DocumentoNuevo());
+        switch (via) {
+        case FolioInexistente: ctl->BuscaFolio(900); break;
+        case TablaVacia: ctl->DatosNuevos(3); break;
+        case BotonAlta: ctl->Alta(); break;
+        }
+        ASSERT_TRUE(ctl->estado.mensajeALTA);
+        EXPECT_EQ(ctl->encabezado.folio, 43);
+        EXPECT_TRUE(ctl->Documento.DocumentoNuevo());
+        EXPECT_EQ(ctl->Documento.Campo(QStringLiteral("SMSC_Consecutivo"))->ValorActual.toInt(), 43);
+        // Loading a stored request or clearing the form ends the new request.
+        ctl->BuscaFolio(42);
+        EXPECT_FALSE(ctl->estado.mensajeALTA);
+        EXPECT_FALSE(ctl->Documento.DocumentoNuevo());
+        ctl->Alta();
+        ctl->Otro();
+        EXPECT_FALSE(ctl->Documento.DocumentoNuevo());
+        ctl->Cerrar();
+    }
+}
+
+TEST_P(ControladorSolicitudes, CadaCargaRecalculaLosTotales)
+{
+    enum Abridor { ColaCompras, ColaDireccion, CapturaAutorizadaSeImprime };
+    struct Caso {
+        const char* nombre;
+        Abridor abridor;
+        int situacion;
+    };
+    const std::vector<Caso> casos = {
+        {"cola de compras", ColaCompras, situacion::kAutorizadaDireccion},
+        {"cola de dirección", ColaDireccion, situacion::kAutorizadaSubdireccion},
+        {"autorizada, se imprime", CapturaAutorizadaSeImprime, situacion::kAutorizadaDireccion},
+    };
+    int folio = 200;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++folio;
+        GuardaSolicitud(folio, {.situacion = c.situacion});
+        GuardaLinea(folio, {.cantidad = 2, .precio = 10, .importe = 20});
+        AperturaSolicitud a;
+        switch (c.abridor) {
+        case ColaCompras: a = AperturaSolicitud::ColaCompras(folio, 3); break;
+        case ColaDireccion: a = AperturaSolicitud::ColaDireccion(folio, 3); break;
+        case CapturaAutorizadaSeImprime: a = AperturaSolicitud::Captura(); break;
+        }
+        auto ctl = Abre(a);
+        // Totals of another request on screen before this one is loaded.
+        ctl->totales.subtotal = ctl->totales.total = Moneda::DeDoble(999.0);
+        dialogos.respuestas = {Respuesta::Si};
+        ctl->BuscaFolio(folio);
+        dialogos.Limpia();
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_NEAR(ctl->totales.subtotal.ADoble(), 20.0, 1e-9);
+        EXPECT_NEAR(ctl->totales.impuesto.ADoble(), 3.2, 1e-9);
+        EXPECT_NEAR(ctl->totales.total.ADoble(), 23.2, 1e-9);
+    }
+}
