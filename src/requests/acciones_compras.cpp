@@ -4,10 +4,12 @@
 
 namespace provexa::solicitudes {
 
-bool MarcaSolicitudConcluida(sql::Conexion& con, int32_t folio, bool soloCotizar)
+int MarcaSolicitudConcluida(sql::Conexion& con, int32_t folio, bool soloCotizar)
 {
-    return con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ? WHERE SMSC_Consecutivo = ?"),
-                             {soloCotizar ? kConcluidaSoloCotizar : kConcluidaCajaChica, folio}) >= 0;
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ? "
+                                                   "WHERE SMSC_Consecutivo = ? AND SMSC_FolioORC < 1"),
+                                    {soloCotizar ? kConcluidaSoloCotizar : kConcluidaCajaChica, folio});
+    return n < 0 ? -1 : n;
 }
 
 std::optional<EntregaOrdenCompra> EntregaAOrden(int tipo, int32_t folio, const QString& recibio,

@@ -11,8 +11,9 @@
 namespace provexa::solicitudes {
 
 // Marks the request concluded: 8888888 in its order folio when it was only for quotation, else
-// 9999999 (paid through petty cash). False when the statement failed (errors on the connection).
-bool MarcaSolicitudConcluida(sql::Conexion& con, int32_t folio, bool soloCotizar);
+// 9999999 (paid through petty cash), only while it has no order folio. The rows marked (0 when
+// it already had one), or -1 when the statement failed (errors on the connection).
+int MarcaSolicitudConcluida(sql::Conexion& con, int32_t folio, bool soloCotizar);
 
 // The values the direct purchase order form reads when the request form hands a request over.
 struct EntregaOrdenCompra {
@@ -31,6 +32,8 @@ inline const QString kPreguntaConcluidaCotizar =
 inline const QString kPreguntaConcluidaCajaChica =
     QStringLiteral("Desea marcar como CONCLUIDA la solicitud porque el pago se hizo por CAJA CHICA ? ");
 inline const QString kTituloConcluida = QStringLiteral("MARCAR COMO CONCLUIDA");
+inline const QString kNoSeConcluyo =
+    QStringLiteral("La solicitud ya tiene ORDEN DE COMPRA o ya está CONCLUIDA, no se marcó como CONCLUIDA...");
 inline const QString kSinPersonaAsignada =
     QStringLiteral("Esa solicitud NO tiene PERSONA ASIGNDA para que la atienda...");
 inline const QString kTituloPersonaAsignada = QStringLiteral("PERSONA ASIGNADA");

@@ -394,15 +394,17 @@ void ControladorSolicitud::LimpiaSolicitud()
     AplicaModo();
 }
 
-void ControladorSolicitud::PreguntaGuardarSMS()
+bool ControladorSolicitud::PreguntaGuardarSMS()
 {
-    if (lineas.RenglonesSMS <= 0) return;
-    if (Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar) == Respuesta::Si && GuardaDATOS) GuardaDATOS();
+    if (lineas.RenglonesSMS <= 0) return true;
+    if (Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar) != Respuesta::Si) return true;
+    return GuardaDATOS && GuardaDATOS();
 }
 
 void ControladorSolicitud::Alta()
 {
-    if (HayCambiosSMS) PreguntaGuardarSMS();
+    // A save the user asked for that did not happen keeps the request on screen.
+    if (HayCambiosSMS && !PreguntaGuardarSMS()) return;
     // As when the folio typed is not stored: the next folio, reserved.
     NuevaSolicitud(false);
     AvisaFechaProceso();
@@ -411,7 +413,7 @@ void ControladorSolicitud::Alta()
 
 void ControladorSolicitud::Otro()
 {
-    if (HayCambiosSMS) PreguntaGuardarSMS();
+    if (HayCambiosSMS && !PreguntaGuardarSMS()) return;
     LimpiaSolicitud();
     Avisa(FocoSolicitud::Folio);
 }
@@ -456,7 +458,17 @@ void ControladorSolicitud::MarcaConcluida()
                             textos::kTituloConcluida, Botones::SiNo, Icono::Pregunta, 1);
     if (r == Respuesta::Si) {
         for (int intento = 1;; ++intento) {
-            if (MarcaSolicitudConcluida(*con_, encabezado.folio, cotizar)) break;
+            const int marcadas = MarcaSolicitudConcluida(*con_, encabezado.folio, cotizar);
+            if (marcadas > 0) {
+                // A later save of this request keeps the mark.
+                encabezado.folioORC = cotizar ? kConcluidaSoloCotizar : kConcluidaCajaChica;
+                break;
+            }
+            if (marcadas == 0) {
+                // Meanwhile it got a purchase order (or was concluded): its order stays.
+                Mensaje(textos::kNoSeConcluyo, Icono::Exclamacion, textos::kTituloConcluida);
+                break;
+            }
             bool reintentar = false;
             long nativo = 0;
             ManejaErrorBD(con_, reintentar, nativo);

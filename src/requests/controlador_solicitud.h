@@ -133,7 +133,8 @@ private:
     void ReaccionCargada();
     void AplicaModo();
     void PintaCargados();
-    void PreguntaGuardarSMS();
+    // False when the user asked to save and the request was not saved.
+    bool PreguntaGuardarSMS();
     void AvisaFechaProceso();
     void Avisa(FocoSolicitud foco);
     bool ReservaFolioNuevo();

@@ -533,3 +533,79 @@ TEST_P(ControladorSolicitudes, CadaCargaRecalculaLosTotales)
         EXPECT_NEAR(ctl->totales.total.ADoble(), 23.2, 1e-9);
     }
 }
+
+TEST_P(ControladorSolicitudes, MarcarConcluidaNoBorraUnaOrdenYUnGuardadoPosteriorConservaLaMarca)
+{
+    struct Caso {
+        const char* nombre;
+        int ordenEntretanto;  // the order folio another user gave the request meanwhile; 0 none
+        int folioFinal;
+        QStringList mensajes;
+    };
+    const std::vector<Caso> casos = {
+        {"sin orden", 0, kConcluidaCajaChica, {textos::kPreguntaConcluidaCajaChica, textos::kPreguntaGuardar}},
+        {"con orden hecha entretanto", 77, 77,
+         {textos::kPreguntaConcluidaCajaChica, textos::kNoSeConcluyo, textos::kPreguntaGuardar}},
+    };
+    int folio = 300;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++folio;
+        GuardaSolicitud(folio, {.situacion = situacion::kAutorizadaDireccion, .consecCOM = 3});
+        GuardaLinea(folio, {.cantidad = 1, .precio = 5, .importe = 5});
+        auto ctl = Abre(AperturaSolicitud::ColaCompras(folio, 3));
+        ASSERT_TRUE(ctl->estado.btnCONCLUIDA);
+        ctl->EligeSituacion(situacion::kAutorizadaDireccion);
+        int folioORCGuardado = -1;
+        ctl->GuardaDATOS = [&] {
+            folioORCGuardado = ctl->encabezado.folioORC;
+            return true;
+        };
+        if (c.ordenEntretanto > 0)
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ? "
+                                                        "WHERE SMSC_Consecutivo = ?"),
+                                         {c.ordenEntretanto, folio}),
+                      1);
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+        ctl->MarcaConcluida();
+        EXPECT_EQ(dialogos.Textos(), c.mensajes);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+                        {folio})
+                      .toInt(),
+                  c.folioFinal);
+        if (c.ordenEntretanto == 0) EXPECT_EQ(folioORCGuardado, kConcluidaCajaChica);
+    }
+}
+
+TEST_P(ControladorSolicitudes, AltaYOtroNoDescartanLosCambiosCuandoElGuardadoFalla)
+{
+    GuardaSolicitud(170, {});
+    GuardaLinea(170, {.cantidad = 1, .precio = 2, .importe = 2});
+    for (const bool alta : {true, false}) {
+        SCOPED_TRACE(alta ? "Alta" : "Otro");
+        auto ctl = Abre(AperturaSolicitud::Captura());
+        ctl->BuscaFolio(170);
+        ctl->EligeSituacion(situacion::kCancelada);
+        int guardados = 0;
+        ctl->GuardaDATOS = [&] {
+            ++guardados;
+            return false;
+        };
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        alta ? ctl->Alta() : ctl->Otro();
+        EXPECT_EQ(guardados, 1);
+        EXPECT_EQ(ctl->encabezado.folio, 170);
+        EXPECT_EQ(ctl->encabezado.situacion, situacion::kCancelada);
+        EXPECT_TRUE(ctl->HayCambiosSMS);
+        EXPECT_FALSE(ctl->estado.mensajeALTA);
+        EXPECT_EQ(Reservas(), 0);
+        // Answering No goes on without saving.
+        dialogos.respuestas = {Respuesta::No};
+        alta ? ctl->Alta() : ctl->Otro();
+        EXPECT_EQ(guardados, 1);
+        EXPECT_NE(ctl->encabezado.folio, 170);
+        ctl->Cerrar();
+    }
+}
