@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(con);
         const auto r = InstalaEsquema(*con);
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();

@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(kEsquemaPadreHijo);
         gConexion = con;
     }
@@ -173,6 +174,7 @@ protected:
     {
         if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL";
         ErroresBD::SetUp();
+        if (IsSkipped()) return;
     }
     void TerminaServidorDe(const ConexionRef& c)
     {

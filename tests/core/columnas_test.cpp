@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
+        if (IsSkipped()) return;
         // A table of its own under the installed table's name.
         Ejecuta(EsPostgres() ? QStringLiteral("DROP TABLE INV_TipoEntradaSalida CASCADE")
                              : QStringLiteral("DROP TABLE INV_TipoEntradaSalida"));

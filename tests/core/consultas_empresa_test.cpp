@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(InstalaEsquema(*con).ok);
         Ejecuta(QStringLiteral(
             "INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_RutaFisicaRespaldo, EMP_RutaLogicaRespaldo) "

@@ -56,6 +56,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(GuionDocumentoInventario(EsPostgres()));
         Ejecuta(QStringLiteral("INSERT INTO INV_Producto VALUES (1, 'P1', 'Tornillo  ', 'PZA');"
                                "INSERT INTO INV_Producto VALUES (1, 'P2', 'Tuerca', 'PZA');"

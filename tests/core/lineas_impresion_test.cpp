@@ -189,6 +189,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral(
             "CREATE TABLE COM_OrdenCOMPRAD (SMSC_FolioORC INT, ORDC_Renglon INT, SMSD_Cuenta VARCHAR(30), "
             "SMSD_CCostos VARCHAR(30), ORDC_Importe NUMERIC(18,4), ORDC_Total NUMERIC(18,4));"

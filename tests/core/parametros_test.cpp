@@ -10,6 +10,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_RFC, EMP_CalleNumero, EMP_Colonia, "
                                "EMP_CodigoPostal, EMP_Ciudad, EMP_SegmentoProducto, EMP_EnlaceContable, EMP_DBaseContable, "
                                "EMP_Provider) VALUES (1, 'Municipio de Prueba', 'MPR010101AA1', 'Calle 1', 'Centro', "

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(kEsquemaPadreHijo);
     }
     long Nativo() const { return con->Errors().isEmpty() ? -1 : con->Errors().first().nativo; }

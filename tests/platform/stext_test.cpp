@@ -414,6 +414,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral("CREATE TABLE GEN_DirecDepa (DYD_ClaveDire INT, DYD_ClaveDepa INT, DYD_NombreDD VARCHAR(40));"
                                "INSERT INTO GEN_DirecDepa VALUES (1, 0, 'DIRECCION DE OBRAS');"
                                "INSERT INTO GEN_DirecDepa VALUES (2, 0, 'TESORERIA');"

@@ -8,12 +8,12 @@ namespace provexa::pruebas {
 
 std::vector<sql::Motor> MotoresDePrueba()
 {
-    const QString motores = qEnvironmentVariable("PROVEXA_MOTORES");
-    std::vector<sql::Motor> r;
-    if (motores != QLatin1String("pg")) r.push_back(sql::Motor::SQLite);
-    if (!qEnvironmentVariableIsEmpty("PROVEXA_PG") && motores != QLatin1String("sqlite"))
-        r.push_back(sql::Motor::PostgreSQL);
-    return r;
+    return {sql::Motor::SQLite, sql::Motor::PostgreSQL};
+}
+
+bool HayPostgres()
+{
+    return !qEnvironmentVariableIsEmpty("PROVEXA_PG");
 }
 
 std::string NombreMotor(const ::testing::TestParamInfo<sql::Motor>& info)
@@ -60,6 +60,7 @@ sql::ConexionRef BaseDePrueba::Abre() const
 
 void PruebaConMotor::SetUp()
 {
+    if (EsPostgres() && !HayPostgres()) GTEST_SKIP() << "PROVEXA_PG no indica un servidor PostgreSQL";
     base = std::make_unique<BaseDePrueba>(GetParam());
     con = base->Abre();
     ASSERT_TRUE(con);
@@ -73,6 +74,7 @@ void PruebaConMotor::TearDown()
 
 void PruebaConMotor::Ejecuta(const QString& guion)
 {
+    if (IsSkipped()) return;
     const auto r = sql::EjecutaGuion(*con, guion);
     ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
 }

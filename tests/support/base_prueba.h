@@ -13,9 +13,11 @@
 
 namespace provexa::pruebas {
 
-// SQLite always (unless PROVEXA_MOTORES=pg); PostgreSQL when PROVEXA_PG is set (unless
-// PROVEXA_MOTORES=sqlite).
+// Both engines, always, so a test's name never depends on the environment; the PostgreSQL
+// instance skips itself when PROVEXA_PG names no server (see PruebaConMotor::SetUp).
 std::vector<sql::Motor> MotoresDePrueba();
+// True when PROVEXA_PG names a server to run the PostgreSQL instances on.
+bool HayPostgres();
 std::string NombreMotor(const ::testing::TestParamInfo<sql::Motor>& info);
 
 class BaseDePrueba {
@@ -47,6 +49,8 @@ inline const QString kEsquemaPadreHijo = QStringLiteral(
     "REFERENCES GEN_Padre (PAD_Clave) DEFERRABLE INITIALLY IMMEDIATE);"
     "INSERT INTO GEN_Padre VALUES (1, 'uno')");
 
+// A fixture that extends SetUp calls PruebaConMotor::SetUp() first and returns at once when
+// the test was skipped:  PruebaConMotor::SetUp(); if (IsSkipped()) return;
 class PruebaConMotor : public ::testing::TestWithParam<sql::Motor> {
 protected:
     void SetUp() override;

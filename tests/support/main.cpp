@@ -1,6 +1,8 @@
 // Test entry point: a QApplication (offscreen in ctest) so form tests can create widgets, and
 // a private program folder so no test touches the user's.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,12 @@ int main(int argc, char** argv)
     qputenv("PROVEXA_DIR", carpeta.path().toLocal8Bit());
     // Per-user settings go to the same throwaway folder.
     qputenv("XDG_CONFIG_HOME", (carpeta.path() + QStringLiteral("/config")).toLocal8Bit());
+    // Qt warns on the output when there is no runtime folder, and ctest reads the test list
+    // from that output: a private one keeps the list clean.
+    const QString runtime = carpeta.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Provexa-pruebas"));
     ::testing::InitGoogleTest(&argc, argv);

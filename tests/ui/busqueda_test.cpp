@@ -126,6 +126,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral(
             "CREATE TABLE INV_Almacen (ALM_Clave INT PRIMARY KEY, ALM_Nombre VARCHAR(60), ALM_Zona INT);"
             "INSERT INTO INV_Almacen VALUES (0, 'RESERVADO GENERAL', 1);"

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral(
             "CREATE TABLE INV_Almacen (ALM_Clave INT PRIMARY KEY, ALM_Nombre VARCHAR(60));"
             "INSERT INTO INV_Almacen VALUES (0, 'RESERVADO');"
