@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         Ejecuta(QStringLiteral(
             "INSERT INTO INV_Clasificacion (CLS_Clave, CLS_Descripcion, CLS_Base, CLS_Utilizable, CLS_Restaurable, "
             "CLS_Default) VALUES (1, 'ACTIVO', 1, 1, 0, 1);"

@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral(
             "CREATE TABLE GEN_Muestra (MUE_Clave SMALLINT NOT NULL, MUE_Folio INT NOT NULL, "
             "MUE_Nombre VARCHAR(30) NULL, MUE_Importe NUMERIC(18,4) NOT NULL DEFAULT 0, MUE_Tasa NUMERIC(9,6), "

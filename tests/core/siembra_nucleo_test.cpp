@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
         Ejecuta(QStringLiteral("CREATE TABLE GEN_Semilla (SEM_Tipo VARCHAR(1) NOT NULL, SEM_Clave INT NOT NULL, "
                                "SEM_Nombre VARCHAR(20) NOT NULL, PRIMARY KEY (SEM_Tipo, SEM_Clave));"
                                "INSERT INTO GEN_Semilla VALUES ('E', 1, 'PROPIO')"));

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         // Everything happens in one transaction that is rolled back, with the references
         // checked at its end: the catalogue rows below need none of their own parents.
         ASSERT_TRUE(con->BeginTrans());

@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         InsertaCatalogosDeCompras(*con, relleno_);
     }
 

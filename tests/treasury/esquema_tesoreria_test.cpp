@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         PruebaNucleo::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
     }
 };
 
