@@ -42,6 +42,7 @@ const char* const kContenido =
 void PruebaContable::SetUp()
 {
     PruebaConMotor::SetUp();
+    if (IsSkipped()) return;
     ASSERT_TRUE(con);
     const auto r = InstalaEsquema(*con);
     ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();

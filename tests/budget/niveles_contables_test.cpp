@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         PruebaContable::SetUp();
+        if (IsSkipped()) return;
         CargaAnchosDePrueba();
         ventana = std::make_unique<QWidget>();
         auto* caja0 = new controles::sText(ventana.get(), QStringLiteral("txtCuenta(0)"));
