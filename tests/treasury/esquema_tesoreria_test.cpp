@@ -12,14 +12,7 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class EsquemaTesoreria : public PruebaNucleo {
-protected:
-    void SetUp() override
-    {
-        PruebaNucleo::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-    }
-};
+class EsquemaTesoreria : public PruebaNucleo {};
 
 // Two workstations showing the same unmarked order both save its payment request: the second
 // is refused, so the order never carries two marks.
