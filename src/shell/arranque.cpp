@@ -4,6 +4,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
+#include "shell/inicio_sesion.h"
 #include "shell/sesiones.h"
 
 namespace provexa {
@@ -15,6 +16,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosPresupuesto();
     RegistraProcedimientosCatalogos();
     RegistraProcedimientosSesion();
+    RegistraProcedimientosInicioSesion();
 }
 
 }  // namespace provexa

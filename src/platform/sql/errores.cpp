@@ -38,6 +38,8 @@ const Regla kReglas[] = {
     {Motor::PostgreSQL, "42P01", nullptr, nativo::kObjetoInexistente, hresult::kObjetoInexistente},
     {Motor::PostgreSQL, "42703", nullptr, nativo::kColumnaInexistente, hresult::kErroresEnComando},
     {Motor::PostgreSQL, "42*", nullptr, nativo::kErrorGeneral, hresult::kErroresEnComando},
+    {Motor::PostgreSQL, "3D000", nullptr, nativo::kBaseDatosInexistente, hresult::kFallaNoEspecificada},
+    {Motor::PostgreSQL, "55006", nullptr, nativo::kBaseDatosEnUso, hresult::kFallaNoEspecificada},
     {Motor::PostgreSQL, "40P01", nullptr, nativo::kBloqueoInterbloqueo, hresult::kFallaNoEspecificada},
     {Motor::PostgreSQL, "40001", nullptr, nativo::kBloqueoInterbloqueo, hresult::kFallaNoEspecificada},
     {Motor::PostgreSQL, "55P03", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
@@ -68,9 +70,22 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
     t.error.descripcion = texto;
     t.error.codigoMotor = codigo;
     if (alAbrir) {
-        // Wrong credentials are not an unreachable server.
-        const bool credenciales = motor == Motor::PostgreSQL && codigo.startsWith(QLatin1String("28"));
-        t.error.nativo = credenciales ? nativo::kAccesoDenegado : nativo::kServidorInaccesible;
+        // The client library gives no SQLSTATE for a failed connection: what went wrong is told
+        // by its message. Wrong credentials, a missing database and an unknown or refusing host
+        // are not an unreachable server.
+        const auto dice = [&](const char* frase) { return texto.contains(QLatin1String(frase), Qt::CaseInsensitive); };
+        const bool postgres = motor == Motor::PostgreSQL;
+        const bool credenciales =
+            postgres && (codigo.startsWith(QLatin1String("28")) || dice("password authentication failed") ||
+                         (dice("role \"") && dice("does not exist")) || dice("no pg_hba.conf entry"));
+        const bool sinBase =
+            postgres && !credenciales && (codigo == QLatin1String("3D000") || (dice("database \"") && dice("does not exist")));
+        const bool sinServidor = postgres && (dice("could not translate host name") || dice("connection refused") ||
+                                              dice("no route to host") || dice("name or service not known"));
+        t.error.nativo = credenciales ? nativo::kAccesoDenegado
+                         : sinBase    ? nativo::kBaseDatosInexistente
+                         : sinServidor ? nativo::kServidorDesconocido
+                                       : nativo::kServidorInaccesible;
         t.hresult = credenciales ? hresult::kAutenticacionFallida : hresult::kFallaNoEspecificada;
         return t;
     }

@@ -32,6 +32,7 @@ constexpr long kAutenticacionFallida = -2147217843;  // 0x80040E4D
 namespace nativo {
 constexpr long kConexionPerdida = 0;
 constexpr long kServidorInaccesible = 6;
+constexpr long kServidorDesconocido = 17;    // no such host, or the host refused the connection
 constexpr long kSintaxis = 102;
 constexpr long kColumnaInexistente = 207;
 constexpr long kObjetoInexistente = 208;
@@ -40,6 +41,9 @@ constexpr long kConflictoReferencia = 547;
 constexpr long kBloqueoInterbloqueo = 1205;
 constexpr long kTiempoBloqueo = 1222;
 constexpr long kClaveDuplicada = 2627;
+constexpr long kBaseDatosEnUso = 3702;       // the database cannot be dropped or renamed while in use
+constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded database file) is not there
+constexpr long kUsuariosConectados = 5070;   // other workstations use the database
 constexpr long kAccesoDenegado = 18456;
 constexpr long kErrorGeneral = 50000;
 constexpr long kErrorDeProcedimiento = 50998;

@@ -15,6 +15,7 @@
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
+#include "shell/inicio_sesion.h"
 #include "ui/forms/localizar.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     });
     provexa::impresion::InstalaImpresionEnPantalla(provexa::FrmInicioSesion::Actual());
     const int r = app.exec();
+    provexa::LiberaConexionesSesion();
     provexa::InstalaDialogos(nullptr);
     return r;
 }

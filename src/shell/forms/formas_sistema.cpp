@@ -3,6 +3,7 @@
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
 #include "requests/forms/formas_solicitudes.h"
+#include "shell/forms/frm_login.h"
 
 namespace provexa {
 
@@ -12,6 +13,8 @@ void RegistraFormasDelSistema()
     RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
     RegistraFormasSolicitudes();
+    // The chooser's way into a company.
+    InstalaVentanaAcceso();
 }
 
 }  // namespace provexa

@@ -1,0 +1,570 @@
+#include "shell/actualizacion_bd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QThread>
+#include <cstdio>
+
+#include "core/basedatos.h"
+#include "core/esquema.h"
+#include "core/esquema_tabla.h"
+#include "core/rutas.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
+#include "platform/programa/carpeta.h"
+#include "platform/sql/dialecto.h"
+#include "shell/sesiones.h"
+#include "shell/siembra_datos.h"
+
+namespace provexa {
+
+using sql::Conexion;
+using sql::ConexionRef;
+
+namespace {
+
+// Rows a multi-row insert of the PostgreSQL copy carries at most (its values stay well under
+// the server's limit of bound values per statement).
+constexpr int kValoresPorLote = 30000;
+constexpr int kFilasPorLote = 500;
+
+// What went wrong during one run, in the layout of the error log.
+class RegistroErrores {
+public:
+    void Agrega(const QString& lote, long numero, const QString& descripcion)
+    {
+        if (!texto_.contains(textos::kEncabezadoErrores, Qt::CaseInsensitive))
+            texto_ = textos::kEncabezadoErrores + QStringLiteral("\r\n\r\n");
+        texto_ += lote + QStringLiteral("\r\n") + QString::number(numero) + QLatin1Char(' ') + descripcion +
+                  QStringLiteral("\r\n\r\n\r\n");
+    }
+    void Agrega(const QString& lote, const Conexion& con)
+    {
+        if (con.Errors().isEmpty()) Agrega(lote, sql::Err().Number, sql::Err().Description);
+        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e.nativo, e.descripcion);
+    }
+    const QString& Texto() const { return texto_; }
+    bool Vacio() const { return texto_.isEmpty(); }
+
+private:
+    QString texto_;
+};
+
+QString EscribeBitacora(const QString& texto)
+{
+    const QString archivo = CarpetaPrograma() + QStringLiteral("ActErrLog_") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".log");
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write((texto + QStringLiteral("\r\n")).toUtf8());
+    return f.commit() ? archivo : QString();
+}
+
+void Avanza(const AvanceActualizacion& avance, int porcentaje, const QString& etiqueta = {})
+{
+    if (avance) avance(porcentaje, etiqueta);
+}
+
+bool Contiene(const QStringList& lista, const QString& nombre)
+{
+    return lista.contains(nombre, Qt::CaseInsensitive);
+}
+
+// The backup folder of the company (company 1's setting); the program folder when none is set.
+QString CarpetaRespaldo(Conexion& con)
+{
+    const sql::RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT EMP_RutaFisicaRespaldo FROM GEN_Empresa WHERE EMP_Clave = 1"));
+    QString carpeta;
+    if (rs && !rs->EOF_()) carpeta = NuloATexto(rs->Campo(0)).trimmed();
+    if (carpeta.isEmpty()) {
+        Mensaje(textos::kConfigureRutas, Icono::Informacion, textos::kTituloAcceso);
+        carpeta = CarpetaPrograma();
+    }
+    return NormalizaSeparadores(carpeta);
+}
+
+// Other workstations with a live session, or (on PostgreSQL) other server processes on the
+// database. `ok` false when it could not be asked.
+bool HayOtrosConectados(Conexion& con, bool& ok)
+{
+    const QStringList otras = OtrasEstacionesConectadas(con, &ok);
+    if (!ok) return false;
+    if (!otras.isEmpty()) return true;
+    if (con.motor() != sql::Motor::PostgreSQL) return false;
+    const sql::RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid()"));
+    ok = rs != nullptr;
+    return ok && !rs->EOF_() && rs->Campo(0).toLongLong() > 0;
+}
+
+// The columns of a table that the copy carries: all of the old table's; false when the new
+// table lacks one of them (that table's rows could not be carried whole).
+bool ColumnasDeCopia(Conexion& vieja, Conexion& nueva, const QString& tabla, QStringList& columnas, QString& falta)
+{
+    EsquemaTabla ev, en;
+    if (!LeeEsquemaTabla(vieja, tabla, ev) || !LeeEsquemaTabla(nueva, tabla, en)) return false;
+    QStringList nuevas;
+    for (const auto& c : en.columnas) nuevas << c.nombre;
+    columnas.clear();
+    for (const auto& c : ev.columnas) {
+        if (!sql::EsIdentificador(c.nombre)) {
+            falta = c.nombre;
+            return false;
+        }
+        if (!Contiene(nuevas, c.nombre)) {
+            falta = c.nombre;
+            return false;
+        }
+        columnas << c.nombre;
+    }
+    return true;
+}
+
+// Copies every table the old database and the new one both have. SQLite: the old file attached
+// to the new database, one INSERT ... SELECT a table. PostgreSQL: the rows read from the old
+// database and written in multi-row inserts. One transaction, constraints checked at its end.
+bool CopiaDatosTablas(Conexion& vieja, Conexion& nueva, RegistroErrores& errores, const AvanceActualizacion& avance)
+{
+    QStringList viejas, nuevas;
+    if (!LeeTablas(vieja, viejas) || !LeeTablas(nueva, nuevas)) {
+        errores.Agrega(QStringLiteral("Lectura del catálogo de tablas"), vieja.Errors().isEmpty() ? nueva : vieja);
+        return false;
+    }
+    const bool sqlite = nueva.motor() == sql::Motor::SQLite;
+    if (sqlite && !nueva.Ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {vieja.datos().archivo})) {
+        errores.Agrega(QStringLiteral("ATTACH"), nueva);
+        return false;
+    }
+    bool ok = nueva.BeginTrans() && nueva.DifiereRelaciones(false);
+    int hechas = 0;
+    for (const QString& tabla : viejas) {
+        if (!ok) break;
+        ++hechas;
+        if (!Contiene(nuevas, tabla) || !sql::EsIdentificador(tabla)) continue;
+        Avanza(avance, 40 + 40 * hechas / std::max<qsizetype>(1, viejas.size()), tabla);
+        QStringList columnas;
+        QString falta;
+        if (!ColumnasDeCopia(vieja, nueva, tabla, columnas, falta)) {
+            errores.Agrega(tabla, 207, QStringLiteral("La columna %1 no existe en la tabla nueva.").arg(falta));
+            ok = false;
+            break;
+        }
+        const QString lista = columnas.join(QStringLiteral(", "));
+        if (sqlite) {
+            const QString sentencia = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM viejo.%1").arg(tabla, lista);
+            if (nueva.EjecutaCambio(sentencia) < 0) {
+                errores.Agrega(sentencia, nueva);
+                ok = false;
+            }
+            continue;
+        }
+        const sql::RecordsetRef rs = vieja.Ejecuta(QStringLiteral("SELECT %1 FROM %2").arg(lista, tabla));
+        if (!rs) {
+            errores.Agrega(tabla, vieja);
+            ok = false;
+            break;
+        }
+        const int porLote = std::max<int>(1, std::min<int>(kFilasPorLote, kValoresPorLote / int(columnas.size())));
+        const QString marcas = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                               QStringLiteral(")");
+        while (ok && !rs->EOF_()) {
+            QVariantList valores;
+            QStringList filas;
+            for (int n = 0; n < porLote && !rs->EOF_(); ++n, rs->MoveNext()) {
+                for (int i = 0; i < columnas.size(); ++i) valores << rs->Campo(i);
+                filas << marcas;
+            }
+            const QString sentencia =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabla, lista, filas.join(QStringLiteral(", ")));
+            if (nueva.EjecutaCambio(sentencia, valores) < 0) {
+                errores.Agrega(QStringLiteral("INSERT INTO %1 (%2) ...").arg(tabla, lista), nueva);
+                ok = false;
+            }
+        }
+    }
+    if (ok && !sqlite) {
+        // Identity columns go on after the highest key copied.
+        const sql::RecordsetRef rs = nueva.Ejecuta(QStringLiteral(
+            "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+            "AND is_identity = 'YES'"));
+        ok = rs != nullptr;
+        if (!ok) errores.Agrega(QStringLiteral("information_schema.columns"), nueva);
+        for (; ok && !rs->EOF_(); rs->MoveNext()) {
+            const QString tabla = rs->Campo(0).toString();
+            const QString columna = rs->Campo(1).toString();
+            if (!sql::EsIdentificador(tabla) || !sql::EsIdentificador(columna)) continue;
+            const QString sentencia =
+                QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, "
+                               "false)")
+                    .arg(tabla, columna);
+            if (!nueva.Ejecuta(sentencia, {tabla, columna})) {
+                errores.Agrega(sentencia, nueva);
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        ok = nueva.CommitTrans();
+        if (!ok) errores.Agrega(QStringLiteral("COMMIT"), nueva);
+    } else if (nueva.EnTransaccion()) {
+        nueva.RollbackTrans();
+    }
+    if (sqlite) nueva.Ejecuta(QStringLiteral("DETACH DATABASE viejo"));
+    return ok;
+}
+
+// The script, every area's seed and the session rows of the rebuilt database.
+bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, RegistroErrores& errores,
+                      const AvanceActualizacion& avance)
+{
+    Avanza(avance, 10, QStringLiteral("Base de datos..."));
+    const sql::ResultadoGuion r = sql::EjecutaGuion(nueva, guion, true);
+    if (!r.ok) {
+        errores.Agrega(r.sentenciaFallida, r.error.nativo, r.error.descripcion);
+        return false;
+    }
+    Avanza(avance, 40, QStringLiteral("Actualizando..."));
+    if (!CopiaDatosTablas(vieja, nueva, errores, avance)) return false;
+    Avanza(avance, 85, QStringLiteral("Verificando datos, espere por favor..."));
+    if (!SiembraDatosDelSistema(nueva)) {
+        errores.Agrega(QStringLiteral("Datos iniciales"), nueva);
+        return false;
+    }
+    // The sessions of other workstations ended before the update (it does not run while any is
+    // live); this workstation's own row is kept.
+    if (nueva.EjecutaCambio(QStringLiteral("DELETE FROM AU_Usuario_Hostname WHERE HostName <> ?"), {EstacionActual()}) <
+        0) {
+        errores.Agrega(QStringLiteral("DELETE FROM AU_Usuario_Hostname"), nueva);
+        return false;
+    }
+    return true;
+}
+
+// Frees every connection of this program to the company database (a previous session's), so
+// that nothing of ours holds it during the swap.
+void CierraConexionesPropias()
+{
+    if (gConexion) gConexion->Cierra();
+    if (gConexionMenu) gConexionMenu->Cierra();
+    LiberaRecordsetGlobal();
+}
+
+// ---- SQLite ----
+
+ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
+                                   RegistroErrores& errores)
+{
+    ResultadoRebuild r;
+    const QString archivo = DatosConexionEmpresa(e).archivo;
+    const QFileInfo info(archivo);
+    const QDateTime momento = QDateTime::currentDateTime();
+    const QString base = NombreBaseSinFecha(e.NombreBD.trimmed());
+    const QString copia = info.dir().filePath(NombreCopiaBase(info.completeBaseName(), momento) +
+                                              (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    ConexionRef vieja;
+    if (!AbreConexionEmpresa(e, vieja)) {
+        errores.Agrega(archivo, *vieja);
+        return r;
+    }
+    bool ok = false;
+    if (HayOtrosConectados(*vieja, ok) || !ok) {
+        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
+        r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
+        vieja->Cierra();
+        return r;
+    }
+    // The backup: a consistent copy of the old file, whatever its journal holds.
+    QString carpeta = CarpetaRespaldo(*vieja);
+    r.respaldo = ArchivoRespaldo(carpeta, base, momento);
+    if (!QFileInfo(carpeta).isDir() || !vieja->Ejecuta(QStringLiteral("VACUUM INTO ?"), {r.respaldo})) {
+        Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
+                Icono::Informacion, textos::kTituloAcceso);
+        r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
+        if (!vieja->Ejecuta(QStringLiteral("VACUUM INTO ?"), {r.respaldo})) {
+            errores.Agrega(QStringLiteral("Respaldo ") + r.respaldo, *vieja);
+            vieja->Cierra();
+            r.respaldo.clear();
+            return r;
+        }
+    }
+    Avanza(avance, 5, QStringLiteral("Base de datos..."));
+    QFile::remove(copia);
+    auto nueva = std::make_shared<Conexion>(sql::DatosConexion::SQLite(copia));
+    ok = nueva->Abre() && PreparaBaseNueva(*vieja, *nueva, guion, errores, avance);
+    if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
+    nueva->Cierra();
+    vieja->Cierra();
+    // The swap: the rebuilt file takes the old one's name in one step. A journal of the old
+    // file still there means another program holds it: nothing is replaced then.
+    if (ok && (QFile::exists(archivo + QStringLiteral("-wal")) || QFile::exists(copia + QStringLiteral("-wal")))) {
+        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, QStringLiteral("La base de datos está en uso."));
+        ok = false;
+    }
+    if (ok && std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(archivo).constData()) != 0) {
+        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, QStringLiteral("No se pudo reemplazar el archivo."));
+        ok = false;
+    }
+    if (!ok) {
+        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) QFile::remove(copia + QLatin1String(sufijo));
+        return r;
+    }
+    Avanza(avance, 100);
+    r.estado = EstadoActualizacion::Ejecutada;
+    return r;
+}
+
+// ---- PostgreSQL ----
+
+sql::DatosConexion DatosServidor(const CEmpresa& e, const QString& base)
+{
+    sql::DatosConexion d = DatosConexionEmpresa(e);
+    d.base = base;
+    return d;
+}
+
+// Runs a database-level statement on the server, tried again while the database is in use.
+bool SentenciaServidor(Conexion& servidor, const QString& sentencia, RegistroErrores& errores, bool reintenta)
+{
+    for (int intento = 0;; ++intento) {
+        if (servidor.EjecutaCambio(sentencia) >= 0) return true;
+        const bool enUso = !servidor.Errors().isEmpty() && servidor.Errors().constFirst().nativo == sql::nativo::kBaseDatosEnUso;
+        if (!reintenta || !enUso || intento + 1 >= kMaxReintentos) {
+            errores.Agrega(sentencia, servidor);
+            return false;
+        }
+        QThread::msleep(300);
+    }
+}
+
+QString Identificador(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
+
+bool RespaldaPG(const CEmpresa& e, const QString& base, const QString& archivo, RegistroErrores& errores)
+{
+    const sql::DatosConexion d = DatosServidor(e, base);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The password goes through the environment, never on the command line.
+    if (!d.contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), d.contrasena);
+    p.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                     QStringLiteral("--host=") + d.servidor, QStringLiteral("--port=") + QString::number(d.puerto),
+                     QStringLiteral("--file=") + archivo, QStringLiteral("--dbname=") + base};
+    if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
+    p.start(QStringLiteral("pg_dump"), args);
+    const bool termino = p.waitForFinished(3600 * 1000);
+    if (termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFileInfo(archivo).size() > 0)
+        return true;
+    errores.Agrega(QStringLiteral("pg_dump ") + base, p.exitCode(),
+                   QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
+    QFile::remove(archivo);
+    return false;
+}
+
+ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
+                               RegistroErrores& errores)
+{
+    ResultadoRebuild r;
+    const QDateTime momento = QDateTime::currentDateTime();
+    const QString nombre = e.NombreBD.trimmed();
+    const QString base = NombreBaseSinFecha(nombre);
+    const QString copia = NombreCopiaBase(base, momento);
+    const QString apartada = NombreCopiaBase(base + QStringLiteral("_ant"), momento);
+    if (!NombreBaseValido(nombre) || !NombreBaseValido(copia) || !NombreBaseValido(apartada)) {
+        errores.Agrega(nombre, 0, QStringLiteral("Nombre de base de datos no válido."));
+        return r;
+    }
+    ConexionRef vieja;
+    if (!AbreConexionEmpresa(e, vieja)) {
+        errores.Agrega(nombre, *vieja);
+        return r;
+    }
+    bool ok = false;
+    if (HayOtrosConectados(*vieja, ok) || !ok) {
+        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
+        r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
+        vieja->Cierra();
+        return r;
+    }
+    const QString carpeta = CarpetaRespaldo(*vieja);
+    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
+    if (!servidor.Abre()) {
+        errores.Agrega(QStringLiteral("postgres"), servidor);
+        vieja->Cierra();
+        return r;
+    }
+    Avanza(avance, 5, QStringLiteral("Base de datos..."));
+    if (!SentenciaServidor(servidor, SentenciaCreaBasePG(copia), errores, false)) {
+        vieja->Cierra();
+        return r;
+    }
+    {
+        Conexion nueva(DatosServidor(e, copia));
+        ok = nueva.Abre();
+        if (!ok) errores.Agrega(copia, nueva);
+        ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        nueva.Cierra();
+    }
+    vieja->Cierra();
+    // The backup of the old database, before anything replaces it.
+    if (ok) {
+        r.respaldo = ArchivoRespaldo(carpeta, base, momento);
+        if (!QFileInfo(carpeta).isDir() || !RespaldaPG(e, nombre, r.respaldo, errores)) {
+            Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
+                    Icono::Informacion, textos::kTituloAcceso);
+            r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
+            ok = RespaldaPG(e, nombre, r.respaldo, errores);
+            if (!ok) r.respaldo.clear();
+        }
+    }
+    // The swap: the old database is set aside, the new one takes its name, then the old one is
+    // dropped (its backup is written).
+    if (ok)
+        ok = SentenciaServidor(servidor,
+                               QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(nombre), Identificador(apartada)),
+                               errores, true);
+    if (ok &&
+        !SentenciaServidor(servidor, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(copia), Identificador(nombre)),
+                           errores, true)) {
+        SentenciaServidor(servidor,
+                          QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(apartada), Identificador(nombre)),
+                          errores, true);
+        ok = false;
+    }
+    if (!ok) {
+        SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
+        return r;
+    }
+    // A drop that fails leaves the old data under the set-aside name: recorded, not lost.
+    if (!SentenciaServidor(servidor, QStringLiteral("DROP DATABASE %1").arg(Identificador(apartada)), errores, true))
+        EscribeLog(QStringLiteral("La base de datos anterior quedó como %1.").arg(apartada));
+    Avanza(avance, 100);
+    r.estado = EstadoActualizacion::Ejecutada;
+    return r;
+}
+
+}  // namespace
+
+QString EtiquetaServidor(const QString& dataSource)
+{
+    QString t = dataSource.trimmed();
+    t.remove(QRegularExpression(QStringLiteral("[.\\\\/:]")));
+    return t;
+}
+
+QString ArchivoMarcadorActualizacion(const QString& dataSource, const QString& nombreBD)
+{
+    return CarpetaPrograma() + EtiquetaServidor(dataSource) + QLatin1Char('_') + nombreBD.trimmed() +
+           QStringLiteral(".SQL");
+}
+
+QString ArchivoMarcadorActualizacion(const CEmpresa& e) { return ArchivoMarcadorActualizacion(e.DataSource, e.NombreBD); }
+
+bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion)
+{
+    QFile f(archivoMarcador);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return true;
+    QTextStream marcador(&f);
+    QString texto = guion;
+    QTextStream script(&texto, QIODevice::ReadOnly);
+    for (;;) {
+        const bool finMarcador = marcador.atEnd();
+        const bool finScript = script.atEnd();
+        if (finMarcador || finScript) return finMarcador != finScript;
+        if (marcador.readLine().trimmed() != script.readLine().trimmed()) return true;
+    }
+}
+
+bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion)
+{
+    QSaveFile f(archivoMarcador);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(guion.toUtf8());
+    return f.commit();
+}
+
+QString NombreBaseSinFecha(const QString& nombre)
+{
+    const qsizetype i = nombre.indexOf(QLatin1Char('#'));
+    return i < 0 ? nombre : nombre.left(i);
+}
+
+QString NombreCopiaBase(const QString& base, const QDateTime& momento)
+{
+    return (base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy_HHmmss"))).toLower();
+}
+
+QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento)
+{
+    QString c = NormalizaSeparadores(carpeta);
+    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
+    return c + base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
+           momento.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Bak");
+}
+
+bool NombreBaseValido(const QString& nombre)
+{
+    static const QRegularExpression patron(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return patron.match(nombre).hasMatch();
+}
+
+QString SentenciaCreaBasePG(const QString& nombre)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
+                          "LC_CTYPE 'C.UTF-8'")
+        .arg(Identificador(nombre));
+}
+
+ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance)
+{
+    RegistroErrores errores;
+    CierraConexionesPropias();
+    ResultadoRebuild r = DatosConexionEmpresa(e).motor == sql::Motor::SQLite ? ReconstruyeSQLite(e, guion, avance, errores)
+                                                                              : ReconstruyePG(e, guion, avance, errores);
+    r.textoErrores = errores.Texto();
+    if (r.estado == EstadoActualizacion::Fallida) {
+        if (errores.Vacio()) errores.Agrega(QString(), 0, QStringLiteral("La actualización no se completó."));
+        r.textoErrores = errores.Texto();
+        r.bitacora = EscribeBitacora(errores.Texto());
+    }
+    return r;
+}
+
+ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualizacion& avance,
+                                         const std::function<void()>& alIniciar)
+{
+    const QString guion = GuionInstalacion();
+    const QString marcador = ArchivoMarcadorActualizacion(e);
+    if (!ActualizacionNecesaria(marcador, guion)) return ResultadoActualizacion::SinCambios;
+    const Respuesta respuesta =
+        Mensaje(QStringLiteral("Se detectaron cambios en la base de datos de ") + e.Nombre +
+                    QStringLiteral(".\r\n¿Desea llevar a cabo la actualización?"),
+                Icono::Informacion, textos::kTituloActualizacion, Botones::SiNoCancelar);
+    if (respuesta == Respuesta::No) return ResultadoActualizacion::Declinada;
+    if (respuesta != Respuesta::Si) return ResultadoActualizacion::Cancelada;
+    if (alIniciar) alIniciar();
+    const ResultadoRebuild r = ReconstruyeBaseDatos(e, guion, avance);
+    switch (r.estado) {
+    case EstadoActualizacion::UsuariosConectados:
+        Mensaje(textos::kUsuariosConectados, Icono::Informacion, textos::kTituloActualizacionAcento);
+        return ResultadoActualizacion::Rechazada;
+    case EstadoActualizacion::Fallida:
+        Mensaje(textos::kActualizacionFallida + r.bitacora, Icono::Critico, textos::kTituloActualizacionAcento);
+        return ResultadoActualizacion::Fallida;
+    case EstadoActualizacion::Ejecutada:
+        if (!EscribeMarcadorActualizacion(marcador, guion))
+            EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización ") + marcador);
+        return ResultadoActualizacion::Ejecutada;
+    }
+    return ResultadoActualizacion::Fallida;
+}
+
+}  // namespace provexa

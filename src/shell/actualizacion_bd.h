@@ -1,0 +1,88 @@
+#pragma once
+// The database update at login. Each release carries the complete definition of a company
+// database (the embedded install script). A marker file per server and database in the program
+// folder holds the script last applied there; when the script differs, the login offers to
+// rebuild the company database from it: a new database is created, the whole script run in
+// it, the old data copied in (constraints checked at the end), every area's seed run for the
+// rows still missing, the old database backed up, and the new one put in its place.
+//
+// The old database is never touched unless all of that worked: on any failure the new one is
+// removed, the old one stays as it was, the failures are written to an error log file in the
+// program folder, and the marker is left alone (the question comes again at the next login).
+// Other workstations connected to the company block the update.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "shell/empresas.h"
+#include "shell/inicio_sesion.h"
+
+namespace provexa {
+
+// The server part of the marker's name: the data source, trimmed, without ".", "\", "/" or ":".
+QString EtiquetaServidor(const QString& dataSource);
+// The marker file of a company: program folder + server tag + "_" + database + ".SQL". The one
+// spelling used by the login and the new-company wizard.
+QString ArchivoMarcadorActualizacion(const QString& dataSource, const QString& nombreBD);
+QString ArchivoMarcadorActualizacion(const CEmpresa& e);
+
+// Whether the script differs from the marker: compared line by line, each line trimmed; a
+// missing marker or one with more or fewer lines differs.
+bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion);
+// Writes the marker (replaced whole, never left half-written).
+bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion);
+
+// A database name up to its first "#" (older copies carried a time stamp after it).
+QString NombreBaseSinFecha(const QString& nombre);
+// The name of the copy of database `base` made at `momento`: base + "_" + ddMMyyyy + "_" +
+// hhmmss, a valid unquoted name (lower case, for PostgreSQL).
+QString NombreCopiaBase(const QString& base, const QDateTime& momento);
+// The backup file: folder + "/" + base + "_" + ddMMyyyy + "_" + hhmmss + ".Bak".
+QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento);
+
+// A PostgreSQL database name the program creates, renames or drops: a letter or "_", then
+// letters, digits or "_", at most 63 characters.
+bool NombreBaseValido(const QString& nombre);
+// The statement that creates PostgreSQL database `nombre` (already checked): from template0,
+// with a fixed collation and character type, so text sorts the same on every server.
+QString SentenciaCreaBasePG(const QString& nombre);
+
+enum class EstadoActualizacion { Ejecutada, Fallida, UsuariosConectados };
+
+struct ResultadoRebuild {
+    EstadoActualizacion estado = EstadoActualizacion::Fallida;
+    QString respaldo;     // the backup file written
+    QString bitacora;     // the error log file written (failures only)
+    QString textoErrores; // what went wrong
+};
+
+// Progress of a run: percentage and what is being done (a table name during the copy).
+using AvanceActualizacion = std::function<void(int porcentaje, const QString& etiqueta)>;
+
+// Rebuilds the company database from `guion` as described above. The backup goes to the
+// company's backup folder (EMP_RutaFisicaRespaldo of company 1), or to the program folder when
+// none is set (after saying so). Writes no marker.
+ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance = {});
+
+// The whole step of the login: decides, asks, runs, writes the marker after a successful run.
+// `alIniciar` runs once the user said Yes, before the run (the login hides itself and shows the
+// progress window). A failed run says so and lets the login go on with the old database.
+ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualizacion& avance = {},
+                                         const std::function<void()>& alIniciar = {});
+
+namespace textos {
+inline const QString kTituloActualizacion = QStringLiteral("ACTUALIZACION DE BASE DE DATOS");
+inline const QString kTituloActualizacionAcento = QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS");
+inline const QString kUsuariosConectados = QStringLiteral(
+    "El proceso de actualización de la base de datos no se puede llevar a cabo ya que existe uno o más usuarios "
+    "conectados al sistema, verifique...");
+inline const QString kConfigureRutas = QStringLiteral(
+    "Configure las Rutas de Respaldo en (Datos Generales - Empresa - Comportamiento - Directorios para Respaldo) ");
+inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZACIÓN");
+inline const QString kActualizacionFallida = QStringLiteral(
+    "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "
+    "Los errores se registraron en ");
+}  // namespace textos
+
+}  // namespace provexa

@@ -1,0 +1,240 @@
+// The database update at login: when it is offered, the rebuild that keeps the data and writes a
+// backup, and the runs that must leave the old database exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "base_login.h"
+#include "core/esquema.h"
+#include "platform/programa/carpeta.h"
+#include "shell/actualizacion_bd.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+QString Escribe(const QString& ruta, const QString& texto)
+{
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texto.toUtf8());
+    return ruta;
+}
+
+TEST(MarcadorActualizacion, CuandoHaceFaltaActualizar)
+{
+    QTemporaryDir dir;
+    const QString guion = QStringLiteral("CREATE TABLE A (x INT)\nGO\nCREATE  INDEX i ON A (x)\nGO\n");
+    struct Caso {
+        const char* nombre;
+        std::optional<QString> marcador;
+        bool necesaria;
+    };
+    const Caso casos[] = {
+        {"sin marcador", std::nullopt, true},
+        {"igual", guion, false},
+        {"blancos al principio y al final", QStringLiteral("  CREATE TABLE A (x INT)  \nGO\t\n CREATE  INDEX i ON A (x)\nGO\n"), false},
+        {"una línea de menos", QStringLiteral("CREATE TABLE A (x INT)\nGO\nCREATE  INDEX i ON A (x)\n"), true},
+        {"una línea de más", guion + QStringLiteral("GO\n"), true},
+        {"una línea distinta", QStringLiteral("CREATE TABLE A (y INT)\nGO\nCREATE  INDEX i ON A (x)\nGO\n"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.filePath(QStringLiteral("m.SQL"));
+        QFile::remove(ruta);
+        if (c.marcador) Escribe(ruta, *c.marcador);
+        EXPECT_EQ(ActualizacionNecesaria(ruta, guion), c.necesaria);
+    }
+    const QString ruta = dir.filePath(QStringLiteral("nuevo.SQL"));
+    ASSERT_TRUE(EscribeMarcadorActualizacion(ruta, guion));
+    EXPECT_FALSE(ActualizacionNecesaria(ruta, guion));
+}
+
+TEST(MarcadorActualizacion, NombresDeMarcadorCopiaYRespaldo)
+{
+    EXPECT_EQ(EtiquetaServidor(QStringLiteral(" srv.muni.gob\\SQL2 ")), QStringLiteral("srvmunigobSQL2"));
+    EXPECT_EQ(EtiquetaServidor(QStringLiteral("sqlite:datos/2026")), QStringLiteral("sqlitedatos2026"));
+    EXPECT_EQ(EtiquetaServidor(QStringLiteral("10.0.0.5:5433")), QStringLiteral("100055433"));
+    EXPECT_EQ(ArchivoMarcadorActualizacion(QStringLiteral("db.local:5432"), QStringLiteral("muni ")),
+              CarpetaPrograma() + QStringLiteral("dblocal5432_muni.SQL"));
+
+    const QDateTime momento(QDate(2026, 3, 4), QTime(7, 8, 9));
+    EXPECT_EQ(NombreBaseSinFecha(QStringLiteral("Muni#01012020120000")), QStringLiteral("Muni"));
+    EXPECT_EQ(NombreBaseSinFecha(QStringLiteral("Muni")), QStringLiteral("Muni"));
+    EXPECT_EQ(NombreCopiaBase(QStringLiteral("Muni"), momento), QStringLiteral("muni_04032026_070809"));
+    EXPECT_TRUE(NombreBaseValido(NombreCopiaBase(QStringLiteral("Muni"), momento)));
+    EXPECT_EQ(ArchivoRespaldo(QStringLiteral("C:\\Respaldos"), QStringLiteral("Muni"), momento),
+              QStringLiteral("C:/Respaldos/Muni_04032026_070809.Bak"));
+
+    for (const char* valido : {"muni", "_x", "Muni_2026", "a23456789012345678901234567890123456789012345678901234567890123"})
+        EXPECT_TRUE(NombreBaseValido(QString::fromUtf8(valido))) << valido;
+    for (const char* invalido : {"", "2026muni", "muni-2026", "muni\"; DROP DATABASE x; --", "mu ni", "año",
+                                 "a234567890123456789012345678901234567890123456789012345678901234"})
+        EXPECT_FALSE(NombreBaseValido(QString::fromUtf8(invalido))) << invalido;
+}
+
+class ActualizacionBD : public PruebaLogin {
+protected:
+    void SetUp() override
+    {
+        PruebaLogin::SetUp();
+        if (IsSkipped()) return;
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_RutaFisicaRespaldo = '") + respaldos.path() +
+                QStringLiteral("';"
+                               "INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
+                               "VALUES ('2026-02-01 00:00:00', 'inicio', '2026-02-01 00:00:00');"
+                               "INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
+                               "VALUES ('2026-03-01 00:00:00', 'marzo', '2026-03-01 00:00:00')"));
+        gNombreComputadora = QStringLiteral("ESTA");
+        marcador = ArchivoMarcadorActualizacion(*empresa);
+        // The database was brought to an older script.
+        Escribe(marcador, GuionInstalacion() + QStringLiteral("-- versión anterior\n"));
+    }
+    void TearDown() override
+    {
+        QFile::remove(marcador);
+        PruebaLogin::TearDown();
+    }
+
+    // The company database reopened after a run.
+    void Reabre()
+    {
+        con->Cierra();
+        ASSERT_TRUE(AbreConexionEmpresa(*empresa, con));
+    }
+    QStringList Respaldos() const { return QDir(respaldos.path()).entryList(QDir::Files); }
+    // Databases or files other than the company's own.
+    QStringList Sobrantes()
+    {
+        if (!EsPostgres())
+            return QDir(carpeta.path()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!muni\\.db)")));
+        auto admin = ConexionAdministrativaPG();
+        const auto rs = admin->Ejecuta(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+                                       {baseEmpresa + QStringLiteral("_%")});
+        QStringList r;
+        for (; rs && !rs->EOF_(); rs->MoveNext()) r << rs->Campo(0).toString();
+        return r;
+    }
+
+    QTemporaryDir respaldos;
+    QString marcador;
+};
+
+TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
+{
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
+                           "VALUES (1, 'ESTA', '2020-01-01 00:00:00'), (2, 'VIEJA', '2020-01-01 00:00:00')"));
+    con->Cierra();  // nobody else uses the database
+    dialogos->respuestas = {Respuesta::Si};
+    int ultimo = -1;
+    bool iniciado = false;
+
+    const auto r = PasoActualizacion(*empresa, [&](int p, const QString&) { ultimo = p; }, [&] { iniciado = true; });
+
+    ASSERT_EQ(r, ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos->mostrados[0].texto,
+              QStringLiteral("Se detectaron cambios en la base de datos de Municipio de prueba.\r\n¿Desea llevar a cabo la "
+                             "actualización?"));
+    EXPECT_EQ(dialogos->mostrados[0].botones, Botones::SiNoCancelar);
+    EXPECT_TRUE(iniciado);
+    EXPECT_EQ(ultimo, 100);
+    EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    const QStringList respaldo = Respaldos();
+    ASSERT_EQ(respaldo.size(), 1);
+    EXPECT_TRUE(respaldo[0].endsWith(QLatin1String(".Bak")));
+    EXPECT_GT(QFileInfo(QDir(respaldos.path()).filePath(respaldo[0])).size(), 0);
+
+    Reabre();
+    // The data came across, every area's seed is in, and numbering goes on after the copied keys.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa WHERE EMP_Clave = 1")).toString(),
+              QStringLiteral("Municipio de prueba"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario")), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_Nombre FROM AU_Usuario WHERE Usuario_ID = 3")).toString(),
+              QStringLiteral("Pedro"));
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Clasificacion")), 6);
+    Ejecuta(QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
+                           "VALUES ('2026-04-01 00:00:00', 'abril', '2026-04-01 00:00:00')"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(FPR_ID) FROM GEN_FechaProceso")).toInt(), 3);
+    // Only this workstation's session row is left.
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario_Hostname")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT HostName FROM AU_Usuario_Hostname")).toString(), QStringLiteral("ESTA"));
+    // The next login is not asked again.
+    dialogos->Limpia();
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::SinCambios);
+    EXPECT_TRUE(dialogos->mostrados.empty());
+}
+
+TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
+{
+    con->Cierra();
+    const QString guion = GuionInstalacion() + QStringLiteral("CREATE TABLE GEN_Rota (x INT,, y INT)\nGO\n");
+
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, guion);
+
+    EXPECT_EQ(r.estado, EstadoActualizacion::Fallida);
+    ASSERT_FALSE(r.bitacora.isEmpty());
+    EXPECT_TRUE(QFileInfo(r.bitacora).fileName().startsWith(QLatin1String("ActErrLog_")));
+    QFile f(r.bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("ERRORES EN LA ACTUALIZACIÓN\r\n\r\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("GEN_Rota")));
+    QFile::remove(r.bitacora);
+    EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(ActualizacionNecesaria(marcador, guion));
+
+    Reabre();
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario")), 3);
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Clasificacion")), 0);  // nothing of the new run
+}
+
+TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacion)
+{
+    // Another workstation's session, refreshed a moment ago.
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
+                           "VALUES (2, 'CAJA-2', GETDATE())"));
+    con->Cierra();
+    dialogos->respuestas = {Respuesta::Si};
+
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+
+    ASSERT_EQ(dialogos->mostrados.size(), 2u);
+    EXPECT_EQ(dialogos->mostrados[1].texto, textos::kUsuariosConectados);
+    EXPECT_EQ(dialogos->mostrados[1].titulo, QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS"));
+    EXPECT_TRUE(Sobrantes().isEmpty());
+    EXPECT_TRUE(Respaldos().isEmpty());
+    EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    Reabre();
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario_Hostname")), 1);
+}
+
+TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database knows only the session rows";
+    // `con` stays open: another program on the database, without a session row.
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+    EXPECT_TRUE(Sobrantes().isEmpty());
+}
+
+TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)
+{
+    con->Cierra();
+    dialogos->respuestas = {Respuesta::No, Respuesta::Cancelar};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Declinada);
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Cancelada);
+    EXPECT_EQ(dialogos->mostrados.size(), 2u);
+    EXPECT_TRUE(Respaldos().isEmpty());
+    EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(ActualizacionBD);
