@@ -1,0 +1,266 @@
+// A new company from the wizard's values: created and logged into, an existing database
+// adopted, a repeated short name refused, and a failing install script that leaves nothing.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "core/cifrado.h"
+#include "core/esquema.h"
+#include "core/hash_clave.h"
+#include "core/texto_ansi.h"
+#include "platform/programa/carpeta.h"
+#include "shell/actualizacion_bd.h"
+#include "shell/arranque.h"
+#include "shell/nueva_empresa.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+#include "base_menus.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class NuevaEmpresa : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        RegistraProcedimientosDelSistema();
+        QFile::remove(ArchivoEmpresas());
+        dialogos = std::make_unique<DialogosGuionados>();
+        d.nombre = QStringLiteral("Municipio de Álamos");
+        d.nombreCorto = QStringLiteral("ALAMOS");
+        d.rutaConta = QStringLiteral("datos/contabilidad.db");
+        if (EsPostgres()) {
+            const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
+            d.servidor = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
+            d.usuario = pg.usuario;
+            d.contrasena = pg.contrasena;
+            d.nombreBD = QStringLiteral("alamos_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        } else {
+            d.servidor = QStringLiteral("sqlite:") + carpeta.path();
+            d.nombreBD = QStringLiteral("alamos");
+        }
+    }
+    void TearDown() override
+    {
+        dialogos.reset();
+        LiberaConexionesSesion();
+        RestableceSesionUsuario();
+        QFile::remove(ArchivoEmpresas());
+        if (EsPostgres())
+            if (auto admin = ConexionAdministrativaPG())
+                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
+        PruebaConMotor::TearDown();
+    }
+
+    bool BaseExiste()
+    {
+        if (!EsPostgres()) return QFile::exists(carpeta.filePath(QStringLiteral("alamos.db")));
+        const auto rs = ConexionAdministrativaPG()->Ejecuta(
+            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {d.nombreBD});
+        return rs && rs->Campo(0).toInt() == 1;
+    }
+    sql::ConexionRef AbreEmpresa()
+    {
+        CEmpresa e;
+        e.DataSource = d.servidor;
+        e.NombreBD = NombreBDDeLista(d);
+        e.Usuario = d.usuario;
+        e.Contrasena = d.contrasena;
+        sql::ConexionRef c;
+        EXPECT_TRUE(AbreConexionEmpresa(e, c));
+        return c;
+    }
+    static QVariant Valor(const sql::ConexionRef& c, const QString& sql)
+    {
+        const auto rs = c->Ejecuta(sql);
+        return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+    }
+    CollEmpresas Lista()
+    {
+        CollEmpresas l;
+        CargaEmpresasMNU(ArchivoEmpresas());
+        for (const auto& e : gEmpresas.Empresas()) l.Add(e->Nombre, e->NombreCorto, e->DataSource, e->NombreBD, e->Clave,
+                                                         e->ImageFile, e->Usuario, e->Contrasena, e->NombreCorto);
+        gEmpresas.Clear();
+        return l;
+    }
+
+    QTemporaryDir carpeta;
+    DatosNuevaEmpresa d;
+    std::unique_ptr<DialogosGuionados> dialogos;
+};
+
+TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
+{
+    EXPECT_TRUE(VerificaNuevaEmpresa(d, gEmpresas).ok());
+    std::vector<int> avance;
+
+    ASSERT_EQ(GeneraEmpresa(d, [&](int p) { avance.push_back(p); }), ResultadoGeneracion::Creada)
+        << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(dialogos->Textos(), (QStringList{textos::kMenuActualizado, textos::kBaseCreada}));
+    EXPECT_EQ(avance.back(), 0);
+    EXPECT_NE(std::find(avance.begin(), avance.end(), 100), avance.end());
+    // The company list holds the new company.
+    const CollEmpresas lista = Lista();
+    ASSERT_EQ(lista.Count(), 1);
+    const CEmpresaRef e = lista.Item(0);
+    EXPECT_EQ(e->Nombre, QStringLiteral("Municipio de Álamos"));
+    EXPECT_EQ(e->NombreCorto, QStringLiteral("ALAMOS"));
+    EXPECT_EQ(e->DataSource, d.servidor);
+    EXPECT_EQ(e->NombreBD, EsPostgres() ? d.nombreBD : QStringLiteral("alamos.db"));
+    EXPECT_EQ(e->Clave, 1);
+    if (EsPostgres()) EXPECT_EQ(e->Usuario, d.usuario);
+    // The update at login has nothing to do for it.
+    EXPECT_FALSE(ActualizacionNecesaria(ArchivoMarcadorActualizacion(*e), GuionInstalacion()));
+
+    {
+        const auto c = AbreEmpresa();
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa WHERE EMP_Clave = 1")).toString(),
+                  QStringLiteral("Municipio de Álamos"));
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(),
+                  QStringLiteral("1 datos/contabilidad.db"));
+        const QString supervisor = Valor(c, QStringLiteral("SELECT EMP_ClaveSupervisorBodega FROM GEN_Empresa")).toString();
+        EXPECT_TRUE(VerificaHashClave(supervisor, ClaveCifradoSupervisor()));
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Clasificacion")).toInt(), 6);
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = 1")).toString(),
+                  QStringLiteral("ALMACEN GENERAL"));
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_SubSubSubLinea WHERE LIN_Clave = 1 AND SLI_Clave = 1 "
+                                          "AND SSS_Descripcion IN ('SubSubSubLINEA 1', 'SinSubSubSubLINEA')"))
+                      .toInt(),
+                  2);
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_Proveedor WHERE PRO_Clave = 1")).toInt(), 1);
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT Grupo_Nombre FROM AU_GrupoUsuarios WHERE Grupo_ID = 1")).toString(),
+                  QStringLiteral("Supervisores"));
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 0);
+        c->Cierra();
+    }
+
+    // The first login creates user 1 and opens the session.
+    dialogos->Limpia();
+    gEmpresaActual = e;
+    PasosVentana pasos;
+    pasos.actualiza = [&] { return PasoActualizacion(*gEmpresaActual); };
+    const auto r = IniciaSesionEmpresa(QStringLiteral("admin"), QStringLiteral("secreto"), pasos);
+    EXPECT_EQ(r.fin, FinPaso::Continua);
+    EXPECT_EQ(gUsuarioID, 1);
+    EXPECT_EQ(gEmpClave, 1);
+    // Only the accounting file (not there) speaks.
+    EXPECT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    if (gConexion) gConexion->Cierra();
+}
+
+TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
+{
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada);
+    QFile::remove(ArchivoEmpresas());
+    {
+        const auto c = AbreEmpresa();
+        ASSERT_GE(c->EjecutaCambio(QStringLiteral("DELETE FROM INV_Almacen")), 0);
+        c->Cierra();
+    }
+    DatosNuevaEmpresa leida;
+    ASSERT_TRUE(LeeEmpresaExistente(d, leida));
+    EXPECT_EQ(leida.nombre, QStringLiteral("Municipio de Álamos"));
+    EXPECT_EQ(leida.nombreCorto, QStringLiteral("Municipio"));
+    EXPECT_FALSE(leida.contaServidor);
+    EXPECT_EQ(leida.rutaConta, QStringLiteral("datos/contabilidad.db"));
+
+    d.nombre = QStringLiteral("Ayuntamiento de Álamos");
+    d.nombreCorto = QStringLiteral("AYTO");
+    d.contaServidor = true;
+    d.servidorConta = QStringLiteral("conta.local:5433");
+    d.usuarioConta = QStringLiteral("lector");
+    d.contrasenaConta = QStringLiteral("s3creto");
+    d.baseConta = QStringLiteral("vantrel");
+    dialogos->Limpia();
+
+    EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Adoptada);
+
+    const auto c = AbreEmpresa();
+    EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa")).toString(), QStringLiteral("Ayuntamiento de Álamos"));
+    const QStringList enlace = Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString().split(QLatin1Char(' '));
+    ASSERT_EQ(enlace.size(), 5);
+    EXPECT_EQ(enlace[0], QStringLiteral("2"));
+    EXPECT_EQ(Descifra(enlace[2], ClaveCifradoEnlaceContable()), QStringLiteral("lector"));
+    EXPECT_FALSE(enlace.join(QLatin1Char(' ')).contains(QLatin1String("s3creto")));
+    // An adopted database gets no first rows again.
+    EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Almacen")).toInt(), 0);
+    c->Cierra();
+    EXPECT_EQ(Lista().Item(0)->NombreCorto, QStringLiteral("AYTO"));
+}
+
+TEST_P(NuevaEmpresa, UnNombreCortoRepetidoSeRechaza)
+{
+    // The list as a file holds it: a company, and a repeated line of another short name.
+    const QString linea1 = LineaEmpresa(CEmpresa{QStringLiteral("Uno"), QStringLiteral("UNO"), QStringLiteral("sqlite:datos"),
+                                                 QStringLiteral("uno.db"), 1, QStringLiteral("default"), {}, {}});
+    const QString linea2 = LineaEmpresa(CEmpresa{QStringLiteral("Dos"), QStringLiteral("DOS"), QStringLiteral("sqlite:datos"),
+                                                 QStringLiteral("dos.db"), 1, QStringLiteral("default"), {}, {}});
+    {
+        QFile f(ArchivoEmpresas());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodificaAnsi(linea1 + QStringLiteral("\r\n") + linea2 + QStringLiteral("\r\n") + linea2 + QStringLiteral("\r\n")));
+    }
+    ASSERT_TRUE(CargaEmpresasMNU(ArchivoEmpresas()));
+    for (const char* nombre : {"UNO", " uno ", "Dos"}) {
+        SCOPED_TRACE(nombre);
+        d.nombreCorto = QString::fromUtf8(nombre);
+        const Verificacion v = VerificaNuevaEmpresa(d, gEmpresas);
+        EXPECT_EQ(v.campo, CampoNuevaEmpresa::NombreCorto);
+        EXPECT_EQ(v.mensaje, QStringLiteral("Ya existe una empresa registrada bajo el nombre ") + d.nombreCorto.trimmed() +
+                                 QStringLiteral(" en el menú de empresas.  Favor de verificar"));
+    }
+    // A repeated line left in the file alone still names its company.
+    CollEmpresas soloRepetida;
+    soloRepetida.ConservaRenglon(CodificaAnsi(linea2));
+    EXPECT_TRUE(NombreCortoRepetido(soloRepetida, QStringLiteral("dos")));
+    gEmpresas.Clear();
+
+    // Values the list cannot carry, and database names that are not plain names.
+    struct Caso {
+        DatosNuevaEmpresa cambio;
+        CampoNuevaEmpresa campo;
+    };
+    DatosNuevaEmpresa conPuntoYComa = d;
+    conPuntoYComa.nombreCorto = QStringLiteral("TRES");
+    conPuntoYComa.nombre = QStringLiteral("Tres; cuatro");
+    DatosNuevaEmpresa baseMala = d;
+    baseMala.nombreCorto = QStringLiteral("TRES");
+    baseMala.nombreBD = QStringLiteral("x\"; DROP DATABASE postgres; --");
+    DatosNuevaEmpresa sinConta = d;
+    sinConta.nombreCorto = QStringLiteral("TRES");
+    sinConta.rutaConta.clear();
+    for (const Caso& c : {Caso{conPuntoYComa, CampoNuevaEmpresa::Nombre}, Caso{baseMala, CampoNuevaEmpresa::BaseDatos},
+                          Caso{sinConta, CampoNuevaEmpresa::RutaConta}})
+        EXPECT_EQ(VerificaNuevaEmpresa(c.cambio, gEmpresas).campo, c.campo);
+}
+
+TEST_P(NuevaEmpresa, UnGuionQueFallaNoDejaNada)
+{
+    const QString guion = GuionInstalacion() + QStringLiteral("CREATE TABLE GEN_Rota (x INT,, y INT)\nGO\n");
+
+    EXPECT_EQ(GeneraEmpresa(d, {}, guion), ResultadoGeneracion::Fallida);
+
+    ASSERT_EQ(dialogos->mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos->mostrados[0].texto.startsWith(textos::kGeneracionFallida));
+    EXPECT_FALSE(dialogos->Textos().contains(textos::kBaseCreada));
+    EXPECT_FALSE(BaseExiste());
+    EXPECT_FALSE(QFile::exists(ArchivoEmpresas()));
+    EXPECT_FALSE(QFile::exists(ArchivoMarcadorActualizacion(d.servidor, NombreBDDeLista(d))));
+    // The same values work once the script is sound.
+    dialogos->Limpia();
+    EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(NuevaEmpresa);
