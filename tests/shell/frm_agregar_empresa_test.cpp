@@ -80,6 +80,7 @@ TEST_P(AsistenteEmpresa, UnNombreYUnaBaseBastanParaEntrar)
     ASSERT_EQ(asistente->Resultado(), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(asistente->result(), QDialog::Accepted);
     EXPECT_EQ(dialogos->Textos(), (QStringList{textos::kMenuActualizado, textos::kBaseCreada}));
+    gEmpresas.Clear();
     ASSERT_TRUE(CargaEmpresasMNU(ArchivoEmpresas()));
     ASSERT_EQ(gEmpresas.Count(), 1);
 

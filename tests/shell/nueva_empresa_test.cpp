@@ -134,7 +134,7 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = 1")).toString(),
                   QStringLiteral("ALMACEN GENERAL"));
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_SubSubSubLinea WHERE LIN_Clave = 1 AND SLI_Clave = 1 "
-                                          "AND SSS_Descripcion IN ('SubSubSubLINEA 1', 'SinSubSubSubLINEA')"))
+                                          "AND ((SSL_Clave = 1 AND SSS_Clave = 1) OR (SSL_Clave = 0 AND SSS_Clave = 0))"))
                       .toInt(),
                   2);
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_Proveedor WHERE PRO_Clave = 1")).toInt(), 1);
