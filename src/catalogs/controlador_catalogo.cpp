@@ -415,7 +415,9 @@ void ControladorCatalogo::Borra()
     borrando_ = false;
     if (registros_ == 0) return;
     borrando_ = true;
-    if (Clave(f) > 0 && !Descripcion(f).isEmpty()) {
+    // A row never stored has nothing in the table: the key typed into it may be another
+    // workstation's row, so it only leaves the grid.
+    if (Clave(f) > 0 && !Descripcion(f).isEmpty() && rejilla_.Guardado(f).has_value()) {
         const Respuesta r = Pregunta(m_.prefijoBorrar + QString::number(Clave(f)) + QStringLiteral(" ?\n    \n") +
                                          QStringLiteral("Una vez eliminado el registro no se podrá recuperar "),
                                      m_.tituloBorrar, Botones::SiNo, Icono::Pregunta, 1);

@@ -323,6 +323,28 @@ TEST_P(RejillaCatalogo, DosEstacionesConLaMismaClaveNueva)
     EXPECT_EQ(Tabla(generos).last(), QStringLiteral("7|JARDINERIA|1"));
 }
 
+// A row typed here but never stored (its tax rate is missing) carries the key another
+// workstation stored meanwhile: deleting it only takes it off the grid, without a question
+// about that key, and the other workstation's row stays.
+TEST_P(RejillaCatalogo, BorrarUnaFilaNuncaGuardadaNoTocaLaTabla)
+{
+    const MiembroCatalogo impuestos = MiembroTipoImpuesto();
+    Filas(impuestos, {{1, QStringLiteral("IVA"), 16, 1}});
+    auto e = Abre(impuestos);
+    Filas(impuestos, {{2, QStringLiteral("ISR"), 10, 1}});
+    e->Haz(QStringLiteral("alta enter escribe:IEPS enter"));
+    ASSERT_EQ(e->g().Celda(1, 0), QStringLiteral("2"));
+    ASSERT_EQ(e->g().Celda(1, 1), QStringLiteral("IEPS"));
+    ASSERT_FALSE(e->g().Guardado(1).has_value());
+    dialogos->porOmision = Respuesta::Si;
+    e->Haz(QStringLiteral("baja"));
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Tabla(impuestos), (QStringList{QStringLiteral("1|IVA|16|1"), QStringLiteral("2|ISR|10|1")}));
+    EXPECT_TRUE(e->g().Celda(1, 1).isEmpty());
+    EXPECT_EQ(e->g().Celda(0, 1), QStringLiteral("IVA"));
+    EXPECT_FALSE(con->EnTransaccion());
+}
+
 // A catalogue's own rules see each write before it is sent and may refuse it or fail it, and
 // may show a failure themselves; the grid then behaves as after any refused or failed save.
 class ReglasDePrueba : public ReglasCatalogo {
