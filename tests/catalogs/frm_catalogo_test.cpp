@@ -12,6 +12,7 @@
 
 #include "catalogs/forms/formas_catalogos.h"
 #include "catalogs/forms/frm_catalogo.h"
+#include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "catalogs/forms/rejilla_catalogo.h"
 #include "ui/forms/btn_barra.h"
@@ -109,6 +110,29 @@ TEST_P(FormaCatalogo, LasCincoVentanasSeAbrenPorSuNombre)
         EXPECT_EQ(AbreForma(QString::fromLatin1(nombre), {}, {}, Presentacion::Propia), forma);
         EXPECT_TRUE(forma->close());
     }
+}
+
+// The print button of a grid window opens the catalogue's printout by its name, with what the
+// program registers at start-up.
+TEST_P(FormaCatalogo, ImprimirAbreLaImpresionDelCatalogo)
+{
+    RegistraFormasCatalogos();
+    QStringList abiertas;
+    RegistraForma(QStringLiteral("frmCatTipoMoneda"), [&abiertas](const QString&, const ContextoApertura&) -> QWidget* {
+        abiertas << QStringLiteral("frmCatTipoMoneda");
+        return new QWidget;
+    });
+    Filas(MiembroTipoMoneda(), {{1, QStringLiteral("PESO"), 1, 1}});
+    {
+        frmTipoMoneda forma;
+        forma.show();
+        QTest::mouseClick(forma.findChild<QPushButton*>(QStringLiteral("btnIMPRIMIR")), Qt::LeftButton);
+        QWidget* impresion = FormaPorNombre(QStringLiteral("frmCatTipoMoneda"));
+        EXPECT_TRUE(impresion);
+        if (impresion) impresion->close();
+    }
+    RegistraFormasCatalogos();  // the real printout window again
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("frmCatTipoMoneda")});
 }
 
 // Inside the main window's area: coming back to the units window lists the table again in key
