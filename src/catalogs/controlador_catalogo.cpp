@@ -426,7 +426,8 @@ void ControladorCatalogo::Borra()
             borrando_ = false;
             return;
         }
-        ManejaCatalogo(f, kBorrar, 0);
+        // A delete refused, failed or not sent at all leaves the row as the table holds it.
+        if (!ManejaCatalogo(f, kBorrar, 0)) errorAlGuardar_ = true;
     }
     if (errorAlGuardar_) {
         errorAlGuardar_ = false;

@@ -345,6 +345,26 @@ TEST_P(RejillaCatalogo, BorrarUnaFilaNuncaGuardadaNoTocaLaTabla)
     EXPECT_FALSE(con->EnTransaccion());
 }
 
+// A stored currency whose rate was cleared is not sent to be deleted ("incomplete"): the row
+// stays in the grid as it is in the table, not taken away as if it had been deleted.
+TEST_P(RejillaCatalogo, UnBorradoQueNoSeEnviaDejaElRenglon)
+{
+    const MiembroCatalogo monedas = MiembroTipoMoneda();
+    Filas(monedas, {{1, QStringLiteral("PESO"), 1, 1}, {2, QStringLiteral("DOLAR"), 17.5, 0}});
+    auto e = Abre(monedas);
+    e->Haz(QStringLiteral("clic:1,2 f2 bs bs bs bs bs bs enter"));
+    ASSERT_TRUE(e->g().Celda(1, 2).trimmed().isEmpty()) << e->g().Celda(1, 2).toStdString();
+    dialogos->Limpia();
+    dialogos->porOmision = Respuesta::Si;
+    e->Haz(QStringLiteral("clic:1,1 baja"));
+    EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Los datos estan incompletos"));
+    EXPECT_EQ(Tabla(monedas).size(), 2);
+    EXPECT_EQ(e->g().Celda(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(e->g().Celda(1, 1), QStringLiteral("DOLAR"));
+    EXPECT_EQ(e->ctl->Registros(), 2);
+    EXPECT_FALSE(e->ctl->Borrando());
+}
+
 // A catalogue's own rules see each write before it is sent and may refuse it or fail it, and
 // may show a failure themselves; the grid then behaves as after any refused or failed save.
 class ReglasDePrueba : public ReglasCatalogo {
