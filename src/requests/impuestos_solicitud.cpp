@@ -59,8 +59,10 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
     const int ultima = lineas.UltimaConCodigo();
     for (int f = 1; f <= ultima; ++f) {
         LineaSolicitud& l = lineas.Fila(f);
+        // A blank row between lines is no line: no amount, and no missing price.
+        if (l.Vacia()) continue;
         double porcentaje = 0;
-        if (!l.Vacia() && !tasa(l.codigo.trimmed(), porcentaje)) return std::nullopt;
+        if (!tasa(l.codigo.trimmed(), porcentaje)) return std::nullopt;
         // The tax uses the quantity as typed; the amount the quantity as the grid shows it.
         const Moneda impuesto =
             porcentaje > 0 ? M(Redondea2(MultiplicaMoneda(l.cantidad, l.precio).ADoble() * porcentaje / 100.0)) : Moneda();

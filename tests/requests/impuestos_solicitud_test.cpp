@@ -93,11 +93,16 @@ TEST(ImpuestosSolicitud, ContratoYAsignadasNecesitanPrecioEnCadaLinea)
         {4, {10, 0}, false},
         {3, {}, true},        // an empty grid
         {5, {0.0001}, false}, // an amount below a tenth of a cent
+        // A blank row (no code, negative here) between priced lines.
+        {4, {10, -1, 5}, true},
+        {3, {10, -1, -1, 5}, true},
+        {5, {10, -1, 0}, false},
     };
     for (const auto& c : casos) {
         ModeloLineasSMS lineas;
         for (size_t i = 0; i < c.precios.size(); ++i) {
             LineaSolicitud& l = lineas.Fila(int(i) + 1);
+            if (c.precios[i] < 0) continue;
             l.codigo = QStringLiteral("X");
             l.cantidad = M(1);
             l.precio = M(c.precios[i]);
