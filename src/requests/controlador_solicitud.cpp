@@ -264,8 +264,13 @@ void ControladorSolicitud::ReaccionCargada()
                                                   "FROM COM_SolicCOTC WHERE SMSC_Consecutivo = ?"),
                                    {encabezado.folio});
     if (!cot) {
+        // Unknown whether it was quoted: the request is not offered for changes.
         ManejaErrorBD(con_);
-    } else if (!cot->EOF_()) {
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    if (!cot->EOF_()) {
         const QDate cuadro = NuloAFecha(cot->Campo(0));
         if (cuadro.isValid() && cuadro > QDate(2000, 1, 1)) {
             Mensaje(textos::kCuadroHecho.arg(FechaHoraCotizacion(cot->Campo(1))), Icono::Ninguno, textos::kTituloMensaje);
@@ -337,14 +342,11 @@ void ControladorSolicitud::AplicaModo()
     }
     estado.btnCONCLUIDA =
         apertura.gSMSDesdeCompras && sinOrden && encabezado.situacion == situacion::kAutorizadaDireccion;
+    // The director writes the observations; the requester reads them when there are any.
     const bool modoAutoriza = modo != ModoSolicitud::Captura;
     estado.observacionesEditables = modoAutoriza;
-    if (modoAutoriza) {
-        estado.btnObservacionesVisible = true;
-    } else {
-        estado.btnObservacionesVisible = false;
-        estado.fraObservacionesVisible = false;
-    }
+    estado.btnObservacionesVisible = modoAutoriza || !encabezado.obsDirector.isEmpty();
+    if (!estado.btnObservacionesVisible) estado.fraObservacionesVisible = false;
 }
 
 void ControladorSolicitud::Activacion()

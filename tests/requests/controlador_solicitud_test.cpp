@@ -609,3 +609,52 @@ TEST_P(ControladorSolicitudes, AltaYOtroNoDescartanLosCambiosCuandoElGuardadoFal
         ctl->Cerrar();
     }
 }
+
+TEST_P(ControladorSolicitudes, UnaLecturaFallidaDeCotizacionesDetieneLaCarga)
+{
+    GuardaSolicitud(180, {});
+    GuardaLinea(180, {.cantidad = 1, .precio = 2, .importe = 2});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    Ejecuta(QStringLiteral("ALTER TABLE COM_SolicCOTC RENAME TO COM_SolicCOTC_Fuera"));
+    ctl->BuscaFolio(180);
+    EXPECT_FALSE(dialogos.mostrados.empty());  // the database error
+    EXPECT_FALSE(ctl->Cargada());
+    EXPECT_EQ(ctl->encabezado.folio, 0);
+    EXPECT_FALSE(ctl->estado.rejillaHabilitada);
+    EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 0);
+}
+
+TEST_P(ControladorSolicitudes, ElSolicitanteVeLasObservacionesDelDirectorSinEditarlas)
+{
+    struct Caso {
+        const char* nombre;
+        bool direccion;
+        QString observaciones;
+        bool visible, editables;
+    };
+    const std::vector<Caso> casos = {
+        {"captura con observaciones", false, QStringLiteral("Falta la cotización"), true, false},
+        {"captura sin observaciones", false, QString(), false, false},
+        {"dirección", true, QString(), true, true},
+    };
+    int folio = 190;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++folio;
+        GuardaSolicitud(folio, {.situacion = situacion::kAutorizadaSubdireccion});
+        GuardaLinea(folio, {.cantidad = 1, .precio = 2, .importe = 2});
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ObsDirector = ? "
+                                                    "WHERE SMSC_Consecutivo = ?"),
+                                     {c.observaciones, folio}),
+                  1);
+        auto ctl = Abre(c.direccion ? AperturaSolicitud::ColaDireccion(folio, 3) : AperturaSolicitud::Captura());
+        dialogos.respuestas = {Respuesta::Si};  // print the authorised request
+        if (!c.direccion) ctl->BuscaFolio(folio);
+        ctl->Activacion();
+        dialogos.Limpia();
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_EQ(ctl->encabezado.obsDirector, c.observaciones);
+        EXPECT_EQ(ctl->estado.btnObservacionesVisible, c.visible);
+        EXPECT_EQ(ctl->estado.observacionesEditables, c.editables);
+    }
+}
