@@ -5,6 +5,7 @@
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
 #include "shell/inicio_sesion.h"
+#include "shell/clave_supervisor.h"
 #include "shell/sesiones.h"
 
 namespace provexa {
@@ -17,6 +18,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosCatalogos();
     RegistraProcedimientosSesion();
     RegistraProcedimientosInicioSesion();
+    RegistraProcedimientosSupervisor();
 }
 
 }  // namespace provexa

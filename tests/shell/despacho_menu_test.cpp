@@ -362,6 +362,9 @@ TEST(DespachaMenu, ValoresQueLaClaveEntregaALaForma)
     EXPECT_TRUE(compras.contexto.desdeCompras);
     EXPECT_FALSE(ResuelveClaveMenu(QStringLiteral("SolMat1"), s).contexto.desdeCompras);
     EXPECT_EQ(ResuelveClaveMenu(QStringLiteral("ID_RESPALDO"), s).presentacion, Presentacion::Propia);
+    // The supervisor's dialogs block the rest of the program.
+    const QStringList modales = {QStringLiteral("mnuClaveSupervisor"), QStringLiteral("mnuFechaProceso")};
+    for (const QString& c : modales) EXPECT_EQ(ResuelveClaveMenu(c, s).presentacion, Presentacion::Modal) << c.toStdString();
     // Every other key opens its form inside the main window with nothing set.
     for (const QString& c : ClavesMenu()) {
         const AccionMenu a = ResuelveClaveMenu(c, s);
@@ -369,7 +372,7 @@ TEST(DespachaMenu, ValoresQueLaClaveEntregaALaForma)
             c == QLatin1String("SolMat4") || c == QLatin1String("COMPRASSOL"))
             continue;
         EXPECT_EQ(a.contexto, ContextoApertura{}) << c.toStdString();
-        if (c != QLatin1String("ID_RESPALDO")) {
+        if (c != QLatin1String("ID_RESPALDO") && !modales.contains(c, Qt::CaseInsensitive)) {
             EXPECT_EQ(a.presentacion, Presentacion::Interna) << c.toStdString();
         }
     }

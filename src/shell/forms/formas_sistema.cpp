@@ -5,6 +5,7 @@
 #include "requests/forms/formas_solicitudes.h"
 #include "shell/forms/frm_agregar_empresa.h"
 #include "shell/forms/frm_login.h"
+#include "shell/forms/formas_usuarios.h"
 
 namespace provexa {
 
@@ -18,6 +19,7 @@ void RegistraFormasDelSistema()
     InstalaVentanaAcceso();
     // The chooser's way into the new-company wizard.
     InstalaAsistenteEmpresa();
+    RegistraFormasUsuarios();
 }
 
 }  // namespace provexa

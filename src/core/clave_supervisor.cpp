@@ -1,0 +1,43 @@
+#include "core/clave_supervisor.h"
+
+#include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa {
+namespace {
+
+struct DialogosSupervisor {
+    std::function<void()> pideClave;
+    std::function<void()> cambiaFecha;
+};
+
+DialogosSupervisor& Instalados()
+{
+    static DialogosSupervisor d;
+    return d;
+}
+
+}  // namespace
+
+void InstalaDialogosSupervisor(std::function<void()> pideClave, std::function<void()> cambiaFecha)
+{
+    Instalados() = {std::move(pideClave), std::move(cambiaFecha)};
+}
+
+bool PideClaveSupervisor()
+{
+    // A consent given before (or left by a dialog that failed half-way) never counts here.
+    gClaveSupervisorOK = false;
+    if (Instalados().pideClave) Instalados().pideClave();
+    const bool aceptada = gClaveSupervisorOK;
+    gClaveSupervisorOK = false;
+    if (!aceptada) Mensaje(textos::kClaveSupervisorIncorrecta, Icono::Informacion);
+    return aceptada;
+}
+
+void PideCambioFechaProceso()
+{
+    if (Instalados().cambiaFecha) Instalados().cambiaFecha();
+}
+
+}  // namespace provexa

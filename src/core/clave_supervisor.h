@@ -1,0 +1,31 @@
+#pragma once
+// The supervisor's consent: operations of any area that need it ask for the company's
+// supervisor password here, and move the process date under the same password. The dialogs
+// that ask belong to the shell, which installs them at start-up, so a form of any area can ask
+// without linking the shell's windows.
+
+#include <QString>
+#include <functional>
+
+namespace provexa {
+
+// Shows the supervisor-password dialog modally. True when it accepted the password; otherwise
+// (a wrong password, the dialog closed without accepting, no dialog installed) shows the
+// refusal message and returns false. Each call asks again: gClaveSupervisorOK is cleared when
+// the dialog opens and again before returning.
+bool PideClaveSupervisor();
+
+// Shows the process-date dialog modally; when it returns, gFechaProceso holds the date in
+// force (unchanged when the user gave up or the password was refused).
+void PideCambioFechaProceso();
+
+// The dialogs used from now on: `pideClave` shows the password dialog modally and sets
+// gClaveSupervisorOK when the password is right; `cambiaFecha` shows the process-date dialog
+// modally. Empty functions remove them.
+void InstalaDialogosSupervisor(std::function<void()> pideClave, std::function<void()> cambiaFecha);
+
+namespace textos {
+inline const QString kClaveSupervisorIncorrecta = QStringLiteral("La clave especificada es incorrecta. Verifique");
+}  // namespace textos
+
+}  // namespace provexa

@@ -1,0 +1,66 @@
+#pragma once
+// The company's supervisor password and the process date, as the database keeps them.
+//
+// The supervisor password is kept in GEN_Empresa.EMP_ClaveSupervisorBodega (the session's
+// company, gEmpClave) as an Argon2id hash. A value written by an older version (the program's
+// cipher under the supervisor key of the settings, "Cifrado/Supervisor") is still accepted,
+// and is replaced by the hash at the first password that matches it. The process date is the
+// latest row of GEN_FechaProceso, each row a change with its reason.
+//
+// Procedures (run through EjecutaSP, values by position):
+// - GEN_ComparaClaveSupervisor (password): one row with the column `result`, true when it is the
+//   supervisor password; no row when the company has no row.
+// - GEN_NuevaClaveSupervisor (new password): stores it; refused when shorter than the minimum.
+// - GEN_NuevaFechaProceso (new date, reason, date of the change): records the new date.
+// The passwords reach them as typed: the procedures run inside the program, and only hashes are
+// written to the database.
+
+#include <QDate>
+#include <QString>
+
+namespace provexa {
+
+void RegistraProcedimientosSupervisor();
+
+constexpr int kLongitudMinimaClaveSupervisor = 5;
+
+// Whether `clave` is the supervisor password, checked on gConexion. A failure has been reported
+// through the database-error handler, sets *ok to false and answers false.
+bool ComparaClaveSupervisor(const QString& clave, bool* ok = nullptr);
+
+// Whether a password is long enough to become the supervisor password.
+bool LongitudClaveSupervisorValida(const QString& clave);
+
+enum class CambioClaveSupervisor {
+    Cambiada,
+    ActualIncorrecta,  // the current password is wrong: nothing changed
+    NoCoinciden,       // the new password and its confirmation differ: nothing changed
+    MuyCorta,          // the new password is shorter than the minimum: nothing changed
+    Fallo,             // a statement failed (reported): nothing changed
+};
+// Makes `nueva` the supervisor password when `actual` is the current one and `confirmacion`
+// repeats `nueva`.
+CambioClaveSupervisor CambiaClaveSupervisor(const QString& actual, const QString& nueva, const QString& confirmacion);
+
+// The process date stored in the database (through GEN_ObtenerFechaProceso, which the session
+// start registers); an invalid date when none was ever set or the read failed (*ok false,
+// reported).
+QDate LeeFechaProceso(bool* ok = nullptr);
+
+// The date a process date field keeps when `fecha` is typed: a date after `hoy` becomes `hoy`.
+QDate FechaProcesoPermitida(const QDate& fecha, const QDate& hoy = QDate::currentDate());
+
+enum class CambioFechaProceso {
+    Cambiada,         // recorded, and gFechaProceso holds the new date
+    ClaveIncorrecta,  // nothing changed
+    Fallo,            // a statement failed (reported): nothing changed
+};
+// Moves the process date to `fecha` for the reason given, under the supervisor password.
+CambioFechaProceso CambiaFechaProceso(const QDate& fecha, const QString& motivo, const QString& clave);
+
+namespace textos {
+inline const QString kClaveSupervisorLongitud =
+    QStringLiteral("La contraseña debe tener un mínimo de 5 caracteres y un máximo de 15");
+}  // namespace textos
+
+}  // namespace provexa
