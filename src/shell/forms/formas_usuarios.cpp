@@ -3,12 +3,25 @@
 #include "core/clave_supervisor.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
+#include "shell/forms/frm_cat_grupos_usuarios.h"
+#include "shell/forms/frm_cat_usuarios.h"
 #include "shell/forms/frm_clave_supervisor.h"
+#include "shell/forms/frm_permisos_menu.h"
+#include "shell/forms/frm_usuarios_admin.h"
 
 namespace provexa {
 
 void RegistraFormasUsuarios()
 {
+    const auto registra = [](const char* nombre, auto fabrica) {
+        RegistraForma(QString::fromLatin1(nombre), [fabrica](const QString&, const ContextoApertura&) -> QWidget* { return fabrica(); });
+    };
+    registra("frmCatUsuarios", [] { return new FrmCatUsuarios; });
+    registra("frmCatGruposUsuarios", [] { return new FrmCatGruposUsuarios; });
+    registra("frmPermisosMenu", [] { return new FrmPermisosMenu; });
+    registra("frmCambiarPass", [] { return new FrmCambiarPass; });
+    registra("frmUsuariosConectados", [] { return new FrmUsuariosConectados; });
+    registra("frmAdminUsuarios", [] { return new FrmAdminUsuarios; });
     RegistraForma(QStringLiteral("frmPasswordSupervisor"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new FrmPasswordSupervisor; });
     RegistraForma(QStringLiteral("frmCambiaFechaProceso"),

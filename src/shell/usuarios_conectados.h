@@ -1,0 +1,31 @@
+#pragma once
+// The users registered as connected to the company (the session rows), and the removal of the
+// rows of a workstation that no longer has a live session. A workstation is live while its
+// session rows are refreshed (on both engines) and, on PostgreSQL, while the server lists a
+// connection of it to this database.
+
+#include <QString>
+#include <vector>
+
+#include "core/sesion.h"
+
+namespace provexa {
+
+struct UsuarioConectado {
+    QString nombre;
+    QString estacion;
+};
+
+// Every registration, by workstation and user name; *ok false after a (reported) failure.
+std::vector<UsuarioConectado> UsuariosConectados(const ConexionRef& con, bool* ok = nullptr);
+
+enum class Desconexion { Desconectada, Viva, Fallo };
+// Removes every registration of the workstation unless it is live.
+Desconexion DesconectaEstacion(const ConexionRef& con, const QString& estacion);
+
+namespace textos {
+inline const QString kTotalUsuariosConectados = QStringLiteral("Total de usuarios conectados: ");
+inline const QString kNoSePuedeDesconectar = QStringLiteral("No se puede desconetar.");
+}  // namespace textos
+
+}  // namespace provexa
