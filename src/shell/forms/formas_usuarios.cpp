@@ -4,6 +4,7 @@
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "shell/forms/frm_cat_grupos_usuarios.h"
+#include "shell/forms/frm_cat_menu.h"
 #include "shell/forms/frm_cat_usuarios.h"
 #include "shell/forms/frm_clave_supervisor.h"
 #include "shell/forms/frm_permisos_menu.h"
@@ -22,6 +23,7 @@ void RegistraFormasUsuarios()
     registra("frmCambiarPass", [] { return new FrmCambiarPass; });
     registra("frmUsuariosConectados", [] { return new FrmUsuariosConectados; });
     registra("frmAdminUsuarios", [] { return new FrmAdminUsuarios; });
+    registra("frmCatMenu", [] { return new FrmCatMenu; });
     RegistraForma(QStringLiteral("frmPasswordSupervisor"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new FrmPasswordSupervisor; });
     RegistraForma(QStringLiteral("frmCambiaFechaProceso"),

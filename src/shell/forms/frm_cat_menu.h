@@ -1,0 +1,127 @@
+#pragma once
+// frmCatMenu, the menu editor: the menu as a tree of bars and options (first tab) and the look
+// of the menu (second tab); frmCatMenu_Configura, the settings dialog of one option.
+
+#include <QDialog>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QToolBar;
+
+namespace provexa {
+
+class EditorMenu;
+struct NodoMenu;
+
+class FrmCatMenuConfigura : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmCatMenuConfigura(QWidget* parent = nullptr);
+    // Fills the fields from the option; `nombreEditable` enables the internal key.
+    void Muestra(const NodoMenu& n, bool nombreEditable);
+    // Copies the fields into the option (what "Aplicar" applies).
+    void Aplica(NodoMenu& n) const;
+    bool Aplicar() const;
+
+    QLineEdit* txtMenuNombre;
+    QLineEdit* txtToolTipText;
+    QComboBox* Cmb_ControlType;
+    QComboBox* Cmb_Style;
+    QComboBox* Cmb_CaptionPos;
+    QComboBox* Cmb_Alignment;
+    QLineEdit* txtWidth;
+    QLineEdit* txtHeight;
+    QCheckBox* ChBeginGroup;
+    QCheckBox* ChAplicar;
+
+private:
+    QLabel* lblTitulo_;
+    QLineEdit* txtMenuID_;
+};
+
+class FrmCatMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmCatMenu(QWidget* parent = nullptr);
+    ~FrmCatMenu() override;
+
+    // Reloads the menu from the database (also after a restore).
+    void RefrescaCatMenu();
+    EditorMenu& Editor() { return *editor_; }
+    QTreeWidgetItem* NodoDeOpcion(int32_t id) const;
+    // The actions of the buttons and of the tree's pop-up menu, on the selected node.
+    void AgregarSubmenu();
+    void InsertarOpcion();
+    void Eliminar();
+    void Mover(bool arriba);
+    void AgregarImagen(const QString& archivo = {});
+    void QuitarImagen();
+    void AgregarABarraInicio(int numeroBarra);
+    void Configurar();
+    void CrearBarra();
+    bool Grabar();
+    void Reestablecer();
+    void ActualizaControles();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ConstruyeArbol();
+    QTreeWidgetItem* CreaItem(int x, QTreeWidgetItem* padre, int posicion = -1);
+    void PintaItem(QTreeWidgetItem* item);
+    int Seleccion() const;
+    void MuestraDetalles();
+    void CargaApariencia();
+    void LeeApariencia();
+    void VistaPrevia();
+    void CambiaColor(int cual);
+
+    std::unique_ptr<EditorMenu> editor_;
+    QTabWidget* pestanas_;
+    QTreeWidget* Tree_MenuArbol_;
+    QPushButton* btnAgregar_;
+    QPushButton* btnInsertar_;
+    QPushButton* btnEliminar_;
+    QPushButton* btnConfigurar_;
+    QPushButton* BtnMoverArriba_;
+    QPushButton* BtnMoverAbajo_;
+    QPushButton* btnAgregarImagen_;
+    QPushButton* btnQuitarImagen_;
+    QPushButton* Btn_CrearBarra_;
+    QRadioButton* OpcBarraMenu_;
+    QRadioButton* OpcBarraInicio_;
+    QPushButton* Btn_Grabar_;
+    QPushButton* Btn_Salir_;
+    QLineEdit* txtDescripcion_;
+    QLabel* lblImagen_;
+    QLabel* Pb_Imagen_;
+    QLabel* lblInicioGrupo_;
+    QLabel* lblMenuNombre_;
+    // Look tab.
+    QComboBox* cmbFuentesEstilo_;
+    QComboBox* CmbTipoLetra_;
+    QComboBox* cmbCombinacionesPredeterminadas_;
+    QLabel* lblColor_[4];
+    QToolBar* abVistaPrevia_;
+    QLineEdit* txtAncho_;
+    QLineEdit* txtAlto_;
+    QCheckBox* chXMLAutomatico_;
+    QRadioButton* opcColoresyTiposLetra_;
+    QRadioButton* opcAgregarOpciones_;
+    QRadioButton* opcMenuPredeterminado_;
+    bool cargando_ = false;
+    bool abierta_ = false;
+};
+
+}  // namespace provexa
