@@ -34,6 +34,11 @@ protected:
     {
         PruebaMenus::SetUp();
         if (IsSkipped()) return;
+        // An earlier test that ended the program (the chooser's close) leaves every new event
+        // loop returning at once; one pass of the application's own loop clears that, so the
+        // modal dialogs below really wait.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
         const auto r = sql::EjecutaArchivoGuion(*con, QStringLiteral(":/db/instalacion/010-nucleo.sql"), true);
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
         RegistraProcedimientosSupervisor();
