@@ -1,9 +1,11 @@
 #include "core/clave_supervisor.h"
 
-#include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa {
+
+bool gClaveSupervisorOK = false;
+
 namespace {
 
 struct DialogosSupervisor {

@@ -9,6 +9,10 @@
 
 namespace provexa {
 
+// The supervisor password was just accepted: set by its dialog, read and cleared by
+// PideClaveSupervisor, and by nothing else.
+extern bool gClaveSupervisorOK;
+
 // Shows the supervisor-password dialog modally. True when it accepted the password; otherwise
 // (a wrong password, the dialog closed without accepting, no dialog installed) shows the
 // refusal message and returns false. Each call asks again: gClaveSupervisorOK is cleared when

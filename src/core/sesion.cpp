@@ -18,7 +18,6 @@ int gEmpClave = 0;
 long gUsuarioID = 0;
 short gUsuarioIDCorto = 0;
 QDate gFechaProceso;
-bool gClaveSupervisorOK = false;
 QString gNombreComputadora;
 int gAlmacenUsuario = 0;
 QStringList gCCostosUsuario;

@@ -35,9 +35,6 @@ extern int gEmpClave;
 extern long gUsuarioID;
 extern short gUsuarioIDCorto;
 extern QDate gFechaProceso;
-// The supervisor password was just accepted: set by its dialog, read and cleared by
-// PideClaveSupervisor (core/clave_supervisor.h), and by nothing else.
-extern bool gClaveSupervisorOK;
 extern QString gNombreComputadora;
 extern int gAlmacenUsuario;
 // The cost centres the user may use; the single element "00" allows all.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/clave_supervisor.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "platform/controls/newskin.h"
