@@ -17,25 +17,10 @@ using controles::sText;
 
 namespace {
 
-int Ancho(int tipo, int i)
-{
-    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
-    return i < int(v.size()) ? v[size_t(i)] : 0;
-}
-
-// A number above 0 shorter than its level is padded with zeros on the left.
-void Rellena(sText* caja, int ancho)
-{
-    const QString t = caja->CurrentText().trimmed();
-    bool ok = false;
-    const long n = t.toLong(&ok);
-    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
-}
-
 void ModificadoCuenta(const QList<sText*>& cajas, QLabel* nombre, int i, const QString& titulo)
 {
     for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
-    Rellena(cajas[i], Ancho(kTipoCuenta, i));
+    RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
     const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta);
     if (MaxNivel(cuenta, kTipoCuenta) == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, titulo);
@@ -63,7 +48,7 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
     const QString t = cajas[i]->CurrentText().trimmed();
     bool ok = false;
     const long n = t.toLong(&ok);
-    if (ok && n > 0 && t.size() <= Ancho(kTipoCCosto, i)) Rellena(cajas[i], Ancho(kTipoCCosto, i));
+    if (ok && n > 0 && t.size() <= AnchoNivel(kTipoCCosto, i)) RellenaNivel(cajas[i], AnchoNivel(kTipoCCosto, i));
     else cajas[i]->setText(QString());
     QString crudo;
     for (sText* c : cajas) crudo += c->CurrentText().trimmed();
@@ -110,14 +95,14 @@ bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCue
     for (int i = 0; i < cuentas.size(); ++i) {
         sText* c = cuentas[i];
         QObject::connect(c, &sText::KeyPress, forma, soloClave);
-        QObject::connect(c, &sText::LostFocus, forma, [c, i] { Rellena(c, Ancho(kTipoCuenta, i)); });
+        QObject::connect(c, &sText::LostFocus, forma, [c, i] { RellenaNivel(c, AnchoNivel(kTipoCuenta, i)); });
         QObject::connect(c, &sText::Modificado, forma,
                          [&cuentas, nombreCuenta, i, titulo] { ModificadoCuenta(cuentas, nombreCuenta, i, titulo); });
     }
     for (int i = 0; i < ccostos.size(); ++i) {
         sText* c = ccostos[i];
         QObject::connect(c, &sText::KeyPress, forma, soloClave);
-        QObject::connect(c, &sText::LostFocus, forma, [c, i] { Rellena(c, Ancho(kTipoCCosto, i)); });
+        QObject::connect(c, &sText::LostFocus, forma, [c, i] { RellenaNivel(c, AnchoNivel(kTipoCCosto, i)); });
         QObject::connect(c, &sText::Modificado, forma,
                          [&ccostos, nombreCCosto, i, titulo] { ModificadoCCosto(ccostos, nombreCCosto, i, titulo); });
     }

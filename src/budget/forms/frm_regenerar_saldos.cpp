@@ -32,18 +32,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Regeneración de saldos");
 
-// A row of level boxes inside a plain area (the boxes are placed side by side by their widths).
-QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, const QString& nombre)
-{
-    auto* area = new QWidget(padre);
-    auto* primera = new sText(area, nombre + QStringLiteral("(0)"));
-    // The boxes are placed by hand beside the first one: the area keeps room for their height.
-    primera->setGeometry(0, 2, 50, 22);
-    area->setMinimumSize(360, 28);
-    cajas = {primera};
-    return area;
-}
-
 }  // namespace
 
 frmRegenerarSaldos::frmRegenerarSaldos(QWidget* padre) : QWidget(padre)
@@ -61,11 +49,11 @@ frmRegenerarSaldos::frmRegenerarSaldos(QWidget* padre) : QWidget(padre)
     auto* datos = new QGroupBox(QStringLiteral("Datos a Procesar"), this);
     auto* g = new QGridLayout(datos);
     g->addWidget(new QLabel(QStringLiteral("CUENTA"), datos), 0, 0);
-    g->addWidget(AreaCajas(datos, sText2, QStringLiteral("sText2")), 0, 1);
+    g->addWidget(AreaCajasNiveles(datos, sText2, QStringLiteral("sText2")), 0, 1);
     sLblCuenta = new sLabel(datos, QStringLiteral("sLblCuenta"));
     g->addWidget(sLblCuenta, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("C. COSTO"), datos), 2, 0);
-    g->addWidget(AreaCajas(datos, CentroCosto, QStringLiteral("CentroCosto")), 2, 1);
+    g->addWidget(AreaCajasNiveles(datos, CentroCosto, QStringLiteral("CentroCosto")), 2, 1);
     sLblCCosto = new sLabel(datos, QStringLiteral("sLblCCosto"));
     g->addWidget(sLblCCosto, 3, 1);
     raiz->addWidget(datos);

@@ -34,27 +34,6 @@ namespace {
 const QString kForma = QStringLiteral("frmReportePresupuestos");
 const QString kCaption = QStringLiteral("Reporte de Presupuestos");
 
-QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, QList<QLabel*>& etiquetas, const QString& caja,
-                   const QString& etiqueta)
-{
-    auto* area = new QWidget(padre);
-    area->setMinimumSize(300, 140);
-    auto* e = new sLabel(area, etiqueta + QStringLiteral("(0)"));
-    e->setGeometry(0, 2, 90, 21);
-    e->setText(QStringLiteral("Nivel"));
-    auto* c = new sText(area, caja + QStringLiteral("(0)"));
-    c->setGeometry(95, 2, 190, 21);
-    cajas = {c};
-    etiquetas = {e};
-    return area;
-}
-
-int Ancho(int tipo, int i)
-{
-    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
-    return i < int(v.size()) ? v[size_t(i)] : 0;
-}
-
 // A text shorter than its level that begins with a number above 0 becomes that number padded
 // with zeros ("7" -> "007", "1,3" -> "0001").
 void Rellena(sText* caja, int ancho)
@@ -84,12 +63,12 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
     auto* filtros = new QHBoxLayout;
     auto* frame2 = new QGroupBox(QStringLiteral("CUENTAS"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    (new QVBoxLayout(frame2))->addWidget(AreaCajas(frame2, sText2, lblCuenta, QStringLiteral("sText2"),
+    (new QVBoxLayout(frame2))->addWidget(AreaCajasNivelesConEtiquetas(frame2, sText2, lblCuenta, QStringLiteral("sText2"),
                                                    QStringLiteral("lblCuenta")));
     filtros->addWidget(frame2);
     auto* frame3 = new QGroupBox(QStringLiteral("CENTRO DE COSTO"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
-    (new QVBoxLayout(frame3))->addWidget(AreaCajas(frame3, CentroCosto, lblCCosto, QStringLiteral("CentroCosto"),
+    (new QVBoxLayout(frame3))->addWidget(AreaCajasNivelesConEtiquetas(frame3, CentroCosto, lblCCosto, QStringLiteral("CentroCosto"),
                                                    QStringLiteral("lblCCosto")));
     filtros->addWidget(frame3);
     raiz->addLayout(filtros);
@@ -142,9 +121,9 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
             connect(c, &sText::KeyPress, this, [](int* k) {
                 if (!((*k >= '0' && *k <= '9') || *k == 8 || *k == 13 || *k == ',' || *k == '-')) *k = 0;
             });
-            connect(c, &sText::LostFocus, this, [c, tipo, i] { Rellena(c, Ancho(tipo, i)); });
+            connect(c, &sText::LostFocus, this, [c, tipo, i] { Rellena(c, AnchoNivel(tipo, i)); });
             connect(c, &sText::Modificado, this, [c, tipo, i, sufijo] {
-                Rellena(c, Ancho(tipo, i));
+                Rellena(c, AnchoNivel(tipo, i));
                 RecuerdaUltimaCaptura(kForma, Clave(i, sufijo), modo_recuerda::kGuarda, c->CurrentText());
             });
         }

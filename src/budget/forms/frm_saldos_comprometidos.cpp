@@ -36,36 +36,6 @@ namespace {
 
 const QString kForma = QStringLiteral("frmSaldosComprometidos");
 
-// A column of level boxes with their captions (placed one under the other by the masks).
-QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, QList<QLabel*>& etiquetas, const QString& caja,
-                   const QString& etiqueta)
-{
-    auto* area = new QWidget(padre);
-    area->setMinimumSize(300, 140);
-    auto* e = new sLabel(area, etiqueta + QStringLiteral("(0)"));
-    e->setGeometry(0, 2, 90, 21);
-    e->setText(QStringLiteral("Nivel"));
-    auto* c = new sText(area, caja + QStringLiteral("(0)"));
-    c->setGeometry(95, 2, 190, 21);
-    cajas = {c};
-    etiquetas = {e};
-    return area;
-}
-
-int Ancho(int tipo, int i)
-{
-    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
-    return i < int(v.size()) ? v[size_t(i)] : 0;
-}
-
-void Rellena(sText* caja, int ancho)
-{
-    const QString t = caja->CurrentText().trimmed();
-    bool ok = false;
-    const long n = t.toLong(&ok);
-    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
-}
-
 QString Dinero(const Moneda& m) { return QLocale(QLocale::English).toString(m.ADoble(), 'f', 2); }
 
 }  // namespace
@@ -89,12 +59,12 @@ frmSaldosComprometidos::frmSaldosComprometidos(QWidget* padre) : QWidget(padre)
 
     auto* filtros = new QHBoxLayout;
     frCuentas = new QGroupBox(QStringLiteral("CUENTAS"), this);
-    (new QVBoxLayout(frCuentas))->addWidget(AreaCajas(frCuentas, sText2, lblCuenta, QStringLiteral("sText2"),
+    (new QVBoxLayout(frCuentas))->addWidget(AreaCajasNivelesConEtiquetas(frCuentas, sText2, lblCuenta, QStringLiteral("sText2"),
                                                       QStringLiteral("lblCuenta")));
     frCuentas->installEventFilter(this);
     filtros->addWidget(frCuentas);
     auto* frCC = new QGroupBox(QStringLiteral("CENTRO DE COSTO"), this);
-    (new QVBoxLayout(frCC))->addWidget(AreaCajas(frCC, CentroCosto, lblCCosto, QStringLiteral("CentroCosto"),
+    (new QVBoxLayout(frCC))->addWidget(AreaCajasNivelesConEtiquetas(frCC, CentroCosto, lblCCosto, QStringLiteral("CentroCosto"),
                                                  QStringLiteral("lblCCosto")));
     filtros->addWidget(frCC);
 
@@ -222,9 +192,9 @@ void frmSaldosComprometidos::PreparaCajas(const QList<sText*>& cajas, int tipo, 
         connect(c, &sText::KeyPress, this, [](int* k) {
             if (!((*k >= '0' && *k <= '9') || *k == 8 || *k == 13 || *k == ',' || *k == '-')) *k = 0;
         });
-        connect(c, &sText::LostFocus, this, [c, tipo, i] { Rellena(c, Ancho(tipo, i)); });
+        connect(c, &sText::LostFocus, this, [c, tipo, i] { RellenaNivel(c, AnchoNivel(tipo, i)); });
         connect(c, &sText::Modificado, this, [c, tipo, i, prefijo] {
-            Rellena(c, Ancho(tipo, i));
+            RellenaNivel(c, AnchoNivel(tipo, i));
             RecuerdaUltimaCaptura(kForma, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
         });
     }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QWidget>
 
 #include "budget/mascaras_contables.h"
 #include "core/sesion.h"
@@ -147,6 +148,46 @@ void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int pr
     if (!conserva)
         for (int n = 0; n < niveles; ++n) PonCelda(grid, fila, primeraColumna + n, QString());
     for (int n = 0; n < niveles; ++n) PonCelda(grid, fila, primeraColumna + n, ExtraeNivel(clave, n + 1, tipo));
+}
+
+int AnchoNivel(int tipo, int i)
+{
+    const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
+    return i >= 0 && i < int(v.size()) ? v[size_t(i)] : 0;
+}
+
+void RellenaNivel(controles::sText* caja, int ancho)
+{
+    const QString t = caja->CurrentText().trimmed();
+    bool ok = false;
+    const long n = t.toLong(&ok);
+    if (ok && n > 0 && t.size() < ancho) caja->setText(RellenaCeros(qlonglong(n), ancho));
+}
+
+QWidget* AreaCajasNiveles(QWidget* padre, QList<controles::sText*>& cajas, const QString& nombre)
+{
+    auto* area = new QWidget(padre);
+    auto* primera = new controles::sText(area, nombre + QStringLiteral("(0)"));
+    // The boxes are placed by hand beside the first one: the area keeps room for their height.
+    primera->setGeometry(0, 2, 50, 22);
+    area->setMinimumSize(360, 28);
+    cajas = {primera};
+    return area;
+}
+
+QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& cajas, QList<QLabel*>& etiquetas,
+                                      const QString& caja, const QString& etiqueta)
+{
+    auto* area = new QWidget(padre);
+    area->setMinimumSize(300, 140);
+    auto* e = new controles::sLabel(area, etiqueta + QStringLiteral("(0)"));
+    e->setGeometry(0, 2, 90, 21);
+    e->setText(QStringLiteral("Nivel"));
+    auto* c = new controles::sText(area, caja + QStringLiteral("(0)"));
+    c->setGeometry(95, 2, 190, 21);
+    cajas = {c};
+    etiquetas = {e};
+    return area;
 }
 
 }  // namespace provexa

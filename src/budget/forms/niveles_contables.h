@@ -7,6 +7,7 @@
 
 class QLabel;
 class QTableWidget;
+class QWidget;
 
 namespace provexa {
 
@@ -24,6 +25,21 @@ class sText;
 // `primerTab`; `siguienteTab` receives `primerTab` + the number of segments.
 void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>& cajas, QList<QLabel*>* etiquetas,
                       int& primerTab, int& siguienteTab);
+
+// The width of level i (from 0) of the account (kTipoCuenta) or cost-centre mask in use; 0 past
+// its last level.
+int AnchoNivel(int tipo, int i);
+// A whole number above 0 typed shorter than its level is padded with zeros on the left ("7" in a
+// level of 3 becomes "007"); anything else is left as typed.
+void RellenaNivel(controles::sText* caja, int ancho);
+
+// The holder of a row of level boxes: element 0 of the array named `nombre` ("sText2(0)"), for
+// CreaCajasNiveles to place the other levels beside it.
+QWidget* AreaCajasNiveles(QWidget* padre, QList<controles::sText*>& cajas, const QString& nombre);
+// The same for a column of level boxes with their captions (cost centres: each level under the
+// previous one with "Nivel n" beside it); element 0 of the captions array is named `etiqueta`.
+QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& cajas, QList<QLabel*>& etiquetas,
+                                      const QString& caja, const QString& etiqueta);
 
 // Empties every level box of the kind, then puts into box n the text of level n of the key.
 void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>& cajas, int tipo);

@@ -25,17 +25,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Reporte de Compromisos");
 
-QWidget* AreaCajas(QWidget* padre, QList<sText*>& cajas, const QString& nombre)
-{
-    auto* area = new QWidget(padre);
-    auto* primera = new sText(area, nombre + QStringLiteral("(0)"));
-    // The boxes are placed by hand beside the first one: the area keeps room for their height.
-    primera->setGeometry(0, 2, 50, 22);
-    area->setMinimumSize(360, 28);
-    cajas = {primera};
-    return area;
-}
-
 QString TextoFecha(const sText* caja) { return caja->Text().toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
@@ -59,11 +48,11 @@ VDfrmReporteSolicPago::VDfrmReporteSolicPago(QWidget* padre) : QWidget(padre)
     txtFechaFin = new sText(this, QStringLiteral("txtFechaFin"), sText::Fecha);
     g->addWidget(txtFechaFin, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("Cuenta:"), this), 1, 0);
-    g->addWidget(AreaCajas(this, sText2, QStringLiteral("sText2")), 1, 1, 1, 3);
+    g->addWidget(AreaCajasNiveles(this, sText2, QStringLiteral("sText2")), 1, 1, 1, 3);
     lblCuenta = new sLabel(this, QStringLiteral("lblCuenta"));
     g->addWidget(lblCuenta, 2, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Centro de Costo"), this), 3, 0);
-    g->addWidget(AreaCajas(this, CentroCosto, QStringLiteral("CentroCosto")), 3, 1, 1, 3);
+    g->addWidget(AreaCajasNiveles(this, CentroCosto, QStringLiteral("CentroCosto")), 3, 1, 1, 3);
     lblCCosto = new sLabel(this, QStringLiteral("lblCCosto"));
     g->addWidget(lblCCosto, 4, 1, 1, 3);
     raiz->addLayout(g);

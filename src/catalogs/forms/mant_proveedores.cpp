@@ -723,20 +723,7 @@ QWidget* MantProveedores::ControlDe(FocoProveedor foco) const
 
 void MantProveedores::EscribeBarra(BotonBarra boton, bool habilitado)
 {
-    switch (boton) {
-    case BotonBarra::Alta: BtnBarra1->setUpALTA(habilitado); break;
-    case BotonBarra::Baja: BtnBarra1->setUpBAJA(habilitado); break;
-    case BotonBarra::Cambio: BtnBarra1->setUpCAMBIO(habilitado); break;
-    case BotonBarra::Inicio: BtnBarra1->setUpINICIO(habilitado); break;
-    case BotonBarra::Anterior: BtnBarra1->setUpANTERIOR(habilitado); break;
-    case BotonBarra::Siguiente: BtnBarra1->setUpSIGUIENTE(habilitado); break;
-    case BotonBarra::Fin: BtnBarra1->setUpFIN(habilitado); break;
-    case BotonBarra::Localizar: BtnBarra1->setUpBUSCAR(habilitado); break;
-    case BotonBarra::Otro: BtnBarra1->setUpOTRO(habilitado); break;
-    case BotonBarra::Guardar: BtnBarra1->setUpGUARDAR(habilitado); break;
-    case BotonBarra::Cerrar: BtnBarra1->setUpCERRAR(habilitado); break;
-    case BotonBarra::Cancelar: break;
-    }
+    BtnBarra1->EscribeUp(boton, habilitado);
 }
 
 void MantProveedores::EscribeViCANCELAR(bool valor) { BtnBarra1->setViCANCELAR(valor); }

@@ -19,6 +19,9 @@ public:
     explicit BtnBarra(QWidget* parent = nullptr);
     ~BtnBarra() override;
 
+    // Enables or disables one button by its kind; Cancel follows viCANCELAR and is left alone.
+    void EscribeUp(BotonBarra b, bool v);
+
     bool upALTA() const { return estado_.up(BotonBarra::Alta); }
     void setUpALTA(bool v) { EscribeUp(BotonBarra::Alta, v); }
     bool upBAJA() const { return estado_.up(BotonBarra::Baja); }
@@ -93,7 +96,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void EscribeUp(BotonBarra b, bool v);
     void AplicaEstado();
     void EntradaFoco();
     void AlCambiarFoco(QWidget* antes, QWidget* ahora);
