@@ -1,5 +1,7 @@
 #include "requests/validaciones_solicitud.h"
 
+#include "core/basedatos.h"
+#include "core/valores.h"
 #include "core/sesion.h"
 
 namespace provexa::solicitudes {
@@ -31,6 +33,49 @@ QString MensajePermisoCCosto(PermisoCCosto permiso)
                               "un centro de costos");
     case PermisoCCosto::NoPermitido:
         return QStringLiteral("Centro de Costos no válido para este Usuario");
+    }
+    return {};
+}
+
+ValidacionDestino ValidaDestino(const ConexionRef& con, int32_t destino, int32_t direccion, int almacenUsuario)
+{
+    ValidacionDestino v;
+    if (destino <= 0) {
+        v.resultado = ResultadoDestino::SinClave;
+        return v;
+    }
+    // A workshop is written in any case and may carry trailing blanks; a destination without a
+    // location is no workshop.
+    QString sql = QStringLiteral("SELECT TOD_Clave, TOD_Descripcion, TOD_Direccion FROM INV_TipoOrigenDestino WHERE ");
+    if (almacenUsuario >= 2) sql += QStringLiteral("UPPER(RTRIM(COALESCE(TOD_Ubicacion, ''))) <> 'TALLERES' AND ");
+    sql += QStringLiteral("TOD_Clave = ?");
+    for (int intento = 1;; ++intento) {
+        const RecordsetRef rs = con->Ejecuta(sql, {destino});
+        if (rs) {
+            if (rs->EOF_()) {
+                v.resultado = ResultadoDestino::NoExiste;
+                return v;
+            }
+            v.descripcion = NuloATexto(rs->Campo(QStringLiteral("TOD_Descripcion")));
+            const int32_t suya = NuloALargo(rs->Campo(QStringLiteral("TOD_Direccion")));
+            v.resultado = suya != 0 && suya != direccion ? ResultadoDestino::OtraDireccion : ResultadoDestino::Valido;
+            return v;
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return v;
+    }
+}
+
+QString MensajeDestino(ResultadoDestino resultado)
+{
+    switch (resultado) {
+    case ResultadoDestino::SinClave: return textos::kFaltaDestino;
+    case ResultadoDestino::NoExiste: return textos::kDestinoNoExiste;
+    case ResultadoDestino::OtraDireccion: return textos::kDestinoOtraDireccion;
+    case ResultadoDestino::Valido:
+    case ResultadoDestino::Fallo: break;
     }
     return {};
 }

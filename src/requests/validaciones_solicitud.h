@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+
+#include "core/sesion.h"
 
 namespace provexa::solicitudes {
 
@@ -17,5 +20,30 @@ PermisoCCosto CentroCostoPermitido(const QString& centroCosto);
 
 // The message shown for a refusal; empty for `Permitido`.
 QString MensajePermisoCCosto(PermisoCCosto permiso);
+
+// The "Para usar en" destination of a request: a key above 0 of INV_TipoOrigenDestino that
+// belongs to no direction or to the request's, and, for a user bound to warehouse 2 or higher,
+// that is not a workshop (TOD_Ubicacion "TALLERES"). One check for the field and for the save.
+enum class ResultadoDestino { Valido, SinClave, NoExiste, OtraDireccion, Fallo };
+
+struct ValidacionDestino {
+    ResultadoDestino resultado = ResultadoDestino::Fallo;
+    QString descripcion;  // TOD_Descripcion of the destination found
+};
+
+// Fallo after a database failure that the user did not retry (reported through ManejaErrorBD,
+// a bounded number of attempts).
+ValidacionDestino ValidaDestino(const ConexionRef& con, int32_t destino, int32_t direccion, int almacenUsuario);
+// The message of a refusal (SinClave, NoExiste, OtraDireccion); empty otherwise.
+QString MensajeDestino(ResultadoDestino resultado);
+
+namespace textos {
+inline const QString kFaltaDestino = QStringLiteral("Debe especificar [Para uso en:]  ");
+inline const QString kTituloFaltaDestino = QStringLiteral("Valida para Uso en ");
+inline const QString kDestinoNoExiste = QStringLiteral(
+    "El valor capturado en el campo de [ Para Usar en ] no existe o es incorrecto!!  favor de corregir ");
+inline const QString kDestinoOtraDireccion = QStringLiteral(
+    "El valor capturado en el campo de [ Para Usar en ] no pertenece a la Dirección indicada, favor de corregir ");
+}  // namespace textos
 
 }  // namespace provexa::solicitudes

@@ -72,6 +72,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     setWindowTitle(textos::kTituloSolicitud);
     setAttribute(Qt::WA_DeleteOnClose);
     ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion());
+    cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
     Construye();
     connect(ctl_.get(), &ControladorSolicitud::Cambio, this, &Solmaterial::Muestra);
     connect(ctl_.get(), &ControladorSolicitud::PideFoco, this, &Solmaterial::Enfoca);
@@ -107,6 +108,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     ConstruyeRejilla();
     for (QWidget* w : std::initializer_list<QWidget*>{txtAgrupador, lblNomAgrupador})
         w->setVisible(ctl_->config.agrupadorEnSMS);
+    ConectaEncabezado();
     if (!ctl_->Inicia()) return;
     preparada_ = true;
     AplicaCaptions();
@@ -212,6 +214,8 @@ void Solmaterial::Construye()
     cuentas->addWidget(etiqueta(QString(), QStringLiteral("Cuenta de Mayor")));
     txtCuentaMAYOR = campo(QStringLiteral("txtCuentaMAYOR"), sText::Numero, 70);
     cuentas->addWidget(txtCuentaMAYOR);
+    lblNOMCTAS = etiqueta(QStringLiteral("lblNOMCTAS"));
+    cuentas->addWidget(lblNOMCTAS);
     auto* marcoCC = new QWidget(this);
     auto* hcc = new QHBoxLayout(marcoCC);
     hcc->setContentsMargins(0, 0, 0, 0);
@@ -334,18 +338,6 @@ void Solmaterial::Construye()
             close();
         }
     });
-    for (int i = 1; i <= 5; ++i) {
-        connect(Option3[size_t(i)], &QRadioButton::clicked, this, propio([this, i] { ctl_->EligeSituacion(i); }));
-        connect(Option1[size_t(i)], &QRadioButton::clicked, this, propio([this, i] {
-                    ctl_->encabezado.tipo = i;
-                    ctl_->HayCambiosSMS = true;
-                }));
-    }
-    for (int i = 1; i <= 3; ++i)
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, propio([this, i] {
-                    ctl_->encabezado.clase = i;
-                    ctl_->HayCambiosSMS = true;
-                }));
     connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, propio([this] { ctl_->Alta(); }));
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, propio([this] { ctl_->Otro(); }));
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
@@ -505,6 +497,7 @@ void Solmaterial::Muestra()
     lblTOTAL->setCaption(hayLineas ? TextoEtiquetaTotal(t.total) : QString());
     FG->setEnabled(s.rejillaHabilitada);
     MuestraRejilla();
+    MuestraEncabezado();
 }
 
 void Solmaterial::MuestraRejilla()

@@ -14,6 +14,7 @@
 #include "core/forms/registro_formas.h"
 #include "requests/activacion_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/reglas_encabezado.h"
 
 class QRadioButton;
 class QTableWidget;
@@ -57,6 +58,7 @@ public:
     controles::sText* stxtCES = nullptr;   // "stxtCES(1)", "Para usar en"
     controles::sLabel* slblCES = nullptr;  // "slblCES(1)"
     controles::sText* txtCuentaMAYOR = nullptr;
+    controles::sLabel* lblNOMCTAS = nullptr;
     QList<controles::sText*> txtCentroCOSTO;
     controles::sLabel* lblCCosto = nullptr;
     controles::sText* txtClavePROVEEDOR = nullptr;
@@ -86,6 +88,7 @@ public:
     // The document engine of the request tables; openers look a request up with Buscar.
     cCuerpoDetalle& Documento() { return ctl_->Documento; }
     ControladorSolicitud& Controlador() { return *ctl_; }
+    ReglasEncabezado& Cabecera() { return *cabecera_; }
     const DisposicionRejilla& Rejilla() const { return rejilla_; }
     // False when the form could not be prepared (it closes itself).
     bool Preparada() const { return preparada_; }
@@ -116,8 +119,15 @@ private:
     void OrdenCompra();
     void Descarga();
     void AlActivarse(bool activa);
+    // The header fields' handlers (solmaterial_encabezado.cpp).
+    void ConectaEncabezado();
+    void MuestraEncabezado();
+    void AplicaEfecto(const EfectoEncabezado& efecto);
+    void EnfocaCampo(CampoEncabezado campo, int caja = 0);
+    QStringList CajasCCosto() const;
 
     std::unique_ptr<ControladorSolicitud> ctl_;
+    std::unique_ptr<ReglasEncabezado> cabecera_;
     DisposicionRejilla rejilla_;
     GuardiaActivacion guardia_;
     bool preparada_ = false;

@@ -1,0 +1,274 @@
+// The request form's header fields: each handler hands the field's value to the header rules,
+// then shows what they left and moves the focus where they said.
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <type_traits>
+
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "core/forms/formas.h"
+#include "core/teclas.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "requests/forms/solmaterial.h"
+
+namespace provexa::solicitudes {
+
+using controles::sText;
+
+namespace {
+
+int32_t Entero(const QVariant& v) { return int32_t(v.toDouble()); }
+
+// A date field's value; the empty date reads as a day before 1900.
+QDate Fecha(const QVariant& v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() && d.year() >= 1900 ? d : QDate();
+}
+
+// Calls `f` for the events of another object.
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject* padre, std::function<bool(QEvent*)> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return f_(e); }
+
+private:
+    std::function<bool(QEvent*)> f_;
+};
+
+}  // namespace
+
+QStringList Solmaterial::CajasCCosto() const
+{
+    // The values the boxes accepted (a box being edited still holds its previous one).
+    QStringList r;
+    for (const sText* caja : txtCentroCOSTO) r << (caja ? caja->Text().toString() : QString());
+    return r;
+}
+
+void Solmaterial::EnfocaCampo(CampoEncabezado campo, int caja)
+{
+    QWidget* w = nullptr;
+    switch (campo) {
+    case CampoEncabezado::Ninguno: return;
+    case CampoEncabezado::Folio: w = txtConsecutivo; break;
+    case CampoEncabezado::Direccion: w = txtClaveDire; break;
+    case CampoEncabezado::Subdireccion: w = txtClaveSubDire; break;
+    case CampoEncabezado::Departamento: w = txtClaveDepa; break;
+    case CampoEncabezado::FechaElab: w = TxtSolicitud[0]; break;
+    case CampoEncabezado::EntregarEn: w = TxtSolicitud[1]; break;
+    case CampoEncabezado::Observaciones: w = TxtSolicitud[2]; break;
+    case CampoEncabezado::Destino: w = stxtCES; break;
+    case CampoEncabezado::Proveedor: w = txtClavePROVEEDOR; break;
+    case CampoEncabezado::CuentaMayor: w = txtCuentaMAYOR; break;
+    case CampoEncabezado::CentroCosto: w = caja >= 0 && caja < txtCentroCOSTO.size() ? txtCentroCOSTO[caja] : nullptr; break;
+    case CampoEncabezado::Rejilla: w = FG; break;
+    }
+    // The field's own handler is still running (a check or a leave): the focus moves after it.
+    QTimer::singleShot(0, this, [this, w] {
+        EnManejadorPropio g(guardia_);
+        PonFoco(w);
+    });
+}
+
+void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
+{
+    if (efecto.pita) QApplication::beep();
+    EnfocaCampo(efecto.foco, efecto.cajaFoco);
+}
+
+void Solmaterial::MuestraEncabezado()
+{
+    if (!cabecera_) return;
+    cabecera_->ActualizaNombres();
+    const EncabezadoSolicitud& e = ctl_->encabezado;
+    const EstadoControles& s = ctl_->estado;
+    const EstadoEncabezado& c = cabecera_->estado;
+    lblNOMCTAS->setCaption(c.nombreCuenta);
+    lblUsoEn->setCaption(c.nombreEntregarEn);
+    lblNombrePROVEEDOR->setCaption(c.nombreProveedor);
+    lblNomAgrupador->setCaption(c.nombreAgrupador);
+    lblNomTitSubDire->setCaption(e.etiquetaSubDire);
+    txtClaveSubDire->setEnabled(s.encabezadoHabilitado && !s.soloLectura && c.tieneSubdirecciones);
+    if (e.direccion > 0) Option3[situacion::kAutorizadaSubdireccion]->setVisible(c.tieneSubdirecciones);
+    if (ctl_->config.enlaceContable && !gLongitudesCCosto.empty() && !txtCentroCOSTO.isEmpty()) {
+        ReparteNivelesEnCajas(e.centroCosto, txtCentroCOSTO, kTipoCCosto);
+        const bool visibles = c.cajasCCostoVisibles && !s.soloLectura;
+        for (sText* caja : txtCentroCOSTO) caja->setVisible(visibles);
+        lblCCosto->setVisible(visibles);
+    }
+}
+
+void Solmaterial::ConectaEncabezado()
+{
+    // Each handler is the form's own: activations its message boxes cause are not taken for the
+    // user coming back from another window.
+    auto propio = [this](auto f) {
+        return [this, f](auto&&... a) {
+            EnManejadorPropio g(guardia_);
+            if constexpr (std::is_invocable_v<decltype(f), decltype(a)...>) f(a...);
+            else f();
+        };
+    };
+    auto esc = [](const sText* t) { return t->UltimaTecla() == tecla::kEsc; };
+    // A check: the value refused keeps the focus; labels follow at once, the fields after it.
+    auto valida = [this](const EfectoEncabezado& ef, bool* cancel) {
+        *cancel = ef.rechaza;
+        AplicaEfecto(ef);
+        MuestraEncabezado();
+    };
+    auto aplica = [this](const EfectoEncabezado& ef) {
+        Muestra();
+        AplicaEfecto(ef);
+    };
+
+    txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
+    txtClaveSubDire->setHelp(txtClaveDire->Help());
+    txtClaveDepa->setHelp(QStringLiteral("Clave del centro de costo, de 1 a 9999."));
+    TxtSolicitud[1]->setHelp(QStringLiteral("Especifique en donde se utilizará lo solicitado, hasta 250 caracteres."));
+    TxtSolicitud[2]->setHelp(QStringLiteral("Observaciones que desee añadir a la solicitud, hasta 1000 caracteres."));
+    stxtCES->setHelp(
+        QStringLiteral("Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."));
+    txtClavePROVEEDOR->setHelp(QStringLiteral("Indique la clave del Proveedor 1-99999."));
+    txtAgrupador->setHelp(QStringLiteral("Clave del Agrupador de Productos, de 1 a 999."));
+    txtCuentaMAYOR->setHelp(QStringLiteral("Cuenta de mayor del catálogo de contabilidad, 4 posiciones."));
+    txtCuentaMAYOR->setAlineacion(1);
+    for (sText* caja : txtCentroCOSTO) caja->setHelp(QStringLiteral("Centro de costo,  6 dígitos, ejemplo : 050200"));
+
+    ReglasEncabezado& r = *cabecera_;
+
+    // Direction, sub-direction, department.
+    connect(txtClaveDire, &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDireccion(Entero(v)), c); }));
+    connect(txtClaveDire, &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaDireccion(Entero(txtClaveDire->Text()))); }));
+    connect(txtClaveDire, &sText::LostFocus, this, propio([this, &r, aplica, esc] {
+                if (!esc(txtClaveDire)) aplica(r.SaleDireccion());
+            }));
+    connect(txtClaveSubDire, &sText::Modificado, this, propio([this, &r, aplica, esc] {
+                if (!esc(txtClaveSubDire)) aplica(r.CambiaSubdireccion(Entero(txtClaveSubDire->Text())));
+            }));
+    connect(txtClaveSubDire, &sText::LostFocus, this, propio([&r, aplica] { aplica(r.SaleSubdireccion()); }));
+    connect(txtClaveDepa, &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDepartamento(Entero(v)), c); }));
+    connect(txtClaveDepa, &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaDepartamento(Entero(txtClaveDepa->Text()))); }));
+    connect(txtClaveDepa, &sText::LostFocus, this, propio([this, &r, aplica, esc] {
+                if (!esc(txtClaveDepa)) aplica(r.SaleDepartamento());
+            }));
+
+    // The texts.
+    for (int i = 0; i <= 5; ++i) {
+        sText* t = TxtSolicitud[size_t(i)];
+        connect(t, &sText::GotFocus, this, propio([this, &r, i] { AplicaEfecto(r.EntraTexto(i)); }));
+        if (i >= 3)
+            connect(t, &sText::MouseDown, this, propio([this, &r](int, int, int, int) { AplicaEfecto(r.PulsaDatosCompras()); }));
+    }
+    connect(TxtSolicitud[0], &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaFechaElab(Fecha(v)), c); }));
+    connect(TxtSolicitud[0], &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaFechaElab(Fecha(TxtSolicitud[0]->Text()))); }));
+    connect(TxtSolicitud[1], &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaEntregarEn(Entero(v)), c); }));
+    connect(TxtSolicitud[1], &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaEntregarEn(Entero(TxtSolicitud[1]->Text()))); }));
+    for (int i = 2; i <= 5; ++i)
+        connect(TxtSolicitud[size_t(i)], &sText::Modificado, this, propio([this, &r, aplica, i] {
+                    const QVariant v = TxtSolicitud[size_t(i)]->Text();
+                    aplica(r.CambiaTexto(i, i == 3 ? QVariant(Fecha(v)) : v));
+                }));
+
+    // Destination, supplier, grouper.
+    connect(stxtCES, &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDestino(Entero(v)), c); }));
+    connect(stxtCES, &sText::Modificado, this, propio([this, &r, aplica] { aplica(r.CambiaDestino(Entero(stxtCES->Text()))); }));
+    connect(txtClavePROVEEDOR, &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaProveedor(Entero(v)), c); }));
+    connect(txtClavePROVEEDOR, &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaProveedor(Entero(txtClavePROVEEDOR->Text()))); }));
+    connect(txtClavePROVEEDOR, &sText::LostFocus, this, propio([this, &r, esc] {
+                if (!esc(txtClavePROVEEDOR)) AplicaEfecto(r.SaleProveedor());
+            }));
+    connect(txtAgrupador, &sText::Validar, this,
+            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaAgrupador(Entero(v)), c); }));
+    connect(txtAgrupador, &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaAgrupador(Entero(txtAgrupador->Text()))); }));
+
+    // The ledger account and the cost-centre boxes.
+    connect(txtCuentaMAYOR, &sText::GotFocus, this, propio([this, &r] { AplicaEfecto(r.EntraCuentaMayor()); }));
+    connect(txtCuentaMAYOR, &sText::Validar, this, propio([this, &r, valida](const QVariant&, bool* c) {
+                const EfectoEncabezado ef = r.ValidaCuentaMayor(txtCuentaMAYOR->TextoSinFormato());
+                if (ef.restaura) txtCuentaMAYOR->setText(QString());
+                valida(ef, c);
+            }));
+    connect(txtCuentaMAYOR, &sText::Modificado, this,
+            propio([this, &r, aplica] { aplica(r.CambiaCuentaMayor(Entero(txtCuentaMAYOR->Text()))); }));
+    for (int i = 0; i < txtCentroCOSTO.size(); ++i) {
+        sText* caja = txtCentroCOSTO[i];
+        connect(caja, &sText::Validar, this, propio([this, &r, valida, esc, caja, i](const QVariant&, bool* c) {
+                    if (esc(caja)) {
+                        *c = true;
+                        return;
+                    }
+                    const bool hayRenglones = ctl_->lineas.UltimaConCodigo() > 0;
+                    const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
+                    if (ef.restaura) caja->setText(caja->Text());
+                    valida(ef, c);
+                }));
+        connect(caja, &sText::Modificado, this, propio([this, &r, aplica, caja, i] {
+                    aplica(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()));
+                }));
+        connect(caja, &sText::LostFocus, this, propio([this, &r, aplica, i] { aplica(r.SaleCajaCCosto(i, CajasCCosto())); }));
+    }
+
+    // "Se comprará para Stock".
+    connect(chkValidaPresupuesto, &controles::sCheck::Click, this, propio([this, &r, aplica] {
+                aplica(r.MarcaParaStock(chkValidaPresupuesto->Value()));
+            }));
+    chkValidaPresupuesto->installEventFilter(new FiltroEventos(chkValidaPresupuesto, [this](QEvent* e) {
+        if (e->type() == QEvent::FocusOut) {
+            const auto razon = static_cast<QFocusEvent*>(e)->reason();
+            if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason)
+                EnfocaCampo(CampoEncabezado::CuentaMayor);
+        }
+        return false;
+    }));
+
+    // Options: the choice, and Enter and Esc moving on as Tab and Shift+Tab.
+    for (int i = 1; i <= 5; ++i) {
+        connect(Option1[size_t(i)], &QRadioButton::clicked, this, propio([&r, aplica, i] { aplica(r.EligeTipo(i)); }));
+        connect(Option3[size_t(i)], &QRadioButton::clicked, this,
+                propio([&r, aplica, i] { aplica(r.EligeSituacion(i)); }));
+    }
+    for (int i = 1; i <= 3; ++i)
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, propio([&r, aplica, i] { aplica(r.EligeClase(i)); }));
+    auto navega = [](QWidget* opcion) {
+        return new FiltroEventos(opcion, [opcion](QEvent* e) {
+            if (e->type() != QEvent::KeyPress) return false;
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                opcion->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (k == Qt::Key_Escape) {
+                opcion->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+            return false;
+        });
+    };
+    for (int i = 1; i <= 5; ++i) {
+        Option1[size_t(i)]->installEventFilter(navega(Option1[size_t(i)]));
+        Option3[size_t(i)]->installEventFilter(navega(Option3[size_t(i)]));
+    }
+    for (int i = 1; i <= 3; ++i) Option2[size_t(i)]->installEventFilter(navega(Option2[size_t(i)]));
+}
+
+}  // namespace provexa::solicitudes
