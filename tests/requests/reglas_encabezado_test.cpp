@@ -492,7 +492,7 @@ protected:
         gCCostosUsuario = QStringList{QStringLiteral("05 03 12"), QStringLiteral("01 02 03")};
         EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
                                        "('05', 'FUNCION CINCO', 1, 0), ('05 03', 'OBRAS', 2, 0), "
-                                       "('05 03 12', 'ALUMBRADO PUBLICO', 3, 1);"
+                                       "('05 03 12', 'ALUMBRADO PUBLICO', 3, 1), ('05 03 13', 'ALUMBRADO NORTE', 3, 1);"
                                        "INSERT INTO [Presupuestos Adicionales] (PCTAS, PCONTAD, PPTIPO, PPREG) VALUES "
                                        "('5101 01 001', '05 03 12', 'P', 'S')"));
     }
@@ -557,6 +557,24 @@ TEST_P(VentanaEncabezado, LaCapturaDelEncabezadoLlenaNombresCuentaYCentro)
     EXPECT_TRUE(f->FG->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f->FG);
     if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/solmaterial_encabezado.png"));
+
+    // With a line captured, another cost centre is asked about: No keeps the box as it was.
+    f->Controlador().lineas.Fila(1).codigo = QStringLiteral("P-001");
+    for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+        dialogos.mostrados.clear();
+        dialogos.respuestas = {r};
+        controles::sText* caja = f->txtCentroCOSTO[2];
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QStringLiteral("13"));
+        QTest::keyClick(caja, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Validación de Centros de costo"));
+        const bool si = r == Respuesta::Si;
+        EXPECT_EQ(caja->text(), si ? QStringLiteral("13") : QStringLiteral("12"));
+        EXPECT_EQ(f->Controlador().encabezado.centroCosto, si ? QStringLiteral("05 03 13") : QStringLiteral("05 03 12"));
+    }
 
     dialogos.respuestas = {Respuesta::Si};
     f->close();

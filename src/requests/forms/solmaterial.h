@@ -121,7 +121,8 @@ private:
     void AlActivarse(bool activa);
     // The header fields' handlers (solmaterial_encabezado.cpp).
     void ConectaEncabezado();
-    void MuestraEncabezado();
+    // `cajas` false while a field's check runs: the cost-centre boxes keep what is being typed.
+    void MuestraEncabezado(bool cajas = true);
     void AplicaEfecto(const EfectoEncabezado& efecto);
     void EnfocaCampo(CampoEncabezado campo, int caja = 0);
     QStringList CajasCCosto() const;

@@ -84,7 +84,7 @@ void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
     EnfocaCampo(efecto.foco, efecto.cajaFoco);
 }
 
-void Solmaterial::MuestraEncabezado()
+void Solmaterial::MuestraEncabezado(bool cajas)
 {
     if (!cabecera_) return;
     cabecera_->ActualizaNombres();
@@ -99,7 +99,7 @@ void Solmaterial::MuestraEncabezado()
     txtClaveSubDire->setEnabled(s.encabezadoHabilitado && !s.soloLectura && c.tieneSubdirecciones);
     if (e.direccion > 0) Option3[situacion::kAutorizadaSubdireccion]->setVisible(c.tieneSubdirecciones);
     if (ctl_->config.enlaceContable && !gLongitudesCCosto.empty() && !txtCentroCOSTO.isEmpty()) {
-        ReparteNivelesEnCajas(e.centroCosto, txtCentroCOSTO, kTipoCCosto);
+        if (cajas) ReparteNivelesEnCajas(e.centroCosto, txtCentroCOSTO, kTipoCCosto);
         const bool visibles = c.cajasCCostoVisibles && !s.soloLectura;
         for (sText* caja : txtCentroCOSTO) caja->setVisible(visibles);
         lblCCosto->setVisible(visibles);
@@ -122,7 +122,7 @@ void Solmaterial::ConectaEncabezado()
     auto valida = [this](const EfectoEncabezado& ef, bool* cancel) {
         *cancel = ef.rechaza;
         AplicaEfecto(ef);
-        MuestraEncabezado();
+        MuestraEncabezado(false);
     };
     auto aplica = [this](const EfectoEncabezado& ef) {
         Muestra();
