@@ -74,7 +74,11 @@ bool CreaTablaTrabajo(Corrida& r)
                          QStringLiteral(" (c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, p VARCHAR(50) NOT NULL, "
                                         "n INTEGER NOT NULL, com NUMERIC(18,4), liq NUMERIC(18,4), ben VARCHAR(150), "
                                         "saldo NUMERIC(18,4), acu NUMERIC(18,4), k VARCHAR(120), ym INTEGER, "
-                                        "finmes SMALLINT, fin SMALLINT, PRIMARY KEY (c, cc, p, n))"),
+                                        "finmes SMALLINT, fin SMALLINT") +
+                         // SQLite looks the ledger rows up through the work table's key; PostgreSQL
+                         // joins the two by hashing, and an index would only slow the filling.
+                         (r.con.motor() == sql::Motor::SQLite ? QStringLiteral(", PRIMARY KEY (c, cc, p, n))")
+                                                              : QStringLiteral(")")),
                      {}) != nullptr;
 }
 
