@@ -2,6 +2,7 @@
 
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
+#include "budget/programas.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -82,6 +83,7 @@ void RegistraProcedimientosPresupuesto()
     sql::RegistraProcedimiento(QStringLiteral("COM_CuentasImportes"), CuentasImportes);
     RegistraProcedimientosComprometido();
     RegistraProcedimientosLibroCompromisos();
+    RegistraProcedimientosProgramas();
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCCosto"), ActualizaNivelesCCosto);
     sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNivelesCuenta"), ActualizaNivelesCuenta);
     sql::RegistraProcedimiento(QStringLiteral("GEN_CuentaAcoplada"), CuentaAcoplada);

@@ -1,5 +1,7 @@
 #include "budget/forms/formas_presupuesto.h"
 
+#include "budget/forms/frm_captura_programas.h"
+#include "budget/forms/frm_metas_actividades_avance.h"
 #include "budget/forms/frm_regenerar_saldos.h"
 #include "budget/forms/frm_reporte_presupuestos.h"
 #include "budget/forms/frm_saldos_comprometidos.h"
@@ -21,6 +23,15 @@ void RegistraFormasPresupuesto()
     });
     RegistraForma(QStringLiteral("VDfrmReporteSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new VDfrmReporteSolicPago;
+    });
+    RegistraForma(QStringLiteral("frmCapturaProgramas"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmCapturaProgramas;
+    });
+    RegistraForma(QStringLiteral("frmMetasYActividades"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmMetasYActividades;
+    });
+    RegistraForma(QStringLiteral("frmMetasYActividadesAvance"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmMetasYActividadesAvance;
     });
 }
 

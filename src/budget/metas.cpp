@@ -1,0 +1,289 @@
+#include "budget/metas.h"
+
+#include <QSet>
+#include <functional>
+
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "core/basedatos.h"
+#include "core/valores.h"
+
+namespace provexa {
+
+namespace {
+
+// Amounts typed in the grid are stored as money: four decimals.
+double Importe(const QString& texto) { return TextoAMoneda(texto).ADoble(); }
+
+QString TextoImporte(double v) { return TextoNumero(v); }
+
+}  // namespace
+
+QString textos::ActividadDuplicada(const QString& clave)
+{
+    return QStringLiteral("La Actividad ") + clave + QStringLiteral(" ya esta Registrada, Verifique...");
+}
+
+LecturaMeta LeeMeta(const ConexionRef& con, const QString& ccosto, int clave, Meta& meta)
+{
+    const RecordsetRef rs = EjecutaSP(con, false,
+                                      QStringLiteral("SELECT MET_CCostos, MET_Clave, MET_Descripcion, MET_Meta, "
+                                                     "MET_AvanceTrim1, MET_AvanceTrim2, MET_AvanceTrim3, MET_AvanceTrim4 "
+                                                     "FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
+                                      {ccosto, clave});
+    if (!rs) return LecturaMeta::Fallo;
+    if (rs->EOF_()) return LecturaMeta::NoExiste;
+    meta.ccosto = NuloATexto(rs->Campo(QStringLiteral("MET_CCostos")));
+    meta.clave = NuloALargo(rs->Campo(QStringLiteral("MET_Clave")));
+    meta.descripcion = NuloATexto(rs->Campo(QStringLiteral("MET_Descripcion")));
+    meta.meta = NuloADoble(rs->Campo(QStringLiteral("MET_Meta")));
+    for (int t = 0; t < 4; ++t)
+        meta.avance[t] = NuloABooleano(rs->Campo(QStringLiteral("MET_AvanceTrim%1").arg(t + 1)));
+    return LecturaMeta::Existe;
+}
+
+bool LeeActividades(const ConexionRef& con, const QString& ccosto, int meta, std::vector<Actividad>& actividades)
+{
+    actividades.clear();
+    const RecordsetRef rs =
+        EjecutaSP(con, false,
+                  QStringLiteral("SELECT ACT_Clave, ACT_Descripcion, ACT_NoEventos, ACT_Costo, ACT_Meses, ACT_Responsable, "
+                                 "ACT_Trim1, ACT_Trim2, ACT_Trim3, ACT_Trim4 FROM PPT_Actividades "
+                                 "WHERE ACT_CCostos = ? AND ACT_Meta = ? ORDER BY ACT_Clave"),
+                  {ccosto, meta});
+    if (!rs) return false;
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+        Actividad a;
+        a.clave = NuloALargo(rs->Campo(QStringLiteral("ACT_Clave")));
+        a.descripcion = NuloATexto(rs->Campo(QStringLiteral("ACT_Descripcion")));
+        a.eventos = NuloADoble(rs->Campo(QStringLiteral("ACT_NoEventos")));
+        a.costo = NuloADoble(rs->Campo(QStringLiteral("ACT_Costo")));
+        a.meses = NuloATexto(rs->Campo(QStringLiteral("ACT_Meses")));
+        a.responsable = NuloATexto(rs->Campo(QStringLiteral("ACT_Responsable")));
+        for (int t = 0; t < 4; ++t) a.trimestre[t] = NuloADoble(rs->Campo(QStringLiteral("ACT_Trim%1").arg(t + 1)));
+        actividades.push_back(a);
+    }
+    return true;
+}
+
+bool RenglonCompleto(const RenglonActividad& r)
+{
+    return !r.clave.trimmed().isEmpty() && !r.descripcion.trimmed().isEmpty() && !r.meses.trimmed().isEmpty() &&
+           !r.responsable.trimmed().isEmpty() && TextoAMoneda(r.eventos) > Moneda() && TextoAMoneda(r.costo) > Moneda();
+}
+
+RenglonActividad RenglonNuevo(const QString& clave)
+{
+    RenglonActividad r;
+    r.clave = clave;
+    r.eventos = QStringLiteral("0");
+    r.costo = QStringLiteral("0");
+    return r;
+}
+
+QString ClaveSiguiente(const RenglonActividad& anterior) { return TextoNumero(Val(anterior.clave) + 1); }
+
+int NumeroActividad(const QString& clave) { return TextoALargo(clave); }
+
+RenglonActividad RenglonDeActividad(const Actividad& a)
+{
+    RenglonActividad r;
+    r.clave = QString::number(a.clave);
+    r.descripcion = a.descripcion;
+    r.eventos = TextoImporte(a.eventos);
+    r.costo = TextoImporte(a.costo);
+    r.meses = a.meses;
+    r.responsable = a.responsable;
+    for (int t = 0; t < 4; ++t) r.trimestre[t] = TextoImporte(a.trimestre[t]);
+    return r;
+}
+
+QString RellenaCCostoMeta(const QString& texto, int anchoPrimerNivel)
+{
+    const QString t = texto.trimmed();
+    const double v = Val(t);
+    if (v <= 0) return {};
+    if (t.size() >= anchoPrimerNivel) return t;
+    return RellenaCeros(v, anchoPrimerNivel);
+}
+
+PermisoCCostoMeta PermisoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId)
+{
+    if (autorizados.isEmpty()) return PermisoCCostoMeta::SinCentrosAutorizados;
+    const QString buscado = ccosto.trimmed();
+    for (const QString& c : autorizados) {
+        const QString e = c.trimmed();
+        if ((e == QLatin1String("00") && usuarioId == 0) || e == buscado) return PermisoCCostoMeta::Permitido;
+    }
+    return PermisoCCostoMeta::NoPermitido;
+}
+
+std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre)
+{
+    const QString n = ccosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(ccosto);
+    if (nombre) *nombre = n;
+    if (n.isEmpty()) {
+        if (alGuardar) return RechazoMeta{textos::kFaltaCCosto, Icono::Informacion, {}, CampoMeta::CCosto};
+        return RechazoMeta{textos::kCCostoNoExiste, Icono::Informacion, textos::kTituloCCostos, CampoMeta::CCosto};
+    }
+    if (!EsUltimoNivel(ccosto, kTipoCCosto)) return std::nullopt;
+    switch (PermisoCCostoUsuario(ccosto, gCCostosUsuario, gUsuarioID)) {
+    case PermisoCCostoMeta::Permitido: return std::nullopt;
+    case PermisoCCostoMeta::SinCentrosAutorizados:
+        return RechazoMeta{textos::kSinCentrosAutorizados, Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto};
+    case PermisoCCostoMeta::NoPermitido:
+        return RechazoMeta{textos::kCCostoNoValido, Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Goal number, description and quantity, shared by the goal and progress saves.
+std::optional<RechazoMeta> ValidaEncabezado(const QString& clave, const QString& descripcion, const QString& meta)
+{
+    if (Val(clave) <= 0) return RechazoMeta{textos::kFaltaClaveMeta, Icono::Informacion, {}, CampoMeta::Clave};
+    if (descripcion.trimmed().isEmpty())
+        return RechazoMeta{textos::kFaltaDescripcionMeta, Icono::Informacion, {}, CampoMeta::Descripcion};
+    if (Val(meta) <= 0) return RechazoMeta{textos::kFaltaCantidadMeta, Icono::Informacion, {}, CampoMeta::Clave};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c)
+{
+    if (auto r = ValidaCCostoMeta(c.ccosto, true)) return r;
+    if (auto r = ValidaEncabezado(c.clave, c.descripcion, c.meta)) return r;
+    bool alguna = false;
+    QSet<int> claves;
+    for (const RenglonActividad& r : c.renglones) {
+        if (!RenglonCompleto(r)) continue;
+        alguna = true;
+        // Two rows of one number would write one activity over the other.
+        if (claves.contains(NumeroActividad(r.clave)))
+            return RechazoMeta{textos::ActividadDuplicada(r.clave.trimmed()), Icono::Critico, textos::kTituloDuplicado,
+                               CampoMeta::Actividades};
+        claves.insert(NumeroActividad(r.clave));
+    }
+    if (!alguna) return RechazoMeta{textos::kFaltaActividad, Icono::Informacion, {}, CampoMeta::Actividades};
+    return std::nullopt;
+}
+
+namespace {
+
+// Runs the body in a transaction of its own on the main connection; the first failed statement
+// rolls everything back.
+bool EnTransaccion(const ConexionRef& con, const std::function<bool()>& cuerpo)
+{
+    if (!con->BeginTrans()) return false;
+    if (!cuerpo()) {
+        con->RollbackTrans();
+        return false;
+    }
+    return con->CommitTrans();
+}
+
+}  // namespace
+
+bool GuardaMeta(const ConexionRef& con, const CapturaMeta& c)
+{
+    const int clave = TextoALargo(c.clave);
+    const double cantidad = Importe(c.meta);
+    return EnTransaccion(con, [&] {
+        const int n = con->EjecutaCambio(QStringLiteral("UPDATE PPT_Metas SET MET_Descripcion = ?, MET_Meta = ? "
+                                                        "WHERE MET_CCostos = ? AND MET_Clave = ?"),
+                                         {c.descripcion, cantidad, c.ccosto, clave});
+        if (n < 0) return false;
+        if (n == 0 && !con->Ejecuta(QStringLiteral("INSERT INTO PPT_Metas (MET_CCostos, MET_Clave, MET_Descripcion, MET_Meta) "
+                                                   "VALUES (?, ?, ?, ?)"),
+                                    {c.ccosto, clave, c.descripcion, cantidad}))
+            return false;
+        // Only the activities whose rows were taken out of the grid go; a row still there but
+        // incomplete is not written, and its stored activity stays as it was.
+        QStringList marcas;
+        QVariantList valores{c.ccosto, clave};
+        for (const RenglonActividad& r : c.renglones) {
+            if (r.clave.trimmed().isEmpty()) continue;
+            marcas << QStringLiteral("?");
+            valores << NumeroActividad(r.clave);
+        }
+        QString borra = QStringLiteral("DELETE FROM PPT_Actividades WHERE ACT_CCostos = ? AND ACT_Meta = ?");
+        if (!marcas.isEmpty()) borra += QStringLiteral(" AND ACT_Clave NOT IN (") + marcas.join(QStringLiteral(", ")) + ')';
+        if (!con->Ejecuta(borra, valores)) return false;
+        for (const RenglonActividad& r : c.renglones) {
+            if (!RenglonCompleto(r)) continue;
+            const QVariantList datos{r.descripcion.trimmed(), Importe(r.eventos), Importe(r.costo), r.meses.trimmed(),
+                                     r.responsable.trimmed(), c.ccosto, clave, NumeroActividad(r.clave)};
+            const int m = con->EjecutaCambio(
+                QStringLiteral("UPDATE PPT_Actividades SET ACT_Descripcion = ?, ACT_NoEventos = ?, ACT_Costo = ?, "
+                               "ACT_Meses = ?, ACT_Responsable = ? WHERE ACT_CCostos = ? AND ACT_Meta = ? AND ACT_Clave = ?"),
+                datos);
+            if (m < 0) return false;
+            if (m == 0 &&
+                !con->Ejecuta(QStringLiteral("INSERT INTO PPT_Actividades (ACT_Descripcion, ACT_NoEventos, ACT_Costo, "
+                                             "ACT_Meses, ACT_Responsable, ACT_CCostos, ACT_Meta, ACT_Clave) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              datos))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool EliminaMeta(const ConexionRef& con, const QString& ccosto, int clave)
+{
+    return EnTransaccion(con, [&] {
+        return con->Ejecuta(QStringLiteral("DELETE FROM PPT_Actividades WHERE ACT_CCostos = ? AND ACT_Meta = ?"),
+                            {ccosto, clave}) &&
+               con->Ejecuta(QStringLiteral("DELETE FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
+                            {ccosto, clave});
+    });
+}
+
+std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c)
+{
+    if (auto r = ValidaCCostoMeta(c.ccosto, true)) return r;
+    if (auto r = ValidaEncabezado(c.clave, c.descripcion, c.meta)) {
+        r->foco = CampoMeta::Clave;  // the description and quantity are labels here
+        return r;
+    }
+    // Without a quarter open there is no column to mark; nothing may be written as progress.
+    if (c.trimestre < 1 || c.trimestre > 4)
+        return RechazoMeta{textos::kSinTrimestre, Icono::Informacion, {}, CampoMeta::Clave};
+    return std::nullopt;
+}
+
+bool GuardaAvance(const ConexionRef& con, const CapturaAvance& c)
+{
+    if (c.trimestre < 1 || c.trimestre > 4) return false;
+    const int clave = TextoALargo(c.clave);
+    return EnTransaccion(con, [&] {
+        // The quarter's column is one of four fixed names, chosen by number.
+        const QString marca = QStringLiteral("MET_AvanceTrim%1").arg(c.trimestre);
+        if (!con->Ejecuta(QStringLiteral("UPDATE PPT_Metas SET %1 = 1 WHERE MET_CCostos = ? AND MET_Clave = ?").arg(marca),
+                          {c.ccosto, clave}))
+            return false;
+        for (const RenglonActividad& r : c.renglones)
+            if (!con->Ejecuta(QStringLiteral("UPDATE PPT_Actividades SET ACT_Trim1 = ?, ACT_Trim2 = ?, ACT_Trim3 = ?, "
+                                             "ACT_Trim4 = ? WHERE ACT_CCostos = ? AND ACT_Meta = ? AND ACT_Clave = ?"),
+                              {Importe(r.trimestre[0]), Importe(r.trimestre[1]), Importe(r.trimestre[2]),
+                               Importe(r.trimestre[3]), c.ccosto, clave, NumeroActividad(r.clave)}))
+                return false;
+        return true;
+    });
+}
+
+QString TextoErrorGuardado(const ConexionRef& con)
+{
+    long numero = 0;
+    QString descripcion;
+    if (!con->Errors().isEmpty()) {
+        numero = con->Errors().first().nativo;
+        descripcion = con->Errors().first().descripcion;
+    }
+    return QStringLiteral("Error No. ") + QString::number(numero) + QStringLiteral("\r") +
+           QStringLiteral("Descripción: ") + descripcion;
+}
+
+}  // namespace provexa
