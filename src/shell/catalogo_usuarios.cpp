@@ -292,6 +292,46 @@ QString ClaveCentroCostoDeTexto(const QString& entrada)
     return entrada.left(guion - 1).trimmed();
 }
 
+ImpresionUsuarios ImprimeUsuarios(const ConexionRef& con)
+{
+    AsignaTablasMenu();
+    ImpresionUsuarios r;
+    const sql::RecordsetRef rs =
+        EjecutaSP(con, false, QStringLiteral("SELECT * FROM %1 ORDER BY Usuario_ID").arg(gTablasMenu.Usuarios));
+    if (!rs) {
+        r.estado = ImpresionUsuarios::Estado::Fallo;
+        return r;
+    }
+    if (rs->EOF_()) return r;
+
+    const QString sangria(8, QLatin1Char(' '));
+    const QString guiones = sangria + QString(132, QLatin1Char('-'));
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.ConfiguraPagina(-1, -1, 2, 0);
+    gImpresora.Titulo(textos::kReporteUsuarios);
+    gImpresora.AgregaEncabezado(guiones);
+    gImpresora.AgregaEncabezado(sangria +
+                                QStringLiteral("Clave       Nombre                                             Vigente"));
+    gImpresora.AgregaEncabezado(guiones);
+    // Number in six places, the name in 50, "Si" or "No" in 7.
+    const QString plantilla = sangria + QStringLiteral("######      \\") + QString(48, QLatin1Char(' ')) +
+                              QStringLiteral("\\ \\     \\");
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const bool vigente = NuloABooleano(rs->Campo(QStringLiteral("Usuario_Vigente")));
+        gImpresora.ImprimeFormato(plantilla, NuloALargo(rs->Campo(QStringLiteral("Usuario_ID"))),
+                                  NuloATexto(rs->Campo(QStringLiteral("Usuario_Nombre"))).trimmed(),
+                                  vigente ? QStringLiteral("Si") : QStringLiteral("No"));
+        ++r.registros;
+    }
+    gImpresora.ImprimeLinea(QStringLiteral(" "));
+    gImpresora.ImprimeLinea(sangria + QStringLiteral("Total de registros: ") + QString::number(r.registros));
+    gImpresora.SaltoPagina();
+    r.entregado = gImpresora.TerminaDocumento();
+    r.estado = ImpresionUsuarios::Estado::Impreso;
+    return r;
+}
+
 CambioClavePropia CambiaClavePropia(const QString& anterior, const QString& nueva, const QString& confirmacion)
 {
     AsignaTablasMenu();

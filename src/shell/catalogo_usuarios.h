@@ -89,6 +89,16 @@ QStringList EntradasCentrosCosto();
 // The key of a cost-centre entry: the text before " - "; empty when there is none.
 QString ClaveCentroCostoDeTexto(const QString& entrada);
 
+// The users report through gImpresora: every user of gConexion in number order with his
+// number, name and whether he is current, and the count. Nothing is printed when there is no
+// user; a failed read is reported and prints nothing.
+struct ImpresionUsuarios {
+    enum class Estado { Impreso, SinRegistros, Fallo } estado = Estado::SinRegistros;
+    int registros = 0;
+    bool entregado = false;  // the printer delivered the document
+};
+ImpresionUsuarios ImprimeUsuarios(const ConexionRef& con);
+
 // The logged user changes his own password (gUsuarioIDCorto, on gConexionMenu): the previous
 // password must be right, the new one and its confirmation (trimmed) given and equal. The
 // messages of a refusal are returned in order; a failure is reported and the stored password
@@ -113,6 +123,7 @@ inline const QString kProporcioneClave =
 inline const QString kNombreUsuarioExiste = QStringLiteral("El nombre de usuario ya existe, por favor especifique otro");
 inline const QString kProporcioneNombre = QStringLiteral("Favor de proporcionar el nombre del usuario");
 inline const QString kNumeroUsuarioFueraDeRango = QStringLiteral("El número de usuario debe estar entre 1 y 32767");
+inline const QString kReporteUsuarios = QStringLiteral("Reporte de Usuarios");
 inline const QString kEliminarUsuario = QStringLiteral("¿Desea eliminar este usuario?");
 inline const QString kSeRealizaronCambios = QStringLiteral("Se realizaron cambios, ¿Desea guardarlos?");
 inline QString UsuarioNoSePuedeEliminar()
