@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "base_menus.h"
+#include "catalogs/productos.h"
 #include "core/basedatos.h"
 #include "core/cifrado.h"
 #include "core/clave_supervisor.h"
@@ -57,6 +58,7 @@ protected:
         gEmpClave = 0;
         gFechaProceso = QDate();
         gClaveSupervisorOK = false;
+        PideClaveSupervisorProducto() = {};
         PruebaMenus::TearDown();
     }
 
@@ -155,6 +157,35 @@ TEST_P(ClaveSupervisor, PideClaveSupervisorCorrectaIncorrectaYEsc)
             EXPECT_EQ(dialogos->mostrados[0].texto, textos::kClaveSupervisorIncorrecta);
             EXPECT_EQ(dialogos->mostrados[0].icono, Icono::Informacion);
         }
+    }
+}
+
+TEST_P(ClaveSupervisor, ElProductoPideLaMismaClaveDelSupervisor)
+{
+    // The product window's check is the shell's dialog, installed with the user windows.
+    ASSERT_TRUE(PideClaveSupervisorProducto());
+    const struct {
+        const char* nombre;
+        QString clave;
+        bool aceptada;
+    } casos[] = {
+        {"correcta", kClaveInicial, true},
+        {"incorrecta", QStringLiteral("otra"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos->Limpia();
+        const QString clave = c.clave;
+        AlMostrarse([clave](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("frmConfirmarClaveSupervisor"));
+            auto* t = d->findChild<sText*>(QStringLiteral("txtPass"));
+            t->setFocus();
+            QTest::keyClicks(t, clave);
+            d->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+        });
+        EXPECT_EQ(PideClaveSupervisorProducto()(), c.aceptada);
+        EXPECT_FALSE(gClaveSupervisorOK);
+        EXPECT_EQ(dialogos->Cuenta(textos::kClaveSupervisorIncorrecta), c.aceptada ? 0 : 1);
     }
 }
 

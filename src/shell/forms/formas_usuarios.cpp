@@ -1,5 +1,6 @@
 #include "shell/forms/formas_usuarios.h"
 
+#include "catalogs/productos.h"
 #include "core/clave_supervisor.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -37,6 +38,8 @@ void RegistraFormasUsuarios()
             FrmCambiaFechaProceso d(VentanaPrincipal());
             d.exec();
         });
+    // A product's change of subline asks for the same supervisor password.
+    PideClaveSupervisorProducto() = [] { return PideClaveSupervisor(); };
 }
 
 }  // namespace provexa
