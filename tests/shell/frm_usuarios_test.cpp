@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "core/hash_clave.h"
 #include "core/parametros.h"
 #include "core/procedimientos_nucleo.h"
+#include "platform/controls/ayuda.h"
 #include "platform/controls/stext.h"
 #include "platform/sql/guion.h"
 #include "shell/catalogo_usuarios.h"
@@ -31,6 +33,7 @@
 #include "shell/forms/frm_usuarios_admin.h"
 #include "shell/grupos_usuarios.h"
 #include "shell/permisos_menu.h"
+#include "shell/usuarios.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -225,6 +228,107 @@ TEST_P(VentanasUsuarios, GruposRechazosDelSupervisor)
     ASSERT_TRUE(f.Grabar());
     EXPECT_EQ(Valor(QStringLiteral("SELECT Grupo_ID FROM AU_Usuario WHERE Usuario_ID = 2")).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_DerechosUsuario WHERE Usuario_ID = 2")).toInt(), 7);
+}
+
+TEST_P(VentanasUsuarios, CambioDeContrasenaPropia)
+{
+    CapturaUsuario c;
+    c.id = 2;
+    c.nombre = QStringLiteral("Ana");
+    c.clave = c.confirmacion = QStringLiteral("vieja");
+    ASSERT_EQ(GuardaUsuario(con, c).estado, ResultadoUsuario::Estado::Guardado);
+    gUsuarioID = 2;
+    gUsuarioIDCorto = 2;
+    const QString almacenada = Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString();
+
+    const struct {
+        const char* caso;
+        const char* anterior;
+        const char* nueva;
+        const char* confirmacion;
+        QStringList mensajes;
+        const char* foco;  // nullptr: the window closed
+    } casos[] = {
+        {"anterior incorrecta", "mala", "nueva", "nueva", {textos::kAnteriorIncorrecta}, "txtAnterior"},
+        {"sin confirmación", "vieja", "nueva", "", {textos::kProporcioneClaveYConfirmacion, textos::kClaveNoCoincidePunto},
+         "txtUsuarioPassword"},
+        {"no coinciden", "vieja", "uno", "dos", {textos::kClaveNoCoincidePunto}, "txtUsuarioPassword"},
+        {"cambiada", " vieja ", " nueva ", "nueva", {textos::kClaveCambiada}, nullptr},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        dialogos->Limpia();
+        FrmCambiarPass f;
+        f.show();
+        EXPECT_EQ(f.focusWidget(), f.findChild<sText*>(QStringLiteral("txtAnterior")));
+        Teclea(&f, "txtAnterior", QString::fromUtf8(k.anterior));
+        Teclea(&f, "txtUsuarioPassword", QString::fromUtf8(k.nueva));
+        Teclea(&f, "txtUsuarioConfirmarPassword", QString::fromUtf8(k.confirmacion));
+        f.findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+        EXPECT_EQ(dialogos->Textos(), k.mensajes);
+        for (const MensajeCaja& m : dialogos->mostrados) {
+            EXPECT_EQ(m.icono, Icono::Informacion);
+            EXPECT_EQ(m.titulo, QStringLiteral("Cambio de contraseña"));
+        }
+        EXPECT_EQ(f.isVisible(), k.foco != nullptr);
+        if (k.foco) {
+            EXPECT_EQ(f.focusWidget(), f.findChild<sText*>(QString::fromLatin1(k.foco)));
+            // Only a wrong previous password empties its box.
+            EXPECT_EQ(f.findChild<sText*>(QStringLiteral("txtAnterior"))->text().isEmpty(), k.mensajes.first() == textos::kAnteriorIncorrecta);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString(), almacenada);
+        }
+    }
+    EXPECT_TRUE(ValidaClaveActual(QStringLiteral("Ana"), QStringLiteral("nueva")));
+    EXPECT_FALSE(ValidaClaveActual(QStringLiteral("Ana"), QStringLiteral("vieja")));
+
+    // "Cancelar" closes and changes nothing.
+    const QString cambiada = Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString();
+    dialogos->Limpia();
+    FrmCambiarPass f;
+    f.show();
+    Teclea(&f, "txtAnterior", QStringLiteral("nueva"));
+    Teclea(&f, "txtUsuarioPassword", QStringLiteral("otra"));
+    Teclea(&f, "txtUsuarioConfirmarPassword", QStringLiteral("otra"));
+    f.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(dialogos->mostrados.empty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString(), cambiada);
+}
+
+TEST_P(VentanasUsuarios, AyudaAlRecibirElFocoEnUsuariosYGrupos)
+{
+    QString ayuda;
+    controles::InstalaLineaAyuda([&ayuda](const QString& t) { ayuda = t; });
+    FrmCatUsuarios usuarios;
+    FrmCatGruposUsuarios grupos;
+    const struct {
+        QWidget* ventana;
+        const char* control;
+        const char* texto;
+    } casos[] = {
+        {&usuarios, "chSinPassword", "Usuario sin contraseña"},
+        {&usuarios, "opcUsuarioVigente", "Indica que el usuario esta vigente"},
+        {&usuarios, "opcUsuarioNoVigente", "Indica que el usuario no esta vigente"},
+        {&usuarios, "txtUsuarioNombre", "Nombre del usuario"},
+        {&grupos, "TreeGrupos", "Lista de grupos"},
+        {&grupos, "ListUsuarios", "Lista de usuarios"},
+        {&grupos, "btnAgregarUsuario", "Agregar usuarios seleccionados al grupo seleccionado"},
+        {&grupos, "btnQuitarUsuario", "Quitar del grupo al usuario seleccionado"},
+        {&grupos, "btnCrearGrupo", "Crear nuevo grupo"},
+        {&grupos, "btnEliminarGrupo", "Eliminar grupo seleccionado"},
+        {&grupos, "btnEstablecerPrivilegiosAdmon", "Otorgar privilegios de administrador al grupo seleccionado"},
+        {&grupos, "btnQuitarPrivilegiosAdmon", "Quitar privilegios de administrador al grupo seleccionado"},
+        {&grupos, "btnActualizar", "Actualizar en pantalla las listas de usuarios y grupos con la información mas reciente"},
+    };
+    for (const auto& c : casos) {
+        ayuda.clear();
+        QWidget* w = c.ventana->findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(w, nullptr) << c.control;
+        QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &foco);
+        EXPECT_EQ(ayuda, QString::fromUtf8(c.texto)) << c.control;
+    }
+    controles::InstalaLineaAyuda({});
 }
 
 TEST_P(VentanasUsuarios, UsuariosConectadosYLanzador)

@@ -18,6 +18,7 @@
 #include "platform/controls/newskin.h"
 #include "platform/dialogs/dialogos.h"
 #include "shell/catalogo_usuarios.h"
+#include "shell/forms/ayuda_foco.h"
 #include "shell/forms/barras_menu.h"
 #include "shell/grupos_usuarios.h"
 #include "shell/usuarios.h"
@@ -35,6 +36,7 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, con
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setToolTip(ayuda);
+    b->setStatusTip(ayuda);
     return b;
 }
 
@@ -64,12 +66,14 @@ FrmCatGruposUsuarios::FrmCatGruposUsuarios(QWidget* parent) : QWidget(parent)
     TreeGrupos_->setObjectName(QStringLiteral("TreeGrupos"));
     TreeGrupos_->setHeaderHidden(true);
     TreeGrupos_->setToolTip(QStringLiteral("Lista de grupos"));
+    TreeGrupos_->setStatusTip(TreeGrupos_->toolTip());
     TreeGrupos_->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeGrupos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListUsuarios_ = new QListWidget(this);
     ListUsuarios_->setObjectName(QStringLiteral("ListUsuarios"));
     ListUsuarios_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListUsuarios_->setToolTip(QStringLiteral("Lista de usuarios"));
+    ListUsuarios_->setStatusTip(ListUsuarios_->toolTip());
     btnCrearGrupo_ = Boton(this, "btnCrearGrupo", QStringLiteral("  &Crear"), QStringLiteral("Crear nuevo grupo"));
     btnEliminarGrupo_ = Boton(this, "btnEliminarGrupo", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar grupo seleccionado"));
     btnEstablecerPrivilegiosAdmon_ = Boton(this, "btnEstablecerPrivilegiosAdmon", QStringLiteral("&Otorgar"),
@@ -162,6 +166,8 @@ FrmCatGruposUsuarios::FrmCatGruposUsuarios(QWidget* parent) : QWidget(parent)
         else if (elegida == otorgar) EstablecerPrivilegios(true);
         else if (elegida == quitar) EstablecerPrivilegios(false);
     });
+    // A button, the tree or the list shows its tool tip on the help line when it gets the focus.
+    AyudaAlRecibirFoco(this);
     resize(700, 460);
 }
 

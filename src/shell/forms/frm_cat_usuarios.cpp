@@ -23,6 +23,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "shell/catalogo_usuarios.h"
+#include "shell/forms/ayuda_foco.h"
 #include "shell/usuarios.h"
 #include "ui/forms/localizar.h"
 
@@ -75,9 +76,11 @@ FrmCatUsuarios::FrmCatUsuarios(QWidget* parent) : QWidget(parent)
     opcUsuarioVigente_ = new QRadioButton(QStringLiteral("Usuario vigente"), this);
     opcUsuarioVigente_->setObjectName(QStringLiteral("opcUsuarioVigente"));
     opcUsuarioVigente_->setToolTip(QStringLiteral("Indica que el usuario esta vigente"));
+    opcUsuarioVigente_->setStatusTip(opcUsuarioVigente_->toolTip());
     opcUsuarioNoVigente_ = new QRadioButton(QStringLiteral("Usuario no vigente"), this);
     opcUsuarioNoVigente_->setObjectName(QStringLiteral("opcUsuarioNoVigente"));
     opcUsuarioNoVigente_->setToolTip(QStringLiteral("Indica que el usuario no esta vigente"));
+    opcUsuarioNoVigente_->setStatusTip(opcUsuarioNoVigente_->toolTip());
     Cmb_Almacen_ = new QComboBox(this);
     Cmb_Almacen_->setObjectName(QStringLiteral("Cmb_Almacen"));
     ListaCCostos_ = new QListWidget(this);
@@ -176,6 +179,9 @@ FrmCatUsuarios::FrmCatUsuarios(QWidget* parent) : QWidget(parent)
             BuscaUsuario();
         }
     });
+    // "Sin contraseña" and the two options show their help on the help line when they get the
+    // focus, as the text fields do.
+    AyudaAlRecibirFoco(this);
     resize(720, 460);
 }
 
@@ -436,7 +442,7 @@ void FrmCatUsuarios::EliminaUsuario()
     ActualizaGuardar();
 }
 
-void FrmCatUsuarios::ImprimeUsuarios() {}
+void FrmCatUsuarios::ImprimeUsuarios() { provexa::ImprimeUsuarios(gConexion); }
 
 void FrmCatUsuarios::BuscaUsuario()
 {
