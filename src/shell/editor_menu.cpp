@@ -358,6 +358,20 @@ int EditorMenu::CreaBarra(bool inicio)
     return x;
 }
 
+void EditorMenu::AjustaBotonesInicio(const QString& alto, const QString& ancho, bool conAncho)
+{
+    const uint16_t h = TextoATamano(alto);
+    const uint16_t w = TextoATamano(ancho);
+    for (const auto& [numero, barra] : BarrasInicio())
+        for (int b : nodos_[size_t(barra)].hijos) {
+            NodoMenu& n = nodos_[size_t(b)];
+            if (!n.vivo) continue;
+            n.height = h;
+            if (conAncho) n.width = w;
+        }
+    cambiado_ = true;
+}
+
 HabilitacionMenu EditorMenu::Habilita(int x, bool mantenimiento) const
 {
     HabilitacionMenu h;

@@ -111,6 +111,9 @@ public:
     void QuitaImagen(int x);
     int AgregaABarraInicio(int x, int numeroBarra);
     int CreaBarra(bool inicio);
+    // Every button of every quick-start bar takes the height and, with `conAncho`, the width
+    // written in the size fields (TextoATamano of each).
+    void AjustaBotonesInicio(const QString& alto, const QString& ancho, bool conAncho);
 
     HabilitacionMenu Habilita(int x, bool mantenimiento) const;
 

@@ -33,6 +33,13 @@ void Expande(QTreeWidgetItem* nodo, int nivel, int limite)
 
 }  // namespace
 
+QString LeyendaNivel(int valor, int maximo)
+{
+    if (valor == 0) return QStringLiteral("Solo las barras");
+    if (valor == maximo) return QStringLiteral("Todos los niveles");
+    return QStringLiteral("Nivel ") + QString::number(valor);
+}
+
 bool EsNodoRaiz(const QTreeWidgetItem* nodo) { return nodo && !nodo->parent(); }
 
 bool EsNodoBarraInicio(const QTreeWidgetItem* nodo)

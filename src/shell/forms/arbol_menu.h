@@ -3,6 +3,7 @@
 // option, the bars as root nodes, a bar's name in its node's tag (the data of column 0 under
 // kRolEtiqueta).
 
+#include <QString>
 #include <Qt>
 #include <cstdint>
 
@@ -24,5 +25,8 @@ uint8_t MaxNivelArbol(const QTreeWidget* arbol);
 // `nivel` is the level of `nodo`. Called on the first root with level 0 it shows the tree down
 // to that level.
 void ExpandeArbolNivel(QTreeWidgetItem* nodo, int nivel, int limite, QTreeWidget* arbol = nullptr);
+// The legend of the level slider: "Solo las barras" at 0, "Todos los niveles" at the deepest
+// level, else "Nivel " and the value.
+QString LeyendaNivel(int valor, int maximo);
 
 }  // namespace provexa

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -32,9 +33,12 @@
 #include "platform/controls/ayuda.h"
 #include "platform/dialogs/dialogos.h"
 #include "shell/editor_menu.h"
+#include "shell/forms/arbol_menu.h"
+#include "shell/forms/ayuda_foco.h"
 #include "shell/forms/barras_menu.h"
 #include "shell/menus_xml.h"
 #include "shell/usuarios.h"
+#include "ui/forms/deslizador_nivel.h"
 
 namespace provexa {
 
@@ -100,6 +104,13 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     txtHeight->setObjectName(QStringLiteral("txtHeight"));
     ChBeginGroup = new QCheckBox(QStringLiteral("Inicio de grupo"), this);
     ChBeginGroup->setObjectName(QStringLiteral("ChBeginGroup"));
+    ChBeginGroup->setStatusTip(QStringLiteral("Definir si la opción de menú es inicio de grupo"));
+    Cmb_ControlType->setStatusTip(QStringLiteral("Tipo de botón"));
+    Cmb_Style->setStatusTip(QStringLiteral("Estilo del botón"));
+    Cmb_CaptionPos->setStatusTip(QStringLiteral("Posicion del texto con respecto al icono"));
+    Cmb_Alignment->setStatusTip(QStringLiteral("Alineación del botón"));
+    txtWidth->setStatusTip(QStringLiteral("Ancho del botón"));
+    txtHeight->setStatusTip(QStringLiteral("Alto del botón"));
     ChAplicar = new QCheckBox(QStringLiteral("Aplicar"), this);
     ChAplicar->setObjectName(QStringLiteral("ChAplicar"));
     ChAplicar->hide();
@@ -135,6 +146,7 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
         ChAplicar->setChecked(false);
         reject();
     });
+    AyudaAlRecibirFoco(this);
 }
 
 void FrmCatMenuConfigura::Muestra(const NodoMenu& n, bool nombreEditable)
@@ -217,6 +229,14 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     lblInicioGrupo_->setObjectName(QStringLiteral("lblInicioGrupo"));
     lblMenuNombre_ = new QLabel(arbol);
     lblMenuNombre_->setObjectName(QStringLiteral("lblMenuNombre"));
+    slNivel_ = new ui::DeslizadorNivel(arbol);
+    slNivel_->setObjectName(QStringLiteral("slNivel"));
+    slNivel_->setOrientation(0);
+    slNivel_->setMinimumWidth(140);
+    btnNivelAnterior_ = Boton(arbol, "btnNivelAnterior", QStringLiteral("<"));
+    btnNivelSiguiente_ = Boton(arbol, "btnNivelSiguiente", QStringLiteral(">"));
+    lblNivel_ = new QLabel(arbol);
+    lblNivel_->setObjectName(QStringLiteral("lblNivel"));
 
     auto* botones = new QVBoxLayout;
     for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_}) botones->addWidget(b);
@@ -233,8 +253,17 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     lbar->addWidget(Btn_CrearBarra_);
     botones->addWidget(barra);
     botones->addStretch();
+    auto* niveles = new QHBoxLayout;
+    niveles->addWidget(btnNivelAnterior_);
+    niveles->addWidget(slNivel_);
+    niveles->addWidget(btnNivelSiguiente_);
+    niveles->addWidget(lblNivel_);
+    niveles->addStretch();
+    auto* columnaArbol = new QVBoxLayout;
+    columnaArbol->addWidget(Tree_MenuArbol_, 1);
+    columnaArbol->addLayout(niveles);
     auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(Tree_MenuArbol_, 1);
+    cuerpo->addLayout(columnaArbol, 1);
     cuerpo->addLayout(botones);
     auto* la = new QVBoxLayout(arbol);
     la->addLayout(cuerpo, 1);
@@ -252,6 +281,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     QStringList combinaciones;
     for (const CombinacionColores& c : CombinacionesColores()) combinaciones << c.nombre;
     cmbCombinacionesPredeterminadas_ = Lista(aspecto, "cmbCombinacionesPredeterminadas", combinaciones);
+    cmbFuentesEstilo_->setStatusTip(QStringLiteral(
+        "Indicar si el tipo de letra será el definido por el sistema, o personalizado(definido por el usuario)"));
+    CmbTipoLetra_->setStatusTip(QStringLiteral("Seleccionar tipo de letra. Para utilizar esta opción es necesario "
+                                               "seleccionar la opción personalizada en fuentes de estilo"));
+    cmbCombinacionesPredeterminadas_->setStatusTip(QStringLiteral(
+        "Seleccionar combinaciones de colores(Color de fondo del menú, letras, resalte y sombra) predefinidas"));
     auto* ga = new QGridLayout;
     ga->addWidget(new QLabel(QStringLiteral("Fuentes de estilos del menú"), aspecto), 0, 0);
     ga->addWidget(cmbFuentesEstilo_, 0, 1);
@@ -263,12 +298,16 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     const char* etiquetasColor[4] = {"lblColorFondo", "lblColorLetras", "lblColorResalte", "lblColorSombra"};
     const QString textosColor[4] = {QStringLiteral("Color de fondo del menú"), QStringLiteral("Color de las letras"),
                                     QStringLiteral("Color de resalte"), QStringLiteral("Color de la sombra")};
+    const QString ayudasColor[4] = {QStringLiteral("Seleccionar color de fondo del menú"),
+                                    QStringLiteral("Seleccionar color de las letras"),
+                                    QStringLiteral("Seleccionar color de resalte del menú"),
+                                    QStringLiteral("Seleccionar color de la sombra del menú")};
     for (int i = 0; i < 4; ++i) {
         lblColor_[i] = new QLabel(aspecto);
         lblColor_[i]->setObjectName(QString::fromLatin1(etiquetasColor[i]));
         lblColor_[i]->setAutoFillBackground(true);
         lblColor_[i]->setMinimumWidth(60);
-        auto* b = Boton(aspecto, botonesColor[i], QStringLiteral("..."));
+        auto* b = Boton(aspecto, botonesColor[i], QStringLiteral("..."), ayudasColor[i]);
         ga->addWidget(new QLabel(textosColor[i], aspecto), 3 + i, 0);
         auto* fila = new QHBoxLayout;
         fila->addWidget(lblColor_[i], 1);
@@ -285,6 +324,28 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     txtAncho_->setObjectName(QStringLiteral("txtAncho"));
     txtAlto_ = new QLineEdit(aspecto);
     txtAlto_->setObjectName(QStringLiteral("txtAlto"));
+    txtAncho_->setStatusTip(QStringLiteral("Ancho predeterminado de los botones de la barra de inicio (al agregar un botón a "
+                                           "la barra de inicio se hará con este ancho) "));
+    txtAlto_->setStatusTip(QStringLiteral("Alto predeterminado de los botones de la barra de inicio (al agregar un botón a "
+                                          "la barra de inicio se hará con este alto) "));
+    OpcAltoBarra_ = new QRadioButton(QStringLiteral("Ajustar solo el alto de la barra"), aspecto);
+    OpcAltoBarra_->setObjectName(QStringLiteral("OpcAltoBarra"));
+    OpcAltoBarra_->setStatusTip(QStringLiteral("Definir si se ajustarán los botones de la(s) barra(s) de inicio rápido "
+                                               "conforme al alto predeterminado"));
+    OpcAltoBarra_->setChecked(true);
+    OpcAnchoyAltoBarra_ = new QRadioButton(QStringLiteral("Ajustar alto y ancho de los botones"), aspecto);
+    OpcAnchoyAltoBarra_->setObjectName(QStringLiteral("OpcAnchoyAltoBarra"));
+    OpcAnchoyAltoBarra_->setStatusTip(QStringLiteral("Definir si se ajustarán los botones de la(s) barra(s) de inicio "
+                                                     "rápido conforme al ancho y alto predeterminado"));
+    btnActualizarBarrasInicio_ =
+        Boton(aspecto, "btnActualizarBarrasInicio", QStringLiteral("&Ajustar"),
+              QStringLiteral("Ajustar todos los botones de la(s) barra(s) de inicio rápido conforme al alto o ancho y alto "
+                             "predeterminado"));
+    auto* ajuste = new QGroupBox(QStringLiteral("Ajustar tamaño de la(s) barra(s)"), aspecto);
+    auto* laj = new QVBoxLayout(ajuste);
+    laj->addWidget(OpcAltoBarra_);
+    laj->addWidget(OpcAnchoyAltoBarra_);
+    laj->addWidget(btnActualizarBarrasInicio_);
     auto* tamanos = new QGroupBox(QStringLiteral("Boton(es) de la(s) barra(s) de inicio"), aspecto);
     auto* lt = new QGridLayout(tamanos);
     lt->addWidget(new QLabel(QStringLiteral("Ancho:"), tamanos), 0, 0);
@@ -293,6 +354,8 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     lt->addWidget(txtAlto_, 1, 1);
     chXMLAutomatico_ = new QCheckBox(QStringLiteral("Generar archivo de menú automáticamente al grabar"), aspecto);
     chXMLAutomatico_->setObjectName(QStringLiteral("chXMLAutomatico"));
+    chXMLAutomatico_->setStatusTip(
+        QStringLiteral("Indica si el archivo de configuración del menú se generará automáticamente al grabar"));
     opcColoresyTiposLetra_ = new QRadioButton(QStringLiteral("Solo los colores y el tipo de letra"), aspecto);
     opcColoresyTiposLetra_->setObjectName(QStringLiteral("opcColoresyTiposLetra"));
     opcColoresyTiposLetra_->setChecked(true);
@@ -313,7 +376,10 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     auto* lasp = new QVBoxLayout(aspecto);
     lasp->addLayout(ga);
     lasp->addWidget(vista);
-    lasp->addWidget(tamanos);
+    auto* filaTamanos = new QHBoxLayout;
+    filaTamanos->addWidget(tamanos);
+    filaTamanos->addWidget(ajuste);
+    lasp->addLayout(filaTamanos);
     lasp->addWidget(chXMLAutomatico_);
     lasp->addWidget(restaura);
     lasp->addWidget(exportar);
@@ -374,31 +440,23 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         if (!editor_->EsBarra(item->data(0, kRolNodo).toInt())) Configurar();
     });
     connect(Tree_MenuArbol_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        const HabilitacionMenu h = editor_->Habilita(Seleccion(), EsUsuarioMantenimiento());
-        QMenu m(this);
-        const auto entrada = [&](const QString& texto, bool habilitada, auto accion) {
-            QAction* a = m.addAction(texto);
-            a->setEnabled(habilitada);
-            connect(a, &QAction::triggered, this, accion);
-        };
-        entrada(QStringLiteral("&Agregar submenú"), h.agregarSubmenu, [this] { AgregarSubmenu(); });
-        entrada(QStringLiteral("&Insertar opción de menú"), h.insertar, [this] { InsertarOpcion(); });
-        entrada(QStringLiteral("&Eliminar opción de menú"), h.eliminar, [this] { Eliminar(); });
-        entrada(QStringLiteral("&Renombrar"), h.renombrar, [this] { Tree_MenuArbol_->editItem(Tree_MenuArbol_->currentItem()); });
-        entrada(QStringLiteral("&Agregar Imagen"), h.agregarImagen, [this] { AgregarImagen(); });
-        entrada(QStringLiteral("&Quitar Imagen"), h.quitarImagen, [this] { QuitarImagen(); });
-        QMenu* barras = m.addMenu(QStringLiteral("&Agregar a barra de inicio rápido"));
-        barras->setEnabled(h.agregarABarraInicio);
-        const auto lista = editor_->BarrasInicio();
-        if (lista.empty()) barras->addAction(QStringLiteral("(Vacio)"))->setEnabled(false);
-        for (const auto& [numero, nodo] : lista) {
-            const int n = numero;
-            connect(barras->addAction(editor_->Nodos()[size_t(nodo)].nombre), &QAction::triggered, this,
-                    [this, n] { AgregarABarraInicio(n); });
-        }
-        entrada(QStringLiteral("&Configurar"), h.configurar, [this] { Configurar(); });
-        m.exec(Tree_MenuArbol_->viewport()->mapToGlobal(p));
+        MuestraDetalles();
+        ActualizaControles();
+        std::unique_ptr<QMenu> m(CreaMenuEmergente());
+        m->exec(Tree_MenuArbol_->viewport()->mapToGlobal(p));
     });
+    connect(slNivel_, &ui::DeslizadorNivel::ValueChanged, this, [this] { CambiaNivel(slNivel_->value()); });
+    connect(btnNivelAnterior_, &QPushButton::clicked, this, [this] {
+        if (slNivel_->value() > slNivel_->min()) slNivel_->setValue(slNivel_->value() - 1);
+        CambiaNivel(slNivel_->value());
+    });
+    connect(btnNivelSiguiente_, &QPushButton::clicked, this, [this] {
+        if (slNivel_->value() < slNivel_->max()) slNivel_->setValue(slNivel_->value() + 1);
+        CambiaNivel(slNivel_->value());
+    });
+    connect(btnActualizarBarrasInicio_, &QPushButton::clicked, this, &FrmCatMenu::AjustarBarrasInicio);
+    // The menu-bar choice shows its help when it is clicked.
+    connect(OpcBarraMenu_, &QRadioButton::clicked, this, [this] { controles::MuestraAyuda(OpcBarraMenu_->statusTip()); });
     connect(txtDescripcion_, &QLineEdit::textEdited, this, [this] {
         const int x = Seleccion();
         if (x < 0 || editor_->EsBarra(x)) return;
@@ -424,8 +482,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     });
     connect(CmbTipoLetra_, &QComboBox::currentIndexChanged, this, cambioAspecto);
     connect(chXMLAutomatico_, &QCheckBox::clicked, this, cambioAspecto);
-    connect(txtAncho_, &QLineEdit::textEdited, this, cambioAspecto);
-    connect(txtAlto_, &QLineEdit::textEdited, this, cambioAspecto);
+    const auto cambioTamano = [this, cambioAspecto] {
+        tamanosMarcados_ = true;
+        cambioAspecto();
+    };
+    connect(txtAncho_, &QLineEdit::textEdited, this, cambioTamano);
+    connect(txtAlto_, &QLineEdit::textEdited, this, cambioTamano);
     connect(cmbCombinacionesPredeterminadas_, &QComboBox::activated, this, [this](int i) {
         if (cargando_ || i < 0 || size_t(i) >= CombinacionesColores().size()) return;
         const CombinacionColores& c = CombinacionesColores()[size_t(i)];
@@ -441,6 +503,7 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         editor_->MarcaCambio();
         ActualizaControles();
     });
+    AyudaAlRecibirFoco(this);
     resize(760, 580);
 }
 
@@ -455,8 +518,97 @@ void FrmCatMenu::showEvent(QShowEvent* e)
         chXMLAutomatico_->setEnabled(gUsuarioID == 0 || EsUsuarioMantenimiento());
         RefrescaCatMenu();
     }
+    Activada();
+}
+
+void FrmCatMenu::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && abierta_) Activada();
+}
+
+void FrmCatMenu::Activada()
+{
     controles::MuestraAyuda(QString());
     MuestraDetalles();
+    tamanosMarcados_ = true;
+    ActualizaControles();
+}
+
+QMenu* FrmCatMenu::CreaMenuEmergente()
+{
+    const HabilitacionMenu h = editor_->Habilita(Seleccion(), EsUsuarioMantenimiento());
+    auto* m = new QMenu(this);
+    m->setObjectName(QStringLiteral("Mnu"));
+    const auto entrada = [&](const char* nombre, const QString& texto, bool habilitada, auto accion) {
+        QAction* a = m->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        a->setEnabled(habilitada);
+        connect(a, &QAction::triggered, this, accion);
+    };
+    entrada("AgregarSubmenu", QStringLiteral("&Agregar submenú"), h.agregarSubmenu, [this] { AgregarSubmenu(); });
+    entrada("InsertarOpcion", QStringLiteral("&Insertar opción de menú"), h.insertar, [this] { InsertarOpcion(); });
+    entrada("EliminarOpcion", QStringLiteral("&Eliminar opción de menú"), h.eliminar, [this] { Eliminar(); });
+    entrada("Renombrar", QStringLiteral("&Renombrar"), h.renombrar,
+            [this] { Tree_MenuArbol_->editItem(Tree_MenuArbol_->currentItem()); });
+    entrada("AgregarImagen", QStringLiteral("&Agregar Imagen"), h.agregarImagen, [this] { AgregarImagen(); });
+    entrada("QuitarImagen", QStringLiteral("&Quitar Imagen"), h.quitarImagen, [this] { QuitarImagen(); });
+    // The quick-start list: one entry per quick-start bar, by its number, captioned with the
+    // bar's name; "(Vacio)" and disabled when there is none.
+    QMenu* barras = m->addMenu(QStringLiteral("&Agregar a barra de inicio rápido"));
+    barras->setObjectName(QStringLiteral("AgregarBarraInicio"));
+    barras->setEnabled(h.agregarABarraInicio);
+    const auto lista = editor_->BarrasInicio();
+    if (lista.empty()) {
+        QAction* vacio = barras->addAction(QStringLiteral("(Vacio)"));
+        vacio->setObjectName(QStringLiteral("ListaBarraInicio(1)"));
+        vacio->setEnabled(false);
+    }
+    for (const auto& [numero, nodo] : lista) {
+        const int n = numero;
+        QAction* a = barras->addAction(editor_->Nodos()[size_t(nodo)].nombre);
+        a->setObjectName(QStringLiteral("ListaBarraInicio(%1)").arg(n));
+        connect(a, &QAction::triggered, this, [this, n] { AgregarABarraInicio(n); });
+    }
+    entrada("Configurar", QStringLiteral("&Configurar"), h.configurar, [this] { Configurar(); });
+    return m;
+}
+
+void FrmCatMenu::ConfiguraNiveles()
+{
+    const int maximo = MaxNivelArbol(Tree_MenuArbol_);
+    const bool conNodos = Tree_MenuArbol_->topLevelItemCount() > 0;
+    btnNivelAnterior_->setEnabled(conNodos);
+    btnNivelSiguiente_->setEnabled(conNodos);
+    slNivel_->setMin(0);
+    if (maximo == 0) {
+        slNivel_->setMax(1);
+        slNivel_->setValue(0);
+        slNivel_->setEnabled(false);
+        lblNivel_->hide();
+        return;
+    }
+    slNivel_->setMax(maximo);
+    slNivel_->setValue(maximo);
+    slNivel_->setEnabled(true);
+    lblNivel_->show();
+    lblNivel_->setText(LeyendaNivel(maximo, maximo));
+}
+
+void FrmCatMenu::CambiaNivel(int nivel)
+{
+    lblNivel_->setText(LeyendaNivel(nivel, slNivel_->max()));
+    if (Tree_MenuArbol_->topLevelItemCount() == 0) return;
+    ExpandeArbolNivel(Tree_MenuArbol_->topLevelItem(0), 0, nivel, Tree_MenuArbol_);
+}
+
+void FrmCatMenu::AjustarBarrasInicio()
+{
+    if (!tamanosMarcados_) return;
+    if (Pregunta(QStringLiteral("¿Desea ajustar el tamaño de las barra(s) de inicio?"), windowTitle(), Botones::SiNo) ==
+        Respuesta::Si)
+        editor_->AjustaBotonesInicio(txtAlto_->text(), txtAncho_->text(), OpcAnchoyAltoBarra_->isChecked());
+    tamanosMarcados_ = false;
     ActualizaControles();
 }
 
@@ -509,6 +661,7 @@ void FrmCatMenu::ConstruyeArbol()
     Tree_MenuArbol_->expandAll();
     if (Tree_MenuArbol_->topLevelItemCount()) Tree_MenuArbol_->setCurrentItem(Tree_MenuArbol_->topLevelItem(0));
     cargando_ = false;
+    ConfiguraNiveles();
 }
 
 QTreeWidgetItem* FrmCatMenu::NodoDeOpcion(int32_t id) const
@@ -558,6 +711,8 @@ void FrmCatMenu::ActualizaControles()
     btnAgregarImagen_->setEnabled(h.agregarImagen);
     btnQuitarImagen_->setEnabled(h.quitarImagen);
     Btn_Grabar_->setEnabled(editor_->Cambiado());
+    for (QWidget* w : std::initializer_list<QWidget*>{OpcAltoBarra_, OpcAnchoyAltoBarra_, btnActualizarBarrasInicio_})
+        w->setEnabled(tamanosMarcados_);
     const bool vacio = editor_->Vacio();
     if (vacio) {
         OpcBarraMenu_->setEnabled(mantenimiento);
@@ -581,6 +736,7 @@ void FrmCatMenu::AgregarSubmenu()
     QTreeWidgetItem* item = CreaItem(n, sel);
     cargando_ = false;
     sel->setExpanded(true);
+    ConfiguraNiveles();
     Tree_MenuArbol_->setCurrentItem(item);
     Tree_MenuArbol_->editItem(item);
     ActualizaControles();
@@ -612,6 +768,7 @@ void FrmCatMenu::Eliminar()
         return;
     editor_->Elimina(Seleccion());
     delete sel;
+    ConfiguraNiveles();
     ActualizaControles();
 }
 
@@ -675,6 +832,7 @@ void FrmCatMenu::AgregarABarraInicio(int numeroBarra)
         cargando_ = false;
         raiz->setExpanded(true);
     }
+    ConfiguraNiveles();
     ActualizaControles();
 }
 
@@ -704,6 +862,7 @@ void FrmCatMenu::CrearBarra()
     cargando_ = true;
     QTreeWidgetItem* item = CreaItem(x, nullptr);
     cargando_ = false;
+    ConfiguraNiveles();
     Tree_MenuArbol_->setCurrentItem(item);
     ActualizaControles();
 }
@@ -726,6 +885,7 @@ bool FrmCatMenu::Grabar()
     if (auto* v = qobject_cast<QMainWindow*>(VentanaPrincipal())) RecargaMenu(v, gUsuarioID);
     if (QWidget* lanzador = FormaPorNombre(QStringLiteral("frmAdminUsuarios")))
         if (QWidget* barra = lanzador->findChild<QToolBar*>(QStringLiteral("ActiveBar1"))) AplicaApariencia(barra);
+    tamanosMarcados_ = false;
     ActualizaControles();
     return true;
 }

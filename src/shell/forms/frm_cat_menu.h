@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -21,6 +22,9 @@ namespace provexa {
 
 class EditorMenu;
 struct NodoMenu;
+namespace ui {
+class DeslizadorNivel;
+}
 
 class FrmCatMenuConfigura : public QDialog {
     Q_OBJECT
@@ -70,10 +74,18 @@ public:
     void CrearBarra();
     bool Grabar();
     void Reestablecer();
+    // Every quick-start button takes the default height (and width, when so chosen) of the
+    // look tab, after a question.
+    void AjustarBarrasInicio();
+    // Shows the tree down to a level (the level slider and its arrows).
+    void CambiaNivel(int nivel);
+    // The tree's pop-up menu for the current selection (the caller owns it).
+    QMenu* CreaMenuEmergente();
     void ActualizaControles();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -86,6 +98,8 @@ private:
     void LeeApariencia();
     void VistaPrevia();
     void CambiaColor(int cual);
+    void Activada();
+    void ConfiguraNiveles();
 
     std::unique_ptr<EditorMenu> editor_;
     QTabWidget* pestanas_;
@@ -108,6 +122,10 @@ private:
     QLabel* Pb_Imagen_;
     QLabel* lblInicioGrupo_;
     QLabel* lblMenuNombre_;
+    ui::DeslizadorNivel* slNivel_;
+    QLabel* lblNivel_;
+    QPushButton* btnNivelAnterior_;
+    QPushButton* btnNivelSiguiente_;
     // Look tab.
     QComboBox* cmbFuentesEstilo_;
     QComboBox* CmbTipoLetra_;
@@ -116,12 +134,18 @@ private:
     QToolBar* abVistaPrevia_;
     QLineEdit* txtAncho_;
     QLineEdit* txtAlto_;
+    QRadioButton* OpcAltoBarra_;
+    QRadioButton* OpcAnchoyAltoBarra_;
+    QPushButton* btnActualizarBarrasInicio_;
     QCheckBox* chXMLAutomatico_;
     QRadioButton* opcColoresyTiposLetra_;
     QRadioButton* opcAgregarOpciones_;
     QRadioButton* opcMenuPredeterminado_;
     bool cargando_ = false;
     bool abierta_ = false;
+    // The default-size fields carry a changed mark (set by typing in them and by every
+    // activation of the window; cleared by a save and by an adjust).
+    bool tamanosMarcados_ = false;
 };
 
 }  // namespace provexa

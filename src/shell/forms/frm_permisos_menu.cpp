@@ -67,13 +67,6 @@ void PintaDescripcion(QLabel* l, const QString& texto)
     l->setPalette(p);
 }
 
-QString LeyendaNivel(int valor, int maximo)
-{
-    if (valor == 0) return QStringLiteral("Solo las barras");
-    if (valor == maximo) return QStringLiteral("Todos los niveles");
-    return QStringLiteral("Nivel ") + QString::number(valor);
-}
-
 }  // namespace
 
 FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std::make_unique<ArbolPermisos>())
@@ -105,6 +98,7 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     slNivel_ = new ui::DeslizadorNivel(this);
     slNivel_->setObjectName(QStringLiteral("slNivel"));
     slNivel_->setToolTip(QStringLiteral("Seleccionar el número de niveles a mostrar"));
+    slNivel_->setOrientation(0);
     slNivel_->setMinimumWidth(140);
     btnNivelAnterior_ = Boton(this, "btnNivelAnterior", QStringLiteral("<"));
     btnNivelSiguiente_ = Boton(this, "btnNivelSiguiente", QStringLiteral(">"));
