@@ -42,9 +42,10 @@ protected:
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
         // Menu bar 1 ("Catálogos" 2 with 3 and 4, then "Compras" 5), quick-start bar -1 with a
-        // button -2 copied from 3.
+        // button -2 copied from 3. The saves here leave the program folder's menu file alone.
         Ejecuta(QStringLiteral(
-            "INSERT INTO AU_OpcionesGenerales (OpcionesMenu_Version, OpcionesMenu_Cambio) VALUES (4, 0);"
+            "INSERT INTO AU_OpcionesGenerales (OpcionesMenu_Version, OpcionesMenu_Cambio, OpcionesMenu_XMLAutomatico) "
+            "VALUES (4, 0, 0);"
             "INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, Menu_Nivel, Menu_NombreInterno, "
             "Menu_Alignment, Menu_Width, Menu_Height) VALUES "
             "(1, 1, 'Barra de menú 1', 0, 0, '', 4, 0, 0), (2, 1, 'Catálogos', 1, 1, 'CAT', 4, 0, 0), "
