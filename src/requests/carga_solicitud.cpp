@@ -181,7 +181,8 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
     e.horaSituacion = Hora(Valor(doc, "SMSC_HoraSituac"), QStringLiteral("HH:mm"));
     e.consecCOM = std::max<int32_t>(0, NuloALargo(Valor(doc, "SMSC_ConsecCOM")));
     const QDate recepcion = NuloAFecha(Valor(doc, "SMSC_FechaREC"));
-    if (recepcion.isValid() && recepcion > QDate(2000, 1, 1)) {
+    // Dates before 2000 stand for "not received".
+    if (recepcion.isValid() && recepcion >= QDate(2000, 1, 1)) {
         e.fechaRecepcion = recepcion;
         e.horaRecepcion = Hora(Valor(doc, "SMSC_HoraREC"), QStringLiteral("HH:mm"));
     }
@@ -266,7 +267,7 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         double t = NuloADoble(campo("SMSD_Impuesto"));
         if (t == 0 && l.precio != Moneda() && l.cantidad != Moneda())
             t = l.precio.ADoble() * l.cantidad.ADoble() * tasa / 100.0;
-        l.impuesto = BalanceaCentavo(importe, M(Redondea2(t)));
+        l.impuesto = BalanceaCentavoSinRedondear(importe, t);
         l.importe = importe;
         l.estatus = NuloATexto(campo("SMSD_Estatus"));
         lineas.RenglonesSMS++;

@@ -38,10 +38,11 @@ double TasaImpuestoProducto(sql::Conexion& con, const QString& codigo, bool& ok)
 
 Moneda MultiplicaMoneda(Moneda a, Moneda b) { return M(a.ADoble() * b.ADoble()); }
 
-Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto)
+namespace {
+
+// The balance once the net n and the tax t are rounded to cents.
+Moneda Balancea(Moneda& importe, Moneda n, Moneda t)
 {
-    Moneda t = R2(impuesto);
-    const Moneda n = R2(Resta(importe, impuesto));
     const int centavos = CentavosDe(R2(Suma(n, t)));
     if (t != Moneda()) {
         if (centavos == 1) t = Resta(t, M(0.01));
@@ -49,6 +50,18 @@ Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto)
     }
     importe = Suma(n, t);
     return t;
+}
+
+}  // namespace
+
+Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto)
+{
+    return Balancea(importe, R2(Resta(importe, impuesto)), R2(impuesto));
+}
+
+Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto)
+{
+    return Balancea(importe, M(Redondea2(importe.ADoble() - impuesto)), M(Redondea2(impuesto)));
 }
 
 std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)

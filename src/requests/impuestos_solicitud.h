@@ -27,6 +27,9 @@ Moneda MultiplicaMoneda(Moneda a, Moneda b);
 // when the cents of n + t are .01 the tax loses a cent, when they are .99 it gains one (a tax
 // of 0 is left alone). Returns the tax; `importe` becomes n + t.
 Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto);
+// The same with a tax not yet rounded (a stored line's tax worked out at load): the net is the
+// amount less that tax, and both are rounded afterwards.
+Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto);
 
 struct TotalesSMS {
     Moneda subtotal;

@@ -658,3 +658,51 @@ TEST_P(ControladorSolicitudes, ElSolicitanteVeLasObservacionesDelDirectorSinEdit
         EXPECT_EQ(ctl->estado.observacionesEditables, c.editables);
     }
 }
+
+TEST_P(ControladorSolicitudes, LaCargaBalanceaConElImpuestoSinRedondearYTomaLaRecepcionDesde2000)
+{
+    // Each stored line is one case: its amount and tax as stored, and as the load shows them.
+    struct Linea {
+        double importe, impuesto;
+        double importeMostrado, impuestoMostrado;
+    };
+    const std::vector<Linea> lineasGuardadas = {
+        {100.01, 16.00, 100.02, 16.00},   // the amount goes to even cents first; .02 moves nothing
+        {100.00, 16.005, 100.00, 16.00},  // net 83.995 -> 84.00, tax 16.01: .01 moves a cent out
+    };
+    GuardaSolicitud(75, {});
+    for (size_t i = 0; i < lineasGuardadas.size(); ++i)
+        GuardaLinea(75, {.renglon = int(i) + 1, .cantidad = 1, .precio = lineasGuardadas[i].importe,
+                         .importe = lineasGuardadas[i].importe, .impuesto = lineasGuardadas[i].impuesto});
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->BuscaFolio(75);
+    ASSERT_TRUE(ctl->Cargada());
+    ModeloLineasSMS lineas;
+    EncabezadoSolicitud cab;
+    FuentesCargaSMS fuentes(con);
+    ASSERT_EQ(CargaSolicitud(ctl->Documento, AperturaSolicitud::Captura(), 7, {}, fuentes, cab, lineas),
+              ResultadoCarga::Cargada);
+    for (size_t i = 0; i < lineasGuardadas.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(lineas.Fila(int(i) + 1).importe, Moneda::DeDoble(lineasGuardadas[i].importeMostrado));
+        EXPECT_EQ(lineas.Fila(int(i) + 1).impuesto, Moneda::DeDoble(lineasGuardadas[i].impuestoMostrado));
+    }
+
+    // The reception date and time: only dates before 2000-01-01 mean "not received".
+    struct Recepcion {
+        QDate fecha;
+        bool mostrada;
+    };
+    for (const auto& r : {Recepcion{QDate(1999, 12, 31), false}, Recepcion{QDate(2000, 1, 1), true},
+                          Recepcion{QDate(2026, 3, 5), true}}) {
+        SCOPED_TRACE(r.fecha.toString(Qt::ISODate).toStdString());
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FechaREC = ?, SMSC_HoraREC = ? "
+                                                    "WHERE SMSC_Consecutivo = 75"),
+                                     {QDateTime(r.fecha, QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(10, 45))}),
+                  1);
+        ctl->BuscaFolio(75);
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_EQ(ctl->encabezado.fechaRecepcion, r.mostrada ? r.fecha : QDate());
+        EXPECT_EQ(ctl->encabezado.horaRecepcion, r.mostrada ? QStringLiteral("10:45") : QString());
+    }
+}
