@@ -127,6 +127,20 @@ void ControladorSolicitud::BuscaFolio(int32_t folio)
     AvisaFechaProceso();
 }
 
+bool ControladorSolicitud::ValidaFolio(const QString& tecleado)
+{
+    const QString t = tecleado.trimmed();
+    if (t.isEmpty()) {
+        Alta();
+        return false;
+    }
+    if (TextoADoble(t) < 1) {
+        Mensaje(textos::kFolioMenorAUno, Icono::Informacion, Titulo());
+        return false;
+    }
+    return true;
+}
+
 void ControladorSolicitud::AvisaFechaProceso()
 {
     // A new request may be captured with a date the process date no longer allows: the user is
@@ -163,20 +177,33 @@ bool ControladorSolicitud::ReservaFolioNuevo()
         ManejaErrorBD(con_);
         return false;
     }
-    encabezado.folio = ReservaFolioSMS(*con_, propuesta, ok);
+    const int32_t reservado = ReservaFolioSMS(*con_, propuesta, ok);
     if (!ok) {
         ManejaErrorBD(con_);
         return false;
     }
+    encabezado.folio = reservado;
     return true;
 }
 
-void ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
+void ControladorSolicitud::DejaSolicitudNueva()
+{
+    // The new request on screen is given up: its folio goes back for the other workstations.
+    if (!estado.mensajeALTA) return;
+    estado.mensajeALTA = false;
+    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+}
+
+bool ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
 {
     LimpiaSolicitud();
+    // The next folio, reserved for this workstation, whatever folio was typed. Without its
+    // reservation there is no new request: the form stays empty.
+    if (!ReservaFolioNuevo()) {
+        Avisa(FocoSolicitud::Folio);
+        return false;
+    }
     estado.mensajeALTA = true;
-    // The next folio, reserved for this workstation, whatever folio was typed.
-    ReservaFolioNuevo();
     const QDate hoy = QDate::currentDate();
     encabezado.fechaElab = encabezado.fechaCaptura = encabezado.fechaSituacion = hoy;
     encabezado.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
@@ -198,10 +225,12 @@ void ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
     cargada_ = false;
     situacionGuardada_ = 0;
     Avisa(FocoSolicitud::Ninguno);
+    return true;
 }
 
 void ControladorSolicitud::ReaccionCargada()
 {
+    DejaSolicitudNueva();
     estado.rejillaHabilitada = true;
     estado.barra.upCAMBIO = true;
     lineas.Limpia();
@@ -408,7 +437,7 @@ void ControladorSolicitud::Alta()
     // A save the user asked for that did not happen keeps the request on screen.
     if (HayCambiosSMS && !PreguntaGuardarSMS()) return;
     // As when the folio typed is not stored: the next folio, reserved.
-    NuevaSolicitud(false);
+    if (!NuevaSolicitud(false)) return;
     AvisaFechaProceso();
     emit PideFoco(FocoSolicitud::TipoOrdinaria);
 }
@@ -416,6 +445,7 @@ void ControladorSolicitud::Alta()
 void ControladorSolicitud::Otro()
 {
     if (HayCambiosSMS && !PreguntaGuardarSMS()) return;
+    DejaSolicitudNueva();
     LimpiaSolicitud();
     Avisa(FocoSolicitud::Folio);
 }

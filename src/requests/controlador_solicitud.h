@@ -93,6 +93,10 @@ public:
 
     // The folio field's exit: loads the request with the folio, or starts a new one.
     void BuscaFolio(int32_t folio);
+    // The folio the user typed, before it is taken: emptied, it starts a new request as New
+    // does; below 1 it is refused with its notice. True when the field may be left with it
+    // (false also after the new request, whose focus New has already placed).
+    bool ValidaFolio(const QString& tecleado);
     // The toolbar.
     void Alta();
     void Otro();
@@ -129,7 +133,9 @@ signals:
     void PideCierre();
 
 private:
-    void NuevaSolicitud(bool tablaVacia);
+    // False when the new request could not have its folio (the user has been told).
+    bool NuevaSolicitud(bool tablaVacia);
+    void DejaSolicitudNueva();
     void ReaccionCargada();
     void AplicaModo();
     void PintaCargados();
@@ -164,6 +170,8 @@ inline const QString kAutorizadaDirector = QStringLiteral(
 inline const QString kAutorizadaSubdirector = QStringLiteral(
     "La solicitud ya ha sido autorizada por el SUBDIRECTOR, no se puede modificar, desea IMPRIMIR LA SOLICITUD ?");
 inline const QString kTituloAutorizada = QStringLiteral("AUTORIZADA");
+inline const QString kFolioMenorAUno = QStringLiteral(
+    "Aviso: Debe de especificar el número CONSECUTIVO de la Solicitud de Materiales y Servicios...");
 inline const QString kFechaMinimaProceso =
     QStringLiteral("La fecha mínima de proceso es menor a la indicada en el documento. ");
 }  // namespace textos

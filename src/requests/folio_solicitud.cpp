@@ -34,6 +34,12 @@ int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok)
 
 int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok)
 {
+    // The workstation captures one new request at a time: the folio it held for an earlier
+    // proposal is given back, not kept beside the new one.
+    if (!LiberaFolioSMS(con)) {
+        ok = false;
+        return propuesta;
+    }
     QString campo;
     ok = ReservaFolio(con, campo, true, propuesta, tipo_folio::kSolicitud);
     return ok ? TextoALargo(campo, propuesta) : propuesta;

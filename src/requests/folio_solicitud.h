@@ -19,7 +19,8 @@ int32_t SiguienteDOCTO(sql::Conexion& con, int32_t folioInicial, bool& ok);
 int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok);
 
 // Reserves the proposal for this workstation (kind 6): the folio moves past every folio that
-// another workstation holds; the folio reserved is returned.
+// another workstation holds; the folio reserved is returned. It replaces the folio this
+// workstation held before.
 int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok);
 // Frees every folio of kind 6 this workstation holds.
 bool LiberaFolioSMS(sql::Conexion& con);

@@ -535,7 +535,9 @@ EfectoEncabezado ReglasEncabezado::EligeTipo(int t)
     PonColor(ctl_.estado.colorTipo, size_t(t));
     Cambios();
     ctl_.estado.proveedorHabilitado = t == tipo::kContrato || ctl_.apertura.gSMSEsContrato;
-    if (EsAsignada(anterior) && anterior != t) {
+    // Contract and assigned requests need a price on every line: the lines and the buttons
+    // that depend on them are checked again for the type chosen.
+    if (anterior != t) {
         ctl_.CalculaImpuestosSMS();
         ef.recalculaTotales = true;
     }

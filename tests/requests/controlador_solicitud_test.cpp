@@ -706,3 +706,58 @@ TEST_P(ControladorSolicitudes, LaCargaBalanceaConElImpuestoSinRedondearYTomaLaRe
         EXPECT_EQ(ctl->encabezado.horaRecepcion, r.mostrada ? QStringLiteral("10:45") : QString());
     }
 }
+
+TEST_P(ControladorSolicitudes, LaReservaSeDevuelveAlDejarLaSolicitudNuevaYSeReemplazaSiLaPropuestaCambia)
+{
+    GuardaSolicitud(30, {});
+    enum Paso { CargaUnaGuardada, BotonOtro, OtraEstacionGuardoElFolio };
+    struct Caso {
+        const char* nombre;
+        Paso paso;
+        int reservas;
+        int folioReservado;  // 0: none
+    };
+    const std::vector<Caso> casos = {
+        {"carga una guardada", CargaUnaGuardada, 0, 0},
+        {"Otro", BotonOtro, 0, 0},
+        {"otra estación guardó el folio propuesto", OtraEstacionGuardoElFolio, 1, 32},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto ctl = Abre(AperturaSolicitud::Captura());
+        ctl->Alta();
+        ASSERT_EQ(ctl->encabezado.folio, 31);
+        ASSERT_EQ(Reservas(), 1);
+        switch (c.paso) {
+        case CargaUnaGuardada: ctl->BuscaFolio(30); break;
+        case BotonOtro: ctl->Otro(); break;
+        case OtraEstacionGuardoElFolio:
+            GuardaSolicitud(31, {});
+            ctl->BuscaFolio(900);  // not stored: a new request again, now with 32
+            break;
+        }
+        EXPECT_EQ(Reservas(), c.reservas);
+        if (c.folioReservado > 0) {
+            EXPECT_EQ(ctl->encabezado.folio, c.folioReservado);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE FOU_ForClave = 6")).toInt(),
+                      c.folioReservado);
+        }
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        ctl->Cerrar();
+    }
+}
+
+TEST_P(ControladorSolicitudes, SinFolioReservadoNoHaySolicitudNueva)
+{
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_FolioUtilizado RENAME TO GEN_FolioUtilizado_Fuera"));
+    for (const bool alta : {true, false}) {
+        SCOPED_TRACE(alta ? "Alta" : "folio que no existe");
+        dialogos.Limpia();
+        alta ? ctl->Alta() : ctl->BuscaFolio(900);
+        EXPECT_FALSE(dialogos.mostrados.empty());  // the database error
+        EXPECT_FALSE(ctl->estado.mensajeALTA);
+        EXPECT_EQ(ctl->encabezado.folio, 0);
+        EXPECT_FALSE(ctl->Documento.DocumentoNuevo());
+    }
+}

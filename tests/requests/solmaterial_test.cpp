@@ -138,6 +138,89 @@ TEST_P(VentanaSolicitud, EscEnElFolioCierraLaForma)
     EXPECT_FALSE(f);
 }
 
+TEST_P(VentanaSolicitud, ElFolioVaciadoEmpiezaUnaSolicitudYUnoMenorAUnoSeRechazaConSuAviso)
+{
+    GuardaSolicitud(30, {});
+    struct Caso {
+        const char* nombre;
+        QString tecleado;
+        bool nueva;
+    };
+    for (const auto& c : {Caso{"vacío", QString(), true}, Caso{"cero", QStringLiteral("0"), false},
+                          Caso{"negativo", QStringLiteral("-2"), false}}) {
+        SCOPED_TRACE(c.nombre);
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        f->txtConsecutivo->setFocus();
+        f->txtConsecutivo->selectAll();
+        QTest::keyClicks(f->txtConsecutivo, QStringLiteral("30"));
+        QTest::keyClick(f->txtConsecutivo, Qt::Key_Return);
+        ASSERT_TRUE(f->Controlador().Cargada());
+        dialogos.Limpia();
+
+        f->txtConsecutivo->setFocus();
+        f->txtConsecutivo->selectAll();
+        QTest::keyClick(f->txtConsecutivo, Qt::Key_Delete);
+        QTest::keyClicks(f->txtConsecutivo, c.tecleado);
+        QTest::keyClick(f->txtConsecutivo, Qt::Key_Tab);
+        EXPECT_EQ(f->MensajeALTA->isVisible(), c.nueva);
+        if (c.nueva) {
+            // As New: the next folio, reserved, and the focus on the type "Ordinaria".
+            EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("31"));
+            EXPECT_EQ(Reservas(), 1);
+            EXPECT_EQ(f->focusWidget(), f->Option1[1]);
+        } else {
+            ASSERT_EQ(dialogos.mostrados.size(), 1u);
+            EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Aviso: Debe de especificar el número CONSECUTIVO de "
+                                                                  "la Solicitud de Materiales y Servicios..."));
+            EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Solicitud de MATERIALES y SERVICIOS"));
+            EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Informacion);
+            EXPECT_EQ(f->focusWidget(), f->txtConsecutivo);
+            EXPECT_EQ(f->Controlador().encabezado.folio, 30);
+            EXPECT_EQ(Reservas(), 0);
+            f->txtConsecutivo->setText(QStringLiteral("30"));
+        }
+        f->close();
+        Libera();
+        EXPECT_FALSE(f);
+    }
+}
+
+TEST_P(VentanaSolicitud, ElegirElTipoRevisaLosPreciosDeLasLineasYSusBotones)
+{
+    struct Caso {
+        const char* nombre;
+        double precio;
+        bool guardar, cuadro;
+    };
+    int folio = 40;
+    for (const auto& c : {Caso{"línea sin precio", 0, false, false}, Caso{"línea con precio", 10, true, true}}) {
+        SCOPED_TRACE(c.nombre);
+        ++folio;
+        GuardaSolicitud(folio, {.situacion = 2, .proveedor = 1});
+        GuardaLinea(folio, {.cantidad = 2, .precio = c.precio, .importe = 2 * c.precio});
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::ColaCompras(folio, 3));
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f->Controlador().Cargada());
+        ASSERT_TRUE(f->Option1[4]->isEnabled());
+        // Purchasing turns the ordinary request into an assigned one.
+        QTest::mouseClick(f->Option1[4], Qt::LeftButton);
+        EXPECT_TRUE(f->Option1[4]->isChecked());
+        EXPECT_EQ(f->BtnBarra1->upGUARDAR(), c.guardar);
+        EXPECT_EQ(f->BtnBarra1->upOTRO(), c.guardar);
+        EXPECT_EQ(f->btnCUADRO->isEnabled(), c.cuadro);
+        dialogos.respuestas = {Respuesta::Si};
+        f->close();
+        Libera();
+        EXPECT_FALSE(f);
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaSolicitud);
 
 namespace {

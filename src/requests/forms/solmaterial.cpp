@@ -330,6 +330,10 @@ void Solmaterial::Construye()
         };
     };
     // Leaving the folio field loads its request or starts a new one, typed or not.
+    connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
+        EnManejadorPropio g(guardia_);
+        *cancelar = !ctl_->ValidaFolio(txtConsecutivo->TextoSinFormato());
+    });
     connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::LostFocus, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
