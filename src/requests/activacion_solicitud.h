@@ -1,7 +1,9 @@
 #pragma once
 // When the request form's activation steps run: only when the form becomes active coming from
 // another window. While one of the form's own handlers runs, any window that takes the
-// activation is that handler's dialog, so the activation that follows it is not one.
+// activation is that handler's dialog, so the activation that follows it is not one. The same
+// holds for a modal dialog that takes the activation outside those handlers: the fields' own
+// messages (an invalid date or number, a key missing from its catalogue) and their searches.
 
 namespace provexa::solicitudes {
 
@@ -12,10 +14,10 @@ public:
     void SaleManejador() { --enManejador_; }
     bool EnManejador() const { return enManejador_ > 0; }
 
-    // The form lost the activation.
-    void Desactivada()
+    // The form lost the activation; `aDialogoModal` when a modal dialog took it.
+    void Desactivada(bool aDialogoModal = false)
     {
-        if (enManejador_ > 0) porDialogoPropio_ = true;
+        if (enManejador_ > 0 || aDialogoModal) porDialogoPropio_ = true;
     }
     // The form became active: true when the activation steps must run.
     bool Activada()

@@ -57,6 +57,8 @@ QString ControladorSolicitud::Titulo() { return textos::kTituloSolicitud; }
 
 void ControladorSolicitud::Avisa(FocoSolicitud foco)
 {
+    // Whatever a step enabled, the read-only view keeps everything locked.
+    if (vistaSoloLectura_) BloqueaTodo();
     emit Cambio();
     if (foco != FocoSolicitud::Ninguno) emit PideFoco(foco);
 }
@@ -107,6 +109,13 @@ bool ControladorSolicitud::Inicia()
 
 void ControladorSolicitud::Reabre(const AperturaSolicitud& nueva)
 {
+    // Another opener takes the form over: it is no longer the read-only view.
+    if (vistaSoloLectura_) {
+        vistaSoloLectura_ = false;
+        estado.soloLectura = false;
+        estado.filaResaltada = 0;
+        estado.folioHabilitado = true;
+    }
     apertura = nueva;
     if (nueva.gSMSConsecutivo > 0) folioDeCola_ = nueva.gSMSConsecutivo;
     if (nueva.gSMSConsecutivo > 0) {
@@ -153,6 +162,12 @@ void ControladorSolicitud::AvisaFechaProceso()
 void ControladorSolicitud::DatosNuevos(long codigo)
 {
     if (imprimiendo_) return;
+    // The read-only view starts no request when the folio is not stored.
+    if (vistaSoloLectura_ && (codigo == 0 || codigo == 3)) {
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Ninguno);
+        return;
+    }
     switch (codigo) {
     case 0:
         NuevaSolicitud(false);
@@ -276,6 +291,13 @@ void ControladorSolicitud::ReaccionCargada()
     estado.barra.viCANCELAR = false;
     estado.barra.upBUSCAR = false;
     AplicaModo();
+    // The read-only view shows the request as stored: nothing in it can be changed, so the
+    // questions that protect a request from changes (its order, its quotations, printing an
+    // authorised one instead) do not apply.
+    if (vistaSoloLectura_) {
+        Avisa(FocoSolicitud::Ninguno);
+        return;
+    }
 
     if (apertura.gSMSDesdeCompras) {
         estado.rejillaHabilitada = true;
@@ -524,26 +546,45 @@ std::optional<EntregaOrdenCompra> ControladorSolicitud::EntregaOrden()
 
 void ControladorSolicitud::MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo)
 {
+    // A new request on screen is given up for the view.
+    DejaSolicitudNueva();
+    vistaSoloLectura_ = true;
     encabezado.folio = folio;
     BuscaFolio(folio);
-    EstadoControles& e = estado;
     const QString buscado = codigo.trimmed();
-    e.filaResaltada = buscado.isEmpty() ? 0 : lineas.BuscaCodigo(buscado);
+    estado.filaResaltada = buscado.isEmpty() ? 0 : lineas.BuscaCodigo(buscado);
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+void ControladorSolicitud::BloqueaTodo()
+{
+    EstadoControles& e = estado;
     e.soloLectura = true;
+    e.mensajeALTA = false;
     e.rejillaHabilitada = false;
     e.folioHabilitado = false;
     e.encabezadoHabilitado = false;
     e.cuentaHabilitada = false;
     e.datosHabilitados = false;
     e.proveedorHabilitado = false;
+    e.observacionesEditables = false;
     e.btnCONCLUIDA = e.btnCUADRO = e.btnIMPRIMIR = e.btnOrdenCOMPRA = false;
+    e.enviarHabilitado = false;
     e.tipoHabilitado.fill(false);
     e.claseHabilitada.fill(false);
     e.situacionHabilitada.fill(false);
-    Avisa(FocoSolicitud::Ninguno);
+    // Only leaving the view is left.
+    e.barra = BarraSMS();
+    e.barra.upCERRAR = true;
 }
 
 void ControladorSolicitud::CalculaImpuestosSMS()
+{
+    CalculaImpuestosYBotones();
+    if (vistaSoloLectura_) BloqueaTodo();
+}
+
+void ControladorSolicitud::CalculaImpuestosYBotones()
 {
     LlenandoGridSMS = true;
     const auto t = solicitudes::CalculaImpuestosSMS(lineas, encabezado.tipo, [this](const QString& codigo, double& tasa) {

@@ -111,8 +111,11 @@ public:
     std::optional<EntregaOrdenCompra> EntregaOrden();
 
     // Loads the request and shows it with nothing enabled; the first line with the product code
-    // (when given) is painted and scrolled to the top.
+    // (when given) is painted and scrolled to the top. The view stays locked through later
+    // activations and recalculations, until another opener takes the form (Reabre); only Close
+    // is left on the toolbar.
     void MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo);
+    bool VistaSoloLectura() const { return vistaSoloLectura_; }
 
     // Taxes, totals and the buttons that depend on them.
     void CalculaImpuestosSMS();
@@ -144,11 +147,14 @@ private:
     void AvisaFechaProceso();
     void Avisa(FocoSolicitud foco);
     bool ReservaFolioNuevo();
+    void BloqueaTodo();
+    void CalculaImpuestosYBotones();
 
     ConexionRef con_;
     bool imprimiendo_ = false;
     int32_t folioDeCola_ = 0;  // the folio the opener handed in
     bool cargada_ = false;     // the form shows a stored request
+    bool vistaSoloLectura_ = false;
     int situacionGuardada_ = 0;
 };
 

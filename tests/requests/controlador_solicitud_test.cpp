@@ -410,6 +410,10 @@ TEST(ActivacionSolicitud, SoloCuentaLaQueVieneDeOtraVentana)
     EXPECT_FALSE(g.Activada());
     g.Desactivada();  // the user goes to another window
     EXPECT_TRUE(g.Activada());
+    // A field's own message box, outside any handler: a modal dialog took the activation.
+    g.Desactivada(true);
+    EXPECT_FALSE(g.Activada());
+    EXPECT_TRUE(g.Activada());
 }
 
 TEST(SituacionesHabilitadas, CaptureYModosSinSolicitudNoHabilitanNada)
@@ -759,5 +763,89 @@ TEST_P(ControladorSolicitudes, SinFolioReservadoNoHaySolicitudNueva)
         EXPECT_FALSE(ctl->estado.mensajeALTA);
         EXPECT_EQ(ctl->encabezado.folio, 0);
         EXPECT_FALSE(ctl->Documento.DocumentoNuevo());
+    }
+}
+
+namespace {
+// What the state leaves enabled, by name ("" when nothing but Close).
+std::string Habilitado(const EstadoControles& e)
+{
+    std::string r;
+    auto si = [&](bool v, const char* nombre) {
+        if (v) r += std::string(nombre) + " ";
+    };
+    si(e.rejillaHabilitada, "rejilla");
+    si(e.folioHabilitado, "folio");
+    si(e.encabezadoHabilitado, "encabezado");
+    si(e.cuentaHabilitada, "cuenta");
+    si(e.datosHabilitados, "datos");
+    si(e.proveedorHabilitado, "proveedor");
+    si(e.observacionesEditables, "observaciones");
+    si(e.btnCONCLUIDA, "concluida");
+    si(e.btnCUADRO, "cuadro");
+    si(e.btnIMPRIMIR, "imprimir");
+    si(e.btnOrdenCOMPRA, "orden");
+    si(e.enviarHabilitado, "enviar");
+    si(e.mensajeALTA, "ALTA");
+    const BarraSMS& b = e.barra;
+    si(b.upALTA, "upALTA");
+    si(b.upBAJA, "upBAJA");
+    si(b.upCAMBIO, "upCAMBIO");
+    si(b.upINICIO || b.upANTERIOR || b.upSIGUIENTE || b.upFIN || b.upBUSCAR, "navegacion");
+    si(b.upOTRO, "upOTRO");
+    si(b.upGUARDAR, "upGUARDAR");
+    si(!b.upCERRAR, "sin-upCERRAR");
+    if (Texto(e.tipoHabilitado) != "-") r += "tipo" + Texto(e.tipoHabilitado) + " ";
+    if (e.claseHabilitada[1] || e.claseHabilitada[2] || e.claseHabilitada[3]) r += "clase ";
+    if (Texto(e.situacionHabilitada) != "-") r += "situacion" + Texto(e.situacionHabilitada) + " ";
+    return r;
+}
+}  // namespace
+
+TEST_P(ControladorSolicitudes, LaVistaDeSoloLecturaNoSeHabilitaAlActivarseNiAlRecalcular)
+{
+    struct Caso {
+        const char* nombre;
+        bool compras;
+        Cabecera cabecera;
+    };
+    const std::vector<Caso> casos = {
+        {"captura, asignada con precios", false, {.tipo = 4}},
+        {"menú de compras, autorizada por la dirección", true,
+         {.situacion = 2, .tipo = 4, .consecCOM = 3, .proveedor = 1}},
+        {"captura, autorizada por la dirección", false, {.situacion = 2}},
+        {"captura, con orden de compra", false, {.folioORC = 5}},
+    };
+    int folio = 400;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++folio;
+        GuardaSolicitud(folio, c.cabecera);
+        GuardaLinea(folio, {.renglon = 1, .producto = QStringLiteral("P-001"), .cantidad = 2, .precio = 5, .importe = 10});
+        GuardaLinea(folio, {.renglon = 2, .cantidad = 1, .precio = 3, .importe = 3});
+        auto ctl = Abre(c.compras ? AperturaSolicitud::MenuCompras() : AperturaSolicitud::Captura());
+        dialogos.Limpia();
+        ctl->MuestraSolicitudInhabilitada(folio, QStringLiteral("P-016"));
+        // The request as stored, without the questions of a load that leads to changes.
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_EQ(ctl->encabezado.folio, folio);
+        EXPECT_EQ(ctl->estado.filaResaltada, 2);
+        EXPECT_EQ(Habilitado(ctl->estado), "");
+        EXPECT_EQ(Reservas(), 0);
+        // Coming back from another window, and the totals worked out again.
+        ctl->Activacion();
+        EXPECT_EQ(Habilitado(ctl->estado), "");
+        EXPECT_TRUE(ctl->estado.soloLectura);
+        EXPECT_EQ(ctl->estado.filaResaltada, 2);
+        ctl->CalculaImpuestosSMS();
+        EXPECT_EQ(Habilitado(ctl->estado), "");
+        EXPECT_NEAR(ctl->totales.subtotal.ADoble(), 13.0, 1e-9);
+        // Another opener takes the form over.
+        ctl->Reabre(AperturaSolicitud::ColaDireccion(folio, 3));
+        EXPECT_FALSE(ctl->estado.soloLectura);
+        EXPECT_TRUE(ctl->estado.folioHabilitado);
+        dialogos.Limpia();
+        ctl->Cerrar();
     }
 }

@@ -5,6 +5,7 @@
 #include "../budget/base_contable.cpp"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 using namespace provexa;
 using namespace provexa::pruebas;
 using namespace provexa::solicitudes;
+using provexa::controles::sText;
 
 namespace {
 
@@ -31,6 +33,35 @@ protected:
         Parametros() = CParametros{};
     }
     static void Libera() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// Message boxes as the program shows them: a modal window takes the activation from the form
+// while the box is up. The answers come from the script.
+class CajasModales final : public Dialogos {
+public:
+    explicit CajasModales(Dialogos& guion) : guion_(guion), anterior_(InstalaDialogos(this)) {}
+    ~CajasModales() override { InstalaDialogos(anterior_); }
+    Respuesta Muestra(const MensajeCaja& m) override
+    {
+        QDialog caja(QApplication::activeWindow());
+        caja.setModal(true);
+        caja.show();
+        caja.activateWindow();
+        QCoreApplication::processEvents();
+        activaciones.push_back(QApplication::activeWindow() == &caja);
+        caja.hide();
+        QCoreApplication::processEvents();
+        return guion_.Muestra(m);
+    }
+    std::optional<QString> PideTexto(const QString& t, const QString& titulo, const QString& inicial) override
+    {
+        return guion_.PideTexto(t, titulo, inicial);
+    }
+    std::vector<bool> activaciones;  // whether each box took the activation
+
+private:
+    Dialogos& guion_;
+    Dialogos* anterior_;
 };
 
 }  // namespace
@@ -221,6 +252,98 @@ TEST_P(VentanaSolicitud, ElegirElTipoRevisaLosPreciosDeLasLineasYSusBotones)
     }
 }
 
+TEST_P(VentanaSolicitud, LosAvisosDeUnCampoNoCuentanComoVolverDeOtraVentana)
+{
+    CajasModales cajas(dialogos);
+    struct Caso {
+        const char* nombre;
+        bool fechaInvalida;  // else the user goes to another window and comes back
+        int reservas;
+    };
+    for (const auto& c : {Caso{"fecha inválida", true, 1}, Caso{"otra ventana", false, 0}}) {
+        SCOPED_TRACE(c.nombre);
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), f.data());
+        emit f->BtnBarra1->btnALTAClick();
+        ASSERT_EQ(Reservas(), 1);
+        dialogos.Limpia();
+        cajas.activaciones.clear();
+        QWidget otra;
+        if (c.fechaInvalida) {
+            sText* fecha = f->TxtSolicitud[0];
+            ASSERT_TRUE(fecha->isEnabled());
+            fecha->setFocus();
+            fecha->selectAll();
+            QTest::keyClicks(fecha, QStringLiteral("31/02/2026"));
+            QTest::keyClick(fecha, Qt::Key_Tab);
+            ASSERT_EQ(dialogos.mostrados.size(), 1u);
+            EXPECT_EQ(cajas.activaciones, std::vector<bool>{true});
+        } else {
+            otra.show();
+            otra.activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &otra);
+        }
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), f.data());
+        // Only a real return from another window runs the activation, which frees the folio.
+        EXPECT_EQ(Reservas(), c.reservas);
+        EXPECT_EQ(f->MensajeALTA->isVisible(), true);
+        f->TxtSolicitud[0]->setText(QDate::currentDate());
+        f->close();
+        Libera();
+        EXPECT_FALSE(f);
+    }
+}
+
+TEST_P(VentanaSolicitud, LaVistaDeSoloLecturaSigueBloqueadaAlVolverDeOtraVentana)
+{
+    GuardaSolicitud(60, {.tipo = 4});
+    GuardaLinea(60, {.renglon = 1, .producto = QStringLiteral("P-001"), .cantidad = 2, .precio = 5, .importe = 10});
+    GuardaLinea(60, {.renglon = 2, .cantidad = 1, .precio = 3, .importe = 3});
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    f->MuestraSolicitudInhabilitada(60, QStringLiteral("P-016"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    QCoreApplication::processEvents();
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f.data());
+
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("60"));
+    EXPECT_EQ(f->FG->currentRow(), 1);
+    // Only Close is left; no field, option or button takes input.
+    const ui::EstadoBarra& b = f->BtnBarra1->Estado();
+    for (const auto boton : {ui::BotonBarra::Alta, ui::BotonBarra::Cambio, ui::BotonBarra::Otro, ui::BotonBarra::Guardar})
+        EXPECT_FALSE(b.Habilitado(boton)) << int(boton);
+    EXPECT_TRUE(b.Habilitado(ui::BotonBarra::Cerrar));
+    QStringList habilitados;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        const bool entrada = qobject_cast<sText*>(w) || qobject_cast<QRadioButton*>(w) ||
+                             qobject_cast<controles::sButton*>(w) || qobject_cast<controles::sCheck*>(w) || w == f->FG;
+        // The director's observations stay viewable (read-only); the toolbar is checked above.
+        if (entrada && w->isEnabled() && w->isVisibleTo(f) && !f->BtnBarra1->isAncestorOf(w) &&
+            w != f->BtnObservacionesDirector) {
+            auto* texto = qobject_cast<sText*>(w);
+            if (!texto || !texto->isReadOnly()) habilitados << w->objectName();
+        }
+    }
+    EXPECT_EQ(habilitados, QStringList()) << habilitados.join(QLatin1Char(' ')).toStdString();
+    f->close();
+    Libera();
+    EXPECT_FALSE(f);
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaSolicitud);
 
 namespace {
@@ -327,6 +450,27 @@ TEST_P(VentanaSolicitudConEnlace, UnaSolicitudCargadaMuestraSusNivelesYTotales)
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f);
+}
+
+TEST_P(VentanaSolicitudConEnlace, ElTabuladorSigueElOrdenDeCaptura)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(f->txtCentroCOSTO.size(), 3);
+    const QList<QWidget*> esperado{f->txtConsecutivo, f->txtClaveDire,      f->txtClaveSubDire,   f->txtClaveDepa,
+                                   f->TxtSolicitud[0], f->TxtSolicitud[1],  f->stxtCES,           f->TxtSolicitud[2],
+                                   f->txtCuentaMAYOR,  f->txtCentroCOSTO[0], f->txtCentroCOSTO[1], f->txtCentroCOSTO[2],
+                                   f->FG};
+    QStringList visto;
+    QWidget* w = f->txtConsecutivo;
+    do {
+        if (esperado.contains(w)) visto << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != f->txtConsecutivo);
+    QStringList nombres;
+    for (QWidget* e : esperado) nombres << e->objectName();
+    EXPECT_EQ(visto, nombres);
+    delete f;
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaSolicitudConEnlace);

@@ -1,5 +1,6 @@
 #include "requests/forms/solmaterial.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,6 +107,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
         txtCentroCOSTO.first()->setEnabled(false);
     }
     ConstruyeRejilla();
+    OrdenTabulacion();
     for (QWidget* w : std::initializer_list<QWidget*>{txtAgrupador, lblNomAgrupador})
         w->setVisible(ctl_->config.agrupadorEnSMS);
     ConectaEncabezado();
@@ -388,6 +390,24 @@ void Solmaterial::ConstruyeRejilla()
     FG->setRowCount(ModeloLineasSMS::kFilasVisibles);
 }
 
+void Solmaterial::OrdenTabulacion()
+{
+    // The order of capture: the folio, the type (and the supplier of a contract) and the class,
+    // the requesting area, the dates and the delivery, the account and its cost centre, then the
+    // lines; the status and the purchasing office's data after them.
+    QList<QWidget*> orden{txtConsecutivo};
+    for (int i = 1; i <= 5; ++i) orden << Option1[size_t(i)];
+    orden << txtClavePROVEEDOR;
+    for (int i = 1; i <= 3; ++i) orden << Option2[size_t(i)];
+    orden << txtClaveDire << txtClaveSubDire << txtClaveDepa << TxtSolicitud[0] << TxtSolicitud[1] << stxtCES
+          << TxtSolicitud[2] << txtAgrupador << txtCuentaMAYOR;
+    for (auto* caja : txtCentroCOSTO) orden << caja;
+    orden << FG << chkValidaPresupuesto;
+    for (int i = 1; i <= 5; ++i) orden << Option3[size_t(i)];
+    orden << TxtSolicitud[3] << TxtSolicitud[4] << TxtSolicitud[5] << txtObservaciones;
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+}
+
 void Solmaterial::AplicaCaptions()
 {
     const CParametros& p = Parametros();
@@ -463,6 +483,12 @@ void Solmaterial::Muestra()
     txtClavePROVEEDOR->setText(TextoClave(e.proveedor));
     txtClavePROVEEDOR->setEnabled(s.proveedorHabilitado && !s.soloLectura);
     txtAgrupador->setText(TextoClave(e.agrupador));
+    // The read-only view locks the destination, accounting and grouping fields as well.
+    if (s.soloLectura != vistaBloqueada_) {
+        vistaBloqueada_ = s.soloLectura;
+        for (QWidget* w : std::initializer_list<QWidget*>{stxtCES, txtCuentaMAYOR, txtAgrupador, chkValidaPresupuesto})
+            w->setEnabled(!vistaBloqueada_);
+    }
     chkValidaPresupuesto->setValue(e.paraStock);
     lblFechaSituacion->setCaption(TextoFecha(e.fechaSituacion));
     lblHoraSituacion->setCaption(e.horaSituacion);
@@ -586,7 +612,9 @@ void Solmaterial::AlActivarse(bool activa)
     if (activa == activa_) return;
     activa_ = activa;
     if (!activa) {
-        guardia_.Desactivada();
+        // A modal box over the form (a field's own message, a search) blocks it: the user has
+        // not gone to another window.
+        guardia_.Desactivada(QApplication::activeModalWidget() != nullptr);
         return;
     }
     if (guardia_.Activada()) Form_Activate();

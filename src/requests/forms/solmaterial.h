@@ -111,6 +111,7 @@ protected:
 private:
     void Construye();
     void ConstruyeRejilla();
+    void OrdenTabulacion();
     void Muestra();
     void MuestraRejilla();
     void AplicaCaptions();
@@ -135,6 +136,7 @@ private:
     bool descargada_ = false;
     bool activa_ = false;
     bool buscandoFolio_ = false;  // the folio field's load is running
+    bool vistaBloqueada_ = false;  // the read-only view's locks are applied
 };
 
 // Opens the request form for an opener (the queues, the quotation-request form): the form
