@@ -14,11 +14,8 @@
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa {
-namespace {
 
-const QString kTitulo = QStringLiteral("VALIDAR PRESUPUESTO");
-
-CondicionSQL CondicionNiveles(const QStringList& niveles, const std::vector<int>& anchos, const QString& columna)
+CondicionSQL CondicionNivelesColumna(const QStringList& niveles, const std::vector<int>& anchos, const QString& columna)
 {
     CondicionSQL c;
     int inicio = 1;
@@ -31,6 +28,10 @@ CondicionSQL CondicionNiveles(const QStringList& niveles, const std::vector<int>
     }
     return c;
 }
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VALIDAR PRESUPUESTO");
 
 }  // namespace
 
@@ -122,12 +123,12 @@ struct Sumas {
 
 CondicionSQL CondicionNivelesCuenta(const QStringList& niveles)
 {
-    return CondicionNiveles(niveles, gLongitudesCuenta, QStringLiteral("PCTAS"));
+    return CondicionNivelesColumna(niveles, gLongitudesCuenta, QStringLiteral("PCTAS"));
 }
 
 CondicionSQL CondicionNivelesCCosto(const QStringList& niveles)
 {
-    return CondicionNiveles(niveles, gLongitudesCCosto, QStringLiteral("PCONTAD"));
+    return CondicionNivelesColumna(niveles, gLongitudesCCosto, QStringLiteral("PCONTAD"));
 }
 
 FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,

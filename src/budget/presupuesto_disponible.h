@@ -30,6 +30,12 @@ struct RenglonDisponible {
 
 enum class FinConsulta { Completa, Detenida, SinCCostosUsuario, Falla };
 
+// The condition of a filter by levels on a formatted key column: each non-empty level box (a list
+// of values and ranges, quoted) on the characters of its level, levels joined by one blank and
+// as wide as `anchos` gives.
+CondicionSQL CondicionNivelesColumna(const QStringList& niveles, const std::vector<int>& anchos,
+                                     const QString& columna);
+
 // The conditions of a filter on the accounting database's budget tables: each non-empty level
 // box on its characters of the formatted key (levels joined by one blank).
 CondicionSQL CondicionNivelesCuenta(const QStringList& niveles);
