@@ -222,6 +222,19 @@ QString FormateaCCostoConSubLinea(const QString& cuenta, QString& crudoCCosto, i
     return r;
 }
 
+QString ClaveDeNiveles(const QStringList& niveles, int tipo)
+{
+    QString crudo;
+    const int n = std::min(int(niveles.size()), int(Anchos(tipo).size()));
+    for (int i = 0; i < n; ++i) {
+        const QString& t = niveles[i];
+        if (t.trimmed().isEmpty() || Val(t) == 0) break;
+        crudo += t;
+    }
+    if (crudo.trimmed().isEmpty()) return {};
+    return tipo == kTipoCCosto ? FormateaCCosto(crudo) : FormateaCuenta(crudo);
+}
+
 int PosicionNivel(const QString& /*clave*/, int nivel, int tipo)
 {
     const std::vector<int>& anchos = Anchos(tipo);

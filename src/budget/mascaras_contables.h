@@ -13,6 +13,7 @@
 // leaves the connection as it was when the failure happened.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace provexa {
@@ -59,6 +60,10 @@ QString FormateaCCosto(QString& crudo);
 // catalogue bound), zero-filled the same way; with EMP_CombinaCCostoSLI on, a subline above 0
 // and an account coupled with cost centre, one blank and the subline number follow.
 QString FormateaCCostoConSubLinea(const QString& cuenta, QString& crudoCCosto, int subLinea);
+// The key held one level per text (a grid row's level cells): the texts from the first, at most
+// one per level, joined up to the first that is blank or whose numeric value is 0, then
+// formatted (FormateaCuenta or FormateaCCosto); "" when nothing was joined.
+QString ClaveDeNiveles(const QStringList& niveles, int tipo);
 
 // Start position (from 1) of level n of a formatted key, from the widths alone; 0 outside 1 to
 // the number of levels.

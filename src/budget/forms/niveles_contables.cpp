@@ -130,15 +130,11 @@ QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo)
 QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
 {
     if (!grid) return {};
-    QString crudo;
+    QStringList celdas;
     const int niveles = Niveles(tipo);
-    for (int n = 0; n < niveles && primeraColumna + n < grid->columnCount(); ++n) {
-        const QString celda = Celda(grid, fila, primeraColumna + n, clase);
-        if (celda.trimmed().isEmpty() || Val(celda) == 0) break;
-        crudo += celda;
-    }
-    if (crudo.trimmed().isEmpty()) return {};
-    return Formatea(crudo, tipo);
+    for (int n = 0; n < niveles && primeraColumna + n < grid->columnCount(); ++n)
+        celdas << Celda(grid, fila, primeraColumna + n, clase);
+    return ClaveDeNiveles(celdas, tipo);
 }
 
 void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int primeraColumna, int tipo, bool conserva)
