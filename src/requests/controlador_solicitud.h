@@ -124,6 +124,8 @@ public:
 
     // The form shows a stored request.
     bool Cargada() const { return cargada_; }
+    // The company connection the form works on.
+    const ConexionRef& Conexion() const { return con_; }
 
     // The title of the form's messages.
     static QString Titulo();

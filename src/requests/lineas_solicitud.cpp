@@ -17,6 +17,12 @@ const LineaSolicitud* ModeloLineasSMS::FilaSiExiste(int fila) const
     return &filas_[size_t(fila - 1)];
 }
 
+void ModeloLineasSMS::Elimina(int fila)
+{
+    if (fila < 1 || fila > int(filas_.size())) return;
+    filas_.erase(filas_.begin() + (fila - 1));
+}
+
 int ModeloLineasSMS::UltimaConCodigo() const
 {
     for (int i = int(filas_.size()); i >= 1; --i)

@@ -26,33 +26,10 @@ struct LineaSolicitud {
     bool esPRSE = false;
     QString unidad;
     QString estatus;
+    QList<int> resaltadas;  // grid columns shown bold and dark blue
 
     bool Vacia() const { return codigo.trimmed().isEmpty(); }
     bool operator==(const LineaSolicitud&) const = default;
-};
-
-class ModeloLineasSMS {
-public:
-    // Grid rows kept even when empty, as the grid shows them.
-    static constexpr int kFilasVisibles = 8;
-
-    void Limpia() { filas_.clear(); RenglonesSMS = 0; }
-    int Filas() const { return int(filas_.size()); }
-    // The row (from 1), added with its empty rows before it when it is not there yet.
-    LineaSolicitud& Fila(int fila);
-    const LineaSolicitud* FilaSiExiste(int fila) const;
-    const std::vector<LineaSolicitud>& Todas() const { return filas_; }
-    std::vector<LineaSolicitud>& Todas() { return filas_; }
-    // The last row (from 1) with a code; 0 when none.
-    int UltimaConCodigo() const;
-    // The first row (from 1) whose code, trimmed, equals the text; 0 when none.
-    int BuscaCodigo(const QString& codigo) const;
-
-    // Lines in use (the rows the capture and the load counted).
-    int RenglonesSMS = 0;
-
-private:
-    std::vector<LineaSolicitud> filas_;
 };
 
 // What a grid column shows.
@@ -74,6 +51,42 @@ struct DisposicionRejilla {
     bool metas = false;
     // Index of the column with that role (and level); -1 when the grid has none.
     int Columna(RolColumna rol, int nivel = 0) const;
+};
+
+class ModeloLineasSMS {
+public:
+    // Grid rows kept even when empty, as the grid shows them.
+    static constexpr int kFilasVisibles = 8;
+
+    // Empties every row (LimpiaGridSMS); the layout and the marks stay.
+    void Limpia() { filas_.clear(); RenglonesSMS = 0; }
+    int Filas() const { return int(filas_.size()); }
+    // The row (from 1), added with its empty rows before it when it is not there yet.
+    LineaSolicitud& Fila(int fila);
+    const LineaSolicitud* FilaSiExiste(int fila) const;
+    const std::vector<LineaSolicitud>& Todas() const { return filas_; }
+    std::vector<LineaSolicitud>& Todas() { return filas_; }
+    // The last row (from 1) with a code; 0 when none.
+    int UltimaConCodigo() const;
+    // The first row (from 1) whose code, trimmed, equals the text; 0 when none.
+    int BuscaCodigo(const QString& codigo) const;
+
+    // Takes the row (from 1) out; the rows below move up.
+    void Elimina(int fila);
+
+    // Lines in use (the rows the capture and the load counted).
+    int RenglonesSMS = 0;
+    // The grid's columns.
+    DisposicionRejilla disposicion;
+    // A search dialog or a navigation key is being handled: the cell rules do nothing.
+    bool SinValidarSMS = false;
+    // The code cells are being written from a reorder proposal: the product rule reads the cell.
+    bool SolicitudGeneradaSMS = false;
+    // Rows the grid shows, at least kFilasVisibles (rows appended by the keys count).
+    int filasRejilla = kFilasVisibles;
+
+private:
+    std::vector<LineaSolicitud> filas_;
 };
 
 // The grid for the masks' level widths. With the accounting link: one column per account and

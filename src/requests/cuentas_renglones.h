@@ -1,0 +1,49 @@
+#pragma once
+// The accounting data of a request's lines as a whole: re-running the line rules after the
+// header's department or ledger account changed, emptying the lines' accounts, carrying a new
+// header cost centre to the lines, and the checks of the lines' accounts that the save runs.
+
+#include <QString>
+
+#include "requests/lineas_solicitud.h"
+
+namespace provexa::solicitudes {
+
+class ControladorSolicitud;
+
+// Runs the grid's cell-changed rules on each line 1 to RenglonesSMS, on every column from the
+// first account level to the first cost-centre level, each with the cell's own text. Blank rows
+// are skipped, and a line stops at its first failed check (one message per line).
+void RevalidaCuentasSMS(ControladorSolicitud& ctl);
+
+// Empties every line's account-level and cost-centre cells.
+void VaciaCuentasRenglones(ModeloLineasSMS& lineas);
+
+// Writes the header's cost centre (a formatted key) into the lines' cost-centre cells, from row
+// 1 down to the first row whose quantity is 0 (written too), when the budget is checked by account
+// and cost centre; nothing otherwise.
+void AplicaCCostoRenglones(ModeloLineasSMS& lineas, const QString& centroCosto);
+
+// True when no row has both a code and a quantity other than 0 (the grid holds no line).
+bool SinProductosSMS(const ModeloLineasSMS& lineas);
+
+// The line's account exists in the accounting catalogue and has no sub-accounts: exactly one
+// account starts with it. False after a failure (reported).
+bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila);
+// When the line's account requires a cost centre, whether the line's cost centre is of the last
+// level; when it does not, the line's cost-centre cells are emptied and the answer is true.
+bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila);
+// The save's checks over lines 1 to RenglonesSMS: at the first line that fails, "Los datos
+// contables del renglon n estan incorrectos!! " and false.
+bool ValidaCuentasSMS(ModeloLineasSMS& lineas);
+bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas);
+
+// The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
+// taken literally.
+QString PatronPrefijoCuenta(const QString& inicio);
+
+namespace textos {
+inline const QString kDatosContablesRenglon = QStringLiteral("Los datos contables del renglon %1 estan incorrectos!! ");
+}
+
+}  // namespace provexa::solicitudes

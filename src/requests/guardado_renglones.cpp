@@ -1,0 +1,51 @@
+#include "requests/guardado_renglones.h"
+
+#include "core/basedatos.h"
+
+namespace provexa::solicitudes {
+
+bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)
+{
+    for (int fila = 1; fila <= lineas.Filas(); ++fila) {
+        const LineaSolicitud& primera = lineas.Fila(fila);
+        if (primera.Vacia() || !primera.esPRSE) continue;
+        const QString codigo = primera.codigo.trimmed();
+        for (int otra = fila + 1; otra <= lineas.Filas();) {
+            const LineaSolicitud& l = lineas.Fila(otra);
+            if (l.Vacia() || l.codigo.trimmed() != codigo) {
+                ++otra;
+                continue;
+            }
+            LineaSolicitud& destino = lineas.Fila(fila);
+            destino.cantidad = Moneda::Suma(destino.cantidad, l.cantidad).value_or(destino.cantidad);
+            if (otra <= lineas.RenglonesSMS) lineas.RenglonesSMS--;
+            lineas.Elimina(otra);
+        }
+    }
+    return CalculaImpuestosSMS(lineas, tipo, tasa).has_value();
+}
+
+bool ActualizaSolicitudCotizacion(const sql::ConexionRef& con, int32_t folio, bool desdeCompras)
+{
+    if (!desdeCompras) return true;
+    // Quotation lines are matched by product; a quotation that already became a purchase order
+    // keeps what the supplier was asked.
+    const QString sql = QStringLiteral(
+        "UPDATE COM_SolicCOTD SET SMSD_Descripcion = SD.SMSD_Descripcion, SMSD_SubCta = SD.SMSD_SubCta, "
+        "SMSD_SSubCta = SD.SMSD_SSubCta, SMSD_SSSubCta = SD.SMSD_SSSubCta, SCOC_Cantidad = SD.SMSD_Cantidad "
+        "FROM COM_SolicMaterialD SD INNER JOIN COM_SolicCOTC SCC ON SCC.SMSC_Consecutivo = SD.SMSC_Consecutivo "
+        "WHERE SD.SMSC_Consecutivo = ? AND COM_SolicCOTD.SMSC_ConsecCOM = SCC.SMSC_ConsecCOM "
+        "AND COM_SolicCOTD.SCOC_Grupo = SCC.SCOC_Grupo AND COM_SolicCOTD.SCOC_Numero = SCC.SCOC_Numero "
+        "AND COM_SolicCOTD.PRD_Codigo = SD.PRD_Codigo "
+        "AND NOT EXISTS (SELECT 1 FROM COM_OrdenCOMPRA OC WHERE OC.SMSC_ConsecCOM = SCC.SMSC_ConsecCOM "
+        "AND OC.SCOC_Grupo = SCC.SCOC_Grupo AND OC.SCOC_Numero = SCC.SCOC_Numero)");
+    for (int intento = 1;; ++intento) {
+        if (con->EjecutaCambio(sql, {folio}) >= 0) return true;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+    }
+}
+
+}  // namespace provexa::solicitudes
