@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include "platform/controls/controles_basicos.h"
@@ -436,10 +435,11 @@ TEST_P(VentanaSolicitudConEnlace, UnaSolicitudCargadaMuestraSusNivelesYTotales)
     EXPECT_EQ(f->txtCentroCOSTO[2]->text(), QStringLiteral("03"));
     const DisposicionRejilla& r = f->Rejilla();
     EXPECT_EQ(r.nivelesCuenta, 3);
-    EXPECT_EQ(f->FG->horizontalHeaderItem(r.Columna(RolColumna::NivelCuenta, 3))->text(), QStringLiteral("Niv 3"));
-    EXPECT_EQ(f->FG->horizontalHeaderItem(r.Columna(RolColumna::NivelCuenta, 2))->text(), QStringLiteral("N2"));
-    EXPECT_EQ(f->FG->item(0, r.Columna(RolColumna::NivelCuenta, 3))->text(), QStringLiteral("001"));
-    EXPECT_EQ(f->FG->item(1, r.Columna(RolColumna::Importe))->text(), QStringLiteral("100.00"));
+    const QAbstractItemModel* m = f->FG->model();
+    EXPECT_EQ(m->headerData(r.Columna(RolColumna::NivelCuenta, 3), Qt::Horizontal).toString(), QStringLiteral("Niv 3"));
+    EXPECT_EQ(m->headerData(r.Columna(RolColumna::NivelCuenta, 2), Qt::Horizontal).toString(), QStringLiteral("N2"));
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::NivelCuenta, 3)).data().toString(), QStringLiteral("001"));
+    EXPECT_EQ(m->index(1, r.Columna(RolColumna::Importe)).data().toString(), QStringLiteral("100.00"));
     EXPECT_EQ(f->lblSUBTOTAL->text(), QStringLiteral("955.00"));
     EXPECT_EQ(f->lblIMPUESTO->text(), QStringLiteral("16.00"));
     EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("971.00"));

@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "budget/enlace_contable.h"
@@ -21,7 +21,9 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "requests/cuentas_renglones.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::solicitudes {
 
@@ -33,9 +35,6 @@ namespace {
 
 std::optional<AperturaSolicitud> gAperturaPendiente;
 
-constexpr int kTwipsPorPixel = 15;
-const QColor kEncabezadoRejilla(0x00, 0x00, 0x80);  // &H800000
-const QColor kFilaResaltada(0, 0, 255);
 
 QString Color(uint32_t rgb) { return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')); }
 
@@ -243,11 +242,15 @@ void Solmaterial::Construye()
     raiz->addLayout(cuentas);
 
     // The lines.
-    FG = new QTableWidget(this);
+    FrameDESCRIPCION = new controles::sFrame(QString(), this, QStringLiteral("FrameDESCRIPCION"));
+    auto* hd = new QHBoxLayout(FrameDESCRIPCION);
+    lblDESCRIPCION = etiqueta(QStringLiteral("lblDESCRIPCION"));
+    lblDESCRIPCION->setWordWrap(true);
+    hd->addWidget(lblDESCRIPCION);
+    FrameDESCRIPCION->setVisible(false);
+    raiz->addWidget(FrameDESCRIPCION);
+    FG = new RejillaSMS(*ctl_, this);
     FG->setObjectName(QStringLiteral("FG"));
-    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FG->setSelectionMode(QAbstractItemView::SingleSelection);
-    FG->verticalHeader()->setDefaultSectionSize(20);
     FG->setMinimumHeight(9 * 20 + 26);
     raiz->addWidget(FG, 1);
 
@@ -349,9 +352,14 @@ void Solmaterial::Construye()
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [this] {
         if (!FG->isEnabled()) return;
-        FG->setCurrentCell(std::max(0, ctl_->lineas.RenglonesSMS - 1), 0);
+        FG->PonCursor({std::max(1, ctl_->lineas.RenglonesSMS), 0});
         FG->setFocus();
     });
+    connect(FG, &RejillaSMS::Efecto, this, [this](const EfectoRenglon& e) {
+        EnManejadorPropio g(guardia_);
+        EfectoRejilla(e);
+    });
+    connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](ReglasRenglonesSMS::FaltaEncabezado f) { FaltaEncabezado(f); });
     connect(btnCONCLUIDA, &sButton::clicked, this, propio([this] { ctl_->MarcaConcluida(); }));
     connect(btnOrdenCOMPRA, &sButton::clicked, this, propio([this] { OrdenCompra(); }));
     connect(btnIMPRIMIR, &sButton::clicked, this, propio([this] {
@@ -374,20 +382,8 @@ void Solmaterial::ConstruyeRejilla()
                                  p.EMP_UsaMetas, 12800);
     ctl_->config.nivelesCuenta = std::max(1, rejilla_.nivelesCuenta);
     ctl_->config.nivelesCCosto = std::max(1, rejilla_.nivelesCCosto);
-    FG->setColumnCount(int(rejilla_.columnas.size()));
-    QFont negrita = FG->horizontalHeader()->font();
-    negrita.setBold(true);
-    for (int c = 0; c < int(rejilla_.columnas.size()); ++c) {
-        const ColumnaRejilla& col = rejilla_.columnas[size_t(c)];
-        auto* h = new QTableWidgetItem(col.titulo);
-        h->setFont(negrita);
-        h->setForeground(kEncabezadoRejilla);
-        h->setTextAlignment(Qt::AlignCenter);
-        FG->setHorizontalHeaderItem(c, h);
-        FG->setColumnWidth(c, std::max(10, col.ancho / kTwipsPorPixel));
-        FG->setColumnHidden(c, col.oculta);
-    }
-    FG->setRowCount(ModeloLineasSMS::kFilasVisibles);
+    ctl_->lineas.disposicion = rejilla_;
+    FG->Dispone();
 }
 
 void Solmaterial::OrdenTabulacion()
@@ -505,7 +501,16 @@ void Solmaterial::Muestra()
     BtnEnviarACompras->setVisible(s.enviarVisible);
     BtnEnviarACompras->setEnabled(s.enviarHabilitado);
 
-    const BarraSMS& b = s.barra;
+    MuestraBarra();
+    MuestraTotales();
+    FG->setEnabled(s.rejillaHabilitada);
+    MuestraRejilla();
+    MuestraEncabezado();
+}
+
+void Solmaterial::MuestraBarra()
+{
+    const BarraSMS& b = ctl_->estado.barra;
     // Hiding Cancel disables Save: Save's own value comes after.
     BtnBarra1->setViCANCELAR(b.viCANCELAR);
     BtnBarra1->setUpALTA(b.upALTA);
@@ -519,61 +524,122 @@ void Solmaterial::Muestra()
     BtnBarra1->setUpOTRO(b.upOTRO);
     BtnBarra1->setUpGUARDAR(b.upGUARDAR);
     BtnBarra1->setUpCERRAR(b.upCERRAR);
+}
 
+void Solmaterial::MuestraTotales()
+{
     const TotalesSMS& t = ctl_->totales;
-    const bool hayLineas = ctl_->lineas.UltimaConCodigo() > 0 || e.folio > 0;
+    const bool hayLineas = ctl_->lineas.UltimaConCodigo() > 0 || ctl_->encabezado.folio > 0;
     lblSUBTOTAL->setCaption(hayLineas ? TextoEtiquetaTotal(t.subtotal) : QString());
     lblIMPUESTO->setCaption(hayLineas ? TextoEtiquetaTotal(t.impuesto) : QString());
     lblTOTAL->setCaption(hayLineas ? TextoEtiquetaTotal(t.total) : QString());
-    FG->setEnabled(s.rejillaHabilitada);
-    MuestraRejilla();
-    MuestraEncabezado();
 }
 
 void Solmaterial::MuestraRejilla()
 {
-    const ModeloLineasSMS& m = ctl_->lineas;
-    FG->clearContents();
-    FG->setRowCount(std::max(ModeloLineasSMS::kFilasVisibles, m.Filas() + 1));
-    auto pon = [this](int fila, int columna, const QString& texto, bool derecha = false) {
-        if (columna < 0) return;
-        auto* item = new QTableWidgetItem(texto);
-        if (derecha) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        FG->setItem(fila, columna, item);
-    };
-    for (int f = 1; f <= m.Filas(); ++f) {
-        const LineaSolicitud& l = *m.FilaSiExiste(f);
-        if (l.Vacia()) continue;
-        const int r = f - 1;
-        pon(r, rejilla_.Columna(RolColumna::Codigo), l.codigo);
-        for (int n = 1; n <= l.nivelesCuenta.size(); ++n)
-            pon(r, rejilla_.Columna(RolColumna::NivelCuenta, n), l.nivelesCuenta[n - 1]);
-        for (int n = 1; n <= l.nivelesCCosto.size(); ++n)
-            pon(r, rejilla_.Columna(RolColumna::NivelCCosto, n), l.nivelesCCosto[n - 1]);
-        if (rejilla_.metas) {
-            pon(r, rejilla_.Columna(RolColumna::Meta), QString::number(l.meta));
-            pon(r, rejilla_.Columna(RolColumna::Actividad), QString::number(l.actividad));
-        }
-        pon(r, rejilla_.Columna(RolColumna::Descripcion), l.descripcion);
-        pon(r, rejilla_.Columna(RolColumna::Cantidad), TextoMiles(l.cantidad, 2), true);
-        pon(r, rejilla_.Columna(RolColumna::Precio), TextoMiles(l.precio, 4), true);
-        pon(r, rejilla_.Columna(RolColumna::Importe), TextoMiles(l.importe, 2), true);
-        pon(r, rejilla_.Columna(RolColumna::Impuesto), TextoNumero(l.impuesto.ADoble()), true);
-        pon(r, rejilla_.Columna(RolColumna::EsPRSE), l.esPRSE ? QStringLiteral("True") : QStringLiteral("False"));
-        pon(r, rejilla_.Columna(RolColumna::Unidad), l.unidad);
-        pon(r, rejilla_.Columna(RolColumna::Estatus), l.estatus);
-    }
+    FG->Modelo()->Refresca();
     const int resaltada = ctl_->estado.filaResaltada;
-    if (resaltada > 0 && resaltada <= FG->rowCount()) {
-        for (int c = 0; c < FG->columnCount(); ++c) {
-            if (!FG->item(resaltada - 1, c)) FG->setItem(resaltada - 1, c, new QTableWidgetItem);
-            FG->item(resaltada - 1, c)->setBackground(kFilaResaltada);
-        }
-        FG->setCurrentCell(resaltada - 1, 0);
-        FG->scrollToItem(FG->item(resaltada - 1, 0), QAbstractItemView::PositionAtTop);
-    } else if (m.RenglonesSMS > 8) {
-        FG->scrollToItem(FG->item(m.RenglonesSMS - 8, 0), QAbstractItemView::PositionAtTop);
+    const int renglones = ctl_->lineas.RenglonesSMS;
+    if (resaltada > 0) {
+        FG->PonCursor({resaltada, 0});
+        FG->scrollTo(FG->Modelo()->index(resaltada - 1, 0), QAbstractItemView::PositionAtTop);
+    } else if (renglones > 8) {
+        FG->scrollTo(FG->Modelo()->index(renglones - 8, 0), QAbstractItemView::PositionAtTop);
     }
+}
+
+void Solmaterial::EfectoRejilla(const EfectoRenglon& e)
+{
+    if (e.ayuda) controles::MuestraAyuda(*e.ayuda);
+    if (e.nombre) lblNOMCTAS->setCaption(*e.nombre);
+    if (e.descripcionLarga) {
+        lblDESCRIPCION->setCaption(*e.descripcionLarga);
+        FrameDESCRIPCION->setVisible(!e.descripcionLarga->isEmpty());
+    }
+    if (e.buscar) ctl_->estado.barra.upBUSCAR = *e.buscar;
+    MuestraBarra();
+    MuestraTotales();
+    switch (e.foco) {
+    case FocoRenglon::Barra: BtnBarra1->setFocus(); break;
+    case FocoRenglon::Observaciones:
+        if (TxtSolicitud[2]->isEnabled()) PonFoco(TxtSolicitud[2]);
+        break;
+    default: break;
+    }
+    if (e.busqueda == BusquedaRenglon::Producto) BuscaProductoSMS();
+    else if (e.busqueda == BusquedaRenglon::Cuenta) BuscaCuentaNivelSMS(e.nivelBusqueda, e.prefijoBusqueda);
+}
+
+void Solmaterial::FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado falta)
+{
+    QApplication::beep();
+    QWidget* campo = nullptr;
+    switch (falta) {
+    case ReglasRenglonesSMS::FaltaEncabezado::Direccion: campo = txtClaveDire; break;
+    case ReglasRenglonesSMS::FaltaEncabezado::Departamento: campo = txtClaveDepa; break;
+    case ReglasRenglonesSMS::FaltaEncabezado::EntregarEn: campo = TxtSolicitud[1]; break;
+    case ReglasRenglonesSMS::FaltaEncabezado::CuentaMayor: campo = txtCuentaMAYOR; break;
+    case ReglasRenglonesSMS::FaltaEncabezado::CentroCosto: campo = txtCentroCOSTO.first(); break;
+    case ReglasRenglonesSMS::FaltaEncabezado::Nada: return;
+    }
+    if (campo && campo->isEnabled()) PonFoco(campo);
+}
+
+void Solmaterial::BuscaProductoSMS()
+{
+    EnManejadorPropio g(guardia_);
+    const CeldaRejilla celda = FG->Cursor();
+    ui::Localizar dlg(this);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
+    dlg.DabaseName = QStringLiteral("GEN_Producto");
+    dlg.FldName = QStringLiteral("PRD_Descripcion");
+    dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
+    dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
+    dlg.FldFind = 1;
+    dlg.CodigoSalida = 0;
+    ctl_->lineas.SinValidarSMS = true;
+    dlg.exec();
+    ctl_->lineas.SinValidarSMS = false;
+    dlg.FldFind = 0;
+    if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
+        FG->TecleaEnCelda(celda.fila, 0, dlg.CodigoSalida.toString());
+    if (FG->isEnabled()) FG->setFocus();
+}
+
+void Solmaterial::BuscaCuentaNivelSMS(int nivel, const QString& superiores)
+{
+    if (nivel < 1 || nivel > int(gLongitudesCuenta.size())) return;
+    EnManejadorPropio g(guardia_);
+    const CeldaRejilla celda = FG->Cursor();
+    int inicio = 1;
+    for (int k = 1; k < nivel; ++k) inicio += gLongitudesCuenta[size_t(k - 1)] + 1;
+    const int ancho = gLongitudesCuenta[size_t(nivel - 1)];
+    ui::Localizar dlg(this);
+    dlg.BDConta = 1;
+    dlg.TipoBD = TipoBaseContable() == 1;
+    dlg.FldTipoDB = true;
+    dlg.TipoFldCve = 1;
+    dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dlg.DabaseName = QStringLiteral("Cuentas");
+    dlg.FldName = QStringLiteral("CNOM");
+    dlg.FldCve = QStringLiteral("SUBSTRING(CCTAS, %1, %2)").arg(inicio).arg(ancho);
+    dlg.FldCveMaxLen = ancho;
+    dlg.FldFind = 1;
+    dlg.FldFiltro = QStringLiteral("NIVEL = ?");
+    dlg.FldFiltroValores = {nivel};
+    if (nivel > 1) {
+        dlg.FldFiltro += QStringLiteral(" AND CCTAS LIKE ? ESCAPE '!'");
+        dlg.FldFiltroValores << PatronPrefijoCuenta(superiores);
+    }
+    dlg.CodigoSalida = 0;
+    ctl_->lineas.SinValidarSMS = true;
+    dlg.exec();
+    ctl_->lineas.SinValidarSMS = false;
+    dlg.FldFind = 0;
+    if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
+        FG->TecleaEnCelda(celda.fila, nivel, dlg.CodigoSalida.toString().trimmed());
+    if (FG->isEnabled()) FG->setFocus();
 }
 
 void Solmaterial::Enfoca(FocoSolicitud foco)

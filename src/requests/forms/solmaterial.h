@@ -14,10 +14,10 @@
 #include "core/forms/registro_formas.h"
 #include "requests/activacion_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/forms/rejilla_renglones.h"
 #include "requests/reglas_encabezado.h"
 
 class QRadioButton;
-class QTableWidget;
 
 namespace provexa::controles {
 class NewSkin;
@@ -78,7 +78,9 @@ public:
     controles::sButton* btnCONCLUIDA = nullptr;
     controles::sButton* btnCUADRO = nullptr;
     controles::sButton* BtnEnviarACompras = nullptr;
-    QTableWidget* FG = nullptr;
+    controles::sFrame* FrameDESCRIPCION = nullptr;  // a long description above the grid
+    controles::sLabel* lblDESCRIPCION = nullptr;
+    RejillaSMS* FG = nullptr;
     controles::sLabel* lblSUBTOTAL = nullptr;
     controles::sLabel* lblIMPUESTO = nullptr;
     controles::sLabel* lblTOTAL = nullptr;
@@ -100,6 +102,11 @@ public:
     // A new opener's context for the form already open: its folio is looked up.
     void Reabre(const AperturaSolicitud& apertura);
 
+    // The grid's searches: a product for the code cell, an account level for the line (its
+    // higher levels joined by blanks narrow the list). A choice is typed into the cell.
+    void BuscaProductoSMS();
+    void BuscaCuentaNivelSMS(int nivel, const QString& superiores);
+
     void AplicaAntesDeMostrar(const ContextoApertura& contexto) override;
 
 protected:
@@ -113,7 +120,11 @@ private:
     void ConstruyeRejilla();
     void OrdenTabulacion();
     void Muestra();
+    void MuestraBarra();
+    void MuestraTotales();
     void MuestraRejilla();
+    void EfectoRejilla(const EfectoRenglon& e);
+    void FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado falta);
     void AplicaCaptions();
     void Enfoca(FocoSolicitud foco);
     void FolioAceptado();

@@ -1,0 +1,367 @@
+#include "requests/forms/rejilla_renglones.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "core/teclas.h"
+#include "requests/controlador_solicitud.h"
+
+namespace provexa::solicitudes {
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+const QColor kEncabezado(0x00, 0x00, 0x80);  // &H800000
+const QColor kResaltado(0x00, 0x00, 0xC0);   // &HC00000
+const QColor kFilaResaltada(0, 0, 255);
+
+// The grid's keys by their virtual-key numbers; 0 for any other key.
+int Tecla(int qt)
+{
+    switch (qt) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return tecla::kEnter;
+    case Qt::Key_Escape: return tecla::kEsc;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_F3: return 114;
+    default: return 0;
+    }
+}
+
+// The effects of the validation followed by those of the cell rules.
+EfectoRenglon Une(const EfectoRenglon& a, const EfectoRenglon& b)
+{
+    EfectoRenglon r = b;
+    r.barraCaptura = a.barraCaptura || b.barraCaptura;
+    if (!r.guardar) r.guardar = a.guardar;
+    if (!r.buscar) r.buscar = a.buscar;
+    if (!r.ayuda) r.ayuda = a.ayuda;
+    if (!r.nombre) r.nombre = a.nombre;
+    if (r.foco == FocoRenglon::Ninguno) r.foco = a.foco;
+    if (!r.cursor) r.cursor = a.cursor;
+    r.totales = a.totales || b.totales;
+    r.filaAgregada = a.filaAgregada || b.filaAgregada;
+    return r;
+}
+
+}  // namespace
+
+// --- Model ---
+
+ModeloRejillaSMS::ModeloRejillaSMS(ControladorSolicitud& ctl, QObject* padre)
+    : QAbstractTableModel(padre), ctl_(ctl), reglas_(ctl)
+{
+    filas_ = rowCount();
+    columnas_ = columnCount();
+}
+
+int ModeloRejillaSMS::rowCount(const QModelIndex& padre) const
+{
+    if (padre.isValid()) return 0;
+    const ModeloLineasSMS& m = ctl_.lineas;
+    return std::max({m.filasRejilla, ModeloLineasSMS::kFilasVisibles, m.Filas() + 1});
+}
+
+int ModeloRejillaSMS::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : int(ctl_.lineas.disposicion.columnas.size());
+}
+
+QVariant ModeloRejillaSMS::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid()) return {};
+    const int fila = i.row() + 1, columna = i.column();
+    const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
+    const bool resaltada = l && l->resaltadas.contains(columna);
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return reglas_.Texto(fila, columna);
+    case Qt::TextAlignmentRole: {
+        const RolColumna r = ctl_.lineas.disposicion.columnas[size_t(columna)].rol;
+        if (r == RolColumna::Cantidad || r == RolColumna::Precio || r == RolColumna::Importe || r == RolColumna::Impuesto)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    case Qt::FontRole:
+        if (resaltada) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::ForegroundRole: return resaltada ? QVariant(kResaltado) : QVariant();
+    case Qt::BackgroundRole: return ctl_.estado.filaResaltada == fila ? QVariant(kFilaResaltada) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant ModeloRejillaSMS::headerData(int seccion, Qt::Orientation o, int rol) const
+{
+    if (o == Qt::Vertical) return rol == Qt::DisplayRole ? QVariant(seccion + 1) : QVariant();
+    if (seccion < 0 || seccion >= columnCount()) return {};
+    switch (rol) {
+    case Qt::DisplayRole: return ctl_.lineas.disposicion.columnas[size_t(seccion)].titulo;
+    case Qt::FontRole: {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::ForegroundRole: return kEncabezado;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags ModeloRejillaSMS::flags(const QModelIndex& i) const
+{
+    if (!i.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool ModeloRejillaSMS::setData(const QModelIndex& i, const QVariant& valor, int rol)
+{
+    if (!i.isValid() || rol != Qt::EditRole) return false;
+    const EfectoRenglon e = Edita(i.row() + 1, i.column(), valor.toString());
+    emit Editada(e);
+    return !e.rechazada && !e.cancelaEditor;
+}
+
+EfectoRenglon ModeloRejillaSMS::Edita(int fila, int columna, const QString& texto)
+{
+    const EfectoRenglon v = reglas_.ValidaEdicion(fila, columna, texto);
+    if (v.rechazada || v.cancelaEditor) {
+        Refresca();
+        return v;
+    }
+    const EfectoRenglon c = reglas_.CambioCelda(fila, columna, texto);
+    Refresca();
+    return Une(v, c);
+}
+
+EfectoRenglon ModeloRejillaSMS::Escribe(int fila, int columna, const QString& texto)
+{
+    const EfectoRenglon e = reglas_.CambioCelda(fila, columna, texto);
+    Refresca();
+    return e;
+}
+
+void ModeloRejillaSMS::Refresca()
+{
+    const int filas = rowCount(), columnas = columnCount();
+    if (filas != filas_ || columnas != columnas_) {
+        beginResetModel();
+        filas_ = filas;
+        columnas_ = columnas;
+        endResetModel();
+        return;
+    }
+    if (filas > 0 && columnas > 0) emit dataChanged(index(0, 0), index(filas - 1, columnas - 1));
+}
+
+// --- Editor ---
+
+QWidget* EditorRejillaSMS::createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (longitud > 0) e->setMaxLength(longitud);
+        e->setFrame(false);
+    }
+    return w;
+}
+
+bool EditorRejillaSMS::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int t = Tecla(static_cast<QKeyEvent*>(e)->key());
+        if (t == tecla::kEnter || t == 39 || t == 114) {
+            emit TeclaEditor(qobject_cast<QWidget*>(o), t);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+// --- View ---
+
+RejillaSMS::RejillaSMS(ControladorSolicitud& ctl, QWidget* padre) : QTableView(padre), ctl_(ctl)
+{
+    modelo_ = new ModeloRejillaSMS(ctl, this);
+    editor_ = new EditorRejillaSMS(this);
+    setModel(modelo_);
+    setItemDelegate(editor_);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setDefaultSectionSize(20);
+    connect(editor_, &EditorRejillaSMS::TeclaEditor, this, &RejillaSMS::TeclaEditor);
+    connect(modelo_, &ModeloRejillaSMS::Editada, this, [this](const EfectoRenglon& e) {
+        Aplica(e);
+        emit Efecto(e);
+    });
+}
+
+void RejillaSMS::Escribe(int fila, int columna, const QString& texto)
+{
+    const EfectoRenglon e = modelo_->Escribe(fila, columna, texto);
+    Aplica(e);
+    emit Efecto(e);
+}
+
+void RejillaSMS::Dispone()
+{
+    modelo_->Refresca();
+    const auto& columnas = ctl_.lineas.disposicion.columnas;
+    // Amounts keep room for their widest usual text.
+    const int numero = fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.0000")) + 12;
+    for (int c = 0; c < int(columnas.size()); ++c) {
+        const RolColumna rol = columnas[size_t(c)].rol;
+        const bool importe = rol == RolColumna::Cantidad || rol == RolColumna::Precio || rol == RolColumna::Importe;
+        setColumnWidth(c, std::max(importe ? numero : 10, columnas[size_t(c)].ancho / kTwipsPorPixel));
+        setColumnHidden(c, columnas[size_t(c)].oculta);
+    }
+}
+
+bool RejillaSMS::Oculta(int columna) const { return isColumnHidden(columna); }
+
+CeldaRejilla RejillaSMS::Cursor() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? CeldaRejilla{i.row() + 1, i.column()} : CeldaRejilla{1, 0};
+}
+
+void RejillaSMS::PonCursor(CeldaRejilla c, bool haciaDerecha)
+{
+    ReglasRenglonesSMS& r = modelo_->Reglas();
+    c.fila = std::max(1, c.fila);
+    if (c.fila > modelo_->rowCount()) {
+        ctl_.lineas.filasRejilla = c.fila;
+        modelo_->Refresca();
+    }
+    const int ultima = modelo_->columnCount() - 1;
+    auto pasa = [&](int col) {
+        if (Oculta(col)) return true;
+        return haciaDerecha && (col == r.ColumnaSaltada() ||
+                                (col == ctl_.lineas.disposicion.Columna(RolColumna::Descripcion) && r.DescripcionFija(c.fila)));
+    };
+    while (c.columna < ultima && pasa(c.columna)) ++c.columna;
+    setCurrentIndex(modelo_->index(c.fila - 1, std::clamp(c.columna, 0, std::max(0, ultima))));
+}
+
+void RejillaSMS::Aplica(const EfectoRenglon& e, bool haciaDerecha)
+{
+    modelo_->Refresca();
+    if (e.cursor) PonCursor(*e.cursor, haciaDerecha);
+    if (e.foco == FocoRenglon::Rejilla && isEnabled()) setFocus();
+}
+
+bool RejillaSMS::edit(const QModelIndex& i, EditTrigger t, QEvent* ev)
+{
+    const bool pedida = t == QAbstractItemView::AllEditTriggers || (editTriggers() & t);
+    if (!i.isValid() || !pedida || state() == QAbstractItemView::EditingState) return QTableView::edit(i, t, ev);
+    const EfectoRenglon e = modelo_->Reglas().AntesDeEditar(i.row() + 1, i.column());
+    emit Efecto(e);
+    if (e.rechazada) {
+        Aplica(e);
+        return false;
+    }
+    editor_->longitud = e.longitudEditor;
+    return QTableView::edit(i, t, ev);
+}
+
+void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
+{
+    const CeldaRejilla c = Cursor();
+    ReglasRenglonesSMS& r = modelo_->Reglas();
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    if (tecla == 114) {
+        // The search types its choice into the cell itself.
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        const EfectoRenglon e = r.TeclaEditor(c.fila, c.columna, tecla);
+        emit Efecto(e);
+        return;
+    }
+    const QString texto = linea ? linea->text() : QString();
+    const EfectoRenglon v = r.ValidaEdicion(c.fila, c.columna, texto);
+    if (v.rechazada || v.cancelaEditor) {
+        if (v.cancelaEditor) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        Aplica(v);
+        emit Efecto(v);
+        return;
+    }
+    QPointer<QWidget> vivo(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const EfectoRenglon cambio = Une(v, r.CambioCelda(c.fila, c.columna, texto));
+    if (cambio.fallida || cambio.filaEliminada) {
+        Aplica(cambio);
+        emit Efecto(cambio);
+        return;
+    }
+    // The key's own move wins over the rules' advance.
+    EfectoRenglon e = Une(cambio, r.TeclaEditor(c.fila, c.columna, tecla));
+    Aplica(e, true);
+    if (e.foco == FocoRenglon::Ninguno || e.foco == FocoRenglon::Rejilla) setFocus();
+    emit Efecto(e);
+}
+
+void RejillaSMS::TecleaEnCelda(int fila, int columna, const QString& texto)
+{
+    PonCursor({fila, columna});
+    const QModelIndex i = modelo_->index(fila - 1, columna);
+    if (!edit(i, QAbstractItemView::AllEditTriggers, nullptr)) return;
+    auto* linea = qobject_cast<QLineEdit*>(indexWidget(i) ? indexWidget(i) : focusWidget());
+    if (!linea) return;
+    linea->setText(texto);
+    TeclaEditor(linea, tecla::kEnter);
+}
+
+void RejillaSMS::keyPressEvent(QKeyEvent* ev)
+{
+    const int t = Tecla(ev->key());
+    if (t != 0 && state() != QAbstractItemView::EditingState) {
+        const CeldaRejilla c = Cursor();
+        const EfectoRenglon e = modelo_->Reglas().TeclaRejilla(c.fila, c.columna, t);
+        if (e.consumida) {
+            ev->accept();
+            Aplica(e, t == tecla::kEnter || t == 39);
+            emit Efecto(e);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(ev);
+}
+
+void RejillaSMS::focusInEvent(QFocusEvent* ev)
+{
+    QTableView::focusInEvent(ev);
+    if (ev->reason() == Qt::PopupFocusReason || ev->reason() == Qt::ActiveWindowFocusReason) return;
+    if (state() == QAbstractItemView::EditingState) return;
+    const auto falta = modelo_->Reglas().EntradaRejilla();
+    if (falta != ReglasRenglonesSMS::FaltaEncabezado::Nada) {
+        emit EncabezadoIncompleto(falta);
+        return;
+    }
+    if (ctl_.lineas.Filas() == 0) primeraEntrada_ = true;
+    if (primeraEntrada_ || !currentIndex().isValid()) {
+        primeraEntrada_ = false;
+        PonCursor({std::max(1, Cursor().fila), 0});
+    }
+    emit Efecto(EfectoRenglon());
+}
+
+void RejillaSMS::mousePressEvent(QMouseEvent* ev)
+{
+    QTableView::mousePressEvent(ev);
+    const QModelIndex i = currentIndex();
+    if (!i.isValid() || !isEnabled()) return;
+    const CeldaRejilla c = modelo_->Reglas().Clic(i.row() + 1, i.column());
+    if (c != CeldaRejilla{i.row() + 1, i.column()}) PonCursor(c);
+    setFocus();
+}
+
+}  // namespace provexa::solicitudes

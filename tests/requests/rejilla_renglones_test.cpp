@@ -1,0 +1,129 @@
+// The lines grid on screen: a contract request typed from the keyboard (F3 chooses the product,
+// then quantity, price and Enter) shows its amount and the totals.
+
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/codigo_segmentado.h"
+#include "core/parametros.h"
+#include "requests/base_solicitudes.h"
+#include "requests/forms/solmaterial.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+
+namespace {
+
+class RejillaEnPantalla : public PruebaSolicitudes {
+protected:
+    void SetUp() override
+    {
+        PruebaSolicitudes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros() = CParametros{};
+        Parametros().EMP_SegmentoProducto = QStringLiteral("XXX 999");
+        int n = 0;
+        DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, n);
+        Inserta(QStringLiteral("GEN_Producto"),
+                {{QStringLiteral("PRD_Codigo"), QStringLiteral("PAP 016")},
+                 {QStringLiteral("PRD_Descripcion"), QStringLiteral("Engrapadora de escritorio")},
+                 {QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1},
+                 {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
+                 {QStringLiteral("TII_Clave"), 1}, {QStringLiteral("TIM_Clave"), 1},
+                 {QStringLiteral("PRD_EsProducto"), 1}});
+        con->EjecutaCambio(QStringLiteral("UPDATE GEN_Unidad SET UNI_Descripcion = 'PIEZA' WHERE UNI_Clave = 1"));
+    }
+    void TearDown() override
+    {
+        gSegmentosProducto = {};
+        PruebaSolicitudes::TearDown();
+    }
+    // Keys typed where the focus is (the grid, then the cell's editor).
+    static void Teclea(QWidget* rejilla, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : rejilla;
+            QTest::keyClick(w, c.toLatin1());
+        }
+    }
+    static void Tecla(QWidget* rejilla, Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla, k);
+    }
+};
+
+}  // namespace
+
+TEST_P(RejillaEnPantalla, UnContratoTecleadoMuestraSuImporteYTotales)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->resize(1100, 760);
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    emit f->BtnBarra1->btnALTAClick();
+    ControladorSolicitud& c = f->Controlador();
+    c.encabezado.direccion = 3;
+    c.encabezado.departamento = 1;
+    c.encabezado.entregarEn = 1;
+    QTest::mouseClick(f->Option1[tipo::kContrato], Qt::LeftButton);
+    ASSERT_EQ(c.encabezado.tipo, tipo::kContrato);
+    f->FG->setEnabled(true);
+    f->FG->setFocus();
+    ASSERT_EQ(f->FG->Cursor(), (CeldaRejilla{1, 0}));
+
+    // F3 on the code: the product catalogue; the choice is typed into the cell with Enter.
+    QString encabezado;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        encabezado = d->FldEnca;
+        d->CodigoSalida = QStringLiteral("PAP 016");
+        d->accept();
+    });
+    QTest::keyClick(f->FG, Qt::Key_F3);
+    EXPECT_EQ(encabezado, QStringLiteral("Catálogo de PRODUCTOS"));
+    const DisposicionRejilla& r = f->Rejilla();
+    const QAbstractItemModel* m = f->FG->model();
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::Descripcion)).data().toString(), QStringLiteral("Engrapadora de escritorio"));
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::Unidad)).data().toString(), QStringLiteral("PIEZA"));
+    // A catalogue product's description is not typed: the cursor waits on the quantity.
+    EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{1, r.Columna(RolColumna::Cantidad)}));
+
+    // The dialog took the activation with it.
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->FG->setFocus();
+    Teclea(f->FG, QStringLiteral("2"));
+    Tecla(f->FG, Qt::Key_Return);
+    EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{1, r.Columna(RolColumna::Precio)}));
+    Teclea(f->FG, QStringLiteral("1250"));
+    Tecla(f->FG, Qt::Key_Return);
+
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::Cantidad)).data().toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::Precio)).data().toString(), QStringLiteral("1,250.0000"));
+    EXPECT_EQ(m->index(0, r.Columna(RolColumna::Importe)).data().toString(), QStringLiteral("2,500.00"));
+    EXPECT_EQ(f->lblSUBTOTAL->text(), QStringLiteral("2,500.00"));
+    EXPECT_EQ(f->lblIMPUESTO->text(), QStringLiteral("400.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("2,900.00"));
+    EXPECT_EQ(c.lineas.RenglonesSMS, 1);
+    // The last price of a contract with no line after it: Save on, the toolbar takes the focus.
+    EXPECT_TRUE(f->BtnBarra1->upGUARDAR());
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/solmaterial_renglones.png"));
+    dialogos.porOmision = Respuesta::Si;  // leave without saving
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+}
+
+PROVEXA_INSTANCIA_MOTORES(RejillaEnPantalla);
