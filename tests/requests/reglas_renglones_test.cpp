@@ -4,6 +4,8 @@
 
 #include "requests/base_renglones.h"
 
+#include <functional>
+
 #include "core/teclas.h"
 
 using namespace provexa;
@@ -391,6 +393,152 @@ TEST_P(ReglasRenglones, F3BuscaElProductoOLaCuentaBajoSusNivelesSuperiores)
     e = r.TeclaRejilla(1, 1, 114);
     EXPECT_EQ(e.nivelBusqueda, 1);
     EXPECT_EQ(e.prefijoBusqueda, QString());
+}
+
+TEST_P(ReglasRenglones, UnProductoQueLaSolicitudNoAdmiteSeQuitaDelCodigo)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        const char* codigo;
+        const char* mensaje;  // empty: the product is taken
+    };
+    auto nada = [] {};
+    const Caso casos[] = {
+        {"repetido sin número de compras", nada, "PAP 016", ""},
+        {"repetido con número de compras",
+         [this] {
+             Inserta(QStringLiteral("COM_SolicMaterialC"), {{QStringLiteral("SMSC_Consecutivo"), ctl->encabezado.folio}});
+             Inserta(QStringLiteral("COM_SolicCOTC"), {{QStringLiteral("SMSC_ConsecCOM"), 4}, {QStringLiteral("SCOC_Grupo"), 1},
+                                                       {QStringLiteral("SCOC_Numero"), 1}, {QStringLiteral("PRO_Clave"), 1},
+                                                       {QStringLiteral("SMSC_Consecutivo"), ctl->encabezado.folio}});
+         },
+         "PAP 016", "No puede incluir dos veces el mismo producto en una solicitud"},
+        {"otro agrupador",
+         [this] {
+             Parametros().PAR_AgrupadorEnSMS = true;
+             ctl->encabezado.agrupador = 5;
+         },
+         "HOJ 441", "El producto no corresponde al agrupador seleccionado."},
+        {"captura de productos apagada",
+         [] {
+             Parametros().PAR_NoPermiteSMS = true;
+             Parametros().PAR_NoPermiteSMSMensaje = QStringLiteral("Compras cerró la captura");
+         },
+         "HOJ 441", "Compras cerró la captura"},
+        {"captura apagada, un servicio pasa", [] { Parametros().PAR_NoPermiteSMS = true; }, "SER 211", ""},
+        {"avance trimestral pendiente",
+         [this] {
+             Parametros().EMP_UsaMetas = true;
+             Parametros().PAR_TrimBlock = 2;
+             ctl->config.usaMetas = true;
+             ctl->encabezado.fechaCaptura = QDate(2026, 5, 4);
+         },
+         "HOJ 441",
+         "Es necesario capturar el avance trimestral de las metas de este centro de costos para poder continuar con el "
+         "proceso de requisiciones."},
+        {"primer trimestre: no hay trimestre anterior",
+         [this] {
+             Parametros().EMP_UsaMetas = true;
+             Parametros().PAR_TrimBlock = 1;
+             ctl->config.usaMetas = true;
+             ctl->encabezado.fechaCaptura = QDate(2026, 2, 4);
+         },
+         "HOJ 441", ""},
+    };
+    Inserta(QStringLiteral("PPT_Metas"), {{QStringLiteral("MET_CCostos"), QStringLiteral("01")}, {QStringLiteral("MET_Clave"), 1},
+                                          {QStringLiteral("MET_AvanceTrim1"), 0}});
+    for (const Caso& c : casos) {
+        Parametros().PAR_AgrupadorEnSMS = Parametros().PAR_NoPermiteSMS = Parametros().EMP_UsaMetas = false;
+        Parametros().PAR_TrimBlock = 0;
+        Parametros().PAR_NoPermiteSMSMensaje.clear();
+        Controlador(false);
+        con->EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicCOTC"));
+        con->EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialC"));
+        Linea(1, QStringLiteral("PAP 016"), {}, {}, 1);
+        c.prepara();
+        dialogos.Limpia();
+        ReglasRenglonesSMS r(*ctl);
+        const EfectoRenglon e = r.CambioCelda(2, 0, QString::fromLatin1(c.codigo));
+        const bool tomado = !*c.mensaje;
+        EXPECT_EQ(dialogos.Textos(), tomado ? QStringList() : QStringList{QString::fromUtf8(c.mensaje)}) << c.nombre;
+        EXPECT_EQ(e.fallida, !tomado) << c.nombre;
+        EXPECT_EQ(ctl->lineas.Fila(2).codigo, tomado ? QString::fromLatin1(c.codigo) : QString()) << c.nombre;
+    }
+}
+
+TEST_P(ReglasRenglones, UnCentroDeCostoDeLaLineaFueraDeLosDelUsuarioSeVacia)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                   "('01 02 04', 'CAJA CHICA', 3, 1)"));
+    struct Caso {
+        QStringList usuario;
+        const char* nivel3;
+        const char* mensaje;
+        const char* queda;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("01 02 03")}, "3", "", "03"},
+        {{QStringLiteral("01 02 03")}, "4", "Centro de Costos no válido para este Usuario", ""},
+        {{QStringLiteral("00")}, "4", "", "04"},
+        {{}, "4", "El Usuario no tiene registrado Centros de Costo autorizados, \n"
+                  "Favor de cominicarse con su departamento de sistemas paa que le habilite cuando menos un centro de costos", ""},
+        {{QStringLiteral("01 02 03")}, "9", "El Centro de Costo 01 02 09 no está registrado en Contabilidad, Verifique...", ""},
+    };
+    Modo(3);
+    Parametros().EMP_CapturarSolicitudesSinPresupuesto = true;  // only the cost centre is looked at here
+    for (const Caso& c : casos) {
+        gCCostosUsuario = c.usuario;
+        Controlador();
+        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")},
+              {QStringLiteral("01"), QStringLiteral("02"), QString()}, 2);
+        ReglasRenglonesSMS r(*ctl);
+        const EfectoRenglon e = r.CambioCelda(1, 6, QString::fromLatin1(c.nivel3));
+        EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList()) << c.nivel3;
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto.value(2), QString::fromLatin1(c.queda)) << c.nivel3;
+        if (*c.mensaje) {
+            EXPECT_EQ(e.cursor, (CeldaRejilla{1, 4})) << c.nivel3;
+        } else {
+            EXPECT_EQ(e.cursor, (CeldaRejilla{1, Columna(RolColumna::Cantidad)})) << c.nivel3;
+        }
+    }
+}
+
+TEST_P(ReglasRenglones, LaMetaYLaActividadDelCentroDeCosto)
+{
+    Parametros().EMP_UsaMetas = true;
+    Inserta(QStringLiteral("PPT_Metas"), {{QStringLiteral("MET_CCostos"), QStringLiteral("01")}, {QStringLiteral("MET_Clave"), 3},
+                                          {QStringLiteral("MET_Descripcion"), QStringLiteral("Bachear 40 calles")}});
+    Inserta(QStringLiteral("PPT_Actividades"), {{QStringLiteral("ACT_CCostos"), QStringLiteral("01")}, {QStringLiteral("ACT_Meta"), 3},
+                                                {QStringLiteral("ACT_Clave"), 2},
+                                                {QStringLiteral("ACT_Descripcion"), QStringLiteral("Comprar mezcla")}});
+    struct Caso {
+        RolColumna rol;
+        const char* texto;
+        const char* mensaje;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {RolColumna::Meta, "3", "", "Bachear 40 calles"},
+        {RolColumna::Meta, "4", "No existe la Meta 4 para el Centro de costos 01, Verifique...", ""},
+        {RolColumna::Meta, "3 OR 1=1", "No existe la Meta 3 OR 1=1 para el Centro de costos 01, Verifique...", ""},
+        {RolColumna::Actividad, "2", "", "Comprar mezcla"},
+        {RolColumna::Actividad, "1", "No existe la Actividad 1 para la Meta 3 del Centro de costos 01, Verifique...", ""},
+    };
+    for (const Caso& c : casos) {
+        Controlador();
+        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}, kCC, 2);
+        ctl->lineas.Fila(1).meta = 3;
+        ReglasRenglonesSMS r(*ctl);
+        const int col = Columna(c.rol);
+        const EfectoRenglon e = r.CambioCelda(1, col, QString::fromLatin1(c.texto));
+        EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList()) << c.texto;
+        EXPECT_EQ(e.nombre, std::optional<QString>(QString::fromUtf8(c.nombre))) << c.texto;
+        if (*c.mensaje) {
+            EXPECT_EQ(r.Texto(1, col), QString()) << c.texto;
+            EXPECT_EQ(e.guardar, std::optional<bool>(false)) << c.texto;
+        }
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReglasRenglones);
