@@ -320,7 +320,7 @@ TEST_P(VentanaSolicitud, LaVistaDeSoloLecturaSigueBloqueadaAlVolverDeOtraVentana
     ASSERT_EQ(QApplication::activeWindow(), f.data());
 
     EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("60"));
-    EXPECT_EQ(f->FG->currentRow(), 1);
+    EXPECT_EQ(f->FG->currentIndex().row(), 1);
     // Only Close is left; no field, option or button takes input.
     const ui::EstadoBarra& b = f->BtnBarra1->Estado();
     for (const auto boton : {ui::BotonBarra::Alta, ui::BotonBarra::Cambio, ui::BotonBarra::Otro, ui::BotonBarra::Guardar})
