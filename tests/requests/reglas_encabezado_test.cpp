@@ -560,6 +560,8 @@ TEST_P(VentanaEncabezado, LaCapturaDelEncabezadoLlenaNombresCuentaYCentro)
 
     // With a line captured, another cost centre is asked about: No keeps the box as it was.
     f->Controlador().lineas.Fila(1).codigo = QStringLiteral("P-001");
+    f->Controlador().lineas.Fila(1).cantidad = Moneda::DeDoble(2);
+    f->Controlador().lineas.Fila(1).nivelesCCosto = QStringList{QStringLiteral("05"), QStringLiteral("03"), QStringLiteral("12")};
     for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
         dialogos.mostrados.clear();
         dialogos.respuestas = {r};
@@ -574,6 +576,9 @@ TEST_P(VentanaEncabezado, LaCapturaDelEncabezadoLlenaNombresCuentaYCentro)
         const bool si = r == Respuesta::Si;
         EXPECT_EQ(caja->text(), si ? QStringLiteral("13") : QStringLiteral("12"));
         EXPECT_EQ(f->Controlador().encabezado.centroCosto, si ? QStringLiteral("05 03 13") : QStringLiteral("05 03 12"));
+        // Yes carries the new cost centre to the captured line.
+        EXPECT_EQ(f->Controlador().lineas.Fila(1).nivelesCCosto,
+                  (QStringList{QStringLiteral("05"), QStringLiteral("03"), si ? QStringLiteral("13") : QStringLiteral("12")}));
     }
 
     dialogos.respuestas = {Respuesta::Si};

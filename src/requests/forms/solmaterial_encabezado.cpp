@@ -12,6 +12,7 @@
 
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
+#include "requests/cuentas_renglones.h"
 #include "core/forms/formas.h"
 #include "core/teclas.h"
 #include "platform/controls/controles_basicos.h"
@@ -80,6 +81,12 @@ void Solmaterial::EnfocaCampo(CampoEncabezado campo, int caja)
 
 void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
 {
+    // The lines first: the accounts are checked against the new header before their cells are
+    // emptied, and a new cost centre reaches the lines the grid then shows.
+    if (efecto.revalidaCuentas) RevalidaCuentasSMS(*ctl_);
+    if (efecto.vaciaCuentasRenglones) VaciaCuentasRenglones(ctl_->lineas);
+    if (efecto.ccostoRenglones) AplicaCCostoRenglones(ctl_->lineas, *efecto.ccostoRenglones);
+    if (efecto.revalidaCuentas || efecto.vaciaCuentasRenglones || efecto.ccostoRenglones) MuestraRejilla();
     if (efecto.pita) QApplication::beep();
     EnfocaCampo(efecto.foco, efecto.cajaFoco);
 }
@@ -217,7 +224,7 @@ void Solmaterial::ConectaEncabezado()
                         *c = true;
                         return;
                     }
-                    const bool hayRenglones = ctl_->lineas.UltimaConCodigo() > 0;
+                    const bool hayRenglones = !SinProductosSMS(ctl_->lineas);
                     const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
                     if (ef.restaura) caja->setText(caja->Text());
                     valida(ef, c);
