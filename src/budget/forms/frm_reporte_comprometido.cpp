@@ -115,27 +115,7 @@ frmReporteComprometido::frmReporteComprometido(QWidget* padre) : QWidget(padre)
                 Icono::Informacion, kCaption);
         return;
     }
-    int tab = 0, siguiente = 0;
-    CreaCajasNiveles(kTipoCCosto, mascara, sTxtCuenta, &lblCuenta, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
-    if (mascaraCC.isEmpty()) {
-        sTxtCentroCosto.first()->setVisible(false);
-        lblCCosto.first()->setVisible(false);
-    } else {
-        tab = siguiente;
-        CreaCajasNiveles(kTipoCCosto, mascaraCC, sTxtCentroCosto, &lblCCosto, tab, siguiente);
-    }
-    const CParametros& p = Parametros();
-    if (p.EMP_PttosValidarSoloCuenta) {
-        for (sText* c : sTxtCentroCosto) c->setEnabled(false);
-        frOrdenado->setEnabled(false);
-    }
-    if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
-    for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
-        if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
-    if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
-    for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
-        if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
+    DisponeCajasCuentaYCCosto(mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, frOrdenado);
     PreparaCajas(sTxtCuenta, kTipoCuenta, QStringLiteral("NivCta"), true);
     PreparaCajas(sTxtCentroCosto, kTipoCCosto, QStringLiteral("NivCCto"), false);
 }

@@ -151,28 +151,7 @@ frmSaldosComprometidos::frmSaldosComprometidos(QWidget* padre) : QWidget(padre)
                 Icono::Informacion, windowTitle());
         return;
     }
-    int tab = 0, siguiente = 0;
-    CreaCajasNiveles(kTipoCCosto, mascara, sText2, &lblCuenta, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
-    if (mascaraCC.isEmpty()) {
-        CentroCosto.first()->setVisible(false);
-        lblCCosto.first()->setVisible(false);
-    } else {
-        tab = siguiente;
-        CreaCajasNiveles(kTipoCCosto, mascaraCC, CentroCosto, &lblCCosto, tab, siguiente);
-    }
-    const CParametros& p = Parametros();
-    if (p.EMP_PttosValidarSoloCuenta) {
-        for (sText* c : CentroCosto) c->setEnabled(false);
-        frOrdenado->setEnabled(false);
-    }
-    // Level captions from the company's names.
-    if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
-    for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
-        if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
-    if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
-    for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
-        if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
+    DisponeCajasCuentaYCCosto(mascara, sText2, lblCuenta, CentroCosto, lblCCosto, frOrdenado);
 
     PreparaCajas(sText2, kTipoCuenta, QStringLiteral("NivCta"));
     PreparaCajas(CentroCosto, kTipoCCosto, QStringLiteral("NivCCto"));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "budget/mascaras_contables.h"
+#include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
@@ -184,6 +185,32 @@ QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& 
     cajas = {c};
     etiquetas = {e};
     return area;
+}
+
+void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
+                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado)
+{
+    int tab = 0, siguiente = 0;
+    CreaCajasNiveles(kTipoCCosto, mascaraCuenta, cuenta, &lblCuenta, tab, siguiente);
+    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    if (mascaraCC.isEmpty()) {
+        ccosto.first()->setVisible(false);
+        lblCCosto.first()->setVisible(false);
+    } else {
+        tab = siguiente;
+        CreaCajasNiveles(kTipoCCosto, mascaraCC, ccosto, &lblCCosto, tab, siguiente);
+    }
+    const CParametros& p = Parametros();
+    if (p.EMP_PttosValidarSoloCuenta) {
+        for (controles::sText* c : ccosto) c->setEnabled(false);
+        ordenado->setEnabled(false);
+    }
+    if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
+    for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
+        if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
+    if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
+    for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
+        if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
 }
 
 }  // namespace provexa

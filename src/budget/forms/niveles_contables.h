@@ -26,6 +26,13 @@ class sText;
 void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>& cajas, QList<QLabel*>* etiquetas,
                       int& primerTab, int& siguienteTab);
 
+// The account and cost-centre level boxes of the budget windows that filter by both: the account
+// boxes from the account mask, the cost-centre boxes after them (with no cost-centre mask the first
+// box and its caption are hidden); with the budget checked by account alone the cost-centre boxes
+// and `ordenado` are disabled; the captions take the company's level names.
+void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
+                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
+
 // The width of level i (from 0) of the account (kTipoCuenta) or cost-centre mask in use; 0 past
 // its last level.
 int AnchoNivel(int tipo, int i);
