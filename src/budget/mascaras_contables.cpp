@@ -166,9 +166,15 @@ int MaxNivelSinConectar(const QString& clave, int tipo)
     if (clave.trimmed().isEmpty()) return 0;
     if (!HayAnchos(tipo)) return 0;
     const QString sql = tipo == kTipoCCosto
-                            ? QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM [Centros de Costo] WHERE CCTO_CVE LIKE ?")
-                            : QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM CUENTAS WHERE CCTAS LIKE ?");
-    const QString patron = clave.left(Anchos(tipo).front()) + QLatin1Char('%');
+                            ? QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM [Centros de Costo] WHERE CCTO_CVE LIKE ? ESCAPE '!'")
+                            : QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'");
+    // The key typed is matched as written: its own "%" and "_" are no wildcards.
+    QString patron;
+    for (const QChar c : clave.left(Anchos(tipo).front())) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!')) patron += QLatin1Char('!');
+        patron += c;
+    }
+    patron += QLatin1Char('%');
     for (int intento = 0;; ++intento) {
         const ConexionRef& con = contable::ObjetoConexion();
         if (con->EstaAbierta()) {

@@ -120,6 +120,10 @@ TEST_P(MascarasContables, MaxNivelPorClaveYTipo)
     EXPECT_EQ(MaxNivel(QStringLiteral("   "), kTipoCuenta), 0);
     EXPECT_EQ(MaxNivel(QStringLiteral("01 02"), kTipoCCosto), 3);
     EXPECT_EQ(MaxNivel(QStringLiteral("02"), kTipoCCosto), 0);
+    // What the user types is a key, never a pattern: no key starts with these characters.
+    for (const char* clave : {"%", "5_01", "_1", "0%"})
+        for (const int tipo : {kTipoCuenta, kTipoCCosto})
+            EXPECT_EQ(MaxNivel(QString::fromLatin1(clave), tipo), 0) << clave << " " << tipo;
     EXPECT_FALSE(ConexionContableAbierta());
     AbreConexionContable();
     EXPECT_EQ(MaxNivelSinConectar(QStringLiteral("1102"), kTipoCuenta), 3);
