@@ -7,15 +7,54 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/reglas_renglones.h"
+#include "requests/validaciones_solicitud.h"
 
 namespace provexa::solicitudes {
 
 namespace {
 
-QString Cuenta(const ModeloLineasSMS& lineas, int fila)
+// The line's account formatted; nothing after a failure of the accounting database (reported).
+std::optional<QString> Cuenta(const ModeloLineasSMS& lineas, int fila)
 {
     const LineaSolicitud* l = lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
+    if (!l) return QString();
+    return LecturaContable([&] { return ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed(); });
+}
+
+// The checks of one line; nothing when the accounting database could not answer (reported),
+// which is no verdict on the line.
+std::optional<bool> CuentaExiste(const ModeloLineasSMS& lineas, int fila)
+{
+    const std::optional<QString> cuenta = Cuenta(lineas, fila);
+    if (!cuenta) return std::nullopt;
+    if (cuenta->isEmpty()) return false;
+    contable::Apertura apertura;
+    bool ok = false;
+    const QVariant n = contable::Valor(QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
+                                       {PatronPrefijoCuenta(*cuenta)}, ok);
+    if (!ok) {
+        apertura.Fallo();
+        return std::nullopt;
+    }
+    return NuloALargo(n) == 1;
+}
+
+std::optional<bool> CuentaUsaCC(ModeloLineasSMS& lineas, int fila)
+{
+    const std::optional<QString> cuenta = Cuenta(lineas, fila);
+    if (!cuenta) return std::nullopt;
+    const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(*cuenta); });
+    if (!usa) return std::nullopt;
+    LineaSolicitud& l = lineas.Fila(fila);
+    if (*usa) {
+        const std::optional<QString> cc =
+            LecturaContable([&] { return ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed(); });
+        if (!cc) return std::nullopt;
+        if (cc->isEmpty()) return false;
+        return LecturaContable([&] { return EsUltimoNivel(*cc, kTipoCCosto); });
+    }
+    for (QString& t : l.nivelesCCosto) t.clear();
+    return true;
 }
 
 }  // namespace
@@ -70,32 +109,9 @@ bool SinProductosSMS(const ModeloLineasSMS& lineas)
     return true;
 }
 
-bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila)
-{
-    const QString cuenta = Cuenta(lineas, fila);
-    if (cuenta.isEmpty()) return false;
-    contable::Apertura apertura;
-    bool ok = false;
-    const QVariant n = contable::Valor(QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
-                                       {PatronPrefijoCuenta(cuenta)}, ok);
-    if (!ok) {
-        apertura.Fallo();
-        return false;
-    }
-    return NuloALargo(n) == 1;
-}
+bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila) { return CuentaExiste(lineas, fila).value_or(false); }
 
-bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila)
-{
-    const QString cuenta = Cuenta(lineas, fila);
-    LineaSolicitud& l = lineas.Fila(fila);
-    if (CuentaUsaCCosto(cuenta)) {
-        const QString cc = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed();
-        return !cc.isEmpty() && EsUltimoNivel(cc, kTipoCCosto);
-    }
-    for (QString& t : l.nivelesCCosto) t.clear();
-    return true;
-}
+bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila) { return CuentaUsaCC(lineas, fila).value_or(false); }
 
 namespace {
 
@@ -105,8 +121,11 @@ bool ValidaRenglones(ModeloLineasSMS& lineas, F&& verifica)
     for (int fila = 1; fila <= lineas.RenglonesSMS; ++fila) {
         // A blank row between lines is no line.
         const LineaSolicitud* l = lineas.FilaSiExiste(fila);
-        if (!l || l->Vacia() || verifica(fila)) continue;
-        Mensaje(textos::kDatosContablesRenglon.arg(fila), Icono::Informacion, ControladorSolicitud::Titulo());
+        if (!l || l->Vacia()) continue;
+        const std::optional<bool> bien = verifica(fila);
+        if (bien && *bien) continue;
+        // A database failure was reported as such: the line's data are not called wrong.
+        if (bien) Mensaje(textos::kDatosContablesRenglon.arg(fila), Icono::Informacion, ControladorSolicitud::Titulo());
         return false;
     }
     return true;
@@ -116,12 +135,12 @@ bool ValidaRenglones(ModeloLineasSMS& lineas, F&& verifica)
 
 bool ValidaCuentasSMS(ModeloLineasSMS& lineas)
 {
-    return ValidaRenglones(lineas, [&](int fila) { return VerificaCuentaExiste(lineas, fila); });
+    return ValidaRenglones(lineas, [&](int fila) { return CuentaExiste(lineas, fila); });
 }
 
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas)
 {
-    return ValidaRenglones(lineas, [&](int fila) { return VerificaCuentaUsaCC(lineas, fila); });
+    return ValidaRenglones(lineas, [&](int fila) { return CuentaUsaCC(lineas, fila); });
 }
 
 }  // namespace provexa::solicitudes

@@ -218,10 +218,13 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
             const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
             e.etiquetaDire = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
             e.titularDire = titular;
+            const int32_t anterior = e.cuentaMayor;
             e.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
-            // The direction's ledger account is checked as if typed, except for the client
-            // that fills it without a budget check.
-            if (config_.enlaceContable && !config_.nombreEmpresa.contains(kEmpresaSinRevisionCuenta))
+            // A new ledger account from the direction is checked as if typed, except for the
+            // client that fills it without a budget check. The same account again is no change:
+            // the lines keep their accounting data.
+            if (config_.enlaceContable && !config_.nombreEmpresa.contains(kEmpresaSinRevisionCuenta) &&
+                e.cuentaMayor != anterior)
                 ef = CambiaCuentaMayor(e.cuentaMayor);
         }
     }
@@ -672,16 +675,27 @@ EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(int i, const QString& texto,
     const QString valor = RellenaNivel(texto, AnchoCCosto(i));
     if (i >= 0 && i < nuevas.size()) nuevas[i] = valor;
     const QString centro = CentroCostoDeCajas(nuevas);
-    if (MaxNivel(centro, kTipoCCosto) == 0) {
+    const std::optional<int> niveles = LecturaContable([&] { return MaxNivel(centro, kTipoCCosto); });
+    // A value that could not be checked (the failure was reported) is not taken: the box goes
+    // back to what it held.
+    if (!niveles) {
+        ef.rechaza = ef.restaura = true;
+        return ef;
+    }
+    if (*niveles == 0) {
         Mensaje(textos::cabecera::kCCostoInvalido, Icono::Informacion, ControladorSolicitud::Titulo());
         ef.foco = CampoEncabezado::CentroCosto;
         ef.cajaFoco = 0;
         return ef;
     }
     const QString anterior = i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString();
-    if (centro.size() <= 1 || anterior.isEmpty() || anterior == valor || !hayRenglones ||
-        !EsUltimoNivel(centro, kTipoCCosto))
+    if (centro.size() <= 1 || anterior.isEmpty() || anterior == valor || !hayRenglones) return ef;
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    if (!ultimo) {
+        ef.rechaza = ef.restaura = true;
         return ef;
+    }
+    if (!*ultimo) return ef;
     const Respuesta r = Pregunta(textos::cabecera::kCambioCCosto.arg(anterior, valor),
                                  textos::cabecera::kTituloCambioCCosto, Botones::SiNo, Icono::Pregunta);
     if (r == Respuesta::Si) {
@@ -710,7 +724,10 @@ EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(int i, const QStringList& caja
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     const QString centro = CentroCostoDeCajas(cajas);
-    const QString nombre = BuscaNombreCCosto(centro);
+    const std::optional<QString> leido = LecturaContable([&] { return BuscaNombreCCosto(centro); });
+    // A failure (reported) is no missing cost centre: the boxes stay as they are.
+    if (!leido) return ef;
+    const QString nombre = *leido;
     auto vaciaCaja = [&] {
         QStringList nuevas = cajas;
         if (i >= 0 && i < nuevas.size()) nuevas[i].clear();
@@ -727,7 +744,8 @@ EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(int i, const QStringList& caja
     estado.nombreCuenta = nombre;
     Recuerda(QStringLiteral("NivCCto%1").arg(i, 2, 10, QLatin1Char('0')),
              i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString());
-    if (!EsUltimoNivel(centro, kTipoCCosto)) return ef;
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    if (!ultimo || !*ultimo) return ef;
     const PermisoCCosto permiso = CentroCostoPermitido(centro);
     if (permiso != PermisoCCosto::Permitido) {
         // A cost centre the user may not charge does not stay in the request.

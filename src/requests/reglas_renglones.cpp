@@ -257,17 +257,34 @@ bool ReglasRenglonesSMS::CantidadPermitida(int fila, EfectoRenglon& e)
 {
     if (!Enlace()) return true;
     const CParametros& p = Parametros();
-    const QString cuenta = CuentaDe(fila);
-    const bool ultimo = !cuenta.isEmpty() && EsUltimoNivel(cuenta, kTipoCuenta);
+    // A look-up that failed (reported) refuses the quantity without calling the data wrong.
+    bool fallo = false;
+    auto lee = [&fallo](auto&& lectura) {
+        if (fallo) return false;
+        const auto r = LecturaContable(lectura);
+        fallo = !r;
+        return r && *r;
+    };
+    QString cuenta;
+    lee([&] { return !(cuenta = CuentaDe(fila)).isEmpty(); });
+    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
     bool ok = true;
     auto ccostoConNombre = [&] {
-        const QString cc = CCostoDe(fila);
-        return !cc.isEmpty() && !BuscaNombreCCosto(cc).isEmpty();
+        QString cc;
+        lee([&] { return !(cc = CCostoDe(fila)).isEmpty(); });
+        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(cc).isEmpty(); });
     };
     if (p.EMP_PttosValidarSoloCuenta && !ultimo) ok = false;
     if (ok && p.EMP_PttosValidarCuentayCCosto && (!ultimo || !ccostoConNombre())) ok = false;
-    if (ok && p.EMP_PttosValidarMixto && (!ultimo || (CuentaUsaCCosto(cuenta) && !ccostoConNombre()))) ok = false;
-    if (ok) return true;
+    if (ok && p.EMP_PttosValidarMixto &&
+        (!ultimo || (lee([&] { return CuentaUsaCCosto(cuenta); }) && !ccostoConNombre())))
+        ok = false;
+    if (ok && !fallo) return true;
+    if (fallo) {
+        e.rechazada = true;
+        e.foco = FocoRenglon::Rejilla;
+        return false;
+    }
     Mensaje(textos::kDatosContablesNoUltimoNivel, Icono::Critico, textos::kTituloERROR);
     e.rechazada = true;
     e.cursor = CeldaRejilla{fila, 1};
@@ -511,6 +528,8 @@ void ReglasRenglonesSMS::Elimina(int fila, int columna, EfectoRenglon& e)
 {
     e.fallida = true;
     ModeloLineasSMS& m = ctl_.lineas;
+    // A counted line taken out is one line less, as when it is deleted.
+    if (fila <= m.RenglonesSMS) m.RenglonesSMS--;
     m.Elimina(fila);
     e.filaEliminada = fila;
     e.cursor = CeldaRejilla{fila, columna};
@@ -637,8 +656,18 @@ bool ReglasRenglonesSMS::ReglaCuenta(int fila, int columna, const QString& texto
 {
     const CParametros& p = Parametros();
     PonTexto(fila, columna, Rellena(texto, columna <= int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(columna - 1)] : 0));
-    const QString cuenta = CuentaDe(fila);
-    const QString nombre = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta);
+    const std::optional<QString> formada = LecturaContable([&] { return CuentaDe(fila); });
+    const QString cuenta = formada.value_or(QString());
+    const std::optional<QString> leido =
+        !formada ? std::nullopt
+                 : cuenta.isEmpty() ? std::optional<QString>(QString())
+                                    : LecturaContable([&] { return BuscaNombreCuenta(cuenta); });
+    if (!leido) {
+        // The catalogue could not be read (reported): the typed level waits, nothing is missing.
+        e.fallida = true;
+        return false;
+    }
+    const QString nombre = *leido;
     e.nombre = nombre;
     if (nombre.isEmpty()) {
         Mensaje(textos::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, ControladorSolicitud::Titulo());
@@ -647,7 +676,15 @@ bool ReglasRenglonesSMS::ReglaCuenta(int fila, int columna, const QString& texto
         return false;
     }
     if (columna == N()) {
-        const bool aCantidad = p.EMP_PttosValidarMixto ? !CuentaUsaCCosto(cuenta) : true;
+        bool aCantidad = true;
+        if (p.EMP_PttosValidarMixto) {
+            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+            if (!usa) {
+                e.fallida = true;
+                return false;
+            }
+            aCantidad = !*usa;
+        }
         if (aCantidad) e.cursor = CeldaRejilla{fila, Col(RolColumna::Cantidad)};
     }
     return true;
@@ -659,8 +696,18 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
     PonTexto(fila, columna, Rellena(texto, nivel >= 1 && nivel <= int(gLongitudesCCosto.size())
                                                ? gLongitudesCCosto[size_t(nivel - 1)]
                                                : 0));
-    const QString cc = CCostoDe(fila);
-    const QString nombre = cc.isEmpty() ? QString() : BuscaNombreCCosto(cc);
+    // A failed look-up (reported) leaves the typed level for the user: nothing is missing.
+    auto falla = [&] {
+        e.fallida = true;
+        return false;
+    };
+    const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(fila); });
+    if (!formado) return falla();
+    const QString cc = *formado;
+    const std::optional<QString> leido =
+        cc.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCCosto(cc); });
+    if (!leido) return falla();
+    const QString nombre = *leido;
     e.nombre = nombre;
     auto rechaza = [&] {
         e.fallida = true;
@@ -673,7 +720,9 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
         return rechaza();
     }
     // A complete cost centre must be one the user may charge.
-    if (EsUltimoNivel(cc, kTipoCCosto)) {
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cc, kTipoCCosto); });
+    if (!ultimo) return falla();
+    if (*ultimo) {
         const PermisoCCosto permiso = CentroCostoPermitido(cc);
         if (permiso != PermisoCCosto::Permitido) {
             Mensaje(MensajePermisoCCosto(permiso), Icono::Critico, QStringLiteral("Válida Centros de Costos"));
@@ -689,15 +738,30 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
 {
     if (ctl_.encabezado.paraStock) return true;
     const CParametros& p = Parametros();
-    const QString cuenta = CuentaDe(fila);
+    const std::optional<QString> formada = LecturaContable([&] { return CuentaDe(fila); });
+    if (!formada) {
+        e.fallida = true;
+        return false;
+    }
+    const QString cuenta = *formada;
     const int anchoMayor = gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front();
     const QString mayor = ctl_.encabezado.cuentaMayor > 0 ? RellenaCeros(ctl_.encabezado.cuentaMayor, anchoMayor) : QString();
-    if (cuenta.isEmpty() || cuenta.size() <= mayor.size() || !EsUltimoNivel(cuenta, kTipoCuenta)) return true;
+    if (cuenta.isEmpty() || cuenta.size() <= mayor.size()) return true;
+    // A look-up that failed (reported) passes nothing: the line waits for the user.
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    if (!ultimo) {
+        e.fallida = true;
+        return false;
+    }
+    if (!*ultimo) return true;
     const bool sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
 
     auto porCuenta = [&]() -> bool {
         const std::optional<bool> hay = ExistePresupuestoRenglon(cuenta, nullptr);
-        if (!hay) return false;
+        if (!hay) {
+            e.fallida = true;
+            return false;
+        }
         if (*hay) return true;
         // Capture without budget: the line stays, and the rules end here.
         if (sinPresupuesto) return false;
@@ -709,10 +773,18 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
         return false;
     };
     auto porCCosto = [&]() -> bool {
-        const QString cc = CCostoDe(fila);
+        const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(fila); });
+        if (!formado) {
+            e.fallida = true;
+            return false;
+        }
+        const QString cc = *formado;
         if (cc.isEmpty()) return true;
         const std::optional<bool> hay = ExistePresupuestoRenglon(cuenta, &cc);
-        if (!hay) return false;
+        if (!hay) {
+            e.fallida = true;
+            return false;
+        }
         if (*hay || sinPresupuesto) return true;
         Mensaje(textos::kSinPresupuestoCCosto.arg(cc, cuenta), Icono::Critico, textos::kTituloCentroCosto);
         e.fallida = true;
@@ -726,7 +798,12 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
     if (p.EMP_PttosValidarSoloCuenta && !porCuenta()) return false;
     if (p.EMP_PttosValidarCuentayCCosto && !porCCosto()) return false;
     if (p.EMP_PttosValidarMixto) {
-        if (CuentaUsaCCosto(cuenta)) {
+        const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+        if (!usa) {
+            e.fallida = true;
+            return false;
+        }
+        if (*usa) {
             if (!porCCosto()) return false;
         } else {
             LineaSolicitud& l = ctl_.lineas.Fila(fila);

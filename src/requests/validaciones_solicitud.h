@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "core/sesion.h"
+#include "platform/sql/errores.h"
 
 namespace provexa::solicitudes {
 
@@ -36,6 +39,18 @@ struct ValidacionDestino {
 ValidacionDestino ValidaDestino(const ConexionRef& con, int32_t destino, int32_t direccion, int almacenUsuario);
 // The message of a refusal (SinClave, NoExiste, OtraDireccion); empty otherwise.
 QString MensajeDestino(ResultadoDestino resultado);
+
+// A look-up of the accounting database made through the budget area's helpers, which answer
+// "", 0 or false both when nothing is found and after a failure they reported: the answer, or
+// nothing after a failure, so that a failure is never taken for a missing account or cost centre.
+template <class F>
+std::optional<std::invoke_result_t<F>> LecturaContable(F&& lectura)
+{
+    sql::Err().Clear();
+    auto r = lectura();
+    if (sql::Err().Number != 0) return std::nullopt;
+    return r;
+}
 
 namespace textos {
 inline const QString kFaltaDestino = QStringLiteral("Debe especificar [Para uso en:]  ");

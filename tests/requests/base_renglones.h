@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../budget/base_contable.h"
+#include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "core/codigo_segmentado.h"
 #include "core/parametros.h"
@@ -112,6 +113,30 @@ protected:
         l.esPRSE = true;
         if (cantidad > 0) ctl->lineas.RenglonesSMS = std::max(ctl->lineas.RenglonesSMS, fila);
     }
+    // Renames a table of the accounting database (or one of its columns) out of the way, so that
+    // every look-up of it fails, and back again.
+    void RompeContable(const QString& tabla, const QString& columna = {})
+    {
+        CierraConexionContable();
+        if (columna.isEmpty()) EjecutaContable(QStringLiteral("ALTER TABLE %1 RENAME TO Rota").arg(tabla));
+        else EjecutaContable(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO Rota").arg(tabla, columna));
+    }
+    void ReparaContable(const QString& tabla, const QString& columna = {})
+    {
+        CierraConexionContable();
+        if (columna.isEmpty()) EjecutaContable(QStringLiteral("ALTER TABLE Rota RENAME TO %1").arg(tabla));
+        else EjecutaContable(QStringLiteral("ALTER TABLE %1 RENAME COLUMN Rota TO %2").arg(tabla, columna));
+    }
+    // Whether a message calls the accounting data missing or wrong.
+    static bool HablaDeDatosContables(const QStringList& textos)
+    {
+        for (const QString& t : textos)
+            for (const char* frase : {"no está registrad", "NO EXISTE PRESUPUESTO", "No existe presupuesto",
+                                      "Los datos contables", "Centro de Costos no existe", "CENTRO de COSTO válido"})
+                if (t.contains(QString::fromUtf8(frase))) return true;
+        return false;
+    }
+
     // The validation mode: 1 by account, 2 by account and cost centre, 3 mixed, 0 none.
     static void Modo(int modo)
     {

@@ -127,6 +127,22 @@ TEST_P(CuentasRenglones, LaRevisionDelGuardadoNombraLaPrimeraLineaMalaYSaltaLasF
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(CuentasRenglones, UnaFallaDeLaContabilidadDetieneElGuardadoSinCulparALaLinea)
+{
+    Controlador();
+    Linea(1, QStringLiteral("P-016"), kCuenta001, kCC, 1);
+    // The accounts, and then whether an account takes a cost centre, cannot be read.
+    for (const char* columna : {"", "CCCTO"}) {
+        dialogos.Limpia();
+        RompeContable(QStringLiteral("CUENTAS"), QString::fromLatin1(columna));
+        EXPECT_FALSE(ValidaCuentasSMS(ctl->lineas) && ValidaCuentasCCostoSMS(ctl->lineas)) << columna;
+        ReparaContable(QStringLiteral("CUENTAS"), QString::fromLatin1(columna));
+        EXPECT_FALSE(dialogos.mostrados.empty()) << columna;
+        EXPECT_FALSE(HablaDeDatosContables(dialogos.Textos())) << columna;
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto, kCC) << columna;
+    }
+}
+
 TEST_P(CuentasRenglones, RevalidarQuitaLaCuentaSinPresupuestoUnaVezPorLinea)
 {
     Modo(1);

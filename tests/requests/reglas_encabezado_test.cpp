@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "budget/enlace_contable.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "requests/base_compras.h"
@@ -150,6 +151,23 @@ TEST_P(CabeceraSolicitud, LaDireccionLlenaSuCuentaYSoloConSubdireccionesLasOfrec
     EXPECT_TRUE(Reglas().ValidaDireccion(0).rechaza);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...")});
+}
+
+TEST_P(CabeceraSolicitud, SoloUnaCuentaDeMayorNuevaDeLaDireccionTocaLasLineas)
+{
+    ReglasEncabezado r = Reglas();
+    ctl->encabezado.departamento = 1;
+    struct Caso {
+        int direccion;
+        bool cambia;  // the ledger account's change rules run on the lines
+    } casos[] = {{3, true}, {3, false}, {4, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.direccion);
+        r.CambiaDireccion(c.direccion);
+        const EfectoEncabezado ef = r.SaleDireccion();
+        EXPECT_EQ(ef.vaciaCuentasRenglones, c.cambia);
+        EXPECT_EQ(ef.revalidaCuentas, c.cambia);
+    }
 }
 
 TEST_P(CabeceraSolicitud, LaSubdireccionMuestraNombreYTitular)
@@ -395,6 +413,39 @@ TEST_P(CabeceraSolicitud, CambiarElCentroConRenglonesPreguntaYNoConservaElAnteri
     EXPECT_FALSE(ef.rechaza);
     EXPECT_EQ(ef.foco, CampoEncabezado::CentroCosto);
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::cabecera::kCCostoInvalido});
+}
+
+TEST_P(CabeceraSolicitud, UnaFallaDeLaContabilidadNoSeTomaPorUnCentroQueNoExiste)
+{
+    const QStringList cajas{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    // The cost centres, and then their posting level, cannot be read.
+    for (const char* columna : {"", "NIVELA"}) {
+        SCOPED_TRACE(columna);
+        CierraConexionContable();
+        EjecutaContable(*columna ? QStringLiteral("ALTER TABLE [Centros de Costo] RENAME COLUMN NIVELA TO Rota")
+                                 : QStringLiteral("ALTER TABLE [Centros de Costo] RENAME TO Rota"));
+        ctl->encabezado.centroCosto = QStringLiteral("01 02 03");
+        dialogos.mostrados.clear();
+        dialogos.respuestas = {Respuesta::Si};
+        ReglasEncabezado r = Reglas();
+        // A new value that cannot be checked is not taken, and the lines are not asked about.
+        const EfectoEncabezado ef = r.ValidaCajaCCosto(2, QStringLiteral("4"), cajas, true);
+        EXPECT_TRUE(ef.rechaza);
+        EXPECT_TRUE(ef.restaura);
+        EXPECT_FALSE(ef.ccostoRenglones);
+        // Leaving the boxes keeps them as they are.
+        if (!*columna) r.SaleCajaCCosto(2, cajas);
+        CierraConexionContable();
+        EjecutaContable(*columna ? QStringLiteral("ALTER TABLE [Centros de Costo] RENAME COLUMN Rota TO NIVELA")
+                                 : QStringLiteral("ALTER TABLE Rota RENAME TO [Centros de Costo]"));
+        EXPECT_EQ(ctl->encabezado.centroCosto, QStringLiteral("01 02 03"));
+        EXPECT_FALSE(dialogos.mostrados.empty());
+        for (const QString& t : dialogos.Textos()) {
+            EXPECT_NE(t, solicitudes::textos::cabecera::kCCostoNoExiste);
+            EXPECT_NE(t, solicitudes::textos::cabecera::kCCostoInvalido);
+            EXPECT_FALSE(t.startsWith(QStringLiteral("Se cambio el Centro de Costo")));
+        }
+    }
 }
 
 TEST_P(CabeceraSolicitud, UnCentroFueraDeLaListaDelUsuarioSeRechazaYVacia)

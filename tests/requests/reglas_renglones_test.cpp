@@ -189,6 +189,45 @@ TEST_P(ReglasRenglones, UnaCuentaQueNoEsDeUltimoNivelNoSeRevisaContraElPresupues
               QStringList{QStringLiteral("La CUENTA 5101 01 009 no está registrada en Contabilidad, Verifique...")});
 }
 
+TEST_P(ReglasRenglones, UnaFallaDeLaContabilidadNoSeTomaPorUnDatoQueNoExiste)
+{
+    // Each case breaks the table (or column) that one step of the rules reads.
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        int modo;
+        int celda;  // the level cell typed again; 0: the quantity about to be typed
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"CUENTAS", "", 1, 3, "1"},             // the account and its name
+        {"[Centros de Costo]", "", 3, 6, "3"},  // the cost centre and its name
+        {"CUENTAS", "NIVELA", 1, 3, "1"},       // the posting level before the budget check
+        {"CUENTAS", "CCCTO", 3, 2, "1"},        // whether the account takes a cost centre
+        {"CUENTAS", "", 1, 0, ""},              // the quantity-entry rule
+    };
+    const QStringList c001 = {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")};
+    for (const Caso& c : casos) {
+        const std::string nombre = std::string(c.tabla) + "." + c.columna + " " + std::to_string(c.celda);
+        const QString tabla = QString::fromUtf8(c.tabla), columna = QString::fromLatin1(c.columna);
+        Modo(c.modo);
+        Controlador();
+        Linea(1, QStringLiteral("PAP 016"), c001, kCC, 2);
+        RompeContable(tabla, columna);
+        ReglasRenglonesSMS r(*ctl);
+        const EfectoRenglon e = c.celda > 0 ? r.CambioCelda(1, c.celda, QString::fromLatin1(c.texto))
+                                            : r.AntesDeEditar(1, Columna(RolColumna::Cantidad));
+        ReparaContable(tabla, columna);
+        // The failure is told as such; the line keeps what it held.
+        EXPECT_FALSE(dialogos.mostrados.empty()) << nombre;
+        EXPECT_FALSE(HablaDeDatosContables(dialogos.Textos())) << nombre << ": "
+                                                               << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(c.celda > 0 ? e.fallida : e.rechazada) << nombre;
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, c001) << nombre;
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto, kCC) << nombre;
+    }
+}
+
 TEST_P(ReglasRenglones, LaCantidadPideDatosContablesDeUltimoNivel)
 {
     struct Caso {
@@ -393,6 +432,24 @@ TEST_P(ReglasRenglones, F3BuscaElProductoOLaCuentaBajoSusNivelesSuperiores)
     e = r.TeclaRejilla(1, 1, 114);
     EXPECT_EQ(e.nivelBusqueda, 1);
     EXPECT_EQ(e.prefijoBusqueda, QString());
+}
+
+TEST_P(ReglasRenglones, UnaLineaQuitadaPorSuProductoDejaDeContarse)
+{
+    // A code retyped over the first of two lines: not in the catalogue, or of another grouper.
+    for (const char* codigo : {"ZZZ 999", "HOJ 441"}) {
+        Controlador(false);
+        Parametros().PAR_AgrupadorEnSMS = true;
+        ctl->encabezado.agrupador = 5;
+        Linea(1, QStringLiteral("PAP 016"), {}, {}, 1);
+        Linea(2, QStringLiteral("SER 211"), {}, {}, 3);
+        ReglasRenglonesSMS r(*ctl);
+        const EfectoRenglon e = r.CambioCelda(1, 0, QString::fromLatin1(codigo));
+        Parametros().PAR_AgrupadorEnSMS = false;
+        EXPECT_EQ(e.filaEliminada, 1) << codigo;
+        EXPECT_EQ(ctl->lineas.Fila(1).codigo, QStringLiteral("SER 211")) << codigo;
+        EXPECT_EQ(ctl->lineas.RenglonesSMS, 1) << codigo;
+    }
 }
 
 TEST_P(ReglasRenglones, UnProductoQueLaSolicitudNoAdmiteSeQuitaDelCodigo)
