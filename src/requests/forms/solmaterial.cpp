@@ -110,6 +110,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     for (QWidget* w : std::initializer_list<QWidget*>{txtAgrupador, lblNomAgrupador})
         w->setVisible(ctl_->config.agrupadorEnSMS);
     ConectaEncabezado();
+    ConectaBusquedasEncabezado();
     if (!ctl_->Inicia()) return;
     preparada_ = true;
     AplicaCaptions();

@@ -138,6 +138,9 @@ private:
     void AplicaEfecto(const EfectoEncabezado& efecto);
     void EnfocaCampo(CampoEncabezado campo, int caja = 0);
     QStringList CajasCCosto() const;
+    // F2 (by name) and F3 (by key) on the header's key fields (solmaterial_busquedas.cpp).
+    void ConectaBusquedasEncabezado();
+    void BuscaCatalogoEncabezado(controles::sText* campo, bool porClave);
 
     std::unique_ptr<ControladorSolicitud> ctl_;
     std::unique_ptr<ReglasEncabezado> cabecera_;
