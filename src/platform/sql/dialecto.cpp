@@ -249,6 +249,15 @@ QString MesSQL(const QString& expresion, Motor motor)
     return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(expresion);
 }
 
+QString HoraMinutoSQL(const QString& expresion, Motor motor)
+{
+    if (motor == Motor::PostgreSQL)
+        return QStringLiteral("(CAST(EXTRACT(HOUR FROM %1) AS INTEGER) * 100 + CAST(EXTRACT(MINUTE FROM %1) AS INTEGER))")
+            .arg(expresion);
+    return QStringLiteral("(CAST(strftime('%H', %1) AS INTEGER) * 100 + CAST(strftime('%M', %1) AS INTEGER))")
+        .arg(expresion);
+}
+
 bool EsDefinicion(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(CREATE|ALTER|DROP)\\b"),

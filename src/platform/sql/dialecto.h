@@ -23,6 +23,11 @@ QStringList DivideSentencias(const QString& lote);
 // classic server). `expresion` is SQL the program wrote, never outside input.
 QString MesSQL(const QString& expresion, Motor motor);
 
+// The time of day of a date-and-time expression as one whole number, hour × 100 + minute
+// (07:05 is 705), so two times compare as numbers; Null stays Null. `expresion` is SQL the
+// program wrote, never outside input.
+QString HoraMinutoSQL(const QString& expresion, Motor motor);
+
 // True when the text is a plain identifier (letters, digits, "_"), safe to place in SQL.
 bool EsIdentificador(const QString& nombre);
 

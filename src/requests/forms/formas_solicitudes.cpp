@@ -1,6 +1,7 @@
 #include "requests/forms/formas_solicitudes.h"
 
 #include "core/forms/registro_formas.h"
+#include "requests/forms/colas_autorizacion.h"
 #include "requests/forms/solmaterial.h"
 
 namespace provexa {
@@ -21,6 +22,7 @@ void RegistraFormasSolicitudes()
         }
         return forma;
     });
+    RegistraColasAutorizacion();
 }
 
 }  // namespace provexa

@@ -1,0 +1,171 @@
+#pragma once
+// The request queues: SolicAutSubDIRECCION ("Autorización SubDIRECCION") and SolicAutDIRECCION
+// ("Autorización DIRECCION"), where a sub-direction or a direction opens its requests in the
+// request form to authorise them after its password, and SolicAutCOMPRASSub ("Autorización
+// COMPRAS"), the purchasing office's list of authorised requests, from which it attends them,
+// names who attends each one, locates a folio and switches request capture off or on.
+//
+// The three are one window configured by its queue; what each decides lives in the rules of
+// requests/colas_solicitudes and requests/condiciones_colas.
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "requests/colas_solicitudes.h"
+
+class QTableWidget;
+class QRadioButton;
+
+namespace provexa::controles {
+class NewSkin;
+class sButton;
+class sCheck;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::solicitudes {
+
+class SolicAutCOMPRAS1;
+
+class ColaAutorizacion : public QWidget {
+    Q_OBJECT
+public:
+    ~ColaAutorizacion() override;
+
+    controles::NewSkin* NewSkin1 = nullptr;
+    controles::sText* txtClaveDire = nullptr;
+    controles::sLabel* lblNomTitDire = nullptr;
+    controles::sText* txtClaveSubDire = nullptr;
+    controles::sLabel* lblNomTitSubDire = nullptr;
+    controles::sText* txtClaveDepa = nullptr;
+    controles::sLabel* lblNomTitDepa = nullptr;
+    std::array<controles::sCheck*, 6> Check1{};  // types, 1 to 5
+    std::array<controles::sCheck*, 6> Check2{};  // statuses, 1 to 4 or 5
+    controles::sText* txtFechaINI = nullptr;
+    controles::sText* txtFechaFIN = nullptr;
+    controles::sText* txtHoraINI = nullptr;
+    controles::sText* txtHoraFIN = nullptr;
+    QTableWidget* FG = nullptr;
+    controles::sLabel* lblSolicitudes = nullptr;
+    controles::sButton* btnPROCESAR = nullptr;
+    controles::sButton* btnSALIR = nullptr;
+    controles::sButton* btnGESTIONES = nullptr;
+    // Purchasing queue only.
+    controles::sCheck* Check3 = nullptr;  // "Sin Aceptar"
+    controles::sCheck* Check4 = nullptr;  // "Aceptadas"
+    controles::sText* txtClavePERSONA = nullptr;
+    controles::sLabel* lblPERSONA = nullptr;
+    controles::sButton* BtnLOCALIZAR = nullptr;
+    controles::sButton* cmdSMS = nullptr;
+    controles::sFrame* fraSMS = nullptr;
+    controles::sCheck* chkNoPermititSMS = nullptr;
+    controles::sText* txtMensajeNoPermitirSMS = nullptr;
+    controles::sButton* cmdGrabarSMS = nullptr;
+
+    ColaSolicitud Cola() const { return cola_; }
+    const std::vector<FilaCola>& Filas() const { return filas_; }
+    // The grid's current data row, 1 for the first; 0 none.
+    int RenglonActual() const;
+    void SeleccionaRenglon(int renglon);
+
+    // "Procesar".
+    void Procesar();
+    // Double click or Enter on the grid: open (authorisation queues) or attend (purchasing).
+    void AbreRenglonActual();
+    // F9 or the right button on the grid (purchasing).
+    void AsignaPersona(bool botonDerecho);
+    // "Ver GESTIONES".
+    void VerGestiones();
+    // The window became active coming from another window: refreshes the list.
+    void Activacion();
+    // The purchasing queue's search of a folio: `tipo` 1 purchasing number, 2 request folio,
+    // 3 order folio; the search stays in force until another one or an attended contract.
+    void Localiza(int tipo, int32_t folio);
+    // The capture switch.
+    void MuestraPermisoSMS();
+    void GrabaPermisoCaptura();
+    // The direction key changed.
+    void CambioDireccion();
+
+    // The purchasing password was given while this window stays open.
+    bool ClaveComprasDada() const { return claveCompras_; }
+    SolicAutCOMPRAS1* DialogoPersona() const { return dialogoPersona_; }
+
+protected:
+    ColaAutorizacion(ColaSolicitud cola, QWidget* padre);
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Construye();
+    void AplicaCaptions(bool areas);
+    FiltroCola Filtro() const;
+    bool RevisaFiltros();
+    void LlenaRejilla(const std::vector<FilaCola>& filas);
+    void MarcaNegritas(int anterior, int nuevo);
+    void Atiende();
+    bool LocalizaFolio();
+    void AlActivarse(bool activa);
+    const FilaCola* FilaActual() const;
+
+    ColaSolicitud cola_;
+    std::vector<FilaCola> filas_;
+    AceptacionesCola aceptaciones_;
+    int renglonRecordado_ = 0;  // the row of the last request opened, 1 for the first
+    bool cargando_ = false;
+    bool nadaEncontrado_ = false;
+    bool claveCompras_ = false;
+    int tipoBusqueda_ = 0;      // 0 none, 1 purchasing number, 2 request folio, 3 order folio
+    int32_t folioBuscado_ = 0;
+    bool activa_ = false;
+    bool saltaActivacion_ = false;  // the activation that follows a modal box of this window
+    QPointer<SolicAutCOMPRAS1> dialogoPersona_;
+};
+
+class SolicAutSubDIRECCION : public ColaAutorizacion {
+    Q_OBJECT
+public:
+    explicit SolicAutSubDIRECCION(QWidget* padre = nullptr);
+};
+
+class SolicAutDIRECCION : public ColaAutorizacion {
+    Q_OBJECT
+public:
+    explicit SolicAutDIRECCION(QWidget* padre = nullptr);
+};
+
+class SolicAutCOMPRASSub : public ColaAutorizacion {
+    Q_OBJECT
+public:
+    explicit SolicAutCOMPRASSub(QWidget* padre = nullptr);
+};
+
+// "LOCALIZAR por..." of the purchasing queue.
+class SolicAUTCOMPRASLocalizar : public QDialog {
+    Q_OBJECT
+public:
+    SolicAUTCOMPRASLocalizar(bool conOrdenes, QWidget* padre = nullptr);
+    std::array<QRadioButton*, 3> Option1{};
+    controles::sText* stxtFOLIO = nullptr;
+    controles::sButton* btnACEPTAR = nullptr;
+    controles::sButton* btnCANCELAR = nullptr;
+    // The search chosen: kind 1 to 3 and folio, once accepted.
+    int Tipo() const;
+    int32_t Folio() const;
+
+private:
+    void Elige(int i);
+    void SaleFolio();
+};
+
+// Registers the three queues in the form registry and installs the stock-purchase dialog.
+void RegistraColasAutorizacion();
+
+}  // namespace provexa::solicitudes
