@@ -495,7 +495,8 @@ void ColaAutorizacion::AbreRenglonActual()
     pasos.pregunta = [this](const QString& texto) {
         return Pregunta(texto, Titulo(cola_), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
     };
-    pasos.pideClave = [this](int32_t folio, int direccion) {
+    pasos.pideClave = [this, renglon](int32_t folio, int direccion) {
+        renglonRecordado_ = renglon;
         if (cola_ == ColaSolicitud::Direccion) {
             SolicAutDIRECCION1 dlg(folio, direccion, this);
             return dlg.exec() == QDialog::Accepted;
@@ -503,12 +504,12 @@ void ColaAutorizacion::AbreRenglonActual()
         SolicAutSubDIRECCION1 dlg(folio, direccion, this);
         return dlg.exec() == QDialog::Accepted;
     };
-    renglonRecordado_ = renglon;
     const auto apertura = AbreSolicitudParaAutorizar(cola_, f, tiene, aceptaciones_, pasos);
     if (!apertura) {
         FG->setFocus();
         return;
     }
+    renglonRecordado_ = renglon;
     AbreSolmaterial(*apertura);
 }
 

@@ -1,0 +1,250 @@
+// The queue windows on screen: the direction queue lists a request, opens it after the
+// direction's password in the request form in direction mode and refreshes when it becomes
+// active again; the purchasing queue's query, its attendant dialog with its password asked
+// once, and its search of a folio (its picture is written to /tmp for review).
+
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/programa/carpeta.h"
+#include "requests/base_solicitudes.h"
+#include "requests/claves_autorizacion.h"
+#include "requests/forms/colas_autorizacion.h"
+#include "requests/forms/dialogos_autorizacion.h"
+#include "requests/forms/formas_solicitudes.h"
+#include "requests/forms/solmaterial.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+
+namespace {
+
+class VentanaCola : public PruebaSolicitudes {
+protected:
+    void SetUp() override
+    {
+        PruebaSolicitudes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros() = CParametros{};
+        RegistraFormasSolicitudes();
+        for (const char* f : {"AutDIR3.PSW", "AutCOMPRAS.PSW"}) QFile::remove(CarpetaPrograma() + QString::fromLatin1(f));
+        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
+                                                     {QStringLiteral("SDD_ClaveSubDire"), 1},
+                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        Libera();
+        PruebaSolicitudes::TearDown();
+    }
+    static void Libera()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A request as the queues list it: status changed today at the given time.
+    void Pedido(int folio, int situacion, int tipo, int subdireccion, QTime hora, const QString& recibio = {},
+                const QString& observaciones = {})
+    {
+        const QDate hoy = QDate::currentDate();
+        Inserta(QStringLiteral("COM_SolicMaterialC"), {{QStringLiteral("SMSC_Consecutivo"), folio},
+                                                       {QStringLiteral("SMSC_FechaSolMA"), QDateTime(hoy.addDays(-2), QTime(0, 0))},
+                                                       {QStringLiteral("SMSC_FechaElab"), QDateTime(hoy.addDays(-2), QTime(0, 0))},
+                                                       {QStringLiteral("SMSC_Situacion"), situacion},
+                                                       {QStringLiteral("SMSC_Tipo1SolMA"), tipo},
+                                                       {QStringLiteral("SMSC_Tipo2SolMA"), 2},
+                                                       {QStringLiteral("DYD_ClaveDire"), 3},
+                                                       {QStringLiteral("DYD_ClaveDepa"), 1},
+                                                       {QStringLiteral("SDD_ClaveSubDire"), subdireccion},
+                                                       {QStringLiteral("SMSC_FechaSituac"), QDateTime(hoy, QTime(0, 0))},
+                                                       {QStringLiteral("SMSC_HoraSituac"), QDateTime(hoy, hora)},
+                                                       {QStringLiteral("SMSC_Recibio"), recibio},
+                                                       {QStringLiteral("SMSC_Observaciones"), observaciones},
+                                                       {QStringLiteral("Usuario_ID"), 9}});
+        GuardaLinea(folio, {});
+    }
+    // Answers the next modal password dialog with `clave`, then presses its Aceptar.
+    static void ContestaClave(const QString& clave)
+    {
+        QTimer::singleShot(0, [clave] {
+            auto* d = qobject_cast<DialogoClaveAutorizacion*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtCONTRASENA->setText(clave);
+            d->CompruebaContrasena();
+            if (d->btnACEPTAR->isEnabled()) d->btnACEPTAR->click();
+            else d->reject();
+        });
+    }
+};
+
+}  // namespace
+
+TEST_P(VentanaCola, LaDireccionAbreUnaSolicitudConSuClaveYSeRefrescaAlVolver)
+{
+    Pedido(40, 5, 1, 1, QTime(9, 30));
+    Pedido(41, 1, 1, 1, QTime(10, 0));
+    QPointer<SolicAutDIRECCION> cola = new SolicAutDIRECCION;
+    cola->show();
+    QCoreApplication::processEvents();
+    cola->txtClaveDire->setText(3);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 2);
+    EXPECT_EQ(cola->FG->item(0, 0)->text(), QStringLiteral("000040"));
+    EXPECT_EQ(cola->FG->item(0, 5)->text(), QStringLiteral("Aut.S."));
+    EXPECT_EQ(cola->lblSolicitudes->text(), QStringLiteral("2"));
+
+    // A request the sub-direction has not authorised is refused before any password.
+    cola->SeleccionaRenglon(2);
+    cola->AbreRenglonActual();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::colas::kSinAutorizarSubdireccion);
+
+    // A wrong password opens nothing.
+    cola->SeleccionaRenglon(1);
+    ContestaClave(QStringLiteral("QSUBDIR3"));
+    cola->AbreRenglonActual();
+    EXPECT_EQ(FormaPorNombre(QStringLiteral("Solmaterial")), nullptr);
+
+    ContestaClave(QStringLiteral("qdirecc3"));
+    cola->AbreRenglonActual();
+    QPointer<Solmaterial> forma = qobject_cast<Solmaterial*>(FormaPorNombre(QStringLiteral("Solmaterial")));
+    ASSERT_TRUE(forma);
+    EXPECT_TRUE(forma->Controlador().apertura.gSMSAutDireccion);
+    EXPECT_EQ(forma->Controlador().encabezado.folio, 40);
+    EXPECT_TRUE(forma->Controlador().Cargada());
+    EXPECT_TRUE(forma->Option3[2]->isEnabled());  // "Autorizada x Direcc Area"
+
+    // A second request of the same direction opens with no password.
+    forma->close();
+    Libera();
+    int preguntas = 0;
+    QTimer::singleShot(0, [&preguntas] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++preguntas;
+            d->reject();
+        }
+    });
+    cola->AbreRenglonActual();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preguntas, 0);
+    forma = qobject_cast<Solmaterial*>(FormaPorNombre(QStringLiteral("Solmaterial")));
+    ASSERT_TRUE(forma);
+    forma->close();
+    Libera();
+
+    // Back in the queue, the list shows what changed meanwhile, at the row that was opened.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = 2, SMSC_ConsecCOM = 1 WHERE SMSC_Consecutivo = 40"));
+    cola->Check2[2]->setValue(true);
+    cola->Activacion();
+    ASSERT_EQ(cola->FG->rowCount(), 2);
+    EXPECT_EQ(cola->FG->item(0, 6)->text(), QStringLiteral("1"));
+    EXPECT_EQ(cola->RenglonActual(), 1);
+}
+
+TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
+{
+    Pedido(50, 2, 1, 1, QTime(8, 5), QStringLiteral("ANA RUIZ"), QStringLiteral("Papelería para el área de bacheo"));
+    Pedido(51, 2, 2, 1, QTime(9, 40), QString(), QStringLiteral("Urgente: tóner para la impresora de ventanilla"));
+    Pedido(52, 2, 3, 1, QTime(11, 15), QStringLiteral("LUIS O'HARA"), QStringLiteral("Contrato de mantenimiento de bombas"));
+    Pedido(53, 5, 4, 1, QTime(12, 0));
+    Pedido(54, 2, 5, 1, QTime(16, 20), QString(), QStringLiteral("Asignada urgente: refacciones"));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = 12 WHERE SMSC_Consecutivo = 50"));
+    Inserta(QStringLiteral("COM_PersonalCOMPRAS"), {{QStringLiteral("PCO_Clave"), 1},
+                                                    {QStringLiteral("PCO_Tipo"), 1},
+                                                    {QStringLiteral("PCO_Nombre"), QStringLiteral("ANA RUIZ")}});
+    QPointer<SolicAutCOMPRASSub> cola = new SolicAutCOMPRASSub;
+    cola->resize(1250, 620);
+    cola->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 5);  // authorised by the direction or by a sub-direction
+    EXPECT_EQ(cola->FG->horizontalHeaderItem(2)->text(), QStringLiteral("Fecha Aut."));
+    EXPECT_EQ(cola->RenglonActual(), 1);
+    if (!EsPostgres()) cola->grab().save(QStringLiteral("/tmp/cola_compras.png"));
+
+    // Neither acceptance box: refused; the next press runs the query at once.
+    cola->Check3->setValue(false);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+    cola->Check3->setValue(true);
+    cola->FG->clearContents();
+    cola->FG->setRowCount(0);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    EXPECT_EQ(cola->FG->rowCount(), 5);
+
+    // F9 on the urgent request: the password once, then the attendant key 1.
+    cola->SeleccionaRenglon(2);
+    cola->AsignaPersona(false);
+    QPointer<SolicAutCOMPRAS1> d = cola->DialogoPersona();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->txtCONTRASENA->isEnabled());
+    EXPECT_FALSE(d->txtClavePERSONA->isEnabled());
+    d->txtCONTRASENA->setText(QStringLiteral("mblyqdte"));
+    d->CompruebaContrasena();
+    EXPECT_TRUE(cola->ClaveComprasDada());
+    ASSERT_TRUE(d->txtClavePERSONA->isEnabled());
+    d->txtClavePERSONA->setText(7);
+    dialogos.respuestas = {Respuesta::Si};
+    d->SaleClave();
+    EXPECT_FALSE(d->lblPERSONA->isVisible());
+    d->txtPERSONA->setText(QStringLiteral("Lu"));
+    d->SaleNombre();
+    EXPECT_EQ(dialogos.mostrados.back().texto, solicitudes::textos::claves::kSinNombrePersona);
+    d->txtPERSONA->setText(QStringLiteral("Marta Díaz"));
+    d->SaleNombre();
+    ASSERT_TRUE(d->btnACEPTARPersona->isEnabled());
+    d->AceptaPersona();
+    Libera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Recibio FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 51")).toString(),
+              QStringLiteral("MARTA DÍAZ"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PCO_Nombre FROM COM_PersonalCOMPRAS WHERE PCO_Clave = 7 AND PCO_Tipo = 1")).toString(),
+              QStringLiteral("Marta Díaz"));
+    ASSERT_EQ(cola->FG->rowCount(), 5);
+    EXPECT_EQ(cola->FG->item(1, 8)->text(), QStringLiteral("MARTA DÍAZ"));
+    EXPECT_EQ(cola->RenglonActual(), 2);
+
+    // Opened again while the queue stays: no password, key 1 proposed.
+    cola->SeleccionaRenglon(3);
+    cola->AsignaPersona(true);
+    d = cola->DialogoPersona();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->txtCONTRASENA->isEnabled());
+    EXPECT_EQ(d->txtClavePERSONA->text(), QStringLiteral("1"));
+    d->close();
+    Libera();
+
+    // A right click on a request in valuation or authorised by the sub-direction does nothing.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = 1 WHERE SMSC_Consecutivo = 54"));
+    cola->Check2[1]->setValue(true);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 5);
+    for (int renglon : {4, 5}) {
+        cola->SeleccionaRenglon(renglon);
+        cola->AsignaPersona(true);
+        EXPECT_FALSE(cola->DialogoPersona()) << renglon;
+    }
+
+    // The search of a purchasing number, and of a request folio.
+    cola->Localiza(1, 12);
+    EXPECT_EQ(cola->RenglonActual(), 1);
+    cola->Localiza(2, 52);
+    EXPECT_EQ(cola->RenglonActual(), 3);
+    dialogos.Limpia();
+    cola->Localiza(3, 999);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("NO ENCONTRADO"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaCola);
