@@ -310,6 +310,23 @@ void ColaAutorizacion::Construye()
         connect(cmdSMS, &QPushButton::clicked, this, &ColaAutorizacion::MuestraPermisoSMS);
         connect(cmdGrabarSMS, &QPushButton::clicked, this, &ColaAutorizacion::GrabaPermisoCaptura);
     }
+    for (sCheck* c : findChildren<sCheck*>()) {
+        if (c == chkNoPermititSMS) continue;
+        c->installEventFilter(this);
+        PintaCasilla(c);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPROCESAR, btnSALIR, txtClaveDire, txtClaveSubDire, txtClaveDepa,
+                                                      txtFechaINI, txtHoraINI})
+        w->installEventFilter(this);
+}
+
+void ColaAutorizacion::PintaCasilla(sCheck* c, bool conFoco)
+{
+    if (conFoco)
+        c->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
+    else
+        c->setStyleSheet(c->Value() ? QStringLiteral("background-color: rgb(255, 255, 0);")
+                                    : QStringLiteral("background-color: rgb(243, 249, 253);"));
 }
 
 void ColaAutorizacion::AplicaCaptions(bool areas)
@@ -748,6 +765,40 @@ bool ColaAutorizacion::eventFilter(QObject* o, QEvent* e)
             AsignaPersona(false);
             return true;
         }
+    } else if (auto* casilla = qobject_cast<sCheck*>(o)) {
+        if (e->type() == QEvent::FocusIn) {
+            PintaCasilla(casilla, true);
+        } else if (e->type() == QEvent::FocusOut) {
+            // The whole group is repainted as it now stands.
+            for (sCheck* c : casilla->parentWidget()->findChildren<sCheck*>(Qt::FindDirectChildrenOnly))
+                if (c != chkNoPermititSMS) PintaCasilla(c);
+        } else if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
+                // Enter and Esc move on and back, as Tab and Shift+Tab.
+                focusNextPrevChild(tecla != Qt::Key_Escape);
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        if (o == btnPROCESAR) {
+            PonFoco(txtHoraFIN);
+            return true;
+        }
+        if (o == btnSALIR) {
+            PonFoco(btnPROCESAR);
+            return true;
+        }
+        if (o == txtClaveDire || o == txtClaveSubDire) {
+            close();
+            return true;
+        }
+    } else if (o == txtClaveDepa && e->type() == QEvent::FocusIn) {
+        if (cola_ == ColaSolicitud::Direccion && Clave(txtClaveDire) < 1) PonFoco(txtClaveDire);
+    } else if (o == txtFechaINI && e->type() == QEvent::FocusOut) {
+        if (!FechaDe(txtFechaINI).isValid() || FechaDe(txtFechaINI) < QDate(2000, 1, 1)) txtFechaFIN->clear();
+    } else if (o == txtHoraINI && e->type() == QEvent::FocusOut) {
+        if (txtHoraINI->TextoSinFormato().trimmed().isEmpty()) txtHoraFIN->clear();
     } else if (o == FG && e->type() == QEvent::FocusIn) {
         btnGESTIONES->setEnabled(true);
         if (BtnLOCALIZAR) BtnLOCALIZAR->setEnabled(FG->rowCount() > 0);

@@ -114,6 +114,8 @@ private:
     bool LocalizaFolio();
     void AlActivarse(bool activa);
     const FilaCola* FilaActual() const;
+    // A check box's colour: green with the focus, else yellow when checked.
+    void PintaCasilla(controles::sCheck* c, bool conFoco = false);
 
     ColaSolicitud cola_;
     std::vector<FilaCola> filas_;
