@@ -33,7 +33,9 @@ QString Cifras(const QString& mascara, const QList<double>& valores)
 {
     QStringList t;
     for (double v : valores) t << QString::number(v, 'f', 4);
-    return PrintUSING(mascara, t.join(QLatin1Char(',')), 3);
+    QString r = PrintUSING(mascara, t.join(QLatin1Char(',')), 3);
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r;
 }
 
 // How one listing lays out its lines.
@@ -58,7 +60,9 @@ QString Descripcion(const QVariant& codigo, const QVariant& descripcion, int anc
 {
     QString c = codigo.toString();
     int16_t modo = 0;
-    const QString formateado = ValidaCodigoSegmentado(c, modo, gSegmentosProducto);
+    QString formateado = ValidaCodigoSegmentado(c, modo, gSegmentosProducto);
+    // A stored code the masks do not take is shown as stored.
+    if (formateado.isEmpty()) formateado = codigo.toString().trimmed();
     const QString d = formateado + QLatin1Char('-') + descripcion.toString().trimmed();
     return d.size() >= ancho ? d.left(ancho) : d.leftJustified(ancho, QLatin1Char('_'));
 }

@@ -17,6 +17,9 @@ namespace {
 const QDate kHoy(2026, 3, 10);
 const QString CRLF = QStringLiteral("\r\n");
 
+QString B(int n) { return QString(n, QLatin1Char(' ')); }
+QString T(const char* texto) { return QString::fromUtf8(texto); }
+
 class GestionesSolicitud_ : public PruebaSolicitudes {
 protected:
     void SetUp() override
@@ -203,25 +206,72 @@ TEST_P(GestionesSolicitud_, DosCotizacionesConYSinOrdenEnLaColaDeCompras)
     EXPECT_EQ(g->ancho, 7400);
     EXPECT_EQ(g->alto, 4000);
     const QStringList esperado = {
-        QStringLiteral("Responsable : ana"),
-        QString(),
-        QStringLiteral("Cotización: 900-1-1    02/mar/2026 10:15"),
-        QStringLiteral("Proveedor : Papelera del Norte"),
-        QStringLiteral("Se elaboró el CUADRO DE COTIZACIONES el 04/mar/2026 a las 12:30"),
-        QStringLiteral("LUIS elaboró el cuadro."),
-        QStringLiteral("Por el Proveedor cotizó PEDRO el 03/mar/2026 a las 09:00"),
-        QString(50, QLatin1Char('=')),
-        QStringLiteral("PENDIENTE"),
-    };
-    const QStringList lineas = g->texto.split(CRLF);
-    for (int i = 0; i < esperado.size() - 1; ++i) EXPECT_EQ(lineas.value(i), esperado[i]) << i;
-    ADD_FAILURE() << g->texto.toStdString();
+        T("Responsable : ana"),
+        T(""),
+        T("Cotización: 900-1-1    02/mar/2026 10:15"),
+        T("Proveedor : Papelera del Norte"),
+        T("Se elaboró el CUADRO DE COTIZACIONES el 04/mar/2026 a las 12:30"),
+        T("LUIS elaboró el cuadro."),
+        T("Por el Proveedor cotizó PEDRO el 03/mar/2026 a las 09:00"),
+        T("=================================================="),
+        B(37) + T("Cant.         Precio      Importe"),
+        T("P-001-Papel bond carta_______________      3.000      10.00      30.00"),
+        B(55) + T("SubTOTAL__      30.00"),
+        B(55) + T("Impuesto__       4.80"),
+        B(55) + T("TOTAL_____      34.80"),
+        B(58) + T("1 Renglones."),
+        T(""),
+        T("Para esta cotización se elaboró la ORDEN DE COMPRA No. 70 el 05/mar/2026 a las 16:45. El tipo de orden fué COMPRA  y la entrega sería en SERVICIOS GENERALES."),
+        T(""),
+        T("Cotización: 900-1-2    02/mar/2026 11:00"),
+        T("Proveedor : Sin documentos"),
+        T("Se elaboró el CUADRO DE COTIZACIONES el 04/mar/2026 a las 12:30"),
+        T("=================================================="),
+        B(37) + T("Cant.         Precio      Importe"),
+        T("P-001-Papel bond carta tamaño oficio       3.000      12.00      36.00"),
+        B(55) + T("T O T A L:      36.00"),
+        B(58) + T("1 Renglones."),
+        T("NO se ha elaborado la ORDEN DE COMPRA para esta cotización."),
+        T(""),
+        T("****************************************************************"),
+        T("PRODUCTOS PENDIENTES DE COTIZAR:"),
+        T("P-002-Tóner negro______________________________      2.000"),
+        T("1 Renglones.")};
+    EXPECT_EQ(g->texto.split(CRLF), esperado);
 }
 
 TEST_P(GestionesSolicitud_, DosCotizacionesEnLaColaDeSubdireccion)
 {
     DosCotizaciones();
-    ADD_FAILURE() << Texto(13, ColaSolicitud::Subdireccion).toStdString();
+    const QStringList esperado = {
+        T("Responsable : ana"),
+        T(""),
+        T("Cotización: 900-1-1    02/mar/2026 10:15"),
+        T("Proveedor : Papelera del Norte"),
+        T("Se elaboró el CUADRO DE COTIZACIONES el 04/mar/2026 a las 12:30"),
+        T("LUIS elaboró el cuadro."),
+        T("Por el Proveedor cotizó PEDRO el 03/mar/2026 a las 09:00"),
+        T("=================================================="),
+        B(60) + T("Cantidad"),
+        T("P-001-Papel bond carta_______________                          3.000"),
+        T(""),
+        B(56) + T("1 Renglones."),
+        T(""),
+        T("Para esta cotización se elaboró la ORDEN DE COMPRA No. 70 el 05/mar/2026 a las 16:45. El tipo de orden fué COMPRA  y la entrega sería en SERVICIOS GENERALES."),
+        T(""),
+        T("Cotización: 900-1-2    02/mar/2026 11:00"),
+        T("Proveedor : Sin documentos"),
+        T("Se elaboró el CUADRO DE COTIZACIONES el 04/mar/2026 a las 12:30"),
+        T("=================================================="),
+        B(60) + T("Cantidad"),
+        T("P-001-Papel bond carta tamaño oficio                           3.000"),
+        T(""),
+        B(56) + T("1 Renglones."),
+        T("****************************************************************"),
+        T("PRODUCTOS PENDIENTES DE COTIZAR:"),
+        T("P-002-Tóner negro______________________________      2.000"),
+        T("1 Renglones.")};
+    EXPECT_EQ(Texto(13, ColaSolicitud::Subdireccion).split(CRLF), esperado);
 }
 
 TEST_P(GestionesSolicitud_, OrdenDirectaConProveedorInexistente)
@@ -229,8 +279,39 @@ TEST_P(GestionesSolicitud_, OrdenDirectaConProveedorInexistente)
     Cabecera({30, 2, 3, kHoy.addDays(-4), QStringLiteral("ANA"), 0, 71, 99, QDateTime(QDate(2026, 3, 1), QTime(8, 0))});
     Linea(30, 1, QStringLiteral("P-016"), QStringLiteral("Engrapadora"), 2, 50, 16);
     OrdenCompra(71, QDateTime(QDate(2026, 3, 6), QTime(9, 5)), 2, 9);
-    ADD_FAILURE() << Texto(30, ColaSolicitud::Compras).toStdString();
-    ADD_FAILURE() << Texto(30, ColaSolicitud::Direccion).toStdString();
+    const QStringList compras = {
+        T("Responsable : ANA"),
+        T("Solicitud : 30    01/mar/2026 08:00     * CONTRATO *"),
+        T("Proveedor : ** EL PROVEEDOR NO ESTA DADO DE ALTA ** = 99"),
+        T(""),
+        T("Para esta Solicitud se elaboró la ORDEN DE COMPRA No. 71 el 06/mar/2026 a las 09:05. El tipo de orden fué TRABAJO "),
+        T(""),
+        T("=================================================="),
+        B(37) + T("Cant.         Precio      Importe"),
+        T("P-016-Engrapadora____________________      2.000      50.00     100.00"),
+        B(55) + T("SubTOTAL__     100.00"),
+        B(55) + T("Impuesto__      16.00"),
+        B(55) + T("TOTAL_____     116.00"),
+        B(58) + T("1 Renglones."),
+        T("")};
+    EXPECT_EQ(Texto(30, ColaSolicitud::Compras).split(CRLF), compras);
+    const QStringList direccion = {
+        T("Responsable : ANA"),
+        T("Solicitud : 30    01/mar/2026 08:00     * CONTRATO *"),
+        T("Proveedor : ** EL PROVEEDOR NO ESTA DADO DE ALTA ** = 99"),
+        T(""),
+        T("Para esta Solicitud se elaboró la ORDEN DE COMPRA No. 71 el 06/mar/2026 a las 09:05. El tipo de orden fué TRABAJO "),
+        T(""),
+        T("=================================================="),
+        B(40) + T("Cantidad"),
+        T("P-016-Engrapadora____________________      2.000"),
+        T(""),
+        B(36) + T("1 Renglones."),
+        T("")};
+    EXPECT_EQ(Texto(30, ColaSolicitud::Direccion).split(CRLF), direccion);
+    // An order folio that finds no order: no listing at all.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 72 WHERE SMSC_Consecutivo = 30"));
+    EXPECT_EQ(Texto(30, ColaSolicitud::Compras), T("Responsable : ANA") + CRLF);
 }
 
 PROVEXA_INSTANCIA_MOTORES(GestionesSolicitud_);

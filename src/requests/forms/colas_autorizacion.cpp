@@ -460,6 +460,8 @@ void ColaAutorizacion::LlenaRejilla(const std::vector<FilaCola>& filas)
     if (BtnLOCALIZAR) BtnLOCALIZAR->setEnabled(true);
 }
 
+SolicAutCOMPRAS1* ColaAutorizacion::DialogoPersona() const { return dialogoPersona_.data(); }
+
 int ColaAutorizacion::RenglonActual() const { return FG->currentRow() + 1; }
 
 void ColaAutorizacion::SeleccionaRenglon(int renglon)

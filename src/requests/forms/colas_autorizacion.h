@@ -94,7 +94,7 @@ public:
 
     // The purchasing password was given while this window stays open.
     bool ClaveComprasDada() const { return claveCompras_; }
-    SolicAutCOMPRAS1* DialogoPersona() const { return dialogoPersona_; }
+    SolicAutCOMPRAS1* DialogoPersona() const;
 
 protected:
     ColaAutorizacion(ColaSolicitud cola, QWidget* padre);
