@@ -251,11 +251,17 @@ void ColaAutorizacion::Construye()
                                QStringLiteral("Ord.Com."), QStringLiteral("Atendiendo solicitud"),
                                QStringLiteral("O b s e r v a c i o n e s"), QString()};
     FG->setHorizontalHeaderLabels(encabezados.mid(0, columnas));
-    for (int c = 0; c < columnas; ++c) FG->setColumnWidth(c, kAnchos[c] / kTwipsPorPixel);
-    if (columnas == 11) FG->setColumnHidden(10, true);
     QFont negrita = FG->horizontalHeader()->font();
     negrita.setBold(true);
     FG->horizontalHeader()->setFont(negrita);
+    // The design widths, widened to what this screen's letters need (bold rows and headings).
+    const QFontMetrics medidas(negrita);
+    for (int c = 0; c < columnas; ++c)
+        FG->setColumnWidth(c, std::max(kAnchos[c] * 4 / (3 * kTwipsPorPixel),
+                                       medidas.horizontalAdvance(encabezados[c]) + 14));
+    if (columnas == 11) FG->setColumnHidden(10, true);
+    FG->setWordWrap(false);
+    FG->verticalHeader()->setDefaultSectionSize(medidas.height() + 6);
     FG->verticalHeader()->setVisible(false);
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setSelectionBehavior(QAbstractItemView::SelectRows);
