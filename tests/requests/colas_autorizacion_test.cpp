@@ -4,6 +4,9 @@
 // once, and its search of a folio (its picture is written to /tmp for review).
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -21,6 +24,7 @@
 #include "requests/forms/dialogos_autorizacion.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "requests/forms/solmaterial.h"
+#include "ui/forms/frm_tip.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -152,6 +156,31 @@ TEST_P(VentanaCola, LaDireccionAbreUnaSolicitudConSuClaveYSeRefrescaAlVolver)
     EXPECT_EQ(cola->RenglonActual(), 1);
 }
 
+TEST_P(VentanaCola, LaSubdireccionAbreSuSolicitudEnValoracion)
+{
+    Pedido(41, 1, 1, 1, QTime(10, 0));
+    Pedido(42, 1, 2, 1, QTime(11, 0));
+    QPointer<SolicAutSubDIRECCION> cola = new SolicAutSubDIRECCION;
+    cola->show();
+    QCoreApplication::processEvents();
+    cola->txtClaveDire->setText(3);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);  // the sub-direction is required
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::colas::kSinSubdireccion);
+    cola->txtClaveSubDire->setText(1);
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 2);
+    EXPECT_EQ(cola->RenglonActual(), 2);  // the last row
+    cola->SeleccionaRenglon(1);
+    ContestaClave(QStringLiteral("qsubdir3"));
+    cola->AbreRenglonActual();
+    QPointer<Solmaterial> forma = qobject_cast<Solmaterial*>(FormaPorNombre(QStringLiteral("Solmaterial")));
+    ASSERT_TRUE(forma);
+    EXPECT_TRUE(forma->Controlador().apertura.gSMSAutSubdireccion);
+    EXPECT_EQ(forma->Controlador().encabezado.folio, 41);
+    EXPECT_TRUE(forma->Option3[5]->isEnabled());  // "Autorizada por Subdirección"
+}
+
 TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
 {
     Pedido(50, 2, 1, 1, QTime(8, 5), QStringLiteral("ANA RUIZ"), QStringLiteral("Papelería para el área de bacheo"));
@@ -172,6 +201,22 @@ TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
     EXPECT_EQ(cola->FG->horizontalHeaderItem(2)->text(), QStringLiteral("Fecha Aut."));
     EXPECT_EQ(cola->RenglonActual(), 1);
     if (!EsPostgres()) cola->grab().save(QStringLiteral("/tmp/cola_compras.png"));
+
+    // The history of the selected request, in a balloon with a fixed-width font.
+    QString titulo, texto;
+    bool fija = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* tip = qobject_cast<ui::FrmTip*>(QApplication::activeModalWidget())) {
+            titulo = tip->Titulo()->text();
+            texto = tip->Texto()->toPlainText();
+            fija = QFontInfo(tip->Texto()->font()).fixedPitch();
+            tip->reject();
+        }
+    });
+    cola->VerGestiones();
+    EXPECT_EQ(titulo, QStringLiteral("GESTIONES DE LA SOLICITUD : 000050"));
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Responsable : ANA RUIZ"))) << texto.toStdString();
+    EXPECT_TRUE(fija);
 
     // Neither acceptance box: refused; the next press runs the query at once.
     cola->Check3->setValue(false);
