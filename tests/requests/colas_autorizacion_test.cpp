@@ -40,7 +40,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         RegistraFormasSolicitudes();
-        for (const char* f : {"AutDIR3.PSW", "AutCOMPRAS.PSW"}) QFile::remove(CarpetaPrograma() + QString::fromLatin1(f));
+        for (const char* f : {"AutDIR3.PSW", "AutSDIR3.PSW", "AutCOMPRAS.PSW", "AutSTOCK.PSW"}) QFile::remove(CarpetaPrograma() + QString::fromLatin1(f));
         Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
                                                      {QStringLiteral("SDD_ClaveSubDire"), 1},
                                                      {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
@@ -179,6 +179,21 @@ TEST_P(VentanaCola, LaSubdireccionAbreSuSolicitudEnValoracion)
     EXPECT_TRUE(forma->Controlador().apertura.gSMSAutSubdireccion);
     EXPECT_EQ(forma->Controlador().encabezado.folio, 41);
     EXPECT_TRUE(forma->Option3[5]->isEnabled());  // "Autorizada por Subdirección"
+}
+
+TEST_P(VentanaCola, LaCompraParaStockPideSuClave)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    for (const auto& [clave, marcada] : {std::pair{QStringLiteral("otra"), false}, std::pair{QStringLiteral("qrvwpz"), true}}) {
+        SCOPED_TRACE(clave.toStdString());
+        dialogos.respuestas = {Respuesta::Si};
+        ContestaClave(clave);
+        f->Cabecera().MarcaParaStock(true);
+        EXPECT_EQ(f->Controlador().encabezado.paraStock, marcada);
+    }
 }
 
 TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
