@@ -393,6 +393,35 @@ void Impresora::SaltoPagina()
     if (paginaAbierta_) CierraPagina();
 }
 
+void Impresora::ReiniciaTrabajo()
+{
+    enDocumento_ = false;
+    nombre_.clear();
+    rfc_.clear();
+    titulo_.clear();
+    alineacionTitulo_ = 2;
+    encabezados_.clear();
+    pie_ = {};
+    columnas_.clear();
+    horizontal_ = false;
+    modoDocumento_ = false;
+    estilo_ = {};
+    ochoPorPulgada_ = false;
+    paginaAbierta_ = false;
+    lineaAbierta_ = false;
+    doc_.diseno = Diseno(false);
+    if (observador_) observador_->Termina();
+}
+
+void Impresora::AbandonaDocumento()
+{
+    if (!enDocumento_) return;
+    doc_ = Documento{};
+    cabezas_.clear();
+    ReiniciaTrabajo();
+    EscribeLog(QStringLiteral("Se abandonó un documento sin imprimirlo."));
+}
+
 int Impresora::Pagina() const
 {
     const int n = int(doc_.paginas.size());
@@ -424,21 +453,7 @@ bool Impresora::TerminaDocumento()
     ultimo_ = std::move(doc_);
     doc_ = Documento{};
     const QString titulo = titulo_;
-
-    enDocumento_ = false;
-    nombre_.clear();
-    rfc_.clear();
-    titulo_.clear();
-    alineacionTitulo_ = 2;
-    encabezados_.clear();
-    pie_ = {};
-    columnas_.clear();
-    horizontal_ = false;
-    modoDocumento_ = false;
-    estilo_ = {};
-    ochoPorPulgada_ = false;
-    doc_.diseno = Diseno(false);
-    if (observador_) observador_->Termina();
+    ReiniciaTrabajo();
 
     if (destino_) {
         if (destino_->Entrega(ultimo_, titulo)) return true;

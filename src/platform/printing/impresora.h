@@ -106,6 +106,9 @@ public:
     // Ends the job and delivers the document; false when it could not be delivered (the PDF
     // file could not be written, the destination refused it). Nothing open: true.
     bool TerminaDocumento();
+    // Drops the open job without delivering it: a document that failed half-way is neither
+    // printed nor left open for the next job.
+    void AbandonaDocumento();
 
     // Output.
     void ImprimeLinea(const QString& texto = {}, int ancho = 0, int columna = -1);
@@ -169,6 +172,7 @@ private:
     void Agrega(const QString& textoPedido);
     void FinLinea();
     void Avisa();
+    void ReiniciaTrabajo();
 
     // Job state.
     bool enDocumento_ = false;

@@ -1,0 +1,85 @@
+#pragma once
+// Print-layout files: the text files the layout designers write and the layout printouts read
+// (requests ".SOL", purchase orders ".ORD", energy orders ".OEN", official receipts ".ROF").
+//
+// A file is Windows-1252 text, every line (the last included) ended by CR LF:
+//   line 1      the printer kind, "LASER" or "MATRIZ" (readers take line 1 whatever it holds)
+//   entries     "@" ends a printed line; a line beginning with "'" is a comment;
+//               any other line is  CC,PPP,F,"mask"  : the code in two digits, the print column
+//               right-aligned in three characters, the date format 1..8 or one blank, and the
+//               mask between double quotes ("Xn" text fields are written as a backslash, n - 2
+//               blanks and a backslash; "X1" as "!"; a constant's text as it is)
+//   "/*"        the end; readers stop at it (or at the end of the file).
+// Reading never creates a file: a missing or empty layout is reported to the caller.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace provexa::ui {
+
+// What a kind of layout reads and writes differently.
+struct ClaseFormato {
+    QString extension;       // with its dot, as the designer writes it (".SOL")
+    QString nombreInicial;   // the layout the designer offers when there is none
+    bool codigo11Texto = false;  // a code 11 entry with a "#" mask reads as "X22"
+};
+
+namespace clases_formato {
+const ClaseFormato& Solicitud();
+const ClaseFormato& OrdenCompra();
+const ClaseFormato& OrdenEnergeticos();
+const ClaseFormato& ReciboOficial();
+}  // namespace clases_formato
+
+// One entry of a layout as read: four texts (EntradaFormato).
+struct EntradaFormato {
+    int Codigo = 0;         // 0 end of printed line, 98 comment
+    QString Posicion;       // the column as read, leading blanks kept
+    QString TipoFecha;      // "1".."8", empty when none
+    QString Mascara;        // "Xn", a picture, or a constant's text
+    QString Linea;          // a comment: the whole line as read
+    int RenglonesPorHoja = 0;  // code 77: the number after the first comma
+
+    bool operator==(const EntradaFormato&) const = default;
+};
+
+struct FormatoLeido {
+    QString tipoImpresora;  // line 1 as read
+    std::vector<EntradaFormato> entradas;
+    bool Laser() const { return tipoImpresora == QLatin1String("LASER"); }
+};
+
+enum class LecturaFormato { Leido, NoExiste, Vacio, Error };
+
+// Reads the layout file `archivo`.
+LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& clase, FormatoLeido& formato);
+// The same from the bytes of a file.
+FormatoLeido LeeFormatoDeTexto(const QByteArray& bytes, const ClaseFormato& clase);
+
+// A mask as read ("\   \" -> "X5", "!" -> "X1", quotes dropped, outer blanks cut).
+QString MascaraLeida(const QString& textoCrudo);
+
+// One row of a layout designer, as it is written.
+struct RenglonFormato {
+    int codigo = 0;
+    QString nombre;     // the field name shown (a comment row: the whole line)
+    QString columna;
+    QString tipoFecha;
+    QString mascara;
+};
+
+// The bytes of a layout file for the designer's rows. Rows whose trimmed name has fewer than
+// two characters are left out. A mask "Xn" whose n is missing, 0 or negative, or a column of
+// more than three characters, is refused before anything is written: empty result and `error`
+// says which row (from 1) and why.
+QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error);
+
+// Writes the layout file of `nombre` (a plain name: no folder, no "..") in the program folder
+// with the kind's extension, replacing the file of that name whatever the case of its
+// extension. The file is replaced only when the whole layout was written. False with `error`.
+bool GrabaFormatoImpresion(const QString& nombre, const ClaseFormato& clase, bool laser,
+                           const std::vector<RenglonFormato>& renglones, QString* error);
+
+}  // namespace provexa::ui
