@@ -50,6 +50,14 @@ AperturaSolicitud AperturaSolicitud::ConversionContrato(int32_t folio, int32_t d
     return a;
 }
 
+AperturaSolicitud AperturaSolicitud::Consulta(bool derechoColas)
+{
+    AperturaSolicitud a;
+    a.consulta = true;
+    if (derechoColas) a.concesiones.push_back({ColaSolicitud::Compras, 0, 0});
+    return a;
+}
+
 ModoSolicitud AperturaSolicitud::Modo() const
 {
     if (gSMSAutDireccion) return ModoSolicitud::Direccion;

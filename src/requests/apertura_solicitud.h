@@ -33,6 +33,8 @@ struct AperturaSolicitud {
     bool gSMSEsContrato = false;       // contract conversion mode
     int32_t gSMSConsecutivo = 0;       // folio the opener wants shown; 0 none
     std::vector<ConcesionCola> concesiones;
+    // The look-up and reprint form: the request form's rules without capture or save.
+    bool consulta = false;
 
     // Menu key "SolMat1": capture by the requesting area.
     static AperturaSolicitud Captura();
@@ -46,6 +48,9 @@ struct AperturaSolicitud {
     static AperturaSolicitud ColaCompras(int32_t folio, int32_t direccion);
     // The quotation-request form's "Es Contrato".
     static AperturaSolicitud ConversionContrato(int32_t folio, int32_t direccion);
+    // Menu key "IMPRIMESMS": the look-up and reprint form. It shows the user's own requests, and
+    // any request to a user who holds the right of an authorisation or purchasing queue.
+    static AperturaSolicitud Consulta(bool derechoColas);
 
     ModoSolicitud Modo() const;
     // Purchasing or contract conversion: the form acts for the purchasing office.
@@ -69,6 +74,8 @@ bool PuedeVerSolicitud(const AperturaSolicitud& apertura, int32_t usuario, int32
 namespace textos {
 inline const QString kNoCorrespondeUsuario = QStringLiteral(
     "La Solicitud Indicada no corresponde al Usuario, no esta autorizado para visualizarla y/o modificarla");
+inline const QString kNoCorrespondeConsulta = QStringLiteral(
+    "La Solicitud Indicada no corresponde al Usuario, no esta autorizado para visualizarla y/o imprimirla");
 }  // namespace textos
 
 }  // namespace provexa::solicitudes

@@ -214,7 +214,9 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         while (l.nivelesCCosto.size() < config.nivelesCCosto) l.nivelesCCosto << QString();
     };
 
-    if (config.usaMetas) {
+    const bool conMetas = config.usaMetas && (!config.metasSoloCotizar ||
+                                              (e.clase == clase::kCotizar && !apertura.gSMSDesdeCompras));
+    if (conMetas) {
         std::vector<FuentesCargaSMS::Meta> metas;
         if (!ConReintento(con, [&] { return fuentes.Metas(folio, metas); })) return ResultadoCarga::Fallo;
         int fila = 0;

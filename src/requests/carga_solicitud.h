@@ -53,6 +53,9 @@ struct ConfiguracionCarga {
     bool usaMetas = false;
     int nivelesCuenta = 1;
     int nivelesCCosto = 1;
+    // The look-up form takes the goal rows only for a request to quote ("Cotizar") outside the
+    // purchasing mode; otherwise its lines come from the detail.
+    bool metasSoloCotizar = false;
 };
 
 enum class ResultadoCarga { Cargada, NoCorresponde, Fallo };

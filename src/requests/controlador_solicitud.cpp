@@ -139,6 +139,14 @@ void ControladorSolicitud::BuscaFolio(int32_t folio)
 bool ControladorSolicitud::ValidaFolio(const QString& tecleado)
 {
     const QString t = tecleado.trimmed();
+    if (apertura.consulta) {
+        // The look-up form only looks requests up.
+        if (TextoADoble(t) < 1) {
+            Mensaje(textos::kFolioMenorAUno, Icono::Informacion, Titulo());
+            return false;
+        }
+        return true;
+    }
     if (t.isEmpty()) {
         Alta();
         return false;
@@ -166,6 +174,12 @@ void ControladorSolicitud::DatosNuevos(long codigo)
     if (vistaSoloLectura_ && (codigo == 0 || codigo == 3)) {
         LimpiaSolicitud();
         Avisa(FocoSolicitud::Ninguno);
+        return;
+    }
+    if (apertura.consulta) {
+        // The look-up form only searches: a folio not stored starts nothing.
+        if (codigo == 1) ReaccionConsulta();
+        else SinSolicitudConsulta();
         return;
     }
     switch (codigo) {
@@ -362,6 +376,106 @@ void ControladorSolicitud::ReaccionCargada()
     Avisa(FocoSolicitud::Ninguno);
 }
 
+void ControladorSolicitud::SinSolicitudConsulta()
+{
+    LimpiaSolicitud();
+    Mensaje(textos::kSMSNoExiste, Icono::Informacion, Titulo());
+    estado.rejillaHabilitada = false;
+    Avisa(FocoSolicitud::Folio);
+}
+
+void ControladorSolicitud::ReaccionConsulta()
+{
+    lineas.Limpia();
+    HayCambiosSMS = false;
+    LlenandoGridSMS = true;
+    ConfiguracionCarga cc{config.enlaceContable, config.usaMetas, config.nivelesCuenta, config.nivelesCCosto, true};
+    const ResultadoCarga r =
+        CargaSolicitud(Documento, apertura, int32_t(gUsuarioIDCorto), cc, *fuentes, encabezado, lineas);
+    LlenandoGridSMS = false;
+    if (r != ResultadoCarga::Cargada) {
+        if (r == ResultadoCarga::NoCorresponde) Mensaje(textos::kNoCorrespondeConsulta, Icono::Informacion, Titulo());
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    cargada_ = true;
+    situacionGuardada_ = encabezado.situacion;
+    estado.mensajeALTA = false;
+    estado.datosHabilitados = true;
+    estado.encabezadoHabilitado = true;
+    estado.entregarBloqueado = encabezado.generada;
+    estado.proveedorHabilitado = encabezado.tipo == tipo::kContrato;
+    estado.btnCUADRO = EsAsignada(encabezado.tipo);
+    estado.rejillaHabilitada = true;
+    PintaCargados();
+    totales = TotalesSMS();
+    CalculaImpuestosSMS();
+    estado.btnIMPRIMIR = true;
+    AplicaModo();
+    if (RejillaBloqueada()) {
+        estado.rejillaHabilitada = false;
+        estado.situacionHabilitada.fill(false);
+    }
+    const auto cot = con_->Ejecuta(QStringLiteral("SELECT SCOC_FechaCuadro, SCOC_HoraCuadro, SCOC_HoraELAB "
+                                                  "FROM COM_SolicCOTC WHERE SMSC_Consecutivo = ?"),
+                                   {encabezado.folio});
+    if (!cot) {
+        ManejaErrorBD(con_);
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    if (!cot->EOF_()) {
+        // The request stays shown; it is not offered for printing as a new one would be.
+        const QDate cuadro = NuloAFecha(cot->Campo(0));
+        if (cuadro.isValid() && cuadro > QDate(2000, 1, 1))
+            Mensaje(textos::kCuadroHecho.arg(FechaHoraCotizacion(cot->Campo(1))), Icono::Informacion, textos::kTituloMensaje);
+        else
+            Mensaje(textos::kCotizacionesHechas.arg(FechaHoraCotizacion(cot->Campo(2))), Icono::Informacion,
+                    textos::kTituloMensaje);
+        Avisa(FocoSolicitud::Folio);
+        return;
+    }
+    if (encabezado.situacion == situacion::kAutorizadaSubdireccion) {
+        Avisa(FocoSolicitud::Ninguno);
+        if (Pregunta(textos::kAutorizadaSubdirector, textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1) !=
+            Respuesta::Si) {
+            LimpiaSolicitud();
+            Avisa(FocoSolicitud::Folio);
+            return;
+        }
+        if (Imprime) {
+            imprimiendo_ = true;
+            Imprime();
+            imprimiendo_ = false;
+        }
+        Avisa(FocoSolicitud::Ninguno);
+        return;
+    }
+    Avisa(FocoSolicitud::Ninguno);
+}
+
+bool ControladorSolicitud::RejillaBloqueada() const
+{
+    return apertura.consulta && cargada_ && situacionGuardada_ != situacion::kEnValoracion;
+}
+
+bool ControladorSolicitud::TrasImprimir()
+{
+    if (apertura.gSMSDesdeCompras) return false;
+    if (encabezado.situacion != situacion::kAutorizadaDireccion &&
+        encabezado.situacion != situacion::kAutorizadaSubdireccion)
+        return false;
+    if (apertura.consulta) {
+        LimpiaSolicitud();
+        Avisa(FocoSolicitud::Folio);
+        return true;
+    }
+    LimpiaSolicitud();
+    Alta();
+    return true;
+}
+
 void ControladorSolicitud::PintaCargados()
 {
     estado.colorTipo.fill(kColorOpcionNormal);
@@ -410,8 +524,10 @@ void ControladorSolicitud::Activacion()
         estado.enviarVisible = false;
         estado.enviarHabilitado = false;
     }
-    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    // The look-up form holds no reservation, and must not drop the request form's.
+    if (!apertura.consulta && !LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
     CalculaImpuestosSMS();
+    if (RejillaBloqueada()) estado.rejillaHabilitada = false;
     MaxRenglonesSMS = MaxRenglonesDe(config.maxRenCaptura);
     Avisa(FocoSolicitud::Ninguno);
 }
@@ -474,12 +590,13 @@ void ControladorSolicitud::Otro()
 
 bool ControladorSolicitud::Cerrar()
 {
-    if (HayCambiosSMS &&
+    // The look-up form saves nothing: its changes were only for the reprint.
+    if (!apertura.consulta && HayCambiosSMS &&
         Pregunta(textos::kPreguntaSalir, textos::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
         emit PideFoco(FocoSolicitud::Barra);
         return false;
     }
-    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    if (!apertura.consulta && !LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
     apertura.gSMSConsecutivo = 0;
     return true;
 }

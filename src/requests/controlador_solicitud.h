@@ -124,6 +124,12 @@ public:
 
     // The form shows a stored request.
     bool Cargada() const { return cargada_; }
+    // The look-up form keeps the grid of a stored request that left "En valoración" locked:
+    // such a request reprints its stored lines.
+    bool RejillaBloqueada() const;
+    // After the request shown was printed: outside purchasing, an authorised request is cleared
+    // from the form (the request form then starts a new one). True when it was cleared.
+    bool TrasImprimir();
     // The company connection the form works on.
     const ConexionRef& Conexion() const { return con_; }
 
@@ -142,6 +148,8 @@ private:
     bool NuevaSolicitud(bool tablaVacia);
     void DejaSolicitudNueva();
     void ReaccionCargada();
+    void ReaccionConsulta();
+    void SinSolicitudConsulta();
     void AplicaModo();
     void PintaCargados();
     // False when the user asked to save and the request was not saved.
@@ -180,6 +188,7 @@ inline const QString kAutorizadaSubdirector = QStringLiteral(
 inline const QString kTituloAutorizada = QStringLiteral("AUTORIZADA");
 inline const QString kFolioMenorAUno = QStringLiteral(
     "Aviso: Debe de especificar el número CONSECUTIVO de la Solicitud de Materiales y Servicios...");
+inline const QString kSMSNoExiste = QStringLiteral("La SMS indicada no existe, por favor verifique.");
 inline const QString kFechaMinimaProceso =
     QStringLiteral("La fecha mínima de proceso es menor a la indicada en el documento. ");
 }  // namespace textos

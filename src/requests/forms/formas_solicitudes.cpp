@@ -2,9 +2,27 @@
 
 #include "core/forms/registro_formas.h"
 #include "requests/forms/colas_autorizacion.h"
+#include "requests/forms/formato_solmat.h"
 #include "requests/forms/solmaterial.h"
 
 namespace provexa {
+
+namespace {
+
+std::function<bool(const QString&)> gDerechoMenu;
+
+// The queues whose users may look up any request.
+bool DerechoColas()
+{
+    if (!gDerechoMenu) return false;
+    for (const char* clave : {"SUBDIRECCION0", "Direccion1", "Compras1"})
+        if (gDerechoMenu(QString::fromLatin1(clave))) return true;
+    return false;
+}
+
+}  // namespace
+
+void InstalaDerechoMenuSolicitudes(std::function<bool(const QString& clave)> derecho) { gDerechoMenu = std::move(derecho); }
 
 void RegistraFormasSolicitudes()
 {
@@ -23,6 +41,16 @@ void RegistraFormasSolicitudes()
         return forma;
     });
     RegistraColasAutorizacion();
+    RegistraForma(QStringLiteral("frmImpresionSMS"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new Solmaterial(AperturaSolicitud::Consulta(DerechoColas()));
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
+    RegistraForma(QStringLiteral("Formato_SolMat"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new Formato_SolMat; });
 }
 
 }  // namespace provexa

@@ -22,6 +22,9 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuentas_renglones.h"
+#include "requests/impresion_solicitud.h"
+#include "requests/textos_solicitud.h"
+#include "ui/forms/frm_formato_impresion.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 
@@ -111,6 +114,8 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
         w->setVisible(ctl_->config.agrupadorEnSMS);
     ConectaEncabezado();
     ConectaBusquedasEncabezado();
+    ctl_->Imprime = [this] { ImprimeSMS(); };
+    if (ctl_->apertura.consulta) ConfiguraConsulta();
     if (!ctl_->Inicia()) return;
     preparada_ = true;
     AplicaCaptions();
@@ -343,7 +348,7 @@ void Solmaterial::Construye()
     connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::LostFocus, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == tecla::kEsc) {
+        if (*tecla == tecla::kEsc && !ctl_->apertura.consulta) {
             *tecla = 0;
             close();
         }
@@ -430,7 +435,7 @@ void Solmaterial::Muestra()
     const EstadoControles& s = ctl_->estado;
     txtConsecutivo->setText(e.folio > 0 ? QVariant(e.folio) : QVariant(QString()));
     txtConsecutivo->setEnabled(s.folioHabilitado);
-    MensajeALTA->setVisible(s.mensajeALTA);
+    MensajeALTA->setVisible(s.mensajeALTA && !ctl_->apertura.consulta);
     lblFechaCaptura->setCaption(TextoFecha(e.fechaCaptura));
     TxtSolicitud[0]->setText(e.fechaElab.isValid() ? QVariant(e.fechaElab) : QVariant(QString()));
     TxtSolicitud[1]->setText(TextoClave(e.entregarEn));
@@ -499,12 +504,14 @@ void Solmaterial::Muestra()
     btnOrdenCOMPRA->setEnabled(s.btnOrdenCOMPRA);
     btnCONCLUIDA->setEnabled(s.btnCONCLUIDA);
     btnCUADRO->setEnabled(s.btnCUADRO);
-    BtnEnviarACompras->setVisible(s.enviarVisible);
+    BtnEnviarACompras->setVisible(s.enviarVisible && !ctl_->apertura.consulta);
     BtnEnviarACompras->setEnabled(s.enviarHabilitado);
 
     MuestraBarra();
     MuestraTotales();
-    FG->setEnabled(s.rejillaHabilitada);
+    // Editing the delivery field does not unlock the look-up's grid of a request that left
+    // "En valoración": it reprints its stored lines.
+    FG->setEnabled(s.rejillaHabilitada && !ctl_->RejillaBloqueada());
     MuestraRejilla();
     MuestraEncabezado();
 }
@@ -555,7 +562,7 @@ void Solmaterial::EfectoRejilla(const EfectoRenglon& e)
     if (e.nombre) lblNOMCTAS->setCaption(*e.nombre);
     if (e.descripcionLarga) {
         lblDESCRIPCION->setCaption(*e.descripcionLarga);
-        FrameDESCRIPCION->setVisible(!e.descripcionLarga->isEmpty());
+        FrameDESCRIPCION->setVisible(!e.descripcionLarga->isEmpty() && !ctl_->apertura.consulta);
     }
     if (e.buscar) ctl_->estado.barra.upBUSCAR = *e.buscar;
     MuestraBarra();
@@ -568,7 +575,41 @@ void Solmaterial::EfectoRejilla(const EfectoRenglon& e)
     default: break;
     }
     if (e.busqueda == BusquedaRenglon::Producto) BuscaProductoSMS();
-    else if (e.busqueda == BusquedaRenglon::Cuenta) BuscaCuentaNivelSMS(e.nivelBusqueda, e.prefijoBusqueda);
+    else if (e.busqueda == BusquedaRenglon::Cuenta && !ctl_->apertura.consulta)
+        BuscaCuentaNivelSMS(e.nivelBusqueda, e.prefijoBusqueda);
+}
+
+void Solmaterial::ConfiguraConsulta()
+{
+    // The look-up and reprint form: no capture toolbar, no new-request banner, no purchasing
+    // buttons, no grouper and no long-description frame; a button to leave.
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnBarra1, MensajeALTA, btnOrdenCOMPRA, btnCONCLUIDA,
+                                                      BtnEnviarACompras, FrameDESCRIPCION, txtAgrupador,
+                                                      lblNomAgrupador})
+        w->hide();
+    setObjectName(QStringLiteral("frmImpresionSMS"));
+    BtnObservacionesDirector->setText(QString());
+    btnSalir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSalir"));
+    btnSalir->setEnabled(true);
+    QLayout* fila = layout();
+    for (int i = 0; i < layout()->count(); ++i)
+        if (QLayout* l = layout()->itemAt(i)->layout(); l && l->indexOf(btnIMPRIMIR) >= 0) fila = l;
+    fila->addWidget(btnSalir);
+    connect(btnSalir, &sButton::clicked, this, &QWidget::close);
+}
+
+void Solmaterial::ImprimeSMS()
+{
+    EnManejadorPropio g(guardia_);
+    const EncabezadoSolicitud& e = ctl_->encabezado;
+    const QString tipo = e.tipo >= 1 && e.tipo <= 5 ? Option1[size_t(e.tipo)]->text() : QString();
+    const QString clase = e.clase >= 1 && e.clase <= 3 ? Option2[size_t(e.clase)]->text() : QString();
+    controles::MuestraAyuda(QString());
+    const bool impreso = ImprimeSolicitud(
+        *ctl_, TextoTipoSolicitud(tipo, clase), cabecera_->estado.nombreEntregarEn,
+        [this] { return ui::EligeFormatoImpresion(QStringLiteral(".SOL"), textos::kTituloImpresionSolicitud, this); },
+        gImpresora);
+    if (impreso) ctl_->TrasImprimir();
 }
 
 void Solmaterial::FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado falta)

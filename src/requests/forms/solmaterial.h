@@ -78,6 +78,7 @@ public:
     controles::sButton* btnCONCLUIDA = nullptr;
     controles::sButton* btnCUADRO = nullptr;
     controles::sButton* BtnEnviarACompras = nullptr;
+    controles::sButton* btnSalir = nullptr;  // the look-up form's way out
     controles::sFrame* FrameDESCRIPCION = nullptr;  // a long description above the grid
     controles::sLabel* lblDESCRIPCION = nullptr;
     RejillaSMS* FG = nullptr;
@@ -109,6 +110,9 @@ public:
 
     void AplicaAntesDeMostrar(const ContextoApertura& contexto) override;
 
+    // "Imp.SMS": prints the request shown through a layout the user chooses.
+    void ImprimeSMS();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -117,6 +121,7 @@ protected:
 
 private:
     void Construye();
+    void ConfiguraConsulta();
     void ConstruyeRejilla();
     void OrdenTabulacion();
     void Muestra();

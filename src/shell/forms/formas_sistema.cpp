@@ -3,6 +3,7 @@
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
 #include "requests/forms/formas_solicitudes.h"
+#include "shell/despacho_menu.h"
 #include "shell/forms/frm_agregar_empresa.h"
 #include "shell/forms/frm_login.h"
 #include "shell/forms/formas_usuarios.h"
@@ -15,6 +16,7 @@ void RegistraFormasDelSistema()
     RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
     RegistraFormasSolicitudes();
+    InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.
     InstalaVentanaAcceso();
     // The chooser's way into the new-company wizard.

@@ -1,0 +1,296 @@
+#include "requests/impresion_solicitud.h"
+
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "platform/sql/procedimientos.h"
+#include "requests/carga_solicitud.h"
+#include "requests/codigos_solicitud.h"
+#include "requests/controlador_solicitud.h"
+#include "requests/impuestos_solicitud.h"
+#include "requests/textos_solicitud.h"
+#include "ui/formatos_impresion.h"
+
+#include <algorithm>
+
+namespace provexa::solicitudes {
+
+namespace {
+
+const QString kProcedimientoFormaPago = QStringLiteral("COM_ObtenerTextoFormaPago");
+
+QVariant Clave(int32_t v) { return v > 0 ? QVariant(v) : QVariant(QString()); }
+
+}  // namespace
+
+QString AutorizacionSegunMonto(double monto)
+{
+    if (monto > 0.001 && monto < 50001) return QStringLiteral("DIRECCION ADMINISTRATIVA.");
+    if (monto >= 50001) return QStringLiteral("COMITE DE COMPRAS.");
+    return {};
+}
+
+bool TextoFormaPagoSolicitud(const ConexionRef& con, int32_t folio, QString& texto)
+{
+    texto.clear();
+    // The payment-terms procedures belong to purchasing; until they are installed a request
+    // prints no payment-terms text.
+    if (!sql::ExisteProcedimiento(kProcedimientoFormaPago)) return true;
+    const RecordsetRef rs = EjecutaSP(con, true, kProcedimientoFormaPago, {folio});
+    if (!rs) return false;
+    if (rs->EOF_()) return true;
+    texto = NuloATexto(rs->Campo(QStringLiteral("R1")));
+    const QString r2 = NuloATexto(rs->Campo(QStringLiteral("R2")));
+    if (!r2.isEmpty()) texto += QStringLiteral(", ") + r2;
+    return true;
+}
+
+bool LeeAsignacionImpresa(const ConexionRef& con, int32_t folio, AsignacionImpresa& a)
+{
+    a = AsignacionImpresa();
+    const RecordsetRef rs = EjecutaSP(
+        con, false, QStringLiteral("SELECT CUAA_Motivo, PRO_Clave, CUAA_Monto FROM COM_CuadroASIG WHERE SMSC_Consecutivo = ?"),
+        {folio});
+    if (!rs) return false;
+    if (rs->EOF_()) return true;
+    a.hay = true;
+    a.motivo = NuloATexto(rs->Campo(QStringLiteral("CUAA_Motivo")));
+    const int32_t proveedor = NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")));
+    const double monto = NuloADoble(rs->Campo(QStringLiteral("CUAA_Monto")));
+    a.montoTexto = TextoMiles(Moneda::DeDoble(monto), 2);
+
+    const RecordsetRef moneda = EjecutaSP(
+        con, false,
+        QStringLiteral("SELECT T.TIM_Clave, T.TIM_Descripcion FROM COM_FormaPagoCuadroAsignacion FC "
+                       "INNER JOIN GEN_TipoMoneda T ON FC.TIM_Clave = T.TIM_Clave WHERE FC.SMSC_Consecutivo = ? "
+                       "ORDER BY FC.PAG_Consecutivo"),
+        {folio});
+    if (!moneda) return false;
+    if (moneda->EOF_()) {
+        a.montoTexto += QStringLiteral(" (antes de impuestos).");
+    } else if (NuloALargo(moneda->Campo(QStringLiteral("TIM_Clave"))) == 1) {
+        a.montoTexto += QStringLiteral("/M.N. (antes de impuestos).");
+    } else {
+        a.montoTexto += QLatin1Char('/') + NuloATexto(moneda->Campo(QStringLiteral("TIM_Descripcion"))) +
+                        QStringLiteral(" (antes de impuestos).");
+    }
+    if (!TextoFormaPagoSolicitud(con, folio, a.formaPago)) return false;
+    const RecordsetRef prov = EjecutaSP(
+        con, false, QStringLiteral("SELECT PRO_Nombre, PRO_Telefono FROM GEN_Proveedor WHERE PRO_Clave = ?"), {proveedor});
+    if (!prov) return false;
+    if (!prov->EOF_()) {
+        a.proveedor = NuloATexto(prov->Campo(QStringLiteral("PRO_Nombre")));
+        a.telefono = NuloATexto(prov->Campo(QStringLiteral("PRO_Telefono")));
+    }
+    a.autorizacion = AutorizacionSegunMonto(monto);
+    return true;
+}
+
+bool LeeEncabezadoImpreso(const ConexionRef& con, int32_t folio, EncabezadoImpreso& e)
+{
+    e = EncabezadoImpreso();
+    const RecordsetRef rs = EjecutaSP(
+        con, false,
+        QStringLiteral("SELECT C.SMSC_Consecutivo, C.SMSC_FechaSolMA, C.SMSC_HoraSolMA, C.DYD_ClaveDire, C.SMSC_TitularDire, "
+                       "C.DYD_ClaveDepa, C.SMSC_TitularDepa, C.SDD_ClaveSubDire, C.SMSC_TitularSD, C.SMSC_NombreSD, "
+                       "C.SMSC_Recibio, C.SMSC_FolioORC, C.Usuario_ID FROM COM_SolicMaterialC C "
+                       "WHERE C.SMSC_Consecutivo = ?"),
+        {folio});
+    if (!rs) return false;
+    int32_t usuario = 0;
+    if (!rs->EOF_()) {
+        e.folio = NuloALargo(rs->Campo(QStringLiteral("SMSC_Consecutivo")));
+        e.fecha = NuloAFecha(rs->Campo(QStringLiteral("SMSC_FechaSolMA")));
+        e.hora = NuloAFecha(rs->Campo(QStringLiteral("SMSC_HoraSolMA")));
+        e.direccion = NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDire")));
+        e.titularDire = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularDire")));
+        e.departamento = NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDepa")));
+        e.titularDepa = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularDepa")));
+        e.subdireccion = NuloAEntero(rs->Campo(QStringLiteral("SDD_ClaveSubDire")));
+        e.titularSD = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularSD")));
+        e.nombreSD = NuloATexto(rs->Campo(QStringLiteral("SMSC_NombreSD")));
+        e.recibio = NuloATexto(rs->Campo(QStringLiteral("SMSC_Recibio")));
+        e.folioORC = NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC")));
+        usuario = NuloALargo(rs->Campo(QStringLiteral("Usuario_ID")));
+    }
+    const RecordsetRef u =
+        EjecutaSP(con, false, QStringLiteral("SELECT Usuario_Nombre FROM AU_Usuario WHERE Usuario_ID = ?"), {usuario});
+    if (!u) return false;
+    if (!u->EOF_()) e.nombreUsuario = NuloATexto(u->Campo(QStringLiteral("Usuario_Nombre")));
+    return true;
+}
+
+DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos datos) : ctl_(ctl), d_(std::move(datos))
+{
+    // The document's lines are the rows with a product code.
+    for (const LineaSolicitud& l : ctl_.lineas.Todas())
+        if (!l.Vacia()) lineas_.push_back(&l);
+    envuelve_ = d_.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"));
+}
+
+bool DocumentoSolicitud::EsCampoRenglon(int c) const
+{
+    return (c >= 2 && c <= 15) && c != 4 && c != 8 && c != 9;
+}
+
+QDate DocumentoSolicitud::FechaEncabezado(int codigo)
+{
+    return codigo == 16 ? d_.guardado.fecha : d_.guardado.hora;
+}
+
+QVariant DocumentoSolicitud::ValorEncabezado(int c)
+{
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    const EncabezadoImpreso& g = d_.guardado;
+    const AsignacionImpresa& a = d_.asignacion;
+    if (c >= 37 && c <= 45) return e.observaciones.mid((c - 36) * 100, 100);
+    switch (c) {
+    case 1: return g.folio;
+    case 8: return Clave(e.entregarEn).toString();
+    case 9: return d_.nombreAlmacen;
+    case 18: return g.direccion;
+    case 19: return g.titularDire;
+    case 20: return g.departamento;
+    case 21: return g.titularDepa;
+    case 22: return g.subdireccion;
+    case 23: return g.nombreSD;
+    case 24: return g.titularSD;
+    case 25: return g.recibio;
+    case 26: return g.folioORC;
+    case 27: return d_.textoTipo;
+    case 28: return e.direccion > 0 ? e.etiquetaDire : QString();
+    case 29: return e.departamento > 0 ? e.etiquetaDepa : QString();
+    case 30: return Clave(e.cuentaMayor).toString();
+    case 31: return e.centroCosto.trimmed();
+    case 32:
+    case 35: return e.etiquetaDestino;
+    case 33: return e.observaciones.left(100);
+    case 34: return e.destino;
+    case 46: return ctl_.totales.subtotal.ADoble();
+    case 47: return a.motivo;
+    case 48: {
+        const QString fecha = e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        return fecha + QLatin1Char(' ') + e.horaSituacion;
+    }
+    case 49: return a.proveedor;
+    case 61: return a.telefono;
+    case 62: return a.montoTexto;
+    case 63: return a.formaPago;
+    case 64: return a.autorizacion;
+    case 65: return Clave(e.consecCOM);
+    case 66: return ctl_.totales.impuesto.ADoble();
+    case 67: return ctl_.totales.total.ADoble();
+    case 68: return d_.nombreCCosto;
+    case 69: return g.nombreUsuario;
+    default: return {};
+    }
+}
+
+std::optional<int> DocumentoSolicitud::Partida(const LineaSolicitud& l)
+{
+    const ConexionRef& con = ctl_.Conexion();
+    const RecordsetRef rs =
+        EjecutaSP(con, false, QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {l.codigo.trimmed()});
+    if (!rs) {
+        fallo_ = true;
+        return std::nullopt;
+    }
+    if (rs->EOF_()) return std::nullopt;
+    if (!partidaDestino_) {
+        FuentesCargaSMS fuentes(con);
+        QString p;
+        if (!fuentes.PartidaAlterna(ctl_.encabezado.destino, p)) {
+            ManejaErrorBD(con);
+            fallo_ = true;
+            return std::nullopt;
+        }
+        partidaDestino_ = p.trimmed();
+    }
+    const QString partida = partidaDestino_->isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("SLI_Clave"))).trimmed()
+                                                       : *partidaDestino_;
+    return int(partida.toDouble());
+}
+
+QVariant DocumentoSolicitud::ValorRenglon(int c, int renglon, const ui::EntradaFormato& entrada, const QString& plantilla)
+{
+    if (renglon < 1 || renglon > int(lineas_.size())) return {};
+    const LineaSolicitud& l = *lineas_[size_t(renglon - 1)];
+    const auto nivel = [&](int k) -> QVariant {
+        // A level the grid does not have prints nothing.
+        if (k > d_.nivelesCuenta || k > l.nivelesCuenta.size()) return {};
+        const QString t = l.nivelesCuenta[k - 1];
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    };
+    switch (c) {
+    case 2: return l.codigo;
+    case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
+    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.ADoble());
+    case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.ADoble());
+    case 7: return l.importe.ADoble();
+    case 10: return nivel(2);
+    case 11: return nivel(3);
+    case 12: return nivel(4);
+    case 13: {
+        if (l.descripcion.trimmed().isEmpty()) return {};
+        if (!envuelve_) return l.descripcion;
+        // One client prints a long description in pieces of the field's width, one a line.
+        const int ancho = std::max(0, int(plantilla.size()) - 2);
+        const int columna = entrada.Posicion.trimmed().toInt();
+        if (columna != 0) columnaEnvoltura_ = columna;
+        plantillaEnvoltura_ = plantilla;
+        anchoEnvoltura_ = ancho;
+        descripcionPendiente_ = l.descripcion.trimmed().size() > ancho && ancho >= 1 ? l.descripcion.trimmed().mid(ancho)
+                                                                                     : QString();
+        return l.descripcion.left(ancho);
+    }
+    case 14: {
+        if (!d_.enlaceContable) return QString();
+        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
+    }
+    case 15: {
+        const auto p = Partida(l);
+        if (!p) return {};
+        return *p;
+    }
+    default: return {};
+    }
+}
+
+int DocumentoSolicitud::FinRenglon(impresion::Impresora& imp, int)
+{
+    if (descripcionPendiente_.isEmpty()) return 0;
+    int lineas = 0;
+    for (int i = 0; i < descripcionPendiente_.size(); i += anchoEnvoltura_) {
+        imp.Columna(columnaEnvoltura_);
+        imp.ImprimeFormato(plantillaEnvoltura_, descripcionPendiente_.mid(i, anchoEnvoltura_));
+        ++lineas;
+    }
+    descripcionPendiente_.clear();
+    return lineas;
+}
+
+bool ImprimeSolicitud(const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
+                      const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)
+{
+    const ConexionRef& con = ctl.Conexion();
+    const int32_t folio = ctl.encabezado.folio;
+    DocumentoSolicitud::Datos datos;
+    // The assignment is gathered before anything else.
+    if (!LeeAsignacionImpresa(con, folio, datos.asignacion)) return false;
+    if (!eligeFormato || !eligeFormato()) return false;
+    const QString formato = gFormatoImpresion;
+    if (!LeeEncabezadoImpreso(con, folio, datos.guardado)) return false;
+    datos.textoTipo = textoTipo;
+    datos.nombreAlmacen = nombreAlmacen;
+    datos.nombreEmpresa = ctl.config.nombreEmpresa;
+    datos.enlaceContable = ctl.config.enlaceContable;
+    datos.nivelesCuenta = ctl.lineas.disposicion.nivelesCuenta;
+    if (ctl.config.enlaceContable && !ctl.encabezado.centroCosto.trimmed().isEmpty())
+        datos.nombreCCosto = BuscaNombreCCosto(ctl.encabezado.centroCosto.trimmed());
+    DocumentoSolicitud doc(ctl, std::move(datos));
+    return ui::InterpretaFormatoImpresion(formato, ui::clases_formato::Solicitud(), doc, ControladorSolicitud::Titulo(),
+                                          impresora) == ui::ResultadoFormato::Impreso;
+}
+
+}  // namespace provexa::solicitudes
