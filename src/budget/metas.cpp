@@ -3,6 +3,7 @@
 #include <QSet>
 #include <functional>
 
+#include "budget/ccostos_usuario.h"
 #include "budget/mascaras_contables.h"
 #include "budget/nombres_contables.h"
 #include "core/basedatos.h"
@@ -107,17 +108,6 @@ QString RellenaCCostoMeta(const QString& texto, int anchoPrimerNivel)
     return RellenaCeros(v, anchoPrimerNivel);
 }
 
-PermisoCCostoMeta PermisoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId)
-{
-    if (autorizados.isEmpty()) return PermisoCCostoMeta::SinCentrosAutorizados;
-    const QString buscado = ccosto.trimmed();
-    for (const QString& c : autorizados) {
-        const QString e = c.trimmed();
-        if ((e == QLatin1String("00") && usuarioId == 0) || e == buscado) return PermisoCCostoMeta::Permitido;
-    }
-    return PermisoCCostoMeta::NoPermitido;
-}
-
 std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre)
 {
     const QString n = ccosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(ccosto);
@@ -127,11 +117,11 @@ std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuarda
         return RechazoMeta{textos::kCCostoNoExiste, Icono::Informacion, textos::kTituloCCostos, CampoMeta::CCosto};
     }
     if (!EsUltimoNivel(ccosto, kTipoCCosto)) return std::nullopt;
-    switch (PermisoCCostoUsuario(ccosto, gCCostosUsuario, gUsuarioID)) {
-    case PermisoCCostoMeta::Permitido: return std::nullopt;
-    case PermisoCCostoMeta::SinCentrosAutorizados:
+    switch (AccesoCCostoUsuario(ccosto)) {
+    case AccesoCCosto::Permitido: return std::nullopt;
+    case AccesoCCosto::SinCentrosAutorizados:
         return RechazoMeta{textos::kSinCentrosAutorizados, Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto};
-    case PermisoCCostoMeta::NoPermitido:
+    case AccesoCCosto::NoPermitido:
         return RechazoMeta{textos::kCCostoNoValido, Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto};
     }
     return std::nullopt;

@@ -68,11 +68,6 @@ RenglonActividad RenglonDeActividad(const Actividad& a);
 // the zeros that start it are kept; anything else empties the field.
 QString RellenaCCostoMeta(const QString& texto, int anchoPrimerNivel);
 
-// Whether the logged user may use a last-level cost centre: the user's list must name it; an
-// entry "00" admits every cost centre, but only for the user whose id is 0.
-enum class PermisoCCostoMeta { Permitido, SinCentrosAutorizados, NoPermitido };
-PermisoCCostoMeta PermisoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId);
-
 // A refusal of a check: the message as shown and the field that takes the focus.
 enum class CampoMeta { CCosto, Clave, Descripcion, Cantidad, Actividades };
 struct RechazoMeta {
@@ -84,7 +79,8 @@ struct RechazoMeta {
 
 // The cost centre typed in a goals window, already formatted: it must exist in the accounting
 // catalogue ("Centro de Costos no existe" when the field is left, the save's own message when
-// saving) and, at the last level, be one the logged user may use. `nombre` receives its name.
+// saving) and, at the last level, be one the logged user may use (AccesoCCostoUsuario).
+// `nombre` receives its name.
 std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre = nullptr);
 
 // What the goals window saves.

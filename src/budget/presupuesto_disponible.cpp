@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "budget/ccostos_usuario.h"
 #include "budget/consulta_contable.h"
 #include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
@@ -94,15 +95,6 @@ double Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     return rs && !rs->EOF_() ? NuloADoble(rs->Campo(QStringLiteral("Importe"))) : 0.0;
 }
 
-bool CCostoPermitido(const QString& ccosto)
-{
-    for (const QString& c : gCCostosUsuario) {
-        const QString t = c.trimmed();
-        if ((t == QLatin1String("00") && gUsuarioID == 0) || t == ccosto) return true;
-    }
-    return false;
-}
-
 QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
 const QString kImporte = QStringLiteral("  ###,###,###.#0");
 QString Importes() { return kImporte + kImporte + kImporte + kImporte; }
@@ -179,7 +171,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
                         Icono::Critico, kTitulo);
                 return termina(FinConsulta::SinCCostosUsuario);
             }
-            if (!CCostoPermitido(s.CCosto.trimmed())) continue;
+            if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
         }
         const RenglonDisponible r{s.Cuenta, s.CCosto, s.Asignado, s.Ejercido, s.Comprometido, s.Disponible};
         if (alRenglon && !alRenglon(r)) return termina(FinConsulta::Detenida);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "budget/ccostos_usuario.h"
 #include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
@@ -99,15 +100,6 @@ void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, double 
     FormatoNumeroCeldas(l, Rango(kColAN, fila, kColAQ, fila), kFormatoImportesPresupuesto);
 }
 
-bool CCostoPermitido(const QString& ccosto)
-{
-    for (const QString& c : gCCostosUsuario) {
-        const QString t = c.trimmed();
-        if ((t == QLatin1String("00") && gUsuarioID == 0) || t == ccosto) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, LibroExcel& libro,
@@ -155,7 +147,7 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
                         Icono::Critico, kCaption);
                 return termina(FinReportePresupuestos::SinCCostosUsuario);
             }
-            if (!CCostoPermitido(s.CCosto.trimmed())) continue;
+            if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
         }
         if (pcontad != clavePrevia) {
             if (!clavePrevia.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base_contable.h"
+#include "budget/ccostos_usuario.h"
 #include "budget/metas.h"
 #include "core/sesion.h"
 
@@ -53,18 +54,18 @@ TEST(RenglonesActividad, CentrosDeCostoDelUsuario)
     const struct {
         QStringList lista;
         long usuario;
-        PermisoCCostoMeta esperado;
+        AccesoCCosto esperado;
     } casos[] = {
-        {{}, 0, PermisoCCostoMeta::SinCentrosAutorizados},
-        {{QStringLiteral("01 02 04"), QStringLiteral(" 01 02 03 ")}, 5, PermisoCCostoMeta::Permitido},
-        {{QStringLiteral("01 02 04")}, 5, PermisoCCostoMeta::NoPermitido},
+        {{}, 0, AccesoCCosto::SinCentrosAutorizados},
+        {{QStringLiteral("01 02 04"), QStringLiteral(" 01 02 03 ")}, 5, AccesoCCosto::Permitido},
+        {{QStringLiteral("01 02 04")}, 5, AccesoCCosto::NoPermitido},
         // "00" admits every cost centre only for the user whose id is 0.
-        {{QStringLiteral("00")}, 0, PermisoCCostoMeta::Permitido},
-        {{QStringLiteral(" 00")}, 5, PermisoCCostoMeta::NoPermitido},
-        {{QStringLiteral("01 02")}, 5, PermisoCCostoMeta::NoPermitido},
+        {{QStringLiteral("00")}, 0, AccesoCCosto::Permitido},
+        {{QStringLiteral(" 00")}, 5, AccesoCCosto::NoPermitido},
+        {{QStringLiteral("01 02")}, 5, AccesoCCosto::NoPermitido},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(PermisoCCostoUsuario(cc, c.lista, c.usuario), c.esperado) << c.lista.join(',').toStdString();
+        EXPECT_EQ(AccesoCCostoUsuario(cc, c.lista, c.usuario), c.esperado) << c.lista.join(',').toStdString();
 }
 
 TEST(RenglonesActividad, RellenoDelCentroDeCostos)

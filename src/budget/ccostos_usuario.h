@@ -1,0 +1,17 @@
+#pragma once
+// The cost centres the logged user may work with: the entries of the user's list, compared with
+// their blanks trimmed; an entry "00" admits every cost centre, but only for the user whose id
+// is 0.
+
+#include <QString>
+#include <QStringList>
+
+namespace provexa {
+
+enum class AccesoCCosto { Permitido, SinCentrosAutorizados, NoPermitido };
+
+AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autorizados, long usuarioId);
+// The same for the session's user (gCCostosUsuario, gUsuarioID).
+AccesoCCosto AccesoCCostoUsuario(const QString& ccosto);
+
+}  // namespace provexa
