@@ -163,20 +163,30 @@ TEST_P(ReporteComprometido, EjercidoConSuPolizaVigente)
 {
     // Only what was paid: the receipt with its entry and the order once, with the entry of
     // its live payment; an undone payment alone leaves the order committed.
-    FiltroComprometido f;
-    f.ejercido = true;
-    f.orden = OrdenComprometido::Resumen;
-    const QStringList esperado = {
-        "TIPO: RECIBOS OFICIALES",
-        "33 4457 04/03/2026 77 20/03/2026 RECIBO PAGADO 70.00",
-        "TIPO: ORDENES DE COMPRA",
-        "503 07/03/2026 9 10/03/2026 FERRETERIA SUR 232.00",
-        kRaya,
-        "TOTAL TIPO 232.00",
-        kRaya,
-        "TOTAL GENERAL 302.00",
+    const struct {
+        const char* caso;
+        OrdenComprometido orden;
+        QStringList lineas;
+    } casos[] = {
+        {"plain list",
+         OrdenComprometido::Resumen,
+         {"TIPO: RECIBOS OFICIALES", "33 4457 04/03/2026 77 20/03/2026 RECIBO PAGADO 70.00", "TIPO: ORDENES DE COMPRA",
+          "503 07/03/2026 9 10/03/2026 FERRETERIA SUR 232.00", kRaya, "TOTAL TIPO 232.00", kRaya,
+          "TOTAL GENERAL 302.00"}},
+        // One account across both kinds: its total comes after the orders' heading.
+        {"by account",
+         OrdenComprometido::CuentaCCosto,
+         {"TIPO: RECIBOS OFICIALES", "CUENTA: 5101 01 001", "01 02 03 33 4457 04/03/2026 77 20/03/2026 RECIBO PAGADO 70.00",
+          "TIPO: ORDENES DE COMPRA", "01 02 04 503 07/03/2026 9 10/03/2026 FERRETERIA SUR 232.00", kRaya,
+          "TOTAL CUENTA 302.00", kRaya, "TOTAL TIPO 232.00", kRaya, "TOTAL GENERAL 302.00"}},
     };
-    EXPECT_EQ(Texto(Imprime(f)), Texto(esperado));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FiltroComprometido f;
+        f.ejercido = true;
+        f.orden = c.orden;
+        EXPECT_EQ(Texto(Imprime(f)), Texto(c.lineas));
+    }
 }
 
 TEST_P(ReporteComprometido, ResumenFiltroYAmplitudDelPeriodo)
