@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "budget/forms/frm_reporte_comprometido.h"
 #include "budget/forms/frm_reporte_requisiciones.h"
 #include "budget/forms/frm_reportes_metas.h"
+#include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 
@@ -65,6 +67,47 @@ TEST_P(FrmReportesDeDocumentos, Comprometido)
                                       "TOTAL TIPO 40.00", "--------------", "TOTAL GENERAL 40.00"}));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
     f->close();
+}
+
+TEST_P(FrmReportesDeDocumentos, NombresDeLosNivelesDelFiltro)
+{
+    // The deeper levels take their names only when the second account level (the first
+    // cost-centre level) has one.
+    const struct {
+        const char* caso;
+        QStringList cuenta, ccosto;
+        QStringList lblCuenta, lblCCosto;
+    } casos[] = {
+        {"no names", {"", "", ""}, {"", "", ""}, {"Nivel 1", "Nivel 2", "Nivel 3"}, {"Nivel 1", "Nivel 2", "Nivel 3"}},
+        {"every name",
+         {"Mayor", "Sub", "Subsub"},
+         {"Direccion", "Depto", "Area"},
+         {"Mayor", "Sub", "Subsub"},
+         {"Direccion", "Depto", "Area"}},
+        {"second account name and first cost-centre name missing",
+         {"Mayor", "", "Subsub"},
+         {"", "Depto", "Area"},
+         {"Mayor", "Nivel 2", "Nivel 3"},
+         {"Nivel 1", "Nivel 2", "Nivel 3"}},
+        {"a deeper level without a name",
+         {"", "Sub", ""},
+         {"Direccion", "", "Area"},
+         {"Nivel 1", "Sub", ""},
+         {"Direccion", "", "Area"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (int i = 0; i < 3; ++i) {
+            Parametros().EMP_CtaNivel[i + 1] = c.cuenta[i];
+            Parametros().EMP_CCNivel[i + 1] = c.ccosto[i];
+        }
+        frmReporteComprometido f;
+        QStringList cuenta, ccosto;
+        for (QLabel* l : f.lblCuenta) cuenta << l->text();
+        for (QLabel* l : f.lblCCosto) ccosto << l->text();
+        EXPECT_EQ(Texto(cuenta), Texto(c.lblCuenta));
+        EXPECT_EQ(Texto(ccosto), Texto(c.lblCCosto));
+    }
 }
 
 TEST_P(FrmReportesDeDocumentos, Metas)

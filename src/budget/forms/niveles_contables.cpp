@@ -205,6 +205,9 @@ void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sT
         for (controles::sText* c : ccosto) c->setEnabled(false);
         ordenado->setEnabled(false);
     }
+    // The names of the deeper levels are taken as a set, switched on by the name of the second
+    // account level (for cost centres, of the first level): a deeper level left unnamed then
+    // shows an empty caption.
     if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
     for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
         if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
