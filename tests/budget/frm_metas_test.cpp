@@ -92,6 +92,16 @@ TEST_P(FrmMetas, ElCentroDeCostosSeRellenaYSeValida)
     delete f;
 }
 
+TEST_P(FrmMetas, TabulacionEnElOrdenDeLaVentana)
+{
+    frmMetasYActividades f;
+    QStringList orden;
+    for (QWidget* w = f.txtCentroCOSTO->nextInFocusChain(); w != f.txtCentroCOSTO && orden.size() < 7;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&f)) orden << w->objectName();
+    EXPECT_EQ(orden.join(' ').toStdString(), "txtClave txtDescripcion txtMeta fgActividades cmdGrabar cmdEliminar cmdSalir");
+}
+
 TEST_P(FrmMetas, CargaUnaMetaYAgregaRenglonesConLaFlechaAbajo)
 {
     QPointer<frmMetasYActividades> f = new frmMetasYActividades;

@@ -2,6 +2,7 @@
 // open, what the typed filters become and what their print button prints.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -66,6 +67,22 @@ TEST_P(FrmReportesDeDocumentos, Comprometido)
     EXPECT_EQ(Texto(Cuerpo()), Texto({"TIPO: RECIBOS OFICIALES", "31 4455 02/03/2026 RECIBO UNO 40.00", "--------------",
                                       "TOTAL TIPO 40.00", "--------------", "TOTAL GENERAL 40.00"}));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+    f->close();
+}
+
+TEST_P(FrmReportesDeDocumentos, ElFiltroEncabezaLaTabulacion)
+{
+    // The window opens in the first account box; Tab runs through the levels, then the rest.
+    QPointer<frmReporteComprometido> f = new frmReporteComprometido;
+    Muestra(f);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "sTxtCuenta(0)");
+    QStringList orden;
+    for (QWidget* w = f->sTxtCuenta[0]->nextInFocusChain(); w != f->sTxtCuenta[0] && orden.size() < 7;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible()) orden << w->objectName();
+    EXPECT_EQ(Texto(orden), Texto({"sTxtCuenta(1)", "sTxtCuenta(2)", "sTxtCentroCosto(0)", "sTxtCentroCosto(1)",
+                                   "sTxtCentroCosto(2)", "txtFechaINI", "txtFechaFIN"}));
     f->close();
 }
 

@@ -374,6 +374,8 @@ frmMetasYActividades::frmMetasYActividades(QWidget* padre)
     cmdEliminar = new sButton(QStringLiteral("&Eliminar"), this, QStringLiteral("cmdEliminar"));
     auto* botones = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(3)->layout());
     botones->insertWidget(2, cmdEliminar);
+    setTabOrder(cmdGrabar, cmdEliminar);
+    setTabOrder(cmdEliminar, cmdSalir);
     setTabOrder(txtClave, txtDescripcion);
     setTabOrder(txtDescripcion, txtMeta);
     setTabOrder(txtMeta, fgActividades);

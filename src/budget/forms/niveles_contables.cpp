@@ -214,6 +214,17 @@ void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sT
     if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
     for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
         if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
+
+    // The level boxes lead the window's tab order, and the first account box has the focus
+    // when the window opens.
+    QList<QWidget*> orden;
+    for (controles::sText* c : cuenta) orden << c;
+    for (controles::sText* c : ccosto) orden << c;
+    QWidget* ventana = cuenta.first()->window();
+    for (QWidget* w = ventana->nextInFocusChain(); w && w != ventana; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !orden.contains(w)) orden << w;
+    for (int i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+    cuenta.first()->setFocus();
 }
 
 }  // namespace provexa

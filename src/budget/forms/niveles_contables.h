@@ -29,7 +29,8 @@ void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>
 // The account and cost-centre level boxes of the budget windows that filter by both: the account
 // boxes from the account mask, the cost-centre boxes after them (with no cost-centre mask the first
 // box and its caption are hidden); with the budget checked by account alone the cost-centre boxes
-// and `ordenado` are disabled; the captions take the company's level names.
+// and `ordenado` are disabled; the captions take the company's level names. The boxes lead the
+// window's tab order and the first account box has the focus when the window opens.
 void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
                                QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
 
