@@ -77,6 +77,10 @@ CREATE TABLE COM_SolicMaterialC (
 );
 GO
 
+-- A purchasing number is given to one request only; 0 is "none" and may repeat.
+CREATE UNIQUE INDEX COM_SolicMaterialC_ConsecCOM ON COM_SolicMaterialC (SMSC_ConsecCOM) WHERE SMSC_ConsecCOM > 0;
+GO
+
 CREATE TABLE COM_SolicMaterialD (
     -- Lines of a request, numbered by the grid row they came from (skipped rows leave gaps).
     -- SMSC_FechaSolMA repeats the header's capture date; some readers join on both columns.

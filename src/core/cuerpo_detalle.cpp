@@ -1004,6 +1004,12 @@ bool cCuerpoDetalle::ActualizaDocumento()
     }
 }
 
+bool cCuerpoDetalle::GuardaEnTransaccion()
+{
+    if (!con_ || !con_->EnTransaccion()) return Falla(QStringLiteral("El documento se guarda dentro de una transacción."));
+    return IntentaGuardar();
+}
+
 bool cCuerpoDetalle::IntentaCancelar(const QString& campoEstatus)
 {
     if (!con_ || !Listo()) return false;

@@ -87,6 +87,10 @@ public:
     // Saves the whole document in one transaction; true once committed. On failure nothing is
     // written and the reason is shown.
     bool ActualizaDocumento();
+    // Writes the whole document inside the caller's open transaction, as part of a larger save:
+    // no message and no retry, the mark of a new document kept until the caller commits. False
+    // at the first failure, with the errors on the connection; the caller rolls back and reports.
+    bool GuardaEnTransaccion();
     // Cancels the current document by writing "B" into its status column; true once committed.
     bool Eliminar(const QString& CampoEstatus);
 

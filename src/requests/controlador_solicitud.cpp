@@ -543,6 +543,8 @@ void ControladorSolicitud::HabilitaBarraSMS(bool h)
 void ControladorSolicitud::LimpiaSolicitud()
 {
     HayCambiosSMS = false;
+    // A purchasing number is given to the request it was chosen for, never to the next one.
+    AsignarConsecCOM = false;
     cargada_ = false;
     situacionGuardada_ = 0;
     encabezado = EncabezadoSolicitud();

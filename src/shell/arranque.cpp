@@ -4,6 +4,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
+#include "purchasing/forma_pago.h"
 #include "shell/inicio_sesion.h"
 #include "shell/clave_supervisor.h"
 #include "shell/sesiones.h"
@@ -19,6 +20,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosSesion();
     RegistraProcedimientosInicioSesion();
     RegistraProcedimientosSupervisor();
+    RegistraProcedimientosCompras();
 }
 
 }  // namespace provexa

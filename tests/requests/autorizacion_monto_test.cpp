@@ -1,7 +1,7 @@
 // The approving body of an assigned purchase by its amount without taxes.
 #include <gtest/gtest.h>
 
-#include "requests/autorizacion_monto.h"
+#include "requests/impresion_solicitud.h"
 
 using namespace provexa::solicitudes;
 

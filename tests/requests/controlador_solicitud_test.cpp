@@ -67,7 +67,7 @@ TEST_P(ControladorSolicitudes, CadaAbridorYSituacionDejanSusOpcionesRejillaBoton
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.nombre) + (enlace ? " / con enlace" : " / sin enlace"));
             ++folio;
-            GuardaSolicitud(folio, {.situacion = c.situacion, .tipo = c.tipo, .usuario = 9, .consecCOM = 12,
+            GuardaSolicitud(folio, {.situacion = c.situacion, .tipo = c.tipo, .usuario = 9, .consecCOM = folio,
                                     .proveedor = 1});
             // Every line priced, except on the assigned request captured without a price.
             const bool sinPrecio = c.abridor == Captura && c.tipo == 4;
@@ -555,7 +555,7 @@ TEST_P(ControladorSolicitudes, MarcarConcluidaNoBorraUnaOrdenYUnGuardadoPosterio
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ++folio;
-        GuardaSolicitud(folio, {.situacion = situacion::kAutorizadaDireccion, .consecCOM = 3});
+        GuardaSolicitud(folio, {.situacion = situacion::kAutorizadaDireccion, .consecCOM = folio});
         GuardaLinea(folio, {.cantidad = 1, .precio = 5, .importe = 5});
         auto ctl = Abre(AperturaSolicitud::ColaCompras(folio, 3));
         ASSERT_TRUE(ctl->estado.btnCONCLUIDA);

@@ -22,6 +22,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuentas_renglones.h"
+#include "requests/forms/solmaterial1.h"
 #include "requests/impresion_solicitud.h"
 #include "requests/textos_solicitud.h"
 #include "ui/forms/frm_formato_impresion.h"
@@ -76,6 +77,16 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     setAttribute(Qt::WA_DeleteOnClose);
     ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion());
     cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
+    guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion());
+    guardado_->TextoTipo = [this](int t) { return t >= 1 && t <= 5 ? Option1[size_t(t)]->text() : QString(); };
+    guardado_->PideCuadro = [this](const CuadroAsignacion& c, double monto) { return PideCuadro(c, monto); };
+    // Every save path (the question of New and Other, the order hand-off) is the checked save.
+    ctl_->GuardaDATOS = [this] {
+        EnManejadorPropio g(guardia_);
+        guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
+        return guardado_->GuardaDATOS();
+    };
+    connect(guardado_.get(), &GuardadoSolicitud::EnfocaCampo, this, [this](CampoEncabezado c) { EnfocaCampo(c); });
     Construye();
     connect(ctl_.get(), &ControladorSolicitud::Cambio, this, &Solmaterial::Muestra);
     connect(ctl_.get(), &ControladorSolicitud::PideFoco, this, &Solmaterial::Enfoca);
@@ -366,6 +377,15 @@ void Solmaterial::Construye()
         EfectoRejilla(e);
     });
     connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](ReglasRenglonesSMS::FaltaEncabezado f) { FaltaEncabezado(f); });
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, propio([this] {
+                guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
+                guardado_->Guardar();
+            }));
+    connect(BtnEnviarACompras, &sButton::clicked, this, propio([this] {
+                guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
+                guardado_->EnviarACompras();
+            }));
+    connect(btnCUADRO, &sButton::clicked, this, propio([this] { AbreCuadro(); }));
     connect(btnCONCLUIDA, &sButton::clicked, this, propio([this] { ctl_->MarcaConcluida(); }));
     connect(btnOrdenCOMPRA, &sButton::clicked, this, propio([this] { OrdenCompra(); }));
     connect(btnIMPRIMIR, &sButton::clicked, this, propio([this] {
@@ -793,6 +813,32 @@ void Solmaterial::OrdenCompra()
     contexto.gSMSConsecutivoOC = entrega->gSMSConsecutivoOC;
     close();
     AbreForma(QStringLiteral("SOrdenCOMPRAD"), {}, contexto);
+}
+
+CuadroAsignacion Solmaterial::PideCuadro(const CuadroAsignacion& actual, double monto)
+{
+    EnManejadorPropio g(guardia_);
+    SolMaterial1 dlg(this);
+    const CuadroAsignacion c = dlg.Asigna(actual, ctl_->encabezado.folio, monto);
+    // The dialog copies its supplier into the request.
+    if (c.aplicado) {
+        ctl_->encabezado.proveedor = c.proveedor;
+        lblNombrePROVEEDOR->setCaption(c.nombreProveedor);
+    }
+    return c;
+}
+
+void Solmaterial::AbreCuadro()
+{
+    ctl_->CalculaImpuestosSMS();
+    const CuadroAsignacion c = PideCuadro(guardado_->cuadro, ctl_->totales.subtotal.ADoble());
+    if (c.aplicado) {
+        guardado_->AceptaCuadro(c);
+        if (ctl_->Cargada()) ctl_->HabilitaBarraSMS(true);
+    }
+    Muestra();
+    for (int i = 1; i <= 3; ++i)
+        if (Option2[size_t(i)]->isChecked() && Option2[size_t(i)]->isEnabled()) PonFoco(Option2[size_t(i)]);
 }
 
 void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo)

@@ -14,6 +14,7 @@
 #include "core/forms/registro_formas.h"
 #include "requests/activacion_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/guardado_solicitud.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "requests/reglas_encabezado.h"
 
@@ -92,6 +93,7 @@ public:
     cCuerpoDetalle& Documento() { return ctl_->Documento; }
     ControladorSolicitud& Controlador() { return *ctl_; }
     ReglasEncabezado& Cabecera() { return *cabecera_; }
+    GuardadoSolicitud& Guardado() { return *guardado_; }
     const DisposicionRejilla& Rejilla() const { return rejilla_; }
     // False when the form could not be prepared (it closes itself).
     bool Preparada() const { return preparada_; }
@@ -134,6 +136,9 @@ private:
     void Enfoca(FocoSolicitud foco);
     void FolioAceptado();
     void OrdenCompra();
+    // "Cuadro de Asignación": the assignment dialog over the request shown.
+    void AbreCuadro();
+    CuadroAsignacion PideCuadro(const CuadroAsignacion& actual, double monto);
     void Descarga();
     void AlActivarse(bool activa);
     // The header fields' handlers (solmaterial_encabezado.cpp).
@@ -149,6 +154,7 @@ private:
 
     std::unique_ptr<ControladorSolicitud> ctl_;
     std::unique_ptr<ReglasEncabezado> cabecera_;
+    std::unique_ptr<GuardadoSolicitud> guardado_;
     DisposicionRejilla rejilla_;
     GuardiaActivacion guardia_;
     bool preparada_ = false;

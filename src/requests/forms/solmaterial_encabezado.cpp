@@ -237,7 +237,9 @@ void Solmaterial::ConectaEncabezado()
 
     // "Se comprará para Stock".
     connect(chkValidaPresupuesto, &controles::sCheck::Click, this, propio([this, &r, aplica] {
+                const bool antes = ctl_->encabezado.paraStock;
                 aplica(r.MarcaParaStock(chkValidaPresupuesto->Value()));
+                if (!antes && ctl_->encabezado.paraStock) guardado_->StockAutorizado();
             }));
     chkValidaPresupuesto->installEventFilter(new FiltroEventos(chkValidaPresupuesto, [this](QEvent* e) {
         if (e->type() == QEvent::FocusOut) {

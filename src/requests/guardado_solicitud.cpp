@@ -1,0 +1,655 @@
+#include "requests/guardado_solicitud.h"
+
+#include <QDateTime>
+
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/codigo_segmentado.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "requests/controlador_solicitud.h"
+#include "requests/cuentas_renglones.h"
+#include "requests/folio_solicitud.h"
+#include "requests/guardado_renglones.h"
+#include "requests/textos_solicitud.h"
+#include "requests/validaciones_solicitud.h"
+
+namespace provexa::solicitudes {
+
+namespace {
+
+RegistroGeneradoSMS& Registro()
+{
+    static RegistroGeneradoSMS r;
+    return r;
+}
+
+// The name under which the choice of a new purchasing number is serialised.
+const QString kEleccionConsecutivo = QStringLiteral("COM_SolicMaterialC.SMSC_ConsecCOM");
+
+// The header columns the save writes: a failed save puts back what the document held.
+const QStringList kColumnasEncabezado = {
+    QStringLiteral("SMSC_Consecutivo"),  QStringLiteral("Usuario_ID"),       QStringLiteral("SMSC_FechaSolMA"),
+    QStringLiteral("SMSC_HoraSolMA"),    QStringLiteral("SMSC_Tipo1SolMA"),  QStringLiteral("PRO_Clave"),
+    QStringLiteral("SMSC_Tipo2SolMA"),   QStringLiteral("SMSC_FechaElab"),   QStringLiteral("SMSC_HoraElab"),
+    QStringLiteral("DYD_ClaveDire"),     QStringLiteral("SMSC_TitularDire"), QStringLiteral("DYD_ClaveDepa"),
+    QStringLiteral("SMSC_TitularDepa"),  QStringLiteral("SDD_ClaveSubDire"), QStringLiteral("SMSC_NombreSD"),
+    QStringLiteral("SMSC_TitularSD"),    QStringLiteral("SMSC_ParaUsoEn"),   QStringLiteral("SMSC_Observaciones"),
+    QStringLiteral("SMSC_CuentaMayor"),  QStringLiteral("SMSC_CentroCosto"), QStringLiteral("SMSC_Situacion"),
+    QStringLiteral("SMSC_FechaSituac"),  QStringLiteral("SMSC_HoraSituac"),  QStringLiteral("SMSC_ConsecCOM"),
+    QStringLiteral("SMSC_FechaREC"),     QStringLiteral("SMSC_HoraREC"),     QStringLiteral("SMSC_Recibio"),
+    QStringLiteral("SMSC_FolioORC"),     QStringLiteral("SMSC_Estatus"),     QStringLiteral("SMSC_ValidaPresupuesto"),
+    QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
+    QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
+
+// A read that the error handler may have retried; nothing after a failure (already reported).
+RecordsetRef Lee(const ConexionRef& con, const QString& sql, const QVariantList& valores)
+{
+    for (int intento = 1;; ++intento) {
+        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return nullptr;
+    }
+}
+
+// Whether a row exists; nothing after a failure.
+std::optional<bool> Existe(const ConexionRef& con, const QString& sql, const QVariantList& valores)
+{
+    const RecordsetRef rs = Lee(con, sql, valores);
+    if (!rs) return std::nullopt;
+    return !rs->EOF_();
+}
+
+QDateTime FechaHora(const QDate& fecha, const QString& hora)
+{
+    QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
+    if (!t.isValid()) t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
+    if (!t.isValid()) t = QTime(0, 0);
+    return QDateTime(fecha, QTime(t.hour(), t.minute()));
+}
+
+QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
+
+// A line that the save stores: a product code and a quantity above 0.
+bool Califica(const LineaSolicitud& l) { return !l.Vacia() && l.cantidad > Moneda(); }
+
+QString CuentaDe(const LineaSolicitud& l, bool enlace)
+{
+    return enlace ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
+}
+QString CCostoDe(const LineaSolicitud& l, bool enlace)
+{
+    return enlace ? ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
+}
+
+FallaGuardado Falla(const QString& mensaje, CampoEncabezado foco, bool conTitulo = true, Icono icono = Icono::Informacion)
+{
+    return FallaGuardado{mensaje, conTitulo ? ControladorSolicitud::Titulo() : QString(), icono, foco};
+}
+
+// The database already spoke (through the error handler).
+FallaGuardado Reportada() { return FallaGuardado{}; }
+
+bool Concedida(const AperturaSolicitud& a, ColaSolicitud cola, int32_t folio, int32_t direccion)
+{
+    for (const ConcesionCola& c : a.concesiones) {
+        if (c.cola != cola) continue;
+        if (c.folio == 0 && cola == ColaSolicitud::Compras) return true;
+        if (c.folio > 0 && c.folio == folio && c.direccion == direccion) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ConfiguracionGuardado ConfiguracionGuardado::DeSesion()
+{
+    const CParametros& p = Parametros();
+    ConfiguracionGuardado c;
+    c.validarMixto = p.EMP_PttosValidarMixto;
+    c.nivelPartida = p.EMP_PttosNivelPartidaenCuenta;
+    c.almacenUsuario = gAlmacenUsuario;
+    c.centrosUsuario = gCCostosUsuario;
+    c.fechaProceso = gFechaProceso;
+    c.usuario = gUsuarioIDCorto;
+    return c;
+}
+
+void InstalaRegistroGenerado(RegistroGeneradoSMS registro) { Registro() = std::move(registro); }
+
+std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const ConfiguracionGuardado& config)
+{
+    const ConexionRef& con = ctl.Conexion();
+    EncabezadoSolicitud& e = ctl.encabezado;
+    const bool nueva = ctl.estado.mensajeALTA;
+    namespace t = textos::guardado;
+
+    // 1. A new request of a direction with sub-directions, saved without one.
+    const auto subdirecciones =
+        Existe(con, QStringLiteral("SELECT SDD_ClaveDire FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
+    if (!subdirecciones) return Reportada();
+    if (nueva && e.subdireccion == 0 && *subdirecciones &&
+        Pregunta(t::kSinSubdireccion, ControladorSolicitud::Titulo(), Botones::SiNo) != Respuesta::Si)
+        return Reportada();
+    // 2, 3. Direction and department.
+    const auto direccion =
+        Existe(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
+    if (!direccion) return Reportada();
+    if (!*direccion) return Falla(t::kDireccionInvalida, CampoEncabezado::Direccion);
+    const auto departamento =
+        Existe(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+               {e.direccion, e.departamento});
+    if (!departamento) return Reportada();
+    if (!*departamento) return Falla(t::kDepartamentoInvalido, CampoEncabezado::Departamento);
+    // 4, 5. The warehouse it is delivered to.
+    const auto almacen =
+        Existe(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.entregarEn});
+    if (!almacen) return Reportada();
+    if (!*almacen) return Falla(t::kAlmacenInvalido, CampoEncabezado::EntregarEn);
+    if (e.entregarEn < 1) return Falla(t::kFaltaEntregarEn, CampoEncabezado::EntregarEn, false);
+    // 6, 7. The destination, with the rule of the field.
+    if (e.destino < 1) return Falla(t::kFaltaParaUsarEn, CampoEncabezado::Destino, false);
+    const ValidacionDestino destino = ValidaDestino(con, e.destino, e.direccion, config.almacenUsuario);
+    if (destino.resultado == ResultadoDestino::Fallo) return Reportada();
+    if (destino.resultado != ResultadoDestino::Valido)
+        return Falla(MensajeDestino(destino.resultado), CampoEncabezado::Destino, false);
+    // 8. The supplier.
+    if (e.proveedor > 0) {
+        const auto proveedor =
+            Existe(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
+        if (!proveedor) return Reportada();
+        if (!*proveedor) return Falla(t::kProveedorInvalido, CampoEncabezado::Proveedor);
+    }
+    // 9. The accounting data.
+    if (ctl.config.enlaceContable) {
+        if (config.cajasCCostoVisibles) {
+            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto))
+                return Falla(t::kCentroCostoIncompleto, CampoEncabezado::CentroCosto);
+            const PermisoCCosto permiso = CentroCostoPermitido(e.centroCosto, config.centrosUsuario);
+            if (permiso != PermisoCCosto::Permitido)
+                return Falla(MensajePermisoCCosto(permiso), CampoEncabezado::CentroCosto);
+        }
+        // The messages of the lines' checks are their own.
+        if (!ValidaCuentasSMS(ctl.lineas)) return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
+        if (config.validarMixto) {
+            if (!ValidaCuentasCCostoSMS(ctl.lineas))
+                return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
+            for (int fila = 1; fila <= ctl.lineas.RenglonesSMS; ++fila) {
+                const LineaSolicitud* l = ctl.lineas.FilaSiExiste(fila);
+                if (!l || l->Vacia()) continue;
+                const QString cc = ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed();
+                if (cc.isEmpty()) continue;
+                const PermisoCCosto permiso = CentroCostoPermitido(cc, config.centrosUsuario);
+                if (permiso != PermisoCCosto::Permitido)
+                    return Falla(MensajePermisoCCosto(permiso), CampoEncabezado::Rejilla);
+            }
+        }
+        if (ctl.config.usaMetas && !ctl.apertura.gSMSDesdeCompras) {
+            const QString caja = ExtraeNivel(e.centroCosto.trimmed(), 1, kTipoCCosto).trimmed();
+            for (int fila = 1; fila <= ctl.lineas.RenglonesSMS; ++fila) {
+                const LineaSolicitud* l = ctl.lineas.FilaSiExiste(fila);
+                if (!l || l->Vacia()) continue;
+                const auto meta = Existe(con, QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? "
+                                                             "AND MET_Clave = ?"),
+                                         {caja, l->meta});
+                if (!meta) return Reportada();
+                if (!*meta) return Falla(t::kMetaInexistente.arg(fila).arg(caja), CampoEncabezado::Rejilla);
+                const auto actividad =
+                    Existe(con, QStringLiteral("SELECT ACT_Clave FROM PPT_Actividades WHERE ACT_CCostos = ? "
+                                               "AND ACT_Meta = ? AND ACT_Clave = ?"),
+                           {caja, l->meta, l->actividad});
+                if (!actividad) return Reportada();
+                if (!*actividad)
+                    return Falla(t::kActividadInexistente.arg(fila).arg(caja).arg(l->meta), CampoEncabezado::Rejilla);
+            }
+        }
+    }
+    // 10. At least one line.
+    if (SinProductosSMS(ctl.lineas)) return Falla(t::kSinProductos, CampoEncabezado::Rejilla, false);
+    // No new request is saved with a date the process date no longer allows.
+    if (nueva && config.fechaProceso.isValid() && e.fechaElab.isValid() && config.fechaProceso > e.fechaElab)
+        return Falla(textos::kFechaMinimaProceso, CampoEncabezado::FechaElab, false, Icono::Pregunta);
+    return std::nullopt;
+}
+
+// --- The save ---
+
+struct GuardadoSolicitud::Instantanea {
+    EncabezadoSolicitud encabezado;
+    ModeloLineasSMS lineas;
+    TotalesSMS totales;
+    bool asignarConsecCOM = false;
+    QVariantList documento;
+
+    static Instantanea De(ControladorSolicitud& c)
+    {
+        Instantanea i{c.encabezado, c.lineas, c.totales, c.AsignarConsecCOM, {}};
+        for (const QString& col : kColumnasEncabezado) i.documento << c.Documento.Campo(col)->ValorActual;
+        return i;
+    }
+    void Restaura(ControladorSolicitud& c) const
+    {
+        c.encabezado = encabezado;
+        c.lineas = lineas;
+        c.totales = totales;
+        c.AsignarConsecCOM = asignarConsecCOM;
+        for (int k = 0; k < kColumnasEncabezado.size(); ++k)
+            c.Documento.Campo(kColumnasEncabezado[k])->ValorActual = documento[k];
+    }
+};
+
+GuardadoSolicitud::GuardadoSolicitud(ControladorSolicitud& ctl, ConfiguracionGuardado c, QObject* padre)
+    : QObject(padre), config(std::move(c)), ctl_(ctl)
+{
+    // Every load (and every new folio) starts with an assignment not accepted.
+    connect(&ctl_.Documento, &cCuerpoDetalle::DatosNuevos, this, [this] {
+        cuadro = CuadroAsignacion();
+        folioStock_ = 0;
+    });
+}
+
+void GuardadoSolicitud::AceptaCuadro(const CuadroAsignacion& c)
+{
+    cuadro = c;
+    cuadro.aplicado = true;
+    cuadro.folio = ctl_.encabezado.folio;
+    ctl_.encabezado.proveedor = c.proveedor;
+    ctl_.HayCambiosSMS = true;
+}
+
+void GuardadoSolicitud::StockAutorizado() { folioStock_ = ctl_.encabezado.folio; }
+
+int GuardadoSolicitud::SituacionAGrabar(bool enviar) const
+{
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    const AperturaSolicitud& a = ctl_.apertura;
+    const int guardada = NuloAEntero(ctl_.Documento.Campo(QStringLiteral("SMSC_Situacion"))->ValorActual);
+    const int sinCambio = guardada >= 1 && guardada <= 5 ? guardada : situacion::kEnValoracion;
+    switch (e.situacion) {
+    case situacion::kEnValoracion:
+    case situacion::kRechazada:
+    case situacion::kCancelada:
+        return e.situacion;
+    case situacion::kAutorizadaDireccion:
+        if (enviar && ctl_.config.autorizaAutomatico) return e.situacion;
+        if (a.Modo() == ModoSolicitud::Direccion && Concedida(a, ColaSolicitud::Direccion, e.folio, e.direccion))
+            return e.situacion;
+        return sinCambio;
+    case situacion::kAutorizadaSubdireccion:
+        return Concedida(a, ColaSolicitud::Subdireccion, e.folio, e.direccion) ? e.situacion : sinCambio;
+    default:
+        return sinCambio;
+    }
+}
+
+bool GuardadoSolicitud::ConsecutivoPermitido(bool enviar) const
+{
+    if (!ctl_.AsignarConsecCOM) return false;
+    if (enviar && ctl_.config.autorizaAutomatico) return true;
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    return Concedida(ctl_.apertura, ColaSolicitud::Direccion, e.folio, e.direccion) ||
+           Concedida(ctl_.apertura, ColaSolicitud::Compras, e.folio, e.direccion);
+}
+
+bool GuardadoSolicitud::StockPermitido() const
+{
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    if (!e.paraStock) return false;
+    if (ctl_.Cargada() && !NuloABooleano(ctl_.Documento.Campo(QStringLiteral("SMSC_ValidaPresupuesto"))->ValorActual, true))
+        return true;  // stored as a purchase for stock
+    return (folioStock_ != 0 && folioStock_ == e.folio) || ctl_.apertura.Concede(e.folio, e.direccion);
+}
+
+bool GuardadoSolicitud::PreparaAsignacion()
+{
+    EncabezadoSolicitud& e = ctl_.encabezado;
+    const ConexionRef& con = ctl_.Conexion();
+    namespace t = textos::guardado;
+    const auto cotizada = Existe(con,
+                                 QStringLiteral("SELECT S.SMSC_Consecutivo FROM COM_SolicMaterialC S INNER JOIN COM_SolicCOTC C "
+                                                "ON S.SMSC_ConsecCOM = C.SMSC_ConsecCOM WHERE S.SMSC_Consecutivo = ? "
+                                                "AND S.SMSC_ConsecCOM > 0"),
+                                 {e.folio});
+    if (!cotizada) return false;
+    if (*cotizada) {
+        Mensaje(t::kConCotizacion, Icono::Informacion, ControladorSolicitud::Titulo());
+        emit ctl_.PideFoco(FocoSolicitud::Folio);
+        return false;
+    }
+    auto aceptado = [&] { return cuadro.aplicado && cuadro.folio == e.folio; };
+    auto salir = [&] {
+        return Pregunta(t::kSalirSinGrabar, t::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si;
+    };
+    for (;;) {
+        while (!aceptado()) {
+            if (PideCuadro) {
+                const CuadroAsignacion c = PideCuadro(cuadro, ctl_.totales.subtotal.ADoble());
+                if (c.aplicado) {
+                    AceptaCuadro(c);
+                    break;
+                }
+            }
+            if (salir()) {
+                emit ctl_.PideFoco(FocoSolicitud::Folio);
+                return false;
+            }
+        }
+        // The supplier of the assignment is the request's.
+        if (e.proveedor > 0 && e.proveedor != cuadro.proveedor)
+            Mensaje(textos::kProveedorDifiere, Icono::Informacion, textos::kTituloAsignaciones);
+        e.proveedor = cuadro.proveedor;
+        if (e.proveedor >= 1) break;
+        if (salir()) {
+            emit ctl_.PideFoco(FocoSolicitud::Folio);
+            return false;
+        }
+        cuadro.aplicado = false;
+    }
+    const auto proveedor =
+        Existe(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
+    if (!proveedor) return false;
+    if (!*proveedor) {
+        Mensaje(t::kProveedorInvalido, Icono::Informacion, ControladorSolicitud::Titulo());
+        emit ctl_.PideFoco(FocoSolicitud::Proveedor);
+        return false;
+    }
+    return true;
+}
+
+bool GuardadoSolicitud::EscribeMetas()
+{
+    sql::Conexion& con = *ctl_.Conexion();
+    const int32_t folio = ctl_.encabezado.folio;
+    if (con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialDxMetas WHERE SMSC_Consecutivo = ?"), {folio}) < 0)
+        return false;
+    const bool enlace = ctl_.config.enlaceContable;
+    for (int fila = 1; fila <= ctl_.lineas.Filas(); ++fila) {
+        const LineaSolicitud& l = ctl_.lineas.Fila(fila);
+        if (!Califica(l)) continue;
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO COM_SolicMaterialDxMetas (SMSC_Consecutivo, SMSD_Renglon, "
+                                             "PRD_Codigo, SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_UnidadM, "
+                                             "SMSD_Cantidad, SMSD_Meta, SMSD_Actividad) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {folio, fila, l.codigo.trimmed(), l.descripcion.trimmed().left(250), CuentaDe(l, enlace),
+                               CCostoDe(l, enlace), l.unidad.left(8), l.cantidad.ADoble(), l.meta, l.actividad}) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool GuardadoSolicitud::LlenaEncabezado(bool nueva, bool enviar, bool consecutivoAhora)
+{
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    cCuerpoDetalle& d = ctl_.Documento;
+    auto pon = [&](const char* columna, const QVariant& v) { d.Campo(QString::fromLatin1(columna))->ValorActual = v; };
+    pon("SMSC_Consecutivo", e.folio);
+    if (nueva) pon("Usuario_ID", int(config.usuario));
+    const QDate captura = e.fechaCaptura.isValid() ? e.fechaCaptura : QDate::currentDate();
+    pon("SMSC_FechaSolMA", Dia(captura));
+    pon("SMSC_HoraSolMA", FechaHora(captura, e.horaCaptura));
+    pon("SMSC_Tipo1SolMA", e.tipo);
+    pon("PRO_Clave", e.proveedor);
+    pon("SMSC_Tipo2SolMA", e.clase);
+    const QDate elab = e.fechaElab.isValid() ? e.fechaElab : QDate::currentDate();
+    pon("SMSC_FechaElab", Dia(elab));
+    pon("SMSC_HoraElab", FechaHora(elab, e.horaElab));
+    pon("DYD_ClaveDire", e.direccion);
+    pon("SMSC_TitularDire", e.titularDire.left(60));
+    pon("DYD_ClaveDepa", e.departamento);
+    pon("SMSC_TitularDepa", e.titularDepa.left(60));
+    pon("SDD_ClaveSubDire", e.subdireccion);
+    pon("SMSC_NombreSD", e.subdireccion > 0 ? e.nombreSD.left(40) : QString());
+    pon("SMSC_TitularSD", e.subdireccion > 0 ? e.titularSD.left(60) : QString());
+    pon("SMSC_ParaUsoEn", e.entregarEn);
+    pon("SMSC_Observaciones", e.observaciones.left(1000));
+    pon("SMSC_CuentaMayor", e.cuentaMayor);
+    pon("SMSC_CentroCosto", ctl_.config.enlaceContable ? e.centroCosto.trimmed() : QString());
+    pon("SMSC_Situacion", SituacionAGrabar(enviar));
+    const QDate situac = e.fechaSituacion.isValid() ? e.fechaSituacion : QDate::currentDate();
+    pon("SMSC_FechaSituac", Dia(situac));
+    pon("SMSC_HoraSituac", FechaHora(situac, e.horaSituacion));
+    pon("SMSC_ConsecCOM", std::max<int32_t>(0, e.consecCOM));
+    if (e.fechaRecepcion.isValid() && e.fechaRecepcion > QDate(2000, 1, 1)) {
+        pon("SMSC_FechaREC", Dia(e.fechaRecepcion));
+        pon("SMSC_HoraREC", FechaHora(e.fechaRecepcion, e.horaRecepcion));
+    }
+    pon("SMSC_Recibio", e.recibio.left(60));
+    pon("SMSC_FolioORC", e.folioORC);
+    pon("SMSC_Estatus", e.estatus.left(1));
+    pon("SMSC_ValidaPresupuesto", StockPermitido() ? 0 : 1);
+    pon("SMSC_GSR", e.generada ? 1 : 0);
+    if (e.generada && !consecutivoAhora) pon("ALM_Clave", e.almacen);
+    pon("TOD_Clave", e.destino);
+    pon("SMSC_ObsDirector", e.obsDirector.left(1000));
+    pon("AGP_Clave", e.agrupador);
+    return true;
+}
+
+void GuardadoSolicitud::LlenaDetalle()
+{
+    cCuerpoDetalle& d = ctl_.Documento;
+    const QStringList claves = d.ClavesDetalle();
+    for (auto it = claves.crbegin(); it != claves.crend(); ++it) d.EliminaDetalle(*it, d.CountDetalle());
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    const bool enlace = ctl_.config.enlaceContable;
+    const int nivelCuenta = config.nivelPartida >= 1 && config.nivelPartida <= 4 ? NivelPartidaEnCuenta(config.nivelPartida) : 0;
+    const QDate captura = e.fechaCaptura.isValid() ? e.fechaCaptura : QDate::currentDate();
+    for (int fila = 1; fila <= ctl_.lineas.Filas(); ++fila) {
+        LineaSolicitud& l = ctl_.lineas.Fila(fila);
+        if (!Califica(l)) continue;
+        if (l.estatus.trimmed().isEmpty()) l.estatus = QStringLiteral("X");
+        const QString clave = QStringLiteral("Row%1").arg(fila);
+        d.AgregaDetalle(clave);
+        auto pon = [&](const char* columna, const QVariant& v) { d.SetCampoDetalle(clave, QString::fromLatin1(columna), v); };
+        QString codigo = l.codigo;
+        int16_t modo = 0;
+        const QString formateado = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        const QString cuenta = CuentaDe(l, enlace);
+        pon("SMSC_Consecutivo", e.folio);
+        pon("SMSC_FechaSolMA", Dia(captura));
+        pon("SMSD_Renglon", fila);
+        pon("PRD_Codigo", formateado.isEmpty() ? l.codigo.trimmed() : formateado);
+        pon("SMSD_Descripcion", l.descripcion.trimmed().left(250));
+        pon("SMSD_Cuenta", cuenta);
+        pon("SMSD_CCostos", CCostoDe(l, enlace));
+        pon("SMSD_Partida", enlace && nivelCuenta > 0 ? ExtraeNivel(cuenta, nivelCuenta, kTipoCuenta) : QString());
+        pon("SMSD_SubCta", 0);
+        pon("SMSD_SSubCta", 0);
+        pon("SMSD_SSSubCta", 0);
+        pon("SMSD_UnidadM", l.unidad.left(8));
+        pon("SMSD_Marca", QString());
+        pon("SMSD_TiempoENT", 0);
+        pon("SMSD_Cantidad", l.cantidad.ADoble());
+        pon("SMSD_PrecioUNITARIO", l.precio.ADoble());
+        pon("SMSD_Importe", MultiplicaMoneda(l.cantidad, l.precio).ADoble());
+        pon("SMSD_Impuesto", l.impuesto.ADoble());
+        pon("SMSD_Total", Moneda::Suma(l.importe, l.impuesto).value_or(l.importe).ADoble());
+        pon("SMSD_Estatus", l.estatus.left(1));
+    }
+}
+
+bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& errorConsecutivo,
+                                int32_t& folioAnterior)
+{
+    reportado = errorConsecutivo = false;
+    sql::Conexion& con = *ctl_.Conexion();
+    EncabezadoSolicitud& e = ctl_.encabezado;
+    if (!con.BeginTrans()) return false;
+    // The folio of a new request first: the choice waits for no row another save holds.
+    folioAnterior = e.folio;
+    if (nueva) {
+        const FolioAsignado f = AsignaFolioSMS(con, e.folio);
+        if (!f.ok) return false;
+        e.folio = f.folio;
+    }
+    if (EsAsignada(e.tipo)) {
+        cuadro.monto = ctl_.totales.subtotal.ADoble();
+        if (!GuardaCuadroAsignacion(con, e.folio, cuadro, ctl_.totales.total.ADoble())) return false;
+        cuadro.folio = e.folio;
+    } else {
+        if (!BorraCuadroAsignacion(con, e.folio)) return false;
+        // An ordinary or urgent request gets its supplier from the quotations; a contract keeps
+        // the one its direct order is issued to.
+        if (e.tipo != tipo::kContrato) e.proveedor = 0;
+    }
+    if (nueva) {
+        const QTime ahora = QTime::currentTime();
+        e.horaCaptura = e.horaElab = ahora.toString(QStringLiteral("HH:mm:ss"));
+        e.horaSituacion = ahora.toString(QStringLiteral("HH:mm"));
+        e.folioORC = 0;
+        e.estatus.clear();
+    }
+    if (e.consecCOM < 1) e.consecCOM = 0;
+    if (ctl_.config.usaMetas && !ctl_.AsignarConsecCOM && !EscribeMetas()) return false;
+    // Repeated products become one line with its amount and tax recomputed.
+    const bool tasas = AcumulaProductosRepetidos(ctl_.lineas, e.tipo, [&](const QString& codigo, double& tasa) {
+        return ctl_.fuentes->TasaImpuesto(codigo, tasa);
+    });
+    if (!tasas) return false;
+    const bool consecutivo = ConsecutivoPermitido(enviar);
+    LlenaEncabezado(nueva, enviar, consecutivo);
+    LlenaDetalle();
+    if (!ctl_.Documento.GuardaEnTransaccion()) return false;
+    if (!ActualizaSolicitudCotizacion(ctl_.Conexion(), e.folio, ctl_.apertura.gSMSDesdeCompras)) {
+        reportado = true;
+        return false;
+    }
+    if (consecutivo) {
+        errorConsecutivo = true;
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime hora(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
+        if (e.consecCOM < 1) {
+            // Numbers are given one save at a time; the unique index on numbers above 0 stays the guard.
+            if (!BloqueaEleccionFolio(con, kEleccionConsecutivo)) return false;
+            const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_ConsecCOM), 0) + 1 AS Consec "
+                                                       "FROM COM_SolicMaterialC"));
+            if (!rs) return false;
+            const int32_t numero = std::max<int32_t>(1, NuloALargo(rs->Campo(0)));
+            if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = ?, SMSC_FechaREC = ?, "
+                                                 "SMSC_HoraREC = ? WHERE SMSC_Consecutivo = ?"),
+                                  {numero, Dia(ahora.date()), hora, e.folio}) != 1)
+                return false;
+            e.consecCOM = numero;
+        } else if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FechaREC = ?, SMSC_HoraREC = ? "
+                                                    "WHERE SMSC_Consecutivo = ?"),
+                                     {Dia(ahora.date()), hora, e.folio}) != 1) {
+            return false;
+        }
+        e.fechaRecepcion = ahora.date();
+        e.horaRecepcion = ahora.time().toString(QStringLiteral("HH:mm"));
+    }
+    errorConsecutivo = false;
+    return con.CommitTrans();
+}
+
+bool GuardadoSolicitud::GuardaDATOS(bool enviar)
+{
+    if (ctl_.VistaSoloLectura()) return false;
+    ctl_.CalculaImpuestosSMS();
+    if (const auto falla = ValidaGuardado(ctl_, config)) {
+        if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
+        if (falla->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(falla->foco);
+        return false;
+    }
+    EncabezadoSolicitud& e = ctl_.encabezado;
+    const Instantanea antes = Instantanea::De(ctl_);
+    if (EsAsignada(e.tipo) && !PreparaAsignacion()) {
+        // The assignment accepted meanwhile stays for the next save; the rest is as it was.
+        const CuadroAsignacion aceptado = cuadro;
+        antes.Restaura(ctl_);
+        if (aceptado.aplicado) ctl_.encabezado.proveedor = aceptado.proveedor;
+        return false;
+    }
+    const bool nueva = ctl_.estado.mensajeALTA;
+    // The audit text describes the lines as the user captured them.
+    const QString tipoTexto = TextoTipo ? TextoTipo(e.tipo) : kNombresTipo[size_t(std::clamp(e.tipo, 0, 5))];
+    const QString detalleBitacora = DatosBITdeSMS(ctl_.lineas);
+    const Instantanea previa = Instantanea::De(ctl_);
+    const CuadroAsignacion cuadroPrevio = cuadro;
+    const bool consecutivo = ConsecutivoPermitido(enviar);
+    int32_t folioMostrado = e.folio;
+    for (int intento = 1;; ++intento) {
+        bool reportado = false, errorConsecutivo = false;
+        if (Escribe(nueva, enviar, reportado, errorConsecutivo, folioMostrado)) break;
+        const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();
+        const sql::ErrorEjecucion err = sql::Err();
+        ctl_.Conexion()->RollbackTrans();
+        previa.Restaura(ctl_);
+        cuadro = cuadroPrevio;
+        if (reportado) return false;
+        ctl_.Conexion()->LimpiaErrores();
+        for (const sql::ErrorBD& x : errores) ctl_.Conexion()->RegistraError(x.nativo, x.descripcion, err.Number);
+        if (errorConsecutivo) {
+            Mensaje(textos::guardado::kErrorConsecutivo, Icono::Critico, textos::guardado::kTituloError);
+        } else {
+            const long numero = errores.isEmpty() ? err.Number : errores.first().nativo;
+            const QString descripcion = errores.isEmpty() ? err.Description : errores.first().descripcion;
+            Mensaje(textos::guardado::kErrorGuardaDatos.arg(numero).arg(descripcion), Icono::Informacion,
+                    ControladorSolicitud::Titulo());
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(ctl_.Conexion(), reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+        ctl_.Conexion()->Reabre();
+    }
+
+    // Saved.
+    ctl_.Documento.EstableceDocumentoNuevo(false);
+    if (consecutivo) ctl_.AsignarConsecCOM = false;
+    if (nueva) {
+        ctl_.estado.mensajeALTA = false;
+        ctl_.estado.enviarHabilitado = true;
+    }
+    ctl_.HayCambiosSMS = false;
+    ctl_.HabilitaBarraSMS(true);
+    ctl_.estado.barra.upBUSCAR = false;
+    ctl_.estado.btnIMPRIMIR = true;
+    emit ctl_.Cambio();
+    if (nueva && e.folio != folioMostrado) Mensaje(MensajeFolioMovido(e.folio, folioMostrado));
+    RecordTrace(*ctl_.Conexion(), modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                QStringLiteral("SMS No. %1 del tipo %2").arg(e.folio).arg(tipoTexto) + detalleBitacora);
+    if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return true;
+    if (e.generada && !consecutivo && Registro()) Registro()(ctl_.numeroSolicitudAutomatica, e.folio);
+    if (nueva && Pregunta(textos::guardado::kPreguntaImprimir, textos::guardado::kTituloImprimir, Botones::SiNo,
+                          Icono::Pregunta, 1) == Respuesta::Si &&
+        ctl_.Imprime)
+        ctl_.Imprime();
+    return true;
+}
+
+void GuardadoSolicitud::Guardar()
+{
+    if (!GuardaDATOS(false)) return;
+    if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return;
+    const bool direccion = ctl_.apertura.gSMSAutDireccion;
+    ctl_.LimpiaSolicitud();
+    emit ctl_.Cambio();
+    if (ctl_.estado.folioHabilitado) emit ctl_.PideFoco(FocoSolicitud::Folio);
+    if (direccion) emit ctl_.PideCierre();
+}
+
+void GuardadoSolicitud::EnviarACompras()
+{
+    EncabezadoSolicitud& e = ctl_.encabezado;
+    const int situacionPrevia = e.situacion;
+    const bool asignarPrevio = ctl_.AsignarConsecCOM;
+    if (!ctl_.apertura.gSMSDesdeCompras && ctl_.config.autorizaAutomatico) ctl_.AsignarConsecCOM = true;
+    e.situacion = situacion::kAutorizadaDireccion;
+    if (!GuardaDATOS(true)) {
+        e.situacion = situacionPrevia;
+        ctl_.AsignarConsecCOM = asignarPrevio;
+        emit ctl_.Cambio();
+        return;
+    }
+    ctl_.LimpiaSolicitud();
+    ctl_.estado.enviarVisible = false;
+    ctl_.estado.enviarHabilitado = false;
+    emit ctl_.Cambio();
+}
+
+}  // namespace provexa::solicitudes

@@ -1,0 +1,336 @@
+// Payment terms: the three procedures that store, read and word a scheme for a quotation and for
+// a request's assignment; the assigned request's save that writes its assignment through them;
+// and the assignment dialog that collects it.
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
+#include "platform/sql/procedimientos.h"
+#include "purchasing/forma_pago.h"
+#include "requests/impresion_solicitud.h"
+#include "requests/base_guardado.h"
+#include "requests/forms/solmaterial1.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::solicitudes;
+using controles::sText;
+
+namespace {
+
+class FormasDePago : public PruebaGuardado {
+protected:
+    void SetUp() override
+    {
+        PruebaGuardado::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosCompras();
+        // The forms of payment a company is created with.
+        const struct {
+            int clave;
+            const char* descripcion;
+            bool porcentaje, plazo, restante;
+        } formas[] = {{1, "NO DEFINIDA", false, false, false},
+                      {2, "CREDITO", false, true, false},
+                      {3, "ESTIMACION", false, false, false},
+                      {4, "CONTADO", false, false, false},
+                      {5, "ANTICIPO", true, false, true}};
+        for (const auto& f : formas)
+            Inserta(QStringLiteral("COM_FormaPago"), {{QStringLiteral("PAG_FormaPago"), f.clave},
+                                                      {QStringLiteral("PAG_Descripcion"), QString::fromLatin1(f.descripcion)},
+                                                      {QStringLiteral("PAG_Porcentaje"), f.porcentaje},
+                                                      {QStringLiteral("PAG_Plazo"), f.plazo},
+                                                      {QStringLiteral("PAG_DefineRestante"), f.restante}});
+        Ejecuta(QStringLiteral("UPDATE GEN_TipoMoneda SET TIM_Descripcion = 'PESOS' WHERE TIM_Clave = 1; "
+                               "UPDATE GEN_Proveedor SET PRO_Telefono = '81 8340 1122' WHERE PRO_Clave = 1"));
+    }
+    sql::RecordsetRef Llama(const QString& nombre, const QVariantList& valores)
+    {
+        auto rs = sql::EjecutaProcedimiento(*con, nombre, valores);
+        EXPECT_TRUE(rs) << nombre.toStdString() << ": " << UltimoError().toStdString();
+        return rs;
+    }
+};
+
+// A cuadro accepted with the values of a case.
+CuadroAsignacion Cuadro(int forma, int segunda, double porcentaje, std::optional<double> importe, int dias0,
+                        int periodos0, int dias1, int periodos1)
+{
+    CuadroAsignacion c;
+    c.aplicado = true;
+    c.proveedor = 1;
+    c.motivo = QStringLiteral("Único distribuidor autorizado");
+    c.moneda = 1;
+    c.detalle = QStringLiteral("Contra entrega");
+    c.esquemas[0] = {forma, dias0 > 0, dias0, periodos0};
+    c.esquemas[1] = {segunda, dias1 > 0, dias1, periodos1};
+    c.segundaForma = segunda > 0;
+    c.porcentajeHabilitado = importe.has_value();
+    c.porcentaje = porcentaje;
+    c.importe = importe;
+    return c;
+}
+
+}  // namespace
+
+TEST_P(FormasDePago, LosProcedimientosGuardanLeenYRedactanAmbasLlaves)
+{
+    // A quotation 9-1-1 of request 80, and request 81's assignment.
+    Solicitud(80);
+    Cotizacion(9, 80);
+    struct Llave {
+        const char* nombre;
+        QVariantList guarda;   // positions 1 to 3 for COM_GuardaFormaPago
+        QVariantList obtiene;  // COM_ObtenerFormaPago
+        QVariantList texto;    // COM_ObtenerTextoFormaPago
+    };
+    const std::vector<Llave> llaves = {
+        {"cotización", {9, 1, 1}, {true, 9, 1, 1}, {9, 1, 1}},
+        {"asignación", {81, 0, 0}, {false, 81}, {81, QVariant(), QVariant()}},
+    };
+    for (const auto& k : llaves) {
+        SCOPED_TRACE(k.nombre);
+        // Line 1: an advance of 30 % (300); line 2: credit of 30 days in 2 periods of 350.
+        Llama(QStringLiteral("COM_GuardaFormaPago"),
+              k.guarda + QVariantList{1, 5, QStringLiteral("30"), 300.0, QVariant(), QVariant(), QVariant(),
+                                      QStringLiteral("Contra entrega"), QStringLiteral("1"), 1000.0});
+        Llama(QStringLiteral("COM_GuardaFormaPago"),
+              k.guarda + QVariantList{2, 2, QVariant(), QVariant(), 30, 2, 350.0, QString(), 1, 1000.0});
+        auto rs = Llama(QStringLiteral("COM_ObtenerFormaPago"), k.obtiene);
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), 2);
+        EXPECT_EQ(NuloALargo(rs->Campo(QStringLiteral("PAG_FormaPago"))), 5);
+        EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(QStringLiteral("PAG_PorcAnticipo"))), 30);
+        EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(QStringLiteral("PAG_ImporteAnticipo"))), 300);
+        EXPECT_TRUE(rs->Campo(QStringLiteral("PAG_DiasCredito")).isNull());
+        EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("PAG_Detalle"))), QStringLiteral("Contra entrega"));
+        EXPECT_EQ(NuloALargo(rs->Campo(QStringLiteral("TIM_Clave"))), 1);
+        rs->MoveNext();
+        EXPECT_EQ(NuloALargo(rs->Campo(QStringLiteral("PAG_FormaPago"))), 2);
+        EXPECT_TRUE(rs->Campo(QStringLiteral("PAG_PorcAnticipo")).isNull());
+        EXPECT_EQ(NuloALargo(rs->Campo(QStringLiteral("PAG_DiasCredito"))), 30);
+        EXPECT_EQ(NuloALargo(rs->Campo(QStringLiteral("PAG_Periodos"))), 2);
+        rs = Llama(QStringLiteral("COM_ObtenerTextoFormaPago"), k.texto);
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("R1"))),
+                  QStringLiteral("ANTICIPO DEL 30% ($ 300.00), Contra entrega (PESOS)"));
+        EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("R2"))),
+                  QStringLiteral("SALDO RESTANTE: CREDITO A 30 DIAS EN 2 PAGOS DE $ 350.00"));
+    }
+    // Each key reads only its own scheme; a scheme never stored gives no row.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCotizacion")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion")).toInt(), 2);
+    auto rs = Llama(QStringLiteral("COM_ObtenerTextoFormaPago"), {82});
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->EOF_());
+    rs = Llama(QStringLiteral("COM_ObtenerFormaPago"), {true, 9, 1, 2});
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->EOF_());
+}
+
+TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodos)
+{
+    // Subtotal 1,000.00 and total with taxes 1,160.00.
+    struct Caso {
+        const char* nombre;
+        CuadroAsignacion cuadro;
+        std::vector<std::pair<int, std::optional<double>>> lineas;  // form and amount per period
+    };
+    const std::vector<Caso> casos = {
+        {"anticipo y saldo a crédito", Cuadro(5, 2, 30, 300.0, 0, 0, 30, 4), {{5, std::nullopt}, {2, (1160.0 - 300) / 4}}},
+        {"crédito en tres pagos", Cuadro(2, 0, 0, std::nullopt, 30, 3, 0, 0), {{2, 1160.0 / 3}}},
+        {"anticipo con sus propios periodos", Cuadro(5, 4, 30, 300.0, 10, 2, 0, 0),
+         {{5, (1160.0 - 300) / 2}, {4, std::nullopt}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nueva();
+        ctl->encabezado.tipo = tipo::kAsignadaUrgente;
+        Linea(1, QStringLiteral("P-016"), 100, 10);
+        guardado->PideCuadro = [&](const CuadroAsignacion&, double monto) {
+            EXPECT_DOUBLE_EQ(monto, 1000);
+            return c.cuadro;
+        };
+        ASSERT_TRUE(guardado->GuardaDATOS());
+        const int folio = ctl->encabezado.folio;
+        auto rs = con->Ejecuta(QStringLiteral("SELECT CUAA_Motivo, PRO_Clave, CUAA_Monto, CUAA_TipoMoneda FROM COM_CuadroASIG "
+                                              "WHERE SMSC_Consecutivo = ?"),
+                               {folio});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(NuloATexto(rs->Campo(0)), QStringLiteral("Único distribuidor autorizado"));
+        EXPECT_EQ(NuloALargo(rs->Campo(1)), 1);
+        EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(2)), 1000);
+        EXPECT_EQ(NuloALargo(rs->Campo(3)), 1);
+        EXPECT_EQ(NuloALargo(Columna(QStringLiteral("PRO_Clave"), folio)), 1);
+        rs = con->Ejecuta(QStringLiteral("SELECT PAG_FormaPago, PAG_ImportePeriodo, PAG_Total FROM COM_FormaPagoCuadroAsignacion "
+                                         "WHERE SMSC_Consecutivo = ? ORDER BY PAG_Consecutivo"),
+                          {folio});
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), int(c.lineas.size()));
+        for (const auto& [forma, cada] : c.lineas) {
+            EXPECT_EQ(NuloALargo(rs->Campo(0)), forma);
+            EXPECT_EQ(rs->Campo(1).isNull(), !cada.has_value());
+            if (cada) EXPECT_NEAR(NuloADoble(rs->Campo(1)), *cada, 0.0001);
+            EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(2)), 1160);
+            rs->MoveNext();
+        }
+    }
+}
+
+TEST(ReglasAsignacion, AceptacionDelCuadro)
+{
+    const CuadroAsignacion completo = Cuadro(5, 2, 30, 300.0, 0, 0, 30, 2);
+    ASSERT_TRUE(DatosCompletos(completo));
+    struct Caso {
+        const char* nombre;
+        std::function<void(CuadroAsignacion&)> cambia;
+        bool completo;
+    };
+    const std::vector<Caso> casos = {
+        {"1: sin moneda", [](auto& c) { c.moneda = 0; }, false},
+        {"1: sin moneda, la forma no la pide", [](auto& c) { c.moneda = 0, c.sinDefinicionDePago = true; }, true},
+        {"2: sin forma de pago", [](auto& c) { c.esquemas[0].forma = 0; }, false},
+        {"3: anticipo sin porcentaje", [](auto& c) { c.porcentaje = 0; }, false},
+        {"3: anticipo sin forma del saldo", [](auto& c) { c.esquemas[1].forma = 0; }, false},
+        {"3: sin anticipo ni saldo", [](auto& c) { c.porcentajeHabilitado = false, c.esquemas[1].forma = 0; }, true},
+        {"4: días sin periodos", [](auto& c) { c.esquemas[0] = {2, true, 30, 0}; }, false},
+        {"4: periodos sin días", [](auto& c) { c.esquemas[0] = {2, true, 0, 1}; }, false},
+        {"5: saldo sin días", [](auto& c) { c.esquemas[1].dias = 0; }, false},
+        {"5: saldo sin plazo", [](auto& c) { c.esquemas[1] = {4, false, 0, 0}; }, true},
+    };
+    for (const auto& c : casos) {
+        CuadroAsignacion x = completo;
+        c.cambia(x);
+        EXPECT_EQ(DatosCompletos(x), c.completo) << c.nombre;
+    }
+    // One base for the advance both ways, guarded against an empty subtotal.
+    EXPECT_DOUBLE_EQ(ImporteDePorcentaje(1000, 30), 300);
+    EXPECT_DOUBLE_EQ(*PorcentajeDeImporte(1000, 250), 25);
+    EXPECT_FALSE(PorcentajeDeImporte(0, 250));
+}
+
+namespace {
+
+class DialogoAsignacion : public FormasDePago {
+protected:
+    void SetUp() override
+    {
+        FormasDePago::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80"));
+        ado.AgregaCatalogo(QStringLiteral("GEN_TipoMoneda|TIM_Clave,2|TIM_Descripcion,30"));
+        ado.AgregaCatalogo(QStringLiteral("COM_FormaPago|PAG_FormaPago,4|PAG_Descripcion, 50"));
+        ado.EstableceConexion(con);
+        dlg = std::make_unique<SolMaterial1>();
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.EstableceConexion(nullptr);
+        FormasDePago::TearDown();
+    }
+    // Types the text into the field and leaves it.
+    void Teclea(sText* t, const QString& texto)
+    {
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, texto);
+        EXPECT_TRUE(t->AceptaCambio()) << t->objectName().toStdString();
+    }
+    std::unique_ptr<SolMaterial1> dlg;
+};
+
+}  // namespace
+
+TEST_P(DialogoAsignacion, LasBanderasDeLaFormaDePagoGuianLosCamposYLaAceptacion)
+{
+    dlg->Prepara({}, 90, 1000);
+    dlg->show();
+    EXPECT_EQ(dlg->lblAUTORIZACION->Caption(), QStringLiteral("DIRECCION ADMINISTRATIVA."));
+    Teclea(dlg->txtClavePROVEEDOR, QStringLiteral("1"));
+    Teclea(dlg->txtMotivoASIGNACION, QStringLiteral("Único distribuidor"));
+    // ANTICIPO: the advance and the balance's form, which may not be ANTICIPO again.
+    Teclea(dlg->txtFormaPago[0], QStringLiteral("5"));
+    EXPECT_TRUE(dlg->txtPorc->isEnabled());
+    EXPECT_TRUE(dlg->txtImporte->isEnabled());
+    EXPECT_TRUE(dlg->txtFormaPago[1]->isEnabled());
+    EXPECT_FALSE(dlg->txtDias[0]->isEnabled());
+    EXPECT_EQ(dlg->txtFormaPago[1]->CatRestriccion(), QStringLiteral("PAG_FormaPago <> 5"));
+    Teclea(dlg->txtPorc, QStringLiteral("30"));
+    EXPECT_EQ(dlg->txtImporte->TextoSinFormato(), QStringLiteral("300"));
+    Teclea(dlg->txtImporte, QStringLiteral("250"));
+    EXPECT_EQ(dlg->txtPorc->TextoSinFormato(), QStringLiteral("25"));
+    Teclea(dlg->txtMonedaFormaPago, QStringLiteral("1"));
+    // With a percentage but no balance form the data are incomplete.
+    dialogos.Limpia();
+    QTest::mouseClick(dlg->btnACEPTAR, Qt::LeftButton);
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kDatosIncompletos});
+    EXPECT_FALSE(dlg->chAplicar->Value());
+    // CREDITO for the balance: its days, one period to begin with.
+    Teclea(dlg->txtFormaPago[1], QStringLiteral("2"));
+    EXPECT_TRUE(dlg->txtDias[1]->isEnabled());
+    EXPECT_EQ(dlg->txtPeriodos[1]->TextoSinFormato(), QStringLiteral("1"));
+    QTest::mouseClick(dlg->btnACEPTAR, Qt::LeftButton);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kDatosIncompletos), 2);
+    Teclea(dlg->txtDias[1], QStringLiteral("30"));
+    QTest::mouseClick(dlg->btnACEPTAR, Qt::LeftButton);
+    const CuadroAsignacion c = dlg->Valores();
+    EXPECT_TRUE(c.aplicado);
+    EXPECT_EQ(c.proveedor, 1);
+    EXPECT_EQ(c.esquemas[1], (EsquemaPago{2, true, 30, 1}));
+    EXPECT_DOUBLE_EQ(c.porcentaje, 25);
+    EXPECT_EQ(c.importe, std::optional<double>(250));
+
+    // Cancel leaves the dialog not accepted.
+    dlg->Prepara({}, 90, 1000);
+    QTest::mouseClick(dlg->btnCANCELAR, Qt::LeftButton);
+    EXPECT_FALSE(dlg->Valores().aplicado);
+}
+
+TEST_P(DialogoAsignacion, ElCuerpoQueAutorizaSegunElMonto)
+{
+    for (const double monto : {0.001, 50000.99, 50001.0}) {
+        dlg->Prepara({}, 90, monto);
+        EXPECT_EQ(dlg->lblAUTORIZACION->Caption(), AutorizacionSegunMonto(monto)) << monto;
+    }
+}
+
+TEST_P(DialogoAsignacion, UnaAsignacionGuardadaSeVuelveAMostrar)
+{
+    Nueva();
+    ctl->encabezado.tipo = tipo::kAsignadaOrdinaria;
+    Linea(1, QStringLiteral("P-016"), 100, 10);
+    const CuadroAsignacion guardada = Cuadro(5, 2, 30, 300.0, 0, 0, 30, 2);
+    guardado->PideCuadro = [&](const CuadroAsignacion&, double) { return guardada; };
+    ASSERT_TRUE(guardado->GuardaDATOS());
+    const int folio = ctl->encabezado.folio;
+
+    dlg->Prepara({}, folio, 1000);
+    EXPECT_EQ(dlg->txtClavePROVEEDOR->TextoSinFormato(), QStringLiteral("1"));
+    EXPECT_EQ(dlg->lblNombrePROVEEDOR->Caption(), QStringLiteral("Papelera del Norte"));
+    EXPECT_EQ(dlg->lblTelPROVEEDOR->Caption(), QStringLiteral("81 8340 1122"));
+    EXPECT_EQ(dlg->txtMotivoASIGNACION->text(), QStringLiteral("Único distribuidor autorizado"));
+    const CuadroAsignacion c = dlg->Valores();
+    EXPECT_FALSE(c.aplicado);
+    EXPECT_EQ(c.esquemas, guardada.esquemas);
+    EXPECT_TRUE(c.segundaForma);
+    EXPECT_TRUE(c.porcentajeHabilitado);
+    EXPECT_DOUBLE_EQ(c.porcentaje, 30);
+    EXPECT_EQ(c.importe, std::optional<double>(300));
+    EXPECT_EQ(c.detalle, QStringLiteral("Contra entrega"));
+    EXPECT_EQ(c.moneda, 1);
+    EXPECT_EQ(dlg->lblMonedaFormaPago->Caption(), QStringLiteral("PESOS"));
+    // As reloaded it may be accepted again at once.
+    QTest::mouseClick(dlg->btnACEPTAR, Qt::LeftButton);
+    EXPECT_TRUE(dlg->Valores().aplicado);
+}
+
+PROVEXA_INSTANCIA_MOTORES(FormasDePago);
+PROVEXA_INSTANCIA_MOTORES(DialogoAsignacion);
