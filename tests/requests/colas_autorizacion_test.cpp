@@ -24,6 +24,7 @@
 #include "requests/forms/dialogos_autorizacion.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "requests/forms/solmaterial.h"
+#include "ui/forms/btn_barra.h"
 #include "ui/forms/frm_tip.h"
 
 using namespace provexa;
@@ -47,6 +48,8 @@ protected:
     }
     void TearDown() override
     {
+        // Closed as the user leaves them, changes given up.
+        dialogos.porOmision = Respuesta::Si;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
         Libera();
@@ -305,6 +308,45 @@ TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
     cola->Localiza(3, 999);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("NO ENCONTRADO"));
+}
+
+TEST_P(VentanaCola, LaDireccionAutorizaYLaFormaGuardaConNumeroDeCompras)
+{
+    for (const auto& [clave, nombre] : {std::pair{0, ""}, std::pair{1, "Almacén general"}})
+        Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), clave}, {QStringLiteral("ALM_Nombre"), QString::fromUtf8(nombre)}});
+    Inserta(QStringLiteral("INV_TipoOrigenDestino"), {{QStringLiteral("TOD_Clave"), 5},
+                                                      {QStringLiteral("TOD_Descripcion"), QStringLiteral("Oficinas")},
+                                                      {QStringLiteral("TOD_Direccion"), 0}});
+    Pedido(40, 5, 1, 1, QTime(9, 30));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ParaUsoEn = 1, TOD_Clave = 5 WHERE SMSC_Consecutivo = 40"));
+    QPointer<SolicAutDIRECCION> cola = new SolicAutDIRECCION;
+    cola->show();
+    QCoreApplication::processEvents();
+    cola->txtClaveDire->setText(3);
+    cola->Check2[2]->setValue(true);
+    // The save stamps the status change with the time it runs.
+    cola->txtHoraINI->clear();
+    cola->txtHoraFIN->clear();
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 1);
+    ContestaClave(QStringLiteral("QDIRECC3"));
+    cola->AbreRenglonActual();
+    QPointer<Solmaterial> forma = qobject_cast<Solmaterial*>(FormaPorNombre(QStringLiteral("Solmaterial")));
+    ASSERT_TRUE(forma);
+    ASSERT_TRUE(forma->Option3[2]->isEnabled());
+    QTest::mouseClick(forma->Option3[2], Qt::LeftButton);
+    ASSERT_TRUE(forma->Option3[2]->isChecked());
+    emit forma->BtnBarra1->btnGUARDARClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 40")).toInt(), 2)
+        << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_ConsecCOM FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 40")).toInt(), 1);
+    dialogos.porOmision = Respuesta::Si;
+    forma->close();
+    Libera();
+    cola->Activacion();
+    ASSERT_EQ(cola->FG->rowCount(), 1);
+    EXPECT_EQ(cola->FG->item(0, 5)->text(), QStringLiteral("Autor."));
+    EXPECT_EQ(cola->FG->item(0, 6)->text(), QStringLiteral("1"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaCola);

@@ -417,6 +417,11 @@ void ColaAutorizacion::Procesar()
     const auto filas = ConsultaCola(gConexion, Filtro());
     if (!filas) return;  // the error handler has spoken; the window stays as it was
     if (filas->empty()) {
+        // The rows of the previous load are gone from the list.
+        filas_.clear();
+        FG->clearContents();
+        FG->setRowCount(0);
+        lblSolicitudes->setCaption(QStringLiteral("0"));
         nadaEncontrado_ = true;
         btnGESTIONES->setEnabled(false);
         if (BtnLOCALIZAR) BtnLOCALIZAR->setEnabled(false);
