@@ -67,8 +67,10 @@ TEST_F(Acerca, LosCreditosSubenYVuelvenAEmpezar)
 {
     auto* a = new FrmAbout;
     a->show();
-    QApplication::processEvents();
+    // Stopped before any event is processed: on a busy machine the first tick could already
+    // have moved the credits.
     a->Timer()->stop();
+    QApplication::processEvents();
     const int inicio = a->Posicion();
     // They start at the bottom edge of their window as shown, not yet visible.
     auto* ventana = a->findChild<QWidget*>(QStringLiteral("Picture2"));
