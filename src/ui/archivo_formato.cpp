@@ -35,9 +35,6 @@ const ClaseFormato& ReciboOficial()
 }
 }  // namespace clases_formato
 
-namespace {
-
-// The whole number a text starts with (blanks before it and a sign allowed); 0 when none.
 int NumeroInicial(const QString& texto)
 {
     int i = 0;
@@ -55,6 +52,8 @@ int NumeroInicial(const QString& texto)
     }
     return int(negativo ? -v : v);
 }
+
+namespace {
 
 EntradaFormato EntradaDeLinea(const QString& linea, const ClaseFormato& clase)
 {

@@ -53,6 +53,10 @@ struct FormatoLeido {
 
 enum class LecturaFormato { Leido, NoExiste, Vacio, Error };
 
+// The whole number a layout field starts with (blanks before it and a sign allowed); 0 when
+// none. Layout fields are read this way, not with Val: "  8" is column 8, "2X" is 2.
+int NumeroInicial(const QString& texto);
+
 // Reads the layout file `archivo`.
 LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& clase, FormatoLeido& formato);
 // The same from the bytes of a file.

@@ -12,24 +12,6 @@ namespace provexa::ui {
 
 namespace {
 
-int NumeroInicial(const QString& texto)
-{
-    int i = 0;
-    const int n = int(texto.size());
-    while (i < n && texto[i] == QLatin1Char(' ')) ++i;
-    bool negativo = false;
-    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
-        negativo = texto[i] == QLatin1Char('-');
-        ++i;
-    }
-    long long v = 0;
-    while (i < n && texto[i].isDigit() && v < 100000000) {
-        v = v * 10 + texto[i].digitValue();
-        ++i;
-    }
-    return int(negativo ? -v : v);
-}
-
 QString CampoTexto(int ancho) { return QLatin1Char('\\') + QString(std::max(0, ancho - 2), QLatin1Char(' ')) + QLatin1Char('\\'); }
 
 int ModoDeCodigo(int codigo)
