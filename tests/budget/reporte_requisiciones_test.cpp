@@ -11,7 +11,7 @@ using namespace provexa::pruebas;
 
 namespace {
 
-const QString kRaya = QString(18, QLatin1Char('-'));
+const QString kRayaRequisiciones = QString(18, QLatin1Char('-'));
 const QString kNombres = QStringLiteral("MATERIALES Y SUMINISTROS OFICINA PAPEL");
 
 class ReporteRequisiciones : public PruebaReportes {
@@ -93,13 +93,13 @@ TEST_P(ReporteRequisiciones, DiasCuentasYTotales)
         "DIA: 02/03/2026",
         "5101 0001 0002 " + kNombres + " 150.00",
         "5101 0001 0002 " + kNombres + " 20.00",
-        kRaya,
+        kRayaRequisiciones,
         "TOTAL DIA 170.00",
         "DIA: 03/03/2026",
         "5102 0001 0001 30.00",
         "DIA: 04/03/2026",
         "5101 0001 0002 " + kNombres + " 5.00",
-        kRaya,
+        kRayaRequisiciones,
         "TOTAL GENERAL 205.00",
     };
     EXPECT_EQ(Texto(l.mid(inicio + 1)), Texto(esperado));
@@ -114,13 +114,13 @@ TEST_P(ReporteRequisiciones, FiltrosYPeriodo)
         QStringList lineas;
     } const casos[] = {
         {"third level 2", {"", "", "2"}, QDate(2026, 3, 1), QDate(2026, 3, 3),
-         {"DIA: 02/03/2026", "5101 0001 0002 " + kNombres + " 150.00", "5101 0001 0002 " + kNombres + " 20.00", kRaya,
-          "TOTAL DIA 170.00", kRaya, "TOTAL GENERAL 170.00"}},
+         {"DIA: 02/03/2026", "5101 0001 0002 " + kNombres + " 150.00", "5101 0001 0002 " + kNombres + " 20.00", kRayaRequisiciones,
+          "TOTAL DIA 170.00", kRayaRequisiciones, "TOTAL GENERAL 170.00"}},
         {"fourth level 5-9 and first level 5102", {"5102", "", "", "9-5"}, QDate(2026, 3, 1), QDate(2026, 3, 31),
-         {"DIA: 03/03/2026", "5102 0001 0001 30.00", kRaya, "TOTAL GENERAL 30.00"}},
+         {"DIA: 03/03/2026", "5102 0001 0001 30.00", kRayaRequisiciones, "TOTAL GENERAL 30.00"}},
         {"no dates: from 1900 to today", {"", "", "", "0"}, QDate(), QDate(),
-         {"DIA: 02/03/2026", "5101 0001 0002 " + kNombres + " 150.00", "5101 0001 0002 " + kNombres + " 20.00", kRaya,
-          "TOTAL DIA 170.00", "DIA: 04/03/2026", "5101 0001 0002 " + kNombres + " 5.00", kRaya, "TOTAL GENERAL 175.00"}},
+         {"DIA: 02/03/2026", "5101 0001 0002 " + kNombres + " 150.00", "5101 0001 0002 " + kNombres + " 20.00", kRayaRequisiciones,
+          "TOTAL DIA 170.00", "DIA: 04/03/2026", "5101 0001 0002 " + kNombres + " 5.00", kRayaRequisiciones, "TOTAL GENERAL 175.00"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

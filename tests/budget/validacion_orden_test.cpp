@@ -17,7 +17,7 @@ using namespace provexa::pruebas;
 
 namespace {
 
-const QString kCuenta = QStringLiteral("5101 01 001");
+const QString kCuentaOrden = QStringLiteral("5101 01 001");
 
 class ValidacionOrden : public PruebaContable {
 protected:
@@ -105,7 +105,7 @@ TEST_P(ValidacionOrden, OrdenDentroYFueraDelPresupuesto)
     const QDate fecha(2026, 3, 10);
 
     // Every line fits: true, nothing shown or printed.
-    const std::vector<LineaPresupuestoOrden> dentro{{kCuenta, QString(), 600.0}, {kCuenta, QVariant(), 100.0}};
+    const std::vector<LineaPresupuestoOrden> dentro{{kCuentaOrden, QString(), 600.0}, {kCuentaOrden, QVariant(), 100.0}};
     EXPECT_TRUE(ValidaPresupuestoOrden(2, fecha, 5, 1, 2, 77, dentro));
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_FALSE(Impresa());
@@ -170,7 +170,7 @@ TEST_P(ValidacionOrden, LineasDeLaOrdenDesdeSolicitudYCotizacion)
                                   {c.grupo == 0 ? 77 : 12, c.grupo, c.numero});
         ASSERT_TRUE(rs);
         ASSERT_FALSE(rs->EOF_());
-        EXPECT_EQ(rs->Campo(QStringLiteral("Cuenta")).toString(), kCuenta);
+        EXPECT_EQ(rs->Campo(QStringLiteral("Cuenta")).toString(), kCuentaOrden);
         EXPECT_EQ(rs->Campo(QStringLiteral("CCosto")).toString(), QStringLiteral("01 02 03"));
         EXPECT_NEAR(rs->Campo(QStringLiteral("Importe")).toDouble(), c.cuenta1, 1e-9) << c.grupo << c.separar;
         rs->MoveNext();
@@ -217,7 +217,7 @@ TEST_P(ValidacionOrden, OrdenDeCompraDeLaSolicitud)
     EXPECT_TRUE(p.contains(QStringLiteral("Consecutivo de Compras: 12")));
     EXPECT_EQ(Linea(p, QStringLiteral("5101 01 002")),
               QStringLiteral("5101 01 002 ARTICULOS DE LIMPIEZA 01 02 03 PRESIDENCIA, CAJA GENERAL 20.00"));
-    EXPECT_TRUE(Linea(p, kCuenta).isEmpty());
+    EXPECT_TRUE(Linea(p, kCuentaOrden).isEmpty());
 
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSD_Renglon = 4"));
     dialogos.Limpia();
@@ -231,7 +231,7 @@ TEST_P(ValidacionOrden, OrdenDeCompraDeLaSolicitud)
     Ejecuta(QStringLiteral("UPDATE COM_VDPresupuestoComprometido SET PRE_Importe = 50.5"));
     EXPECT_FALSE(ValidaPresupuestoOrdenCompra(3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
     p = Impreso();
-    EXPECT_EQ(Linea(p, kCuenta), QStringLiteral("5101 01 001 PAPELERIA 01 02 03 PRESIDENCIA, CAJA GENERAL 0.50"));
+    EXPECT_EQ(Linea(p, kCuentaOrden), QStringLiteral("5101 01 001 PAPELERIA 01 02 03 PRESIDENCIA, CAJA GENERAL 0.50"));
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
@@ -261,7 +261,7 @@ TEST_P(ValidacionOrden, CuentasSinRegistroEnPresupuesto)
         << p.join('\n').toStdString();
     EXPECT_EQ(Linea(p, QStringLiteral("5101 01 002")),
               QStringLiteral("5101 01 002 ARTICULOS DE LIMPIEZA 01 02 03 PRESIDENCIA, CAJA GENERAL"));
-    EXPECT_TRUE(Linea(p, kCuenta).isEmpty());
+    EXPECT_TRUE(Linea(p, kCuentaOrden).isEmpty());
 
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSD_Renglon = 4"));
     EXPECT_TRUE(ValidaCuentasRegistradas(3, 77, 0, 0));

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-struct Caso {
+struct CasoMiembro {
     const char* nombre;
     int nivel;
     const char* guion;
@@ -51,7 +51,7 @@ TEST_P(NivelesEnRejilla, CapturaEnLineasYPartidas)
     const QStringList lineas = {QStringLiteral("1|PAPELERIA|1")};
     const QStringList partidas = {QStringLiteral("3|HOJAS|1"), QStringLiteral("40000|SOBRES|1")};
     const QString vacia = QStringLiteral("Debe teclear descripción, verifique...\n") + QString(38, QLatin1Char(' '));
-    const std::vector<Caso> casos = {
+    const std::vector<CasoMiembro> casos = {
         {"nueva_linea", 1, "alta escribe:7 enter escribe:LIMPIEZA enter", lineas + QStringList{"7|LIMPIEZA|1"}, {}},
         {"nueva_partida", 2, "alta escribe:99999 enter escribe:VARIOS enter",
          partidas + QStringList{"99999|VARIOS|1"}, {}},
@@ -65,7 +65,7 @@ TEST_P(NivelesEnRejilla, CapturaEnLineasYPartidas)
          {"YA CAPTURO el registro de PARTIDA con clave 40000 anteriormente, Verifique..."}},
         {"sin_descripcion", 1, "clic:0,1 f2 bs bs bs bs bs bs bs bs bs enter", lineas, {vacia}},
     };
-    for (const Caso& c : casos) {
+    for (const CasoMiembro& c : casos) {
         SCOPED_TRACE(c.nombre);
         Llena();
         dialogos->Limpia();

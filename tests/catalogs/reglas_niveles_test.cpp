@@ -14,7 +14,7 @@ using namespace provexa::pruebas;
 
 namespace {
 
-const NombresNiveles kNombres = {{QStringLiteral("LINEA"), QStringLiteral("PARTIDA"), QStringLiteral("SUBPARTIDA"),
+const NombresNiveles kNombresReglas = {{QStringLiteral("LINEA"), QStringLiteral("PARTIDA"), QStringLiteral("SUBPARTIDA"),
                                   QStringLiteral("CLASE")}};
 // The parents of each level in the fixture, line first.
 const QVariantList kPadres[] = {{}, {1}, {1, 40000}, {1, 40000, 7}};
@@ -22,7 +22,7 @@ const QVariantList kPadres[] = {{}, {1}, {1, 40000}, {1, 40000, 7}};
 // One level window's controller with its rules.
 struct Nivel {
     Nivel(int n, sql::ConexionRef con)
-        : reglas(DiferenciasDeNivel(n, kNombres), kNombres), e(MiembroNivel(n, kNombres), std::move(con))
+        : reglas(DiferenciasDeNivel(n, kNombresReglas), kNombresReglas), e(MiembroNivel(n, kNombresReglas), std::move(con))
     {
         e.ctl->PonReglas(&reglas);
         e.ctl->PonValoresFijos(kPadres[n - 1]);
@@ -82,7 +82,7 @@ protected:
     }
     QStringList Niveles(int nivel, const QVariantList& padres)
     {
-        auto m = MiembroNivel(nivel, kNombres);
+        auto m = MiembroNivel(nivel, kNombresReglas);
         QString filtro;
         QVariantList valores;
         for (int s = 0; s < padres.size(); ++s) {

@@ -10,15 +10,15 @@ using namespace provexa::solicitudes;
 
 namespace {
 
-Moneda M(double x) { return Moneda::DeDoble(x); }
+Moneda MonedaDe(double x) { return Moneda::DeDoble(x); }
 
 LineaSolicitud Linea(const char* codigo, double cantidad, double precio, bool esProducto)
 {
     LineaSolicitud l;
     l.codigo = QString::fromLatin1(codigo);
-    l.cantidad = M(cantidad);
-    l.precio = M(precio);
-    l.importe = M(cantidad * precio);
+    l.cantidad = MonedaDe(cantidad);
+    l.precio = MonedaDe(precio);
+    l.importe = MonedaDe(cantidad * precio);
     l.esPRSE = esProducto;
     return l;
 }
@@ -48,12 +48,12 @@ TEST(AcumulaProductosRepetidos, SumaLasCantidadesYRecalculaElImporteSinJuntarSer
     for (int i = 0; i < 4; ++i) {
         const LineaSolicitud& l = m.Fila(i + 1);
         EXPECT_EQ(l.codigo, QString::fromLatin1(esperadas[i].codigo)) << i;
-        EXPECT_EQ(l.cantidad, M(esperadas[i].cantidad)) << i;
-        EXPECT_EQ(l.importe, M(esperadas[i].importe)) << i;
-        EXPECT_EQ(l.impuesto, M(esperadas[i].impuesto)) << i;
+        EXPECT_EQ(l.cantidad, MonedaDe(esperadas[i].cantidad)) << i;
+        EXPECT_EQ(l.importe, MonedaDe(esperadas[i].importe)) << i;
+        EXPECT_EQ(l.impuesto, MonedaDe(esperadas[i].impuesto)) << i;
     }
     // The first row's price stays.
-    EXPECT_EQ(m.Fila(1).precio, M(10));
+    EXPECT_EQ(m.Fila(1).precio, MonedaDe(10));
 }
 
 TEST(AcumulaProductosRepetidos, UnaTasaQueNoSeLeyoLoDice)

@@ -19,7 +19,7 @@ protected:
     int Columna(RolColumna rol, int nivel = 0) const { return ctl->lineas.disposicion.Columna(rol, nivel); }
 };
 
-const QStringList kCC = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+const QStringList kCCReglas = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
 // The account levels 1 to 3 after the product's levels were written over "-" placeholders.
 QStringList Aplica(const ProductoCuenta& p, const std::vector<int>& anchos)
@@ -86,7 +86,7 @@ TEST_P(ReglasRenglones, ElProductoLlenaLaLineaYSuCuenta)
     EXPECT_EQ(l.descripcion, QStringLiteral("Hojas blancas"));
     EXPECT_TRUE(l.esPRSE);
     EXPECT_EQ(l.nivelesCuenta, (QStringList{QStringLiteral("5244"), QString(), QStringLiteral("4411")}));
-    EXPECT_EQ(l.nivelesCCosto, kCC);  // the header's cost centre, by account and cost centre
+    EXPECT_EQ(l.nivelesCCosto, kCCReglas);  // the header's cost centre, by account and cost centre
     EXPECT_TRUE(l.resaltadas.contains(Columna(RolColumna::Descripcion)));
     EXPECT_FALSE(e.fallida);
     EXPECT_EQ(r.Texto(1, Columna(RolColumna::EsPRSE)), QStringLiteral("True"));
@@ -154,7 +154,7 @@ TEST_P(ReglasRenglones, ElPresupuestoDeLaLineaPorModo)
         Modo(c.modo);
         Parametros().EMP_CapturarSolicitudesSinPresupuesto = c.sinPresupuesto;
         Controlador().encabezado.paraStock = c.stock;
-        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QString()}, kCC, 2);
+        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QString()}, kCCReglas, 2);
         ReglasRenglonesSMS r(*ctl);
         const EfectoRenglon e = r.CambioCelda(1, 3, QString::fromLatin1(c.nivel3));
         const QString esperado = c.queda ? QStringLiteral("00") + QString::fromLatin1(c.nivel3) : QString();
@@ -240,9 +240,9 @@ TEST_P(ReglasRenglones, LaCantidadPideDatosContablesDeUltimoNivel)
     const QStringList mayor = {QStringLiteral("5101"), QStringLiteral("01")};
     const QStringList sinNombre = {QStringLiteral("09"), QStringLiteral("09"), QStringLiteral("09")};
     const Caso casos[] = {
-        {1, c001, {}, true},       {1, mayor, kCC, false},
-        {2, c001, kCC, true},      {2, c001, sinNombre, false}, {2, mayor, kCC, false},
-        {3, c001, kCC, true},      {3, c001, {}, false},        {3, c002, {}, true}, {3, mayor, kCC, false},
+        {1, c001, {}, true},       {1, mayor, kCCReglas, false},
+        {2, c001, kCCReglas, true},      {2, c001, sinNombre, false}, {2, mayor, kCCReglas, false},
+        {3, c001, kCCReglas, true},      {3, c001, {}, false},        {3, c002, {}, true}, {3, mayor, kCCReglas, false},
         {0, mayor, {}, true},
     };
     for (const Caso& c : casos) {
@@ -584,7 +584,7 @@ TEST_P(ReglasRenglones, LaMetaYLaActividadDelCentroDeCosto)
     };
     for (const Caso& c : casos) {
         Controlador();
-        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}, kCC, 2);
+        Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}, kCCReglas, 2);
         ctl->lineas.Fila(1).meta = 3;
         ReglasRenglonesSMS r(*ctl);
         const int col = Columna(c.rol);

@@ -18,7 +18,7 @@ using namespace provexa::pruebas;
 
 namespace {
 
-QByteArray Png()
+QByteArray PngRojo()
 {
     QImage i(4, 4, QImage::Format_RGB32);
     i.fill(Qt::red);
@@ -90,7 +90,7 @@ TEST_P(EditorDeMenu, OperacionesGuardarYVolverACargar)
     e.Renombra(insertado, QStringLiteral("Unidades"));
     EXPECT_TRUE(e.Mueve(productos, false));   // Productos goes below Unidades
     EXPECT_FALSE(e.Mueve(e.IndiceDeOpcion(4), false));  // already the last
-    EXPECT_TRUE(e.PonImagen(productos, Png(), QStringLiteral("/x/icono.min.png")));
+    EXPECT_TRUE(e.PonImagen(productos, PngRojo(), QStringLiteral("/x/icono.min.png")));
     EXPECT_EQ(e.Nodos()[size_t(productos)].extension, QStringLiteral("min.png"));
     EXPECT_EQ(e.Nodos()[size_t(productos)].style, 3);
     const int copia = e.AgregaABarraInicio(productos, 1);
@@ -99,7 +99,7 @@ TEST_P(EditorDeMenu, OperacionesGuardarYVolverACargar)
     EXPECT_EQ(e.Nodos()[size_t(copia)].width, 80);
     EXPECT_EQ(e.Nodos()[size_t(copia)].height, 64);
     EXPECT_EQ(e.Nodos()[size_t(copia)].nombreInterno, QStringLiteral("PROD"));
-    EXPECT_EQ(e.Nodos()[size_t(copia)].imagen, Png());
+    EXPECT_EQ(e.Nodos()[size_t(copia)].imagen, PngRojo());
     NodoMenu& n = e.Nodo(insertado);
     n.nombreInterno = QStringLiteral("UNID");
     n.tooltip = QString(120, QLatin1Char('t'));
@@ -127,7 +127,7 @@ TEST_P(EditorDeMenu, OperacionesGuardarYVolverACargar)
     EXPECT_EQ(u.nombreInterno, QStringLiteral("UNID"));
     EXPECT_TRUE(u.beginGroup);
     EXPECT_EQ(u.controlType, 1);
-    EXPECT_EQ(otra.Nodos()[size_t(otra.IndiceDeOpcion(-3))].imagen, Png());
+    EXPECT_EQ(otra.Nodos()[size_t(otra.IndiceDeOpcion(-3))].imagen, PngRojo());
     EXPECT_EQ(otra.Nodos()[size_t(otra.IndiceDeOpcion(3))].extension, QStringLiteral("min.png"));
     // A file that is not a picture loses the option's picture.
     EXPECT_FALSE(otra.PonImagen(otra.IndiceDeOpcion(3), QByteArray("texto"), QStringLiteral("a.png")));
@@ -161,7 +161,7 @@ TEST_P(EditorDeMenu, HabilitacionParaElMantenimientoYLosDemas)
         SCOPED_TRACE(testing::Message() << c.opcion << (c.mantenimiento ? " mantenimiento" : " otro"));
         EXPECT_EQ(e.Habilita(e.IndiceDeOpcion(c.opcion), c.mantenimiento), c.esperada);
     }
-    e.PonImagen(e.IndiceDeOpcion(4), Png(), QStringLiteral("a.png"));
+    e.PonImagen(e.IndiceDeOpcion(4), PngRojo(), QStringLiteral("a.png"));
     EXPECT_TRUE(e.Habilita(e.IndiceDeOpcion(4), false).quitarImagen);
 }
 
