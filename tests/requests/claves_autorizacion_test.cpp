@@ -194,7 +194,7 @@ TEST_F(DialogoStock, TresIntentosCierranSinAceptar)
     EXPECT_EQ(d->Intentos(), 2);
     Teclea(d->txtCONTRASENA, QStringLiteral("tres"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(dialogos.mostrados[0].texto, textos::claves::kTresIntentos);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::claves::kTresIntentos);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("CONTRASEÑA"));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->result(), QDialog::Rejected);
@@ -212,7 +212,7 @@ TEST_F(DialogoStock, AceptaConLaMaestraYCambiaLaClaveParaLaSiguienteVez)
     Teclea(d->txtCONTRASENA1, QStringLiteral("Stock7"));
     Teclea(d->txtCONTRASENA2, QStringLiteral("Stock8"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(dialogos.mostrados[0].texto, textos::claves::kContrasenaDistinta);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::claves::kContrasenaDistinta);
     Teclea(d->txtCONTRASENA2, QStringLiteral("Stock7"));
     ASSERT_TRUE(d->btnACEPTAR1->isEnabled());
     QTest::mouseClick(d->btnACEPTAR1, Qt::LeftButton);

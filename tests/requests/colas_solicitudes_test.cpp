@@ -42,7 +42,7 @@ TEST(AperturaColas, RechazosYPreguntaDeLasColasDeAutorizacion)
         D::Tipo tipo;
         QString mensaje;
     };
-    namespace t = textos::colas;
+    namespace t = solicitudes::textos::colas;
     const Caso casos[] = {
         {"subdirección: en valoración", ColaSolicitud::Subdireccion, Fila(1), true, D::Abre, {}},
         {"subdirección: autorizada sin gestiones", ColaSolicitud::Subdireccion, Fila(2), true, D::Abre, {}},
@@ -126,7 +126,7 @@ TEST(AperturaColas, LaClaveDeUnaDireccionNoAbreLasDeOtra)
 TEST(AtencionCompras, DecideSegunSituacionTipoYOrden)
 {
     using D = DecisionAtencion;
-    namespace t = textos::colas;
+    namespace t = solicitudes::textos::colas;
     struct Caso {
         const char* nombre;
         FilaCola fila;
