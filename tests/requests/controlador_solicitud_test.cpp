@@ -137,7 +137,7 @@ TEST_P(ControladorSolicitudes, LaSolicitudDeOtroUsuarioSeNiegaEnCapturaYSeMuestr
 
     auto captura = Abre(AperturaSolicitud::Captura());
     captura->BuscaFolio(60);
-    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kNoCorrespondeUsuario), 1);
     EXPECT_EQ(captura->encabezado.folio, 0);
     EXPECT_EQ(captura->lineas.RenglonesSMS, 0);
 
@@ -145,7 +145,7 @@ TEST_P(ControladorSolicitudes, LaSolicitudDeOtroUsuarioSeNiegaEnCapturaYSeMuestr
     dialogos.Limpia();
     gUsuarioIDCorto = 0;
     captura->BuscaFolio(60);
-    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kNoCorrespondeUsuario), 1);
     gUsuarioIDCorto = 7;
 
     // A queue's grant names the request: another folio typed in that mode is refused.
@@ -156,7 +156,7 @@ TEST_P(ControladorSolicitudes, LaSolicitudDeOtroUsuarioSeNiegaEnCapturaYSeMuestr
     EXPECT_EQ(direccion->encabezado.folio, 60);
     EXPECT_EQ(direccion->lineas.RenglonesSMS, 1);
     direccion->BuscaFolio(61);
-    EXPECT_EQ(dialogos.Cuenta(textos::kNoCorrespondeUsuario), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kNoCorrespondeUsuario), 1);
 }
 
 TEST_P(ControladorSolicitudes, LaCargaLlenaEncabezadoYLineasComoSeGuardaron)
@@ -311,7 +311,7 @@ TEST_P(ControladorSolicitudes, CerrarConCambiosPreguntaYNoConservaLosCambios)
     dialogos.respuestas = {Respuesta::No};
     EXPECT_FALSE(ctl->Cerrar());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kPreguntaSalir);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::kPreguntaSalir);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("SALIR"));
     EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
     EXPECT_TRUE(ctl->HayCambiosSMS);
@@ -334,7 +334,7 @@ TEST_P(ControladorSolicitudes, ComprasConcluyeYEntregaALaOrden)
     // One client requires the person attending the request.
     ctl->config.nombreEmpresa = QStringLiteral("MUNICIPIO Nelvaro DE Torvale");
     EXPECT_FALSE(ctl->EntregaOrden());
-    EXPECT_EQ(dialogos.Cuenta(textos::kSinPersonaAsignada), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kSinPersonaAsignada), 1);
 
     dialogos.respuestas = {Respuesta::Si};
     ctl->MarcaConcluida();
@@ -442,7 +442,7 @@ TEST_P(ControladorSolicitudes, AltaOfreceGuardarSoloConLineasYAvisaLaFechaDeProc
     dialogos.respuestas = {Respuesta::Si};
     ctl->Alta();
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(dialogos.mostrados[0].texto, textos::kPreguntaGuardar);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::kPreguntaGuardar);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("GUARDAR"));
     EXPECT_TRUE(guardada);
 
@@ -451,7 +451,7 @@ TEST_P(ControladorSolicitudes, AltaOfreceGuardarSoloConLineasYAvisaLaFechaDeProc
     gFechaProceso = QDate::currentDate().addDays(1);
     ctl->BuscaFolio(9999);
     gFechaProceso = QDate();
-    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kFechaMinimaProceso});
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kFechaMinimaProceso});
 }
 
 TEST_P(ControladorSolicitudes, AbiertaDesdeElMenuSinFolioPermiteEmpezarUnaSolicitud)
@@ -547,9 +547,9 @@ TEST_P(ControladorSolicitudes, MarcarConcluidaNoBorraUnaOrdenYUnGuardadoPosterio
         QStringList mensajes;
     };
     const std::vector<Caso> casos = {
-        {"sin orden", 0, kConcluidaCajaChica, {textos::kPreguntaConcluidaCajaChica, textos::kPreguntaGuardar}},
+        {"sin orden", 0, kConcluidaCajaChica, {solicitudes::textos::kPreguntaConcluidaCajaChica, solicitudes::textos::kPreguntaGuardar}},
         {"con orden hecha entretanto", 77, 77,
-         {textos::kPreguntaConcluidaCajaChica, textos::kNoSeConcluyo, textos::kPreguntaGuardar}},
+         {solicitudes::textos::kPreguntaConcluidaCajaChica, solicitudes::textos::kNoSeConcluyo, solicitudes::textos::kPreguntaGuardar}},
     };
     int folio = 300;
     for (const auto& c : casos) {

@@ -37,7 +37,7 @@ protected:
 
 TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
 {
-    namespace t = textos::guardado;
+    namespace t = solicitudes::textos::guardado;
     struct Caso {
         const char* nombre;
         std::function<void()> prepara;
@@ -53,9 +53,9 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
          CampoEncabezado::EntregarEn},
         {"sin almacén", [this] { ctl->encabezado.entregarEn = 0; }, t::kFaltaEntregarEn, CampoEncabezado::EntregarEn},
         {"sin destino", [this] { ctl->encabezado.destino = 0; }, t::kFaltaParaUsarEn, CampoEncabezado::Destino},
-        {"destino inexistente", [this] { ctl->encabezado.destino = 99; }, textos::kDestinoNoExiste,
+        {"destino inexistente", [this] { ctl->encabezado.destino = 99; }, solicitudes::textos::kDestinoNoExiste,
          CampoEncabezado::Destino},
-        {"destino de otra dirección", [this] { ctl->encabezado.destino = 6; }, textos::kDestinoOtraDireccion,
+        {"destino de otra dirección", [this] { ctl->encabezado.destino = 6; }, solicitudes::textos::kDestinoOtraDireccion,
          CampoEncabezado::Destino},
         {"proveedor inexistente", [this] { ctl->encabezado.proveedor = 99; }, t::kProveedorInvalido,
          CampoEncabezado::Proveedor},
@@ -66,7 +66,7 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
              guardado->config.fechaProceso = QDate::currentDate();
              ctl->encabezado.fechaElab = QDate::currentDate().addDays(-1);
          },
-         textos::kFechaMinimaProceso, CampoEncabezado::FechaElab},
+         solicitudes::textos::kFechaMinimaProceso, CampoEncabezado::FechaElab},
         {"subdirección sin especificar, respuesta No",
          [this] {
              Inserta(QStringLiteral("GEN_SubDirecDepa"),
@@ -150,7 +150,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     EXPECT_EQ(Reservas(), 0);
     EXPECT_FALSE(ctl->estado.mensajeALTA);
     EXPECT_FALSE(ctl->HayCambiosSMS);
-    EXPECT_EQ(dialogos.Cuenta(textos::guardado::kPreguntaImprimir), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 1);
 
     // A second save changes the stored request: action 3, same folio.
     ctl->encabezado.observaciones = QStringLiteral("Urgente para el lunes");
@@ -158,7 +158,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     EXPECT_EQ(Solicitudes(), 1);
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Observaciones"), folio).toString(), QStringLiteral("Urgente para el lunes"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(BIT_Accion) FROM GEN_Bitacora")).toInt(), 3);
-    EXPECT_EQ(dialogos.Cuenta(textos::guardado::kPreguntaImprimir), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 1);
 }
 
 TEST_P(GuardadoSolicitudes, ElFolioTomadoPorOtraEstacionPasaAlSiguienteLibreConSuAviso)
@@ -336,7 +336,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
     Carga(80, AperturaSolicitud::MenuCompras());
     guardado->PideCuadro = [](const CuadroAsignacion& c, double) { return c; };
     EXPECT_FALSE(guardado->GuardaDATOS());
-    EXPECT_EQ(dialogos.Cuenta(textos::guardado::kConCotizacion), 1);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kConCotizacion), 1);
 
     // Without quotation, the dialog is offered until the user gives up the save.
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTD; DELETE FROM COM_SolicCOTC"));
@@ -349,7 +349,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
     dialogos.respuestas = {Respuesta::No, Respuesta::Si};
     EXPECT_FALSE(guardado->GuardaDATOS());
     EXPECT_EQ(pedidos, 2);
-    EXPECT_EQ(dialogos.Cuenta(textos::guardado::kSalirSinGrabar), 2);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kSalirSinGrabar), 2);
     EXPECT_EQ(Bitacora(), 0);
 }
 

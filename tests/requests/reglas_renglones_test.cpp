@@ -212,7 +212,7 @@ TEST_P(ReglasRenglones, UnaFallaDeLaContabilidadNoSeTomaPorUnDatoQueNoExiste)
         const QString tabla = QString::fromUtf8(c.tabla), columna = QString::fromLatin1(c.columna);
         Modo(c.modo);
         Controlador();
-        Linea(1, QStringLiteral("PAP 016"), c001, kCC, 2);
+        Linea(1, QStringLiteral("PAP 016"), c001, kCCReglas, 2);
         RompeContable(tabla, columna);
         ReglasRenglonesSMS r(*ctl);
         const EfectoRenglon e = c.celda > 0 ? r.CambioCelda(1, c.celda, QString::fromLatin1(c.texto))
@@ -224,7 +224,7 @@ TEST_P(ReglasRenglones, UnaFallaDeLaContabilidadNoSeTomaPorUnDatoQueNoExiste)
                                                                << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(c.celda > 0 ? e.fallida : e.rechazada) << nombre;
         EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, c001) << nombre;
-        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto, kCC) << nombre;
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto, kCCReglas) << nombre;
     }
 }
 
