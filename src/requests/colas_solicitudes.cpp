@@ -22,7 +22,13 @@ const QString kEmpresaPersonaObligatoria = QStringLiteral("Nelvaro DE Torvale");
 std::optional<std::vector<FilaCola>> ConsultaCola(const sql::ConexionRef& con, const FiltroCola& filtro)
 {
     const CondicionSQL c = CondicionCola(filtro, con->motor());
-    const RecordsetRef rs = EjecutaSP(con, false, SentenciaCola(c), c.valores);
+    return ConsultaFilasCola(con, SentenciaCola(c), c.valores);
+}
+
+std::optional<std::vector<FilaCola>> ConsultaFilasCola(const sql::ConexionRef& con, const QString& sentencia,
+                                                       const QVariantList& valores)
+{
+    const RecordsetRef rs = EjecutaSP(con, false, sentencia, valores);
     if (!rs) return std::nullopt;
     std::vector<FilaCola> filas;
     for (; !rs->EOF_(); rs->MoveNext()) {

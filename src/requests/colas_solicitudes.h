@@ -39,6 +39,9 @@ struct FilaCola {
 // The queue's rows for the filter, in the order of the statement; nothing when the statement
 // failed (the error handler has spoken).
 std::optional<std::vector<FilaCola>> ConsultaCola(const sql::ConexionRef& con, const FiltroCola& filtro);
+// The rows of a statement that selects the queue's columns (SentenciaCola), read the same way.
+std::optional<std::vector<FilaCola>> ConsultaFilasCola(const sql::ConexionRef& con, const QString& sentencia,
+                                                       const QVariantList& valores);
 
 // The short texts of the grids.
 QString TextoTipoCola(int tipo);

@@ -523,16 +523,8 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& 
         const QDateTime ahora = QDateTime::currentDateTime();
         const QDateTime hora(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
         if (e.consecCOM < 1) {
-            // Numbers are given one save at a time; the unique index on numbers above 0 stays the guard.
-            if (!BloqueaEleccionFolio(con, kEleccionConsecutivo)) return false;
-            const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_ConsecCOM), 0) + 1 AS Consec "
-                                                       "FROM COM_SolicMaterialC"));
-            if (!rs) return false;
-            const int32_t numero = std::max<int32_t>(1, NuloALargo(rs->Campo(0)));
-            if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = ?, SMSC_FechaREC = ?, "
-                                                 "SMSC_HoraREC = ? WHERE SMSC_Consecutivo = ?"),
-                                  {numero, Dia(ahora.date()), hora, e.folio}) != 1)
-                return false;
+            const int32_t numero = AsignaConsecutivoCOM(con, e.folio, ahora);
+            if (numero < 1) return false;
             e.consecCOM = numero;
         } else if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FechaREC = ?, SMSC_HoraREC = ? "
                                                     "WHERE SMSC_Consecutivo = ?"),
@@ -544,6 +536,22 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& 
     }
     errorConsecutivo = false;
     return con.CommitTrans();
+}
+
+int32_t AsignaConsecutivoCOM(sql::Conexion& con, int32_t folio, const QDateTime& ahora)
+{
+    // Numbers are given one save at a time; the unique index on numbers above 0 stays the guard.
+    if (!BloqueaEleccionFolio(con, kEleccionConsecutivo)) return 0;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_ConsecCOM), 0) + 1 AS Consec "
+                                               "FROM COM_SolicMaterialC"));
+    if (!rs) return 0;
+    const int32_t numero = std::max<int32_t>(1, NuloALargo(rs->Campo(0)));
+    const QDateTime hora(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = ?, SMSC_FechaREC = ?, "
+                                         "SMSC_HoraREC = ? WHERE SMSC_Consecutivo = ?"),
+                          {numero, Dia(ahora.date()), hora, folio}) != 1)
+        return 0;
+    return numero;
 }
 
 bool GuardadoSolicitud::GuardaDATOS(bool enviar)

@@ -7,6 +7,7 @@
 // and leaves the form's data as it was; after the commit the audit entry, the report to the
 // automatic-reorder form and the print question follow.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuadro_asignacion.h"
+#include "platform/sql/conexion.h"
 #include "requests/reglas_encabezado.h"
 
 namespace provexa::solicitudes {
@@ -47,6 +49,11 @@ struct FallaGuardado {
 // The checks of a save over the controller's state, in order; nothing when the request may be
 // saved. Asks the sub-direction question itself.
 std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const ConfiguracionGuardado& config);
+
+// Gives the stored request `folio` the next purchasing number (the highest stored plus one,
+// chosen one workstation at a time) with `ahora` as its reception date and time, inside the
+// caller's open transaction. The number given, or 0 on a failure (errors on the connection).
+int32_t AsignaConsecutivoCOM(sql::Conexion& con, int32_t folio, const QDateTime& ahora);
 
 // The automatic-reorder form's report of a request it generated (automatic request number, folio);
 // that form installs it while it is open.

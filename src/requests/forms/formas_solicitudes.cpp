@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "requests/forms/colas_autorizacion.h"
 #include "requests/forms/formato_solmat.h"
+#include "requests/forms/frm_concentrado.h"
 #include "requests/forms/solmaterial.h"
 
 namespace provexa {
@@ -41,6 +42,7 @@ void RegistraFormasSolicitudes()
         return forma;
     });
     RegistraColasAutorizacion();
+    RegistraFormasConcentrado();
     RegistraForma(QStringLiteral("frmImpresionSMS"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new Solmaterial(AperturaSolicitud::Consulta(DerechoColas()));
         if (!forma->Preparada()) {

@@ -1,0 +1,392 @@
+// The concentrate of requests: the product summary against the stock, the generation of the
+// new request with its purchasing number and the marks of its sources in one transaction, its
+// cancellation, and the two printouts read back from PDF.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/bitacora.h"
+#include "core/parametros.h"
+#include "platform/printing/sesion_impresion.h"
+#include "requests/base_solicitudes.h"
+#include "requests/concentrado_solicitudes.h"
+#include "requests/folio_solicitud.h"
+
+namespace provexa::pruebas {
+namespace {
+
+namespace sol = provexa::solicitudes;
+
+// Requests 10, 11 and 12, authorised, each with P-016 (2, 3 and 5 units); 10 also asks for
+// P-001 (1 unit, no stock row) and 11 for P-002 (4 units). Unit 1 is "PIEZA".
+class ConcentradoSolicitudes : public PruebaSolicitudes {
+protected:
+    void SetUp() override
+    {
+        PruebaSolicitudes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Ejecuta(QStringLiteral("UPDATE GEN_Unidad SET UNI_Descripcion = 'PIEZA' WHERE UNI_Clave = 1"));
+        for (const auto& [folio, cantidad] : {std::pair{10, 2}, std::pair{11, 3}, std::pair{12, 5}}) {
+            Cabecera c;
+            c.situacion = 2;
+            GuardaSolicitud(folio, c);
+            GuardaLinea(folio, {1, QStringLiteral("P-016"), double(cantidad)});
+        }
+        GuardaLinea(10, {2, QStringLiteral("P-001"), 1});
+        GuardaLinea(11, {2, QStringLiteral("P-002"), 4});
+        ExistenciaConcentrado(QStringLiteral("P-002"), 999999, 0, 1);
+        // Other periods and warehouses are not the current stock of all warehouses.
+        ExistenciaConcentrado(QStringLiteral("P-016"), 202603, 0, 100);
+        ExistenciaConcentrado(QStringLiteral("P-016"), 999999, 2, 100);
+        ASSERT_TRUE(carpetaPdf_.isValid());
+        pdf_ = carpetaPdf_.filePath(QStringLiteral("concentrado.pdf"));
+        gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf_));
+    }
+    void TearDown() override
+    {
+        gImpresora.EstableceDestino(nullptr);
+        PruebaSolicitudes::TearDown();
+    }
+
+    void ExistenciaConcentrado(const QString& producto, int periodo, int almacen, double existencia)
+    {
+        Inserta(QStringLiteral("INV_Existencias"), {{QStringLiteral("EMP_Clave"), 1},
+                                                    {QStringLiteral("PRD_Codigo"), producto},
+                                                    {QStringLiteral("EXI_AAAAMMProceso"), periodo},
+                                                    {QStringLiteral("ALM_Clave"), almacen},
+                                                    {QStringLiteral("EXI_ExistenciaActual"), existencia}});
+    }
+
+    std::vector<sol::ProductoConcentrado> ResumenDe(const QList<int32_t>& folios)
+    {
+        const auto r = sol::ResumenConcentrado(con, folios);
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(std::vector<sol::ProductoConcentrado>{});
+    }
+
+    sol::DatosConcentrado DatosDe(const QList<int32_t>& fuentes, int32_t folioPropuesto)
+    {
+        sol::DatosConcentrado d;
+        d.fuentes = fuentes;
+        d.productos = ResumenDe(fuentes);
+        d.folioPropuesto = folioPropuesto;
+        d.parametros = {4, 2, 6, 9, 1};
+        d.usuario = 7;
+        d.agrupador = 0;
+        d.ahora = QDateTime(QDate(2026, 3, 12), QTime(9, 41, 27));
+        return d;
+    }
+
+    QVariant CampoConcentrado(int folio, const char* columna)
+    {
+        return Valor(QStringLiteral("SELECT %1 FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?").arg(QLatin1String(columna)),
+                     {folio});
+    }
+
+    // The marks of the three sources as "concentrado:folio" texts.
+    QStringList MarcasConcentrado()
+    {
+        QStringList r;
+        for (const int f : {10, 11, 12})
+            r << QStringLiteral("%1:%2").arg(CampoConcentrado(f, "COALESCE(SMSC_Concentrado, 0)").toInt())
+                     .arg(CampoConcentrado(f, "COALESCE(SMSC_FolioConcentra, 0)").toInt());
+        return r;
+    }
+
+    // The printed text read back, one entry per non-empty line with its blanks collapsed.
+    QStringList LineasPdfConcentrado()
+    {
+        QStringList r;
+        if (!QFile::exists(pdf_)) return r;
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (!l.simplified().isEmpty()) r << l.simplified();
+        QFile::remove(pdf_);
+        return r;
+    }
+
+    QTemporaryDir carpetaPdf_;
+    QString pdf_;
+};
+
+std::string TextoConcentrado(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+}  // namespace
+
+TEST_P(ConcentradoSolicitudes, ElResumenSumaLoSolicitadoYPideLoQueLaExistenciaNoCubre)
+{
+    struct Caso {
+        const char* nombre;
+        std::optional<double> existencia;  // of P-016, period 999999, warehouse 0
+        double diferencia, pedir;
+    };
+    const Caso casos[] = {
+        {"existencia 4", 4, -6, 6},
+        {"existencia 12", 12, 2, 0},
+        {"existencia igual a lo solicitado", 10, 0, 0},
+        {"sin renglón de existencia", std::nullopt, -10, 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM INV_Existencias WHERE PRD_Codigo = 'P-016' AND EXI_AAAAMMProceso = 999999 "
+                               "AND ALM_Clave = 0"));
+        if (c.existencia) ExistenciaConcentrado(QStringLiteral("P-016"), 999999, 0, *c.existencia);
+        const auto r = ResumenDe({10, 11, 12});
+        ASSERT_EQ(r.size(), 3u);
+        // One row per product, by code.
+        EXPECT_EQ(r[0].codigo, QStringLiteral("P-001"));
+        EXPECT_EQ(r[1].codigo, QStringLiteral("P-002"));
+        EXPECT_EQ(r[2].codigo, QStringLiteral("P-016"));
+        EXPECT_EQ(r[2].descripcion, QStringLiteral("Engrapadora"));
+        EXPECT_EQ(r[2].unidad, QStringLiteral("PIEZA"));
+        EXPECT_DOUBLE_EQ(r[2].solicitados, 10);
+        EXPECT_DOUBLE_EQ(r[2].existencia, c.existencia.value_or(0));
+        EXPECT_DOUBLE_EQ(r[2].diferencia, c.diferencia);
+        EXPECT_DOUBLE_EQ(r[2].pedir, c.pedir);
+        // No stock row: all that was asked; stock 1 of 4: 3.
+        EXPECT_DOUBLE_EQ(r[0].existencia, 0);
+        EXPECT_DOUBLE_EQ(r[0].pedir, 1);
+        EXPECT_DOUBLE_EQ(r[1].pedir, 3);
+    }
+    // Only the requests named take part; two lines of one product in one request add up.
+    GuardaLinea(12, {2, QStringLiteral("P-016"), 0.5});
+    const auto dos = ResumenDe({11, 12});
+    ASSERT_EQ(dos.size(), 2u);
+    EXPECT_DOUBLE_EQ(dos[1].solicitados, 8.5);
+    EXPECT_EQ(sol::ListaFoliosConcentrado({12, 15, 20}), QStringLiteral("(12, 15, 20)"));
+}
+
+TEST_P(ConcentradoSolicitudes, LaGeneracionGuardaEncabezadoRenglonesConsecutivoYMarcas)
+{
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = 41 WHERE SMSC_Consecutivo = 11"));
+    ExistenciaConcentrado(QStringLiteral("P-016"), 999999, 0, 4);
+    bool ok = false;
+    // An empty range from the initial folio: the new request takes the initial folio.
+    const int32_t propuesto = sol::SiguienteDOCTO(*con, 500, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(propuesto, 500);
+    sol::DatosConcentrado d = DatosDe({10, 11, 12}, propuesto);
+    d.productos[1].pedir = 0;  // P-002 left out: the lines are numbered without gaps
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
+    EXPECT_EQ(r.folio, 500);
+    EXPECT_FALSE(r.folioMovido);
+    EXPECT_EQ(r.consecCOM, 42);
+    EXPECT_EQ(r.lineas, 2);
+
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT * FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 500"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    const auto campo = [&](const char* c) { return rs->Campo(QLatin1String(c)); };
+    const std::pair<const char*, QVariant> esperados[] = {
+        {"SMSC_Tipo1SolMA", 1}, {"SMSC_Tipo2SolMA", 2}, {"SMSC_Situacion", 2}, {"SMSC_ConsecCOM", 42},
+        {"SMSC_FolioORC", 0}, {"PRO_Clave", 0}, {"DYD_ClaveDire", 4}, {"DYD_ClaveDepa", 2}, {"SDD_ClaveSubDire", 6},
+        {"TOD_Clave", 9}, {"SMSC_ParaUsoEn", 1}, {"ALM_Clave", 1}, {"SMSC_ValidaPresupuesto", 1}, {"SMSC_GSR", 0},
+        {"SMSC_Concentrado", 0}, {"SMSC_FolioConcentra", 0}, {"Usuario_ID", 7}};
+    for (const auto& [columna, valor] : esperados) EXPECT_EQ(campo(columna).toInt(), valor.toInt()) << columna;
+    EXPECT_EQ(campo("SMSC_Observaciones").toString(), QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (10, 11, 12)"));
+    EXPECT_EQ(campo("SMSC_FechaSituac").toDateTime(), QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
+    EXPECT_EQ(campo("SMSC_HoraSituac").toDateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 41)));
+    EXPECT_EQ(campo("SMSC_HoraREC").toDateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 41)));
+
+    const auto lineas = con->Ejecuta(QStringLiteral(
+        "SELECT SMSD_Renglon, PRD_Codigo, SMSD_Cantidad, SMSD_Cuenta, SMSD_CCostos, SMSD_PrecioUNITARIO, SMSD_Total, "
+        "SMSD_Estatus, SMSD_UnidadM, SMSD_Descripcion FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500 ORDER BY SMSD_Renglon"));
+    ASSERT_TRUE(lineas);
+    QStringList vistas;
+    for (; !lineas->EOF_(); lineas->MoveNext())
+        vistas << QStringLiteral("%1 %2 %3 %4/%5 %6 %7 %8 %9 %10")
+                      .arg(lineas->Campo(0).toInt())
+                      .arg(lineas->Campo(1).toString())
+                      .arg(lineas->Campo(2).toDouble())
+                      .arg(lineas->Campo(3).toString(), lineas->Campo(4).toString())
+                      .arg(lineas->Campo(5).toDouble())
+                      .arg(lineas->Campo(6).toDouble())
+                      .arg(lineas->Campo(7).toString(), lineas->Campo(8).toString(), lineas->Campo(9).toString());
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("1 P-001 1 SC/SC 0 0 X PIEZA Papel bond"),
+                                   QStringLiteral("2 P-016 6 SC/SC 0 0 X PIEZA Engrapadora")}));
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:500")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 1 AND "
+                                   "BIT_Descripcion = 'Concentrado Solicitudes No.: 500'"))
+                  .toInt(),
+              1);
+}
+
+TEST_P(ConcentradoSolicitudes, ElFolioSigueAlMayorDesdeElInicialYSeMueveSiOtroLoTomo)
+{
+    for (int f = 500; f <= 731; ++f) GuardaSolicitud(f, {});
+    bool ok = false;
+    const int32_t propuesto = sol::SiguienteDOCTO(*con, 500, ok);
+    EXPECT_EQ(propuesto, 732);
+    // Every "Pedir" at 0: the request is stored with its header only.
+    sol::DatosConcentrado d = DatosDe({10, 12}, propuesto);
+    for (auto& p : d.productos) p.pedir = 0;
+    // Another workstation stores 732 between the proposal and the generation.
+    GuardaSolicitud(732, {});
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
+    EXPECT_EQ(r.folio, 733);
+    EXPECT_TRUE(r.folioMovido);
+    EXPECT_EQ(r.lineas, 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 733")).toInt(), 0);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:733"), QStringLiteral("0:0"), QStringLiteral("1:733")}));
+}
+
+TEST_P(ConcentradoSolicitudes, UnaFallaDespuesDeLosRenglonesNoDejaNada)
+{
+    // The marks of the sources fail: header, lines and purchasing number go with them.
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION falla_marcas_concentrado() RETURNS trigger AS $$ "
+                                                "BEGIN RAISE EXCEPTION 'marcas rechazadas'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_marcas BEFORE UPDATE OF SMSC_Concentrado ON "
+                                                "COM_SolicMaterialC FOR EACH ROW EXECUTE FUNCTION falla_marcas_concentrado()")));
+    } else {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_marcas BEFORE UPDATE OF SMSC_Concentrado ON "
+                                                "COM_SolicMaterialC BEGIN SELECT RAISE(ABORT, 'marcas rechazadas'); END")));
+    }
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+    EXPECT_EQ(r.estado, sol::ResultadoConcentrado::Falla);
+    EXPECT_FALSE(con->Errors().isEmpty());  // left for the error handler
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_ConsecCOM > 0")).toInt(), 0);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("0:0"), QStringLiteral("0:0"), QStringLiteral("0:0")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8")).toInt(), 0);
+}
+
+TEST_P(ConcentradoSolicitudes, DeDosGeneracionesSobreLasMismasSolicitudesSoloUnaGana)
+{
+    // Both workstations processed the same requests; the second generates after the first.
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    const sol::DatosConcentrado primera = DatosDe({10, 11, 12}, 500);
+    const sol::DatosConcentrado segunda = DatosDe({11, 12}, 500);
+    gNombreComputadora = QStringLiteral("ESTACION1");
+    EXPECT_EQ(sol::GeneraConcentrado(*con, primera).estado, sol::ResultadoConcentrado::Generado);
+    gNombreComputadora = QStringLiteral("ESTACION2");
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*otra, segunda);
+    gNombreComputadora = QStringLiteral("ESTACION1");
+    EXPECT_EQ(r.estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
+    EXPECT_FALSE(otra->EnTransaccion());
+    // Nothing of the second is stored: no request 501, no second purchasing number.
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 4);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_ConsecCOM > 0")).toInt(), 1);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:500")}));
+    // A source deleted meanwhile also leaves the count short.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0"));
+    Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 12"));
+    Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 12"));
+    EXPECT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 12}, 501)).estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+}
+
+TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiberaLasFuentes)
+{
+    struct Caso {
+        const char* nombre;
+        const char* orden;  // status of an order of the concentrate; nullptr none
+        bool cotizacion;
+        sol::FinCancelacionConcentrado fin;
+    };
+    const Caso casos[] = {
+        {"orden emitida", "", false, sol::FinCancelacionConcentrado::ConOrdenes},
+        {"orden recibida en parte", "P", false, sol::FinCancelacionConcentrado::ConOrdenes},
+        {"solicitud de cotización sin orden", nullptr, true, sol::FinCancelacionConcentrado::ConCotizaciones},
+        {"sólo una orden cancelada", "C", false, sol::FinCancelacionConcentrado::Cancelado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRA; DELETE FROM COM_SolicCOTC"));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0"));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = 'ANA LOPEZ' WHERE SMSC_Consecutivo = 11"));
+        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+        ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
+        if (c.orden)
+            Inserta(QStringLiteral("COM_OrdenCOMPRA"), {{QStringLiteral("SMSC_FolioORC"), 77},
+                                                        {QStringLiteral("SMSC_Consecutivo"), r.folio},
+                                                        {QStringLiteral("PRO_Clave"), 1},
+                                                        {QStringLiteral("ORDC_EstatusC"), QString::fromLatin1(c.orden)}});
+        if (c.cotizacion)
+            Inserta(QStringLiteral("COM_SolicCOTC"), {{QStringLiteral("SMSC_ConsecCOM"), r.consecCOM},
+                                                      {QStringLiteral("SCOC_Grupo"), 1},
+                                                      {QStringLiteral("SCOC_Numero"), 1},
+                                                      {QStringLiteral("PRO_Clave"), 1},
+                                                      {QStringLiteral("SMSC_Consecutivo"), r.folio}});
+        const auto revisado = sol::RevisaFolioConcentrado(con, r.folio);
+        ASSERT_TRUE(revisado);
+        EXPECT_TRUE(revisado->existe && revisado->esConcentrado);
+        EXPECT_EQ(revisado->observaciones, QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (10, 11, 12)"));
+        EXPECT_EQ(sol::CancelaConcentrado(*con, r.folio, QString::number(r.folio)), c.fin);
+        EXPECT_FALSE(con->EnTransaccion());
+        const bool cancelado = c.fin == sol::FinCancelacionConcentrado::Cancelado;
+        EXPECT_EQ(CampoConcentrado(r.folio, "COUNT(*)").toInt(), cancelado ? 0 : 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"), {r.folio}).toInt(),
+                  cancelado ? 0 : 3);
+        const QString marca = cancelado ? QStringLiteral("0:0") : QStringLiteral("1:%1").arg(r.folio);
+        EXPECT_EQ(MarcasConcentrado(), (QStringList{marca, marca, marca}));
+        // The sources keep everything else.
+        EXPECT_EQ(CampoConcentrado(11, "SMSC_Recibio").toString(), QStringLiteral("ANA LOPEZ"));
+        EXPECT_EQ(CampoConcentrado(11, "SMSC_Situacion").toInt(), 2);
+        if (cancelado) {
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2 "
+                                           "AND BIT_Descripcion = 'Cancelación Concentrado Solicitudes No.: 500'"))
+                          .toInt(),
+                      1);
+            // The folio is free again for the next request.
+            bool ok = false;
+            EXPECT_EQ(sol::SiguienteDOCTO(*con, 500, ok), 500);
+        } else {
+            Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500"));
+            Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTC; DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 500"));
+        }
+    }
+    // A request that is not a concentrate, and a folio that does not exist.
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 10, QStringLiteral("10")), sol::FinCancelacionConcentrado::NoEsConcentrado);
+    const auto ninguno = sol::RevisaFolioConcentrado(con, 0);
+    ASSERT_TRUE(ninguno);
+    EXPECT_FALSE(ninguno->existe);
+    const auto comun = sol::RevisaFolioConcentrado(con, 10);
+    ASSERT_TRUE(comun);
+    EXPECT_TRUE(comun->existe);
+    EXPECT_FALSE(comun->esConcentrado);
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+}
+
+TEST_P(ConcentradoSolicitudes, ElListadoYLaImpresionDelConcentradoMuestranSusCantidades)
+{
+    ExistenciaConcentrado(QStringLiteral("P-016"), 999999, 0, 4);
+    DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
+    DBINSGRAL().ERFC1 = QStringLiteral("MPR010101AB1");
+    sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+    ASSERT_TRUE(sol::ImprimeListadoConcentrado(d.productos));
+    const QStringList listado = LineasPdfConcentrado();
+    const std::string texto = TextoConcentrado(listado);
+    EXPECT_TRUE(listado.contains(QStringLiteral("PRODUCTOS DEL CONCENTRADO A GENERAR"))) << texto;
+    EXPECT_TRUE(listado.contains(QStringLiteral("P-016 Engrapadora PIEZA 10.000 4.000 -6.000 6.000"))) << texto;
+    EXPECT_TRUE(listado.contains(QStringLiteral("P-001 Papel bond PIEZA 1.000 0.000 -1.000 1.000"))) << texto;
+    EXPECT_TRUE(listado.contains(QStringLiteral("TOTAL DE REGISTROS: 3"))) << texto;
+
+    // "Pedir" reduced for P-016 and 0 for P-002: the printout shows the sources' sum beside it.
+    d.productos[2].pedir = 2.5;
+    d.productos[1].pedir = 0;
+    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    EXPECT_EQ(sol::ImprimeConcentrado(con, 500), sol::FinImpresionConcentrado::Impreso);
+    const QStringList impreso = LineasPdfConcentrado();
+    const std::string texto2 = TextoConcentrado(impreso);
+    EXPECT_TRUE(impreso.contains(QStringLiteral("----- C A N T I D A D -----"))) << texto2;
+    EXPECT_TRUE(impreso.contains(QStringLiteral("P-001 Papel bond PIEZA 1.000 1.000"))) << texto2;
+    EXPECT_TRUE(impreso.contains(QStringLiteral("P-002 Tóner PIEZA 4.000 0.000"))) << texto2;
+    EXPECT_TRUE(impreso.contains(QStringLiteral("P-016 Engrapadora PIEZA 10.000 2.500"))) << texto2;
+    EXPECT_TRUE(impreso.contains(QStringLiteral("TOTAL DE REGISTROS: 3"))) << texto2;
+
+    // A folio that is not a concentrate has nothing to print and starts no job.
+    EXPECT_EQ(sol::ImprimeConcentrado(con, 10), sol::FinImpresionConcentrado::SinDatos);
+    EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+PROVEXA_INSTANCIA_MOTORES(ConcentradoSolicitudes);
+
+}  // namespace provexa::pruebas
