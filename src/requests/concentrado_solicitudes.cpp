@@ -113,10 +113,23 @@ ParametrosConcentrado ParametrosConcentrado::DeSesion()
     return r;
 }
 
+bool FechaProcesoPermiteConcentrado(const QDate& fechaProceso, const QDate& hoy)
+{
+    return !fechaProceso.isValid() || fechaProceso <= hoy;
+}
+
 ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrado& d)
 {
     ResultadoConcentrado r;
     const QDateTime ahora = d.ahora.isValid() ? d.ahora : QDateTime::currentDateTime();
+    if (!FechaProcesoPermiteConcentrado(d.fechaProceso, ahora.date())) {
+        r.estado = ResultadoConcentrado::FechaProceso;
+        return r;
+    }
+    if (d.fuentes.isEmpty()) {
+        r.estado = ResultadoConcentrado::FuentesNoDisponibles;
+        return r;
+    }
     const QDateTime dia(ahora.date(), QTime(0, 0));
     const QDateTime hora(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
     if (!con.BeginTrans()) return r;
@@ -187,7 +200,7 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
             MarcasConcentrado(d.fuentes.size()) + QLatin1Char(')'),
         marcas);
     if (marcadas < 0) return falla();
-    if (d.fuentes.isEmpty() || marcadas != int(d.fuentes.size())) {
+    if (marcadas != int(d.fuentes.size())) {
         con.RollbackTrans();
         r.estado = ResultadoConcentrado::FuentesNoDisponibles;
         r.consecCOM = 0;

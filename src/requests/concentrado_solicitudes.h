@@ -60,12 +60,18 @@ struct DatosConcentrado {
     ParametrosConcentrado parametros;
     int usuario = 0;
     QDateTime ahora;  // the moment of the generation (dates and times of the header)
+    QDate fechaProceso;  // the session's process date
 };
+
+// No document is stored dated before the process date: a concentrate, dated today, may be
+// generated unless the process date is later than today.
+bool FechaProcesoPermiteConcentrado(const QDate& fechaProceso, const QDate& hoy);
 
 struct ResultadoConcentrado {
     enum Estado {
         Generado,
         FuentesNoDisponibles,  // a source request was concentrated or removed meanwhile: nothing stored
+        FechaProceso,          // the process date is later than today: nothing stored
         Falla,                 // a statement failed: nothing stored (errors on the connection)
     };
     Estado estado = Falla;

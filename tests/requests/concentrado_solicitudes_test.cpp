@@ -234,6 +234,20 @@ TEST_P(ConcentradoSolicitudes, ElFolioSigueAlMayorDesdeElInicialYSeMueveSiOtroLo
     EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:733"), QStringLiteral("0:0"), QStringLiteral("1:733")}));
 }
 
+TEST_P(ConcentradoSolicitudes, ConLaFechaDeProcesoPosteriorAHoyNoSeGuardaNada)
+{
+    const QDate hoy(2026, 3, 12);
+    const std::pair<QDate, bool> casos[] = {{QDate(), true}, {hoy.addDays(-1), true}, {hoy, true}, {hoy.addDays(1), false}};
+    for (const auto& [proceso, permite] : casos) EXPECT_EQ(sol::FechaProcesoPermiteConcentrado(proceso, hoy), permite);
+    sol::DatosConcentrado d = DatosDe({10, 11}, 500);
+    d.fechaProceso = hoy.addDays(1);
+    EXPECT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::FechaProceso);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+    d.fechaProceso = hoy;
+    EXPECT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+}
+
 TEST_P(ConcentradoSolicitudes, UnaFallaDespuesDeLosRenglonesNoDejaNada)
 {
     // The marks of the sources fail: header, lines and purchasing number go with them.

@@ -417,7 +417,7 @@ void frmGenerarConcentradoSol::Generar()
         return;
     }
     txtConsecutivo->setText(propuesto);
-    if (gFechaProceso.isValid() && gFechaProceso > QDate::currentDate()) {
+    if (!FechaProcesoPermiteConcentrado(gFechaProceso, QDate::currentDate())) {
         Mensaje(tc::kFechaProceso, Icono::Pregunta);
         return;
     }
@@ -438,6 +438,7 @@ void frmGenerarConcentradoSol::Generar()
     d.parametros = ParametrosConcentrado::DeSesion();
     d.usuario = gUsuarioIDCorto;
     d.ahora = QDateTime::currentDateTime();
+    d.fechaProceso = gFechaProceso;
     const ResultadoConcentrado r = GeneraConcentrado(*gConexion, d);
     switch (r.estado) {
     case ResultadoConcentrado::Falla:
@@ -446,6 +447,9 @@ void frmGenerarConcentradoSol::Generar()
         return;
     case ResultadoConcentrado::FuentesNoDisponibles:
         Mensaje(tc::kFuentesNoDisponibles, Icono::Informacion, windowTitle());
+        return;
+    case ResultadoConcentrado::FechaProceso:
+        Mensaje(tc::kFechaProceso, Icono::Pregunta);
         return;
     case ResultadoConcentrado::Generado:
         break;
