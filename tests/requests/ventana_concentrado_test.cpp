@@ -15,14 +15,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/forms/registro_formas.h"
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/printing/sesion_impresion.h"
 #include "requests/base_solicitudes.h"
 #include "requests/concentrado_solicitudes.h"
+#include "requests/forms/formas_solicitudes.h"
 #include "requests/forms/frm_concentrado.h"
 #include "requests/forms/frm_listado.h"
+#include "requests/listado_solicitudes.h"
 #include "ui/forms/frm_tip.h"
 
 namespace provexa::pruebas {
@@ -203,6 +206,7 @@ TEST_P(VentanaConcentrado, LaCancelacionYLaImpresionActuanSobreElFolioDeUnConcen
     imp->Imprimir();
     EXPECT_TRUE(QFile::exists(pdfVentana_));
     EXPECT_EQ(imp->lblObservaciones->Caption(), QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (41, 43)"));
+    if (!EsPostgres()) imp->grab().save(QStringLiteral("/tmp/impresion_concentrado.png"));
     imp->close();
 
     QPointer<sol::frmCancelacionConcentradoSMS> can = new sol::frmCancelacionConcentradoSMS;
@@ -233,6 +237,10 @@ TEST_P(VentanaConcentrado, ElListadoMuestraLasAutorizadasYSusProductosEnLetraFij
     QTest::mouseClick(v->btnListar, Qt::LeftButton);
     ASSERT_EQ(v->FG->rowCount(), 3);
     EXPECT_EQ(CeldaVentana(v->FG, 1, 2), QStringLiteral("Obras Públicas"));
+    if (!EsPostgres()) {
+        v->resize(1000, 420);
+        v->grab().save(QStringLiteral("/tmp/listado_solicitudes.png"));
+    }
     QString titulo, texto;
     bool fija = false;
     QTimer::singleShot(0, [&] {
@@ -254,6 +262,25 @@ TEST_P(VentanaConcentrado, ElListadoMuestraLasAutorizadasYSusProductosEnLetraFij
     QTest::mouseClick(v->btnListar, Qt::LeftButton);
     EXPECT_EQ(v->FG->rowCount(), 0);
     EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("AVISO"));
+}
+
+TEST_P(VentanaConcentrado, LasCuatroVentanasAbrenPorSuNombreConSuTitulo)
+{
+    RegistraFormasSolicitudes();
+    const std::pair<const char*, QString> formas[] = {
+        {"frmGenerarConcentradoSol", sol::textos::concentrado::kTituloGenerar},
+        {"frmCancelacionConcentradoSMS", sol::textos::concentrado::kTituloCancelar},
+        {"frmImpresionConcentradoSMS", sol::textos::concentrado::kTituloImprimir},
+        {"frmListadoSMS", sol::textos::listado::kTitulo},
+    };
+    for (const auto& [nombre, titulo] : formas) {
+        SCOPED_TRACE(nombre);
+        QWidget* forma = AbreForma(QString::fromLatin1(nombre));
+        ASSERT_TRUE(forma);
+        EXPECT_FALSE(EsFormaNoDisponible(forma));
+        EXPECT_EQ(forma->objectName(), QString::fromLatin1(nombre));
+        EXPECT_EQ(forma->windowTitle(), titulo);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaConcentrado);
