@@ -17,15 +17,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QChar kComillas = QLatin1Char('"');
 
-// A date column counts as done when written as YYYYMMDD it is above 20000101.
-bool Hecha(const QVariant& v)
-{
-    const QDateTime d = v.toDateTime();
-    return d.isValid() && d.date() > QDate(2000, 1, 1);
-}
-
 QString Hora(const QVariant& v) { return v.toDateTime().time().toString(QStringLiteral("HH:mm")); }
-QString FechaHora(const QVariant& v) { return FechaCorta(v.toDateTime()) + QLatin1Char(' ') + Hora(v); }
 QString Numero(const QVariant& v) { return QString::number(v.toLongLong()); }
 
 // The numeric part of a listing's line, the values as plain decimals.
@@ -105,15 +97,24 @@ void Cierre(QString& t, const Listado& l, const Sumas& s, bool compras)
     if (s.renglones > 0) t += AlBorde(l, QString::number(s.renglones) + QStringLiteral(" Renglones.")) + CRLF;
 }
 
-QString Dias(const QDateTime& fecha, const QDate& hoy)
+qint64 Dias(const QDateTime& fecha, const QDate& hoy)
 {
     const QDate desde = fecha.isValid() ? fecha.date() : QDate(1899, 12, 30);
-    return QString::number(desde.daysTo(hoy));
+    return desde.daysTo(hoy);
 }
 
-class Constructor {
+QString NombreTipoGestion(int t)
+{
+    static const QString kNombres[] = {QString(), QStringLiteral("ORDINARIA"), QStringLiteral("URGENTE"),
+                                       QStringLiteral("CONTRATO"), QStringLiteral("ASIGNADA ORDINARIA"),
+                                       QStringLiteral("ASIGNADA URGENTE")};
+    return t >= 1 && t <= 5 ? kNombres[t] : QString();
+}
+
+// Reads what the history is made of; the first failed statement stops it.
+class Lector {
 public:
-    Constructor(const sql::ConexionRef& con, ColaSolicitud cola) : con_(con), compras_(cola == ColaSolicitud::Compras) {}
+    explicit Lector(const sql::ConexionRef& con) : con_(con) {}
 
     RecordsetRef Lee(const QString& sql, const QVariantList& valores)
     {
@@ -130,29 +131,44 @@ public:
         return QStringLiteral("** EL PROVEEDOR NO ESTA DADO DE ALTA ** = ") + Numero(clave);
     }
 
-    // The order sentence; empty when the order does not exist.
-    std::optional<QString> Orden(int32_t folio)
+    // The order of that folio; nothing when it does not exist (or the statement failed).
+    std::optional<OrdenGestion> Orden(int32_t folio)
     {
         const RecordsetRef rs = Lee(
             QStringLiteral("SELECT ORDC_HoraELAB, ORDC_TipoORDEN, ORDC_EntregarEN FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"),
             {folio});
         if (!rs || rs->EOF_()) return std::nullopt;
-        const QVariant hora = rs->Campo(QStringLiteral("ORDC_HoraELAB"));
-        QString t = QStringLiteral("el ") + FechaCorta(hora.toDateTime()) + QStringLiteral(" a las ") + Hora(hora) +
-                    QStringLiteral(". ");
-        t += rs->Campo(QStringLiteral("ORDC_TipoORDEN")).toInt() == 1 ? QStringLiteral("El tipo de orden fué COMPRA ")
-                                                                        : QStringLiteral("El tipo de orden fué TRABAJO ");
-        switch (rs->Campo(QStringLiteral("ORDC_EntregarEN")).toInt()) {
-        case 1: t += QStringLiteral(" y la entrega sería en el ALMACEN."); break;
-        case 2: t += QStringLiteral(" y la entrega sería en SERVICIOS GENERALES."); break;
-        case 3: t += QStringLiteral(" y la entrega sería CARGO DIRECTO."); break;
-        default: break;
-        }
-        return t + CRLF + CRLF;
+        return OrdenGestion{folio, rs->Campo(QStringLiteral("ORDC_HoraELAB")).toDateTime(),
+                            rs->Campo(QStringLiteral("ORDC_TipoORDEN")).toInt(), rs->Campo(QStringLiteral("ORDC_EntregarEN")).toInt()};
     }
 
-    // The quotations of a purchasing number, and the products still to be quoted.
-    bool Cotizaciones(TextoGestiones& g, int32_t folio, int32_t consecCOM)
+    // The lines of a request; nothing when the statement failed.
+    std::optional<std::vector<ArticuloGestion>> Lineas(int32_t folio)
+    {
+        const RecordsetRef rs =
+            Lee(QStringLiteral("SELECT PRD_Codigo, SMSD_Descripcion, SMSD_Cantidad, SMSD_PrecioUNITARIO, SMSD_Importe, "
+                               "SMSD_Impuesto, SMSD_Total FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ? ORDER BY SMSD_Renglon"),
+                {folio});
+        if (!rs) return std::nullopt;
+        std::vector<ArticuloGestion> r;
+        for (; !rs->EOF_(); rs->MoveNext())
+            r.push_back({rs->Campo(QStringLiteral("PRD_Codigo")), rs->Campo(QStringLiteral("SMSD_Descripcion")).toString(),
+                         rs->Campo(QStringLiteral("SMSD_Cantidad")).toDouble(), rs->Campo(QStringLiteral("SMSD_PrecioUNITARIO")).toDouble(),
+                         rs->Campo(QStringLiteral("SMSD_Importe")).toDouble(), rs->Campo(QStringLiteral("SMSD_Impuesto")).toDouble(),
+                         rs->Campo(QStringLiteral("SMSD_Total")).toDouble()});
+        return r;
+    }
+
+    RecordsetRef Cabecera(int32_t folio)
+    {
+        return Lee(QStringLiteral("SELECT SMSC_Consecutivo, SMSC_Recibio, SMSC_Situacion, SMSC_Tipo1SolMA, SMSC_FechaSituac, "
+                                  "SMSC_ConsecCOM, SMSC_FolioORC, SMSC_HoraELAB, PRO_Clave, SMSC_Concentrado, "
+                                  "SMSC_FolioConcentra FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+                   {folio});
+    }
+
+    // The quotations of a purchasing number with their lines and orders.
+    bool Cotizaciones(HistoriaSolicitud& h, int32_t consecCOM)
     {
         const RecordsetRef rs = Lee(
             QStringLiteral(
@@ -164,203 +180,304 @@ public:
                 "WHERE d.SMSC_ConsecCOM = ? ORDER BY d.SMSC_ConsecCOM, d.SCOC_Grupo, d.SCOC_Numero, d.SCOC_Renglon"),
             {consecCOM});
         if (!rs) return false;
-        if (rs->EOF_()) return true;
-        g.ancho = 7400;
-        g.alto = 4000;
-        QString& t = g.texto;
-        t += CRLF;
-        const Listado l = ListadoCotizacion(compras_);
+        h.leyoCotizaciones = !rs->EOF_();
         while (!rs->EOF_()) {
             const auto campo = [&](const char* c) { return rs->Campo(QLatin1String(c)); };
-            const int grupo = campo("SCOC_Grupo").toInt();
-            const int numero = campo("SCOC_Numero").toInt();
-            t += QStringLiteral("Cotización: ") + QString::number(consecCOM) + QLatin1Char('-') + QString::number(grupo) +
-                 QLatin1Char('-') + QString::number(numero) + QStringLiteral("    ") + FechaHora(campo("SCOC_HoraELAB")) + CRLF;
-            t += QStringLiteral("Proveedor : ") + Proveedor(campo("PRO_Clave")) + CRLF;
-            const bool enCuadro = campo("SCOC_SenCuadro").toInt() != 0;
-            const bool cuadroHecho = Hecha(campo("SCOC_FechaCuadro"));
-            if (enCuadro) {
-                if (cuadroHecho) {
-                    const QVariant hora = campo("SCOC_HoraCuadro");
-                    t += QStringLiteral("Se elaboró el CUADRO DE COTIZACIONES el ") + FechaCorta(hora.toDateTime()) +
-                         QStringLiteral(" a las ") + Hora(hora) + CRLF;
-                    const QString quien = campo("SCOC_ElabCuadro").toString().trimmed();
-                    if (!quien.isEmpty()) t += quien + QStringLiteral(" elaboró el cuadro.") + CRLF;
-                } else {
-                    t += QStringLiteral("No se ha elaborado el CUADRO DE COTIZACIONES.") + CRLF;
-                }
-                if (Hecha(campo("SCOC_FechaCOT"))) {
-                    const QVariant hora = campo("SCOC_HoraCOT");
-                    t += QStringLiteral("Por el Proveedor cotizó ") + campo("SCOC_Cotizo").toString().trimmed() +
-                         QStringLiteral(" el ") + FechaCorta(hora.toDateTime()) + QStringLiteral(" a las ") + Hora(hora) + CRLF;
-                }
-            } else {
-                t += QStringLiteral("* Esta Cotización no se consideró para el CUADRO DE COTIZACIONES.") + CRLF;
-            }
-            t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
-            const int32_t orden = campo("SMSC_FolioORC").toInt();
-            Sumas s;
-            while (!rs->EOF_() && campo("SCOC_Grupo").toInt() == grupo && campo("SCOC_Numero").toInt() == numero) {
-                QList<double> cifras = {campo("SCOC_Cantidad").toDouble()};
-                if (compras_) cifras << campo("SCOC_PrecioUNITARIO").toDouble() << campo("SCOC_Importe").toDouble();
-                t += LineaArticulo(l, campo("PRD_Codigo"), campo("SMSD_Descripcion"), cifras) + CRLF;
-                s.importe += campo("SCOC_Importe").toDouble();
-                s.impuesto += campo("SCOC_Impuesto").toDouble();
-                s.total += campo("SCOC_Total").toDouble();
-                ++s.renglones;
+            CotizacionGestion q;
+            q.consecCOM = consecCOM;
+            q.grupo = campo("SCOC_Grupo").toInt();
+            q.numero = campo("SCOC_Numero").toInt();
+            q.elaborada = campo("SCOC_HoraELAB");
+            q.proveedor = Proveedor(campo("PRO_Clave"));
+            q.enCuadro = campo("SCOC_SenCuadro").toInt() != 0;
+            q.cuadroHecho = FechaGestionHecha(campo("SCOC_FechaCuadro"));
+            q.horaCuadro = campo("SCOC_HoraCuadro");
+            q.elaboroCuadro = campo("SCOC_ElabCuadro").toString().trimmed();
+            q.cotizada = FechaGestionHecha(campo("SCOC_FechaCOT"));
+            q.horaCotizacion = campo("SCOC_HoraCOT");
+            q.cotizo = campo("SCOC_Cotizo").toString().trimmed();
+            q.folioOrden = campo("SMSC_FolioORC").toInt();
+            while (!rs->EOF_() && campo("SCOC_Grupo").toInt() == q.grupo && campo("SCOC_Numero").toInt() == q.numero) {
+                q.articulos.push_back({campo("PRD_Codigo"), campo("SMSD_Descripcion").toString(), campo("SCOC_Cantidad").toDouble(),
+                                       campo("SCOC_PrecioUNITARIO").toDouble(), campo("SCOC_Importe").toDouble(),
+                                       campo("SCOC_Impuesto").toDouble(), campo("SCOC_Total").toDouble()});
                 rs->MoveNext();
             }
-            Cierre(t, l, s, compras_);
-            if (orden > 0) {
-                if (auto frase = Orden(orden))
-                    t += CRLF + QStringLiteral("Para esta cotización se elaboró la ORDEN DE COMPRA No. ") + QString::number(orden) +
-                         QLatin1Char(' ') + *frase;
-                else if (fallo_)
-                    return false;
-            } else if (compras_ && s.total > 0 && enCuadro && cuadroHecho) {
-                t += QStringLiteral("NO se ha elaborado la ORDEN DE COMPRA para esta cotización.") + CRLF + CRLF;
-            }
+            if (q.folioOrden > 0) q.orden = Orden(q.folioOrden);
+            if (fallo_) return false;
+            h.cotizaciones.push_back(std::move(q));
         }
-        return Pendientes(t, folio);
+        return !fallo_;
     }
 
-    bool Pendientes(QString& t, int32_t folio)
+    bool Pendientes(HistoriaSolicitud& h, int32_t folio)
     {
         const RecordsetRef rs = Lee(QStringLiteral("SELECT PRD_Codigo, SMSD_Descripcion, SMSD_Cantidad FROM COM_SolicMaterialD "
                                                    "WHERE SMSD_Estatus = ? AND SMSC_Consecutivo = ? ORDER BY SMSD_Renglon"),
                                     {QStringLiteral("X"), folio});
         if (!rs) return false;
-        if (rs->EOF_()) return true;
-        const Listado l = ListadoPendientes();
-        t += QString(64, QLatin1Char('*')) + CRLF + QStringLiteral("PRODUCTOS PENDIENTES DE COTIZAR:") + CRLF;
-        int n = 0;
-        for (; !rs->EOF_(); rs->MoveNext(), ++n)
-            t += LineaArticulo(l, rs->Campo(QStringLiteral("PRD_Codigo")), rs->Campo(QStringLiteral("SMSD_Descripcion")),
-                               {rs->Campo(QStringLiteral("SMSD_Cantidad")).toDouble()}) +
-                 CRLF;
-        t += QString::number(n) + QStringLiteral(" Renglones.");
-        return true;
-    }
-
-    // A contract or assigned request with its order: the order and the request's lines.
-    bool OrdenDirecta(TextoGestiones& g, const sql::Recordset& cab, const sql::Recordset& lineas, int32_t orden)
-    {
-        const auto frase = Orden(orden);
-        if (!frase) return !fallo_;
-        const QString proveedor = Proveedor(cab.Campo(QStringLiteral("PRO_Clave")));
-        g.ancho = 7400;
-        g.alto = 4000;
-        QString& t = g.texto;
-        t += QStringLiteral("Solicitud : ") + Numero(cab.Campo(QStringLiteral("SMSC_Consecutivo"))) + QStringLiteral("    ") +
-             FechaHora(cab.Campo(QStringLiteral("SMSC_HoraELAB")));
-        switch (cab.Campo(QStringLiteral("SMSC_Tipo1SolMA")).toInt()) {
-        case tipo::kContrato: t += QStringLiteral("     * CONTRATO *"); break;
-        case tipo::kAsignadaOrdinaria: t += QStringLiteral("     * ASIGNADA ORDINARIA *"); break;
-        default: t += QStringLiteral("     * ASIGNADA URGENTE *"); break;
-        }
-        t += CRLF + QStringLiteral("Proveedor : ") + proveedor + CRLF + CRLF;
-        t += QStringLiteral("Para esta Solicitud se elaboró la ORDEN DE COMPRA No. ") + QString::number(orden) + QLatin1Char(' ') +
-             *frase;
-        const Listado l = ListadoOrdenDirecta(compras_);
-        t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
-        Sumas s;
-        for (const QVariantList& fila : lineas.Filas()) {
-            const auto campo = [&](const char* c) { return fila.value(lineas.IndiceColumna(QLatin1String(c))); };
-            QList<double> cifras = {campo("SMSD_Cantidad").toDouble()};
-            if (compras_) cifras << campo("SMSD_PrecioUNITARIO").toDouble() << campo("SMSD_Importe").toDouble();
-            t += LineaArticulo(l, campo("PRD_Codigo"), campo("SMSD_Descripcion"), cifras) + CRLF;
-            s.importe += campo("SMSD_Importe").toDouble();
-            s.impuesto += campo("SMSD_Impuesto").toDouble();
-            s.total += campo("SMSD_Total").toDouble();
-            ++s.renglones;
-        }
-        Cierre(t, l, s, compras_);
+        h.conPendientes = true;
+        for (; !rs->EOF_(); rs->MoveNext())
+            h.pendientes.push_back({rs->Campo(QStringLiteral("PRD_Codigo")), rs->Campo(QStringLiteral("SMSD_Descripcion")).toString(),
+                                    rs->Campo(QStringLiteral("SMSD_Cantidad")).toDouble()});
         return true;
     }
 
 private:
     sql::ConexionRef con_;
-    bool compras_;
     bool fallo_ = false;
+};
+
+// The balloon text of a history.
+class TextoGlobo {
+public:
+    explicit TextoGlobo(bool compras) : compras_(compras) {}
+
+    TextoGestiones Escribe(const HistoriaSolicitud& h)
+    {
+        TextoGestiones g;
+        if (!h.tieneLineas) return g;
+        QString& t = g.texto;
+        if (!h.responsable.isEmpty()) t += QStringLiteral("Responsable : ") + h.responsable + CRLF;
+        const QString dias = QString::number(h.dias);
+        const QString enEspera = QStringLiteral("La Solicitud a la fecha tiene ") + dias + QStringLiteral(" días en espera.");
+        const auto entreComillas = [](const QString& s) { return kComillas + s + kComillas; };
+        const QString sinGestiones = QStringLiteral("NO se han elaborado GESTIONES debido a que la Solicitud ");
+        switch (h.caso) {
+        case CasoGestion::EnValoracion:
+            t += sinGestiones + QStringLiteral("NO HA SIDO AUTORIZADA por la Dirección del Area, está señalada como en ") +
+                 entreComillas(QStringLiteral("VALORACION")) + QLatin1Char('.') + CRLF + CRLF + enEspera;
+            return g;
+        case CasoGestion::Rechazada:
+            t = QStringLiteral("La Solicitud está marcada como ") + entreComillas(QStringLiteral("RECHAZADA")) + QLatin1Char('.') +
+                CRLF + QStringLiteral("NO se le hicieron gestiones.") + CRLF + CRLF +
+                QStringLiteral("La Solicitud a la fecha tiene ") + dias + QStringLiteral(" días que se rechazó.");
+            return g;
+        case CasoGestion::Cancelada:
+            t += QStringLiteral("La Solicitud está marcada como ") + entreComillas(QStringLiteral("CANCELADA")) + QLatin1Char('.') +
+                 CRLF + QStringLiteral("NO se le hicieron gestiones.") + CRLF + CRLF +
+                 QStringLiteral("La Solicitud a la fecha tiene ") + dias + QStringLiteral(" días que se canceló.");
+            return g;
+        case CasoGestion::ValoracionSubdireccion:
+            t += sinGestiones + QStringLiteral("NO HA SIDO AUTORIZADA por la SubDirección, está señalada como en ") +
+                 entreComillas(QStringLiteral("VALORACION")) + QLatin1Char('.') + CRLF + CRLF + enEspera;
+            return g;
+        case CasoGestion::SinCotizaciones:
+            t += QStringLiteral("El tipo de la Solicitud es ") + entreComillas(NombreTipoGestion(h.tipo)) +
+                 QStringLiteral(" pero no se han elaborado ") + QStringLiteral("cotizaciones.") + CRLF + CRLF + enEspera;
+            return g;
+        case CasoGestion::SinOrden:
+            t += QStringLiteral("El tipo de la Solicitud es ") + entreComillas(NombreTipoGestion(h.tipo)) +
+                 QStringLiteral(" pero no se ha elaborado ") + QStringLiteral("la ORDEN DE COMPRA.") + CRLF + CRLF + enEspera;
+            return g;
+        case CasoGestion::Ninguna: break;
+        }
+        if (h.leyoCotizaciones) {
+            g.ancho = 7400;
+            g.alto = 4000;
+            t += CRLF;
+            for (const CotizacionGestion& q : h.cotizaciones) Cotizacion(t, q);
+        }
+        if (h.conPendientes && !h.pendientes.empty()) Pendientes(t, h.pendientes);
+        if (h.ordenDirecta) {
+            g.ancho = 7400;
+            g.alto = 4000;
+            OrdenDirecta(t, h);
+        }
+        return g;
+    }
+
+private:
+    void Cotizacion(QString& t, const CotizacionGestion& q)
+    {
+        t += QStringLiteral("Cotización: ") + QString::number(q.consecCOM) + QLatin1Char('-') + QString::number(q.grupo) +
+             QLatin1Char('-') + QString::number(q.numero) + QStringLiteral("    ") + FechaHoraGestion(q.elaborada) + CRLF;
+        t += QStringLiteral("Proveedor : ") + q.proveedor + CRLF;
+        if (q.enCuadro) {
+            if (q.cuadroHecho) {
+                t += QStringLiteral("Se elaboró el CUADRO DE COTIZACIONES el ") + FechaCorta(q.horaCuadro.toDateTime()) +
+                     QStringLiteral(" a las ") + Hora(q.horaCuadro) + CRLF;
+                if (!q.elaboroCuadro.isEmpty()) t += q.elaboroCuadro + QStringLiteral(" elaboró el cuadro.") + CRLF;
+            } else {
+                t += QStringLiteral("No se ha elaborado el CUADRO DE COTIZACIONES.") + CRLF;
+            }
+            if (q.cotizada)
+                t += QStringLiteral("Por el Proveedor cotizó ") + q.cotizo + QStringLiteral(" el ") +
+                     FechaCorta(q.horaCotizacion.toDateTime()) + QStringLiteral(" a las ") + Hora(q.horaCotizacion) + CRLF;
+        } else {
+            t += QStringLiteral("* Esta Cotización no se consideró para el CUADRO DE COTIZACIONES.") + CRLF;
+        }
+        const Listado l = ListadoCotizacion(compras_);
+        t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
+        Sumas s;
+        for (const ArticuloGestion& a : q.articulos) {
+            QList<double> cifras = {a.cantidad};
+            if (compras_) cifras << a.precio << a.importe;
+            t += LineaArticulo(l, a.codigo, a.descripcion, cifras) + CRLF;
+            s.importe += a.importe;
+            s.impuesto += a.impuesto;
+            s.total += a.total;
+            ++s.renglones;
+        }
+        Cierre(t, l, s, compras_);
+        if (q.folioOrden > 0) {
+            if (q.orden)
+                t += CRLF + QStringLiteral("Para esta cotización se elaboró la ORDEN DE COMPRA No. ") + QString::number(q.folioOrden) +
+                     QLatin1Char(' ') + FraseOrden(*q.orden);
+        } else if (compras_ && s.total > 0 && q.enCuadro && q.cuadroHecho) {
+            t += QStringLiteral("NO se ha elaborado la ORDEN DE COMPRA para esta cotización.") + CRLF + CRLF;
+        }
+    }
+
+    void Pendientes(QString& t, const std::vector<ArticuloGestion>& pendientes)
+    {
+        const Listado l = ListadoPendientes();
+        t += QString(64, QLatin1Char('*')) + CRLF + QStringLiteral("PRODUCTOS PENDIENTES DE COTIZAR:") + CRLF;
+        for (const ArticuloGestion& a : pendientes) t += LineaArticulo(l, a.codigo, a.descripcion, {a.cantidad}) + CRLF;
+        t += QString::number(pendientes.size()) + QStringLiteral(" Renglones.");
+    }
+
+    // A contract or assigned request with its order: the order and the request's lines.
+    void OrdenDirecta(QString& t, const HistoriaSolicitud& h)
+    {
+        t += QStringLiteral("Solicitud : ") + QString::number(h.folioEnUso) + QStringLiteral("    ") +
+             FechaHoraGestion(h.horaElaboracionEnUso) + QStringLiteral("     * ") + NombreTipoGestion(h.tipoEnUso) +
+             QStringLiteral(" *");
+        t += CRLF + QStringLiteral("Proveedor : ") + h.proveedorOrdenDirecta + CRLF + CRLF;
+        t += QStringLiteral("Para esta Solicitud se elaboró la ORDEN DE COMPRA No. ") + QString::number(h.ordenDirecta->folio) +
+             QLatin1Char(' ') + FraseOrden(*h.ordenDirecta);
+        const Listado l = ListadoOrdenDirecta(compras_);
+        t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
+        Sumas s;
+        for (const ArticuloGestion& a : h.lineas) {
+            QList<double> cifras = {a.cantidad};
+            if (compras_) cifras << a.precio << a.importe;
+            t += LineaArticulo(l, a.codigo, a.descripcion, cifras) + CRLF;
+            s.importe += a.importe;
+            s.impuesto += a.impuesto;
+            s.total += a.total;
+            ++s.renglones;
+        }
+        Cierre(t, l, s, compras_);
+    }
+
+    // The order sentence of the balloon.
+    static QString FraseOrden(const OrdenGestion& o)
+    {
+        return QStringLiteral("el ") + FechaCorta(o.hora) + QStringLiteral(" a las ") + o.hora.time().toString(QStringLiteral("HH:mm")) +
+               QStringLiteral(". ") + TextoClaseOrden(o) + CRLF + CRLF;
+    }
+
+    bool compras_;
 };
 
 }  // namespace
 
+bool FechaGestionHecha(const QVariant& fecha)
+{
+    const QDateTime d = fecha.toDateTime();
+    return d.isValid() && d.date() > QDate(2000, 1, 1);
+}
+
+QString FechaHoraGestion(const QVariant& fecha)
+{
+    if (!fecha.toDateTime().isValid()) return {};
+    return FechaCorta(fecha.toDateTime()) + QLatin1Char(' ') + Hora(fecha);
+}
+
+QString TextoClaseOrden(const OrdenGestion& o)
+{
+    QString t = o.tipoOrden == 1 ? QStringLiteral("El tipo de orden fué COMPRA ") : QStringLiteral("El tipo de orden fué TRABAJO ");
+    switch (o.entregar) {
+    case 1: t += QStringLiteral(" y la entrega sería en el ALMACEN."); break;
+    case 2: t += QStringLiteral(" y la entrega sería en SERVICIOS GENERALES."); break;
+    case 3: t += QStringLiteral(" y la entrega sería CARGO DIRECTO."); break;
+    default: break;
+    }
+    return t;
+}
+
+std::optional<HistoriaSolicitud> LeeHistoriaSolicitud(const sql::ConexionRef& con, int32_t folio,
+                                                      const OpcionesHistoria& opciones, const QDate& hoy)
+{
+    Lector k(con);
+    HistoriaSolicitud h;
+    h.folio = folio;
+    auto lineas = k.Lineas(folio);
+    if (!lineas) return std::nullopt;
+    if (lineas->empty()) return h;
+    RecordsetRef cab = k.Cabecera(folio);
+    if (!cab) return std::nullopt;
+    if (cab->EOF_()) return h;
+    h.tieneLineas = true;
+
+    const auto campo = [&](const char* c) { return cab->Campo(QLatin1String(c)); };
+    h.horaElaboracion = campo("SMSC_HoraELAB");
+    h.responsable = campo("SMSC_Recibio").toString().trimmed();
+    h.situacion = campo("SMSC_Situacion").toInt();
+    h.tipo = campo("SMSC_Tipo1SolMA").toInt();
+    int32_t consecCOM = campo("SMSC_ConsecCOM").toInt();
+    int32_t orden = campo("SMSC_FolioORC").toInt();
+    h.dias = Dias(campo("SMSC_FechaSituac").toDateTime(), hoy);
+
+    const bool cotiza = h.tipo == tipo::kOrdinaria || h.tipo == tipo::kUrgente;
+    if (h.situacion == situacion::kEnValoracion) h.caso = CasoGestion::EnValoracion;
+    else if (h.situacion == situacion::kRechazada && consecCOM < 1 && orden < 1) h.caso = CasoGestion::Rechazada;
+    else if (h.situacion == situacion::kCancelada && consecCOM < 1 && orden < 1) h.caso = CasoGestion::Cancelada;
+    else if (h.situacion == situacion::kAutorizadaSubdireccion && opciones.fraseSubdireccion)
+        h.caso = CasoGestion::ValoracionSubdireccion;
+    else if (cotiza && consecCOM < 1) h.caso = CasoGestion::SinCotizaciones;
+    else if (EsContratoOAsignada(h.tipo) && orden < 1) h.caso = CasoGestion::SinOrden;
+    if (h.caso != CasoGestion::Ninguna) return h;
+
+    // The request whose purchasing history is shown: this one, or the concentrate it went into.
+    h.folioEnUso = folio;
+    if (opciones.sigueConcentrado && campo("SMSC_Concentrado").toInt() != 0) {
+        h.concentrado = campo("SMSC_FolioConcentra").toInt();
+        lineas = k.Lineas(h.concentrado);
+        if (!lineas) return std::nullopt;
+        cab = lineas->empty() ? RecordsetRef() : k.Cabecera(h.concentrado);
+        if (k.Fallo()) return std::nullopt;
+        if (!cab || cab->EOF_()) {
+            h.concentradoSinLineas = true;
+            return h;
+        }
+        h.folioEnUso = h.concentrado;
+        consecCOM = campo("SMSC_ConsecCOM").toInt();
+        orden = campo("SMSC_FolioORC").toInt();
+    }
+    h.tipoEnUso = campo("SMSC_Tipo1SolMA").toInt();
+    h.horaElaboracionEnUso = campo("SMSC_HoraELAB");
+    h.consecCOM = consecCOM;
+
+    if (h.tipoEnUso == tipo::kOrdinaria || h.tipoEnUso == tipo::kUrgente) {
+        if (consecCOM > 0) {
+            if (!k.Cotizaciones(h, consecCOM)) return std::nullopt;
+            // A purchasing number without quotations has nothing more to show.
+            if (!h.leyoCotizaciones) return h;
+        }
+        // The products still to be quoted are the request's own, also when it was concentrated.
+        if (opciones.pendientes && !k.Pendientes(h, folio)) return std::nullopt;
+    } else if (EsContratoOAsignada(h.tipoEnUso) && orden > 0) {
+        h.ordenDirecta = k.Orden(orden);
+        if (k.Fallo()) return std::nullopt;
+        if (h.ordenDirecta) {
+            h.proveedorOrdenDirecta = k.Proveedor(campo("PRO_Clave"));
+            h.lineas = std::move(*lineas);
+            if (k.Fallo()) return std::nullopt;
+        }
+    }
+    return h;
+}
+
 std::optional<TextoGestiones> GestionesSolicitud(const sql::ConexionRef& con, int32_t folio, ColaSolicitud cola,
                                                  const QDate& hoy)
 {
-    Constructor k(con, cola);
-    const RecordsetRef lineas =
-        k.Lee(QStringLiteral("SELECT PRD_Codigo, SMSD_Descripcion, SMSD_Cantidad, SMSD_PrecioUNITARIO, SMSD_Importe, "
-                             "SMSD_Impuesto, SMSD_Total FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ? ORDER BY SMSD_Renglon"),
-              {folio});
-    if (!lineas) return std::nullopt;
-    TextoGestiones g;
-    if (lineas->EOF_()) return g;
-    const RecordsetRef cab =
-        k.Lee(QStringLiteral("SELECT SMSC_Consecutivo, SMSC_Recibio, SMSC_Situacion, SMSC_Tipo1SolMA, SMSC_FechaSituac, "
-                             "SMSC_ConsecCOM, SMSC_FolioORC, SMSC_HoraELAB, PRO_Clave FROM COM_SolicMaterialC "
-                             "WHERE SMSC_Consecutivo = ?"),
-              {folio});
-    if (!cab) return std::nullopt;
-    if (cab->EOF_()) return g;
-
-    const int sit = cab->Campo(QStringLiteral("SMSC_Situacion")).toInt();
-    const int tip = cab->Campo(QStringLiteral("SMSC_Tipo1SolMA")).toInt();
-    const int32_t consecCOM = cab->Campo(QStringLiteral("SMSC_ConsecCOM")).toInt();
-    const int32_t orden = cab->Campo(QStringLiteral("SMSC_FolioORC")).toInt();
-    const QString dias = Dias(cab->Campo(QStringLiteral("SMSC_FechaSituac")).toDateTime(), hoy);
-    const QString enEspera = QStringLiteral("La Solicitud a la fecha tiene ") + dias + QStringLiteral(" días en espera.");
-
-    QString& t = g.texto;
-    const QString responsable = cab->Campo(QStringLiteral("SMSC_Recibio")).toString().trimmed();
-    if (!responsable.isEmpty()) t += QStringLiteral("Responsable : ") + responsable + CRLF;
-
-    const auto entreComillas = [](const QString& s) { return kComillas + s + kComillas; };
-    const QString sinGestiones = QStringLiteral("NO se han elaborado GESTIONES debido a que la Solicitud ");
-    if (sit == situacion::kEnValoracion) {
-        t += sinGestiones + QStringLiteral("NO HA SIDO AUTORIZADA por la Dirección del Area, está señalada como en ") +
-             entreComillas(QStringLiteral("VALORACION")) + QLatin1Char('.') + CRLF + CRLF + enEspera;
-        return g;
-    }
-    if (sit == situacion::kRechazada && consecCOM < 1 && orden < 1) {
-        t = QStringLiteral("La Solicitud está marcada como ") + entreComillas(QStringLiteral("RECHAZADA")) + QLatin1Char('.') +
-            CRLF + QStringLiteral("NO se le hicieron gestiones.") + CRLF + CRLF + QStringLiteral("La Solicitud a la fecha tiene ") +
-            dias + QStringLiteral(" días que se rechazó.");
-        return g;
-    }
-    if (sit == situacion::kCancelada && consecCOM < 1 && orden < 1) {
-        t += QStringLiteral("La Solicitud está marcada como ") + entreComillas(QStringLiteral("CANCELADA")) + QLatin1Char('.') +
-             CRLF + QStringLiteral("NO se le hicieron gestiones.") + CRLF + CRLF + QStringLiteral("La Solicitud a la fecha tiene ") +
-             dias + QStringLiteral(" días que se canceló.");
-        return g;
-    }
-    if (sit == situacion::kAutorizadaSubdireccion && cola == ColaSolicitud::Direccion) {
-        t += sinGestiones + QStringLiteral("NO HA SIDO AUTORIZADA por la SubDirección, está señalada como en ") +
-             entreComillas(QStringLiteral("VALORACION")) + QLatin1Char('.') + CRLF + CRLF + enEspera;
-        return g;
-    }
-    static const QString kNombres[] = {QString(), QStringLiteral("ORDINARIA"), QStringLiteral("URGENTE"),
-                                       QStringLiteral("CONTRATO"), QStringLiteral("ASIGNADA ORDINARIA"),
-                                       QStringLiteral("ASIGNADA URGENTE")};
-    if ((tip == tipo::kOrdinaria || tip == tipo::kUrgente) && consecCOM < 1) {
-        t += QStringLiteral("El tipo de la Solicitud es ") + entreComillas(kNombres[tip]) +
-             QStringLiteral(" pero no se han elaborado ") + QStringLiteral("cotizaciones.") + CRLF + CRLF + enEspera;
-        return g;
-    }
-    if (EsContratoOAsignada(tip) && orden < 1) {
-        t += QStringLiteral("El tipo de la Solicitud es ") + entreComillas(kNombres[tip]) +
-             QStringLiteral(" pero no se ha elaborado ") + QStringLiteral("la ORDEN DE COMPRA.") + CRLF + CRLF + enEspera;
-        return g;
-    }
-
-    bool bien = true;
-    if (tip == tipo::kOrdinaria || tip == tipo::kUrgente)
-        bien = k.Cotizaciones(g, folio, consecCOM);
-    else if (EsContratoOAsignada(tip) && orden > 0)
-        bien = k.OrdenDirecta(g, *cab, *lineas, orden);
-    if (!bien) return std::nullopt;
-    return g;
+    OpcionesHistoria op;
+    op.fraseSubdireccion = cola == ColaSolicitud::Direccion;
+    const auto h = LeeHistoriaSolicitud(con, folio, op, hoy);
+    if (!h) return std::nullopt;
+    return TextoGlobo(cola == ColaSolicitud::Compras).Escribe(*h);
 }
 
 QString TituloGestiones(const QString& celdaFolio) { return QStringLiteral("GESTIONES DE LA SOLICITUD : ") + celdaFolio; }

@@ -4,6 +4,7 @@
 #include "requests/forms/colas_autorizacion.h"
 #include "requests/forms/formato_solmat.h"
 #include "requests/forms/frm_concentrado.h"
+#include "requests/forms/gestiones_informe_forma.h"
 #include "requests/forms/solmaterial.h"
 
 namespace provexa {
@@ -53,6 +54,7 @@ void RegistraFormasSolicitudes()
     });
     RegistraForma(QStringLiteral("Formato_SolMat"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new Formato_SolMat; });
+    RegistraInformesGestiones();
 }
 
 }  // namespace provexa
