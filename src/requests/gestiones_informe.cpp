@@ -1,6 +1,7 @@
 #include "requests/gestiones_informe.h"
 
 #include <QStringList>
+#include <vector>
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
@@ -243,22 +244,32 @@ CondicionSQL CondicionGestiones(const FiltroGestiones& f, sql::Motor motor)
 {
     if (f.solicitud > 0) return CondicionSQL(QStringLiteral("(SMSC_Consecutivo = ?)"), {f.solicitud});
     const bool tiempos = f.informe == InformeSolicitudes::Tiempos;
+    // Every piece is enclosed in its own parentheses; they are joined by AND in this order.
+    std::vector<CondicionSQL> piezas;
     const CondicionSQL tipos = CondicionTipos(f.tipos);
-    CondicionSQL c = tipos;
+    piezas.push_back(tipos);
     // The timing report has four status boxes; the fifth counts only while it is shown.
     std::array<bool, 6> cajas = f.situaciones;
     cajas[5] = !tiempos && f.caja5Visible && f.situaciones[5];
-    c.Y(CondicionSituaciones(ColaSolicitud::Compras, cajas, !tipos.Vacia()));
-    c.Y(CondicionRangoFechas(tiempos ? QStringLiteral("SMSC_FechaSolMA") : QStringLiteral("SMSC_FechaElab"), f.fechaInicial,
-                             f.fechaFinal));
-    c.Y(CondicionArea(f.direccion, f.departamento, 0));
-    if (f.subdireccion > 0) c.Y(CondicionSQL(QStringLiteral("(SDD_ClaveSubDire = ?)"), {f.subdireccion}));
+    piezas.push_back(CondicionSituaciones(ColaSolicitud::Compras, cajas, !tipos.Vacia()));
+    piezas.push_back(CondicionRangoFechas(tiempos ? QStringLiteral("SMSC_FechaSolMA") : QStringLiteral("SMSC_FechaElab"),
+                                          f.fechaInicial, f.fechaFinal));
+    piezas.push_back(CondicionArea(f.direccion, f.departamento, 0));
+    if (f.subdireccion > 0) piezas.push_back(CondicionSQL(QStringLiteral("(SDD_ClaveSubDire = ?)"), {f.subdireccion}));
     if (f.sinTramitar != f.conTramites) {
-        if (f.sinTramitar) c.Y(CondicionSQL(QStringLiteral("(COALESCE(SMSC_ConsecCOM, 0) = 0)")));
-        else if (tiempos) c.Y(CondicionSQL(QStringLiteral("(SMSC_ConsecCOM > 0 OR SMSC_FolioORC > 0)")));
-        else c.Y(CondicionSQL(QStringLiteral("(SMSC_ConsecCOM > 0)")));
+        if (f.sinTramitar) piezas.push_back(CondicionSQL(QStringLiteral("(COALESCE(SMSC_ConsecCOM, 0) = 0)")));
+        else if (tiempos) piezas.push_back(CondicionSQL(QStringLiteral("(SMSC_ConsecCOM > 0 OR SMSC_FolioORC > 0)")));
+        else piezas.push_back(CondicionSQL(QStringLiteral("(SMSC_ConsecCOM > 0)")));
     }
-    if (tiempos) c.Y(CondicionPersona(f.persona, motor));
+    if (tiempos) piezas.push_back(CondicionPersona(f.persona, motor));
+    CondicionSQL c;
+    QStringList textos;
+    for (const CondicionSQL& p : piezas) {
+        if (p.Vacia()) continue;
+        textos << p.texto;
+        c.valores += p.valores;
+    }
+    c.texto = textos.join(QStringLiteral(" AND "));
     return c;
 }
 

@@ -32,11 +32,11 @@ protected:
 
     struct SolicitudInforme {
         int folio = 0, situacion = 2, tipo = 1;
-        QDateTime elaborada;       // SMSC_HoraElab, its date SMSC_FechaElab and SMSC_FechaSolMA
-        QDate fechaSituacion;
-        QString recibio;
+        QDateTime elaborada{};       // SMSC_HoraElab, its date SMSC_FechaElab and SMSC_FechaSolMA
+        QDate fechaSituacion{};
+        QString recibio{};
         int consecCOM = 0, folioORC = 0, proveedor = 0;
-        QDateTime inicioCompras;  // SMSC_FechaREC / SMSC_HoraREC
+        QDateTime inicioCompras{};  // SMSC_FechaREC / SMSC_HoraREC
         int concentrado = 0;      // the concentrate's folio
         int direccion = 3, subdireccion = 0;
     };
@@ -77,12 +77,12 @@ protected:
     }
     struct CotizacionInforme {
         int consecCOM = 0, numero = 1, proveedor = 1, folioSolicitud = 0;
-        QDateTime elaborada;
+        QDateTime elaborada{};
         bool enCuadro = true;
-        QDateTime cuadro;  // invalid: not made
-        QString elaboro;
-        QDateTime cotizada;
-        QString cotizo;
+        QDateTime cuadro{};  // invalid: not made
+        QString elaboro{};
+        QDateTime cotizada{};
+        QString cotizo{};
         int orden = 0;
     };
     void CotizacionDeInforme(const CotizacionInforme& c)

@@ -136,7 +136,7 @@ TEST_P(GestionesInforme_, CondicionDelFiltro)
         f.sinTramitar = f.conTramites = true;
         c.ajuste(f);
         const CondicionSQL r = solicitudes::CondicionGestiones(f, con->motor());
-        EXPECT_EQ(r.texto, c.texto);
+        EXPECT_EQ(r.texto.toStdString(), c.texto.toStdString());
         EXPECT_EQ(r.valores, c.valores);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
 #include "requests/base_gestiones_informe.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "requests/forms/gestiones_informe_forma.h"
@@ -166,6 +167,17 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         RegistraFormasSolicitudes();
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
+        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
+        ado.EstableceConexion(con);
+        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
+                                                     {QStringLiteral("SDD_ClaveSubDire"), 1},
+                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
+        Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
+                                                  {QStringLiteral("DYD_ClaveDepa"), 0},
+                                                  {QStringLiteral("DYD_NombreDD"), QStringLiteral("Tesorería")}});
         const QDateTime hoy(QDate::currentDate(), QTime(8, 0));
         SolicitudDeInforme({.folio = 301, .situacion = 1, .elaborada = hoy, .fechaSituacion = QDate::currentDate()});
         LineaDeInforme(301, 1, QStringLiteral("P-001"), QStringLiteral("Papel"), 1);
@@ -176,6 +188,8 @@ protected:
             if (w->isVisible()) w->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        datos::AdoPrincipal().LimpiaCatalogos();
+        datos::AdoPrincipal().EstableceConexion(nullptr);
         PruebaGestionesInforme::TearDown();
     }
 };
@@ -230,6 +244,37 @@ TEST_P(VentanaGestionesInforme_, FolioInexistenteSeRechazaAlSalir)
     EXPECT_FALSE(forma->txtClaveDire->isEnabled());
     const solicitudes::FiltroGestiones f = forma->Filtro();
     EXPECT_EQ(f.solicitud, 301);
+}
+
+TEST_P(VentanaGestionesInforme_, LaQuintaSituacionSigueALaDireccion)
+{
+    auto* forma = qobject_cast<solicitudes::FormaGestionesInforme*>(AbreForma(QStringLiteral("SImpGestiones")));
+    ASSERT_NE(forma, nullptr);
+    forma->show();
+    EXPECT_TRUE(forma->Check2[5]->isHidden());
+    EXPECT_FALSE(forma->txtClaveSubDire->isEnabled());
+    const auto direccion = [&](const char* clave) {
+        forma->txtClaveDire->setFocus();
+        forma->txtClaveDire->selectAll();
+        QTest::keyClicks(forma->txtClaveDire, QString::fromLatin1(clave));
+        EXPECT_TRUE(forma->txtClaveDire->AceptaCambio()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    };
+    // A direction with sub-directions: the box shows and, ticked, selects status 5.
+    direccion("3");
+    EXPECT_EQ(forma->lblNomTitDire->Caption(), QStringLiteral("Obras Públicas"));
+    EXPECT_FALSE(forma->Check2[5]->isHidden());
+    EXPECT_TRUE(forma->txtClaveSubDire->isEnabled());
+    EXPECT_TRUE(forma->txtClaveDepa->isEnabled());
+    forma->Check2[5]->setValue(true);
+    solicitudes::FiltroGestiones f = forma->Filtro();
+    EXPECT_TRUE(f.caja5Visible && f.situaciones[5]);
+    EXPECT_TRUE(solicitudes::CondicionGestiones(f, con->motor()).valores.contains(QVariant(5)));
+    // One without: the box hides and no longer counts; the sub-direction field closes.
+    direccion("5");
+    EXPECT_TRUE(forma->Check2[5]->isHidden());
+    EXPECT_FALSE(forma->txtClaveSubDire->isEnabled());
+    f = forma->Filtro();
+    EXPECT_FALSE(f.caja5Visible);
 }
 
 PROVEXA_INSTANCIA_MOTORES(TiemposGestiones_);

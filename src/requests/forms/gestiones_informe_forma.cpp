@@ -214,6 +214,7 @@ void FormaGestionesInforme::Construye()
     for (sCheck* c : findChildren<sCheck*>()) {
         c->installEventFilter(this);
         PintaCasilla(c);
+        connect(c, &QCheckBox::toggled, this, [this, c] { PintaCasilla(c, c->hasFocus()); });
     }
     for (QWidget* w : std::initializer_list<QWidget*>{btnSALIR, txtSOLICITUD, txtClaveDire, txtClaveDepa, txtFechaINI})
         w->installEventFilter(this);
