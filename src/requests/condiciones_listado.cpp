@@ -21,15 +21,19 @@ CondicionSQL CondicionAutorizadas()
                         {situacion::kAutorizadaDireccion, situacion::kAutorizadaSubdireccion});
 }
 
-CondicionSQL CondicionFechasListado(const QDate& inicial, const QDate& final_)
+CondicionSQL CondicionRangoFechas(const QString& columna, const QDate& inicial, const QDate& final_)
 {
     CondicionSQL c;
-    // The whole last day, whatever time of day a status date carries.
-    if (EsCota(inicial)) c.Y(CondicionSQL(QStringLiteral("SMSC_FechaSituac >= ?"), {QDateTime(inicial, QTime(0, 0))}));
-    if (EsCota(final_))
-        c.Y(CondicionSQL(QStringLiteral("SMSC_FechaSituac < ?"), {QDateTime(final_.addDays(1), QTime(0, 0))}));
+    // The whole last day, whatever time of day the column carries.
+    if (EsCota(inicial)) c.Y(CondicionSQL(columna + QStringLiteral(" >= ?"), {QDateTime(inicial, QTime(0, 0))}));
+    if (EsCota(final_)) c.Y(CondicionSQL(columna + QStringLiteral(" < ?"), {QDateTime(final_.addDays(1), QTime(0, 0))}));
     if (!c.Vacia()) c.texto = QLatin1Char('(') + c.texto + QLatin1Char(')');
     return c;
+}
+
+CondicionSQL CondicionFechasListado(const QDate& inicial, const QDate& final_)
+{
+    return CondicionRangoFechas(QStringLiteral("SMSC_FechaSituac"), inicial, final_);
 }
 
 CondicionSQL CondicionAgrupador(int agrupador)

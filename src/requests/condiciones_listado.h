@@ -27,8 +27,11 @@ struct FiltroListado {
 // Requests authorised by the direction (2) or by the sub-direction (5).
 CondicionSQL CondicionAutorizadas();
 
-// The status date between the two dates, each day whole. An empty bound, or one before
+// The date column between the two dates, each day whole. An empty bound, or one before
 // 1 January 2000, leaves that side open; with both open there is no condition.
+CondicionSQL CondicionRangoFechas(const QString& columna, const QDate& inicial, const QDate& final_);
+
+// The status date between the two dates, as CondicionRangoFechas.
 CondicionSQL CondicionFechasListado(const QDate& inicial, const QDate& final_);
 
 // Requests of the grouper, when its key is above 0.

@@ -10,13 +10,13 @@
 #include "requests/codigos_solicitud.h"
 #include "requests/colas_solicitudes.h"
 #include "requests/condiciones_colas.h"
+#include "requests/condiciones_listado.h"
 #include "requests/gestiones_solicitud.h"
 
 namespace provexa::solicitudes {
 
 namespace {
 
-const QDate kGestionesLimiteFechas(2000, 1, 1);
 const QChar kGestionesComillas = QLatin1Char('"');
 
 QString GestionesEntreComillas(const QString& s) { return kGestionesComillas + s + kGestionesComillas; }
@@ -218,27 +218,7 @@ QString MensajeTramitesGestiones()
            GestionesEntreComillas(QStringLiteral("CON TRAMITES")) + QStringLiteral(", Verifique...");
 }
 
-QString MensajeSinSolicitudes()
-{
-    return QStringLiteral("No se encontraron SOLICITUDES DE MATERIALES Y SERVICIOS con esos criterios, Verifique...");
-}
-
-CondicionSQL CondicionRangoFechas(const QString& columna, const QDate& inicial, const QDate& final_)
-{
-    CondicionSQL c;
-    QStringList partes;
-    if (inicial.isValid() && inicial >= kGestionesLimiteFechas) {
-        partes << columna + QStringLiteral(" >= ?");
-        c.valores << QDateTime(inicial, QTime(0, 0));
-    }
-    if (final_.isValid() && final_ >= kGestionesLimiteFechas) {
-        // The whole last day, whatever time of day the column carries.
-        partes << columna + QStringLiteral(" < ?");
-        c.valores << QDateTime(final_.addDays(1), QTime(0, 0));
-    }
-    if (!partes.isEmpty()) c.texto = QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    return c;
-}
+QString MensajeSinSolicitudes() { return textos::colas::kNadaEncontradoCompras; }
 
 CondicionSQL CondicionGestiones(const FiltroGestiones& f, sql::Motor motor)
 {

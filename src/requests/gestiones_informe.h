@@ -38,10 +38,6 @@ bool TramitesElegidos(const FiltroGestiones& f);
 // The box message when neither is ticked.
 QString MensajeTramitesGestiones();
 
-// The date column between the two dates, each day whole; a bound that is empty or before 2000
-// is left out, and with both left out there is no condition.
-CondicionSQL CondicionRangoFechas(const QString& columna, const QDate& inicial, const QDate& final_);
-
 // The report's condition: types, statuses, the date (elaboration for the tracking report,
 // request date for the timing report), area, purchasing boxes and (timing) person; or the one
 // request.

@@ -82,13 +82,13 @@ TEST_P(GestionesInforme_, CondicionDelFiltro)
     const Caso casos[] = {
         {"tipos, situaciones y fechas", [](FiltroGestiones&) {},
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?)"),
+                        "((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?))"),
          {1, 3, 1, desde, hasta}},
         {"un folio deja fuera todo lo demás", [](FiltroGestiones& f) { f.solicitud = 77; f.sinTramitar = true; },
          QStringLiteral("(SMSC_Consecutivo = ?)"), {77}},
         {"sin tipos ni situaciones: sólo las fechas",
          [](FiltroGestiones& f) { f.tipos.fill(false); f.situaciones.fill(false); },
-         QStringLiteral("(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?)"), {desde, hasta}},
+         QStringLiteral("((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?))"), {desde, hasta}},
         {"fecha inicial vacía: sin límite inferior", [](FiltroGestiones& f) { f.fechaInicial = QDate(); },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND (SMSC_FechaElab < ?)"),
          {1, 3, 1, hasta}},
@@ -98,22 +98,22 @@ TEST_P(GestionesInforme_, CondicionDelFiltro)
         {"quinta casilla visible: situación 5",
          [](FiltroGestiones& f) { f.situaciones[5] = true; f.caja5Visible = true; },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ? OR SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?)"),
+                        "((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?))"),
          {1, 3, 1, 5, desde, hasta}},
         {"quinta casilla oculta: no cuenta", [](FiltroGestiones& f) { f.situaciones[5] = true; },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?)"),
+                        "((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?))"),
          {1, 3, 1, desde, hasta}},
         {"dirección, departamento y subdirección; sin trámite",
          [](FiltroGestiones& f) { f.direccion = 3; f.departamento = 2; f.subdireccion = 4; f.conTramites = false; },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?) AND (DYD_ClaveDire = ? AND DYD_ClaveDepa = ?) AND "
+                        "((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?)) AND (DYD_ClaveDire = ? AND DYD_ClaveDepa = ?) AND "
                         "(SDD_ClaveSubDire = ?) AND (COALESCE(SMSC_ConsecCOM, 0) = 0)"),
          {1, 3, 1, desde, hasta, 3, 2, 4}},
         {"subdirección sin dirección; con trámites",
          [](FiltroGestiones& f) { f.subdireccion = 4; f.sinTramitar = false; },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaElab >= ? AND SMSC_FechaElab < ?) AND (SDD_ClaveSubDire = ?) AND (SMSC_ConsecCOM > 0)"),
+                        "((SMSC_FechaElab >= ?) AND (SMSC_FechaElab < ?)) AND (SDD_ClaveSubDire = ?) AND (SMSC_ConsecCOM > 0)"),
          {1, 3, 1, desde, hasta, 4}},
         {"tiempos: fecha de la solicitud, con trámites también con orden, persona",
          [](FiltroGestiones& f) {
@@ -122,7 +122,7 @@ TEST_P(GestionesInforme_, CondicionDelFiltro)
              f.persona = QStringLiteral(" ana ");
          },
          QStringLiteral("(SMSC_Tipo1SolMA = ? OR SMSC_Tipo1SolMA = ?) AND (SMSC_Situacion = ?) AND "
-                        "(SMSC_FechaSolMA >= ? AND SMSC_FechaSolMA < ?) AND (SMSC_ConsecCOM > 0 OR SMSC_FolioORC > 0) AND "
+                        "((SMSC_FechaSolMA >= ?) AND (SMSC_FechaSolMA < ?)) AND (SMSC_ConsecCOM > 0 OR SMSC_FolioORC > 0) AND "
                         "(UPPER(SUBSTR(SMSC_Recibio, 1, ?)) = ?)"),
          {1, 3, 1, desde, hasta, 3, QStringLiteral("ANA")}},
     };
