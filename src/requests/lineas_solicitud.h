@@ -26,6 +26,7 @@ struct LineaSolicitud {
     bool esPRSE = false;
     QString unidad;
     QString estatus;
+    int32_t noOC = 0;  // a warehouse request's purchase-order number
     QList<int> resaltadas;  // grid columns shown bold and dark blue
 
     bool Vacia() const { return codigo.trimmed().isEmpty(); }
@@ -34,7 +35,7 @@ struct LineaSolicitud {
 
 // What a grid column shows.
 enum class RolColumna { Codigo, NivelCuenta, NivelCCosto, Meta, Actividad, Descripcion, Cantidad, Precio, Importe,
-                        Impuesto, EsPRSE, Unidad, Estatus };
+                        Impuesto, EsPRSE, Unidad, Estatus, NoOC };
 
 struct ColumnaRejilla {
     RolColumna rol = RolColumna::Codigo;

@@ -221,6 +221,7 @@ QString ReglasRenglonesSMS::Texto(int fila, int columna) const
         return l->Vacia() ? QString() : l->esPRSE ? QStringLiteral("True") : QStringLiteral("False");
     case RolColumna::Unidad: return l->unidad;
     case RolColumna::Estatus: return l->estatus;
+    case RolColumna::NoOC: return l->noOC ? QString::number(l->noOC) : QString();
     }
     return {};
 }
@@ -248,6 +249,7 @@ void ReglasRenglonesSMS::PonTexto(int fila, int columna, const QString& texto)
     case RolColumna::EsPRSE: l.esPRSE = texto.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; break;
     case RolColumna::Unidad: l.unidad = texto; break;
     case RolColumna::Estatus: l.estatus = texto; break;
+    case RolColumna::NoOC: l.noOC = Entero(texto).value_or(0); break;
     }
 }
 
