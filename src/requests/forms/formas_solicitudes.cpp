@@ -5,6 +5,7 @@
 #include "requests/forms/formato_solmat.h"
 #include "requests/forms/frm_concentrado.h"
 #include "requests/forms/gestiones_informe_forma.h"
+#include "requests/forms/solalmacen.h"
 #include "requests/forms/solmaterial.h"
 
 namespace provexa {
@@ -46,6 +47,14 @@ void RegistraFormasSolicitudes()
     RegistraFormasConcentrado();
     RegistraForma(QStringLiteral("frmImpresionSMS"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new Solmaterial(AperturaSolicitud::Consulta(DerechoColas()));
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
+    RegistraForma(QStringLiteral("SolAlmacen"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new SolAlmacen;
         if (!forma->Preparada()) {
             delete forma;
             return nullptr;
