@@ -205,3 +205,87 @@ CREATE TABLE INV_SolicitudAlmacenDet (
     PRIMARY KEY (SAD_Folio, SAD_Renglon)
 );
 GO
+
+CREATE TABLE PSR_PreSolicitud (
+    -- Work rows of the automatic reorder: the pre-requests of the proposal one session computed
+    -- for a warehouse, one per product line, numbered from 1 within the proposal. PSR_Sesion is
+    -- the session's key (kept through a reconnection), so proposals of several sessions live
+    -- side by side; PSR_Fecha is when the proposal was computed (old rows of sessions that
+    -- ended without dropping them are removed by the next proposal).
+    PSR_Sesion VARCHAR(80) NOT NULL,
+    PSR_SolAuto INT NOT NULL,
+    ALM_Clave SMALLINT NOT NULL,
+    LIN_Clave SMALLINT NOT NULL,
+    PSR_ParaUsoEn VARCHAR(50) NULL,
+    PSR_Linea VARCHAR(50) NULL,
+    PSR_Generar BIT NOT NULL DEFAULT 1,
+    PSR_Fecha DATETIME NULL,
+    PRIMARY KEY (PSR_Sesion, PSR_SolAuto)
+);
+GO
+
+CREATE TABLE PSR_PreSolicitudProd (
+    -- Work rows: the products of a session's proposal, each in one pre-request, with the
+    -- existence found and the quantity proposed; PSR_Generar the user's tick, PSR_Generado set
+    -- once a stored request took the product.
+    PSR_Sesion VARCHAR(80) NOT NULL,
+    PRD_Codigo VARCHAR(24) NOT NULL,
+    PSR_SolAuto INT NOT NULL,
+    PSR_Existencia NUMERIC(18,4) NULL DEFAULT 0,
+    PSR_Cantidad NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PSR_Generar BIT NOT NULL DEFAULT 1,
+    PSR_Generado BIT NOT NULL DEFAULT 0,
+    PSR_Fecha DATETIME NULL,
+    PRIMARY KEY (PSR_Sesion, PRD_Codigo)
+);
+GO
+
+CREATE TABLE PSR_RecibidoSR (
+    -- Work rows: the lines of a purchase receipt of reorder products, summed per product,
+    -- between their posting and the update of the requests behind the order.
+    PSR_Sesion VARCHAR(80) NOT NULL,
+    PRD_Codigo VARCHAR(24) NOT NULL,
+    PSR_Cantidad NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PSR_Fecha DATETIME NULL,
+    PRIMARY KEY (PSR_Sesion, PRD_Codigo)
+);
+GO
+
+CREATE TABLE PSR_SolicitudGenerada (
+    -- Reorder history: a request generated from a pre-request of the warehouse. PSR_Creado is
+    -- the request's capture date, PSR_GeneradaEn the pre-request's destination and line,
+    -- PSR_Fecha when it was recorded. The history outlives requests and products, so it holds
+    -- no reference.
+    ALM_Clave SMALLINT NOT NULL,
+    SMSC_Consecutivo INT NOT NULL,
+    PSR_Creado DATETIME NULL,
+    PSR_GeneradaEn VARCHAR(60) NULL,
+    PSR_Productos INT NOT NULL DEFAULT 0,
+    PSR_Fecha DATETIME NULL,
+    PRIMARY KEY (ALM_Clave, SMSC_Consecutivo)
+);
+GO
+
+CREATE TABLE PSR_ProductoGenerado (
+    -- Reorder history: a product taken into a generated request, with the request's quantity
+    -- and what purchase receipts brought of it since.
+    ALM_Clave SMALLINT NOT NULL,
+    SMSC_Consecutivo INT NOT NULL,
+    PRD_Codigo VARCHAR(24) NOT NULL,
+    PSR_Cantidad NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PSR_CantidadRecibida NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PSR_Fecha DATETIME NULL,
+    PRIMARY KEY (ALM_Clave, SMSC_Consecutivo, PRD_Codigo)
+);
+GO
+
+CREATE TABLE PSR_ProductoDescartado (
+    -- Reorder history: a product proposed for the warehouse that went into no request, with
+    -- the quantity proposed and when the proposal was closed or computed again.
+    PSR_Id INT IDENTITY(1,1) PRIMARY KEY,
+    ALM_Clave SMALLINT NOT NULL,
+    PRD_Codigo VARCHAR(24) NOT NULL,
+    PSR_Cantidad NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PSR_Fecha DATETIME NULL
+);
+GO

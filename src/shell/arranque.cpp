@@ -5,6 +5,7 @@
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
 #include "purchasing/forma_pago.h"
+#include "requests/procedimientos_reorden.h"
 #include "shell/inicio_sesion.h"
 #include "shell/clave_supervisor.h"
 #include "shell/sesiones.h"
@@ -21,6 +22,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosInicioSesion();
     RegistraProcedimientosSupervisor();
     RegistraProcedimientosCompras();
+    RegistraProcedimientosReorden();
 }
 
 }  // namespace provexa
