@@ -705,6 +705,9 @@ void ControladorSolicitud::CalculaImpuestosSMS()
 
 void ControladorSolicitud::CalculaImpuestosYBotones()
 {
+    // The totals are written as the form's own fill; a fill already under way (a load) stays
+    // one when they are done.
+    const bool llenando = LlenandoGridSMS;
     LlenandoGridSMS = true;
     const auto t = solicitudes::CalculaImpuestosSMS(lineas, encabezado.tipo, [this](const QString& codigo, double& tasa) {
         for (int intento = 1;; ++intento) {
@@ -715,7 +718,7 @@ void ControladorSolicitud::CalculaImpuestosYBotones()
             if (!reintentar || intento >= kMaxReintentos) return false;
         }
     });
-    LlenandoGridSMS = false;
+    LlenandoGridSMS = llenando;
     if (!t) return;
     totales = *t;
     if (!EsContratoOAsignada(encabezado.tipo)) return;
