@@ -4,6 +4,7 @@
 #include "requests/forms/colas_autorizacion.h"
 #include "requests/forms/formato_solmat.h"
 #include "requests/forms/frm_concentrado.h"
+#include "requests/forms/gen_auto_reorden.h"
 #include "requests/forms/gestiones_informe_forma.h"
 #include "requests/forms/solalmacen.h"
 #include "requests/forms/solmaterial.h"
@@ -61,6 +62,7 @@ void RegistraFormasSolicitudes()
         }
         return forma;
     });
+    RegistraFormasReorden();
     RegistraForma(QStringLiteral("Formato_SolMat"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new Formato_SolMat; });
     RegistraInformesGestiones();

@@ -23,6 +23,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/forms/solmaterial1.h"
+#include "requests/generacion_reorden.h"
 #include "requests/impresion_solicitud.h"
 #include "requests/textos_solicitud.h"
 #include "ui/forms/frm_formato_impresion.h"
@@ -845,6 +846,13 @@ void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& cod
 {
     EnManejadorPropio g(guardia_);
     ctl_->MuestraSolicitudInhabilitada(folio, codigo);
+}
+
+void Solmaterial::GeneraSolicitud(const RecordsetRef& lrstAdo, int32_t lnSolAuto)
+{
+    EnManejadorPropio g(guardia_);
+    solicitudes::GeneraSolicitud(*ctl_, FG->Modelo()->Reglas(), lrstAdo, lnSolAuto);
+    Muestra();
 }
 
 void Solmaterial::Reabre(const AperturaSolicitud& apertura)

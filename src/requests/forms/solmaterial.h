@@ -102,6 +102,8 @@ public:
     void Form_Activate();
     // Loads the request and shows it with nothing enabled (the reorder report's view).
     void MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo);
+    // A new request filled from the products to request of a reorder pre-request.
+    void GeneraSolicitud(const RecordsetRef& lrstAdo, int32_t lnSolAuto);
     // A new opener's context for the form already open: its folio is looked up.
     void Reabre(const AperturaSolicitud& apertura);
 
