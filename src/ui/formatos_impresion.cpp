@@ -24,8 +24,10 @@ QStringList ListaFormatos(const QString& carpeta, const QString& extensionConPun
     const QStringList archivos = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& a : archivos) {
         if (!a.endsWith(extensionConPunto, Qt::CaseInsensitive)) continue;
-        const QString nombre = a.section(QLatin1Char('.'), 0, 0);
-        if (nombre.isEmpty() || nombres.contains(nombre)) continue;
+        // The whole name before the extension: a layout saved as "Especial.v2" is listed so, and
+        // that is the name its file is found by.
+        const QString nombre = a.left(a.size() - extensionConPunto.size());
+        if (!NombreFormatoValido(nombre) || nombres.contains(nombre)) continue;
         nombres << nombre;
     }
     return nombres;

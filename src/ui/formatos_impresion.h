@@ -14,8 +14,8 @@ namespace provexa::ui {
 // True when the name can name a layout file in the program folder.
 bool NombreFormatoValido(const QString& nombre);
 
-// The layouts of `carpeta` with that extension, each by the part of its file name before the
-// first ".", in name order, each name once.
+// The layouts of `carpeta` with that extension, each by its file name without the extension
+// (the name `ArchivoFormato` finds it by), in name order, each name once.
 QStringList ListaFormatos(const QString& carpeta, const QString& extensionConPunto);
 
 // The file of a layout in the program folder: the existing file whose name is the layout name

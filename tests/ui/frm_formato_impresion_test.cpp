@@ -15,6 +15,7 @@
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
 #include "support/dialogos_guion.h"
+#include "ui/archivo_formato.h"
 #include "ui/formatos_impresion.h"
 #include "ui/forms/frm_formato_impresion.h"
 
@@ -67,16 +68,29 @@ protected:
 TEST_F(ChooserFormato, ListaLosFormatosSinImportarLaMayusculaDeLaExtension)
 {
     EXPECT_EQ(ListaFormatos(CarpetaPrograma(), QStringLiteral(".SOL")),
-              (QStringList{QStringLiteral("Doble"), QStringLiteral("Especial"), QStringLiteral("Solicitud"),
+              (QStringList{QStringLiteral("Doble"), QStringLiteral("Especial.v2"), QStringLiteral("Solicitud"),
                            QStringLiteral("otra")}));
     EXPECT_EQ(ListaFormatos(CarpetaPrograma(), QStringLiteral(".ord")), QStringList{QStringLiteral("Orden")});
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("otra"), QStringLiteral(".SOL")).endsWith(QStringLiteral("/otra.sol")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Solicitud"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Solicitud.SOL")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("SOLICITUD"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Solicitud.SOL")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Doble"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Doble.sol")));  // exact first
-    // A name with a further dot is listed by its first part, and that part is what is opened.
-    EXPECT_TRUE(ArchivoFormato(QStringLiteral("Especial"), QStringLiteral(".SOL")).endsWith(QStringLiteral("/Especial.SOL")));
     EXPECT_TRUE(ArchivoFormato(QStringLiteral("Nuevo"), QStringLiteral(".SOL")).startsWith(CarpetaPrograma()));
+}
+
+// A layout whose name holds a dot is listed by its whole name, so the name chosen opens it.
+TEST_F(ChooserFormato, CadaFormatoListadoAbreSuArchivo)
+{
+    for (const QString& ext : {QStringLiteral(".SOL"), QStringLiteral(".sol"), QStringLiteral(".ORD")}) {
+        const QStringList nombres = ListaFormatos(CarpetaPrograma(), ext);
+        ASSERT_FALSE(nombres.isEmpty()) << ext.toStdString();
+        for (const QString& n : nombres) {
+            FormatoLeido leido;
+            EXPECT_EQ(LeeFormatoImpresion(ArchivoFormato(n, ext), clases_formato::Solicitud(), leido), LecturaFormato::Leido)
+                << n.toStdString() << ext.toStdString();
+        }
+    }
+    EXPECT_TRUE(ArchivoFormato(QStringLiteral("Especial.v2"), QStringLiteral(".sol")).endsWith(QStringLiteral("/Especial.v2.SOL")));
 }
 
 TEST_F(ChooserFormato, UnNombreNoSaleDeLaCarpetaDelPrograma)
