@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,6 +46,7 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     setObjectName(miembro.forma);
     setWindowTitle(miembro.titulo);
     setProperty("HelpContextID", miembro.contextoAyuda);
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { CambiaActivacion(activa); });
     controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), *this);
     const MiembroCatalogo& m = controlador_->Miembro();
 
@@ -158,21 +158,8 @@ void FrmCatalogo::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (cargada_) return;
     cargada_ = true;
-    // Inside the main window the window is activated as a sub-window of its area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
-            const bool activa = ahora.testFlag(Qt::WindowActive);
-            if (activa != antes.testFlag(Qt::WindowActive)) CambiaActivacion(activa);
-        });
     CentraForma(this);
     controlador_->Carga();
-}
-
-void FrmCatalogo::changeEvent(QEvent* e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && !qobject_cast<QMdiSubWindow*>(parentWidget()))
-        CambiaActivacion(isActiveWindow());
 }
 
 void FrmCatalogo::CambiaActivacion(bool activa)

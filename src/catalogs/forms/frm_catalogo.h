@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "catalogs/controlador_catalogo.h"
+#include "ui/forms/activacion_ventana.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -58,7 +59,6 @@ protected:
     QVBoxLayout* Raiz() const { return raiz_; }
     QHBoxLayout* Pie() const { return pie_; }
     void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -71,6 +71,7 @@ private:
     bool cargada_ = false;
     bool cerrando_ = false;
     bool desactivadaPorDialogo_ = false;
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
 // The printout windows of the catalogues belong to another part of the program; it installs

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -77,6 +76,7 @@ ColaAutorizacion::ColaAutorizacion(ColaSolicitud cola, QWidget* padre) : QWidget
     setObjectName(Nombre(cola));
     setWindowTitle(Titulo(cola));
     setAttribute(Qt::WA_DeleteOnClose);
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
     Construye();
     // Load: today's dates, the day's working hours, the boxes of the queue.
     txtFechaINI->setText(QDate::currentDate());
@@ -739,8 +739,6 @@ void ColaAutorizacion::CambioDireccion()
 
 void ColaAutorizacion::AlActivarse(bool activa)
 {
-    if (activa == activa_) return;
-    activa_ = activa;
     if (!activa) {
         // A modal box of this window (a message, a password) takes the activation: coming back
         // from it is not coming back from another window.
@@ -754,21 +752,9 @@ void ColaAutorizacion::AlActivarse(bool activa)
     Activacion();
 }
 
-bool ColaAutorizacion::event(QEvent* e)
-{
-    if (isWindow()) {
-        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
-        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
-    }
-    return QWidget::event(e);
-}
-
 bool ColaAutorizacion::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == parentWidget()) {
-        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
-        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
-    } else if (o == FG && e->type() == QEvent::KeyPress) {
+    if (o == FG && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             AbreRenglonActual();
@@ -825,18 +811,6 @@ bool ColaAutorizacion::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void ColaAutorizacion::showEvent(QShowEvent* e)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->removeEventFilter(this);
-        sub->installEventFilter(this);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates, Qt::WindowStates nuevo) { AlActivarse(nuevo.testFlag(Qt::WindowActive)); },
-                Qt::UniqueConnection);
-    }
-    QWidget::showEvent(e);
 }
 
 void ColaAutorizacion::closeEvent(QCloseEvent* e)

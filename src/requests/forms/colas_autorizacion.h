@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "requests/colas_solicitudes.h"
+#include "ui/forms/activacion_ventana.h"
 
 class QTableWidget;
 class QRadioButton;
@@ -98,9 +99,7 @@ public:
 
 protected:
     ColaAutorizacion(ColaSolicitud cola, QWidget* padre);
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -126,9 +125,9 @@ private:
     bool claveCompras_ = false;
     int tipoBusqueda_ = 0;      // 0 none, 1 purchasing number, 2 request folio, 3 order folio
     int32_t folioBuscado_ = 0;
-    bool activa_ = false;
     bool saltaActivacion_ = false;  // the activation that follows a modal box of this window
     QPointer<SolicAutCOMPRAS1> dialogoPersona_;
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
 class SolicAutSubDIRECCION : public ColaAutorizacion {

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QApplication>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -76,6 +75,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     setObjectName(QStringLiteral("Solmaterial"));
     setWindowTitle(textos::kTituloSolicitud);
     setAttribute(Qt::WA_DeleteOnClose);
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
     ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion());
     cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
     guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion());
@@ -738,8 +738,6 @@ void Solmaterial::Form_Activate()
 
 void Solmaterial::AlActivarse(bool activa)
 {
-    if (activa == activa_) return;
-    activa_ = activa;
     if (!activa) {
         // A modal box over the form (a field's own message, a search) blocks it: the user has
         // not gone to another window.
@@ -747,36 +745,6 @@ void Solmaterial::AlActivarse(bool activa)
         return;
     }
     if (guardia_.Activada()) Form_Activate();
-}
-
-bool Solmaterial::event(QEvent* e)
-{
-    if (isWindow()) {
-        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
-        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
-    }
-    return QWidget::event(e);
-}
-
-bool Solmaterial::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == parentWidget()) {
-        if (e->type() == QEvent::WindowActivate) AlActivarse(true);
-        else if (e->type() == QEvent::WindowDeactivate) AlActivarse(false);
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void Solmaterial::showEvent(QShowEvent* e)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->removeEventFilter(this);
-        sub->installEventFilter(this);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates, Qt::WindowStates nuevo) { AlActivarse(nuevo.testFlag(Qt::WindowActive)); },
-                Qt::UniqueConnection);
-    }
-    QWidget::showEvent(e);
 }
 
 void Solmaterial::closeEvent(QCloseEvent* e)

@@ -17,6 +17,7 @@
 #include "requests/guardado_solicitud.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "requests/reglas_encabezado.h"
+#include "ui/forms/activacion_ventana.h"
 
 class QRadioButton;
 
@@ -118,9 +119,6 @@ public:
     void ImprimeSMS();
 
 protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -161,9 +159,9 @@ private:
     GuardiaActivacion guardia_;
     bool preparada_ = false;
     bool descargada_ = false;
-    bool activa_ = false;
     bool buscandoFolio_ = false;  // the folio field's load is running
     bool vistaBloqueada_ = false;  // the read-only view's locks are applied
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
 // Opens the request form for an opener (the queues, the quotation-request form): the form

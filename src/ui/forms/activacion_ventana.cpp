@@ -1,0 +1,53 @@
+#include "ui/forms/activacion_ventana.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace provexa::ui {
+
+ActivacionVentana::ActivacionVentana(QWidget* forma, std::function<void(bool)> alCambiar)
+    : forma_(forma), alCambiar_(std::move(alCambiar))
+{
+    forma_->installEventFilter(this);
+    VigilaSubventana();
+}
+
+void ActivacionVentana::VigilaSubventana()
+{
+    // The form is put into its sub-window after it is built: it is looked for again whenever the
+    // form is shown or changes parent.
+    auto* sub = qobject_cast<QMdiSubWindow*>(forma_->parentWidget());
+    if (sub == sub_) return;
+    if (sub_) {
+        sub_->removeEventFilter(this);
+        disconnect(sub_, nullptr, this, nullptr);
+    }
+    sub_ = sub;
+    if (!sub_) return;
+    sub_->installEventFilter(this);
+    connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates ahora) { Cambia(ahora.testFlag(Qt::WindowActive)); });
+}
+
+bool ActivacionVentana::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (o == forma_) {
+        if (t == QEvent::Show || t == QEvent::ParentChange) VigilaSubventana();
+        else if (forma_->isWindow() && (t == QEvent::WindowActivate || t == QEvent::WindowDeactivate))
+            Cambia(t == QEvent::WindowActivate);
+    } else if (o == sub_ && (t == QEvent::WindowActivate || t == QEvent::WindowDeactivate)) {
+        Cambia(t == QEvent::WindowActivate);
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void ActivacionVentana::Cambia(bool activa)
+{
+    if (activa == activa_) return;
+    activa_ = activa;
+    if (alCambiar_) alCambiar_(activa);
+}
+
+}  // namespace provexa::ui

@@ -1,0 +1,41 @@
+#pragma once
+// When a form becomes active or stops being active, whether it is a window of its own or the
+// widget of a sub-window of the main window's area. Qt reports it in several ways (the window's
+// own activation events, the sub-window's, the sub-window's state change), and not all of them
+// every time; the forms that act on their activation (reload, refresh, release a reservation)
+// hear each change once, from this one watcher.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace provexa::ui {
+
+class ActivacionVentana : public QObject {
+    Q_OBJECT
+public:
+    // Watches `forma` and calls `alCambiar` with true when the form becomes active and with
+    // false when it stops being active, once per change. The form keeps the watcher among its
+    // members, after those the callback uses: it is gone before they are, so nothing is called
+    // while the form is being destroyed.
+    ActivacionVentana(QWidget* forma, std::function<void(bool activa)> alCambiar);
+
+    bool Activa() const { return activa_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void VigilaSubventana();
+    void Cambia(bool activa);
+
+    QWidget* forma_;
+    QPointer<QMdiSubWindow> sub_;
+    std::function<void(bool)> alCambiar_;
+    bool activa_ = false;
+};
+
+}  // namespace provexa::ui
