@@ -310,6 +310,69 @@ TEST_P(VentanaCola, ComprasConsultaAsignaQuienAtiendeYLocalizaUnFolio)
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("NO ENCONTRADO"));
 }
 
+// The attendant is stored under the key whose name the dialog shows: a key typed over another
+// and never looked up is looked up when Aceptar is pressed, and no name goes under key 0.
+TEST_P(VentanaCola, ElAtendienteSeGuardaSoloBajoLaClaveCuyoNombreMuestra)
+{
+    Pedido(51, 2, 2, 1, QTime(9, 40), QStringLiteral("PEDRO SOLIS"));
+    for (const auto& [clave, nombre] : {std::pair{1, "ANA RUIZ"}, std::pair{5, "JUAN PEREZ"}})
+        Inserta(QStringLiteral("COM_PersonalCOMPRAS"), {{QStringLiteral("PCO_Clave"), clave},
+                                                        {QStringLiteral("PCO_Tipo"), 1},
+                                                        {QStringLiteral("PCO_Nombre"), QString::fromUtf8(nombre)}});
+    QPointer<SolicAutCOMPRASSub> cola = new SolicAutCOMPRASSub;
+    cola->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(cola->FG->rowCount(), 1);
+    cola->SeleccionaRenglon(1);
+    cola->AsignaPersona(false);
+    QPointer<SolicAutCOMPRAS1> d = cola->DialogoPersona();
+    ASSERT_TRUE(d);
+    d->txtCONTRASENA->setText(QStringLiteral("mblyqdte"));
+    d->CompruebaContrasena();
+    ASSERT_TRUE(d->txtClavePERSONA->isEnabled());
+    const auto recibio = [this] {
+        return Valor(QStringLiteral("SELECT SMSC_Recibio FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 51")).toString();
+    };
+    const auto personal = [this](int clave) {
+        return Valor(QStringLiteral("SELECT PCO_Nombre FROM COM_PersonalCOMPRAS WHERE PCO_Clave = ? AND PCO_Tipo = 1"), {clave})
+            .toString();
+    };
+
+    // The row's attendant is not on the staff (no key): correcting the name alone stores nothing.
+    ASSERT_EQ(d->txtClavePERSONA->TextoSinFormato().toInt(), 0);
+    d->ClicNombre();
+    d->txtPERSONA->setText(QStringLiteral("PEDRO SOLIS M."));
+    d->SaleNombre();
+    ASSERT_TRUE(d->btnACEPTARPersona->isEnabled());
+    dialogos.Limpia();
+    d->AceptaPersona();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::claves::kSinClavePersona);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_PersonalCOMPRAS WHERE PCO_Clave = 0")).toInt(), 0);
+    EXPECT_EQ(recibio(), QStringLiteral("PEDRO SOLIS"));
+
+    // Key 5 looked up, then key 1 typed over it and Aceptar pressed without leaving the field:
+    // key 1 is looked up and shown, nothing stored; the next Aceptar stores key 1's name.
+    d->txtClavePERSONA->setText(5);
+    d->SaleClave();
+    ASSERT_EQ(d->lblPERSONA->Caption(), QStringLiteral("JUAN PEREZ"));
+    d->txtClavePERSONA->setText(1);
+    d->AceptaPersona();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->lblPERSONA->Caption(), QStringLiteral("ANA RUIZ"));
+    EXPECT_EQ(recibio(), QStringLiteral("PEDRO SOLIS"));
+    EXPECT_EQ(personal(1), QStringLiteral("ANA RUIZ"));
+    EXPECT_EQ(personal(5), QStringLiteral("JUAN PEREZ"));
+    d->AceptaPersona();
+    Libera();
+    EXPECT_FALSE(d);
+    EXPECT_EQ(recibio(), QStringLiteral("ANA RUIZ"));
+    EXPECT_EQ(personal(1), QStringLiteral("ANA RUIZ"));
+    EXPECT_EQ(personal(5), QStringLiteral("JUAN PEREZ"));
+}
+
 TEST_P(VentanaCola, LaDireccionAutorizaYLaFormaGuardaConNumeroDeCompras)
 {
     for (const auto& [clave, nombre] : {std::pair{0, ""}, std::pair{1, "Almacén general"}})

@@ -353,6 +353,7 @@ SolicAutCOMPRAS1::SolicAutCOMPRAS1(std::function<bool()> claveDada, std::functio
 void SolicAutCOMPRAS1::Prepara(int32_t folio, int clavePersona, const QString& nombre)
 {
     folio_ = folio;
+    claveNombre_ = clavePersona;
     lblSolicitud->setCaption(QString::number(folio));
     if (clavePersona > 0) txtClavePERSONA->setText(clavePersona);
     lblPERSONA->setCaption(nombre.trimmed());
@@ -401,6 +402,7 @@ void SolicAutCOMPRAS1::SaleClave()
         return;
     }
     if (*nombre) {
+        claveNombre_ = clave;
         lblPERSONA->setCaption(nombre->value_or(QString()));
         txtPERSONA->setText(nombre->value_or(QString()));
         lblPERSONA->setToolTip(textos::claves::kClicCorregir);
@@ -415,6 +417,7 @@ void SolicAutCOMPRAS1::SaleClave()
         Pregunta(textos::claves::kAltaPersona, textos::claves::kTituloAlta, Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
     preguntando_ = false;
     if (alta) {
+        claveNombre_ = clave;
         lblPERSONA->setToolTip(QString());
         lblPERSONA->hide();
         txtPERSONA->clear();
@@ -451,6 +454,14 @@ void SolicAutCOMPRAS1::AceptaPersona()
 {
     if (lblPERSONA->Caption().trimmed().isEmpty()) return;
     const int clave = txtClavePERSONA->TextoSinFormato().toInt();
+    // The name is stored under the key it belongs to: a key typed but never looked up (the
+    // button pressed without leaving the key field, or the name corrected under a proposed
+    // key) is looked up first, as leaving its field does, and nothing is stored under a key
+    // below 1.
+    if (clave < 1 || clave != claveNombre_) {
+        SaleClave();
+        return;
+    }
     if (!GuardaPersonaAtiende(gConexion, folio_, clave, lblPERSONA->Caption(), txtPERSONA->TextoSinFormato())) return;
     emit Guardado(folio_);
     close();

@@ -132,6 +132,7 @@ private:
     std::function<void()> marcaClave_;
     int32_t folio_ = 0;
     bool preguntando_ = false;
+    int claveNombre_ = 0;  // the key whose name the name fields hold (looked up, or typed for a new key)
 };
 
 namespace textos::claves {
