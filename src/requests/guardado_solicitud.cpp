@@ -484,6 +484,8 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& 
     if (nueva) {
         const FolioAsignado f = AsignaFolioSMS(con, e.folio);
         if (!f.ok) return false;
+        // The stock purchase authorised for the folio shown goes with the request to its folio.
+        if (folioStock_ != 0 && folioStock_ == e.folio) folioStock_ = f.folio;
         e.folio = f.folio;
     }
     if (EsAsignada(e.tipo)) {
@@ -578,6 +580,7 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     const QString detalleBitacora = DatosBITdeSMS(ctl_.lineas);
     const Instantanea previa = Instantanea::De(ctl_);
     const CuadroAsignacion cuadroPrevio = cuadro;
+    const int32_t stockPrevio = folioStock_;
     const bool consecutivo = ConsecutivoPermitido(enviar);
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
@@ -588,6 +591,7 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
         ctl_.Conexion()->RollbackTrans();
         previa.Restaura(ctl_);
         cuadro = cuadroPrevio;
+        folioStock_ = stockPrevio;
         if (reportado) return false;
         ctl_.Conexion()->LimpiaErrores();
         for (const sql::ErrorBD& x : errores) ctl_.Conexion()->RegistraError(x.nativo, x.descripcion, err.Number);

@@ -180,6 +180,25 @@ TEST_P(GuardadoSolicitudes, ElFolioTomadoPorOtraEstacionPasaAlSiguienteLibreConS
               0);
 }
 
+// A new request ticked as a purchase for stock, with its password given, keeps the mark when
+// the save moves it to another folio.
+TEST_P(GuardadoSolicitudes, LaMarcaParaStockSigueALaSolicitudNuevaAunqueCambieSuFolio)
+{
+    for (const bool movido : {false, true}) {
+        SCOPED_TRACE(movido ? "folio tomado por otra estación" : "folio libre");
+        Nueva();
+        Linea(1, QStringLiteral("P-016"), 1);
+        ctl->encabezado.paraStock = true;
+        guardado->StockAutorizado();
+        const int mostrado = ctl->encabezado.folio;
+        if (movido) GuardaSolicitud(mostrado, {});
+        ASSERT_TRUE(guardado->GuardaDATOS());
+        const int folio = ctl->encabezado.folio;
+        EXPECT_EQ(folio, movido ? mostrado + 1 : mostrado);
+        EXPECT_EQ(Columna(QStringLiteral("SMSC_ValidaPresupuesto"), folio).toInt(), 0);
+    }
+}
+
 TEST_P(GuardadoSolicitudes, UnaSolicitudNoAsignadaBorraSuAsignacionYSoloElContratoConservaProveedor)
 {
     const struct {
