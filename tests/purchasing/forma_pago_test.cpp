@@ -294,6 +294,17 @@ TEST_P(DialogoAsignacion, LasBanderasDeLaFormaDePagoGuianLosCamposYLaAceptacion)
     EXPECT_FALSE(dlg->Valores().aplicado);
 }
 
+TEST_P(DialogoAsignacion, TabulacionEnElOrdenDelDialogo)
+{
+    QStringList orden;
+    for (QWidget* w = dlg->txtClavePROVEEDOR->nextInFocusChain(); w != dlg->txtClavePROVEEDOR && orden.size() < 16;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) orden << w->objectName();
+    EXPECT_EQ(orden.join(' ').toStdString(),
+              "txtMotivoASIGNACION txtMONTO txtFormaPago(0) txtPorc txtImporte txtDias(0) txtPeriodos(0) txtFormaPago(1) "
+              "txtDias(1) txtPeriodos(1) txtDetalleFormaPago txtMonedaFormaPago chAplicar btnACEPTAR btnCANCELAR btnCORREGIR");
+}
+
 TEST_P(DialogoAsignacion, ElCuerpoQueAutorizaSegunElMonto)
 {
     for (const double monto : {0.001, 50000.99, 50001.0}) {

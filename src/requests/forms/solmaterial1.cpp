@@ -145,6 +145,13 @@ void SolMaterial1::Construye()
     btnCORREGIR = new sButton(QStringLiteral("Corregir"), this, QStringLiteral("btnCORREGIR"));
     for (auto* b : {btnACEPTAR, btnCANCELAR, btnCORREGIR}) botones->addWidget(b);
     raiz->addLayout(botones);
+    // Tab follows the dialog from top to bottom: the advance before its days and periods, the
+    // first form's lines before the balance's frame.
+    const QList<QWidget*> orden{txtClavePROVEEDOR, txtMotivoASIGNACION, txtMONTO,   txtFormaPago[0], txtPorc,
+                                txtImporte,        txtDias[0],          txtPeriodos[0], txtFormaPago[1], txtDias[1],
+                                txtPeriodos[1],    txtDetalleFormaPago, txtMonedaFormaPago, chAplicar, btnACEPTAR,
+                                btnCANCELAR,       btnCORREGIR};
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 
     connect(txtClavePROVEEDOR, &sText::Validar, this, [](const QVariant& v, bool* cancelar) {
         if (NuloALargo(v) >= 1) return;
