@@ -229,6 +229,40 @@ TEST_P(VentanaConcentrado, LaCancelacionYLaImpresionActuanSobreElFolioDeUnConcen
     EXPECT_TRUE(can->txtConsecutivo->TextoSinFormato().isEmpty());
 }
 
+TEST_P(VentanaConcentrado, UnNumeroQueNoEsFolioNoNombraAOtroConcentrado)
+{
+    sol::DatosConcentrado d;
+    d.fuentes = {41, 43};
+    d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
+    d.folioPropuesto = 500;
+    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+
+    // 4294967796 is 500 once cut to 32 bits; 500.5 is no whole folio.
+    const std::pair<const char*, const char*> casosFolioVentana[] = {
+        {"4294967796", "El folio de SMS 4294967796, NO EXISTE, Verifique...."},
+        {"500.5", "El folio de SMS 500.5, NO EXISTE, Verifique...."},
+    };
+    QPointer<sol::frmCancelacionConcentradoSMS> can = new sol::frmCancelacionConcentradoSMS;
+    can->show();
+    for (const auto& [escrito, mensaje] : casosFolioVentana) {
+        SCOPED_TRACE(escrito);
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        can->txtConsecutivo->setText(QString::fromLatin1(escrito));
+        can->Cancelar();
+        ASSERT_FALSE(dialogos.mostrados.empty());
+        EXPECT_EQ(dialogos.mostrados[0].texto, QString::fromUtf8(mensaje));
+        EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 4);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_FolioConcentra = 500")).toInt(), 2);
+    }
+    // The same folio written whole is the concentrate.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
+    can->txtConsecutivo->setText(QStringLiteral("500.0"));
+    EXPECT_TRUE(can->RevisaFolio());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
 TEST_P(VentanaConcentrado, ElListadoMuestraLasAutorizadasYSusProductosEnLetraFija)
 {
     QPointer<sol::frmListadoSMS> v = new sol::frmListadoSMS;

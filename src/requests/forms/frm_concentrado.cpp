@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
 
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -570,11 +572,28 @@ VentanaFolioConcentrado::VentanaFolioConcentrado(bool cancelacion, QWidget* padr
     connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) { *cancelar = !RevisaFolio(); });
 }
 
-int32_t VentanaFolioConcentrado::Folio() const { return int32_t(txtConsecutivo->TextoSinFormato().trimmed().toLongLong()); }
+double VentanaFolioConcentrado::NumeroEscrito() const
+{
+    // An empty field, or one holding no number, is 0.
+    bool ok = false;
+    const double n = txtConsecutivo->TextoSinFormato().trimmed().toDouble(&ok);
+    return ok ? n : 0.0;
+}
+
+int32_t VentanaFolioConcentrado::Folio() const { return int32_t(NumeroEscrito()); }
 
 bool VentanaFolioConcentrado::RevisaFolio()
 {
-    const int32_t folio = Folio();
+    const double n = NumeroEscrito();
+    // A number no folio can be (a fraction, or beyond 32 bits) names no request: cut down to
+    // 32 bits it would name another concentrate, which could then be cancelled by mistake.
+    if (n != std::floor(n) || n < double(std::numeric_limits<int32_t>::min()) ||
+        n > double(std::numeric_limits<int32_t>::max())) {
+        Mensaje(tc::kNoExiste.arg(QString::number(n, 'g', 15)), Icono::Informacion, windowTitle());
+        PonFoco(txtConsecutivo);
+        return false;
+    }
+    const int32_t folio = int32_t(n);
     const auto r = RevisaFolioConcentrado(gConexion, folio);
     if (!r) return false;
     if (!r->existe) {

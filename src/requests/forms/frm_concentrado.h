@@ -108,7 +108,8 @@ protected:
     VentanaFolioConcentrado(bool cancelacion, QWidget* padre);
 
 private:
-    int32_t Folio() const;
+    double NumeroEscrito() const;  // the field's numeric value
+    int32_t Folio() const;          // the folio once the check accepted it
     bool cancelacion_;
 };
 
