@@ -132,11 +132,12 @@ std::optional<QString> ProductosCandidatoSMS(const ConexionRef& con, int32_t fol
     const auto area = AreaDeSolicitud(con, NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDire"))),
                                       NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDepa"))));
     if (!area) return std::nullopt;
-    QStringList lineas{CortaListado(area->area, 100), CortaListado(area->depto, 100), QString()};
+    // Each line goes through a text field of 102 characters (its two backslashes count).
+    QStringList lineas{CortaListado(area->area, 102), CortaListado(area->depto, 102), QString()};
     for (; !rs->EOF_(); rs->MoveNext())
         lineas << CortaListado(CodigoListado(rs->Campo(QStringLiteral("PRD_Codigo"))) + QLatin1Char('-') +
                                    NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion"))).trimmed(),
-                               100);
+                               102);
     return lineas.join(kFinLineaListado) + kFinLineaListado;
 }
 

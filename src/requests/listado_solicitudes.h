@@ -44,7 +44,7 @@ QStringList CeldasCandidato(const FilaCola& fila);
 std::optional<QString> ProductosListadoSMS(const ConexionRef& con, int32_t folio);
 
 // The products of one request as the concentrate's balloon shows them: area, department and
-// per line the code, "-" and the description, each line cut at 100 characters. Empty when the
+// per line the code, "-" and the description, each line cut at 102 characters. Empty when the
 // request has no line; nothing when a statement failed.
 std::optional<QString> ProductosCandidatoSMS(const ConexionRef& con, int32_t folio);
 

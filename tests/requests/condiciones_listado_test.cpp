@@ -214,6 +214,34 @@ TEST_P(CondicionesListado, ElGloboDeProductosAlineaLaCantidadYCortaLaDescripcion
     EXPECT_EQ(sol::TituloProductosSMS(QStringLiteral("000001")), QStringLiteral("PRODUCTOS DE LA SOLICITUD : 000001"));
 }
 
+TEST_P(CondicionesListado, ElGloboDelConcentradoCortaCadaLineaEnCientoDosCaracteres)
+{
+    // "P-016-" and 96 characters fill the 102; longer descriptions lose only what goes beyond.
+    const struct {
+        int largo;
+        int ancho;
+    } casosGloboConcentrado[] = {{96, 102}, {97, 102}, {120, 102}, {90, 96}};
+    int renglon = 0;
+    for (const auto& c : casosGloboConcentrado)
+        Inserta(QStringLiteral("COM_SolicMaterialD"),
+                {{QStringLiteral("SMSC_Consecutivo"), 1},
+                 {QStringLiteral("SMSD_Renglon"), ++renglon},
+                 {QStringLiteral("PRD_Codigo"), QStringLiteral("P-016")},
+                 {QStringLiteral("SMSD_Descripcion"), QString(c.largo, QLatin1Char('a' + renglon))},
+                 {QStringLiteral("SMSD_Cantidad"), 1}});
+    const auto texto = sol::ProductosCandidatoSMS(con, 1);
+    ASSERT_TRUE(texto);
+    const QStringList l = texto->split(QStringLiteral("\r\n"));
+    ASSERT_GE(l.size(), 7);
+    renglon = 0;
+    for (const auto& c : casosGloboConcentrado) {
+        SCOPED_TRACE(c.largo);
+        const QString linea = l[3 + renglon];
+        ++renglon;
+        EXPECT_EQ(linea, (QStringLiteral("P-016-") + QString(c.largo, QLatin1Char('a' + renglon))).left(c.ancho));
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(CondicionesListado);
 
 }  // namespace provexa::pruebas
