@@ -59,12 +59,12 @@ bool LeeAlmacenImpreso(const ConexionRef& con, int32_t folio, AlmacenImpreso& a)
 }
 
 DocumentoAlmacen::DocumentoAlmacen(ConexionRef con, const SolicitudAlmacen& s, Datos datos)
-    : con_(std::move(con)), s_(s), d_(std::move(datos))
+    : con_(std::move(con)), s_(s), d_(std::move(datos)),
+      renglones_(con_, s_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : s_.lineas.Todas())
         if (!l.Vacia()) lineas_.push_back(&l);
-    envuelve_ = d_.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"));
 }
 
 bool DocumentoAlmacen::EsCampoRenglon(int c) const { return (c >= 2 && c <= 15) && c != 4 && c != 8 && c != 9; }
@@ -113,85 +113,15 @@ QVariant DocumentoAlmacen::ValorEncabezado(int c)
     }
 }
 
-std::optional<int> DocumentoAlmacen::PartidaAlmacen(const LineaSolicitud& l)
-{
-    const RecordsetRef rs =
-        EjecutaSP(con_, false, QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {l.codigo.trimmed()});
-    if (!rs) {
-        fallo_ = true;
-        return std::nullopt;
-    }
-    if (rs->EOF_()) return std::nullopt;
-    if (!partidaDestino_) {
-        FuentesCargaSMS fuentes(con_);
-        QString p;
-        if (!fuentes.PartidaAlterna(s_.encabezado.destino, p)) {
-            ManejaErrorBD(con_);
-            fallo_ = true;
-            return std::nullopt;
-        }
-        partidaDestino_ = p.trimmed();
-    }
-    const QString partida = partidaDestino_->isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("SLI_Clave"))).trimmed()
-                                                       : *partidaDestino_;
-    return int(partida.toDouble());
-}
-
 QVariant DocumentoAlmacen::ValorRenglon(int c, int renglon, const ui::EntradaFormato& entrada, const QString& plantilla)
 {
     if (renglon < 1 || renglon > int(lineas_.size())) return {};
-    const LineaSolicitud& l = *lineas_[size_t(renglon - 1)];
-    const int nivelesGrid = s_.lineas.disposicion.nivelesCuenta;
-    const auto nivel = [&](int k) -> QVariant {
-        // A level the grid does not have prints nothing.
-        if (!d_.enlaceContable || k > nivelesGrid || k > l.nivelesCuenta.size()) return {};
-        const QString t = l.nivelesCuenta[k - 1];
-        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
-    };
-    switch (c) {
-    case 2: return l.codigo;
-    case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
-    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.ADoble());
-    case 10: return nivel(2);
-    case 11: return nivel(3);
-    case 12: return nivel(4);
-    case 13: {
-        if (l.descripcion.trimmed().isEmpty()) return {};
-        if (!envuelve_) return l.descripcion;
-        const int ancho = std::max(0, int(plantilla.size()) - 2);
-        const int columna = entrada.Posicion.trimmed().toInt();
-        if (columna != 0) columnaEnvoltura_ = columna;
-        plantillaEnvoltura_ = plantilla;
-        anchoEnvoltura_ = ancho;
-        descripcionPendiente_ = l.descripcion.trimmed().size() > ancho && ancho >= 1 ? l.descripcion.trimmed().mid(ancho)
-                                                                                     : QString();
-        return l.descripcion.left(ancho);
-    }
-    case 14:
-        if (!d_.enlaceContable) return QString();
-        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
-    case 15: {
-        const auto p = PartidaAlmacen(l);
-        if (!p) return {};
-        return *p;
-    }
     // Unit price and amount (06, 07): a warehouse request has none.
-    default: return {};
-    }
+    const int niveles = d_.enlaceContable ? s_.lineas.disposicion.nivelesCuenta : 0;
+    return renglones_.Valor(c, *lineas_[size_t(renglon - 1)], niveles, entrada, plantilla);
 }
 
-int DocumentoAlmacen::FinRenglon(impresion::Impresora& imp, int)
-{
-    if (descripcionPendiente_.isEmpty()) return 0;
-    int lineas = 0;
-    for (int i = 0; i < descripcionPendiente_.size(); i += anchoEnvoltura_) {
-        imp.Columna(columnaEnvoltura_);
-        imp.ImprimeFormato(plantillaEnvoltura_, descripcionPendiente_.mid(i, anchoEnvoltura_));
-        ++lineas;
-    }
-    descripcionPendiente_.clear();
-    return lineas;
-}
+int DocumentoAlmacen::FinRenglon(impresion::Impresora& imp, int) { return renglones_.FinRenglon(imp); }
 
 bool ImprimeSolicitudAlmacen(const ConexionRef& con, const SolicitudAlmacen& s, const ConfiguracionAlmacen& config,
                              const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)

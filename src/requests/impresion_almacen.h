@@ -11,6 +11,7 @@
 
 #include "core/sesion.h"
 #include "requests/apertura_solicitud.h"
+#include "requests/renglones_impresos.h"
 #include "requests/solicitud_almacen.h"
 #include "ui/interpreta_formato.h"
 
@@ -46,23 +47,14 @@ public:
     QDate FechaEncabezado(int codigo) override;
     QVariant ValorRenglon(int codigo, int renglon, const ui::EntradaFormato& entrada, const QString& plantilla) override;
     int FinRenglon(impresion::Impresora& impresora, int renglon) override;
-    bool Fallo() const override { return fallo_; }
+    bool Fallo() const override { return renglones_.Fallo(); }
 
 private:
-    std::optional<int> PartidaAlmacen(const LineaSolicitud& l);
-
     ConexionRef con_;
     const SolicitudAlmacen& s_;
     Datos d_;
+    RenglonesImpresos renglones_;
     std::vector<const LineaSolicitud*> lineas_;
-    std::optional<QString> partidaDestino_;
-    bool fallo_ = false;
-    // One client prints a long description in pieces of the field's width, one a line.
-    bool envuelve_ = false;
-    int anchoEnvoltura_ = 0;
-    int columnaEnvoltura_ = 0;
-    QString plantillaEnvoltura_;
-    QString descripcionPendiente_;
 };
 
 // Prints the warehouse request the form shows: asks for printer and layout (`eligeFormato`,

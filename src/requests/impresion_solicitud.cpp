@@ -121,12 +121,13 @@ bool LeeEncabezadoImpreso(const ConexionRef& con, int32_t folio, EncabezadoImpre
     return true;
 }
 
-DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos datos) : ctl_(ctl), d_(std::move(datos))
+DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos datos)
+    : ctl_(ctl), d_(std::move(datos)),
+      renglones_(ctl_.Conexion(), ctl_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : ctl_.lineas.Todas())
         if (!l.Vacia()) lineas_.push_back(&l);
-    envuelve_ = d_.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"));
 }
 
 bool DocumentoSolicitud::EsCampoRenglon(int c) const
@@ -187,88 +188,18 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     }
 }
 
-std::optional<int> DocumentoSolicitud::Partida(const LineaSolicitud& l)
-{
-    const ConexionRef& con = ctl_.Conexion();
-    const RecordsetRef rs =
-        EjecutaSP(con, false, QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {l.codigo.trimmed()});
-    if (!rs) {
-        fallo_ = true;
-        return std::nullopt;
-    }
-    if (rs->EOF_()) return std::nullopt;
-    if (!partidaDestino_) {
-        FuentesCargaSMS fuentes(con);
-        QString p;
-        if (!fuentes.PartidaAlterna(ctl_.encabezado.destino, p)) {
-            ManejaErrorBD(con);
-            fallo_ = true;
-            return std::nullopt;
-        }
-        partidaDestino_ = p.trimmed();
-    }
-    const QString partida = partidaDestino_->isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("SLI_Clave"))).trimmed()
-                                                       : *partidaDestino_;
-    return int(partida.toDouble());
-}
-
 QVariant DocumentoSolicitud::ValorRenglon(int c, int renglon, const ui::EntradaFormato& entrada, const QString& plantilla)
 {
     if (renglon < 1 || renglon > int(lineas_.size())) return {};
     const LineaSolicitud& l = *lineas_[size_t(renglon - 1)];
-    const auto nivel = [&](int k) -> QVariant {
-        // A level the grid does not have prints nothing.
-        if (k > d_.nivelesCuenta || k > l.nivelesCuenta.size()) return {};
-        const QString t = l.nivelesCuenta[k - 1];
-        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
-    };
     switch (c) {
-    case 2: return l.codigo;
-    case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
-    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.ADoble());
     case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.ADoble());
     case 7: return l.importe.ADoble();
-    case 10: return nivel(2);
-    case 11: return nivel(3);
-    case 12: return nivel(4);
-    case 13: {
-        if (l.descripcion.trimmed().isEmpty()) return {};
-        if (!envuelve_) return l.descripcion;
-        // One client prints a long description in pieces of the field's width, one a line.
-        const int ancho = std::max(0, int(plantilla.size()) - 2);
-        const int columna = entrada.Posicion.trimmed().toInt();
-        if (columna != 0) columnaEnvoltura_ = columna;
-        plantillaEnvoltura_ = plantilla;
-        anchoEnvoltura_ = ancho;
-        descripcionPendiente_ = l.descripcion.trimmed().size() > ancho && ancho >= 1 ? l.descripcion.trimmed().mid(ancho)
-                                                                                     : QString();
-        return l.descripcion.left(ancho);
-    }
-    case 14: {
-        if (!d_.enlaceContable) return QString();
-        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
-    }
-    case 15: {
-        const auto p = Partida(l);
-        if (!p) return {};
-        return *p;
-    }
-    default: return {};
+    default: return renglones_.Valor(c, l, d_.nivelesCuenta, entrada, plantilla);
     }
 }
 
-int DocumentoSolicitud::FinRenglon(impresion::Impresora& imp, int)
-{
-    if (descripcionPendiente_.isEmpty()) return 0;
-    int lineas = 0;
-    for (int i = 0; i < descripcionPendiente_.size(); i += anchoEnvoltura_) {
-        imp.Columna(columnaEnvoltura_);
-        imp.ImprimeFormato(plantillaEnvoltura_, descripcionPendiente_.mid(i, anchoEnvoltura_));
-        ++lineas;
-    }
-    descripcionPendiente_.clear();
-    return lineas;
-}
+int DocumentoSolicitud::FinRenglon(impresion::Impresora& imp, int) { return renglones_.FinRenglon(imp); }
 
 bool ImprimeSolicitud(const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
                       const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)

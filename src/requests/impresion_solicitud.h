@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/sesion.h"
+#include "requests/renglones_impresos.h"
 #include "ui/interpreta_formato.h"
 
 namespace provexa::solicitudes {
@@ -76,22 +77,13 @@ public:
     QDate FechaEncabezado(int codigo) override;
     QVariant ValorRenglon(int codigo, int renglon, const ui::EntradaFormato& entrada, const QString& plantilla) override;
     int FinRenglon(impresion::Impresora& impresora, int renglon) override;
-    bool Fallo() const override { return fallo_; }
+    bool Fallo() const override { return renglones_.Fallo(); }
 
 private:
-    std::optional<int> Partida(const LineaSolicitud& l);
-
     const ControladorSolicitud& ctl_;
     Datos d_;
+    RenglonesImpresos renglones_;
     std::vector<const LineaSolicitud*> lineas_;
-    std::optional<QString> partidaDestino_;
-    bool fallo_ = false;
-    // The description wrap of one client.
-    bool envuelve_ = false;
-    int anchoEnvoltura_ = 0;
-    int columnaEnvoltura_ = 0;
-    QString plantillaEnvoltura_;
-    QString descripcionPendiente_;
 };
 
 // Prints the request the form shows: gathers its assignment, asks for printer and layout

@@ -1,0 +1,98 @@
+#include "requests/renglones_impresos.h"
+
+#include <algorithm>
+
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/valores.h"
+#include "platform/printing/impresora.h"
+#include "requests/carga_solicitud.h"
+
+namespace provexa::solicitudes {
+
+RenglonesImpresos::RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa,
+                                     bool enlaceContable)
+    : con_(std::move(con)), destino_(destino), enlaceContable_(enlaceContable),
+      envuelve_(nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale")))
+{
+}
+
+std::optional<int> RenglonesImpresos::Partida(const LineaSolicitud& l)
+{
+    const RecordsetRef rs =
+        EjecutaSP(con_, false, QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {l.codigo.trimmed()});
+    if (!rs) {
+        fallo_ = true;
+        return std::nullopt;
+    }
+    if (rs->EOF_()) return std::nullopt;
+    if (!partidaDestino_) {
+        FuentesCargaSMS fuentes(con_);
+        QString p;
+        if (!fuentes.PartidaAlterna(destino_, p)) {
+            ManejaErrorBD(con_);
+            fallo_ = true;
+            return std::nullopt;
+        }
+        partidaDestino_ = p.trimmed();
+    }
+    const QString partida = partidaDestino_->isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("SLI_Clave"))).trimmed()
+                                                       : *partidaDestino_;
+    return int(partida.toDouble());
+}
+
+QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVisibles, const ui::EntradaFormato& entrada,
+                                  const QString& plantilla)
+{
+    const auto nivel = [&](int k) -> QVariant {
+        // A level the grid does not have prints nothing.
+        if (k > nivelesVisibles || k > l.nivelesCuenta.size()) return {};
+        const QString t = l.nivelesCuenta[k - 1];
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    };
+    switch (c) {
+    case 2: return l.codigo;
+    case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
+    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.ADoble());
+    case 10: return nivel(2);
+    case 11: return nivel(3);
+    case 12: return nivel(4);
+    case 13: {
+        if (l.descripcion.trimmed().isEmpty()) return {};
+        if (!envuelve_) return l.descripcion;
+        // One client prints a long description in pieces of the field's width, one a line.
+        const int ancho = std::max(0, int(plantilla.size()) - 2);
+        const int columna = entrada.Posicion.trimmed().toInt();
+        if (columna != 0) columnaEnvoltura_ = columna;
+        plantillaEnvoltura_ = plantilla;
+        anchoEnvoltura_ = ancho;
+        descripcionPendiente_ = l.descripcion.trimmed().size() > ancho && ancho >= 1 ? l.descripcion.trimmed().mid(ancho)
+                                                                                     : QString();
+        return l.descripcion.left(ancho);
+    }
+    case 14:
+        if (!enlaceContable_) return QString();
+        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
+    case 15: {
+        const auto p = Partida(l);
+        if (!p) return {};
+        return *p;
+    }
+    default: return {};
+    }
+}
+
+int RenglonesImpresos::FinRenglon(impresion::Impresora& imp)
+{
+    if (descripcionPendiente_.isEmpty()) return 0;
+    int lineas = 0;
+    for (int i = 0; i < descripcionPendiente_.size(); i += anchoEnvoltura_) {
+        imp.Columna(columnaEnvoltura_);
+        imp.ImprimeFormato(plantillaEnvoltura_, descripcionPendiente_.mid(i, anchoEnvoltura_));
+        ++lineas;
+    }
+    descripcionPendiente_.clear();
+    return lineas;
+}
+
+}  // namespace provexa::solicitudes

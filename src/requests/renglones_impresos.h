@@ -1,0 +1,47 @@
+#pragma once
+// The line values a request printout shares with the warehouse request printout: code, unit,
+// quantity, account levels, description (wrapped in pieces for one client) and budget item.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "core/sesion.h"
+#include "requests/lineas_solicitud.h"
+#include "ui/interpreta_formato.h"
+
+namespace provexa::impresion {
+class Impresora;
+}
+
+namespace provexa::solicitudes {
+
+class RenglonesImpresos {
+public:
+    // `destino` names the alternate budget item of every line; `nombreEmpresa` decides the wrap.
+    RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa, bool enlaceContable);
+
+    // Codes 02, 03, 05, 10–15 of line `l`; `nivelesVisibles` is how many account levels the grid
+    // shows (a level beyond it prints nothing). Any other code gives no value.
+    QVariant Valor(int codigo, const LineaSolicitud& l, int nivelesVisibles, const ui::EntradaFormato& entrada,
+                   const QString& plantilla);
+    // The wrapped rest of the last description, one piece a line; the number of lines printed.
+    int FinRenglon(impresion::Impresora& imp);
+    bool Fallo() const { return fallo_; }
+
+private:
+    std::optional<int> Partida(const LineaSolicitud& l);
+
+    ConexionRef con_;
+    int32_t destino_ = 0;
+    bool enlaceContable_ = false;
+    std::optional<QString> partidaDestino_;
+    bool fallo_ = false;
+    bool envuelve_ = false;
+    int anchoEnvoltura_ = 0;
+    int columnaEnvoltura_ = 0;
+    QString plantillaEnvoltura_;
+    QString descripcionPendiente_;
+};
+
+}  // namespace provexa::solicitudes
