@@ -60,14 +60,20 @@ TEST_P(ServidorBD, ListaLasBasesSinLasDelSistemaYNoVaciaElCombo)
         EXPECT_FALSE(sinSistema.contains(QStringLiteral("notas.txt")));
     }
 
-    // The combo is not cleared: a second call lists every name twice.
+    // The combo is not cleared: a second call appends its names after the first call's.
+    // On a shared server other test programs create and drop databases meanwhile, so only
+    // the embedded engine's folder gives both calls the same list.
     QComboBox combo;
     ASSERT_TRUE(ListaBasesDatos(con, &combo, false, false));
+    QStringList primera;
+    for (int i = 0; i < combo.count(); ++i) primera << combo.itemText(i);
     ASSERT_TRUE(ListaBasesDatos(con, &combo, false, false));
-    EXPECT_EQ(combo.count(), 2 * sinSistema.size());
-    if (!sinSistema.isEmpty()) {
-        EXPECT_TRUE(ExisteEnCombo(sinSistema.first(), &combo));
-        EXPECT_FALSE(ExisteEnCombo(sinSistema.first().toUpper() + QStringLiteral("X"), &combo));
+    ASSERT_GE(combo.count(), primera.size());
+    for (int i = 0; i < primera.size(); ++i) EXPECT_EQ(combo.itemText(i), primera[i]);
+    if (!EsPostgres()) EXPECT_EQ(combo.count(), 2 * sinSistema.size());
+    if (!primera.isEmpty()) {
+        EXPECT_TRUE(ExisteEnCombo(primera.first(), &combo));
+        EXPECT_FALSE(ExisteEnCombo(primera.first().toUpper() + QStringLiteral("X"), &combo));
     }
 }
 
