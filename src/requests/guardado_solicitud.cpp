@@ -626,7 +626,11 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     RecordTrace(*ctl_.Conexion(), modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 QStringLiteral("SMS No. %1 del tipo %2").arg(e.folio).arg(tipoTexto) + detalleBitacora);
     if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return true;
-    if (e.generada && !consecutivo && Registro()) Registro()(ctl_.numeroSolicitudAutomatica, e.folio);
+    // Only the request this form filled from a pre-request is reported, at the save that stores
+    // it: a stored request that once came from a proposal (loaded later, or by another form)
+    // belongs to no pre-request of the proposal shown now.
+    if (nueva && e.generada && ctl_.numeroSolicitudAutomatica > 0 && !consecutivo && Registro())
+        Registro()(ctl_.numeroSolicitudAutomatica, e.folio);
     if (nueva && Pregunta(textos::guardado::kPreguntaImprimir, textos::guardado::kTituloImprimir, Botones::SiNo,
                           Icono::Pregunta, 1) == Respuesta::Si &&
         ctl_.Imprime)

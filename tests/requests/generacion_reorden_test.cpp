@@ -209,6 +209,46 @@ TEST_P(GeneracionReordenSolicitud, RegenerarRegistraLosDescartadosYCalculaOtraPr
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PSR_ProductoDescartado")).toInt(), 2);
 }
 
+TEST_P(GeneracionReordenSolicitud, SoloLaSolicitudLlenadaDesdeUnaPreSolicitudSeReportaAlGuardarse)
+{
+    // An older request that came from a reorder proposal, holding a product of pre-request 1.
+    GuardaSolicitud(90, {});
+    GuardaLinea(90, {.renglon = 1, .producto = QStringLiteral("IGU 001"), .cantidad = 5});
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_GSR = 1, ALM_Clave = 1, "
+                                            "SMSC_ParaUsoEn = 1 WHERE SMSC_Consecutivo = 90")));
+    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+
+    // Opened and saved in a request form that filled no request from the proposal, and in the
+    // one that just saved a request taking part of pre-request 1 (IGU 001 unticked): neither
+    // save reports it, so IGU 001 stays proposed in pre-request 1.
+    for (const bool trasGenerar : {false, true}) {
+        SCOPED_TRACE(trasGenerar ? "after a generated request" : "fresh form");
+        if (trasGenerar) {
+            psg::ProductosPreSolicitud productos(con);
+            ASSERT_TRUE(productos.Solicitud(1));
+            productos.MarcaGenerar(1, false);
+            ASSERT_TRUE(productos.Procesar());
+            GeneraDesde(1);
+            const int32_t folio = CompletaYGuarda();
+            EXPECT_EQ(registros, (std::vector<std::pair<int32_t, int32_t>>{{1, folio}}));
+        } else {
+            ctl = Abre(psg::AperturaSolicitud::Captura());
+            guardado = std::make_unique<psg::GuardadoSolicitud>(*ctl, Config());
+        }
+        ctl->BuscaFolio(90);
+        ASSERT_TRUE(ctl->Cargada());
+        EXPECT_TRUE(ctl->encabezado.generada);
+        registros.clear();
+        CompletaYGuarda();
+        EXPECT_TRUE(registros.empty());
+        EXPECT_TRUE(FilasReorden(Procedimiento("PSR_ObtenerListaProductos_PreSolicitud", {1}), 1)
+                        .contains(QStringLiteral("IGU 001")));
+        EXPECT_TRUE(PreSolicitudes().contains(QStringLiteral("1")));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PSR_ProductoGenerado WHERE SMSC_Consecutivo = 90")).toInt(), 0);
+        EXPECT_EQ(gen->generada, trasGenerar);
+    }
+}
+
 TEST_P(GeneracionReordenSolicitud, UnaPropuestaDeVeinticincoProductosLlenaVeinticincoRenglones)
 {
     for (int i = 1; i <= 24; ++i) {
