@@ -5,12 +5,14 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/codigo_segmentado.h"
+#include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/texto/decimal.h"
 #include "requests/codigos_solicitud.h"
+#include "requests/condiciones_listado.h"
 #include "requests/folio_solicitud.h"
 #include "requests/guardado_solicitud.h"
 
@@ -53,6 +55,18 @@ void DeshaceConcentrado(sql::Conexion& con)
 
 const QString kCinco = QStringLiteral("     ");
 
+// Generations and cancellations of concentrates take their turn on the folio choice of the
+// requests: a cancellation sees every mark a generation committed before it, and a generation
+// never marks a concentrate that is being cancelled.
+const QString kTurnoConcentrados = QStringLiteral("COM_SolicMaterialC");
+
+QString FoliosConComas(const QList<int32_t>& folios)
+{
+    QStringList t;
+    for (const int32_t f : folios) t << QString::number(f);
+    return t.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 double PedirConcentrado(double solicitados, double existencia)
@@ -62,9 +76,27 @@ double PedirConcentrado(double solicitados, double existencia)
 
 QString ListaFoliosConcentrado(const QList<int32_t>& folios)
 {
-    QStringList t;
-    for (const int32_t f : folios) t << QString::number(f);
-    return QLatin1Char('(') + t.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QLatin1Char('(') + FoliosConComas(folios) + QLatin1Char(')');
+}
+
+QString ObservacionesConcentrado(const QList<int32_t>& folios)
+{
+    const QString completo = textos::concentrado::kObservaciones + ListaFoliosConcentrado(folios);
+    if (completo.size() <= kAnchoObservacionesConcentrado) return completo;
+    // As many whole folios as fit, and how many more there are.
+    const auto cortado = [&](qsizetype caben) {
+        return textos::concentrado::kObservaciones + QLatin1Char('(') + FoliosConComas(folios.first(caben)) +
+               QStringLiteral(" Y %1 MÁS)").arg(folios.size() - caben);
+    };
+    qsizetype caben = folios.size() - 1;
+    while (caben > 0 && cortado(caben).size() > kAnchoObservacionesConcentrado) --caben;
+    return cortado(caben);
+}
+
+QString MensajeFuentesNoDisponibles(const QList<int32_t>& noDisponibles)
+{
+    return noDisponibles.isEmpty() ? textos::concentrado::kAlgunaNoDisponible
+                                   : textos::concentrado::kFuentesNoDisponibles.arg(FoliosConComas(noDisponibles));
 }
 
 std::optional<std::vector<ProductoConcentrado>> ResumenConcentrado(const ConexionRef& con,
@@ -159,7 +191,7 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
         {r.folio, d.usuario, dia, dia, dia, dia, hora, hora, hora, hora, tipo::kOrdinaria, clase::kComprar, 0,
          p.direccion, p.departamento, p.subdireccion, p.usarEn, p.entregarEn, p.entregarEn, vacio, vacio, vacio,
          vacio, vacio, 0, vacio, vacio, vacio,
-         textos::concentrado::kObservaciones + ListaFoliosConcentrado(d.fuentes),
+         ObservacionesConcentrado(d.fuentes),
          situacion::kAutorizadaDireccion, 0, 0, 1, 0, d.agrupador, 0, 0});
     if (filas != 1) return falla();
     // No line stored under this folio survives.
@@ -190,20 +222,38 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
     r.consecCOM = AsignaConsecutivoCOM(con, r.folio, ahora);
     if (r.consecCOM < 1) return falla();
 
-    // Only sources still unconcentrated take the mark: a source another concentrate took
-    // meanwhile leaves the count short and nothing is stored.
+    // Each source takes the mark only while it still qualifies, judged on the row as it is
+    // marked (a row another workstation is changing is judged once that change is committed):
+    // one source short and nothing is stored.
+    CondicionSQL siguen = CondicionFuenteConcentrable();
+    if (d.filtro) siguen.Y(CondicionCandidatos(*d.filtro, con.motor()));
+    const QString enFuentes = QStringLiteral("SMSC_Consecutivo IN (") + MarcasConcentrado(d.fuentes.size()) + QLatin1Char(')');
     QVariantList marcas{r.folio};
     for (const int32_t f : d.fuentes) marcas << f;
     const int marcadas = con.EjecutaCambio(
-        QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 1, SMSC_FolioConcentra = ? "
-                       "WHERE COALESCE(SMSC_Concentrado, 0) = 0 AND SMSC_Consecutivo IN (") +
-            MarcasConcentrado(d.fuentes.size()) + QLatin1Char(')'),
-        marcas);
+        QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 1, SMSC_FolioConcentra = ? WHERE ") + enFuentes +
+            QStringLiteral(" AND ") + siguen.texto,
+        marcas + siguen.valores);
     if (marcadas < 0) return falla();
     if (marcadas != int(d.fuentes.size())) {
+        // The sources left unmarked are the ones to tell about.
+        QVariantList valores{r.folio};
+        for (const int32_t f : d.fuentes) valores << f;
+        if (const auto rs = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicMaterialC WHERE "
+                                                       "SMSC_FolioConcentra = ? AND ") + enFuentes,
+                                        valores)) {
+            QList<int32_t> tomadas;
+            for (; !rs->EOF_(); rs->MoveNext()) tomadas << int32_t(NuloALargo(rs->Campo(0)));
+            for (const int32_t f : d.fuentes)
+                if (!tomadas.contains(f) && !r.noDisponibles.contains(f)) r.noDisponibles << f;
+        }
         con.RollbackTrans();
+        con.LimpiaErrores();
         r.estado = ResultadoConcentrado::FuentesNoDisponibles;
+        r.folio = 0;
+        r.folioMovido = false;
         r.consecCOM = 0;
+        r.lineas = 0;
         return r;
     }
     if (!con.CommitTrans()) {
@@ -236,9 +286,11 @@ std::optional<FolioConcentrado> RevisaFolioConcentrado(const ConexionRef& con, i
     return r;
 }
 
-FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio)
+FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio,
+                                             int32_t* posterior)
 {
     using Fin = FinCancelacionConcentrado;
+    if (posterior) *posterior = 0;
     if (!con.BeginTrans()) return Fin::Falla;
     const auto cuenta = [&](const QString& sentencia) -> long {
         const auto rs = con.Ejecuta(sentencia, {folio});
@@ -249,6 +301,20 @@ FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, 
         else con.RollbackTrans();
         return fin;
     };
+    // From here on no generation marks it and no other cancellation removes it.
+    if (!BloqueaEleccionFolio(con, kTurnoConcentrados)) return termina(Fin::Falla);
+    // The header as it is now: another workstation may have cancelled it since the folio was
+    // checked, or taken it into a later concentrate, which would keep a source that no longer
+    // exists.
+    const auto cabecera = con.Ejecuta(
+        QStringLiteral("SELECT COALESCE(SMSC_FolioConcentra, 0) FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+        {folio});
+    if (!cabecera) return termina(Fin::Falla);
+    if (cabecera->EOF_()) return termina(Fin::NoExiste);
+    if (const int32_t mayor = int32_t(NuloALargo(cabecera->Campo(0))); mayor != 0) {
+        if (posterior) *posterior = mayor;
+        return termina(Fin::EnOtroConcentrado);
+    }
     const long fuentes = cuenta(QStringLiteral("SELECT COUNT(*) AS Total FROM COM_SolicMaterialC WHERE SMSC_FolioConcentra = ?"));
     if (fuentes < 0) return termina(Fin::Falla);
     if (fuentes == 0) return termina(Fin::NoEsConcentrado);
@@ -259,9 +325,15 @@ FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, 
     const long cotizaciones = cuenta(QStringLiteral("SELECT COUNT(*) AS Total FROM COM_SolicCOTC WHERE SMSC_Consecutivo = ?"));
     if (cotizaciones < 0) return termina(Fin::Falla);
     if (cotizaciones > 0) return termina(Fin::ConCotizaciones);
+    // The goal rows the request form writes when it saves the concentrate go with it: the
+    // folio may be given again, and its next request must not find them.
     if (con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"), {folio}) < 0 ||
-        con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"), {folio}) < 0 ||
-        con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0 "
+        con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialDxMetas WHERE SMSC_Consecutivo = ?"), {folio}) < 0)
+        return termina(Fin::Falla);
+    const int borradas = con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"), {folio});
+    if (borradas < 0) return termina(Fin::Falla);
+    if (borradas == 0) return termina(Fin::NoExiste);
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0 "
                                          "WHERE SMSC_FolioConcentra = ?"),
                           {folio}) < 0)
         return termina(Fin::Falla);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/sesion.h"
+#include "requests/condiciones_listado.h"
 
 namespace provexa::solicitudes {
 
@@ -37,6 +38,14 @@ double PedirConcentrado(double solicitados, double existencia);
 // "(12, 15, 20)".
 QString ListaFoliosConcentrado(const QList<int32_t>& folios);
 
+// The width of the request's observations column.
+constexpr int kAnchoObservacionesConcentrado = 1000;
+
+// The new request's observations: "CONCENTRADO DE LAS SOLICITUDES: " and the folio list. When
+// the sources do not fit in the column, the list holds as many whole folios as fit and ends
+// with how many more there are: "(12, 15, 20 Y 37 MÁS)". Every source keeps its own mark.
+QString ObservacionesConcentrado(const QList<int32_t>& folios);
+
 // The summary of the included requests' lines, one row per product in code order; lines whose
 // product or purchase unit is missing take no part. Nothing when the statement failed.
 std::optional<std::vector<ProductoConcentrado>> ResumenConcentrado(const ConexionRef& con,
@@ -54,6 +63,9 @@ struct ParametrosConcentrado {
 // summary with the quantities to order as edited, the folio proposed in the window.
 struct DatosConcentrado {
     QList<int32_t> fuentes;
+    // The filters the sources were listed with: each source must still meet them (besides being
+    // a request that may be concentrated) when it is marked.
+    std::optional<FiltroListado> filtro;
     std::vector<ProductoConcentrado> productos;
     int32_t folioPropuesto = 0;
     int agrupador = 0;
@@ -70,7 +82,7 @@ bool FechaProcesoPermiteConcentrado(const QDate& fechaProceso, const QDate& hoy)
 struct ResultadoConcentrado {
     enum Estado {
         Generado,
-        FuentesNoDisponibles,  // a source request was concentrated or removed meanwhile: nothing stored
+        FuentesNoDisponibles,  // a source no longer qualifies (see noDisponibles): nothing stored
         FechaProceso,          // the process date is later than today: nothing stored
         Falla,                 // a statement failed: nothing stored (errors on the connection)
     };
@@ -79,14 +91,18 @@ struct ResultadoConcentrado {
     bool folioMovido = false;
     int32_t consecCOM = 0;  // its purchasing number
     int lineas = 0;
+    QList<int32_t> noDisponibles;  // the sources that no longer qualified, when known
 };
 
 // Stores the concentrate in one transaction: the first free folio from the proposal, the header
 // (authorised ordinary request to buy, of the PAR_CON* area and warehouse, its observations
 // naming the sources), one line per product with something to order (numbered without gaps,
-// "SC" accounts, prices 0, status "X"), the purchasing number and the marks of the sources that
-// are still unconcentrated; fewer marks than sources roll everything back. After the commit
-// the audit entry is written.
+// "SC" accounts, prices 0, status "X"), the purchasing number and the marks of the sources.
+// A source is marked only while it still qualifies (CondicionFuenteConcentrable and the filters
+// it was listed with), checked on the row itself as it is marked: another workstation may have
+// concentrated, ordered, concluded, cancelled or changed it since the listing. One source short
+// rolls everything back (no folio, number or mark taken). After the commit the audit entry is
+// written.
 ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrado& d);
 
 // What the folio field of the cancellation and printout windows finds.
@@ -98,12 +114,23 @@ struct FolioConcentrado {
 };
 std::optional<FolioConcentrado> RevisaFolioConcentrado(const ConexionRef& con, int32_t folio);
 
-enum class FinCancelacionConcentrado { Cancelado, NoEsConcentrado, ConOrdenes, ConCotizaciones, Falla };
+enum class FinCancelacionConcentrado {
+    Cancelado,
+    NoExiste,           // no request has the folio (another workstation may have just cancelled it)
+    NoEsConcentrado,
+    EnOtroConcentrado,  // it is itself a source of a later concentrate
+    ConOrdenes,
+    ConCotizaciones,
+    Falla,
+};
 
-// Cancels a concentrate in one transaction: refused while it has a purchase order that is not
-// cancelled or any request for quotation; otherwise its lines and header are deleted and its
-// sources become candidates again. After the commit the audit entry names `textoFolio`.
-FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio);
+// Cancels a concentrate in one transaction, taking its turn with the generations and the other
+// cancellations: refused when the folio is no longer stored, when the concentrate went into a
+// later concentrate (its folio in `posterior`), while it has a purchase order that is not
+// cancelled or any request for quotation; otherwise its lines, goal rows and header are deleted
+// and its sources become candidates again. After the commit the audit entry names `textoFolio`.
+FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio,
+                                             int32_t* posterior = nullptr);
 
 // The product listing of the summary on the report printer (the values as the grid shows
 // them). False when the printer could not deliver it.
@@ -130,8 +157,12 @@ inline const QString kPreguntaListado =
 inline const QString kMarcasCambiaron = QStringLiteral(
     "Las solicitudes marcadas en \"Incluir\" cambiaron después de Procesar, presione Procesar de nuevo antes de generar.");
 inline const QString kFuentesNoDisponibles = QStringLiteral(
-    "Alguna de las solicitudes procesadas ya fue concentrada o ya no existe, no se generó el concentrado. "
-    "Liste y procese de nuevo.");
+    "No se generó el concentrado porque estas solicitudes ya no pueden concentrarse: %1. Otro usuario las "
+    "concentró, les dio orden de compra, las concluyó, las canceló, les cambió la situación o los datos con que "
+    "se listaron, o ya no existen. Liste las solicitudes de nuevo y vuelva a procesar.");
+inline const QString kAlgunaNoDisponible = QStringLiteral(
+    "No se generó el concentrado porque alguna de las solicitudes procesadas ya no puede concentrarse. Liste las "
+    "solicitudes de nuevo y vuelva a procesar.");
 inline const QString kErrorTransaccion = QStringLiteral(
     "Ocurrió un error en la transacción de guardado de información\r\nNo se llevó a cabo la inserción, favor de verificar");
 inline const QString kTituloError = QStringLiteral("ERROR");
@@ -144,9 +175,15 @@ inline const QString kConOrdenes = QStringLiteral(
     "El Concentrado no se puede eliminar porque ya tiene ORDENES DE COMPRA generadas, Verifique....");
 inline const QString kConCotizaciones = QStringLiteral(
     "El Concentrado no se puede eliminar porque ya tiene SOLICITUDES DE COTIZACIÓN generadas, Verifique....");
+inline const QString kEnOtroConcentrado = QStringLiteral(
+    "El Concentrado no se puede eliminar porque ya forma parte del Concentrado %1, cancele primero ese Concentrado, "
+    "Verifique....");
 inline const QString kCancelado = QStringLiteral("El Consentrado de solicitudes se cancelo con exito.");
 inline const QString kSinInformacion = QStringLiteral("No existe información para imprimir, Verifique....");
 inline const QString kObservaciones = QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: ");
 }  // namespace textos::concentrado
+
+// The message of a generation refused because sources no longer qualify.
+QString MensajeFuentesNoDisponibles(const QList<int32_t>& noDisponibles);
 
 }  // namespace provexa::solicitudes

@@ -42,15 +42,21 @@ CondicionSQL CondicionAgrupador(int agrupador)
     return CondicionSQL(QStringLiteral("AGP_Clave = ?"), {agrupador});
 }
 
-CondicionSQL CondicionCandidatos(const FiltroListado& f, sql::Motor motor)
+CondicionSQL CondicionFuenteConcentrable()
 {
     CondicionSQL c(QStringLiteral("COALESCE(SMSC_Concentrado, 0) = 0"));
-    c.Y(CondicionTipos(f.tipos));
     c.Y(CondicionAutorizadas());
+    c.Y(CondicionSQL(QStringLiteral("(COALESCE(SMSC_FolioORC, 0) = 0)")));
+    return c;
+}
+
+CondicionSQL CondicionCandidatos(const FiltroListado& f, sql::Motor motor)
+{
+    CondicionSQL c = CondicionFuenteConcentrable();
+    c.Y(CondicionTipos(f.tipos));
     c.Y(CondicionFechasListado(f.fechaInicial, f.fechaFinal));
     c.Y(CondicionHoras(f.horaInicial, f.horaFinal, motor));
     c.Y(CondicionArea(f.direccion, f.departamento, f.subdireccion));
-    c.Y(CondicionSQL(QStringLiteral("(COALESCE(SMSC_FolioORC, 0) = 0)")));
     c.Y(CondicionPersona(f.persona, motor));
     c.Y(CondicionAgrupador(f.agrupador));
     return c;

@@ -37,6 +37,11 @@ CondicionSQL CondicionFechasListado(const QDate& inicial, const QDate& final_);
 // Requests of the grouper, when its key is above 0.
 CondicionSQL CondicionAgrupador(int agrupador);
 
+// What a request must be to go into a concentrate, whatever the window's filters: not in a
+// concentrate yet, authorised by the direction or the sub-direction, without a purchase order
+// or conclusion. The generation checks it again on every source it marks.
+CondicionSQL CondicionFuenteConcentrable();
+
 // The concentrate's candidates: the types ticked, authorised, of the date and time ranges, of
 // the area, without a purchase order or conclusion, of the attending person and the grouper,
 // and not yet in a concentrate.

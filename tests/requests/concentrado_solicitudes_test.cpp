@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/bitacora.h"
@@ -297,6 +298,144 @@ TEST_P(ConcentradoSolicitudes, DeDosGeneracionesSobreLasMismasSolicitudesSoloUna
     EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
 }
 
+TEST_P(ConcentradoSolicitudes, UnaFuenteQueYaNoCalificaAlGenerarNoDejaNadaGuardado)
+{
+    // The three sources were listed and processed; then another workstation acts on 11. The
+    // generation judges each source again as it marks it.
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // what the other workstation did to request 11
+        bool conFiltro;      // generated with the filters of the listing
+    };
+    const Caso casos[] = {
+        {"recibió orden de compra", "SMSC_FolioORC = 123", false},
+        {"concluida por caja chica", "SMSC_FolioORC = 9999999", false},
+        {"concluida como sólo cotización", "SMSC_FolioORC = 8888888", false},
+        {"cancelada", "SMSC_Situacion = 4", false},
+        {"rechazada", "SMSC_Situacion = 3", false},
+        {"de vuelta en valoración", "SMSC_Situacion = 1", false},
+        {"tomada por otro concentrado", "SMSC_Concentrado = 1, SMSC_FolioConcentra = 900", false},
+        {"ya no es del tipo listado", "SMSC_Tipo1SolMA = 2", true},
+        {"ya no la atiende la persona listada", "SMSC_Recibio = 'LUIS PEREZ'", true},
+    };
+    sol::FiltroListado filtro;
+    filtro.tipos[1] = true;
+    filtro.fechaInicial = QDate(2026, 3, 10);
+    filtro.fechaFinal = QDate(2026, 3, 10);
+    filtro.horaInicial = QStringLiteral("0800");
+    filtro.horaFinal = QStringLiteral("1800");
+    filtro.direccion = 3;
+    filtro.persona = QStringLiteral("Ana");
+    const auto comoSeListaron = [&] {
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = 2, SMSC_Tipo1SolMA = 1, "
+                                                    "SMSC_FolioORC = 0, SMSC_Concentrado = 0, SMSC_FolioConcentra = 0, "
+                                                    "SMSC_Recibio = 'ANA LOPEZ', SMSC_FechaSituac = ?, SMSC_HoraSituac = ?"),
+                                     {QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(9, 30))}),
+                  0);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        comoSeListaron();
+        sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+        if (c.conFiltro) d.filtro = filtro;
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET %1 WHERE SMSC_Consecutivo = 11").arg(QLatin1String(c.cambio)));
+        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+        EXPECT_EQ(r.estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
+        EXPECT_EQ(r.noDisponibles, QList<int32_t>{11});
+        EXPECT_FALSE(con->EnTransaccion());
+        // No half-saved concentrate: no header, lines, purchasing number, marks or audit.
+        EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_ConsecCOM > 0")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_FolioConcentra = 500")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8")).toInt(), 0);
+    }
+    // Nothing was consumed: once the sources qualify, the concentrate takes the folio and the
+    // number the refused one would have taken, also when generated with the listing's filters.
+    comoSeListaron();
+    sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+    d.filtro = filtro;
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
+    EXPECT_EQ(r.folio, 500);
+    EXPECT_EQ(r.consecCOM, 1);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:500")}));
+}
+
+TEST_P(ConcentradoSolicitudes, ElAvisoDeFuentesNoDisponiblesPideListarDeNuevo)
+{
+    const std::pair<QList<int32_t>, QString> casos[] = {
+        {{11}, QStringLiteral("No se generó el concentrado porque estas solicitudes ya no pueden concentrarse: 11. ")},
+        {{11, 14}, QStringLiteral("No se generó el concentrado porque estas solicitudes ya no pueden concentrarse: 11, 14. ")},
+        {{}, QStringLiteral("No se generó el concentrado porque alguna de las solicitudes procesadas ya no puede concentrarse. ")},
+    };
+    for (const auto& [folios, inicio] : casos) {
+        const QString m = sol::MensajeFuentesNoDisponibles(folios);
+        EXPECT_TRUE(m.startsWith(inicio)) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("Liste las solicitudes de nuevo y vuelva a procesar."))) << m.toStdString();
+    }
+}
+
+TEST_P(ConcentradoSolicitudes, LasObservacionesDeMuchasFuentesCabenEnSuColumnaConFoliosEnteros)
+{
+    const QString prefijo = QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (");
+    const auto fuentesDesde = [](int32_t primero, int n) {
+        QList<int32_t> f;
+        for (int i = 0; i < n; ++i) f << primero + i;
+        return f;
+    };
+    // The whole list when it fits, up to the last character of the column.
+    EXPECT_EQ(sol::ObservacionesConcentrado({12, 15, 20}), QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (12, 15, 20)"));
+    const QList<int32_t> justas = fuentesDesde(100001, 120) + QList<int32_t>{9, 999};
+    ASSERT_EQ((sol::textos::concentrado::kObservaciones + sol::ListaFoliosConcentrado(justas)).size(), 1000);
+    EXPECT_EQ(sol::ObservacionesConcentrado(justas), sol::textos::concentrado::kObservaciones + sol::ListaFoliosConcentrado(justas));
+
+    struct Caso {
+        int32_t primero;
+        int n;
+    };
+    for (const Caso c : {Caso{100001, 200}, Caso{7, 400}, Caso{1000000, 1000}, Caso{100001, 125}}) {
+        SCOPED_TRACE(c.n);
+        const QList<int32_t> fuentes = fuentesDesde(c.primero, c.n);
+        const QString t = sol::ObservacionesConcentrado(fuentes);
+        EXPECT_LE(t.size(), sol::kAnchoObservacionesConcentrado);
+        ASSERT_TRUE(t.startsWith(prefijo)) << t.toStdString();
+        // Whole folios, the first ones in order, then how many more there are.
+        const QRegularExpression fin(QStringLiteral("^(.*) Y (\\d+) MÁS\\)$"));
+        const QRegularExpressionMatch m = fin.match(t.mid(prefijo.size()));
+        ASSERT_TRUE(m.hasMatch()) << t.toStdString();
+        const QStringList listados = m.captured(1).split(QStringLiteral(", "));
+        for (int i = 0; i < listados.size(); ++i) EXPECT_EQ(listados[i], QString::number(fuentes[i]));
+        EXPECT_EQ(listados.size() + m.captured(2).toInt(), c.n);
+        // One folio more would not have fitted.
+        const QList<int32_t> unaMas = fuentes.first(listados.size() + 1);
+        QStringList textosUnaMas;
+        for (const int32_t f : unaMas) textosUnaMas << QString::number(f);
+        EXPECT_GT((prefijo + textosUnaMas.join(QStringLiteral(", ")) +
+                   QStringLiteral(" Y %1 MÁS)").arg(c.n - unaMas.size())).size(),
+                  sol::kAnchoObservacionesConcentrado);
+    }
+
+    // 200 six-digit sources: the generation goes through and each source keeps its own mark.
+    QList<int32_t> muchas;
+    for (int32_t f = 100001; f <= 100200; ++f) {
+        Cabecera c;
+        c.situacion = 5;
+        GuardaSolicitud(f, c);
+        GuardaLinea(f, {1, QStringLiteral("P-016"), 1});
+        muchas << f;
+    }
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe(muchas, 500));
+    ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
+    const QString guardadas = CampoConcentrado(500, "SMSC_Observaciones").toString();
+    EXPECT_EQ(guardadas, sol::ObservacionesConcentrado(muchas));
+    EXPECT_LE(guardadas.size(), 1000);
+    EXPECT_TRUE(guardadas.endsWith(QStringLiteral(" MÁS)"))) << guardadas.toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_Concentrado = 1 AND "
+                                   "SMSC_FolioConcentra = 500")).toInt(),
+              200);
+}
+
 TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiberaLasFuentes)
 {
     struct Caso {
@@ -367,6 +506,61 @@ TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiber
     EXPECT_TRUE(comun->existe);
     EXPECT_FALSE(comun->esConcentrado);
     EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+}
+
+TEST_P(ConcentradoSolicitudes, UnConcentradoQueEsFuenteDeOtroNoSeCancela)
+{
+    // 500 joins 10 and 11; 501 joins 500 itself and 12.
+    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 11}, 500)).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({500, 12}, 501)).estado, sol::ResultadoConcentrado::Generado)
+        << UltimoError().toStdString();
+    int32_t posterior = -1;
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500"), &posterior),
+              sol::FinCancelacionConcentrado::EnOtroConcentrado);
+    EXPECT_EQ(posterior, 501);
+    EXPECT_FALSE(con->EnTransaccion());
+    // Nothing changed: 500 keeps its lines and marks, and stays a source of 501.
+    EXPECT_EQ(CampoConcentrado(500, "SMSC_FolioConcentra").toInt(), 501);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500")).toInt(), 3);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:501")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2")).toInt(), 0);
+    EXPECT_EQ(sol::textos::concentrado::kEnOtroConcentrado.arg(posterior),
+              QStringLiteral("El Concentrado no se puede eliminar porque ya forma parte del Concentrado 501, cancele "
+                             "primero ese Concentrado, Verifique...."));
+
+    // Once the later one is cancelled, the earlier one can be.
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 501, QStringLiteral("501"), &posterior), sol::FinCancelacionConcentrado::Cancelado);
+    EXPECT_EQ(posterior, 0);
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("0:0"), QStringLiteral("0:0"), QStringLiteral("0:0")}));
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+}
+
+TEST_P(ConcentradoSolicitudes, CanceladoPorOtraEstacionElConcentradoYaNoExisteNiDejaBitacora)
+{
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+    ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
+    // The goal rows the request form wrote when the concentrate was saved again go with it: the
+    // folio is given again to the next request.
+    Inserta(QStringLiteral("COM_SolicMaterialDxMetas"), {{QStringLiteral("SMSC_Consecutivo"), 500},
+                                                         {QStringLiteral("SMSD_Renglon"), 1},
+                                                         {QStringLiteral("PRD_Codigo"), QStringLiteral("P-016")},
+                                                         {QStringLiteral("SMSD_Meta"), 3},
+                                                         {QStringLiteral("SMSD_Actividad"), 1}});
+    // Both workstations checked the folio; the other one cancels first.
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    gNombreComputadora = QStringLiteral("ESTACION2");
+    EXPECT_EQ(sol::CancelaConcentrado(*otra, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
+    gNombreComputadora = QStringLiteral("ESTACION1");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialDxMetas WHERE SMSC_Consecutivo = 500")).toInt(), 0);
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoExiste);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2")).toInt(), 1);
+    // A request generated meanwhile with the freed folio is left alone.
+    GuardaSolicitud(500, {});
+    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoEsConcentrado);
+    EXPECT_EQ(CampoConcentrado(500, "COUNT(*)").toInt(), 1);
 }
 
 TEST_P(ConcentradoSolicitudes, ElListadoYLaImpresionDelConcentradoMuestranSusCantidades)

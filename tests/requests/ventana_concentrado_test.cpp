@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
@@ -99,6 +101,31 @@ protected:
     }
     QTemporaryDir carpetaVentana_;
     QString pdfVentana_;
+};
+
+// Answers through the scripted dialogs, but runs `accion` first when `pregunta` is asked: what
+// another workstation does while this one's question is on screen.
+class VentanaConcentradoAccionEnPregunta final : public Dialogos {
+public:
+    VentanaConcentradoAccionEnPregunta(QString pregunta, std::function<void()> accion)
+        : pregunta_(std::move(pregunta)), accion_(std::move(accion)), anterior_(InstalaDialogos(this))
+    {
+    }
+    ~VentanaConcentradoAccionEnPregunta() override { InstalaDialogos(anterior_); }
+    Respuesta Muestra(const MensajeCaja& m) override
+    {
+        if (m.texto == pregunta_ && accion_) std::exchange(accion_, nullptr)();
+        return anterior_->Muestra(m);
+    }
+    std::optional<QString> PideTexto(const QString& texto, const QString& titulo, const QString& inicial) override
+    {
+        return anterior_->PideTexto(texto, titulo, inicial);
+    }
+
+private:
+    QString pregunta_;
+    std::function<void()> accion_;
+    Dialogos* anterior_;
 };
 
 }  // namespace
@@ -261,6 +288,91 @@ TEST_P(VentanaConcentrado, UnNumeroQueNoEsFolioNoNombraAOtroConcentrado)
     can->txtConsecutivo->setText(QStringLiteral("500.0"));
     EXPECT_TRUE(can->RevisaFolio());
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(VentanaConcentrado, UnaFuenteQueOtraEstacionCambioDespuesDeListarNoSeConcentra)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // what the other workstation did to request 42 after the listing
+    };
+    const Caso casos[] = {
+        {"recibió orden de compra", "SMSC_FolioORC = 77"},
+        {"cancelada", "SMSC_Situacion = 4"},
+        {"autorizada de nuevo fuera de las horas listadas", "SMSC_HoraSituac = SMSC_FechaSituac"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QPointer<sol::frmGenerarConcentradoSol> v = new sol::frmGenerarConcentradoSol;
+        v->show();
+        QTest::mouseClick(v->btnListar, Qt::LeftButton);
+        ASSERT_EQ(v->FG->rowCount(), 3);
+        for (int i = 0; i < 3; ++i) v->MarcaIncluir(i, true);
+        QTest::mouseClick(v->btnPROCESAR, Qt::LeftButton);
+        ASSERT_EQ(v->fgProductos->rowCount(), 3);
+        const QVariant antes = Valor(QStringLiteral("SELECT SMSC_HoraSituac FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 42"));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET %1 WHERE SMSC_Consecutivo = 42").arg(QLatin1String(c.cambio)));
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        v->Generar();
+        ASSERT_EQ(dialogos.mostrados.size(), 2u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogos.mostrados[1].texto,
+                  QStringLiteral("No se generó el concentrado porque estas solicitudes ya no pueden concentrarse: 42. "
+                                 "Otro usuario las concentró, les dio orden de compra, las concluyó, las canceló, les "
+                                 "cambió la situación o los datos con que se listaron, o ya no existen. Liste las "
+                                 "solicitudes de nuevo y vuelva a procesar."));
+        EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_Concentrado = 1 OR "
+                                       "SMSC_ConsecCOM > 0")).toInt(),
+                  0);
+        EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialD")), 5);
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 0, SMSC_Situacion = 2, "
+                                                    "SMSC_HoraSituac = ? WHERE SMSC_Consecutivo = 42"),
+                                     {antes}),
+                  0);
+    }
+}
+
+TEST_P(VentanaConcentrado, LaCancelacionDiceQueNoExisteOEnQueConcentradoQuedo)
+{
+    sol::DatosConcentrado d;
+    d.fuentes = {41, 42};
+    d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
+    d.folioPropuesto = 500;
+    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    d.fuentes = {500, 43};
+    d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
+    d.folioPropuesto = 501;
+    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+
+    QPointer<sol::frmCancelacionConcentradoSMS> can = new sol::frmCancelacionConcentradoSMS;
+    can->show();
+    // 500 went into 501: refused, naming it.
+    can->txtConsecutivo->setText(500);
+    dialogos.respuestas = {Respuesta::Si};
+    can->Cancelar();
+    ASSERT_EQ(dialogos.mostrados.size(), 2u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos.mostrados[1].texto,
+              QStringLiteral("El Concentrado no se puede eliminar porque ya forma parte del Concentrado 501, cancele "
+                             "primero ese Concentrado, Verifique...."));
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 5);
+
+    // 501 checked here, cancelled by another workstation while the question is on screen.
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    VentanaConcentradoAccionEnPregunta enMedio(sol::textos::concentrado::kPreguntaCancelar, [&] {
+        EXPECT_EQ(sol::CancelaConcentrado(*otra, 501, QStringLiteral("501")), sol::FinCancelacionConcentrado::Cancelado);
+    });
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    can->txtConsecutivo->setText(501);
+    can->Cancelar();
+    ASSERT_EQ(dialogos.mostrados.size(), 2u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos.mostrados[1].texto, QStringLiteral("El folio de SMS 501, NO EXISTE, Verifique...."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2")).toInt(), 1);
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 4);
 }
 
 TEST_P(VentanaConcentrado, ElListadoMuestraLasAutorizadasYSusProductosEnLetraFija)

@@ -284,6 +284,7 @@ void frmGenerarConcentradoSol::Listar()
     const auto filas = ConsultaCandidatos(gConexion, f);
     if (!filas) return;  // the error handler has spoken
     filas_ = *filas;
+    filtroListado_ = f;
     FG->clearContents();
     FG->setRowCount(0);
     pila_->setCurrentWidget(FG);
@@ -434,6 +435,7 @@ void frmGenerarConcentradoSol::Generar()
 
     DatosConcentrado d;
     d.fuentes = procesadas_;
+    d.filtro = filtroListado_;
     d.productos = ProductosDeRejilla();
     d.folioPropuesto = propuesto;
     d.agrupador = txtAgrupador->isVisible() ? txtAgrupador->TextoSinFormato().trimmed().toInt() : 0;
@@ -448,7 +450,7 @@ void frmGenerarConcentradoSol::Generar()
         ManejaErrorBD(gConexion);
         return;
     case ResultadoConcentrado::FuentesNoDisponibles:
-        Mensaje(tc::kFuentesNoDisponibles, Icono::Informacion, windowTitle());
+        Mensaje(MensajeFuentesNoDisponibles(r.noDisponibles), Icono::Informacion, windowTitle());
         return;
     case ResultadoConcentrado::FechaProceso:
         Mensaje(tc::kFechaProceso, Icono::Pregunta);
@@ -618,7 +620,8 @@ void VentanaFolioConcentrado::Cancelar()
         PonFoco(txtConsecutivo);
         return;
     }
-    switch (CancelaConcentrado(*gConexion, Folio(), txtConsecutivo->TextoSinFormato().trimmed())) {
+    int32_t posterior = 0;
+    switch (CancelaConcentrado(*gConexion, Folio(), txtConsecutivo->TextoSinFormato().trimmed(), &posterior)) {
     case FinCancelacionConcentrado::Cancelado:
         Mensaje(tc::kCancelado, Icono::Informacion, windowTitle());
         lblFechaCaptura->setCaption(QString());
@@ -631,8 +634,14 @@ void VentanaFolioConcentrado::Cancelar()
     case FinCancelacionConcentrado::ConCotizaciones:
         Mensaje(tc::kConCotizaciones, Icono::Informacion, windowTitle());
         break;
+    case FinCancelacionConcentrado::NoExiste:
+        Mensaje(tc::kNoExiste.arg(Folio()), Icono::Informacion, windowTitle());
+        break;
     case FinCancelacionConcentrado::NoEsConcentrado:
         Mensaje(tc::kNoEsConcentrado.arg(Folio()), Icono::Informacion, windowTitle());
+        break;
+    case FinCancelacionConcentrado::EnOtroConcentrado:
+        Mensaje(tc::kEnOtroConcentrado.arg(posterior), Icono::Informacion, windowTitle());
         break;
     case FinCancelacionConcentrado::Falla:
         ManejaErrorBD(gConexion);

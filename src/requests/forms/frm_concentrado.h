@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "requests/colas_solicitudes.h"
@@ -81,6 +82,7 @@ private:
     std::vector<ProductoConcentrado> ProductosDeRejilla() const;
 
     std::vector<FilaCola> filas_;
+    std::optional<FiltroListado> filtroListado_;  // the filters of the listing shown
     QList<int32_t> procesadas_;  // the set frozen by the last processing
     bool listadoImpreso_ = false;
     QStackedWidget* pila_ = nullptr;
