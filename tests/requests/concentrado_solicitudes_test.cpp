@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "core/bitacora.h"
 #include "core/parametros.h"
@@ -561,6 +564,43 @@ TEST_P(ConcentradoSolicitudes, CanceladoPorOtraEstacionElConcentradoYaNoExisteNi
     GuardaSolicitud(500, {});
     EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoEsConcentrado);
     EXPECT_EQ(CampoConcentrado(500, "COUNT(*)").toInt(), 1);
+}
+
+TEST_P(ConcentradoSolicitudes, DosEstacionesCancelanElMismoConcentradoALaVezYSoloUnaLoLogra)
+{
+    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500)).estado, sol::ResultadoConcentrado::Generado);
+    if (EsPostgres()) {
+        // The header's deletion lingers before its transaction ends, so the other workstation acts
+        // while the first cancellation is under way.
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION demora_cancelacion_concentrado() RETURNS trigger AS $$ "
+                                                "BEGIN PERFORM pg_sleep(0.5); RETURN OLD; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER demora_cancelacion AFTER DELETE ON COM_SolicMaterialC "
+                                                "FOR EACH ROW EXECUTE FUNCTION demora_cancelacion_concentrado()")));
+    }
+    std::atomic<int> listas{0};
+    std::mutex candado;
+    QList<sol::FinCancelacionConcentrado> fines;
+    const auto estacion = [&] {
+        auto propia = base->Abre();
+        if (!propia) return;
+        ++listas;
+        while (listas.load() < 2) std::this_thread::yield();
+        const sol::FinCancelacionConcentrado fin = sol::CancelaConcentrado(*propia, 500, QStringLiteral("500"));
+        {
+            std::lock_guard<std::mutex> g(candado);
+            fines << fin;
+        }
+        propia->Cierra();
+    };
+    std::thread a(estacion), b(estacion);
+    a.join();
+    b.join();
+    ASSERT_EQ(fines.size(), 2);
+    EXPECT_EQ(fines.count(sol::FinCancelacionConcentrado::Cancelado), 1);
+    EXPECT_EQ(fines.count(sol::FinCancelacionConcentrado::NoExiste), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2")).toInt(), 1);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("0:0"), QStringLiteral("0:0"), QStringLiteral("0:0")}));
+    EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
 }
 
 TEST_P(ConcentradoSolicitudes, ElListadoYLaImpresionDelConcentradoMuestranSusCantidades)
