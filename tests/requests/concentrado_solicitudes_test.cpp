@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -363,6 +364,46 @@ TEST_P(ConcentradoSolicitudes, UnaFuenteQueYaNoCalificaAlGenerarNoDejaNadaGuarda
     EXPECT_EQ(r.folio, 500);
     EXPECT_EQ(r.consecCOM, 1);
     EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:500")}));
+}
+
+TEST_P(ConcentradoSolicitudes, UnaOrdenQueOtraEstacionGuardaMientrasSeGeneraSeVeAlMarcar)
+{
+    // Another workstation is giving 11 its order when the generation starts: the generation
+    // waits for that change to end and judges 11 as it is then.
+    const std::pair<bool, sol::ResultadoConcentrado::Estado> casos[] = {
+        {true, sol::ResultadoConcentrado::FuentesNoDisponibles},
+        {false, sol::ResultadoConcentrado::Generado},
+    };
+    for (const auto& [confirma, estado] : casos) {
+        SCOPED_TRACE(confirma ? "la orden se confirma" : "la orden se deshace");
+        Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 500"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 500"));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 0, SMSC_Concentrado = 0, SMSC_FolioConcentra = 0"));
+        const sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+        const auto otra = base->Abre();
+        ASSERT_TRUE(otra && otra->BeginTrans());
+        ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 123 WHERE SMSC_Consecutivo = 11")),
+                  1);
+        sol::ResultadoConcentrado r;
+        std::thread generacion([&] {
+            auto propia = base->Abre();
+            if (!propia) return;
+            r = sol::GeneraConcentrado(*propia, d);
+            propia->Cierra();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (confirma) EXPECT_TRUE(otra->CommitTrans());
+        else otra->RollbackTrans();
+        generacion.join();
+        otra->Cierra();
+        EXPECT_EQ(r.estado, estado);
+        const bool generado = estado == sol::ResultadoConcentrado::Generado;
+        EXPECT_EQ(r.noDisponibles, generado ? QList<int32_t>{} : QList<int32_t>{11});
+        EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), generado ? 4 : 3);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_FolioConcentra = 500")).toInt(),
+                  generado ? 3 : 0);
+        EXPECT_EQ(CampoConcentrado(11, "SMSC_FolioORC").toInt(), confirma ? 123 : 0);
+    }
 }
 
 TEST_P(ConcentradoSolicitudes, ElAvisoDeFuentesNoDisponiblesPideListarDeNuevo)
