@@ -29,6 +29,10 @@ struct ConfiguracionSolicitud {
     QString nombreEmpresa;
     int nivelesCuenta = 1;
     int nivelesCCosto = 1;
+    // The lines of a warehouse request: the same grid rules without a ledger account, grouper,
+    // quotation, budget or goal check of their own (the warehouse save checks goals), and their
+    // messages titled for the warehouse window.
+    bool almacen = false;
 
     // From the company parameters of the session; the levels are set by the form's grid.
     static ConfiguracionSolicitud DeSesion();

@@ -21,7 +21,6 @@ namespace provexa::solicitudes {
 
 namespace {
 
-const QString kForma = QStringLiteral("Solmaterial");
 const QString kEmpresaSinRevisionCuenta = QStringLiteral("Nelvaro DE Torvale");
 
 AutorizacionStock& Autorizacion()
@@ -166,10 +165,15 @@ void ReglasEncabezado::Cambios()
 
 void ReglasEncabezado::Recuerda(const QString& clave, const QString& valor) const
 {
-    RecuerdaUltimaCaptura(kForma, clave, modo_recuerda::kGuarda, valor);
+    RecuerdaUltimaCaptura(config_.forma, clave, modo_recuerda::kGuarda, valor);
 }
 
 bool ReglasEncabezado::Nueva() const { return ctl_.estado.mensajeALTA; }
+
+QString ReglasEncabezado::Titulo() const
+{
+    return config_.titulo.isEmpty() ? ControladorSolicitud::Titulo() : config_.titulo;
+}
 
 bool ReglasEncabezado::HabilitadoEntregarEn() const
 {
@@ -218,6 +222,8 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
             const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
             e.etiquetaDire = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
             e.titularDire = titular;
+        }
+        if (!rs->EOF_() && config_.cuentaMayor) {
             const int32_t anterior = e.cuentaMayor;
             e.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
             // A new ledger account from the direction is checked as if typed, except for the
@@ -374,7 +380,7 @@ EfectoEncabezado ReglasEncabezado::ValidaEntregarEn(int32_t almacen)
         return ef;
     }
     if (rs->EOF_()) {
-        Mensaje(textos::cabecera::kAlmacenInvalido, Icono::Informacion, ControladorSolicitud::Titulo());
+        Mensaje(textos::cabecera::kAlmacenInvalido, Icono::Informacion, Titulo());
         ef.rechaza = true;
         return ef;
     }
@@ -431,7 +437,7 @@ EfectoEncabezado ReglasEncabezado::ValidaDestino(int32_t destino)
         break;
     case ResultadoDestino::NoExiste:
     case ResultadoDestino::OtraDireccion:
-        Mensaje(MensajeDestino(v.resultado), Icono::Informacion, ControladorSolicitud::Titulo());
+        Mensaje(MensajeDestino(v.resultado), Icono::Informacion, Titulo());
         ef.rechaza = true;
         break;
     case ResultadoDestino::Fallo:
@@ -469,7 +475,7 @@ EfectoEncabezado ReglasEncabezado::ValidaProveedor(int32_t clave)
     const RecordsetRef rs = Consulta(
         con_, QStringLiteral("SELECT PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = ? AND PRO_Clave <> 0"), {clave});
     if (!rs || rs->EOF_()) {
-        if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, ControladorSolicitud::Titulo());
+        if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, Titulo());
         ef.rechaza = true;
         return ef;
     }
@@ -511,7 +517,7 @@ EfectoEncabezado ReglasEncabezado::ValidaAgrupador(int32_t clave)
         con_, QStringLiteral("SELECT AGP_Descripcion FROM GEN_AgrupadorProducto WHERE AGP_Clave = ? AND AGP_Clave <> 0"),
         {clave});
     if (!rs || rs->EOF_()) {
-        if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, ControladorSolicitud::Titulo());
+        if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, Titulo());
         ef.rechaza = true;
         return ef;
     }
@@ -683,7 +689,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(int i, const QString& texto,
         return ef;
     }
     if (*niveles == 0) {
-        Mensaje(textos::cabecera::kCCostoInvalido, Icono::Informacion, ControladorSolicitud::Titulo());
+        Mensaje(textos::cabecera::kCCostoInvalido, Icono::Informacion, Titulo());
         ef.foco = CampoEncabezado::CentroCosto;
         ef.cajaFoco = 0;
         return ef;

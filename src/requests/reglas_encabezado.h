@@ -31,6 +31,12 @@ struct ConfiguracionEncabezado {
     bool capturaSinPresupuesto = false;  // a missing header budget only warns
     QString nombreEmpresa;
     int almacenUsuario = 0;  // the user's warehouse (2 or more: no workshop destinations)
+    // The header carries a ledger account, taken from the direction (a warehouse request has none).
+    bool cuentaMayor = true;
+    // The form whose last keys are remembered for the user, and the caption that titles its
+    // messages (empty: the request form's).
+    QString forma = QStringLiteral("Solmaterial");
+    QString titulo;
 
     static ConfiguracionEncabezado DeSesion();
 };
@@ -157,6 +163,7 @@ private:
     void Cambios();
     void Recuerda(const QString& clave, const QString& valor) const;
     bool Nueva() const;
+    QString Titulo() const;
     bool HabilitadoEntregarEn() const;
 
     ControladorSolicitud& ctl_;

@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/solicitud_almacen.h"
 #include "requests/validaciones_solicitud.h"
 
 namespace provexa::solicitudes {
@@ -164,6 +165,14 @@ ReglasRenglonesSMS::ReglasRenglonesSMS(ControladorSolicitud& ctl) : ctl_(ctl)
 }
 
 bool ReglasRenglonesSMS::Enlace() const { return ctl_.config.enlaceContable; }
+QString ReglasRenglonesSMS::TituloForma() const
+{
+    return ctl_.config.almacen ? almacen::textos::kCaptionAlmacen : ControladorSolicitud::Titulo();
+}
+QString ReglasRenglonesSMS::TituloContable() const
+{
+    return ctl_.config.almacen ? textos::kTituloERROR : ControladorSolicitud::Titulo();
+}
 int ReglasRenglonesSMS::N() const { return ctl_.lineas.disposicion.nivelesCuenta; }
 int ReglasRenglonesSMS::M() const { return ctl_.lineas.disposicion.nivelesCCosto; }
 int ReglasRenglonesSMS::Col(RolColumna rol, int nivel) const { return ctl_.lineas.disposicion.Columna(rol, nivel); }
@@ -510,10 +519,12 @@ EfectoRenglon ReglasRenglonesSMS::Reglas(int fila, int columna, const QString& t
         ctl_.CalculaImpuestosSMS();
         e.totales = true;
     }
-    // 8. The line's budget.
-    if (Enlace() && columna >= 1 && columna <= n + mm && !ReglaPresupuesto(fila, columna, e)) return e;
+    // 8. The line's budget. A warehouse delivers from its stock: its lines have no budget of
+    // their own to check, and their goals are checked by the warehouse save.
+    const bool almacen = ctl_.config.almacen;
+    if (Enlace() && !almacen && columna >= 1 && columna <= n + mm && !ReglaPresupuesto(fila, columna, e)) return e;
     // 9, 10. Goal and activity.
-    if (Enlace() && m.disposicion.metas) {
+    if (Enlace() && !almacen && m.disposicion.metas) {
         if (columna == Col(RolColumna::Meta) && !ReglaMeta(fila, columna, texto, e)) return e;
         if (columna == Col(RolColumna::Actividad) && !ReglaActividad(fila, columna, texto, e)) return e;
     }
@@ -557,7 +568,8 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
         e.fallida = true;
     };
     // 3.2 The same product twice, once the request went to quotation with a purchasing number.
-    if (ctl_.encabezado.folio > 0) {
+    // Quotations belong to material requests: a warehouse folio names none.
+    if (!ctl_.config.almacen && ctl_.encabezado.folio > 0) {
         const RecordsetRef rs = Lee(con,
                                     QStringLiteral("SELECT COALESCE(SMSC_ConsecCOM, 0) AS ConsecCOM FROM COM_SolicCOTC "
                                                    "WHERE SMSC_Consecutivo = ?"),
@@ -594,7 +606,7 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
     }
     const bool esProducto = NuloABooleano(prd->Campo(QStringLiteral("PRD_EsPRODUCTO")));
     // 3.4 The grouper.
-    if (p.PAR_AgrupadorEnSMS && ctl_.encabezado.agrupador != NuloALargo(prd->Campo(QStringLiteral("AGP_Clave")))) {
+    if (p.PAR_AgrupadorEnSMS && !ctl_.config.almacen && ctl_.encabezado.agrupador != NuloALargo(prd->Campo(QStringLiteral("AGP_Clave")))) {
         Mensaje(textos::kOtroAgrupador, Icono::Informacion, ControladorSolicitud::Titulo());
         Elimina(fila, 0, e);
         return;
@@ -611,7 +623,7 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
                                         columnaTrim + QStringLiteral(" = 0"),
                                     {nivel1});
         if (!rs || !rs->EOF_()) {
-            if (rs) Mensaje(textos::kAvanceTrimestral, Icono::Informacion, ControladorSolicitud::Titulo());
+            if (rs) Mensaje(textos::kAvanceTrimestral, Icono::Informacion, TituloForma());
             vaciaCodigo();
             return;
         }
@@ -620,7 +632,7 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
     if (p.PAR_NoPermiteSMS && !ctl_.apertura.gSMSDesdeCompras && !ctl_.apertura.gSMSAutDireccion && esProducto) {
         const QString t = p.PAR_NoPermiteSMSMensaje.trimmed().isEmpty() ? textos::kSMSDeshabilitada
                                                                           : p.PAR_NoPermiteSMSMensaje;
-        Mensaje(t, Icono::Informacion, ControladorSolicitud::Titulo());
+        Mensaje(t, Icono::Informacion, TituloForma());
         vaciaCodigo();
         return;
     }
@@ -672,7 +684,7 @@ bool ReglasRenglonesSMS::ReglaCuenta(int fila, int columna, const QString& texto
     const QString nombre = *leido;
     e.nombre = nombre;
     if (nombre.isEmpty()) {
-        Mensaje(textos::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, ControladorSolicitud::Titulo());
+        Mensaje(textos::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, TituloContable());
         e.fallida = true;
         e.cursor = CeldaRejilla{fila, 1};
         return false;
@@ -718,7 +730,7 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
         return false;
     };
     if (nombre.isEmpty()) {
-        Mensaje(textos::kCCostoNoRegistrado.arg(cc), Icono::Critico, ControladorSolicitud::Titulo());
+        Mensaje(textos::kCCostoNoRegistrado.arg(cc), Icono::Critico, TituloContable());
         return rechaza();
     }
     // A complete cost centre must be one the user may charge.
@@ -1044,7 +1056,8 @@ ReglasRenglonesSMS::FaltaEncabezado ReglasRenglonesSMS::EntradaRejilla()
     if (h.departamento < 1) return FaltaEncabezado::Departamento;
     if (h.entregarEn < 1) return FaltaEncabezado::EntregarEn;
     if (Enlace()) {
-        if (h.cuentaMayor < 1) return FaltaEncabezado::CuentaMayor;
+        // A warehouse request has no ledger account of its own.
+        if (!ctl_.config.almacen && h.cuentaMayor < 1) return FaltaEncabezado::CuentaMayor;
         if (Parametros().EMP_PttosValidarCuentayCCosto && Val(h.centroCosto) == 0) return FaltaEncabezado::CentroCosto;
     }
     ctl_.estado.barra.upCAMBIO = false;

@@ -117,6 +117,9 @@ public:
 
 private:
     bool Enlace() const;
+    // The caption that titles the form's messages, and the title of the accounting-data ones.
+    QString TituloForma() const;
+    QString TituloContable() const;
     int N() const;
     int M() const;
     int Col(RolColumna rol, int nivel = 0) const;
