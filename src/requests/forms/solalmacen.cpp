@@ -1,29 +1,40 @@
 #include "requests/forms/solalmacen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "budget/enlace_contable.h"
+#include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
 #include "budget/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
+#include "core/forms/teclado.h"
 #include "core/parametros.h"
+#include "core/teclas.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/codigos_solicitud.h"
+#include "requests/cuentas_renglones.h"
 #include "requests/folio_solicitud.h"
+#include "requests/forms/catalogos_encabezado.h"
 #include "requests/impresion_almacen.h"
 #include "requests/impresion_solicitud.h"
-#include "requests/reglas_encabezado.h"
+#include "requests/situaciones_habilitadas.h"
 #include "requests/validaciones_solicitud.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/frm_formato_impresion.h"
@@ -39,18 +50,36 @@ namespace {
 
 int32_t ClaveDeCampo(const sText* t) { return t->TextoSinFormato().trimmed().toInt(); }
 
+const QString kEmpresaCierraTrasImprimir = QStringLiteral("TECNOLOGICA DE Calvessa");
+const QString kEmpresaSinPregunta = QStringLiteral("Brastemo");
+
+QString ColorCss(uint32_t rgb) { return QStringLiteral("background: #%1;").arg(rgb, 6, 16, QLatin1Char('0')); }
+
+// Calls `f` for the events of another object; true from `f` stops the event.
+class FiltroAlmacen : public QObject {
+public:
+    FiltroAlmacen(QObject* padre, std::function<bool(QEvent*)> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return f_(e); }
+
+private:
+    std::function<bool(QEvent*)> f_;
+};
+
 }  // namespace
 
-SolAlmacen::SolAlmacen(QWidget* padre) : QWidget(padre)
+SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("SolAlmacen"));
     setWindowTitle(almacen::textos::kCaptionAlmacen);
     setAttribute(Qt::WA_DeleteOnClose);
     con_ = gConexion;
-    apertura_ = AperturaSolicitud::Captura();
+    apertura_ = apertura;
     config_ = almacen::ConfiguracionAlmacen::DeSesion();
-    lineas_ = std::make_unique<ControladorSolicitud>(con_, apertura_, ConfiguracionSolicitud::DeSesion());
+    ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion();
+    reglas.almacen = true;
+    lineas_ = std::make_unique<ControladorSolicitud>(con_, apertura_, reglas);
     lineas_->MaxRenglonesSMS = MaxRenglonesDe(config_.maxRenCaptura);
+    QString mascaraCCosto;
     if (config_.enlaceContable) {
         AbreConexionContable();
         if (!ConexionContableAbierta()) {
@@ -59,26 +88,38 @@ SolAlmacen::SolAlmacen(QWidget* padre) : QWidget(padre)
                     Icono::Critico, QStringLiteral("ERROR"));
             return;
         }
-        if (LeeMascaraContable(kTipoCCosto).isEmpty()) config_.cajasCCostoVisibles = false;
+        mascaraCCosto = LeeMascaraContable(kTipoCCosto);
+        if (mascaraCCosto.isEmpty()) config_.cajasCCostoVisibles = false;
     }
+    // The request form's header rules, for a header without a ledger account.
+    ConfiguracionEncabezado cabecera = ConfiguracionEncabezado::DeSesion();
+    cabecera.cuentaMayor = false;
+    cabecera.forma = QStringLiteral("SolAlmacen");
+    cabecera.titulo = almacen::textos::kTituloAlmacen;
+    cabecera_ = std::make_unique<ReglasEncabezado>(*lineas_, con_, cabecera);
+
     const CParametros& p = Parametros();
     const bool ocultaCC = p.EMP_PttosValidarSoloCuenta || p.EMP_PttosValidarCuentayCCosto;
     lineas_->lineas.disposicion = almacen::DisponeRejillaAlmacen(config_.enlaceContable, gLongitudesCuenta,
                                                                  gLongitudesCCosto, ocultaCC, config_.usaMetas, 12800);
     lineas_->config.nivelesCuenta = std::max(1, lineas_->lineas.disposicion.nivelesCuenta);
     lineas_->config.nivelesCCosto = std::max(1, lineas_->lineas.disposicion.nivelesCCosto);
-    // The request form's quotation check goes by the material request's folio: the host has none.
-    lineas_->encabezado.folio = 0;
-    Construye();
+    Construye(mascaraCCosto);
     Conecta();
+    ConectaEncabezado();
+    ConectaBusquedas();
+    ConectaNavegacion();
+    OrdenTabulacion();
     FG->Dispone();
     preparada_ = true;
-    Alta();
+    // A folio handed in by an opener is shown; otherwise a new request begins.
+    if (apertura_.gSMSConsecutivo > 0) BuscaFolio(apertura_.gSMSConsecutivo);
+    else Alta();
 }
 
 SolAlmacen::~SolAlmacen() = default;
 
-void SolAlmacen::Construye()
+void SolAlmacen::Construye(const QString& mascaraCCosto)
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -128,6 +169,7 @@ void SolAlmacen::Construye()
     txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
     lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
     txtClaveSubDire = campo(QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
+    txtClaveSubDire->setHelp(txtClaveDire->Help());
     lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
     txtClaveDepa = campo(QStringLiteral("txtClaveDepa"), sText::Numero, 70);
     txtClaveDepa->setHelp(QStringLiteral("Clave del centro de costo, de 1 a 9999."));
@@ -152,18 +194,38 @@ void SolAlmacen::Construye()
     fila(QStringLiteral("sLabel1"), caption(p.EMP_NombreParaUsarEn, QStringLiteral("Para usar en")), stxtCES, slblCES);
     u->addWidget(etiqueta(QString(), QStringLiteral("Quien recibe")), r, 0);
     u->addWidget(TxtSolicitud[2], r++, 1, 1, 2);
-    txtCentroCOSTO = campo(QStringLiteral("txtCentroCOSTO(0)"), sText::Texto, 160);
-    txtCentroCOSTO->setHelp(QStringLiteral("Centro de costo,  6 dígitos, ejemplo : 050200"));
-    auto* lblCentro = etiqueta(QStringLiteral("lblCentroCosto"), QStringLiteral("Centro de Costo"));
-    u->addWidget(lblCentro, r, 0);
-    u->addWidget(txtCentroCOSTO, r++, 1);
-    lblCentro->setVisible(config_.cajasCCostoVisibles);
-    txtCentroCOSTO->setVisible(config_.cajasCCostoVisibles);
     u->setColumnStretch(2, 1);
     raiz->addLayout(u);
 
-    lblNOMCTAS = etiqueta(QStringLiteral("lblNOMCTAS"));
-    raiz->addWidget(lblNOMCTAS);
+    // The cost centre, one box per level of the accounting mask, side by side.
+    fraCentroCosto = new controles::sFrame(QStringLiteral("Aplicación Contable"), this, QStringLiteral("fraCentroCosto"));
+    auto* hcc = new QHBoxLayout(fraCentroCosto);
+    hcc->setContentsMargins(4, 2, 4, 2);
+    lblCentroCosto = new sLabel(fraCentroCosto, QStringLiteral("lblCentroCosto"));
+    lblCentroCosto->setCaption(QStringLiteral("Centro de Costo"));
+    hcc->addWidget(lblCentroCosto);
+    txtCentroCOSTO << new sText(fraCentroCosto, QStringLiteral("txtCentroCOSTO(0)"), sText::Texto);
+    hcc->addWidget(txtCentroCOSTO.first());
+    if (config_.enlaceContable && !mascaraCCosto.isEmpty()) {
+        int primero = 0, siguiente = 0;
+        CreaCajasNiveles(kTipoCCosto, mascaraCCosto, txtCentroCOSTO, nullptr, primero, siguiente);
+        for (auto* caja : txtCentroCOSTO.mid(1)) hcc->addWidget(caja);
+    }
+    for (sText* caja : txtCentroCOSTO) {
+        caja->setMaximumWidth(70);
+        caja->setHelp(QStringLiteral("Centro de costo,  6 dígitos, ejemplo : 050200"));
+    }
+    lblNOMCTAS = new sLabel(fraCentroCosto, QStringLiteral("lblNOMCTAS"));
+    hcc->addWidget(lblNOMCTAS, 1);
+    fraCentroCosto->setVisible(config_.cajasCCostoVisibles);
+    if (!config_.cajasCCostoVisibles) {
+        // Without the boxes the name of the account last typed in the grid still shows.
+        lblNOMCTAS->setParent(this);
+        raiz->addWidget(lblNOMCTAS);
+        for (sText* caja : txtCentroCOSTO) caja->setEnabled(false);
+    }
+    raiz->addWidget(fraCentroCosto);
+
     FG = new RejillaSMS(*lineas_, this);
     FG->setObjectName(QStringLiteral("FG"));
     FG->setMinimumHeight(9 * 20 + 26);
@@ -208,7 +270,293 @@ void SolAlmacen::Construye()
     BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
     BtnBarra1->setMinimumHeight(44);
     raiz->addWidget(BtnBarra1);
-    resize(900, 620);
+    resize(900, 660);
+}
+
+void SolAlmacen::OrdenTabulacion()
+{
+    // Top to bottom: the folio, the requesting area, the warehouse, destination and receiver, the
+    // cost centre, the lines, then the situation, the observations, the printout and the toolbar.
+    QList<QWidget*> orden{txtConsecutivo, txtClaveDire, txtClaveSubDire, txtClaveDepa, TxtSolicitud[1], stxtCES,
+                          TxtSolicitud[2]};
+    for (auto* caja : txtCentroCOSTO) orden << caja;
+    orden << FG;
+    for (int i = 1; i <= 5; ++i) orden << Option3[size_t(i)];
+    orden << BtnObservacionesDirector << txtObservaciones << btnIMPRIMIR << BtnBarra1;
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+}
+
+bool SolAlmacen::EnModo() const
+{
+    return apertura_.gSMSDesdeCompras || apertura_.gSMSAutDireccion || apertura_.gSMSAutSubdireccion;
+}
+
+bool SolAlmacen::Editable() const
+{
+    // A stored request is changed while "En valoración", or by the direction and purchasing.
+    return sol_.nueva || sol_.encabezado.situacion == situacion::kEnValoracion || apertura_.gSMSAutDireccion ||
+           apertura_.gSMSDesdeCompras;
+}
+
+QStringList SolAlmacen::CajasCCosto() const
+{
+    // The values the boxes accepted (a box being edited still holds its previous one).
+    QStringList r;
+    for (const sText* caja : txtCentroCOSTO) r << (caja ? caja->Text().toString() : QString());
+    return r;
+}
+
+void SolAlmacen::AHost()
+{
+    const almacen::EncabezadoAlmacen& e = sol_.encabezado;
+    EncabezadoSolicitud& h = lineas_->encabezado;
+    h.folio = e.folio;
+    h.direccion = e.direccion;
+    h.subdireccion = e.subdireccion;
+    h.departamento = e.departamento;
+    h.entregarEn = e.almacen;
+    h.destino = e.destino;
+    h.centroCosto = e.centroCosto;
+    h.cuentaMayor = 0;
+    h.fechaCaptura = e.fecha;
+    h.situacion = e.situacion;
+    lineas_->apertura = apertura_;
+    lineas_->estado.datosHabilitados = e.direccion > 0;
+}
+
+void SolAlmacen::DeHost()
+{
+    const EncabezadoSolicitud& h = lineas_->encabezado;
+    almacen::EncabezadoAlmacen& e = sol_.encabezado;
+    e.direccion = h.direccion;
+    e.subdireccion = h.subdireccion;
+    e.departamento = h.departamento;
+    e.almacen = h.entregarEn;
+    e.destino = h.destino;
+    e.centroCosto = h.centroCosto;
+}
+
+void SolAlmacen::EnfocaCampo(CampoEncabezado campo, int caja)
+{
+    QWidget* w = nullptr;
+    switch (campo) {
+    case CampoEncabezado::Folio: w = txtConsecutivo; break;
+    case CampoEncabezado::Direccion: w = txtClaveDire; break;
+    case CampoEncabezado::Subdireccion: w = txtClaveSubDire; break;
+    case CampoEncabezado::Departamento: w = txtClaveDepa; break;
+    case CampoEncabezado::EntregarEn: w = TxtSolicitud[1]; break;
+    case CampoEncabezado::Observaciones: w = TxtSolicitud[2]; break;
+    case CampoEncabezado::Destino: w = stxtCES; break;
+    case CampoEncabezado::CentroCosto: w = caja >= 0 && caja < txtCentroCOSTO.size() ? txtCentroCOSTO[caja] : nullptr; break;
+    case CampoEncabezado::Rejilla: w = FG; break;
+    default: return;
+    }
+    // The field's own handler is still running (a check or a leave): the focus moves after it.
+    QTimer::singleShot(0, this, [w = QPointer<QWidget>(w)] {
+        if (w && w->isEnabled() && w->isVisible()) PonFoco(w);
+    });
+}
+
+void SolAlmacen::AplicaEfecto(const EfectoEncabezado& efecto)
+{
+    // A new cost centre reaches the lines (validated by account and cost centre) before the grid shows them.
+    if (efecto.ccostoRenglones) {
+        AplicaCCostoRenglones(lineas_->lineas, *efecto.ccostoRenglones);
+        FG->Modelo()->Refresca();
+    }
+    if (efecto.pita) QApplication::beep();
+    EnfocaCampo(efecto.foco, efecto.cajaFoco);
+}
+
+void SolAlmacen::ConectaEncabezado()
+{
+    ReglasEncabezado& r = *cabecera_;
+    auto esc = [this](const sText* t) { return escape_ || t->UltimaTecla() == tecla::kEsc; };
+    // A check: the value refused keeps the focus.
+    auto valida = [this](const EfectoEncabezado& ef, bool* cancelar) {
+        *cancelar = ef.rechaza;
+        AplicaEfecto(ef);
+        lblNOMCTAS->setCaption(cabecera_->estado.nombreCuenta);
+    };
+    // A change or a leave: the request takes the header the rules left, and shows it.
+    auto aplica = [this](const EfectoEncabezado& ef, bool cambio) {
+        DeHost();
+        if (cambio) cambios_ = true;
+        Nombra();
+        Muestra();
+        if (!cabecera_->estado.nombreCuenta.isEmpty()) lblNOMCTAS->setCaption(cabecera_->estado.nombreCuenta);
+        AplicaEfecto(ef);
+    };
+    auto guarda = [this](auto f) {
+        return [this, f](auto&&... a) {
+            if (mostrando_) return;
+            f(a...);
+        };
+    };
+
+    // Direction, sub-direction, department.
+    connect(txtClaveDire, &sText::Validar, this,
+            guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDireccion(int32_t(v.toDouble())), c); }));
+    connect(txtClaveDire, &sText::Modificado, this,
+            guarda([this, &r, aplica] { aplica(r.CambiaDireccion(ClaveDeCampo(txtClaveDire)), true); }));
+    connect(txtClaveDire, &sText::LostFocus, this, guarda([this, &r, aplica, esc] {
+                if (esc(txtClaveDire) || !txtClaveDire->isEnabled()) return;
+                aplica(r.SaleDireccion(), false);
+            }));
+    connect(txtClaveSubDire, &sText::Modificado, this, guarda([this, &r, aplica, esc] {
+                if (!esc(txtClaveSubDire)) aplica(r.CambiaSubdireccion(ClaveDeCampo(txtClaveSubDire)), true);
+            }));
+    connect(txtClaveSubDire, &sText::LostFocus, this, guarda([this, &r, aplica, esc] {
+                if (esc(txtClaveSubDire) || !txtClaveSubDire->isEnabled()) return;
+                aplica(r.SaleSubdireccion(), false);
+            }));
+    connect(txtClaveDepa, &sText::Validar, this,
+            guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDepartamento(int32_t(v.toDouble())), c); }));
+    connect(txtClaveDepa, &sText::Modificado, this,
+            guarda([this, &r, aplica] { aplica(r.CambiaDepartamento(ClaveDeCampo(txtClaveDepa)), true); }));
+    connect(txtClaveDepa, &sText::LostFocus, this, guarda([this, &r, aplica, esc] {
+                if (esc(txtClaveDepa) || !txtClaveDepa->isEnabled() || sol_.encabezado.departamento < 1) return;
+                aplica(r.SaleDepartamento(), false);
+            }));
+
+    // Warehouse, who receives, destination.
+    connect(TxtSolicitud[1], &sText::GotFocus, this, guarda([this, &r] { AplicaEfecto(r.EntraTexto(1)); }));
+    connect(TxtSolicitud[2], &sText::GotFocus, this, guarda([this, &r] { AplicaEfecto(r.EntraTexto(2)); }));
+    connect(TxtSolicitud[1], &sText::Validar, this,
+            guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaEntregarEn(int32_t(v.toDouble())), c); }));
+    connect(TxtSolicitud[1], &sText::Modificado, this,
+            guarda([this, &r, aplica] { aplica(r.CambiaEntregarEn(ClaveDeCampo(TxtSolicitud[1])), true); }));
+    connect(TxtSolicitud[2], &sText::Modificado, this, guarda([this] {
+                sol_.encabezado.recibe = TxtSolicitud[2]->Text().toString();
+                cambios_ = true;
+                MuestraBarra();
+            }));
+    connect(stxtCES, &sText::Validar, this,
+            guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDestino(int32_t(v.toDouble())), c); }));
+    connect(stxtCES, &sText::Modificado, this,
+            guarda([this, &r, aplica] { aplica(r.CambiaDestino(ClaveDeCampo(stxtCES)), true); }));
+
+    // The cost-centre boxes.
+    for (int i = 0; i < txtCentroCOSTO.size(); ++i) {
+        sText* caja = txtCentroCOSTO[i];
+        connect(caja, &sText::Validar, this, guarda([this, &r, esc, caja, i](const QVariant&, bool* c) {
+                    if (esc(caja)) return;
+                    const bool hayRenglones = !SinProductosSMS(lineas_->lineas);
+                    const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
+                    if (ef.restaura) caja->setText(caja->Text());
+                    *c = ef.rechaza;
+                    AplicaEfecto(ef);
+                }));
+        connect(caja, &sText::Modificado, this, guarda([this, &r, aplica, caja, i] {
+                    aplica(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()), true);
+                }));
+        connect(caja, &sText::LostFocus, this, guarda([this, &r, aplica, esc, caja, i] {
+                    if (esc(caja) || !caja->isEnabled()) return;
+                    const EfectoEncabezado ef = r.SaleCajaCCosto(i, CajasCCosto());
+                    lblNOMCTAS->setCaption(cabecera_->estado.nombreCuenta);
+                    aplica(ef, false);
+                }));
+    }
+
+    // The situation options.
+    for (int i = 1; i <= 5; ++i)
+        connect(Option3[size_t(i)], &QRadioButton::clicked, this, [this, i] { EligeSituacion(i); });
+}
+
+void SolAlmacen::ConectaBusquedas()
+{
+    PreparaCatalogoEncabezado(txtClaveDire, "GEN_DirecDepa", "DYD_ClaveDire", "DYD_ClaveDepa = 0");
+    PreparaCatalogoEncabezado(txtClaveSubDire, "GEN_SubDirecDepa", "SDD_ClaveSubDire", "");
+    PreparaCatalogoEncabezado(txtClaveDepa, "DEPARTAMENTO", "DYD_ClaveDepa", "");
+    PreparaCatalogoEncabezado(TxtSolicitud[1], "INV_Almacen", "", "");
+    PreparaCatalogoEncabezado(stxtCES, "INV_TipoOrigenDestino", "", "");
+    for (sText* campo : {txtClaveDire, txtClaveSubDire, txtClaveDepa, TxtSolicitud[1], stxtCES}) {
+        connect(campo, &sText::KeyDown, this, [this, campo](int* tecla, int) {
+            if (*tecla != controles::kTeclaF2 && *tecla != controles::kTeclaF3) return;
+            const bool porClave = *tecla == controles::kTeclaF3;
+            *tecla = 0;
+            // Sub-directions and departments are those of the direction typed.
+            QStringList condiciones;
+            QVariantList valores;
+            const int32_t direccion = sol_.encabezado.direccion;
+            if (campo == txtClaveSubDire && direccion > 0) {
+                condiciones << QStringLiteral("SDD_ClaveDire = ?");
+                valores << direccion;
+            } else if (campo == txtClaveDepa) {
+                condiciones << QStringLiteral("DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0");
+                valores << direccion;
+            }
+            BuscaCatalogoEncabezado(this, campo, porClave, condiciones, valores);
+        });
+    }
+}
+
+void SolAlmacen::Navega(int tecla)
+{
+    if (tecla == tecla::kEnter) {
+        EnviaTab();
+        return;
+    }
+    // Esc goes back without the leave rules of the field.
+    escape_ = true;
+    EnviaShiftTab();
+    escape_ = false;
+}
+
+void SolAlmacen::ConectaNavegacion()
+{
+    // Enter moves on and Esc back, in the header fields; Esc on the folio closes the form.
+    QList<sText*> campos{txtClaveDire, txtClaveSubDire, txtClaveDepa, TxtSolicitud[1], stxtCES, TxtSolicitud[2]};
+    campos << txtCentroCOSTO;
+    for (sText* campo : campos) {
+        connect(campo, &sText::KeyDown, this, [this, campo](int* tecla, int) {
+            if (*tecla != tecla::kEnter && *tecla != tecla::kEsc) return;
+            const int t = *tecla;
+            *tecla = 0;
+            // A rule of the field may have sent the focus elsewhere already.
+            if (QApplication::focusWidget() == campo) Navega(t);
+        });
+    }
+    connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == tecla::kEsc) {
+            *tecla = 0;
+            close();
+        } else if (*tecla == tecla::kEnter) {
+            *tecla = 0;
+            if (QApplication::focusWidget() == txtConsecutivo) EnviaTab();
+        }
+    });
+    // The options: painted while they hold the focus; Enter and Esc as Tab and Shift+Tab.
+    for (int i = 1; i <= 5; ++i) {
+        QRadioButton* o = Option3[size_t(i)];
+        o->installEventFilter(new FiltroAlmacen(o, [this, i](QEvent* e) {
+            if (e->type() == QEvent::FocusIn) PintaSituacion(i, true);
+            else if (e->type() == QEvent::FocusOut) PintaSituacion(i, false);
+            if (e->type() != QEvent::KeyPress) return false;
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                EnviaTab();
+                return true;
+            }
+            if (k == Qt::Key_Escape) {
+                EnviaShiftTab();
+                return true;
+            }
+            return false;
+        }));
+    }
+    // Esc on the toolbar goes back to the last captured line, when there is one.
+    for (QAbstractButton* b : BtnBarra1->findChildren<QAbstractButton*>()) {
+        b->installEventFilter(new FiltroAlmacen(b, [this](QEvent* e) {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+            const int n = lineas_->lineas.RenglonesSMS;
+            if (n > 0 && FG->isEnabled()) {
+                FG->PonCursor({n, 0});
+                FG->setFocus();
+            }
+            return true;
+        }));
+    }
 }
 
 void SolAlmacen::Conecta()
@@ -227,83 +575,17 @@ void SolAlmacen::Conecta()
         if (t.isEmpty()) Alta();
         else if (t.toInt() != sol_.encabezado.folio || sol_.nueva) BuscaFolio(t.toInt());
     });
-    connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == Qt::Key_Escape) {
-            *tecla = 0;
-            close();
-        }
-    });
-    auto clave = [this](sText* t, auto asigna) {
-        connect(t, &sText::Modificado, this, [this, t, asigna] {
-            if (mostrando_) return;
-            asigna(ClaveDeCampo(t));
-            CambioEncabezado();
-        });
-    };
-    clave(txtClaveDire, [this](int32_t v) {
-        sol_.encabezado.direccion = v;
-        sol_.encabezado.subdireccion = 0;
-    });
-    clave(txtClaveSubDire, [this](int32_t v) { sol_.encabezado.subdireccion = v; });
-    clave(txtClaveDepa, [this](int32_t v) { sol_.encabezado.departamento = v; });
-    clave(TxtSolicitud[1], [this](int32_t v) { sol_.encabezado.almacen = v; });
-    clave(stxtCES, [this](int32_t v) { sol_.encabezado.destino = v; });
-    connect(TxtSolicitud[2], &sText::Modificado, this, [this] {
-        if (mostrando_) return;
-        sol_.encabezado.recibe = TxtSolicitud[2]->Text().toString();
-        cambios_ = true;
-        MuestraBarra();
-    });
-    connect(txtCentroCOSTO, &sText::Modificado, this, [this] {
-        if (mostrando_) return;
-        sol_.encabezado.centroCosto = txtCentroCOSTO->Text().toString().trimmed();
-        CambioEncabezado();
-    });
-    // The refusals of the header keys.
-    connect(txtClaveDire, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (mostrando_ || ClaveDeCampo(txtClaveDire) >= 1) return;
-        Mensaje(textos::cabecera::kFaltaDireccion, Icono::Critico, textos::cabecera::kTituloERROR);
-        *cancelar = true;
-    });
-    connect(txtClaveDepa, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (mostrando_ || ClaveDeCampo(txtClaveDepa) >= 1) return;
-        Mensaje(textos::cabecera::kFaltaDepartamento, Icono::Critico, textos::cabecera::kTituloERROR);
-        *cancelar = true;
-    });
-    connect(TxtSolicitud[1], &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (mostrando_ || !TxtSolicitud[1]->TextoSinFormato().trimmed().isEmpty()) return;
-        Mensaje(textos::cabecera::kFaltaEntregarEn, Icono::Critico, textos::cabecera::kTituloERROR);
-        *cancelar = true;
-    });
-    connect(stxtCES, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (mostrando_) return;
-        const ValidacionDestino v =
-            ValidaDestino(con_, ClaveDeCampo(stxtCES), ClaveDeCampo(txtClaveDire), config_.almacenUsuario);
-        if (v.resultado == ResultadoDestino::Valido || v.resultado == ResultadoDestino::Fallo) return;
-        if (v.resultado == ResultadoDestino::SinClave)
-            Mensaje(textos::kFaltaDestino, Icono::Informacion, textos::kTituloFaltaDestino);
-        else
-            Mensaje(MensajeDestino(v.resultado), Icono::Informacion, almacen::textos::kTituloAlmacen);
-        *cancelar = true;
-    });
-    connect(txtCentroCOSTO, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (mostrando_ || txtCentroCOSTO->Text().toString().trimmed().isEmpty()) return;
-        const PermisoCCosto permiso =
-            CentroCostoPermitido(txtCentroCOSTO->Text().toString().trimmed(), config_.centrosUsuario);
-        if (permiso == PermisoCCosto::Permitido) return;
-        Mensaje(MensajePermisoCCosto(permiso), Icono::Critico, QStringLiteral("Válida Centros de Costos"));
-        *cancelar = true;
-    });
-    for (int i = 1; i <= 5; ++i)
-        connect(Option3[size_t(i)], &QRadioButton::clicked, this, [this, i] { EligeSituacion(i); });
 
     // The grid: the request form's line rules over the host.
     connect(FG, &RejillaSMS::Efecto, this, [this](const EfectoRenglon& e) {
         if (e.ayuda) controles::MuestraAyuda(*e.ayuda);
         if (e.nombre) lblNOMCTAS->setCaption(*e.nombre);
+        if (e.buscar) buscar_ = *e.buscar;
         if (e.barraCaptura || lineas_->HayCambiosSMS) cambios_ = true;
         MuestraBarra();
         if (e.foco == FocoRenglon::Barra) BtnBarra1->setFocus();
+        // Esc from the first line's code goes back to who receives.
+        if (e.foco == FocoRenglon::Observaciones && TxtSolicitud[2]->isEnabled()) PonFoco(TxtSolicitud[2]);
         if (e.busqueda != BusquedaRenglon::Producto) return;
         const CeldaRejilla celda = FG->Cursor();
         ui::Localizar dlg(this);
@@ -327,9 +609,17 @@ void SolAlmacen::Conecta()
         QWidget* campo = falta == ReglasRenglonesSMS::FaltaEncabezado::Direccion      ? txtClaveDire
                          : falta == ReglasRenglonesSMS::FaltaEncabezado::Departamento ? txtClaveDepa
                          : falta == ReglasRenglonesSMS::FaltaEncabezado::EntregarEn   ? TxtSolicitud[1]
-                                                                                      : txtCentroCOSTO;
+                                                                                      : txtCentroCOSTO.first();
         if (campo && campo->isEnabled() && campo->isVisible()) PonFoco(campo);
     });
+    FG->installEventFilter(new FiltroAlmacen(FG, [this](QEvent* e) {
+        // Leaving the grid gives Cambio back; the search button is only for the code being edited.
+        if (e->type() == QEvent::FocusOut) {
+            buscar_ = false;
+            MuestraBarra();
+        }
+        return false;
+    }));
 
     connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { Alta(); });
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { Otro(); });
@@ -339,6 +629,11 @@ void SolAlmacen::Conecta()
         if (!FG->isEnabled()) return;
         FG->PonCursor({std::max(1, lineas_->lineas.RenglonesSMS), 0});
         FG->setFocus();
+    });
+    // The navigation buttons do not move between requests (the form keeps them disabled while it
+    // holds one): "Anterior" looks the folio up again when the folio field is locked.
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] {
+        if (!txtConsecutivo->isEnabled() && sol_.encabezado.folio > 0) BuscaFolio(sol_.encabezado.folio);
     });
     connect(btnIMPRIMIR, &sButton::clicked, this, [this] { Imprime(); });
     connect(BtnObservacionesDirector, &sButton::clicked, this,
@@ -354,7 +649,11 @@ void SolAlmacen::Limpia()
     lineas_->lineas.filasRejilla = ModeloLineasSMS::kFilasVisibles;
     lineas_->HayCambiosSMS = false;
     cambios_ = false;
+    elegida_ = 0;
+    fechaSituacionGuardada_ = QDate();
+    horaSituacionGuardada_.clear();
     lblNOMCTAS->setCaption(QString());
+    cabecera_->estado.nombreCuenta.clear();
 }
 
 void SolAlmacen::Nueva(int32_t folio)
@@ -369,6 +668,7 @@ void SolAlmacen::Nueva(int32_t folio)
     e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
     e.situacion = situacion::kEnValoracion;
     sol_.nueva = true;
+    AHost();
     Muestra();
 }
 
@@ -385,6 +685,8 @@ void SolAlmacen::Alta()
                 Icono::Critico, QStringLiteral("ERROR-3"));
         return;
     }
+    // Clearing the form ends what an opener's folio and the authorisation modes allowed.
+    apertura_.LimpiaAlLimpiarForma();
     Nueva(folio);
     if (txtClaveDire->isVisible()) PonFoco(txtClaveDire);
 }
@@ -425,12 +727,38 @@ void SolAlmacen::BuscaFolio(int32_t folio)
     Limpia();
     sol_ = cargada;
     lineas_->lineas = sol_.lineas;
+    fechaSituacionGuardada_ = sol_.encabezado.fechaSituacion;
+    horaSituacionGuardada_ = sol_.encabezado.horaSituacion;
+    AHost();
+    // The sub-direction field and its situation follow the direction's sub-directions.
+    cabecera_->ActualizaNombres();
     Muestra();
+    const int n = lineas_->lineas.RenglonesSMS;
+    if (n > 8) FG->scrollTo(FG->Modelo()->index(n - 8, 0), QAbstractItemView::PositionAtTop);
+    // Purchasing and the direction go on with the request; otherwise an authorised one is only printed.
+    if (apertura_.gSMSDesdeCompras) return;
+    if (apertura_.gSMSAutDireccion) {
+        BtnBarra1->setFocus();
+        return;
+    }
     const int sit = sol_.encabezado.situacion;
-    if (sit == situacion::kAutorizadaDireccion || sit == situacion::kAutorizadaSubdireccion) {
-        const QString texto = sit == situacion::kAutorizadaDireccion ? textos::kAutorizadaDirector : textos::kAutorizadaSubdirector;
-        if (Pregunta(texto, textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si) Imprime();
-        else Alta();
+    if (sit == situacion::kAutorizadaDireccion) {
+        if (Pregunta(textos::kAutorizadaDirector, textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1) ==
+            Respuesta::Si) {
+            Imprime();
+            if (config_.nombreEmpresa.contains(kEmpresaCierraTrasImprimir)) close();
+        } else {
+            PonFoco(txtConsecutivo);
+            Alta();
+        }
+    } else if (sit == situacion::kAutorizadaSubdireccion) {
+        if (Pregunta(textos::kAutorizadaSubdirector, textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1) ==
+            Respuesta::Si) {
+            Imprime();
+        } else {
+            Alta();
+            PonFoco(txtConsecutivo);
+        }
     }
 }
 
@@ -439,25 +767,21 @@ bool SolAlmacen::Grabar()
     sol_.lineas = lineas_->lineas;
     if (const auto falla = almacen::ValidaGuardado(con_, sol_, apertura_, config_)) {
         if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
-        QWidget* foco = nullptr;
-        switch (falla->foco) {
-        case CampoEncabezado::Direccion: foco = txtClaveDire; break;
-        case CampoEncabezado::Departamento: foco = txtClaveDepa; break;
-        case CampoEncabezado::EntregarEn: foco = TxtSolicitud[1]; break;
-        case CampoEncabezado::Destino: foco = stxtCES; break;
-        case CampoEncabezado::CentroCosto: foco = txtCentroCOSTO; break;
-        case CampoEncabezado::Rejilla: foco = FG; break;
-        default: break;
-        }
-        if (foco && foco->isVisible() && foco->isEnabled()) PonFoco(foco);
+        // A refusal keeps the captured lines: only the field at fault takes the focus.
+        EnfocaCampo(falla->foco, 0);
         return false;
     }
     const bool nueva = sol_.nueva;
     if (!almacen::GuardaDATOS(con_, sol_, apertura_, config_).guardada) return false;
     lineas_->lineas = sol_.lineas;
     cambios_ = false;
+    lineas_->HayCambiosSMS = false;
+    elegida_ = 0;
+    fechaSituacionGuardada_ = sol_.encabezado.fechaSituacion;
+    horaSituacionGuardada_ = sol_.encabezado.horaSituacion;
+    AHost();
     Muestra();
-    if (config_.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return true;
+    if (config_.nombreEmpresa.contains(kEmpresaSinPregunta)) return true;
     if (nueva && Pregunta(textos::guardado::kPreguntaImprimir, textos::guardado::kTituloImprimir, Botones::SiNo,
                           Icono::Pregunta, 1) == Respuesta::Si)
         Imprime();
@@ -482,16 +806,17 @@ void SolAlmacen::EligeSituacion(int i)
     if (mostrando_) return;
     almacen::EncabezadoAlmacen& e = sol_.encabezado;
     e.situacion = i;
-    e.fechaSituacion = QDate::currentDate();
-    e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    // The stored situation chosen again shows when it was given.
+    if (!sol_.nueva && i == sol_.situacionGuardada && fechaSituacionGuardada_.isValid()) {
+        e.fechaSituacion = fechaSituacionGuardada_;
+        e.horaSituacion = horaSituacionGuardada_;
+    } else {
+        e.fechaSituacion = QDate::currentDate();
+        e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    }
+    elegida_ = i;
     cambios_ = true;
-    Muestra();
-}
-
-void SolAlmacen::CambioEncabezado()
-{
-    cambios_ = true;
-    Nombra();
+    AHost();
     Muestra();
 }
 
@@ -509,18 +834,52 @@ void SolAlmacen::MuestraBarra()
     BtnBarra1->setViCANCELAR(false);
     BtnBarra1->setUpALTA(edicion);
     BtnBarra1->setUpBAJA(false);
-    BtnBarra1->setUpCAMBIO(edicion && FG->isEnabled());
+    BtnBarra1->setUpCAMBIO(edicion && FG->isEnabled() && !FG->hasFocus());
     BtnBarra1->setUpINICIO(false);
     BtnBarra1->setUpANTERIOR(false);
     BtnBarra1->setUpSIGUIENTE(false);
     BtnBarra1->setUpFIN(false);
-    BtnBarra1->setUpBUSCAR(false);
+    BtnBarra1->setUpBUSCAR(buscar_ && FG->hasFocus());
     BtnBarra1->setUpOTRO(edicion);
     BtnBarra1->setUpGUARDAR(edicion);
     BtnBarra1->setUpCERRAR(true);
 }
 
-void SolAlmacen::Muestra()
+void SolAlmacen::PintaSituacion(int i, bool enfocada)
+{
+    QRadioButton* o = Option3[size_t(i)];
+    uint32_t color = kColorOpcionNormal;
+    if (enfocada || (o->isChecked() && elegida_ == i)) color = kColorOpcionElegida;
+    else if (o->isChecked() && !sol_.nueva) color = kColorOpcionCargada;
+    o->setStyleSheet(ColorCss(color));
+}
+
+void SolAlmacen::MuestraSituaciones()
+{
+    const almacen::EncabezadoAlmacen& e = sol_.encabezado;
+    // The options each mode may choose, as on the request form; none for a stored request that
+    // left "En valoración" outside the direction and purchasing.
+    std::array<bool, 6> habilitadas = SituacionesHabilitadas(apertura_.Modo(), sol_.nueva ? 0 : sol_.situacionGuardada,
+                                                             tipo::kOrdinaria, apertura_.gSMSConsecutivo > 0);
+    if (!Editable()) habilitadas.fill(false);
+    for (int i = 1; i <= 5; ++i) {
+        QRadioButton* o = Option3[size_t(i)];
+        o->setEnabled(habilitadas[size_t(i)]);
+        o->setChecked(e.situacion == i);
+        PintaSituacion(i, o->hasFocus());
+    }
+    // "Autorizada por Subdirección" is there for a direction with sub-directions.
+    if (e.direccion > 0) Option3[situacion::kAutorizadaSubdireccion]->setVisible(cabecera_->estado.tieneSubdirecciones);
+    lblFechaSituacion->setCaption(e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy"))
+                                                             : QString());
+    lblHoraSituacion->setCaption(e.horaSituacion);
+    // An authoriser's or purchasing's observations.
+    txtObservaciones->setReadOnly(!EnModo());
+    BtnObservacionesDirector->setVisible(EnModo());
+    if (!EnModo()) FraObervaciones->setVisible(false);
+}
+
+void SolAlmacen::Muestra(bool cajas)
 {
     mostrando_ = true;
     const almacen::EncabezadoAlmacen& e = sol_.encabezado;
@@ -539,33 +898,22 @@ void SolAlmacen::Muestra()
     stxtCES->setText(clave(e.destino));
     slblCES->setCaption(e.destino > 0 ? e.etiquetaDestino : QString());
     TxtSolicitud[2]->setText(e.recibe);
-    txtCentroCOSTO->setText(e.centroCosto);
-    // Only a stored request "En valoración" is edited outside the authorisation and purchasing modes.
-    const bool editable = sol_.nueva || e.situacion == situacion::kEnValoracion;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtClaveDire, txtClaveSubDire, txtClaveDepa})
-        w->setEnabled(editable);
+    if (cajas && config_.cajasCCostoVisibles) ReparteNivelesEnCajas(e.centroCosto, txtCentroCOSTO, kTipoCCosto);
+    const bool editable = Editable();
+    const bool encabezado = editable && (sol_.nueva || e.situacion == situacion::kEnValoracion || EnModo());
+    txtClaveDire->setEnabled(encabezado);
+    txtClaveSubDire->setEnabled(encabezado && e.direccion > 0 && cabecera_->estado.tieneSubdirecciones);
+    txtClaveDepa->setEnabled(encabezado && e.direccion > 0);
     TxtSolicitud[1]->setEnabled(editable && e.direccion > 0);
     TxtSolicitud[2]->setEnabled(editable && e.direccion > 0);
-    for (int i = 1; i <= 5; ++i) {
-        Option3[size_t(i)]->setChecked(e.situacion == i);
-        Option3[size_t(i)]->setStyleSheet(e.situacion == i && !sol_.nueva ? QStringLiteral("background: #FFFF00;")
-                                                                          : QString());
-    }
-    lblFechaSituacion->setCaption(e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy"))
-                                                             : QString());
-    lblHoraSituacion->setCaption(e.horaSituacion);
+    if (config_.cajasCCostoVisibles)
+        for (sText* caja : txtCentroCOSTO) caja->setEnabled(editable && e.departamento > 0);
+    MuestraSituaciones();
     btnIMPRIMIR->setEnabled(!sol_.nueva);
-    // The host carries the header keys the line rules read.
-    EncabezadoSolicitud& h = lineas_->encabezado;
-    h.folio = 0;
-    h.direccion = e.direccion;
-    h.departamento = e.departamento;
-    h.entregarEn = e.almacen;
-    h.destino = e.destino;
-    h.centroCosto = e.centroCosto;
-    h.cuentaMayor = 1;  // a warehouse request has no ledger account of its own
-    h.fechaCaptura = e.fecha;
-    FG->setEnabled(editable && e.departamento > 0 && e.almacen > 0);
+    // The direction and purchasing keep the grid open; otherwise it opens once the header allows.
+    const bool abierta = apertura_.gSMSDesdeCompras || apertura_.gSMSAutDireccion ||
+                         (editable && e.departamento > 0 && e.almacen > 0);
+    FG->setEnabled(abierta);
     FG->Modelo()->Refresca();
     MuestraBarra();
     mostrando_ = false;

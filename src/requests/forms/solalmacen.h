@@ -1,9 +1,15 @@
 #pragma once
 // SolAlmacen, "Solicitud de ALMACEN": a requesting area asks a warehouse for products. The
 // window shows the warehouse request (solicitud_almacen.h) and calls its folio, checks, save,
-// load and printout; the lines grid is the request form's grid, laid out for a warehouse and run
-// by the request form's line rules over a lines host (no prices, no totals).
+// load and printout. Its header fields run the request form's header rules and its lines grid is
+// the request form's grid, laid out for a warehouse and run by the request form's line rules in
+// their warehouse variant, both over a lines host that carries the header keys they read.
+//
+// It honours the request form's opening modes (sub-direction, direction, purchasing, a folio
+// handed in): the situations each mode may choose, the observations of an authoriser, and a
+// grid that stays open for the direction and purchasing.
 
+#include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -11,6 +17,7 @@
 #include "requests/apertura_solicitud.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/forms/rejilla_renglones.h"
+#include "requests/reglas_encabezado.h"
 #include "requests/solicitud_almacen.h"
 
 class QRadioButton;
@@ -32,7 +39,7 @@ namespace provexa::solicitudes {
 class SolAlmacen : public QWidget {
     Q_OBJECT
 public:
-    explicit SolAlmacen(QWidget* padre = nullptr);
+    explicit SolAlmacen(const AperturaSolicitud& apertura = AperturaSolicitud::Captura(), QWidget* padre = nullptr);
     ~SolAlmacen() override;
 
     controles::NewSkin* NewSkin1 = nullptr;
@@ -49,7 +56,9 @@ public:
     controles::sLabel* lblUsoEn = nullptr;
     controles::sText* stxtCES = nullptr;   // "stxtCES(1)"
     controles::sLabel* slblCES = nullptr;  // "slblCES(1)"
-    controles::sText* txtCentroCOSTO = nullptr;  // "txtCentroCOSTO(0)", the whole cost centre
+    QList<controles::sText*> txtCentroCOSTO;  // "txtCentroCOSTO(i)": one box per cost-centre level
+    controles::sFrame* fraCentroCosto = nullptr;  // "Aplicación Contable"
+    controles::sLabel* lblCentroCosto = nullptr;  // "Centro de Costo"
     controles::sLabel* lblNOMCTAS = nullptr;
     std::array<QRadioButton*, 6> Option3{};
     controles::sLabel* lblFechaSituacion = nullptr;
@@ -63,6 +72,7 @@ public:
 
     almacen::SolicitudAlmacen& Solicitud() { return sol_; }
     ControladorSolicitud& Renglones() { return *lineas_; }
+    const AperturaSolicitud& Apertura() const { return apertura_; }
     bool Preparada() const { return preparada_; }
 
     // The toolbar and the folio field, as the user drives them.
@@ -76,26 +86,50 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void Construye();
+    void Construye(const QString& mascaraCCosto);
     void Conecta();
+    void ConectaEncabezado();
+    void ConectaBusquedas();
+    void ConectaNavegacion();
+    void OrdenTabulacion();
     void Limpia();
     void Nueva(int32_t folio);
-    void Muestra();
+    // `cajas` false while a cost-centre box's own check runs: the boxes keep what is typed.
+    void Muestra(bool cajas = true);
     void MuestraBarra();
-    void CambioEncabezado();
+    void MuestraSituaciones();
+    void PintaSituacion(int i, bool enfocada);
     void Nombra();
     bool PreguntaGuardar();
     void EligeSituacion(int i);
+    void Navega(int tecla);
+    // The header keys between the request and the lines host the rules work on.
+    void AHost();
+    void DeHost();
+    void AplicaEfecto(const EfectoEncabezado& efecto);
+    void EnfocaCampo(CampoEncabezado campo, int caja = 0);
+    QStringList CajasCCosto() const;
+    // The form acts for an authoriser or for purchasing.
+    bool EnModo() const;
+    // The request shown may be changed.
+    bool Editable() const;
 
     ConexionRef con_;
     AperturaSolicitud apertura_;
     almacen::ConfiguracionAlmacen config_;
     almacen::SolicitudAlmacen sol_;
-    // The lines host: the grid and its rules work on its lines and header keys.
+    // The lines host: the grid and the rules work on its lines and header keys.
     std::unique_ptr<ControladorSolicitud> lineas_;
+    std::unique_ptr<ReglasEncabezado> cabecera_;
     bool preparada_ = false;
     bool mostrando_ = false;
     bool cambios_ = false;
+    bool escape_ = false;     // a field is being left with Esc
+    bool buscar_ = false;     // the product code is being edited (Localizar enabled)
+    int elegida_ = 0;         // the situation chosen by the user (painted green)
+    // The stored situation's date and time of the request loaded.
+    QDate fechaSituacionGuardada_;
+    QString horaSituacionGuardada_;
 };
 
 }  // namespace provexa::solicitudes
