@@ -1,17 +1,24 @@
 // The warehouse request window: a new request under its mark with folio 1, lines typed into the
-// request form's grid, the save with its print question, and the stored request loaded again.
+// request form's grid, the save with its print question, and the stored request loaded again; the
+// opening modes (situations, observations, grid), a direction's authorisation saved, the header's
+// catalogue searches, the close after printing for one client, and the keyboard's way through.
 
 #include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "core/codigo_segmentado.h"
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
 #include "requests/base_solicitudes.h"
 #include "requests/forms/solalmacen.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::pruebas {
 
@@ -45,7 +52,52 @@ protected:
     void TearDown() override
     {
         gSegmentosProducto = {};
+        datos::AdoPrincipal().LimpiaCatalogos();
         PruebaSolicitudes::TearDown();
+    }
+    // A stored request of user 7, direction 3 and department 1 with one line, its situation given
+    // on 05/01/2026 at 10:30; direction 3 has sub-direction 2.
+    void GuardadaAlmacen(int folio, int situacion)
+    {
+        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
+                                                     {QStringLiteral("SDD_ClaveSubDire"), 2},
+                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")},
+                                                     {QStringLiteral("SDD_TitularSD"), QStringLiteral("C. Luna")}});
+        const QDateTime dia(QDate(2026, 1, 5), QTime(0, 0));
+        Inserta(QStringLiteral("INV_SolicitudAlmacen"),
+                {{QStringLiteral("SOL_Folio"), folio}, {QStringLiteral("SOL_Fecha"), dia},
+                 {QStringLiteral("SOL_Direccion"), 3}, {QStringLiteral("SOL_SubDireccion"), 2},
+                 {QStringLiteral("SOL_Departamento"), 1}, {QStringLiteral("SOL_Almacen"), 1},
+                 {QStringLiteral("SOL_Destino"), 5}, {QStringLiteral("SOL_Recibe"), QStringLiteral("J. Pérez")},
+                 {QStringLiteral("SOL_Situacion"), situacion}, {QStringLiteral("SOL_FechaSituacion"), dia},
+                 {QStringLiteral("SOL_HoraSituacion"), QDateTime(QDate(2026, 1, 5), QTime(10, 30))},
+                 {QStringLiteral("SOL_Usuaruio"), 7}, {QStringLiteral("SOL_Estatus"), QString()}});
+        Inserta(QStringLiteral("INV_SolicitudAlmacenDet"),
+                {{QStringLiteral("SAD_Folio"), folio}, {QStringLiteral("SAD_Renglon"), 1},
+                 {QStringLiteral("SAD_Producto"), QStringLiteral("PAP 016")}, {QStringLiteral("SAD_Cuenta"), QString()},
+                 {QStringLiteral("SAD_CCostos"), QString()}, {QStringLiteral("SAD_Unidad"), QStringLiteral("PIEZA")},
+                 {QStringLiteral("SAD_Cantidad"), 2}, {QStringLiteral("SAD_NoOC"), 0},
+                 {QStringLiteral("SAD_Estatus"), QString()}});
+    }
+    static std::array<bool, 6> HabilitadasAlmacen(const solicitudes::SolAlmacen& f)
+    {
+        std::array<bool, 6> r{};
+        for (int i = 1; i <= 5; ++i) r[size_t(i)] = f.Option3[size_t(i)]->isEnabled();
+        return r;
+    }
+    static void CierraVentanaAlmacen(QPointer<solicitudes::SolAlmacen>& f, DialogosGuionados& d)
+    {
+        if (!f) return;
+        d.porOmision = Respuesta::Si;  // leave without saving
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void ActivaVentanaAlmacen(QWidget* f)
+    {
+        f->show();
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
     static void TecleaClaveAlmacen(controles::sText* campo, const QVariant& valor)
     {
@@ -109,6 +161,214 @@ TEST_P(VentanaSolAlmacen, SeCapturaSeGuardaYSeVuelveACargar)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado WHERE FOU_ForClave = 6")).toInt(), 0);
+}
+
+TEST_P(VentanaSolAlmacen, CadaModoDeAperturaDaSusSituacionesObservacionesYRejilla)
+{
+    using solicitudes::AperturaSolicitud;
+    struct Caso {
+        const char* modo;
+        AperturaSolicitud apertura;
+        int situacion;  // stored
+        std::array<bool, 6> habilitadas;
+        bool observaciones;
+        bool rejilla;
+    };
+    const Caso casos[] = {
+        {"captura", AperturaSolicitud::Captura(), 1, {}, false, true},
+        // A stored request that left "En valoración" is only looked at.
+        {"captura rechazada", AperturaSolicitud::Captura(), 3, {}, false, false},
+        {"subdireccion", AperturaSolicitud::ColaSubdireccion(1, 3), 1, {false, true, false, true, true, true}, true, true},
+        // The direction and purchasing work on a request whatever its situation, without the
+        // question capture asks of an authorised one.
+        {"direccion", AperturaSolicitud::ColaDireccion(1, 3), 5, {false, true, true, false, true, false}, true, true},
+        {"compras", AperturaSolicitud::ColaCompras(1, 3), 3, {false, false, false, true, false, false}, true, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.modo);
+        Ejecuta(QStringLiteral("DELETE FROM INV_SolicitudAlmacenDet"));
+        Ejecuta(QStringLiteral("DELETE FROM INV_SolicitudAlmacen"));
+        Ejecuta(QStringLiteral("DELETE FROM GEN_SubDirecDepa"));
+        GuardadaAlmacen(1, caso.situacion);
+        dialogos.Limpia();
+        solicitudes::AperturaSolicitud apertura = caso.apertura;
+        if (apertura.gSMSConsecutivo == 0) apertura.gSMSConsecutivo = 1;
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen(apertura);
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(f->txtConsecutivo->text(), QStringLiteral("1"));
+        EXPECT_FALSE(f->MensajeALTA->isVisible());
+        EXPECT_TRUE(f->Option3[size_t(caso.situacion)]->isChecked());
+        EXPECT_EQ(HabilitadasAlmacen(*f), caso.habilitadas);
+        EXPECT_TRUE(f->Option3[5]->isVisible());  // the direction has a sub-direction
+        EXPECT_EQ(f->BtnObservacionesDirector->isVisible(), caso.observaciones);
+        EXPECT_EQ(f->txtObservaciones->isReadOnly(), !caso.observaciones);
+        EXPECT_EQ(f->FG->isEnabled(), caso.rejilla);
+        EXPECT_EQ(f->lblNomTitSubDire->text(), QStringLiteral("C. Luna - Bacheo Norte"));
+        if (caso.observaciones) {
+            f->BtnObservacionesDirector->click();
+            EXPECT_TRUE(f->FraObervaciones->isVisible());
+        }
+        CierraVentanaAlmacen(f, dialogos);
+        EXPECT_TRUE(f.isNull());
+    }
+}
+
+TEST_P(VentanaSolAlmacen, LaDireccionAutorizaLaSolicitudYAlLimpiarseTerminaElModo)
+{
+    GuardadaAlmacen(1, 1);
+    QPointer<solicitudes::SolAlmacen> f =
+        new solicitudes::SolAlmacen(solicitudes::AperturaSolicitud::ColaDireccion(1, 3));
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->Option3[2]->isEnabled());
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    f->Option3[2]->click();
+    EXPECT_EQ(f->lblFechaSituacion->text(), hoy);
+    EXPECT_TRUE(f->BtnBarra1->upGUARDAR());
+    // The stored situation chosen again shows when it was given.
+    f->Option3[1]->click();
+    EXPECT_EQ(f->lblFechaSituacion->text(), QStringLiteral("05/01/2026"));
+    EXPECT_EQ(f->lblHoraSituacion->text(), QStringLiteral("10:30"));
+    f->Option3[2]->click();
+    dialogos.Limpia();
+    ASSERT_TRUE(f->Grabar()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")).toInt(), 2);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 0);  // not a new request
+    // Saved, the form was cleared for a new request: the direction's mode went with it.
+    EXPECT_TRUE(f->MensajeALTA->isVisible());
+    EXPECT_FALSE(f->Apertura().gSMSAutDireccion);
+    EXPECT_EQ(HabilitadasAlmacen(*f), (std::array<bool, 6>{}));
+    EXPECT_FALSE(f->BtnObservacionesDirector->isVisible());
+    CierraVentanaAlmacen(f, dialogos);
+}
+
+TEST_P(VentanaSolAlmacen, F2YF3BuscanLaClaveEnSuCatalogoYLaEscribenComoTecleada)
+{
+    Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
+                                              {QStringLiteral("DYD_ClaveDepa"), 7},
+                                              {QStringLiteral("DYD_NombreDD"), QStringLiteral("Limpia")}});
+    auto& ado = datos::AdoPrincipal();
+    ado.LimpiaCatalogos();
+    for (const char* d : {"DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60",
+                          "INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50"})
+        ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d))) << d;
+    QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+    ASSERT_TRUE(f->Preparada());
+    ActivaVentanaAlmacen(f);
+    TecleaClaveAlmacen(f->txtClaveDire, 3);
+
+    struct Caso {
+        controles::sText* campo;
+        Qt::Key tecla;
+        QString encabezado;
+        QStringList listadas;
+        QString elegida;
+    };
+    const Caso casos[] = {
+        // Only the departments of the direction typed.
+        {f->txtClaveDepa, Qt::Key_F3, QStringLiteral("Catálogo de DEPARTAMENTO"), {QStringLiteral("1")}, QStringLiteral("1")},
+        {f->TxtSolicitud[1], Qt::Key_F2, QStringLiteral("Catálogo de INV_Almacen"), {QStringLiteral("1")}, QStringLiteral("1")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.campo->objectName().toStdString());
+        ASSERT_TRUE(caso.campo->isEnabled());
+        caso.campo->setFocus();
+        QCoreApplication::processEvents();
+        int modificados = 0;
+        const auto m = QObject::connect(caso.campo, &controles::sText::Modificado, [&] { ++modificados; });
+        QString encabezado;
+        QStringList listadas;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            encabezado = d->FldEnca;
+            for (int fila = 0; fila < d->Fg->rowCount(); ++fila) {
+                const QTableWidgetItem* i = d->Fg->item(fila, 0);
+                if (!i || i->text().trimmed().isEmpty()) continue;
+                listadas << i->text().trimmed();
+                if (i->text().trimmed() == caso.elegida) d->Fg->setCurrentCell(fila, 0);
+            }
+            QTest::keyClick(d->Fg, Qt::Key_Return);
+        });
+        QTest::keyClick(caso.campo, caso.tecla);
+        QObject::disconnect(m);
+        EXPECT_EQ(encabezado, caso.encabezado);
+        EXPECT_EQ(listadas, caso.listadas);
+        EXPECT_EQ(caso.campo->text(), caso.elegida);
+        EXPECT_EQ(modificados, 1);
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    EXPECT_EQ(f->Solicitud().encabezado.departamento, 1);
+    EXPECT_EQ(f->lblUsoEn->text(), QStringLiteral("Almacén general"));
+    CierraVentanaAlmacen(f, dialogos);
+}
+
+TEST_P(VentanaSolAlmacen, ImprimirUnaSolicitudAutorizadaCierraLaFormaSoloParaUnCliente)
+{
+    GuardadaAlmacen(1, 2);
+    Inserta(QStringLiteral("GEN_Empresa"), {{QStringLiteral("EMP_Clave"), gEmpClave},
+                                            {QStringLiteral("EMP_Nombre"), QStringLiteral("Municipio")}});
+    for (const auto& [empresa, cierra] : {std::pair{"INSTITUTO TECNOLOGICA DE Calvessa", true},
+                                          std::pair{"Municipio de Álamos", false}}) {
+        SCOPED_TRACE(empresa);
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = ?"), {QString::fromUtf8(empresa)}), 1);
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};  // print it
+        // The layout chooser is left without a choice.
+        QTimer::singleShot(0, [] {
+            if (QWidget* d = QApplication::activeModalWidget()) d->close();
+        });
+        f->BuscaFolio(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kAutorizadaDirector), 1);
+        EXPECT_EQ(f.isNull(), cierra);
+        CierraVentanaAlmacen(f, dialogos);
+    }
+}
+
+TEST_P(VentanaSolAlmacen, EnterAvanzaEscRetrocedeYEnElFolioCierra)
+{
+    QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+    ASSERT_TRUE(f->Preparada());
+    ActivaVentanaAlmacen(f);
+    // The order of capture runs top to bottom.
+    const QList<QWidget*> esperado{f->txtConsecutivo, f->txtClaveDire, f->txtClaveSubDire, f->txtClaveDepa,
+                                   f->TxtSolicitud[1], f->stxtCES, f->TxtSolicitud[2]};
+    QList<QWidget*> orden;
+    QWidget* w = f->txtConsecutivo;
+    for (int i = 0; i < 200 && orden.size() < esperado.size(); ++i, w = w->nextInFocusChain())
+        if (esperado.contains(w) && !orden.contains(w)) orden << w;
+    EXPECT_EQ(orden, esperado);
+
+    TecleaClaveAlmacen(f->txtClaveDire, 3);
+    TecleaClaveAlmacen(f->txtClaveDepa, 1);
+    TecleaClaveAlmacen(f->TxtSolicitud[1], 1);
+    QCoreApplication::processEvents();
+    f->stxtCES->setFocus();
+    QTest::keyClicks(f->stxtCES, QStringLiteral("5"));
+    QTest::keyClick(f->stxtCES, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->slblCES->text(), QStringLiteral("Oficinas"));
+    EXPECT_EQ(QApplication::focusWidget(), f->TxtSolicitud[2]);
+    QTest::keyClick(f->TxtSolicitud[2], Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->stxtCES);
+
+    f->txtConsecutivo->setFocus();
+    dialogos.porOmision = Respuesta::Si;  // leave without saving
+    QTest::keyClick(f->txtConsecutivo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaSolAlmacen);
