@@ -116,7 +116,7 @@ bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila) { return CuentaUsaCC
 namespace {
 
 template <class F>
-bool ValidaRenglones(ModeloLineasSMS& lineas, F&& verifica)
+bool ValidaRenglones(ModeloLineasSMS& lineas, const QString& titulo, F&& verifica)
 {
     for (int fila = 1; fila <= lineas.RenglonesSMS; ++fila) {
         // A blank row between lines is no line.
@@ -125,7 +125,7 @@ bool ValidaRenglones(ModeloLineasSMS& lineas, F&& verifica)
         const std::optional<bool> bien = verifica(fila);
         if (bien && *bien) continue;
         // A database failure was reported as such: the line's data are not called wrong.
-        if (bien) Mensaje(textos::kDatosContablesRenglon.arg(fila), Icono::Informacion, ControladorSolicitud::Titulo());
+        if (bien) Mensaje(textos::kDatosContablesRenglon.arg(fila), Icono::Informacion, titulo);
         return false;
     }
     return true;
@@ -133,14 +133,21 @@ bool ValidaRenglones(ModeloLineasSMS& lineas, F&& verifica)
 
 }  // namespace
 
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas)
+bool ValidaCuentasSMS(ModeloLineasSMS& lineas) { return ValidaCuentasSMS(lineas, ControladorSolicitud::Titulo()); }
+
+bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo)
 {
-    return ValidaRenglones(lineas, [&](int fila) { return CuentaExiste(lineas, fila); });
+    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaExiste(lineas, fila); });
 }
 
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas)
 {
-    return ValidaRenglones(lineas, [&](int fila) { return CuentaUsaCC(lineas, fila); });
+    return ValidaCuentasCCostoSMS(lineas, ControladorSolicitud::Titulo());
+}
+
+bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo)
+{
+    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaUsaCC(lineas, fila); });
 }
 
 }  // namespace provexa::solicitudes

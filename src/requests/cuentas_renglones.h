@@ -34,9 +34,13 @@ bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila);
 // level; when it does not, the line's cost-centre cells are emptied and the answer is true.
 bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila);
 // The save's checks over lines 1 to RenglonesSMS: at the first line that fails, "Los datos
-// contables del renglon n estan incorrectos!! " and false.
+// contables del renglon n estan incorrectos!! " and false. The message is titled with the
+// request form's caption, or with `titulo` for another form that saves lines (the warehouse
+// request).
 bool ValidaCuentasSMS(ModeloLineasSMS& lineas);
+bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas);
+bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
 
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
 // taken literally.

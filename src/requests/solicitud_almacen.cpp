@@ -322,9 +322,10 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
                 return FallaGuardado{MensajePermisoCCosto(permiso), QStringLiteral("Válida Centros de Costos"),
                                      Icono::Critico, CampoEncabezado::CentroCosto};
         }
-        // The lines' checks show their own messages.
-        if (!ValidaCuentasSMS(s.lineas)) return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
-        if (config.validarMixto && !ValidaCuentasCCostoSMS(s.lineas))
+        // The lines' checks show their own messages, titled with this window's title.
+        if (!ValidaCuentasSMS(s.lineas, textos::kTituloAlmacen))
+            return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
+        if (config.validarMixto && !ValidaCuentasCCostoSMS(s.lineas, textos::kTituloAlmacen))
             return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
         if (config.usaMetas && !apertura.gSMSDesdeCompras) {
             const QString caja = e.centroCosto.trimmed();

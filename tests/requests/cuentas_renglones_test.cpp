@@ -2,6 +2,7 @@
 // accounts emptied and re-checked, whether the grid holds a line, and the save's account checks.
 
 #include "requests/base_renglones.h"
+#include "requests/solicitud_almacen.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -125,6 +126,39 @@ TEST_P(CuentasRenglones, LaRevisionDelGuardadoNombraLaPrimeraLineaMalaYSaltaLasF
     EXPECT_TRUE(ValidaCuentasSMS(ctl->lineas));
     EXPECT_TRUE(ValidaCuentasCCostoSMS(ctl->lineas));
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(CuentasRenglones, ElGuardadoDeAlmacenTitulaLaLineaMalaConSuVentana)
+{
+    namespace sa = provexa::solicitudes::almacen;
+    Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), 1}});
+    Inserta(QStringLiteral("INV_TipoOrigenDestino"), {{QStringLiteral("TOD_Clave"), 5}, {QStringLiteral("TOD_Direccion"), 0}});
+    struct Caso {
+        bool mixto;
+        QStringList cuenta, ccosto;  // of line 2
+    };
+    // An account with sub-accounts; a complete account whose cost centre is not of the last level.
+    for (const Caso& c : {Caso{false, {QStringLiteral("5101"), QStringLiteral("01")}, kCC},
+                          Caso{true, kCuenta001, {QStringLiteral("01")}}}) {
+        SCOPED_TRACE(c.mixto ? "mixed" : "account");
+        Controlador();
+        Linea(1, QStringLiteral("P-016"), kCuenta001, kCC, 1);
+        Linea(2, QStringLiteral("P-001"), c.cuenta, c.ccosto, 1);
+        sa::SolicitudAlmacen s;
+        s.lineas = ctl->lineas;
+        s.encabezado.direccion = 3;
+        s.encabezado.departamento = 1;
+        s.encabezado.almacen = 1;
+        s.encabezado.destino = 5;
+        sa::ConfiguracionAlmacen config;
+        config.enlaceContable = true;
+        config.validarMixto = c.mixto;
+        config.usuario = 7;
+        dialogos.Limpia();
+        EXPECT_TRUE(sa::ValidaGuardado(con, s, AperturaSolicitud::Captura(), config));
+        ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Los datos contables del renglon 2 estan incorrectos!! ")});
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Solicitud de ALMACEN"));
+    }
 }
 
 TEST_P(CuentasRenglones, UnaFallaDeLaContabilidadDetieneElGuardadoSinCulparALaLinea)
