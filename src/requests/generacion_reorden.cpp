@@ -10,9 +10,11 @@ namespace provexa::solicitudes {
 bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, const RecordsetRef& lrstAdo,
                      int32_t lnSolAuto)
 {
-    // Always a new request: whatever the form held is saved or given up first.
+    // Always a new request: whatever the form held is saved or given up first. A request the
+    // user chose to save but whose save was refused stays as it was, changes pending (it may
+    // itself be a new request): the proposal is not written into it.
     ctl.Alta();
-    if (!ctl.estado.mensajeALTA) return false;
+    if (!ctl.estado.mensajeALTA || ctl.HayCambiosSMS) return false;
     ctl.numeroSolicitudAutomatica = lnSolAuto;
     EncabezadoSolicitud& e = ctl.encabezado;
     ModeloLineasSMS& m = ctl.lineas;

@@ -249,6 +249,40 @@ TEST_P(GeneracionReordenSolicitud, SoloLaSolicitudLlenadaDesdeUnaPreSolicitudSeR
     }
 }
 
+TEST_P(GeneracionReordenSolicitud, UnaSolicitudNuevaQueNoSePudoGuardarNoRecibeLaPreSolicitud)
+{
+    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    // The request form holds a new request of the user's own, changed: one line, no direction.
+    ctl = Abre(psg::AperturaSolicitud::Captura());
+    ctl->Alta();
+    ASSERT_TRUE(ctl->estado.mensajeALTA);
+    guardado = std::make_unique<psg::GuardadoSolicitud>(*ctl, Config());
+    ctl->GuardaDATOS = [this] { return guardado->GuardaDATOS(); };
+    reglas = std::make_unique<psg::ReglasRenglonesSMS>(*ctl);
+    psg::LineaSolicitud& propia = ctl->lineas.Fila(1);
+    propia.codigo = QStringLiteral("P-016");
+    propia.cantidad = provexa::Moneda::DeDoble(3);
+    ctl->lineas.RenglonesSMS = 1;
+    ctl->HayCambiosSMS = true;
+    const int32_t folio = ctl->encabezado.folio;
+
+    // Asked to save it, the user says yes and the save refuses: the pre-request is not written
+    // over the user's request.
+    dialogos.respuestas = {Respuesta::Si};
+    const auto rs = gen->ProductosASolicitar(1);
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(psg::GeneraSolicitud(*ctl, *reglas, rs, 1));
+    EXPECT_EQ(Solicitudes(), 0);
+    EXPECT_EQ(ctl->encabezado.folio, folio);
+    EXPECT_FALSE(ctl->encabezado.generada);
+    EXPECT_EQ(ctl->numeroSolicitudAutomatica, 0);
+    EXPECT_FALSE(ctl->estado.entregarBloqueado);
+    EXPECT_EQ(ctl->lineas.RenglonesSMS, 1);
+    EXPECT_EQ(ctl->lineas.Fila(1).codigo, QStringLiteral("P-016"));
+    EXPECT_TRUE(ctl->lineas.Fila(2).Vacia());
+    EXPECT_TRUE(ctl->HayCambiosSMS);
+}
+
 TEST_P(GeneracionReordenSolicitud, UnaPropuestaDeVeinticincoProductosLlenaVeinticincoRenglones)
 {
     for (int i = 1; i <= 24; ++i) {
