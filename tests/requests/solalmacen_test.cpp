@@ -17,6 +17,7 @@
 #include "platform/datos/sado.h"
 #include "requests/base_solicitudes.h"
 #include "requests/forms/solalmacen.h"
+#include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 
@@ -363,6 +364,19 @@ TEST_P(VentanaSolAlmacen, EnterAvanzaEscRetrocedeYEnElFolioCierra)
     QTest::keyClick(f->TxtSolicitud[2], Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f->stxtCES);
+
+    // Esc on the toolbar goes back to the code of the last captured line.
+    TecleaRenglonAlmacen(*f, 1, QStringLiteral("PAP 016"), QStringLiteral("2"));
+    TecleaRenglonAlmacen(*f, 2, QStringLiteral("PAP 001"), QStringLiteral("3"));
+    QWidget* boton = f->BtnBarra1->Boton(ui::BotonBarra::Otro);
+    ASSERT_TRUE(boton);
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QWidget* enfocado = QApplication::focusWidget();
+    EXPECT_TRUE(enfocado == f->FG || f->FG->isAncestorOf(enfocado))
+        << (enfocado ? enfocado->objectName().toStdString() + " " + enfocado->metaObject()->className() : "nada");
+    EXPECT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{2, 0}));
 
     f->txtConsecutivo->setFocus();
     dialogos.porOmision = Respuesta::Si;  // leave without saving

@@ -1,6 +1,5 @@
 #include "requests/forms/solalmacen.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -546,17 +545,13 @@ void SolAlmacen::ConectaNavegacion()
         }));
     }
     // Esc on the toolbar goes back to the last captured line, when there is one.
-    for (QAbstractButton* b : BtnBarra1->findChildren<QAbstractButton*>()) {
-        b->installEventFilter(new FiltroAlmacen(b, [this](QEvent* e) {
-            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
-            const int n = lineas_->lineas.RenglonesSMS;
-            if (n > 0 && FG->isEnabled()) {
-                FG->PonCursor({n, 0});
-                FG->setFocus();
-            }
-            return true;
-        }));
-    }
+    connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [this](int& codigo, int) {
+        if (codigo != controles::kTeclaEsc) return;
+        const int n = lineas_->lineas.RenglonesSMS;
+        if (n < 1 || !FG->isEnabled()) return;
+        FG->PonCursor({n, 0});
+        FG->setFocus();
+    });
 }
 
 void SolAlmacen::Conecta()
