@@ -530,7 +530,10 @@ void SolAlmacen::ConectaNavegacion()
         QRadioButton* o = Option3[size_t(i)];
         o->installEventFilter(new FiltroAlmacen(o, [this, i](QEvent* e) {
             if (e->type() == QEvent::FocusIn) PintaSituacion(i, true);
-            else if (e->type() == QEvent::FocusOut) PintaSituacion(i, false);
+            // Left, the selected option shows yellow and the others light grey.
+            else if (e->type() == QEvent::FocusOut)
+                Option3[size_t(i)]->setStyleSheet(
+                    ColorCss(Option3[size_t(i)]->isChecked() ? kColorOpcionCargada : kColorOpcionNormal));
             if (e->type() != QEvent::KeyPress) return false;
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -725,8 +728,6 @@ void SolAlmacen::BuscaFolio(int32_t folio)
     fechaSituacionGuardada_ = sol_.encabezado.fechaSituacion;
     horaSituacionGuardada_ = sol_.encabezado.horaSituacion;
     AHost();
-    // The sub-direction field and its situation follow the direction's sub-directions.
-    cabecera_->ActualizaNombres();
     Muestra();
     const int n = lineas_->lineas.RenglonesSMS;
     if (n > 8) FG->scrollTo(FG->Modelo()->index(n - 8, 0), QAbstractItemView::PositionAtTop);
@@ -877,6 +878,8 @@ void SolAlmacen::MuestraSituaciones()
 void SolAlmacen::Muestra(bool cajas)
 {
     mostrando_ = true;
+    // The sub-direction state follows the direction shown (looked up again only when it changed).
+    cabecera_->ActualizaNombres();
     const almacen::EncabezadoAlmacen& e = sol_.encabezado;
     auto clave = [](int32_t v) { return v > 0 ? QVariant(v) : QVariant(QString()); };
     txtConsecutivo->setText(e.folio > 0 ? QVariant(e.folio) : QVariant(QString()));
