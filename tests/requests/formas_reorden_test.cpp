@@ -264,4 +264,33 @@ TEST_P(FormasReorden, ElHistorialDeProductosMuestraLaSolicitudConSuRenglon)
     EXPECT_EQ(s->Controlador().estado.filaResaltada, 2);
 }
 
+TEST_P(FormasReorden, UnHistorialQueNoSePudoLeerNoDejaEnPantallaElAnterior)
+{
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    GuardaSolicitud(10, {});
+    GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("BAJ 001"), .cantidad = 46});
+    ASSERT_TRUE(Procedimiento("PSR_InsertaProdGeneradosGSR", {1, 10, 1}));
+    provexa::ContextoApertura contexto;
+    contexto.tipoReporte = 0;
+    auto* r = qobject_cast<psf::frmGenAutoSMS_Reporte*>(
+        provexa::AbreForma(QStringLiteral("frmGenAutoSMS_Reporte"), QString(), contexto));
+    ASSERT_TRUE(r);
+    r->txtAlmacen->setText(1);
+    emit r->btnGenerar->Click();
+    ASSERT_EQ(r->FG->rowCount(), 1);
+
+    // The next warehouse's history cannot be read: the error is shown and nothing of warehouse
+    // 1 stays to be shown or printed as if it were warehouse 2's.
+    dialogos.Limpia();
+    dialogos.porOmision = Respuesta::No;
+    con->Cierra();
+    r->txtAlmacen->setText(2);
+    emit r->btnGenerar->Click();
+    ASSERT_TRUE(con->Abre());
+    EXPECT_FALSE(dialogos.Textos().isEmpty());
+    EXPECT_EQ(r->FG->rowCount(), 0);
+    EXPECT_FALSE(r->btnImprimir->isEnabled());
+    EXPECT_FALSE(r->btnMostrar->isEnabled());
+}
+
 PROVEXA_INSTANCIA_MOTORES(FormasReorden);

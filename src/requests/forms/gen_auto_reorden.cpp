@@ -474,9 +474,11 @@ void frmGenAutoSMS_Reporte::Generar()
 {
     const QString texto = txtAlmacen->TextoSinFormato().trimmed();
     if (texto.isEmpty()) return;
+    // The grid is emptied first: after a failed read nothing of the warehouse shown before stays
+    // to be shown or printed under this one.
+    INICIALIZA();
     const auto filas = LeeReporteReorden(gConexion, TipoReporte, TextoALargo(texto));
     if (!filas) return;
-    INICIALIZA();
     if (filas->empty()) {
         Mensaje(textos::reorden::kSinRegistros, Icono::Informacion, textos::reorden::kTituloREPORTE);
         return;
