@@ -61,14 +61,6 @@ QString Nombre(ColaSolicitud c)
     return {};
 }
 
-int Clave(const sText* t) { return t->TextoSinFormato().trimmed().toInt(); }
-
-QDate FechaDe(const sText* t)
-{
-    const QDate d = t->Text().toDate();
-    return d.isValid() && d.year() >= 1900 ? d : QDate();
-}
-
 }  // namespace
 
 ColaAutorizacion::ColaAutorizacion(ColaSolicitud cola, QWidget* padre) : QWidget(padre), cola_(cola)
@@ -83,7 +75,7 @@ ColaAutorizacion::ColaAutorizacion(ColaSolicitud cola, QWidget* padre) : QWidget
     txtFechaFIN->setText(QDate::currentDate());
     txtHoraINI->setText(QStringLiteral("7"));
     txtHoraFIN->setText(QStringLiteral("23:59"));
-    AplicaCaptions(true);
+    AplicaCaptions();
 }
 
 ColaAutorizacion::~ColaAutorizacion()
@@ -110,43 +102,28 @@ void ColaAutorizacion::Construye()
         l->setCaption(texto);
         return l;
     };
-    auto clave = [this](const QString& nombre, const QString& catalogo, const QString& columna, const QString& ayuda) {
-        auto* t = new sText(this, nombre, sText::Catalogo);
-        t->setCatalogo(catalogo);
-        t->setAdoCampo(columna);
-        t->setMaxLength(4);
-        t->setMaximumWidth(70);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtClaveDire = clave(QStringLiteral("txtClaveDire"), QStringLiteral("GEN_DirecDepa"), QStringLiteral("DYD_ClaveDire"),
-                         compras ? QStringLiteral("Clave de la dirección de área, de 1 a 9999,  0/Nada y Enter = Todas las direcciones.")
-                                 : QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
-    txtClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
-    txtClaveSubDire = clave(QStringLiteral("txtClaveSubDire"), QStringLiteral("GEN_SubDirecDepa"), QStringLiteral("SDD_ClaveSubDire"),
-                            compras ? QStringLiteral("Clave de la SubDirección de área, de 1 a 9999,  0/Nada y Enter = Todas las SubDirecciones.")
-                                    : QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
-    txtClaveDepa = clave(QStringLiteral("txtClaveDepa"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("DYD_ClaveDepa"),
-                         QStringLiteral("Clave del departamento, de 1 a 9999,  0/Nada y Enter = Todos los departamentos."));
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
-    txtClaveDire->setLabel(lblNomTitDire);
-    txtClaveSubDire->setLabel(lblNomTitSubDire);
-    txtClaveDepa->setLabel(lblNomTitDepa);
-    txtClaveSubDire->setEnabled(false);
-    txtClaveDepa->setEnabled(false);
-    int r = 0;
-    for (auto [nombre, caption, campo, nombreLbl] :
-         {std::tuple{"lblDireccion", "Dirección Solicitante", txtClaveDire, lblNomTitDire},
-          std::tuple{"lblSubDireccion", "SubDirección Solicitante", txtClaveSubDire, lblNomTitSubDire},
-          std::tuple{"lblDepartamento", "Departamento", txtClaveDepa, lblNomTitDepa}}) {
-        go->addWidget(etiqueta(QString::fromLatin1(nombre), QString::fromUtf8(caption)), r, 0);
-        go->addWidget(campo, r, 1);
-        nombreLbl->setMinimumWidth(240);
-        go->addWidget(nombreLbl, r, 2, 1, 2);
-        ++r;
+    OpcionesAreaSMS opcionesArea;
+    if (compras) {
+        opcionesArea.departamentoPideDireccion = false;
+    } else {
+        const QString ayuda = QStringLiteral("Clave de la dirección de área, de 1 a 9999.");
+        opcionesArea.ayudaDireccion = ayuda;
+        opcionesArea.ayudaSubdireccion = ayuda;
+        opcionesArea.captionsDeParametros = false;
+        if (cola_ == ColaSolicitud::Subdireccion) {
+            opcionesArea.sinSubdirecciones = OpcionesAreaSMS::SinSubdirecciones::RechazaDireccion;
+            opcionesArea.departamentoPideDireccion = false;
+        } else {
+            opcionesArea.conSubdireccionesFocoDepartamento = true;
+        }
     }
+    Area = new FiltroAreaSMS(this, go, 0, opcionesArea);
+    txtClaveDire = Area->txtClaveDire;
+    txtClaveSubDire = Area->txtClaveSubDire;
+    txtClaveDepa = Area->txtClaveDepa;
+    lblNomTitDire = Area->lblNomTitDire;
+    lblNomTitSubDire = Area->lblNomTitSubDire;
+    lblNomTitDepa = Area->lblNomTitDepa;
 
     // Types.
     auto* tipos = new controles::sFrame(compras ? QStringLiteral("Tipo de Solicitud ") : QStringLiteral("TIPO DE SOLICITUD"), this);
@@ -217,8 +194,8 @@ void ColaAutorizacion::Construye()
         go->addWidget(Check3, 3, 0);
         go->addWidget(Check4, 3, 1);
         go->addWidget(etiqueta(QString(), QStringLiteral("Sólo las que está atendiendo..")), 4, 0);
-        txtClavePERSONA = clave(QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
-                                QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
+        txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
+                                           QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
         txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
         lblPERSONA = etiqueta(QStringLiteral("lblPERSONA"));
         lblPERSONA->setFrameShape(QFrame::Box);
@@ -295,13 +272,7 @@ void ColaAutorizacion::Construye()
     connect(btnPROCESAR, &QPushButton::clicked, this, &ColaAutorizacion::Procesar);
     connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
     connect(btnGESTIONES, &QPushButton::clicked, this, &ColaAutorizacion::VerGestiones);
-    connect(txtClaveDire, &sText::Modificado, this, &ColaAutorizacion::CambioDireccion);
-    connect(txtClaveSubDire, &sText::Modificado, this, [this] {
-        if (Clave(txtClaveSubDire) > 0) {
-            txtClaveDepa->setEnabled(true);
-            txtClaveDepa->setFocus();
-        }
-    });
+    connect(Area, &FiltroAreaSMS::DireccionAplicada, this, &ColaAutorizacion::CajaSubdirecciones);
     connect(FG, &QTableWidget::cellDoubleClicked, this, [this] { AbreRenglonActual(); });
     connect(FG, &QTableWidget::currentCellChanged, this,
             [this](int fila, int, int anterior, int) { MarcaNegritas(anterior, fila); });
@@ -316,37 +287,20 @@ void ColaAutorizacion::Construye()
         connect(cmdSMS, &QPushButton::clicked, this, &ColaAutorizacion::MuestraPermisoSMS);
         connect(cmdGrabarSMS, &QPushButton::clicked, this, &ColaAutorizacion::GrabaPermisoCaptura);
     }
-    for (sCheck* c : findChildren<sCheck*>()) {
-        if (c == chkNoPermititSMS) continue;
-        c->installEventFilter(this);
-        PintaCasilla(c);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPROCESAR, btnSALIR, txtClaveDire, txtClaveSubDire, txtClaveDepa,
-                                                      txtFechaINI, txtHoraINI})
-        w->installEventFilter(this);
+    std::vector<sCheck*> casillas;
+    for (sCheck* c : findChildren<sCheck*>())
+        if (c != chkNoPermititSMS) casillas.push_back(c);
+    new CasillasFiltroSMS(this, casillas);
+    EscMueveFoco(btnPROCESAR, txtHoraFIN);
+    EscMueveFoco(btnSALIR, btnPROCESAR);
+    RangoFechasSMS(txtFechaINI, txtFechaFIN);
+    RangoHorasSMS(txtHoraINI, txtHoraFIN);
 }
 
-void ColaAutorizacion::PintaCasilla(sCheck* c, bool conFoco)
-{
-    if (conFoco)
-        c->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
-    else
-        c->setStyleSheet(c->Value() ? QStringLiteral("background-color: rgb(255, 255, 0);")
-                                    : QStringLiteral("background-color: rgb(243, 249, 253);"));
-}
-
-void ColaAutorizacion::AplicaCaptions(bool areas)
+void ColaAutorizacion::AplicaCaptions()
 {
     const CParametros& p = Parametros();
     if (cola_ == ColaSolicitud::Subdireccion) return;
-    if (cola_ == ColaSolicitud::Compras && areas) {
-        const auto pon = [this](const char* nombre, const QString& texto) {
-            if (auto* l = findChild<sLabel*>(QString::fromLatin1(nombre)); l && !texto.trimmed().isEmpty()) l->setCaption(texto);
-        };
-        pon("lblDireccion", p.EMP_NombreDireccion);
-        pon("lblSubDireccion", p.EMP_NombreSubDireccion);
-        pon("lblDepartamento", p.EMP_NombreDepartamento);
-    }
     const QString nombres[] = {QString(), p.EMP_NombreSMSTipoOrdinaria, p.EMP_NombreSMSTipoUrgente, p.EMP_NombreSMSTipoContrato,
                                p.EMP_NombreSMSTipoAsignadaOrdinaria, p.EMP_NombreSMSTipoAsignadaUrgente};
     for (int i = 1; i <= 5; ++i)
@@ -362,13 +316,13 @@ FiltroCola ColaAutorizacion::Filtro() const
         if (Check2[size_t(i)]) f.situaciones[size_t(i)] = Check2[size_t(i)]->Value();
     }
     f.caja5Visible = Check2[5] && !Check2[5]->isHidden();
-    f.fechaInicial = FechaDe(txtFechaINI);
-    f.fechaFinal = FechaDe(txtFechaFIN);
+    f.fechaInicial = FechaFiltroSMS(txtFechaINI);
+    f.fechaFinal = FechaFiltroSMS(txtFechaFIN);
     f.horaInicial = txtHoraINI->TextoSinFormato();
     f.horaFinal = txtHoraFIN->TextoSinFormato();
-    f.direccion = Clave(txtClaveDire);
-    f.subdireccion = Clave(txtClaveSubDire);
-    f.departamento = Clave(txtClaveDepa);
+    f.direccion = Area->Direccion();
+    f.subdireccion = Area->Subdireccion();
+    f.departamento = Area->Departamento();
     if (cola_ == ColaSolicitud::Compras) {
         f.sinAceptar = Check3->Value();
         f.aceptadas = Check4->Value();
@@ -389,12 +343,12 @@ bool ColaAutorizacion::RevisaFiltros()
     }
     const QString titulo =
         cola_ == ColaSolicitud::Subdireccion ? textos::colas::kTituloSubdireccion : textos::colas::kTituloDireccion;
-    if (Clave(txtClaveDire) < 1) {
+    if (Area->Direccion() < 1) {
         Mensaje(textos::colas::kSinDireccion, Icono::Informacion, titulo);
         PonFoco(txtClaveDire);
         return false;
     }
-    if (cola_ == ColaSolicitud::Subdireccion && Clave(txtClaveSubDire) < 1) {
+    if (cola_ == ColaSolicitud::Subdireccion && Area->Subdireccion() < 1) {
         Mensaje(textos::colas::kSinSubdireccion, Icono::Informacion, titulo);
         PonFoco(txtClaveSubDire);
         return false;
@@ -637,7 +591,7 @@ void ColaAutorizacion::Activacion()
         Procesar();
         if (cola_ == ColaSolicitud::Direccion) return;
     } else if (cola_ == ColaSolicitud::Direccion) {
-        AplicaCaptions(false);
+        AplicaCaptions();
     }
     PonFoco(txtClaveDire);
 }
@@ -683,58 +637,21 @@ void ColaAutorizacion::GrabaPermisoCaptura()
     fraSMS->setVisible(false);
 }
 
-void ColaAutorizacion::CambioDireccion()
+void ColaAutorizacion::CajaSubdirecciones(int direccion, bool conSubdirecciones)
 {
-    const int clave = Clave(txtClaveDire);
-    if (clave <= 0) {
-        txtClaveSubDire->setCatRestriccion(QString());
+    // "Autorizadas x SubDirección" stands for the direction's sub-directions.
+    if (cola_ == ColaSolicitud::Subdireccion) return;
+    if (direccion <= 0) {
         if (cola_ == ColaSolicitud::Compras) Check2[5]->setValue(!Check2[5]->isHidden());
         return;
     }
-    const auto tiene = DireccionConSubdirecciones(gConexion, clave);
-    if (!tiene) return;
-    // The restrictions are written by the program from the numeric key.
-    const QString restriccionSub = QStringLiteral("SDD_ClaveDire = %1").arg(clave);
-    txtClaveDepa->setCatRestriccion(QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDepa <> 0").arg(clave));
-    if (cola_ == ColaSolicitud::Subdireccion) {
-        if (!*tiene) {
-            Mensaje(textos::colas::kSinSubdirecciones, Icono::Informacion, textos::colas::kTituloSinSubdirecciones);
-            lblNomTitSubDire->setCaption(QString());
-            txtClaveDire->clear();
-            lblNomTitDire->setCaption(QString());
-            txtClaveSubDire->clear();
-            txtClaveSubDire->setCatRestriccion(QString());
-            txtClaveSubDire->setEnabled(false);
-            txtClaveDepa->setEnabled(false);
-            return;
-        }
-        txtClaveDepa->setEnabled(true);
-        txtClaveSubDire->setEnabled(true);
-        txtClaveSubDire->setCatRestriccion(restriccionSub);
-        txtClaveSubDire->setFocus();
-        return;
-    }
-    Check2[5]->setVisible(*tiene);
-    if (!*tiene) {
-        txtClaveSubDire->clear();
-        lblNomTitSubDire->setCaption(QString());
-        txtClaveSubDire->setCatRestriccion(QString());
-        txtClaveSubDire->setEnabled(false);
-        txtClaveDepa->setEnabled(true);
-        if (cola_ == ColaSolicitud::Direccion) Check2[2]->setValue(false);
-        txtClaveDepa->setFocus();
+    Check2[5]->setVisible(conSubdirecciones);
+    if (cola_ == ColaSolicitud::Direccion) {
+        if (conSubdirecciones) Check2[5]->setValue(true);
+        else Check2[2]->setValue(false);
     } else {
-        txtClaveDepa->setEnabled(true);
-        txtClaveSubDire->setEnabled(true);
-        txtClaveSubDire->setCatRestriccion(restriccionSub);
-        if (cola_ == ColaSolicitud::Direccion) {
-            Check2[5]->setValue(true);
-            txtClaveDepa->setFocus();
-        } else {
-            txtClaveSubDire->setFocus();
-        }
+        Check2[5]->setValue(conSubdirecciones);
     }
-    if (cola_ == ColaSolicitud::Compras) Check2[5]->setValue(*tiene);
 }
 
 void ColaAutorizacion::AlActivarse(bool activa)
@@ -764,40 +681,6 @@ bool ColaAutorizacion::eventFilter(QObject* o, QEvent* e)
             AsignaPersona(false);
             return true;
         }
-    } else if (auto* casilla = qobject_cast<sCheck*>(o)) {
-        if (e->type() == QEvent::FocusIn) {
-            PintaCasilla(casilla, true);
-        } else if (e->type() == QEvent::FocusOut) {
-            // The whole group is repainted as it now stands.
-            for (sCheck* c : casilla->parentWidget()->findChildren<sCheck*>(Qt::FindDirectChildrenOnly))
-                if (c != chkNoPermititSMS) PintaCasilla(c);
-        } else if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-                // Enter and Esc move on and back, as Tab and Shift+Tab.
-                focusNextPrevChild(tecla != Qt::Key_Escape);
-                return true;
-            }
-        }
-    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        if (o == btnPROCESAR) {
-            PonFoco(txtHoraFIN);
-            return true;
-        }
-        if (o == btnSALIR) {
-            PonFoco(btnPROCESAR);
-            return true;
-        }
-        if (o == txtClaveDire || o == txtClaveSubDire) {
-            close();
-            return true;
-        }
-    } else if (o == txtClaveDepa && e->type() == QEvent::FocusIn) {
-        if (cola_ == ColaSolicitud::Direccion && Clave(txtClaveDire) < 1) PonFoco(txtClaveDire);
-    } else if (o == txtFechaINI && e->type() == QEvent::FocusOut) {
-        if (!FechaDe(txtFechaINI).isValid() || FechaDe(txtFechaINI) < QDate(2000, 1, 1)) txtFechaFIN->clear();
-    } else if (o == txtHoraINI && e->type() == QEvent::FocusOut) {
-        if (txtHoraINI->TextoSinFormato().trimmed().isEmpty()) txtHoraFIN->clear();
     } else if (o == FG && e->type() == QEvent::FocusIn) {
         btnGESTIONES->setEnabled(true);
         if (BtnLOCALIZAR) BtnLOCALIZAR->setEnabled(FG->rowCount() > 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "requests/colas_solicitudes.h"
+#include "requests/forms/filtro_area_sms.h"
 #include "ui/forms/activacion_ventana.h"
 
 class QTableWidget;
@@ -39,6 +40,8 @@ public:
     ~ColaAutorizacion() override;
 
     controles::NewSkin* NewSkin1 = nullptr;
+    FiltroAreaSMS* Area = nullptr;
+    // The area fields of `Area`, by their names.
     controles::sText* txtClaveDire = nullptr;
     controles::sLabel* lblNomTitDire = nullptr;
     controles::sText* txtClaveSubDire = nullptr;
@@ -90,8 +93,6 @@ public:
     // The capture switch.
     void MuestraPermisoSMS();
     void GrabaPermisoCaptura();
-    // The direction key changed.
-    void CambioDireccion();
 
     // The purchasing password was given while this window stays open.
     bool ClaveComprasDada() const { return claveCompras_; }
@@ -104,7 +105,9 @@ protected:
 
 private:
     void Construye();
-    void AplicaCaptions(bool areas);
+    void AplicaCaptions();
+    // The direction's sub-directions show the status box of their authorisations.
+    void CajaSubdirecciones(int direccion, bool conSubdirecciones);
     FiltroCola Filtro() const;
     bool RevisaFiltros();
     void LlenaRejilla(const std::vector<FilaCola>& filas);
@@ -113,8 +116,6 @@ private:
     bool LocalizaFolio();
     void AlActivarse(bool activa);
     const FilaCola* FilaActual() const;
-    // A check box's colour: green with the focus, else yellow when checked.
-    void PintaCasilla(controles::sCheck* c, bool conFoco = false);
 
     ColaSolicitud cola_;
     std::vector<FilaCola> filas_;

@@ -44,12 +44,6 @@ constexpr int kTwipsConcentrado = 15;
 constexpr int kColumnaIncluir = 7;
 constexpr int kColumnaPedir = 6;
 
-QDate FechaConcentrado(const sText* t)
-{
-    const QDate d = t->Text().toDate();
-    return d.isValid() && d.year() >= 1900 ? d : QDate();
-}
-
 // The editor of "Pedir": digits and the decimal point only.
 class EditorPedirConcentrado : public QStyledItemDelegate {
 public:
@@ -245,12 +239,11 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     connect(FG, &QTableWidget::cellDoubleClicked, this, [this](int fila, int columna) {
         if (columna != kColumnaIncluir) VerProductos(fila);
     });
-    for (sCheck* c : Check1)
-        if (c) {
-            c->installEventFilter(this);
-            PintaCasilla(c);
-        }
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPROCESAR, btnSALIR, txtFechaINI, txtHoraINI}) w->installEventFilter(this);
+    new CasillasFiltroSMS(this, std::vector<sCheck*>(Check1.begin() + 1, Check1.end()));
+    EscMueveFoco(btnPROCESAR, txtHoraFIN);
+    EscMueveFoco(btnSALIR, btnPROCESAR);
+    RangoFechasSMS(txtFechaINI, txtFechaFIN);
+    RangoHorasSMS(txtHoraINI, txtHoraFIN);
 
     txtFechaINI->setText(QDate::currentDate());
     txtFechaFIN->setText(QDate::currentDate());
@@ -260,20 +253,12 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
 
 frmGenerarConcentradoSol::~frmGenerarConcentradoSol() { controles::MuestraAyuda(QString()); }
 
-void frmGenerarConcentradoSol::PintaCasilla(sCheck* c, bool conFoco)
-{
-    if (conFoco) c->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
-    else
-        c->setStyleSheet(c->Value() ? QStringLiteral("background-color: rgb(255, 255, 0);")
-                                    : QStringLiteral("background-color: rgb(243, 249, 253);"));
-}
-
 void frmGenerarConcentradoSol::Listar()
 {
     FiltroListado f;
     for (int i = 1; i <= 5; ++i) f.tipos[size_t(i)] = Check1[size_t(i)]->Value();
-    f.fechaInicial = FechaConcentrado(txtFechaINI);
-    f.fechaFinal = FechaConcentrado(txtFechaFIN);
+    f.fechaInicial = FechaFiltroSMS(txtFechaINI);
+    f.fechaFinal = FechaFiltroSMS(txtFechaFIN);
     f.horaInicial = txtHoraINI->TextoSinFormato();
     f.horaFinal = txtHoraFIN->TextoSinFormato();
     f.direccion = Area->Direccion();
@@ -485,38 +470,6 @@ void frmGenerarConcentradoSol::VerProductos(int fila)
     if (!texto) return;
     MuestraProductosSMS(this, lblPERSONA, TituloProductosSMS(mostrado), *texto, false, 4000, 7400);
     FG->setFocus();
-}
-
-bool frmGenerarConcentradoSol::eventFilter(QObject* o, QEvent* e)
-{
-    if (auto* casilla = qobject_cast<sCheck*>(o)) {
-        if (e->type() == QEvent::FocusIn) {
-            PintaCasilla(casilla, true);
-        } else if (e->type() == QEvent::FocusOut) {
-            for (sCheck* c : Check1)
-                if (c) PintaCasilla(c);
-        } else if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-                focusNextPrevChild(tecla != Qt::Key_Escape);
-                return true;
-            }
-        }
-    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        if (o == btnPROCESAR) {
-            PonFoco(txtHoraFIN);
-            return true;
-        }
-        if (o == btnSALIR) {
-            PonFoco(btnPROCESAR);
-            return true;
-        }
-    } else if (o == txtFechaINI && e->type() == QEvent::FocusOut) {
-        if (!FechaConcentrado(txtFechaINI).isValid() || FechaConcentrado(txtFechaINI) < QDate(2000, 1, 1)) txtFechaFIN->clear();
-    } else if (o == txtHoraINI && e->type() == QEvent::FocusOut) {
-        if (txtHoraINI->TextoSinFormato().trimmed().isEmpty()) txtHoraFIN->clear();
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void frmGenerarConcentradoSol::closeEvent(QCloseEvent* e)

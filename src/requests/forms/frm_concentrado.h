@@ -73,11 +73,9 @@ public:
     void VerProductos(int fila);
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void PintaCasilla(controles::sCheck* c, bool conFoco = false);
     void LimpiaProductos();
     std::vector<ProductoConcentrado> ProductosDeRejilla() const;
 

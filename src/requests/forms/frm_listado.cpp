@@ -34,122 +34,7 @@ namespace {
 
 constexpr int kTwipsListado = 15;
 
-int ClaveListado(const sText* t) { return t->TextoSinFormato().trimmed().toInt(); }
-
-QDate FechaListado(const sText* t)
-{
-    const QDate d = t->Text().toDate();
-    return d.isValid() && d.year() >= 1900 ? d : QDate();
-}
-
 }  // namespace
-
-// --- The area filter ---
-
-FiltroAreaSMS::FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila) : QObject(ventana), ventana_(ventana)
-{
-    auto clave = [ventana](const QString& nombre, const QString& catalogo, const QString& columna, const QString& ayuda) {
-        auto* t = new sText(ventana, nombre, sText::Catalogo);
-        t->setCatalogo(catalogo);
-        t->setAdoCampo(columna);
-        t->setMaxLength(4);
-        t->setMaximumWidth(70);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtClaveDire = clave(QStringLiteral("txtClaveDire"), QStringLiteral("GEN_DirecDepa"), QStringLiteral("DYD_ClaveDire"),
-                         QStringLiteral("Clave de la dirección de área, de 1 a 9999,  0/Nada y Enter = Todas las direcciones."));
-    txtClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
-    txtClaveSubDire = clave(QStringLiteral("txtClaveSubDire"), QStringLiteral("GEN_SubDirecDepa"), QStringLiteral("SDD_ClaveSubDire"),
-                            QStringLiteral("Clave de la SubDirección de área, de 1 a 9999,  0/Nada y Enter = Todas las SubDirecciones."));
-    txtClaveDepa = clave(QStringLiteral("txtClaveDepa"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("DYD_ClaveDepa"),
-                         QStringLiteral("Clave del departamento, de 1 a 9999,  0/Nada y Enter = Todos los departamentos."));
-    const auto etiqueta = [ventana](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(ventana, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
-    txtClaveDire->setLabel(lblNomTitDire);
-    txtClaveSubDire->setLabel(lblNomTitSubDire);
-    txtClaveDepa->setLabel(lblNomTitDepa);
-    txtClaveSubDire->setEnabled(false);
-    txtClaveDepa->setEnabled(false);
-    const CParametros& p = Parametros();
-    const auto caption = [](const QString& parametro, const char* omision) {
-        return parametro.trimmed().isEmpty() ? QString::fromUtf8(omision) : parametro;
-    };
-    const struct {
-        const char* nombre;
-        QString texto;
-        sText* campo;
-        sLabel* nombreCampo;
-    } filas[] = {
-        {"lblDireccion", caption(p.EMP_NombreDireccion, "Dirección Solicitante"), txtClaveDire, lblNomTitDire},
-        {"lblSubDireccion", caption(p.EMP_NombreSubDireccion, "SubDirección Solicitante"), txtClaveSubDire, lblNomTitSubDire},
-        {"lblDepartamento", caption(p.EMP_NombreDepartamento, "Departamento"), txtClaveDepa, lblNomTitDepa},
-    };
-    for (const auto& f : filas) {
-        rejilla->addWidget(etiqueta(QString::fromLatin1(f.nombre), f.texto), fila, 0);
-        rejilla->addWidget(f.campo, fila, 1);
-        f.nombreCampo->setMinimumWidth(240);
-        rejilla->addWidget(f.nombreCampo, fila, 2, 1, 2);
-        ++fila;
-    }
-    connect(txtClaveDire, &sText::Modificado, this, &FiltroAreaSMS::CambioDireccion);
-    connect(txtClaveSubDire, &sText::Modificado, this, [this] {
-        if (Subdireccion() > 0) {
-            txtClaveDepa->setEnabled(true);
-            txtClaveDepa->setFocus();
-        }
-    });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtClaveDire, txtClaveSubDire, txtClaveDepa}) w->installEventFilter(this);
-}
-
-int FiltroAreaSMS::Direccion() const { return ClaveListado(txtClaveDire); }
-int FiltroAreaSMS::Subdireccion() const { return txtClaveSubDire->isEnabled() ? ClaveListado(txtClaveSubDire) : 0; }
-int FiltroAreaSMS::Departamento() const { return txtClaveDepa->isEnabled() ? ClaveListado(txtClaveDepa) : 0; }
-
-void FiltroAreaSMS::CambioDireccion()
-{
-    const int clave = Direccion();
-    if (clave <= 0) {
-        txtClaveSubDire->setCatRestriccion(QString());
-        return;
-    }
-    const auto tiene = DireccionConSubdirecciones(gConexion, clave);
-    if (!tiene) return;
-    // The restrictions are written by the program from the numeric key.
-    if (!*tiene) {
-        txtClaveSubDire->clear();
-        lblNomTitSubDire->setCaption(QString());
-        txtClaveSubDire->setCatRestriccion(QString());
-        txtClaveSubDire->setEnabled(false);
-        txtClaveDepa->setEnabled(true);
-        txtClaveDepa->setFocus();
-    } else {
-        txtClaveDepa->setEnabled(true);
-        txtClaveSubDire->setEnabled(true);
-        txtClaveSubDire->setCatRestriccion(QStringLiteral("SDD_ClaveDire = %1").arg(clave));
-        txtClaveSubDire->setFocus();
-    }
-}
-
-bool FiltroAreaSMS::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-        (o == txtClaveDire || o == txtClaveSubDire)) {
-        ventana_->close();
-        return true;
-    }
-    if (o == txtClaveDepa && e->type() == QEvent::FocusIn) {
-        if (Direccion() < 1) PonFoco(txtClaveDire);
-        else txtClaveDepa->setCatRestriccion(QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDEPA <> 0").arg(Direccion()));
-    }
-    return QObject::eventFilter(o, e);
-}
 
 void MuestraProductosSMS(QWidget* padre, QWidget* ancla, const QString& titulo, const QString& texto, bool letraFija,
                          long altoTwips, long anchoTwips)
@@ -248,7 +133,9 @@ frmListadoSMS::frmListadoSMS(QWidget* padre) : QWidget(padre)
     connect(FG, &QTableWidget::cellDoubleClicked, this, [this](int fila, int columna) {
         if (columna != 4) VerProductos(fila);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPROCESAR, btnSALIR, txtFechaINI}) w->installEventFilter(this);
+    EscMueveFoco(btnPROCESAR, txtFechaFIN);
+    EscMueveFoco(btnSALIR, btnPROCESAR);
+    RangoFechasSMS(txtFechaINI, txtFechaFIN);
 
     txtFechaINI->setText(QDate::currentDate());
     txtFechaFIN->setText(QDate::currentDate());
@@ -260,8 +147,8 @@ frmListadoSMS::~frmListadoSMS() { controles::MuestraAyuda(QString()); }
 void frmListadoSMS::Listar()
 {
     FiltroListado f;
-    f.fechaInicial = FechaListado(txtFechaINI);
-    f.fechaFinal = FechaListado(txtFechaFIN);
+    f.fechaInicial = FechaFiltroSMS(txtFechaINI);
+    f.fechaFinal = FechaFiltroSMS(txtFechaFIN);
     f.direccion = Area->Direccion();
     f.subdireccion = Area->Subdireccion();
     f.departamento = Area->Departamento();
@@ -304,23 +191,6 @@ void frmListadoSMS::VerProductos(int fila)
     if (!texto) return;
     MuestraProductosSMS(this, txtFechaINI, TituloProductosSMS(mostrado), *texto, true, 4000, 9400);
     FG->setFocus();
-}
-
-bool frmListadoSMS::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        if (o == btnPROCESAR) {
-            PonFoco(txtFechaFIN);
-            return true;
-        }
-        if (o == btnSALIR) {
-            PonFoco(btnPROCESAR);
-            return true;
-        }
-    } else if (o == txtFechaINI && e->type() == QEvent::FocusOut) {
-        if (!FechaListado(txtFechaINI).isValid() || FechaListado(txtFechaINI) < QDate(2000, 1, 1)) txtFechaFIN->clear();
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void RegistraFormaListadoSMS()

@@ -2,14 +2,11 @@
 // frmListadoSMS (" Solicitudes de MATERIALES y SERVICIOS"): the authorised requests of a date
 // range, optionally of one direction, sub-direction or department, with the products of a
 // listed request in a balloon on double-click. It changes nothing and prints nothing.
-//
-// The area filter (direction, sub-direction, department) behaves the same here and in the
-// concentrate window; FiltroAreaSMS wires it for both.
 
-#include <QObject>
 #include <QWidget>
 
-class QGridLayout;
+#include "requests/forms/filtro_area_sms.h"
+
 class QTableWidget;
 
 namespace provexa::controles {
@@ -19,35 +16,6 @@ class sText;
 }  // namespace provexa::controles
 
 namespace provexa::solicitudes {
-
-// The three area fields with their name labels, placed in rows `fila` to `fila + 2` of the grid
-// layout: a direction with sub-directions enables and restricts the sub-direction field, one
-// without enables the department field; the department's look-up is restricted to the
-// direction; Esc leaving the direction or sub-direction closes the window.
-class FiltroAreaSMS : public QObject {
-    Q_OBJECT
-public:
-    FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila);
-
-    controles::sText* txtClaveDire = nullptr;
-    controles::sText* txtClaveSubDire = nullptr;
-    controles::sText* txtClaveDepa = nullptr;
-    controles::sLabel* lblNomTitDire = nullptr;
-    controles::sLabel* lblNomTitSubDire = nullptr;
-    controles::sLabel* lblNomTitDepa = nullptr;
-
-    int Direccion() const;
-    int Subdireccion() const;
-    int Departamento() const;
-    // The direction key was accepted.
-    void CambioDireccion();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    QWidget* ventana_;
-};
 
 // Shows a request's products in a modal balloon below `ancla`; a fixed-width font keeps the
 // list report's columns. Nothing for an empty text.
@@ -73,9 +41,6 @@ public:
     void Listar();
     // Double-click on a row: its products in a balloon.
     void VerProductos(int fila);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool llenando_ = false;

@@ -31,14 +31,6 @@ namespace {
 
 const QString kTituloErrorGestiones = QStringLiteral("ERROR");
 
-int ClaveGestionesInforme(const sText* t) { return t->TextoSinFormato().trimmed().toInt(); }
-
-QDate FechaGestionesInforme(const sText* t)
-{
-    const QDate d = t->Text().toDate();
-    return d.isValid() && d.year() >= 1900 ? d : QDate();
-}
-
 }  // namespace
 
 FormaGestionesInforme::FormaGestionesInforme(InformeSolicitudes informe, QWidget* padre) : QWidget(padre), informe_(informe)
@@ -85,52 +77,40 @@ void FormaGestionesInforme::Construye()
         l->setCaption(texto);
         return l;
     };
-    auto clave = [this](const QString& nombre, const QString& catalogo, const QString& columna, const QString& ayuda) {
-        auto* t = new sText(this, nombre, sText::Catalogo);
-        t->setCatalogo(catalogo);
-        t->setAdoCampo(columna);
-        t->setMaxLength(4);
-        t->setMaximumWidth(70);
-        t->setHelp(ayuda);
-        return t;
-    };
     txtSOLICITUD = new sText(this, QStringLiteral("txtSOLICITUD"), sText::Numero);
     txtSOLICITUD->setAlineacion(1);
     txtSOLICITUD->setMaxLength(7);
     txtSOLICITUD->setMaximumWidth(90);
     txtSOLICITUD->setHelp(QStringLiteral(
         "No. de Solicitud de Materiales y Servicios a Imprimir, de 0 a 999999  o  Nada/0 y Enter = Todas."));
-    const QString ayudaDire = QStringLiteral("Clave de la dirección de área, de 1 a 9999,  0/Nada y Enter = Todas las direcciones.");
-    txtClaveDire = clave(QStringLiteral("txtClaveDire"), QStringLiteral("GEN_DirecDepa"), QStringLiteral("DYD_ClaveDire"), ayudaDire);
-    txtClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
-    // The sub-direction field shows the direction field's help line.
-    txtClaveSubDire =
-        clave(QStringLiteral("txtClaveSubDire"), QStringLiteral("GEN_SubDirecDepa"), QStringLiteral("SDD_ClaveSubDire"), ayudaDire);
-    txtClaveDepa = clave(QStringLiteral("txtClaveDepa"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("DYD_ClaveDepa"),
-                         QStringLiteral("Clave del departamento, de 1 a 9999,  0/Nada y Enter = Todos los departamentos."));
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
-    txtClaveDire->setLabel(lblNomTitDire);
-    txtClaveSubDire->setLabel(lblNomTitSubDire);
-    txtClaveDepa->setLabel(lblNomTitDepa);
-    txtClaveSubDire->setEnabled(!gestiones);
-    txtClaveDepa->setEnabled(false);
     int r = 0;
     g->addWidget(etiqueta(QString(), QStringLiteral("Solicitud No.")), r, 0);
     g->addWidget(txtSOLICITUD, r++, 1);
-    for (auto [caption, campo, nombre] : {std::tuple{"Dirección Solicitante", txtClaveDire, lblNomTitDire},
-                                          std::tuple{"SubDirección Solicitante", txtClaveSubDire, lblNomTitSubDire},
-                                          std::tuple{"Departamento", txtClaveDepa, lblNomTitDepa}}) {
-        g->addWidget(etiqueta(QString(), QString::fromUtf8(caption)), r, 0);
-        g->addWidget(campo, r, 1);
-        nombre->setMinimumWidth(260);
-        g->addWidget(nombre, r++, 2, 1, 2);
+    OpcionesAreaSMS opcionesArea;
+    // The sub-direction field shows the direction field's help line.
+    opcionesArea.ayudaSubdireccion = opcionesArea.ayudaDireccion;
+    opcionesArea.captionsDeParametros = false;
+    opcionesArea.subdireccionAbreDepartamento = false;
+    if (gestiones) {
+        opcionesArea.departamentoPideDireccion = false;
+        opcionesArea.escCierra = OpcionesAreaSMS::EscCierra::Direccion;
+    } else {
+        opcionesArea.leeSubdirecciones = false;
+        opcionesArea.subdireccionAbierta = true;
+        opcionesArea.escCierra = OpcionesAreaSMS::EscCierra::Ninguno;
     }
+    Area = new FiltroAreaSMS(this, g, r, opcionesArea);
+    r += 3;
+    txtClaveDire = Area->txtClaveDire;
+    txtClaveSubDire = Area->txtClaveSubDire;
+    txtClaveDepa = Area->txtClaveDepa;
+    lblNomTitDire = Area->lblNomTitDire;
+    lblNomTitSubDire = Area->lblNomTitSubDire;
+    lblNomTitDepa = Area->lblNomTitDepa;
     if (!gestiones) {
         g->addWidget(etiqueta(QString(), QStringLiteral("Responsable")), r, 0);
-        txtClavePERSONA = clave(QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"), QStringLiteral("PCO_Clave"),
-                                QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
+        txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
+                                           QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
         txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
         lblPERSONA = etiqueta(QStringLiteral("lblPERSONA"));
         lblPERSONA->setFrameShape(QFrame::Box);
@@ -210,14 +190,16 @@ void FormaGestionesInforme::Construye()
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &FormaGestionesInforme::Imprimir);
     connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
     connect(txtSOLICITUD, &sText::Validar, this, &FormaGestionesInforme::ValidaSolicitud);
-    connect(txtClaveDire, &sText::Modificado, this, &FormaGestionesInforme::CambioDireccion);
-    for (sCheck* c : findChildren<sCheck*>()) {
-        c->installEventFilter(this);
-        PintaCasilla(c);
-        connect(c, &QCheckBox::toggled, this, [this, c] { PintaCasilla(c, c->hasFocus()); });
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSALIR, txtSOLICITUD, txtClaveDire, txtClaveDepa, txtFechaINI})
-        w->installEventFilter(this);
+    // The fifth status box stands for the direction's sub-directions.
+    if (gestiones)
+        connect(Area, &FiltroAreaSMS::DireccionAplicada, this, [this](int direccion, bool conSubdirecciones) {
+            if (direccion > 0) Check2[5]->setVisible(conSubdirecciones);
+        });
+    const QList<sCheck*> casillas = findChildren<sCheck*>();
+    new CasillasFiltroSMS(this, std::vector<sCheck*>(casillas.begin(), casillas.end()));
+    EscMueveFoco(btnSALIR, btnIMPRIMIR);
+    RangoFechasSMS(txtFechaINI, txtFechaFIN);
+    txtSOLICITUD->installEventFilter(this);
 }
 
 FiltroGestiones FormaGestionesInforme::Filtro() const
@@ -225,17 +207,17 @@ FiltroGestiones FormaGestionesInforme::Filtro() const
     FiltroGestiones f;
     f.informe = informe_;
     f.solicitud = int32_t(txtSOLICITUD->TextoSinFormato().trimmed().toLongLong());
-    f.direccion = ClaveGestionesInforme(txtClaveDire);
-    f.subdireccion = txtClaveSubDire->isEnabled() ? ClaveGestionesInforme(txtClaveSubDire) : 0;
-    // The timing report's department field stays disabled: it never filters.
-    f.departamento = txtClaveDepa->isEnabled() ? ClaveGestionesInforme(txtClaveDepa) : 0;
+    f.direccion = Area->Direccion();
+    f.subdireccion = Area->Subdireccion();
+    // The timing report's department field stays disabled and empty: it never filters.
+    f.departamento = Area->Departamento();
     for (int i = 1; i <= 5; ++i) {
         f.tipos[size_t(i)] = Check1[size_t(i)]->Value();
         if (Check2[size_t(i)]) f.situaciones[size_t(i)] = Check2[size_t(i)]->Value();
     }
     f.caja5Visible = Check2[5] && !Check2[5]->isHidden();
-    f.fechaInicial = FechaGestionesInforme(txtFechaINI);
-    f.fechaFinal = FechaGestionesInforme(txtFechaFIN);
+    f.fechaInicial = FechaFiltroSMS(txtFechaINI);
+    f.fechaFinal = FechaFiltroSMS(txtFechaFIN);
     f.sinTramitar = Check3->Value();
     f.conTramites = Check4->Value();
     if (lblPERSONA) f.persona = lblPERSONA->Caption();
@@ -291,83 +273,14 @@ void FormaGestionesInforme::ValidaSolicitud(const QVariant& valor, bool* cancela
     txtClaveDire->setEnabled(false);
 }
 
-void FormaGestionesInforme::CambioDireccion()
-{
-    const int clave = ClaveGestionesInforme(txtClaveDire);
-    if (clave <= 0) {
-        txtClaveSubDire->setCatRestriccion(QString());
-        return;
-    }
-    // The restrictions are written by the program from the numeric key.
-    const QString restriccionSub = QStringLiteral("SDD_ClaveDire = %1").arg(clave);
-    if (informe_ == InformeSolicitudes::Tiempos) {
-        txtClaveSubDire->setCatRestriccion(restriccionSub);
-        return;
-    }
-    txtClaveDepa->setEnabled(true);
-    const auto tiene = DireccionConSubdirecciones(gConexion, clave);
-    if (!tiene) return;
-    Check2[5]->setVisible(*tiene);
-    if (!*tiene) {
-        txtClaveSubDire->clear();
-        lblNomTitSubDire->setCaption(QString());
-        txtClaveSubDire->setCatRestriccion(QString());
-        txtClaveSubDire->setEnabled(false);
-        PonFoco(txtClaveDepa);
-    } else {
-        txtClaveSubDire->setEnabled(true);
-        txtClaveSubDire->setCatRestriccion(restriccionSub);
-        PonFoco(txtClaveSubDire);
-    }
-}
-
-void FormaGestionesInforme::PintaCasilla(sCheck* c, bool conFoco)
-{
-    if (conFoco)
-        c->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
-    else
-        c->setStyleSheet(c->Value() ? QStringLiteral("background-color: rgb(255, 255, 0);")
-                                    : QStringLiteral("background-color: rgb(243, 249, 253);"));
-}
-
 bool FormaGestionesInforme::eventFilter(QObject* o, QEvent* e)
 {
-    if (auto* casilla = qobject_cast<sCheck*>(o)) {
-        if (e->type() == QEvent::FocusIn) {
-            PintaCasilla(casilla, true);
-        } else if (e->type() == QEvent::FocusOut) {
-            PintaCasilla(casilla);
-        } else if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-                // Enter and Esc move on and back, as Tab and Shift+Tab.
-                focusNextPrevChild(tecla != Qt::Key_Escape);
-                return true;
-            }
-        }
-    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        if (o == btnSALIR) {
-            PonFoco(btnIMPRIMIR);
-            return true;
-        }
-        if (o == txtSOLICITUD || (o == txtClaveDire && informe_ == InformeSolicitudes::Gestiones)) {
-            close();
-            return true;
-        }
-    } else if (o == txtClaveDepa && e->type() == QEvent::FocusIn) {
-        const int direccion = ClaveGestionesInforme(txtClaveDire);
-        if (direccion > 0)
-            txtClaveDepa->setCatRestriccion(QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDEPA <> 0").arg(direccion));
-        else if (informe_ == InformeSolicitudes::Tiempos)
-            PonFoco(txtClaveDire);
-    } else if (o == txtFechaINI && e->type() == QEvent::FocusOut) {
-        // Without a start date the range runs from the first date: the end date goes too.
-        const QDate d = FechaGestionesInforme(txtFechaINI);
-        if (!d.isValid() || d < QDate(2000, 1, 1)) txtFechaFIN->clear();
+    if (o == txtSOLICITUD && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        close();
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }
-
 void FormaGestionesInforme::closeEvent(QCloseEvent* e)
 {
     controles::MuestraAyuda(QString());

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "requests/forms/filtro_area_sms.h"
 #include "requests/gestiones_informe.h"
 
 namespace provexa::controles {
@@ -24,6 +25,8 @@ class FormaGestionesInforme : public QWidget {
 public:
     controles::NewSkin* NewSkin1 = nullptr;
     controles::sText* txtSOLICITUD = nullptr;
+    FiltroAreaSMS* Area = nullptr;
+    // The area fields of `Area`, by their names.
     controles::sText* txtClaveDire = nullptr;
     controles::sLabel* lblNomTitDire = nullptr;
     controles::sText* txtClaveSubDire = nullptr;
@@ -56,9 +59,7 @@ protected:
 
 private:
     void Construye();
-    void CambioDireccion();
     void ValidaSolicitud(const QVariant& valor, bool* cancelar);
-    void PintaCasilla(controles::sCheck* c, bool conFoco = false);
 
     InformeSolicitudes informe_;
     bool imprimiendo_ = false;
