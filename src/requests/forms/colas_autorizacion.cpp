@@ -68,7 +68,11 @@ ColaAutorizacion::ColaAutorizacion(ColaSolicitud cola, QWidget* padre) : QWidget
     setObjectName(Nombre(cola));
     setWindowTitle(Titulo(cola));
     setAttribute(Qt::WA_DeleteOnClose);
-    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
+    // Coming back from a modal box of this window (a message, a password) is not coming back
+    // from another window.
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas, [this](bool activa) {
+        if (activa) Activacion();
+    });
     Construye();
     // Load: today's dates, the day's working hours, the boxes of the queue.
     txtFechaINI->setText(QDate::currentDate());
@@ -118,12 +122,7 @@ void ColaAutorizacion::Construye()
         }
     }
     Area = new FiltroAreaSMS(this, go, 0, opcionesArea);
-    txtClaveDire = Area->txtClaveDire;
-    txtClaveSubDire = Area->txtClaveSubDire;
-    txtClaveDepa = Area->txtClaveDepa;
-    lblNomTitDire = Area->lblNomTitDire;
-    lblNomTitSubDire = Area->lblNomTitSubDire;
-    lblNomTitDepa = Area->lblNomTitDepa;
+    CamposAreaSMS::operator=(*Area);
 
     // Types.
     auto* tipos = new controles::sFrame(compras ? QStringLiteral("Tipo de Solicitud ") : QStringLiteral("TIPO DE SOLICITUD"), this);
@@ -652,21 +651,6 @@ void ColaAutorizacion::CajaSubdirecciones(int direccion, bool conSubdirecciones)
     } else {
         Check2[5]->setValue(conSubdirecciones);
     }
-}
-
-void ColaAutorizacion::AlActivarse(bool activa)
-{
-    if (!activa) {
-        // A modal box of this window (a message, a password) takes the activation: coming back
-        // from it is not coming back from another window.
-        saltaActivacion_ = QApplication::activeModalWidget() != nullptr;
-        return;
-    }
-    if (saltaActivacion_) {
-        saltaActivacion_ = false;
-        return;
-    }
-    Activacion();
 }
 
 bool ColaAutorizacion::eventFilter(QObject* o, QEvent* e)

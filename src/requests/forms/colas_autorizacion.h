@@ -34,20 +34,13 @@ namespace provexa::solicitudes {
 
 class SolicAutCOMPRAS1;
 
-class ColaAutorizacion : public QWidget {
+class ColaAutorizacion : public QWidget, public CamposAreaSMS {
     Q_OBJECT
 public:
     ~ColaAutorizacion() override;
 
     controles::NewSkin* NewSkin1 = nullptr;
-    FiltroAreaSMS* Area = nullptr;
-    // The area fields of `Area`, by their names.
-    controles::sText* txtClaveDire = nullptr;
-    controles::sLabel* lblNomTitDire = nullptr;
-    controles::sText* txtClaveSubDire = nullptr;
-    controles::sLabel* lblNomTitSubDire = nullptr;
-    controles::sText* txtClaveDepa = nullptr;
-    controles::sLabel* lblNomTitDepa = nullptr;
+    FiltroAreaSMS* Area = nullptr;  // its fields are this window's own (CamposAreaSMS)
     std::array<controles::sCheck*, 6> Check1{};  // types, 1 to 5
     std::array<controles::sCheck*, 6> Check2{};  // statuses, 1 to 4 or 5
     controles::sText* txtFechaINI = nullptr;
@@ -114,7 +107,6 @@ private:
     void MarcaNegritas(int anterior, int nuevo);
     void Atiende();
     bool LocalizaFolio();
-    void AlActivarse(bool activa);
     const FilaCola* FilaActual() const;
 
     ColaSolicitud cola_;
@@ -126,7 +118,6 @@ private:
     bool claveCompras_ = false;
     int tipoBusqueda_ = 0;      // 0 none, 1 purchasing number, 2 request folio, 3 order folio
     int32_t folioBuscado_ = 0;
-    bool saltaActivacion_ = false;  // the activation that follows a modal box of this window
     QPointer<SolicAutCOMPRAS1> dialogoPersona_;
     std::unique_ptr<ui::ActivacionVentana> activacion_;
 };

@@ -58,21 +58,25 @@ struct OpcionesAreaSMS {
         QStringLiteral("Clave de la SubDirección de área, de 1 a 9999,  0/Nada y Enter = Todas las SubDirecciones.");
 };
 
-// The three area fields with their name labels, placed in rows `fila` to `fila + 2` of the grid
-// layout (caption, key, name). An accepted direction reads whether it has sub-directions: with
-// some, the sub-direction field opens restricted to them; without, it closes and the department
-// opens. The department's look-up is restricted to the direction when the field is entered.
-class FiltroAreaSMS : public QObject {
-    Q_OBJECT
-public:
-    FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila, OpcionesAreaSMS opciones = {});
-
+// The area fields by their names; the windows that name them themselves take them from their
+// filter.
+struct CamposAreaSMS {
     controles::sText* txtClaveDire = nullptr;
     controles::sText* txtClaveSubDire = nullptr;
     controles::sText* txtClaveDepa = nullptr;
     controles::sLabel* lblNomTitDire = nullptr;
     controles::sLabel* lblNomTitSubDire = nullptr;
     controles::sLabel* lblNomTitDepa = nullptr;
+};
+
+// The three area fields with their name labels, placed in rows `fila` to `fila + 2` of the grid
+// layout (caption, key, name). An accepted direction reads whether it has sub-directions: with
+// some, the sub-direction field opens restricted to them; without, it closes and the department
+// opens. The department's look-up is restricted to the direction when the field is entered.
+class FiltroAreaSMS : public QObject, public CamposAreaSMS {
+    Q_OBJECT
+public:
+    FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila, OpcionesAreaSMS opciones = {});
 
     // The keys the fields hold, 0 when empty.
     int Direccion() const;

@@ -101,12 +101,7 @@ void FormaGestionesInforme::Construye()
     }
     Area = new FiltroAreaSMS(this, g, r, opcionesArea);
     r += 3;
-    txtClaveDire = Area->txtClaveDire;
-    txtClaveSubDire = Area->txtClaveSubDire;
-    txtClaveDepa = Area->txtClaveDepa;
-    lblNomTitDire = Area->lblNomTitDire;
-    lblNomTitSubDire = Area->lblNomTitSubDire;
-    lblNomTitDepa = Area->lblNomTitDepa;
+    CamposAreaSMS::operator=(*Area);
     if (!gestiones) {
         g->addWidget(etiqueta(QString(), QStringLiteral("Responsable")), r, 0);
         txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),

@@ -20,19 +20,12 @@ class sText;
 
 namespace provexa::solicitudes {
 
-class FormaGestionesInforme : public QWidget {
+class FormaGestionesInforme : public QWidget, public CamposAreaSMS {
     Q_OBJECT
 public:
     controles::NewSkin* NewSkin1 = nullptr;
     controles::sText* txtSOLICITUD = nullptr;
-    FiltroAreaSMS* Area = nullptr;
-    // The area fields of `Area`, by their names.
-    controles::sText* txtClaveDire = nullptr;
-    controles::sLabel* lblNomTitDire = nullptr;
-    controles::sText* txtClaveSubDire = nullptr;
-    controles::sLabel* lblNomTitSubDire = nullptr;
-    controles::sText* txtClaveDepa = nullptr;
-    controles::sLabel* lblNomTitDepa = nullptr;
+    FiltroAreaSMS* Area = nullptr;  // its fields are this window's own (CamposAreaSMS)
     std::array<controles::sCheck*, 6> Check1{};  // types 1 to 5
     std::array<controles::sCheck*, 6> Check2{};  // statuses 1 to 5 (the timing report 1 to 4)
     controles::sText* txtFechaINI = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/forms/activacion_ventana.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -7,7 +8,12 @@
 namespace provexa::ui {
 
 ActivacionVentana::ActivacionVentana(QWidget* forma, std::function<void(bool)> alCambiar)
-    : forma_(forma), alCambiar_(std::move(alCambiar))
+    : ActivacionVentana(forma, Aviso::Todos, std::move(alCambiar))
+{
+}
+
+ActivacionVentana::ActivacionVentana(QWidget* forma, Aviso aviso, std::function<void(bool)> alCambiar)
+    : forma_(forma), alCambiar_(std::move(alCambiar)), aviso_(aviso)
 {
     forma_->installEventFilter(this);
     VigilaSubventana();
@@ -47,6 +53,12 @@ void ActivacionVentana::Cambia(bool activa)
 {
     if (activa == activa_) return;
     activa_ = activa;
+    if (aviso_ == Aviso::SoloOtrasVentanas) {
+        if (!activa) enDialogo_ = QApplication::activeModalWidget() != nullptr;
+        const bool deDialogo = enDialogo_;
+        if (activa) enDialogo_ = false;
+        if (deDialogo) return;
+    }
     if (alCambiar_) alCambiar_(activa);
 }
 

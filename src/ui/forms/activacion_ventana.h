@@ -23,6 +23,16 @@ public:
     // while the form is being destroyed.
     ActivacionVentana(QWidget* forma, std::function<void(bool activa)> alCambiar);
 
+    // Which changes are told.
+    enum class Aviso {
+        Todos,
+        // Only going to another window and coming back from one: a modal box of the program (a
+        // message, a question, a search) that takes the activation and gives it back is not the
+        // user leaving the form, and neither change is told.
+        SoloOtrasVentanas,
+    };
+    ActivacionVentana(QWidget* forma, Aviso aviso, std::function<void(bool activa)> alCambiar);
+
     bool Activa() const { return activa_; }
 
 protected:
@@ -35,7 +45,9 @@ private:
     QWidget* forma_;
     QPointer<QMdiSubWindow> sub_;
     std::function<void(bool)> alCambiar_;
+    Aviso aviso_ = Aviso::Todos;
     bool activa_ = false;
+    bool enDialogo_ = false;  // the activation went to a modal box
 };
 
 }  // namespace provexa::ui
