@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "catalogs/base_proveedores.h"
 #include "catalogs/forms/mant_proveedores.h"
@@ -9,6 +11,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
+#include "platform/forms/dialogos_qt.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
@@ -222,6 +225,53 @@ TEST_P(VentanaProveedores, BorrarUnProveedorConDocumentosLoDejaEnPantalla)
     EXPECT_EQ(Nombre(1), QString());
     EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("2"));
     EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("1"));
+}
+
+// The window checks the company's settings each time the user comes to it from another window
+// (here the tax-id field's colour, by whether the supplier's tax id is required). A message box
+// of the program over it, once closed, gives the activation back without that check.
+TEST_P(VentanaProveedores, CerrarUnMensajeNoEsVolverALaVentana)
+{
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    const auto fondoRFC = [this] { return forma->txtRFC->palette().color(forma->txtRFC->backgroundRole()); };
+    const QColor cianProveedor(0xC0, 0xFF, 0xFF);
+    const bool exigido = Parametros().PAR_RFCProveedor;
+    struct RestauraRFCProveedor {
+        bool valor;
+        ~RestauraRFCProveedor() { Parametros().PAR_RFCProveedor = valor; }
+    } restaura{exigido};
+    const QColor antes = fondoRFC();
+    ASSERT_EQ(antes == cianProveedor, !exigido);
+    Parametros().PAR_RFCProveedor = !exigido;
+
+    // A real message box, closed as the user closes it.
+    DialogosQt enPantalla;
+    Dialogos* guionados = InstalaDialogos(&enPantalla);
+    bool cerrado = false;
+    QTimer::singleShot(0, [&cerrado] {
+        auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // Closed once it has taken the activation from the window, as a user reads it first.
+        if (caja && QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; })) {
+            cerrado = true;
+            caja->accept();
+        }
+    });
+    Mensaje(QStringLiteral("Aviso de prueba"), Icono::Informacion, QStringLiteral("AVISO"));
+    InstalaDialogos(guionados);
+    ASSERT_TRUE(cerrado);
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    EXPECT_EQ(fondoRFC(), antes);
+
+    // Another window and back: the check runs.
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    EXPECT_EQ(fondoRFC() == cianProveedor, exigido);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaProveedores);

@@ -28,6 +28,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -92,6 +93,11 @@ MantProveedores::MantProveedores(QWidget* padre) : QWidget(padre), registro_(*th
     ConstruyeVentana();
     ConectaCampos();
     Carga();
+    // Each time the user comes to the window from another one; the window's own message boxes
+    // give the activation back without it.
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas, [this](bool activa) {
+        if (activa && !cerrada_) Activacion();
+    });
 }
 
 MantProveedores::~MantProveedores() { controles::MuestraAyuda(QString()); }
@@ -545,11 +551,6 @@ void MantProveedores::Activacion()
     }
 }
 
-void MantProveedores::changeEvent(QEvent* e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !cerrada_) Activacion();
-}
 
 void MantProveedores::AltaDesdeCotizacion(long clave)
 {

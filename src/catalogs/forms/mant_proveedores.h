@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "catalogs/proveedores.h"
 
@@ -25,6 +26,7 @@ class sLabel;
 class sText;
 }  // namespace controles
 namespace ui {
+class ActivacionVentana;
 class BotonMultiEstilo;
 class BtnBarra;
 class RmFrame;
@@ -64,7 +66,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -129,6 +130,7 @@ private:
     bool cerrada_ = false;
     QWidget* cajasCuenta_ = nullptr;
     QList<controles::sText*> cajas_;  // the account boxes, txtCuentaContable first
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
 
 public:
     // Controls, by their names.
