@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/datos/sado.h"
 #include "requests/base_compras.h"
 #include "requests/controlador_solicitud.h"
 
@@ -84,6 +85,30 @@ protected:
                                                        {QStringLiteral("SMSD_PrecioUNITARIO"), r.precio},
                                                        {QStringLiteral("SMSD_Importe"), r.importe},
                                                        {QStringLiteral("SMSD_Impuesto"), r.impuesto}});
+    }
+
+    // The look-ups of the area fields of the filter windows, and the areas they are tried with:
+    // direction 3 with sub-direction 1 "Bacheo Norte", direction 5 "Tesorería" without any.
+    // LiberaAreasSMS undoes the look-ups.
+    void PreparaAreasSMS()
+    {
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
+        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
+        ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
+        ado.EstableceConexion(con);
+        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
+                                                     {QStringLiteral("SDD_ClaveSubDire"), 1},
+                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
+        Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
+                                                  {QStringLiteral("DYD_ClaveDepa"), 0},
+                                                  {QStringLiteral("DYD_NombreDD"), QStringLiteral("Tesorería")}});
+    }
+    static void LiberaAreasSMS()
+    {
+        datos::AdoPrincipal().LimpiaCatalogos();
+        datos::AdoPrincipal().EstableceConexion(nullptr);
     }
 
     // A controller as the form makes it, prepared and opened.

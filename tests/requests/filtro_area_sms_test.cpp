@@ -11,7 +11,6 @@
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
-#include "platform/datos/sado.h"
 #include "requests/base_solicitudes.h"
 #include "requests/colas_solicitudes.h"
 #include "requests/forms/filtro_area_sms.h"
@@ -28,19 +27,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         RegistraFormasSolicitudes();
-        auto& ado = datos::AdoPrincipal();
-        ado.LimpiaCatalogos();
-        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
-        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
-        ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
-        ado.EstableceConexion(con);
-        // Direction 3 has sub-direction 1; direction 5 has none.
-        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
-                                                     {QStringLiteral("SDD_ClaveSubDire"), 1},
-                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
-        Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
-                                                  {QStringLiteral("DYD_ClaveDepa"), 0},
-                                                  {QStringLiteral("DYD_NombreDD"), QStringLiteral("Tesorería")}});
+        PreparaAreasSMS();
     }
     void TearDown() override
     {
@@ -48,8 +35,7 @@ protected:
             if (w->isVisible()) w->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        datos::AdoPrincipal().LimpiaCatalogos();
-        datos::AdoPrincipal().EstableceConexion(nullptr);
+        LiberaAreasSMS();
         PruebaSolicitudes::TearDown();
     }
 

@@ -167,17 +167,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         RegistraFormasSolicitudes();
-        auto& ado = datos::AdoPrincipal();
-        ado.LimpiaCatalogos();
-        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
-        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
-        ado.EstableceConexion(con);
-        Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
-                                                     {QStringLiteral("SDD_ClaveSubDire"), 1},
-                                                     {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
-        Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
-                                                  {QStringLiteral("DYD_ClaveDepa"), 0},
-                                                  {QStringLiteral("DYD_NombreDD"), QStringLiteral("Tesorería")}});
+        PreparaAreasSMS();
         const QDateTime hoy(QDate::currentDate(), QTime(8, 0));
         SolicitudDeInforme({.folio = 301, .situacion = 1, .elaborada = hoy, .fechaSituacion = QDate::currentDate()});
         LineaDeInforme(301, 1, QStringLiteral("P-001"), QStringLiteral("Papel"), 1);
@@ -188,8 +178,7 @@ protected:
             if (w->isVisible()) w->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        datos::AdoPrincipal().LimpiaCatalogos();
-        datos::AdoPrincipal().EstableceConexion(nullptr);
+        LiberaAreasSMS();
         PruebaGestionesInforme::TearDown();
     }
 };
