@@ -310,6 +310,68 @@ TEST_P(VentanaSolAlmacen, F2YF3BuscanLaClaveEnSuCatalogoYLaEscribenComoTecleada)
     CierraVentanaAlmacen(f, dialogos);
 }
 
+TEST_P(VentanaSolAlmacen, OtroConCambiosPreguntaUnaVezYGuardaSoloLoQuePasaLasRevisiones)
+{
+    struct Caso {
+        const char* nombre;
+        bool conDestino;  // without it the save's checks refuse the request
+        Respuesta respuesta;
+        int guardadas;
+        bool sigueEnPantalla;
+    };
+    const Caso casos[] = {
+        {"sí, completa", true, Respuesta::Si, 1, false},
+        {"sí, sin destino", false, Respuesta::Si, 0, true},
+        {"no", true, Respuesta::No, 0, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM INV_SolicitudAlmacenDet"));
+        Ejecuta(QStringLiteral("DELETE FROM INV_SolicitudAlmacen"));
+        Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        TecleaClaveAlmacen(f->txtClaveDire, 3);
+        TecleaClaveAlmacen(f->txtClaveDepa, 1);
+        TecleaClaveAlmacen(f->TxtSolicitud[1], 1);
+        if (caso.conDestino) TecleaClaveAlmacen(f->stxtCES, 5);
+        TecleaRenglonAlmacen(*f, 1, QStringLiteral("PAP 016"), QStringLiteral("2"));
+        ASSERT_EQ(f->Renglones().lineas.RenglonesSMS, 1);
+        dialogos.Limpia();
+        dialogos.respuestas = {caso.respuesta};
+        dialogos.porOmision = Respuesta::No;
+        f->BtnBarra1->btnOTROClick();
+        EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kPreguntaGuardar), 1)
+            << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Filas(QStringLiteral("INV_SolicitudAlmacen")), caso.guardadas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 24")).toInt(), caso.guardadas);
+        EXPECT_EQ(f->Renglones().lineas.RenglonesSMS, caso.sigueEnPantalla ? 1 : 0);
+        if (caso.sigueEnPantalla) EXPECT_GE(dialogos.mostrados.size(), 2u);  // the refusal was told
+        CierraVentanaAlmacen(f, dialogos);
+    }
+}
+
+TEST_P(VentanaSolAlmacen, ElegirUnaSituacionNoCierraLaRejillaAntesDeGuardar)
+{
+    // The sub-direction moves a stored request out of "En valoración": until it is saved, its
+    // lines and header may still be changed.
+    GuardadaAlmacen(1, 1);
+    QPointer<solicitudes::SolAlmacen> f =
+        new solicitudes::SolAlmacen(solicitudes::AperturaSolicitud::ColaSubdireccion(1, 3));
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->FG->isEnabled());
+    ASSERT_TRUE(f->Option3[5]->isEnabled());
+    f->Option3[5]->click();
+    EXPECT_TRUE(f->FG->isEnabled());
+    EXPECT_TRUE(f->Option3[1]->isEnabled());  // and the choice can still be taken back
+    EXPECT_TRUE(f->txtClaveDepa->isEnabled());
+    CierraVentanaAlmacen(f, dialogos);
+}
+
 TEST_P(VentanaSolAlmacen, ImprimirUnaSolicitudAutorizadaCierraLaFormaSoloParaUnCliente)
 {
     GuardadaAlmacen(1, 2);

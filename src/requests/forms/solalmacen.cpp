@@ -292,8 +292,9 @@ bool SolAlmacen::EnModo() const
 
 bool SolAlmacen::Editable() const
 {
-    // A stored request is changed while "En valoración", or by the direction and purchasing.
-    return sol_.nueva || sol_.encabezado.situacion == situacion::kEnValoracion || apertura_.gSMSAutDireccion ||
+    // A stored request is changed while it is stored "En valoración" (a situation just chosen
+    // is not stored yet), or by the direction and purchasing.
+    return sol_.nueva || sol_.situacionGuardada == situacion::kEnValoracion || apertura_.gSMSAutDireccion ||
            apertura_.gSMSDesdeCompras;
 }
 
@@ -698,12 +699,31 @@ void SolAlmacen::Otro()
 
 bool SolAlmacen::PreguntaGuardar()
 {
-    if (lineas_->lineas.RenglonesSMS < 1) return true;
-    if (Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar, Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
-        return true;
-    // The question saves directly, without the toolbar's checks.
+    if (lineas_->lineas.RenglonesSMS >= 1 &&
+        Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar, Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+        !GuardaRevisada())
+        return false;  // the request stays on screen as it was
+    // Saved or given up: the form is cleared next and must not ask again.
+    cambios_ = false;
+    lineas_->HayCambiosSMS = false;
+    return true;
+}
+
+bool SolAlmacen::GuardaRevisada()
+{
+    // Every save runs the same checks, whichever button or question asked for it.
     sol_.lineas = lineas_->lineas;
-    return almacen::GuardaDATOS(con_, sol_, apertura_, config_).guardada;
+    if (const auto falla = almacen::ValidaGuardado(con_, sol_, apertura_, config_)) {
+        if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
+        // A refusal keeps the captured lines: only the field at fault takes the focus.
+        EnfocaCampo(falla->foco, 0);
+        return false;
+    }
+    if (!almacen::GuardaDATOS(con_, sol_, apertura_, config_).guardada) return false;
+    lineas_->lineas = sol_.lineas;
+    cambios_ = false;
+    lineas_->HayCambiosSMS = false;
+    return true;
 }
 
 void SolAlmacen::BuscaFolio(int32_t folio)
@@ -760,18 +780,8 @@ void SolAlmacen::BuscaFolio(int32_t folio)
 
 bool SolAlmacen::Grabar()
 {
-    sol_.lineas = lineas_->lineas;
-    if (const auto falla = almacen::ValidaGuardado(con_, sol_, apertura_, config_)) {
-        if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
-        // A refusal keeps the captured lines: only the field at fault takes the focus.
-        EnfocaCampo(falla->foco, 0);
-        return false;
-    }
     const bool nueva = sol_.nueva;
-    if (!almacen::GuardaDATOS(con_, sol_, apertura_, config_).guardada) return false;
-    lineas_->lineas = sol_.lineas;
-    cambios_ = false;
-    lineas_->HayCambiosSMS = false;
+    if (!GuardaRevisada()) return false;
     elegida_ = 0;
     fechaSituacionGuardada_ = sol_.encabezado.fechaSituacion;
     horaSituacionGuardada_ = sol_.encabezado.horaSituacion;

@@ -100,7 +100,10 @@ private:
     void MuestraSituaciones();
     void PintaSituacion(int i, bool enfocada);
     void Nombra();
+    // The offer to save a changed request before clearing it: false while the request stays.
     bool PreguntaGuardar();
+    // The checked save without what follows it on the toolbar (print question, next request).
+    bool GuardaRevisada();
     void EligeSituacion(int i);
     void Navega(int tecla);
     // The header keys between the request and the lines host the rules work on.
