@@ -46,7 +46,10 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     setObjectName(miembro.forma);
     setWindowTitle(miembro.titulo);
     setProperty("HelpContextID", miembro.contextoAyuda);
-    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { CambiaActivacion(activa); });
+    // A message box or the search dialog takes the activation while a handler runs; coming back
+    // from it is not the user switching windows.
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
+                                                          [this](bool activa) { CambiaActivacion(activa); });
     controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), *this);
     const MiembroCatalogo& m = controlador_->Miembro();
 
@@ -164,15 +167,7 @@ void FrmCatalogo::showEvent(QShowEvent* e)
 
 void FrmCatalogo::CambiaActivacion(bool activa)
 {
-    if (!activa) {
-        // A message box or the search dialog takes the activation while a handler runs; coming
-        // back from it is not the user switching windows.
-        desactivadaPorDialogo_ = QApplication::activeModalWidget() != nullptr;
-        return;
-    }
-    const bool deDialogo = desactivadaPorDialogo_;
-    desactivadaPorDialogo_ = false;
-    if (cargada_ && !deDialogo && controlador_->Miembro().recargaAlActivar) controlador_->Carga();
+    if (activa && cargada_ && controlador_->Miembro().recargaAlActivar) controlador_->Carga();
 }
 
 void FrmCatalogo::closeEvent(QCloseEvent* e)

@@ -70,7 +70,6 @@ private:
     QHBoxLayout* pie_ = nullptr;
     bool cargada_ = false;
     bool cerrando_ = false;
-    bool desactivadaPorDialogo_ = false;
     std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
