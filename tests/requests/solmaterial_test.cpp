@@ -13,6 +13,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "requests/base_solicitudes.h"
+#include "requests/cajas_modales.h"
 #include "requests/forms/solmaterial.h"
 #include "ui/forms/btn_barra.h"
 
@@ -32,35 +33,6 @@ protected:
         Parametros() = CParametros{};
     }
     static void Libera() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
-
-// Message boxes as the program shows them: a modal window takes the activation from the form
-// while the box is up. The answers come from the script.
-class CajasModales final : public Dialogos {
-public:
-    explicit CajasModales(Dialogos& guion) : guion_(guion), anterior_(InstalaDialogos(this)) {}
-    ~CajasModales() override { InstalaDialogos(anterior_); }
-    Respuesta Muestra(const MensajeCaja& m) override
-    {
-        QDialog caja(QApplication::activeWindow());
-        caja.setModal(true);
-        caja.show();
-        caja.activateWindow();
-        QCoreApplication::processEvents();
-        activaciones.push_back(QApplication::activeWindow() == &caja);
-        caja.hide();
-        QCoreApplication::processEvents();
-        return guion_.Muestra(m);
-    }
-    std::optional<QString> PideTexto(const QString& t, const QString& titulo, const QString& inicial) override
-    {
-        return guion_.PideTexto(t, titulo, inicial);
-    }
-    std::vector<bool> activaciones;  // whether each box took the activation
-
-private:
-    Dialogos& guion_;
-    Dialogos* anterior_;
 };
 
 }  // namespace
