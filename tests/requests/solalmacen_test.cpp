@@ -1,7 +1,9 @@
 // The warehouse request window: a new request under its mark with folio 1, lines typed into the
 // request form's grid, the save with its print question, and the stored request loaded again; the
 // opening modes (situations, observations, grid), a direction's authorisation saved, the header's
-// catalogue searches, the close after printing for one client, and the keyboard's way through.
+// catalogue searches, the close after printing for one client, and the keyboard's way through;
+// what each return from another window does (row limit, folios freed) and what is no such return,
+// the folio proposed on entering its field, and the last lines of a long request in view.
 
 #include <QApplication>
 #include <QPointer>
@@ -16,7 +18,10 @@
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
 #include "requests/base_solicitudes.h"
+#include "requests/cajas_modales.h"
 #include "requests/forms/solalmacen.h"
+#include "requests/reglas_encabezado.h"
+#include "requests/reglas_renglones.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -445,6 +450,269 @@ TEST_P(VentanaSolAlmacen, EnterAvanzaEscRetrocedeYEnElFolioCierra)
     QTest::keyClick(f->txtConsecutivo, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
+}
+
+TEST_P(VentanaSolAlmacen, VolverDeOtraVentanaFijaElLimiteYLiberaLosFoliosDeEstaEstacion)
+{
+    struct Caso {
+        const char* nombre;
+        int parametro;    // PAR_MaxRenCapturaSMS
+        bool navegacion;  // a navigation button pressed before leaving
+        int limite;
+    };
+    const Caso casos[] = {
+        {"sin parámetro", 0, false, 20},
+        {"35 renglones", 35, false, 35},
+        // The first return after it only resets the limit; the next one does everything.
+        {"tras un botón de navegación", 35, true, 20},
+    };
+    auto reservasAlmacen = [this](bool estaEstacion) {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado WHERE FOU_ForClave = 6 AND ") +
+                         (estaEstacion ? QStringLiteral("FOU_NombreComputadora = ?")
+                                       : QStringLiteral("FOU_NombreComputadora <> ?")),
+                     {gNombreComputadora})
+            .toInt();
+    };
+    auto vuelveAlmacen = [](QWidget* f) {
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QApplication::setActiveWindow(&otra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    };
+    // Editing the code of a row: the refusal of the row limit, when it comes.
+    auto limiteEnFila = [this](solicitudes::SolAlmacen& f, int fila) {
+        dialogos.Limpia();
+        static_cast<QAbstractItemView*>(f.FG)->edit(f.FG->Modelo()->index(fila - 1, 0));
+        QCoreApplication::processEvents();
+        const QStringList t = dialogos.Textos();
+        EXPECT_TRUE(t.isEmpty() || dialogos.mostrados[0].titulo == solicitudes::textos::kTituloRenglones);
+        return t.join(QLatin1Char('|'));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM GEN_FolioUtilizado"));
+        Parametros().PAR_MaxRenCapturaSMS = c.parametro;
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+        ASSERT_TRUE(f->Preparada());
+        ActivaVentanaAlmacen(f);
+        // The opening reserved the new request's folio and its first activation keeps it.
+        EXPECT_EQ(reservasAlmacen(true), 1);
+        EXPECT_EQ(f->Renglones().MaxRenglonesSMS, c.parametro > 0 ? c.parametro : 20);
+        TecleaClaveAlmacen(f->txtClaveDire, 3);
+        TecleaClaveAlmacen(f->txtClaveDepa, 1);
+        TecleaClaveAlmacen(f->TxtSolicitud[1], 1);
+        ASSERT_TRUE(f->FG->isEnabled());
+        f->Renglones().lineas.filasRejilla = 40;
+        f->FG->Modelo()->Refresca();
+        // The request form of this workstation holds a folio, another workstation another one.
+        for (const auto& [estacion, folio] : {std::pair{gNombreComputadora, 40}, std::pair{QStringLiteral("OTRA"), 41}})
+            Inserta(QStringLiteral("GEN_FolioUtilizado"), {{QStringLiteral("EMP_Clave"), gEmpClave},
+                                                           {QStringLiteral("FOU_NombreComputadora"), estacion},
+                                                           {QStringLiteral("FOU_ForClave"), 6},
+                                                           {QStringLiteral("FOU_Folio"), folio}});
+        if (c.navegacion) emit f->BtnBarra1->btnSIGUIENTEClick();
+        vuelveAlmacen(f);
+        EXPECT_EQ(reservasAlmacen(true), c.navegacion ? 2 : 0);
+        EXPECT_EQ(reservasAlmacen(false), 1);
+        EXPECT_EQ(f->Renglones().MaxRenglonesSMS, c.limite);
+        const QString refusal = QStringLiteral("Sólo se permiten hasta %1 renglones en la captura, en caso de ocupar "
+                                               "mas inicie una nueva....");
+        EXPECT_EQ(limiteEnFila(*f, 21), c.limite == 20 ? refusal.arg(20) : QString());
+        EXPECT_EQ(limiteEnFila(*f, 36), refusal.arg(c.limite));
+        if (c.navegacion) {
+            vuelveAlmacen(f);
+            EXPECT_EQ(reservasAlmacen(true), 0);
+            EXPECT_EQ(f->Renglones().MaxRenglonesSMS, 35);
+            EXPECT_EQ(limiteEnFila(*f, 36), refusal.arg(35));
+        }
+        CierraVentanaAlmacen(f, dialogos);
+        EXPECT_TRUE(f.isNull());
+    }
+}
+
+TEST_P(VentanaSolAlmacen, ElCierreDeUnAvisoNoEsVolverDeOtraVentana)
+{
+    CajasModales cajas(dialogos);
+    for (const bool aviso : {true, false}) {
+        SCOPED_TRACE(aviso ? "aviso de la dirección" : "otra ventana");
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+        ASSERT_TRUE(f->Preparada());
+        ActivaVentanaAlmacen(f);
+        ASSERT_EQ(Reservas(), 1);
+        dialogos.Limpia();
+        cajas.activaciones.clear();
+        QWidget otra;
+        if (aviso) {
+            // A direction key below 1 is refused with a message box.
+            f->txtClaveDire->setFocus();
+            f->txtClaveDire->selectAll();
+            QTest::keyClicks(f->txtClaveDire, QStringLiteral("0"));
+            QTest::keyClick(f->txtClaveDire, Qt::Key_Tab);
+            EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::cabecera::kFaltaDireccion});
+            EXPECT_EQ(cajas.activaciones, std::vector<bool>{true});
+        } else {
+            otra.show();
+            otra.activateWindow();
+            QApplication::setActiveWindow(&otra);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        }
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        // Only a real return from another window frees the folio.
+        EXPECT_EQ(Reservas(), aviso ? 1 : 0);
+        EXPECT_TRUE(f->MensajeALTA->isVisible());
+        f->txtClaveDire->setText(3);
+        CierraVentanaAlmacen(f, dialogos);
+        EXPECT_TRUE(f.isNull());
+    }
+}
+
+TEST_P(VentanaSolAlmacen, SiNoPuedeLiberarLosFoliosAlVolverMuestraElErrorYSeCierra)
+{
+    QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
+    ASSERT_TRUE(f->Preparada());
+    ActivaVentanaAlmacen(f);
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_FolioUtilizado RENAME TO GEN_FolioUtilizadoAparte"));
+    dialogos.Limpia();
+    {
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QApplication::setActiveWindow(&otra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 20 && f; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_FolioUtilizadoAparte RENAME TO GEN_FolioUtilizado"));
+    EXPECT_TRUE(f.isNull());
+    ASSERT_FALSE(dialogos.mostrados.empty());
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("GEN_FolioUtilizado"), Qt::CaseInsensitive))
+        << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    CierraVentanaAlmacen(f, dialogos);
+}
+
+TEST_P(VentanaSolAlmacen, AlEntrarAlFolioSeProponeElSiguienteSalvoQueLoHayaPuestoAhiLaForma)
+{
+    GuardadaAlmacen(1, 1);
+    struct Caso {
+        const char* nombre;
+        bool vacio;       // the field is empty when entered
+        bool porBarra;    // Otro put the focus there
+        QString direccion;
+        bool marca;
+    };
+    const Caso casos[] = {
+        // The loaded request stays on the form; the folio offered is the next one.
+        {"el usuario entra", false, false, QStringLiteral("3"), false},
+        {"el campo vacío limpia la forma", true, false, QString(), false},
+        // The toolbar's new request keeps its mark.
+        {"Otro lo pone ahí", false, true, QString(), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen(solicitudes::AperturaSolicitud::ColaDireccion(1, 3));
+        ASSERT_TRUE(f->Preparada());
+        ActivaVentanaAlmacen(f);
+        ASSERT_FALSE(f->MensajeALTA->isVisible());
+        ASSERT_EQ(f->txtConsecutivo->text(), QStringLiteral("1"));
+        f->FraObervaciones->setVisible(true);
+        f->txtObservaciones->setText(QStringLiteral("Surtir el lunes"));
+        f->BtnObservacionesDirector->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->BtnObservacionesDirector);
+        dialogos.Limpia();
+        if (c.porBarra) {
+            emit f->BtnBarra1->btnOTROClick();
+        } else {
+            if (c.vacio) f->txtConsecutivo->setText(QString());
+            f->txtConsecutivo->setFocus(Qt::MouseFocusReason);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f->txtConsecutivo);
+        EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->MensajeALTA->isVisible(), c.marca);
+        EXPECT_EQ(f->txtClaveDire->text(), c.direccion);
+        if (!c.porBarra) {
+            EXPECT_FALSE(f->FraObervaciones->isVisible());
+            EXPECT_EQ(f->txtObservaciones->text(), QString());
+        }
+        // Left, the folio offered is looked up: a new request under its mark.
+        QTest::keyClick(f->txtConsecutivo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->MensajeALTA->isVisible());
+        EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->txtClaveDire->text(), QString());
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        CierraVentanaAlmacen(f, dialogos);
+        EXPECT_TRUE(f.isNull());
+    }
+}
+
+TEST_P(VentanaSolAlmacen, UnaSolicitudLargaSeMuestraConSuUltimaLineaEnLaOctavaFila)
+{
+    GuardadaAlmacen(1, 1);
+    for (int renglon = 2; renglon <= 12; ++renglon)
+        Inserta(QStringLiteral("INV_SolicitudAlmacenDet"),
+                {{QStringLiteral("SAD_Folio"), 1}, {QStringLiteral("SAD_Renglon"), renglon},
+                 {QStringLiteral("SAD_Producto"), QStringLiteral("PAP 001")}, {QStringLiteral("SAD_Cuenta"), QString()},
+                 {QStringLiteral("SAD_CCostos"), QString()}, {QStringLiteral("SAD_Unidad"), QStringLiteral("PIEZA")},
+                 {QStringLiteral("SAD_Cantidad"), renglon}, {QStringLiteral("SAD_NoOC"), 0},
+                 {QStringLiteral("SAD_Estatus"), QString()}});
+    Inserta(QStringLiteral("INV_SolicitudAlmacen"),
+            {{QStringLiteral("SOL_Folio"), 2}, {QStringLiteral("SOL_Fecha"), QDateTime(QDate(2026, 1, 5), QTime())},
+             {QStringLiteral("SOL_Direccion"), 3}, {QStringLiteral("SOL_SubDireccion"), 0},
+             {QStringLiteral("SOL_Departamento"), 1}, {QStringLiteral("SOL_Almacen"), 1},
+             {QStringLiteral("SOL_Destino"), 5}, {QStringLiteral("SOL_Recibe"), QString()},
+             {QStringLiteral("SOL_Situacion"), 1},
+             {QStringLiteral("SOL_FechaSituacion"), QDateTime(QDate(2026, 1, 5), QTime())},
+             {QStringLiteral("SOL_HoraSituacion"), QDateTime(QDate(2026, 1, 5), QTime(9, 0))},
+             {QStringLiteral("SOL_Usuaruio"), 7}, {QStringLiteral("SOL_Estatus"), QString()}});
+    for (int renglon = 1; renglon <= 8; ++renglon)
+        Inserta(QStringLiteral("INV_SolicitudAlmacenDet"),
+                {{QStringLiteral("SAD_Folio"), 2}, {QStringLiteral("SAD_Renglon"), renglon},
+                 {QStringLiteral("SAD_Producto"), QStringLiteral("PAP 001")}, {QStringLiteral("SAD_Cuenta"), QString()},
+                 {QStringLiteral("SAD_CCostos"), QString()}, {QStringLiteral("SAD_Unidad"), QStringLiteral("PIEZA")},
+                 {QStringLiteral("SAD_Cantidad"), 1}, {QStringLiteral("SAD_NoOC"), 0},
+                 {QStringLiteral("SAD_Estatus"), QString()}});
+    struct Caso {
+        const char* nombre;
+        int folio;
+        bool alAbrir;  // handed in by the opener, loaded before the window has its size
+        int primera;   // first visible grid row
+    };
+    const Caso casos[] = {
+        {"12 líneas buscadas", 1, false, 5},
+        {"12 líneas al abrir", 1, true, 5},
+        {"8 líneas", 2, false, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        solicitudes::AperturaSolicitud apertura = solicitudes::AperturaSolicitud::ColaDireccion(1, 3);
+        apertura.gSMSConsecutivo = c.alAbrir ? c.folio : 0;
+        QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen(apertura);
+        ASSERT_TRUE(f->Preparada());
+        ActivaVentanaAlmacen(f);
+        if (!c.alAbrir) {
+            f->BuscaFolio(c.folio);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(f->txtConsecutivo->text(), QString::number(c.folio));
+        EXPECT_EQ(f->FG->rowAt(0) + 1, c.primera);
+        // The last line shows.
+        const int ultima = f->Renglones().lineas.RenglonesSMS;
+        EXPECT_LT(f->FG->rowViewportPosition(ultima - 1), f->FG->viewport()->height());
+        CierraVentanaAlmacen(f, dialogos);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaSolAlmacen);

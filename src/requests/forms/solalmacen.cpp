@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@
 #include "core/forms/teclado.h"
 #include "core/parametros.h"
 #include "core/teclas.h"
+#include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -77,7 +80,8 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion();
     reglas.almacen = true;
     lineas_ = std::make_unique<ControladorSolicitud>(con_, apertura_, reglas);
-    lineas_->MaxRenglonesSMS = MaxRenglonesDe(config_.maxRenCaptura);
+    // The limit of the captured parameter holds from the first activation on.
+    lineas_->MaxRenglonesSMS = 20;
     QString mascaraCCosto;
     if (config_.enlaceContable) {
         AbreConexionContable();
@@ -111,9 +115,18 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     OrdenTabulacion();
     FG->Dispone();
     preparada_ = true;
-    // A folio handed in by an opener is shown; otherwise a new request begins.
-    if (apertura_.gSMSConsecutivo > 0) BuscaFolio(apertura_.gSMSConsecutivo);
-    else Alta();
+    // A folio handed in by an opener is shown; otherwise a new request begins. Reserving its folio
+    // freed the others this workstation held, so the first activation keeps that one. The window
+    // opens with the focus on the folio, where another one may be typed.
+    if (apertura_.gSMSConsecutivo > 0) {
+        BuscaFolio(apertura_.gSMSConsecutivo);
+        if (!focusWidget()) FocoAlFolio();
+    } else {
+        Alta();
+        reservaApertura_ = sol_.nueva;
+        FocoAlFolio();
+    }
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
 }
 
 SolAlmacen::~SolAlmacen() = default;
@@ -191,6 +204,9 @@ void SolAlmacen::Construye(const QString& mascaraCCosto)
     fila(QStringLiteral("lblCaption3"), caption(p.EMP_NombreEntregarEn, QStringLiteral("Almacen")), TxtSolicitud[1],
          lblUsoEn);
     fila(QStringLiteral("sLabel1"), caption(p.EMP_NombreParaUsarEn, QStringLiteral("Para usar en")), stxtCES, slblCES);
+    for (int i = 0; i < 5; ++i)
+        captions_[size_t(i)] =
+            findChild<sLabel*>(i < 4 ? QStringLiteral("lblCaption%1").arg(i) : QStringLiteral("sLabel1"));
     u->addWidget(etiqueta(QString(), QStringLiteral("Quien recibe")), r, 0);
     u->addWidget(TxtSolicitud[2], r++, 1, 1, 2);
     u->setColumnStretch(2, 1);
@@ -387,9 +403,12 @@ void SolAlmacen::ConectaEncabezado()
         if (!cabecera_->estado.nombreCuenta.isEmpty()) lblNOMCTAS->setCaption(cabecera_->estado.nombreCuenta);
         AplicaEfecto(ef);
     };
+    // Each handler is the form's own: the activations its message boxes cause are not taken for
+    // the user coming back from another window.
     auto guarda = [this](auto f) {
         return [this, f](auto&&... a) {
             if (mostrando_) return;
+            EnManejadorPropio g(guardia_);
             f(a...);
         };
     };
@@ -475,7 +494,9 @@ void SolAlmacen::ConectaBusquedas()
             if (*tecla != controles::kTeclaF2 && *tecla != controles::kTeclaF3) return;
             const bool porClave = *tecla == controles::kTeclaF3;
             *tecla = 0;
-            // Sub-directions and departments are those of the direction typed.
+            EnManejadorPropio g(guardia_);
+            // Sub-directions and departments are those of the direction typed: the sub-direction
+            // search is narrowed to the direction shown each time it opens.
             QStringList condiciones;
             QVariantList valores;
             const int32_t direccion = sol_.encabezado.direccion;
@@ -562,6 +583,7 @@ void SolAlmacen::Conecta()
 {
     connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         if (mostrando_) return;
+        EnManejadorPropio g(guardia_);
         const QString t = txtConsecutivo->TextoSinFormato().trimmed();
         if (!t.isEmpty() && t.toInt() < 1) {
             Mensaje(almacen::textos::kFolioMenorAUno, Icono::Informacion, almacen::textos::kTituloAlmacen);
@@ -570,13 +592,23 @@ void SolAlmacen::Conecta()
     });
     connect(txtConsecutivo, &sText::Modificado, this, [this] {
         if (mostrando_) return;
+        EnManejadorPropio g(guardia_);
         const QString t = txtConsecutivo->TextoSinFormato().trimmed();
+        buscandoFolio_ = true;
         if (t.isEmpty()) Alta();
         else if (t.toInt() != sol_.encabezado.folio || sol_.nueva) BuscaFolio(t.toInt());
+        buscandoFolio_ = false;
+    });
+    connect(txtConsecutivo, &sText::GotFocus, this, [this] { EntraFolio(); });
+    connect(txtConsecutivo, &sText::LostFocus, this, [this] { SaleFolio(); });
+    // Whatever else the focus goes to, a later entry into the folio is the user's.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (ahora && ahora != txtConsecutivo) saltaEntradaFolio_ = false;
     });
 
     // The grid: the request form's line rules over the host.
     connect(FG, &RejillaSMS::Efecto, this, [this](const EfectoRenglon& e) {
+        EnManejadorPropio g(guardia_);
         if (e.ayuda) controles::MuestraAyuda(*e.ayuda);
         if (e.nombre) lblNOMCTAS->setCaption(*e.nombre);
         if (e.buscar) buscar_ = *e.buscar;
@@ -617,6 +649,13 @@ void SolAlmacen::Conecta()
             buscar_ = false;
             MuestraBarra();
         }
+        // The user works on the grid: the rows shown are theirs.
+        if (e->type() == QEvent::FocusIn) primeraVisible_ = 0;
+        return false;
+    }));
+    // A load made before the grid had its size scrolls once it has it.
+    FG->viewport()->installEventFilter(new FiltroAlmacen(FG->viewport(), [this](QEvent* e) {
+        if (e->type() == QEvent::Resize && primeraVisible_ > 0) QTimer::singleShot(0, this, [this] { DesplazaRejilla(); });
         return false;
     }));
 
@@ -631,9 +670,13 @@ void SolAlmacen::Conecta()
     });
     // The navigation buttons do not move between requests (the form keeps them disabled while it
     // holds one): "Anterior" looks the folio up again when the folio field is locked.
+    // The next activation after one of them only resets the row limit.
     connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] {
+        navegacion_ = true;
         if (!txtConsecutivo->isEnabled() && sol_.encabezado.folio > 0) BuscaFolio(sol_.encabezado.folio);
     });
+    for (auto senal : {&ui::BtnBarra::btnINICIOClick, &ui::BtnBarra::btnSIGUIENTEClick, &ui::BtnBarra::btnFINClick})
+        connect(BtnBarra1, senal, this, [this] { navegacion_ = true; });
     connect(btnIMPRIMIR, &sButton::clicked, this, [this] { Imprime(); });
     connect(BtnObservacionesDirector, &sButton::clicked, this,
             [this] { FraObervaciones->setVisible(!FraObervaciones->isVisible()); });
@@ -653,6 +696,7 @@ void SolAlmacen::Limpia()
     horaSituacionGuardada_.clear();
     lblNOMCTAS->setCaption(QString());
     cabecera_->estado.nombreCuenta.clear();
+    primeraVisible_ = 0;
 }
 
 void SolAlmacen::Nueva(int32_t folio)
@@ -671,19 +715,25 @@ void SolAlmacen::Nueva(int32_t folio)
     Muestra();
 }
 
+bool SolAlmacen::ProponeFolio(int32_t& folio)
+{
+    bool ok = false;
+    folio = almacen::SiguienteDOCTO(*con_, ok);
+    if (ok) return true;
+    const QList<sql::ErrorBD> errores = con_->Errors();
+    Mensaje(QStringLiteral("Proc: SiguienteDOCTO: %1 %2")
+                .arg(errores.isEmpty() ? 0 : errores.first().nativo)
+                .arg(errores.isEmpty() ? QString() : errores.first().descripcion),
+            Icono::Critico, QStringLiteral("ERROR-3"));
+    return false;
+}
+
 void SolAlmacen::Alta()
 {
+    EnManejadorPropio g(guardia_);
     if (cambios_ && !PreguntaGuardar()) return;
-    bool ok = false;
-    const int32_t folio = almacen::SiguienteDOCTO(*con_, ok);
-    if (!ok) {
-        const QList<sql::ErrorBD> errores = con_->Errors();
-        Mensaje(QStringLiteral("Proc: SiguienteDOCTO: %1 %2")
-                    .arg(errores.isEmpty() ? 0 : errores.first().nativo)
-                    .arg(errores.isEmpty() ? QString() : errores.first().descripcion),
-                Icono::Critico, QStringLiteral("ERROR-3"));
-        return;
-    }
+    int32_t folio = 0;
+    if (!ProponeFolio(folio)) return;
     // Clearing the form ends what an opener's folio and the authorisation modes allowed.
     apertura_.LimpiaAlLimpiarForma();
     Nueva(folio);
@@ -692,13 +742,71 @@ void SolAlmacen::Alta()
 
 void SolAlmacen::Otro()
 {
+    EnManejadorPropio g(guardia_);
     if (cambios_ && !PreguntaGuardar()) return;
     Alta();
-    PonFoco(txtConsecutivo);
+    FocoAlFolio();
+}
+
+void SolAlmacen::FocoAlFolio()
+{
+    if (!txtConsecutivo->isEnabled()) return;
+    // Already there, the focus brings no entry to skip.
+    saltaEntradaFolio_ = QApplication::focusWidget() != txtConsecutivo;
+    if (txtConsecutivo->isVisible()) PonFoco(txtConsecutivo);
+    else txtConsecutivo->setFocus();
+}
+
+void SolAlmacen::EntraFolio()
+{
+    if (mostrando_ || cerrando_) return;
+    if (saltaEntradaFolio_) {
+        saltaEntradaFolio_ = false;
+        return;
+    }
+    EnManejadorPropio g(guardia_);
+    if (txtConsecutivo->TextoSinFormato().trimmed().isEmpty()) {
+        apertura_.LimpiaAlLimpiarForma();
+        Limpia();
+        AHost();
+        Muestra();
+    }
+    // The field offers the next folio; leaving it looks up whatever it then holds.
+    MensajeALTA->setVisible(false);
+    int32_t folio = 0;
+    if (ProponeFolio(folio)) {
+        mostrando_ = true;
+        txtConsecutivo->setText(folio);
+        mostrando_ = false;
+        txtConsecutivo->selectAll();
+    }
+    txtObservaciones->setText(QString());
+    FraObervaciones->setVisible(false);
+}
+
+void SolAlmacen::SaleFolio()
+{
+    if (mostrando_ || buscandoFolio_ || cerrando_) return;
+    if (txtConsecutivo->UltimaTecla() == tecla::kEsc) return;  // the form closes
+    EnManejadorPropio g(guardia_);
+    const int32_t folio = TextoALargo(txtConsecutivo->TextoSinFormato().trimmed());
+    QWidget* foco = QApplication::focusWidget();
+    // Left for a toolbar button, that button acts; a folio already shown needs no look-up.
+    if ((foco && BtnBarra1->isAncestorOf(foco)) || folio < 1 || folio == sol_.encabezado.folio) {
+        mostrando_ = true;
+        txtConsecutivo->setText(sol_.encabezado.folio > 0 ? QVariant(sol_.encabezado.folio) : QVariant(QString()));
+        mostrando_ = false;
+        MensajeALTA->setVisible(sol_.nueva);
+        return;
+    }
+    buscandoFolio_ = true;
+    BuscaFolio(folio);
+    buscandoFolio_ = false;
 }
 
 bool SolAlmacen::PreguntaGuardar()
 {
+    EnManejadorPropio g(guardia_);
     if (lineas_->lineas.RenglonesSMS >= 1 &&
         Pregunta(textos::kPreguntaGuardar, textos::kTituloGuardar, Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
         !GuardaRevisada())
@@ -729,6 +837,7 @@ bool SolAlmacen::GuardaRevisada()
 void SolAlmacen::BuscaFolio(int32_t folio)
 {
     if (folio < 1) return;
+    EnManejadorPropio g(guardia_);
     almacen::SolicitudAlmacen cargada;
     cargada.lineas.disposicion = lineas_->lineas.disposicion;
     switch (almacen::CargaSolicitudAlmacen(con_, folio, apertura_, config_, cargada)) {
@@ -736,7 +845,7 @@ void SolAlmacen::BuscaFolio(int32_t folio)
     case almacen::ResultadoBusqueda::NoCorresponde:
         Mensaje(textos::kNoCorrespondeUsuario, Icono::Informacion, almacen::textos::kCaptionAlmacen);
         Alta();
-        PonFoco(txtConsecutivo);
+        FocoAlFolio();
         return;
     case almacen::ResultadoBusqueda::NoExiste: Alta(); return;
     case almacen::ResultadoBusqueda::Cargada: break;
@@ -750,7 +859,8 @@ void SolAlmacen::BuscaFolio(int32_t folio)
     AHost();
     Muestra();
     const int n = lineas_->lineas.RenglonesSMS;
-    if (n > 8) FG->scrollTo(FG->Modelo()->index(n - 8, 0), QAbstractItemView::PositionAtTop);
+    primeraVisible_ = n > 8 ? n - 7 : 0;
+    DesplazaRejilla();
     // Purchasing and the direction go on with the request; otherwise an authorised one is only printed.
     if (apertura_.gSMSDesdeCompras) return;
     if (apertura_.gSMSAutDireccion) {
@@ -764,7 +874,7 @@ void SolAlmacen::BuscaFolio(int32_t folio)
             Imprime();
             if (config_.nombreEmpresa.contains(kEmpresaCierraTrasImprimir)) close();
         } else {
-            PonFoco(txtConsecutivo);
+            FocoAlFolio();
             Alta();
         }
     } else if (sit == situacion::kAutorizadaSubdireccion) {
@@ -773,13 +883,28 @@ void SolAlmacen::BuscaFolio(int32_t folio)
             Imprime();
         } else {
             Alta();
-            PonFoco(txtConsecutivo);
+            FocoAlFolio();
         }
     }
 }
 
+void SolAlmacen::DesplazaRejilla()
+{
+    if (primeraVisible_ < 1) return;
+    // The view puts a row at its top only while rows below it fill the rest: blank rows follow
+    // the lines as far as needed.
+    const int alto = std::max(1, FG->verticalHeader()->defaultSectionSize());
+    const int filas = primeraVisible_ + FG->viewport()->height() / alto + 1;
+    if (lineas_->lineas.filasRejilla < filas) {
+        lineas_->lineas.filasRejilla = filas;
+        FG->Modelo()->Refresca();
+    }
+    FG->scrollTo(FG->Modelo()->index(primeraVisible_ - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
 bool SolAlmacen::Grabar()
 {
+    EnManejadorPropio g(guardia_);
     const bool nueva = sol_.nueva;
     if (!GuardaRevisada()) return false;
     elegida_ = 0;
@@ -792,12 +917,13 @@ bool SolAlmacen::Grabar()
                           Icono::Pregunta, 1) == Respuesta::Si)
         Imprime();
     Alta();
-    PonFoco(txtConsecutivo);
+    FocoAlFolio();
     return true;
 }
 
 void SolAlmacen::Imprime()
 {
+    EnManejadorPropio g(guardia_);
     sol_.lineas = lineas_->lineas;
     controles::MuestraAyuda(QString());
     const bool impreso = almacen::ImprimeSolicitudAlmacen(
@@ -810,6 +936,7 @@ void SolAlmacen::Imprime()
 void SolAlmacen::EligeSituacion(int i)
 {
     if (mostrando_) return;
+    EnManejadorPropio g(guardia_);
     almacen::EncabezadoAlmacen& e = sol_.encabezado;
     e.situacion = i;
     // The stored situation chosen again shows when it was given.
@@ -918,24 +1045,89 @@ void SolAlmacen::Muestra(bool cajas)
         for (sText* caja : txtCentroCOSTO) caja->setEnabled(editable && e.departamento > 0);
     MuestraSituaciones();
     btnIMPRIMIR->setEnabled(!sol_.nueva);
-    // The direction and purchasing keep the grid open; otherwise it opens once the header allows.
-    const bool abierta = apertura_.gSMSDesdeCompras || apertura_.gSMSAutDireccion ||
-                         (editable && e.departamento > 0 && e.almacen > 0);
-    FG->setEnabled(abierta);
+    HabilitaRejilla();
     FG->Modelo()->Refresca();
     MuestraBarra();
     mostrando_ = false;
 }
 
+void SolAlmacen::HabilitaRejilla()
+{
+    // The direction and purchasing keep the grid open; otherwise it opens once the header allows.
+    const almacen::EncabezadoAlmacen& e = sol_.encabezado;
+    FG->setEnabled(apertura_.gSMSDesdeCompras || apertura_.gSMSAutDireccion ||
+                   (Editable() && e.departamento > 0 && e.almacen > 0));
+}
+
+void SolAlmacen::AplicaCaptions()
+{
+    const CParametros& p = Parametros();
+    const std::array<const QString*, 5> nombres{&p.EMP_NombreDireccion, &p.EMP_NombreSubDireccion,
+                                                &p.EMP_NombreDepartamento, &p.EMP_NombreEntregarEn,
+                                                &p.EMP_NombreParaUsarEn};
+    for (size_t i = 0; i < captions_.size(); ++i)
+        if (captions_[i] && !nombres[i]->trimmed().isEmpty()) captions_[i]->setCaption(*nombres[i]);
+}
+
+void SolAlmacen::AlActivarse(bool activa)
+{
+    if (!activa) {
+        // A modal box over the form (a field's own message, a search) blocks it: the user has
+        // not gone to another window.
+        guardia_.Desactivada(QApplication::activeModalWidget() != nullptr);
+        return;
+    }
+    if (guardia_.Activada()) Form_Activate();
+}
+
+void SolAlmacen::Form_Activate()
+{
+    if (!preparada_ || cerrando_) return;
+    EnManejadorPropio g(guardia_);
+    lineas_->MaxRenglonesSMS = 20;
+    if (navegacion_) {
+        navegacion_ = false;
+        return;
+    }
+    // The mode's situations, grid and observations.
+    mostrando_ = true;
+    MuestraSituaciones();
+    HabilitaRejilla();
+    MuestraBarra();
+    mostrando_ = false;
+    if (apertura_.gSMSDesdeCompras && apertura_.gSMSConsecutivo > 0) {
+        if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub")); cola && cola->isVisible()) {
+            cola->hide();
+            colaOculta_ = true;
+        }
+    }
+    AplicaCaptions();
+    // This workstation's request folios are freed: the save checks a new request's folio again.
+    if (reservaApertura_) {
+        reservaApertura_ = false;
+    } else if (!LiberaFolioSMS(*con_)) {
+        ManejaErrorBD(con_);
+        descarga_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    lineas_->MaxRenglonesSMS = MaxRenglonesDe(config_.maxRenCaptura);
+}
+
 void SolAlmacen::closeEvent(QCloseEvent* e)
 {
-    if (cambios_ && Pregunta(textos::kPreguntaSalir, textos::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) !=
-                        Respuesta::Si) {
+    EnManejadorPropio g(guardia_);
+    if (!descarga_ && cambios_ &&
+        Pregunta(textos::kPreguntaSalir, textos::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
         e->ignore();
         BtnBarra1->setFocus();
         return;
     }
+    cerrando_ = true;
     LiberaFolioSMS(*con_);
+    // The purchasing queue hidden while its folio was shown comes back.
+    if (colaOculta_)
+        if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub"))) cola->show();
     if (config_.enlaceContable) CierraConexionContable();
     controles::MuestraAyuda(QString());
     e->accept();

@@ -7,18 +7,22 @@
 //
 // It honours the request form's opening modes (sub-direction, direction, purchasing, a folio
 // handed in): the situations each mode may choose, the observations of an authoriser, and a
-// grid that stays open for the direction and purchasing.
+// grid that stays open for the direction and purchasing. Each time it becomes active coming from
+// another window it takes up its mode again, frees this workstation's request folios and sets
+// its row limit; its own message boxes and searches are no such activation.
 
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
 
+#include "requests/activacion_solicitud.h"
 #include "requests/apertura_solicitud.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "requests/reglas_encabezado.h"
 #include "requests/solicitud_almacen.h"
+#include "ui/forms/activacion_ventana.h"
 
 class QRadioButton;
 
@@ -81,6 +85,8 @@ public:
     bool Grabar();
     void BuscaFolio(int32_t folio);
     void Imprime();
+    // The activation steps; run when the window comes active from another window.
+    void Form_Activate();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -91,6 +97,18 @@ private:
     void ConectaEncabezado();
     void ConectaBusquedas();
     void ConectaNavegacion();
+    void AlActivarse(bool activa);
+    void AplicaCaptions();
+    // The folio field entered by the user: a new folio is proposed. Left: its request is looked up.
+    void EntraFolio();
+    void SaleFolio();
+    // The program (a toolbar button, a look-up, a load) puts the focus on the folio: no entry.
+    void FocoAlFolio();
+    // The next folio; false (its message shown) when it could not be read.
+    bool ProponeFolio(int32_t& folio);
+    void HabilitaRejilla();
+    // After a load: the grid's first visible row is the line count minus 7.
+    void DesplazaRejilla();
     void OrdenTabulacion();
     void Limpia();
     void Nueva(int32_t folio);
@@ -133,6 +151,18 @@ private:
     // The stored situation's date and time of the request loaded.
     QDate fechaSituacionGuardada_;
     QString horaSituacionGuardada_;
+    std::array<controles::sLabel*, 5> captions_{};  // direction, sub-direction, department, warehouse, destination
+    GuardiaActivacion guardia_;
+    bool navegacion_ = false;        // a navigation button was pressed: the next activation only resets the limit
+    bool reservaApertura_ = false;   // the opening reserved the new request's folio (after freeing the rest)
+    bool saltaEntradaFolio_ = false;
+    bool buscandoFolio_ = false;
+    bool cerrando_ = false;
+    bool descarga_ = false;          // the form unloads without asking
+    bool colaOculta_ = false;        // the purchasing queue was hidden while a folio it handed is shown
+    int primeraVisible_ = 0;         // the grid's first visible row still to be set (from 1)
+    // Last: it goes first, before anything its callback uses.
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
 }  // namespace provexa::solicitudes
