@@ -167,6 +167,7 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
     if (!con.BeginTrans()) return r;
     const auto falla = [&] {
         DeshaceConcentrado(con);
+        r = ResultadoConcentrado{};
         r.estado = ResultadoConcentrado::Falla;
         return r;
     };
@@ -219,9 +220,6 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
                           valores) != r.lineas)
         return falla();
 
-    r.consecCOM = AsignaConsecutivoCOM(con, r.folio, ahora);
-    if (r.consecCOM < 1) return falla();
-
     // Each source takes the mark only while it still qualifies, judged on the row as it is
     // marked (a row another workstation is changing is judged once that change is committed):
     // one source short and nothing is stored.
@@ -256,6 +254,10 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
         r.lineas = 0;
         return r;
     }
+    // The purchasing number after the marks: a save of a source that holds its row and waits
+    // for the number to be free is not waited for while the number is held here.
+    r.consecCOM = AsignaConsecutivoCOM(con, r.folio, ahora);
+    if (r.consecCOM < 1) return falla();
     if (!con.CommitTrans()) {
         r.estado = ResultadoConcentrado::Falla;
         return r;

@@ -17,6 +17,7 @@
 #include "requests/base_solicitudes.h"
 #include "requests/concentrado_solicitudes.h"
 #include "requests/folio_solicitud.h"
+#include "requests/guardado_solicitud.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -404,6 +405,37 @@ TEST_P(ConcentradoSolicitudes, UnaOrdenQueOtraEstacionGuardaMientrasSeGeneraSeVe
                   generado ? 3 : 0);
         EXPECT_EQ(CampoConcentrado(11, "SMSC_FolioORC").toInt(), confirma ? 123 : 0);
     }
+}
+
+TEST_P(ConcentradoSolicitudes, UnaFuenteQueOtraEstacionEnviaACompraMientrasSeGeneraNoTrabaNingunGuardado)
+{
+    // Another workstation is saving 11 and, having written its row, then takes its purchasing
+    // number while the generation waits to mark 11: both saves end, one after the other, and
+    // each purchasing number is given once.
+    const sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra && otra->BeginTrans());
+    ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = 'COMPRAS' WHERE SMSC_Consecutivo = 11")),
+              1);
+    sol::ResultadoConcentrado r;
+    std::thread generacion([&] {
+        auto propia = base->Abre();
+        if (!propia) return;
+        r = sol::GeneraConcentrado(*propia, d);
+        propia->Cierra();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const int32_t numero = sol::AsignaConsecutivoCOM(*otra, 11, d.ahora);
+    const bool guardada = numero > 0 && otra->CommitTrans();
+    if (!guardada) otra->RollbackTrans();
+    generacion.join();
+    otra->Cierra();
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
+    EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("1:500"), QStringLiteral("1:500"), QStringLiteral("1:500")}));
+    EXPECT_EQ(CampoConcentrado(11, "SMSC_ConsecCOM").toInt(), numero);
+    EXPECT_EQ(CampoConcentrado(500, "SMSC_ConsecCOM").toInt(), r.consecCOM);
+    EXPECT_NE(numero, r.consecCOM);
 }
 
 TEST_P(ConcentradoSolicitudes, ElAvisoDeFuentesNoDisponiblesPideListarDeNuevo)
