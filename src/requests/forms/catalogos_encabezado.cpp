@@ -5,6 +5,9 @@
 #include "platform/log.h"
 #include "ui/forms/localizar.h"
 
+#include <QStringList>
+#include <QVariantList>
+
 namespace provexa::solicitudes {
 
 using controles::sText;
@@ -16,9 +19,17 @@ void PreparaCatalogoEncabezado(sText* campo, const char* catalogo, const char* c
     campo->setCatRestriccionFija(QString::fromLatin1(restriccion));
 }
 
-void BuscaCatalogoEncabezado(QWidget* padre, sText* campo, bool porClave, const QStringList& condiciones,
-                             const QVariantList& valores)
+void BuscaCatalogoEncabezado(QWidget* padre, sText* campo, bool porClave, AreaCatalogo area, int32_t direccion)
 {
+    QStringList condiciones;
+    QVariantList valores;
+    if (area == AreaCatalogo::Subdireccion && direccion > 0) {
+        condiciones << QStringLiteral("SDD_ClaveDire = ?");
+        valores << direccion;
+    } else if (area == AreaCatalogo::Departamento) {
+        condiciones << QStringLiteral("DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0");
+        valores << direccion;
+    }
     const datos::DefinicionCatalogo* cat = datos::AdoPrincipal().Catalogo(campo->CatalogoNombre());
     if (!cat) {
         EscribeLog(QStringLiteral("Catálogo no registrado: ") + campo->CatalogoNombre());

@@ -4,8 +4,8 @@
 // entry, so the field's own check and change rules run once.
 
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
+
+#include <cstdint>
 
 class QWidget;
 
@@ -21,10 +21,14 @@ namespace provexa::solicitudes {
 void PreparaCatalogoEncabezado(controles::sText* campo, const char* catalogo, const char* clave,
                                const char* restriccion);
 
+// Which area key a field holds: sub-directions and departments are searched among those of the
+// direction typed.
+enum class AreaCatalogo { Otra, Subdireccion, Departamento };
+
 // Opens the search of the field's catalogue over `padre` (by key or by name), narrowed by the
-// field's fixed condition and `condiciones` (with `?` for `valores`); the key chosen is typed
-// into the field when it is enabled.
-void BuscaCatalogoEncabezado(QWidget* padre, controles::sText* campo, bool porClave, const QStringList& condiciones,
-                             const QVariantList& valores);
+// field's fixed condition and, for a sub-direction or department, by `direccion`; the key chosen
+// is typed into the field when it is enabled.
+void BuscaCatalogoEncabezado(QWidget* padre, controles::sText* campo, bool porClave, AreaCatalogo area,
+                             int32_t direccion);
 
 }  // namespace provexa::solicitudes

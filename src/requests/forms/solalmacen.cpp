@@ -495,19 +495,11 @@ void SolAlmacen::ConectaBusquedas()
             const bool porClave = *tecla == controles::kTeclaF3;
             *tecla = 0;
             EnManejadorPropio g(guardia_);
-            // Sub-directions and departments are those of the direction typed: the sub-direction
-            // search is narrowed to the direction shown each time it opens.
-            QStringList condiciones;
-            QVariantList valores;
-            const int32_t direccion = sol_.encabezado.direccion;
-            if (campo == txtClaveSubDire && direccion > 0) {
-                condiciones << QStringLiteral("SDD_ClaveDire = ?");
-                valores << direccion;
-            } else if (campo == txtClaveDepa) {
-                condiciones << QStringLiteral("DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0");
-                valores << direccion;
-            }
-            BuscaCatalogoEncabezado(this, campo, porClave, condiciones, valores);
+            // The sub-direction search is narrowed to the direction shown each time it opens.
+            const AreaCatalogo area = campo == txtClaveSubDire ? AreaCatalogo::Subdireccion
+                                      : campo == txtClaveDepa  ? AreaCatalogo::Departamento
+                                                               : AreaCatalogo::Otra;
+            BuscaCatalogoEncabezado(this, campo, porClave, area, sol_.encabezado.direccion);
         });
     }
 }

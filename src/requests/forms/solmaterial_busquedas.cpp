@@ -46,18 +46,10 @@ void Solmaterial::ConectaBusquedasEncabezado()
 void Solmaterial::BuscaCatalogoEncabezado(sText* campo, bool porClave)
 {
     EnManejadorPropio g(guardia_);
-    // Sub-directions and departments are those of the direction typed.
-    QStringList condiciones;
-    QVariantList valores;
-    const int32_t direccion = ctl_->encabezado.direccion;
-    if (campo == txtClaveSubDire && direccion > 0) {
-        condiciones << QStringLiteral("SDD_ClaveDire = ?");
-        valores << direccion;
-    } else if (campo == txtClaveDepa) {
-        condiciones << QStringLiteral("DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0");
-        valores << direccion;
-    }
-    solicitudes::BuscaCatalogoEncabezado(this, campo, porClave, condiciones, valores);
+    const AreaCatalogo area = campo == txtClaveSubDire ? AreaCatalogo::Subdireccion
+                              : campo == txtClaveDepa  ? AreaCatalogo::Departamento
+                                                       : AreaCatalogo::Otra;
+    solicitudes::BuscaCatalogoEncabezado(this, campo, porClave, area, ctl_->encabezado.direccion);
 }
 
 }  // namespace provexa::solicitudes
