@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -17,6 +18,14 @@ ActivacionVentana::ActivacionVentana(QWidget* forma, Aviso aviso, std::function<
 {
     forma_->installEventFilter(this);
     VigilaSubventana();
+    if (aviso_ == Aviso::SoloOtrasVentanas)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            // After a box of the program, the focus in a widget of another window (with no box
+            // up) means the user has gone there: the return from it is told.
+            if (enDialogo_ && ahora && QApplication::activeModalWidget() == nullptr && ahora != forma_ &&
+                !forma_->isAncestorOf(ahora))
+                Cambia(false);
+        });
 }
 
 void ActivacionVentana::VigilaSubventana()
@@ -43,14 +52,25 @@ bool ActivacionVentana::eventFilter(QObject* o, QEvent* e)
         if (t == QEvent::Show || t == QEvent::ParentChange) VigilaSubventana();
         else if (forma_->isWindow() && (t == QEvent::WindowActivate || t == QEvent::WindowDeactivate))
             Cambia(t == QEvent::WindowActivate);
-    } else if (o == sub_ && (t == QEvent::WindowActivate || t == QEvent::WindowDeactivate)) {
-        Cambia(t == QEvent::WindowActivate);
+    } else if (o == sub_ && t == QEvent::WindowDeactivate) {
+        Cambia(false);
+    } else if (o == sub_ && t == QEvent::WindowActivate) {
+        // The main window coming back active reaches every sub-window; only the area's active
+        // one becomes active with it.
+        if (sub_->mdiArea() == nullptr || sub_->mdiArea()->activeSubWindow() == sub_) Cambia(true);
     }
     return QObject::eventFilter(o, e);
 }
 
 void ActivacionVentana::Cambia(bool activa)
 {
+    if (!activa && !activa_ && enDialogo_ && QApplication::activeModalWidget() == nullptr) {
+        // Left inactive by a box of the program, the form now gives way to another window that
+        // opened after the box closed: the user leaves it, and the return is told.
+        enDialogo_ = false;
+        if (alCambiar_) alCambiar_(false);
+        return;
+    }
     if (activa == activa_) return;
     activa_ = activa;
     if (aviso_ == Aviso::SoloOtrasVentanas) {
