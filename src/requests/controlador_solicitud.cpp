@@ -92,7 +92,8 @@ bool ControladorSolicitud::Inicia()
     }
     bool ok = false;
     encabezado.folio = SiguienteDOCTO(*con_, config.folioInicial, ok);
-    if (!ok) ManejaErrorBD(con_);
+    // A company database without the requests' tables cannot open the form.
+    if (!ok && AvisaFallaSiguienteDOCTO(*con_)) return false;
     if (config.nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale"))) {
         estado.claseVisible[clase::kCotizar] = true;
         estado.tipoVisible[tipo::kContrato] = false;
@@ -203,7 +204,7 @@ bool ControladorSolicitud::ReservaFolioNuevo()
     bool ok = false;
     const int32_t propuesta = SiguienteDOCTO(*con_, config.folioInicial, ok);
     if (!ok) {
-        ManejaErrorBD(con_);
+        if (AvisaFallaSiguienteDOCTO(*con_)) emit PideCierre();
         return false;
     }
     const int32_t reservado = ReservaFolioSMS(*con_, propuesta, ok);

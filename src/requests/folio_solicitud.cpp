@@ -2,6 +2,7 @@
 
 #include "core/folios.h"
 #include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::solicitudes {
 
@@ -20,6 +21,19 @@ int32_t SiguienteDOCTO(sql::Conexion& con, int32_t folioInicial, bool& ok)
     if (!rs || rs->EOF_()) return folioInicial;
     const int32_t folio = NuloALargo(rs->Campo(QStringLiteral("FOLIO")));
     return folio < folioInicial ? folioInicial : folio;
+}
+
+bool AvisaFallaSiguienteDOCTO(const sql::Conexion& con)
+{
+    const QList<sql::ErrorBD>& errores = con.Errors();
+    const sql::ErrorBD e = errores.isEmpty() ? sql::ErrorBD{} : errores.first();
+    if (e.nativo == sql::nativo::kObjetoInexistente) {
+        Mensaje(textos::folio::kSinDatosContabilidad, Icono::Critico, QStringLiteral("ERROR"));
+        return true;
+    }
+    Mensaje(textos::folio::kFallaSiguienteDOCTO.arg(e.nativo).arg(e.descripcion), Icono::Critico,
+            QStringLiteral("ERROR-3"));
+    return false;
 }
 
 int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok)

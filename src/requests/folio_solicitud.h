@@ -15,6 +15,10 @@ namespace provexa::solicitudes {
 // The proposal for a new request: the highest folio at or above the initial folio plus one,
 // or the initial folio itself when that is larger or nothing is stored at or above it.
 int32_t SiguienteDOCTO(sql::Conexion& con, int32_t folioInicial, bool& ok);
+// Tells the user why the proposal failed, from the errors left on the connection: a company
+// database without the requests' tables (true: the window cannot work and closes), or the
+// error's number and description.
+bool AvisaFallaSiguienteDOCTO(const sql::Conexion& con);
 // The highest stored folio at or above the initial folio; the initial folio when none is.
 int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok);
 
@@ -40,5 +44,12 @@ struct FolioAsignado {
 FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado);
 
 QString MensajeFolioMovido(int32_t nuevo, int32_t anterior);
+
+namespace textos::folio {
+inline const QString kSinDatosContabilidad = QStringLiteral(
+    "No se encuentran los DATOS DE CONTABILIDAD o la BASE DE DATOS que se estableció no es de Vantrel, entre al menú "
+    "DATOS GENERALES - EMPRESA y especifique la base de datos...");
+inline const QString kFallaSiguienteDOCTO = QStringLiteral("Proc: SiguienteDOCTO: %1 %2");
+}  // namespace textos::folio
 
 }  // namespace provexa::solicitudes

@@ -40,6 +40,30 @@ TEST_P(FolioSolicitud, LaPropuestaEsElMayorMasUnoDesdeElFolioInicialOElInicialMi
     }
 }
 
+TEST_P(FolioSolicitud, UnaPropuestaFallidaSeExplicaYSinLaTablaCierraLaVentana)
+{
+    // A company database without the requests' table: the window cannot work.
+    Ejecuta(QStringLiteral("ALTER TABLE COM_SolicMaterialC RENAME TO COM_SolicMaterialC_Aparte"));
+    bool ok = true;
+    SiguienteDOCTO(*con, 1, ok);
+    ASSERT_FALSE(ok);
+    EXPECT_TRUE(AvisaFallaSiguienteDOCTO(*con));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::folio::kSinDatosContabilidad);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+    EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Critico);
+    Ejecuta(QStringLiteral("ALTER TABLE COM_SolicMaterialC_Aparte RENAME TO COM_SolicMaterialC"));
+
+    // Any other failure is told with its number and description, and the window stays.
+    dialogos.Limpia();
+    con->LimpiaErrores();
+    con->RegistraError(1234, QStringLiteral("otra falla"), sql::hresult::kFallaNoEspecificada);
+    EXPECT_FALSE(AvisaFallaSiguienteDOCTO(*con));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Proc: SiguienteDOCTO: 1234 otra falla"));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR-3"));
+}
+
 TEST_P(FolioSolicitud, ElGuardadoTomaElPrimerFolioLibreYAvisaCuandoCambio)
 {
     for (const int f : {500, 501, 503}) GuardaSolicitud(f, {});

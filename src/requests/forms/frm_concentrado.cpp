@@ -401,7 +401,7 @@ void frmGenerarConcentradoSol::Generar()
     bool ok = false;
     const int32_t propuesto = SiguienteDOCTO(*gConexion, int32_t(Parametros().PAR_FolioInicialSMS), ok);
     if (!ok) {
-        ManejaErrorBD(gConexion);
+        if (AvisaFallaSiguienteDOCTO(*gConexion)) close();
         return;
     }
     txtConsecutivo->setText(propuesto);

@@ -713,7 +713,7 @@ bool SolAlmacen::ProponeFolio(int32_t& folio)
     folio = almacen::SiguienteDOCTO(*con_, ok);
     if (ok) return true;
     const QList<sql::ErrorBD> errores = con_->Errors();
-    Mensaje(QStringLiteral("Proc: SiguienteDOCTO: %1 %2")
+    Mensaje(textos::folio::kFallaSiguienteDOCTO
                 .arg(errores.isEmpty() ? 0 : errores.first().nativo)
                 .arg(errores.isEmpty() ? QString() : errores.first().descripcion),
             Icono::Critico, QStringLiteral("ERROR-3"));
