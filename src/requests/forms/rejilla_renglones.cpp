@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "core/parametros.h"
 #include "core/teclas.h"
 #include "requests/controlador_solicitud.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::solicitudes {
 
@@ -233,6 +235,27 @@ CeldaRejilla RejillaSMS::Cursor() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() ? CeldaRejilla{i.row() + 1, i.column()} : CeldaRejilla{1, 0};
+}
+
+void RejillaSMS::BuscaProducto(QWidget* padre)
+{
+    const CeldaRejilla celda = Cursor();
+    ui::Localizar dlg(padre);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
+    dlg.DabaseName = QStringLiteral("GEN_Producto");
+    dlg.FldName = QStringLiteral("PRD_Descripcion");
+    dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
+    dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
+    dlg.FldFind = 1;
+    dlg.CodigoSalida = 0;
+    ctl_.lineas.SinValidarSMS = true;
+    dlg.exec();
+    ctl_.lineas.SinValidarSMS = false;
+    dlg.FldFind = 0;
+    if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
+        TecleaEnCelda(celda.fila, 0, dlg.CodigoSalida.toString());
+    if (isEnabled()) setFocus();
 }
 
 void RejillaSMS::PonCursor(CeldaRejilla c, bool haciaDerecha)

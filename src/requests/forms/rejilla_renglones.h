@@ -82,6 +82,9 @@ public:
     void Escribe(int fila, int columna, const QString& texto);
     // The row and column (from 1 / 0) of the cursor.
     CeldaRejilla Cursor() const;
+    // The product catalogue over `padre` (F3 on a code): the code chosen is typed into the cursor's row as the
+    // user's own; the lines are not checked while the search is open.
+    void BuscaProducto(QWidget* padre);
 
 signals:
     void Efecto(const EfectoRenglon& e);

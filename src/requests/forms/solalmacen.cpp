@@ -610,22 +610,7 @@ void SolAlmacen::Conecta()
         // Esc from the first line's code goes back to who receives.
         if (e.foco == FocoRenglon::Observaciones && TxtSolicitud[2]->isEnabled()) PonFoco(TxtSolicitud[2]);
         if (e.busqueda != BusquedaRenglon::Producto) return;
-        const CeldaRejilla celda = FG->Cursor();
-        ui::Localizar dlg(this);
-        dlg.FldTipoDB = false;
-        dlg.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
-        dlg.DabaseName = QStringLiteral("GEN_Producto");
-        dlg.FldName = QStringLiteral("PRD_Descripcion");
-        dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
-        dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
-        dlg.FldFind = 1;
-        dlg.CodigoSalida = 0;
-        lineas_->lineas.SinValidarSMS = true;
-        dlg.exec();
-        lineas_->lineas.SinValidarSMS = false;
-        if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
-            FG->TecleaEnCelda(celda.fila, 0, dlg.CodigoSalida.toString());
-        if (FG->isEnabled()) FG->setFocus();
+        FG->BuscaProducto(this);
     });
     connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](ReglasRenglonesSMS::FaltaEncabezado falta) {
         QApplication::beep();

@@ -651,23 +651,7 @@ void Solmaterial::FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado falta)
 void Solmaterial::BuscaProductoSMS()
 {
     EnManejadorPropio g(guardia_);
-    const CeldaRejilla celda = FG->Cursor();
-    ui::Localizar dlg(this);
-    dlg.FldTipoDB = false;
-    dlg.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
-    dlg.DabaseName = QStringLiteral("GEN_Producto");
-    dlg.FldName = QStringLiteral("PRD_Descripcion");
-    dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
-    dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
-    dlg.FldFind = 1;
-    dlg.CodigoSalida = 0;
-    ctl_->lineas.SinValidarSMS = true;
-    dlg.exec();
-    ctl_->lineas.SinValidarSMS = false;
-    dlg.FldFind = 0;
-    if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
-        FG->TecleaEnCelda(celda.fila, 0, dlg.CodigoSalida.toString());
-    if (FG->isEnabled()) FG->setFocus();
+    FG->BuscaProducto(this);
 }
 
 void Solmaterial::BuscaCuentaNivelSMS(int nivel, const QString& superiores)
