@@ -53,6 +53,24 @@ RecordsetRef EjecutaSP(const ConexionRef& con, bool esProcedimiento, const QStri
     }
 }
 
+RecordsetRef LeeConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores)
+{
+    for (int intento = 1;; ++intento) {
+        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return nullptr;
+    }
+}
+
+std::optional<bool> ExisteConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores)
+{
+    const RecordsetRef rs = LeeConReintento(con, sql, valores);
+    if (!rs) return std::nullopt;
+    return !rs->EOF_();
+}
+
 void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNativo)
 {
     const ConexionRef con = conDada ? conDada : gConexion;

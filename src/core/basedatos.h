@@ -10,6 +10,7 @@
 #include "core/sesion.h"
 
 #include <QVariantList>
+#include <optional>
 
 namespace provexa {
 
@@ -21,6 +22,12 @@ constexpr int kMaxReintentos = 10;
 // the user asks to retry is reopened and the command tried again, at most ten times.
 RecordsetRef EjecutaSP(const ConexionRef& con, bool esProcedimiento, const QString& texto,
                        const QVariantList& valores = {});
+
+// One statement on `con` with the handler's retry: a failure goes to ManejaErrorBD and is tried
+// again while the user asks for it, at most ten times. Empty after a failure (already reported).
+RecordsetRef LeeConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores = {});
+// Whether the statement returns a row, read as LeeConReintento; nothing after a failure.
+std::optional<bool> ExisteConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores = {});
 
 // The central database-error handler. `con` empty: the main connection.
 void ManejaErrorBD(const ConexionRef& con, bool& reintentar, long& errorNativo);

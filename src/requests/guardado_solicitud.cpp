@@ -44,26 +44,6 @@ const QStringList kColumnasEncabezado = {
     QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
     QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
 
-// A read that the error handler may have retried; nothing after a failure (already reported).
-RecordsetRef Lee(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    for (int intento = 1;; ++intento) {
-        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return nullptr;
-    }
-}
-
-// Whether a row exists; nothing after a failure.
-std::optional<bool> Existe(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    const RecordsetRef rs = Lee(con, sql, valores);
-    if (!rs) return std::nullopt;
-    return !rs->EOF_();
-}
-
 QDateTime FechaHora(const QDate& fecha, const QString& hora)
 {
     QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
@@ -130,24 +110,24 @@ std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const Con
 
     // 1. A new request of a direction with sub-directions, saved without one.
     const auto subdirecciones =
-        Existe(con, QStringLiteral("SELECT SDD_ClaveDire FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
+        ExisteConReintento(con, QStringLiteral("SELECT SDD_ClaveDire FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
     if (!subdirecciones) return Reportada();
     if (nueva && e.subdireccion == 0 && *subdirecciones &&
         Pregunta(t::kSinSubdireccion, ControladorSolicitud::Titulo(), Botones::SiNo) != Respuesta::Si)
         return Reportada();
     // 2, 3. Direction and department.
     const auto direccion =
-        Existe(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
+        ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
     if (!direccion) return Reportada();
     if (!*direccion) return Falla(t::kDireccionInvalida, CampoEncabezado::Direccion);
     const auto departamento =
-        Existe(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
-               {e.direccion, e.departamento});
+        ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+                           {e.direccion, e.departamento});
     if (!departamento) return Reportada();
     if (!*departamento) return Falla(t::kDepartamentoInvalido, CampoEncabezado::Departamento);
     // 4, 5. The warehouse it is delivered to.
     const auto almacen =
-        Existe(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.entregarEn});
+        ExisteConReintento(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.entregarEn});
     if (!almacen) return Reportada();
     if (!*almacen) return Falla(t::kAlmacenInvalido, CampoEncabezado::EntregarEn);
     if (e.entregarEn < 1) return Falla(t::kFaltaEntregarEn, CampoEncabezado::EntregarEn, false);
@@ -160,7 +140,7 @@ std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const Con
     // 8. The supplier.
     if (e.proveedor > 0) {
         const auto proveedor =
-            Existe(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
+            ExisteConReintento(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
         if (!proveedor) return Reportada();
         if (!*proveedor) return Falla(t::kProveedorInvalido, CampoEncabezado::Proveedor);
     }
@@ -193,15 +173,15 @@ std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const Con
             for (int fila = 1; fila <= ctl.lineas.RenglonesSMS; ++fila) {
                 const LineaSolicitud* l = ctl.lineas.FilaSiExiste(fila);
                 if (!l || l->Vacia()) continue;
-                const auto meta = Existe(con, QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? "
+                const auto meta = ExisteConReintento(con, QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? "
                                                              "AND MET_Clave = ?"),
-                                         {caja, l->meta});
+                                                     {caja, l->meta});
                 if (!meta) return Reportada();
                 if (!*meta) return Falla(t::kMetaInexistente.arg(fila).arg(caja), CampoEncabezado::Rejilla);
                 const auto actividad =
-                    Existe(con, QStringLiteral("SELECT ACT_Clave FROM PPT_Actividades WHERE ACT_CCostos = ? "
+                    ExisteConReintento(con, QStringLiteral("SELECT ACT_Clave FROM PPT_Actividades WHERE ACT_CCostos = ? "
                                                "AND ACT_Meta = ? AND ACT_Clave = ?"),
-                           {caja, l->meta, l->actividad});
+                                       {caja, l->meta, l->actividad});
                 if (!actividad) return Reportada();
                 if (!*actividad)
                     return Falla(t::kActividadInexistente.arg(fila).arg(caja).arg(l->meta), CampoEncabezado::Rejilla);
@@ -309,11 +289,11 @@ bool GuardadoSolicitud::PreparaAsignacion()
     EncabezadoSolicitud& e = ctl_.encabezado;
     const ConexionRef& con = ctl_.Conexion();
     namespace t = textos::guardado;
-    const auto cotizada = Existe(con,
-                                 QStringLiteral("SELECT S.SMSC_Consecutivo FROM COM_SolicMaterialC S INNER JOIN COM_SolicCOTC C "
+    const auto cotizada = ExisteConReintento(con,
+                                             QStringLiteral("SELECT S.SMSC_Consecutivo FROM COM_SolicMaterialC S INNER JOIN COM_SolicCOTC C "
                                                 "ON S.SMSC_ConsecCOM = C.SMSC_ConsecCOM WHERE S.SMSC_Consecutivo = ? "
                                                 "AND S.SMSC_ConsecCOM > 0"),
-                                 {e.folio});
+                                             {e.folio});
     if (!cotizada) return false;
     if (*cotizada) {
         Mensaje(t::kConCotizacion, Icono::Informacion, ControladorSolicitud::Titulo());
@@ -350,7 +330,7 @@ bool GuardadoSolicitud::PreparaAsignacion()
         cuadro.aplicado = false;
     }
     const auto proveedor =
-        Existe(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
+        ExisteConReintento(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
     if (!proveedor) return false;
     if (!*proveedor) {
         Mensaje(t::kProveedorInvalido, Icono::Informacion, ControladorSolicitud::Titulo());

@@ -29,20 +29,7 @@ AutorizacionStock& Autorizacion()
     return a;
 }
 
-// One statement on the company connection; a failure goes to the error handler and is tried
-// again while the user asks, a bounded number of times. Empty after a failure.
-RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    for (int intento = 1;; ++intento) {
-        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return nullptr;
-    }
-}
-
-// The same on the accounting connection, opened for the statement and closed afterwards
+// A statement on the accounting connection, opened for the statement and closed afterwards
 // (left as it was after a failure).
 RecordsetRef ConsultaContable(const QString& sql, const QVariantList& valores)
 {
@@ -213,10 +200,10 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
         return ef;
     }
     if (e.direccion > 0) {
-        const RecordsetRef rs = Consulta(con_,
-                                         QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_CuentaMayor FROM "
+        const RecordsetRef rs = LeeConReintento(con_,
+                                                QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_CuentaMayor FROM "
                                                         "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
-                                         {e.direccion});
+                                                {e.direccion});
         if (!rs) return ef;
         if (!rs->EOF_()) {
             const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
@@ -235,7 +222,7 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
         }
     }
     const RecordsetRef sub =
-        Consulta(con_, QStringLiteral("SELECT COUNT(*) FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
+        LeeConReintento(con_, QStringLiteral("SELECT COUNT(*) FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
     if (!sub) return ef;
     estado.tieneSubdirecciones = !sub->EOF_() && NuloALargo(sub->Campo(0)) > 0;
     nombradaDireccion_ = e.direccion;
@@ -258,10 +245,10 @@ EfectoEncabezado ReglasEncabezado::SaleSubdireccion()
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     if (e.subdireccion > 0) {
-        const RecordsetRef rs = Consulta(con_,
-                                         QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
+        const RecordsetRef rs = LeeConReintento(con_,
+                                                QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
                                                         "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
-                                         {e.direccion, e.subdireccion});
+                                                {e.direccion, e.subdireccion});
         if (!rs) return ef;
         if (!rs->EOF_()) {
             e.nombreSD = NuloATexto(rs->Campo(QStringLiteral("SDD_NombreSD")));
@@ -303,10 +290,10 @@ EfectoEncabezado ReglasEncabezado::SaleDepartamento()
     EncabezadoSolicitud& e = ctl_.encabezado;
     int32_t funcion = 0;
     if (e.departamento > 0) {
-        const RecordsetRef rs = Consulta(con_,
-                                         QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_Funcion FROM "
+        const RecordsetRef rs = LeeConReintento(con_,
+                                                QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_Funcion FROM "
                                                         "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
-                                         {e.direccion, e.departamento});
+                                                {e.direccion, e.departamento});
         if (!rs) return ef;
         if (!rs->EOF_()) {
             const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
@@ -374,7 +361,7 @@ EfectoEncabezado ReglasEncabezado::ValidaEntregarEn(int32_t almacen)
         return ef;
     }
     const RecordsetRef rs =
-        Consulta(con_, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = ?"), {almacen});
+        LeeConReintento(con_, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = ?"), {almacen});
     if (!rs) {
         ef.rechaza = true;
         return ef;
@@ -472,7 +459,7 @@ EfectoEncabezado ReglasEncabezado::ValidaProveedor(int32_t clave)
         }
         return ef;
     }
-    const RecordsetRef rs = Consulta(
+    const RecordsetRef rs = LeeConReintento(
         con_, QStringLiteral("SELECT PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = ? AND PRO_Clave <> 0"), {clave});
     if (!rs || rs->EOF_()) {
         if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, Titulo());
@@ -513,7 +500,7 @@ EfectoEncabezado ReglasEncabezado::ValidaAgrupador(int32_t clave)
         nombradoAgrupador_ = clave;
         return ef;
     }
-    const RecordsetRef rs = Consulta(
+    const RecordsetRef rs = LeeConReintento(
         con_, QStringLiteral("SELECT AGP_Descripcion FROM GEN_AgrupadorProducto WHERE AGP_Clave = ? AND AGP_Clave <> 0"),
         {clave});
     if (!rs || rs->EOF_()) {
@@ -793,7 +780,7 @@ void ReglasEncabezado::ActualizaNombres()
     const EncabezadoSolicitud& e = ctl_.encabezado;
     auto nombre = [this](const QString& sql, int32_t clave) {
         if (clave <= 0) return QString();
-        const RecordsetRef rs = Consulta(con_, sql, {clave});
+        const RecordsetRef rs = LeeConReintento(con_, sql, {clave});
         return rs && !rs->EOF_() ? NuloATexto(rs->Campo(0)).trimmed() : QString();
     };
     if (nombradoAlmacen_ != e.entregarEn) {
@@ -828,8 +815,8 @@ void ReglasEncabezado::ActualizaNombres()
     }
     if (nombradaDireccion_ != e.direccion) {
         const RecordsetRef rs = e.direccion > 0
-                                    ? Consulta(con_, QStringLiteral("SELECT COUNT(*) FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"),
-                                               {e.direccion})
+                                    ? LeeConReintento(con_, QStringLiteral("SELECT COUNT(*) FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"),
+                                                      {e.direccion})
                                     : nullptr;
         estado.tieneSubdirecciones = rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) > 0;
         nombradaDireccion_ = e.direccion;

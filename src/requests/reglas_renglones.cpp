@@ -40,19 +40,6 @@ QString Rellena(const QString& texto, int ancho)
     return RellenaCeros(t, ancho);
 }
 
-// A statement on the company connection, tried again while the error handler asks for it (a
-// bounded number of times). Empty after a failure that was reported.
-RecordsetRef Lee(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    for (int intento = 1;; ++intento) {
-        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return nullptr;
-    }
-}
-
 // A whole number typed into a goal or activity cell; nullopt for anything else.
 std::optional<int32_t> Entero(const QString& texto)
 {
@@ -402,9 +389,9 @@ EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QSt
         const QString formateado = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
         RecordsetRef rs;
         if (modo == 0 && !formateado.isEmpty()) {
-            rs = Lee(ctl_.Conexion(),
-                     QStringLiteral("SELECT PRD_EsPRODUCTO, PRD_UnidadCompra FROM GEN_Producto WHERE PRD_Codigo = ?"),
-                     {sql::ClaveBD(formateado)});
+            rs = LeeConReintento(ctl_.Conexion(),
+                                 QStringLiteral("SELECT PRD_EsPRODUCTO, PRD_UnidadCompra FROM GEN_Producto WHERE PRD_Codigo = ?"),
+                                 {sql::ClaveBD(formateado)});
             if (!rs) {
                 e.rechazada = true;
                 return e;
@@ -421,8 +408,8 @@ EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QSt
         l.unidad.clear();
         const int32_t unidad = NuloALargo(rs->Campo(1));
         if (unidad > 0) {
-            const RecordsetRef u = Lee(ctl_.Conexion(),
-                                       QStringLiteral("SELECT UNI_Descripcion FROM GEN_Unidad WHERE UNI_Clave = ?"), {unidad});
+            const RecordsetRef u = LeeConReintento(ctl_.Conexion(),
+                                                   QStringLiteral("SELECT UNI_Descripcion FROM GEN_Unidad WHERE UNI_Clave = ?"), {unidad});
             if (u && !u->EOF_()) l.unidad = NuloATexto(u->Campo(0)).left(8);
         }
         return e;
@@ -570,10 +557,10 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
     // 3.2 The same product twice, once the request went to quotation with a purchasing number.
     // Quotations belong to material requests: a warehouse folio names none.
     if (!ctl_.config.almacen && ctl_.encabezado.folio > 0) {
-        const RecordsetRef rs = Lee(con,
-                                    QStringLiteral("SELECT COALESCE(SMSC_ConsecCOM, 0) AS ConsecCOM FROM COM_SolicCOTC "
+        const RecordsetRef rs = LeeConReintento(con,
+                                                QStringLiteral("SELECT COALESCE(SMSC_ConsecCOM, 0) AS ConsecCOM FROM COM_SolicCOTC "
                                                    "WHERE SMSC_Consecutivo = ?"),
-                                    {ctl_.encabezado.folio});
+                                                {ctl_.encabezado.folio});
         if (!rs) {
             vaciaCodigo();
             return;
@@ -590,10 +577,10 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
     // 3.3 The product.
     RecordsetRef prd;
     if (modo == 0 && !formateado.isEmpty()) {
-        prd = Lee(con,
-                  QStringLiteral("SELECT PRD_Descripcion, PRD_EsPRODUCTO, LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, "
+        prd = LeeConReintento(con,
+                              QStringLiteral("SELECT PRD_Descripcion, PRD_EsPRODUCTO, LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, "
                                  "AGP_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"),
-                  {sql::ClaveBD(formateado)});
+                              {sql::ClaveBD(formateado)});
         if (!prd) {
             vaciaCodigo();
             return;
@@ -618,10 +605,10 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
         (ctl_.encabezado.fechaCaptura.month() + 2) / 3 == p.PAR_TrimBlock) {
         const QString nivel1 = ExtraeNivel(ctl_.encabezado.centroCosto, 1, kTipoCCosto).trimmed();
         const QString columnaTrim = QStringLiteral("MET_AvanceTrim%1").arg(p.PAR_TrimBlock - 1);
-        const RecordsetRef rs = Lee(con,
-                                    QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? AND ") +
+        const RecordsetRef rs = LeeConReintento(con,
+                                                QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? AND ") +
                                         columnaTrim + QStringLiteral(" = 0"),
-                                    {nivel1});
+                                                {nivel1});
         if (!rs || !rs->EOF_()) {
             if (rs) Mensaje(textos::kAvanceTrimestral, Icono::Informacion, TituloForma());
             vaciaCodigo();
@@ -834,9 +821,9 @@ bool ReglasRenglonesSMS::ReglaMeta(int fila, int columna, const QString& texto, 
     const std::optional<int32_t> meta = Entero(texto);
     RecordsetRef rs;
     if (meta) {
-        rs = Lee(ctl_.Conexion(),
-                 QStringLiteral("SELECT MET_Descripcion FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
-                 {nivel1, *meta});
+        rs = LeeConReintento(ctl_.Conexion(),
+                             QStringLiteral("SELECT MET_Descripcion FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
+                             {nivel1, *meta});
         if (!rs) return false;
     }
     if (!rs || rs->EOF_()) {
@@ -861,10 +848,10 @@ bool ReglasRenglonesSMS::ReglaActividad(int fila, int columna, const QString& te
     const std::optional<int32_t> actividad = Entero(texto);
     RecordsetRef rs;
     if (actividad) {
-        rs = Lee(ctl_.Conexion(),
-                 QStringLiteral("SELECT ACT_Descripcion FROM PPT_Actividades WHERE ACT_CCostos = ? AND ACT_Meta = ? "
+        rs = LeeConReintento(ctl_.Conexion(),
+                             QStringLiteral("SELECT ACT_Descripcion FROM PPT_Actividades WHERE ACT_CCostos = ? AND ACT_Meta = ? "
                                 "AND ACT_Clave = ?"),
-                 {nivel1, l.meta, *actividad});
+                             {nivel1, l.meta, *actividad});
         if (!rs) return false;
     }
     if (!rs || rs->EOF_()) {

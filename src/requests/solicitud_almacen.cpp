@@ -25,25 +25,6 @@ namespace {
 // serialised under the material requests' turn, so neither kind sees the other half-saved.
 const QString kEleccionFolioKind6 = QStringLiteral("COM_SolicMaterialC");
 
-// A read that the error handler may have retried; nothing after a failure (already reported).
-RecordsetRef LeeAlmacen(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    for (int intento = 1;; ++intento) {
-        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return nullptr;
-    }
-}
-
-std::optional<bool> ExisteAlmacen(const ConexionRef& con, const QString& sql, const QVariantList& valores)
-{
-    const RecordsetRef rs = LeeAlmacen(con, sql, valores);
-    if (!rs) return std::nullopt;
-    return !rs->EOF_();
-}
-
 FallaGuardado FallaAlmacen(const QString& mensaje, CampoEncabezado foco, bool conTitulo = true)
 {
     return FallaGuardado{mensaje, conTitulo ? textos::kTituloAlmacen : QString(), Icono::Informacion, foco};
@@ -281,7 +262,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
     const FallaGuardado reportada{};
 
     // 1. A new request of a direction with sub-directions, saved without one.
-    const auto subdirecciones = ExisteAlmacen(
+    const auto subdirecciones = ExisteConReintento(
         con, QStringLiteral("SELECT SDD_ClaveDire FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ?"), {e.direccion});
     if (!subdirecciones) return reportada;
     if (s.nueva && e.subdireccion <= 0 && *subdirecciones &&
@@ -289,17 +270,17 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
         return reportada;
     // 2, 3. Direction and department.
     const auto direccion =
-        ExisteAlmacen(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
+        ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
     if (!direccion) return reportada;
     if (!*direccion) return FallaAlmacen(t::kDireccionInvalida, CampoEncabezado::Direccion);
-    const auto departamento = ExisteAlmacen(
+    const auto departamento = ExisteConReintento(
         con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
         {e.direccion, e.departamento});
     if (!departamento) return reportada;
     if (!*departamento) return FallaAlmacen(t::kDepartamentoInvalido, CampoEncabezado::Departamento);
     // 4, 5. The warehouse that delivers.
     const auto almacen =
-        ExisteAlmacen(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.almacen});
+        ExisteConReintento(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.almacen});
     if (!almacen) return reportada;
     if (!*almacen) return FallaAlmacen(t::kAlmacenInvalido, CampoEncabezado::EntregarEn);
     if (e.almacen < 1) return FallaAlmacen(t::kFaltaEntregarEn, CampoEncabezado::EntregarEn, false);
@@ -332,15 +313,15 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
             for (int fila = 1; fila <= s.lineas.RenglonesSMS; ++fila) {
                 const LineaSolicitud* l = s.lineas.FilaSiExiste(fila);
                 if (!l || l->Vacia()) continue;
-                const auto meta = ExisteAlmacen(
+                const auto meta = ExisteConReintento(
                     con, QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
                     {caja, l->meta});
                 if (!meta) return reportada;
                 if (!*meta) return FallaAlmacen(t::kMetaInexistente.arg(fila).arg(caja), CampoEncabezado::Rejilla);
-                const auto actividad = ExisteAlmacen(con,
-                                                     QStringLiteral("SELECT ACT_Clave FROM PPT_Actividades WHERE "
+                const auto actividad = ExisteConReintento(con,
+                                                          QStringLiteral("SELECT ACT_Clave FROM PPT_Actividades WHERE "
                                                                     "ACT_CCostos = ? AND ACT_Meta = ? AND ACT_Clave = ?"),
-                                                     {caja, l->meta, l->actividad});
+                                                          {caja, l->meta, l->actividad});
                 if (!actividad) return reportada;
                 if (!*actividad)
                     return FallaAlmacen(t::kActividadInexistente.arg(fila).arg(caja).arg(l->meta), CampoEncabezado::Rejilla);
@@ -401,7 +382,7 @@ bool NombraEncabezadoAlmacen(const ConexionRef& con, EncabezadoAlmacen& e, int a
     e.etiquetaSubDire.clear();
     e.nombreAlmacen.clear();
     e.etiquetaDestino.clear();
-    const RecordsetRef dire = LeeAlmacen(
+    const RecordsetRef dire = LeeConReintento(
         con, QStringLiteral("SELECT DYD_ClaveDepa, DYD_NombreDD, DYD_TitularDD FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? "
                             "AND DYD_ClaveDepa IN (0, ?)"),
         {e.direccion, e.departamento});
@@ -419,10 +400,10 @@ bool NombraEncabezadoAlmacen(const ConexionRef& con, EncabezadoAlmacen& e, int a
         }
     }
     if (e.subdireccion > 0) {
-        const RecordsetRef sd = LeeAlmacen(con,
-                                           QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
+        const RecordsetRef sd = LeeConReintento(con,
+                                                QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
                                                           "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
-                                           {e.direccion, e.subdireccion});
+                                                {e.direccion, e.subdireccion});
         if (!sd) return false;
         if (!sd->EOF_()) {
             e.nombreSD = NuloATexto(sd->Campo(QStringLiteral("SDD_NombreSD")));
@@ -433,7 +414,7 @@ bool NombraEncabezadoAlmacen(const ConexionRef& con, EncabezadoAlmacen& e, int a
         e.etiquetaSubDire = solicitudes::textos::kSinSubdireccion;
     }
     const RecordsetRef alm =
-        LeeAlmacen(con, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = ?"), {e.almacen});
+        LeeConReintento(con, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = ?"), {e.almacen});
     if (!alm) return false;
     if (!alm->EOF_()) e.nombreAlmacen = NuloATexto(alm->Campo(QStringLiteral("ALM_Nombre")));
     const ValidacionDestino destino = ValidaDestino(con, e.destino, e.direccion, almacenUsuario);
@@ -446,12 +427,12 @@ bool NombraEncabezadoAlmacen(const ConexionRef& con, EncabezadoAlmacen& e, int a
 ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, const AperturaSolicitud& apertura,
                                         const ConfiguracionAlmacen& config, SolicitudAlmacen& s)
 {
-    const RecordsetRef rs = LeeAlmacen(con,
-                                       QStringLiteral("SELECT SOL_Folio, SOL_Fecha, SOL_Direccion, SOL_SubDireccion, "
+    const RecordsetRef rs = LeeConReintento(con,
+                                            QStringLiteral("SELECT SOL_Folio, SOL_Fecha, SOL_Direccion, SOL_SubDireccion, "
                                                       "SOL_Departamento, SOL_Almacen, SOL_Destino, SOL_Recibe, SOL_Situacion, "
                                                       "SOL_FechaSituacion, SOL_HoraSituacion, SOL_Usuaruio, SOL_Estatus "
                                                       "FROM INV_SolicitudAlmacen WHERE SOL_Folio = ?"),
-                                       {folio});
+                                            {folio});
     if (!rs) return ResultadoBusqueda::Fallo;
     if (rs->EOF_()) return ResultadoBusqueda::NoExiste;
     auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
@@ -476,7 +457,7 @@ ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, c
     if (!NombraEncabezadoAlmacen(con, e, config.almacenUsuario)) return ResultadoBusqueda::Fallo;
 
     // The lines, described by their products (a line keeps no description of its own).
-    const RecordsetRef det = LeeAlmacen(
+    const RecordsetRef det = LeeConReintento(
         con,
         QStringLiteral("SELECT D.SAD_Producto, D.SAD_Cuenta, D.SAD_CCostos, D.SAD_Unidad, D.SAD_Cantidad, D.SAD_NoOC, "
                        "P.PRD_Descripcion FROM INV_SolicitudAlmacenDet D LEFT JOIN GEN_Producto P "
