@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "base_login.h"
 #include "core/esquema.h"
@@ -105,6 +106,24 @@ protected:
         con->Cierra();
         ASSERT_TRUE(AbreConexionEmpresa(*empresa, con));
     }
+    // Closes this test's own connection and, on a server, waits until the server has ended its
+    // session too: closing returns before the server forgets the session, and an update run at
+    // once would still count it as another user.
+    void CierraYEsperaSesion()
+    {
+        con->Cierra();
+        if (!EsPostgres()) return;
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        for (int espera = 0; espera < 100; ++espera) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"),
+                                           {baseEmpresa});
+            ASSERT_TRUE(rs);
+            if (!rs->EOF_() && rs->Campo(0).toLongLong() == 0) return;
+            QThread::msleep(50);
+        }
+        FAIL() << "the server still lists a session on " << baseEmpresa.toStdString();
+    }
     QStringList Respaldos() const { return QDir(respaldos.path()).entryList(QDir::Files); }
     // Databases or files other than the company's own.
     QStringList Sobrantes()
@@ -127,7 +146,7 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
 {
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
                            "VALUES (1, 'ESTA', '2020-01-01 00:00:00'), (2, 'VIEJA', '2020-01-01 00:00:00')"));
-    con->Cierra();  // nobody else uses the database
+    CierraYEsperaSesion();  // nobody else uses the database
     dialogos->respuestas = {Respuesta::Si};
     int ultimo = -1;
     bool iniciado = false;
@@ -172,7 +191,7 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
 
 TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
 {
-    con->Cierra();
+    CierraYEsperaSesion();
     const QString guion = GuionInstalacion() + QStringLiteral("CREATE TABLE GEN_Rota (x INT,, y INT)\nGO\n");
 
     const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, guion);
@@ -200,7 +219,7 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacion)
     // Another workstation's session, refreshed a moment ago.
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
                            "VALUES (2, 'CAJA-2', GETDATE())"));
-    con->Cierra();
+    CierraYEsperaSesion();
     dialogos->respuestas = {Respuesta::Si};
 
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
@@ -226,7 +245,7 @@ TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
 
 TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)
 {
-    con->Cierra();
+    CierraYEsperaSesion();
     dialogos->respuestas = {Respuesta::No, Respuesta::Cancelar};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Declinada);
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Cancelada);
