@@ -13,6 +13,7 @@
 #include "core/sesion.h"
 #include "core/textos_fecha.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa {
 
@@ -95,10 +96,9 @@ double Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     return rs && !rs->EOF_() ? NuloADoble(rs->Campo(QStringLiteral("Importe"))) : 0.0;
 }
 
-QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
 const QString kImporte = QStringLiteral("  ###,###,###.#0");
 QString Importes() { return kImporte + kImporte + kImporte + kImporte; }
-QString Guiones() { return QStringLiteral("  ") + Campo(14); }
+QString Guiones() { return QStringLiteral("  ") + impresion::CampoTexto(14); }
 
 struct Sumas {
     double a = 0, e = 0, c = 0, d = 0;
@@ -216,7 +216,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
 
     Sumas total;
     if (!resumen) {
-        const QString plantilla = m3 + Campo(26) + Campo(29) + QLatin1Char(' ') + Campo(16) + Importes();
+        const QString plantilla = m3 + impresion::CampoTexto(26) + impresion::CampoTexto(29) + QLatin1Char(' ') + impresion::CampoTexto(16) + Importes();
         for (const RenglonDisponible& r : renglones) {
             gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuentaSinConectar(r.cuenta), r.ccosto,
                                       r.asignado.ADoble(), r.ejercido.ADoble(), r.comprometido.ADoble(),
@@ -226,7 +226,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     } else {
         // Consecutive rows of one account (or cost centre) make one line.
         const auto clave = [&](const RenglonDisponible& r) { return porCCosto ? r.ccosto : r.cuenta; };
-        const QString plantilla = porCCosto ? m3 + Campo(38) + Importes() : m3 + Campo(27) + Campo(22) + Importes();
+        const QString plantilla = porCCosto ? m3 + impresion::CampoTexto(38) + Importes() : m3 + impresion::CampoTexto(27) + impresion::CampoTexto(22) + Importes();
         size_t i = 0;
         while (i < renglones.size()) {
             Sumas grupo;
@@ -243,7 +243,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     }
     const QString guion = QStringLiteral("--------------");
     const QString margen = resumen ? m3 : QStringLiteral("     ");
-    const QString rotulo = resumen ? Campo(49) : Campo(70);
+    const QString rotulo = resumen ? impresion::CampoTexto(49) : impresion::CampoTexto(70);
     const QString rayas = resumen ? rotulo + Guiones() + Guiones() + Guiones() + Guiones()
                                   : rotulo + QLatin1Char(' ') + Guiones() + Guiones() + Guiones() + Guiones();
     gImpresora.ImprimeFormato(margen + rayas, QString(), guion, guion, guion, guion);

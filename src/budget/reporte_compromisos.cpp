@@ -21,17 +21,16 @@ const QString kEncabezado = QStringLiteral(
     "Comp.      Ejer.      Refer.    Poliza    Part Beneficiario                       Movimien"
     "to       Liquidado           Saldo  Mes           Asignado         Acumulado        Disponible");
 
-QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
 
 // Dates, reference, journal entry, item, payee, movement, exercised, balance, month and the
 // three amounts already formatted: 184 characters.
 QString Plantilla()
 {
     const QString importe = QStringLiteral("###,###,###.#0");
-    return Campo(11) + Campo(11) + Campo(10) + QLatin1Char(' ') + Campo(7) + QStringLiteral("  #### ") + Campo(30) +
+    return impresion::CampoTexto(11) + impresion::CampoTexto(11) + impresion::CampoTexto(10) + QLatin1Char(' ') + impresion::CampoTexto(7) + QStringLiteral("  #### ") + impresion::CampoTexto(30) +
            QLatin1Char(' ') + importe + QStringLiteral("  ") + importe + QStringLiteral("  ") + importe +
-           QStringLiteral("  ") + Campo(4) + QLatin1Char(' ') + Campo(17) + QLatin1Char(' ') + Campo(17) +
-           QLatin1Char(' ') + Campo(17);
+           QStringLiteral("  ") + impresion::CampoTexto(4) + QLatin1Char(' ') + impresion::CampoTexto(17) + QLatin1Char(' ') + impresion::CampoTexto(17) +
+           QLatin1Char(' ') + impresion::CampoTexto(17);
 }
 
 // An amount in the picture, right-aligned to the 17 characters of its field.

@@ -11,6 +11,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa {
 namespace {
@@ -24,23 +25,22 @@ struct Rechazada {
 };
 
 // How a printout describes a cost centre and lays out its lines.
-enum class Formato { Orden, OrdenCompra, Registradas };
+enum class FormatoValidacion { Orden, OrdenCompra, Registradas };
 
 // A text field of a print template, `ancho` characters wide counting both backslashes.
-QString Campo(int ancho) { return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\'); }
 
-QString Plantilla(Formato f)
+QString Plantilla(FormatoValidacion f)
 {
     const QString importe = QStringLiteral("###,###,##0.00");
     switch (f) {
-    case Formato::Orden:
-        return Campo(26) + Campo(31) + QLatin1Char(' ') + Campo(20) + Campo(37) + QLatin1Char(' ') + importe;
-    case Formato::OrdenCompra:
-        return Campo(25) + QLatin1Char(' ') + Campo(31) + QLatin1Char(' ') + Campo(17) + QLatin1Char(' ') + Campo(39) +
+    case FormatoValidacion::Orden:
+        return impresion::CampoTexto(26) + impresion::CampoTexto(31) + QLatin1Char(' ') + impresion::CampoTexto(20) + impresion::CampoTexto(37) + QLatin1Char(' ') + importe;
+    case FormatoValidacion::OrdenCompra:
+        return impresion::CampoTexto(25) + QLatin1Char(' ') + impresion::CampoTexto(31) + QLatin1Char(' ') + impresion::CampoTexto(17) + QLatin1Char(' ') + impresion::CampoTexto(39) +
                QLatin1Char(' ') + importe;
-    case Formato::Registradas:
-        return Campo(18) + QLatin1Char(' ') + Campo(40) + QStringLiteral("   ") + Campo(17) + QLatin1Char(' ') +
-               Campo(40) + QStringLiteral("  #,###,##0.00");
+    case FormatoValidacion::Registradas:
+        return impresion::CampoTexto(18) + QLatin1Char(' ') + impresion::CampoTexto(40) + QStringLiteral("   ") + impresion::CampoTexto(17) + QLatin1Char(' ') +
+               impresion::CampoTexto(40) + QStringLiteral("  #,###,##0.00");
     }
     return {};
 }
@@ -71,19 +71,19 @@ QString NombrePrimerNivel(const QString& clave, bool& hay)
 
 // The description of a refused line's cost centre: its first level's name, ", " and the whole
 // cost centre's name; the whole name alone when the first level has no row.
-QString DescripcionCCosto(const QString& ccosto, Formato f)
+QString DescripcionCCosto(const QString& ccosto, FormatoValidacion f)
 {
-    const int ancho = f == Formato::Registradas ? 2 : (gLongitudesCCosto.empty() ? 0 : gLongitudesCCosto.front());
+    const int ancho = f == FormatoValidacion::Registradas ? 2 : (gLongitudesCCosto.empty() ? 0 : gLongitudesCCosto.front());
     bool hay = false;
     const QString primero = NombrePrimerNivel(ccosto.left(ancho).trimmed(), hay);
     if (!hay) return BuscaNombreCCosto(ccosto);
-    if (f == Formato::OrdenCompra && gLongitudesCCosto.size() <= 1) return primero;
+    if (f == FormatoValidacion::OrdenCompra && gLongitudesCCosto.size() <= 1) return primero;
     return primero + QStringLiteral(", ") + BuscaNombreCCosto(ccosto);
 }
 
-void ImprimeRechazadas(const QString& titulo, const QString& encabezado, Formato f, const std::vector<Rechazada>& lineas)
+void ImprimeRechazadas(const QString& titulo, const QString& encabezado, FormatoValidacion f, const std::vector<Rechazada>& lineas)
 {
-    const bool registradas = f == Formato::Registradas;
+    const bool registradas = f == FormatoValidacion::Registradas;
     const int ancho = registradas ? 134 : 130;
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -100,7 +100,7 @@ void ImprimeRechazadas(const QString& titulo, const QString& encabezado, Formato
             gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(r.cuenta), r.ccosto, descripcion, r.faltante);
     }
     CierraConexionContable();
-    if (f != Formato::Orden) gImpresora.SaltoPagina();
+    if (f != FormatoValidacion::Orden) gImpresora.SaltoPagina();
     gImpresora.TerminaDocumento();
 }
 
@@ -155,7 +155,7 @@ bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long 
     Mensaje(kSinPresupuesto, Icono::Informacion);
     ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(folioSolicitud),
                       QStringLiteral("Cotización: %1, Grupo: %2 y No.: %3").arg(cotizacion).arg(grupo).arg(numero),
-                      Formato::Orden, rechazadas);
+                      FormatoValidacion::Orden, rechazadas);
     return false;
 }
 
@@ -187,7 +187,7 @@ bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento,
     Mensaje(kSinPresupuesto, Icono::Informacion);
     ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(consecutivoSolicitud),
                       QStringLiteral("Consecutivo de Compras: ") + QString::number(consecutivoCompras),
-                      Formato::OrdenCompra, rechazadas);
+                      FormatoValidacion::OrdenCompra, rechazadas);
     return false;
 }
 
@@ -213,7 +213,7 @@ bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long gru
                           .arg(consecutivoSolicitud)
                           .arg(grupo)
                           .arg(numero),
-                      {}, Formato::Registradas, rechazadas);
+                      {}, FormatoValidacion::Registradas, rechazadas);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa::catalogos {
 namespace {
@@ -32,19 +33,18 @@ constexpr int kMargen = 34;
 constexpr int kSangriaCuenta[4] = {0, 42, 47, 52};
 
 // A text field of the printer's templates, `ancho` wide with both backslashes.
-QString CampoTexto(int ancho) { return QLatin1Char('\\') + Blancos(ancho - 2) + QLatin1Char('\\'); }
 
 // The templates of the four levels, after the margin: key, description and "SI"/"NO".
 QString Plantilla(int nivel)
 {
     QString t;
     switch (nivel) {
-    case 0: t = QStringLiteral("####") + Blancos(3) + CampoTexto(41) + Blancos(15); break;
-    case 1: t = Blancos(5) + QStringLiteral("#####") + Blancos(2) + CampoTexto(40) + Blancos(11); break;
-    case 2: t = Blancos(10) + QStringLiteral("#####") + Blancos(2) + CampoTexto(39) + Blancos(7); break;
-    default: t = Blancos(15) + QStringLiteral("#####") + Blancos(1) + CampoTexto(40) + Blancos(2); break;
+    case 0: t = QStringLiteral("####") + Blancos(3) + impresion::CampoTexto(41) + Blancos(15); break;
+    case 1: t = Blancos(5) + QStringLiteral("#####") + Blancos(2) + impresion::CampoTexto(40) + Blancos(11); break;
+    case 2: t = Blancos(10) + QStringLiteral("#####") + Blancos(2) + impresion::CampoTexto(39) + Blancos(7); break;
+    default: t = Blancos(15) + QStringLiteral("#####") + Blancos(1) + impresion::CampoTexto(40) + Blancos(2); break;
     }
-    return Blancos(kMargen) + t + CampoTexto(4);
+    return Blancos(kMargen) + t + impresion::CampoTexto(4);
 }
 
 QString NombreNivel(int nivel)

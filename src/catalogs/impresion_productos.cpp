@@ -10,11 +10,12 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa::catalogos {
 namespace {
 
-const QString kSinRegistros = QStringLiteral("Aviso: No se encontraron registros por mostrar");
+const QString kSinRegistrosProductos = QStringLiteral("Aviso: No se encontraron registros por mostrar");
 const QString kTituloVentana = QStringLiteral("Catálogo de Productos");
 const QString kCancelado = QStringLiteral("** IMPRESION CANCELADA POR EL USUARIO **");
 const QString S = QString(10, QLatin1Char(' '));
@@ -41,7 +42,7 @@ constexpr Criterio kCriterio[kCriterios] = {
     {"CLI.TIP_Clave", false, "AGC.TIP_Descripcion", "Tipo De Productos: "},
 };
 
-QString NombreNivel(int nivel)
+QString NombreNivelProducto(int nivel)
 {
     switch (nivel) {
     case 1: return gNomLinea.trimmed();
@@ -54,15 +55,14 @@ QString NombreNivel(int nivel)
 QString EtiquetaGrupo(int criterio)
 {
     if (kCriterio[criterio].etiqueta) return QString::fromUtf8(kCriterio[criterio].etiqueta);
-    return NombreNivel(criterio - kCritNivel1 + 1) + QLatin1Char(' ');
+    return NombreNivelProducto(criterio - kCritNivel1 + 1) + QLatin1Char(' ');
 }
 
-QString CampoTexto(int ancho) { return QLatin1Char('\\') + Blancos(ancho - 2) + QLatin1Char('\\'); }
 
 QString Plantilla(std::initializer_list<int> anchos)
 {
     QStringList campos;
-    for (int a : anchos) campos << CampoTexto(a);
+    for (int a : anchos) campos << impresion::CampoTexto(a);
     return S + campos.join(QLatin1Char(' '));
 }
 
@@ -186,10 +186,10 @@ private:
                                   QStringLiteral("Unidad Compra : ") + Texto(fila, "UNI_Descripcion"),
                                   QStringLiteral("Minimo : ") + Numero(fila, "PRD_Minimo"),
                                   QStringLiteral("Maximo: ") + Numero(fila, "PRD_Maximo"));
-        gImpresora.ImprimeFormato(linea3, NombreNivel(1) + QStringLiteral(": ") + Texto(fila, "LIN_Descripcion"),
-                                  NombreNivel(2) + QStringLiteral(": ") + Texto(fila, "SLI_Descripcion"),
-                                  NombreNivel(3) + QStringLiteral(": ") + Texto(fila, "SSL_Descripcion"),
-                                  NombreNivel(4) + QStringLiteral(": ") + Texto(fila, "SSS_Descripcion"));
+        gImpresora.ImprimeFormato(linea3, NombreNivelProducto(1) + QStringLiteral(": ") + Texto(fila, "LIN_Descripcion"),
+                                  NombreNivelProducto(2) + QStringLiteral(": ") + Texto(fila, "SLI_Descripcion"),
+                                  NombreNivelProducto(3) + QStringLiteral(": ") + Texto(fila, "SSL_Descripcion"),
+                                  NombreNivelProducto(4) + QStringLiteral(": ") + Texto(fila, "SSS_Descripcion"));
     }
 
     const FiltroCatalogoProductos& f_;
@@ -206,7 +206,7 @@ QString TextoSinCriterio(int criterio)
     case kCritUbicacion: return QStringLiteral("Sin Ubicacion");
     case kCritAgrupador: return QStringLiteral("Sin Producto Agrupador");
     case kCritTipo: return QStringLiteral("Sin Tipo De Producto");
-    default: return QStringLiteral("Sin ") + NombreNivel(criterio - kCritNivel1 + 1);
+    default: return QStringLiteral("Sin ") + NombreNivelProducto(criterio - kCritNivel1 + 1);
     }
 }
 
@@ -223,7 +223,7 @@ std::array<QString, 3> LineasCriterios(const std::array<QString, kCriterios>& t,
     const QString& U = t[kCritUbicacion];
     const QString& A = t[kCritAgrupador];
     const QString& T = t[kCritTipo];
-    auto nivel = [&](int n) { return Rellena(NombreNivel(n), 16) + QStringLiteral(": ") + t[size_t(kCritNivel1 + n - 1)]; };
+    auto nivel = [&](int n) { return Rellena(NombreNivelProducto(n), 16) + QStringLiteral(": ") + t[size_t(kCritNivel1 + n - 1)]; };
 
     std::array<QString, 3> l;
     l[0] = S + QStringLiteral("Proveedores: ") + Rellena(P, 26) + QStringLiteral("Tipo De Producto: ") + T;
@@ -233,7 +233,7 @@ std::array<QString, 3> LineasCriterios(const std::array<QString, kCriterios>& t,
     l[1] = S + QStringLiteral("Ubicacion  : ") + U;
     if (niveles >= 1) l[1] = S + QStringLiteral("Ubicacion  : ") + Rellena(U, 26) + nivel(1);
     if (niveles >= 4)
-        l[1] = S + QStringLiteral("Ubicacion  : ") + Rellena(U, 26) + Rellena(NombreNivel(1), 16) + QStringLiteral(": ") +
+        l[1] = S + QStringLiteral("Ubicacion  : ") + Rellena(U, 26) + Rellena(NombreNivelProducto(1), 16) + QStringLiteral(": ") +
                Rellena(t[kCritNivel1], 33) + nivel(4);
 
     l[2] = S + QStringLiteral("Agrupador  : ") + A;
@@ -351,7 +351,7 @@ ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProducto
     }
     if (rs->EOF_()) {
         RestauraPuntero();
-        Mensaje(kSinRegistros, Icono::Informacion, kTituloVentana);
+        Mensaje(kSinRegistrosProductos, Icono::Informacion, kTituloVentana);
         res.estado = EstadoImpresion::SinRegistros;
         return res;
     }

@@ -7,37 +7,37 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/busqueda.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa::catalogos {
 namespace {
 
-const QString kSinRegistros =
+const QString kSinRegistrosProveedores =
     QStringLiteral("No se encontraron REGISTROS con los criterios seleccionados, verifique....");
 const QString kTituloSinRegistros = QStringLiteral("ERROR FACTURAS");
 
-QString CampoTexto(int ancho) { return QLatin1Char('\\') + Blancos(ancho - 2) + QLatin1Char('\\'); }
 
 // The line templates; columns counted from 1 as the fields are numbered.
 const QString& PlantillaCorta()
 {
-    static const QString t = QStringLiteral("##### ") + CampoTexto(50) + QLatin1Char(' ') + CampoTexto(52) +
-                             QLatin1Char(' ') + CampoTexto(24);
+    static const QString t = QStringLiteral("##### ") + impresion::CampoTexto(50) + QLatin1Char(' ') + impresion::CampoTexto(52) +
+                             QLatin1Char(' ') + impresion::CampoTexto(24);
     return t;
 }
 const QString& PlantillaCompleta(int n)
 {
     static const QString t[6] = {
-        QStringLiteral(" ###### ") + CampoTexto(102) + QLatin1Char(' ') + CampoTexto(20),
-        Blancos(8) + CampoTexto(123),
+        QStringLiteral(" ###### ") + impresion::CampoTexto(102) + QLatin1Char(' ') + impresion::CampoTexto(20),
+        Blancos(8) + impresion::CampoTexto(123),
         // The postal code is printed as stored: read as a number it would lose its leading zero.
-        Blancos(8) + QStringLiteral("C.Postal ") + CampoTexto(5) + QLatin1Char(' ') + CampoTexto(32) + QLatin1Char(' ') +
-            CampoTexto(21) + QLatin1Char(' ') + CampoTexto(31) + QLatin1Char(' ') + CampoTexto(21),
-        Blancos(8) + QStringLiteral("RFC: ") + CampoTexto(19) + QStringLiteral(" Alta: ") + CampoTexto(14) +
-            QStringLiteral("  Tipo Persona: ") + CampoTexto(20) + QStringLiteral("   Grupo:  ") + CampoTexto(31),
-        Blancos(8) + QStringLiteral("Clabe Bancaria: ") + CampoTexto(30) + QStringLiteral(" Banco: ") + CampoTexto(28) +
-            QStringLiteral("  Sucursal: ") + CampoTexto(29),
-        Blancos(8) + CampoTexto(22) + QLatin1Char(' ') + CampoTexto(21) + QLatin1Char(' ') + CampoTexto(41) +
-            QLatin1Char(' ') + CampoTexto(36),
+        Blancos(8) + QStringLiteral("C.Postal ") + impresion::CampoTexto(5) + QLatin1Char(' ') + impresion::CampoTexto(32) + QLatin1Char(' ') +
+            impresion::CampoTexto(21) + QLatin1Char(' ') + impresion::CampoTexto(31) + QLatin1Char(' ') + impresion::CampoTexto(21),
+        Blancos(8) + QStringLiteral("RFC: ") + impresion::CampoTexto(19) + QStringLiteral(" Alta: ") + impresion::CampoTexto(14) +
+            QStringLiteral("  Tipo Persona: ") + impresion::CampoTexto(20) + QStringLiteral("   Grupo:  ") + impresion::CampoTexto(31),
+        Blancos(8) + QStringLiteral("Clabe Bancaria: ") + impresion::CampoTexto(30) + QStringLiteral(" Banco: ") + impresion::CampoTexto(28) +
+            QStringLiteral("  Sucursal: ") + impresion::CampoTexto(29),
+        Blancos(8) + impresion::CampoTexto(22) + QLatin1Char(' ') + impresion::CampoTexto(21) + QLatin1Char(' ') + impresion::CampoTexto(41) +
+            QLatin1Char(' ') + impresion::CampoTexto(36),
     };
     return t[n - 1];
 }
@@ -145,7 +145,7 @@ ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const FiltroCatalogoProv
     }
     if (rs->EOF_()) {
         RestauraPuntero();
-        Mensaje(kSinRegistros, Icono::Critico, kTituloSinRegistros);
+        Mensaje(kSinRegistrosProveedores, Icono::Critico, kTituloSinRegistros);
         res.estado = EstadoImpresion::SinRegistros;
         return res;
     }

@@ -10,9 +10,7 @@
 namespace provexa::catalogos {
 namespace {
 
-const QString kTooltipOprima = QStringLiteral(
-    "OPRIMA...<Ins>Para insertar renglón, <Supr>para borrarlo o <F2>para modificar el contenido de la celda.");
-const QString kF2 = QStringLiteral(" o <F2> Para modificar el contenido de la celda.");
+const QString kF2Almacen = QStringLiteral(" o <F2> Para modificar el contenido de la celda.");
 
 ParametroCatalogo Par(ParametroCatalogo::Rol rol, const QString& nombre, int indice = 0, QVariant valor = {})
 {
@@ -45,7 +43,7 @@ void Comunes(MiembroCatalogo& m, int limite, int propuesta, const QString& nombr
     const QString l = QString::number(propuesta);
     m.mensajeLimite = QStringLiteral("La clave no debe de excederse de %1, Verifique...").arg(limite);
     m.ayudaClave = QStringLiteral("Clave de 1 a %1.").arg(l);
-    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a %1").arg(l) + kF2;
+    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a %1").arg(l) + kF2Almacen;
     m.caracteresClave = 4;
     m.caracteresDescripcion = 50;
     m.anchoClaveTwips = 690;
@@ -55,7 +53,7 @@ void Comunes(MiembroCatalogo& m, int limite, int propuesta, const QString& nombr
     m.tooltipClave = QStringLiteral("Haga CLICK para ordenar por CLAVE.");
     m.ayudaDescripcionFoco = QStringLiteral("%1: de 1 a 50 caracteres").arg(nombreDescripcion);
     m.ayudaDescripcion = QStringLiteral("%1: de 1 a 50 caracteres.").arg(nombreDescripcion);
-    m.ayudaDescripcionF2 = QStringLiteral("%1: de 1 a 50 caracteres").arg(nombreDescripcion) + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("%1: de 1 a 50 caracteres").arg(nombreDescripcion) + kF2Almacen;
     m.tinteCian = false;
     m.indicadorNuevo = true;
     // The notices of these windows carry their text alone.
@@ -105,7 +103,7 @@ MiembroCatalogo MiembroTipoOrigenDestino()
     direccion.guardaVacia = true;
     direccion.ayudaFoco = QStringLiteral("No. de la direccion a la que pertenece la unidad ó 0 (cero)");
     direccion.ayudaCambio = QStringLiteral("Dirección: 0 a 99.");
-    direccion.ayudaCambioConValor = QStringLiteral("Dirección: 0 a 99") + kF2;
+    direccion.ayudaCambioConValor = QStringLiteral("Dirección: 0 a 99") + kF2Almacen;
     m.propias.push_back(direccion);
 
     // The directorate goes after the flag.
@@ -238,7 +236,7 @@ MiembroCatalogo MiembroPartidasAlternas()
     partida.requerida = true;
     partida.ayudaFoco = QStringLiteral("Partida Alterna: hasta 50 caracteres, <F3> para buscar la cuenta.");
     partida.ayudaCambio = QStringLiteral("Partida Alterna: hasta 50 caracteres.");
-    partida.ayudaCambioConValor = QStringLiteral("Partida Alterna: hasta 50 caracteres") + kF2;
+    partida.ayudaCambioConValor = QStringLiteral("Partida Alterna: hasta 50 caracteres") + kF2Almacen;
     m.propias.push_back(partida);
 
     // No old key, flag or order: a row is saved under the key it shows.
@@ -283,7 +281,7 @@ MiembroCatalogo MiembroTipoEntradaSalida(bool entradas)
     m.maxDescripcionParametro = 20;
     m.ayudaDescripcionFoco = QStringLiteral("Descripción: de 1 a 20 caracteres");
     m.ayudaDescripcion = QStringLiteral("Descripción: de 1 a 20 caracteres.");
-    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kF2Almacen;
     m.consultaConteo = QStringLiteral("SELECT COUNT(TES_CLAVE) AS REGISTROS, MAX(TES_CLAVE) as ULTCLAVE FROM "
                                       "INV_TipoEntradaSalida WHERE TES_CLAVE <> 0 AND TES_Tipo = ?");
     m.tooltipDescripcion = QStringLiteral("Haga CLICK para ordenar por NOMBRE.");

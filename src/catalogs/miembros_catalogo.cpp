@@ -3,12 +3,9 @@
 namespace provexa::catalogos {
 namespace {
 
-const QString kF2 = QStringLiteral(" o <F2>Para modificar el contenido de la celda.");
 const QString kSegundaReferencia = QStringLiteral("modificado o eliminado  ya  que los");
 const QString kSegundaReferenciaFem = QStringLiteral("modificada o eliminada  ya  que los");
 const QString kTerceraReferencia = QStringLiteral("o alguno de los PRODUCTOS hacen referencia a él.");
-const QString kTooltipOprima = QStringLiteral(
-    "OPRIMA...<Ins>Para insertar renglón, <Supr>para borrarlo o <F2>para modificar el contenido de la celda.");
 const QString kTooltipSeleccionado = QStringLiteral(
     "Cuando esté seleccionado un renglón puede utilizar las teclas <Ins>para insertar  ó  <Supr>para borrarlo.");
 
@@ -30,7 +27,7 @@ MiembroCatalogo Base(const QString& forma, const QString& titulo, int contexto, 
     const QString l = QString::number(limite);
     m.mensajeLimite = QStringLiteral("La clave no debe de excederse de %1, Verifique...").arg(l);
     m.ayudaClave = QStringLiteral("Clave de 1 a %1.").arg(l);
-    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a %1").arg(l) + kF2;
+    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a %1").arg(l) + kAyudaF2;
     m.tablaBusqueda = tabla;
     m.claveBusqueda = prefijoParametro + QStringLiteral("_Clave");
     m.descripcionBusqueda = prefijoParametro + QStringLiteral("_Descripcion");
@@ -83,7 +80,7 @@ MiembroCatalogo Clasificador(const QString& forma, const QString& titulo, int co
     const QString d = QString::number(caracteresDescripcion);
     m.ayudaDescripcionFoco = QStringLiteral("Descripción: de 1 a %1 caracteres").arg(d);
     m.ayudaDescripcion = QStringLiteral("Descripción: de 1 a %1 caracteres.").arg(d);
-    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a %1 caracteres").arg(d) + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a %1 caracteres").arg(d) + kAyudaF2;
     const QString estado = activa ? QStringLiteral("activa") : QStringLiteral("vigente");
     m.ayudaIndicadorFoco = QStringLiteral("Indique si es %1 se encuentra %2 en el sistema").arg(articuloNombre, estado);
     m.ayudaIndicador = QStringLiteral("Indique si %1 se encuentra %2 dentro del sistema.").arg(articuloNombre, estado);
@@ -118,7 +115,7 @@ MiembroCatalogo MiembroTipoMoneda()
     paridad.plantilla = QStringLiteral("#,###.00");
     paridad.ayudaFoco = QStringLiteral("Tipo de cambio: de 0.00=1.00 a 9,999.99");
     paridad.ayudaCambio = QStringLiteral("Tipo de cambio: de 0.00=1.00 a 9,999.99.");
-    paridad.ayudaCambioConValor = QStringLiteral("Tipo de cambio: de 0.00=1.00 a 9,999.99") + kF2;
+    paridad.ayudaCambioConValor = QStringLiteral("Tipo de cambio: de 0.00=1.00 a 9,999.99") + kAyudaF2;
     AgregaPropia(m, paridad);
     m.prefijoDuplicado = QStringLiteral("YA CAPTURO el tipo de moneda ");
     m.prefijoBorrar = QStringLiteral("¿Desea ELIMINAR el tipo de moneda ");
@@ -127,7 +124,7 @@ MiembroCatalogo MiembroTipoMoneda()
     m.preguntaSalirVacio = QStringLiteral("No se registraron TIPOS DE MONEDAS, desea SALIR del programa ?");
     m.ayudaDescripcionFoco = QStringLiteral("Descripción: de 1 a 20 caracteres");
     m.ayudaDescripcion = QStringLiteral("Descripción: de 1 a 20 caracteres.");
-    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kAyudaF2;
     m.ayudaIndicadorFoco = QStringLiteral("Indique si es el tipo de moneda BASE para las operaciones del sistema.");
     m.ayudaIndicador = m.ayudaIndicadorFoco;
     m.encabezadoBusqueda = QStringLiteral("Catálogo de Tipos de Monedas");
@@ -163,7 +160,7 @@ MiembroCatalogo MiembroTipoImpuesto()
     porcentaje.plantilla = QStringLiteral("#0.00");
     porcentaje.ayudaFoco = QStringLiteral("Tipo de Impuesto: de 0.00 99.99");
     porcentaje.ayudaCambio = QStringLiteral("Porcentaje de Impuesto a aplicar: de 0.00 a 99.99.");
-    porcentaje.ayudaCambioConValor = QStringLiteral("Porcentaje de impuesto a aplicar: de 0.00 a 99.99") + kF2;
+    porcentaje.ayudaCambioConValor = QStringLiteral("Porcentaje de impuesto a aplicar: de 0.00 a 99.99") + kAyudaF2;
     AgregaPropia(m, porcentaje);
     m.prefijoDuplicado = QStringLiteral("YA CAPTURO el tipo de impuesto ");
     m.prefijoBorrar = QStringLiteral("¿Desea ELIMINAR el tipo de impuesto ");
@@ -173,7 +170,7 @@ MiembroCatalogo MiembroTipoImpuesto()
     m.preguntaSalirVacio = QStringLiteral("No se registraron TIPOS DE IMPUESTO, desea SALIR del programa ?");
     m.ayudaDescripcionFoco = QStringLiteral("Descripción: de 1 a 20 caracteres");
     m.ayudaDescripcion = QStringLiteral("Descripción: de 1 a 20 caracteres.");
-    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 20 caracteres") + kAyudaF2;
     m.ayudaIndicadorFoco = QStringLiteral("Indique si el tipo de impuesto se encuentra vigente");
     m.ayudaIndicador = QStringLiteral("Indique si el tipo de impuesto se encuentra vigente dentro del sistema.");
     m.encabezadoBusqueda = QStringLiteral("Catálogo de Tipos de Impuestos");

@@ -14,6 +14,11 @@
 
 namespace provexa::catalogos {
 
+// Help texts the grid catalogues share.
+inline const QString kAyudaF2 = QStringLiteral(" o <F2>Para modificar el contenido de la celda.");
+inline const QString kTooltipOprima = QStringLiteral(
+    "OPRIMA...<Ins>Para insertar renglón, <Supr>para borrarlo o <F2>para modificar el contenido de la celda.");
+
 // What an own column holds: an amount (formatted by its picture), free text, a whole number
 // read from whatever was typed (a text that is not a number is 0), or a check box.
 enum class ClasePropia { Importe, Texto, Entero, Casilla };

@@ -6,12 +6,8 @@ namespace provexa::catalogos {
 namespace {
 
 const char* const kFormas[] = {"frmLINEA", "frmSLINEA", "frmSSLinea", "frmSSSLinea"};
-const char* const kTablas[] = {"GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea", "GEN_SubSubSubLinea"};
 const char* const kTablasBusqueda[] = {"GEN_Linea", "GEN_Sublinea", "GEN_SubSublinea", "GEN_SubSubSublinea"};
-const char* const kPrefijos[] = {"LIN", "SLI", "SSL", "SSS"};
 const char* const kProcedimientos[] = {"GEN_SP_Linea", "GEN_SP_SLinea", "GEN_SP_SSLinea", "GEN_SP_SSSLinea"};
-const int kLimites[] = {9999, 99999, 9999, 9999};
-const QString kF2 = QStringLiteral(" o <F2>Para modificar el contenido de la celda.");
 
 QString L(const char* t) { return QString::fromLatin1(t); }
 
@@ -30,34 +26,34 @@ NombresNiveles NombresDeSesion() { return {{gNomLinea, gNomSLinea, gNomSSLinea, 
 MiembroCatalogo MiembroNivel(int nivel, const NombresNiveles& nombres)
 {
     const QString nx = nombres(nivel);
-    const QString p = L(kPrefijos[nivel - 1]);
+    const QString p = L(kPrefijosNivel[nivel - 1]);
     MiembroCatalogo m;
     m.forma = L(kFormas[nivel - 1]);
     m.titulo = QStringLiteral("Mantenimiento de ") + nx;
     m.contextoAyuda = nivel <= 2 ? 1015 : 0;
-    m.tabla = L(kTablas[nivel - 1]);
+    m.tabla = L(kTablasNivel[nivel - 1]);
     m.columnaClave = p + QStringLiteral("_Clave");
     m.columnaDescripcion = p + QStringLiteral("_Descripcion");
     m.columnaIndicador = p + QStringLiteral("_Activo");
     // The parents travel line first; the writer takes them nearest first, after the old key.
-    for (int s = 1; s < nivel; ++s) m.columnasFijas << L(kPrefijos[s - 1]) + QStringLiteral("_Clave");
+    for (int s = 1; s < nivel; ++s) m.columnasFijas << L(kPrefijosNivel[s - 1]) + QStringLiteral("_Clave");
     m.procedimiento = L(kProcedimientos[nivel - 1]);
     m.parametros = {{ParametroCatalogo::Accion, 0, QStringLiteral("Accion")},
                     {ParametroCatalogo::Clave, 0, m.columnaClave},
                     {ParametroCatalogo::ClaveOld, 0, p + QStringLiteral("_ClaveOLD")}};
     for (int s = nivel - 1; s >= 1; --s)
-        m.parametros.push_back({ParametroCatalogo::Fijo, s - 1, L(kPrefijos[s - 1]) + QStringLiteral("_Clave")});
+        m.parametros.push_back({ParametroCatalogo::Fijo, s - 1, L(kPrefijosNivel[s - 1]) + QStringLiteral("_Clave")});
     m.parametros.push_back({ParametroCatalogo::Descripcion, 0, m.columnaDescripcion});
     m.parametros.push_back({ParametroCatalogo::Indicador, 0, m.columnaIndicador});
     m.parametros.push_back({ParametroCatalogo::Orden, 0, QStringLiteral("orden")});
     m.maxDescripcionParametro = 50;
     QString filtro;
-    for (int s = 1; s < nivel; ++s) filtro += QStringLiteral(" AND %1_Clave = ?").arg(L(kPrefijos[s - 1]));
+    for (int s = 1; s < nivel; ++s) filtro += QStringLiteral(" AND %1_Clave = ?").arg(L(kPrefijosNivel[s - 1]));
     m.consultaConteo =
         QStringLiteral("SELECT COUNT(%1_CLAVE) AS REGISTROS, MAX(%1_CLAVE) as ULTCLAVE FROM %2 WHERE %1_Clave <> 0%3")
             .arg(p, m.tabla, filtro);
 
-    m.limiteClave = kLimites[nivel - 1];
+    m.limiteClave = kLimitesNivel[nivel - 1];
     // One digit more than the limit, so a key past it is typed and refused with its message.
     m.caracteresClave = QString::number(m.limiteClave).size() + 1;
     m.caracteresDescripcion = 50;
@@ -80,10 +76,10 @@ MiembroCatalogo MiembroNivel(int nivel, const NombresNiveles& nombres)
 
     // The key texts name 9999 at every level.
     m.ayudaClave = QStringLiteral("Clave de 1 a 9999.");
-    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a 9999") + kF2;
+    m.ayudaClaveF2 = QStringLiteral("Clave de 1 a 9999") + kAyudaF2;
     m.ayudaDescripcionFoco = QStringLiteral("Descripción: de 1 a 50 caracteres");
     m.ayudaDescripcion = QStringLiteral("Descripción: de 1 a 50 caracteres.");
-    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 50 caracteres") + kF2;
+    m.ayudaDescripcionF2 = QStringLiteral("Descripción: de 1 a 50 caracteres") + kAyudaF2;
     m.ayudaIndicadorFoco = QStringLiteral("Indique si es el registro de %1 se encuentra activo en el sistema").arg(nx);
     m.ayudaIndicador = QStringLiteral("Indique si el registro de %1 se encuentra activo dentro del sistema.").arg(nx);
 

@@ -8,6 +8,11 @@
 
 namespace provexa::catalogos {
 
+// The tables, column prefixes and highest keys of levels 1 to 4.
+inline constexpr const char* kTablasNivel[] = {"GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea", "GEN_SubSubSubLinea"};
+inline constexpr const char* kPrefijosNivel[] = {"LIN", "SLI", "SSL", "SSS"};
+inline constexpr int kLimitesNivel[] = {9999, 99999, 9999, 9999};
+
 struct NombresNiveles {
     QString n[4];  // line, subline, sub-subline, sub-sub-subline
     const QString& operator()(int nivel) const { return n[nivel - 1]; }

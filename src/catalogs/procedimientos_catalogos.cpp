@@ -13,10 +13,6 @@ namespace {
 
 using sql::LlamadaProcedimiento;
 
-constexpr int kListar = 0;
-constexpr int kGuardar = 3;
-constexpr int kBorrar = 4;
-constexpr int kListarOrdenado = 10;
 
 // The position of a role's value among the procedure's values; -1 when the member has none.
 int Posicion(const MiembroCatalogo& m, ParametroCatalogo::Rol rol, int indice = 0)
@@ -71,7 +67,7 @@ bool Lista(const MiembroCatalogo& m, LlamadaProcedimiento& p, int accion)
     QVariantList valores;
     const QString fijas = CondicionFijas(m, p, valores);
     // Order 1 is the description; 2 and on the own columns that sort, in their order.
-    const int pedido = accion == kListarOrdenado ? NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) : 0;
+    const int pedido = accion == accion_catalogo::kListarOrdenado ? NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) : 0;
     QString orden = m.columnaClave;
     if (pedido == 1)
         orden = QStringLiteral("%1, %2").arg(m.columnaDescripcion, m.columnaClave);
@@ -182,12 +178,12 @@ bool EjecutaProcedimientoCatalogo(const MiembroCatalogo& m, LlamadaProcedimiento
 {
     if (!NombresValidos(m)) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("Catálogo mal descrito."));
     switch (NuloAEntero(Valor(m, p, ParametroCatalogo::Accion))) {
-    case kListar:
-    case kListarOrdenado:
+    case accion_catalogo::kListar:
+    case accion_catalogo::kListarOrdenado:
         return Lista(m, p, NuloAEntero(Valor(m, p, ParametroCatalogo::Accion)));
-    case kGuardar:
+    case accion_catalogo::kGuardar:
         return Guarda(m, p);
-    case kBorrar:
+    case accion_catalogo::kBorrar:
         return Borra(m, p);
     default:
         return true;

@@ -14,6 +14,14 @@
 
 namespace provexa::catalogos {
 
+// Action codes of the grid catalogues' and the classification levels' procedures.
+namespace accion_catalogo {
+constexpr int kListar = 0;
+constexpr int kGuardar = 3;
+constexpr int kBorrar = 4;
+constexpr int kListarOrdenado = 10;
+}  // namespace accion_catalogo
+
 // Runs the member's procedure on a call (for registration and tests).
 bool EjecutaProcedimientoCatalogo(const MiembroCatalogo& m, sql::LlamadaProcedimiento& p);
 void RegistraProcedimientoCatalogo(const MiembroCatalogo& m);

@@ -1,5 +1,8 @@
 #include "catalogs/procedimientos_niveles.h"
 
+#include "catalogs/miembros_niveles.h"
+#include "catalogs/procedimientos_catalogos.h"
+
 #include "core/valores.h"
 #include "platform/sql/errores.h"
 
@@ -10,19 +13,12 @@ namespace {
 
 using sql::LlamadaProcedimiento;
 
-constexpr int kListar = 0;
-constexpr int kGuardar = 3;
-constexpr int kBorrar = 4;
-constexpr int kListarOrdenado = 10;
 
-const char* const kTablas[] = {"GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea", "GEN_SubSubSubLinea"};
-const char* const kPrefijos[] = {"LIN", "SLI", "SSL", "SSS"};
-const int kLimites[] = {9999, 99999, 9999, 9999};
 
-QString Tabla(int nivel) { return QString::fromLatin1(kTablas[nivel - 1]); }
+QString Tabla(int nivel) { return QString::fromLatin1(kTablasNivel[nivel - 1]); }
 QString Columna(int nivel, const char* sufijo)
 {
-    return QString::fromLatin1(kPrefijos[nivel - 1]) + QLatin1Char('_') + QString::fromLatin1(sufijo);
+    return QString::fromLatin1(kPrefijosNivel[nivel - 1]) + QLatin1Char('_') + QString::fromLatin1(sufijo);
 }
 QString Clave(int nivel) { return Columna(nivel, "Clave"); }
 
@@ -68,7 +64,7 @@ bool Lista(const Valores& v, LlamadaProcedimiento& p)
     const int n = v.nivel;
     QVariantList valores;
     const QString padres = v.Padres(valores);
-    const bool porDescripcion = v.Accion() == kListarOrdenado && v.Orden() == 1;
+    const bool porDescripcion = v.Accion() == accion_catalogo::kListarOrdenado && v.Orden() == 1;
     const QString orden = porDescripcion ? QStringLiteral("%1, %2").arg(Columna(n, "Descripcion"), Clave(n))
                                          : Clave(n);
     auto rs = p.Ejecuta(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 <> 0%5 ORDER BY %6")
@@ -118,7 +114,7 @@ bool Guarda(const Valores& v, LlamadaProcedimiento& p)
     const qlonglong clave = v.ClaveNueva();
     const qlonglong anterior = v.ClaveAnterior();
     // The reserved key-0 row is never written, and no row takes its key.
-    if (clave < 1 || clave > kLimites[n - 1] || anterior < 0 || anterior > kLimites[n - 1])
+    if (clave < 1 || clave > kLimitesNivel[n - 1] || anterior < 0 || anterior > kLimitesNivel[n - 1])
         return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La clave %1 no es válida.").arg(clave));
     if (anterior == 0) return Inserta(v, p);
 
@@ -226,12 +222,12 @@ bool EjecutaProcedimientoNivel(int nivel, LlamadaProcedimiento& p)
     if (nivel < 1 || nivel > 4) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("Nivel inexistente."));
     const Valores v{nivel, p};
     switch (v.Accion()) {
-    case kListar:
-    case kListarOrdenado:
+    case accion_catalogo::kListar:
+    case accion_catalogo::kListarOrdenado:
         return Lista(v, p);
-    case kGuardar:
+    case accion_catalogo::kGuardar:
         return Guarda(v, p);
-    case kBorrar:
+    case accion_catalogo::kBorrar:
         return Borra(v, p);
     default:
         return true;

@@ -19,7 +19,6 @@ namespace {
 const QString kProcedimiento = QStringLiteral("GEN_SP_Producto");
 
 qlonglong Numero(const QString& texto) { return qlonglong(Val(texto.trimmed())); }
-QString TextoNumerico(const QVariant& v) { return v.isNull() ? QString() : TextoValor(v); }
 long Nativo(const QList<sql::ErrorBD>& errores)
 {
     return errores.isEmpty() ? -1 : errores.first().nativo;
@@ -259,7 +258,7 @@ RegistroProducto::Resultado RegistroProducto::Leer(int accion)
 void RegistroProducto::MuestraFila(const sql::Recordset& rs, bool /*navegacion*/)
 {
     auto texto = [&rs](const char* columna) { return NuloATexto(rs.Campo(QString::fromLatin1(columna))); };
-    auto numero = [&rs](const char* columna) { return TextoNumerico(rs.Campo(QString::fromLatin1(columna))); };
+    auto numero = [&rs](const char* columna) { return TextoValor(rs.Campo(QString::fromLatin1(columna))); };
     auto entero = [&rs](const char* columna) { return qlonglong(NuloALargo(rs.Campo(QString::fromLatin1(columna)))); };
     auto indicador = [&rs](const char* columna) { return NuloABooleano(rs.Campo(QString::fromLatin1(columna))); };
     CamposProducto& c = campos;

@@ -36,7 +36,6 @@ QVariant Fecha(const QDate& d)
     return d.isValid() && d.year() >= 1900 ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-QString TextoNumerico(const QVariant& v) { return v.isNull() ? QString() : TextoValor(v); }
 
 // A stored account as the level boxes give it back once it is spread over them: its levels
 // joined and formatted again.
@@ -292,7 +291,7 @@ void RegistroProveedor::ManejaFalla(int accion)
 bool RegistroProveedor::MuestraProveedor(const sql::Recordset& rs)
 {
     auto texto = [&rs](const QString& columna) { return NuloATexto(rs.Campo(columna)); };
-    auto numero = [&rs](const QString& columna) { return TextoNumerico(rs.Campo(columna)); };
+    auto numero = [&rs](const QString& columna) { return TextoValor(rs.Campo(columna)); };
     auto entero = [&rs](const QString& columna) { return int(NuloALargo(rs.Campo(columna))); };
 
     TipoProveedor = entero("PRO_TipoProveedor");

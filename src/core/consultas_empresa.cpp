@@ -8,7 +8,7 @@ namespace provexa {
 namespace {
 
 // Tells the caller whether the read went through.
-void Informa(bool* ok, bool valor)
+void InformaLectura(bool* ok, bool valor)
 {
     if (ok) *ok = valor;
 }
@@ -20,14 +20,14 @@ QString PrimerValor(const QString& sql, const QVariantList& valores, bool* ok, c
                     bool* huboFila = nullptr)
 {
     if (huboFila) *huboFila = false;
-    Informa(ok, false);
+    InformaLectura(ok, false);
     if (!gConexion) {
         sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         return siNoHay;
     }
     const RecordsetRef rs = gConexion->Ejecuta(sql, valores);
     if (!rs) return siNoHay;
-    Informa(ok, true);
+    InformaLectura(ok, true);
     if (rs->State() == sql::Recordset::Cerrado || rs->EOF_()) return siNoHay;
     if (huboFila) *huboFila = true;
     const QString v = rs->Campo(0).toString().trimmed();
@@ -50,7 +50,7 @@ QString RutaLogicaRespaldo(bool* ok) { return CampoEmpresa("EMP_RutaLogicaRespal
 QString PartidaAlternaDestino(long destino, bool* ok)
 {
     const QString blanco = QStringLiteral(" ");
-    Informa(ok, true);
+    InformaLectura(ok, true);
     if (destino == 0) return blanco;
     bool fila = false;
     const QString v = PrimerValor(
@@ -62,7 +62,7 @@ QString PartidaAlternaDestino(long destino, bool* ok)
 
 QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok)
 {
-    Informa(ok, true);
+    InformaLectura(ok, true);
     if (almacen == 0) almacen = 1;
     const char* columna = cual == responsable::kControlInventarios ? "ALM_NombreControlInventarios"
                           : cual == responsable::kAlmacenista      ? "ALM_NombreAlmacenista"

@@ -28,11 +28,6 @@ QString MarcasConcentrado(qsizetype n)
     return m.join(QStringLiteral(", "));
 }
 
-// A text field of the printer's templates, `ancho` characters wide.
-QString CampoTextoConcentrado(int ancho)
-{
-    return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\');
-}
 
 QString CodigoConcentrado(const QString& codigo)
 {
@@ -348,8 +343,8 @@ FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, 
 bool ImprimeListadoConcentrado(const std::vector<ProductoConcentrado>& productos)
 {
     const QString numero = QStringLiteral("###,##0.000");
-    const QString plantilla = kCinco + CampoTextoConcentrado(12) + CampoTextoConcentrado(49) + QLatin1Char(' ') +
-                              CampoTextoConcentrado(13) + QLatin1Char(' ') + numero + QStringLiteral("  ") + numero +
+    const QString plantilla = kCinco + impresion::CampoTexto(12) + impresion::CampoTexto(49) + QLatin1Char(' ') +
+                              impresion::CampoTexto(13) + QLatin1Char(' ') + numero + QStringLiteral("  ") + numero +
                               QStringLiteral("  ") + numero + QStringLiteral("  ") + numero;
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -391,8 +386,8 @@ FinImpresionConcentrado ImprimeConcentrado(const ConexionRef& con, int32_t folio
     if (rs->EOF_()) return FinImpresionConcentrado::SinDatos;
 
     const QString numero = QStringLiteral("###,##0.000");
-    const QString plantilla = kCinco + CampoTextoConcentrado(12) + CampoTextoConcentrado(73) + QLatin1Char(' ') +
-                              CampoTextoConcentrado(13) + QLatin1Char(' ') + numero + QStringLiteral("    ") + numero;
+    const QString plantilla = kCinco + impresion::CampoTexto(12) + impresion::CampoTexto(73) + QLatin1Char(' ') +
+                              impresion::CampoTexto(13) + QLatin1Char(' ') + numero + QStringLiteral("    ") + numero;
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
     gImpresora.Titulo(QStringLiteral("PRODUCTOS DEL CONCENTRADO A GENERAR"));

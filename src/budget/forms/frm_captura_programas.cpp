@@ -15,12 +15,12 @@
 #include "platform/controls/ayuda.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/twips.h"
 
 namespace provexa {
 
 namespace {
 
-int Pixeles(int twips) { return twips / 15; }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ frmCapturaProgramas::frmCapturaProgramas(QWidget* padre) : QWidget(padre), captu
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     Grid->verticalHeader()->setDefaultSectionSize(20);
-    Grid->setMinimumSize(Pixeles(1005 + 5800) + 60, 360);
+    Grid->setMinimumSize(ui::Pixeles(1005 + 5800) + 60, 360);
     marco->addWidget(Grid);
     auto* botones = new QHBoxLayout;
     btnNivelAnterior = new QPushButton(QStringLiteral("Anterior"), Frame1);
@@ -157,7 +157,7 @@ void frmCapturaProgramas::Pinta()
     const std::vector<int> anchos = AnchosNivelPrograma(nivel);
     Grid->setColumnCount(int(encabezados.size()));
     Grid->setHorizontalHeaderLabels(encabezados);
-    for (int c = 0; c < int(anchos.size()); ++c) Grid->setColumnWidth(c, Pixeles(anchos[size_t(c)]));
+    for (int c = 0; c < int(anchos.size()); ++c) Grid->setColumnWidth(c, ui::Pixeles(anchos[size_t(c)]));
     Grid->setRowCount(captura_.Renglones());
     for (int r = 0; r < captura_.Renglones(); ++r)
         for (int c = 0; c < Grid->columnCount(); ++c) {

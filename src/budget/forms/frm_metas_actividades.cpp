@@ -19,6 +19,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "ui/twips.h"
 
 namespace provexa {
 
@@ -28,7 +29,6 @@ using controles::sText;
 
 namespace {
 
-int Pixeles(int twips) { return twips / 15; }
 
 constexpr int kTeclaEsc = 27;
 
@@ -253,9 +253,9 @@ void FormaMetas::PreparaRejilla(const std::vector<Columna>& columnas)
     QStringList h{QString()};
     for (const Columna& c : columnas) h << c.encabezado;
     fgActividades->setHorizontalHeaderLabels(h);
-    fgActividades->setColumnWidth(0, Pixeles(240));
+    fgActividades->setColumnWidth(0, ui::Pixeles(240));
     for (int i = 0; i < int(columnas.size()); ++i)
-        fgActividades->setColumnWidth(i + 1, Pixeles(columnas[size_t(i)].ancho));
+        fgActividades->setColumnWidth(i + 1, ui::Pixeles(columnas[size_t(i)].ancho));
     llenando_ = false;
 }
 
@@ -388,7 +388,7 @@ frmMetasYActividades::frmMetasYActividades(QWidget* padre)
                     {QStringLiteral("Responsable"), 1800, QStringLiteral("Responsable de la actividad")}});
     connect(cmdEliminar, &QPushButton::clicked, this, &frmMetasYActividades::Elimina);
     LimpaCampos();
-    resize(Pixeles(240 + 525 + 3405 + 1005 + 1350 + 1470 + 1800) + 40, 460);
+    resize(ui::Pixeles(240 + 525 + 3405 + 1005 + 1350 + 1470 + 1800) + 40, 460);
 }
 
 int frmMetasYActividades::LongitudMaxima(int columna) const

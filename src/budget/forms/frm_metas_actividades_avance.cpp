@@ -9,6 +9,7 @@
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "ui/twips.h"
 
 namespace provexa {
 
@@ -16,9 +17,8 @@ namespace {
 
 const QString kTituloAvance = QStringLiteral("Avance de Metas y actividades");
 
-int Pixeles(int twips) { return twips / 15; }
 
-QStringList Celdas(const RenglonActividad& r)
+QStringList CeldasAvance(const RenglonActividad& r)
 {
     return {r.clave, r.descripcion, r.eventos, r.trimestre[0], r.trimestre[1], r.trimestre[2], r.trimestre[3]};
 }
@@ -46,7 +46,7 @@ frmMetasYActividadesAvance::frmMetasYActividadesAvance(QWidget* padre)
                     {QStringLiteral("3er Trim"), 1470, QStringLiteral("Avance del tercer trimestre")},
                     {QStringLiteral("4to Trim"), 1470, QStringLiteral("Avance del cuarto trimestre")}});
     LimpaCampos();
-    resize(Pixeles(240 + 525 + 3405 + 1005 + 4 * 1470) + 40, 460);
+    resize(ui::Pixeles(240 + 525 + 3405 + 1005 + 4 * 1470) + 40, 460);
 }
 
 bool frmMetasYActividadesAvance::Editable(int columna) const
@@ -75,7 +75,7 @@ void frmMetasYActividadesAvance::LimpaCampos()
     FormaMetas::LimpaCampos();
     lblDescripcion->clear();
     lblMeta->setText(QStringLiteral("0"));
-    LlenaRejilla({Celdas(RenglonNuevo())});
+    LlenaRejilla({CeldasAvance(RenglonNuevo())});
     renglonCompleto_ = false;
 }
 
@@ -87,7 +87,7 @@ void frmMetasYActividadesAvance::CargaMeta(const QString& ccosto, int clave)
     case LecturaMeta::NoExiste:
         lblDescripcion->clear();
         lblMeta->setText(QStringLiteral("0"));
-        LlenaRejilla({Celdas(RenglonNuevo())});
+        LlenaRejilla({CeldasAvance(RenglonNuevo())});
         validando_ = true;
         Mensaje(textos::kMetaNoExiste, Icono::Informacion, titulo_);
         PonFoco(txtClave);
@@ -100,13 +100,13 @@ void frmMetasYActividadesAvance::CargaMeta(const QString& ccosto, int clave)
     std::vector<Actividad> actividades;
     if (!LeeActividades(gConexion, ccosto, clave, actividades)) return;
     std::vector<QStringList> filas;
-    for (const Actividad& a : actividades) filas.push_back(Celdas(RenglonDeActividad(a)));
+    for (const Actividad& a : actividades) filas.push_back(CeldasAvance(RenglonDeActividad(a)));
     if (filas.empty()) {
         RenglonActividad r;
         r.clave = QStringLiteral("1");
         r.eventos = QStringLiteral("0");
         r.trimestre[0] = QStringLiteral("0");
-        filas.push_back(Celdas(r));
+        filas.push_back(CeldasAvance(r));
     }
     LlenaRejilla(filas);
 }

@@ -29,7 +29,7 @@ using controles::sText;
 namespace {
 
 const QString kForma = QStringLiteral("frmReporteComprometido");
-const QString kCaption = QStringLiteral("Reporte de comprometido");
+const QString kCaptionComprometido = QStringLiteral("Reporte de comprometido");
 
 QString Clave(const QString& prefijo, int i) { return prefijo + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); }
 
@@ -38,7 +38,7 @@ QString Clave(const QString& prefijo, int i) { return prefijo + QStringLiteral("
 frmReporteComprometido::frmReporteComprometido(QWidget* padre) : QWidget(padre)
 {
     setObjectName(kForma);
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionComprometido);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -112,7 +112,7 @@ frmReporteComprometido::frmReporteComprometido(QWidget* padre) : QWidget(padre)
     const QString mascara = LeeMascaraContable(kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
-                Icono::Informacion, kCaption);
+                Icono::Informacion, kCaptionComprometido);
         return;
     }
     DisponeCajasCuentaYCCosto(mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, frOrdenado);
@@ -173,7 +173,7 @@ void frmReporteComprometido::ImprimirComprometido()
                                            : OrdenComprometido::CuentaCCosto;
     for (sText* c : sTxtCuenta) f.nivelesCuenta << c->CurrentText();
     for (sText* c : sTxtCentroCosto) f.nivelesCCosto << c->CurrentText();
-    provexa::ImprimirComprometido(f, kCaption);
+    provexa::ImprimirComprometido(f, kCaptionComprometido);
     QApplication::restoreOverrideCursor();
     imprimiendo_ = false;
     btnIMPRIMIR->setEnabled(true);

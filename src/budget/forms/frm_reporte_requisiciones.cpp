@@ -25,14 +25,14 @@ using controles::sText;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Reporte de comprometido");
+const QString kCaptionRequisiciones = QStringLiteral("Reporte de comprometido");
 
 }  // namespace
 
 frmReporteRequisicionesporCuenta::frmReporteRequisicionesporCuenta(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmReporteRequisicionesporCuenta"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionRequisiciones);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -150,7 +150,7 @@ void frmReporteRequisicionesporCuenta::Imprime()
     f.fechaInicial = txtFechaINI->Text().toDate();
     f.fechaFinal = txtFechaFIN->Text().toDate();
     for (sText* c : sTxtCuenta) f.nivelesCuenta << c->CurrentText();
-    ImprimirRequisicionesPorCuenta(f, kCaption);
+    ImprimirRequisicionesPorCuenta(f, kCaptionRequisiciones);
     QApplication::restoreOverrideCursor();
     btnIMPRIMIR->setEnabled(true);
     imprimiendo_ = false;

@@ -34,7 +34,7 @@ using controles::sText;
 
 namespace {
 
-const QString kForma = QStringLiteral("frmSaldosComprometidos");
+const QString kFormaSaldos = QStringLiteral("frmSaldosComprometidos");
 
 QString Dinero(const Moneda& m) { return QLocale(QLocale::English).toString(m.ADoble(), 'f', 2); }
 
@@ -47,7 +47,7 @@ QString frmSaldosComprometidos::Clave(const QString& prefijo, int i)
 
 frmSaldosComprometidos::frmSaldosComprometidos(QWidget* padre) : QWidget(padre)
 {
-    setObjectName(kForma);
+    setObjectName(kFormaSaldos);
     setWindowTitle(QStringLiteral("Presupuesto disponible"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -174,7 +174,7 @@ void frmSaldosComprometidos::PreparaCajas(const QList<sText*>& cajas, int tipo, 
         connect(c, &sText::LostFocus, this, [c, tipo, i] { RellenaNivel(c, AnchoNivel(tipo, i)); });
         connect(c, &sText::Modificado, this, [c, tipo, i, prefijo] {
             RellenaNivel(c, AnchoNivel(tipo, i));
-            RecuerdaUltimaCaptura(kForma, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
+            RecuerdaUltimaCaptura(kFormaSaldos, Clave(prefijo, i), modo_recuerda::kGuarda, c->CurrentText());
         });
     }
 }
@@ -182,11 +182,11 @@ void frmSaldosComprometidos::PreparaCajas(const QList<sText*>& cajas, int tipo, 
 void frmSaldosComprometidos::RecuerdaFiltro(bool recordar)
 {
     for (int i = 0; i < sText2.size(); ++i)
-        sText2[i]->setText(recordar ? RecuerdaUltimaCaptura(kForma, Clave(QStringLiteral("NivCta"), i), modo_recuerda::kLee)
+        sText2[i]->setText(recordar ? RecuerdaUltimaCaptura(kFormaSaldos, Clave(QStringLiteral("NivCta"), i), modo_recuerda::kLee)
                                     : QString());
     for (int i = 0; i < CentroCosto.size(); ++i)
         CentroCosto[i]->setText(
-            recordar ? RecuerdaUltimaCaptura(kForma, Clave(QStringLiteral("NivCCto"), i), modo_recuerda::kLee) : QString());
+            recordar ? RecuerdaUltimaCaptura(kFormaSaldos, Clave(QStringLiteral("NivCCto"), i), modo_recuerda::kLee) : QString());
 }
 
 bool frmSaldosComprometidos::eventFilter(QObject* o, QEvent* e)

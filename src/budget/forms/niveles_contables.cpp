@@ -37,7 +37,7 @@ void PreparaCaja(controles::sText* caja, int ancho, int maximo, int tab)
     caja->setProperty("TabIndex", tab);
 }
 
-QString Celda(const QTableWidget* grid, int fila, int columna, ClaseRejilla clase)
+QString TextoCelda(const QTableWidget* grid, int fila, int columna, ClaseRejilla clase)
 {
     const QTableWidgetItem* item = grid->item(fila, columna);
     const QString t = item ? item->text() : QString();
@@ -134,7 +134,7 @@ QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int prim
     QStringList celdas;
     const int niveles = Niveles(tipo);
     for (int n = 0; n < niveles && primeraColumna + n < grid->columnCount(); ++n)
-        celdas << Celda(grid, fila, primeraColumna + n, clase);
+        celdas << TextoCelda(grid, fila, primeraColumna + n, clase);
     return ClaveDeNiveles(celdas, tipo);
 }
 

@@ -23,7 +23,7 @@ using controles::sText;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Reporte de Compromisos");
+const QString kCaptionSolicPago = QStringLiteral("Reporte de Compromisos");
 
 QString TextoFecha(const sText* caja) { return caja->Text().toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -32,12 +32,12 @@ QString TextoFecha(const sText* caja) { return caja->Text().toDate().toString(QS
 VDfrmReporteSolicPago::VDfrmReporteSolicPago(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("VDfrmReporteSolicPago"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionSolicPago);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(kCaption);
+    NewSkin1->setCaption(kCaptionSolicPago);
     raiz->addWidget(NewSkin1);
 
     auto* g = new QGridLayout;
@@ -70,7 +70,7 @@ VDfrmReporteSolicPago::VDfrmReporteSolicPago(QWidget* padre) : QWidget(padre)
     const QDate hoy = QDate::currentDate();
     txtFechaIni->setText(QDate(hoy.year(), hoy.month(), 1));
     txtFechaFin->setText(QDate(hoy.year(), hoy.month(), hoy.daysInMonth()));
-    PreparaCajasClave(this, sText2, lblCuenta, CentroCosto, lblCCosto, kCaption, false);
+    PreparaCajasClave(this, sText2, lblCuenta, CentroCosto, lblCCosto, kCaptionSolicPago, false);
 }
 
 VDfrmReporteSolicPago::~VDfrmReporteSolicPago() { controles::MuestraAyuda(QString()); }

@@ -21,6 +21,7 @@
 #include "platform/controls/teclas.h"
 #include "ui/busqueda.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::catalogos {
 
@@ -30,14 +31,10 @@ using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
 
+using ui::Opcion;
+
 namespace {
 
-QRadioButton* Opcion(const QString& texto, const QString& nombre, QWidget* padre)
-{
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(nombre);
-    return o;
-}
 
 // A date field counts as empty while it holds the empty date (before 1900).
 QDate FechaDe(const sText* campo)

@@ -18,6 +18,7 @@
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::catalogos {
 
@@ -26,6 +27,8 @@ using controles::sCheck;
 using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
+
+using ui::Opcion;
 
 namespace {
 
@@ -45,13 +48,13 @@ constexpr Controles kControles[kCriterios] = {
 };
 
 // What each criterion's search lists (the location has none).
-struct Busqueda {
+struct BusquedaCriterio {
     const char* titulo;  // nullptr: the level-1 title
     const char* tabla;
     const char* clave;
     const char* descripcion;
 };
-constexpr Busqueda kBusquedas[kCriterios] = {
+constexpr BusquedaCriterio kBusquedas[kCriterios] = {
     {"Catálogo de Proveedores", "GEN_Proveedor", "PRO_clave", "PRO_Nombre"},
     {nullptr, nullptr, nullptr, nullptr},
     {"Catálogo de Agrupador de Productos", "GEN_AgrupadorProducto", "AGP_Clave", "AGP_descripcion"},
@@ -62,12 +65,6 @@ constexpr Busqueda kBusquedas[kCriterios] = {
     {"Catálogo de Géneros de Productos", "GEN_TipoProducto", "TIP_Clave", "TIP_Descripcion"},
 };
 
-QRadioButton* Opcion(const QString& texto, const QString& nombre, QWidget* padre)
-{
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(nombre);
-    return o;
-}
 
 }  // namespace
 
@@ -252,7 +249,7 @@ void FrmCatProducto::Busca(int criterio, bool porClave)
         if (!codigo.isEmpty() && codigo != QLatin1String("0")) AgregaClave(sTxtCLI, FormatoCodigoProducto(codigo));
         return;
     }
-    const Busqueda& b = kBusquedas[criterio];
+    const BusquedaCriterio& b = kBusquedas[criterio];
     if (!b.tabla) return;  // the location has no search
 
     ui::Localizar& l = Buscador();

@@ -27,6 +27,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -36,30 +37,16 @@ using controles::sText;
 using ui::BotonBarra;
 namespace accion = catalogos::accion_producto;
 
+using ui::Fondo;
+using ui::Silencio;
+using ui::kGrisClaro;
+using ui::kVerde;
+
 namespace {
 
-const QColor kVerde(0x00, 0xFF, 0x00);
 constexpr int kTeclaArriba = 38;
-const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
 
-class Silencio {
-public:
-    explicit Silencio(int& c) : c_(c) { ++c_; }
-    ~Silencio() { --c_; }
-    Silencio(const Silencio&) = delete;
-    Silencio& operator=(const Silencio&) = delete;
 
-private:
-    int& c_;
-};
-
-void Fondo(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(w->backgroundRole(), color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 const char* const kNombresNivel[] = {"RtxtLIN_Clave", "RtxtSLI_Clave", "RtxtSSL_Clave", "RtxtSSS_Clave"};
 const char* const kCajasNivel[] = {"chkPRD_UsaLINEA", "chkPRD_UsaSLinea", "chkPRD_UsaSSLinea", "chkPRD_UsaSSSLinea"};

@@ -24,27 +24,19 @@
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
 using controles::sText;
+
+using ui::Silencio;
 
 namespace {
 
 const QColor kEncabezado(0x00, 0x00, 0x80);
 const QColor kCambiada(0x00, 0x00, 0xC0);
 
-// Holds the window's own changes and messages away from its handlers.
-class Silencio {
-public:
-    explicit Silencio(int& c) : c_(c) { ++c_; }
-    ~Silencio() { --c_; }
-    Silencio(const Silencio&) = delete;
-    Silencio& operator=(const Silencio&) = delete;
-
-private:
-    int& c_;
-};
 
 // The department grid's editing: a cell edit may be refused before it starts and its text
 // refused before it is taken; Enter in the editor takes the text and moves to the next cell.

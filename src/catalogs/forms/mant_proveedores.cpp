@@ -33,6 +33,7 @@
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 #include "ui/forms/rm_frame.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -40,34 +41,19 @@ using controles::sLabel;
 using controles::sText;
 using ui::BotonBarra;
 
+using ui::Fondo;
+using ui::Silencio;
+using ui::kGrisClaro;
+using ui::kVerde;
+
 namespace {
 
 // Colours as the classic BGR values name them.
-const QColor kVerde(0x00, 0xFF, 0x00);
-const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
 const QColor kCianClaro(0xC0, 0xFF, 0xFF);
 const QColor kPestanaActiva(0x80, 0x80, 0xFF);
 const QColor kPestanaInactiva(0x23, 0x23, 0xC8);
 
-// Holds the window's own changes and messages away from its change and leave handlers.
-class Silencio {
-public:
-    explicit Silencio(int& contador) : c_(contador) { ++c_; }
-    ~Silencio() { --c_; }
-    Silencio(const Silencio&) = delete;
-    Silencio& operator=(const Silencio&) = delete;
 
-private:
-    int& c_;
-};
-
-void Fondo(QWidget* w, const QColor& color)
-{
-    QPalette p = w->palette();
-    p.setColor(w->backgroundRole(), color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 // An option group with nothing chosen.
 void SinEleccion(QButtonGroup* grupo)

@@ -15,24 +15,17 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
 using controles::sButton;
 using controles::sText;
 
+using ui::Silencio;
+
 namespace {
 
-class Silencio {
-public:
-    explicit Silencio(int& c) : c_(c) { ++c_; }
-    ~Silencio() { --c_; }
-    Silencio(const Silencio&) = delete;
-    Silencio& operator=(const Silencio&) = delete;
-
-private:
-    int& c_;
-};
 
 }  // namespace
 

@@ -265,4 +265,9 @@ QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores)
     return r;
 }
 
+QString CampoTexto(int ancho)
+{
+    return QLatin1Char('\\') + QString(ancho - 2, QLatin1Char(' ')) + QLatin1Char('\\');
+}
+
 }  // namespace provexa::impresion

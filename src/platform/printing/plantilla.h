@@ -35,6 +35,9 @@ const std::vector<SegmentoPlantilla>& SegmentosPlantilla(const QString& plantill
 // Fills a template with values.
 QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores);
 
+// A text field of a template, `ancho` characters wide counting both backslashes.
+QString CampoTexto(int ancho);
+
 // One numeric field of a template, in its width.
 QString CampoNumerico(double valor, const QString& imagen);
 

@@ -32,7 +32,7 @@ QLineEdit* CajaClave(QWidget* padre, const char* nombre, const QString& ayuda)
     return t;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
+QPushButton* BotonCaja(QWidget* padre, const char* nombre, const QString& texto)
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
@@ -57,9 +57,9 @@ FrmAutUsuarioCaja::FrmAutUsuarioCaja(QWidget* parent) : QDialog(parent)
                                QStringLiteral("Teclee la contraseña para establecer o cambiar la persona que atenderá "
                                               "la solicitud, hasta 1o posiciones."));
     auto* etiqueta = new QLabel(QStringLiteral("CONTRASEÑA"), this);
-    btnAceptar_ = Boton(this, "btnAceptar", QStringLiteral("Aceptar"));
-    btnCancelar_ = Boton(this, "btnCancelar", QStringLiteral("Cancelar"));
-    btnCONTRASENA_ = Boton(this, "btnCONTRASENA", QStringLiteral("Cambiar contraseña"));
+    btnAceptar_ = BotonCaja(this, "btnAceptar", QStringLiteral("Aceptar"));
+    btnCancelar_ = BotonCaja(this, "btnCancelar", QStringLiteral("Cancelar"));
+    btnCONTRASENA_ = BotonCaja(this, "btnCONTRASENA", QStringLiteral("Cambiar contraseña"));
     btnAceptar_->setEnabled(false);
     btnCONTRASENA_->setEnabled(false);
     // Pressing Cancelar does not first check the typed password.
@@ -72,8 +72,8 @@ FrmAutUsuarioCaja::FrmAutUsuarioCaja(QWidget* parent) : QDialog(parent)
     txtCONTRASENA2_ = CajaClave(FrameCONTRASENA_, "txtCONTRASENA2", QStringLiteral("Confirme la contraseña"));
     txtCONTRASENA1_->setEnabled(false);
     txtCONTRASENA2_->setEnabled(false);
-    btnACEPTAR1_ = Boton(FrameCONTRASENA_, "btnACEPTAR1", QStringLiteral("Aceptar"));
-    btnCANCELAR1_ = Boton(FrameCONTRASENA_, "btnCANCELAR1", QStringLiteral("Cancelar"));
+    btnACEPTAR1_ = BotonCaja(FrameCONTRASENA_, "btnACEPTAR1", QStringLiteral("Aceptar"));
+    btnCANCELAR1_ = BotonCaja(FrameCONTRASENA_, "btnCANCELAR1", QStringLiteral("Cancelar"));
     btnACEPTAR1_->setEnabled(false);
     btnCANCELAR1_->setFocusPolicy(Qt::TabFocus);
     auto* rejilla = new QGridLayout(FrameCONTRASENA_);

@@ -22,6 +22,7 @@
 #include "shell/forms/barras_menu.h"
 #include "shell/grupos_usuarios.h"
 #include "shell/usuarios.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -31,14 +32,6 @@ const QString kTitulo = QStringLiteral("Catálogo de grupos de usuarios");
 constexpr int kRolNumero = Qt::UserRole;       // the group's or the user's number
 constexpr int kRolMarca = Qt::UserRole + 1;    // a group's plain marker
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(ayuda);
-    b->setStatusTip(ayuda);
-    return b;
-}
 
 bool EsNodoGrupo(const QTreeWidgetItem* n) { return n && !n->parent(); }
 long Numero(const QTreeWidgetItem* n) { return n ? n->data(0, kRolNumero).toLongLong() : 0; }
@@ -74,20 +67,20 @@ FrmCatGruposUsuarios::FrmCatGruposUsuarios(QWidget* parent) : QWidget(parent)
     ListUsuarios_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListUsuarios_->setToolTip(QStringLiteral("Lista de usuarios"));
     ListUsuarios_->setStatusTip(ListUsuarios_->toolTip());
-    btnCrearGrupo_ = Boton(this, "btnCrearGrupo", QStringLiteral("  &Crear"), QStringLiteral("Crear nuevo grupo"));
-    btnEliminarGrupo_ = Boton(this, "btnEliminarGrupo", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar grupo seleccionado"));
-    btnEstablecerPrivilegiosAdmon_ = Boton(this, "btnEstablecerPrivilegiosAdmon", QStringLiteral("&Otorgar"),
+    btnCrearGrupo_ = ui::BotonConAyuda(this, "btnCrearGrupo", QStringLiteral("  &Crear"), QStringLiteral("Crear nuevo grupo"));
+    btnEliminarGrupo_ = ui::BotonConAyuda(this, "btnEliminarGrupo", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar grupo seleccionado"));
+    btnEstablecerPrivilegiosAdmon_ = ui::BotonConAyuda(this, "btnEstablecerPrivilegiosAdmon", QStringLiteral("&Otorgar"),
                                            QStringLiteral("Otorgar privilegios de administrador al grupo seleccionado"));
-    btnQuitarPrivilegiosAdmon_ = Boton(this, "btnQuitarPrivilegiosAdmon", QStringLiteral("   &Quitar"),
+    btnQuitarPrivilegiosAdmon_ = ui::BotonConAyuda(this, "btnQuitarPrivilegiosAdmon", QStringLiteral("   &Quitar"),
                                        QStringLiteral("Quitar privilegios de administrador al grupo seleccionado"));
-    btnAgregarUsuario_ = Boton(this, "btnAgregarUsuario", QStringLiteral("Agregar >"),
+    btnAgregarUsuario_ = ui::BotonConAyuda(this, "btnAgregarUsuario", QStringLiteral("Agregar >"),
                                QStringLiteral("Agregar usuarios seleccionados al grupo seleccionado"));
-    btnQuitarUsuario_ = Boton(this, "btnQuitarUsuario", QStringLiteral("< Quitar"),
+    btnQuitarUsuario_ = ui::BotonConAyuda(this, "btnQuitarUsuario", QStringLiteral("< Quitar"),
                               QStringLiteral("Quitar del grupo al usuario seleccionado"));
-    btnActualizar_ = Boton(this, "btnActualizar", QStringLiteral("&Actualizar"),
+    btnActualizar_ = ui::BotonConAyuda(this, "btnActualizar", QStringLiteral("&Actualizar"),
                            QStringLiteral("Actualizar en pantalla las listas de usuarios y grupos con la información mas reciente"));
-    Btn_Grabar_ = Boton(this, "Btn_Grabar", QStringLiteral("&Grabar"));
-    Btn_Salir_ = Boton(this, "Btn_Salir", QStringLiteral("&Salir"));
+    Btn_Grabar_ = ui::BotonConAyuda(this, "Btn_Grabar", QStringLiteral("&Grabar"));
+    Btn_Salir_ = ui::BotonConAyuda(this, "Btn_Salir", QStringLiteral("&Salir"));
     PBMenu_ = new QProgressBar(this);
     PBMenu_->setObjectName(QStringLiteral("PBMenu"));
     PBMenu_->setTextVisible(false);

@@ -39,6 +39,7 @@
 #include "shell/menus_xml.h"
 #include "shell/usuarios.h"
 #include "ui/forms/deslizador_nivel.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -46,14 +47,6 @@ namespace {
 
 constexpr int kRolNodo = Qt::UserRole + 1;
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setStatusTip(ayuda);
-    b->setToolTip(ayuda);
-    return b;
-}
 
 QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& entradas)
 {
@@ -114,8 +107,8 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     ChAplicar = new QCheckBox(QStringLiteral("Aplicar"), this);
     ChAplicar->setObjectName(QStringLiteral("ChAplicar"));
     ChAplicar->hide();
-    auto* aplicar = Boton(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
-    auto* salir = Boton(this, "Btn_Cancelar", QStringLiteral("Salir"));
+    auto* aplicar = ui::BotonConAyuda(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
+    auto* salir = ui::BotonConAyuda(this, "Btn_Cancelar", QStringLiteral("Salir"));
     auto* g = new QGridLayout;
     const std::pair<QString, QWidget*> filas[] = {
         {QStringLiteral("Clave del menú"), txtMenuID_},     {QStringLiteral("Nombre del menú"), txtMenuNombre},
@@ -197,19 +190,19 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     Tree_MenuArbol_->setHeaderHidden(true);
     Tree_MenuArbol_->setContextMenuPolicy(Qt::CustomContextMenu);
     Tree_MenuArbol_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    btnAgregar_ = Boton(arbol, "btnAgregar", QStringLiteral("&Agregar"), QStringLiteral("Agregar un submenú a la opción de menú seleccionada"));
-    btnInsertar_ = Boton(arbol, "btnInsertar", QStringLiteral("&Insertar"),
+    btnAgregar_ = ui::BotonConAyuda(arbol, "btnAgregar", QStringLiteral("&Agregar"), QStringLiteral("Agregar un submenú a la opción de menú seleccionada"));
+    btnInsertar_ = ui::BotonConAyuda(arbol, "btnInsertar", QStringLiteral("&Insertar"),
                          QStringLiteral("Insertar una opción de menú en la posición de la opción de menú seleccionada"));
-    btnEliminar_ = Boton(arbol, "btnEliminar", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar la opción de menú seleccionada"));
-    btnConfigurar_ = Boton(arbol, "btnConfigurar", QStringLiteral("&Configurar"),
+    btnEliminar_ = ui::BotonConAyuda(arbol, "btnEliminar", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar la opción de menú seleccionada"));
+    btnConfigurar_ = ui::BotonConAyuda(arbol, "btnConfigurar", QStringLiteral("&Configurar"),
                            QStringLiteral("Configurar parámetros de la opción de menú seleccionada"));
-    BtnMoverArriba_ = Boton(arbol, "BtnMoverArriba", QStringLiteral("Mover arriba"),
+    BtnMoverArriba_ = ui::BotonConAyuda(arbol, "BtnMoverArriba", QStringLiteral("Mover arriba"),
                             QStringLiteral("Desplazar una posición hacia arriba la opción de menú seleccionada"));
-    BtnMoverAbajo_ = Boton(arbol, "BtnMoverAbajo", QStringLiteral("Mover abajo"),
+    BtnMoverAbajo_ = ui::BotonConAyuda(arbol, "BtnMoverAbajo", QStringLiteral("Mover abajo"),
                            QStringLiteral("Desplazar una posición hacia abajo la opción de menú seleccionada"));
-    btnAgregarImagen_ = Boton(arbol, "btnAgregarImagen", QStringLiteral("Agregar"), QStringLiteral("Agregar un ícono a la opción de menú seleccionada"));
-    btnQuitarImagen_ = Boton(arbol, "btnQuitarImagen", QStringLiteral("   Quitar"), QStringLiteral("Quitar el ícono de la opción de menú seleccionada"));
-    Btn_CrearBarra_ = Boton(arbol, "Btn_CrearBarra", QStringLiteral("&Crear nueva barra"), QStringLiteral("Crear nueva barra de menú o de inicio rápido"));
+    btnAgregarImagen_ = ui::BotonConAyuda(arbol, "btnAgregarImagen", QStringLiteral("Agregar"), QStringLiteral("Agregar un ícono a la opción de menú seleccionada"));
+    btnQuitarImagen_ = ui::BotonConAyuda(arbol, "btnQuitarImagen", QStringLiteral("   Quitar"), QStringLiteral("Quitar el ícono de la opción de menú seleccionada"));
+    Btn_CrearBarra_ = ui::BotonConAyuda(arbol, "Btn_CrearBarra", QStringLiteral("&Crear nueva barra"), QStringLiteral("Crear nueva barra de menú o de inicio rápido"));
     OpcBarraMenu_ = new QRadioButton(QStringLiteral("Barra de menú"), arbol);
     OpcBarraMenu_->setObjectName(QStringLiteral("OpcBarraMenu"));
     OpcBarraMenu_->setStatusTip(QStringLiteral("Indica que la barra que se va a crear es de menú"));
@@ -233,8 +226,8 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     slNivel_->setObjectName(QStringLiteral("slNivel"));
     slNivel_->setOrientation(0);
     slNivel_->setMinimumWidth(140);
-    btnNivelAnterior_ = Boton(arbol, "btnNivelAnterior", QStringLiteral("<"));
-    btnNivelSiguiente_ = Boton(arbol, "btnNivelSiguiente", QStringLiteral(">"));
+    btnNivelAnterior_ = ui::BotonConAyuda(arbol, "btnNivelAnterior", QStringLiteral("<"));
+    btnNivelSiguiente_ = ui::BotonConAyuda(arbol, "btnNivelSiguiente", QStringLiteral(">"));
     lblNivel_ = new QLabel(arbol);
     lblNivel_->setObjectName(QStringLiteral("lblNivel"));
 
@@ -307,7 +300,7 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         lblColor_[i]->setObjectName(QString::fromLatin1(etiquetasColor[i]));
         lblColor_[i]->setAutoFillBackground(true);
         lblColor_[i]->setMinimumWidth(60);
-        auto* b = Boton(aspecto, botonesColor[i], QStringLiteral("..."), ayudasColor[i]);
+        auto* b = ui::BotonConAyuda(aspecto, botonesColor[i], QStringLiteral("..."), ayudasColor[i]);
         ga->addWidget(new QLabel(textosColor[i], aspecto), 3 + i, 0);
         auto* fila = new QHBoxLayout;
         fila->addWidget(lblColor_[i], 1);
@@ -338,7 +331,7 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     OpcAnchoyAltoBarra_->setStatusTip(QStringLiteral("Definir si se ajustarán los botones de la(s) barra(s) de inicio "
                                                      "rápido conforme al ancho y alto predeterminado"));
     btnActualizarBarrasInicio_ =
-        Boton(aspecto, "btnActualizarBarrasInicio", QStringLiteral("&Ajustar"),
+        ui::BotonConAyuda(aspecto, "btnActualizarBarrasInicio", QStringLiteral("&Ajustar"),
               QStringLiteral("Ajustar todos los botones de la(s) barra(s) de inicio rápido conforme al alto o ancho y alto "
                              "predeterminado"));
     auto* ajuste = new QGroupBox(QStringLiteral("Ajustar tamaño de la(s) barra(s)"), aspecto);
@@ -346,7 +339,7 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     laj->addWidget(OpcAltoBarra_);
     laj->addWidget(OpcAnchoyAltoBarra_);
     laj->addWidget(btnActualizarBarrasInicio_);
-    auto* tamanos = new QGroupBox(QStringLiteral("Boton(es) de la(s) barra(s) de inicio"), aspecto);
+    auto* tamanos = new QGroupBox(QStringLiteral("ui::BotonConAyuda(es) de la(s) barra(s) de inicio"), aspecto);
     auto* lt = new QGridLayout(tamanos);
     lt->addWidget(new QLabel(QStringLiteral("Ancho:"), tamanos), 0, 0);
     lt->addWidget(txtAncho_, 0, 1);
@@ -363,9 +356,9 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     opcAgregarOpciones_->setObjectName(QStringLiteral("opcAgregarOpciones"));
     opcMenuPredeterminado_ = new QRadioButton(QStringLiteral("Menú predeterminado"), aspecto);
     opcMenuPredeterminado_->setObjectName(QStringLiteral("opcMenuPredeterminado"));
-    auto* reestablecer = Boton(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
+    auto* reestablecer = ui::BotonConAyuda(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
                                QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
-    auto* exportar = Boton(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
+    auto* exportar = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
                            QStringLiteral("Generar archivo de configuración del menú"));
     auto* restaura = new QGroupBox(QStringLiteral("Reestablecer configuración"), aspecto);
     auto* lr = new QVBoxLayout(restaura);
@@ -386,8 +379,8 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     lasp->addStretch();
     pestanas_->addTab(aspecto, QStringLiteral("Apariencia"));
 
-    Btn_Grabar_ = Boton(this, "Btn_Grabar", QStringLiteral("&Grabar"));
-    Btn_Salir_ = Boton(this, "Btn_Salir", QStringLiteral("&Salir"));
+    Btn_Grabar_ = ui::BotonConAyuda(this, "Btn_Grabar", QStringLiteral("&Grabar"));
+    Btn_Salir_ = ui::BotonConAyuda(this, "Btn_Salir", QStringLiteral("&Salir"));
     auto* pie = new QHBoxLayout;
     pie->addStretch();
     pie->addWidget(Btn_Grabar_);

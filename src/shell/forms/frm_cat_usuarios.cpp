@@ -33,7 +33,7 @@ using controles::sText;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Catálogo de usuarios");
+const QString kTituloUsuarios = QStringLiteral("Catálogo de usuarios");
 
 sText* Campo(QWidget* padre, const char* nombre, const QString& ayuda, bool clave = false)
 {
@@ -49,10 +49,10 @@ sText* Campo(QWidget* padre, const char* nombre, const QString& ayuda, bool clav
 FrmCatUsuarios::FrmCatUsuarios(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCatUsuarios"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloUsuarios);
 
     auto* skin = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    skin->setCaption(kTitulo);
+    skin->setCaption(kTituloUsuarios);
     Barra_ = new QToolBar(this);
     Barra_->setObjectName(QStringLiteral("Barra"));
     for (const char* t : {"Nuevo", "Guardar", "Eliminar", "Primero", "Anterior", "Siguiente", "Ultimo", "Imprimir", "Buscar",

@@ -40,7 +40,7 @@ const QString kTitulo = QStringLiteral("Permisos por usuario o por grupo");
 constexpr int kRolIndice = Qt::UserRole + 1;
 const QColor kFondoDescripcion(225, 255, 244);
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+QPushButton* BotonPermisos(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
@@ -86,8 +86,8 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     txtGrupos_ = new sText(this, QStringLiteral("txtGrupos"), sText::Numero);
     txtGrupos_->setHelp(QStringLiteral("Número del grupo, <F3> para buscar"));
     txtGrupos_->setMaxLength(5);
-    btnUsuario_ = Boton(this, "btnUsuario", QStringLiteral("..."), QStringLiteral("Seleccionar usuario"));
-    btnGrupo_ = Boton(this, "btnGrupo", QStringLiteral("..."), QStringLiteral("Seleccionar grupo"));
+    btnUsuario_ = BotonPermisos(this, "btnUsuario", QStringLiteral("..."), QStringLiteral("Seleccionar usuario"));
+    btnGrupo_ = BotonPermisos(this, "btnGrupo", QStringLiteral("..."), QStringLiteral("Seleccionar grupo"));
     lblUsuarioDescripcion_ = Descripcion(this, "lblUsuarioDescripcion");
     lblGrupoDescripcion_ = Descripcion(this, "lblGrupoDescripcion");
     lblSu_ = new QLabel(this);
@@ -100,19 +100,19 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     slNivel_->setToolTip(QStringLiteral("Seleccionar el número de niveles a mostrar"));
     slNivel_->setOrientation(0);
     slNivel_->setMinimumWidth(140);
-    btnNivelAnterior_ = Boton(this, "btnNivelAnterior", QStringLiteral("<"));
-    btnNivelSiguiente_ = Boton(this, "btnNivelSiguiente", QStringLiteral(">"));
+    btnNivelAnterior_ = BotonPermisos(this, "btnNivelAnterior", QStringLiteral("<"));
+    btnNivelSiguiente_ = BotonPermisos(this, "btnNivelSiguiente", QStringLiteral(">"));
     lblMostrar_ = new QLabel(QStringLiteral("Mostrar:"), this);
     lblNivel_ = new QLabel(this);
     lblNivel_->setObjectName(QStringLiteral("lblNivel"));
-    btnOcultar_ = Boton(this, "btnOcultar", QStringLiteral("&Ocultar"), QStringLiteral("Ocultar barra de inicio rápido"));
-    btnMostrar_ = Boton(this, "btnMostrar", QStringLiteral("&Mostrar"), QStringLiteral("Mostrar barra de inicio rápido"));
+    btnOcultar_ = BotonPermisos(this, "btnOcultar", QStringLiteral("&Ocultar"), QStringLiteral("Ocultar barra de inicio rápido"));
+    btnMostrar_ = BotonPermisos(this, "btnMostrar", QStringLiteral("&Mostrar"), QStringLiteral("Mostrar barra de inicio rápido"));
     PBMenu_ = new QProgressBar(this);
     PBMenu_->setObjectName(QStringLiteral("PBMenu"));
     PBMenu_->setTextVisible(false);
     PBMenu_->setMaximumHeight(10);
-    Btn_Grabar_ = Boton(this, "Btn_Grabar", QStringLiteral("&Actualizar permisos"), QStringLiteral("Actualizar permisos"));
-    Btn_Salir_ = Boton(this, "Btn_Salir", QStringLiteral("&Salir"));
+    Btn_Grabar_ = BotonPermisos(this, "Btn_Grabar", QStringLiteral("&Actualizar permisos"), QStringLiteral("Actualizar permisos"));
+    Btn_Salir_ = BotonPermisos(this, "Btn_Salir", QStringLiteral("&Salir"));
     Tree_MenuArbol_ = new QTreeWidget(this);
     Tree_MenuArbol_->setObjectName(QStringLiteral("Tree_MenuArbol"));
     Tree_MenuArbol_->setHeaderHidden(true);

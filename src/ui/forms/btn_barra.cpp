@@ -10,11 +10,10 @@
 #include "platform/controls/ayuda.h"
 #include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
+#include "ui/twips.h"
 
 namespace provexa::ui {
 namespace {
-
-constexpr double kTwipsPorPixel = 15.0;
 
 QStyle::StandardPixmap Imagen(BotonBarra b)
 {

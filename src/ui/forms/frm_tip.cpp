@@ -8,10 +8,10 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
+#include "ui/twips.h"
 
 namespace provexa::ui {
 namespace {
-constexpr int kTwipsPorPixel = 15;
 constexpr int kEsquina = 25;
 const QColor kColorTitulo(243, 245, 158);
 }  // namespace

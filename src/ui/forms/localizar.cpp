@@ -19,11 +19,11 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "ui/forms/boton_multi_estilo.h"
+#include "ui/twips.h"
 
 namespace provexa::ui {
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 const QString kAyudaTexto = QStringLiteral("Teclee el texto o parte del texto que debe de contener la descripción");
 const QString kSinConexion = QStringLiteral(
     "Se perdió la conexión con el servidor, imposible terminar la operación.  Favor de verificar la conexión de su red.");

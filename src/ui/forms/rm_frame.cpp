@@ -5,15 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::ui {
 namespace {
 
-int Shift(Qt::KeyboardModifiers m)
-{
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
-}
 int Boton(Qt::MouseButtons b)
 {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
@@ -173,16 +170,16 @@ void RmFrame::resizeEvent(QResizeEvent* e)
 
 void RmFrame::mousePressEvent(QMouseEvent* e)
 {
-    emit MouseDown(Boton(e->button()), Shift(e->modifiers()), float(e->position().x()), float(e->position().y()));
+    emit MouseDown(Boton(e->button()), controles::EstadoShift(e->modifiers()), float(e->position().x()), float(e->position().y()));
 }
 void RmFrame::mouseReleaseEvent(QMouseEvent* e)
 {
-    emit MouseUp(Boton(e->button()), Shift(e->modifiers()), float(e->position().x()), float(e->position().y()));
+    emit MouseUp(Boton(e->button()), controles::EstadoShift(e->modifiers()), float(e->position().x()), float(e->position().y()));
     if (rect().contains(e->position().toPoint())) emit Click();
 }
 void RmFrame::mouseMoveEvent(QMouseEvent* e)
 {
-    emit MouseMove(Boton(e->buttons()), Shift(e->modifiers()), float(e->position().x()), float(e->position().y()));
+    emit MouseMove(Boton(e->buttons()), controles::EstadoShift(e->modifiers()), float(e->position().x()), float(e->position().y()));
 }
 void RmFrame::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
 

@@ -13,12 +13,6 @@
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::ui {
-namespace {
-int Shift(Qt::KeyboardModifiers m)
-{
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
-}
-}  // namespace
 
 RtxtBox::RtxtBox(QWidget* parent) : QWidget(parent)
 {
@@ -196,7 +190,7 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         int boton = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
-        int sh = Shift(m->modifiers());
+        int sh = controles::EstadoShift(m->modifiers());
         float x = float(m->position().x()), y = float(m->position().y());
         emit RatonAbajo(boton, sh, x, y);
         break;
@@ -205,7 +199,7 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         const int original = controles::CodigoTecla(k->key());
         int codigo = original;
-        int sh = Shift(k->modifiers());
+        int sh = controles::EstadoShift(k->modifiers());
         emit KeyDown(codigo, sh);
         if (original != 0 && codigo == 0) return true;
         LeeCaja();

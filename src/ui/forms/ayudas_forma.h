@@ -1,0 +1,56 @@
+#pragma once
+// Small helpers the windows share when they build and paint their controls.
+
+#include <QColor>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+namespace provexa::ui {
+
+// Colours as the classic BGR values name them: a chosen option, an option left.
+inline const QColor kVerde(0x00, 0xFF, 0x00);
+inline const QColor kGrisClaro(0xF5, 0xF5, 0xF5);
+
+// Holds a window's own changes and messages away from its change and leave handlers while it
+// lives: the handlers return at once while the counter is above zero.
+class Silencio {
+public:
+    explicit Silencio(int& contador) : c_(contador) { ++c_; }
+    ~Silencio() { --c_; }
+    Silencio(const Silencio&) = delete;
+    Silencio& operator=(const Silencio&) = delete;
+
+private:
+    int& c_;
+};
+
+// Paints the control's background.
+inline void Fondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+inline QRadioButton* Opcion(const QString& texto, const QString& nombre, QWidget* padre)
+{
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(nombre);
+    return o;
+}
+
+// A button whose help shows as its tool tip and on the status line.
+inline QPushButton* BotonConAyuda(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(ayuda);
+    b->setStatusTip(ayuda);
+    return b;
+}
+
+}  // namespace provexa::ui
