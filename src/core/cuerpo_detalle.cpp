@@ -904,7 +904,17 @@ bool cCuerpoDetalle::InsertaFilas()
     QString grupo = QStringLiteral("(") + QString(QStringLiteral("?, ")).repeated(nCol - 1) + QStringLiteral("?)");
     const int maxValores = con_->motor() == sql::Motor::PostgreSQL ? kMaxValoresPorSentenciaPG : kMaxValoresPorSentenciaSQLite;
     const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, maxValores / nCol));
-    const cCampo* folioCuerpo = cuerpo_.Busca(CampoFOLIOCuerpo);
+    // Every row belongs to its header: the folio and each key column the detail shares with
+    // the header take the header's values, whatever the rows held (a new document's folio is
+    // known only now, and a host may have re-keyed the header after the rows were filled).
+    QStringList compartidas = esquemaCuerpo_.llavePrimaria;
+    if (!compartidas.contains(CampoFOLIOCuerpo, Qt::CaseInsensitive)) compartidas << CampoFOLIOCuerpo;
+    std::vector<std::pair<const cCampo*, int>> deCuerpo;
+    for (const QString& k : compartidas) {
+        const cCampo* c = cuerpo_.Busca(k);
+        const int enFila = plantilla_.Posicion(k);
+        if (c && enFila >= 0) deCuerpo.emplace_back(c, enFila);
+    }
     QString texto;
     int enTexto = -1;
     for (size_t desde = 0; desde < filas_.size(); desde += size_t(porSentencia)) {
@@ -919,9 +929,7 @@ bool cCuerpoDetalle::InsertaFilas()
         valores.reserve(cuantas * nCol);
         for (int f = 0; f < cuantas; ++f) {
             ColeccionCampos& campos = filas_[desde + size_t(f)]->campos;
-            // Every row belongs to the header's folio (a new document's folio is known only now).
-            if (folioCuerpo)
-                if (cCampo* c = campos.Busca(CampoFOLIOCuerpo)) c->ValorActual = folioCuerpo->ValorActual;
+            for (const auto& [c, enFila] : deCuerpo) campos[enFila].ValorActual = c->ValorActual;
             if (!PreparaValores(campos)) return false;
             for (int i = 0; i < nCol; ++i) valores << campos[i].ValorActual;
         }

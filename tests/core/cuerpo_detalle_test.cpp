@@ -573,6 +573,41 @@ TEST_P(Documento, ConflictoDeReferenciaDeshaceTodoConSuMensaje)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(Documento, LosRenglonesSiguenAlEncabezadoQueElAnfitrionCambiaDeLlave)
+{
+    // The host loads document 1/1/3 and moves it to company 2, format 2, folio 9: the lines it
+    // loaded still say company 1, format 1, folio 3, yet they are saved under the new header.
+    Ejecuta(QStringLiteral("INSERT INTO INV_Producto VALUES (2, 'P1', 'Tornillo', 'PZA');"
+                           "INSERT INTO INV_Producto VALUES (2, 'P2', 'Tuerca', 'PZA')"));
+    Documentos({3});
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"), {1, 1, 3})));
+    doc.Campo(QStringLiteral("EMP_Clave"))->ValorActual = 2;
+    doc.Campo(QStringLiteral("FOR_Clave"))->ValorActual = 2;
+    doc.Campo(QStringLiteral("CES_Folio"))->ValorActual = 9;
+    ASSERT_TRUE(doc.ActualizaDocumento()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 2 AND "
+                                   "FOR_Clave = 2 AND CES_Folio = 9"))
+                  .toInt(),
+              2);
+    // The document it came from keeps its own lines, and no line is under any other header.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1 AND "
+                                   "FOR_Clave = 1 AND CES_Folio = 3"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 4);
+    for (const QString& k : doc.ClavesDetalle()) {
+        SCOPED_TRACE(k.toStdString());
+        EXPECT_EQ(doc.GetCampoDetalle(k, QStringLiteral("EMP_Clave"))->ValorActual.toInt(), 2);
+        EXPECT_EQ(doc.GetCampoDetalle(k, QStringLiteral("FOR_Clave"))->ValorActual.toInt(), 2);
+        EXPECT_EQ(doc.GetCampoDetalle(k, QStringLiteral("CES_Folio"))->ValorActual.toInt(), 9);
+    }
+    // Saved again after a line is dropped in memory, it holds exactly the lines left.
+    doc.EliminaDetalle(QStringLiteral("Row6"), 0);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 2")).toInt(), 1);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
 TEST_P(Documento, DosEstacionesGuardandoALaVezObtienenFoliosDistintos)
 {
     GuardanALaVez(2, 15);
