@@ -46,6 +46,56 @@ TEST_P(Conexiones, TraduceLosErroresDelMotorALosNumerosNativos)
     EXPECT_TRUE(con->Errors().isEmpty());
 }
 
+TEST_P(Conexiones, LowerYUpperPleganLasLetrasAcentuadasComoElServidor)
+{
+    // Stored on one side, bound on the other: each pair is one name to LOWER and to UPPER.
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Nombre (NOM_Texto VARCHAR(40))"));
+    struct Caso {
+        const char* guardado;
+        const char* buscado;
+        const char* minusculas;
+        const char* mayusculas;
+    };
+    const Caso casos[] = {
+        {"MARÍA", "maría", "maría", "MARÍA"},
+        {"ÑANDÚ", "ñandú", "ñandú", "ÑANDÚ"},
+        {"Éxito Ü", "éXITO ü", "éxito ü", "ÉXITO Ü"},
+        {"Pedro", "PEDRO", "pedro", "PEDRO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const QString guardado = QString::fromUtf8(c.guardado), buscado = QString::fromUtf8(c.buscado);
+        ASSERT_TRUE(con->Atomico([&] {
+            return con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Nombre")) >= 0 &&
+                   con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Nombre VALUES (?)"), {guardado}) == 1;
+        }));
+        for (const char* comparacion : {"LOWER(NOM_Texto) = LOWER(?)", "UPPER(NOM_Texto) = UPPER(?)"}) {
+            SCOPED_TRACE(comparacion);
+            const auto rs = con->Ejecuta(QStringLiteral("SELECT LOWER(NOM_Texto), UPPER(?) FROM GEN_Nombre WHERE ") +
+                                             QLatin1String(comparacion),
+                                         {buscado, buscado});
+            ASSERT_TRUE(rs);
+            ASSERT_FALSE(rs->EOF_());
+            EXPECT_EQ(rs->Campo(0).toString(), QString::fromUtf8(c.minusculas));
+            EXPECT_EQ(rs->Campo(1).toString(), QString::fromUtf8(c.mayusculas));
+        }
+    }
+    // Null stays Null; a unique index over the folded name refuses the same name in other case,
+    // on a second connection as on the first.
+    const auto nulo = con->Ejecuta(QStringLiteral("SELECT LOWER(NULL), UPPER(NULL)"));
+    ASSERT_TRUE(nulo);
+    EXPECT_TRUE(nulo->Campo(0).isNull());
+    EXPECT_TRUE(nulo->Campo(1).isNull());
+    Ejecuta(QStringLiteral("DELETE FROM GEN_Nombre;"
+                           "CREATE UNIQUE INDEX GEN_Nombre_Texto ON GEN_Nombre (LOWER(NOM_Texto))"));
+    const ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Nombre VALUES (?)"), {QStringLiteral("MARÍA")}), 1);
+    EXPECT_LT(otra->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Nombre VALUES (?)"), {QStringLiteral("maría")}), 0);
+    EXPECT_EQ(otra->Errors().isEmpty() ? -1 : otra->Errors().first().nativo, nativo::kClaveDuplicada);
+    otra->Cierra();
+}
+
 TEST_P(Conexiones, UnaSentenciaSinFilasDaUnRecordsetCerrado)
 {
     auto rs = con->Ejecuta(QStringLiteral("UPDATE GEN_Padre SET PAD_Nombre = ? WHERE PAD_Clave = ?"),

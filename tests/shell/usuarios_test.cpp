@@ -103,6 +103,7 @@ TEST_P(ValidaUsuarios, NombresYContrasenas)
     const CasoIngreso casos[] = {
         {"María O'Neil", "abc", true, 2},        // a name with a quote, an older stored password
         {"  maría o'neil ", "  abc  ", true, 2},  // both trimmed, the name in any letter case
+        {"MARÍA O'NEIL", "abc", true, 2},         // accented letters too, alike on both engines
         {"María O'Neil", "ABC", false, kSinUsuario},  // the password is case-sensitive
         {"Supervisor", "abc", false, kSinUsuario},    // another user's password
         {"nadie", "abc", false, kSinUsuario},         // unknown name

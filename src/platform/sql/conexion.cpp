@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
 
 namespace provexa::sql {
 namespace {
@@ -192,6 +193,15 @@ bool Conexion::AbreSesion()
     d.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!d.open()) return Falla(d.lastError(), true);
     if (datos_.motor == Motor::SQLite) {
+        // Names compare alike on both engines only with a LOWER/UPPER that folds every letter.
+        if (!RegistraFuncionesSQLite(d)) {
+            d.close();
+            errores_.clear();
+            RegistraError(nativo::kErrorGeneral,
+                          QStringLiteral("No se pudieron registrar las funciones de texto en la base de datos."),
+                          hresult::kFallaNoEspecificada);
+            return false;
+        }
         Directo(QStringLiteral("PRAGMA foreign_keys = ON"));
         if (datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
     } else {
