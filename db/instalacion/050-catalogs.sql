@@ -281,6 +281,11 @@ CREATE TABLE GEN_Producto (
 );
 GO
 
+-- The internal number a product save gives (the highest plus one) belongs to one product only;
+-- the 0 that imports and the reserved product carry is no number and may repeat.
+CREATE UNIQUE INDEX GEN_Producto_Clave ON GEN_Producto (PRD_Clave) WHERE PRD_Clave <> 0;
+GO
+
 CREATE TABLE INV_ProveedorProducto (
     -- The suppliers of each product (supplier 0, the reserved row, when none is known). The
     -- product record names the product and supplier columns; the product import adds a remark.

@@ -1,5 +1,6 @@
 #include "catalogs/procedimiento_producto.h"
 
+#include "core/folios.h"
 #include "core/valores.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/errores.h"
@@ -159,6 +160,10 @@ bool CambiaCodigo(LlamadaProcedimiento& p, const QString& codigo, const QString&
 
 bool Inserta(LlamadaProcedimiento& p, const QString& codigo)
 {
+    // The internal number is the highest plus one: one workstation at a time reads it, until its
+    // save ends, so two products added at once never take the same one (a unique index guards
+    // it). The procedure always runs inside a transaction, which holds the turn.
+    if (!BloqueaEleccionFolio(p.con, QStringLiteral("GEN_Producto"))) return false;
     QStringList nombres = {QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Clave")};
     QStringList marcas = {QStringLiteral("?"),
                           QStringLiteral("(SELECT COALESCE(MAX(PRD_Clave), 0) + 1 FROM GEN_Producto)")};

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/basedatos.h"
@@ -129,6 +130,46 @@ bool ColumnasDeCopia(Conexion& vieja, Conexion& nueva, const QString& tabla, QSt
     return true;
 }
 
+// Numbers that a unique index of the current script guards but that a database made before the
+// index may repeat. The copy keeps the number of the first row in the order of `orden` and
+// gives every repeat the next number after the highest; 0 is "none" and stays.
+struct NumeroUnicoDeCopia {
+    const char* tabla;
+    const char* columna;
+    const char* orden;
+};
+constexpr NumeroUnicoDeCopia kNumerosUnicosDeCopia[] = {
+    {"GEN_Producto", "PRD_Clave", "PRD_Codigo"},
+};
+
+// The select list and the source a table's rows are read with: its columns from `origen` as
+// they are, except a number of the list above, renumbered where it repeats.
+void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QString& origen, QString& seleccion,
+                    QString& desde)
+{
+    seleccion = columnas.join(QStringLiteral(", "));
+    desde = origen;
+    for (const NumeroUnicoDeCopia& n : kNumerosUnicosDeCopia) {
+        const QString columna = QLatin1String(n.columna), orden = QLatin1String(n.orden);
+        const auto posicion = std::find_if(columnas.begin(), columnas.end(), [&](const QString& c) {
+            return c.compare(columna, Qt::CaseInsensitive) == 0;
+        });
+        if (tabla.compare(QLatin1String(n.tabla), Qt::CaseInsensitive) != 0 || posicion == columnas.end() ||
+            !Contiene(columnas, orden))
+            continue;
+        QStringList lista = columnas;
+        lista[int(posicion - columnas.begin())] =
+            QStringLiteral("CASE WHEN provexa_repeticion > 1 THEN provexa_mayor + SUM(CASE WHEN provexa_repeticion > 1 "
+                           "THEN 1 ELSE 0 END) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) ELSE %2 END")
+                .arg(orden, columna);
+        seleccion = lista.join(QStringLiteral(", "));
+        desde = QStringLiteral("(SELECT *, CASE WHEN COALESCE(%1, 0) = 0 THEN 1 ELSE ROW_NUMBER() OVER (PARTITION BY %1 "
+                               "ORDER BY %2) END AS provexa_repeticion, MAX(%1) OVER () AS provexa_mayor FROM %3) "
+                               "provexa_origen")
+                    .arg(columna, orden, origen);
+    }
+}
+
 // Copies every table the old database and the new one both have. SQLite: the old file attached
 // to the new database, one INSERT ... SELECT a table. PostgreSQL: the rows read from the old
 // database and written in multi-row inserts. One transaction, constraints checked at its end.
@@ -159,15 +200,18 @@ bool CopiaDatosTablas(Conexion& vieja, Conexion& nueva, RegistroErrores& errores
             break;
         }
         const QString lista = columnas.join(QStringLiteral(", "));
+        QString seleccion, desde;
+        LecturaDeCopia(tabla, columnas, (sqlite ? QStringLiteral("viejo.") : QString()) + tabla, seleccion, desde);
         if (sqlite) {
-            const QString sentencia = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM viejo.%1").arg(tabla, lista);
+            const QString sentencia =
+                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4").arg(tabla, lista, seleccion, desde);
             if (nueva.EjecutaCambio(sentencia) < 0) {
                 errores.Agrega(sentencia, nueva);
                 ok = false;
             }
             continue;
         }
-        const sql::RecordsetRef rs = vieja.Ejecuta(QStringLiteral("SELECT %1 FROM %2").arg(lista, tabla));
+        const sql::RecordsetRef rs = vieja.Ejecuta(QStringLiteral("SELECT %1 FROM %2").arg(seleccion, desde));
         if (!rs) {
             errores.Agrega(tabla, vieja);
             ok = false;

@@ -5,7 +5,9 @@
 #include "base_productos.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "platform/sql/errores.h"
 
@@ -192,6 +194,61 @@ TEST_P(ProcedimientoProducto, UnCambioDeCodigoLlegaACadaFilaQueNombraAlProducto)
     EXPECT_EQ(Nativo(), sql::nativo::kClaveDuplicada);
     EXPECT_EQ(Cuenta(QStringLiteral("FAC_DetalleListaPrecio"), QStringLiteral("000009")), 1);
     EXPECT_EQ(Columna(QStringLiteral("000009"), QStringLiteral("PRD_Descripcion")), QStringLiteral("LAPIZ"));
+}
+
+TEST_P(ProcedimientoProducto, VariasEstacionesAgregandoProductosALaVezTomanNumerosInternosDistintos)
+{
+    // Eight workstations, each on its own connection, add products at the same moment; products
+    // imported with internal number 0 are no obstacle.
+    Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Clave = 0 WHERE PRD_Codigo = '000003'"));
+    constexpr int kEstaciones = 8;
+    constexpr int kPorEstacion = 12;
+    std::atomic<int> fallas{0};
+    std::atomic<bool> salida{false};
+    auto estacion = [&](int e) {
+        auto propia = std::make_shared<sql::Conexion>(base->Datos());
+        if (!propia->Abre()) {
+            ++fallas;
+            return;
+        }
+        while (!salida.load()) std::this_thread::yield();
+        for (int i = 0; i < kPorEstacion; ++i) {
+            const QString codigo = QStringLiteral("%1").arg(100 + e * kPorEstacion + i, 6, 10, QLatin1Char('0'));
+            if (!sql::EjecutaProcedimiento(*propia, QStringLiteral("GEN_SP_Producto"), Valores(kGuardar, codigo)))
+                ++fallas;
+        }
+        propia->Cierra();
+    };
+    std::vector<std::thread> hilos;
+    for (int e = 0; e < kEstaciones; ++e) hilos.emplace_back(estacion, e);
+    salida = true;
+    for (auto& h : hilos) h.join();
+
+    EXPECT_EQ(fallas.load(), 0);
+    const int total = kEstaciones * kPorEstacion;
+    const QString nuevos = QStringLiteral(" FROM GEN_Producto WHERE PRD_Codigo >= '000100'");
+    EXPECT_EQ(NuloALargo(Valor(QStringLiteral("SELECT COUNT(*)") + nuevos)), total);
+    EXPECT_EQ(NuloALargo(Valor(QStringLiteral("SELECT COUNT(DISTINCT PRD_Clave)") + nuevos)), total);
+    // They follow the highest number there was (product 000002's), without gaps.
+    EXPECT_EQ(NuloALargo(Valor(QStringLiteral("SELECT MIN(PRD_Clave)") + nuevos)), 3);
+    EXPECT_EQ(NuloALargo(Valor(QStringLiteral("SELECT MAX(PRD_Clave)") + nuevos)), 2 + total);
+}
+
+TEST_P(ProcedimientoProducto, UnNumeroInternoRepetidoSeRechazaYElCeroPuedeRepetirse)
+{
+    struct Caso {
+        const char* nombre;
+        int clave;
+        bool entra;
+    };
+    const Caso casos[] = {{"el número de otro producto", 2, false}, {"cero", 0, true}, {"uno libre", 50, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int cambiadas =
+            con->EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Clave = ? WHERE PRD_Codigo = '000003'"), {c.clave});
+        EXPECT_EQ(cambiadas == 1, c.entra);
+        if (!c.entra) EXPECT_EQ(Nativo(), sql::nativo::kClaveDuplicada);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ProcedimientoProducto);

@@ -12,6 +12,7 @@
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
+#include "shell/siembra_datos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -187,6 +188,39 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     dialogos->Limpia();
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::SinCambios);
     EXPECT_TRUE(dialogos->mostrados.empty());
+}
+
+TEST_P(ActualizacionBD, LosNumerosInternosRepetidosDeUnaBaseAnteriorSeRenumeranAlCopiarla)
+{
+    // A database made before a product's internal number was unique: 1 and 5 repeat.
+    ASSERT_TRUE(SiembraDatosDelSistema(*con));
+    Ejecuta(QStringLiteral("DROP INDEX GEN_Producto_Clave"));
+    const std::pair<const char*, int> antes[] = {{"000002", 1}, {"000003", 5}, {"000004", 1}, {"000005", 5}, {"000006", 0}};
+    for (const auto& [codigo, clave] : antes)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Clave, PRD_Descripcion, "
+                                                    "TIP_Clave, TII_Clave, PRD_UnidadCompra, PRD_UnidadVenta, TIM_Clave, "
+                                                    "LIN_Clave, SLI_Clave) VALUES (?, ?, 'P', 0, 0, 0, 0, 0, 1, 1)"),
+                                     {QString::fromLatin1(codigo), clave}),
+                  1)
+            << codigo;
+    CierraYEsperaSesion();
+
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    // The first holder of each number keeps it; each repeat, in code order, takes the next one
+    // after the highest; 0 stays "none".
+    const std::pair<const char*, int> despues[] = {{"0", 0},      {"000001", 1}, {"000002", 6}, {"000003", 5},
+                                                  {"000004", 7}, {"000005", 8}, {"000006", 0}};
+    for (const auto& [codigo, clave] : despues)
+        EXPECT_EQ(Valor(QStringLiteral("SELECT PRD_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {QString::fromLatin1(codigo)})
+                      .toInt(),
+                  clave)
+            << codigo;
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_Producto")), 7);
+    // The rebuilt database has the index again.
+    EXPECT_LT(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Clave = 1 WHERE PRD_Codigo = '000002'")), 0);
 }
 
 TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
