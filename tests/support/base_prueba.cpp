@@ -121,7 +121,8 @@ sql::ResultadoGuion ConstruyeArchivo(const Plantilla& p, const QString& archivo)
 
 // FILE_COPY copies the template's files, with a checkpoint before and after; WAL_LOG (the
 // default) writes every block of the template to the write-ahead log. For a schema of empty
-// tables FILE_COPY was the faster under ctest -j4 (see docs/building.md).
+// tables FILE_COPY was the faster: the PostgreSQL tests of two areas under ctest -j4 took
+// 54-60 s with it, 75-78 s with WAL_LOG.
 const QString kEstrategiaCopia = QStringLiteral("FILE_COPY");
 
 // One administrative connection for the copies a thread holds at once (a company and an
