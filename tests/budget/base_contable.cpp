@@ -1,7 +1,5 @@
 #include "base_contable.h"
 
-#include <QRandomGenerator>
-
 #include "core/cifrado.h"
 #include "core/procedimientos_nucleo.h"
 #include "platform/sql/guion.h"
@@ -37,44 +35,45 @@ const char* const kContenido =
     "INSERT INTO REGISTRO (CLAVE, VALOR) VALUES ('TPOL1', 'DDIARIO        EEGRESOS       IINGRESOS      ');"
     "INSERT INTO TIPOPOL (TIPPOL1) VALUES ('DDIARIO     EEGRESOS    IINGRESOS   ')";
 
+// The accounting database every test starts from: the shipped script and the contents above.
+Plantilla PlantillaContable()
+{
+    const QString contenido = QString::fromUtf8(kContenido);
+    return {QStringLiteral("contable"), GuionBaseContable() + contenido, [contenido](sql::Conexion& c) {
+                const auto r = CreaBaseContable(c);
+                return r.ok ? sql::EjecutaGuion(c, contenido, true) : r;
+            }};
+}
+
 }  // namespace
 
 void PruebaContable::SetUp()
 {
-    PruebaConMotor::SetUp();
+    const auto r = CopiaEsquemaInstalado();
     if (IsSkipped()) return;
-    ASSERT_TRUE(con);
-    const auto r = InstalaEsquema(*con);
     ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    ASSERT_TRUE(con);
     RegistraProcedimientosNucleo();
     RegistraProcedimientosPresupuesto();
     gConexion = con;
     gEmpClave = 1;
 
+    CopiaPlantilla copia = BaseDePrueba::CopiaDe(GetParam(), PlantillaContable());
+    ASSERT_TRUE(copia.base) << copia.resultado.sentenciaFallida.toStdString() << ": "
+                            << copia.resultado.error.descripcion.toStdString();
+    baseContable_ = std::move(copia.base);
+    datosContable = baseContable_->Datos();
     if (GetParam() == sql::Motor::SQLite) {
-        datosContable = sql::DatosConexion::SQLite(carpeta_.filePath(QStringLiteral("contable.db")));
         ajuste = QStringLiteral("1 ") + datosContable.archivo;
     } else {
-        auto admin = ConexionAdministrativaPG();
-        ASSERT_TRUE(admin);
-        if (basePG_.isEmpty()) {
-            basePG_ = QStringLiteral("contable_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-            ASSERT_TRUE(admin->Ejecuta(QStringLiteral("CREATE DATABASE ") + basePG_));
-        }
-        datosContable = admin->datos();
-        datosContable.base = basePG_;
         const QString clave = ClaveCifradoEnlaceContable();
         ajuste = QStringLiteral("2 %1:%2 %3 %4 %5")
                      .arg(datosContable.servidor)
                      .arg(datosContable.puerto)
-                     .arg(Cifra(datosContable.usuario, clave), Cifra(datosContable.contrasena, clave), basePG_);
+                     .arg(Cifra(datosContable.usuario, clave), Cifra(datosContable.contrasena, clave), datosContable.base);
     }
     contable = AbreContable();
     ASSERT_TRUE(contable);
-    if (EsPostgres()) EjecutaContable(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
-    const auto rc = CreaBaseContable(*contable);
-    ASSERT_TRUE(rc.ok) << rc.sentenciaFallida.toStdString() << ": " << rc.error.descripcion.toStdString();
-    EjecutaContable(QString::fromUtf8(kContenido));
 
     Parametros() = CParametros{};
     Parametros().EMP_EnlaceContable = true;
@@ -98,21 +97,12 @@ void PruebaContable::TearDown()
     gConexionContable.reset();
     gMantenerConexionContable = false;
     contable.reset();
+    baseContable_.reset();
     gConexion.reset();
     gRecordset.reset();
     gComando.reset();
     Parametros() = CParametros{};
     PruebaConMotor::TearDown();
-}
-
-QString PruebaContable::basePG_;
-
-void PruebaContable::TearDownTestSuite()
-{
-    if (basePG_.isEmpty()) return;
-    if (auto admin = ConexionAdministrativaPG())
-        admin->Ejecuta(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(basePG_));
-    basePG_.clear();
 }
 
 sql::ConexionRef PruebaContable::AbreContable() const

@@ -1,7 +1,8 @@
 #pragma once
 // A company database (installed schema, main connection of the session) and an accounting
-// database of the same engine built from the shipped script: a database file on SQLite, a
-// database of its own on the PostgreSQL server (created for the test and dropped after it).
+// database of the same engine built from the shipped script, each a fresh copy of its template:
+// a database file on SQLite, a database of its own on the PostgreSQL server, dropped after the
+// test.
 // The company's link setting names it, so AbreConexionContable reaches it.
 //
 // Its contents:
@@ -17,8 +18,6 @@
 //   Directorio   7 PAPELERA DEL NORTE
 //   BANCOS       1102 01 001: next cheque 150, next transfer 20
 
-#include <QTemporaryDir>
-
 #include "budget/base_contable.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/esquema.h"
@@ -33,10 +32,6 @@ class PruebaContable : public PruebaConMotor {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // On PostgreSQL the suite's accounting database is created by its first test, emptied and
-    // built again for each test, and dropped after the suite.
-    static void TearDownTestSuite();
-
     // Runs statements (";"-separated) or one statement with values on the accounting database,
     // through the test's own connection (another workstation).
     void EjecutaContable(const QString& guion);
@@ -57,8 +52,7 @@ protected:
     DialogosGuionados dialogos;
 
 private:
-    QTemporaryDir carpeta_;
-    static QString basePG_;
+    std::unique_ptr<BaseDePrueba> baseContable_;
 };
 
 }  // namespace provexa::pruebas

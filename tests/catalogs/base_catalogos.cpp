@@ -45,11 +45,10 @@ void Estacion::Haz(const QString& guion)
 
 void BaseCatalogos::SetUp()
 {
-    PruebaConMotor::SetUp();
+    const auto r = CopiaEsquemaInstalado();
     if (IsSkipped()) return;
-    ASSERT_TRUE(con);
-    const auto r = InstalaEsquema(*con);
     ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    ASSERT_TRUE(con);
     ASSERT_TRUE(SiembraDatosCatalogos(*con));
     RegistraProcedimientosCatalogos();
     gConexion = con;

@@ -48,11 +48,10 @@ class PruebaProductos : public PruebaConMotor {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
+        const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
-        ASSERT_TRUE(con);
-        const auto r = InstalaEsquema(*con);
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        ASSERT_TRUE(con);
         ASSERT_TRUE(SiembraDatosCatalogos(*con));
         ASSERT_TRUE(SiembraDatosProductos(*con));
         RegistraProcedimientosNucleo();

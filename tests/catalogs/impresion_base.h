@@ -32,11 +32,10 @@ class PruebaImpresionCatalogos : public PruebaConMotor {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
+        const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
-        ASSERT_TRUE(con);
-        const auto r = InstalaEsquema(*con);
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        ASSERT_TRUE(con);
         gConexion = con;
         gEmpClave = 1;
 

@@ -257,9 +257,8 @@ class SiembraProductos : public PruebaConMotor {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
+        const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
-        const auto r = InstalaEsquema(*con);
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString();
         ASSERT_TRUE(SiembraDatosCatalogos(*con));
     }

@@ -15,9 +15,9 @@ class ConsultasEmpresa : public PruebaConMotor {
 protected:
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
+        const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
-        ASSERT_TRUE(InstalaEsquema(*con).ok);
+        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
         Ejecuta(QStringLiteral(
             "INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_RutaFisicaRespaldo, EMP_RutaLogicaRespaldo) "
             "VALUES (1, '  Municipio de Álamos  ', ' /srv/respaldo ', NULL);"
