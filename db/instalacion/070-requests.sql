@@ -73,7 +73,10 @@ CREATE TABLE COM_SolicMaterialC (
     Usuario_ID INT NULL,
     SMSC_Concentrado BIT NULL DEFAULT 0,
     SMSC_FolioConcentra INT NULL DEFAULT 0,
-    AGP_Clave INT NULL
+    AGP_Clave INT NULL,
+    -- Row version: every write of the request (its save, an authorisation, a mark, a
+    -- conclusion, an attendant) adds one, so a form that loaded an older one cannot save.
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
@@ -185,7 +188,9 @@ CREATE TABLE INV_SolicitudAlmacen (
     SOL_FechaProcesada DATETIME NULL,
     SOL_HoraProcesada DATETIME NULL,
     SOL_Usuaruio INT NULL,
-    SOL_Estatus VARCHAR(1) NULL DEFAULT ''
+    SOL_Estatus VARCHAR(1) NULL DEFAULT '',
+    -- Row version: every save of the request adds one (see COM_SolicMaterialC).
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 

@@ -7,6 +7,7 @@
 #include "core/folios.h"
 #include "core/lectura_interna.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/dialecto.h"
 
@@ -218,11 +219,15 @@ bool cCuerpoDetalle::INICIALIZA(const ConexionRef& conexion)
 
     QStringList columnas, marcas, sets, llave;
     const QStringList& pk = esquemaCuerpo_.llavePrimaria;
+    columnaVersion_ = -1;
+    version_.reset();
     for (const ColumnaEsquema& c : esquemaCuerpo_.columnas) {
         cuerpo_.Agrega(CampoDeColumna(c));
         columnas << c.nombre;
         marcas << QStringLiteral("?");
-        sets << c.nombre + QStringLiteral(" = ?");
+        // The row version is the engine's own: claimed before the update, never written by it.
+        if (c.nombre.compare(kColumnaVersion, Qt::CaseInsensitive) == 0) columnaVersion_ = cuerpo_.Count() - 1;
+        else sets << c.nombre + QStringLiteral(" = ?");
         // Without a primary key every column identifies the row.
         if (pk.isEmpty() || pk.contains(c.nombre, Qt::CaseInsensitive)) llave << c.nombre + QStringLiteral(" = ?");
     }
@@ -423,6 +428,7 @@ void cCuerpoDetalle::Restaura()
 {
     filas_.clear();
     indiceFilas_.clear();
+    version_.reset();
     for (int i = 0; i < cuerpo_.Count(); ++i) {
         cCampo& c = cuerpo_[i];
         c.ValorActual = c.tipo == kTipoNumerico ? QVariant(0) : QVariant(QString());
@@ -607,6 +613,7 @@ void cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
         cCampo& c = cuerpo_[i];
         c.ValorActual = rs->Campo(c.Nombre);
     }
+    if (columnaVersion_ >= 0) version_ = int64_t(cuerpo_[columnaVersion_].ValorActual.toLongLong());
     // A description that cannot be read has been reported by the look-up; the document still
     // loads, with its rows, so header and rows never belong to different documents.
     for (int i = 0; i < cuerpo_.Count(); ++i) {
@@ -833,11 +840,14 @@ bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos)
     return true;
 }
 
-bool cCuerpoDetalle::InsertaCuerpo()
+bool cCuerpoDetalle::InsertaCuerpo(int64_t version)
 {
     QVariantList valores;
-    for (int i = 0; i < cuerpo_.Count(); ++i) valores << cuerpo_[i].ValorActual;
-    return con_->EjecutaCambio(sqlInsertCuerpo_, valores) >= 0;
+    for (int i = 0; i < cuerpo_.Count(); ++i)
+        valores << (i == columnaVersion_ ? QVariant(qlonglong(version)) : cuerpo_[i].ValorActual);
+    if (con_->EjecutaCambio(sqlInsertCuerpo_, valores) < 0) return false;
+    versionGuardada_ = version;
+    return true;
 }
 
 bool cCuerpoDetalle::AsignaFolioNuevo()
@@ -870,7 +880,7 @@ bool cCuerpoDetalle::AsignaFolioNuevo()
         folio->ValorActual = n;
         bool duplicado = false;
         if (con_->Atomico([&] {
-                if (InsertaCuerpo()) return true;
+                if (InsertaCuerpo(1)) return true;
                 duplicado = !con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada;
                 return false;
             }))
@@ -950,14 +960,36 @@ bool cCuerpoDetalle::IntentaGuardar()
     if (nuevo_ && folioEnLlave) {
         if (!AsignaFolioNuevo()) return false;
     } else {
-        QVariantList valores;
-        for (int i = 0; i < cuerpo_.Count(); ++i) valores << cuerpo_[i].ValorActual;
-        const QStringList& pk = esquemaCuerpo_.llavePrimaria;
-        for (int i = 0; i < cuerpo_.Count(); ++i)
-            if (pk.isEmpty() || pk.contains(cuerpo_[i].Nombre, Qt::CaseInsensitive)) valores << cuerpo_[i].ValorActual;
-        const int cambiadas = con_->EjecutaCambio(sqlUpdate_, valores);
-        if (cambiadas < 0) return false;
-        if (cambiadas == 0 && !InsertaCuerpo()) return false;
+        const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+        bool existe = true;
+        if (columnaVersion_ >= 0) {
+            // The row must still be the one the form loaded; one never loaded is written over.
+            const ReclamoVersion r = ReclamaVersion(*con_, TablaCuerpo, llave, version_);
+            if (r == ReclamoVersion::Falla || r == ReclamoVersion::Modificado) return false;
+            existe = r == ReclamoVersion::Hecho;
+            if (existe) {
+                if (version_) {
+                    versionGuardada_ = *version_ + 1;
+                } else {
+                    bool ok = false;
+                    const std::optional<int64_t> v = LeeVersion(*con_, TablaCuerpo, llave, ok);
+                    if (!ok) return false;
+                    versionGuardada_ = v.value_or(1);
+                }
+            }
+        }
+        int cambiadas = 0;
+        if (existe) {
+            QVariantList valores;
+            for (int i = 0; i < cuerpo_.Count(); ++i)
+                if (i != columnaVersion_) valores << cuerpo_[i].ValorActual;
+            const QStringList& pk = esquemaCuerpo_.llavePrimaria;
+            for (int i = 0; i < cuerpo_.Count(); ++i)
+                if (pk.isEmpty() || pk.contains(cuerpo_[i].Nombre, Qt::CaseInsensitive)) valores << cuerpo_[i].ValorActual;
+            cambiadas = con_->EjecutaCambio(sqlUpdate_, valores);
+            if (cambiadas < 0) return false;
+        }
+        if (cambiadas == 0 && !InsertaCuerpo(version_.value_or(0) + 1)) return false;
     }
     const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
     if (llave.Vacia()) return Falla(QStringLiteral("La tabla %1 no tiene llave primaria.").arg(TablaCuerpo));
@@ -975,6 +1007,12 @@ void cCuerpoDetalle::ReportaFalla()
     const sql::ErrorEjecucion err = sql::Err();
     if (con_ && con_->EnTransaccion()) con_->RollbackTrans();
     if (con_) HabilitaRelacion(con_, TablaCuerpo, true);
+    if (EsDocumentoModificado(errores)) {
+        // Trying again would be refused the same way: the user reloads the document.
+        AvisaDocumentoModificado();
+        reintentar_ = false;
+        return;
+    }
     Mensaje(QStringLiteral("Error número: %1, %2").arg(err.Number).arg(err.Description), Icono::Critico,
             textos::kTituloAccesoBD);
     for (const sql::ErrorBD& e : errores) {
@@ -1003,13 +1041,28 @@ bool cCuerpoDetalle::ActualizaDocumento()
     for (int intento = 0;; ++intento) {
         if (IntentaGuardar()) {
             // Committed: the document is saved whatever happens next.
-            nuevo_ = false;
+            ConfirmaGuardado();
             return true;
         }
         ReportaFalla();
         if (!reintentar_ || intento >= kMaxReintentos || !con_) return false;
         con_->Reabre();
     }
+}
+
+void cCuerpoDetalle::ConfirmaGuardado()
+{
+    nuevo_ = false;
+    if (columnaVersion_ < 0) return;
+    version_ = versionGuardada_;
+    cuerpo_[columnaVersion_].ValorActual = qlonglong(versionGuardada_);
+}
+
+void cCuerpoDetalle::CuentaEscrituraPropia()
+{
+    if (columnaVersion_ < 0 || !version_) return;
+    ++*version_;
+    cuerpo_[columnaVersion_].ValorActual = qlonglong(*version_);
 }
 
 bool cCuerpoDetalle::GuardaEnTransaccion()
@@ -1030,6 +1083,10 @@ bool cCuerpoDetalle::IntentaCancelar(const QString& campoEstatus)
     sql::Err().Clear();
     if (!con_->BeginTrans()) return false;
     if (!HabilitaRelacion(con_, TablaCuerpo, false)) return false;
+    if (columnaVersion_ >= 0) {
+        const ReclamoVersion r = ReclamaVersion(*con_, TablaCuerpo, llave, version_);
+        if (r == ReclamoVersion::Falla || r == ReclamoVersion::Modificado) return false;
+    }
     if (con_->EjecutaCambio(QStringLiteral("UPDATE ") + TablaCuerpo + QStringLiteral(" SET ") + estatus->Nombre +
                                 QStringLiteral(" = ? WHERE ") + llave.texto,
                             QVariantList{QStringLiteral("B")} + llave.valores) < 0)
@@ -1038,6 +1095,7 @@ bool cCuerpoDetalle::IntentaCancelar(const QString& campoEstatus)
     if (!con_->CommitTrans()) return false;
     if (EnHiloPrincipal()) LiberaRecordsetGlobal();
     estatus->ValorActual = QStringLiteral("B");
+    CuentaEscrituraPropia();
     return true;
 }
 
@@ -1045,8 +1103,13 @@ bool cCuerpoDetalle::Eliminar(const QString& CampoEstatus)
 {
     for (int intento = 0;; ++intento) {
         if (IntentaCancelar(CampoEstatus)) return true;
+        const bool modificado = con_ && EsDocumentoModificado(con_->Errors());
         if (con_ && con_->EnTransaccion()) con_->RollbackTrans();
         if (con_) HabilitaRelacion(con_, TablaCuerpo, true);
+        if (modificado) {
+            AvisaDocumentoModificado();
+            return false;
+        }
         long nativo = 0;
         reintentar_ = false;
         ManejaErrorBD(con_, reintentar_, nativo);

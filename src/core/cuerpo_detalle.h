@@ -13,6 +13,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/campo.h"
@@ -84,13 +86,25 @@ public:
     bool DocumentoNuevo() const { return nuevo_; }
     void EstableceDocumentoNuevo(bool nuevo) { nuevo_ = nuevo; }
 
+    // A header table with a row version column (core/version_documento.h) is saved only over
+    // the row as it was loaded: when another workstation wrote it meanwhile, the save writes
+    // nothing and fails with the "document modified" error (shown by ActualizaDocumento, left on
+    // the connection by GuardaEnTransaccion). A document the host filled with a key without
+    // loading it, and a new one, are written whatever the stored version.
+
     // Saves the whole document in one transaction; true once committed. On failure nothing is
     // written and the reason is shown.
     bool ActualizaDocumento();
     // Writes the whole document inside the caller's open transaction, as part of a larger save:
-    // no message and no retry, the mark of a new document kept until the caller commits. False
-    // at the first failure, with the errors on the connection; the caller rolls back and reports.
+    // no message and no retry. False at the first failure, with the errors on the connection;
+    // the caller rolls back and reports. Once the caller has committed it calls ConfirmaGuardado.
     bool GuardaEnTransaccion();
+    // The caller committed the save of GuardaEnTransaccion: the document is no longer new and
+    // its next save expects the version this one wrote.
+    void ConfirmaGuardado();
+    // This workstation changed one field of the loaded document's stored row itself, outside
+    // the save (a statement that raised the version by one): the next save expects that.
+    void CuentaEscrituraPropia();
     // Cancels the current document by writing "B" into its status column; true once committed.
     bool Eliminar(const QString& CampoEstatus);
 
@@ -134,7 +148,7 @@ private:
     const QStringList& LlavePrimaria(const QString& tabla);
     bool IntentaGuardar();
     bool AsignaFolioNuevo();
-    bool InsertaCuerpo();
+    bool InsertaCuerpo(int64_t version);
     bool InsertaFilas();
     void ReportaFalla();
     bool IntentaCancelar(const QString& campoEstatus);
@@ -161,6 +175,9 @@ private:
     cCampo campoBlanco_;
     bool inicializado_ = false;
     bool nuevo_ = false;
+    int columnaVersion_ = -1;            // position of the row version among the header fields
+    std::optional<int64_t> version_;     // the version loaded (or last saved); none when never read
+    int64_t versionGuardada_ = 0;        // the version the save in progress writes
     bool reintentar_ = false;
 };
 

@@ -1,13 +1,14 @@
 #include "requests/acciones_compras.h"
 
+#include "core/version_documento.h"
 #include "requests/codigos_solicitud.h"
 
 namespace provexa::solicitudes {
 
 int MarcaSolicitudConcluida(sql::Conexion& con, int32_t folio, bool soloCotizar)
 {
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ? "
-                                                   "WHERE SMSC_Consecutivo = ? AND SMSC_FolioORC < 1"),
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ?, ") + SumaVersion() +
+                                        QStringLiteral(" WHERE SMSC_Consecutivo = ? AND SMSC_FolioORC < 1"),
                                     {soloCotizar ? kConcluidaSoloCotizar : kConcluidaCajaChica, folio});
     return n < 0 ? -1 : n;
 }

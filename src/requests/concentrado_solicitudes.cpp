@@ -8,6 +8,7 @@
 #include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/texto/decimal.h"
@@ -224,7 +225,8 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
     QVariantList marcas{r.folio};
     for (const int32_t f : d.fuentes) marcas << f;
     const int marcadas = con.EjecutaCambio(
-        QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 1, SMSC_FolioConcentra = ? WHERE ") + enFuentes +
+        QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 1, SMSC_FolioConcentra = ?, ") + SumaVersion() +
+            QStringLiteral(" WHERE ") + enFuentes +
             QStringLiteral(" AND ") + siguen.texto,
         marcas + siguen.valores);
     if (marcadas < 0) return falla();
@@ -330,8 +332,8 @@ FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, 
     const int borradas = con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"), {folio});
     if (borradas < 0) return termina(Fin::Falla);
     if (borradas == 0) return termina(Fin::NoExiste);
-    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0 "
-                                         "WHERE SMSC_FolioConcentra = ?"),
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0, ") +
+                              SumaVersion() + QStringLiteral(" WHERE SMSC_FolioConcentra = ?"),
                           {folio}) < 0)
         return termina(Fin::Falla);
     if (!con.CommitTrans()) return Fin::Falla;

@@ -634,8 +634,10 @@ void ControladorSolicitud::MarcaConcluida()
         for (int intento = 1;; ++intento) {
             const int marcadas = MarcaSolicitudConcluida(*con_, encabezado.folio, cotizar);
             if (marcadas > 0) {
-                // A later save of this request keeps the mark.
+                // A later save of this request keeps the mark, and is made over the row as this
+                // write left it.
                 encabezado.folioORC = cotizar ? kConcluidaSoloCotizar : kConcluidaCajaChica;
+                Documento.CuentaEscrituraPropia();
                 break;
             }
             if (marcadas == 0) {

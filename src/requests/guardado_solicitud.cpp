@@ -9,6 +9,7 @@
 #include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/folio_solicitud.h"
@@ -573,6 +574,11 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
         cuadro = cuadroPrevio;
         folioStock_ = stockPrevio;
         if (reportado) return false;
+        if (EsDocumentoModificado(errores)) {
+            // Saving again would be refused the same way: what is on screen stays for the user.
+            AvisaDocumentoModificado(ControladorSolicitud::Titulo());
+            return false;
+        }
         ctl_.Conexion()->LimpiaErrores();
         for (const sql::ErrorBD& x : errores) ctl_.Conexion()->RegistraError(x.nativo, x.descripcion, err.Number);
         if (errorConsecutivo) {
@@ -591,7 +597,7 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     }
 
     // Saved.
-    ctl_.Documento.EstableceDocumentoNuevo(false);
+    ctl_.Documento.ConfirmaGuardado();
     if (consecutivo) ctl_.AsignarConsecCOM = false;
     if (nueva) {
         ctl_.estado.mensajeALTA = false;

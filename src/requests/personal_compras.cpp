@@ -1,6 +1,7 @@
 #include "requests/personal_compras.h"
 
 #include "core/basedatos.h"
+#include "core/version_documento.h"
 
 namespace provexa::solicitudes {
 
@@ -27,21 +28,30 @@ int ClavePersonaCompras(const sql::ConexionRef& con, const QString& nombre, bool
     return rs->Campo(QStringLiteral("PCO_Clave")).toInt();
 }
 
-bool GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, int clave, const QString& nombreEtiqueta,
-                          const QString& nombreCampo)
+ResultadoPersona GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, const QString& recibioMostrado, int clave,
+                                      const QString& nombreEtiqueta, const QString& nombreCampo)
 {
     const auto falla = [&] {
         if (con->EnTransaccion()) con->RollbackTrans();
-        return false;
+        return ResultadoPersona::Falla;
     };
     if (!con->BeginTrans()) {
         ManejaErrorBD(con);
-        return false;
+        return ResultadoPersona::Falla;
     }
-    if (con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = ? WHERE SMSC_Consecutivo = ?"),
-                           {nombreEtiqueta.trimmed().toUpper(), folio}) < 0) {
+    // Two workstations naming an attendant for one request: the second finds another name.
+    const int nombradas = con->EjecutaCambio(
+        QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = ?, ") + SumaVersion() +
+            QStringLiteral(" WHERE SMSC_Consecutivo = ? AND TRIM(COALESCE(SMSC_Recibio, '')) = COALESCE(?, '')"),
+        {nombreEtiqueta.trimmed().toUpper(), folio, recibioMostrado.trimmed()});
+    if (nombradas < 0) {
         ManejaErrorBD(con);
         return falla();
+    }
+    if (nombradas == 0) {
+        falla();
+        AvisaDocumentoModificado(QStringLiteral("PERSONA"));
+        return ResultadoPersona::Modificada;
     }
     const RecordsetRef rs = con->Ejecuta(
         QStringLiteral("SELECT PCO_Clave FROM COM_PersonalCOMPRAS WHERE PCO_Clave = ? AND PCO_Tipo = ?"),
@@ -66,7 +76,7 @@ bool GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, int clave,
         ManejaErrorBD(con);
         return falla();
     }
-    return true;
+    return ResultadoPersona::Guardada;
 }
 
 }  // namespace provexa::solicitudes

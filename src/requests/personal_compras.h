@@ -20,11 +20,15 @@ std::optional<std::optional<QString>> NombrePersonaCompras(const sql::ConexionRe
 // 0 when there is none or the statement failed.
 int ClavePersonaCompras(const sql::ConexionRef& con, const QString& nombre, bool soloAtiende);
 
-// Records the attendant: the request takes `nombreEtiqueta` (trimmed, upper case); the staff
-// row of `clave` is renamed to `nombreCampo` in upper case, or added with it as typed (trimmed)
-// when the key has none. One transaction: a failure leaves both as they were (the error
-// handler has spoken) and answers false.
-bool GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, int clave, const QString& nombreEtiqueta,
-                          const QString& nombreCampo);
+enum class ResultadoPersona { Guardada, Modificada, Falla };
+
+// Records the attendant: the request takes `nombreEtiqueta` (trimmed, upper case) while it still
+// has the attendant `recibioMostrado` the queue showed (compared trimmed), else nothing is written
+// and the answer is Modificada (another workstation named one meanwhile; the user was told). The
+// staff row of `clave` is renamed to `nombreCampo` in upper case, or added with it as typed
+// (trimmed) when the key has none. One transaction: a failure leaves both as they were (the
+// error handler has spoken) and answers Falla.
+ResultadoPersona GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, const QString& recibioMostrado, int clave,
+                                      const QString& nombreEtiqueta, const QString& nombreCampo);
 
 }  // namespace provexa::solicitudes

@@ -10,6 +10,7 @@
 #include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/carga_solicitud.h"
 #include "requests/codigos_solicitud.h"
@@ -89,16 +90,24 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
                                e.departamento, e.almacen, e.destino, e.recibe.left(1000), situacion, fechaSituacion,
                                horaSituacion, config.usuario, e.estatus.left(1)}) != 1)
             return false;
-    } else if (con.EjecutaCambio(QStringLiteral("UPDATE INV_SolicitudAlmacen SET SOL_Direccion = ?, SOL_SubDireccion = ?, "
-                                                "SOL_Departamento = ?, SOL_Almacen = ?, SOL_Destino = ?, SOL_Recibe = ?, "
-                                                "SOL_Situacion = ?, SOL_FechaSituacion = ?, SOL_HoraSituacion = ? "
-                                                "WHERE SOL_Folio = ?"),
-                                 {e.direccion, std::max<int32_t>(0, e.subdireccion), e.departamento, e.almacen,
-                                  e.destino, e.recibe.left(1000), situacion, fechaSituacion, horaSituacion,
-                                  e.folio}) != 1) {
-        // The stored request is gone: nothing is written in its place.
-        return false;
+    } else {
+        // Written only over the request as it was loaded; a stored request that is gone is not
+        // written in its place.
+        const ReclamoVersion reclamo = ReclamaVersion(
+            con, QStringLiteral("INV_SolicitudAlmacen"), CondicionSQL(QStringLiteral("SOL_Folio = ?"), {e.folio}), s.version);
+        if (reclamo == ReclamoVersion::NoExiste)
+            con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("La solicitud %1 ya no existe.").arg(e.folio),
+                              sql::hresult::kErroresEnComando);
+        if (reclamo != ReclamoVersion::Hecho) return false;
     }
+    if (!s.nueva &&
+        con.EjecutaCambio(QStringLiteral("UPDATE INV_SolicitudAlmacen SET SOL_Direccion = ?, SOL_SubDireccion = ?, "
+                                         "SOL_Departamento = ?, SOL_Almacen = ?, SOL_Destino = ?, SOL_Recibe = ?, "
+                                         "SOL_Situacion = ?, SOL_FechaSituacion = ?, SOL_HoraSituacion = ? "
+                                         "WHERE SOL_Folio = ?"),
+                          {e.direccion, std::max<int32_t>(0, e.subdireccion), e.departamento, e.almacen, e.destino,
+                           e.recibe.left(1000), situacion, fechaSituacion, horaSituacion, e.folio}) != 1)
+        return false;
     if (con.EjecutaCambio(QStringLiteral("DELETE FROM INV_SolicitudAlmacenDet WHERE SAD_Folio = ?"), {e.folio}) < 0)
         return false;
     const QString ccostos = config.enlaceContable ? e.centroCosto.trimmed() : QString();
@@ -113,7 +122,10 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
                                l.cantidad.ADoble(), std::max<int32_t>(0, l.noOC), QString()}) != 1)
             return false;
     }
-    return con.CommitTrans();
+    if (!con.CommitTrans()) return false;
+    // A new request starts at the column's first version.
+    s.version = s.nueva ? 1 : s.version + 1;
+    return true;
 }
 
 }  // namespace
@@ -349,6 +361,11 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
         s = previa;
         con->LimpiaErrores();
         for (const sql::ErrorBD& x : errores) con->RegistraError(x.nativo, x.descripcion, err.Number);
+        if (EsDocumentoModificado(errores)) {
+            // Saving again would be refused the same way: what is on screen stays for the user.
+            AvisaDocumentoModificado(textos::kTituloAlmacen);
+            return ResultadoGuardado();
+        }
         const long numero = errores.isEmpty() ? err.Number : errores.first().nativo;
         const QString descripcion = errores.isEmpty() ? err.Description : errores.first().descripcion;
         Mensaje(textos::kErrorGuardaDatos.arg(numero).arg(descripcion), Icono::Informacion, textos::kTituloAlmacen);
@@ -430,8 +447,8 @@ ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, c
     const RecordsetRef rs = LeeConReintento(con,
                                             QStringLiteral("SELECT SOL_Folio, SOL_Fecha, SOL_Direccion, SOL_SubDireccion, "
                                                       "SOL_Departamento, SOL_Almacen, SOL_Destino, SOL_Recibe, SOL_Situacion, "
-                                                      "SOL_FechaSituacion, SOL_HoraSituacion, SOL_Usuaruio, SOL_Estatus "
-                                                      "FROM INV_SolicitudAlmacen WHERE SOL_Folio = ?"),
+                                                      "SOL_FechaSituacion, SOL_HoraSituacion, SOL_Usuaruio, SOL_Estatus, "
+                                                      "VersionFila FROM INV_SolicitudAlmacen WHERE SOL_Folio = ?"),
                                             {folio});
     if (!rs) return ResultadoBusqueda::Fallo;
     if (rs->EOF_()) return ResultadoBusqueda::NoExiste;
@@ -491,6 +508,7 @@ ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, c
     s.lineas = std::move(lineas);
     s.nueva = false;
     s.situacionGuardada = e.situacion;
+    s.version = rs->Campo(kColumnaVersion).toLongLong();
     return ResultadoBusqueda::Cargada;
 }
 

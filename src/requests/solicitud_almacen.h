@@ -68,6 +68,7 @@ struct SolicitudAlmacen {
     ModeloLineasSMS lineas;
     bool nueva = true;          // not stored yet (the new-document marker is shown)
     int situacionGuardada = 0;  // the stored situation of a loaded request
+    int64_t version = 0;        // the row version it was loaded (or last saved) with
 };
 
 // The grid of a warehouse request for the masks' level widths: the request form's account,

@@ -7,6 +7,7 @@
 
 #include "base_nucleo.h"
 #include "documento_fixture.h"
+#include "core/version_documento.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -132,9 +133,24 @@ protected:
                   0);
     }
     long Ultimo() { return codigos.empty() ? -1 : codigos.back(); }
+    // A second workstation's connection, open for the rest of the test.
+    ConexionRef OtraConexion()
+    {
+        if (!otra) {
+            otra = std::make_shared<sql::Conexion>(base->Datos());
+            EXPECT_TRUE(otra->Abre());
+        }
+        return otra;
+    }
+    void TearDown() override
+    {
+        if (otra) otra->Cierra();
+        PruebaNucleo::TearDown();
+    }
 
     cCuerpoDetalle doc;
     std::vector<long> codigos;
+    ConexionRef otra;
 };
 
 TEST_P(Documento, NavegacionConTablasVaciasYLlenas)
@@ -606,6 +622,109 @@ TEST_P(Documento, LosRenglonesSiguenAlEncabezadoQueElAnfitrionCambiaDeLlave)
     ASSERT_TRUE(doc.ActualizaDocumento());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 2")).toInt(), 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(Documento, UnDocumentoCambiadoEnOtraEstacionNoSeGuardaEncima)
+{
+    // Workstation A holds document 3 open while something else writes its row; A's save is
+    // refused with the message, writes nothing, keeps what A typed, and leaves the row as the
+    // other write left it. Each case is one kind of write by another workstation.
+    struct Caso {
+        const char* nombre;
+        std::function<void()> escribe;
+    };
+    const std::vector<Caso> casos = {
+        {"otra estación guarda el documento",
+         [this] {
+             cCuerpoDetalle b;
+             Prepara(b, OtraConexion());
+             ASSERT_TRUE(b.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+             b.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("de B");
+             ASSERT_TRUE(b.ActualizaDocumento());
+         }},
+        {"una marca fuera de la forma",
+         [this] {
+             Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = 'de B', ") + SumaVersion() +
+                       QStringLiteral(" WHERE CES_Folio = 3"));
+         }},
+        {"otra estación lo cancela",
+         [this] {
+             cCuerpoDetalle b;
+             Prepara(b, OtraConexion());
+             ASSERT_TRUE(b.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+             ASSERT_TRUE(b.Eliminar(QStringLiteral("CES_Estatus")));
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+        Documentos({3});
+        dialogos.Limpia();
+        ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+        caso.escribe();
+        const QVariant observaciones = Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida"));
+        const QVariant estatus = Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida"));
+        const QVariant version = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida"));
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("de A");
+        doc.EliminaDetalle(QStringLiteral("Row6"), 0);
+        EXPECT_FALSE(doc.ActualizaDocumento());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialogos.mostrados[0].texto,
+                  QStringLiteral("El documento fue modificado en otra estación desde que lo abrió; vuelva a cargarlo."));
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")), observaciones);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida")), estatus);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida")), version);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2);
+        // What A typed is still there; nor can A cancel the document it holds.
+        EXPECT_EQ(doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual.toString(), QStringLiteral("de A"));
+        EXPECT_EQ(doc.CountDetalle(), 1);
+        dialogos.Limpia();
+        EXPECT_FALSE(doc.Eliminar(QStringLiteral("CES_Estatus")));
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida")), estatus);
+        // Loaded again, A's change goes in.
+        dialogos.Limpia();
+        ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("de A");
+        EXPECT_TRUE(doc.ActualizaDocumento());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(),
+                  QStringLiteral("de A"));
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_P(Documento, LasEscriturasPropiasNoVuelvenViejoAlDocumento)
+{
+    Documentos({3});
+    ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+    // Saved twice in a row, and inside a host's transaction confirmed after its commit.
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("uno");
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("dos");
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(doc.GuardaEnTransaccion());
+    ASSERT_TRUE(con->CommitTrans());
+    doc.ConfirmaGuardado();
+    // A rolled-back save leaves the version the form expects as it was.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(doc.GuardaEnTransaccion());
+    con->RollbackTrans();
+    // A field this workstation wrote itself outside the save, counted.
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = 'A', ") + SumaVersion());
+    doc.CuentaEscrituraPropia();
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("tres");
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(), QStringLiteral("tres"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida")).toInt(), 6);
+    // A new document starts at 1 and its next save expects that.
+    NuevoDocumento(doc, 0, 1);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 4")).toInt(), 2);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(Documento, DosEstacionesGuardandoALaVezObtienenFoliosDistintos)

@@ -52,9 +52,10 @@ protected:
         Encabezado();
         guardado = std::make_unique<GuardadoSolicitud>(*ctl, Config());
     }
-    void Encabezado()
+    void Encabezado() { Encabezado(*ctl); }
+    static void Encabezado(ControladorSolicitud& c)
     {
-        EncabezadoSolicitud& e = ctl->encabezado;
+        EncabezadoSolicitud& e = c.encabezado;
         e.direccion = 3;
         e.departamento = 1;
         e.entregarEn = 1;

@@ -8,6 +8,7 @@
 #include "requests/personal_compras.h"
 #include "requests/base_solicitudes.h"
 #include "core/parametros.h"
+#include "core/version_documento.h"
 #include "support/dialogos_guion.h"
 
 using namespace provexa;
@@ -186,12 +187,16 @@ TEST_P(PersonalCompras, AltaYCambioDeQuienAtiende)
                                                     {QStringLiteral("PCO_Tipo"), 2},
                                                     {QStringLiteral("PCO_Nombre"), QStringLiteral("Cuadro")}});
     // An existing key: the request and the staff row take the name in upper case.
-    ASSERT_TRUE(GuardaPersonaAtiende(con, 45, 5, QStringLiteral(" Ana Ruiz "), QStringLiteral("Ana Ruiz")));
+    using R = ResultadoPersona;
+    ASSERT_EQ(GuardaPersonaAtiende(con, 45, QString(), 5, QStringLiteral(" Ana Ruiz "), QStringLiteral("Ana Ruiz")),
+              R::Guardada);
     EXPECT_EQ(Recibio(45).toString(), QStringLiteral("ANA RUIZ"));
     EXPECT_EQ(NombrePersonal(5, 1).toString(), QStringLiteral("ANA RUIZ"));
     // A new key (one of kind 2 only counts as new): stored as typed, with a quote.
     ASSERT_FALSE(NombrePersonaCompras(con, 8).value().has_value());
-    ASSERT_TRUE(GuardaPersonaAtiende(con, 45, 8, QStringLiteral("Luis O'Hara"), QStringLiteral(" Luis O'Hara ")));
+    ASSERT_EQ(GuardaPersonaAtiende(con, 45, QStringLiteral("ANA RUIZ "), 8, QStringLiteral("Luis O'Hara"),
+                                   QStringLiteral(" Luis O'Hara ")),
+              R::Guardada);
     EXPECT_EQ(Recibio(45).toString(), QStringLiteral("LUIS O'HARA"));
     EXPECT_EQ(NombrePersonal(8, 1).toString(), QStringLiteral("Luis O'Hara"));
     EXPECT_EQ(NombrePersonal(8, 2).toString(), QStringLiteral("Cuadro"));
@@ -201,6 +206,19 @@ TEST_P(PersonalCompras, AltaYCambioDeQuienAtiende)
     EXPECT_EQ(ClavePersonaCompras(con, QStringLiteral("Cuadro"), true), 0);
     EXPECT_EQ(ClavePersonaCompras(con, QStringLiteral("Cuadro"), false), 8);
     EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // A second workstation whose queue still showed Ana names Ana again: refused with the
+    // message, the request keeps Luis, the staff row is not renamed.
+    const QVariant version = Valor(QStringLiteral("SELECT VersionFila FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 45"));
+    EXPECT_EQ(GuardaPersonaAtiende(con, 45, QStringLiteral("ANA RUIZ"), 5, QStringLiteral("Ana Ruiz"), QStringLiteral("ana")),
+              R::Modificada);
+    EXPECT_EQ(Recibio(45).toString(), QStringLiteral("LUIS O'HARA"));
+    EXPECT_EQ(NombrePersonal(5, 1).toString(), QStringLiteral("ANA RUIZ"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 45")), version);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
+    EXPECT_FALSE(con->EnTransaccion());
 }
 
 TEST_P(PersonalCompras, UnaFallaNoDejaNadaAMedias)
@@ -208,7 +226,8 @@ TEST_P(PersonalCompras, UnaFallaNoDejaNadaAMedias)
     GuardaSolicitud(45, {.situacion = 2});
     Ejecuta(QStringLiteral("DROP TABLE COM_PersonalCOMPRAS"));
     dialogos.porOmision = Respuesta::Aceptar;
-    EXPECT_FALSE(GuardaPersonaAtiende(con, 45, 5, QStringLiteral("ANA"), QStringLiteral("Ana")));
+    EXPECT_EQ(GuardaPersonaAtiende(con, 45, QString(), 5, QStringLiteral("ANA"), QStringLiteral("Ana")),
+              ResultadoPersona::Falla);
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_TRUE(Recibio(45).toString().isEmpty());
     EXPECT_FALSE(dialogos.mostrados.empty());  // the error handler spoke

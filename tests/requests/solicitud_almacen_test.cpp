@@ -8,6 +8,7 @@
 
 #include "core/sesion.h"
 #include "requests/base_solicitudes.h"
+#include "core/version_documento.h"
 #include "requests/solicitud_almacen.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -237,6 +238,67 @@ TEST_P(SolicitudAlmacenPrueba, UnaSolicitudGuardadaSeCargaYSusCambiosDeEncabezad
     cargada.encabezado.situacion = solicitudes::situacion::kAutorizadaDireccion;
     ASSERT_TRUE(GuardaAlmacen(cargada, solicitudes::AperturaSolicitud::ColaDireccion(1, 3)));
     EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")).toInt(), 2);
+}
+
+TEST_P(SolicitudAlmacenPrueba, LaFormaDelDuenoNoDeshaceLaAutorizacionDeOtraEstacion)
+{
+    LineaAlmacen(sol, 1, QStringLiteral("P-016"), 4);
+    ASSERT_TRUE(GuardaAlmacen(sol));
+    // The owner keeps request 1 open; the direction authorises it at another workstation.
+    sa::SolicitudAlmacen duena = NuevaAlmacen(0);
+    ASSERT_EQ(sa::CargaSolicitudAlmacen(con, 1, solicitudes::AperturaSolicitud::Captura(), config, duena),
+              sa::ResultadoBusqueda::Cargada);
+    const ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    const auto direccion = solicitudes::AperturaSolicitud::ColaDireccion(1, 3);
+    sa::SolicitudAlmacen director = NuevaAlmacen(0);
+    ASSERT_EQ(sa::CargaSolicitudAlmacen(otra, 1, direccion, config, director), sa::ResultadoBusqueda::Cargada);
+    director.encabezado.situacion = solicitudes::situacion::kAutorizadaDireccion;
+    ASSERT_TRUE(sa::GuardaDATOS(otra, director, direccion, config).guardada);
+    // A second director who loaded it before that is refused too.
+    dialogos.Limpia();
+    const int bitacora = BitacoraAlmacen().size();
+    for (sa::SolicitudAlmacen* vieja : {&duena, &director}) {
+        SCOPED_TRACE(vieja == &duena ? "dueño" : "director");
+        if (vieja == &director) {
+            ASSERT_EQ(sa::CargaSolicitudAlmacen(otra, 1, direccion, config, director), sa::ResultadoBusqueda::Cargada);
+            sa::SolicitudAlmacen primero = NuevaAlmacen(0);
+            ASSERT_EQ(sa::CargaSolicitudAlmacen(con, 1, direccion, config, primero), sa::ResultadoBusqueda::Cargada);
+            primero.encabezado.situacion = solicitudes::situacion::kCancelada;
+            ASSERT_TRUE(sa::GuardaDATOS(con, primero, direccion, config).guardada);
+            dialogos.Limpia();
+        }
+        const QVariant situacion = Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1"));
+        const int entradas = BitacoraAlmacen().size();
+        vieja->encabezado.recibe = QStringLiteral("Otra persona");
+        vieja->lineas.Fila(1).cantidad = Moneda::DeDoble(9);
+        EXPECT_FALSE(sa::GuardaDATOS(vieja == &duena ? con : otra, *vieja,
+                                     vieja == &duena ? solicitudes::AperturaSolicitud::Captura() : direccion, config)
+                         .guardada);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")), situacion);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Recibe FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")).toString(),
+                  QStringLiteral("Juan Pérez"));
+        EXPECT_EQ(LineasGuardadas(1), QStringList{QStringLiteral("P-016:4:0")});
+        EXPECT_EQ(BitacoraAlmacen().size(), entradas);
+        EXPECT_EQ(vieja->encabezado.recibe, QStringLiteral("Otra persona"));
+        EXPECT_EQ(vieja->lineas.Fila(1).cantidad, Moneda::DeDoble(9));
+        EXPECT_FALSE(con->EnTransaccion());
+        dialogos.Limpia();
+    }
+    EXPECT_EQ(bitacora + 1, BitacoraAlmacen().size());
+    // Loaded again, the owner's change goes in over the authorisation, which stays.
+    ASSERT_EQ(sa::CargaSolicitudAlmacen(con, 1, solicitudes::AperturaSolicitud::Captura(), config, duena),
+              sa::ResultadoBusqueda::Cargada);
+    duena.encabezado.recibe = QStringLiteral("Otra persona");
+    ASSERT_TRUE(GuardaAlmacen(duena));
+    ASSERT_TRUE(GuardaAlmacen(duena));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Recibe FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")).toString(),
+              QStringLiteral("Otra persona"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1")).toInt(),
+              solicitudes::situacion::kCancelada);
+    otra->Cierra();
 }
 
 TEST_P(SolicitudAlmacenPrueba, LaCargaRespetaAlDuenoYNoTocaLaFormaSinSolicitud)

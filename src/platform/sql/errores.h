@@ -46,6 +46,7 @@ constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded da
 constexpr long kUsuariosConectados = 5070;   // other workstations use the database
 constexpr long kAccesoDenegado = 18456;
 constexpr long kErrorGeneral = 50000;
+constexpr long kDocumentoModificado = 50001;  // a save refused: the row changed since it was read
 constexpr long kErrorDeProcedimiento = 50998;
 }  // namespace nativo
 

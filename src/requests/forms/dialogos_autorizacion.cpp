@@ -353,6 +353,7 @@ SolicAutCOMPRAS1::SolicAutCOMPRAS1(std::function<bool()> claveDada, std::functio
 void SolicAutCOMPRAS1::Prepara(int32_t folio, int clavePersona, const QString& nombre)
 {
     folio_ = folio;
+    recibioMostrado_ = nombre;
     claveNombre_ = clavePersona;
     lblSolicitud->setCaption(QString::number(folio));
     if (clavePersona > 0) txtClavePERSONA->setText(clavePersona);
@@ -462,7 +463,10 @@ void SolicAutCOMPRAS1::AceptaPersona()
         SaleClave();
         return;
     }
-    if (!GuardaPersonaAtiende(gConexion, folio_, clave, lblPERSONA->Caption(), txtPERSONA->TextoSinFormato())) return;
+    const ResultadoPersona r =
+        GuardaPersonaAtiende(gConexion, folio_, recibioMostrado_, clave, lblPERSONA->Caption(), txtPERSONA->TextoSinFormato());
+    if (r == ResultadoPersona::Falla) return;
+    // Refused because another workstation named someone meanwhile: the queue shows who.
     emit Guardado(folio_);
     close();
 }

@@ -131,6 +131,7 @@ private:
     std::function<bool()> claveDada_;
     std::function<void()> marcaClave_;
     int32_t folio_ = 0;
+    QString recibioMostrado_;  // the attendant the queue showed when the dialog was prepared
     bool preguntando_ = false;
     int claveNombre_ = 0;  // the key whose name the name fields hold (looked up, or typed for a new key)
 };
