@@ -165,6 +165,18 @@ double RedondeoPar(double valor)
     return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
 }
 
+std::optional<Moneda> Moneda::Producto(Moneda a, Moneda b)
+{
+    // In ten-thousandths squared: the remainder of the division by 10000 is what is rounded.
+    const __int128 p = static_cast<__int128>(a.d_) * b.d_;
+    __int128 q = p / 10000;
+    const __int128 r = p % 10000;
+    const __int128 resto = r < 0 ? -r : r;
+    if (resto > 5000 || (resto == 5000 && (q & 1) != 0)) q += p < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+    return DeDiezmilesimos(static_cast<int64_t>(q));
+}
+
 Moneda Moneda::DeDoble(double valor)
 {
     const double d = RedondeoPar(valor * 10000.0);

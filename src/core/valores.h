@@ -52,6 +52,11 @@ public:
         if (__builtin_sub_overflow(a.d_, b.d_, &r)) return std::nullopt;
         return DeDiezmilesimos(r);
     }
+    // The largest amount a NUMERIC(18,4) column holds: 99,999,999,999,999.9999.
+    static constexpr Moneda MaximoColumna() { return DeDiezmilesimos(999999999999999999); }
+    // The exact product rounded to four decimals, ties to even (a quantity times a price:
+    // 3.5 x 51.1157 = 178.90495 is 178.9050); no result outside the type's range.
+    static std::optional<Moneda> Producto(Moneda a, Moneda b);
 
 private:
     int64_t d_ = 0;

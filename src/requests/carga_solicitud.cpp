@@ -268,7 +268,7 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         Moneda importe = M(RedondeaCentavos2(NuloADoble(campo("SMSD_Importe"))));
         double t = NuloADoble(campo("SMSD_Impuesto"));
         if (t == 0 && l.precio != Moneda() && l.cantidad != Moneda())
-            t = l.precio.ADoble() * l.cantidad.ADoble() * tasa / 100.0;
+            t = Moneda::Producto(l.precio, l.cantidad).value_or(Moneda()).ADoble() * tasa / 100.0;
         l.impuesto = BalanceaCentavoSinRedondear(importe, t);
         l.importe = importe;
         l.estatus = NuloATexto(campo("SMSD_Estatus"));

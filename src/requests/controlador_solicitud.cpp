@@ -216,6 +216,30 @@ bool ControladorSolicitud::ReservaFolioNuevo()
     return true;
 }
 
+std::optional<int32_t> ControladorSolicitud::FolioConFoco(bool campoVacio)
+{
+    if (recienCargada_) {
+        recienCargada_ = false;
+        return std::nullopt;
+    }
+    if (HayCambiosSMS || vistaSoloLectura_ || apertura.consulta) return std::nullopt;
+    if (campoVacio) {
+        DejaSolicitudNueva();
+        LimpiaSolicitud();
+    }
+    if (folioDeCola_ > 0 || apertura.gSMSConsecutivo > 0 || apertura.gSMSEsContrato) return std::nullopt;
+    bool ok = false;
+    const int32_t propuesta = SiguienteDOCTO(*con_, config.folioInicial, ok);
+    if (!ok) {
+        if (AvisaFallaSiguienteDOCTO(*con_)) emit PideCierre();
+        return std::nullopt;
+    }
+    // A request shown keeps its own folio until the field is left with the one proposed.
+    if (!cargada_ && !estado.mensajeALTA) encabezado.folio = propuesta;
+    if (campoVacio) emit Cambio();
+    return propuesta;
+}
+
 void ControladorSolicitud::DejaSolicitudNueva()
 {
     // The new request on screen is given up: its folio goes back for the other workstations.
@@ -282,6 +306,7 @@ void ControladorSolicitud::ReaccionCargada()
         return;
     }
     cargada_ = true;
+    recienCargada_ = true;
     situacionGuardada_ = encabezado.situacion;
     estado.mensajeALTA = false;
     estado.datosHabilitados = true;
@@ -547,6 +572,7 @@ void ControladorSolicitud::LimpiaSolicitud()
     // A purchasing number is given to the request it was chosen for, never to the next one.
     AsignarConsecCOM = false;
     cargada_ = false;
+    recienCargada_ = false;
     situacionGuardada_ = 0;
     encabezado = EncabezadoSolicitud();
     lineas.Limpia();

@@ -101,6 +101,11 @@ public:
     // does; below 1 it is refused with its notice. True when the field may be left with it
     // (false also after the new request, whose focus New has already placed).
     bool ValidaFolio(const QString& tecleado);
+    // The folio field takes the focus: the first time after a load nothing happens; otherwise
+    // the next folio is proposed in place of the one shown (an empty field first clears the
+    // form). Nothing is proposed over unsaved changes, for a folio an opener handed in, or in
+    // the contract conversion. The folio the field shows now, or nothing.
+    std::optional<int32_t> FolioConFoco(bool campoVacio);
     // The toolbar.
     void Alta();
     void Otro();
@@ -168,6 +173,7 @@ private:
     bool imprimiendo_ = false;
     int32_t folioDeCola_ = 0;  // the folio the opener handed in
     bool cargada_ = false;     // the form shows a stored request
+    bool recienCargada_ = false;  // loaded, and the folio field has not had the focus since
     bool vistaSoloLectura_ = false;
     int situacionGuardada_ = 0;
 };

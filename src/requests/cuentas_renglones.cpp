@@ -69,7 +69,7 @@ QString PatronPrefijoCuenta(const QString& inicio)
     return p + QLatin1Char('%');
 }
 
-void RevalidaCuentasSMS(ControladorSolicitud& ctl)
+void RecalculaCuentasRenglones(ControladorSolicitud& ctl)
 {
     ReglasRenglonesSMS reglas(ctl);
     const int ultimaColumna = ctl.lineas.disposicion.nivelesCuenta + 1;

@@ -14,7 +14,7 @@ class ControladorSolicitud;
 // Runs the grid's cell-changed rules on each line 1 to RenglonesSMS, on every column from the
 // first account level to the first cost-centre level, each with the cell's own text. Blank rows
 // are skipped, and a line stops at its first failed check (one message per line).
-void RevalidaCuentasSMS(ControladorSolicitud& ctl);
+void RecalculaCuentasRenglones(ControladorSolicitud& ctl);
 
 // Empties every line's account-level and cost-centre cells.
 void VaciaCuentasRenglones(ModeloLineasSMS& lineas);

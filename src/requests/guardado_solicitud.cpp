@@ -446,7 +446,7 @@ void GuardadoSolicitud::LlenaDetalle()
         pon("SMSD_TiempoENT", 0);
         pon("SMSD_Cantidad", l.cantidad.ADoble());
         pon("SMSD_PrecioUNITARIO", l.precio.ADoble());
-        pon("SMSD_Importe", MultiplicaMoneda(l.cantidad, l.precio).ADoble());
+        pon("SMSD_Importe", Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).ADoble());
         pon("SMSD_Impuesto", l.impuesto.ADoble());
         pon("SMSD_Total", Moneda::Suma(l.importe, l.impuesto).value_or(l.importe).ADoble());
         pon("SMSD_Estatus", l.estatus.left(1));

@@ -1,5 +1,6 @@
 #include "requests/impuestos_solicitud.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -36,8 +37,6 @@ double TasaImpuestoProducto(sql::Conexion& con, const QString& codigo, bool& ok)
     return NuloADoble(rs->Campo(0));
 }
 
-Moneda MultiplicaMoneda(Moneda a, Moneda b) { return M(a.ADoble() * b.ADoble()); }
-
 namespace {
 
 // The balance once the net n and the tax t are rounded to cents.
@@ -70,18 +69,26 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
     const bool pideImportes = EsContratoOAsignada(tipo);
     r.TodasConImporte = pideImportes;
     const int ultima = lineas.UltimaConCodigo();
+    // Each product's rate is read once per recomputation, however many lines carry it.
+    QHash<QString, double> tasas;
     for (int f = 1; f <= ultima; ++f) {
         LineaSolicitud& l = lineas.Fila(f);
         // A blank row between lines is no line: no amount, and no missing price.
         if (l.Vacia()) continue;
-        double porcentaje = 0;
-        if (!tasa(l.codigo.trimmed(), porcentaje)) return std::nullopt;
+        const QString codigo = l.codigo.trimmed();
+        auto leida = tasas.constFind(codigo);
+        if (leida == tasas.constEnd()) {
+            double t = 0;
+            if (!tasa(codigo, t)) return std::nullopt;
+            leida = tasas.insert(codigo, t);
+        }
+        const double porcentaje = *leida;
         // The tax uses the quantity as typed; the amount the quantity as the grid shows it.
         const Moneda impuesto =
-            porcentaje > 0 ? M(Redondea2(MultiplicaMoneda(l.cantidad, l.precio).ADoble() * porcentaje / 100.0)) : Moneda();
+            porcentaje > 0 ? M(Redondea2(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).ADoble() * porcentaje / 100.0)) : Moneda();
         l.cantidad = M(Redondea2(l.cantidad.ADoble()));
         l.precio = M(Redondea4(l.precio.ADoble()));
-        l.importe = R2(MultiplicaMoneda(l.cantidad, l.precio));
+        l.importe = R2(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()));
         l.impuesto = BalanceaCentavo(l.importe, impuesto);
         r.subtotal = Suma(r.subtotal, l.importe);
         r.impuesto = Suma(r.impuesto, l.impuesto);

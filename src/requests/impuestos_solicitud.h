@@ -20,8 +20,6 @@ double TasaImpuestoProducto(sql::Conexion& con, const QString& codigo, bool& ok)
 // A product's rate as the calculation asks for it; false stops the calculation (read failed).
 using TasaDeProducto = std::function<bool(const QString& codigo, double& tasa)>;
 
-// Money times money, kept to four decimals as the currency type does.
-Moneda MultiplicaMoneda(Moneda a, Moneda b);
 
 // The one-cent balance: with the net n = amount − tax and the tax t, both rounded to cents,
 // when the cents of n + t are .01 the tax loses a cent, when they are .99 it gains one (a tax

@@ -1,6 +1,7 @@
 #include "requests/reglas_renglones.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "budget/consulta_contable.h"
 #include "budget/mascaras_contables.h"
@@ -9,6 +10,7 @@
 #include "core/codigo_segmentado.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
+#include "core/redondeo.h"
 #include "core/teclas.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -365,6 +367,25 @@ EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(int fila, int columna)
 
 // --- Validation of an edit ---
 
+bool ReglasRenglonesSMS::ImportesCaben(int fila, const LineaSolicitud& linea) const
+{
+    const Moneda maximo = Moneda::MaximoColumna();
+    // The tax never exceeds the amount: twice the subtotal bounds the total.
+    Moneda subtotal;
+    const ModeloLineasSMS& m = ctl_.lineas;
+    for (int f = 1; f <= std::max(m.Filas(), fila); ++f) {
+        const LineaSolicitud* l = f == fila ? &linea : m.FilaSiExiste(f);
+        if (!l) continue;
+        const auto importe = Moneda::Producto(l->cantidad, l->precio);
+        if (!importe || *importe > maximo || l->cantidad > maximo || l->precio > maximo) return false;
+        const auto suma = Moneda::Suma(subtotal, *importe);
+        if (!suma) return false;
+        subtotal = *suma;
+    }
+    const auto total = Moneda::Suma(subtotal, subtotal);
+    return total && *total <= maximo;
+}
+
 EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QString& texto)
 {
     EfectoRenglon e;
@@ -414,8 +435,19 @@ EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QSt
         }
         return e;
     }
+    if (columna == Col(RolColumna::Cantidad) || columna == Col(RolColumna::Precio)) {
+        // Amounts and totals must fit the columns they are stored in, the same on every engine.
+        LineaSolicitud prueba = m.FilaSiExiste(fila) ? *m.FilaSiExiste(fila) : LineaSolicitud();
+        (columna == Col(RolColumna::Cantidad) ? prueba.cantidad : prueba.precio) = TextoAMoneda(texto);
+        if (std::fabs(Val(texto)) > Moneda::MaximoColumna().ADoble() || !ImportesCaben(fila, prueba)) {
+            Mensaje(textos::kImporteExcedido, Icono::Critico, textos::kTituloERROR);
+            e.rechazada = true;
+            return e;
+        }
+    }
     if (columna == Col(RolColumna::Cantidad)) {
-        if (TextoAMoneda(texto) > Moneda()) {
+        // The quantity is kept in two decimals: one that rounds to 0.00 would leave no line.
+        if (Redondea2Moneda(TextoAMoneda(texto)) > Moneda()) {
             const int t = ctl_.encabezado.tipo;
             if ((t == tipo::kOrdinaria || t == tipo::kUrgente) && !ctl_.estado.barra.upGUARDAR) {
                 ctl_.HabilitaBarraSMS(true);

@@ -86,6 +86,9 @@ public:
     // The quantity-entry rule (accounting link on): the line's accounting data lets a quantity
     // be typed. A refusal has been told to the user.
     bool CantidadPermitida(int fila, EfectoRenglon& e);
+    // Whether the line `fila`, taken as `linea`, keeps its amount and the request's total
+    // within what the amount columns hold.
+    bool ImportesCaben(int fila, const LineaSolicitud& linea) const;
     // An edit being validated, with the editor's text.
     EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto);
     // A cell's text changed: the text is written into the line and the rules run.
@@ -152,6 +155,9 @@ inline const QString kTituloERROR = QStringLiteral("ERROR");
 inline const QString kFaltaCodigo = QStringLiteral("Debe de especificar el código del producto....");
 inline const QString kNoExisteProducto = QStringLiteral("No existe el producto con el código %1...");
 inline const QString kFaltaCantidad = QStringLiteral("Debe de especificar la CANTIDAD a solicitar...");
+inline const QString kImporteExcedido = QStringLiteral(
+    "El importe del renglón o el total de la solicitud excede el máximo que se puede guardar "
+    "(99,999,999,999,999.9999); verifique la CANTIDAD y el PRECIO...");
 inline const QString kFaltaPrecio = QStringLiteral("Debe de especificar el PRECIO UNITARIO del producto...");
 inline const QString kProductoRepetido = QStringLiteral("No puede incluir dos veces el mismo producto en una solicitud");
 inline const QString kOtroAgrupador = QStringLiteral("El producto no corresponde al agrupador seleccionado.");

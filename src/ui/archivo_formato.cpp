@@ -98,6 +98,13 @@ EntradaFormato EntradaDeLinea(const QString& linea, const ClaseFormato& clase)
 
 }  // namespace
 
+int AnchoMascara(const QString& mascara)
+{
+    if (mascara.contains(QLatin1Char('#'))) return int(mascara.size());
+    const int x = int(mascara.indexOf(QLatin1Char('X')));
+    return x < 0 ? 0 : NumeroInicial(mascara.mid(x + 1));
+}
+
 QString MascaraLeida(const QString& textoCrudo)
 {
     QString m = textoCrudo;
@@ -121,6 +128,12 @@ FormatoLeido LeeFormatoDeTexto(const QByteArray& bytes, const ClaseFormato& clas
     for (int i = 1; i < lineas.size(); ++i) {
         if (lineas[i].startsWith(QLatin1String("/*"))) break;
         f.entradas.push_back(EntradaDeLinea(lineas[i], clase));
+        const EntradaFormato& e = f.entradas.back();
+        if (e.Codigo != 98 && e.Codigo != 99 && AnchoMascara(e.Mascara) > kAnchoMaximoCampo && f.motivo.isEmpty())
+            f.motivo = QStringLiteral("Renglón %1: la mascarilla \"%2\" es más ancha que una hoja (a lo más %3 caracteres).")
+                           .arg(i + 1)
+                           .arg(e.Mascara.left(40))
+                           .arg(kAnchoMaximoCampo);
     }
     return f;
 }
@@ -135,8 +148,14 @@ LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& c
     if (f.error() != QFileDevice::NoError) return LecturaFormato::Error;
     f.close();
     if (bytes.isEmpty()) return LecturaFormato::Vacio;
+    // Layouts are ANSI text: a NUL byte means another encoding, whose lines would all read as
+    // ends of line.
+    if (bytes.contains('\0')) {
+        formato.motivo = QStringLiteral("el archivo no es texto ANSI (¿fue guardado como Unicode/UTF-16?).");
+        return LecturaFormato::Error;
+    }
     formato = LeeFormatoDeTexto(bytes, clase);
-    return LecturaFormato::Leido;
+    return formato.motivo.isEmpty() ? LecturaFormato::Leido : LecturaFormato::Error;
 }
 
 QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error)
@@ -165,6 +184,10 @@ QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones
             const int n = NumeroInicial(mascara.mid(1));
             if (n <= 0)
                 return falla(fila, QStringLiteral("la mascarilla \"%1\" no indica cuántos caracteres imprime.").arg(mascara));
+            if (n > kAnchoMaximoCampo && r.codigo != 99)
+                return falla(fila, QStringLiteral("la mascarilla \"%1\" es más ancha que una hoja (a lo más %2 caracteres).")
+                                       .arg(mascara.left(40))
+                                       .arg(kAnchoMaximoCampo));
             mascara = n == 1 ? QStringLiteral("!") : QLatin1Char('\\') + QString(n - 2, QLatin1Char(' ')) + QLatin1Char('\\');
         }
         const QString fecha = r.tipoFecha.trimmed().isEmpty() ? QStringLiteral(" ") : r.tipoFecha.trimmed();

@@ -45,9 +45,14 @@ struct EntradaFormato {
     bool operator==(const EntradaFormato&) const = default;
 };
 
+// The widest field a layout may print: more than a page holds at the narrowest pitch. Wider
+// masks are refused when a layout is read or saved (they would only exhaust the memory).
+constexpr int kAnchoMaximoCampo = 250;
+
 struct FormatoLeido {
     QString tipoImpresora;  // line 1 as read
     std::vector<EntradaFormato> entradas;
+    QString motivo;  // why the file cannot be used as a layout (the line named); empty when it can
     bool Laser() const { return tipoImpresora == QLatin1String("LASER"); }
 };
 
@@ -57,7 +62,10 @@ enum class LecturaFormato { Leido, NoExiste, Vacio, Error };
 // none. Layout fields are read this way, not with Val: "  8" is column 8, "2X" is 2.
 int NumeroInicial(const QString& texto);
 
-// Reads the layout file `archivo`.
+// The width a mask prints: a picture's length, n for "Xn", 0 for anything else.
+int AnchoMascara(const QString& mascara);
+// Reads the layout file `archivo`. A file that is no ANSI text (UTF-16) or holds a field wider
+// than kAnchoMaximoCampo reads as Error, with the reason in `formato.motivo`.
 LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& clase, FormatoLeido& formato);
 // The same from the bytes of a file.
 FormatoLeido LeeFormatoDeTexto(const QByteArray& bytes, const ClaseFormato& clase);

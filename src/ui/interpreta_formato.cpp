@@ -217,23 +217,36 @@ ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& n
     const std::vector<EntradaFormato> entradas = EntradasParaImprimir(formato.entradas);
 
     // The block of lines: a 77 with its 88, and the rows per page of each.
-    bool abierto = false, sinFin = false, sinRenglones = false, hayBloque = false;
+    bool abierto = false, sinFin = false, sinRenglones = false, hayBloque = false, sinInicio = false;
+    bool imprimeAlgo = false;
     int porHoja = 0;
     for (const EntradaFormato& e : entradas) {
         if (e.Codigo == 77) {
             if (abierto) sinFin = true;
             abierto = true;
             porHoja = e.RenglonesPorHoja;
-        } else if (e.Codigo == 88 && abierto) {
+        } else if (e.Codigo == 88) {
+            if (!abierto) sinInicio = true;
             abierto = false;
             hayBloque = true;
             if (porHoja <= 0) sinRenglones = true;
+        } else if (e.Codigo == 99 || (e.Codigo >= 1 && e.Codigo <= 69 && (e.Codigo < 50 || e.Codigo > 60))) {
+            imprimeAlgo = true;  // a field, the logo or a constant
         }
     }
     if (abierto) sinFin = true;
 
     Recorrido recorrido(entradas, documento, imp);
     const bool conRenglones = recorrido.QuedanRenglones();
+    // A layout that prints nothing would end as a job without pages, taken for a printout.
+    if (!imprimeAlgo && !(conRenglones && hayBloque && !sinInicio)) {
+        Mensaje(textos::kFormatoSinContenido.arg(nombre), Icono::Exclamacion, titulo);
+        return ResultadoFormato::Rechazado;
+    }
+    if (conRenglones && sinInicio) {
+        Mensaje(textos::kFormatoSinInicioDetalle.arg(nombre), Icono::Exclamacion, titulo);
+        return ResultadoFormato::Rechazado;
+    }
     if (conRenglones && sinFin) {
         Mensaje(textos::kFormatoSinFinDetalle.arg(nombre), Icono::Exclamacion, titulo);
         return ResultadoFormato::Rechazado;
@@ -273,7 +286,7 @@ ResultadoFormato InterpretaFormatoImpresion(const QString& nombre, const ClaseFo
         Mensaje(textos::kFormatoVacio.arg(nombre), Icono::Exclamacion, titulo);
         return ResultadoFormato::SinFormato;
     case LecturaFormato::Error:
-        Mensaje(textos::kFormatoIlegible.arg(nombre), Icono::Exclamacion, titulo);
+        Mensaje(textos::MotivoIlegible(nombre, formato.motivo), Icono::Exclamacion, titulo);
         return ResultadoFormato::SinFormato;
     }
     return ImprimeConFormato(formato, nombre, documento, titulo, imp);

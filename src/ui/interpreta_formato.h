@@ -100,6 +100,15 @@ inline const QString kFormatoVacio = QStringLiteral("El formato de impresión \"
 inline const QString kFormatoIlegible = QStringLiteral("No se pudo leer el formato de impresión \"%1\".");
 inline const QString kFormatoSinRenglones = QStringLiteral(
     "El formato de impresión \"%1\" no indica cuántos renglones de DETALLE caben en una hoja; corríjalo en su diseñador.");
+inline const QString kFormatoSinContenido = QStringLiteral(
+    "El formato de impresión \"%1\" no tiene nada que imprimir; complételo en su diseñador.");
+inline const QString kFormatoSinInicioDetalle = QStringLiteral(
+    "El formato de impresión \"%1\" tiene \"Fin de DETALLE\" sin \"Inicio de DETALLE\"; corríjalo en su diseñador.");
+// The message for a layout that cannot be read, with the reason when there is one.
+inline QString MotivoIlegible(const QString& nombre, const QString& motivo)
+{
+    return motivo.isEmpty() ? kFormatoIlegible.arg(nombre) : kFormatoIlegible.arg(nombre) + QLatin1Char(' ') + motivo;
+}
 inline const QString kFormatoSinFinDetalle = QStringLiteral(
     "El formato de impresión \"%1\" tiene \"Inicio de DETALLE\" sin \"Fin de DETALLE\"; corríjalo en su diseñador.");
 }  // namespace textos

@@ -10,6 +10,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/printing/documento.h"
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

@@ -11,6 +11,7 @@
 #include "budget/reporte_compromisos.h"
 #include "core/parametros.h"
 #include "platform/printing/documento.h"
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

@@ -11,6 +11,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "platform/printing/documento.h"
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

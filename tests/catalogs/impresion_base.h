@@ -22,6 +22,7 @@
 #include "platform/printing/impresora.h"
 #include "support/base_prueba.h"
 #include "support/dialogos_guion.h"
+#include "support/texto_pagina.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

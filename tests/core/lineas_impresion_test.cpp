@@ -13,6 +13,7 @@ QT_END_NAMESPACE
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

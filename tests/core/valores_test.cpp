@@ -170,6 +170,16 @@ TEST(Valores, NoNumerosYDesbordesNoDanBasura)
         {Moneda::Resta(minimo, uno), std::nullopt},
         {Moneda::Resta(maximo, Moneda::DeDoble(-0.0001)), std::nullopt},
         {Moneda::Resta(Moneda(), minimo), std::nullopt},
+        // Products are exact, then rounded to four decimals with ties to even.
+        {Moneda::Producto(Moneda::DeDoble(3.5), Moneda::DeDoble(51.1157)), Moneda::DeDoble(178.905)},
+        {Moneda::Producto(Moneda::DeDoble(-3.5), Moneda::DeDoble(51.1157)), Moneda::DeDoble(-178.905)},
+        {Moneda::Producto(Moneda::DeDoble(0.5), Moneda::DeDoble(0.0001)), Moneda()},
+        {Moneda::Producto(Moneda::DeDoble(1.5), Moneda::DeDoble(0.0001)), Moneda::DeDoble(0.0002)},
+        {Moneda::Producto(Moneda::DeDoble(0.0001), Moneda::DeDoble(0.0001)), Moneda()},
+        {Moneda::Producto(Moneda::DeDoble(123456789.1234), Moneda::DeDoble(1000)), Moneda::DeDoble(123456789123.4)},
+        {Moneda::Producto(maximo, uno), maximo},
+        {Moneda::Producto(Moneda::DeDoble(1e9), Moneda::DeDoble(1e6)), std::nullopt},
+        {Moneda::Producto(minimo, Moneda::DeDoble(-1)), std::nullopt},
     };
     for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(casos[i].resultado, casos[i].esperado) << i;
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::impresion;

@@ -9,6 +9,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "requests/base_solicitudes.h"
+#include "support/texto_pagina.h"
 
 namespace provexa::pruebas {
 

@@ -186,7 +186,7 @@ TEST_P(CuentasRenglones, RevalidarQuitaLaCuentaSinPresupuestoUnaVezPorLinea)
     Linea(2, QStringLiteral("P-001"), cuenta003, {}, 3);
     Linea(3, QStringLiteral("P-002"), kCuenta001, {}, 0);  // past the lines in use
     ctl->lineas.Fila(3).nivelesCuenta[2] = QStringLiteral("003");
-    RevalidaCuentasSMS(*ctl);
+    RecalculaCuentasRenglones(*ctl);
     EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, kCuenta001);
     // 5101 01 003 has no registered budget of its own (another account holding its digits does
     // not count): the level checked is emptied and the line's other levels are left alone.

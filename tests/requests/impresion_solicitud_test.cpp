@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

@@ -40,6 +40,8 @@ TEST(ImpuestosSolicitud, CadaLineaTomaSuImpuestoSuImporteYElCentavoDeBalance)
         {"fracción .99 pone un centavo en el impuesto", 1, 99.99, 16, 16.01, 100.00, 1, 16.00},
         {"sin tipo de impuesto", 2, 10.125, 0, 0, 20.25, 2, 0},
         {"la cantidad se redondea antes del importe, no del impuesto", 1.005, 100, 16, 16.08, 101.00, 1.01, 16.08},
+        // 3.5 x 51.1157 is 178.90495: 178.9050 in four decimals, 178.91 in cents (never 178.90).
+        {"el importe se multiplica en cuatro decimales exactos", 3.5, 51.1157, 0, 0, 178.91, 3.5, 0},
     };
     for (const auto& c : casos) {
         ModeloLineasSMS lineas;
@@ -56,6 +58,27 @@ TEST(ImpuestosSolicitud, CadaLineaTomaSuImpuestoSuImporteYElCentavoDeBalance)
         EXPECT_EQ(t->impuesto, M(c.impuestoTotal)) << c.nombre;
         EXPECT_EQ(t->total, M(c.importe + c.impuestoTotal)) << c.nombre;
     }
+}
+
+TEST(ImpuestosSolicitud, CadaTasaSeLeeUnaVezPorRecalculo)
+{
+    ModeloLineasSMS lineas;
+    for (int f = 1; f <= 500; ++f) {
+        LineaSolicitud& l = lineas.Fila(f);
+        l.codigo = f % 2 ? QStringLiteral("A") : QStringLiteral("B ");
+        l.cantidad = M(1);
+        l.precio = M(10);
+    }
+    QStringList leidas;
+    const auto t = CalculaImpuestosSMS(lineas, 1, [&](const QString& codigo, double& tasa) {
+        leidas << codigo;
+        tasa = 16;
+        return true;
+    });
+    ASSERT_TRUE(t);
+    EXPECT_EQ(leidas, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(t->subtotal, M(5000));
+    EXPECT_EQ(t->impuesto, M(800));
 }
 
 TEST(ImpuestosSolicitud, LosTotalesSumanLasLineasYSeBalanceanPorSuCuenta)

@@ -342,7 +342,10 @@ TEST_P(ReglasRenglones, LaValidacionDeCodigoCantidadYPrecio)
         bool rechazada;
         const char* mensaje;
         int renglonesDespues;
+        double precioFila = 0;  // the price line 3 already has
     };
+    const char* excedido = "El importe del renglón o el total de la solicitud excede el máximo que se puede guardar "
+                           "(99,999,999,999,999.9999); verifique la CANTIDAD y el PRECIO...";
     const Caso casos[] = {
         {"código vacío sin líneas", 0, RolColumna::Codigo, "", true, "Debe de especificar el código del producto....", 0},
         {"código vacío tras dos líneas", 2, RolColumna::Codigo, "", false, "", 2},
@@ -351,11 +354,22 @@ TEST_P(ReglasRenglones, LaValidacionDeCodigoCantidadYPrecio)
         {"cantidad en la fila siguiente", 2, RolColumna::Cantidad, "1,250.5", false, "", 3},
         {"precio bajo", 2, RolColumna::Precio, "0.009", true, "Debe de especificar el PRECIO UNITARIO del producto...", 2},
         {"precio", 2, RolColumna::Precio, "$1,250.00", false, "", 2},
+        // Shown and saved in two decimals, 0.004 would be a line of nothing that is never saved.
+        {"cantidad que se redondea a cero", 2, RolColumna::Cantidad, "0.004", true,
+         "Debe de especificar la CANTIDAD a solicitar...", 2},
+        {"cantidad que se redondea a un centésimo", 2, RolColumna::Cantidad, "0.005", false, "", 3},
+        // Amounts beyond the columns are refused where typed, on every engine alike.
+        {"importe que no cabe", 2, RolColumna::Cantidad, "1000000000", true, excedido, 2, 1e6},
+        {"precio que no cabe", 2, RolColumna::Precio, "200000000000000", true, excedido, 2},
+        {"cantidad más allá del tipo", 2, RolColumna::Cantidad, "1e16", true, excedido, 2},
+        {"total que no cabe con el impuesto", 2, RolColumna::Cantidad, "60000000", true, excedido, 2, 1e6},
+        {"importe grande que cabe", 2, RolColumna::Cantidad, "40000000", false, "", 3, 1e6},
     };
     for (const Caso& c : casos) {
         Controlador(false);
         for (int f = 1; f <= c.renglones; ++f) Linea(f, QStringLiteral("PAP 016"), {}, {}, 1);
         Linea(3, QStringLiteral("PAP 016"), {}, {}, 0);
+        ctl->lineas.Fila(3).precio = Moneda::DeDoble(c.precioFila);
         ReglasRenglonesSMS r(*ctl);
         const EfectoRenglon e = r.ValidaEdicion(3, Columna(c.rol), QString::fromUtf8(c.texto));
         EXPECT_EQ(e.rechazada, c.rechazada) << c.nombre;

@@ -81,7 +81,8 @@ TEST_P(VentanaGuardado, GuardarLimpiaLaFormaSoloTrasGuardar)
     EXPECT_EQ(Solicitudes(), 1);
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Consecutivo"), folio).toInt(), folio);
     EXPECT_FALSE(forma->MensajeALTA->isVisible());
-    EXPECT_TRUE(forma->txtConsecutivo->text().isEmpty());
+    // Back in the folio field, the next folio is proposed.
+    EXPECT_EQ(forma->txtConsecutivo->text(), QString::number(folio + 1));
     EXPECT_EQ(cf->lineas.UltimaConCodigo(), 0);
 }
 

@@ -128,6 +128,43 @@ TEST_P(VentanaSolicitud, DesdeElMenuLaSalidaDelFolioCargaOEmpiezaUnaSolicitud)
     }
 }
 
+TEST_P(VentanaSolicitud, ElFolioConElFocoProponeElSiguienteSalvoTrasUnaCarga)
+{
+    GuardaSolicitud(30, {});
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->txtConsecutivo->text(), QStringLiteral("31"));
+    // Another workstation saved 31 meanwhile: coming back to the field proposes 32.
+    GuardaSolicitud(31, {});
+    emit f->txtConsecutivo->GotFocus();
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("32"));
+    EXPECT_EQ(f->Controlador().encabezado.folio, 32);
+    // An emptied field clears the form and proposes again.
+    f->txtConsecutivo->setText(QString());
+    emit f->txtConsecutivo->GotFocus();
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("32"));
+    // Right after a load the focus keeps the request's folio; the next time it proposes.
+    f->txtConsecutivo->setText(QStringLiteral("30"));
+    emit f->txtConsecutivo->LostFocus();
+    ASSERT_TRUE(f->Controlador().Cargada());
+    emit f->txtConsecutivo->GotFocus();
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("30"));
+    emit f->txtConsecutivo->GotFocus();
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("32"));
+    EXPECT_EQ(f->Controlador().encabezado.folio, 30);  // the request shown keeps its folio
+    // Over unsaved changes nothing is proposed.
+    f->Controlador().HayCambiosSMS = true;
+    f->txtConsecutivo->setText(QStringLiteral("30"));
+    emit f->txtConsecutivo->GotFocus();
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("30"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    f->Controlador().HayCambiosSMS = false;
+    f->close();
+    Libera();
+}
+
 TEST_P(VentanaSolicitud, EscEnElFolioCierraLaForma)
 {
     QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());

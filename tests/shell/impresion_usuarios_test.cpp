@@ -13,6 +13,7 @@
 #include "platform/printing/documento.h"
 #include "platform/printing/impresora.h"
 #include "shell/catalogo_usuarios.h"
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

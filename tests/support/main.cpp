@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/forms/aplicacion.h"
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,7 +21,7 @@ int main(int argc, char** argv)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    QApplication app(argc, argv);
+    provexa::AplicacionProvexa app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Provexa-pruebas"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 #include "ui/archivo_formato.h"
 #include "ui/disenador_formato.h"
 #include "ui/interpreta_formato.h"
+#include "support/texto_pagina.h"
 
 using namespace provexa;
 using namespace provexa::ui;
@@ -108,6 +109,39 @@ TEST(ArchivoFormato, ReglasDeLectura)
               QStringLiteral("######"));
 }
 
+TEST(ArchivoFormato, UnArchivoQueNoEsUnFormatoSeRechazaConSuMotivo)
+{
+    ASSERT_TRUE(QDir().mkpath(CarpetaPrograma()));
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        QString motivo;  // the start of the reason
+    };
+    const QString utf16 = QStringLiteral("MATRIZ\r\n99,  1, ,\"HOLA\"\r\n/*\r\n");
+    const Caso casos[] = {
+        {"UTF-16", QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2),
+         QStringLiteral("el archivo no es texto ANSI")},
+        {"campo más ancho que una hoja", "MATRIZ\r\n@\r\n13,  1, ,\"X999999999\"\r\n/*\r\n",
+         QStringLiteral("Renglón 3: la mascarilla \"X999999999\" es más ancha que una hoja")},
+        {"dibujo más ancho que una hoja", "LASER\r\n05,  1, ,\"" + QByteArray(300, '#') + "\"\r\n",
+         QStringLiteral("Renglón 2: la mascarilla")},
+    };
+    const QString ruta = CarpetaPrograma() + QStringLiteral("Raro.SOL");
+    for (const Caso& c : casos) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        FormatoLeido leido;
+        EXPECT_EQ(LeeFormatoImpresion(ruta, kSol, leido), LecturaFormato::Error) << c.nombre;
+        EXPECT_TRUE(leido.motivo.startsWith(c.motivo)) << c.nombre << ": " << leido.motivo.toStdString();
+    }
+    // A constant's text is no field: it may be long.
+    const QByteArray constante = "MATRIZ\r\n99,  1, ,\"X999999999\"\r\n";
+    EXPECT_TRUE(LeeFormatoDeTexto(constante, kSol).motivo.isEmpty());
+    QFile::remove(ruta);
+}
+
 TEST(ArchivoFormato, LaEscrituraRechazaMascarillasYColumnasInvalidasSinTocarElArchivo)
 {
     ASSERT_TRUE(QDir().mkpath(CarpetaPrograma()));
@@ -125,6 +159,8 @@ TEST(ArchivoFormato, LaEscrituraRechazaMascarillasYColumnasInvalidasSinTocarElAr
         {{5, QStringLiteral("Cantidad"), QStringLiteral("8"), {}, QStringLiteral("X")}, "X sin número"},
         {{5, QStringLiteral("Cantidad"), QStringLiteral("8"), {}, QStringLiteral("X-3")}, "X negativo"},
         {{5, QStringLiteral("Cantidad"), QStringLiteral("1234"), {}, QStringLiteral("###")}, "columna de 4"},
+        // Wider than any page: it would only exhaust the memory.
+        {{13, QStringLiteral("Descripción"), QStringLiteral("8"), {}, QStringLiteral("X999999999")}, "X enorme"},
     };
     for (const Caso& c : casos) {
         QString error;
@@ -406,6 +442,14 @@ TEST_F(InterpretaFormato, FormatosQueNoPuedenImprimirLosRenglonesSeRechazanAntes
          textos::kFormatoSinRenglones.arg(QStringLiteral("Prueba"))},
         {"MATRIZ\r\n77,  5, ,\"\"\r\n02,  1, ,\"X5\"\r\n", 1, ResultadoFormato::Rechazado,
          textos::kFormatoSinFinDetalle.arg(QStringLiteral("Prueba"))},
+        // Layouts that print nothing are no printout.
+        {"MATRIZ\r\n", 0, ResultadoFormato::Rechazado, textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
+        {"LASER\r\n@\r\n50,   , ,\"\"\r\n/*\r\n", 2, ResultadoFormato::Rechazado,
+         textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
+        {"MATRIZ\r\n88,   , ,\"\"\r\n", 2, ResultadoFormato::Rechazado,
+         textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
+        {"MATRIZ\r\n01,  1, ,\"####\"\r\n88,   , ,\"\"\r\n", 2, ResultadoFormato::Rechazado,
+         textos::kFormatoSinInicioDetalle.arg(QStringLiteral("Prueba"))},
         // Without lines the same layouts print.
         {"MATRIZ\r\n77,  0, ,\"\"\r\n02,  1, ,\"X5\"\r\n88,   , ,\"\"\r\n", 0, ResultadoFormato::Impreso, {}},
         {"MATRIZ\r\n77,  5, ,\"\"\r\n02,  1, ,\"X5\"\r\n", 0, ResultadoFormato::Impreso, {}},

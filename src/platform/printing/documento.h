@@ -62,10 +62,6 @@ struct Documento {
     double AltoUtil() const;
 };
 
-// The text of a page as lines on the character grid of the normal pitch (for tests and
-// plain-text exports): runs at their columns, one string per line number.
-QStringList TextoDePagina(const PaginaImpresa& p);
-
 // The horizontal factor (at most 1) that makes the widest line of the document fit the page.
 double FactorAjuste(const Documento& d);
 

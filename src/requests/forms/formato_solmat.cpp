@@ -254,7 +254,7 @@ void Formato_SolMat::CargarArchivo(const QString& nombre)
     ui::FormatoLeido formato;
     const ui::LecturaFormato r = ui::LeeFormatoImpresion(ui::ArchivoFormato(nombre, Clase().extension), Clase(), formato);
     if (r == ui::LecturaFormato::Error)
-        Mensaje(ui::textos::kFormatoIlegible.arg(nombre), Icono::Exclamacion, windowTitle());
+        Mensaje(ui::textos::MotivoIlegible(nombre, formato.motivo), Icono::Exclamacion, windowTitle());
     cargando_ = true;
     chImpresoraLaser->setChecked(formato.Laser());
     const ui::TablaCodigosFormato& tabla = TablaCodigosSolicitud();

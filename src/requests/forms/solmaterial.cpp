@@ -359,6 +359,7 @@ void Solmaterial::Construye()
     });
     connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
     connect(txtConsecutivo, &sText::LostFocus, this, propio([this] { FolioAceptado(); }));
+    connect(txtConsecutivo, &sText::GotFocus, this, propio([this] { EntraFolio(); }));
     connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla == tecla::kEsc && !ctl_->apertura.consulta) {
             *tecla = 0;
@@ -699,6 +700,16 @@ void Solmaterial::Enfoca(FocoSolicitud foco)
     case FocoSolicitud::Rejilla: PonFoco(FG); break;
     case FocoSolicitud::Ninguno: break;
     }
+}
+
+void Solmaterial::EntraFolio()
+{
+    // The focus a load's own message boxes give back is no entry of the user's.
+    if (buscandoFolio_ || !txtConsecutivo->isEnabled()) return;
+    const std::optional<int32_t> propuesto = ctl_->FolioConFoco(txtConsecutivo->TextoSinFormato().trimmed().isEmpty());
+    if (!propuesto) return;
+    txtConsecutivo->setText(*propuesto);
+    txtConsecutivo->selectAll();
 }
 
 void Solmaterial::FolioAceptado()

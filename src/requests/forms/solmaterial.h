@@ -135,6 +135,7 @@ private:
     void AplicaCaptions();
     void Enfoca(FocoSolicitud foco);
     void FolioAceptado();
+    void EntraFolio();
     void OrdenCompra();
     // "Cuadro de Asignación": the assignment dialog over the request shown.
     void AbreCuadro();

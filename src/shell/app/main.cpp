@@ -8,6 +8,7 @@
 #include "core/basedatos.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/stext.h"
+#include "platform/forms/aplicacion.h"
 #include "platform/forms/dialogos_qt.h"
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
@@ -39,7 +40,7 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
     QApplication::setApplicationVersion(QStringLiteral(PROVEXA_VERSION));
     provexa::DialogosQt dialogos;
