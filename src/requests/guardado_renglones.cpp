@@ -4,7 +4,7 @@
 
 namespace provexa::solicitudes {
 
-bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)
+bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa, TotalesSMS* totales)
 {
     for (int fila = 1; fila <= lineas.Filas(); ++fila) {
         const LineaSolicitud& primera = lineas.Fila(fila);
@@ -22,7 +22,9 @@ bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDePr
             lineas.Elimina(otra);
         }
     }
-    return CalculaImpuestosSMS(lineas, tipo, tasa).has_value();
+    const std::optional<TotalesSMS> t = CalculaImpuestosSMS(lineas, tipo, tasa);
+    if (t && totales) *totales = *t;
+    return t.has_value();
 }
 
 bool ActualizaSolicitudCotizacion(const sql::ConexionRef& con, int32_t folio, bool desdeCompras)

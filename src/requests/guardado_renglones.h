@@ -12,8 +12,10 @@ namespace provexa::solicitudes {
 // Each catalogue product (not a service) that appears on several rows becomes its first row:
 // the later rows' quantities are added to it and the rows are taken out. The merged lines' amount
 // and tax are then recomputed with the product's rate (CalculaImpuestosSMS), so amount, tax and
-// total agree. RenglonesSMS loses the rows taken out. False when a rate could not be read.
-bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa);
+// total agree; the request's totals recomputed over the merged lines go to `totales` when given.
+// RenglonesSMS loses the rows taken out. False when a rate could not be read.
+bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa,
+                               TotalesSMS* totales = nullptr);
 
 // After a save made by purchasing: the description, sub-accounts and quantity of each request
 // line are copied into the lines with the same product of the request's quotations that have no

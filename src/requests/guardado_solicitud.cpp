@@ -488,10 +488,11 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& 
     }
     if (e.consecCOM < 1) e.consecCOM = 0;
     if (ctl_.config.usaMetas && !ctl_.AsignarConsecCOM && !EscribeMetas()) return false;
-    // Repeated products become one line with its amount and tax recomputed.
-    const bool tasas = AcumulaProductosRepetidos(ctl_.lineas, e.tipo, [&](const QString& codigo, double& tasa) {
-        return ctl_.fuentes->TasaImpuesto(codigo, tasa);
-    });
+    // Repeated products become one line with its amount and tax recomputed, and the totals the
+    // printout offered after the save shows are those of the merged lines.
+    const bool tasas = AcumulaProductosRepetidos(
+        ctl_.lineas, e.tipo,
+        [&](const QString& codigo, double& tasa) { return ctl_.fuentes->TasaImpuesto(codigo, tasa); }, &ctl_.totales);
     if (!tasas) return false;
     const bool consecutivo = ConsecutivoPermitido(enviar);
     LlenaEncabezado(nueva, enviar, consecutivo);

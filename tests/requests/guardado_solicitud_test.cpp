@@ -161,6 +161,25 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 1);
 }
 
+TEST_P(GuardadoSolicitudes, LaImpresionTrasGuardarLlevaLosTotalesDeLosProductosJuntados)
+{
+    Nueva();
+    // Each row alone is 10.25 (10.254 rounded); together 2 x 10.254 = 20.508 is 20.51.
+    Linea(1, QStringLiteral("P-016"), 1, 10.254);
+    Linea(2, QStringLiteral("P-016"), 1, 10.254);
+    ctl->CalculaImpuestosSMS();
+    ASSERT_EQ(ctl->totales.subtotal, Moneda::DeDoble(20.50));
+    std::vector<TotalesSMS> impresos;
+    ctl->Imprime = [&] { impresos.push_back(ctl->totales); };
+    dialogos.porOmision = Respuesta::Si;
+    ASSERT_TRUE(guardado->GuardaDATOS()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(impresos.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(impresos[0].subtotal, Moneda::DeDoble(20.51));
+    EXPECT_EQ(impresos[0].impuesto, Moneda::DeDoble(3.28));
+    EXPECT_EQ(impresos[0].total, Moneda::DeDoble(23.79));
+    EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 1);
+}
+
 TEST_P(GuardadoSolicitudes, ElFolioTomadoPorOtraEstacionPasaAlSiguienteLibreConSuAviso)
 {
     Nueva();

@@ -19,6 +19,11 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "ui/archivo_formato.h"
+#include "ui/formatos_impresion.h"
 #include "support/texto_pagina.h"
 
 using namespace provexa;
@@ -84,12 +89,12 @@ protected:
     }
 
     // Prints the request shown and answers the lines of its only page.
-    QStringList Imprime(const ControladorSolicitud& ctl)
+    QStringList Imprime(const ControladorSolicitud& ctl, const QString& formato = QStringLiteral("Prueba SMS"))
     {
         const bool ok = ImprimeSolicitud(ctl, QStringLiteral("Asignada Ordinaria - Comprar"), QStringLiteral("CENTRAL"),
-                                         [] {
+                                         [formato] {
                                              gNombreImpresora = QStringLiteral("PDF");
-                                             gFormatoImpresion = QStringLiteral("Prueba SMS");
+                                             gFormatoImpresion = formato;
                                              return true;
                                          },
                                          imp);
@@ -156,6 +161,52 @@ TEST(AutorizacionSegunMonto, PorMonto)
     EXPECT_EQ(AutorizacionSegunMonto(50001), QStringLiteral("COMITE DE COMPRAS."));
     EXPECT_EQ(AutorizacionSegunMonto(0), QString());
     EXPECT_EQ(AutorizacionSegunMonto(0.001), QString());
+}
+
+TEST_P(ImpresionSolicitud, ElFormatoDeFabricaImprimeLaSolicitud)
+{
+    // A fresh program folder gets the shipped layouts.
+    ASSERT_TRUE(PreparaCarpetaPrograma());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sms.pdf"));
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    auto ctl = Abre(AperturaSolicitud::Consulta(false));
+    ctl->BuscaFolio(50);
+    ASSERT_TRUE(ctl->Cargada());
+    ASSERT_FALSE(Imprime(*ctl, QStringLiteral("Solicitud de materiales")).isEmpty())
+        << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    // Its picture stays in /tmp for review.
+    if (!EsPostgres()) {
+        QFile::remove(QStringLiteral("/tmp/solicitud_fabrica.pdf"));
+        QFile::copy(pdf, QStringLiteral("/tmp/solicitud_fabrica.pdf"));
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    SCOPED_TRACE(texto.toStdString());
+    QStringList lineas;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) lineas << l.simplified();
+    const auto linea = [&](const QString& con) {
+        for (const QString& l : lineas)
+            if (l.contains(con)) return l;
+        return QString();
+    };
+    EXPECT_TRUE(linea(QStringLiteral("SOLICITUD DE MATERIALES Y SERVICIOS")).endsWith(QStringLiteral("Folio: 50")));
+    EXPECT_TRUE(linea(QStringLiteral("Fecha:")).startsWith(QStringLiteral("Fecha: 02/03/2026 Tipo:")));
+    EXPECT_TRUE(linea(QStringLiteral("Dirección:")).startsWith(QStringLiteral("Dirección: 3")));
+    EXPECT_EQ(linea(QStringLiteral("P-016")).left(6), QStringLiteral("P-016 "));
+    EXPECT_TRUE(linea(QStringLiteral("P-016")).endsWith(QStringLiteral("2.00 100.00 200.00")));
+    EXPECT_EQ(linea(QStringLiteral("Subtotal:")), QStringLiteral("Subtotal: 200.00"));
+    EXPECT_TRUE(linea(QStringLiteral("Total:")).endsWith(QStringLiteral("232.00")));
+    EXPECT_EQ(linea(QStringLiteral("Solicita")), QStringLiteral("Solicita Autoriza"));
+    // The warehouse request's shipped layout reads as a layout too.
+    ui::FormatoLeido leido;
+    EXPECT_EQ(ui::LeeFormatoImpresion(ui::ArchivoFormato(QStringLiteral("Solicitud de almacen"), QStringLiteral(".SOL")),
+                                      ui::clases_formato::Solicitud(), leido),
+              ui::LecturaFormato::Leido);
+    EXPECT_GT(leido.entradas.size(), 20u);
 }
 
 TEST_P(ImpresionSolicitud, UnaSolicitudAutorizadaSeLimpiaDespuesDeImprimirseFueraDeCompras)

@@ -130,10 +130,24 @@ TEST_F(ChooserFormato, CancelarCerrarOFaltarAlgoNoDevuelveNada)
     f->close();
     EXPECT_TRUE(gNombreImpresora.isEmpty() && gFormatoImpresion.isEmpty());
 
+    // Without a printer or a layout, Aceptar says why and the chooser stays open.
     impresoras.clear();  // no printer installed
     f = Muestra();
     EXPECT_EQ(f->cmbImpresora->currentIndex(), -1);
+    dialogos.Limpia();
     QTest::mouseClick(f->btnACEPTAR, Qt::LeftButton);
+    EXPECT_TRUE(gNombreImpresora.isEmpty() && gFormatoImpresion.isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kSinImpresoras});
+    impresoras = {QStringLiteral("HP_LaserJet")};
+    for (const QString& a : QDir(CarpetaPrograma()).entryList({QStringLiteral("*.SOL"), QStringLiteral("*.sol")}, QDir::Files))
+        QFile::remove(CarpetaPrograma() + a);
+    f = Muestra();
+    ASSERT_EQ(f->cmbFormato->count(), 0);
+    dialogos.Limpia();
+    QTest::mouseClick(f->btnACEPTAR, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kSinFormatos});
     EXPECT_TRUE(gNombreImpresora.isEmpty() && gFormatoImpresion.isEmpty());
 }
 

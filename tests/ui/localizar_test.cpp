@@ -248,7 +248,7 @@ TEST_P(BusquedaSinConexion, SiReconectaYLaBusquedaTermina)
     Almacenes(dlg);
     dlg.show();
     // One question, the connection opened again, and the list on screen.
-    EXPECT_EQ(guion.Cuenta(textos::kConexionPerdida), 1);
+    EXPECT_EQ(guion.Cuenta(provexa::textos::kConexionPerdida), 1);
     EXPECT_EQ(guion.mostrados.size(), 1u);
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
     ASSERT_NE(dlg.Fg->item(0, 0), nullptr);
@@ -278,7 +278,7 @@ TEST_P(BusquedaSinConexion, ConElServidorCaidoTerminaTrasDiezReintentos)
         Localizar dlg;
         Almacenes(dlg);
         dlg.show();
-        EXPECT_EQ(guion.Cuenta(textos::kConexionPerdida), kMaxReintentos);
+        EXPECT_EQ(guion.Cuenta(provexa::textos::kConexionPerdida), kMaxReintentos);
         ASSERT_FALSE(guion.mostrados.empty());
         EXPECT_EQ(guion.mostrados.back().texto,
                   QStringLiteral("Se perdió la conexión con el servidor, imposible terminar la operación.  "

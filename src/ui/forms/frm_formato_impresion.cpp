@@ -107,10 +107,22 @@ void FrmFormatoImpresion::Aceptar()
         cmbFormato->setFocus();
         return;
     }
+    // A printout needs the printer and the layout: without either the user learns why here,
+    // instead of a printout that silently does nothing.
+    if (impresora.trimmed().isEmpty()) {
+        Mensaje(cmbImpresora->count() == 0 ? textos::kSinImpresoras : textos::kEligeImpresora, Icono::Exclamacion,
+                windowTitle());
+        cmbImpresora->setFocus();
+        return;
+    }
+    if (formato.trimmed().isEmpty()) {
+        Mensaje(cmbFormato->count() == 0 ? textos::kSinFormatos : textos::kEligeFormato, Icono::Exclamacion, windowTitle());
+        cmbFormato->setFocus();
+        return;
+    }
     gNombreImpresora.clear();
     gFormatoImpresion.clear();
-    // Both or nothing: a printout needs the printer and the layout.
-    if (!impresora.trimmed().isEmpty() && !formato.trimmed().isEmpty()) {
+    {
         gNombreImpresora = impresora;
         gFormatoImpresion = formato;
     }

@@ -51,4 +51,13 @@ private:
 // The caller's protocol in one call: true when both a printer and a layout were chosen.
 bool EligeFormatoImpresion(const QString& extensionConPunto, const QString& titulo, QWidget* padre = nullptr);
 
+namespace textos {
+inline const QString kSinImpresoras =
+    QStringLiteral("No hay ninguna impresora instalada en esta estación; instale una para poder imprimir.");
+inline const QString kEligeImpresora = QStringLiteral("Elija la impresora.");
+inline const QString kSinFormatos = QStringLiteral(
+    "No hay ningún formato de impresión para este documento; créelo con su diseñador de formatos.");
+inline const QString kEligeFormato = QStringLiteral("Elija o escriba el nombre del formato de impresión.");
+}  // namespace textos
+
 }  // namespace provexa::ui
