@@ -82,6 +82,14 @@ void RecalculaCuentasRenglones(ControladorSolicitud& ctl)
     }
 }
 
+bool AplicaEfectoRenglones(ControladorSolicitud& ctl, const EfectoEncabezado& efecto)
+{
+    if (efecto.revalidaCuentas) RecalculaCuentasRenglones(ctl);
+    if (efecto.vaciaCuentasRenglones) VaciaCuentasRenglones(ctl.lineas);
+    if (efecto.ccostoRenglones) AplicaCCostoRenglones(ctl.lineas, *efecto.ccostoRenglones);
+    return efecto.revalidaCuentas || efecto.vaciaCuentasRenglones || efecto.ccostoRenglones;
+}
+
 void VaciaCuentasRenglones(ModeloLineasSMS& lineas)
 {
     for (LineaSolicitud& l : lineas.Todas()) {

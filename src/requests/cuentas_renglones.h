@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "requests/lineas_solicitud.h"
+#include "requests/reglas_encabezado.h"
 
 namespace provexa::solicitudes {
 
@@ -15,6 +16,11 @@ class ControladorSolicitud;
 // first account level to the first cost-centre level, each with the cell's own text. Blank rows
 // are skipped, and a line stops at its first failed check (one message per line).
 void RecalculaCuentasRenglones(ControladorSolicitud& ctl);
+
+// What a change of the header does to the lines, in order: their accounts checked again against
+// the new header (a new department or ledger account), then emptied (a new ledger account), then
+// the header's new cost centre written into them. True when the lines changed.
+bool AplicaEfectoRenglones(ControladorSolicitud& ctl, const EfectoEncabezado& efecto);
 
 // Empties every line's account-level and cost-centre cells.
 void VaciaCuentasRenglones(ModeloLineasSMS& lineas);

@@ -195,4 +195,38 @@ TEST_P(CuentasRenglones, RevalidarQuitaLaCuentaSinPresupuestoUnaVezPorLinea)
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("NO EXISTE PRESUPUESTO para la cuenta 5101 01 003")});
 }
 
+TEST_P(CuentasRenglones, CambiarElDepartamentoOLaCuentaDeMayorRecalculaCadaLinea)
+{
+    const QStringList cuenta003 = {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("003")};
+    struct Caso {
+        const char* nombre;
+        bool cuentaMayor;  // else the department
+        QStringList linea1, linea2;
+    };
+    const Caso casos[] = {
+        // Each line's account is looked up against the budget again: 5101 01 003 has none.
+        {"departamento", false, kCuenta001, {QString(), QStringLiteral("01"), QStringLiteral("003")}},
+        // A new ledger account checks the lines, then leaves them to be captured under it.
+        {"cuenta de mayor", true, {QString(), QString(), QString()}, {QString(), QString(), QString()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Modo(1);
+        Controlador();
+        dialogos.Limpia();
+        ctl->encabezado.departamento = 1;
+        ctl->encabezado.cuentaMayor = 5101;
+        Linea(1, QStringLiteral("P-016"), kCuenta001, {}, 2);
+        Linea(2, QStringLiteral("P-001"), cuenta003, {}, 3);
+        ConfiguracionEncabezado config;
+        config.enlaceContable = true;
+        ReglasEncabezado reglas(*ctl, con, config);
+        const EfectoEncabezado ef = c.cuentaMayor ? reglas.CambiaCuentaMayor(5101) : reglas.CambiaDepartamento(1);
+        EXPECT_TRUE(AplicaEfectoRenglones(*ctl, ef));
+        EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, c.linea1);
+        EXPECT_EQ(ctl->lineas.Fila(2).nivelesCuenta, c.linea2);
+        EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("NO EXISTE PRESUPUESTO para la cuenta 5101 01 003")});
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(CuentasRenglones);

@@ -83,10 +83,7 @@ void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
 {
     // The lines first: the accounts are checked against the new header before their cells are
     // emptied, and a new cost centre reaches the lines the grid then shows.
-    if (efecto.revalidaCuentas) RecalculaCuentasRenglones(*ctl_);
-    if (efecto.vaciaCuentasRenglones) VaciaCuentasRenglones(ctl_->lineas);
-    if (efecto.ccostoRenglones) AplicaCCostoRenglones(ctl_->lineas, *efecto.ccostoRenglones);
-    if (efecto.revalidaCuentas || efecto.vaciaCuentasRenglones || efecto.ccostoRenglones) MuestraRejilla();
+    if (AplicaEfectoRenglones(*ctl_, efecto)) MuestraRejilla();
     if (efecto.pita) QApplication::beep();
     EnfocaCampo(efecto.foco, efecto.cajaFoco);
 }
