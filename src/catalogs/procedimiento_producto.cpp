@@ -178,6 +178,38 @@ bool Inserta(LlamadaProcedimiento& p, const QString& codigo)
                                valores) >= 0;
 }
 
+// The supplier the form shows is the product's first one (the read answers the lowest key); the
+// product may have further suppliers, each with its own remark, which the form never shows and
+// a save must keep. Only the shown link follows the field: it takes the new supplier (or gives
+// way to that supplier's own link when the product already had one), is added when the product
+// had no supplier, and is removed when the field was emptied.
+bool GuardaProveedor(LlamadaProcedimiento& p, const QString& codigo, qlonglong proveedor)
+{
+    auto rs = p.Ejecuta(QStringLiteral("SELECT MIN(PRO_Clave) FROM INV_ProveedorProducto WHERE PRD_Codigo = ?"),
+                        {codigo});
+    if (!rs) return false;
+    const QVariant primero = rs->EOF_() ? QVariant() : rs->Campo(0);
+    if (primero.isNull())
+        return proveedor <= 0 ||
+               p.con.EjecutaCambio(QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES (?, ?)"),
+                                   {codigo, proveedor}) >= 0;
+    const qlonglong mostrado = NuloALargo(primero);
+    if (proveedor == mostrado) return true;
+    bool yaEsta = false;
+    if (proveedor > 0) {
+        rs = p.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM INV_ProveedorProducto WHERE PRD_Codigo = ? AND PRO_Clave = ?"),
+                       {codigo, proveedor});
+        if (!rs) return false;
+        yaEsta = !rs->EOF_() && rs->Campo(0).toLongLong() > 0;
+    }
+    if (proveedor <= 0 || yaEsta)
+        return p.con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRD_Codigo = ? AND PRO_Clave = ?"),
+                                   {codigo, mostrado}) >= 0;
+    return p.con.EjecutaCambio(
+               QStringLiteral("UPDATE INV_ProveedorProducto SET PRO_Clave = ? WHERE PRD_Codigo = ? AND PRO_Clave = ?"),
+               {proveedor, codigo, mostrado}) >= 0;
+}
+
 bool Guarda(LlamadaProcedimiento& p)
 {
     const QString codigo = Codigo(p, v::kCodigo);
@@ -208,15 +240,7 @@ bool Guarda(LlamadaProcedimiento& p)
             return false;
     }
 
-    // The product's one supplier row.
-    if (p.con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRD_Codigo = ?"), {codigo}) < 0)
-        return false;
-    const qlonglong proveedor = NuloALargo(p.Arg(v::kProveedor));
-    if (proveedor > 0 &&
-        p.con.EjecutaCambio(QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES (?, ?)"),
-                            {codigo, proveedor}) < 0)
-        return false;
-    return true;
+    return GuardaProveedor(p, codigo, NuloALargo(p.Arg(v::kProveedor)));
 }
 
 }  // namespace

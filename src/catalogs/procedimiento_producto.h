@@ -16,7 +16,7 @@
 // one; with an old code it rewrites that product, first moving it and every row that names it
 // to the new code when the two differ (reference checks deferred to the end of the move); an
 // old code no product holds any more is stored anew. The supplier value replaces the product's
-// supplier row (none for 0).
+// shown (first) supplier link, or removes it for 0; the product's other suppliers stay.
 
 #include <QStringList>
 #include <utility>

@@ -181,6 +181,46 @@ TEST_P(ProcedimientoProducto, UnCambioDeCodigoLlegaACadaFilaQueNombraAlProducto)
     Ejecuta(QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES ('000003', 1)"));
     QVariantList x = Valores(kGuardar, QStringLiteral("000009"), QStringLiteral("000003"));
     x[v::kProveedor] = 1;
+TEST_P(ProcedimientoProducto, GuardarSoloTocaElProveedorMostradoYConservaLosDemas)
+{
+    // Product 000002 is supplied by 2 (the one shown) and by 3 and 4, each with a remark.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (3, 'TERCERO');"
+                           "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (4, 'CUARTO');"
+                           "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (5, 'QUINTO');"
+                           "INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave, PRP_Observacion) "
+                           "VALUES ('000002', 3, 'PRECIO ESPECIAL');"
+                           "INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave, PRP_Observacion) "
+                           "VALUES ('000002', 4, 'ALTERNO')"));
+    auto enlaces = [&] {
+        QStringList r;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT PRO_Clave, PRP_Observacion FROM INV_ProveedorProducto "
+                                                    "WHERE PRD_Codigo = '000002' ORDER BY PRO_Clave"));
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) r << TextoValor(rs->Campo(0)) + QLatin1Char('|') + NuloATexto(rs->Campo(1));
+        return r.join(QLatin1Char(' '));
+    };
+    struct Caso {
+        int proveedor;
+        const char* enlaces;
+    };
+    const Caso casos[] = {
+        {2, "2| 3|PRECIO ESPECIAL 4|ALTERNO"},  // only the description changed
+        {1, "1| 3|PRECIO ESPECIAL 4|ALTERNO"},  // the shown supplier changed
+        {5, "3|PRECIO ESPECIAL 4|ALTERNO 5|"},  // ... and again, now shown after the others
+        {4, "4|ALTERNO 5|"},                    // the shown one gives way to a supplier it already has
+        {0, "5|"},                              // the field emptied: the shown link goes
+        {0, ""},
+        {2, "2|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.proveedor);
+        QVariantList x = Valores(kGuardar, QStringLiteral("000002"), QStringLiteral("000002"));
+        x[v::kProveedor] = c.proveedor;
+        ASSERT_TRUE(Llama(x)) << Nativo();
+        EXPECT_EQ(enlaces(), QString::fromUtf8(c.enlaces));
+    }
+}
+
     ASSERT_TRUE(Llama(x)) << Nativo();
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000009")}));
     EXPECT_EQ(Cuenta(QStringLiteral("FAC_DetalleListaPrecio"), QStringLiteral("000009")), 1);
