@@ -145,16 +145,11 @@ bool NuevoCodigo(LlamadaProcedimiento& p)
 // Moves the product and every row that names it from `anterior` to `codigo`.
 bool CambiaCodigo(LlamadaProcedimiento& p, const QString& codigo, const QString& anterior)
 {
-    std::vector<std::pair<QString, QString>> columnas;
-    if (!ColumnasQueNombranProducto(p.con, columnas)) return false;
     if (!p.con.DifiereRelaciones(false)) return false;
     if (p.con.EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Codigo = ? WHERE PRD_Codigo = ?"),
                             {codigo, anterior}) < 0)
         return false;
-    for (const auto& [tabla, columna] : columnas)
-        if (p.con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(tabla, columna),
-                                {codigo, anterior}) < 0)
-            return false;
+    if (!LlevaCodigoAFilas(p.con, codigo, anterior)) return false;
     return p.con.DifiereRelaciones(true);
 }
 
@@ -248,12 +243,17 @@ bool Guarda(LlamadaProcedimiento& p)
 bool ColumnasQueNombranProducto(sql::Conexion& con, std::vector<std::pair<QString, QString>>& columnas)
 {
     columnas.clear();
+    // A product code is held by every column whose foreign key names the product, and by every
+    // column called PRD_Codigo: the histories and work rows that outlive a product carry its
+    // code without a foreign key, and a code change must reach them as well.
     const auto rs =
         con.motor() == sql::Motor::SQLite
             ? con.Ejecuta(QStringLiteral("SELECT m.name, f.\"from\" FROM sqlite_master m, "
                                          "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
                                          "AND LOWER(f.\"table\") = 'gen_producto' AND LOWER(f.\"to\") = 'prd_codigo' "
-                                         "ORDER BY m.name, f.\"from\""))
+                                         "UNION SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                         "WHERE m.type = 'table' AND LOWER(c.name) = 'prd_codigo' "
+                                         "AND LOWER(m.name) <> 'gen_producto' ORDER BY 1, 2"))
             : con.Ejecuta(QStringLiteral(
                   "SELECT t.relname, a.attname FROM pg_constraint c "
                   "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid "
@@ -261,7 +261,10 @@ bool ColumnasQueNombranProducto(sql::Conexion& con, std::vector<std::pair<QStrin
                   "JOIN pg_attribute ra ON ra.attrelid = c.confrelid AND ra.attnum = ANY (c.confkey) "
                   "WHERE c.contype = 'f' AND cardinality(c.conkey) = 1 AND r.relname = 'gen_producto' "
                   "AND ra.attname = 'prd_codigo' AND t.relnamespace = to_regnamespace(current_schema()) "
-                  "ORDER BY t.relname, a.attname"));
+                  "UNION SELECT t.relname, a.attname FROM pg_class t "
+                  "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                  "WHERE t.relkind IN ('r', 'p') AND a.attname = 'prd_codigo' AND t.relname <> 'gen_producto' "
+                  "AND t.relnamespace = to_regnamespace(current_schema()) ORDER BY 1, 2"));
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString tabla = rs->Campo(0).toString();
@@ -274,6 +277,17 @@ bool ColumnasQueNombranProducto(sql::Conexion& con, std::vector<std::pair<QStrin
         }
         columnas.emplace_back(tabla, columna);
     }
+    return true;
+}
+
+bool LlevaCodigoAFilas(sql::Conexion& con, const QString& codigo, const QString& anterior)
+{
+    std::vector<std::pair<QString, QString>> columnas;
+    if (!ColumnasQueNombranProducto(con, columnas)) return false;
+    for (const auto& [tabla, columna] : columnas)
+        if (con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(tabla, columna),
+                              {codigo, anterior}) < 0)
+            return false;
     return true;
 }
 

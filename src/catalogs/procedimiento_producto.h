@@ -51,9 +51,13 @@ constexpr int kTotal = 44;
 
 bool EjecutaProcedimientoProducto(sql::LlamadaProcedimiento& p);
 
-// The columns (table, column) whose foreign key names a product code, as the database's own
-// catalogue lists them; false when it could not be read.
+// The columns (table, column) that hold a product code, as the database's own catalogue lists
+// them: those whose foreign key names a product code and every other column named PRD_Codigo;
+// false when it could not be read.
 bool ColumnasQueNombranProducto(sql::Conexion& con, std::vector<std::pair<QString, QString>>& columnas);
+// Rewrites `anterior` as `codigo` in every column that holds a product code (the product's own
+// row apart); false when a statement failed (the connection holds the errors).
+bool LlevaCodigoAFilas(sql::Conexion& con, const QString& codigo, const QString& anterior);
 
 }  // namespace provexa::catalogos
 

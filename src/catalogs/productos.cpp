@@ -138,15 +138,17 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
     }
 
     if (existe && codigo.toUpper() != anterior.toUpper()) {
-        // The direct change is tried inside the save's transaction: when nothing names the
-        // product it stands, and a failing save undoes it with the rest.
+        // The direct change is tried inside the save's transaction: when no foreign key names
+        // the product it stands, and a failing save undoes it with the rest. The rows that
+        // carry the code without a foreign key (histories, work rows) follow it.
         if (!gConexion->BeginTrans()) return Resultado::Falla;
         transaccionAbierta_ = true;
         QList<sql::ErrorBD> errores;
         const bool directo = gConexion->Atomico([&] {
             const bool ok = gConexion->EjecutaCambio(
                                 QStringLiteral("UPDATE GEN_Producto SET PRD_Codigo = ? WHERE PRD_Codigo = ?"),
-                                {codigo, anterior}) >= 0;
+                                {codigo, anterior}) >= 0 &&
+                            catalogos::LlevaCodigoAFilas(*gConexion, codigo, anterior);
             if (!ok) errores = gConexion->Errors();
             return ok;
         });

@@ -60,20 +60,25 @@ protected:
 
 TEST_P(ProcedimientoProducto, LasColumnasQueNombranUnProductoSonLasDelGuionDeInstalacion)
 {
-    // Every column of the install script whose foreign key names a product code.
+    // Every column of the install script whose foreign key names a product code, and every
+    // other column named PRD_Codigo (histories and work rows without a foreign key).
     std::set<QString> guion;
     const QString texto = GuionInstalacion();
     const QRegularExpression tablaRe(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\);"),
                                      QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression columnaRe(QStringLiteral("\\n\\s+(\\w+) VARCHAR\\(24\\)[^,]*?REFERENCES GEN_Producto \\(PRD_Codigo\\)"));
     const QRegularExpression llaveRe(QStringLiteral("FOREIGN KEY \\((\\w+)\\) REFERENCES GEN_Producto \\(PRD_Codigo\\)"));
+    const QRegularExpression nombreRe(QStringLiteral("\\n\\s+(PRD_Codigo) VARCHAR"));
     for (auto t = tablaRe.globalMatch(texto); t.hasNext();) {
         const auto m = t.next();
-        for (const QRegularExpression* re : {&columnaRe, &llaveRe})
+        if (m.captured(1) == QStringLiteral("GEN_Producto")) continue;
+        for (const QRegularExpression* re : {&columnaRe, &llaveRe, &nombreRe})
             for (auto c = re->globalMatch(m.captured(2)); c.hasNext();)
                 guion.insert((m.captured(1) + QLatin1Char('.') + c.next().captured(1)).toLower());
     }
     ASSERT_GE(guion.size(), 10u);
+    ASSERT_TRUE(guion.count(QStringLiteral("psr_productogenerado.prd_codigo")));
+    ASSERT_TRUE(guion.count(QStringLiteral("psr_productodescartado.prd_codigo")));
 
     std::vector<std::pair<QString, QString>> columnas;
     ASSERT_TRUE(catalogos::ColumnasQueNombranProducto(*con, columnas));
@@ -176,11 +181,6 @@ TEST_P(ProcedimientoProducto, ConElMismoCodigoReescribeElProductoYSuProveedor)
     EXPECT_EQ(Cuenta(QStringLiteral("INV_ProveedorProducto"), QStringLiteral("000002")), 1);
 }
 
-TEST_P(ProcedimientoProducto, UnCambioDeCodigoLlegaACadaFilaQueNombraAlProducto)
-{
-    Ejecuta(QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES ('000003', 1)"));
-    QVariantList x = Valores(kGuardar, QStringLiteral("000009"), QStringLiteral("000003"));
-    x[v::kProveedor] = 1;
 TEST_P(ProcedimientoProducto, GuardarSoloTocaElProveedorMostradoYConservaLosDemas)
 {
     // Product 000002 is supplied by 2 (the one shown) and by 3 and 4, each with a remark.
@@ -221,8 +221,20 @@ TEST_P(ProcedimientoProducto, GuardarSoloTocaElProveedorMostradoYConservaLosDema
     }
 }
 
+TEST_P(ProcedimientoProducto, UnCambioDeCodigoLlegaACadaFilaQueNombraAlProducto)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES ('000003', 1)"));
+    // The reorder history names the product without a foreign key.
+    Ejecuta(QStringLiteral("INSERT INTO PSR_ProductoGenerado (ALM_Clave, SMSC_Consecutivo, PRD_Codigo) VALUES (1, 7, '000003');"
+                           "INSERT INTO PSR_ProductoDescartado (ALM_Clave, PRD_Codigo) VALUES (1, '000003')"));
+    QVariantList x = Valores(kGuardar, QStringLiteral("000009"), QStringLiteral("000003"));
+    x[v::kProveedor] = 1;
     ASSERT_TRUE(Llama(x)) << Nativo();
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000009")}));
+    for (const char* tabla : {"PSR_ProductoGenerado", "PSR_ProductoDescartado"}) {
+        EXPECT_EQ(Cuenta(QString::fromLatin1(tabla), QStringLiteral("000009")), 1) << tabla;
+        EXPECT_EQ(Cuenta(QString::fromLatin1(tabla), QStringLiteral("000003")), 0) << tabla;
+    }
     EXPECT_EQ(Cuenta(QStringLiteral("FAC_DetalleListaPrecio"), QStringLiteral("000009")), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("FAC_DetalleListaPrecio"), QStringLiteral("000003")), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("INV_ProveedorProducto"), QStringLiteral("000009")), 1);

@@ -53,6 +53,13 @@ protected:
         return NuloALargo(Valor(QStringLiteral("SELECT COUNT(*) FROM FAC_DetalleListaPrecio WHERE PRD_Codigo = ?"),
                                 {codigo}));
     }
+    // Rows of the reorder history, which names products without a foreign key.
+    long Historia(const QString& codigo)
+    {
+        return NuloALargo(Valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM PSR_ProductoGenerado WHERE PRD_Codigo = ?) "
+                                               "+ (SELECT COUNT(*) FROM PSR_ProductoDescartado WHERE PRD_Codigo = ?)"),
+                                {codigo, codigo}));
+    }
     QString Descripcion(const QString& codigo)
     {
         return NuloATexto(Valor(QStringLiteral("SELECT PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo}));
@@ -94,6 +101,10 @@ TEST_P(RegistroProductos, CambiosDeCodigoConYSinFilasQueLoNombran)
         {"000003", "000009", Respuesta::No, "000003", "TONER NEGRO"},  // a price list names it: kept
         {"000003", "000009", Respuesta::Si, "000009", "RENOMBRADO"},   // ... or carried everywhere
     };
+    Ejecuta(QStringLiteral("INSERT INTO PSR_ProductoGenerado (ALM_Clave, SMSC_Consecutivo, PRD_Codigo) VALUES (1, 7, '000001');"
+                           "INSERT INTO PSR_ProductoDescartado (ALM_Clave, PRD_Codigo) VALUES (1, '000001');"
+                           "INSERT INTO PSR_ProductoGenerado (ALM_Clave, SMSC_Consecutivo, PRD_Codigo) VALUES (1, 7, '000003');"
+                           "INSERT INTO PSR_ProductoDescartado (ALM_Clave, PRD_Codigo) VALUES (1, '000003')"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.anterior) + " -> " + c.nuevo);
         const QString anterior = QString::fromLatin1(c.anterior), nuevo = QString::fromLatin1(c.nuevo),
@@ -120,6 +131,8 @@ TEST_P(RegistroProductos, CambiosDeCodigoConYSinFilasQueLoNombran)
         EXPECT_TRUE(Codigos().contains(queda));
         EXPECT_EQ(Referencias(queda), referencias);
         EXPECT_EQ(Referencias(otro), 0);
+        EXPECT_EQ(Historia(queda), 2);
+        EXPECT_EQ(Historia(otro), 0);
         EXPECT_EQ(registro->campos.Codigo, queda);
         EXPECT_EQ(registro->campos.CodigoOLD, queda);
         EXPECT_FALSE(registro->HayCambios());
