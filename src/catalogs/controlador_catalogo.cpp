@@ -397,8 +397,7 @@ void ControladorCatalogo::Nuevo()
     rejilla_.PonCursor(registros_, 0);
     if (ultimaClave_ < (m_.limitePropuesta > 0 ? m_.limitePropuesta : m_.limiteClave))
         rejilla_.PonCelda(registros_, 0, QString::number(ultimaClave_ + 1));
-    if (ColIndicador() >= 0 && rejilla_.Celda(registros_, ColIndicador()).isEmpty())
-        rejilla_.PonCelda(registros_, ColIndicador(), m_.indicadorNuevo ? QStringLiteral("1") : QStringLiteral("0"));
+    PonIndicadorNuevo(registros_);
     rejilla_.PonColorRenglonCursor(kBlanco);
     rejilla_.RecolocaCursor();
     vista_.FocoRejilla();
@@ -626,9 +625,18 @@ void ControladorCatalogo::AvisaPropiaVacia(int propia)
 // ---------------------------------------------------------------------------------------------
 // Grid notifications
 
+void ControladorCatalogo::PonIndicadorNuevo(int fila)
+{
+    if (ColIndicador() >= 0 && rejilla_.Celda(fila, ColIndicador()).isEmpty())
+        rejilla_.PonCelda(fila, ColIndicador(), m_.indicadorNuevo ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void ControladorCatalogo::CambioCelda(int fila, int columna)
 {
     celdaModificada_ = true;
+    // A row typed without "Alta" (the row the window opens on, say) starts with the flag a new
+    // row takes, as one added with "Alta" does.
+    if (columna != ColIndicador() && !rejilla_.Guardado(fila)) PonIndicadorNuevo(fila);
     // The key cell still holds the stored key here. A row never stored keeps old key 0, so a
     // proposed key is not taken for a stored one.
     if (columna == 0 && ColOculta() >= 0 && rejilla_.Guardado(fila))

@@ -167,6 +167,8 @@ private:
     void BloqueaBarra();
     void DesbloqueaBarra();
     void QuitaRenglonCursor();
+    // The flag cell of a row not stored yet takes the member's flag for new rows when empty.
+    void PonIndicadorNuevo(int fila);
     void AvisaDescripcionVacia();
     void AvisaPropiaVacia(int propia);
     void AplicaProtecciones();

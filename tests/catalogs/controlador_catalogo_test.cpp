@@ -121,6 +121,36 @@ TEST_P(RejillaCatalogo, GuionesDeCaptura)
     }
 }
 
+TEST_P(RejillaCatalogo, UnaFilaTecleadaSinAltaEmpiezaVigenteComoConAlta)
+{
+    // The row the window opens on (the empty one below the stored rows), typed straight away,
+    // and the same row added with "Alta".
+    struct Caso {
+        MiembroCatalogo miembro;
+        QVariantList guardada;
+        const char* guion;
+        QString fila;
+    };
+    const Caso casos[] = {
+        {MiembroTipoProducto(), {}, "escribe:9 enter escribe:PINTURA enter", QStringLiteral("9|PINTURA|1")},
+        {MiembroUnidad(), {1, QStringLiteral("PIEZA"), 1}, "escribe:9 enter escribe:LITRO enter",
+         QStringLiteral("9|LITRO|1")},
+        {MiembroTipoImpuesto(), {1, QStringLiteral("IVA"), 16, 1}, "escribe:9 enter escribe:IEPS enter escribe:8 enter",
+         QStringLiteral("9|IEPS|8|1")},
+    };
+    for (const Caso& c : casos) {
+        if (!c.guardada.isEmpty()) Filas(c.miembro, {c.guardada});
+        for (const QString inicio : {QString(), QStringLiteral("alta ")}) {
+            SCOPED_TRACE((c.miembro.tabla + QLatin1Char(' ') + inicio + QString::fromLatin1(c.guion)).toStdString());
+            Ejecuta(QStringLiteral("DELETE FROM %1 WHERE %2 = 9").arg(c.miembro.tabla, c.miembro.columnaClave));
+            auto e = Abre(c.miembro);
+            e->Haz(inicio + QString::fromLatin1(c.guion));
+            EXPECT_TRUE(Tabla(c.miembro).contains(c.fila)) << Tabla(c.miembro).join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 TEST_P(RejillaCatalogo, UnaFilaNuevaGuardadaQuedaConSuClaveGuardadaYElConteo)
 {
     auto e = Abre(generos);
