@@ -14,6 +14,11 @@ CREATE TABLE GEN_TipoMoneda (
 );
 GO
 
+-- One base currency per company: two workstations marking two currencies at once cannot both
+-- commit.
+CREATE UNIQUE INDEX GEN_TipoMoneda_Base ON GEN_TipoMoneda (TIM_Activo) WHERE TIM_Activo = 1;
+GO
+
 CREATE TABLE GEN_TipoImpuesto (
     -- Tax types with their percentage; TII_Activo: in force.
     TII_Clave SMALLINT NOT NULL PRIMARY KEY,

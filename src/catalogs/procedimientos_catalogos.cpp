@@ -4,6 +4,7 @@
 #include "catalogs/procedimiento_producto.h"
 #include "catalogs/procedimientos_niveles.h"
 
+#include "core/folios.h"
 #include "core/valores.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/errores.h"
@@ -98,7 +99,10 @@ bool Guarda(const MiembroCatalogo& m, LlamadaProcedimiento& p)
     const QString condicionFijas = CondicionFijas(m, p, fijas);
 
     if (m.indicadorUnico && indicador == 1) {
-        // Another workstation may have marked another row since this one listed them.
+        // Another workstation may have marked another row since this one listed them, or be
+        // marking one now: one save at a time checks the mark until its transaction ends (a
+        // unique index refuses a second mark in any case, but without this message).
+        if (p.con.EnTransaccion() && !BloqueaEleccionFolio(p.con, m.tabla)) return false;
         QVariantList v = {clave, anterior};
         v << fijas;
         auto rs = p.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 1 AND %3 <> 0 AND %3 <> ? AND %3 <> ?%4")

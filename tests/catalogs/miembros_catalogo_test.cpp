@@ -4,6 +4,10 @@
 
 #include "platform/sql/procedimientos.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace provexa;
 using namespace provexa::catalogos;
 using namespace provexa::pruebas;
@@ -168,6 +172,37 @@ TEST_P(MiembrosCatalogo, UnaSolaMonedaBase)
               QStringLiteral("Error número: 50000, No PUEDE señalar 2 tipos de moneda base, Verifique..."));
     EXPECT_EQ(e->g().Celda(1, 3), QStringLiteral("0"));
     EXPECT_FALSE(e->ctl->HayMonedaBase());
+    EXPECT_EQ(Tabla(monedas), (QStringList{QStringLiteral("1|PESO|1|1"), QStringLiteral("2|DOLAR|20|0")}));
+}
+
+// Two workstations mark a different currency as base at the same moment: the database keeps
+// one, whether the mark comes through the procedure or a plain statement.
+TEST_P(MiembrosCatalogo, DosEstacionesNoDejanDosMonedasBase)
+{
+    const MiembroCatalogo monedas = MiembroTipoMoneda();
+    Filas(monedas, {{1, QStringLiteral("PESO"), 1, 0}, {2, QStringLiteral("DOLAR"), 20, 0}});
+    auto marca = [](sql::Conexion& c, int clave, const QString& descripcion) {
+        return c.BeginTrans() &&
+               sql::EjecutaProcedimiento(c, QStringLiteral("GEN_SP_TipoMoneda"),
+                                         {3, clave, clave, descripcion, 1.0, true, 0}) != nullptr;
+    };
+    ASSERT_TRUE(marca(*con, 1, QStringLiteral("PESO")));  // not committed yet
+    std::atomic<bool> otraGuardo{false};
+    std::thread otra([&] {
+        sql::Conexion propia(base->Datos());
+        if (!propia.Abre()) return;
+        if (marca(propia, 2, QStringLiteral("DOLAR")) && propia.CommitTrans()) otraGuardo = true;
+        if (propia.EnTransaccion()) propia.RollbackTrans();
+        propia.Cierra();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+    EXPECT_FALSE(otraGuardo.load());
+    EXPECT_EQ(Tabla(monedas), (QStringList{QStringLiteral("1|PESO|1|1"), QStringLiteral("2|DOLAR|20|0")}));
+
+    // A statement that marks a second one is refused by the database itself.
+    EXPECT_LT(con->EjecutaCambio(QStringLiteral("UPDATE GEN_TipoMoneda SET TIM_Activo = 1 WHERE TIM_Clave = 2")), 0);
     EXPECT_EQ(Tabla(monedas), (QStringList{QStringLiteral("1|PESO|1|1"), QStringLiteral("2|DOLAR|20|0")}));
 }
 
