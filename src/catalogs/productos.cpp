@@ -205,7 +205,7 @@ RegistroProducto::Resultado RegistroProducto::NuevoCodigo()
         if (!rs) return Resultado::Falla;
         const QVariant folio = rs->EOF_() ? QVariant() : rs->Campo(QStringLiteral("Folio"));
         if (folio.isNull()) campos.Clave = QStringLiteral("1");
-        else campos.Codigo = FormateaCodigoProducto(TextoValor(folio));
+        else if (const QString codigo = CodigoProductoDeNumero(TextoValor(folio)); !codigo.isEmpty()) campos.Codigo = codigo;
     }
     LimpiaParaNuevo();
     return Resultado::Bien;

@@ -115,6 +115,9 @@ std::function<bool()>& PideClaveSupervisorProducto();
 
 // The code as it is stored: upper case, laid into the company's code segments, trimmed.
 QString FormateaCodigoProducto(const QString& codigo);
+// The code of a proposed code number: its digits, zero-padded to the mask's length, laid into
+// the mask's segments ("999 999", 2002 -> "002 002"); empty when the mask cannot hold it.
+QString CodigoProductoDeNumero(const QString& numero);
 // An empty code, or one of zeros only (what an empty code becomes under a numeric mask).
 bool CodigoProductoVacio(const QString& codigo);
 // The level names of the company (gNomLinea ... gNomSSSLinea), levels 1 to 4.

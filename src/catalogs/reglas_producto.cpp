@@ -69,6 +69,14 @@ QString FormateaCodigoProducto(const QString& codigo)
     return ValidaCodigoSegmentado(texto, modo, gSegmentosProducto).trimmed();
 }
 
+QString CodigoProductoDeNumero(const QString& numero)
+{
+    const QString formato = Parametros().EMP_SegmentoProducto.trimmed();
+    const QString digitos = RellenaCodigosLista(formato, numero.trimmed(), false);
+    if (digitos.isEmpty() || digitos.size() > QString(formato).remove(QLatin1Char(' ')).size()) return {};
+    return FormateaCodigoProducto(AplicaSegmentoCodigo(formato, digitos));
+}
+
 bool CodigoProductoVacio(const QString& codigo)
 {
     return EsTodoCeros(QString(codigo).remove(QLatin1Char(' ')));

@@ -238,6 +238,34 @@ TEST_P(RegistroProductos, UnaTablaVaciaAbreEnElPrimerProducto)
     EXPECT_FALSE(registro->MensajeALTA);
 }
 
+TEST_P(RegistroProductos, AltaProponeElSiguienteCodigoEnLosSegmentosDeLaMascara)
+{
+    struct Caso {
+        const char* mascara;
+        const char* mayor;      // the highest code stored
+        const char* propuesto;  // "": none proposed, the code field stays empty
+    };
+    const Caso casos[] = {
+        {"999 999", "002 001", "002 002"},
+        {"999 999", "002 999", "003 000"},
+        {"99 99 99", "01 02 09", "01 02 10"},
+        {"999999", "000041", "000042"},
+        {"999 999", "999 999", ""},  // the mask holds no further code
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.mascara) + " " + c.mayor);
+        Ejecuta(QStringLiteral("DELETE FROM FAC_DetalleListaPrecio; DELETE FROM INV_ProveedorProducto; "
+                               "DELETE FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
+        Mascara(QString::fromLatin1(c.mascara), true);
+        Producto(QString::fromLatin1(c.mayor), QStringLiteral("MAYOR"), 0);
+        registro->Carga();
+        ASSERT_EQ(registro->campos.Codigo, QString::fromLatin1(c.mayor));
+        registro->Alta();
+        EXPECT_TRUE(registro->MensajeALTA);
+        EXPECT_EQ(registro->campos.Codigo, QString::fromLatin1(c.propuesto));
+    }
+}
+
 TEST_P(RegistroProductos, UnCodigoDesconocidoDeLaRecepcionEsUnProductoNuevoConLosValoresDelAnterior)
 {
     registro->Carga();
