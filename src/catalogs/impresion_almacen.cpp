@@ -160,7 +160,7 @@ ResultadoImpresion ImprimeCatalogo(const ImpresionCatalogo& c, const QString& li
     ResultadoImpresion r;
     CondicionSQL where(c.columnaClave + QStringLiteral(" <> 0"));
     r.listas << Lista(where, c.columnaClave, lista);
-    const QString orden = alfabetico ? QStringLiteral(" ORDER BY %1 NULLS FIRST, %2").arg(c.columnaAlfabetica, c.columnaClave)
+    const QString orden = alfabetico ? QStringLiteral(" ORDER BY %1 COLLATE ESPANOL NULLS FIRST, %2").arg(c.columnaAlfabetica, c.columnaClave)
                                      : QStringLiteral(" ORDER BY ") + c.columnaClave;
     const RecordsetRef rs = EjecutaSP(gConexion, false,
                                       QStringLiteral("SELECT * FROM ") + c.tabla + TextoWhere(where) + orden, where.valores);
@@ -221,7 +221,7 @@ ResultadoImpresion ImprimeTiposEntradaSalida(const QString& entradas, const QStr
     }
     CondicionSQL where(QStringLiteral("TES_Clave <> 0"));
     if (!tipos.Vacia()) where = CondicionSQL(QStringLiteral("(") + tipos.texto + QStringLiteral(") AND TES_Clave <> 0"), tipos.valores);
-    const QString orden = alfabetico ? QStringLiteral(" ORDER BY TES_Tipo, TES_Descripcion NULLS FIRST, TES_Clave")
+    const QString orden = alfabetico ? QStringLiteral(" ORDER BY TES_Tipo, TES_Descripcion COLLATE ESPANOL NULLS FIRST, TES_Clave")
                                      : QStringLiteral(" ORDER BY TES_Tipo, TES_Clave");
     const RecordsetRef rs = EjecutaSP(gConexion, false,
                                       QStringLiteral("SELECT * FROM INV_TipoEntradaSalida") + TextoWhere(where) + orden,
@@ -279,8 +279,8 @@ ResultadoImpresion ImprimeUbicaciones(int ordenActual, const QString& tituloAvis
     ResultadoImpresion r;
     constexpr int kSangria = 33;
     QString orden = QStringLiteral(" ORDER BY UBI_Clave");
-    if (ordenActual == 2) orden = QStringLiteral(" ORDER BY UBI_Descripcion NULLS FIRST, UBI_Clave");
-    if (ordenActual == 3) orden = QStringLiteral(" ORDER BY UBI_Responsable NULLS FIRST, UBI_Clave");
+    if (ordenActual == 2) orden = QStringLiteral(" ORDER BY UBI_Descripcion COLLATE ESPANOL NULLS FIRST, UBI_Clave");
+    if (ordenActual == 3) orden = QStringLiteral(" ORDER BY UBI_Responsable COLLATE ESPANOL NULLS FIRST, UBI_Clave");
     const RecordsetRef rs = EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM INV_Ubicaciones") + orden);
     if (!rs) {
         r.estado = EstadoImpresion::ErrorBD;

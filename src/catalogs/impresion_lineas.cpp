@@ -88,7 +88,7 @@ bool LeeNivel(int n, const std::array<CondicionSQL, 4>& condiciones, bool alfabe
     }
     const NivelTabla& t = kNiveles[n];
     columnas << QString::fromLatin1(t.descripcion) << QString::fromLatin1(t.activo);
-    const QString orden = alfabetico ? QStringLiteral("%1 NULLS FIRST, %2").arg(QString::fromLatin1(t.descripcion),
+    const QString orden = alfabetico ? QStringLiteral("%1 COLLATE ESPANOL NULLS FIRST, %2").arg(QString::fromLatin1(t.descripcion),
                                                                                 QString::fromLatin1(t.clave))
                                      : QString::fromLatin1(t.clave);
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")

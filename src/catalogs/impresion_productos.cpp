@@ -341,7 +341,7 @@ ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProducto
     QString orden = QStringLiteral(" ORDER BY ");
     if (agrupa)
         orden += QStringLiteral("NULLIF(TRIM(%1), '') NULLS FIRST, ").arg(QString::fromLatin1(kCriterio[f.agrupar].grupo));
-    orden += f.alfabetico ? QStringLiteral("CLI.PRD_Descripcion, CLI.PRD_Codigo") : QStringLiteral("CLI.PRD_Codigo");
+    orden += f.alfabetico ? QStringLiteral("CLI.PRD_Descripcion COLLATE ESPANOL, CLI.PRD_Codigo") : QStringLiteral("CLI.PRD_Codigo");
     orden += QStringLiteral(", PRP.PRO_Clave NULLS FIRST");
 
     const RecordsetRef rs = EjecutaSP(gConexion, false, QString::fromLatin1(kSelect) + TextoWhere(where) + orden, where.valores);

@@ -135,7 +135,7 @@ ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const FiltroCatalogoProv
 {
     ResultadoCatalogoProveedores res;
     const CondicionSQL where = CondicionCatalogoProveedores(f, res);
-    const QString orden = f.alfabetico ? QStringLiteral(" ORDER BY PRO_Nombre NULLS FIRST, PRO_Clave")
+    const QString orden = f.alfabetico ? QStringLiteral(" ORDER BY PRO_Nombre COLLATE ESPANOL NULLS FIRST, PRO_Clave")
                                        : QStringLiteral(" ORDER BY PRO_Clave");
     const RecordsetRef rs =
         EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM GEN_Proveedor") + TextoWhere(where) + orden, where.valores);

@@ -67,13 +67,15 @@ bool Lista(const MiembroCatalogo& m, LlamadaProcedimiento& p, int accion)
     if (m.conIndicador) columnas << m.columnaIndicador;
     QVariantList valores;
     const QString fijas = CondicionFijas(m, p, valores);
-    // Order 1 is the description; 2 and on the own columns that sort, in their order.
+    // Order 1 is the description; 2 and on the own columns that sort, in their order. Texts sort
+    // in Spanish order.
     const int pedido = accion == accion_catalogo::kListarOrdenado ? NuloAEntero(Valor(m, p, ParametroCatalogo::Orden)) : 0;
     QString orden = m.columnaClave;
     if (pedido == 1)
-        orden = QStringLiteral("%1, %2").arg(m.columnaDescripcion, m.columnaClave);
+        orden = QStringLiteral("%1 COLLATE ESPANOL, %2").arg(m.columnaDescripcion, m.columnaClave);
     else if (pedido >= 2 && pedido - 2 < int(m.propias.size()))
-        orden = QStringLiteral("%1, %2").arg(m.propias[pedido - 2].columna, m.columnaClave);
+        orden = QString::fromLatin1(m.propias[pedido - 2].clase == ClasePropia::Texto ? "%1 COLLATE ESPANOL, %2" : "%1, %2")
+                    .arg(m.propias[pedido - 2].columna, m.columnaClave);
     auto rs = p.Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3 ORDER BY %4")
                             .arg(columnas.join(QStringLiteral(", ")), m.tabla, fijas, orden),
                         valores);

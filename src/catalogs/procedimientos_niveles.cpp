@@ -65,7 +65,7 @@ bool Lista(const Valores& v, LlamadaProcedimiento& p)
     QVariantList valores;
     const QString padres = v.Padres(valores);
     const bool porDescripcion = v.Accion() == accion_catalogo::kListarOrdenado && v.Orden() == 1;
-    const QString orden = porDescripcion ? QStringLiteral("%1, %2").arg(Columna(n, "Descripcion"), Clave(n))
+    const QString orden = porDescripcion ? QStringLiteral("%1 COLLATE ESPANOL, %2").arg(Columna(n, "Descripcion"), Clave(n))
                                          : Clave(n);
     auto rs = p.Ejecuta(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 <> 0%5 ORDER BY %6")
                             .arg(Clave(n), Columna(n, "Descripcion"), Columna(n, "Activo"), Tabla(n), padres, orden),

@@ -151,6 +151,18 @@ TEST_P(RejillaCatalogo, UnaFilaTecleadaSinAltaEmpiezaVigenteComoConAlta)
     }
 }
 
+TEST_P(RejillaCatalogo, OrdenarPorDescripcionSigueElOrdenEspanol)
+{
+    Ejecuta(QStringLiteral("DELETE FROM GEN_TipoProducto WHERE TIP_Clave <> 0"));
+    Filas(generos, {{1, QStringLiteral("ZAPATOS"), 1}, {2, QStringLiteral("azúcar"), 1}, {3, QStringLiteral("ÁCIDOS"), 1},
+                    {4, QStringLiteral("ÉTER"), 1}, {5, QStringLiteral("ÑORAS"), 1}, {6, QStringLiteral("NUECES"), 1}});
+    auto e = Abre(generos);
+    e->Haz(QStringLiteral("descripcion"));
+    QStringList orden;
+    for (int f = 0; f < e->ctl->Registros(); ++f) orden << e->g().Celda(f, 1);
+    EXPECT_EQ(orden.join(QLatin1Char(' ')), QStringLiteral("ÁCIDOS azúcar ÉTER NUECES ÑORAS ZAPATOS"));
+}
+
 TEST_P(RejillaCatalogo, UnaFilaNuevaGuardadaQuedaConSuClaveGuardadaYElConteo)
 {
     auto e = Abre(generos);

@@ -83,6 +83,18 @@ TEST_P(ImpresionAlmacen, ListasYOrdenes)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(ImpresionAlmacen, AlfabeticoEnOrdenEspanol)
+{
+    // Byte order would give ZAPATERIA, azucarera, ACOPIO CENTRAL (accented), ESCUELA (accented), ÑUÑOA.
+    Ejecuta(QStringLiteral("INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion, TOD_Activo) VALUES "
+                           "(10, 'ZAPATERIA', 1), (11, 'azucarera', 1), (12, 'ÁREA DE ACOPIO', 1), "
+                           "(13, 'ÉXITO ESCOLAR', 1), (14, 'ÑUÑOA', 1), (15, 'NORTE', 1)"));
+    const ResultadoImpresion r = ImprimeCatalogo(De("frmCatTipoOrigenDestino"), QStringLiteral("10-15"), true);
+    ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
+    EXPECT_EQ(Claves(LineasPdf()), (QStringList{QStringLiteral("12"), QStringLiteral("11"), QStringLiteral("13"),
+                                                QStringLiteral("15"), QStringLiteral("14"), QStringLiteral("10")}));
+}
+
 TEST_P(ImpresionAlmacen, RenglonesEnSusColumnas)
 {
     ASSERT_EQ(ImprimeCatalogo(De("frmCatTipoOrigenDestino"), QStringLiteral("3,5"), false).estado,

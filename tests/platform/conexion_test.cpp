@@ -96,6 +96,29 @@ TEST_P(Conexiones, LowerYUpperPleganLasLetrasAcentuadasComoElServidor)
     otra->Cierra();
 }
 
+TEST_P(Conexiones, ElOrdenEspanolEsElMismoEnAmbosMotores)
+{
+    // Accents and case after the plain letter, Ñ after N; byte order would put every lower-case
+    // and accented word after Z.
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_Nombre (NOM_Texto VARCHAR(40))"));
+    const QStringList palabras = QString::fromUtf8("ZAPATO azúcar ÁCIDO ÉTER ÑORA NUEZ OSO acido ACIDO Ñu nuez")
+                                     .split(QLatin1Char(' '));
+    for (const QString& p : palabras)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Nombre VALUES (?)"), {p}), 1);
+    // Also on a connection opened after the first.
+    const ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    for (const ConexionRef& c : {con, otra}) {
+        const auto rs = c->Ejecuta(QStringLiteral("SELECT NOM_Texto FROM GEN_Nombre ORDER BY NOM_Texto COLLATE ESPANOL"));
+        ASSERT_TRUE(rs);
+        QStringList orden;
+        for (; !rs->EOF_(); rs->MoveNext()) orden << rs->Campo(0).toString();
+        EXPECT_EQ(orden.join(QLatin1Char(' ')),
+                  QString::fromUtf8("acido ACIDO ÁCIDO azúcar ÉTER nuez NUEZ ÑORA Ñu OSO ZAPATO"));
+    }
+    otra->Cierra();
+}
+
 TEST_P(Conexiones, UnaSentenciaSinFilasDaUnRecordsetCerrado)
 {
     auto rs = con->Ejecuta(QStringLiteral("UPDATE GEN_Padre SET PAD_Nombre = ? WHERE PAD_Clave = ?"),

@@ -114,6 +114,10 @@ const std::vector<Sustitucion>& SoloSQLite()
 const std::vector<Sustitucion>& SoloPostgres()
 {
     static const std::vector<Sustitucion> s = {
+        // Spanish order: SQLite connections register a collation of that name; the server has
+        // ICU's.
+        {QRegularExpression(QStringLiteral("\\bCOLLATE\\s+ESPANOL\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("COLLATE \"es-x-icu\"")},
         {QRegularExpression(QStringLiteral("\\bNOT\\s+LIKE\\b"), QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("NOT ILIKE")},
         {QRegularExpression(QStringLiteral("(?<!NOT )(?<!I)\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption),

@@ -1,8 +1,9 @@
 #pragma once
 // The few differences between the SQL the program writes and what each engine takes:
 // [bracket] identifiers, SELECT TOP n, GETDATE(), ISNULL(), LEN(), case-insensitive LIKE on
-// PostgreSQL, and the column types of CREATE/ALTER statements. Text inside quotes is never
-// touched.
+// PostgreSQL, Spanish order ("x COLLATE ESPANOL": a collation SQLite connections register,
+// ICU's "es-x-icu" on PostgreSQL), and the column types of CREATE/ALTER statements. Text inside
+// quotes is never touched.
 
 #include "platform/sql/errores.h"
 

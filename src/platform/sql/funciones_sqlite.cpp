@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QCollator>
+#include <QLocale>
 #include <QSqlDriver>
+#include <QStringView>
 #include <QString>
 #include <QVariant>
 
@@ -51,6 +54,20 @@ void MayusculasSQLite(sqlite3_context* contexto, int, sqlite3_value** valores)
     PliegaValorSQLite(contexto, valores[0], PliegueSQLite::Mayusculas);
 }
 
+// ESPANOL: Spanish order through the locale's collator (ICU's rules, as PostgreSQL's
+// "es-x-icu"). Texts the collator holds equal are ordered by their code units, so the order is
+// total and matches the server's, which breaks such ties the same way.
+int ComparaEspanol(void* cotejador, int bytes1, const void* texto1, int bytes2, const void* texto2)
+{
+    const QStringView a(static_cast<const char16_t*>(texto1), bytes1 / 2);
+    const QStringView b(static_cast<const char16_t*>(texto2), bytes2 / 2);
+    const int r = static_cast<QCollator*>(cotejador)->compare(a, b);
+    if (r != 0) return r;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
+void LiberaCotejador(void* cotejador) { delete static_cast<QCollator*>(cotejador); }
+
 sqlite3* ManejadorSQLite(const QSqlDatabase& db)
 {
     if (!db.isOpen() || !db.driver()) return nullptr;
@@ -66,10 +83,20 @@ bool RegistraFuncionesSQLite(const QSqlDatabase& db)
     sqlite3* s = ManejadorSQLite(db);
     if (!s) return false;
     constexpr int kBanderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(s, "lower", 1, kBanderas, nullptr, MinusculasSQLite, nullptr, nullptr, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_create_function_v2(s, "upper", 1, kBanderas, nullptr, MayusculasSQLite, nullptr, nullptr, nullptr) ==
-               SQLITE_OK;
+    if (sqlite3_create_function_v2(s, "lower", 1, kBanderas, nullptr, MinusculasSQLite, nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function_v2(s, "upper", 1, kBanderas, nullptr, MayusculasSQLite, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        return false;
+    // One collator per connection (a connection lives in one thread); SQLite frees it with the
+    // connection, but not when the registration fails.
+    auto* cotejador = new QCollator(QLocale(QLocale::Spanish, QLocale::Mexico));
+    if (sqlite3_create_collation_v2(s, "espanol", SQLITE_UTF16_ALIGNED, cotejador, ComparaEspanol, LiberaCotejador) !=
+        SQLITE_OK) {
+        delete cotejador;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace provexa::sql

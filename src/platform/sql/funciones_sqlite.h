@@ -10,6 +10,8 @@ namespace provexa::sql {
 // PostgreSQL's: SQLite's own fold only ASCII letters, so "MARÍA" and "maría" would differ there.
 // Both are deterministic, so expression indexes (a unique LOWER of a name) may use them. False
 // when the connection is not an open SQLite one or the functions could not be registered.
+// Also registers the collation ESPANOL (Spanish order, as PostgreSQL's ICU collation "es-x-icu";
+// written "x COLLATE ESPANOL" for both engines).
 bool RegistraFuncionesSQLite(const QSqlDatabase& db);
 
 }  // namespace provexa::sql
