@@ -157,8 +157,9 @@ FocoProducto MarcaTipo(CamposProducto& c, bool marcado);
 std::optional<RechazoProducto> MarcaNivel(CamposProducto& c, int nivel, bool marcado, FocoProducto* foco = nullptr);
 // A level key changed: the keys and descriptions of every level below it are emptied.
 void CambiaClaveNivel(CamposProducto& c, int nivel);
-// The look-up restriction of a level key field (levels 2 to 4), as condition text with values.
-QString RestriccionNivel(const CamposProducto& c, int nivel, QVariantList& valores);
+// The look-up restriction of a level key field (levels 2 to 4): its rows under the keys of the
+// levels above, as condition text with those keys written in as whole numbers.
+QString RestriccionNivel(const CamposProducto& c, int nivel);
 // The key fields' help texts.
 QString AyudaCodigoProducto();
 

@@ -370,15 +370,16 @@ void CambiaClaveNivel(CamposProducto& c, int nivel)
     }
 }
 
-QString RestriccionNivel(const CamposProducto& c, int nivel, QVariantList& valores)
+QString RestriccionNivel(const CamposProducto& c, int nivel)
 {
-    valores.clear();
-    static const char* const textos[] = {"", "SLI_CLAVE <> 0 AND LIN_CLAVE = ?",
-                                         "SSL_CLAVE <> 0 AND SLI_CLAVE = ? AND LIN_CLAVE = ?",
-                                         "SSS_CLAVE <> 0 AND SSL_CLAVE = ? AND SLI_CLAVE = ? AND LIN_CLAVE = ?"};
+    static const char* const textos[] = {"", "SLI_CLAVE <> 0 AND LIN_CLAVE = %1",
+                                         "SSL_CLAVE <> 0 AND SLI_CLAVE = %2 AND LIN_CLAVE = %1",
+                                         "SSS_CLAVE <> 0 AND SSL_CLAVE = %3 AND SLI_CLAVE = %2 AND LIN_CLAVE = %1"};
     if (nivel < 2 || nivel > 4) return {};
-    for (int s = nivel - 1; s >= 1; --s) valores << Numero(c.Nivel[size_t(s - 1)]);
-    return QString::fromLatin1(textos[nivel - 1]);
+    // The keys above are written as whole numbers (what a typed key reads as), never as text.
+    QString r = QString::fromLatin1(textos[nivel - 1]);
+    for (int s = 1; s < nivel; ++s) r = r.arg(Numero(c.Nivel[size_t(s - 1)]));
+    return r;
 }
 
 std::vector<QString> CajasDeCuenta(const QString& cuenta, int cajas)

@@ -16,6 +16,7 @@
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -23,6 +24,7 @@
 namespace provexa::pruebas {
 namespace {
 
+using controles::sLabel;
 using controles::sText;
 using ui::BotonBarra;
 
@@ -37,6 +39,17 @@ protected:
                                "PRD_Observaciones = 'Cartucho para impresora laser', AGP_Clave = 1 "
                                "WHERE PRD_Codigo = '000003'"));
         RegistraFormasCatalogos();
+        // The look-ups the main window registers for the product's keys.
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        for (const char* d : {"GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80", "GEN_Tipomoneda|TIM_Clave,2|TIM_Descripcion,30",
+                              "GEN_TipoImpuesto|TII_Clave,2|TII_Descripcion,30", "GEN_Unidad|UNI_Clave,2|UNI_Descripcion,20",
+                              "GEN_AgrupadorProducto|AGP_Clave,2|AGP_Descripcion,50",
+                              "GEN_TipoProducto|TIP_Clave,2|TIP_Descripcion,50", "GEN_Linea|LIN_Clave,4|LIN_Descripcion,50",
+                              "GEN_SubLinea|SLI_Clave,5|SLI_Descripcion,50", "GEN_SubSubLinea|SSL_Clave,4|SSL_Descripcion,50",
+                              "GEN_SubSubSubLinea|SSS_Clave,4|SSS_Descripcion,50"})
+            ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d)));
+        ado.EstableceConexion(con);
         forma = new FrmProducto;
         forma->show();
         QApplication::processEvents();
@@ -47,6 +60,9 @@ protected:
             forma->Registro().PonHayCambios(false);
             delete forma.data();
         }
+        controles::InstalaBuscadorCatalogo({});
+        datos::AdoPrincipal().LimpiaCatalogos();
+        datos::AdoPrincipal().EstableceConexion(nullptr);
         PruebaProductos::TearDown();
     }
     void Teclea(sText* campo, const QString& texto)
@@ -147,6 +163,80 @@ TEST_P(VentanaProducto, LaBusquedaDeProductosLeeElCodigoElegido)
     EXPECT_EQ(forma->RtxtPRD_Codigo->CurrentText(), QStringLiteral("000001"));
     EXPECT_EQ(forma->RtxtPRD_Descripcion->CurrentText(), QStringLiteral("PRODUCTO 1"));
     EXPECT_FALSE(forma->MensajeALTA->isVisible());
+}
+
+TEST_P(VentanaProducto, LasClavesBuscanEnSuCatalogoConF2YF3)
+{
+    // Each key field asks the catalogue search for its own catalogue (F2 by description, F3 by
+    // key), the levels under the keys above them; the chosen key is read as if typed.
+    QStringList pedidas;
+    std::optional<QString> respuesta;
+    controles::InstalaBuscadorCatalogo([&](const controles::PeticionBusqueda& p) -> std::optional<QString> {
+        pedidas << p.catalogo->tabla.toLower() + QLatin1Char('|') + p.restriccion + (p.porClave ? QStringLiteral("|F3")
+                                                                                                 : QStringLiteral("|F2"));
+        return respuesta;
+    });
+    forma->chkPRD_UsaTipo->click();  // the genre is used: its key can be entered
+    QApplication::processEvents();
+    struct Caso {
+        sText* campo;
+        Qt::Key tecla;
+        const char* respuesta;  // "": nothing chosen
+        const char* pedida;
+        sLabel* etiqueta;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {forma->RtxtTIP_Clave, Qt::Key_F2, "1", "gen_tipoproducto|(TIP_Clave <> 0)|F2", forma->lblTIP_Descripcion,
+         "CONSUMIBLE"},
+        {forma->RtxtNivel[1], Qt::Key_F2, "2101", "gen_sublinea|(SLI_Clave <> 0) AND (SLI_CLAVE <> 0 AND LIN_CLAVE = 1)|F2",
+         forma->lblNivel[1], "MATERIALES"},
+        {forma->RtxtNivel[2], Qt::Key_F3, "",
+         "gen_subsublinea|(SSL_Clave <> 0) AND (SSL_CLAVE <> 0 AND SLI_CLAVE = 2101 AND LIN_CLAVE = 1)|F3",
+         forma->lblNivel[2], "SubSubLINEA 1"},  // nothing chosen: the key shown stays
+        {forma->RtxtPRD_UnidadCompra, Qt::Key_F3, "2", "gen_unidad|(UNI_Clave <> 0)|F3", forma->lblUNI_DescripcionCompra,
+         "CAJA"},
+        {forma->RtxtPRD_UnidadVenta, Qt::Key_F2, "2", "gen_unidad||F2", forma->lblUNI_DescripcionVenta, "CAJA"},
+        {forma->RtxtTII_Clave[0], Qt::Key_F2, "1", "gen_tipoimpuesto||F2", forma->lblTII_Descripcion[0], "IVA 16"},
+        {forma->rtxtTIM_Clave, Qt::Key_F2, "1", "gen_tipomoneda||F2", forma->lblTIM_Descripcion, "PESOS"},
+        {forma->RtxtAGP_Clave, Qt::Key_F3, "1", "gen_agrupadorproducto||F3", forma->LblAGP_Descripcion, "OFICINA"},
+        {forma->RtxtPRO_Clave, Qt::Key_F2, "2", "gen_proveedor||F2", forma->lblPRO_Nombre, "PAPELERA DEL NORTE"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        pedidas.clear();
+        respuesta = *c.respuesta ? std::optional<QString>(QString::fromLatin1(c.respuesta)) : std::nullopt;
+        ASSERT_TRUE(c.campo->isEnabled());
+        c.campo->setFocus();
+        QTest::keyClick(c.campo, c.tecla);
+        QApplication::processEvents();
+        EXPECT_EQ(pedidas, QStringList{QString::fromLatin1(c.pedida)});
+        if (*c.respuesta) EXPECT_EQ(c.campo->CurrentText(), QString::fromLatin1(c.respuesta));
+        EXPECT_EQ(c.etiqueta->text(), QString::fromUtf8(c.descripcion));
+    }
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('\n')).toStdString();
+
+    // A letter is no key: it is dropped.
+    forma->RtxtAGP_Clave->setFocus();
+    forma->RtxtAGP_Clave->selectAll();
+    QTest::keyClicks(forma->RtxtAGP_Clave, QStringLiteral("A1"));
+    EXPECT_EQ(forma->RtxtAGP_Clave->CurrentText(), QStringLiteral("1"));
+
+    // The chosen keys are the product's once saved.
+    forma->RtxtNivel[2]->setFocus();
+    forma->chkNivel[2]->click();  // level 3 is left out
+    QApplication::processEvents();
+    EXPECT_TRUE(forma->Registro().HayCambios());
+    Pulsa(BotonBarra::Guardar);
+    EXPECT_FALSE(forma->Registro().HayCambios()) << dialogos->Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TextoValor(Valor(QStringLiteral("SELECT TIP_Clave FROM GEN_Producto WHERE PRD_Codigo = '000003'"))),
+              QStringLiteral("1"));
+    EXPECT_EQ(TextoValor(Valor(QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = '000003'"))),
+              QStringLiteral("2101"));
+    EXPECT_EQ(TextoValor(Valor(QStringLiteral("SELECT PRD_UnidadCompra FROM GEN_Producto WHERE PRD_Codigo = '000003'"))),
+              QStringLiteral("2"));
+    EXPECT_EQ(TextoValor(Valor(QStringLiteral("SELECT PRO_Clave FROM INV_ProveedorProducto WHERE PRD_Codigo = '000003'"))),
+              QStringLiteral("2"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaProducto);

@@ -190,9 +190,9 @@ TEST_P(ReglasProducto, ProductoOServicioYLaRestriccionDeLosNiveles)
     EXPECT_EQ(c.TipoCosteo, kCosteoPromedio);
 
     c.Nivel = {QStringLiteral("1"), QStringLiteral("2101"), QStringLiteral("3"), QString()};
-    QVariantList valores;
-    EXPECT_EQ(RestriccionNivel(c, 3, valores), QStringLiteral("SSL_CLAVE <> 0 AND SLI_CLAVE = ? AND LIN_CLAVE = ?"));
-    EXPECT_EQ(valores, QVariantList({2101, 1}));
+    EXPECT_EQ(RestriccionNivel(c, 3), QStringLiteral("SSL_CLAVE <> 0 AND SLI_CLAVE = 2101 AND LIN_CLAVE = 1"));
+    c.Nivel[0] = QStringLiteral("1 OR 1=1");  // whatever was typed, only its number is written
+    EXPECT_EQ(RestriccionNivel(c, 2), QStringLiteral("SLI_CLAVE <> 0 AND LIN_CLAVE = 1"));
 }
 
 TEST_P(ReglasProducto, LimitesDeExistenciaYRevisionDelGuardado)

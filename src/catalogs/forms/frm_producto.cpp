@@ -340,8 +340,54 @@ void FrmProducto::ConstruyeVentana()
     resize(860, 640);
 }
 
+void FrmProducto::PreparaBusquedas()
+{
+    // The catalogue keys look their catalogues up through the main window's look-up registry:
+    // F2 searches by description, F3 by key, and a chosen key is taken as if typed. A key the
+    // catalogue lacks is not refused by the field: the form's own check says why.
+    struct Busqueda {
+        sText* campo;
+        const char* catalogo;
+        const char* restriccion;
+        sLabel* etiqueta;
+    };
+    const Busqueda busquedas[] = {
+        {RtxtTIP_Clave, "GEN_TipoProducto", "TIP_Clave <> 0", lblTIP_Descripcion},
+        {RtxtNivel[0], "GEN_Linea", "LIN_Clave <> 0", lblNivel[0]},
+        {RtxtNivel[1], "GEN_SubLinea", "SLI_Clave <> 0", lblNivel[1]},
+        {RtxtNivel[2], "GEN_SubSubLinea", "SSL_Clave <> 0", lblNivel[2]},
+        {RtxtNivel[3], "GEN_SubSubSubLinea", "SSS_Clave <> 0", lblNivel[3]},
+        {RtxtPRD_UnidadCompra, "GEN_Unidad", "UNI_Clave <> 0", lblUNI_DescripcionCompra},
+        {RtxtPRD_UnidadVenta, "GEN_Unidad", "", lblUNI_DescripcionVenta},
+        {RtxtTII_Clave[0], "GEN_TipoImpuesto", "", lblTII_Descripcion[0]},
+        {RtxtTII_Clave[1], "GEN_TipoImpuesto", "", lblTII_Descripcion[1]},
+        {rtxtTIM_Clave, "GEN_TipoMoneda", "", lblTIM_Descripcion},
+        {RtxtAGP_Clave, "GEN_AgrupadorProducto", "", LblAGP_Descripcion},
+        {RtxtPRO_Clave, "GEN_Proveedor", "", lblPRO_Nombre},
+    };
+    for (const Busqueda& b : busquedas) {
+        b.campo->setEdit(sText::Catalogo);
+        b.campo->setCatalogo(QString::fromLatin1(b.catalogo));
+        b.campo->setCatRestriccionFija(QString::fromLatin1(b.restriccion));
+        b.campo->setEditCatalogoNuevos(true);
+        b.campo->setLabel(b.etiqueta);
+        // Keys are numbers: a letter or a sign is dropped (the look-up compares numbers).
+        connect(b.campo, &sText::KeyPress, this, [](int* ascii) {
+            if (*ascii >= 32 && !QChar(*ascii).isDigit()) *ascii = 0;
+        });
+    }
+    // Levels 2 to 4 look up only the rows under the keys of the levels above them.
+    for (int n = 2; n <= 4; ++n)
+        connect(RtxtNivel[n - 1], &sText::AntesCatalogo, this, [this, n] {
+            CamposProducto c;
+            for (size_t i = 0; i < 4; ++i) c.Nivel[i] = RtxtNivel[i]->CurrentText();
+            RtxtNivel[n - 1]->setCatRestriccion(RestriccionNivel(c, n));
+        });
+}
+
 void FrmProducto::ConectaCampos()
 {
+    PreparaBusquedas();
     // Fields whose change marks the product changed.
     QList<sText*> cambian = {RtxtTIP_Clave, RtxtPRD_UnidadCompra, RtxtPRD_UnidadVenta, RtxtPRD_UnidadEXC,
                              RtxtPRD_Factor, RtxtTII_Clave[0], RtxtTII_Clave[1], rtxtTIM_Clave, RtxtAGP_Clave,

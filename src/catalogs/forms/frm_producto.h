@@ -73,6 +73,7 @@ private:
     void Enfoca(FocoProducto foco, int indice) override;
 
     void ConstruyeVentana();
+    void PreparaBusquedas();
     void ConectaCampos();
     void Carga();
     void LeePantalla();
