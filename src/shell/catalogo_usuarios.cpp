@@ -132,6 +132,20 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
     std::optional<QString> clave;
     bool valida = true;
     if (sinClave) {
+        // Nobody of the administrators' group may enter without a password (the login refuses
+        // it): saving one without would lock the user out. A new user 1 joins the
+        // administrators' group 1 as it is saved.
+        ok = true;
+        const bool administrador = !guardado || GrupoEsAdministrador(con, guardado->grupo, ok);
+        if (!ok) {
+            ManejaErrorBD(con);
+            r.estado = Estado::Fallo;
+            return r;
+        }
+        if (administrador) {
+            AgregaMensaje(r.mensaje, textos::kAdministradorSinClave);
+            valida = false;
+        }
         clave = QString();
     } else {
         const QString a = c.clave.trimmed();

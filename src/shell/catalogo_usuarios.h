@@ -121,6 +121,8 @@ inline const QString kClaveNoCoincide = QStringLiteral("La contraseña no coinci
 inline const QString kProporcioneClave =
     QStringLiteral("Favor de proporcionar la contraseña y la confirmación de la misma");
 inline const QString kNombreUsuarioExiste = QStringLiteral("El nombre de usuario ya existe, por favor especifique otro");
+inline const QString kAdministradorSinClave =
+    QStringLiteral("Un usuario del grupo de administradores no puede quedar sin contraseña");
 inline const QString kProporcioneNombre = QStringLiteral("Favor de proporcionar el nombre del usuario");
 inline const QString kNumeroUsuarioFueraDeRango = QStringLiteral("El número de usuario debe estar entre 1 y 32767");
 inline const QString kReporteUsuarios = QStringLiteral("Reporte de Usuarios");

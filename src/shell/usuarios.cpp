@@ -1,6 +1,7 @@
 #include "shell/usuarios.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 #include "core/basedatos.h"
 #include "core/cifrado.h"
@@ -22,16 +23,12 @@ namespace {
 
 const char* const kClaveMantenimiento = "Usuarios/ClaveMantenimiento";
 
-// A failed or not yet finished check: nobody is logged in and nothing is allowed.
-void SinIdentidad()
+// The stored form of a random password nobody knows: a name that names no user is checked
+// against it, so that a refusal takes as long whether or not the name exists.
+const QString& HashSinUsuario()
 {
-    gUsuarioID = kSinUsuario;
-    gUsuarioIDCorto = static_cast<short>(kSinUsuario);
-    gAlmacenUsuario = 0;
-    gCCostosUsuario.clear();
-    gRecordarUltimaCaptura = false;
-    gUsuarioContable = 1;
-    gUsuarioVigente = false;
+    static const QString hash = HashClave(QUuid::createUuid().toString() + QUuid::createUuid().toString());
+    return hash;
 }
 
 // The maintenance login and the first user: every warehouse and every cost centre.
@@ -86,17 +83,6 @@ QVariant PrimerValor(const ConexionRef& con, const QString& sql, const QVariantL
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return {};
     return rs->Campo(0);
-}
-
-// Whether the group of a user's row carries the administrators' marker.
-bool GrupoEsAdministrador(const ConexionRef& con, const QVariant& grupo, bool& ok)
-{
-    ok = true;
-    if (grupo.isNull()) return false;
-    const long g = NuloALargo(grupo);
-    const QVariant su = PrimerValor(
-        con, QStringLiteral("SELECT grupo_su FROM %1 WHERE Grupo_ID = ?").arg(gTablasMenu.Grupos), {int(g)}, ok);
-    return ok && EsMarcaAdministradores(su, g);
 }
 
 // The user's row found by name (trimmed, any letter case): the login name is unique without
@@ -173,7 +159,11 @@ bool Valida(const ConexionRef& con, const QString& nombre, const QString& clave)
     }
 
     const sql::RecordsetRef rs = UsuarioPorNombre(con, nombre);
-    if (!rs || rs->EOF_()) return false;
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        VerificaHashClave(HashSinUsuario(), tecleada);
+        return false;
+    }
     const long id = NuloALargo(rs->Campo(QStringLiteral("Usuario_ID")));
     bool reemplazar = false;
     if (!ComparaClaveUsuario(rs->Campo(QStringLiteral("Usuario_Password")).toString(), id, tecleada, &reemplazar))
@@ -196,6 +186,17 @@ bool Valida(const ConexionRef& con, const QString& nombre, const QString& clave)
 
 }  // namespace
 
+void QuitaIdentidadUsuario()
+{
+    gUsuarioID = kSinUsuario;
+    gUsuarioIDCorto = static_cast<short>(kSinUsuario);
+    gAlmacenUsuario = 0;
+    gCCostosUsuario.clear();
+    gRecordarUltimaCaptura = false;
+    gUsuarioContable = 1;
+    gUsuarioVigente = false;
+}
+
 void AsignaTablasMenu() { gTablasMenu = TablasMenu{}; }
 
 void AsignaConexionMenu(const ConexionRef& con) { gConexionMenu = con; }
@@ -204,7 +205,7 @@ bool ValidaUsuario(const QString& nombre, const QString& clave, bool* terminaPro
 {
     if (terminaPrograma) *terminaPrograma = false;
     AsignaTablasMenu();
-    SinIdentidad();
+    QuitaIdentidadUsuario();
     bool credenciales = false;
     const ConexionRef con = AbreConexionValidacion(credenciales);
     if (!con) {
@@ -214,7 +215,7 @@ bool ValidaUsuario(const QString& nombre, const QString& clave, bool* terminaPro
         return false;
     }
     const bool valido = Valida(con, nombre, clave);
-    if (!valido) SinIdentidad();
+    if (!valido) QuitaIdentidadUsuario();
     con->Cierra();
     return valido;
 }
@@ -245,6 +246,17 @@ bool ComparaClaveUsuario(const QString& almacenado, long usuario, const QString&
     if (Descifra(almacenado, QString::number(usuario)).trimmed() != clave) return false;
     if (reemplazar) *reemplazar = !almacenado.trimmed().isEmpty();
     return true;
+}
+
+bool GrupoEsAdministrador(const ConexionRef& con, const QVariant& grupo, bool& ok)
+{
+    AsignaTablasMenu();
+    ok = true;
+    if (grupo.isNull()) return false;
+    const long g = NuloALargo(grupo);
+    const QVariant su = PrimerValor(
+        con, QStringLiteral("SELECT grupo_su FROM %1 WHERE Grupo_ID = ?").arg(gTablasMenu.Grupos), {int(g)}, ok);
+    return ok && EsMarcaAdministradores(su, g);
 }
 
 bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo)
@@ -288,10 +300,6 @@ bool HayClaveMantenimiento()
     return !ValorConfiguracion(QLatin1String(kClaveMantenimiento)).toString().trimmed().isEmpty();
 }
 
-bool EsUsuarioMantenimiento()
-{
-    if (gUsuarioID == 0) return true;
-    return gUsuarioID > 0 && !HayClaveMantenimiento() && EsGrupoAdministrador(0) == 1;
-}
+bool EsUsuarioMantenimiento() { return gUsuarioID == 0; }
 
 }  // namespace provexa

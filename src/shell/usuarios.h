@@ -10,8 +10,9 @@
 //
 // The maintenance login (user 0, every option, the whole menu editor) has no built-in
 // password: its Argon2id hash is the setting "Usuarios/ClaveMantenimiento" of Provexa.conf.
-// While the setting is empty there is no maintenance login, and the members of the
-// administrators' group maintain the menu instead (EsUsuarioMantenimiento).
+// While the setting is empty there is no maintenance login and nobody is the maintenance user:
+// the administrators of one company cannot change the menu file that every company of the
+// installation reads.
 
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,10 @@ inline const QString kMarcaGrupoComun = QStringLiteral("EquipoComunOperativos");
 inline const QString kNombreSupervisor = QStringLiteral("Supervisor");
 inline const QString kNombreGrupoSupervisores = QStringLiteral("Supervisores");
 
+// Nobody is logged in and nothing is allowed: what every refused login leaves in the session's
+// user values (gUsuarioID and gUsuarioIDCorto kSinUsuario, no cost centre, not current).
+void QuitaIdentidadUsuario();
+
 // gTablasMenu := the five table names; gConexionMenu := con.
 void AsignaTablasMenu();
 void AsignaConexionMenu(const sql::ConexionRef& con);
@@ -46,7 +51,8 @@ void AsignaConexionMenu(const sql::ConexionRef& con);
 //   when none) and the password typed, in group 1 "Supervisores" (the administrators), and
 //   enters as that user. A blank password creates nothing and is refused.
 // - Otherwise the name (trimmed, any letter case) must name a user whose password is the one
-//   typed (trimmed, case-sensitive). Whether the user is current is left in gUsuarioVigente
+//   typed (trimmed, case-sensitive). A name that names nobody is checked against a hash all
+//   the same, so the time of the refusal does not tell which names exist. Whether the user is current is left in gUsuarioVigente
 //   for the login to check.
 // When the database cannot be reached the message of the failure is shown and
 // *terminaPrograma is set: the program cannot go on.
@@ -69,6 +75,10 @@ bool ComparaClaveUsuario(const QString& almacenado, long usuario, const QString&
 // user belongs to group `grupo`; 3 otherwise (also with no user logged in).
 uint8_t EsGrupoAdministrador(long grupo);
 
+// Whether group `grupo` (a Null: no group) carries the administrators' marker; ok false when
+// the read failed (the errors stay on the connection).
+bool GrupoEsAdministrador(const sql::ConexionRef& con, const QVariant& grupo, bool& ok);
+
 // Whether the stored marker of group `grupo` is the administrators' one.
 bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo);
 
@@ -76,8 +86,8 @@ bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo);
 // False when a statement failed (the errors stay on the connection).
 bool AseguraGrupoSupervisores(sql::Conexion& con);
 
-// Whether the logged user may maintain the whole menu: the maintenance login, or, while no
-// maintenance password is set, an unrestricted user.
+// Whether the logged user may maintain the whole menu and the shared menu file: only the
+// maintenance login.
 bool EsUsuarioMantenimiento();
 // Whether a maintenance password is set.
 bool HayClaveMantenimiento();

@@ -120,7 +120,8 @@ TEST_P(CatalogoUsuarios, ChequeosDelGuardadoComoTabla)
         {"nuevo sin contraseña", otroSinClave, E::Rechazado, textos::kProporcioneClave, false},
         {"su propio nombre", Captura(2, "ana", "nueva"), E::Guardado, QString(), false},
         {"cajas vacías: la contraseña no cambia", anaSinCambiarClave, E::Guardado, QString(), false},
-        {"usuario 1 sin contraseña", supervisorSinClave, E::Guardado, QString(), false},
+        // User 1 is in the administrators' group, whom the login refuses without a password.
+        {"usuario 1 sin contraseña", supervisorSinClave, E::Rechazado, textos::kAdministradorSinClave, false},
         {"nombre con apóstrofo", Captura(3, "O'Neil", " con blancos "), E::Guardado, QString(), false},
     };
     for (const Caso& c : casos) {
@@ -135,13 +136,14 @@ TEST_P(CatalogoUsuarios, ChequeosDelGuardadoComoTabla)
     EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario_Nombre FROM AU_Usuario WHERE Usuario_ID = 2")).toString(), QStringLiteral("Ana María"));
     EXPECT_TRUE(VerificaHashClave(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 2")).toString(),
                                   QStringLiteral("nueva")));
-    EXPECT_TRUE(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 1")).toString().isEmpty());
+    EXPECT_TRUE(VerificaHashClave(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 1")).toString(),
+                                  QStringLiteral("clave")));
     // Stored trimmed, as the login compares it.
     EXPECT_TRUE(VerificaHashClave(Valor(QStringLiteral("SELECT Usuario_Password FROM AU_Usuario WHERE Usuario_ID = 3")).toString(),
                                   QStringLiteral("con blancos")));
-    // New, change, change, change, new: one audit entry each, in the users module.
+    // New, new, change, change, new: one audit entry each, in the users module.
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 13 AND BIT_Accion = 1")).toInt(), 3);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 13 AND BIT_Accion = 3")).toInt(), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 13 AND BIT_Accion = 3")).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("SELECT BIT_Descripcion FROM GEN_Bitacora ORDER BY BIT_ID DESC LIMIT 1")).toString(),
               QStringLiteral("Usuario: 3 Nombre: O'Neil"));
 }
@@ -149,6 +151,13 @@ TEST_P(CatalogoUsuarios, ChequeosDelGuardadoComoTabla)
 TEST_P(CatalogoUsuarios, ElPrimerUsuarioCreaElGrupoDeAdministradores)
 {
     EXPECT_EQ(SiguienteNumeroUsuario(con), 1);
+    // Without a password the first user would be an administrator nobody can log in as.
+    CapturaUsuario sinClave = Captura(1, "Supervisor", "");
+    sinClave.sinClave = true;
+    const ResultadoUsuario r = GuardaUsuario(con, sinClave);
+    EXPECT_EQ(r.estado, ResultadoUsuario::Estado::Rechazado);
+    EXPECT_EQ(r.mensaje, textos::kAdministradorSinClave);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 0);
     Guarda(1, "Supervisor");
     EXPECT_EQ(Valor(QStringLiteral("SELECT Grupo_ID FROM AU_Usuario WHERE Usuario_ID = 1")).toInt(), 1);
     EXPECT_TRUE(EsMarcaAdministradores(Valor(QStringLiteral("SELECT grupo_su FROM AU_GrupoUsuarios WHERE Grupo_ID = 1")), 1));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 
 #include "core/cifrado.h"
 #include "core/hash_clave.h"
@@ -186,17 +189,40 @@ TEST_P(ValidaUsuarios, ClaveDeMantenimientoDeLaConfiguracion)
     EXPECT_EQ(gUsuarioID, kSinUsuario);
 }
 
-TEST_P(ValidaUsuarios, SinClaveDeMantenimientoLosAdministradoresMantienenElMenu)
+TEST_P(ValidaUsuarios, SinClaveDeMantenimientoNadieEsElUsuarioDeMantenimiento)
 {
     UsuariosRegistrados();
+    // An administrator of one company is not the maintenance user of the installation.
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("Supervisor"), QStringLiteral("clave1")));
-    EXPECT_TRUE(EsUsuarioMantenimiento());
+    EXPECT_EQ(EsGrupoAdministrador(0), 1);
+    EXPECT_FALSE(EsUsuarioMantenimiento());
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("Pedro"), QStringLiteral("p")));
     EXPECT_FALSE(EsUsuarioMantenimiento());
 
     GuardaConfiguracion(QStringLiteral("Usuarios/ClaveMantenimiento"), HashClave(QStringLiteral("m")));
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("Supervisor"), QStringLiteral("clave1")));
     EXPECT_FALSE(EsUsuarioMantenimiento());
+    ASSERT_TRUE(ValidaUsuario(QStringLiteral("x"), QStringLiteral("m")));
+    EXPECT_TRUE(EsUsuarioMantenimiento());
+}
+
+TEST_P(ValidaUsuarios, UnNombreDesconocidoTardaComoUnaClaveEquivocada)
+{
+    UsuariosRegistrados();
+    const auto tiempo = [](const QString& nombre) {
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(ValidaUsuario(nombre, QStringLiteral("equivocada")));
+        return t.nsecsElapsed();
+    };
+    // The best of three of each, against the noise of a busy machine.
+    qint64 conocido = std::numeric_limits<qint64>::max();
+    qint64 desconocido = conocido;
+    for (int i = 0; i < 3; ++i) {
+        conocido = std::min(conocido, tiempo(QStringLiteral("Supervisor")));
+        desconocido = std::min(desconocido, tiempo(QStringLiteral("Nadie")));
+    }
+    EXPECT_GT(desconocido, conocido / 2) << conocido << " ns frente a " << desconocido << " ns";
 }
 
 TEST_P(ValidaUsuarios, UnaBaseQueNoExisteNoSeCreaYElProgramaTermina)
