@@ -414,7 +414,7 @@ HabilitacionMenu EditorMenu::Habilita(int x, bool mantenimiento) const
     return h;
 }
 
-EditorMenu::Guardado EditorMenu::Guarda(const ConexionRef& con, bool mantenimiento)
+EditorMenu::Guardado EditorMenu::Guarda(const ConexionRef& con, bool subeVersion)
 {
     AsignaTablasMenu();
     const QString& t = gTablasMenu.Opciones;
@@ -437,7 +437,7 @@ EditorMenu::Guardado EditorMenu::Guarda(const ConexionRef& con, bool mantenimien
                 return false;
             }
         }
-        if (!GuardaAparienciaEditor(*con, apariencia, mantenimiento)) return false;
+        if (!GuardaAparienciaEditor(*con, apariencia, subeVersion)) return false;
         if (movidos == 0 && !MueveCambioMenu(*con)) return false;
 
         QSet<int32_t> existentes;

@@ -118,10 +118,11 @@ public:
     HabilitacionMenu Habilita(int x, bool mantenimiento) const;
 
     enum class Guardado { Guardado, CambioAjeno, Fallo };
-    // Writes the menu and the look settings in one transaction (for the maintenance user the
-    // menu version rises by one). CambioAjeno: another workstation saved the menu since the
-    // load, and nothing was written. Fallo: reported, nothing written.
-    Guardado Guarda(const ConexionRef& con, bool mantenimiento);
+    // Writes the menu and the look settings in one transaction (with `subeVersion`, the
+    // maintenance user's save that writes the shared menu file, the menu version rises by one).
+    // CambioAjeno: another workstation saved the menu since the load, and nothing was written.
+    // Fallo: reported, nothing written.
+    Guardado Guarda(const ConexionRef& con, bool subeVersion);
 
 private:
     int NuevoNodo(int padre, const QString& nombre, int32_t id);

@@ -71,6 +71,7 @@ bool LeeGenerales(const QXmlStreamAttributes& a, GeneralesMenuXML& g)
     const auto version = Entero(a, QStringLiteral("OpcionesMenu_Version"));
     if (!version) return false;
     g.version = *version;
+    g.versionBase = Entero(a, QStringLiteral("OpcionesMenu_VersionBase"));
     g.fontName = Atributo(a, QStringLiteral("OpcionesMenu_FontName"));
     g.fontStyle = Logico(a, QStringLiteral("OpcionesMenu_FontStyle"));
     g.colorFondo = Entero(a, QStringLiteral("OpcionesMenu_ColorFondo"));
@@ -361,6 +362,7 @@ QByteArray TextoMenusXML(const ArchivoMenus& archivo)
     const GeneralesMenuXML& g = archivo.generales;
     w.writeStartElement(kGenerales);
     w.writeAttribute(QStringLiteral("OpcionesMenu_Version"), QString::number(g.version));
+    EscribeOpcional(w, QStringLiteral("OpcionesMenu_VersionBase"), g.versionBase);
     EscribeOpcional(w, QStringLiteral("OpcionesMenu_FontName"), g.fontName);
     EscribeOpcional(w, QStringLiteral("OpcionesMenu_FontStyle"), g.fontStyle);
     EscribeOpcional(w, QStringLiteral("OpcionesMenu_ColorFondo"), g.colorFondo);
@@ -406,12 +408,56 @@ int32_t VersionArchivoMenus(const QString& ruta)
     return a.generales.version;
 }
 
+namespace {
+
+// The program folder's copy when it is newer than the shipped one: an editor's export made on
+// the shipped version or a later one, or (without a base version: a copy left at start-up or an
+// older export) one of a higher version.
+bool LocalVigente(const ArchivoMenus& local, const ArchivoMenus& embebido)
+{
+    if (local.opciones.empty()) return false;
+    if (local.generales.versionBase) return *local.generales.versionBase >= embebido.generales.version;
+    return local.generales.version > embebido.generales.version;
+}
+
+QString RutaLocal() { return CarpetaPrograma() + textos::kMenusXML; }
+
+}  // namespace
+
 QString RutaMenusXML()
 {
-    const QString local = CarpetaPrograma() + textos::kMenusXML;
-    const QString embebido = MenusXMLEmbebido();
-    if (QFileInfo(local).isFile() && VersionArchivoMenus(local) > VersionArchivoMenus(embebido)) return local;
-    return embebido;
+    const QString local = RutaLocal();
+    ArchivoMenus l;
+    ArchivoMenus e;
+    if (QFileInfo(local).isFile() && LeeMenusXML(local, l) == LecturaMenus::Leido &&
+        LeeMenusXML(MenusXMLEmbebido(), e) == LecturaMenus::Leido && LocalVigente(l, e))
+        return local;
+    return MenusXMLEmbebido();
+}
+
+LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo)
+{
+    const LecturaMenus r = LeeMenusXML(MenusXMLEmbebido(), archivo);
+    ArchivoMenus local;
+    if (r != LecturaMenus::Leido || !QFileInfo(RutaLocal()).isFile() ||
+        LeeMenusXML(RutaLocal(), local) != LecturaMenus::Leido || local.opciones.empty())
+        return r;
+    if (LocalVigente(local, archivo)) {
+        archivo = std::move(local);
+        return r;
+    }
+    if (!local.generales.versionBase) return r;
+    // An edited menu under a newer program: the edits stand, the shipped options it lacks are
+    // added, and the version goes up by as much as the shipped one did since the edit.
+    const int32_t base = *local.generales.versionBase;
+    QSet<int32_t> propias;
+    for (const OpcionMenuXML& o : local.opciones) propias.insert(o.id);
+    for (OpcionMenuXML& o : archivo.opciones)
+        if (o.id > 0 && !propias.contains(o.id)) local.opciones.push_back(std::move(o));
+    local.generales.version += archivo.generales.version - base;
+    local.generales.versionBase = archivo.generales.version;
+    archivo = std::move(local);
+    return r;
 }
 
 // ---- the tables ----
@@ -445,6 +491,15 @@ bool MueveCambioMenu(Conexion& con)
                                  .arg(gTablasMenu.Generales)) >= 0;
 }
 
+namespace {
+
+LecturaMenus LeeArchivo(const QString& ruta, ArchivoMenus& archivo)
+{
+    return ruta.isEmpty() ? LeeMenusVigentes(archivo) : LeeMenusXML(ruta, archivo);
+}
+
+}  // namespace
+
 bool VerificaVersionMenus(const QString& ruta)
 {
     AsignaTablasMenu();
@@ -459,7 +514,7 @@ bool VerificaVersionMenus(const QString& ruta)
         return true;
     }
     ArchivoMenus archivo;
-    switch (LeeMenusXML(ruta, archivo)) {
+    switch (LeeArchivo(ruta, archivo)) {
     case LecturaMenus::NoSeAbre:
         if (opciones > 0) return true;
         Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
@@ -490,7 +545,7 @@ bool ImportaMenusXML(int modo, const QString& ruta, bool* terminaPrograma)
     AsignaTablasMenu();
     if (!gConexionMenu || (modo != 1 && modo != 2)) return false;
     ArchivoMenus archivo;
-    switch (LeeMenusXML(ruta, archivo)) {
+    switch (LeeArchivo(ruta, archivo)) {
     case LecturaMenus::NoSeAbre:
         Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
         return false;
@@ -544,6 +599,7 @@ ExportacionMenus ExportaMenusXML(const QString& ruta)
     };
     GeneralesMenuXML& g = a.generales;
     g.version = entero("OpcionesMenu_Version").value_or(0);
+    g.versionBase = VersionArchivoMenus(MenusXMLEmbebido());
     g.fontName = texto("OpcionesMenu_FontName");
     g.fontStyle = logico("OpcionesMenu_FontStyle");
     g.colorFondo = entero("OpcionesMenu_ColorFondo");

@@ -28,8 +28,13 @@
 // set); flags are 1 or 0.
 //
 // The program ships its copy embedded. Files already in the program folder are kept at
-// start-up, so the folder's copy is read instead only when it carries a higher version: the
-// one the menu editor exported there.
+// start-up, so the folder's copy (a shipped copy left there by an earlier version, or the one
+// the maintenance user's menu editor exported there) is read only when it is newer. The
+// editor's export also says on which shipped version it was made
+// (OpcionesMenu_VersionBase): while that is the shipped version or later, the folder's copy is
+// the menu in force; once a newer program ships a higher version, the menu in force is the
+// folder's copy together with the shipped options it lacks, under a version above both, so
+// every company (the edited one too) is offered the new options at its next login.
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +54,7 @@ constexpr int32_t kColorSistemaSombra = int32_t(0x80000010);    // button shadow
 
 struct GeneralesMenuXML {
     int32_t version = 0;
+    std::optional<int32_t> versionBase;  // the editor's export: the shipped version it was made on
     std::optional<QString> fontName;
     std::optional<bool> fontStyle;
     std::optional<int32_t> colorFondo, colorLetras, colorResalte, colorSombra;
@@ -83,9 +89,12 @@ LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo);
 // The text of the format for the given content.
 QByteArray TextoMenusXML(const ArchivoMenus& archivo);
 
-// The embedded copy, and the copy the import reads (see above).
+// The embedded copy, and the file the menu in force starts from (see above).
 QString MenusXMLEmbebido();
 QString RutaMenusXML();
+// The menu in force: the embedded copy, the program folder's, or the folder's together with
+// the shipped options it lacks (see above).
+LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo);
 // The version of a file (0 when it cannot be read or has no option).
 int32_t VersionArchivoMenus(const QString& ruta);
 
@@ -96,8 +105,8 @@ int32_t VersionTablaMenus();
 // The file's version compared with the company's, before the first menu build of a login: a
 // company without options gets the file's menu; a company with an older version is asked
 // whether to update (mode 2). False when the program cannot go on (no options and no usable
-// file), after the message that says so.
-bool VerificaVersionMenus(const QString& ruta = RutaMenusXML());
+// file), after the message that says so. An empty `ruta`: the menu in force.
+bool VerificaVersionMenus(const QString& ruta = QString());
 
 // Imports the file into the menu tables on gConexionMenu. Mode 1 restores the file's menu
 // (every option with the file's positions and looks; the company's own options not in the
@@ -107,7 +116,7 @@ bool VerificaVersionMenus(const QString& ruta = RutaMenusXML());
 // quick-start copies. All in one transaction with the version written last: a failed import is
 // reported and leaves the menu as it was. *terminaPrograma is set when the file is of another
 // version and the company has no options.
-bool ImportaMenusXML(int modo, const QString& ruta = RutaMenusXML(), bool* terminaPrograma = nullptr);
+bool ImportaMenusXML(int modo, const QString& ruta = QString(), bool* terminaPrograma = nullptr);
 
 // The position after the last child of parent p (1 for the first), on gConexionMenu.
 int32_t SiguientePosicionMenu(int32_t padre);
@@ -118,7 +127,7 @@ bool MueveCambioMenu(sql::Conexion& con);
 
 enum class ExportacionMenus { Generado, SinOpciones, NoSeEscribe, FallaBD };
 // Writes the company's menu (options and settings, on gConexionMenu) to a file of the format
-// above, replacing it.
+// above, replacing it, with the embedded copy's version as its base version.
 ExportacionMenus ExportaMenusXML(const QString& ruta);
 
 namespace textos {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,10 @@
 
 #include "base_menus.h"
 #include "platform/controls/ayuda.h"
+#include "platform/programa/carpeta.h"
 #include "shell/editor_menu.h"
+#include "shell/menus_xml.h"
+#include "shell/usuarios.h"
 #include "shell/forms/frm_cat_menu.h"
 
 using namespace provexa;
@@ -163,6 +167,45 @@ TEST_P(VentanaEditorMenu, EliminarPreguntaDosVecesYGrabarLoLleva)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_OpcionesMenu WHERE Menu_ID IN (2, 3, 4)")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_DerechosUsuario")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Menu_Posicion FROM AU_OpcionesMenu WHERE Menu_ID = 5")).toInt(), 1);
+}
+
+TEST_P(VentanaEditorMenu, SoloElUsuarioDeMantenimientoEscribeElMenuDeTodasLasEmpresas)
+{
+    // An administrator of the company (no maintenance password set: nobody is the maintenance
+    // user), and the maintenance login with the automatic file on and off.
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (1, 'Supervisor')"));
+    ASSERT_TRUE(AseguraGrupoSupervisores(*con));
+    struct Caso {
+        const char* quien;
+        long usuario;
+        bool automatico;
+        bool archivo;
+        int version;
+    } const casos[] = {
+        {"administrador", 1, true, false, 4},
+        {"mantenimiento sin archivo", 0, false, false, 4},
+        {"mantenimiento", 0, true, true, 5},
+    };
+    const QString local = CarpetaPrograma() + QStringLiteral("Menus.xml");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quien);
+        QFile::remove(local);
+        Ejecuta(QStringLiteral("UPDATE AU_OpcionesGenerales SET OpcionesMenu_Version = 4"));
+        gUsuarioID = c.usuario;
+        FrmCatMenu f;
+        f.show();
+        Control<QCheckBox>(&f, "chXMLAutomatico")->setChecked(c.automatico);
+        ASSERT_TRUE(f.Grabar());
+        EXPECT_EQ(QFile::exists(local), c.archivo);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT OpcionesMenu_Version FROM AU_OpcionesGenerales")).toInt(), c.version);
+        if (c.archivo) {
+            ArchivoMenus a;
+            ASSERT_EQ(LeeMenusXML(local, a), LecturaMenus::Leido);
+            EXPECT_EQ(a.generales.version, 5);
+            EXPECT_EQ(a.generales.versionBase, VersionArchivoMenus(MenusXMLEmbebido()));
+        }
+    }
+    QFile::remove(local);
 }
 
 TEST_P(VentanaEditorMenu, CerrarConCambiosPregunta)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -235,6 +236,63 @@ TEST_P(MenusXML, SeLeeElEmbebidoSalvoQueLaCarpetaTengaUnaVersionMayor)
     f.write(TextoMenusXML(a));
     f.close();
     EXPECT_EQ(RutaMenusXML(), local);  // exported there by the menu editor
+    QFile::remove(local);
+}
+
+TEST_P(MenusXML, LasOpcionesNuevasDelProgramaLleganAUnMenuEditado)
+{
+    // The maintenance user edited the menu under the shipped version before this one: a caption
+    // renamed; the shipped option `nueva` did not exist yet. His export left the program folder's
+    // copy one version above the edited one, and the company took it.
+    ArchivoMenus embebido;
+    ASSERT_EQ(LeeMenusXML(MenusXMLEmbebido(), embebido), LecturaMenus::Leido);
+    const int32_t enviada = embebido.generales.version;
+    QSet<int32_t> padres;
+    for (const OpcionMenuXML& o : embebido.opciones) padres.insert(o.padre);
+    ArchivoMenus editado = embebido;
+    auto hoja = std::find_if(editado.opciones.rbegin(), editado.opciones.rend(),
+                             [&](const OpcionMenuXML& o) { return o.id > 0 && o.nivel > 1 && !padres.contains(o.id); });
+    ASSERT_NE(hoja, editado.opciones.rend());
+    const int32_t nueva = hoja->id;
+    editado.opciones.erase(std::next(hoja).base());
+    auto renombrada = std::find_if(editado.opciones.begin(), editado.opciones.end(),
+                                   [](const OpcionMenuXML& o) { return o.id > 0 && o.nivel > 1; });
+    renombrada->nombre = QStringLiteral("Nombre de la casa");
+    const int32_t idRenombrada = renombrada->id;
+    editado.generales.version = enviada + 1;
+    editado.generales.versionBase = enviada - 1;
+    const QString local = CarpetaPrograma() + QStringLiteral("Menus.xml");
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextoMenusXML(editado));
+    f.close();
+    ASSERT_TRUE(ImportaMenusXML(1, local));
+    ASSERT_EQ(VersionTablaMenus(), enviada + 1);
+    ASSERT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu"), QStringLiteral("Menu_ID = %1").arg(nueva)), 0);
+
+    // At the next login the menu in force is the edited one with the shipped options it lacks,
+    // under a version above the company's: the question, then the new option, and the edit stays.
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_TRUE(VerificaVersionMenus());
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu"), QStringLiteral("Menu_ID = %1").arg(nueva)), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Menu_Nombre FROM AU_OpcionesMenu WHERE Menu_ID = ?"), {idRenombrada}).toString(),
+              QStringLiteral("Nombre de la casa"));
+    EXPECT_EQ(VersionTablaMenus(), enviada + 2);
+    // Asked once: the version now taken is the one in force.
+    EXPECT_TRUE(VerificaVersionMenus());
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 1);
+
+    // An export made on the shipped version is the menu in force as it is.
+    editado.generales.versionBase = enviada;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TextoMenusXML(editado));
+    f.close();
+    EXPECT_EQ(RutaMenusXML(), local);
+    ArchivoMenus vigente;
+    ASSERT_EQ(LeeMenusVigentes(vigente), LecturaMenus::Leido);
+    EXPECT_EQ(vigente.generales.version, enviada + 1);
+    EXPECT_EQ(vigente.opciones.size(), editado.opciones.size());
     QFile::remove(local);
 }
 

@@ -864,15 +864,18 @@ bool FrmCatMenu::Grabar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LeeApariencia();
-    const bool mantenimiento = EsUsuarioMantenimiento();
-    const EditorMenu::Guardado r = editor_->Guarda(gConexionMenu, mantenimiento);
+    // Only the maintenance user's save writes the menu file that every company of the
+    // installation reads, and only a save that writes it raises the menu's version: a version
+    // raised with no file behind it would hide the next program's options from this company.
+    const bool compartido = EsUsuarioMantenimiento() && chXMLAutomatico_->isChecked();
+    const EditorMenu::Guardado r = editor_->Guarda(gConexionMenu, compartido);
     QApplication::restoreOverrideCursor();
     if (r == EditorMenu::Guardado::CambioAjeno) {
         if (Pregunta(textos::kMenuCambiadoEnOtraEstacion, windowTitle(), Botones::SiNo) == Respuesta::Si) RefrescaCatMenu();
         return false;
     }
     if (r != EditorMenu::Guardado::Guardado) return false;
-    if (mantenimiento && chXMLAutomatico_->isChecked() &&
+    if (compartido &&
         ExportaMenusXML(RutaCompletaArchivo(textos::kMenusXML, QString())) == ExportacionMenus::NoSeEscribe)
         Mensaje(textos::kRutaXMLIncorrecta, Icono::Informacion, windowTitle());
     if (auto* v = qobject_cast<QMainWindow*>(VentanaPrincipal())) RecargaMenu(v, gUsuarioID);
