@@ -345,9 +345,28 @@ TEST_P(VentanasUsuarios, UsuariosConectadosYLanzador)
     EXPECT_EQ(rejilla->rowCount(), 0);
     EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblTotalUser"))->text(), QStringLiteral("Total de usuarios conectados: 0"));
 
-    // The launcher opens its screens by tool name in any letter case.
+    // The launcher opens its screens by tool name in any letter case, through the menu
+    // dispatch: only with the right of the key that opens the same screen from the menu.
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (2, 'Ana');"
+                           "INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Posicion, Menu_Nombre, Menu_Padre, Menu_Nivel, "
+                           "Menu_NombreInterno) VALUES (6, 3, 'Usuarios', 1, 1, 'CATUSUARIOSNEW')"));
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO AU_DerechosUsuario VALUES (2, 6, ?)"),
+                                 {AccesoCifrado(kAccesoPermitir, 2, 6)}),
+              1);
+    gUsuarioID = 2;
+    gUsuarioIDCorto = 2;
     FrmAdminUsuarios lanzador;
     lanzador.show();
+    lanzador.Herramienta(QStringLiteral("cat_grupos"));
+    lanzador.Herramienta(QStringLiteral("ID_FRMPERMISOSMENU"));
+    EXPECT_FALSE(FormaCargada(QStringLiteral("frmCatGruposUsuarios")));
+    EXPECT_FALSE(FormaCargada(QStringLiteral("frmPermisosMenu")));
+    lanzador.Herramienta(QStringLiteral("CATUSUARIOS"));
+    EXPECT_TRUE(FormaCargada(QStringLiteral("frmCatUsuarios")));
+
+    ASSERT_TRUE(AseguraGrupoSupervisores(*con));  // user 1, an administrator, may use every key
+    gUsuarioID = 1;
+    gUsuarioIDCorto = 1;
     lanzador.Herramienta(QStringLiteral("cat_grupos"));
     EXPECT_TRUE(FormaCargada(QStringLiteral("frmCatGruposUsuarios")));
 }

@@ -21,6 +21,7 @@
 #include "platform/sql/procedimientos.h"
 #include "shell/despacho_menu.h"
 #include "shell/forms/barras_menu.h"
+#include "shell/forms/ejecuta_menu.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/preferencias.h"
 #include "shell/sesiones.h"
@@ -166,12 +167,7 @@ void frmMAIN::Ejecuta(const AccionMenu& accion)
     case AccionMenu::Tipo::Forma:
     case AccionMenu::Tipo::Mensaje: break;
     }
-    if (!DerechoClaveMenu(accion.clave)) return;
-    if (accion.tipo == AccionMenu::Tipo::Mensaje) {
-        DialogosActuales().Muestra(accion.mensaje);
-        return;
-    }
-    AbreForma(accion.forma, accion.clave, accion.contexto, accion.presentacion);
+    EjecutaAccionMenu(accion);
 }
 
 bool frmMAIN::CierraFormasDeTrabajo()

@@ -20,6 +20,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "shell/catalogo_usuarios.h"
 #include "shell/forms/barras_menu.h"
+#include "shell/forms/ejecuta_menu.h"
 #include "shell/usuarios_conectados.h"
 
 namespace provexa {
@@ -218,11 +219,13 @@ void FrmAdminUsuarios::changeEvent(QEvent* e)
 
 void FrmAdminUsuarios::Herramienta(const QString& nombre)
 {
+    // The screens open through the menu dispatch, under the right of the key that opens the
+    // same screen from the menu: the launcher is no way around a denied option.
     const QString n = nombre.toUpper();
-    if (n == QLatin1String("CATUSUARIOS")) AbreForma(QStringLiteral("frmCatUsuarios"));
-    else if (n == QLatin1String("CAT_GRUPOS")) AbreForma(QStringLiteral("frmCatGruposUsuarios"));
-    else if (n == QLatin1String("ID_CATMENU")) AbreForma(QStringLiteral("frmCatMenu"));
-    else if (n == QLatin1String("ID_FRMPERMISOSMENU")) AbreForma(QStringLiteral("frmPermisosMenu"));
+    if (n == QLatin1String("CATUSUARIOS")) AbreClaveMenu(QStringLiteral("CATUSUARIOSNEW"));
+    else if (n == QLatin1String("CAT_GRUPOS") || n == QLatin1String("ID_CATMENU") ||
+             n == QLatin1String("ID_FRMPERMISOSMENU"))
+        AbreClaveMenu(n);
     else if (n == QLatin1String("SALIR")) close();
 }
 
