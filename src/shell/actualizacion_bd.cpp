@@ -1,5 +1,6 @@
 #include "shell/actualizacion_bd.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,15 +108,25 @@ bool HayOtrosConectados(Conexion& con, bool& ok)
     return ok && !rs->EOF_() && rs->Campo(0).toLongLong() > 0;
 }
 
+// Whether a column holds exact decimals (amounts): read as text, never through a double.
+bool EsDecimalExacto(const ColumnaEsquema& c)
+{
+    const QString t = c.tipoDeclarado.trimmed().toLower();
+    return t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal"));
+}
+
 // The columns of a table that the copy carries: all of the old table's; false when the new
-// table lacks one of them (that table's rows could not be carried whole).
-bool ColumnasDeCopia(Conexion& vieja, Conexion& nueva, const QString& tabla, QStringList& columnas, QString& falta)
+// table lacks one of them (that table's rows could not be carried whole). `lectura` holds what
+// each column is read as when its rows pass through the program: exact decimals as their text.
+bool ColumnasDeCopia(Conexion& vieja, Conexion& nueva, const QString& tabla, QStringList& columnas, QStringList& lectura,
+                     QString& falta)
 {
     EsquemaTabla ev, en;
     if (!LeeEsquemaTabla(vieja, tabla, ev) || !LeeEsquemaTabla(nueva, tabla, en)) return false;
     QStringList nuevas;
     for (const auto& c : en.columnas) nuevas << c.nombre;
     columnas.clear();
+    lectura.clear();
     for (const auto& c : ev.columnas) {
         if (!sql::EsIdentificador(c.nombre)) {
             falta = c.nombre;
@@ -126,6 +137,7 @@ bool ColumnasDeCopia(Conexion& vieja, Conexion& nueva, const QString& tabla, QSt
             return false;
         }
         columnas << c.nombre;
+        lectura << (EsDecimalExacto(c) ? QStringLiteral("CAST(%1 AS TEXT)").arg(c.nombre) : c.nombre);
     }
     return true;
 }
@@ -143,11 +155,11 @@ constexpr NumeroUnicoDeCopia kNumerosUnicosDeCopia[] = {
 };
 
 // The select list and the source a table's rows are read with: its columns from `origen` as
-// they are, except a number of the list above, renumbered where it repeats.
-void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QString& origen, QString& seleccion,
-                    QString& desde)
+// `lectura` says, except a number of the list above, renumbered where it repeats.
+void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QStringList& lectura, const QString& origen,
+                    QString& seleccion, QString& desde)
 {
-    seleccion = columnas.join(QStringLiteral(", "));
+    seleccion = lectura.join(QStringLiteral(", "));
     desde = origen;
     for (const NumeroUnicoDeCopia& n : kNumerosUnicosDeCopia) {
         const QString columna = QLatin1String(n.columna), orden = QLatin1String(n.orden);
@@ -157,7 +169,7 @@ void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QSt
         if (tabla.compare(QLatin1String(n.tabla), Qt::CaseInsensitive) != 0 || posicion == columnas.end() ||
             !Contiene(columnas, orden))
             continue;
-        QStringList lista = columnas;
+        QStringList lista = lectura;
         lista[int(posicion - columnas.begin())] =
             QStringLiteral("CASE WHEN provexa_repeticion > 1 THEN provexa_mayor + SUM(CASE WHEN provexa_repeticion > 1 "
                            "THEN 1 ELSE 0 END) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) ELSE %2 END")
@@ -192,16 +204,19 @@ bool CopiaDatosTablas(Conexion& vieja, Conexion& nueva, RegistroErrores& errores
         ++hechas;
         if (!Contiene(nuevas, tabla) || !sql::EsIdentificador(tabla)) continue;
         Avanza(avance, 40 + 40 * hechas / std::max<qsizetype>(1, viejas.size()), tabla);
-        QStringList columnas;
+        QStringList columnas, lectura;
         QString falta;
-        if (!ColumnasDeCopia(vieja, nueva, tabla, columnas, falta)) {
+        if (!ColumnasDeCopia(vieja, nueva, tabla, columnas, lectura, falta)) {
             errores.Agrega(tabla, 207, QStringLiteral("La columna %1 no existe en la tabla nueva.").arg(falta));
             ok = false;
             break;
         }
         const QString lista = columnas.join(QStringLiteral(", "));
         QString seleccion, desde;
-        LecturaDeCopia(tabla, columnas, (sqlite ? QStringLiteral("viejo.") : QString()) + tabla, seleccion, desde);
+        // Inside SQLite the rows go from file to file as they are; read by the program, an amount
+        // passes as its text, so 12345678901234.5678 is not rounded through a double.
+        LecturaDeCopia(tabla, columnas, sqlite ? columnas : lectura, (sqlite ? QStringLiteral("viejo.") : QString()) + tabla,
+                       seleccion, desde);
         if (sqlite) {
             const QString sentencia =
                 QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4").arg(tabla, lista, seleccion, desde);
@@ -543,7 +558,16 @@ QString NombreBaseSinFecha(const QString& nombre)
 
 QString NombreCopiaBase(const QString& base, const QDateTime& momento)
 {
-    return (base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy_HHmmss"))).toLower();
+    const QString sufijo = QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy_HHmmss"));
+    QString nombre = base;
+    if (nombre.size() + sufijo.size() > kLargoMaximoNombreBase) {
+        // A long name is shortened and told apart from its neighbours by a short hash of the
+        // whole name: the copy and the set-aside old database of one base never meet.
+        const QString huella = QString::fromLatin1(
+            QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        nombre = base.left(kLargoMaximoNombreBase - sufijo.size() - huella.size() - 1) + QLatin1Char('_') + huella;
+    }
+    return (nombre + sufijo).toLower();
 }
 
 QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento)
@@ -556,7 +580,8 @@ QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDate
 
 bool NombreBaseValido(const QString& nombre)
 {
-    static const QRegularExpression patron(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    static const QRegularExpression patron(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,%1}$").arg(kLargoMaximoNombreBase - 1));
     return patron.match(nombre).hasMatch();
 }
 

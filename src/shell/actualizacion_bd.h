@@ -35,8 +35,12 @@ bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString&
 
 // A database name up to its first "#" (older copies carried a time stamp after it).
 QString NombreBaseSinFecha(const QString& nombre);
+// The longest database name PostgreSQL keeps.
+constexpr int kLargoMaximoNombreBase = 63;
+
 // The name of the copy of database `base` made at `momento`: base + "_" + ddMMyyyy + "_" +
-// hhmmss, a valid unquoted name (lower case, for PostgreSQL).
+// hhmmss, a valid unquoted name (lower case, for PostgreSQL). A base too long for that keeps
+// its beginning and a short hash of the whole name in its place, so the name always fits.
 QString NombreCopiaBase(const QString& base, const QDateTime& momento);
 // The backup file: folder + "/" + base + "_" + ddMMyyyy + "_" + hhmmss + ".Bak".
 QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento);

@@ -71,6 +71,21 @@ TEST(MarcadorActualizacion, NombresDeMarcadorCopiaYRespaldo)
     EXPECT_EQ(ArchivoRespaldo(QStringLiteral("C:\\Respaldos"), QStringLiteral("Muni"), momento),
               QStringLiteral("C:/Respaldos/Muni_04032026_070809.Bak"));
 
+    // Names of up to 63 characters, the longest a company database may have, give copies
+    // that fit and stay apart.
+    for (const QString& base : {QString(44, QLatin1Char('m')), QStringLiteral("municipio_de_san_pedro_tlaquepaque_2026_ejercicio_fiscal_abc"),
+                                QString(63, QLatin1Char('b'))}) {
+        SCOPED_TRACE(base.toStdString());
+        ASSERT_TRUE(NombreBaseValido(base));
+        const QString copia = NombreCopiaBase(base, momento);
+        const QString apartada = NombreCopiaBase(base + QStringLiteral("_ant"), momento);
+        EXPECT_TRUE(NombreBaseValido(copia)) << copia.toStdString();
+        EXPECT_TRUE(NombreBaseValido(apartada)) << apartada.toStdString();
+        EXPECT_NE(copia, apartada);
+        EXPECT_NE(copia, NombreCopiaBase(base.left(base.size() - 1) + QLatin1Char('z'), momento));
+        EXPECT_TRUE(copia.endsWith(QLatin1String("_04032026_070809")));
+    }
+
     for (const char* valido : {"muni", "_x", "Muni_2026", "a23456789012345678901234567890123456789012345678901234567890123"})
         EXPECT_TRUE(NombreBaseValido(QString::fromUtf8(valido))) << valido;
     for (const char* invalido : {"", "2026muni", "muni-2026", "muni\"; DROP DATABASE x; --", "mu ni", "año",
@@ -188,6 +203,29 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     dialogos->Limpia();
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::SinCambios);
     EXPECT_TRUE(dialogos->mostrados.empty());
+}
+
+TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion, TII_Porcentaje) "
+                           "VALUES (91, 'Grande', 12345678901234.5678), (92, 'Centavos', 0.0001), (93, 'Negativo', -99999999.9999)"));
+    const auto importes = [this] {
+        QStringList r;
+        const auto rs = con->Ejecuta(
+            QStringLiteral("SELECT CAST(TII_Porcentaje AS TEXT) FROM GEN_TipoImpuesto WHERE TII_Clave > 90 ORDER BY TII_Clave"));
+        for (; rs && !rs->EOF_(); rs->MoveNext()) r << rs->Campo(0).toString();
+        return r;
+    };
+    const QStringList antes = importes();
+    ASSERT_EQ(antes.size(), 3);
+    if (EsPostgres()) EXPECT_EQ(antes[0], QStringLiteral("12345678901234.5678"));
+    CierraYEsperaSesion();
+
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    EXPECT_EQ(importes(), antes);
 }
 
 TEST_P(ActualizacionBD, LosNumerosInternosRepetidosDeUnaBaseAnteriorSeRenumeranAlCopiarla)
