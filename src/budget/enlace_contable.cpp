@@ -89,7 +89,17 @@ bool AbreDesdeTokens(const QStringList& t)
             sql::hresult::kFallaNoEspecificada);
         return false;
     }
-    return gConexionContable->Abre();
+    if (!gConexionContable->Abre()) return false;
+    if (tipo == 1 && !gConexionContable->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        // Any file opens as a database file: only a read tells one that is not a database.
+        gConexionContable->Cierra();
+        gConexionContable->RegistraError(
+            kBaseContableNoEncontrada,
+            QStringLiteral("El archivo '%1' no es una base de datos contable.").arg(d.archivo),
+            sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
+    return true;
 }
 
 void ReportaFallaDeApertura()

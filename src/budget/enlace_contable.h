@@ -23,7 +23,8 @@
 namespace provexa {
 
 // Native error recorded on the accounting connection when the database file of a kind-1 link
-// is not there (a missing file is never created empty).
+// is not there (a missing file is never created empty) or is not a database: the link cannot
+// work with it, and the login turns it off for the session.
 constexpr long kBaseContableNoEncontrada = -534774783;
 
 // The setting split at every blank.
@@ -48,7 +49,7 @@ QString MensajeConexionContable();
 // The accounting step of the login. Starts the session's accounting values afresh (link off,
 // no masks); then, when the company works with the accounting link: opens the accounting
 // database (a missing database file shows its warning and turns the link off for the
-// session), loads the cost-centre and account masks, rewrites the company's level tables, sets
+// session; so does a file that is not a database), loads the cost-centre and account masks, rewrites the company's level tables, sets
 // gEnlaceContableOK, gNivelesCuenta and gNivelesCCosto when the database is reachable, and
 // closes the connection. False when a statement on the company database failed (already
 // reported through ManejaErrorBD); the accounting database's own failures never stop a login.

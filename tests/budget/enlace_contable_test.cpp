@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QLabel>
 
 #include "base_contable.h"
@@ -223,27 +224,47 @@ TEST_P(EnlaceContable, SinMascaraDeCentrosDeCostoNoHayNiveles)
     EXPECT_EQ(gCaracteresNivelCCosto, (std::array<int, 5>{}));
 }
 
-TEST_P(EnlaceContable, UnArchivoContableFaltanteApagaElEnlaceConUnAviso)
+TEST_P(EnlaceContable, UnArchivoContableFaltanteOQueNoEsBaseApagaElEnlaceConUnAviso)
 {
+    QTemporaryDir carpeta;
     const QString faltante = QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db");
-    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + faltante;
-    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
-    ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
-    const auto& m = dialogos.mostrados.front();
-    EXPECT_EQ(m.titulo, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
-    EXPECT_EQ(m.texto, QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en \n1 ") + faltante +
-                           QStringLiteral("\n NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
-                                          "está instalada está APAGADO o no hay conexión a la RED. \n\n** NO HABRÁ "
-                                          "ENLACE A Vantrel **"));
-    EXPECT_FALSE(Parametros().EMP_EnlaceContable);
-    EXPECT_TRUE(Parametros().EMP_DBaseContableCta.isEmpty());
-    EXPECT_FALSE(gEnlaceContableOK);
+    const QString texto = carpeta.filePath(QStringLiteral("conta.txt"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Esto no es una base de datos contable, solo un archivo de texto.\n").repeated(40));
+    }
+    const QByteArray contenido = [&] {
+        QFile f(texto);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QString& archivo : {faltante, texto}) {
+        SCOPED_TRACE(archivo.toStdString());
+        dialogos.Limpia();
+        Parametros().EMP_EnlaceContable = true;
+        Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + archivo;
+        EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        const auto& m = dialogos.mostrados.front();
+        EXPECT_EQ(m.titulo, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
+        EXPECT_EQ(m.texto, QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en \n1 ") + archivo +
+                               QStringLiteral("\n NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
+                                              "está instalada está APAGADO o no hay conexión a la RED. \n\n** NO HABRÁ "
+                                              "ENLACE A Vantrel **"));
+        EXPECT_FALSE(Parametros().EMP_EnlaceContable);
+        EXPECT_TRUE(Parametros().EMP_DBaseContableCta.isEmpty());
+        EXPECT_FALSE(gEnlaceContableOK);
+        // The rest of the session runs without the link and without further messages.
+        dialogos.Limpia();
+        AbreConexionContable();
+        EXPECT_FALSE(ConexionContableAbierta());
+        EXPECT_TRUE(dialogos.mostrados.empty());
+    }
     EXPECT_FALSE(QFile::exists(faltante));
-    // The rest of the session runs without the link and without further messages.
-    dialogos.Limpia();
-    AbreConexionContable();
-    EXPECT_FALSE(ConexionContableAbierta());
-    EXPECT_TRUE(dialogos.mostrados.empty());
+    // The file that is not a database is left as it was.
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), contenido);
 }
 
 TEST_P(EnlaceContable, ElAvisoDeBaseFaltanteNoMuestraElUsuarioNiLaClave)
