@@ -161,13 +161,13 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
     e.etiquetaDepa = EtiquetaNombreTitular(depa.nombre, depa.titular);
 
     const int32_t subdireccion = NuloALargo(Valor(doc, "SDD_ClaveSubDire"));
-    e.subdireccion = subdireccion == -1 ? 0 : subdireccion;
+    e.subdireccion = SinSubdireccion(subdireccion) ? 0 : subdireccion;
     if (e.subdireccion > 0) {
         e.nombreSD = NuloATexto(Valor(doc, "SMSC_NombreSD"));
         e.titularSD = NuloATexto(Valor(doc, "SMSC_TitularSD"));
     }
     e.etiquetaSubDire =
-        subdireccion == -1 ? textos::kSinSubdireccion : EtiquetaNombreTitular(e.nombreSD, e.titularSD);
+        SinSubdireccion(subdireccion) ? textos::kSinSubdireccion : EtiquetaNombreTitular(e.nombreSD, e.titularSD);
 
     e.obsDirector = NuloATexto(Valor(doc, "SMSC_ObsDirector")).trimmed();
     e.entregarEn = NuloALargo(Valor(doc, "SMSC_ParaUsoEn"));

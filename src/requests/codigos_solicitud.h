@@ -17,6 +17,10 @@ constexpr int kCancelada = 4;
 constexpr int kAutorizadaSubdireccion = 5;
 }  // namespace situacion
 
+// SDD_ClaveSubDire of a request without sub-direction: older rows carry -1, a request saved
+// without one in a direction that has sub-directions carries 0. Both mean none, everywhere.
+constexpr bool SinSubdireccion(int32_t clave) { return clave <= 0; }
+
 // SMSC_Tipo1SolMA.
 namespace tipo {
 constexpr int kOrdinaria = 1;

@@ -63,7 +63,7 @@ QString TextoSituacionCola(const FilaCola& fila, ColaSolicitud cola)
 {
     static const QString kTextos[] = {QString(), QStringLiteral("Valor."), QStringLiteral("Autor."), QStringLiteral("Rech."),
                                       QStringLiteral("Canc."), QStringLiteral("Aut.S.")};
-    if (cola == ColaSolicitud::Direccion && fila.subdireccion == -1) return kTextos[5];
+    if (cola == ColaSolicitud::Direccion && SinSubdireccion(fila.subdireccion)) return kTextos[5];
     return fila.situacion >= 1 && fila.situacion <= 5 ? kTextos[fila.situacion] : QString();
 }
 
@@ -145,9 +145,9 @@ DecisionApertura RevisaAperturaDireccion(const FilaCola& fila, bool tieneSubdire
 {
     if (fila.folio <= 0) return {};
     if (auto r = RechazosComunes(fila)) return *r;
-    if (fila.subdireccion != -1 && tieneSubdirecciones && fila.situacion != situacion::kAutorizadaSubdireccion)
+    if (!SinSubdireccion(fila.subdireccion) && tieneSubdirecciones && fila.situacion != situacion::kAutorizadaSubdireccion)
         return {DecisionApertura::Rechazo, textos::colas::kSinAutorizarSubdireccion, textos::colas::kTituloAutorizada};
-    if (fila.subdireccion == -1) return {DecisionApertura::Pregunta, textos::colas::kSinSubdireccionAsignada, {}};
+    if (SinSubdireccion(fila.subdireccion)) return {DecisionApertura::Pregunta, textos::colas::kSinSubdireccionAsignada, {}};
     return {DecisionApertura::Abre, {}, {}};
 }
 

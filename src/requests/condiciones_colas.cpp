@@ -61,8 +61,9 @@ CondicionSQL CondicionSituaciones(ColaSolicitud cola, const std::array<bool, 6>&
 CondicionSQL CondicionCaja5Direccion(const FiltroCola& f)
 {
     if (f.cola != ColaSolicitud::Direccion || !f.caja5Visible || !f.situaciones[5]) return {};
-    return CondicionSQL(QStringLiteral("(SMSC_Situacion = ? OR SDD_ClaveSubDire = ?)"),
-                        {situacion::kAutorizadaSubdireccion, -1});
+    // Without a sub-direction (0 or -1, see SinSubdireccion) a request needs none's authorisation.
+    return CondicionSQL(QStringLiteral("(SMSC_Situacion = ? OR SDD_ClaveSubDire <= ?)"),
+                        {situacion::kAutorizadaSubdireccion, 0});
 }
 
 CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_)

@@ -107,7 +107,8 @@ bool LeeEncabezadoImpreso(const ConexionRef& con, int32_t folio, EncabezadoImpre
         e.titularDire = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularDire")));
         e.departamento = NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDepa")));
         e.titularDepa = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularDepa")));
-        e.subdireccion = NuloAEntero(rs->Campo(QStringLiteral("SDD_ClaveSubDire")));
+        const int32_t subdireccion = NuloALargo(rs->Campo(QStringLiteral("SDD_ClaveSubDire")));
+        e.subdireccion = SinSubdireccion(subdireccion) ? 0 : subdireccion;
         e.titularSD = NuloATexto(rs->Campo(QStringLiteral("SMSC_TitularSD")));
         e.nombreSD = NuloATexto(rs->Campo(QStringLiteral("SMSC_NombreSD")));
         e.recibio = NuloATexto(rs->Campo(QStringLiteral("SMSC_Recibio")));

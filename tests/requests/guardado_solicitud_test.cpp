@@ -9,6 +9,9 @@
 #include "core/bitacora.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/base_guardado.h"
+#include "requests/codigos_solicitud.h"
+#include "requests/colas_solicitudes.h"
+#include "requests/condiciones_colas.h"
 #include "requests/folio_solicitud.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -283,6 +286,49 @@ TEST_P(GuardadoSolicitudes, LasSituacionesAutorizadasYElConsecutivoSoloConConces
         // Used once: the next save of the request does not ask for another.
         if (c.consecutivo > 0) EXPECT_FALSE(ctl->AsignarConsecCOM);
     }
+}
+
+TEST_P(GuardadoSolicitudes, UnaSolicitudSinSubdireccionLlegaDeLaCapturaACompras)
+{
+    // Direction 3 has sub-directions; the request is captured without one, after the question.
+    Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3}, {QStringLiteral("SDD_ClaveSubDire"), 1}});
+    Nueva();
+    Linea(1, QStringLiteral("P-016"), 2);
+    const int folio = ctl->encabezado.folio;
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(guardado->GuardaDATOS());
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kSinSubdireccion), 1);
+    EXPECT_TRUE(SinSubdireccion(Columna(QStringLiteral("SDD_ClaveSubDire"), folio).toInt()));
+
+    // The direction queue, box 5 shown and checked as for a direction with sub-directions, lists
+    // it as one without sub-direction, and opening it asks whether to authorise it all the same.
+    FiltroCola direccion;
+    direccion.cola = ColaSolicitud::Direccion;
+    direccion.tipos = {false, true, true, false, true, true};
+    direccion.situaciones = {false, true, false, false, false, true};
+    direccion.caja5Visible = true;
+    direccion.direccion = 3;
+    const auto filas = ConsultaCola(con, direccion);
+    ASSERT_TRUE(filas);
+    ASSERT_EQ(filas->size(), 1u);
+    EXPECT_EQ(TextoSituacionCola(filas->front(), ColaSolicitud::Direccion), QStringLiteral("Aut.S."));
+    EXPECT_EQ(RevisaAperturaDireccion(filas->front(), true).tipo, DecisionApertura::Pregunta);
+
+    // The direction authorises it with its purchasing number; purchasing then attends it.
+    Carga(folio, AperturaSolicitud::ColaDireccion(folio, 3));
+    ctl->encabezado.situacion = situacion::kAutorizadaDireccion;
+    ctl->AsignarConsecCOM = true;
+    ASSERT_TRUE(guardado->GuardaDATOS());
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_Situacion"), folio).toInt(), situacion::kAutorizadaDireccion);
+    FiltroCola compras;
+    compras.cola = ColaSolicitud::Compras;
+    compras.tipos = direccion.tipos;
+    compras.situaciones = {false, false, true, false, false, false};
+    compras.direccion = 3;
+    const auto porAtender = ConsultaCola(con, compras);
+    ASSERT_TRUE(porAtender);
+    ASSERT_EQ(porAtender->size(), 1u);
+    EXPECT_EQ(RevisaAtencionCompras(porAtender->front(), 0, true, false, QString()).tipo, DecisionAtencion::Cotizacion);
 }
 
 TEST_P(GuardadoSolicitudes, UnSegundoGuardadoConservaElConsecutivoYRenuevaLaRecepcion)
