@@ -9,6 +9,30 @@
 
 namespace provexa::solicitudes {
 
+namespace {
+
+// A stocked active product (not a service) of the warehouse whose existence is at or below its
+// reorder point: P the product, E its current balance row; values company and warehouse.
+const QString kEnPuntoDeReorden = QStringLiteral(
+    "E.EMP_Clave = ? AND E.EXI_AAAAMMProceso = 999999 AND E.ALM_Clave = ? "
+    "AND P.PRD_Activo = 1 AND P.PRD_EsProducto = 1 AND P.PRD_Reorden >= 0.001 "
+    "AND COALESCE(E.EXI_ExistenciaActual, 0) <= P.PRD_Reorden");
+// ... and whose maximum is above its existence: something can be proposed.
+const QString kConMaximo = QStringLiteral(" AND P.PRD_Maximo > COALESCE(E.EXI_ExistenciaActual, 0)");
+
+}  // namespace
+
+std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int32_t almacen)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT COUNT(*) FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo "
+                       "WHERE ") +
+            kEnPuntoDeReorden + QStringLiteral(" AND NOT (COALESCE(P.PRD_Maximo, 0) > COALESCE(E.EXI_ExistenciaActual, 0))"),
+        {int(gEmpClave), almacen});
+    if (!rs) return std::nullopt;
+    return rs->EOF_() ? 0 : long(NuloALargo(rs->Campo(0)));
+}
+
 QString ClaveSesionReorden(const sql::Conexion& con)
 {
     // One key per process, and within it one per connection object: the connection's name
@@ -62,12 +86,9 @@ bool ProcesoGSR(LlamadaProcedimiento& p)
             return false;
     }
     // The products that qualify, as one condition over the product (P) and its balance (E).
-    const QString califica = QStringLiteral(
-        "FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo "
-        "WHERE E.EMP_Clave = ? AND E.EXI_AAAAMMProceso = 999999 AND E.ALM_Clave = ? "
-        "AND P.PRD_Activo = 1 AND P.PRD_EsProducto = 1 AND P.PRD_Reorden >= 0.001 "
-        "AND COALESCE(E.EXI_ExistenciaActual, 0) <= P.PRD_Reorden "
-        "AND P.PRD_Maximo > COALESCE(E.EXI_ExistenciaActual, 0)");
+    const QString califica =
+        QStringLiteral("FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo WHERE ") +
+        solicitudes::kEnPuntoDeReorden + solicitudes::kConMaximo;
     const QVariantList valores{int(gEmpClave), almacen};
     const RecordsetRef lineas = p.Ejecuta(QStringLiteral("SELECT DISTINCT P.LIN_Clave ") + califica +
                                               QStringLiteral(" ORDER BY P.LIN_Clave"),
@@ -98,10 +119,8 @@ bool ProcesoGSR(LlamadaProcedimiento& p)
                               "ROUND(P.PRD_Maximo - COALESCE(E.EXI_ExistenciaActual, 0), 4), 1, 0, S.PSR_Fecha "
                               "FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo "
                               "INNER JOIN PSR_PreSolicitud S ON S.LIN_Clave = P.LIN_Clave "
-                              "WHERE S.PSR_Sesion = ? AND E.EMP_Clave = ? AND E.EXI_AAAAMMProceso = 999999 "
-                              "AND E.ALM_Clave = ? AND P.PRD_Activo = 1 AND P.PRD_EsProducto = 1 "
-                              "AND P.PRD_Reorden >= 0.001 AND COALESCE(E.EXI_ExistenciaActual, 0) <= P.PRD_Reorden "
-                              "AND P.PRD_Maximo > COALESCE(E.EXI_ExistenciaActual, 0)"),
+                              "WHERE S.PSR_Sesion = ? AND ") +
+                   solicitudes::kEnPuntoDeReorden + solicitudes::kConMaximo,
                {sesion, int(gEmpClave), almacen}) >= 0;
 }
 

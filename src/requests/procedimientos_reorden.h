@@ -39,6 +39,7 @@
 // a lost connection.
 
 #include <QString>
+#include <optional>
 
 #include "platform/sql/conexion.h"
 
@@ -46,6 +47,10 @@ namespace provexa::solicitudes {
 
 // The key of the proposal's work rows for a connection.
 QString ClaveSesionReorden(const sql::Conexion& con);
+
+// How many products of the warehouse are at or below their reorder point but have no maximum
+// above their existence (so nothing is proposed for them); nothing when the read failed.
+std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int32_t almacen);
 
 }  // namespace provexa::solicitudes
 

@@ -8,6 +8,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
+#include "requests/procedimientos_reorden.h"
 
 namespace provexa::solicitudes {
 
@@ -95,7 +96,9 @@ GeneracionReorden::Resultado GeneracionReorden::Generar(int32_t almacen)
         filas.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)).trimmed(), NuloATexto(rs->Campo(2)).trimmed(),
                          NuloABooleano(rs->Campo(3))});
     if (filas.empty()) {
-        Mensaje(t::kSinPropuesta, Icono::Informacion);
+        const std::optional<long> sinMaximo = ProductosReordenSinMaximo(*con_, almacen);
+        if (!sinMaximo) ManejaErrorBD(con_);
+        Mensaje(sinMaximo.value_or(0) > 0 ? t::ReordenSinMaximo(*sinMaximo) : t::kSinPropuesta, Icono::Informacion);
         return Resultado::SinPropuesta;
     }
     return Resultado::ConPropuesta;

@@ -134,6 +134,15 @@ inline const QString kRegenerar = QStringLiteral(
     "productos que no se incluyeron en el actual proceso de solicitud automática por reorden.");
 inline const QString kSinPropuesta = QStringLiteral(
     "No se encontraron productos con existencia menor o igual al punto de Reorden.\nNo se generaron solicitudes.");
+// The proposal is empty although products are at their reorder point: none has a maximum
+// above its existence.
+inline QString ReordenSinMaximo(long productos)
+{
+    return (productos == 1 ? QStringLiteral("Hay 1 producto con existencia menor o igual al punto de Reorden que no tiene ")
+                           : QStringLiteral("Hay %1 productos con existencia menor o igual al punto de Reorden que no tienen ")
+                                 .arg(productos)) +
+           QStringLiteral("un Máximo mayor a su existencia.\nNo se generaron solicitudes.");
+}
 inline const QString kErrorMostrar = QStringLiteral(
     "Ocurrió un Error al intentar mostrar los productos de esta solicitud. Reinicie el proceso de Generación "
     "Autmática");

@@ -100,6 +100,18 @@ TEST_P(GeneracionReordenSolicitud, SinAlmacenOSinProductosBajoSuPuntoNoHayPropue
     EXPECT_TRUE(gen->listaCargada);
     gen->Cierra(1);
     EXPECT_FALSE(gen->listaCargada);
+
+    // Two products at their reorder point whose maximum is not above their existence: nothing is
+    // proposed, and the message says why instead of claiming there is none at the point.
+    dialogos.Limpia();
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = 5 WHERE ALM_Clave = 1 "
+                                            "AND PRD_Codigo IN ('BAJ 001', 'IGU 001')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Maximo = 5 WHERE PRD_Codigo = 'BAJ 001'")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Maximo = 3 WHERE PRD_Codigo = 'IGU 001'")));
+    EXPECT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::SinPropuesta);
+    EXPECT_EQ(dialogos.Textos(), QStringList{psg::textos::reorden::ReordenSinMaximo(2)});
+    EXPECT_TRUE(dialogos.Textos().constFirst().startsWith(QStringLiteral("Hay 2 productos")));
+    gen->Cierra(1);
 }
 
 TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudLlenaLaSolicitudYAlGuardarseSaleDeLaLista)
