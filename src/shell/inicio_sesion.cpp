@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "platform/sql/procedimientos.h"
+#include "shell/claves_maestras.h"
 #include "shell/usuarios.h"
 
 namespace provexa {
@@ -262,6 +263,8 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
         return termina(FinPaso::Login);
     }
     if (!gUsuarioVigente) {
+        // A refused user keeps no identity and no cost centre, as after a wrong password.
+        QuitaIdentidadUsuario();
         Mensaje(textos::kUsuarioNoVigente, Icono::Informacion, textos::kTituloAcceso);
         r.foco_en_usuario = true;
         return termina(FinPaso::Login);
@@ -352,6 +355,13 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     if (!CorrigeActivo(gConexion)) EscribeLog(QStringLiteral("No se pudo corregir la clasificación de activos."));
 
     if (pasos.cierraProgreso) pasos.cierraProgreso();
+
+    // An administrator is told while master passwords still hold the values every installation
+    // ships with.
+    if (EsGrupoAdministrador(0) == 1) {
+        const QString aviso = AvisoClavesDeFabrica();
+        if (!aviso.isEmpty()) Mensaje(aviso, Icono::Exclamacion, textos::kTituloClavesDeFabrica);
+    }
 
     // The menu and the main window.
     if (pasos.muestraVentana && !pasos.muestraVentana()) return termina(FinPaso::Selector);

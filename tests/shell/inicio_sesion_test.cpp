@@ -8,6 +8,7 @@
 #include "base_login.h"
 #include "budget/enlace_contable.h"
 #include "platform/datos/sado.h"
+#include "shell/usuarios.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -75,6 +76,8 @@ TEST_P(InicioSesion, RechazosYAdondeVuelveElUsuario)
         {"empresa desconocida", "Ana", "ana", 7, false, FinPaso::Selector, "No se pudo encontrar la empresa MUNI en servidor "},
         {"base inexistente", "Ana", "ana", 1, true, FinPaso::Selector, "La base de datos con nombre "},
     };
+    // Pedro may use cost centre 05 only: a refusal must not leave it to the session.
+    Ejecuta(QStringLiteral("UPDATE AU_Usuario SET Usuario_CCostos = '05' WHERE Usuario_ID = 3"));
     const QString baseReal = empresa->NombreBD;
     for (const CasoRechazo& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -90,8 +93,13 @@ TEST_P(InicioSesion, RechazosYAdondeVuelveElUsuario)
         EXPECT_TRUE(dialogos->mostrados[0].texto.startsWith(QString::fromUtf8(c.mensaje)))
             << dialogos->mostrados[0].texto.toStdString();
         EXPECT_FALSE(diario.contains(QStringLiteral("ventana")));
-        // Nobody is left connected by a start that did not end in a session.
+        // Nobody is left connected by a start that did not end in a session, and no refused
+        // user's identity or cost centres stay in the session.
         EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario_Hostname")), 0);
+        if (c.fin == FinPaso::Login) {
+            EXPECT_EQ(gUsuarioID, kSinUsuario);
+            EXPECT_TRUE(gCCostosUsuario.isEmpty());
+        }
         if (c.sinBase && !EsPostgres()) {
             EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("no_esta"))));
         }

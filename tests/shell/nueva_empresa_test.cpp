@@ -14,6 +14,7 @@
 #include "core/texto_ansi.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
+#include "shell/claves_maestras.h"
 #include "shell/arranque.h"
 #include "shell/nueva_empresa.h"
 #include "support/base_prueba.h"
@@ -153,8 +154,10 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(r.fin, FinPaso::Continua);
     EXPECT_EQ(gUsuarioID, 1);
     EXPECT_EQ(gEmpClave, 1);
-    // Only the accounting file (not there) speaks.
-    EXPECT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    // Only the accounting file (not there) speaks, and, to the first user (an administrator),
+    // the warning of the shipped master passwords.
+    ASSERT_EQ(dialogos->mostrados.size(), 2u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos->mostrados[1].titulo, textos::kTituloClavesDeFabrica);
     if (gConexion) gConexion->Cierra();
 }
 

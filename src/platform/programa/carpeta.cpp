@@ -53,6 +53,26 @@ QVariant ValorConfiguracion(const QString& clave)
     return embebido.value(clave);
 }
 
+QVariant ValorConfiguracionEnviado(const QString& clave)
+{
+    QSettings embebido(QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') +
+                           QLatin1String(kArchivoConfiguracion),
+                       QSettings::IniFormat);
+    return embebido.value(clave);
+}
+
+QStringList ClavesConfiguracion()
+{
+    QSettings local(CarpetaPrograma() + QLatin1String(kArchivoConfiguracion), QSettings::IniFormat);
+    QSettings embebido(QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') +
+                           QLatin1String(kArchivoConfiguracion),
+                       QSettings::IniFormat);
+    QStringList claves = local.allKeys() + embebido.allKeys();
+    claves.sort();
+    claves.removeDuplicates();
+    return claves;
+}
+
 void GuardaConfiguracion(const QString& clave, const QVariant& valor)
 {
     QDir().mkpath(CarpetaPrograma());

@@ -3,6 +3,7 @@
 // settings file Provexa.conf and the log. $PROVEXA_DIR when set, else ~/.local/share/provexa.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace provexa {
@@ -20,5 +21,10 @@ bool PreparaCarpetaPrograma();
 // folder's file lacks the key, the shipped default file answers.
 QVariant ValorConfiguracion(const QString& clave);
 void GuardaConfiguracion(const QString& clave, const QVariant& valor);
+// The value the program ships for a setting (what the folder's file held before anybody
+// changed it); invalid when the shipped file has no such key.
+QVariant ValorConfiguracionEnviado(const QString& clave);
+// Every key of the settings: the folder's file and the shipped one together, sorted.
+QStringList ClavesConfiguracion();
 
 }  // namespace provexa

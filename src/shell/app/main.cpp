@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "platform/controls/ayuda.h"
@@ -13,6 +16,7 @@
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
 #include "shell/arranque.h"
+#include "shell/claves_maestras.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
@@ -36,10 +40,38 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
     QTextStream(stderr) << linea;
 }
 
+// Reads a line from the terminal without showing it (as typed when the input is no terminal).
+QString LeeSinEco(const QString& indicacion)
+{
+    QTextStream error(stderr);
+    error << indicacion << Qt::flush;
+    termios antes{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios sinEco = antes;
+        sinEco.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
+    }
+    const QString linea = QTextStream(stdin).readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+        error << Qt::endl;
+    }
+    return linea;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // "provexa --clave Seccion/Clave": sets a master password of Provexa.conf and ends.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--clave") != 0) continue;
+        QCoreApplication app(argc, argv);
+        provexa::PreparaCarpetaPrograma();
+        QTextStream salida(stdout);
+        return provexa::ComandoClave(QString::fromLocal8Bit(argv[i + 1]), LeeSinEco, salida);
+    }
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
     QApplication::setApplicationVersion(QStringLiteral(PROVEXA_VERSION));

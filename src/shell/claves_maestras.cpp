@@ -1,0 +1,99 @@
+#include "shell/claves_maestras.h"
+
+#include <QTextStream>
+
+#include "core/hash_clave.h"
+#include "platform/programa/carpeta.h"
+
+namespace provexa {
+
+namespace {
+
+// The users' codes are typed exactly; the masters in any letter case.
+bool SeCompruebaExacta(const QString& clave) { return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive); }
+
+bool EsValorVerificado(const QVariant& v)
+{
+    const QString t = v.toString().trimmed();
+    return t.isEmpty() || EsHashClave(t);
+}
+
+}  // namespace
+
+bool EsClaveVerificada(const QString& clave)
+{
+    if (!ClavesConfiguracion().contains(clave)) return false;
+    const QVariant enviado = ValorConfiguracionEnviado(clave);
+    return EsValorVerificado(ValorConfiguracion(clave)) && (!enviado.isValid() || EsValorVerificado(enviado));
+}
+
+QStringList ClavesVerificadas()
+{
+    QStringList r;
+    for (const QString& c : ClavesConfiguracion())
+        if (EsClaveVerificada(c)) r << c;
+    return r;
+}
+
+QStringList ClavesDeFabrica()
+{
+    QStringList r;
+    for (const QString& c : ClavesVerificadas()) {
+        const QString enviado = ValorConfiguracionEnviado(c).toString().trimmed();
+        if (!enviado.isEmpty() && ValorConfiguracion(c).toString().trimmed() == enviado) r << c;
+    }
+    return r;
+}
+
+bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error)
+{
+    const auto falla = [&](const QString& texto) {
+        if (error) *error = texto;
+        return false;
+    };
+    if (!EsClaveVerificada(clave))
+        return falla(QStringLiteral("%1 no es una contraseña de la configuración. Son: %2")
+                         .arg(clave, ClavesVerificadas().join(QStringLiteral(", "))));
+    const QString texto = SeCompruebaExacta(clave) ? valor : valor.trimmed().toUpper();
+    if (texto.trimmed().isEmpty()) return falla(QStringLiteral("La contraseña no puede quedar vacía."));
+    const QString hash = HashClave(texto);
+    if (hash.isEmpty()) return falla(QStringLiteral("No se pudo calcular la huella de la contraseña."));
+    GuardaConfiguracion(clave, hash);
+    if (ValorConfiguracion(clave).toString() != hash)
+        return falla(QStringLiteral("No se pudo escribir %1.").arg(CarpetaPrograma() + QStringLiteral("Provexa.conf")));
+    return true;
+}
+
+int ComandoClave(const QString& clave, const std::function<QString(const QString&)>& lee, QTextStream& salida)
+{
+    if (!EsClaveVerificada(clave)) {
+        salida << clave << QStringLiteral(" no es una contraseña de la configuración. Son: ")
+               << ClavesVerificadas().join(QStringLiteral(", ")) << Qt::endl;
+        return 2;
+    }
+    const QString nueva = lee(QStringLiteral("Nueva contraseña para %1: ").arg(clave));
+    const QString confirmacion = lee(QStringLiteral("Confírmela: "));
+    if (nueva != confirmacion) {
+        salida << QStringLiteral("La contraseña y su confirmación no coinciden; no se cambió nada.") << Qt::endl;
+        return 1;
+    }
+    QString error;
+    if (!FijaClaveVerificada(clave, nueva, &error)) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    salida << QStringLiteral("Se guardó la huella de %1 en %2Provexa.conf.").arg(clave, CarpetaPrograma()) << Qt::endl;
+    return 0;
+}
+
+QString AvisoClavesDeFabrica()
+{
+    const QStringList fabrica = ClavesDeFabrica();
+    if (fabrica.isEmpty()) return {};
+    return QStringLiteral("Estas contraseñas maestras conservan el valor con el que se entrega el sistema, el mismo en "
+                          "toda instalación:\n") +
+           fabrica.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nCámbielas con el comando: provexa --clave <nombre>");
+}
+
+}  // namespace provexa
