@@ -69,6 +69,7 @@ bool AbreDesdeTokens(const QStringList& t)
     sql::DatosConexion d;
     if (tipo == 1) {
         d = sql::DatosConexion::SQLite(ArchivoContable(t[1]));
+        d.propia = false;
     } else {
         if (t.size() < 5) {
             sql::Err().Raise(kSubindiceFuera, QStringLiteral("Subíndice fuera del intervalo"));

@@ -154,12 +154,36 @@ constexpr NumeroUnicoDeCopia kNumerosUnicosDeCopia[] = {
     {"GEN_Producto", "PRD_Clave", "PRD_Codigo"},
 };
 
+// Marks only one row of a table may hold (value 1), which older databases did not guard: the
+// row first in `orden` keeps it, the others are copied without it.
+struct MarcaUnicaDeCopia {
+    const char* tabla;
+    const char* columna;
+    const char* orden;
+};
+constexpr MarcaUnicaDeCopia kMarcasUnicasDeCopia[] = {
+    {"GEN_TipoMoneda", "TIM_Activo", "TIM_Clave"},  // the base currency
+};
+
 // The select list and the source a table's rows are read with: its columns from `origen` as
-// `lectura` says, except a number of the list above, renumbered where it repeats.
+// `lectura` says, except a number of the list above, renumbered where it repeats, and a mark
+// of the list above kept by one row.
 void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QStringList& lectura, const QString& origen,
                     QString& seleccion, QString& desde)
 {
-    seleccion = lectura.join(QStringLiteral(", "));
+    QStringList items = lectura;
+    for (const MarcaUnicaDeCopia& m : kMarcasUnicasDeCopia) {
+        const QString columna = QLatin1String(m.columna), orden = QLatin1String(m.orden);
+        const int i = int(std::find_if(columnas.begin(), columnas.end(),
+                                       [&](const QString& c) { return c.compare(columna, Qt::CaseInsensitive) == 0; }) -
+                          columnas.begin());
+        if (tabla.compare(QLatin1String(m.tabla), Qt::CaseInsensitive) != 0 || i >= columnas.size() ||
+            !Contiene(columnas, orden))
+            continue;
+        items[i] = QStringLiteral("CASE WHEN %1 = 1 AND %2 <> (SELECT MIN(%2) FROM %3 WHERE %1 = 1) THEN 0 ELSE %1 END")
+                       .arg(columna, orden, origen);
+    }
+    seleccion = items.join(QStringLiteral(", "));
     desde = origen;
     for (const NumeroUnicoDeCopia& n : kNumerosUnicosDeCopia) {
         const QString columna = QLatin1String(n.columna), orden = QLatin1String(n.orden);
@@ -169,7 +193,7 @@ void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QSt
         if (tabla.compare(QLatin1String(n.tabla), Qt::CaseInsensitive) != 0 || posicion == columnas.end() ||
             !Contiene(columnas, orden))
             continue;
-        QStringList lista = lectura;
+        QStringList lista = items;
         lista[int(posicion - columnas.begin())] =
             QStringLiteral("CASE WHEN provexa_repeticion > 1 THEN provexa_mayor + SUM(CASE WHEN provexa_repeticion > 1 "
                            "THEN 1 ELSE 0 END) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) ELSE %2 END")

@@ -267,6 +267,31 @@ TEST_P(EnlaceContable, UnArchivoContableFaltanteOQueNoEsBaseApagaElEnlaceConUnAv
     EXPECT_EQ(f.readAll(), contenido);
 }
 
+TEST_P(EnlaceContable, AbrirElArchivoContableNoLeCambiaElModoDeDiario)
+{
+    // The accounting product's file may be shared over a network, where WAL does not work.
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("conta.db"));
+    const auto modo = [&] {
+        sql::DatosConexion d = sql::DatosConexion::SQLite(archivo);
+        d.propia = false;
+        sql::Conexion c(d);
+        EXPECT_TRUE(c.Abre());
+        const auto rs = c.Ejecuta(QStringLiteral("PRAGMA journal_mode"));
+        const QString r = rs && !rs->EOF_() ? rs->Campo(0).toString().toLower() : QString();
+        if (c.EjecutaCambio(QStringLiteral("CREATE TABLE IF NOT EXISTS Cuentas (Cuenta VARCHAR(20))")) < 0) return QString();
+        c.Cierra();
+        return r;
+    };
+    ASSERT_EQ(modo(), QStringLiteral("delete"));
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + archivo;
+    EnlazaContabilidadAlIniciarSesion();
+    AbreConexionContable();
+    CierraConexionContable();
+    EXPECT_EQ(modo(), QStringLiteral("delete"));
+}
+
 TEST_P(EnlaceContable, ElAvisoDeBaseFaltanteNoMuestraElUsuarioNiLaClave)
 {
     // A file setting that carries more tokens shows only the kind and the file.

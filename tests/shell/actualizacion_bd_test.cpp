@@ -261,6 +261,28 @@ TEST_P(ActualizacionBD, LosNumerosInternosRepetidosDeUnaBaseAnteriorSeRenumeranA
     EXPECT_LT(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Clave = 1 WHERE PRD_Codigo = '000002'")), 0);
 }
 
+TEST_P(ActualizacionBD, DosMonedasBaseDeUnaBaseAnteriorQuedanEnUna)
+{
+    // A database made before the base currency was guarded: 2 and 3 are both marked.
+    ASSERT_TRUE(SiembraDatosDelSistema(*con));
+    Ejecuta(QStringLiteral("DROP INDEX GEN_TipoMoneda_Base"));
+    Ejecuta(QStringLiteral("UPDATE GEN_TipoMoneda SET TIM_Activo = 0"));
+    for (int clave : {3, 2, 4})
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion, TIM_Activo) "
+                                                    "VALUES (?, 'M', ?)"),
+                                     {clave, clave == 4 ? 0 : 1}),
+                  1);
+    CierraYEsperaSesion();
+
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_TipoMoneda WHERE TIM_Activo = 1")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIM_Clave FROM GEN_TipoMoneda WHERE TIM_Activo = 1")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_TipoMoneda WHERE TIM_Clave IN (2, 3, 4)")).toInt(), 3);
+}
+
 TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
 {
     CierraYEsperaSesion();

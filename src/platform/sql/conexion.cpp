@@ -203,7 +203,7 @@ bool Conexion::AbreSesion()
             return false;
         }
         Directo(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (datos_.propia && datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
     } else {
         Directo(QStringLiteral("SET client_min_messages = ERROR"));
     }

@@ -25,6 +25,10 @@ struct DatosConexion {
     QString usuario;
     QString contrasena;
     QString opciones;            // PostgreSQL: extra connect options ("connect_timeout=5")
+    // SQLite: the program owns the file and may set its journal mode. A file another product
+    // owns (the accounting database, possibly shared over a network, where WAL does not work)
+    // keeps the mode it has.
+    bool propia = true;
 
     static DatosConexion SQLite(const QString& archivo);
     // "postgresql://user:password@host:port/base" or libpq "host=... port=... dbname=..." text.
