@@ -298,6 +298,8 @@ void ControladorCatalogo::RecalculaIndicador()
 
 void ControladorCatalogo::Llena()
 {
+    // The view is told of the rewritten rows once, when they are all in.
+    RejillaDatos::Lote lote(rejilla_);
     cargando_ = true;
     if (m_.indicadorUnico) hayIndicador_ = false;
     int n = 0;

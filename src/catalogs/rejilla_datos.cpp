@@ -1,6 +1,11 @@
 #include "catalogs/rejilla_datos.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
+#include <numeric>
+
+#include "core/valores.h"
 
 namespace provexa::catalogos {
 namespace {
@@ -34,25 +39,111 @@ bool RejillaDatos::Valido(int fila, int columna) const
     return fila >= 0 && fila < Renglones() && columna >= 0 && columna < Columnas();
 }
 
+void RejillaDatos::PonObservador(ObservadorRejilla* o)
+{
+    observador_ = o;
+    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colorCursor_};
+    pendFila1_ = -1;
+    pendCursor_ = false;
+}
+
+RejillaDatos::Lote::Lote(RejillaDatos& r) : r_(r) { ++r_.lotes_; }
+
+RejillaDatos::Lote::~Lote()
+{
+    if (--r_.lotes_ == 0) r_.VaciaPendientes();
+}
+
+void RejillaDatos::AvisaCeldas(int fila1, int columna1, int fila2, int columna2)
+{
+    if (!observador_) return;
+    fila1 = std::max(fila1, 0);
+    fila2 = std::min(fila2, Renglones() - 1);
+    if (fila1 > fila2) return;
+    if (lotes_ == 0) {
+        observador_->CeldasCambiadas(fila1, columna1, fila2, columna2);
+        return;
+    }
+    if (pendFila1_ < 0) {
+        pendFila1_ = fila1;
+        pendCol1_ = columna1;
+        pendFila2_ = fila2;
+        pendCol2_ = columna2;
+        return;
+    }
+    pendFila1_ = std::min(pendFila1_, fila1);
+    pendCol1_ = std::min(pendCol1_, columna1);
+    pendFila2_ = std::max(pendFila2_, fila2);
+    pendCol2_ = std::max(pendCol2_, columna2);
+}
+
+void RejillaDatos::AvisaFila(int fila)
+{
+    if (fila >= 0 && fila < Renglones()) AvisaCeldas(fila, 0, fila, Columnas() - 1);
+}
+
+void RejillaDatos::EmiteBloquePendiente()
+{
+    if (!observador_ || pendFila1_ < 0) return;
+    const int f1 = pendFila1_;
+    pendFila1_ = -1;
+    const int f2 = std::min(pendFila2_, Renglones() - 1);
+    if (f1 <= f2) observador_->CeldasCambiadas(f1, pendCol1_, f2, pendCol2_);
+}
+
+void RejillaDatos::VaciaPendientes()
+{
+    if (!observador_) return;
+    EmiteBloquePendiente();
+    if (pendCursor_) {
+        pendCursor_ = false;
+        Notifica();
+    }
+}
+
 void RejillaDatos::Notifica()
 {
-    if (alCambiar) alCambiar();
+    if (!observador_) return;
+    if (lotes_ > 0) {
+        pendCursor_ = true;
+        return;
+    }
+    const VistaCursor antes = mostrado_;
+    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colorCursor_};
+    if (antes.fila != fila_ || antes.color != colorCursor_) {
+        // The cursor row is drawn in its own colour: the row left and the row reached.
+        AvisaFila(antes.fila);
+        AvisaFila(fila_);
+    } else if (antes.col != col_ || antes.editando != mostrado_.editando || antes.editor != mostrado_.editor) {
+        if (antes.fila >= 0 && antes.fila < Renglones() && antes.col >= 0 && antes.col < Columnas())
+            AvisaCeldas(antes.fila, antes.col, antes.fila, antes.col);
+        if (col_ < Columnas()) AvisaCeldas(fila_, col_, fila_, col_);
+    }
+    observador_->CursorCambiado();
 }
 
 void RejillaDatos::PonRenglones(int n)
 {
     n = std::max(0, n);
-    while (Renglones() < n) filas_.push_back(RenglonVacio());
-    while (Renglones() > n) filas_.pop_back();
+    const int antes = Renglones();
+    // Cells told after the rows change would name rows by where they stood before.
+    if (n != antes) EmiteBloquePendiente();
+    if (n > antes) {
+        if (observador_) observador_->AntesDeInsertar(antes, n - 1);
+        filas_.reserve(size_t(n));
+        while (Renglones() < n) filas_.push_back(RenglonVacio());
+        if (observador_) observador_->DespuesDeInsertar();
+    } else if (n < antes) {
+        if (observador_) observador_->AntesDeQuitar(n, antes - 1);
+        filas_.resize(size_t(n));
+        if (observador_) observador_->DespuesDeQuitar();
+        if (mostrado_.fila >= n) mostrado_.fila = -1;
+    }
     if (fila_ >= Renglones()) fila_ = std::max(0, Renglones() - 1);
     Notifica();
 }
 
-void RejillaDatos::AgregaRenglon()
-{
-    filas_.push_back(RenglonVacio());
-    Notifica();
-}
+void RejillaDatos::AgregaRenglon() { PonRenglones(Renglones() + 1); }
 
 void RejillaDatos::QuitaRenglon(int fila)
 {
@@ -61,7 +152,16 @@ void RejillaDatos::QuitaRenglon(int fila)
         editando_ = false;
         marcado_ = false;
     }
+    if (observador_) {
+        EmiteBloquePendiente();
+        observador_->AntesDeQuitar(fila, fila);
+    }
     filas_.erase(filas_.begin() + fila);
+    if (observador_) observador_->DespuesDeQuitar();
+    if (mostrado_.fila == fila)
+        mostrado_.fila = -1;
+    else if (mostrado_.fila > fila)
+        --mostrado_.fila;
     if (fila_ > fila) --fila_;
     if (fila_ >= Renglones()) fila_ = std::max(0, Renglones() - 1);
     Notifica();
@@ -74,9 +174,9 @@ QString RejillaDatos::Celda(int fila, int columna) const
 
 void RejillaDatos::PonCelda(int fila, int columna, const QString& texto)
 {
-    if (!Valido(fila, columna)) return;
+    if (!Valido(fila, columna) || filas_[fila].celdas[columna] == texto) return;
     filas_[fila].celdas[columna] = texto;
-    Notifica();
+    AvisaCeldas(fila, columna, fila, columna);
 }
 
 QColor RejillaDatos::ColorFondo(int fila, int columna) const
@@ -91,12 +191,16 @@ QColor RejillaDatos::ColorTexto(int fila, int columna) const
 
 void RejillaDatos::PonColorFondo(int fila, int columna, const QColor& c)
 {
-    if (Valido(fila, columna)) filas_[fila].fondo[columna] = c;
+    if (!Valido(fila, columna) || filas_[fila].fondo[columna] == c) return;
+    filas_[fila].fondo[columna] = c;
+    AvisaCeldas(fila, columna, fila, columna);
 }
 
 void RejillaDatos::PonColorTexto(int fila, int columna, const QColor& c)
 {
-    if (Valido(fila, columna)) filas_[fila].texto[columna] = c;
+    if (!Valido(fila, columna) || filas_[fila].texto[columna] == c) return;
+    filas_[fila].texto[columna] = c;
+    AvisaCeldas(fila, columna, fila, columna);
 }
 
 const std::optional<QStringList>& RejillaDatos::Guardado(int fila) const
@@ -113,6 +217,47 @@ void RejillaDatos::PonGuardado(int fila, std::optional<QStringList> valores)
 QStringList RejillaDatos::Valores(int fila) const
 {
     return fila >= 0 && fila < Renglones() ? filas_[fila].celdas : QStringList();
+}
+
+void RejillaDatos::Ordena(int columna, bool ascendente, std::function<bool(const QString&, const QString&)> menor)
+{
+    if (columna < 0 || columna >= Columnas() || Renglones() < 2) return;
+    if (!menor) {
+        const TipoColumna tipo = columnas_[size_t(columna)].tipo;
+        if (tipo == TipoColumna::Texto) {
+            auto orden = std::make_shared<QCollator>(QLocale(QLocale::Spanish, QLocale::Mexico));
+            menor = [orden](const QString& a, const QString& b) { return orden->compare(a, b) < 0; };
+        } else {
+            menor = [](const QString& a, const QString& b) { return QuitaComasMoneda(a) < QuitaComasMoneda(b); };
+        }
+    }
+    // Blank cells (the empty rows below the data) stay below in either direction.
+    const auto antes = [&](const QString& a, const QString& b) {
+        const bool va = a.trimmed().isEmpty();
+        const bool vb = b.trimmed().isEmpty();
+        if (va || vb) return !va && vb;
+        return ascendente ? menor(a, b) : menor(b, a);
+    };
+    std::vector<int> origen(filas_.size());
+    std::iota(origen.begin(), origen.end(), 0);
+    std::stable_sort(origen.begin(), origen.end(), [&](int a, int b) {
+        return antes(filas_[size_t(a)].celdas[columna], filas_[size_t(b)].celdas[columna]);
+    });
+    std::vector<int> destino(origen.size());
+    for (size_t i = 0; i < origen.size(); ++i) destino[size_t(origen[i])] = int(i);
+
+    if (observador_) {
+        EmiteBloquePendiente();
+        observador_->AntesDeReordenar();
+    }
+    std::vector<Renglon> ordenadas;
+    ordenadas.reserve(filas_.size());
+    for (int o : origen) ordenadas.push_back(std::move(filas_[size_t(o)]));
+    filas_ = std::move(ordenadas);
+    if (fila_ < int(destino.size())) fila_ = destino[size_t(fila_)];
+    if (mostrado_.fila >= 0 && mostrado_.fila < int(destino.size())) mostrado_.fila = destino[size_t(mostrado_.fila)];
+    if (observador_) observador_->DespuesDeReordenar(destino);
+    Notifica();
 }
 
 void RejillaDatos::PonColorRenglonCursor(const QColor& c)

@@ -3,7 +3,8 @@
 // its cell editor, and the notifications a host answers (cell and row validation that can be
 // refused, cell changed, before delete, before a move to another row, column and row changed,
 // keys). The Qt grid only draws this model and feeds it the user's keys and clicks, so the
-// whole behaviour can be driven and checked without a window.
+// whole behaviour can be driven and checked without a window. Nothing here knows a catalogue:
+// any editable grid of rows and typed cells builds on it.
 //
 // The editor always stands on the current cell and shows its text; typing edits that text and
 // marks the cell changed (one change notification per edit). The typed text becomes the cell's
@@ -62,6 +63,24 @@ public:
     virtual bool TeclaEditor2(int tecla) = 0;
 };
 
+// What a view of the grid is told, as each change happens: rows inserted or removed (before
+// and after, so a Qt model can pass them on as they are), a block of cells that shows something
+// else (a value, a colour, the cursor row's colour, the text being typed) and the cursor's move.
+class ObservadorRejilla {
+public:
+    virtual ~ObservadorRejilla() = default;
+    virtual void AntesDeInsertar(int primera, int ultima) = 0;
+    virtual void DespuesDeInsertar() = 0;
+    virtual void AntesDeQuitar(int primera, int ultima) = 0;
+    virtual void DespuesDeQuitar() = 0;
+    // The rows are about to change places / have changed places; `destino[i]` is where the
+    // row that stood at i went.
+    virtual void AntesDeReordenar() = 0;
+    virtual void DespuesDeReordenar(const std::vector<int>& destino) = 0;
+    virtual void CeldasCambiadas(int fila1, int columna1, int fila2, int columna2) = 0;
+    virtual void CursorCambiado() = 0;
+};
+
 struct ColumnaRejilla {
     TipoColumna tipo = TipoColumna::Texto;
     int maxCaracteres = 0;  // 0: no limit
@@ -72,8 +91,22 @@ public:
     explicit RejillaDatos(std::vector<ColumnaRejilla> columnas);
 
     void PonEventos(EventosRejilla* e) { eventos_ = e; }
-    // Called after every change, so a view can draw again.
-    std::function<void()> alCambiar;
+    // The view told of every change (one at a time; nullptr: none).
+    void PonObservador(ObservadorRejilla* o);
+
+    // While a batch lives, the cells that change are told to the view as one block when it
+    // ends (or before the rows change), and the cursor once: filling many rows costs one
+    // notification, not one a cell.
+    class Lote {
+    public:
+        explicit Lote(RejillaDatos& r);
+        ~Lote();
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+
+    private:
+        RejillaDatos& r_;
+    };
 
     int Columnas() const { return int(columnas_.size()); }
     const ColumnaRejilla& Columna(int c) const { return columnas_[c]; }
@@ -97,6 +130,11 @@ public:
     const std::optional<QStringList>& Guardado(int fila) const;
     void PonGuardado(int fila, std::optional<QStringList> valores);
     QStringList Valores(int fila) const;
+    // Orders the rows by a column, stable (rows that compare equal keep their order); the
+    // cursor stays on its row. `menor` compares two cell texts; empty: by the column's kind
+    // (digits and numbers as numbers, text as Spanish readers order it, empty cells last).
+    void Ordena(int columna, bool ascendente = true,
+                std::function<bool(const QString&, const QString&)> menor = {});
 
     // --- Cursor and editor ---
     int Fila() const { return fila_; }
@@ -134,9 +172,21 @@ private:
         std::vector<QColor> texto;
         std::optional<QStringList> guardado;
     };
+    // What the view last showed of the cursor, to tell it only what changed.
+    struct VistaCursor {
+        int fila = -1;
+        int col = -1;
+        bool editando = false;
+        QString editor;
+        QColor color;
+    };
     Renglon RenglonVacio() const;
     bool Valida(int destinoFila);
     void Notifica();
+    void AvisaCeldas(int fila1, int columna1, int fila2, int columna2);
+    void VaciaPendientes();
+    void EmiteBloquePendiente();
+    void AvisaFila(int fila);
     void EmpiezaEdicion(const QString& inicial);
     void MarcaCambio();
     bool Valido(int fila, int columna) const;
@@ -154,6 +204,13 @@ private:
     QString editor_;
     bool marcado_ = false;
     int profundidad_ = 0;
+
+    ObservadorRejilla* observador_ = nullptr;
+    VistaCursor mostrado_;
+    int lotes_ = 0;
+    // The block of cells changed while a batch lives (fila1 < 0: none).
+    int pendFila1_ = -1, pendCol1_ = 0, pendFila2_ = 0, pendCol2_ = 0;
+    bool pendCursor_ = false;
 };
 
 }  // namespace provexa::catalogos

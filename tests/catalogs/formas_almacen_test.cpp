@@ -90,7 +90,7 @@ TEST_P(FormasAlmacen, LaClaseElegidaDecideLosRenglones)
     EXPECT_EQ(forma.Controlador().Rejilla().Celda(1, 1), QStringLiteral("DONACION"));
     EXPECT_FALSE(forma.Controlador().Rejilla().Protegida(2));
     // Ticking the cost box of a complete row saves it.
-    QTest::mouseClick(forma.dtb->viewport(), Qt::LeftButton, {}, forma.dtb->visualItemRect(forma.dtb->item(1, 2)).center());
+    QTest::mouseClick(forma.dtb->viewport(), Qt::LeftButton, {}, forma.dtb->visualRect(forma.dtb->model()->index(1, 2)).center());
     QTest::keyClick(forma.dtb, Qt::Key_Space);
     EXPECT_EQ(con->Ejecuta(QStringLiteral("SELECT TES_CapturaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E' "
                                           "AND TES_Clave = 2"))

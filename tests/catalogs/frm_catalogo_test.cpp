@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "catalogs/forms/formas_catalogos.h"
@@ -25,6 +26,8 @@ namespace {
 
 class FormaCatalogo : public BaseCatalogos {};
 
+QString TextoCeldaDtb(const QTableView& t, int fila, int columna) { return t.model()->index(fila, columna).data().toString(); }
+
 TEST_P(FormaCatalogo, ControlesConSusNombres)
 {
     frmTipoMoneda forma;
@@ -33,10 +36,10 @@ TEST_P(FormaCatalogo, ControlesConSusNombres)
     EXPECT_EQ(forma.windowTitle(), QStringLiteral("Mantenimiento a TIPOS DE MONEDAS"));
     for (const char* nombre : {"BtnBarra1", "btnCLAVE", "btnDESCRIPCION", "btnParidad", "btnActivo", "btnIMPRIMIR", "TotalREG"})
         EXPECT_TRUE(forma.findChild<QWidget*>(QString::fromLatin1(nombre))) << nombre;
-    auto* dtb = forma.findChild<QTableWidget*>(QStringLiteral("dtb"));
+    auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
     ASSERT_TRUE(dtb);
     EXPECT_TRUE(dtb->isColumnHidden(4));
-    EXPECT_EQ(dtb->rowCount(), kRenglonesMinimos);
+    EXPECT_EQ(dtb->model()->rowCount(), kRenglonesMinimos);
     EXPECT_EQ(forma.findChild<QPushButton*>(QStringLiteral("btnActivo"))->text(), QStringLiteral("Base"));
     EXPECT_EQ(forma.findChild<QPushButton*>(QStringLiteral("btnParidad"))->toolTip(),
               QStringLiteral("Tipo de cambio de la Moneda."));
@@ -49,34 +52,34 @@ TEST_P(FormaCatalogo, CapturaConElTeclado)
     Filas(MiembroTipoProducto(), {{1, QStringLiteral("PAPELERIA"), 1}, {2, QStringLiteral("LIMPIEZA"), 1}});
     frmTipoProducto forma;
     forma.show();
-    auto* dtb = forma.findChild<QTableWidget*>(QStringLiteral("dtb"));
+    auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
     auto* barra = forma.findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
     auto* total = forma.findChild<QLabel*>(QStringLiteral("TotalREG"));
     ASSERT_TRUE(dtb && barra && total);
     EXPECT_EQ(total->text(), QStringLiteral("2"));
-    EXPECT_EQ(dtb->item(1, 1)->text(), QStringLiteral("LIMPIEZA"));
+    EXPECT_EQ(TextoCeldaDtb(*dtb, 1, 1), QStringLiteral("LIMPIEZA"));
 
     emit barra->btnALTAClick();
-    EXPECT_EQ(dtb->item(2, 0)->text(), QStringLiteral("3"));
+    EXPECT_EQ(TextoCeldaDtb(*dtb, 2, 0), QStringLiteral("3"));
     dtb->setFocus();
     QTest::keyClick(dtb, Qt::Key_Return);
     QTest::keyClicks(dtb, QStringLiteral("FERRE"));
     EXPECT_FALSE(barra->upALTA());
     EXPECT_FALSE(barra->upCERRAR());
-    EXPECT_EQ(dtb->item(2, 1)->text(), QStringLiteral("FERRE"));
+    EXPECT_EQ(TextoCeldaDtb(*dtb, 2, 1), QStringLiteral("FERRE"));
     QTest::keyClick(dtb, Qt::Key_Return);
     EXPECT_TRUE(barra->upALTA());
     EXPECT_EQ(total->text(), QStringLiteral("3"));
     EXPECT_EQ(Tabla(MiembroTipoProducto()).last(), QStringLiteral("3|FERRE|1"));
 
     QTest::mouseClick(forma.findChild<QPushButton*>(QStringLiteral("btnDESCRIPCION")), Qt::LeftButton);
-    EXPECT_EQ(dtb->item(0, 1)->text(), QStringLiteral("FERRE"));
+    EXPECT_EQ(TextoCeldaDtb(*dtb, 0, 1), QStringLiteral("FERRE"));
 
     // Esc on the toolbar starts a new row with the next key.
     int esc = 27;
     emit barra->KeyDown(esc, 0);
-    EXPECT_EQ(dtb->currentRow(), 3);
-    EXPECT_EQ(dtb->item(3, 0)->text(), QStringLiteral("4"));
+    EXPECT_EQ(dtb->currentIndex().row(), 3);
+    EXPECT_EQ(TextoCeldaDtb(*dtb, 3, 0), QStringLiteral("4"));
 
     // With rows the window closes at once.
     EXPECT_TRUE(forma.close());

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "catalogs/forms/formas_catalogos.h"
@@ -212,7 +212,7 @@ TEST_P(VentanasNiveles, CuandoNoSeBaja)
     Parametros().EMP_Slinea = true;
 
     Parametros().EMP_SSlinea = false;
-    auto* dtb = lineas->findChild<QTableWidget*>(QStringLiteral("dtb"));
+    auto* dtb = lineas->findChild<QTableView*>(QStringLiteral("dtb"));
     ASSERT_TRUE(dtb);
     const QRect celda = dtb->visualRect(dtb->model()->index(0, 1));
     QTest::mouseDClick(dtb->viewport(), Qt::LeftButton, {}, celda.center());

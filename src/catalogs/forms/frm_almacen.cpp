@@ -27,7 +27,6 @@ bool FrmCatalogoConCuenta::eventFilter(QObject* o, QEvent* e)
     if (o == dtb && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 &&
         Controlador().Rejilla().Col() == columnaCuenta_) {
         BuscaCuentaEnCelda(Controlador().Rejilla(), *this, anchoCuenta_);
-        dtb->Refresca();
         return true;
     }
     return FrmCatalogo::eventFilter(o, e);
@@ -68,7 +67,6 @@ frmTipoEntradaSalida::frmTipoEntradaSalida(QWidget* padre)
             const bool entradas = o == opcENTRADA;
             Controlador().PonMiembro(MiembroTipoEntradaSalida(entradas),
                                      {entradas ? QStringLiteral("E") : QStringLiteral("S")});
-            dtb->Refresca();
         });
 }
 

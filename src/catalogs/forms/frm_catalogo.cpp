@@ -142,7 +142,6 @@ FrmCatalogo::~FrmCatalogo()
 {
     // The grid and the focus notifications call into the controller: both go before it does.
     disconnect(qApp, nullptr, this, nullptr);
-    controlador_->Rejilla().alCambiar = nullptr;
     delete dtb;
     dtb = nullptr;
 }

@@ -1,0 +1,104 @@
+#include "catalogs/forms/vista_rejilla.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace provexa::catalogos {
+namespace {
+
+int CodigoTeclaRejilla(int qt)
+{
+    switch (qt) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return tecla::kEnter;
+    case Qt::Key_Tab: return tecla::kTab;
+    case Qt::Key_Escape: return tecla::kEsc;
+    case Qt::Key_Left: return tecla::kIzquierda;
+    case Qt::Key_Right: return tecla::kDerecha;
+    case Qt::Key_Up: return tecla::kArriba;
+    case Qt::Key_Down: return tecla::kAbajo;
+    case Qt::Key_Delete: return tecla::kSuprimir;
+    case Qt::Key_Backspace: return tecla::kRetroceso;
+    case Qt::Key_F2: return tecla::kF2;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+VistaRejilla::VistaRejilla(RejillaDatos& datos, QWidget* padre)
+    : QTableView(padre), datos_(datos), modelo_(new ModeloRejilla(datos, this))
+{
+    setModel(modelo_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Every row is as high as the others: the view never measures a row's contents.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    connect(modelo_, &ModeloRejilla::CursorMovido, this, &VistaRejilla::SigueCursor);
+    SigueCursor();
+}
+
+void VistaRejilla::SigueCursor()
+{
+    if (datos_.Renglones() == 0) return;
+    const QModelIndex i = modelo_->index(datos_.Fila(), datos_.Col());
+    if (currentIndex() == i) return;
+    const bool b = selectionModel()->blockSignals(true);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    selectionModel()->blockSignals(b);
+    viewport()->update();
+}
+
+void VistaRejilla::keyPressEvent(QKeyEvent* e)
+{
+    const int codigo = CodigoTeclaRejilla(e->key());
+    if (codigo != 0) {
+        datos_.Tecla(codigo);
+    } else if (e->key() == Qt::Key_Space) {
+        datos_.Teclea(QLatin1Char(' '));
+    } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
+        for (QChar c : e->text()) datos_.Teclea(c);
+    } else {
+        QTableView::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (datos_.Renglones() > 0) scrollTo(modelo_->index(datos_.Fila(), datos_.Col()));
+}
+
+void VistaRejilla::mousePressEvent(QMouseEvent* e)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid()) datos_.Clic(i.row(), i.column());
+    e->accept();
+}
+
+void VistaRejilla::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && i.row() == datos_.Fila() && i.column() == datos_.Col() && !(alDobleClic && alDobleClic()))
+        datos_.Tecla(tecla::kF2);
+    e->accept();
+}
+
+void VistaRejilla::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit GanoFoco();
+}
+
+void VistaRejilla::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+    emit PerdioFoco();
+}
+
+}  // namespace provexa::catalogos

@@ -1,0 +1,42 @@
+#pragma once
+// An editable grid on screen: a QTableView over the grid's table model that hands the grid the
+// user's keys and clicks and keeps its current cell on the grid's cursor. It keeps no state of
+// its own and knows no catalogue, so any form with a RejillaDatos shows it through this view.
+
+#include <QTableView>
+#include <functional>
+
+#include "catalogs/modelo_rejilla.h"
+
+namespace provexa::catalogos {
+
+class VistaRejilla : public QTableView {
+    Q_OBJECT
+public:
+    explicit VistaRejilla(RejillaDatos& datos, QWidget* padre = nullptr);
+
+    ModeloRejilla* Modelo() const { return modelo_; }
+    // A double-click on the current cell; true when the form handled it (otherwise the cell
+    // is edited).
+    std::function<bool()> alDobleClic;
+
+signals:
+    void GanoFoco();
+    void PerdioFoco();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void SigueCursor();
+
+    RejillaDatos& datos_;
+    ModeloRejilla* modelo_;
+};
+
+}  // namespace provexa::catalogos
