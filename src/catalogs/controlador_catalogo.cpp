@@ -298,7 +298,6 @@ void ControladorCatalogo::RecalculaIndicador()
 
 void ControladorCatalogo::Llena()
 {
-    // The view is told of the rewritten rows once, when they are all in.
     RejillaDatos::Lote lote(rejilla_);
     cargando_ = true;
     if (m_.indicadorUnico) hayIndicador_ = false;
@@ -368,6 +367,8 @@ void ControladorCatalogo::TineIndicadores()
 
 void ControladorCatalogo::Carga()
 {
+    // The view learns of the whole load at its end: the listed rows, their colours and the cursor.
+    RejillaDatos::Lote lote(rejilla_);
     ordenActual_ = 1;
     errorAlGuardar_ = false;
     borrando_ = false;
@@ -528,6 +529,7 @@ void ControladorCatalogo::Localiza()
 
 void ControladorCatalogo::Reordena(int orden)
 {
+    RejillaDatos::Lote lote(rejilla_);
     if (ManejaCatalogo(0, kListarOrdenado, orden)) {
         Llena();
         ordenActual_ = orden + 1;

@@ -11,7 +11,7 @@ ModeloRejilla::ModeloRejilla(RejillaDatos& datos, QObject* padre) : QAbstractTab
 
 ModeloRejilla::~ModeloRejilla() { datos_.PonObservador(nullptr); }
 
-int ModeloRejilla::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : datos_.Renglones(); }
+int ModeloRejilla::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : datos_.RenglonesAvisados(); }
 
 int ModeloRejilla::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : datos_.Columnas(); }
 
@@ -23,7 +23,7 @@ Qt::ItemFlags ModeloRejilla::flags(const QModelIndex& i) const
 
 QVariant ModeloRejilla::data(const QModelIndex& i, int rol) const
 {
-    if (!i.isValid() || i.row() >= datos_.Renglones() || i.column() >= datos_.Columnas()) return {};
+    if (!i.isValid() || i.row() >= datos_.RenglonesAvisados() || i.column() >= datos_.Columnas()) return {};
     const int f = i.row();
     const int c = i.column();
     const TipoColumna tipo = datos_.Columna(c).tipo;

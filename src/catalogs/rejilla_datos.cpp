@@ -42,6 +42,7 @@ bool RejillaDatos::Valido(int fila, int columna) const
 void RejillaDatos::PonObservador(ObservadorRejilla* o)
 {
     observador_ = o;
+    avisadas_ = Renglones();
     mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colorCursor_};
     pendFila1_ = -1;
     pendCursor_ = false;
@@ -58,7 +59,8 @@ void RejillaDatos::AvisaCeldas(int fila1, int columna1, int fila2, int columna2)
 {
     if (!observador_) return;
     fila1 = std::max(fila1, 0);
-    fila2 = std::min(fila2, Renglones() - 1);
+    // Rows added in a batch are told at its end, with the block of cells.
+    fila2 = std::min(fila2, (lotes_ > 0 ? Renglones() : avisadas_) - 1);
     if (fila1 > fila2) return;
     if (lotes_ == 0) {
         observador_->CeldasCambiadas(fila1, columna1, fila2, columna2);
@@ -84,10 +86,17 @@ void RejillaDatos::AvisaFila(int fila)
 
 void RejillaDatos::EmiteBloquePendiente()
 {
-    if (!observador_ || pendFila1_ < 0) return;
+    if (!observador_) return;
+    if (Renglones() > avisadas_) {
+        // The rows appended since the view last heard, as one insertion.
+        observador_->AntesDeInsertar(avisadas_, Renglones() - 1);
+        avisadas_ = Renglones();
+        observador_->DespuesDeInsertar();
+    }
+    if (pendFila1_ < 0) return;
     const int f1 = pendFila1_;
     pendFila1_ = -1;
-    const int f2 = std::min(pendFila2_, Renglones() - 1);
+    const int f2 = std::min(pendFila2_, avisadas_ - 1);
     if (f1 <= f2) observador_->CeldasCambiadas(f1, pendCol1_, f2, pendCol2_);
 }
 
@@ -115,7 +124,8 @@ void RejillaDatos::Notifica()
         AvisaFila(antes.fila);
         AvisaFila(fila_);
     } else if (antes.col != col_ || antes.editando != mostrado_.editando || antes.editor != mostrado_.editor) {
-        if (antes.fila >= 0 && antes.fila < Renglones() && antes.col >= 0 && antes.col < Columnas())
+        const bool otraCelda = antes.col != col_;
+        if (otraCelda && antes.fila >= 0 && antes.fila < Renglones() && antes.col >= 0 && antes.col < Columnas())
             AvisaCeldas(antes.fila, antes.col, antes.fila, antes.col);
         if (col_ < Columnas()) AvisaCeldas(fila_, col_, fila_, col_);
     }
@@ -126,16 +136,18 @@ void RejillaDatos::PonRenglones(int n)
 {
     n = std::max(0, n);
     const int antes = Renglones();
-    // Cells told after the rows change would name rows by where they stood before.
-    if (n != antes) EmiteBloquePendiente();
     if (n > antes) {
-        if (observador_) observador_->AntesDeInsertar(antes, n - 1);
-        filas_.reserve(size_t(n));
+        // Rows are only appended: the view's rows keep their places, and in a batch the view
+        // hears of the new ones at its end.
+        if (filas_.capacity() < size_t(n)) filas_.reserve(std::max(size_t(n), filas_.capacity() * 2));
         while (Renglones() < n) filas_.push_back(RenglonVacio());
-        if (observador_) observador_->DespuesDeInsertar();
+        if (lotes_ == 0) EmiteBloquePendiente();
     } else if (n < antes) {
+        // Cells told after the rows go would name rows by where they stood before.
+        EmiteBloquePendiente();
         if (observador_) observador_->AntesDeQuitar(n, antes - 1);
         filas_.resize(size_t(n));
+        avisadas_ = n;
         if (observador_) observador_->DespuesDeQuitar();
         if (mostrado_.fila >= n) mostrado_.fila = -1;
     }
@@ -157,6 +169,7 @@ void RejillaDatos::QuitaRenglon(int fila)
         observador_->AntesDeQuitar(fila, fila);
     }
     filas_.erase(filas_.begin() + fila);
+    avisadas_ = Renglones();
     if (observador_) observador_->DespuesDeQuitar();
     if (mostrado_.fila == fila)
         mostrado_.fila = -1;

@@ -117,6 +117,8 @@ public:
 
     // --- Cells ---
     int Renglones() const { return int(filas_.size()); }
+    // The rows the view has been told of (fewer than Renglones() only inside a batch).
+    int RenglonesAvisados() const { return observador_ ? avisadas_ : Renglones(); }
     void PonRenglones(int n);
     void AgregaRenglon();
     void QuitaRenglon(int fila);
@@ -208,6 +210,7 @@ private:
     ObservadorRejilla* observador_ = nullptr;
     VistaCursor mostrado_;
     int lotes_ = 0;
+    int avisadas_ = 0;
     // The block of cells changed while a batch lives (fila1 < 0: none).
     int pendFila1_ = -1, pendCol1_ = 0, pendFila2_ = 0, pendCol2_ = 0;
     bool pendCursor_ = false;

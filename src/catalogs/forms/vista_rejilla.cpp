@@ -47,7 +47,7 @@ VistaRejilla::VistaRejilla(RejillaDatos& datos, QWidget* padre)
 
 void VistaRejilla::SigueCursor()
 {
-    if (datos_.Renglones() == 0) return;
+    if (datos_.Fila() >= modelo_->rowCount() || datos_.Col() >= modelo_->columnCount()) return;
     const QModelIndex i = modelo_->index(datos_.Fila(), datos_.Col());
     if (currentIndex() == i) return;
     const bool b = selectionModel()->blockSignals(true);
@@ -70,7 +70,7 @@ void VistaRejilla::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (datos_.Renglones() > 0) scrollTo(modelo_->index(datos_.Fila(), datos_.Col()));
+    if (datos_.Fila() < modelo_->rowCount()) scrollTo(modelo_->index(datos_.Fila(), datos_.Col()));
 }
 
 void VistaRejilla::mousePressEvent(QMouseEvent* e)
