@@ -139,7 +139,6 @@ void RejillaDatos::PonRenglones(int n)
     if (n > antes) {
         // Rows are only appended: the view's rows keep their places, and in a batch the view
         // hears of the new ones at its end.
-        if (filas_.capacity() < size_t(n)) filas_.reserve(std::max(size_t(n), filas_.capacity() * 2));
         while (Renglones() < n) filas_.push_back(RenglonVacio());
         if (lotes_ == 0) EmiteBloquePendiente();
     } else if (n < antes) {

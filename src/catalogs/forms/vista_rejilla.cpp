@@ -49,11 +49,8 @@ void VistaRejilla::SigueCursor()
 {
     if (datos_.Fila() >= modelo_->rowCount() || datos_.Col() >= modelo_->columnCount()) return;
     const QModelIndex i = modelo_->index(datos_.Fila(), datos_.Col());
-    if (currentIndex() == i) return;
-    const bool b = selectionModel()->blockSignals(true);
-    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-    selectionModel()->blockSignals(b);
-    viewport()->update();
+    // The view's own handling of a new current cell brings it into sight, as a move in the grid does.
+    if (currentIndex() != i) selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
 }
 
 void VistaRejilla::keyPressEvent(QKeyEvent* e)
