@@ -9,6 +9,7 @@ namespace provexa::ui {
 namespace {
 
 const QString kEscape = QStringLiteral(" ESCAPE '!'");
+const QString kLimite = QStringLiteral(" LIMIT ? OFFSET ?");
 
 // A FROM text written by the calling form: a plain (qualified) name, or joins or a
 // parenthesised sub-select. One statement only.
@@ -121,6 +122,7 @@ SentenciasBusqueda ArmaBusqueda(const BusquedaCatalogo& b, const QString& texto)
     else  // the key comes back without blanks around it, whatever its type
         columnas = QStringLiteral("TRIM(CAST(") + clave + QStringLiteral(" AS VARCHAR(100))), ") + nombre;
     s.filas = QStringLiteral("select ") + columnas + QStringLiteral(" from") + desde + QStringLiteral(" ORDER BY ") + orden;
+    s.pagina = s.filas + QStringLiteral(", ") + clave + kLimite;
     return s;
 }
 
@@ -146,6 +148,8 @@ SentenciasBusqueda ArmaBusquedaProducto(const QString& texto)
     // neither listed nor counted.
     s.conteo = QStringLiteral("SELECT count(PRD_Codigo) AS NoRegistros FROM GEN_Producto, GEN_Unidad") + condicion;
     s.filas = QStringLiteral("SELECT  PRD_Codigo, PRD_Descripcion, UNI_Descripcion FROM GEN_Producto, GEN_Unidad") + condicion;
+    // The list has no order of its own; its pages follow the product code, the table's key.
+    s.pagina = s.filas + QStringLiteral(" ORDER BY PRD_Codigo") + kLimite;
     return s;
 }
 
@@ -157,10 +161,16 @@ ResultadoBusqueda EjecutaBusqueda(const sql::ConexionRef& con, const SentenciasB
     if (!conteo) return r;
     r.cantidad = conteo->EOF_() ? 0 : conteo->Campo(QStringLiteral("NoRegistros")).toLongLong();
     sql::CierraRecordset(conteo);
-    r.filas = con->Ejecuta(s.filas, s.valores);
+    r.filas = EjecutaPaginaBusqueda(con, s, 0);
     if (!r.filas) return r;
     r.ok = true;
     return r;
+}
+
+sql::RecordsetRef EjecutaPaginaBusqueda(const sql::ConexionRef& con, const SentenciasBusqueda& s, int desde, int cuantas)
+{
+    if (!con || !s.Valida()) return nullptr;
+    return con->Ejecuta(s.pagina, s.valores + QVariantList{cuantas, desde});
 }
 
 }  // namespace provexa::ui

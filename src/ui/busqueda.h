@@ -45,10 +45,13 @@ struct BusquedaCatalogo {
     QVariant FldVal;
 };
 
-// The two statements of one search and their bound values (the same for both).
+// The statements of one search and their bound values (the same for all): the count, the
+// rows, and the rows a page at a time (the list's order with the key last, so that pages
+// neither repeat nor skip a row; two more values, how many and from which row).
 struct SentenciasBusqueda {
     QString conteo;
     QString filas;
+    QString pagina;
     QVariantList valores;
     QString error;  // not empty: the description was refused (a name that is not an identifier)
     bool Valida() const { return error.isEmpty(); }
@@ -74,11 +77,18 @@ bool EsNumerico(const QString& texto);
 struct ResultadoBusqueda {
     bool ok = false;
     long cantidad = 0;          // NoRegistros
-    sql::RecordsetRef filas;
+    sql::RecordsetRef filas;    // the first page
 };
 
-// Runs the count and then the rows on the connection; on failure `ok` is false and the errors
-// are on the connection (nothing is shown here).
+// Rows a search reads at a time: a list shows them as its view needs them, never a whole
+// catalogue at once.
+constexpr int kFilasPorPagina = 200;
+
+// Runs the count and then the first page of rows on the connection; on failure `ok` is false
+// and the errors are on the connection (nothing is shown here).
 ResultadoBusqueda EjecutaBusqueda(const sql::ConexionRef& con, const SentenciasBusqueda& s);
+// `cuantas` rows of the list from row `desde` (0 the first); null on failure.
+sql::RecordsetRef EjecutaPaginaBusqueda(const sql::ConexionRef& con, const SentenciasBusqueda& s, int desde,
+                                        int cuantas = kFilasPorPagina);
 
 }  // namespace provexa::ui

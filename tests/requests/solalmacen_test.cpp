@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -292,11 +292,11 @@ TEST_P(VentanaSolAlmacen, F2YF3BuscanLaClaveEnSuCatalogoYLaEscribenComoTecleada)
             auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
             ASSERT_TRUE(d);
             encabezado = d->FldEnca;
-            for (int fila = 0; fila < d->Fg->rowCount(); ++fila) {
-                const QTableWidgetItem* i = d->Fg->item(fila, 0);
-                if (!i || i->text().trimmed().isEmpty()) continue;
-                listadas << i->text().trimmed();
-                if (i->text().trimmed() == caso.elegida) d->Fg->setCurrentCell(fila, 0);
+            for (int fila = 0; fila < d->Fg->model()->rowCount(); ++fila) {
+                const QString clave = d->TextoCelda(fila, 0).trimmed();
+                if (clave.isEmpty()) continue;
+                listadas << clave;
+                if (clave == caso.elegida) d->Fg->setCurrentIndex(d->Fg->model()->index(fila, 0));
             }
             QTest::keyClick(d->Fg, Qt::Key_Return);
         });

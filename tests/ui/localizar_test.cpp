@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -74,7 +74,7 @@ protected:
     static void EligeConEnter(BaseLocalizar& d, int fila)
     {
         d.Fg->setFocus();
-        d.Fg->setCurrentCell(fila, 0);
+        d.Fg->setCurrentIndex(d.Fg->model()->index(fila, 0));
         QTest::keyClick(d.Fg, Qt::Key_Return);
     }
 
@@ -98,14 +98,14 @@ TEST_P(DialogosDeBusqueda, BuscaYEligeUnAlmacen)
     // The first search runs on activation: every row but key 0, ten data rows at least.
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Catálogo de Almacenes"));
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
-    EXPECT_EQ(dlg.Fg->rowCount(), 10);
-    EXPECT_EQ(dlg.Fg->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Fg->model()->rowCount(), 10);
+    EXPECT_EQ(dlg.TextoCelda(0, 0), QStringLiteral("1"));
     EXPECT_EQ(dlg.faIndice(2, 1), 5);
 
     Escribe(dlg, QStringLiteral("norte   almacen"));
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
-    EXPECT_EQ(dlg.Fg->item(1, 1)->text(), QStringLiteral("Almacen de Obras Norte"));
-    EXPECT_EQ(dlg.Fg->item(1, 1)->toolTip(), QStringLiteral("Almacen de Obras Norte"));
+    EXPECT_EQ(dlg.TextoCelda(1, 1), QStringLiteral("Almacen de Obras Norte"));
+    EXPECT_EQ(dlg.Fg->model()->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Almacen de Obras Norte"));
     EXPECT_EQ(ayuda_, QString());  // the box's help line went when it lost the focus
     EligeConEnter(dlg, 1);
     EXPECT_FALSE(dlg.isVisible());
@@ -128,7 +128,7 @@ TEST_P(DialogosDeBusqueda, SinCoincidenciasUnRenglonVacioNoEligeNada)
     EXPECT_EQ(dlg.rtxtbox1->CurrentText(), QStringLiteral("inexistente"));
     EXPECT_TRUE(dlg.FldTxtBUS.isEmpty());
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("0"));
-    EXPECT_EQ(dlg.Fg->rowCount(), 10);
+    EXPECT_EQ(dlg.Fg->model()->rowCount(), 10);
     EXPECT_EQ(dlg.FldCveMaxLen, 2);  // text typed with no key width
     EligeConEnter(dlg, 0);
     EXPECT_FALSE(dlg.isVisible());
@@ -174,6 +174,62 @@ TEST_P(DialogosDeBusqueda, UnaFallaSeReportaYElDialogoSigueAbierto)
     dlg.reject();
 }
 
+// A long list is read a page at a time as the grid scrolls: the first page with the search,
+// the next ones when the view reaches the end of what was read, in the list's order, with no
+// row twice and none missed even when every description is the same.
+TEST_P(DialogosDeBusqueda, LasListasLargasSeLeenPorPaginas)
+{
+    con->BeginTrans();
+    for (int i = 10; i < 10 + 2 * kFilasPorPagina + 50; ++i) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO INV_Almacen VALUES (?, 'Almacen de paso')"), {i}));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Producto VALUES (?, 'CLAVO', 1)"),
+                                 {QString::number(10000 + i)}));
+    }
+    con->CommitTrans();
+    const int total = 2 * kFilasPorPagina + 50;
+
+    const auto leeTodo = [](BaseLocalizar& d) {
+        QAbstractItemModel* m = d.Fg->model();
+        while (m->canFetchMore({})) m->fetchMore({});
+        QStringList claves;
+        for (int f = 0; f < m->rowCount(); ++f) claves << d.TextoCelda(f, 0);
+        return claves;
+    };
+
+    Localizar dlg;
+    dlg.DabaseName = QStringLiteral("INV_Almacen");
+    dlg.FldName = QStringLiteral("ALM_Nombre");
+    dlg.FldCve = QStringLiteral("ALM_Clave");
+    dlg.FldTxtBUS = QStringLiteral("paso");
+    dlg.CodigoSalida = 0;
+    dlg.show();
+    EXPECT_EQ(dlg.Cantidad->text(), QString::number(total));
+    EXPECT_EQ(dlg.Fg->model()->rowCount(), kFilasPorPagina);
+    // Scrolling to the end of the list reads the next page.
+    dlg.Fg->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.Fg->model()->rowCount(), 2 * kFilasPorPagina);
+    QStringList claves = leeTodo(dlg);
+    ASSERT_EQ(claves.size(), total);
+    claves.removeDuplicates();
+    EXPECT_EQ(claves.size(), total);
+    EXPECT_EQ(claves.first(), QStringLiteral("10"));  // equal descriptions go by key
+    EligeConEnter(dlg, total - 1);
+    EXPECT_EQ(dlg.CodigoSalida, QVariant(QString::number(10 + total - 1)));
+
+    LocalizarProd prod;
+    prod.FldTxtBUS = QStringLiteral("clavo");
+    prod.CodigoSalida = 0;
+    prod.show();
+    EXPECT_EQ(prod.Cantidad->text(), QString::number(total));
+    EXPECT_EQ(prod.Fg->model()->rowCount(), kFilasPorPagina);
+    const QStringList codigos = leeTodo(prod);
+    ASSERT_EQ(codigos.size(), total);
+    EXPECT_EQ(codigos.first(), QStringLiteral("10010"));
+    EXPECT_EQ(codigos.last(), QString::number(10000 + 10 + total - 1));
+    prod.reject();
+}
+
 TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
 {
     LocalizarProd dlg;
@@ -181,11 +237,11 @@ TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
     dlg.CodigoSalida = 0;
     dlg.show();
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("1"));
-    EXPECT_EQ(dlg.Fg->columnCount(), 3);
-    EXPECT_EQ(dlg.Fg->item(0, 2)->text(), QStringLiteral("PIEZA"));
+    EXPECT_EQ(dlg.Fg->model()->columnCount(), 3);
+    EXPECT_EQ(dlg.TextoCelda(0, 2), QStringLiteral("PIEZA"));
     Escribe(dlg, QStringLiteral("tubo"));
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
-    EXPECT_EQ(dlg.Fg->rowCount(), 2);
+    EXPECT_EQ(dlg.Fg->model()->rowCount(), 2);
     Escribe(dlg, QStringLiteral("cobre"));
     EligeConEnter(dlg, 0);
     EXPECT_EQ(dlg.CodigoSalida, QVariant(QStringLiteral("00124")));
@@ -205,7 +261,7 @@ TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Catálogo de INV_Almacen"));
         EXPECT_EQ(d->Cantidad->text(), QStringLiteral("1"));
-        d->Fg->setCurrentCell(0, 0);
+        d->Fg->setCurrentIndex(d->Fg->model()->index(0, 0));
         QTest::keyClick(d->Fg, Qt::Key_Return);
     });
     EXPECT_EQ(BuscaCatalogoConLocalizar(p), std::optional<QString>(QStringLiteral("2")));
@@ -251,8 +307,7 @@ TEST_P(BusquedaSinConexion, SiReconectaYLaBusquedaTermina)
     EXPECT_EQ(guion.Cuenta(provexa::textos::kConexionPerdida), 1);
     EXPECT_EQ(guion.mostrados.size(), 1u);
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("3"));
-    ASSERT_NE(dlg.Fg->item(0, 0), nullptr);
-    EXPECT_FALSE(dlg.Fg->item(0, 0)->text().isEmpty());
+    EXPECT_FALSE(dlg.TextoCelda(0, 0).isEmpty());
     dlg.reject();
 }
 

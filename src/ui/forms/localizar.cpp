@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/basedatos.h"
@@ -19,6 +19,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "ui/forms/boton_multi_estilo.h"
+#include "ui/modelo_busqueda.h"
 #include "ui/twips.h"
 
 namespace provexa::ui {
@@ -93,8 +94,12 @@ BaseLocalizar::BaseLocalizar(QWidget* parent) : QDialog(parent)
     arriba->addWidget(rtxtbox1, 1);
     arriba->addWidget(Command1);
     l->addLayout(arriba);
-    Fg = new QTableWidget(this);
+    Fg = new QTableView(this);
     Fg->setObjectName(QStringLiteral("Fg"));
+    modelo_ = new ModeloBusqueda(this);
+    Fg->setModel(modelo_);
+    Fg->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Fg->setWordWrap(false);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Fg->setSelectionBehavior(QAbstractItemView::SelectRows);
     Fg->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -120,54 +125,30 @@ BaseLocalizar::BaseLocalizar(QWidget* parent) : QDialog(parent)
     connect(rtxtbox1, &controles::sText::KeyDown, this, [](int* codigo, int) {
         if (*codigo == 13) TeclaNavegacion(*codigo);  // Enter leaves the box, which searches
     });
-    connect(Fg, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EligeRenglon(); });
+    connect(Fg, &QTableView::doubleClicked, this, [this](const QModelIndex&) { EligeRenglon(); });
 }
 
-int BaseLocalizar::faIndice(int fila, int columna) const { return fila * Fg->columnCount() + columna; }
+int BaseLocalizar::faIndice(int fila, int columna) const { return fila * modelo_->columnCount() + columna; }
 
-void BaseLocalizar::VaciaRejilla()
-{
-    Fg->clear();
-    Fg->setRowCount(0);
-    Fg->setColumnCount(0);
-}
+QString BaseLocalizar::TextoCelda(int fila, int columna) const { return modelo_->index(fila, columna).data().toString(); }
 
-void BaseLocalizar::LlenaRejilla(const sql::RecordsetRef& filas, const QStringList& titulos, long cantidad,
-                                 int minimoFilas)
+void BaseLocalizar::VaciaRejilla() { modelo_->Vacia(); }
+
+void BaseLocalizar::LlenaRejilla(const sql::RecordsetRef& primera, const QStringList& titulos, long cantidad,
+                                 int minimoFilas, std::function<sql::RecordsetRef(int, int)> siguiente)
 {
-    VaciaRejilla();
-    const int columnas = filas ? int(filas->Columnas().size()) : int(titulos.size());
-    Fg->setColumnCount(columnas);
-    QStringList encabezados = titulos;
-    while (encabezados.size() < columnas) encabezados << (filas ? filas->Columnas().value(encabezados.size()) : QString());
-    Fg->setHorizontalHeaderLabels(encabezados);
-    int n = 0;
-    if (filas && cantidad != 0) {
-        Fg->setRowCount(int(filas->Filas().size()));
-        for (const QVariantList& fila : filas->Filas()) {
-            const QString descripcion = fila.value(1).toString();
-            for (int c = 0; c < columnas; ++c) {
-                auto* item = new QTableWidgetItem(fila.value(c).toString());
-                item->setToolTip(descripcion);  // the description of the row under the pointer
-                Fg->setItem(n, c, item);
-            }
-            ++n;
-        }
-    }
-    if (Fg->rowCount() < minimoFilas) Fg->setRowCount(minimoFilas);
+    modelo_->Llena(primera, cantidad, titulos, minimoFilas, std::move(siguiente), kFilasPorPagina);
     Cantidad->setText(QString::number(cantidad));
 }
 
 void BaseLocalizar::EligeRenglon()
 {
-    const int fila = Fg->currentRow();
+    const int fila = Fg->currentIndex().row();
     if (fila < 0) return;
-    const QTableWidgetItem* clave = Fg->item(fila, 0);
-    const QString texto = clave ? SinBlancosFinales(clave->text()) : QString();
+    const QString texto = SinBlancosFinales(TextoCelda(fila, 0));
     if (!texto.trimmed().isEmpty()) {
         CodigoSalida = texto;
-        const QTableWidgetItem* d = Fg->item(fila, 1);
-        Descripcion = d ? SinBlancosFinales(d->text()) : QString();
+        Descripcion = SinBlancosFinales(TextoCelda(fila, 1));
         accept();
         return;
     }
@@ -226,7 +207,7 @@ void Localizar::showEvent(QShowEvent* e)
 
 void Localizar::AnchoColumnas(int extra)
 {
-    if (Fg->columnCount() < 2) return;
+    if (Fg->model()->columnCount() < 2) return;
     const int clave = (FldCveMaxLen * 120 + extra) / kTwipsPorPixel;
     Fg->setColumnWidth(0, clave);
     Fg->setColumnWidth(1, std::max(20, Fg->viewport()->width() - clave));
@@ -253,8 +234,7 @@ void Localizar::RealizaBusqueda()
         FldTxtBUS.clear();
     }
     const QString texto = rtxtbox1->CurrentText().trimmed();
-    const QTableWidgetItem* primera = Fg->rowCount() > 0 ? Fg->item(0, 0) : nullptr;
-    if (primera && !primera->text().trimmed().isEmpty() && texto == ultimoTexto_) return;
+    if (!TextoCelda(0, 0).trimmed().isEmpty() && texto == ultimoTexto_) return;
     ultimoTexto_ = texto;
 
     const SentenciasBusqueda s = ArmaBusqueda(*this, texto);
@@ -301,7 +281,14 @@ void Localizar::RealizaBusqueda()
     gRecordset = r.filas;
     QStringList titulos{Titulo(FldCve), Titulo(FldName)};
     if (!FldName1.trimmed().isEmpty()) titulos << Titulo(FldName1);
-    LlenaRejilla(gRecordset, titulos, r.cantidad, 10);
+    // A later page is read as the first was: on the same connection, the accounting one
+    // opened around it when the company works with the link.
+    LlenaRejilla(gRecordset, titulos, r.cantidad, 10, [con, s](int desde, int cuantas) {
+        EnlaceContableAbierto enlace;
+        sql::RecordsetRef pagina = EjecutaPaginaBusqueda(con, s, desde, cuantas);
+        if (!pagina) ManejaErrorBD(con);
+        return pagina;
+    });
     LiberaRecordsetGlobal();
     AnchoColumnas(120);
 }
@@ -323,13 +310,19 @@ void LocalizarProd::RealizaBusqueda()
         rtxtbox1->setText(FldTxtBUS);
         FldTxtBUS.clear();
     }
-    const ResultadoBusqueda r = EjecutaBusqueda(gConexion, ArmaBusquedaProducto(rtxtbox1->TextoSinFormato()));
+    const SentenciasBusqueda s = ArmaBusquedaProducto(rtxtbox1->TextoSinFormato());
+    const ResultadoBusqueda r = EjecutaBusqueda(gConexion, s);
     if (!r.ok) {
         ManejaErrorBD(gConexion);
         return;
     }
+    const ConexionRef con = gConexion;
     LlenaRejilla(r.filas, {QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("UNI_Descripcion")},
-                 r.cantidad, 0);
+                 r.cantidad, 0, [con, s](int desde, int cuantas) {
+                     sql::RecordsetRef pagina = EjecutaPaginaBusqueda(con, s, desde, cuantas);
+                     if (!pagina) ManejaErrorBD(con);
+                     return pagina;
+                 });
     sql::CierraRecordset(r.filas);
 }
 

@@ -14,7 +14,7 @@
 #include "ui/busqueda.h"
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace provexa::controles {
 class NewSkin;
@@ -23,6 +23,7 @@ class NewSkin;
 namespace provexa::ui {
 
 class BotonMultiEstilo;
+class ModeloBusqueda;
 
 // The window, controls, choice of a row and keys the two dialogs share.
 class BaseLocalizar : public QDialog {
@@ -35,17 +36,21 @@ public:
 
     // row × number of grid columns + column.
     int faIndice(int fila, int columna) const;
+    // What the grid shows in a cell (empty beyond its rows).
+    QString TextoCelda(int fila, int columna) const;
     virtual void RealizaBusqueda() = 0;
 
     controles::NewSkin* NewSkin1;
     controles::sText* rtxtbox1;
-    QTableWidget* Fg;
+    QTableView* Fg;
     BotonMultiEstilo* Command1;
     QLabel* Cantidad;
 
 protected:
-    // Fills the grid with the rows (titles given), at least ten data rows; shows the count.
-    void LlenaRejilla(const sql::RecordsetRef& filas, const QStringList& titulos, long cantidad, int minimoFilas);
+    // Fills the grid with the first page of rows (titles given), at least `minimoFilas` data
+    // rows; the next pages are read with `siguiente` as the grid scrolls; shows the count.
+    void LlenaRejilla(const sql::RecordsetRef& primera, const QStringList& titulos, long cantidad, int minimoFilas,
+                      std::function<sql::RecordsetRef(int desde, int cuantas)> siguiente);
     void VaciaRejilla();
     void EligeRenglon();
     void showEvent(QShowEvent* e) override;
@@ -55,6 +60,7 @@ protected:
 
 private:
     bool descargando_ = false;
+    ModeloBusqueda* modelo_;
 };
 
 class Localizar : public BaseLocalizar, public BusquedaCatalogo {
