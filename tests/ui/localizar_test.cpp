@@ -225,8 +225,8 @@ TEST_P(DialogosDeBusqueda, LasListasLargasSeLeenPorPaginas)
     EXPECT_EQ(prod.Fg->model()->rowCount(), kFilasPorPagina);
     const QStringList codigos = leeTodo(prod);
     ASSERT_EQ(codigos.size(), total);
-    EXPECT_EQ(codigos.first(), QStringLiteral("10010"));
-    EXPECT_EQ(codigos.last(), QString::number(10000 + 10 + total - 1));
+    EXPECT_EQ(codigos.first().trimmed(), QStringLiteral("10010"));
+    EXPECT_EQ(codigos.last().trimmed(), QString::number(10000 + 10 + total - 1));
     prod.reject();
 }
 
