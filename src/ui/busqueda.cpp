@@ -9,7 +9,7 @@ namespace provexa::ui {
 namespace {
 
 const QString kEscape = QStringLiteral(" ESCAPE '!'");
-const QString kLimite = QStringLiteral(" LIMIT ? OFFSET ?");
+const QString kLimitePaginaBusqueda = QStringLiteral(" LIMIT ? OFFSET ?");
 
 // A FROM text written by the calling form: a plain (qualified) name, or joins or a
 // parenthesised sub-select. One statement only.
@@ -122,7 +122,7 @@ SentenciasBusqueda ArmaBusqueda(const BusquedaCatalogo& b, const QString& texto)
     else  // the key comes back without blanks around it, whatever its type
         columnas = QStringLiteral("TRIM(CAST(") + clave + QStringLiteral(" AS VARCHAR(100))), ") + nombre;
     s.filas = QStringLiteral("select ") + columnas + QStringLiteral(" from") + desde + QStringLiteral(" ORDER BY ") + orden;
-    s.pagina = s.filas + QStringLiteral(", ") + clave + kLimite;
+    s.pagina = s.filas + QStringLiteral(", ") + clave + kLimitePaginaBusqueda;
     return s;
 }
 
@@ -149,7 +149,7 @@ SentenciasBusqueda ArmaBusquedaProducto(const QString& texto)
     s.conteo = QStringLiteral("SELECT count(PRD_Codigo) AS NoRegistros FROM GEN_Producto, GEN_Unidad") + condicion;
     s.filas = QStringLiteral("SELECT  PRD_Codigo, PRD_Descripcion, UNI_Descripcion FROM GEN_Producto, GEN_Unidad") + condicion;
     // The list has no order of its own; its pages follow the product code, the table's key.
-    s.pagina = s.filas + QStringLiteral(" ORDER BY PRD_Codigo") + kLimite;
+    s.pagina = s.filas + QStringLiteral(" ORDER BY PRD_Codigo") + kLimitePaginaBusqueda;
     return s;
 }
 

@@ -24,8 +24,8 @@ std::vector<ColumnaRejilla> ColumnasModelo()
 }
 
 // Counts of what a model told its views.
-struct Avisos {
-    explicit Avisos(QAbstractItemModel& m)
+struct AvisosDelModelo {
+    explicit AvisosDelModelo(QAbstractItemModel& m)
         : datos(&m, &QAbstractItemModel::dataChanged), insertadas(&m, &QAbstractItemModel::rowsInserted),
           quitadas(&m, &QAbstractItemModel::rowsRemoved), reinicios(&m, &QAbstractItemModel::modelReset),
           reordenes(&m, &QAbstractItemModel::layoutChanged)
@@ -53,7 +53,7 @@ void LlenaDescripciones(RejillaDatos& r, const QStringList& descripciones)
     }
 }
 
-QStringList Columna(const QAbstractItemModel& m, int c)
+QStringList ColumnaDelModelo(const QAbstractItemModel& m, int c)
 {
     QStringList v;
     for (int f = 0; f < m.rowCount(); ++f) v << m.index(f, c).data().toString();
@@ -65,7 +65,7 @@ TEST(ModeloRejilla, UnaCeldaEscritaAvisaSoloEsaCelda)
     RejillaDatos r(ColumnasModelo());
     ModeloRejilla m(r);
     r.PonRenglones(30);
-    Avisos a(m);
+    AvisosDelModelo a(m);
     r.PonCelda(12, 1, QStringLiteral("CABLE"));
     r.PonCelda(12, 1, QStringLiteral("CABLE"));  // the same value: nothing to tell
     r.PonColorFondo(3, 2, kCianClaro);
@@ -79,7 +79,7 @@ TEST(ModeloRejilla, RenglonesInsertadosYQuitadosSeAvisanComoTales)
 {
     RejillaDatos r(ColumnasModelo());
     ModeloRejilla m(r);
-    Avisos a(m);
+    AvisosDelModelo a(m);
     LlenaDescripciones(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     ASSERT_EQ(a.insertadas.count(), 1);
     EXPECT_EQ(a.insertadas[0][1].toInt(), 0);
@@ -94,7 +94,7 @@ TEST(ModeloRejilla, RenglonesInsertadosYQuitadosSeAvisanComoTales)
     EXPECT_EQ(a.quitadas[0][1].toInt(), 1);
     EXPECT_EQ(a.quitadas[0][2].toInt(), 1);
     EXPECT_EQ(m.rowCount(), 4);
-    EXPECT_EQ(Columna(m, 1), (QStringList{"A", "C", "D", ""}));
+    EXPECT_EQ(ColumnaDelModelo(m, 1), (QStringList{"A", "C", "D", ""}));
     EXPECT_EQ(d.row(), 2);  // a view's index follows its row
     r.PonRenglones(2);
     EXPECT_EQ(a.quitadas[1][1].toInt(), 2);
@@ -109,7 +109,7 @@ TEST(ModeloRejilla, ElCursorRepintaLaFilaQueDejaYLaQueAlcanza)
     r.PonRenglones(10);
     r.PonColorRenglonCursor(kCianClaro);
     QSignalSpy cursor(&m, &ModeloRejilla::CursorMovido);
-    Avisos a(m);
+    AvisosDelModelo a(m);
     r.PonCursor(6, 1);
     EXPECT_EQ(a.Bloques(), (QStringList{QStringLiteral("0,0-0,3"), QStringLiteral("6,0-6,3")}));
     EXPECT_GE(cursor.count(), 1);
@@ -131,7 +131,7 @@ TEST(ModeloRejilla, UnLoteAvisaUnSoloBloqueAlTerminar)
     RejillaDatos r(ColumnasModelo());
     ModeloRejilla m(r);
     r.PonRenglones(200);
-    Avisos a(m);
+    AvisosDelModelo a(m);
     {
         RejillaDatos::Lote lote(r);
         for (int f = 0; f < 200; ++f) {
@@ -151,11 +151,11 @@ TEST(ModeloRejilla, OrdenaEstableEnEspanolConLosVaciosAbajoYElCursorEnSuFila)
     LlenaDescripciones(r, {"zapato", "ÉTER", "azúcar", "", "ÁCIDO", "ñora", "nube", "ÉTER", "", "BETA"});
     r.PonCursor(7, 1);  // the second ÉTER
     const QPersistentModelIndex segundoEter(m.index(7, 0));
-    Avisos a(m);
+    AvisosDelModelo a(m);
     m.sort(1);
-    EXPECT_EQ(Columna(m, 1), (QStringList{"ÁCIDO", "azúcar", "BETA", "ÉTER", "ÉTER", "nube", "ñora", "zapato", "", ""}));
+    EXPECT_EQ(ColumnaDelModelo(m, 1), (QStringList{"ÁCIDO", "azúcar", "BETA", "ÉTER", "ÉTER", "nube", "ñora", "zapato", "", ""}));
     // Equal descriptions keep their order: key 2 before key 8.
-    EXPECT_EQ(Columna(m, 0).mid(3, 2), (QStringList{"2", "8"}));
+    EXPECT_EQ(ColumnaDelModelo(m, 0).mid(3, 2), (QStringList{"2", "8"}));
     EXPECT_EQ(r.Fila(), 4);
     EXPECT_EQ(r.Celda(r.Fila(), 0), QStringLiteral("8"));
     EXPECT_EQ(segundoEter.row(), 4);
@@ -163,8 +163,8 @@ TEST(ModeloRejilla, OrdenaEstableEnEspanolConLosVaciosAbajoYElCursorEnSuFila)
     EXPECT_EQ(a.reinicios.count(), 0);
 
     m.sort(0, Qt::DescendingOrder);
-    EXPECT_EQ(Columna(m, 0).first(), QStringLiteral("10"));
-    EXPECT_EQ(Columna(m, 0).mid(7), (QStringList{"3", "2", "1"}));  // by number, not by text
+    EXPECT_EQ(ColumnaDelModelo(m, 0).first(), QStringLiteral("10"));
+    EXPECT_EQ(ColumnaDelModelo(m, 0).mid(7), (QStringList{"3", "2", "1"}));  // by number, not by text
 }
 
 TEST(VistaRejilla, LasTeclasLleganALaRejillaYElCursorSeVe)
@@ -221,7 +221,7 @@ TEST_P(CargaDelModelo, LaCargaAvisaPocasVecesSinReiniciar)
     Filas(MiembroAgrupadorProducto(), filas);
     auto e = Abre(MiembroAgrupadorProducto(), false);
     ModeloRejilla m(e->g());
-    Avisos a(m);
+    AvisosDelModelo a(m);
     e->ctl->Carga();
     EXPECT_EQ(m.rowCount(), 61);
     EXPECT_EQ(m.index(59, 1).data().toString(), QStringLiteral("AGRUPADOR 1"));
