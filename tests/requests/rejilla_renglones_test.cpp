@@ -2,6 +2,7 @@
 // then quantity, price and Enter) shows its amount and the totals.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -124,6 +125,67 @@ TEST_P(RejillaEnPantalla, UnContratoTecleadoMuestraSuImporteYTotales)
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f);
+}
+
+namespace {
+
+// A message box as the real one behaves: while it is shown it holds the focus, and the events
+// waiting meanwhile (deletions included) run.
+class CajaQueTomaElFoco : public Dialogos {
+public:
+    Respuesta Muestra(const MensajeCaja& m) override
+    {
+        textos << m.texto;
+        QWidget caja;
+        QLineEdit boton(&caja);
+        caja.show();
+        caja.activateWindow();
+        QApplication::setActiveWindow(&caja);
+        boton.setFocus();
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return Respuesta::Aceptar;
+    }
+    std::optional<QString> PideTexto(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList textos;
+};
+
+}  // namespace
+
+TEST_P(RejillaEnPantalla, UnCodigoQueNoExisteSeAvisaUnaVezYLaFormaSigue)
+{
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->resize(1100, 760);
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    emit f->BtnBarra1->btnALTAClick();
+    ControladorSolicitud& c = f->Controlador();
+    c.encabezado.direccion = 3;
+    c.encabezado.departamento = 1;
+    c.encabezado.entregarEn = 1;
+    f->FG->setEnabled(true);
+    f->FG->setFocus();
+    ASSERT_EQ(f->FG->Cursor(), (CeldaRejilla{1, 0}));
+    CajaQueTomaElFoco caja;
+    Dialogos* anterior = InstalaDialogos(&caja);
+    Teclea(f->FG, QStringLiteral("ZZZ999"));
+    Tecla(f->FG, Qt::Key_Return);
+    InstalaDialogos(anterior);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(caja.textos.size(), 1) << caja.textos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(c.lineas.Fila(1).codigo.isEmpty());
+    EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{1, 0}));
+    // The form goes on.
+    EXPECT_TRUE(f->FG->isEnabled());
+    dialogos.porOmision = Respuesta::Si;
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 PROVEXA_INSTANCIA_MOTORES(RejillaEnPantalla);

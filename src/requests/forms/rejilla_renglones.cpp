@@ -178,6 +178,7 @@ QWidget* EditorRejillaSMS::createEditor(QWidget* padre, const QStyleOptionViewIt
 
 bool EditorRejillaSMS::eventFilter(QObject* o, QEvent* e)
 {
+    if (enReglas && (e->type() == QEvent::FocusOut || e->type() == QEvent::KeyPress)) return true;
     if (e->type() == QEvent::KeyPress) {
         const int t = Tecla(static_cast<QKeyEvent*>(e)->key());
         if (t == tecla::kEnter || t == 39 || t == 114) {
@@ -310,15 +311,17 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
         return;
     }
     const QString texto = linea ? linea->text() : QString();
+    QPointer<QWidget> vivo(editor);
+    editor_->enReglas = true;
     const EfectoRenglon v = r.ValidaEdicion(c.fila, c.columna, texto);
+    editor_->enReglas = false;
     if (v.rechazada || v.cancelaEditor) {
-        if (v.cancelaEditor) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        if (v.cancelaEditor && vivo) closeEditor(vivo, QAbstractItemDelegate::RevertModelCache);
         Aplica(v);
         emit Efecto(v);
         return;
     }
-    QPointer<QWidget> vivo(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (vivo) closeEditor(vivo, QAbstractItemDelegate::NoHint);
     const EfectoRenglon cambio = Une(v, r.CambioCelda(c.fila, c.columna, texto));
     if (cambio.fallida || cambio.filaEliminada) {
         Aplica(cambio);

@@ -55,6 +55,9 @@ class EditorRejillaSMS : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     int longitud = 0;
+    // Set while the rules judge the editor's text: a message box they show takes the focus, and
+    // the editor's loss of it must neither commit nor close the editor behind their back.
+    bool enReglas = false;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
 
 signals:
