@@ -150,6 +150,24 @@ TEST(RegistroFormas, UnaFormaAbiertaSeTraeAlFrenteSinDuplicarse)
     EXPECT_EQ(v.area->subWindowList().size(), 2);
 }
 
+TEST(RegistroFormas, UnaFormaQueSeCierraSolaSeLlevaSuMarco)
+{
+    VentanaConArea v;
+    FabricaAnotada f(QStringLiteral("frmUno"));
+    QPointer<QWidget> uno = AbreForma(QStringLiteral("frmUno"));
+    ASSERT_TRUE(uno);
+    QPointer<QMdiSubWindow> marco = Marco(uno);
+    ASSERT_TRUE(marco);
+    uno->close();  // the form's own "Salir"
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(uno);
+    EXPECT_FALSE(marco);
+    EXPECT_TRUE(v.area->subWindowList().isEmpty());
+}
+
 TEST(RegistroFormas, UnaFormaCerradaQueAunNoSeLiberaNoSeReutiliza)
 {
     VentanaConArea v;

@@ -52,8 +52,11 @@ void Coloca(QWidget* forma, Presentacion presentacion)
 {
     if (presentacion == Presentacion::Interna) {
         if (QMdiArea* mdi = AreaMdi()) {
-            // The sub-window is deleted on close too (the area sets it).
-            mdi->addSubWindow(forma);
+            // The sub-window is deleted on close too (the area sets it). A form that closes
+            // itself (its own "Salir") takes its frame with it; when the frame was closed first,
+            // the queued close finds it gone and is dropped.
+            QMdiSubWindow* marco = mdi->addSubWindow(forma);
+            QObject::connect(forma, &QObject::destroyed, marco, &QWidget::close, Qt::QueuedConnection);
             return;
         }
     }
