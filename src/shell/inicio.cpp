@@ -23,6 +23,11 @@ QString FechaCortaNormalizada(const QLocale& local)
 
 }  // namespace
 
+QLocale LocalDelPrograma(const QLocale& sistema)
+{
+    return sistema.language() == QLocale::C ? QLocale(QLocale::Spanish, QLocale::Mexico) : sistema;
+}
+
 RevisionRegional RevisaConfiguracionRegional(const QLocale& local)
 {
     RevisionRegional r;

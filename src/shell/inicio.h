@@ -14,6 +14,10 @@ struct RevisionRegional {
 
 RevisionRegional RevisaConfiguracionRegional(const QLocale& local);
 
+// The regional settings the program works with: the workstation's, except that a C or POSIX
+// locale (fresh installs, servers: no regional settings chosen at all) means Spanish (Mexico).
+QLocale LocalDelPrograma(const QLocale& sistema);
+
 // Shows the messages of the check (the date one first). Returns false when the program must
 // end (wrong number symbols).
 bool AvisaConfiguracionRegional(const QLocale& local);

@@ -31,6 +31,19 @@ TEST_P(Regional, RevisaFechaYNumeros)
     EXPECT_EQ(r.numeroIncorrecto, GetParam().numeroIncorrecto);
 }
 
+TEST(LocalDelPrograma, SinConfiguracionRegionalEsEspanolDeMexicoYNoSeAvisa)
+{
+    const QLocale c = LocalDelPrograma(QLocale::c());
+    EXPECT_EQ(c.language(), QLocale::Spanish);
+    EXPECT_EQ(c.territory(), QLocale::Mexico);
+    const auto r = RevisaConfiguracionRegional(c);
+    EXPECT_FALSE(r.fechaIncorrecta);
+    EXPECT_FALSE(r.numeroIncorrecto);
+    // A real locale that differs stays, and is still reported.
+    EXPECT_EQ(LocalDelPrograma(QLocale(QStringLiteral("en_US"))).name(), QStringLiteral("en_US"));
+    EXPECT_TRUE(RevisaConfiguracionRegional(LocalDelPrograma(QLocale(QStringLiteral("en_US")))).fechaIncorrecta);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, Regional,
                          ::testing::Values(CasoRegional{"es_MX", false, false},
                                            CasoRegional{"en_US", true, false},   // month first

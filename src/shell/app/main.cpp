@@ -20,6 +20,7 @@
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
+#include "shell/inicio.h"
 #include "shell/inicio_sesion.h"
 #include "ui/forms/localizar.h"
 
@@ -97,7 +98,9 @@ int main(int argc, char** argv)
         provexa::PreparaCarpetaPrograma();
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
     };
-    if (!provexa::Main(QLocale::system(), {}, prepara)) return 1;
+    const QLocale local = provexa::LocalDelPrograma(QLocale::system());
+    QLocale::setDefault(local);
+    if (!provexa::Main(local, {}, prepara)) return 1;
     // Until a session's main window takes them over, the backdrop shows the help line and
     // owns the print preview.
     provexa::controles::InstalaLineaAyuda([](const QString& texto) {
