@@ -89,6 +89,8 @@ TEST_P(Login, ElUsuarioLlegaALaVentanaPrincipalConSuMenu)
     ASSERT_TRUE(v) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(v->windowTitle(), kNombreProducto + QStringLiteral(" - Municipio de prueba"));
     EXPECT_FALSE(v->menuBar()->actions().isEmpty());
+    // It opens filling the screen, so its menu bar fits.
+    EXPECT_TRUE(v->isMaximized());
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_FALSE(fondo->isVisible());

@@ -220,7 +220,9 @@ void FrmLogin::Aceptar()
             fondo->hide();
         }
         if (ventana) {
-            ventana->show();
+            // The session's window holds every form: it opens filling the screen, as the
+            // backdrop it replaces did, so its menu bar fits.
+            ventana->showMaximized();
             ventana->raise();
             ventana->activateWindow();
         }
