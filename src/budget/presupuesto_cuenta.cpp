@@ -75,7 +75,12 @@ Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
     return {nullptr, con->Errors().isEmpty() ? QStringLiteral("Error desconocido") : con->Errors().first().descripcion};
 }
 
-double PrimerDoble(const Resultado& r) { return r.rs && !r.rs->EOF_() ? NuloADoble(r.rs->Campo(0)) : 0.0; }
+// The first row's value as an amount: each figure is taken to four decimals as it is read, and
+// everything added or compared afterwards is exact.
+Moneda PrimerImporte(const Resultado& r)
+{
+    return r.rs && !r.rs->EOF_() ? ImporteLeido(r.rs->Campo(0)) : Moneda();
+}
 
 enum class Tipo { P, R, Todos };
 
@@ -106,17 +111,17 @@ Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString
 
 // Assigned = type P + type R for the month, by the budget key rule. `ok` false after a failure,
 // whose description is left in `error`.
-double AsignadoPR(const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados, bool suma, bool& ok,
+Moneda AsignadoPR(const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados, bool suma, bool& ok,
                   QString& error)
 {
     const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
     const QString expr = ExpresionPresupuesto(mes);
     const Resultado p = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::P, soloRegistrados, suma);
-    if (!p.ok()) { ok = false; error = p.error; return 0; }
+    if (!p.ok()) { ok = false; error = p.error; return {}; }
     const Resultado r = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::R, soloRegistrados, suma);
-    if (!r.ok()) { ok = false; error = r.error; return 0; }
+    if (!r.ok()) { ok = false; error = r.error; return {}; }
     ok = true;
-    return PrimerDoble(p) + PrimerDoble(r);
+    return Mas(PrimerImporte(p), PrimerImporte(r));
 }
 
 // Nature of the account in upper case; `existe` false when CUENTAS has no row.
@@ -131,16 +136,16 @@ QString Naturaleza(const QString& cuenta, bool& existe, bool& ok, QString& error
 
 // Exercised amount up to the month; 0 for an account missing from CUENTAS. A nature other than
 // D and A has no expression and fails.
-double Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok, QString& error)
+Moneda Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok, QString& error)
 {
     bool existe = false;
     const QString nat = Naturaleza(cuenta, existe, ok, error);
-    if (!ok || !existe) return 0;
+    if (!ok || !existe) return {};
     const QString expr = ExpresionEjercido(nat, mes);
     if (expr.isEmpty()) {
         ok = false;
         error = QStringLiteral("La naturaleza de la cuenta no es válida: ") + nat;
-        return 0;
+        return {};
     }
     const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
     Resultado r = porCC ? EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales CA] "
@@ -151,7 +156,7 @@ double Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok,
                                           {Clave(cuenta)});
     ok = r.ok();
     error = r.error;
-    return PrimerDoble(r);
+    return PrimerImporte(r);
 }
 
 void MensajeError(const QString& error, const QString& titulo)
@@ -164,56 +169,26 @@ void ManejaContable() { ManejaErrorBD(contable::ObjetoConexion()); }
 
 int MesActual() { return QDate::currentDate().month(); }
 
-// Committed sum of COM_VDPresupuestoComprometido for the account (and cost centre).
-double ComprometidoCuenta(const QString& cuenta, const QString* ccosto, bool& ok, QString& error)
-{
-    QString sql = QStringLiteral("SELECT SUM(PRE_Importe) AS PRE_Importe FROM COM_VDPresupuestoComprometido "
-                                 "WHERE PRE_Cuenta = ?");
-    QVariantList v{Clave(cuenta)};
-    if (ccosto) {
-        sql += QStringLiteral(" AND PRE_CCosto = ?");
-        v << Clave(*ccosto);
-    }
-    gConexion->LimpiaErrores();
-    const RecordsetRef rs = gConexion->Ejecuta(sql, v);
-    ok = rs != nullptr;
-    if (!ok) {
-        error = gConexion->Errors().isEmpty() ? QString() : gConexion->Errors().first().descripcion;
-        return 0;
-    }
-    return rs->EOF_() ? 0.0 : NuloADoble(rs->Campo(0));
-}
-
-// One amount check. `var` selects the rules of ValidaImportePorCuentaVar for the committed sum.
-// Answers nullopt after a failure (its description in `error`).
-std::optional<QString> ValidaImporte(int mes, const QString& cuenta, double importe, const QString& ccosto, bool var,
+// One amount check: the accounting side, then the committed sum on the main connection.
+// `var` selects the rules of ValidaImportePorCuentaVar for the committed sum. Answers nullopt
+// after a failure (its description in `error`).
+std::optional<QString> ValidaImporte(int mes, const QString& cuenta, Moneda importe, const QString& ccosto, bool var,
                                      QString& error)
 {
+    const auto cifras = LeeCifrasContables(mes, cuenta, ccosto, error);
+    if (!cifras) return std::nullopt;
+    if (!cifras->hayPresupuesto || !cifras->hayNaturaleza) {
+        AvisaSinCifras(*cifras);
+        return QStringLiteral("NO,") + NumeroRespuesta(importe);
+    }
     bool ok = true;
-    const double asignado = AsignadoPR(cuenta, ccosto, mes, false, false, ok, error);
-    if (!ok) return std::nullopt;
-    if (!(asignado > 0)) {
-        Mensaje(QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"), Icono::Informacion,
-                QStringLiteral("PRESUPUESTOS"));
-        return QStringLiteral("NO,") + NumeroRespuesta(importe);
+    const Moneda comprometido =
+        ComprometidoPresupuesto(*gConexion, cuenta, ccosto, *cifras, var, ok);
+    if (!ok) {
+        error = gConexion->Errors().isEmpty() ? QString() : gConexion->Errors().first().descripcion;
+        return std::nullopt;
     }
-    bool existe = false;
-    Naturaleza(cuenta, existe, ok, error);
-    if (!ok) return std::nullopt;
-    if (!existe) {
-        Mensaje(QStringLiteral("No se ha podido determinar la naturaleza de la cuenta"), Icono::Informacion,
-                QStringLiteral("PRESUPUESTOS"));
-        return QStringLiteral("NO,") + NumeroRespuesta(importe);
-    }
-    const double ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
-    if (!ok) return std::nullopt;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
-    const QString vacio;
-    const QString* filtro = porCC ? &ccosto : (var && Parametros().EMP_PttosValidarSoloCuenta ? &vacio : nullptr);
-    const double comprometido = ComprometidoCuenta(cuenta, filtro, ok, error);
-    if (!ok) return std::nullopt;
-    const double total = importe + ejercido + comprometido;
-    return (asignado >= total ? QStringLiteral("SI,") : QStringLiteral("NO,")) + NumeroRespuesta(total - asignado);
+    return RespuestaImporte(*cifras, importe, comprometido);
 }
 
 int MesDeFecha(const QVariant& fecha)
@@ -227,9 +202,63 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 }  // namespace
 
-QString NumeroRespuesta(double valor)
+Moneda ImporteLeido(const QVariant& v) { return Moneda::DeDoble(NuloADoble(v)); }
+
+Moneda Mas(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() + b.Diezmilesimos()); }
+Moneda Menos(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() - b.Diezmilesimos()); }
+
+std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
 {
-    QString t = TextoDecimal(Redondea4(valor), 4);
+    CifrasContables c;
+    bool ok = true;
+    c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    c.asignado = AsignadoPR(cuenta, ccosto, mes, false, false, ok, error);
+    if (!ok) return std::nullopt;
+    c.hayPresupuesto = c.asignado > Moneda();
+    if (!c.hayPresupuesto) return c;
+    Naturaleza(cuenta, c.hayNaturaleza, ok, error);
+    if (!ok) return std::nullopt;
+    if (!c.hayNaturaleza) return c;
+    c.ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
+    if (!ok) return std::nullopt;
+    return c;
+}
+
+void AvisaSinCifras(const CifrasContables& c)
+{
+    if (!c.hayPresupuesto)
+        Mensaje(QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"), Icono::Informacion,
+                QStringLiteral("PRESUPUESTOS"));
+    else if (!c.hayNaturaleza)
+        Mensaje(QStringLiteral("No se ha podido determinar la naturaleza de la cuenta"), Icono::Informacion,
+                QStringLiteral("PRESUPUESTOS"));
+}
+
+Moneda ComprometidoPresupuesto(sql::Conexion& con, const QString& cuenta, const QString& ccosto,
+                               const CifrasContables& cifras, bool var, bool& ok)
+{
+    QString sql = QStringLiteral("SELECT SUM(PRE_Importe) AS PRE_Importe FROM COM_VDPresupuestoComprometido "
+                                 "WHERE PRE_Cuenta = ?");
+    QVariantList v{Clave(cuenta)};
+    if (cifras.porCCosto || (var && Parametros().EMP_PttosValidarSoloCuenta)) {
+        sql += QStringLiteral(" AND PRE_CCosto = ?");
+        v << (cifras.porCCosto ? Clave(ccosto) : QStringLiteral(""));
+    }
+    con.LimpiaErrores();
+    const RecordsetRef rs = con.Ejecuta(sql, v);
+    ok = rs != nullptr;
+    return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(0)) : Moneda();
+}
+
+QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda comprometido)
+{
+    const Moneda total = Mas(Mas(importe, c.ejercido), comprometido);
+    return (c.asignado >= total ? QStringLiteral("SI,") : QStringLiteral("NO,")) + NumeroRespuesta(Menos(total, c.asignado));
+}
+
+QString NumeroRespuesta(Moneda valor)
+{
+    QString t = TextoDecimal(valor.ADoble(), 4);
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
@@ -249,12 +278,12 @@ Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& cc
 {
     bool ok = true;
     QString error;
-    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
+    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
     if (!ok) {
         ManejaContable();
         return {};
     }
-    return Moneda::DeDoble(v);
+    return v;
 }
 
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
@@ -262,13 +291,13 @@ Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int m
     contable::Apertura apertura;
     bool ok = true;
     QString error;
-    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
+    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
     if (!ok) {
         ManejaContable();
         apertura.Fallo();
         return {};
     }
-    return Moneda::DeDoble(v);
+    return v;
 }
 
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes)
@@ -276,13 +305,13 @@ Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, i
     contable::Apertura apertura;
     bool ok = true;
     QString error;
-    const double v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
+    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
     if (!ok) {
         sql::Err().Raise(sql::hresult::kErroresEnComando, error);
         apertura.Fallo();
         return {};
     }
-    return Moneda::DeDoble(v);
+    return v;
 }
 
 Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes)
@@ -296,7 +325,7 @@ Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int 
         apertura.Fallo();
         return {};
     }
-    return Moneda::DeDoble(PrimerDoble(r));
+    return PrimerImporte(r);
 }
 
 Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
@@ -308,7 +337,7 @@ Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
         MensajeError(r.error, QStringLiteral("ASIGNACION ANUAL"));
         return {};
     }
-    return Moneda::DeDoble(PrimerDoble(r));
+    return PrimerImporte(r);
 }
 
 Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
@@ -320,7 +349,7 @@ Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
         MensajeError(r.error, kTituloValidacion);
         return {};
     }
-    return Moneda::DeDoble(PrimerDoble(r));
+    return PrimerImporte(r);
 }
 
 bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto)
@@ -344,12 +373,12 @@ Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
     contable::Apertura apertura;
     bool ok = true;
     QString error;
-    const double v = Ejercido(cuenta, ccosto, MesActual(), ok, error);
+    const Moneda v = Ejercido(cuenta, ccosto, MesActual(), ok, error);
     if (!ok) {
         MensajeError(error, QStringLiteral("PRESUPUESTO EJERCIDO"));
         return {};
     }
-    return Moneda::DeDoble(v);
+    return v;
 }
 
 SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes)
@@ -357,8 +386,8 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
     if (mes == 0) mes = MesActual();
     bool ok = true;
     QString error;
-    const double asignado = AsignadoPR(cuenta, ccosto, mes, true, false, ok, error);
-    double ejercido = 0;
+    const Moneda asignado = AsignadoPR(cuenta, ccosto, mes, true, false, ok, error);
+    Moneda ejercido;
     if (ok) ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
     if (!ok) {
         MensajeError(error, kTituloValidacion);
@@ -368,10 +397,10 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
     s.Encontrado = true;
     s.Cuenta = cuenta;
     s.CCosto = ccosto;
-    s.Asignado = Moneda::DeDoble(asignado);
-    s.Ejercido = Moneda::DeDoble(ejercido);
+    s.Asignado = asignado;
+    s.Ejercido = ejercido;
     s.Comprometido = comprometido;
-    s.Disponible = Moneda::DeDoble(s.Asignado.ADoble() - (s.Ejercido.ADoble() + s.Comprometido.ADoble()));
+    s.Disponible = Menos(s.Asignado, Mas(s.Ejercido, s.Comprometido));
     return s;
 }
 
@@ -383,7 +412,8 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
     SaldoMensualCuenta s;
     s.Cuenta = cuenta;
     s.CCosto = ccosto;
-    std::array<double, 14> asignado{}, ejercido{};
+    std::array<Moneda, 14>& asignado = s.Asignado;
+    std::array<Moneda, 14>& ejercido = s.Ejercido;
 
     // Each step is repeated after a failure, a bounded number of times; then the record is
     // given as far as it got, with Encontrado false.
@@ -405,7 +435,8 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
             break;
         }
         if (r.rs->EOF_()) continue;
-        for (int m = 1; m <= 12; ++m) asignado[m] += NuloADoble(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m)));
+        for (int m = 1; m <= 12; ++m)
+            asignado[m] = Mas(asignado[m], ImporteLeido(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m))));
     }
     bool existe = false;
     QString nat;
@@ -433,17 +464,13 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
                                            {Clave(cuenta)});
         }, r);
         if (completo && !r.rs->EOF_()) {
-            for (int m = 1; m <= 12; ++m) ejercido[m] = NuloADoble(r.rs->Campo(QStringLiteral("EEMOV") + Mes2(m)));
+            for (int m = 1; m <= 12; ++m) ejercido[m] = ImporteLeido(r.rs->Campo(QStringLiteral("EEMOV") + Mes2(m)));
             s.Encontrado = true;
         }
     }
     for (int m = 1; m <= 12; ++m) {
-        asignado[13] += asignado[m];
-        ejercido[13] += ejercido[m];
-    }
-    for (int i = 0; i < 14; ++i) {
-        s.Asignado[i] = Moneda::DeDoble(asignado[i]);
-        s.Ejercido[i] = Moneda::DeDoble(ejercido[i]);
+        asignado[13] = Mas(asignado[13], asignado[m]);
+        ejercido[13] = Mas(ejercido[13], ejercido[m]);
     }
     s.NombreCuenta = BuscaNombreCuenta(cuenta);
     s.NombreCCosto = BuscaNombreCCosto(ccosto);
@@ -455,10 +482,10 @@ Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto)
 {
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
     if (!rs || rs->EOF_()) return {};
-    return Moneda::DeDoble(NuloADoble(rs->Campo(QStringLiteral("Importe"))));
+    return ImporteLeido(rs->Campo(QStringLiteral("Importe")));
 }
 
-QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, double importe,
+QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
                                const QString& ccosto)
 {
     const int mes = MesDeFecha(fechaDocumento);
@@ -481,7 +508,7 @@ QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant
     contable::Apertura apertura;
     for (int i = 0; i < kMaxReintentos; ++i) {
         QString error;
-        const auto r = ValidaImporte(mes, cta, NuloADoble(importe), cc, true, error);
+        const auto r = ValidaImporte(mes, cta, ImporteLeido(importe), cc, true, error);
         if (r) return *r;
         MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
     }

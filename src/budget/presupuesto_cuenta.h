@@ -14,8 +14,10 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 #include "core/valores.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa {
 
@@ -71,7 +73,8 @@ Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
 
 // Whether an amount fits the available budget: "SI," or "NO," followed by amount + exercised +
 // committed - assigned (positive: the shortfall). An empty answer after a failure. Opens.
-QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, double importe,
+// Every figure is taken to four decimals as it is read and added and compared exactly.
+QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
                                const QString& ccosto);
 // The same for values of any kind (Null allowed); quotes are removed from the keys, a failed
 // step is repeated a bounded number of times before an empty answer.
@@ -80,6 +83,33 @@ QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant
 
 // The number of an amount-check answer: a point as decimal separator, no thousands separators,
 // no trailing zeros.
-QString NumeroRespuesta(double valor);
+QString NumeroRespuesta(Moneda valor);
+
+// An amount read from a budget or balance column (Null counts 0), to four decimals.
+Moneda ImporteLeido(const QVariant& v);
+// Sum and difference of budget figures (far inside the type's range: no overflow to report).
+Moneda Mas(Moneda a, Moneda b);
+Moneda Menos(Moneda a, Moneda b);
+
+// The accounting side of an amount check of one account (and cost centre) for a month:
+// assigned (type P + R) and exercised by the budget key rule. A check refuses at once, with the
+// notice of AvisaSinCifras, when there is no budget or the account's nature is unknown.
+struct CifrasContables {
+    bool porCCosto = false;       // held by account and cost centre (the budget key rule)
+    bool hayPresupuesto = false;  // assigned above 0
+    bool hayNaturaleza = false;   // the account is in CUENTAS
+    Moneda asignado;
+    Moneda ejercido;
+};
+// Open connection. Nothing after a failure, whose description is left in `error`.
+std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error);
+void AvisaSinCifras(const CifrasContables& c);
+// The committed sum the check compares, read on `con` (inside a transaction it sees what that
+// transaction wrote): by account and cost centre when the figures are, else by account (only
+// the rows without cost centre for `var` checks of a company that validates by account).
+Moneda ComprometidoPresupuesto(sql::Conexion& con, const QString& cuenta, const QString& ccosto,
+                               const CifrasContables& cifras, bool var, bool& ok);
+// "SI," when assigned >= amount + exercised + committed, else "NO,"; then that sum - assigned.
+QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda comprometido);
 
 }  // namespace provexa

@@ -77,7 +77,7 @@ namespace {
 // The committed amount of a row: COM_CuentasImportes with the account, the cost centre and the
 // pattern the company's budget rule asks for. Accounts without cost centre take every cost
 // centre ("%") whether or not a month was given. `ok` false after a failure (reported).
-double Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok)
+Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok)
 {
     const CParametros& p = Parametros();
     QVariantList v{cuenta};
@@ -93,7 +93,7 @@ double Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     }
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), v);
     ok = rs != nullptr;
-    return rs && !rs->EOF_() ? NuloADoble(rs->Campo(QStringLiteral("Importe"))) : 0.0;
+    return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(QStringLiteral("Importe"))) : Moneda();
 }
 
 const QString kImporte = QStringLiteral("  ###,###,###.#0");
@@ -101,13 +101,15 @@ QString Importes() { return kImporte + kImporte + kImporte + kImporte; }
 QString Guiones() { return QStringLiteral("  ") + impresion::CampoTexto(14); }
 
 struct Sumas {
-    double a = 0, e = 0, c = 0, d = 0;
-    void Agrega(const RenglonDisponible& r)
+    Moneda a, e, c, d;
+    void Agrega(const RenglonDisponible& r) { Agrega(r.asignado, r.ejercido, r.comprometido, r.disponible); }
+    void Agrega(const Sumas& s) { Agrega(s.a, s.e, s.c, s.d); }
+    void Agrega(Moneda sa, Moneda se, Moneda sc, Moneda sd)
     {
-        a += r.asignado.ADoble();
-        e += r.ejercido.ADoble();
-        c += r.comprometido.ADoble();
-        d += r.disponible.ADoble();
+        a = Mas(a, sa);
+        e = Mas(e, se);
+        c = Mas(c, sc);
+        d = Mas(d, sd);
     }
 };
 
@@ -157,11 +159,11 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
         SaldoCuenta s;
         for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
             bool ok = true;
-            const double comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok);
+            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok);
             if (!ok) continue;
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
-            s = CalculaDisponibleCuenta(cuenta, ccFiguras, Moneda::DeDoble(comprometido), filtro.mes);
+            s = CalculaDisponibleCuenta(cuenta, ccFiguras, comprometido, filtro.mes);
         }
         if (!s.Encontrado) return termina(FinConsulta::Falla);
         if (p.EMP_PttosValidarCuentayCCosto) {
@@ -233,12 +235,12 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
             const QString k = clave(renglones[i]);
             for (; i < renglones.size() && clave(renglones[i]) == k; ++i) grupo.Agrega(renglones[i]);
             if (porCCosto)
-                gImpresora.ImprimeFormato(plantilla, k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k), grupo.a,
-                                          grupo.e, grupo.c, grupo.d);
+                gImpresora.ImprimeFormato(plantilla, k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k),
+                                          grupo.a.ADoble(), grupo.e.ADoble(), grupo.c.ADoble(), grupo.d.ADoble());
             else
-                gImpresora.ImprimeFormato(plantilla, k, BuscaNombreCuentaSinConectar(k), grupo.a, grupo.e, grupo.c,
-                                          grupo.d);
-            total.a += grupo.a, total.e += grupo.e, total.c += grupo.c, total.d += grupo.d;
+                gImpresora.ImprimeFormato(plantilla, k, BuscaNombreCuentaSinConectar(k), grupo.a.ADoble(),
+                                          grupo.e.ADoble(), grupo.c.ADoble(), grupo.d.ADoble());
+            total.Agrega(grupo);
         }
     }
     const QString guion = QStringLiteral("--------------");
@@ -247,7 +249,8 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     const QString rayas = resumen ? rotulo + Guiones() + Guiones() + Guiones() + Guiones()
                                   : rotulo + QLatin1Char(' ') + Guiones() + Guiones() + Guiones() + Guiones();
     gImpresora.ImprimeFormato(margen + rayas, QString(), guion, guion, guion, guion);
-    gImpresora.ImprimeFormato(margen + rotulo + Importes(), QStringLiteral("TOTAL:"), total.a, total.e, total.c, total.d);
+    gImpresora.ImprimeFormato(margen + rotulo + Importes(), QStringLiteral("TOTAL:"), total.a.ADoble(), total.e.ADoble(),
+                              total.c.ADoble(), total.d.ADoble());
     gImpresora.TerminaDocumento();
     gMantenerConexionContable = mantenia;
     CierraConexionContable();

@@ -2,6 +2,7 @@
 
 #include "budget/cabeza_reportes.h"
 #include "budget/mascaras_contables.h"
+#include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -139,9 +140,9 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
     gImpresora.AgregaEncabezado(m3 + formato.encabezado);
     gImpresora.AgregaEncabezado(m3 + QString(134, QLatin1Char('=')));
 
-    const auto total = [&](const QString& rotulo, double importe) {
+    const auto total = [&](const QString& rotulo, Moneda importe) {
         gImpresora.ImprimeLinea(raya);
-        gImpresora.ImprimeFormato(plantillaTotal, rotulo, importe);
+        gImpresora.ImprimeFormato(plantillaTotal, rotulo, importe.ADoble());
     };
     const auto negrita = [](const QString& linea) {
         gImpresora.ModoImpresion(11);
@@ -149,7 +150,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         gImpresora.ModoImpresion(12);
     };
 
-    double totalTipo = 0, totalGrupo = 0, totalGeneral = 0;
+    Moneda totalTipo, totalGrupo, totalGeneral;
     int renglonesTipo = 0, renglonesGrupo = 0;
     int tipoAnterior = 0;
     QString grupoAnterior;
@@ -160,10 +161,10 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         const QString cuenta = resumen ? QString() : NuloATexto(campo("Cuenta"));
         const QString ccosto = resumen ? QString() : NuloATexto(campo("CCosto"));
         const QString grupo = porCuenta ? cuenta : ccosto;
-        const double importe = NuloADoble(campo("Importe"));
+        const Moneda importe = ImporteLeido(campo("Importe"));
         if (tipo != tipoAnterior) {
             if (!primero && renglonesTipo > 1) total(QStringLiteral("TOTAL TIPO"), totalTipo);
-            totalTipo = 0;
+            totalTipo = {};
             renglonesTipo = 0;
             negrita(QStringLiteral(" ") + (tipo == 1 ? QStringLiteral("TIPO: RECIBOS OFICIALES")
                                                      : QStringLiteral("TIPO: ORDENES DE COMPRA")));
@@ -172,7 +173,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         if (!resumen && grupo != grupoAnterior) {
             if (!primero && renglonesGrupo > 1)
                 total(porCuenta ? QStringLiteral("TOTAL CUENTA") : QStringLiteral("TOTAL CCOSTO"), totalGrupo);
-            totalGrupo = 0;
+            totalGrupo = {};
             renglonesGrupo = 0;
             negrita(m3 + (porCuenta ? QStringLiteral("CUENTA: ") + cuenta : QStringLiteral("CENTRO DE COSTO: ") + ccosto));
         }
@@ -181,12 +182,12 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         if (!resumen) valores << (porCuenta ? ccosto : cuenta);
         valores << NuloALargo(campo("Folio")) << referencia << NuloAFecha(campo("Fecha"));
         if (f.ejercido) valores << NuloATexto(campo("NoPoliza")) << NuloAFecha(campo("FecEjercido"));
-        valores << NuloATexto(campo("Nombre")) << importe;
+        valores << NuloATexto(campo("Nombre")) << importe.ADoble();
         gImpresora.ImprimeFormato(plantilla, valores);
 
-        totalTipo += importe;
-        totalGrupo += importe;
-        totalGeneral += importe;
+        totalTipo = Mas(totalTipo, importe);
+        totalGrupo = Mas(totalGrupo, importe);
+        totalGeneral = Mas(totalGeneral, importe);
         if (!resumen) {
             grupoAnterior = grupo;
             ++renglonesGrupo;
@@ -200,7 +201,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
     total(QStringLiteral("TOTAL TIPO"), totalTipo);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral);
+    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral.ADoble());
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

@@ -82,7 +82,7 @@ void Subtotal(LibroExcel& l, int fila, int inicio, QStringList& subtotales)
     subtotales << QStringLiteral("+D%1").arg(fila);
 }
 
-void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, double comprometido)
+void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, Moneda comprometido)
 {
     Texto(l, Dir(1, fila), s.Cuenta, 10, false);
     Texto(l, Dir(2, fila), s.NombreCuenta, 10, false);
@@ -95,7 +95,7 @@ void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, double 
     }
     Texto(l, Dir(kColAN, fila), Numero(s.Asignado[13]), 10, false);
     Texto(l, Dir(kColAN + 1, fila), Numero(s.Ejercido[13]), 10, false);
-    Texto(l, Dir(kColAN + 2, fila), TextoDecimal(comprometido, 4), 10, false);
+    Texto(l, Dir(kColAN + 2, fila), TextoDecimal(comprometido.ADoble(), 4), 10, false);
     Texto(l, Dir(kColAQ, fila), QStringLiteral("=AN%1 - AO%1 - AP%1").arg(fila), 10, false);
     FormatoNumeroCeldas(l, Rango(kColAN, fila, kColAQ, fila), kFormatoImportesPresupuesto);
 }
@@ -138,7 +138,7 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
                                            porCC ? QVariantList{cuenta, pcontad}
                                                  : QVariantList{cuenta, QString(), QStringLiteral("%")});
         if (!imp) return termina(FinReportePresupuestos::Falla);
-        const double comprometido = imp->EOF_() ? 0.0 : NuloADoble(imp->Campo(QStringLiteral("Importe")));
+        const Moneda comprometido = imp->EOF_() ? Moneda() : ImporteLeido(imp->Campo(QStringLiteral("Importe")));
         const SaldoMensualCuenta s = PresupuestoMensualCuenta(cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {

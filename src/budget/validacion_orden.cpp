@@ -174,7 +174,7 @@ bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento,
         const QString cuenta = NuloATexto(l.Cuenta).trimmed();
         const QString ccosto = NuloATexto(l.CCosto).trimmed();
         const QString cc = PresupuestoPorCCosto(CuentaUsaCCosto(cuenta)) ? ccosto : QString();
-        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, NuloADoble(l.Importe), cc);
+        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, ImporteLeido(l.Importe), cc);
         if (respuesta.isEmpty())
             return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + cuenta);
         QString faltante;

@@ -16,6 +16,7 @@ const QString kCuenta = QStringLiteral("5101 01 001");
 const QString kCC = QStringLiteral("01 02 03");
 
 double D(Moneda m) { return m.ADoble(); }
+Moneda M(double v) { return Moneda::DeDoble(v); }
 
 class PresupuestoCuenta : public PruebaContable {
 protected:
@@ -159,19 +160,57 @@ TEST_P(PresupuestoCuenta, ImportePorCuenta)
                                             "PRE_Importe) VALUES (?, '', 300)"),
                              {kCuenta}));
     const QString fecha = QStringLiteral("10/03/2026");
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 100, QString()), QStringLiteral("SI,0"));
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 101, QString()), QStringLiteral("NO,1"));
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, 50.25, QString()), QStringLiteral("SI,-49.75"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(100), QString()), QStringLiteral("SI,0"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(101), QString()), QStringLiteral("NO,1"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(50.25), QString()), QStringLiteral("SI,-49.75"));
     EXPECT_EQ(ValidaImportePorCuentaVar(QDate(2026, 3, 10), QStringLiteral("5101 01' 001"), 1100.5, QVariant()),
               QStringLiteral("NO,1000.5"));
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_FALSE(ConexionContableAbierta());
 
     // No budget row: the message and NO with the amount asked.
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, QStringLiteral("5101 01 002"), 1234.5, QString()), QStringLiteral("NO,1234.5"));
+    EXPECT_EQ(ValidaImportePorCuenta(fecha, QStringLiteral("5101 01 002"), M(1234.5), QString()),
+              QStringLiteral("NO,1234.5"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("PRESUPUESTOS"));
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"));
+}
+
+TEST_P(PresupuestoCuenta, ImporteConCentavosCabeExacto)
+{
+    // Amounts with cents that fill the budget to the cent fit; one cent more does not. In
+    // floating point 100.10 + 600.10 + 300.10 exceeds 1000.30.
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    struct Caso {
+        double asignado, ejercido, comprometido, importe;
+        const char* respuesta;
+    };
+    const Caso casos[] = {
+        {1000.30, 600.10, 300.10, 100.10, "SI,0"},
+        {1000.30, 600.10, 300.10, 100.11, "NO,0.01"},
+        {0.30, 0.20, 0, 0.10, "SI,0"},
+        {0.30, 0.10, 0.10, 0.10, "SI,0"},
+    };
+    for (const Caso& c : casos) {
+        EjecutaContable(QStringLiteral("UPDATE Presupuestos SET PPVAL03 = ? WHERE PCTAS = ? AND PPTIPO = 'P'"),
+                        {c.asignado, kCuenta});
+        EjecutaContable(QStringLiteral("UPDATE Presupuestos SET PPVAL03 = 0 WHERE PCTAS = ? AND PPTIPO = 'R'"), {kCuenta});
+        EjecutaContable(QStringLiteral("UPDATE [Saldos Mensuales] SET EEMOVD03 = ?, EEMOVH03 = 0 WHERE EECTAS = ?"),
+                        {c.ejercido, kCuenta});
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                                "PRE_Importe) VALUES (?, '', ?)"),
+                                 {kCuenta, c.comprometido}));
+        EXPECT_EQ(ValidaImportePorCuenta(QStringLiteral("10/03/2026"), kCuenta, M(c.importe), QString()),
+                  QString::fromLatin1(c.respuesta))
+            << c.asignado << " " << c.importe;
+        EXPECT_EQ(ValidaImportePorCuentaVar(QDate(2026, 3, 10), kCuenta, c.importe, QVariant()),
+                  QString::fromLatin1(c.respuesta));
+    }
+    // The available amount of the figures is exact too.
+    Parametros().EMP_ComparaPresupuestoAcumulado = 0;
+    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), M(0.20), 3); });
+    EXPECT_EQ(s.Disponible, Moneda());
 }
 
 TEST_P(PresupuestoCuenta, ComprometidoDeLaCuenta)
@@ -186,10 +225,10 @@ TEST_P(PresupuestoCuenta, ComprometidoDeLaCuenta)
 
 TEST(NumeroRespuesta, SinCerosNiSeparadores)
 {
-    EXPECT_EQ(NumeroRespuesta(0), QStringLiteral("0"));
-    EXPECT_EQ(NumeroRespuesta(-0.00001), QStringLiteral("0"));
-    EXPECT_EQ(NumeroRespuesta(1234567.5), QStringLiteral("1234567.5"));
-    EXPECT_EQ(NumeroRespuesta(-12.125), QStringLiteral("-12.125"));
+    EXPECT_EQ(NumeroRespuesta(M(0)), QStringLiteral("0"));
+    EXPECT_EQ(NumeroRespuesta(M(-0.00001)), QStringLiteral("0"));
+    EXPECT_EQ(NumeroRespuesta(M(1234567.5)), QStringLiteral("1234567.5"));
+    EXPECT_EQ(NumeroRespuesta(M(-12.125)), QStringLiteral("-12.125"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(PresupuestoCuenta);
