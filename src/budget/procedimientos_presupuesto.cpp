@@ -52,7 +52,9 @@ bool CuentaAcopladaConCCosto(LlamadaProcedimiento& p)
 
 // COM_CuentasImportes(account, cost centre, pattern): one row with Importe, the committed
 // amount of the account and cost centre; with a pattern the cost centre is matched as the
-// cost centre followed by the pattern ("" and "%": every cost centre of the account).
+// cost centre followed by the pattern. An empty cost centre is all of the account, as the
+// enquiry asks for an account that uses cost centres when no month is given (and as every
+// row of a company that validates by account has an empty one).
 bool CuentasImportes(LlamadaProcedimiento& p)
 {
     const QString patron = p.Arg(2).toString();
@@ -60,15 +62,15 @@ bool CuentasImportes(LlamadaProcedimiento& p)
     const QString cuenta = p.Arg(0).toString().trimmed();
     QString condicion;
     QVariantList v{cuenta.isEmpty() ? QStringLiteral("") : cuenta};
-    if (patron.isEmpty()) {
-        condicion = QStringLiteral("PRE_CCosto = ?");
-        v << (cc.isEmpty() ? QStringLiteral("") : cc);
-    } else {
-        condicion = QStringLiteral("PRE_CCosto LIKE ?");
+    if (!cc.isEmpty() && patron.isEmpty()) {
+        condicion = QStringLiteral(" AND PRE_CCosto = ?");
+        v << cc;
+    } else if (!cc.isEmpty()) {
+        condicion = QStringLiteral(" AND PRE_CCosto LIKE ?");
         v << cc + patron;
     }
     const auto rs = p.Ejecuta(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) AS Importe "
-                                             "FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = ? AND ") +
+                                             "FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = ?") +
                                   condicion,
                               v);
     if (!rs) return false;

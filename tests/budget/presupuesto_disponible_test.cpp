@@ -89,7 +89,7 @@ TEST_P(PresupuestoDisponible, CifrasPorLaReglaDeLaEmpresa)
     // February, one month: the account with cost centre by its cost centre (400 assigned, 50
     // committed there); the bank account by account (200, 30 exercised, 15 committed on all its
     // cost centres). Without a month the current month's columns are empty and the committed
-    // amount of an account with cost centre is its row without one.
+    // amount of an account with cost centre is all of the account.
     const Caso casos[] = {
         {"mixta", false, false, {}, {}, 2, false, {"1102 01 001| 200 30 15 155", "5101 01 001|01 02 03 400 0 50 350"}},
         {"mixta por centro de costo", false, false, {}, {}, 2, true,
@@ -117,14 +117,15 @@ TEST_P(PresupuestoDisponible, CifrasPorLaReglaDeLaEmpresa)
     }
     EXPECT_TRUE(dialogos.mostrados.empty());
 
-    // No month: the current month's figures; committed 7 (no cost centre) and 15 (every one).
+    // No month: the current month's figures; the account with cost centre is committed on all
+    // of it, 57 (50 on its cost centre and 7 without one), not only on the row without one.
     Parametros().EMP_PttosValidarSoloCuenta = false;
     FiltroPresupuestoDisponible f;
     const QStringList r = Consulta(f);
     ASSERT_EQ(r.size(), 2);
     EXPECT_TRUE(r[0].startsWith(QStringLiteral("1102 01 001| "))) << r[0].toStdString();
     EXPECT_EQ(r[0].section(QLatin1Char(' '), -2, -2), QStringLiteral("15")) << r[0].toStdString();
-    EXPECT_EQ(r[1].section(QLatin1Char(' '), -2, -2), QStringLiteral("7")) << r[1].toStdString();
+    EXPECT_EQ(r[1].section(QLatin1Char(' '), -2, -2), QStringLiteral("57")) << r[1].toStdString();
 }
 
 TEST_P(PresupuestoDisponible, CentrosDeCostoDelUsuario)
