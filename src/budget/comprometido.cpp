@@ -1,7 +1,10 @@
 #include "budget/comprometido.h"
 
 #include <QDate>
+#include <QHash>
 
+#include "budget/consulta_contable.h"
+#include "budget/libro_compromisos.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -9,6 +12,11 @@
 namespace provexa {
 
 using sql::LlamadaProcedimiento;
+
+namespace {
+// Advisory-lock class of the budget keys (the folio choice has its own).
+constexpr int kClaseBloqueoPresupuesto = 0x50565052;
+}  // namespace
 
 QString ClaveCCostoComprometido(const QString& ccosto, const QString& partida, bool acoplada)
 {
@@ -96,14 +104,24 @@ bool ListaCuentasOC(LlamadaProcedimiento& p)
     return true;
 }
 
-// Adds the order's lines, times `signo`, to both committed tables.
-bool Compromete(LlamadaProcedimiento& p, int signo)
+// The date of an order; nothing when the order does not exist (the error recorded) or the
+// read failed.
+std::optional<QDate> FechaOrden(sql::Conexion& con, qlonglong folio)
 {
-    const qlonglong folio = p.Arg(0).toLongLong();
-    const auto orden = p.Ejecuta(QStringLiteral("SELECT ORDC_FechaELAB FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folio});
-    if (!orden) return false;
-    if (orden->EOF_()) return p.Falla(50000, QStringLiteral("La orden de compra %1 no existe").arg(folio));
-    const QDate fecha = NuloAFecha(orden->Campo(0), QDate::currentDate());
+    const auto orden = con.Ejecuta(QStringLiteral("SELECT ORDC_FechaELAB FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"),
+                                   {folio});
+    if (!orden) return std::nullopt;
+    if (orden->EOF_()) {
+        con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("La orden de compra %1 no existe").arg(folio),
+                          sql::hresult::kErroresEnComando);
+        return std::nullopt;
+    }
+    return NuloAFecha(orden->Campo(0), QDate::currentDate());
+}
+
+// Adds the order's lines, times `signo`, to both committed tables.
+bool Compromete(sql::Conexion& con, qlonglong folio, const QDate& fecha, int signo)
+{
     const int aaaamm = fecha.year() * 100 + fecha.month();
     const int soloCuenta = Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0;
 
@@ -116,13 +134,13 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
                              QStringLiteral(") k WHERE 1 = 1 GROUP BY k.Cuenta, k.CCosto");
     // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and repeated
     // commits and releases must come back to zero exactly.
-    if (!p.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) ") +
+    if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) ") +
                        agrupado.arg(QString()) +
                        QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
                                       "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
                    {soloCuenta, signo, folio}))
         return false;
-    if (!p.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+    if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
                                   "PRE_AAAAMM) ") +
                        agrupado.arg(QStringLiteral(", ?")) +
                        QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
@@ -209,10 +227,189 @@ bool CuentasImportesOCXProducto(LlamadaProcedimiento& p)
     return true;
 }
 
+bool Compromete(LlamadaProcedimiento& p, int signo)
+{
+    const qlonglong folio = p.Arg(0).toLongLong();
+    const auto fecha = FechaOrden(p.con, folio);
+    return fecha && Compromete(p.con, folio, *fecha, signo);
+}
+
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
 bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
 
+// The order's lines as its budget check takes them: summed per account and cost centre.
+struct LineaCheque {
+    QString cuenta, ccosto;
+    Moneda importe;
+};
+
+bool LineasCheque(sql::Conexion& con, qlonglong folio, std::vector<LineaCheque>& lineas)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, SUM(l.Importe) FROM (") + LineasOrden() +
+                                    QStringLiteral(") l GROUP BY l.Cuenta, l.CCosto ORDER BY l.Cuenta, l.CCosto"),
+                                {folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        lineas.push_back({NuloATexto(rs->Campo(0)).trimmed(), NuloATexto(rs->Campo(1)).trimmed(),
+                          ImporteLeido(rs->Campo(2))});
+    return true;
+}
+
+std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    QString error;
+    const auto c = LeeCifrasContables(mes, cuenta, ccosto, error);
+    if (!c) {
+        apertura.Fallo();
+        sql::Err().Raise(sql::hresult::kErroresEnComando, error);
+    }
+    return c;
+}
+
+std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QString& ccosto)
+{
+    return PresupuestoAutorizado(cuenta, ccosto, 0);
+}
+
+// The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
+// committed amounts read on `con` under the lock. False after a failure.
+bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas, const FuenteCifras& cifras,
+            std::vector<LineaRechazada>& rechazadas)
+{
+    for (const LineaCheque& l : lineas) {
+        // By account the cost centre plays no part in the figures.
+        const auto c = cifras(mes, l.cuenta, l.ccosto);
+        if (!c) return false;
+        const QString cc = c->porCCosto ? l.ccosto : QString();
+        QString respuesta;
+        if (!c->hayPresupuesto || !c->hayNaturaleza) {
+            AvisaSinCifras(*c);
+            respuesta = QStringLiteral("NO,") + NumeroRespuesta(l.importe);
+        } else {
+            bool ok = true;
+            const Moneda comprometido = ComprometidoPresupuesto(con, l.cuenta, cc, *c, false, ok);
+            if (!ok) return false;
+            respuesta = RespuestaImporte(*c, l.importe, comprometido);
+        }
+        if (respuesta.startsWith(QLatin1String("NO,")))
+            rechazadas.push_back({l.cuenta, l.ccosto, respuesta.mid(3)});
+    }
+    return true;
+}
+
+// One ledger row per budget line of the order (COM_VD_ListaCuentasOC), as the order issue
+// writes them.
+bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, const QString& beneficiario,
+                    const FuenteAsignado& asignado)
+{
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    const QString blanco = con.motor() == sql::Motor::SQLite ? QStringLiteral("INSTR(l.Cuenta, ' ')")
+                                                             : QStringLiteral("STRPOS(l.Cuenta, ' ')");
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT l.Cuenta, l.CCosto, l.Partida, l.Importe, COALESCE(g.PRG_Descripcion, '') AS Programa, "
+                       "COALESCE(s.SPRG_Descripcion, '') AS SubPrograma, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM GEN_Empresa_CuentasAcopladasConCCosto a WHERE a.EMP_Cuenta = "
+                       "CASE WHEN %1 > 0 THEN SUBSTR(l.Cuenta, 1, %1 - 1) ELSE l.Cuenta END) THEN 1 ELSE 0 END AS Acoplada "
+                       "FROM (").arg(blanco) +
+            LineasOrden() +
+            QStringLiteral(") l LEFT JOIN GEN_Programa g ON g.PRG_Clave = SUBSTR(l.CCosto, 4, 2) "
+                           "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = g.PRG_Clave "
+                           "ORDER BY l.Cuenta, l.CCosto, l.Partida"),
+        {folio});
+    if (!rs) return false;
+    bool ok = true;
+    const auto alterna = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&con, [](sql::Conexion*) {}), folio, ok);
+    if (!ok) return false;
+    QString mes = QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
+    std::vector<MovimientoLibro> movimientos;
+    QHash<QString, Moneda> asignados;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        MovimientoLibro m;
+        m.cuenta = NuloATexto(rs->Campo(0)).trimmed();
+        const QString ccosto = NuloATexto(rs->Campo(1)).trimmed();
+        m.ccosto = soloCuenta ? QStringLiteral("") : ccosto;
+        m.partida = NuloATexto(rs->Campo(2)).trimmed();
+        m.comprometido = ImporteLeido(rs->Campo(3));
+        m.programa = NuloATexto(rs->Campo(4)).trimmed();
+        m.subprograma = NuloATexto(rs->Campo(5)).trimmed();
+        m.folio = folio;
+        m.tipo = 2;
+        m.fechaComprometido = fecha;
+        m.mes = mes;
+        m.beneficiario = beneficiario.trimmed();
+        m.partidaAlterna = alterna && !m.partida.isEmpty() && *alterna == m.partida;
+        const QString clave = m.cuenta + QLatin1Char('|') + ccosto;
+        if (!asignados.contains(clave)) {
+            const auto a = asignado(m.cuenta, ccosto);
+            if (!a) return false;
+            asignados.insert(clave, *a);
+        }
+        m.asignado = asignados.value(clave);
+        movimientos.push_back(std::move(m));
+    }
+    return EscribeMovimientosLibro(con, movimientos);
+}
+
 }  // namespace
+
+bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
+{
+    if (con.motor() == sql::Motor::SQLite) return true;
+    QStringList claves;
+    for (const QString& c : cuentas) claves << c.trimmed();
+    claves.removeDuplicates();
+    claves.sort();
+    if (claves.isEmpty()) return true;
+    return con.Atomico([&] {
+        // One lock after another in the order of the keys; each waits while another holds it.
+        QStringList filas;
+        QVariantList v;
+        for (int i = 0; i < claves.size(); ++i) {
+            filas << QStringLiteral("(%1, ?)").arg(i);
+            v << claves[i];
+        }
+        return con.Ejecuta(QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(k.c)) FROM (SELECT n, c FROM "
+                                          "(VALUES %2) AS t(n, c) ORDER BY n) k")
+                               .arg(kClaseBloqueoPresupuesto)
+                               .arg(filas.join(QStringLiteral(", "))),
+                           v) != nullptr;
+    });
+}
+
+ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
+                                              const QString& beneficiario, const FuenteCifras& cifras,
+                                              const FuenteAsignado& asignado)
+{
+    ResultadoCompromiso r;
+    if (!con.EnTransaccion()) {
+        con.LimpiaErrores();
+        con.RegistraError(sql::nativo::kErrorGeneral,
+                          QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
+                          sql::hresult::kErroresEnComando);
+        return r;
+    }
+    const qlonglong folio = folioOrden;
+    const auto fecha = FechaOrden(con, folio);
+    if (!fecha) return r;
+    std::vector<LineaCheque> lineas;
+    if (!LineasCheque(con, folio, lineas)) return r;
+    QStringList cuentas;
+    for (const LineaCheque& l : lineas) cuentas << l.cuenta;
+    // The committed amounts read from here on include every commitment of these accounts that
+    // another workstation made before the lock was granted.
+    if (!BloqueaClavesPresupuesto(con, cuentas)) return r;
+    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha->month();
+    if (validar && !Cheque(con, mes, lineas, cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
+        return r;
+    if (!r.rechazadas.empty()) return r;
+    if (!Compromete(con, folio, *fecha, 1)) return r;
+    if (Parametros().EMP_EnlaceContable &&
+        !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad)))
+        return r;
+    r.ok = true;
+    return r;
+}
 
 void RegistraProcedimientosComprometido()
 {

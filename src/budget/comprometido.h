@@ -27,8 +27,12 @@
 //   failure leaves neither table half-written.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 
 namespace provexa {
@@ -42,6 +46,45 @@ QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& col
 // company; nothing when the order has no request, the request no destination or the destination
 // no alternate item. `ok` false after a database failure.
 std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok);
+
+// Takes, for the caller's transaction on `con` (or the call's own when none is open), the lock
+// of the budget keys of the accounts given: every check and commitment of budget and every
+// ledger write of one of those accounts, on any workstation, waits until that transaction ends.
+// Accounts are locked in one order, so two documents that share accounts never wait for each
+// other in a circle. On PostgreSQL advisory locks of the transaction; on SQLite the transaction
+// already holds the database's write lock. False (errors on the connection) when the wait failed.
+bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas);
+
+// One budget line of an order as its check sees it, refused with the shortfall of the answer.
+struct LineaRechazada {
+    QString cuenta;
+    QString ccosto;
+    QString faltante;
+};
+
+// Assigned and exercised figures of an account (and cost centre) for the document's month; by
+// default read from the accounting database (LeeCifrasContables). Nothing after a failure.
+using FuenteCifras = std::function<std::optional<CifrasContables>(int mes, const QString& cuenta, const QString& ccosto)>;
+// The assigned budget a ledger row carries (PresupuestoAutorizado for month 0).
+using FuenteAsignado = std::function<std::optional<Moneda>(const QString& cuenta, const QString& ccosto)>;
+
+struct ResultadoCompromiso {
+    bool ok = false;                       // committed, with its ledger rows
+    std::vector<LineaRechazada> rechazadas;  // refused: nothing written (ok false)
+};
+
+// The budget of one saved purchase order, checked and committed as one step inside the order's
+// saving transaction on `con`: the budget keys of its accounts are locked, then (when `validar`,
+// as COM_ValidaPresupuesto asked) each line, summed per account and cost centre, is checked
+// against the available budget with the committed amounts as they stand after the lock; when
+// every line fits, the order is committed (COM_ComprometePresupuesto) and, with the accounting
+// link on, one ledger row per budget line is written with `beneficiario` as payee. A refused
+// order writes nothing and answers its lines; a database failure answers neither (errors on
+// the connection). The caller rolls back in both cases. Two workstations that check the same
+// available amount at once therefore never both spend it.
+ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
+                                              const QString& beneficiario, const FuenteCifras& cifras = {},
+                                              const FuenteAsignado& asignado = {});
 
 void RegistraProcedimientosComprometido();
 

@@ -3,8 +3,10 @@
 #include <QDate>
 
 #include "budget/comprometido.h"
+#include "budget/presupuesto_cuenta.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/texto/decimal.h"
 
 namespace provexa {
 
@@ -32,77 +34,136 @@ QVariant Fecha(const QVariant& v)
 
 bool Escribe(LlamadaProcedimiento& p, Escritor e)
 {
-    const QString cuenta = Texto(p.Arg(3));
-    const QString ccosto = Texto(p.Arg(4));
-    const QString partida = Texto(p.Arg(9));
-    const qlonglong folio = p.Arg(7).toLongLong();
-    const double comprometidoDado = NuloADoble(p.Arg(11));
-    const double liquidadoDado = NuloADoble(p.Arg(12));
+    MovimientoLibro m;
+    m.cuenta = Texto(p.Arg(3));
+    m.ccosto = Texto(p.Arg(4));
+    m.partida = Texto(p.Arg(9));
+    m.folio = p.Arg(7).toLongLong();
+    const Moneda comprometidoDado = ImporteLeido(p.Arg(11));
+    const Moneda liquidadoDado = ImporteLeido(p.Arg(12));
     const bool ejerce = Marca(p.Arg(15));
 
-    double comprometido = comprometidoDado, liquidado = liquidadoDado, apertura = 0;
-    bool cancelacion = false;
-    int tipo = 1;
+    m.comprometido = comprometidoDado;
+    m.liquidado = liquidadoDado;
     switch (e) {
     case Escritor::Orden:
-        tipo = 2;
-        cancelacion = ejerce && Marca(p.Arg(16));
+        m.tipo = 2;
+        m.cancelacion = ejerce && Marca(p.Arg(16));
         [[fallthrough]];
     case Escritor::Recibo:
     case Escritor::ReciboAnterior:
-        if (ejerce) comprometido = 0;
-        else liquidado = 0;
+        if (ejerce) m.comprometido = {};
+        else m.liquidado = {};
         if (e == Escritor::Recibo)
-            cancelacion = p.args.size() >= 18 ? Marca(p.Arg(17)) : (Marca(p.Arg(16)) && liquidadoDado < 0 && ejerce);
+            m.cancelacion =
+                p.args.size() >= 18 ? Marca(p.Arg(17)) : (Marca(p.Arg(16)) && liquidadoDado < Moneda() && ejerce);
         break;
     case Escritor::SaldoInicial:
-        comprometido = liquidado = 0;
-        apertura = liquidadoDado;
+        m.comprometido = m.liquidado = {};
+        m.apertura = liquidadoDado;
+        m.esApertura = true;
         break;
     case Escritor::Obra:
-        tipo = 3;
-        cancelacion = Marca(p.Arg(17));
+        m.tipo = 3;
+        m.cancelacion = Marca(p.Arg(17));
         break;
     }
 
-    bool alterna = false;
-    if (e == Escritor::Orden && !partida.isEmpty()) {
+    if (e == Escritor::Orden && !m.partida.isEmpty()) {
         bool ok = true;
-        const auto alt = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&p.con, [](sql::Conexion*) {}), folio, ok);
+        const auto alt = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&p.con, [](sql::Conexion*) {}), m.folio, ok);
         if (!ok) return false;
-        alterna = alt && *alt == partida;
+        m.partidaAlterna = alt && *alt == m.partida;
     }
+    m.fechaComprometido = Fecha(p.Arg(5)).toDate();
+    m.fechaEjercido = Fecha(p.Arg(6)).toDate();
+    m.mes = NuloATexto(p.Arg(13)).trimmed();
+    if (m.mes.size() == 1) m.mes.prepend(QLatin1Char('0'));
+    m.poliza = Texto(p.Arg(8));
+    m.beneficiario = Texto(p.Arg(10));
+    m.obra = e == Escritor::Obra ? Texto(p.Arg(0)) : QStringLiteral("");
+    m.programa = Texto(p.Arg(0));
+    m.subprograma = Texto(p.Arg(1));
+    m.asignado = ImporteLeido(p.Arg(14));
+    return EscribeMovimientosLibro(p.con, {m});
+}
 
-    // The group's previous balance and exercised total, in one read.
-    const auto previo = p.Ejecuta(
-        QStringLiteral("SELECT COALESCE(MAX(QPC_Consecutivo), 0) AS Ultimo, "
-                       "COALESCE(SUM(QPC_Comprometido - QPC_Liquidado), 0) AS Saldo, "
-                       "COALESCE(SUM(CASE WHEN QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN qpc_acumulado "
-                       "ELSE QPC_Liquidado END), 0) AS Acumulado "
-                       "FROM COM_VDReporteSolicPago WHERE QPC_Cuenta = ? AND QPC_CCosto = ? AND QPC_Partida = ?"),
-        {cuenta, ccosto, partida});
-    if (!previo) return false;
-    const int consecutivo = NuloALargo(previo->Campo(QStringLiteral("Ultimo"))) + 1;
-    const double saldo = NuloADoble(previo->Campo(QStringLiteral("Saldo"))) + comprometido - liquidado;
-    const double acumuladoTotal = NuloADoble(previo->Campo(QStringLiteral("Acumulado"))) + liquidado + apertura;
-    const double acumulado = (liquidado != 0 || e == Escritor::SaldoInicial) ? acumuladoTotal : 0.0;
-    const double asignado = NuloADoble(p.Arg(14));
+// The movements of one call wait in a table of the session, then go into the ledger in one
+// statement that numbers them and carries the running figures on from each group's rows.
+const QString kTablaNuevos = QStringLiteral("libro_movimientos_nuevos");
+constexpr int kColumnasNuevos = 22;
+// Rows per multi-row insert: well under both engines' limits on bound values.
+constexpr int kFilasPorLote = 400;
 
-    QString mes = NuloATexto(p.Arg(13)).trimmed();
-    if (mes.size() == 1) mes.prepend(QLatin1Char('0'));
+bool PreparaTablaNuevos(sql::Conexion& con)
+{
+    // The table lives as long as the session: created once, emptied at every call.
+    if (!con.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS ") + kTablaNuevos +
+                     QStringLiteral(" (orden INTEGER NOT NULL, c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, "
+                                    "p VARCHAR(50) NOT NULL, folio INTEGER, tipo SMALLINT, fcom DATETIME NULL, "
+                                    "feje DATETIME NULL, mes VARCHAR(2), poliza VARCHAR(20), ben VARCHAR(150), "
+                                    "obra VARCHAR(150), prog VARCHAR(150), sprog VARCHAR(150), com NUMERIC(18,4), "
+                                    "liq NUMERIC(18,4), aper NUMERIC(18,4), asig NUMERIC(18,4), ap SMALLINT, "
+                                    "canc SMALLINT, alt SMALLINT, x SMALLINT)")))
+        return false;
+    return con.Ejecuta(QStringLiteral("DELETE FROM ") + kTablaNuevos) != nullptr;
+}
 
-    return p.Ejecuta(
+QVariant FechaONulo(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+bool LlenaTablaNuevos(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos)
+{
+    const QString fila = QStringLiteral("(") + QStringLiteral("?, ").repeated(kColumnasNuevos - 1) + QStringLiteral("?)");
+    for (size_t inicio = 0; inicio < movimientos.size(); inicio += kFilasPorLote) {
+        const size_t fin = std::min(movimientos.size(), inicio + kFilasPorLote);
+        QStringList filas;
+        QVariantList v;
+        v.reserve(int(fin - inicio) * kColumnasNuevos);
+        for (size_t i = inicio; i < fin; ++i) {
+            const MovimientoLibro& m = movimientos[i];
+            filas << fila;
+            v << qlonglong(i) << m.cuenta << m.ccosto << m.partida << m.folio << m.tipo
+              << FechaONulo(m.fechaComprometido) << FechaONulo(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario
+              << m.obra << m.programa << m.subprograma << TextoDecimal(m.comprometido.ADoble(), 4)
+              << TextoDecimal(m.liquidado.ADoble(), 4) << TextoDecimal(m.apertura.ADoble(), 4)
+              << TextoDecimal(m.asignado.ADoble(), 4) << (m.esApertura ? 1 : 0) << (m.cancelacion ? 1 : 0)
+              << (m.partidaAlterna ? 1 : 0) << 0;
+        }
+        if (!con.Ejecuta(QStringLiteral("INSERT INTO ") + kTablaNuevos + QStringLiteral(" VALUES ") +
+                             filas.join(QStringLiteral(", ")),
+                         v))
+            return false;
+    }
+    return true;
+}
+
+// Each new row continues its group: row number after the group's last, balance and exercised
+// total after the group's.
+bool PasaAlLibro(sql::Conexion& con)
+{
+    const QString acumulado = QStringLiteral("(COALESCE(g.acu, 0) + SUM(n.liq + n.aper) OVER w)");
+    return con.Ejecuta(
                QStringLiteral(
                    "INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, SPA_Folio, "
                    "QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, "
                    "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, "
                    "QPC_Asignado, QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ROUND(?, 4), ROUND(?, 4), ROUND(?, 4), ROUND(?, 4), "
-                   "ROUND(?, 4), ROUND(?, 4), ?, ?)"),
-               {cuenta, ccosto, partida, consecutivo, folio, tipo, Fecha(p.Arg(5)), Fecha(p.Arg(6)), mes,
-                Texto(p.Arg(8)), Texto(p.Arg(10)), e == Escritor::Obra ? Texto(p.Arg(0)) : QStringLiteral(""),
-                Texto(p.Arg(0)), Texto(p.Arg(1)), comprometido, liquidado, saldo, acumulado, asignado,
-                asignado - acumulado, cancelacion ? 1 : 0, alterna ? 1 : 0}) != nullptr;
+                   "SELECT n.c, n.cc, n.p, COALESCE(g.ultimo, 0) + ROW_NUMBER() OVER w, n.folio, n.tipo, n.fcom, n.feje, "
+                   "n.mes, n.poliza, n.ben, n.obra, n.prog, n.sprog, n.com, n.liq, "
+                   "ROUND(COALESCE(g.saldo, 0) + SUM(n.com - n.liq) OVER w, 4), "
+                   "CASE WHEN n.liq <> 0 OR n.ap = 1 THEN ROUND(%1, 4) ELSE 0 END, n.asig, "
+                   "CASE WHEN n.liq <> 0 OR n.ap = 1 THEN ROUND(n.asig - %1, 4) ELSE n.asig END, n.canc, n.alt "
+                   "FROM %2 n LEFT JOIN (SELECT q.QPC_Cuenta AS c, q.QPC_CCosto AS cc, q.QPC_Partida AS p, "
+                   "MAX(q.QPC_Consecutivo) AS ultimo, SUM(q.QPC_Comprometido - q.QPC_Liquidado) AS saldo, "
+                   "SUM(CASE WHEN q.QPC_Comprometido = 0 AND q.QPC_Liquidado = 0 THEN q.qpc_acumulado "
+                   "ELSE q.QPC_Liquidado END) AS acu "
+                   "FROM COM_VDReporteSolicPago q JOIN (SELECT DISTINCT c, cc, p FROM %2) k "
+                   "ON q.QPC_Cuenta = k.c AND q.QPC_CCosto = k.cc AND q.QPC_Partida = k.p "
+                   "GROUP BY q.QPC_Cuenta, q.QPC_CCosto, q.QPC_Partida) g "
+                   "ON g.c = n.c AND g.cc = n.cc AND g.p = n.p "
+                   "WINDOW w AS (PARTITION BY n.c, n.cc, n.p ORDER BY n.orden "
+                   "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
+                   .arg(acumulado, kTablaNuevos)) != nullptr;
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)
@@ -158,6 +219,17 @@ bool ReporteSolicPago(LlamadaProcedimiento& p)
 }
 
 }  // namespace
+
+bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos)
+{
+    if (movimientos.empty()) return true;
+    QStringList cuentas;
+    for (const MovimientoLibro& m : movimientos) cuentas << m.cuenta;
+    return con.Atomico([&] {
+        return BloqueaClavesPresupuesto(con, cuentas) && PreparaTablaNuevos(con) && LlenaTablaNuevos(con, movimientos) &&
+               PasaAlLibro(con);
+    });
+}
 
 void RegistraProcedimientosLibroCompromisos()
 {

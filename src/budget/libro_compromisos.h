@@ -34,7 +34,38 @@
 //   (and cost centre, when one is given) committed or exercised in the period, in print order,
 //   with SPA_Referencia of official receipts.
 
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+
 namespace provexa {
+
+// One movement of the ledger as every writer gives it, its amounts already as they are stored
+// (an exercise row moves QPC_Liquidado, any other QPC_Comprometido; an opening row moves
+// neither and carries `apertura`).
+struct MovimientoLibro {
+    QString cuenta, ccosto, partida;
+    qlonglong folio = 0;
+    int tipo = 1;
+    QDate fechaComprometido;
+    QDate fechaEjercido;  // null: not exercised
+    QString mes, poliza, beneficiario, obra, programa, subprograma;
+    Moneda comprometido, liquidado, apertura, asignado;
+    bool esApertura = false;
+    bool cancelacion = false;
+    bool partidaAlterna = false;
+};
+
+// The one ledger writer: appends the movements, in the order given, at the end of their account,
+// cost centre and budget item, with the next row numbers and running figures, in a few
+// statements whatever their number. The row numbers are taken under the lock of the accounts'
+// budget keys (BloqueaClavesPresupuesto), inside the caller's transaction or one of its own, so
+// concurrent writers of one account wait for each other instead of failing on the key.
+// False after a database failure (errors on the connection), having written nothing.
+bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos);
 
 void RegistraProcedimientosLibroCompromisos();
 

@@ -2,6 +2,9 @@
 // committed cost-centre key of coupled accounts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "base_contable.h"
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
@@ -188,6 +191,97 @@ TEST_P(Comprometido, PartidaAlternaDelDestino)
     EXPECT_EQ(PartidaAlternaDestino(con, 1, ok).value_or(QString()), QStringLiteral("245"));
 }
 
+// Two orders of 600 each on one account that has 1000 available.
+class CompromisoConcurrente : public Comprometido {
+protected:
+    void SetUp() override
+    {
+        Comprometido::SetUp();
+        if (IsSkipped()) return;
+        Parametros().EMP_PttosValidarSoloCuenta = true;
+        Parametros().EMP_EnlaceContable = true;
+        for (int folio : {10, 11}) {
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
+                                   "VALUES (?, '2026-03-15 00:00:00', 1)"),
+                    {folio});
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                                   "SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total, ORDC_EstatusD) "
+                                   "VALUES (?, 1, 'P', '5101 01 009', '01 02 03', '009', 600, 600, '')"),
+                    {folio});
+        }
+    }
+    // The accounting side, fixed: 1000 assigned, nothing exercised, held by account.
+    static std::optional<CifrasContables> Cifras(int, const QString&, const QString&)
+    {
+        CifrasContables c;
+        c.hayPresupuesto = c.hayNaturaleza = true;
+        c.asignado = Moneda::DeDoble(1000);
+        return c;
+    }
+    static std::optional<Moneda> Asignado(const QString&, const QString&) { return Moneda::DeDoble(1000); }
+};
+
+TEST_P(CompromisoConcurrente, DosEstacionesNoGastanElMismoDisponible)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    const ResultadoCompromiso a = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+    ASSERT_TRUE(a.ok);
+    EXPECT_TRUE(a.rechazadas.empty());
+
+    // The other workstation checks the same account while the first order's save is still open.
+    std::atomic<int> fin{0};
+    ResultadoCompromiso b;
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (c.Abre() && c.BeginTrans()) {
+            b = CompruebaYComprometeOrden(c, 11, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+            if (b.ok) c.CommitTrans();
+            else c.RollbackTrans();
+        }
+        c.Cierra();
+        fin = 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(fin.load(), 0) << "the second check did not wait for the first commitment";
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+
+    // It saw the first commitment: 600 + 600 - 1000 short.
+    EXPECT_FALSE(b.ok);
+    ASSERT_EQ(b.rechazadas.size(), 1u);
+    EXPECT_EQ(b.rechazadas[0].cuenta, QStringLiteral("5101 01 009"));
+    EXPECT_EQ(b.rechazadas[0].faltante, QStringLiteral("200"));
+    EXPECT_DOUBLE_EQ(Actual(QStringLiteral("5101 01 009"), QString()).toDouble(), 600);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Folio FROM COM_VDReporteSolicPago")).toInt(), 10);
+}
+
+TEST_P(CompromisoConcurrente, FueraDeUnaTransaccionNoCompromete)
+{
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QString(), Cifras, Asignado);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(con->Errors().isEmpty());
+    EXPECT_TRUE(Actual(QStringLiteral("5101 01 009"), QString()).isNull());
+}
+
+TEST_P(CompromisoConcurrente, LaOrdenQueCabeSeComprometeConSuLibro)
+{
+    // Cents that fill the budget exactly fit: 1000 assigned, 399.70 committed, 600.30 asked.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Total = 600.30 WHERE SMSC_FolioORC = 10"));
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                           "VALUES ('5101 01 009', '', 399.70)"));
+    ASSERT_TRUE(con->BeginTrans());
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+    ASSERT_TRUE(con->CommitTrans());
+    EXPECT_TRUE(r.ok);
+    EXPECT_DOUBLE_EQ(Actual(QStringLiteral("5101 01 009"), QString()).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT QPC_Comprometido FROM COM_VDReporteSolicPago")).toDouble(), 600.30);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago")).toDouble(), 1000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Beneficiario FROM COM_VDReporteSolicPago")).toString(),
+              QStringLiteral("PAPELERA"));
+}
+
 PROVEXA_INSTANCIA_MOTORES(Comprometido);
+PROVEXA_INSTANCIA_MOTORES(CompromisoConcurrente);
 
 }  // namespace

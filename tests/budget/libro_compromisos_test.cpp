@@ -2,11 +2,15 @@
 // their running figures, and the readers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "base_contable.h"
 #include "core/basedatos.h"
 #include "core/condiciones.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "platform/sql/procedimientos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -140,6 +144,42 @@ TEST_P(LibroCompromisos, Lectores)
     rs = EjecutaSP(con, true, QStringLiteral("COM_VD_NombreProgSProg"), {QStringLiteral("09")});
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->EOF_());
+}
+
+TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
+{
+    // Four workstations write 30 rows each of one account, cost centre and item at once, each
+    // row in a transaction of its own: every write succeeds, with its own row number, and the
+    // running balance counts them all.
+    constexpr int kEstaciones = 4, kFilas = 30;
+    std::atomic<int> fallas{0};
+    auto estacion = [&](int n) {
+        sql::Conexion c(base->Datos());
+        if (!c.Abre()) {
+            fallas += kFilas;
+            return;
+        }
+        for (int i = 0; i < kFilas; ++i) {
+            const QVariantList v{QStringLiteral(""), QStringLiteral(""), QStringLiteral("PAPELERIA"),
+                                 QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), QStringLiteral("20260315"),
+                                 QVariant(), qlonglong(100 * n + i), QStringLiteral(" "), QStringLiteral("001"),
+                                 QStringLiteral("PAPELERA"), 1.25, 1.25, QStringLiteral("3"), 1000.0, 0, 0};
+            if (!sql::EjecutaProcedimiento(c, QStringLiteral("COM_VD_ActualizaReporteCompromisoOC"), v)) ++fallas;
+        }
+        c.Cierra();
+    };
+    std::vector<std::thread> hilos;
+    for (int n = 0; n < kEstaciones; ++n) hilos.emplace_back(estacion, n);
+    for (auto& h : hilos) h.join();
+    EXPECT_EQ(fallas.load(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT QPC_Consecutivo) FROM COM_VDReporteSolicPago")).toInt(),
+              kEstaciones * kFilas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(QPC_Consecutivo) FROM COM_VDReporteSolicPago")).toInt(),
+              kEstaciones * kFilas);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT QPC_Saldo FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = ?"),
+                           {kEstaciones * kFilas})
+                         .toDouble(),
+                     1.25 * kEstaciones * kFilas);
 }
 
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
