@@ -30,6 +30,14 @@ QString AnioMes(const QString& columna, sql::Motor motor)
     return QStringLiteral("(CAST(strftime('%Y', %1) AS INTEGER) * 100 + CAST(strftime('%m', %1) AS INTEGER))").arg(columna);
 }
 
+// The rows of a cost centre and of every cost centre beneath it. (Bound texts are right-trimmed:
+// the blank is added in the statement.)
+CondicionSQL CondicionCCosto(const QString& columna, const QString& cc)
+{
+    return CondicionSQL(QStringLiteral("(%1 = ? OR SUBSTR(%1, 1, ?) = ? || ' ')").arg(columna),
+                        {cc, int(cc.size() + 1), cc});
+}
+
 struct Corrida {
     sql::Conexion& con;
     CondicionSQL libro;      // the run's ledger rows
@@ -45,22 +53,74 @@ struct Corrida {
     static QString Donde(const CondicionSQL& c) { return c.Vacia() ? QString() : QStringLiteral(" WHERE ") + c.texto; }
 };
 
-// The position and width of the budget item inside a formatted account, from the account
-// chosen or, without one, from any account of the ledger. `ok` false after a failure.
-void PosicionPartida(Corrida& r, const QString& cuenta, bool& ok)
+// The position and width of the budget item inside a formatted account, from the account mask:
+// no account of the ledger, however short, decides it for the others.
+void PosicionPartida(Corrida& r)
 {
-    ok = true;
     const int nivel = NivelPartidaEnCuenta(Parametros().EMP_PttosNivelPartidaenCuenta);
-    if (nivel < 1) return;
-    QString muestra = cuenta;
-    if (muestra.isEmpty()) {
-        const auto rs = r.Ejecuta(QStringLiteral("SELECT QPC_Cuenta FROM COM_VDReporteSolicPago ORDER BY QPC_Cuenta LIMIT 1"), {});
-        if (!rs) { ok = false; return; }
-        if (rs->EOF_()) return;
-        muestra = NuloATexto(rs->Campo(0)).trimmed();
+    if (nivel < 1 || nivel > int(gLongitudesCuenta.size())) return;
+    int inicio = 1;
+    for (int i = 0; i < nivel - 1; ++i) inicio += gLongitudesCuenta[size_t(i)] + 1;
+    r.inicioPartida = inicio;
+    r.largoPartida = gLongitudesCuenta[size_t(nivel - 1)];
+}
+
+// The budget item a row takes from its account: the alternate item of a destination stays, and
+// so does the item of an account too short to hold the level (an account of fewer levels).
+QString PartidaNueva(const Corrida& r)
+{
+    if (r.largoPartida == 0)
+        return QStringLiteral("CASE WHEN QPC_PartidaAlterna = 0 THEN '' ELSE QPC_Partida END");
+    return QStringLiteral("CASE WHEN QPC_PartidaAlterna = 0 AND LENGTH(QPC_Cuenta) >= %1 "
+                          "THEN SUBSTR(QPC_Cuenta, %2, %3) ELSE QPC_Partida END")
+        .arg(r.inicioPartida + r.largoPartida - 1)
+        .arg(r.inicioPartida)
+        .arg(r.largoPartida);
+}
+
+// Rewrites the budget items of the run from the accounts. Rows of one account and cost centre
+// whose different items become one are merged into one group: renumbered in ledger order (each
+// row keeps its amounts, so the group's balance is their sum), and their accounts reported.
+bool RescribePartidas(Corrida& r, QStringList& fusionadas)
+{
+    const QString nueva = PartidaNueva(r);
+    const QString donde = Corrida::Donde(r.libro);
+    const auto rs = r.Ejecuta(QStringLiteral("SELECT DISTINCT c FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, ") + nueva +
+                                  QStringLiteral(" AS np, MIN(QPC_Partida) AS pmin, MAX(QPC_Partida) AS pmax "
+                                                 "FROM COM_VDReporteSolicPago") +
+                                  donde + QStringLiteral(" GROUP BY QPC_Cuenta, QPC_CCosto, ") + nueva +
+                                  QStringLiteral(") g WHERE pmin <> pmax ORDER BY c"),
+                              r.libro.valores);
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) fusionadas << NuloATexto(rs->Campo(0)).trimmed();
+    if (!fusionadas.isEmpty()) {
+        // First every row of a merged group takes its new number negated (no key is taken
+        // twice meanwhile), then its new item and the number itself.
+        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Consecutivo = -s.k FROM ("
+                                      "SELECT c, cc, p, n, ROW_NUMBER() OVER (PARTITION BY c, cc, np "
+                                      "ORDER BY f NULLS FIRST, p, n) AS k, "
+                                      "MIN(p) OVER (PARTITION BY c, cc, np) AS pmin, "
+                                      "MAX(p) OVER (PARTITION BY c, cc, np) AS pmax FROM ("
+                                      "SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
+                                      "QPC_FechaComprometido AS f, ") +
+                           nueva + QStringLiteral(" AS np FROM COM_VDReporteSolicPago") + donde +
+                           QStringLiteral(") b) s WHERE s.pmin <> s.pmax AND COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
+                                          "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
+                                          "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
+                                          "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
+                       r.libro.valores))
+            return false;
+        CondicionSQL negativos = r.libro;
+        negativos.Y(CondicionSQL(QStringLiteral("QPC_Consecutivo < 0")));
+        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + nueva +
+                           QStringLiteral(", QPC_Consecutivo = -QPC_Consecutivo") + Corrida::Donde(negativos),
+                       negativos.valores))
+            return false;
     }
-    r.inicioPartida = PosicionNivel(muestra, nivel, 1);
-    r.largoPartida = ExtraeNivel(muestra, nivel, 1).trimmed().size();
+    CondicionSQL c = r.libro;
+    c.Y(CondicionSQL(QStringLiteral("QPC_Partida <> ") + nueva));
+    return r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + nueva + Corrida::Donde(c),
+                     c.valores) != nullptr;
 }
 
 // The work table of a run: each ledger row's new figures, its committed key and month, and
@@ -121,23 +181,11 @@ bool LlenaTablaTrabajo(Corrida& r)
         v) != nullptr;
 }
 
-bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas)
+bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
 {
-    bool ok = true;
-    PosicionPartida(r, cuenta, ok);
-    if (!ok) return false;
+    PosicionPartida(r);
     r.Avanza(5, QStringLiteral("Partidas"));
-
-    // Budget items from the account, within the run, except alternate items of a destination.
-    {
-        CondicionSQL c = r.libro;
-        c.Y(CondicionSQL(QStringLiteral("QPC_PartidaAlterna = 0")));
-        const QString partida = QStringLiteral("SUBSTR(QPC_Cuenta, %1, %2)").arg(r.inicioPartida).arg(r.largoPartida);
-        c.Y(CondicionSQL(QStringLiteral("QPC_Partida <> ") + partida));
-        if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + partida + Corrida::Donde(c),
-                       c.valores))
-            return false;
-    }
+    if (!RescribePartidas(r, fusionadas)) return false;
     const auto cuenta_rs = r.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago") + Corrida::Donde(r.libro),
                                      r.libro.valores);
     if (!cuenta_rs) return false;
@@ -193,7 +241,6 @@ bool Corre(Corrida& r, const QString& cuenta, const QString& ccosto, long& filas
         if (!r.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE PRE_Importe < 0").arg(QLatin1String(tabla)), {}))
             return false;
     r.Avanza(100, QString());
-    Q_UNUSED(ccosto);
     return true;
 }
 
@@ -210,22 +257,25 @@ ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString&
         r.comprometido.Y(CondicionSQL(QStringLiteral("PRE_Cuenta = ?"), {cta}));
     }
     if (!cc.isEmpty()) {
-        r.libro.Y(CondicionSQL(QStringLiteral("QPC_CCosto = ?"), {cc}));
-        // Coupled accounts keep their committed rows under the cost centre and the budget item.
-        // (Bound texts are right-trimmed: the blank is added in the statement.)
-        r.comprometido.Y(CondicionSQL(QStringLiteral("(PRE_CCosto = ? OR SUBSTR(PRE_CCosto, 1, ?) = ? || ' ')"),
-                                      {cc, int(cc.size() + 1), cc}));
+        // A cost centre typed to its first levels takes every cost centre beneath it; coupled
+        // accounts keep their committed rows under the cost centre and the budget item, which
+        // the same condition takes. The rows rebuilt and the committed rows emptied are chosen
+        // alike.
+        r.libro.Y(CondicionCCosto(QStringLiteral("QPC_CCosto"), cc));
+        r.comprometido.Y(CondicionCCosto(QStringLiteral("PRE_CCosto"), cc));
     }
     ResultadoRegeneracion res;
     if (!con->BeginTrans()) return res;
     long filas = 0;
-    if (!Corre(r, cta, cc, filas)) {
+    QStringList fusionadas;
+    if (!Corre(r, filas, fusionadas)) {
         con->RollbackTrans();
         return res;
     }
     if (!con->CommitTrans()) return res;
     res.ok = true;
     res.filas = filas;
+    res.cuentasFusionadas = fusionadas;
     return res;
 }
 
@@ -234,7 +284,14 @@ ResultadoRegeneracion RegeneraSaldos(const QString& cuenta, const QString& ccost
     for (int intento = 0; intento < kMaxReintentos; ++intento) {
         gConexion->LimpiaErrores();
         const ResultadoRegeneracion r = RegeneraSaldosLibro(gConexion, cuenta, ccosto, avance);
-        if (r.ok) return r;
+        if (r.ok) {
+            if (!r.cuentasFusionadas.isEmpty())
+                Mensaje(QStringLiteral("Los movimientos de partidas distintas que la cuenta lleva a una sola se "
+                                       "sumaron en esa partida en las cuentas:\n") +
+                            r.cuentasFusionadas.join(QLatin1Char('\n')),
+                        Icono::Informacion, QStringLiteral("Regeneración de saldos"));
+            return r;
+        }
         bool reintentar = false;
         long nativo = 0;
         ManejaErrorBD(gConexion, reintentar, nativo);

@@ -15,7 +15,10 @@
 //     opening row that starts the group) on rows that exercise or open, 0 on the others;
 //     QPC_Disponible = QPC_Asignado - qpc_acumulado.
 // The budget item of every row in the run (except rows carrying a destination's alternate
-// item) is first rewritten from its account, at the account level that holds the budget item.
+// item, and rows of accounts too short for the level) is first rewritten from its account, at
+// the position the account mask gives the level that holds the budget item. Rows of different
+// items that become one item are renumbered into one group, in ledger order.
+// A cost centre typed to its first levels runs for every cost centre beneath it.
 // The current committed amount of an account and cost centre is the last balance of its rows;
 // the monthly amount is the balance after the last movement of each month that has movements.
 // Committed rows take the key the writers use (ClaveCCostoComprometido); negative ones are
@@ -25,6 +28,7 @@
 // and both tables as they were.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/sesion.h"
@@ -37,6 +41,9 @@ using AvanceRegeneracion = std::function<void(int porcentaje, const QString& eta
 struct ResultadoRegeneracion {
     bool ok = false;
     long filas = 0;  // ledger rows recomputed
+    // Accounts whose rows of one cost centre carried different budget items that the account
+    // now gives as one: merged into one group, their amounts summed.
+    QStringList cuentasFusionadas;
 };
 
 // One run for the account and cost centre given (each may be empty: every one). Failures are

@@ -278,6 +278,74 @@ TEST_P(RegeneraSaldos, PartidasDesdeLaCuenta)
     EXPECT_TRUE(Tabla(false).empty());
 }
 
+TEST_P(RegeneraSaldos, CentroDeCostoDeSusPrimerosNiveles)
+{
+    // A cost centre typed to its first levels regenerates every cost centre beneath it: the
+    // committed rows it empties are the ones it rebuilds. Another first level stays as it was.
+    Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 100, 0, 7, 0, 0, "", "A"});
+    Inserta({"5101 01 001", "01 02 04", "001", 1, QDate(2026, 3, 1), 60, 0, 7, 0, 0, "", "B"});
+    Inserta({"5102 01 003", "01 02 03", "003", 1, QDate(2026, 3, 1), 30, 0, 7, 0, 0, "", "C"});
+    Inserta({"5101 01 001", "02 01 01", "001", 1, QDate(2026, 3, 1), 5, 0, 7, 0, 0, "", "D"});
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
+                           "('5101 01 001', '01 02 03', 1), ('5102 01 003', '01 02 03 003', 2), "
+                           "('5101 01 001', '02 01 01', 3)"));
+    for (const char* cc : {"01", "01 02"}) {
+        const ResultadoRegeneracion r = RegeneraSaldosLibro(con, QString(), QString::fromLatin1(cc));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.filas, 3) << cc;
+        EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03"), 100},
+                                                             {QStringLiteral("5101 01 001|01 02 04"), 60},
+                                                             {QStringLiteral("5101 01 001|02 01 01"), 3},
+                                                             {QStringLiteral("5102 01 003|01 02 03 003"), 30}}))
+            << cc;
+        EXPECT_EQ(Tabla(true).size(), 3u) << cc;
+    }
+}
+
+TEST_P(RegeneraSaldos, LaPartidaSaleDeLaMascaraNoDeUnaCuentaCorta)
+{
+    // The alphabetically first account of the ledger has two levels only (a coupled major
+    // account): it keeps its item and its coupled key; the others take theirs from the level.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('2101')"));
+    Inserta({"2101 01", "01 02 03", "A", 1, QDate(2026, 3, 1), 40, 0, 7, 0, 0, "", "A"});
+    Inserta({"5101 01 001", "01 02 03", "999", 1, QDate(2026, 3, 1), 10, 0, 7, 0, 0, "", "B"});
+    const ResultadoRegeneracion r = RegeneraSaldosLibro(con, QString(), QString());
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.cuentasFusionadas.isEmpty());
+    EXPECT_EQ(Libro(), (QStringList{"2101 01|01 02 03|A|1 40.00 0.00 40.00 0.00 1000.00 A",
+                                    "5101 01 001|01 02 03|001|1 10.00 0.00 10.00 0.00 1000.00 B"}));
+    EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("2101 01|01 02 03 A"), 40},
+                                                         {QStringLiteral("5101 01 001|01 02 03"), 10}}));
+}
+
+TEST_P(RegeneraSaldos, PartidasQueLaCuentaJuntaSeSuman)
+{
+    // Rows of one account and cost centre under two items that the account gives as one (both
+    // numbered 1 and 2): one group, renumbered in ledger order, its balance their sum; the
+    // account is reported and the run goes through.
+    Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 100, 0, 7, 0, 0, "", "A"});
+    Inserta({"5101 01 001", "01 02 03", "001", 2, QDate(2026, 3, 9), 0, 30, 7, 0, 0, "P-1", "A"});
+    Inserta({"5101 01 001", "01 02 03", "999", 1, QDate(2026, 3, 5), 50, 0, 7, 0, 0, "", "B"});
+    Inserta({"5101 01 001", "01 02 03", "999", 2, QDate(2026, 4, 2), 25, 0, 7, 0, 0, "", "C"});
+    Inserta({"5101 01 002", "01 02 03", "002", 1, QDate(2026, 3, 1), 5, 0, 7, 0, 0, "", "D"});
+    const ResultadoRegeneracion r = RegeneraSaldosLibro(con, QString(), QString());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.cuentasFusionadas, QStringList{QStringLiteral("5101 01 001")});
+    EXPECT_EQ(Libro(), (QStringList{"5101 01 001|01 02 03|001|1 100.00 0.00 100.00 0.00 1000.00 A",
+                                    "5101 01 001|01 02 03|001|2 50.00 0.00 150.00 0.00 1000.00 B",
+                                    "5101 01 001|01 02 03|001|3 0.00 30.00 120.00 30.00 970.00 A",
+                                    "5101 01 001|01 02 03|001|4 25.00 0.00 145.00 0.00 1000.00 C",
+                                    "5101 01 002|01 02 03|002|1 5.00 0.00 5.00 0.00 1000.00 D"}));
+    EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03"), 145},
+                                                         {QStringLiteral("5101 01 002|01 02 03"), 5}}));
+
+    // The window says which accounts were merged.
+    Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = '998' WHERE QPC_Consecutivo = 4"));
+    ASSERT_TRUE(provexa::RegeneraSaldos(QString(), QString()).ok);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.endsWith(QStringLiteral(":\n5101 01 001")));
+}
+
 TEST_P(RegeneraSaldos, UnaFallaDejaTodoComoEstaba)
 {
     Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 100, 0, 7, 0, 0, "", "A"});
