@@ -140,12 +140,26 @@ bool Compromete(sql::Conexion& con, qlonglong folio, const QDate& fecha, int sig
                                       "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
                    {soloCuenta, signo, folio}))
         return false;
+    // The monthly table holds the balance at the end of each month that has movements, as the
+    // regeneration rebuilds it: the order's month starts from the balance of the last month
+    // before it, and it and every later month move by the amount.
+    const QString movimientos = QStringLiteral("SELECT k.Cuenta, k.CCosto, SUM(k.Importe) AS Importe FROM (") + claves +
+                                QStringLiteral(") k WHERE 1 = 1 GROUP BY k.Cuenta, k.CCosto");
     if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                  "PRE_AAAAMM) ") +
-                       agrupado.arg(QStringLiteral(", ?")) +
-                       QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
-                                      "ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
-                   {aaaamm, soloCuenta, signo, folio}))
+                                    "PRE_AAAAMM) SELECT m.Cuenta, m.CCosto, COALESCE((SELECT t.PRE_Importe FROM "
+                                    "COM_PresupuestoComprometido t WHERE t.PRE_Cuenta = m.Cuenta AND t.PRE_CCosto = m.CCosto "
+                                    "AND t.PRE_AAAAMM < ? ORDER BY t.PRE_AAAAMM DESC LIMIT 1), 0), ? FROM (") +
+                         movimientos +
+                         QStringLiteral(") m WHERE 1 = 1 ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO NOTHING"),
+                     {aaaamm, aaaamm, soloCuenta, signo, folio}))
+        return false;
+    if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
+                                    "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.Importe, 4) FROM (") +
+                         movimientos +
+                         QStringLiteral(") m WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.Cuenta AND "
+                                        "COM_PresupuestoComprometido.PRE_CCosto = m.CCosto AND "
+                                        "COM_PresupuestoComprometido.PRE_AAAAMM >= ?"),
+                     {soloCuenta, signo, folio, aaaamm}))
         return false;
     return true;
 }

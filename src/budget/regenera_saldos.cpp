@@ -161,8 +161,8 @@ bool LlenaTablaTrabajo(Corrida& r)
                 "k, ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END, "
                 "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END "
                 "FROM (SELECT c, cc, p, n, f, liq, acu, ap, k, ym, "
-                "CASE caso WHEN 1 THEN c0 ELSE c0 - liq END AS delta, "
-                "CASE caso WHEN 1 THEN liq WHEN 2 THEN 0 ELSE c0 END AS com, "
+                "c0 - liq AS delta, "
+                "CASE WHEN caso = 0 THEN c0 ELSE 0 END AS com, "
                 "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
                 "FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
                 "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
@@ -237,9 +237,6 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
                    {}))
         return false;
     if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
-    for (const char* tabla : {"COM_PresupuestoComprometido", "COM_VDPresupuestoComprometido"})
-        if (!r.Ejecuta(QStringLiteral("DELETE FROM %1 WHERE PRE_Importe < 0").arg(QLatin1String(tabla)), {}))
-            return false;
     r.Avanza(100, QString());
     return true;
 }

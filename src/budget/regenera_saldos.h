@@ -6,11 +6,12 @@
 // Within one account, cost centre and budget item, in ledger order (commitment date, then row
 // number):
 //   - a row's committed amount counts 0 when both its amounts are negative;
-//   - a cancellation row with a journal entry and a negative exercised amount leaves the balance
-//     unchanged, carries the exercised amount as committed and "* * CANCELACIÓN * *" as payee;
-//     without a journal entry it raises the balance by the reversed amount, carries 0 committed
-//     and "* * CHEQUE CANCELADO * *"; another cancellation row with a negative committed
-//     amount is shown as "* * CANCELACIÓN * *";
+//   - a cancellation row with a negative exercised amount (an exercise or payment undone) gives
+//     the amount back to the committed balance, as the live path recommits it, and carries 0
+//     committed: "* * CANCELACIÓN * *" as payee with a journal entry, "* * CHEQUE CANCELADO * *"
+//     without one; another cancellation row with a negative committed amount is shown as
+//     "* * CANCELACIÓN * *". So every row's balance is the sum of committed minus exercised up
+//     to it, whichever path wrote it;
 //   - QPC_Saldo is the balance after the row; qpc_acumulado the exercised total (from an
 //     opening row that starts the group) on rows that exercise or open, 0 on the others;
 //     QPC_Disponible = QPC_Asignado - qpc_acumulado.
@@ -21,8 +22,8 @@
 // A cost centre typed to its first levels runs for every cost centre beneath it.
 // The current committed amount of an account and cost centre is the last balance of its rows;
 // the monthly amount is the balance after the last movement of each month that has movements.
-// Committed rows take the key the writers use (ClaveCCostoComprometido); negative ones are
-// deleted.
+// Committed rows take the key the writers use (ClaveCCostoComprometido); a negative balance is
+// kept as the live path keeps it, so the committed tables equal the ledger after either.
 //
 // The run is one transaction on the connection given, set-based: a failure leaves the ledger
 // and both tables as they were.

@@ -90,10 +90,11 @@ protected:
     }
 
     // The order writers and the commit procedures, as the purchasing side calls them.
-    void Orden(long folio, const QString& cuenta, const QString& partida, double importe)
+    void Orden(long folio, const QString& cuenta, const QString& partida, double importe,
+               const QDate& fecha = QDate(2026, 3, 15))
     {
         Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) VALUES (?, ?, 1)"),
-                {qlonglong(folio), QDate(2026, 3, 15)});
+                {qlonglong(folio), fecha});
         Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
                                "SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total) VALUES (?, 1, 'P', ?, '01 02 03', ?, ?, ?)"),
                 {qlonglong(folio), cuenta, partida, importe, importe});
@@ -123,12 +124,26 @@ protected:
 TEST_P(RegeneraSaldos, DaLoMismoQueLosEscritores)
 {
     // Order 1 issued and paid; order 2 issued and cancelled; order 3 issued, paid and its paid
-    // mark undone; order 4 on a coupled account, open; order 5 issued, open.
+    // mark undone with the journal entry it carries; order 4 on a coupled account, open; order
+    // 5 issued, open; order 6 in a later month, open; order 7 in an earlier month, paid and its
+    // paid mark undone without journal entry. Whatever path wrote them, the regeneration gives
+    // the same ledger and committed tables: an undone payment recommits (the committed amount
+    // is the ledger's sum) and the monthly table holds each month's closing balance.
     Orden(1, QStringLiteral("5101 01 001"), QStringLiteral("001"), 100);
     Orden(2, QStringLiteral("5101 01 001"), QStringLiteral("001"), 40.5);
     Orden(3, QStringLiteral("5101 01 001"), QStringLiteral("001"), 70.25);
     Orden(4, QStringLiteral("5102 01 003"), QStringLiteral("003"), 30);
     Orden(5, QStringLiteral("5101 01 002"), QStringLiteral("002"), 12);
+    Orden(6, QStringLiteral("5101 01 001"), QStringLiteral("001"), 9.5, QDate(2026, 4, 2));
+    Orden(7, QStringLiteral("5101 01 001"), QStringLiteral("001"), 20, QDate(2026, 2, 2));
+    // Each month's orders are written in their month, so the ledger's order is the order of
+    // writing.
+    Procedimiento("COM_ComprometePresupuesto", 7);
+    Libro(7, 1, false, false);
+    Libro(7, 1, true, false, QStringLiteral("P-13"));
+    Procedimiento("COM_DesComprometePresupuesto", 7);
+    Libro(7, -1, true, true, QStringLiteral(" "), kBeneficiarioChequeCancelado);
+    Procedimiento("COM_ComprometePresupuesto", 7);
     for (long f = 1; f <= 5; ++f) {
         Procedimiento("COM_ComprometePresupuesto", f);
         Libro(f, 1, false, false);
@@ -139,14 +154,19 @@ TEST_P(RegeneraSaldos, DaLoMismoQueLosEscritores)
     Libro(2, -1, false, false);
     Libro(3, 1, true, false, QStringLiteral("P-12"));
     Procedimiento("COM_DesComprometePresupuesto", 3);
-    Libro(3, -1, true, true, QStringLiteral(" "), kBeneficiarioChequeCancelado);
+    Libro(3, -1, true, true, QStringLiteral("P-12"), kBeneficiarioCancelacion);
     Procedimiento("COM_ComprometePresupuesto", 3);
+    Procedimiento("COM_ComprometePresupuesto", 6);
+    Libro(6, 1, false, false);
 
     const QStringList libro = Libro();
     const auto actual = Tabla(false);
     const auto mensual = Tabla(true);
-    EXPECT_DOUBLE_EQ(actual.at(QStringLiteral("5101 01 001|01 02 03")), 70.25);
+    EXPECT_DOUBLE_EQ(actual.at(QStringLiteral("5101 01 001|01 02 03")), 99.75);
     EXPECT_DOUBLE_EQ(actual.at(QStringLiteral("5102 01 003|01 02 03 003")), 30);
+    EXPECT_DOUBLE_EQ(mensual.at(QStringLiteral("5101 01 001|01 02 03|202602")), 20);
+    EXPECT_DOUBLE_EQ(mensual.at(QStringLiteral("5101 01 001|01 02 03|202603")), 90.25);
+    EXPECT_DOUBLE_EQ(mensual.at(QStringLiteral("5101 01 001|01 02 03|202604")), 99.75);
 
     // Spoil the figures and the tables, then regenerate everything.
     Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Saldo = QPC_Saldo + 999, QPC_Disponible = 5, "
@@ -159,8 +179,8 @@ TEST_P(RegeneraSaldos, DaLoMismoQueLosEscritores)
     const ResultadoRegeneracion r =
         RegeneraSaldosLibro(con, QString(), QString(), [&](int p, const QString&) { avance.push_back(p); });
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.filas, 9);
-    EXPECT_EQ(Libro(), libro);
+    EXPECT_EQ(r.filas, 13);
+    EXPECT_EQ(Libro().join(QLatin1Char('\n')).toStdString(), libro.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(Tabla(false), actual);
     EXPECT_EQ(Tabla(true), mensual);
     ASSERT_FALSE(avance.empty());
@@ -190,22 +210,24 @@ TEST_P(RegeneraSaldos, FigurasDeCadaMovimiento)
         "5101 01 001|01 02 03|001|1 0.00 0.00 0.00 250.00 750.00 APERTURA",
         "5101 01 001|01 02 03|001|2 500.00 0.00 500.00 0.00 1000.00 O'HIGGINS",
         "5101 01 001|01 02 03|001|3 0.00 200.00 300.00 450.00 550.00 PAPELERA",
-        "5101 01 001|01 02 03|001|4 -50.00 -50.00 300.00 400.00 600.00 * * CANCELACIÓN * *",
-        "5101 01 001|01 02 03|001|5 0.00 -30.00 330.00 370.00 630.00 * * CHEQUE CANCELADO * *",
-        "5101 01 001|01 02 03|001|6 -100.00 0.00 230.00 0.00 1000.00 * * CANCELACIÓN * *",
-        "5101 01 001|01 02 03|001|7 25.00 0.00 255.00 0.00 1000.00 OTRO",
+        "5101 01 001|01 02 03|001|4 0.00 -50.00 350.00 400.00 600.00 * * CANCELACIÓN * *",
+        "5101 01 001|01 02 03|001|5 0.00 -30.00 380.00 370.00 630.00 * * CHEQUE CANCELADO * *",
+        "5101 01 001|01 02 03|001|6 -100.00 0.00 280.00 0.00 1000.00 * * CANCELACIÓN * *",
+        "5101 01 001|01 02 03|001|7 25.00 0.00 305.00 0.00 1000.00 OTRO",
         "5101 01 002||002|1 -80.00 0.00 -80.00 0.00 1000.00 X",
     };
     EXPECT_EQ(Libro(), esperado);
     // One monthly row per month with movements, the balance after its last one; the negative
-    // group leaves no row.
+    // group keeps its balance, as the live path keeps it.
     const std::map<QString, double> mensual = {
         {QStringLiteral("5101 01 001|01 02 03|202601"), 500},
-        {QStringLiteral("5101 01 001|01 02 03|202602"), 330},
-        {QStringLiteral("5101 01 001|01 02 03|202604"), 255},
+        {QStringLiteral("5101 01 001|01 02 03|202602"), 380},
+        {QStringLiteral("5101 01 001|01 02 03|202604"), 305},
+        {QStringLiteral("5101 01 002||202601"), -80},
     };
     EXPECT_EQ(Tabla(true), mensual);
-    EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03"), 255}}));
+    EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03"), 305},
+                                                         {QStringLiteral("5101 01 002|"), -80}}));
 }
 
 TEST_P(RegeneraSaldos, SoloLaCuentaYElCentroDeCostoPedidos)
@@ -268,7 +290,7 @@ TEST_P(RegeneraSaldos, PartidasDesdeLaCuenta)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Partida = ''")).toInt(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Partida = 'ALT'")).toInt(), 1);
 
-    // An empty ledger: nothing to do, the tables emptied of their negative rows.
+    // An empty ledger: nothing to do, the tables emptied.
     Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago"));
     Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
                            "('X', '', -1)"));
