@@ -1,6 +1,7 @@
 #include "budget/libro_compromisos.h"
 
 #include <QDate>
+#include <QHash>
 
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
@@ -88,82 +89,85 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     return EscribeMovimientosLibro(p.con, {m});
 }
 
-// The movements of one call wait in a table of the session, then go into the ledger in one
-// statement that numbers them and carries the running figures on from each group's rows.
-const QString kTablaNuevos = QStringLiteral("libro_movimientos_nuevos");
-constexpr int kColumnasNuevos = 22;
-// Rows per multi-row insert: well under both engines' limits on bound values.
-constexpr int kFilasPorLote = 400;
+// Rows per multi-row insert, under both engines' limits on bound values: PostgreSQL gains from
+// every round trip saved; on SQLite binding slows down with the values of one statement.
+int FilasPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 50 : 400; }
+constexpr int kClavesPorLectura = 500;
 
-bool PreparaTablaNuevos(sql::Conexion& con)
+// Where a group of the ledger stands: its last row number, balance and exercised total.
+struct EstadoGrupo {
+    int ultimo = 0;
+    Moneda saldo, acumulado;
+};
+
+QString ClaveGrupo(const QString& c, const QString& cc, const QString& p)
 {
-    // The table lives as long as the session: created once, emptied at every call.
-    if (!con.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS ") + kTablaNuevos +
-                     QStringLiteral(" (orden INTEGER NOT NULL, c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, "
-                                    "p VARCHAR(50) NOT NULL, folio INTEGER, tipo SMALLINT, fcom DATETIME NULL, "
-                                    "feje DATETIME NULL, mes VARCHAR(2), poliza VARCHAR(20), ben VARCHAR(150), "
-                                    "obra VARCHAR(150), prog VARCHAR(150), sprog VARCHAR(150), com NUMERIC(18,4), "
-                                    "liq NUMERIC(18,4), aper NUMERIC(18,4), asig NUMERIC(18,4), ap SMALLINT, "
-                                    "canc SMALLINT, alt SMALLINT, x SMALLINT)")))
-        return false;
-    return con.Ejecuta(QStringLiteral("DELETE FROM ") + kTablaNuevos) != nullptr;
+    return c + QChar(0x1F) + cc + QChar(0x1F) + p;
+}
+
+// The state of every group of the accounts given, read in a few statements.
+bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<QString, EstadoGrupo>& grupos)
+{
+    for (int inicio = 0; inicio < cuentas.size(); inicio += kClavesPorLectura) {
+        const QStringList parte = cuentas.mid(inicio, kClavesPorLectura);
+        QVariantList v;
+        for (const QString& c : parte) v << c;
+        const auto rs = con.Ejecuta(
+            QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, MAX(QPC_Consecutivo), "
+                           "SUM(QPC_Comprometido - QPC_Liquidado), "
+                           "SUM(CASE WHEN QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN qpc_acumulado "
+                           "ELSE QPC_Liquidado END) FROM COM_VDReporteSolicPago WHERE QPC_Cuenta IN (") +
+                QStringLiteral("?, ").repeated(int(parte.size()) - 1) +
+                QStringLiteral("?) GROUP BY QPC_Cuenta, QPC_CCosto, QPC_Partida"),
+            v);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext())
+            grupos.insert(ClaveGrupo(NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))),
+                          {NuloALargo(rs->Campo(3)), ImporteLeido(rs->Campo(4)), ImporteLeido(rs->Campo(5))});
+    }
+    return true;
 }
 
 QVariant FechaONulo(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QString Importe(Moneda m) { return TextoDecimal(m.ADoble(), 4); }
 
-bool LlenaTablaNuevos(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos)
+// Each movement continues its group: the row number after the group's last, the balance and
+// the exercised total carried on; then all go in, a batch of rows per statement.
+bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
+                 QHash<QString, EstadoGrupo>& grupos)
 {
-    const QString fila = QStringLiteral("(") + QStringLiteral("?, ").repeated(kColumnasNuevos - 1) + QStringLiteral("?)");
-    for (size_t inicio = 0; inicio < movimientos.size(); inicio += kFilasPorLote) {
-        const size_t fin = std::min(movimientos.size(), inicio + kFilasPorLote);
+    const QString fila = QStringLiteral("(") + QStringLiteral("?, ").repeated(21) + QStringLiteral("?)");
+    const size_t porLote = size_t(FilasPorLote(con.motor()));
+    for (size_t inicio = 0; inicio < movimientos.size(); inicio += porLote) {
+        const size_t fin = std::min(movimientos.size(), inicio + porLote);
         QStringList filas;
         QVariantList v;
-        v.reserve(int(fin - inicio) * kColumnasNuevos);
+        v.reserve(int(fin - inicio) * 22);
         for (size_t i = inicio; i < fin; ++i) {
             const MovimientoLibro& m = movimientos[i];
+            EstadoGrupo& g = grupos[ClaveGrupo(m.cuenta, m.ccosto, m.partida)];
+            ++g.ultimo;
+            g.saldo = Mas(g.saldo, Menos(m.comprometido, m.liquidado));
+            g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
+            const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
             filas << fila;
-            v << qlonglong(i) << m.cuenta << m.ccosto << m.partida << m.folio << m.tipo
-              << FechaONulo(m.fechaComprometido) << FechaONulo(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario
-              << m.obra << m.programa << m.subprograma << TextoDecimal(m.comprometido.ADoble(), 4)
-              << TextoDecimal(m.liquidado.ADoble(), 4) << TextoDecimal(m.apertura.ADoble(), 4)
-              << TextoDecimal(m.asignado.ADoble(), 4) << (m.esApertura ? 1 : 0) << (m.cancelacion ? 1 : 0)
-              << (m.partidaAlterna ? 1 : 0) << 0;
+            v << m.cuenta << m.ccosto << m.partida << g.ultimo << m.folio << m.tipo << FechaONulo(m.fechaComprometido)
+              << FechaONulo(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario << m.obra << m.programa
+              << m.subprograma << Importe(m.comprometido) << Importe(m.liquidado) << Importe(g.saldo)
+              << Importe(acumulado) << Importe(m.asignado) << Importe(Menos(m.asignado, acumulado))
+              << (m.cancelacion ? 1 : 0) << (m.partidaAlterna ? 1 : 0);
         }
-        if (!con.Ejecuta(QStringLiteral("INSERT INTO ") + kTablaNuevos + QStringLiteral(" VALUES ") +
+        if (!con.Ejecuta(QStringLiteral(
+                             "INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                             "SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Mes, QPC_Poliza, "
+                             "QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, "
+                             "QPC_Saldo, qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
+                             "QPC_PartidaAlterna) VALUES ") +
                              filas.join(QStringLiteral(", ")),
                          v))
             return false;
     }
     return true;
-}
-
-// Each new row continues its group: row number after the group's last, balance and exercised
-// total after the group's.
-bool PasaAlLibro(sql::Conexion& con)
-{
-    const QString acumulado = QStringLiteral("(COALESCE(g.acu, 0) + SUM(n.liq + n.aper) OVER w)");
-    return con.Ejecuta(
-               QStringLiteral(
-                   "INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, SPA_Folio, "
-                   "QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, "
-                   "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, "
-                   "QPC_Asignado, QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) "
-                   "SELECT n.c, n.cc, n.p, COALESCE(g.ultimo, 0) + ROW_NUMBER() OVER w, n.folio, n.tipo, n.fcom, n.feje, "
-                   "n.mes, n.poliza, n.ben, n.obra, n.prog, n.sprog, n.com, n.liq, "
-                   "ROUND(COALESCE(g.saldo, 0) + SUM(n.com - n.liq) OVER w, 4), "
-                   "CASE WHEN n.liq <> 0 OR n.ap = 1 THEN ROUND(%1, 4) ELSE 0 END, n.asig, "
-                   "CASE WHEN n.liq <> 0 OR n.ap = 1 THEN ROUND(n.asig - %1, 4) ELSE n.asig END, n.canc, n.alt "
-                   "FROM %2 n LEFT JOIN (SELECT q.QPC_Cuenta AS c, q.QPC_CCosto AS cc, q.QPC_Partida AS p, "
-                   "MAX(q.QPC_Consecutivo) AS ultimo, SUM(q.QPC_Comprometido - q.QPC_Liquidado) AS saldo, "
-                   "SUM(CASE WHEN q.QPC_Comprometido = 0 AND q.QPC_Liquidado = 0 THEN q.qpc_acumulado "
-                   "ELSE q.QPC_Liquidado END) AS acu "
-                   "FROM COM_VDReporteSolicPago q JOIN (SELECT DISTINCT c, cc, p FROM %2) k "
-                   "ON q.QPC_Cuenta = k.c AND q.QPC_CCosto = k.cc AND q.QPC_Partida = k.p "
-                   "GROUP BY q.QPC_Cuenta, q.QPC_CCosto, q.QPC_Partida) g "
-                   "ON g.c = n.c AND g.cc = n.cc AND g.p = n.p "
-                   "WINDOW w AS (PARTITION BY n.c, n.cc, n.p ORDER BY n.orden "
-                   "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
-                   .arg(acumulado, kTablaNuevos)) != nullptr;
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)
@@ -225,9 +229,12 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
     if (movimientos.empty()) return true;
     QStringList cuentas;
     for (const MovimientoLibro& m : movimientos) cuentas << m.cuenta;
+    cuentas.removeDuplicates();
     return con.Atomico([&] {
-        return BloqueaClavesPresupuesto(con, cuentas) && PreparaTablaNuevos(con) && LlenaTablaNuevos(con, movimientos) &&
-               PasaAlLibro(con);
+        // Under the lock no other workstation appends to these groups until the transaction ends.
+        QHash<QString, EstadoGrupo> grupos;
+        return BloqueaClavesPresupuesto(con, cuentas) && LeeGrupos(con, cuentas, grupos) &&
+               PasaAlLibro(con, movimientos, grupos);
     });
 }
 
