@@ -1,16 +1,21 @@
-// Committing a purchase order of 1 000 lines (both committed tables) against a bare prepared
-// insert of the order's 1 000 ledger rows, same database, same run. On SQLite by default; on
-// the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when
-// it is set.
+// What issuing a purchase order of 1 000 lines does to the budget: the lock of its budget keys,
+// the commitment (both committed tables) and one ledger row per budget line, in the order's
+// transaction, against a bare insert of the order's 1 000 ledger rows in one multi-row
+// statement, same database, same run. The accounting database's figures are not timed (they
+// belong to the accounting product): the order is committed without its check. On SQLite by
+// default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
+// end) when it is set.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlQuery>
+#include <QDate>
 #include <QTemporaryDir>
 
+#include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/basedatos.h"
 #include "core/esquema.h"
+#include "core/parametros.h"
 
 using namespace provexa;
 
@@ -40,6 +45,7 @@ struct Base {
         }
         InstalaEsquema(*con);
         RegistraProcedimientosPresupuesto();
+        Parametros().EMP_EnlaceContable = true;
         con->Ejecuta(pg.isEmpty() ? QStringLiteral("PRAGMA foreign_keys = OFF")
                                   : QStringLiteral("SET session_replication_role = replica"));
         con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('2101')"));
@@ -69,43 +75,70 @@ Base& LaBase()
     return b;
 }
 
-void BM_ComprometeOrden1000Lineas(benchmark::State& estado)
+// Every iteration starts from an empty ledger and empty committed tables.
+void Vacia(Base& b)
+{
+    for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+        b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
 {
     auto& b = LaBase();
+    const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
     for (auto _ : estado) {
+        estado.PauseTiming();
+        Vacia(b);
+        estado.ResumeTiming();
         b.con->BeginTrans();
-        benchmark::DoNotOptimize(EjecutaSP(b.con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
-        b.con->CommitTrans();
+        const ResultadoCompromiso r = CompruebaYComprometeOrden(*b.con, 1, false, QStringLiteral("PROVEEDOR"), {}, asignado);
+        if (!b.con->CommitTrans() || !r.ok) estado.SkipWithError("el compromiso falló");
     }
 }
 
 void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
 {
+    // The same 1 000 ledger rows, every column the order writes: one multi-row statement on
+    // PostgreSQL; on SQLite statements of 50 rows, its fastest form (binding slows down with
+    // the number of values in one statement).
     auto& b = LaBase();
-    QSqlQuery q(b.con->db());
+    const int porSentencia = b.esquema.isEmpty() ? 50 : kLineas;
+    QStringList filas;
+    QVariantList v;
+    for (int i = 0; i < porSentencia; ++i) filas << QStringLiteral("(") + QStringLiteral("?, ").repeated(21) + QStringLiteral("?)");
+    const QString sql = QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                       "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, "
+                                       "QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, "
+                                       "QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, QPC_Asignado, "
+                                       "QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) VALUES ") +
+                        filas.join(QStringLiteral(", "));
+    std::vector<QVariantList> lotes;
+    for (int i = 0; i < kLineas; ++i) {
+        if (i % porSentencia == 0) lotes.emplace_back();
+        lotes.back() << QStringLiteral("5101 01 %1").arg(i / 10) << QStringLiteral("01 02 %1").arg(i % 10)
+                     << QStringLiteral("1") << 1 << 1 << 2 << QDate(2026, 3, 15) << QVariant() << QStringLiteral("03")
+                     << QString() << QStringLiteral("PROVEEDOR") << QString() << QStringLiteral("PROGRAMA")
+                     << QStringLiteral("SUBPROGRAMA") << 10.0 + i << 0 << 10.0 + i << 0 << 100000 << 100000 << 0 << 0;
+    }
+    const auto inserta = [&] {
+        bool ok = b.con->BeginTrans();
+        for (const QVariantList& lote : lotes) ok = ok && b.con->Ejecuta(sql, lote);
+        return b.con->CommitTrans() && ok;
+    };
+    // Prepared once before the timing, as the writer's statements are by its first order.
+    inserta();
     for (auto _ : estado) {
         estado.PauseTiming();
-        b.con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago"));
+        Vacia(b);
         estado.ResumeTiming();
-        b.con->BeginTrans();
-        q.prepare(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
-                                 "SPA_Folio, QPC_Tipo, QPC_Comprometido) VALUES (?, ?, ?, ?, 1, 2, ?)"));
-        for (int i = 0; i < kLineas; ++i) {
-            q.bindValue(0, QStringLiteral("5101 01 %1").arg(i / 10));
-            q.bindValue(1, QStringLiteral("01 02 %1").arg(i % 10));
-            q.bindValue(2, QStringLiteral("1"));
-            q.bindValue(3, 1);
-            q.bindValue(4, 10.0 + i);
-            q.exec();
-        }
-        b.con->CommitTrans();
+        if (!inserta()) estado.SkipWithError("la inserción falló");
     }
 }
 
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaLibro1000Filas);
-BENCHMARK(BM_ComprometeOrden1000Lineas);
+BENCHMARK(BM_ComprometeOrdenConLibro1000Lineas);
 
 int main(int argc, char** argv)
 {

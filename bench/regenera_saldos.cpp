@@ -1,6 +1,7 @@
 // Regenerating a commitment ledger of 1 000 000 rows (1 000 accounts of 1 000 movements each,
-// commitments, exercises and cancellations over a year) against a bare insert of the same rows
-// copied from a table of the same shape, same database, same run. On SQLite by default; on the
+// spread over 40 cost centres, half of the accounts coupled with cost centre; commitments,
+// exercises and cancellations over a year) against a bare insert of the same rows copied from
+// a table of the same shape, same database, same run. On SQLite by default; on the
 // PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when set.
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,9 @@ struct Base {
         Parametros().EMP_PttosNivelPartidaenCuenta = 1;
         Parametros().EMP_PttosNivelLineaenCuenta = 3;
 
-        // Row i: account i mod 1000, its movement number i div 1000, dated through the year.
+        // Row i: account i mod 1000 (major account 5102, coupled, from 500 on), its movement
+        // number i div 1000, dated through the year, on one of 40 cost centres.
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('5102')"));
         const QString serie = pg ? QStringLiteral("generate_series(0, %1) AS s(i)").arg(kFilas - 1)
                                  : QStringLiteral("s");
         const QString tres = pg ? QStringLiteral("lpad(CAST(i % 1000 AS TEXT), 3, '0')")
@@ -65,7 +68,10 @@ struct Base {
                                     "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_Poliza, "
                                     "QPC_Beneficiario, QPC_Comprometido, QPC_Liquidado, QPC_Asignado, QPC_Cancelacion) ") +
                      con_ +
-                     QStringLiteral("SELECT '5101 01 ' || %1, '01 02 03', %1, i / 1000 + 1, i, 2, %2, '', 'PROVEEDOR', "
+                     QStringLiteral("SELECT CASE WHEN i %% 1000 < 500 THEN '5101 01 ' ELSE '5102 01 ' END || %1, "
+                                    "'0' || CAST((i / 1000) %% 5 + 1 AS VARCHAR(2)) || ' 0' || "
+                                    "CAST((i / 5000) %% 8 + 1 AS VARCHAR(2)) || ' 01', %1, i / 1000 + 1, i, 2, %2, '', "
+                                    "'PROVEEDOR', "
                                     "CASE WHEN i %% 3 = 0 THEN 100 ELSE 0 END, "
                                     "CASE WHEN i %% 50 = 2 THEN -10 WHEN i %% 3 = 1 THEN 30 ELSE 0 END, 100000, "
                                     "CASE WHEN i %% 50 = 2 THEN 1 ELSE 0 END FROM %3")
