@@ -241,21 +241,30 @@ bool CuentasImportesOCXProducto(LlamadaProcedimiento& p)
     return true;
 }
 
-bool Compromete(LlamadaProcedimiento& p, int signo)
-{
-    const qlonglong folio = p.Arg(0).toLongLong();
-    const auto fecha = FechaOrden(p.con, folio);
-    return fecha && Compromete(p.con, folio, *fecha, signo);
-}
-
-bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
-bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
-
 // The order's lines as its budget check takes them: summed per account and cost centre.
 struct LineaCheque {
     QString cuenta, ccosto;
     Moneda importe;
 };
+
+bool LineasCheque(sql::Conexion& con, qlonglong folio, std::vector<LineaCheque>& lineas);
+
+// The procedures commit or release under the lock of the order's budget keys too, so they never
+// slip between another workstation's check and its commitment.
+bool Compromete(LlamadaProcedimiento& p, int signo)
+{
+    const qlonglong folio = p.Arg(0).toLongLong();
+    const auto fecha = FechaOrden(p.con, folio);
+    if (!fecha) return false;
+    std::vector<LineaCheque> lineas;
+    if (!LineasCheque(p.con, folio, lineas)) return false;
+    QStringList cuentas;
+    for (const LineaCheque& l : lineas) cuentas << l.cuenta;
+    return BloqueaClavesPresupuesto(p.con, cuentas) && Compromete(p.con, folio, *fecha, signo);
+}
+
+bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
+bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
 
 bool LineasCheque(sql::Conexion& con, qlonglong folio, std::vector<LineaCheque>& lineas)
 {
