@@ -378,6 +378,42 @@ TEST_F(Impresion, UnDocumentoSinTerminarSeEntregaAlIniciarOtro)
     EXPECT_EQ(captura->documentos.size(), 2u);
 }
 
+TEST(ImpresionPdf, SinImpresorasSeImprimeAUnArchivoPdfQueElUsuarioNombra)
+{
+    // Offered whatever printers the workstation has (none here).
+    EstableceListaImpresoras([] { return QStringList(); });
+    EXPECT_EQ(DestinosDeImpresion(), (QStringList{kVistaPrevia, kArchivoPdf}));
+    EstableceListaImpresoras({});
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("solicitud.pdf"));
+    QString propuesto;
+    QString respuesta = archivo;
+    EstablecePideArchivoPdf([&](const QString& p) {
+        propuesto = p;
+        return respuesta;
+    });
+    const QString anterior = gNombreImpresora;
+    gNombreImpresora = kArchivoPdf;
+    Impresora imp;
+    imp.EstableceDestino(std::make_shared<DestinoPantalla>());
+    auto imprime = [&] {
+        imp.IniciaDocumento();
+        imp.ImprimeLinea(QStringLiteral("SOLICITUD 50"));
+        return imp.TerminaDocumento();
+    };
+    EXPECT_TRUE(imprime());
+    EXPECT_TRUE(propuesto.endsWith(QStringLiteral(".pdf")));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("SOLICITUD 50")));
+    // No file named: nothing is delivered, and the printout knows it.
+    respuesta.clear();
+    EXPECT_FALSE(imprime());
+    gNombreImpresora = anterior;
+    EstablecePideArchivoPdf([](const QString&) { return QString(); });
+}
+
 TEST(ImpresionPdf, ElTextoImpresoSeLeeDelPdfEnOrden)
 {
     QTemporaryDir dir;

@@ -107,7 +107,7 @@ TEST_F(ChooserFormato, AceptarDevuelveImpresoraYFormato)
     auto f = Muestra();
     EXPECT_TRUE(gNombreImpresora.isEmpty());  // emptied when the dialog loads
     EXPECT_TRUE(gFormatoImpresion.isEmpty());
-    ASSERT_EQ(f->cmbImpresora->count(), 2);
+    ASSERT_EQ(f->cmbImpresora->count(), 4);  // two printers, the preview and a PDF file
     EXPECT_EQ(f->cmbImpresora->currentText(), QStringLiteral("HP_LaserJet"));
     ASSERT_EQ(f->cmbFormato->count(), 4);
     EXPECT_EQ(f->cmbFormato->currentText(), QStringLiteral("otra"));  // the last listed
@@ -130,15 +130,16 @@ TEST_F(ChooserFormato, CancelarCerrarOFaltarAlgoNoDevuelveNada)
     f->close();
     EXPECT_TRUE(gNombreImpresora.isEmpty() && gFormatoImpresion.isEmpty());
 
-    // Without a printer or a layout, Aceptar says why and the chooser stays open.
-    impresoras.clear();  // no printer installed
+    // Without a printer installed the preview and a PDF file are still offered.
+    impresoras.clear();
     f = Muestra();
-    EXPECT_EQ(f->cmbImpresora->currentIndex(), -1);
-    dialogos.Limpia();
+    ASSERT_EQ(f->cmbImpresora->count(), 2);
+    EXPECT_EQ(f->cmbImpresora->itemText(0), impresion::kVistaPrevia);
+    EXPECT_EQ(f->cmbImpresora->itemText(1), impresion::kArchivoPdf);
     QTest::mouseClick(f->btnACEPTAR, Qt::LeftButton);
-    EXPECT_TRUE(gNombreImpresora.isEmpty() && gFormatoImpresion.isEmpty());
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kSinImpresoras});
+    EXPECT_EQ(gNombreImpresora, impresion::kVistaPrevia);
+    EXPECT_FALSE(gFormatoImpresion.isEmpty());
+    // Without a layout, Aceptar says why and the chooser stays open.
     impresoras = {QStringLiteral("HP_LaserJet")};
     for (const QString& a : QDir(CarpetaPrograma()).entryList({QStringLiteral("*.SOL"), QStringLiteral("*.sol")}, QDir::Files))
         QFile::remove(CarpetaPrograma() + a);

@@ -68,7 +68,7 @@ QString FrmFormatoImpresion::Titulo() const { return Encabezado->text(); }
 void FrmFormatoImpresion::LlenaImpresoras(QComboBox* combo)
 {
     combo->clear();
-    combo->addItems(impresion::ImpresorasInstaladas());
+    combo->addItems(impresion::DestinosDeImpresion());
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/printing/sesion_impresion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace provexa::impresion {
@@ -44,6 +47,21 @@ QStringList ImpresorasInstaladas()
 
 void EstableceListaImpresoras(std::function<QStringList()> lista) { ListaImpresoras() = std::move(lista); }
 
+QStringList DestinosDeImpresion() { return ImpresorasInstaladas() << kVistaPrevia << kArchivoPdf; }
+
+namespace {
+std::function<QString(const QString&)>& PideArchivoPdf()
+{
+    static std::function<QString(const QString&)> pide = [](const QString& propuesto) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Guardar como PDF"), propuesto,
+                                            QStringLiteral("Documento PDF (*.pdf)"));
+    };
+    return pide;
+}
+}  // namespace
+
+void EstablecePideArchivoPdf(std::function<QString(const QString&)> pide) { PideArchivoPdf() = std::move(pide); }
+
 void EligeImpresora(QPrinter& impresora, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return;
@@ -53,11 +71,19 @@ void EligeImpresora(QPrinter& impresora, const QString& nombre)
 
 bool DestinoPantalla::Entrega(const Documento& documento, const QString& titulo)
 {
+    if (gNombreImpresora == kArchivoPdf) {
+        QString nombre = titulo.trimmed().isEmpty() ? QStringLiteral("Provexa") : titulo.trimmed();
+        nombre.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+        const QString archivo = PideArchivoPdf()(QDir::home().filePath(nombre + QStringLiteral(".pdf")));
+        // No file named: the job ends without being delivered.
+        if (archivo.trimmed().isEmpty()) return false;
+        return DestinoPdf(archivo).Entrega(documento, titulo);
+    }
     QPrinter impresora(QPrinter::HighResolution);
     EligeImpresora(impresora, gNombreImpresora);
     impresora.setDocName(titulo.isEmpty() ? QStringLiteral("Provexa") : titulo);
     impresora.setPageLayout(documento.diseno);
-    if (!vistaPrevia_) return ImprimeEn(impresora, documento);
+    if (!vistaPrevia_ && gNombreImpresora != kVistaPrevia) return ImprimeEn(impresora, documento);
 
     QPrintPreviewDialog vista(&impresora, QApplication::activeWindow());
     vista.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Vista preliminar") : titulo);

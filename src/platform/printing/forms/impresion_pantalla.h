@@ -30,6 +30,16 @@ void EstableceListaImpresoras(std::function<QStringList()> lista);
 // The printer named `nombre` when it is installed; otherwise the default one is left.
 void EligeImpresora(QPrinter& impresora, const QString& nombre);
 
+// What the printer chooser offers besides the installed printers, on every workstation (one
+// without printers too): the preview on screen and a PDF file the user names.
+inline const QString kVistaPrevia = QStringLiteral("Vista previa");
+inline const QString kArchivoPdf = QStringLiteral("Archivo PDF");
+// The installed printers, then the preview and the PDF file.
+QStringList DestinosDeImpresion();
+// The file a document printed to kArchivoPdf is written to, asked from the user with the name
+// proposed; empty when the user gave none. Tests install their own (nothing restores the dialog).
+void EstablecePideArchivoPdf(std::function<QString(const QString& propuesto)> pide);
+
 class DestinoPantalla final : public DestinoImpresion {
 public:
     // vistaPrevia false sends the document to the printer without showing it.
