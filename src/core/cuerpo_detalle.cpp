@@ -144,6 +144,14 @@ std::unique_ptr<cCampo> CampoDeColumna(const ColumnaEsquema& c)
     return campo;
 }
 
+// A key's values as comparable texts.
+QStringList FirmaLlave(const CondicionSQL& llave)
+{
+    QStringList r;
+    for (const QVariant& v : llave.valores) r << TextoValor(v).trimmed();
+    return r;
+}
+
 QString Parentesis(const CondicionSQL& c) { return QLatin1Char('(') + c.texto + QLatin1Char(')'); }
 
 // "(filter) AND " when a filter is given.
@@ -429,6 +437,7 @@ void cCuerpoDetalle::Restaura()
     filas_.clear();
     indiceFilas_.clear();
     version_.reset();
+    llaveCargada_.clear();
     for (int i = 0; i < cuerpo_.Count(); ++i) {
         cCampo& c = cuerpo_[i];
         c.ValorActual = c.tipo == kTipoNumerico ? QVariant(0) : QVariant(QString());
@@ -613,7 +622,10 @@ void cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
         cCampo& c = cuerpo_[i];
         c.ValorActual = rs->Campo(c.Nombre);
     }
-    if (columnaVersion_ >= 0) version_ = int64_t(cuerpo_[columnaVersion_].ValorActual.toLongLong());
+    if (columnaVersion_ >= 0) {
+        version_ = int64_t(cuerpo_[columnaVersion_].ValorActual.toLongLong());
+        llaveCargada_ = FirmaLlave(CondicionReferencia(TablaCuerpo, cuerpo_));
+    }
     // A description that cannot be read has been reported by the look-up; the document still
     // loads, with its rows, so header and rows never belong to different documents.
     for (int i = 0; i < cuerpo_.Count(); ++i) {
@@ -880,7 +892,7 @@ bool cCuerpoDetalle::AsignaFolioNuevo()
         folio->ValorActual = n;
         bool duplicado = false;
         if (con_->Atomico([&] {
-                if (InsertaCuerpo(1)) return true;
+                if (InsertaCuerpo(VersionInicial())) return true;
                 duplicado = !con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada;
                 return false;
             }))
@@ -966,6 +978,13 @@ bool cCuerpoDetalle::IntentaGuardar()
             // The row must still be the one the form loaded; one never loaded is written over.
             const ReclamoVersion r = ReclamaVersion(*con_, TablaCuerpo, llave, version_);
             if (r == ReclamoVersion::Falla || r == ReclamoVersion::Modificado) return false;
+            // The document loaded was deleted meanwhile: it is not written back (its marks,
+            // lines and folio may have gone elsewhere). A header the host moved to a new key
+            // is inserted there.
+            if (r == ReclamoVersion::NoExiste && version_ && FirmaLlave(llave) == llaveCargada_) {
+                RegistraDocumentoModificado(*con_);
+                return false;
+            }
             existe = r == ReclamoVersion::Hecho;
             if (existe) {
                 if (version_) {
@@ -989,7 +1008,7 @@ bool cCuerpoDetalle::IntentaGuardar()
             cambiadas = con_->EjecutaCambio(sqlUpdate_, valores);
             if (cambiadas < 0) return false;
         }
-        if (cambiadas == 0 && !InsertaCuerpo(version_.value_or(0) + 1)) return false;
+        if (cambiadas == 0 && !InsertaCuerpo(VersionInicial())) return false;
     }
     const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
     if (llave.Vacia()) return Falla(QStringLiteral("La tabla %1 no tiene llave primaria.").arg(TablaCuerpo));
@@ -1086,6 +1105,10 @@ bool cCuerpoDetalle::IntentaCancelar(const QString& campoEstatus)
     if (columnaVersion_ >= 0) {
         const ReclamoVersion r = ReclamaVersion(*con_, TablaCuerpo, llave, version_);
         if (r == ReclamoVersion::Falla || r == ReclamoVersion::Modificado) return false;
+        if (r == ReclamoVersion::NoExiste && version_) {
+            RegistraDocumentoModificado(*con_);
+            return false;
+        }
     }
     if (con_->EjecutaCambio(QStringLiteral("UPDATE ") + TablaCuerpo + QStringLiteral(" SET ") + estatus->Nombre +
                                 QStringLiteral(" = ? WHERE ") + llave.texto,

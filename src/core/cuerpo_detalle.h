@@ -178,6 +178,7 @@ private:
     int columnaVersion_ = -1;            // position of the row version among the header fields
     std::optional<int64_t> version_;     // the version loaded (or last saved); none when never read
     int64_t versionGuardada_ = 0;        // the version the save in progress writes
+    QStringList llaveCargada_;           // the key the loaded document was read under
     bool reintentar_ = false;
 };
 

@@ -1,9 +1,13 @@
 #include "core/version_documento.h"
 
+#include <QRandomGenerator>
+
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/dialecto.h"
 
 namespace provexa {
+
+int64_t VersionInicial() { return QRandomGenerator::global()->bounded(qint64(2), qint64(1000000000)); }
 
 QString SumaVersion() { return kColumnaVersion + QStringLiteral(" = ") + kColumnaVersion + QStringLiteral(" + 1"); }
 

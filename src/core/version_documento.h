@@ -26,6 +26,11 @@ inline const QString kDocumentoModificado =
     QStringLiteral("El documento fue modificado en otra estación desde que lo abrió; vuelva a cargarlo.");
 inline const QString kTituloDocumentoModificado = QStringLiteral("Documento modificado");
 
+// The version a new header row starts at: a number no earlier row of that key is likely to
+// have had, so a form that loaded a document since deleted cannot claim a new document that
+// took its folio.
+int64_t VersionInicial();
+
 // The set item of a statement that changes a stored header outside its form:
 // "VersionFila = VersionFila + 1".
 QString SumaVersion();

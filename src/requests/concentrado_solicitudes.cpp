@@ -183,13 +183,13 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
             "SMSC_ParaUsoEn, ALM_Clave, SMSC_TitularDire, SMSC_TitularDepa, SMSC_ObsDirector, SMSC_NombreSD, "
             "SMSC_TitularSD, SMSC_CuentaMayor, SMSC_CentroCosto, SMSC_Recibio, SMSC_Estatus, SMSC_Observaciones, "
             "SMSC_Situacion, SMSC_ConsecCOM, SMSC_FolioORC, SMSC_ValidaPresupuesto, SMSC_GSR, AGP_Clave, "
-            "SMSC_Concentrado, SMSC_FolioConcentra) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "SMSC_Concentrado, SMSC_FolioConcentra, VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.folio, d.usuario, dia, dia, dia, dia, hora, hora, hora, hora, tipo::kOrdinaria, clase::kComprar, 0,
          p.direccion, p.departamento, p.subdireccion, p.usarEn, p.entregarEn, p.entregarEn, vacio, vacio, vacio,
          vacio, vacio, 0, vacio, vacio, vacio,
          ObservacionesConcentrado(d.fuentes),
-         situacion::kAutorizadaDireccion, 0, 0, 1, 0, d.agrupador, 0, 0});
+         situacion::kAutorizadaDireccion, 0, 0, 1, 0, d.agrupador, 0, 0, qlonglong(VersionInicial())});
     if (filas != 1) return falla();
     // No line stored under this folio survives.
     if (con.EjecutaCambio(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"), {r.folio}) < 0)

@@ -80,24 +80,24 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
     const int situacion = SituacionAGrabar(s, apertura);
     const QDateTime fechaSituacion = DiaAlmacen(e.fechaSituacion);
     const QDateTime horaSituacion = FechaHoraAlmacen(e.fechaSituacion, e.horaSituacion);
+    int64_t version = s.version + 1;
     if (s.nueva) {
+        version = VersionInicial();
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO INV_SolicitudAlmacen (SOL_Folio, SOL_Fecha, SOL_Direccion, "
                                              "SOL_SubDireccion, SOL_Departamento, SOL_Almacen, SOL_Destino, SOL_Recibe, "
                                              "SOL_Situacion, SOL_FechaSituacion, SOL_HoraSituacion, SOL_FechaProcesada, "
-                                             "SOL_HoraProcesada, SOL_Usuaruio, SOL_Estatus) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?)"),
+                                             "SOL_HoraProcesada, SOL_Usuaruio, SOL_Estatus, VersionFila) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?, ?)"),
                               {e.folio, DiaAlmacen(e.fecha), e.direccion, std::max<int32_t>(0, e.subdireccion),
                                e.departamento, e.almacen, e.destino, e.recibe.left(1000), situacion, fechaSituacion,
-                               horaSituacion, config.usuario, e.estatus.left(1)}) != 1)
+                               horaSituacion, config.usuario, e.estatus.left(1), qlonglong(version)}) != 1)
             return false;
     } else {
         // Written only over the request as it was loaded; a stored request that is gone is not
         // written in its place.
         const ReclamoVersion reclamo = ReclamaVersion(
             con, QStringLiteral("INV_SolicitudAlmacen"), CondicionSQL(QStringLiteral("SOL_Folio = ?"), {e.folio}), s.version);
-        if (reclamo == ReclamoVersion::NoExiste)
-            con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("La solicitud %1 ya no existe.").arg(e.folio),
-                              sql::hresult::kErroresEnComando);
+        if (reclamo == ReclamoVersion::NoExiste) RegistraDocumentoModificado(con);
         if (reclamo != ReclamoVersion::Hecho) return false;
     }
     if (!s.nueva &&
@@ -123,8 +123,7 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
             return false;
     }
     if (!con.CommitTrans()) return false;
-    // A new request starts at the column's first version.
-    s.version = s.nueva ? 1 : s.version + 1;
+    s.version = version;
     return true;
 }
 

@@ -230,19 +230,15 @@ ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& n
             abierto = false;
             hayBloque = true;
             if (porHoja <= 0) sinRenglones = true;
-        } else if (e.Codigo == 99 || (e.Codigo >= 1 && e.Codigo <= 69 && (e.Codigo < 50 || e.Codigo > 60))) {
-            imprimeAlgo = true;  // a field, the logo or a constant
+        } else if (!abierto && !documento.EsCampoRenglon(e.Codigo) &&
+                   (e.Codigo == 99 || (e.Codigo >= 1 && e.Codigo <= 69 && (e.Codigo < 50 || e.Codigo > 60)))) {
+            imprimeAlgo = true;  // a header field, the logo or a constant
         }
     }
     if (abierto) sinFin = true;
 
     Recorrido recorrido(entradas, documento, imp);
     const bool conRenglones = recorrido.QuedanRenglones();
-    // A layout that prints nothing would end as a job without pages, taken for a printout.
-    if (!imprimeAlgo && !(conRenglones && hayBloque && !sinInicio)) {
-        Mensaje(textos::kFormatoSinContenido.arg(nombre), Icono::Exclamacion, titulo);
-        return ResultadoFormato::Rechazado;
-    }
     if (conRenglones && sinInicio) {
         Mensaje(textos::kFormatoSinInicioDetalle.arg(nombre), Icono::Exclamacion, titulo);
         return ResultadoFormato::Rechazado;
@@ -256,6 +252,11 @@ ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& n
         return ResultadoFormato::Rechazado;
     }
 
+    // A layout that prints nothing would end as a job without pages, taken for a printout.
+    if (!imprimeAlgo && !(conRenglones && hayBloque && !sinInicio)) {
+        Mensaje(textos::kFormatoSinContenido.arg(nombre), Icono::Exclamacion, titulo);
+        return ResultadoFormato::Rechazado;
+    }
     imp.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     imp.IniciaDocumento(false, false, false);
     imp.ModoDocumento(true);

@@ -719,12 +719,46 @@ TEST_P(Documento, LasEscriturasPropiasNoVuelvenViejoAlDocumento)
     ASSERT_TRUE(doc.ActualizaDocumento());
     EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(), QStringLiteral("tres"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida")).toInt(), 6);
-    // A new document starts at 1 and its next save expects that.
+    // A new document starts at a version of its own and its next save expects that.
     NuevoDocumento(doc, 0, 1);
     ASSERT_TRUE(doc.ActualizaDocumento());
+    const int inicial = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 4")).toInt();
     ASSERT_TRUE(doc.ActualizaDocumento());
-    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 4")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 4")).toInt(), inicial + 1);
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_P(Documento, UnDocumentoBorradoNoVuelveNiPisaAlQueTomoSuFolio)
+{
+    for (bool reusado : {false, true}) {
+        SCOPED_TRACE(reusado ? "otro documento tomó el folio" : "borrado");
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+        Documentos({3});
+        dialogos.Limpia();
+        ASSERT_TRUE(doc.Buscar(CondicionSQL(QStringLiteral("CES_Folio = ?"), {3})));
+        // Another workstation deletes document 3; a third one may then save a new document 3.
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+        if (reusado) {
+            cCuerpoDetalle b;
+            Prepara(b, OtraConexion());
+            NuevoDocumento(b, 3, 1);
+            b.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("nuevo");
+            ASSERT_TRUE(b.ActualizaDocumento());
+            ASSERT_EQ(b.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(), 3);
+        }
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("viejo");
+        EXPECT_FALSE(doc.ActualizaDocumento());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), reusado ? 1 : 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), reusado ? 1 : 0);
+        if (reusado)
+            EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(),
+                      QStringLiteral("nuevo"));
+        dialogos.Limpia();
+        EXPECT_FALSE(doc.Eliminar(QStringLiteral("CES_Estatus")));
+        EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    }
 }
 
 TEST_P(Documento, DosEstacionesGuardandoALaVezObtienenFoliosDistintos)

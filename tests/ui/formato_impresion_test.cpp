@@ -447,12 +447,19 @@ TEST_F(InterpretaFormato, FormatosQueNoPuedenImprimirLosRenglonesSeRechazanAntes
         {"LASER\r\n@\r\n50,   , ,\"\"\r\n/*\r\n", 2, ResultadoFormato::Rechazado,
          textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
         {"MATRIZ\r\n88,   , ,\"\"\r\n", 2, ResultadoFormato::Rechazado,
+         textos::kFormatoSinInicioDetalle.arg(QStringLiteral("Prueba"))},
+        {"MATRIZ\r\n88,   , ,\"\"\r\n", 0, ResultadoFormato::Rechazado,
          textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
         {"MATRIZ\r\n01,  1, ,\"####\"\r\n88,   , ,\"\"\r\n", 2, ResultadoFormato::Rechazado,
          textos::kFormatoSinInicioDetalle.arg(QStringLiteral("Prueba"))},
-        // Without lines the same layouts print.
-        {"MATRIZ\r\n77,  0, ,\"\"\r\n02,  1, ,\"X5\"\r\n88,   , ,\"\"\r\n", 0, ResultadoFormato::Impreso, {}},
-        {"MATRIZ\r\n77,  5, ,\"\"\r\n02,  1, ,\"X5\"\r\n", 0, ResultadoFormato::Impreso, {}},
+        // Without lines the same layouts have nothing to print.
+        {"MATRIZ\r\n77,  0, ,\"\"\r\n02,  1, ,\"X5\"\r\n88,   , ,\"\"\r\n", 0, ResultadoFormato::Rechazado,
+         textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
+        {"MATRIZ\r\n77,  5, ,\"\"\r\n02,  1, ,\"X5\"\r\n", 0, ResultadoFormato::Rechazado,
+         textos::kFormatoSinContenido.arg(QStringLiteral("Prueba"))},
+        // A header field prints with or without lines.
+        {"MATRIZ\r\n01,  1, ,\"####\"\r\n77,  5, ,\"\"\r\n02,  1, ,\"X5\"\r\n88,   , ,\"\"\r\n", 0,
+         ResultadoFormato::Impreso, {}},
     };
     for (const Caso& c : casos) {
         dialogos.Limpia();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "core/parametros.h"
 #include "core/teclas.h"
@@ -312,9 +313,13 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
     }
     const QString texto = linea ? linea->text() : QString();
     QPointer<QWidget> vivo(editor);
-    editor_->enReglas = true;
-    const EfectoRenglon v = r.ValidaEdicion(c.fila, c.columna, texto);
-    editor_->enReglas = false;
+    EfectoRenglon v;
+    {
+        editor_->enReglas = true;
+        // Also when the rules end in an exception the application object caught.
+        const auto fin = qScopeGuard([this] { editor_->enReglas = false; });
+        v = r.ValidaEdicion(c.fila, c.columna, texto);
+    }
     if (v.rechazada || v.cancelaEditor) {
         if (v.cancelaEditor && vivo) closeEditor(vivo, QAbstractItemDelegate::RevertModelCache);
         Aplica(v);
