@@ -11,15 +11,24 @@ int64_t VersionInicial() { return QRandomGenerator::global()->bounded(qint64(2),
 
 QString SumaVersion() { return kColumnaVersion + QStringLiteral(" = ") + kColumnaVersion + QStringLiteral(" + 1"); }
 
+namespace {
+
+// A table name and a key the statements can use; otherwise the failure is on the connection.
+bool TablaConLlave(sql::Conexion& con, const QString& tabla, const CondicionSQL& llave)
+{
+    if (sql::EsIdentificador(tabla) && !llave.Vacia()) return true;
+    con.LimpiaErrores();
+    con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("La tabla '%1' no tiene llave primaria.").arg(tabla),
+                      sql::hresult::kErroresEnComando);
+    return false;
+}
+
+}  // namespace
+
 std::optional<int64_t> LeeVersion(sql::Conexion& con, const QString& tabla, const CondicionSQL& llave, bool& ok)
 {
     ok = false;
-    if (!sql::EsIdentificador(tabla) || llave.Vacia()) {
-        con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("No se puede leer la versión de '%1'.").arg(tabla),
-                          sql::hresult::kErroresEnComando);
-        return std::nullopt;
-    }
+    if (!TablaConLlave(con, tabla, llave)) return std::nullopt;
     const auto rs = con.Ejecuta(QStringLiteral("SELECT ") + kColumnaVersion + QStringLiteral(" FROM ") + tabla +
                                             QStringLiteral(" WHERE ") + llave.texto,
                                         llave.valores);
@@ -32,12 +41,7 @@ std::optional<int64_t> LeeVersion(sql::Conexion& con, const QString& tabla, cons
 ReclamoVersion ReclamaVersion(sql::Conexion& con, const QString& tabla, const CondicionSQL& llave,
                               std::optional<int64_t> esperada)
 {
-    if (!sql::EsIdentificador(tabla) || llave.Vacia()) {
-        con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("La tabla '%1' no tiene llave primaria.").arg(tabla),
-                          sql::hresult::kErroresEnComando);
-        return ReclamoVersion::Falla;
-    }
+    if (!TablaConLlave(con, tabla, llave)) return ReclamoVersion::Falla;
     QString texto = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + SumaVersion() + QStringLiteral(" WHERE ") +
                     llave.texto;
     QVariantList valores = llave.valores;

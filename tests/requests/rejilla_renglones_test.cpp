@@ -57,24 +57,33 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla, k);
     }
+    // The request form shown and active, with a new request of direction 3, department 1,
+    // delivered to warehouse 1.
+    QPointer<Solmaterial> NuevaEnPantalla()
+    {
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        EXPECT_TRUE(f->Preparada());
+        f->resize(1100, 760);
+        f->show();
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        emit f->BtnBarra1->btnALTAClick();
+        EncabezadoSolicitud& e = f->Controlador().encabezado;
+        e.direccion = 3;
+        e.departamento = 1;
+        e.entregarEn = 1;
+        return f;
+    }
 };
 
 }  // namespace
 
 TEST_P(RejillaEnPantalla, UnContratoTecleadoMuestraSuImporteYTotales)
 {
-    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
-    ASSERT_TRUE(f->Preparada());
-    f->resize(1100, 760);
-    f->show();
-    f->activateWindow();
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    emit f->BtnBarra1->btnALTAClick();
+    QPointer<Solmaterial> f = NuevaEnPantalla();
+    ASSERT_TRUE(f && !HasFatalFailure());
     ControladorSolicitud& c = f->Controlador();
-    c.encabezado.direccion = 3;
-    c.encabezado.departamento = 1;
-    c.encabezado.entregarEn = 1;
     QTest::mouseClick(f->Option1[tipo::kContrato], Qt::LeftButton);
     ASSERT_EQ(c.encabezado.tipo, tipo::kContrato);
     f->FG->setEnabled(true);
@@ -156,18 +165,9 @@ public:
 
 TEST_P(RejillaEnPantalla, UnCodigoQueNoExisteSeAvisaUnaVezYLaFormaSigue)
 {
-    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
-    ASSERT_TRUE(f->Preparada());
-    f->resize(1100, 760);
-    f->show();
-    f->activateWindow();
-    QApplication::setActiveWindow(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    emit f->BtnBarra1->btnALTAClick();
+    QPointer<Solmaterial> f = NuevaEnPantalla();
+    ASSERT_TRUE(f && !HasFatalFailure());
     ControladorSolicitud& c = f->Controlador();
-    c.encabezado.direccion = 3;
-    c.encabezado.departamento = 1;
-    c.encabezado.entregarEn = 1;
     f->FG->setEnabled(true);
     f->FG->setFocus();
     ASSERT_EQ(f->FG->Cursor(), (CeldaRejilla{1, 0}));
