@@ -48,10 +48,49 @@ bool MismosDatos(const sql::DatosConexion& a, const sql::DatosConexion& b)
            a.base == b.base && a.usuario == b.usuario && a.contrasena == b.contrasena && a.opciones == b.opciones;
 }
 
-// The file of a kind-1 link: relative paths start at the program folder.
-QString ArchivoContable(const QString& token)
+// The kind and the connection data of a setting of at least two tokens. False with the
+// failure in Err() when the kind is no number or a server setting lacks a token.
+bool DatosDesdeTokens(const QStringList& t, int& tipo, sql::DatosConexion& d)
 {
-    return QDir::isRelativePath(token) ? QDir::cleanPath(CarpetaPrograma() + token) : token;
+    if (!LeeTipo(t[0], tipo)) return false;
+    if (tipo == 1) {
+        d = sql::DatosConexion::SQLite(ArchivoEnlaceContable(t[1]));
+        d.propia = false;
+        return true;
+    }
+    if (t.size() < 5) {
+        sql::Err().Raise(kSubindiceFuera, QStringLiteral("Subíndice fuera del intervalo"));
+        return false;
+    }
+    d.motor = sql::Motor::PostgreSQL;
+    d.EstableceServidor(t[1]);
+    d.usuario = Descifra(t[2], ClaveCifradoEnlaceContable());
+    d.contrasena = Descifra(t[3], ClaveCifradoEnlaceContable());
+    d.base = t[4];
+    return true;
+}
+
+// Opens an accounting connection of the kind given. A database file must be there already and
+// be a database. False with the failure recorded on the connection.
+bool AbreBaseDeTipo(sql::Conexion& c, int tipo)
+{
+    if (tipo == 1 && !QFileInfo(c.datos().archivo).isFile()) {
+        // Opening a missing file would create an empty database in its place.
+        c.RegistraError(kBaseContableNoEncontrada,
+                        QStringLiteral("No se encuentra el archivo de la base de datos contable '%1'.").arg(c.datos().archivo),
+                        sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
+    if (!c.Abre()) return false;
+    if (tipo == 1 && !c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        // Any file opens as a database file: only a read tells one that is not a database.
+        c.Cierra();
+        c.RegistraError(kBaseContableNoEncontrada,
+                        QStringLiteral("El archivo '%1' no es una base de datos contable.").arg(c.datos().archivo),
+                        sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
+    return true;
 }
 
 // Opens gConexionContable from a setting of at least two tokens, as AbreConexionContable and
@@ -62,45 +101,12 @@ bool AbreDesdeTokens(const QStringList& t)
     actual->LimpiaErrores();
     if (actual->EstaAbierta()) actual->Cierra();
     int tipo = 0;
-    if (!LeeTipo(t[0], tipo)) return false;
+    sql::DatosConexion d;
+    if (!DatosDesdeTokens(t, tipo, d)) return false;
     gTipoConexionContable = tipo;
     gMantenerConexionContable = false;
-
-    sql::DatosConexion d;
-    if (tipo == 1) {
-        d = sql::DatosConexion::SQLite(ArchivoContable(t[1]));
-        d.propia = false;
-    } else {
-        if (t.size() < 5) {
-            sql::Err().Raise(kSubindiceFuera, QStringLiteral("Subíndice fuera del intervalo"));
-            return false;
-        }
-        d.motor = sql::Motor::PostgreSQL;
-        d.EstableceServidor(t[1]);
-        d.usuario = Descifra(t[2], ClaveCifradoEnlaceContable());
-        d.contrasena = Descifra(t[3], ClaveCifradoEnlaceContable());
-        d.base = t[4];
-    }
     if (!MismosDatos(actual->datos(), d)) gConexionContable = std::make_shared<sql::Conexion>(d);
-    if (tipo == 1 && !QFileInfo(d.archivo).isFile()) {
-        // Opening a missing file would create an empty database in its place.
-        gConexionContable->RegistraError(
-            kBaseContableNoEncontrada,
-            QStringLiteral("No se encuentra el archivo de la base de datos contable '%1'.").arg(d.archivo),
-            sql::hresult::kFallaNoEspecificada);
-        return false;
-    }
-    if (!gConexionContable->Abre()) return false;
-    if (tipo == 1 && !gConexionContable->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
-        // Any file opens as a database file: only a read tells one that is not a database.
-        gConexionContable->Cierra();
-        gConexionContable->RegistraError(
-            kBaseContableNoEncontrada,
-            QStringLiteral("El archivo '%1' no es una base de datos contable.").arg(d.archivo),
-            sql::hresult::kFallaNoEspecificada);
-        return false;
-    }
-    return true;
+    return AbreBaseDeTipo(*gConexionContable, tipo);
 }
 
 void ReportaFallaDeApertura()
@@ -146,6 +152,11 @@ bool ReescribeNivelesCuenta()
 
 QStringList TokensEnlaceContable(const QString& ajuste) { return ajuste.split(QLatin1Char(' ')); }
 
+QString ArchivoEnlaceContable(const QString& token)
+{
+    return QDir::isRelativePath(token) ? QDir::cleanPath(CarpetaPrograma() + token) : token;
+}
+
 QString MensajeConexionContable()
 {
     return QStringLiteral(
@@ -153,6 +164,29 @@ QString MensajeConexionContable()
                "/Datos generales/Empresa") +
            QStringLiteral("\n\n") + QStringLiteral("No habrá conexión con Vantrel hasta que se configure correctamente,") +
            QStringLiteral("\n") + QStringLiteral("El sistema no funcionara correctamente sin acceso a Vantrel");
+}
+
+ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error)
+{
+    const QStringList t = TokensEnlaceContable(ajuste.trimmed());
+    if (t.size() < 2) {
+        error = QStringLiteral("La empresa no tiene base de datos de Vantrel (el enlace contable está vacío).");
+        return nullptr;
+    }
+    int tipo = 0;
+    sql::DatosConexion d;
+    sql::Err().Clear();
+    if (!DatosDesdeTokens(t, tipo, d)) {
+        error = QStringLiteral("El enlace contable de la empresa no es válido: ") + sql::Err().Description;
+        return nullptr;
+    }
+    auto c = std::make_shared<sql::Conexion>(d);
+    if (!AbreBaseDeTipo(*c, tipo)) {
+        error = c->Errors().isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de Vantrel.")
+                                      : c->Errors().constFirst().descripcion;
+        return nullptr;
+    }
+    return c;
 }
 
 bool ConexionContableAbierta() { return gConexionContable && gConexionContable->EstaAbierta(); }

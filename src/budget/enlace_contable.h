@@ -29,6 +29,9 @@ constexpr long kBaseContableNoEncontrada = -534774783;
 
 // The setting split at every blank.
 QStringList TokensEnlaceContable(const QString& ajuste);
+// The database file that token 1 of a kind-1 link names: relative paths start at the program
+// folder.
+QString ArchivoEnlaceContable(const QString& token);
 
 // Opens the accounting connection when it is closed. With fewer than two tokens the setting is
 // emptied in memory (the company row keeps it) and nothing is opened. A failure is reported
@@ -42,6 +45,12 @@ void CierraConexionContable();
 int TipoBaseContable();
 
 bool ConexionContableAbierta();
+
+// A connection of its own to the accounting database that a link setting names, opened, for
+// work outside a session (the import of accounting data). Empty, with the reason in Spanish in
+// `error`, when the setting names none or it cannot be opened; a missing database file is never
+// created.
+ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error);
 
 // The message shown when the accounting connection cannot be opened.
 QString MensajeConexionContable();

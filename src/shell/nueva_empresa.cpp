@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "budget/base_contable.h"
+#include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/cifrado.h"
 #include "core/esquema.h"
@@ -173,6 +175,20 @@ bool EscribeEmpresa(Conexion& con, const DatosNuevaEmpresa& d, bool existente, b
         return InsertaEmpresa(con, d) && SiembraDatosDelSistema(con) && PrimerosRegistros(con) &&
                AseguraGrupoSupervisores(con);
     });
+}
+
+// The accounting database of a link to a file, created empty (tables and the default masks) when
+// the file is not there yet; a file already there belongs to the entity and is kept. `creado`
+// names the file this run made, empty when none. False with the reason in `error`.
+bool PreparaArchivoContable(const DatosNuevaEmpresa& d, QString& creado, QString& error)
+{
+    creado.clear();
+    if (d.contaServidor) return true;
+    const QString archivo = ArchivoEnlaceContable(d.rutaConta.trimmed());
+    if (QFileInfo::exists(archivo)) return true;
+    if (!CreaArchivoContable(archivo, kMascaraCuentaOmision, kMascaraCCostoOmision, &error)) return false;
+    creado = archivo;
+    return true;
 }
 
 void MuestraFalla(const Conexion& con, const QString& detalle = {})
@@ -384,6 +400,12 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         return ResultadoGeneracion::Fallida;
     }
     con->Cierra();
+    QString contableCreado, errorContable;
+    if (!PreparaArchivoContable(d, contableCreado, errorContable)) {
+        if (!existente) QuitaBase(d, *servidor);
+        Mensaje(textos::kGeneracionFallida + errorContable, Icono::Critico, kTituloError);
+        return ResultadoGeneracion::Fallida;
+    }
     avanza(90);
 
     // The company list, as the file holds it now.
@@ -406,6 +428,7 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
     }
     if (!grabado) {
         if (!existente) QuitaBase(d, *servidor);
+        if (!contableCreado.isEmpty()) QFile::remove(contableCreado);
         Mensaje(repetido ? QStringLiteral("Ya existe una empresa registrada bajo el nombre ") + empresa.NombreCorto +
                                QStringLiteral(" en el menú de empresas.  Favor de verificar")
                          : textos::kGeneracionFallida,

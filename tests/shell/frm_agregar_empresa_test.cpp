@@ -56,6 +56,7 @@ protected:
         } else {
             QFile::remove(CarpetaPrograma() + QStringLiteral("datos/alamos.db"));
         }
+        QFile::remove(CarpetaPrograma() + QStringLiteral("datos/contabilidad.db"));
         gEmpresas.Clear();
         PruebaConMotor::TearDown();
     }

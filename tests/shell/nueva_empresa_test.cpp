@@ -1,5 +1,6 @@
-// A new company from the wizard's values: created and logged into, an existing database
-// adopted, a repeated short name refused, and a failing install script that leaves nothing.
+// A new company from the wizard's values: created with its accounting database file and logged
+// into, an existing database adopted, a repeated short name refused, and a failing install
+// script or accounting file that leaves nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "budget/base_contable.h"
 #include "core/cifrado.h"
+#include "core/sesion.h"
 #include "core/esquema.h"
 #include "core/hash_clave.h"
 #include "core/texto_ansi.h"
@@ -34,6 +37,7 @@ protected:
         if (IsSkipped()) return;
         RegistraProcedimientosDelSistema();
         QFile::remove(ArchivoEmpresas());
+        QFile::remove(ArchivoContable());
         dialogos = std::make_unique<DialogosGuionados>();
         d.nombre = QStringLiteral("Municipio de Álamos");
         d.nombreCorto = QStringLiteral("ALAMOS");
@@ -55,12 +59,24 @@ protected:
         LiberaConexionesSesion();
         RestableceSesionUsuario();
         QFile::remove(ArchivoEmpresas());
+        QFile::remove(ArchivoContable());
         if (EsPostgres())
             if (auto admin = ConexionAdministrativaPG())
                 admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
         PruebaConMotor::TearDown();
     }
 
+    // The accounting file the wizard proposes, in the program folder.
+    static QString ArchivoContable() { return CarpetaPrograma() + QStringLiteral("datos/contabilidad.db"); }
+    static QString MascaraContable(const QString& id)
+    {
+        sql::Conexion c(sql::DatosConexion::SQLite(ArchivoContable()));
+        if (!c.Abre()) return QStringLiteral("(no abre)");
+        const auto rs = c.Ejecuta(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = ?"), {id});
+        const QString v = rs && !rs->EOF_() ? rs->Campo(0).toString() : QString();
+        c.Cierra();
+        return v;
+    }
     bool BaseExiste()
     {
         if (!EsPostgres()) return QFile::exists(carpeta.filePath(QStringLiteral("alamos.db")));
@@ -144,6 +160,9 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 0);
         c->Cierra();
     }
+    // The accounting database the link names is there, empty but for the default masks.
+    EXPECT_EQ(MascaraContable(QStringLiteral("RCTA")), kMascaraCuentaOmision);
+    EXPECT_EQ(MascaraContable(QStringLiteral("RCCTO")), kMascaraCCostoOmision);
 
     // The first login creates user 1 and opens the session.
     dialogos->Limpia();
@@ -154,10 +173,12 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(r.fin, FinPaso::Continua);
     EXPECT_EQ(gUsuarioID, 1);
     EXPECT_EQ(gEmpClave, 1);
-    // Only the accounting file (not there) speaks, and, to the first user (an administrator),
-    // the warning of the shipped master passwords.
-    ASSERT_EQ(dialogos->mostrados.size(), 2u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogos->mostrados[1].titulo, textos::kTituloClavesDeFabrica);
+    // The accounting link works from the first login, with the masks of the new file; only the
+    // warning of the shipped master passwords speaks to the first user (an administrator).
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
+    ASSERT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
     if (gConexion) gConexion->Cierra();
 }
 
@@ -245,6 +266,41 @@ TEST_P(NuevaEmpresa, UnNombreCortoRepetidoSeRechaza)
     for (const Caso& c : {Caso{conPuntoYComa, CampoNuevaEmpresa::Nombre}, Caso{baseMala, CampoNuevaEmpresa::BaseDatos},
                           Caso{sinConta, CampoNuevaEmpresa::RutaConta}})
         EXPECT_EQ(VerificaNuevaEmpresa(c.cambio, gEmpresas).campo, c.campo);
+}
+
+TEST_P(NuevaEmpresa, UnArchivoContableExistenteSeConserva)
+{
+    QDir().mkpath(QFileInfo(ArchivoContable()).absolutePath());
+    {
+        QFile f(ArchivoContable());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datos de la entidad");
+    }
+
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+
+    QFile f(ArchivoContable());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("datos de la entidad"));
+}
+
+TEST_P(NuevaEmpresa, UnArchivoContableQueNoSePuedeCrearNoDejaNada)
+{
+    // The folder of the file is taken by a plain file.
+    const QString estorbo = carpeta.filePath(QStringLiteral("estorbo"));
+    {
+        QFile f(estorbo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    d.rutaConta = estorbo + QStringLiteral("/contabilidad.db");
+
+    EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Fallida);
+
+    ASSERT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogos->mostrados[0].texto.startsWith(textos::kGeneracionFallida));
+    EXPECT_TRUE(dialogos->mostrados[0].texto.contains(QLatin1String("contabilidad.db")));
+    EXPECT_FALSE(BaseExiste());
+    EXPECT_FALSE(QFile::exists(ArchivoEmpresas()));
 }
 
 TEST_P(NuevaEmpresa, UnGuionQueFallaNoDejaNada)
