@@ -189,6 +189,22 @@ ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error)
     return c;
 }
 
+QString MensajeSinBaseContable()
+{
+    return QStringLiteral(
+        "Esta empresa no tiene base de datos de Vantrel (cuentas, centros de costo y presupuestos), o no se "
+        "encontró al iniciar la sesión, así que no se puede consultar ni verificar nada contable.\n\n"
+        "Indique la base de datos en Datos Generales - Empresa; sus datos se cargan con el comando "
+        "\"provexa --importa-contable CARPETA\".");
+}
+
+bool ConexionContableParaVentana(const QString& titulo)
+{
+    if (ConexionContableAbierta()) return true;
+    if (gContabilidadDisponible) Mensaje(MensajeSinBaseContable(), Icono::Informacion, titulo.isEmpty() ? kTituloEnlace : titulo);
+    return false;
+}
+
 bool ConexionContableAbierta() { return gConexionContable && gConexionContable->EstaAbierta(); }
 
 void AbreConexionContable()

@@ -55,6 +55,14 @@ ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error);
 // The message shown when the accounting connection cannot be opened.
 QString MensajeConexionContable();
 
+// The message of a window whose work needs the accounting database when the company has none
+// (no link, or its database was not found at login).
+QString MensajeSinBaseContable();
+// For a window's look-up, after AbreConexionContable: true when the connection is open. Else
+// the user is told why, once: a failed opening was reported by AbreConexionContable; a company
+// without accounting database gets MensajeSinBaseContable, titled `titulo`.
+bool ConexionContableParaVentana(const QString& titulo = {});
+
 // The accounting step of the login. Starts the session's accounting values afresh (link off,
 // no masks); then, when the company works with the accounting link: opens the accounting
 // database (a missing database file shows its warning and turns the link off for the

@@ -17,6 +17,7 @@
 #include "platform/programa/carpeta.h"
 #include "shell/arranque.h"
 #include "shell/claves_maestras.h"
+#include "shell/comando_contable.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
@@ -72,6 +73,15 @@ int main(int argc, char** argv)
         provexa::PreparaCarpetaPrograma();
         QTextStream salida(stdout);
         return provexa::ComandoClave(QString::fromLocal8Bit(argv[i + 1]), LeeSinEco, salida);
+    }
+    // "provexa --importa-contable CARPETA [EMPRESA]": loads accounting data from CSV files and ends.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--importa-contable") != 0) continue;
+        QCoreApplication app(argc, argv);
+        provexa::PreparaCarpetaPrograma();
+        QTextStream salida(stdout);
+        return provexa::ComandoImportaContable(QString::fromLocal8Bit(argv[i + 1]),
+                                               i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), salida);
     }
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));

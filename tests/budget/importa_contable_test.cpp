@@ -1,0 +1,179 @@
+// Accounting data loaded from CSV files: the sample set of the program reaches every table and
+// the budget look-ups; a bad row is named by file and line with its reason and loads nothing;
+// a second load brings keys up to the file's values.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "base_contable.h"
+#include "budget/enlace_contable.h"
+#include "budget/importa_contable.h"
+#include "budget/nombres_contables.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/lector_csv.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QString kEjemplo = QStringLiteral(":/db/ejemplo");
+
+class ImportaContableCSV : public PruebaContable {
+protected:
+    int Filas(const QString& tabla) { return ValorContable(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
+    // A folder holding the sample set with one file replaced (or added) by `texto`.
+    QString CarpetaCon(const QString& archivo, const QString& texto)
+    {
+        for (const QString& n : QDir(carpeta.path()).entryList(QDir::Files)) QFile::remove(carpeta.filePath(n));
+        for (const QString& n : QDir(kEjemplo).entryList(QDir::Files))
+            QFile::copy(QDir(kEjemplo).filePath(n), carpeta.filePath(n));
+        QFile::remove(carpeta.filePath(archivo));
+        QFile f(carpeta.filePath(archivo));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+        return carpeta.path();
+    }
+    QTemporaryDir carpeta;
+};
+
+TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
+{
+    const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
+
+    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
+
+    ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 9 renglones"));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 9);
+    EXPECT_EQ(Filas(QStringLiteral("Directorio")), 3);
+    // Levels and posting levels follow the keys; a quoted name keeps its comma.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVEL FROM CUENTAS WHERE CCTAS = '5000 21'")).toInt(), 2);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '5000 21'")).toInt(), 0);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toInt(), 1);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01'")).toInt(), 0);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 01'")).toInt(), 1);
+    // The database already held 01 02 03 under the loaded 01 02.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 02'")).toInt(), 0);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOMLARGO FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
+              QStringLiteral("MATERIALES, UTILES Y EQUIPOS MENORES DE OFICINA"));
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT FOLIO FROM BANCOS WHERE CUENTA = '1112 01 001'")).toInt(), 1001);
+
+    // The budget look-ups read what was loaded: by account and cost centre (the account needs
+    // one), June with its extension, and by account alone.
+    CargaAnchosDePrueba();
+    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 111"), QStringLiteral("01 01"), 6),
+              Moneda::DeDiezmilesimos(145005000));
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 161"), QString(), 1), Moneda::DeDiezmilesimos(80000000));
+    EXPECT_EQ(BuscaNombreDirectorio(2), QStringLiteral("LIMPIEZA INTEGRAL DEL NORTE SA DE CV"));
+}
+
+TEST_P(ImportaContableCSV, UnRenglonMaloSeNombraYNoSeCargaNada)
+{
+    const QString presupuestos = QStringLiteral("cuenta,centro_costo,tipo,ene\n");
+    struct Caso {
+        const char* archivo;
+        QString texto;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturaleza\n5000,MATERIALES,D\n5000 2,MATERIALES DE ADMON,D\n"),
+         "cuentas.csv, línea 3: la cuenta \"5000 2\" no sigue la máscara \"XXXX XX XXX\""},
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturaleza\n6000 21,GASTOS,D\n"),
+         "cuentas.csv, línea 2: falta el nivel superior \"6000\""},
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturaleza\n6000,GASTOS,X\n"),
+         "cuentas.csv, línea 2: la naturaleza debe ser D (deudora) o A (acreedora)"},
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturaleza\n6000,GASTOS,D\n6000,OTROS,D\n"),
+         "cuentas.csv, línea 3: la cuenta \"6000\" ya está en la línea 2"},
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturalesa\n6000,GASTOS,D\n"),
+         "cuentas.csv, línea 1: la columna \"naturalesa\" no es de este archivo"},
+        {"cuentas.csv", QStringLiteral("cuenta,nombre,naturaleza\n6000,\"GASTOS,D\n"),
+         "cuentas.csv, línea 2: unas comillas abiertas no se cierran"},
+        {"centros_costo.csv", QStringLiteral("centro_costo,nombre\n01,ADMON\n\n01 03 01,CAJA,SOBRA\n"),
+         "centros_costo.csv, línea 4: tiene 3 campos y el encabezado 2"},
+        {"presupuestos.csv", presupuestos + QStringLiteral("5000 21 111,01 01,P,\"1,500.00\"\n"),
+         "presupuestos.csv, línea 2: el importe de ene (\"1,500.00\") no es una cantidad"},
+        {"presupuestos.csv", presupuestos + QStringLiteral("5000 21 111,01 01,P,10.005\n"),
+         "presupuestos.csv, línea 2: el importe de ene (\"10.005\")"},
+        {"presupuestos.csv", presupuestos + QStringLiteral("5000 21 111,01 01,P,-10\n"),
+         "presupuestos.csv, línea 2: el importe de ene es negativo"},
+        {"presupuestos.csv", presupuestos + QStringLiteral("9999 99 999,,P,10\n"),
+         "presupuestos.csv, línea 2: la cuenta \"9999 99 999\" no está en el catálogo de cuentas"},
+        {"presupuestos.csv", presupuestos + QStringLiteral("5000 21 111,09,P,10\n"),
+         "presupuestos.csv, línea 2: el centro de costo \"09\" no está en el catálogo"},
+        {"beneficiarios.csv", QStringLiteral("clave,nombre\nA1,PROVEEDOR\n"),
+         "beneficiarios.csv, línea 2: la clave debe ser un número entero mayor que 0"},
+        {"bancos.csv", QStringLiteral("cuenta,folio_cheque\n1112 01 001,0\n"),
+         "bancos.csv, línea 2: folio_cheque debe ser un número entero mayor que 0"},
+    };
+    const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error);
+        const ResultadoImportacionContable r = ImportaContable(*contable, CarpetaCon(QString::fromLatin1(c.archivo), c.texto));
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.errores.isEmpty());
+        EXPECT_TRUE(r.errores.first().startsWith(QString::fromUtf8(c.error))) << r.errores.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.errores.last(), QStringLiteral("No se cargó nada."));
+        // The good files of the folder were not loaded either.
+        EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes);
+        EXPECT_EQ(Filas(QStringLiteral("Directorio")), 1);
+    }
+}
+
+TEST_P(ImportaContableCSV, UnaFallaAlEscribirDeshaceLoYaEscrito)
+{
+    // The payees' table is gone: accounts and budgets are written before it fails.
+    EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
+    const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
+
+    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
+
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.errores.size(), 1);
+    EXPECT_TRUE(r.errores.first().startsWith(QStringLiteral("No se pudo escribir en la base de datos de Vantrel")));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes);
+    EXPECT_EQ(Filas(QStringLiteral("[Presupuestos Adicionales]")), 1);
+}
+
+TEST_P(ImportaContableCSV, UnaSegundaCargaPoneAlDiaLoQueYaEstaba)
+{
+    ASSERT_TRUE(ImportaContable(*contable, kEjemplo).ok);
+    const QString carpetaNueva =
+        CarpetaCon(QStringLiteral("cuentas.csv"),
+                   QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n5000 21 111,UTILES DE OFICINA,D,N\n"
+                                  "5000 21 111 ,NO,D,N\n"));
+    // A key with a trailing blank is the same key: the file repeats it.
+    EXPECT_FALSE(ImportaContable(*contable, carpetaNueva).ok);
+    const QString buena = CarpetaCon(QStringLiteral("cuentas.csv"),
+                                     QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n"
+                                                    "5000 21 111,UTILES DE OFICINA,D,N\n5000 21 111 01,X,D,N\n"));
+    EXPECT_FALSE(ImportaContable(*contable, buena).ok);  // a fourth level the mask lacks
+
+    const ResultadoImportacionContable r = ImportaContable(
+        *contable, CarpetaCon(QStringLiteral("cuentas.csv"),
+                              QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n5000 21 111,UTILES DE OFICINA,D,N\n")));
+
+    ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
+              QStringLiteral("UTILES DE OFICINA"));
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(Filas(QStringLiteral("Presupuestos")), 4);
+}
+
+TEST(LectorCSV, ComillasSaltosYLineas)
+{
+    const TextoCSV t = LeeCSV(QByteArray("\xEF\xBB\xBF" "a,b\r\n\r\n\"x, \"\"y\"\"\",\"dos\nlineas\"\n3,\n"));
+    ASSERT_EQ(t.registros.size(), 3u);
+    EXPECT_EQ(t.registros[0].campos, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(t.registros[1].linea, 3);
+    EXPECT_EQ(t.registros[1].campos, (QStringList{QStringLiteral("x, \"y\""), QStringLiteral("dos\nlineas")}));
+    EXPECT_EQ(t.registros[2].linea, 5);
+    EXPECT_EQ(t.registros[2].campos, (QStringList{QStringLiteral("3"), QString()}));
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(ImportaContableCSV);
