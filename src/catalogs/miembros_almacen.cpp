@@ -412,6 +412,8 @@ bool ConfirmaCuentaAlmacen(const QString& cuenta)
     {
         // The row is read while the look-up's connection is open.
         contable::Apertura apertura;
+        // Without accounting database the account cannot be checked: the row waits for it.
+        if (!ConexionContableParaVentana()) return false;
         const RecordsetRef rs = contable::Consulta(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {texto});
         if (!rs) {
             apertura.Fallo();
@@ -445,7 +447,7 @@ bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoCl
     b.FldFind = 1;
     b.TipoFldCve = 1;
     AbreConexionContable();
-    const QString codigo = ConexionContableAbierta() ? vista.Localiza(b).trimmed() : QString();
+    const QString codigo = ConexionContableParaVentana() ? vista.Localiza(b).trimmed() : QString();
     CierraConexionContable();
     if (codigo.isEmpty() || codigo == QStringLiteral("0")) return false;
     rejilla.EscribeEnCelda(codigo);

@@ -64,6 +64,26 @@ TEST_P(CuentaAlmacen, SoloSeGuardaUnaCuentaQueLaContabilidadConfirma)
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
+TEST_P(CuentaAlmacen, SinBaseContableSeDiceClaroYNoSeGuarda)
+{
+    // A company without accounting database (no link, or its file was not found at login).
+    Parametros().EMP_DBaseContableCta.clear();
+    Estacion e(MiembroAlmacen(), con);
+    e.ctl->Carga();
+    dialogos.Limpia();
+
+    e.Haz(QStringLiteral("clic:0,5 escribe:5101_01_001 enter"));
+
+    EXPECT_EQ(dialogos.Textos(), QStringList{MensajeSinBaseContable()});
+    EXPECT_EQ(Cuenta(), QStringLiteral("2101"));
+    // F3 says the same instead of searching nothing.
+    dialogos.Limpia();
+    e.vista.respuestaBusqueda = QStringLiteral("1102 01 001");
+    EXPECT_FALSE(BuscaCuentaEnCelda(e.g(), e.vista, 30));
+    EXPECT_EQ(dialogos.Textos(), QStringList{MensajeSinBaseContable()});
+    EXPECT_EQ(Cuenta(), QStringLiteral("2101"));
+}
+
 TEST_P(CuentaAlmacen, F3BuscaLaCuentaYLaConfirma)
 {
     Estacion e(MiembroAlmacen(), con);
