@@ -1,0 +1,545 @@
+// The road of a new user, on screen (headless): the company wizard, the first login, the first
+// catalogue rows, the sample accounting data, a request with two lines saved and printed, and
+// its authorisation queues; each step checks what the user sees.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "base_menus.h"
+#include "budget/base_contable.h"
+#include "core/parametros.h"
+#include "platform/programa/carpeta.h"
+#include "shell/actualizacion_bd.h"
+#include "shell/arranque.h"
+#include "shell/comando_contable.h"
+#include "shell/forms/enlaces_empresas.h"
+#include "shell/forms/formas_sistema.h"
+#include "shell/forms/frm_agregar_empresa.h"
+#include "shell/forms/frm_inicio_sesion.h"
+#include "shell/forms/frm_login.h"
+#include "shell/forms/frm_main.h"
+#include "shell/inicio_sesion.h"
+#include "catalogs/direcciones.h"
+#include "catalogs/forms/frm_producto.h"
+#include "catalogs/forms/mant_direc_depa.h"
+#include "catalogs/forms/mant_proveedores.h"
+#include "catalogs/forms/mant_sub_direc_depa.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "requests/forms/colas_autorizacion.h"
+#include "requests/forms/dialogos_autorizacion.h"
+#include "requests/forms/solmaterial.h"
+#include "platform/printing/forms/impresion_pantalla.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/frm_formato_impresion.h"
+#include "ui/forms/boton_multi_estilo.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+
+namespace {
+
+class Recorrido : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        RegistraProcedimientosDelSistema();
+        RegistraFormasDelSistema();
+        PreparaCarpetaPrograma();
+        QFile::remove(ArchivoEmpresas());
+        QFile::remove(ArchivoContable());
+        dialogos = std::make_unique<DialogosGuionados>();
+        anteriorNueva = gAbreNuevaEmpresa;
+        gAbreNuevaEmpresa = [](QWidget*) {};
+        base = EsPostgres() ? QStringLiteral("ruta_%1").arg(QRandomGenerator::global()->generate(), 0, 16)
+                            : QStringLiteral("recorrido");
+    }
+    void TearDown() override
+    {
+        if (IsSkipped()) {
+            PruebaConMotor::TearDown();
+            return;
+        }
+        if (ventana) {
+            dialogos->porOmision = Respuesta::Si;
+            ventana->close();
+            delete ventana.data();
+        }
+        Libera();
+        delete login;
+        delete fondo;
+        QApplication::processEvents();
+        gAbreNuevaEmpresa = anteriorNueva;
+        LiberaConexionesSesion();
+        RestableceSesionUsuario();
+        dialogos.reset();
+        QFile::remove(ArchivoEmpresas());
+        QFile::remove(ArchivoContable());
+        if (EsPostgres()) {
+            if (auto admin = ConexionAdministrativaPG())
+                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
+        } else {
+            QFile::remove(CarpetaPrograma() + QStringLiteral("datos/recorrido.db"));
+        }
+        gEmpresas.Clear();
+        PruebaConMotor::TearDown();
+    }
+    static QString ArchivoContable() { return CarpetaPrograma() + QStringLiteral("datos/contabilidad.db"); }
+    QString Dialogos() const { return dialogos->Textos().join(QStringLiteral(" | ")); }
+    QWidget* Activa() const
+    {
+        QMdiSubWindow* sub = ventana->Area()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    // Opens a window from the main window's menu: the window shown.
+    QWidget* Abre(const char* clave, const char* forma)
+    {
+        ventana->DespachaMenu(QString::fromLatin1(clave));
+        QApplication::processEvents();
+        QWidget* w = Activa();
+        EXPECT_TRUE(w && w->objectName() == QString::fromLatin1(forma)) << clave << " " << Dialogos().toStdString();
+        return w && w->objectName() == QString::fromLatin1(forma) ? w : nullptr;
+    }
+
+    // 1. The wizard on a fresh installation: a company name and a database name.
+    void Asistente()
+    {
+        frmAgregarEmpresa asistente;
+        asistente.show();
+        const auto campo = [&](const char* n) { return asistente.findChild<QLineEdit*>(QString::fromLatin1(n)); };
+        if (EsPostgres()) {
+            const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
+            campo("RTxtServerNAME")->setText(pg.servidor + QLatin1Char(':') + QString::number(pg.puerto));
+            campo("txtUsuario")->setText(pg.usuario);
+            campo("txtContrasena")->setText(pg.contrasena);
+        }
+        campo("RtxtNombreEMPRESA")->setText(QStringLiteral("Municipio de Álamos"));
+        emit campo("RtxtNombreEMPRESA")->editingFinished();
+        asistente.findChild<QComboBox*>(QStringLiteral("CmBBD"))->setEditText(base);
+        // The accounting step proposes the embedded file.
+        EXPECT_EQ(campo("Rtxt(1)")->text(), QStringLiteral("datos/contabilidad.db"));
+        QTest::mouseClick(asistente.findChild<QPushButton*>(QStringLiteral("Generar(0)")), Qt::LeftButton);
+        ASSERT_EQ(asistente.Resultado(), ResultadoGeneracion::Creada) << Dialogos().toStdString();
+        EXPECT_EQ(dialogos->Textos(), (QStringList{textos::kMenuActualizado, textos::kBaseCreada}));
+        EXPECT_TRUE(QFile::exists(ArchivoContable()));
+        dialogos->Limpia();
+    }
+
+    // 2. The first login: user 1 is created with the name and password typed; the main window.
+    void PrimerLogin()
+    {
+        gEmpresas.Clear();
+        ASSERT_TRUE(CargaEmpresasMNU(ArchivoEmpresas()));
+        fondo = new FrmInicioSesion;
+        fondo->show();
+        QApplication::processEvents();
+        SeleccionaEmpresa(QStringLiteral("Municipio"));
+        ASSERT_TRUE(gEmpresaActual);
+        login = new FrmLogin(fondo);
+        login->pausaAnimacion = 0;
+        login->show();
+        login->findChild<QLineEdit*>(QStringLiteral("TxtUserNM"))->setText(QStringLiteral("Marta"));
+        login->findChild<QLineEdit*>(QStringLiteral("PwCompany"))->setText(QStringLiteral("secreto"));
+        QList<QWidget*> antes = QApplication::topLevelWidgets();
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnACEPTAR")), Qt::LeftButton);
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmMAIN*>(w); v && v->isVisible() && !antes.contains(w)) ventana = v;
+        ASSERT_TRUE(ventana) << Dialogos().toStdString();
+        EXPECT_EQ(gUsuarioID, 1);
+        // The accounting link works from the first login.
+        EXPECT_TRUE(gEnlaceContableOK);
+        dialogos->Limpia();
+    }
+
+    // Types a row into a catalogue grid window: a new row, then each cell's text and Enter.
+    void FilaNueva(QWidget* forma, const QStringList& celdas, int primeraColumna = 1)
+    {
+        auto* dtb = forma->findChild<QTableView*>(QStringLiteral("dtb"));
+        auto* barra = forma->findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
+        ASSERT_TRUE(dtb && barra);
+        emit barra->btnALTAClick();
+        QApplication::processEvents();
+        const int fila = dtb->currentIndex().row();
+        for (int i = 0; i < celdas.size(); ++i) EscribeCelda(forma, fila, primeraColumna + i, celdas[i]);
+    }
+    // Types into one cell of a catalogue grid window, as a click, the text and Enter.
+    static void EscribeCelda(QWidget* forma, int fila, int columna, const QString& texto)
+    {
+        auto* dtb = forma->findChild<QTableView*>(QStringLiteral("dtb"));
+        QTest::mouseClick(dtb->viewport(), Qt::LeftButton, {}, dtb->visualRect(dtb->model()->index(fila, columna)).center());
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static QString Celda(QWidget* forma, int fila, int columna)
+    {
+        auto* dtb = forma->findChild<QTableView*>(QStringLiteral("dtb"));
+        return dtb->model()->index(fila, columna).data().toString();
+    }
+    QVariant Valor(const QString& sql)
+    {
+        const auto rs = gConexion->Ejecuta(sql);
+        return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+    }
+    // With PROVEXA_CAPTURAS naming a folder, the window is saved there as a picture.
+    static void Captura(QWidget* w, const char* nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+        if (!carpeta.isEmpty() && w) w->window()->grab().save(QDir(carpeta).filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
+    }
+
+    // The text of a PDF file as pdftotext reads it, columns kept.
+    static QString TextoPdf(const QString& archivo)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static void Libera()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Answers the next password dialog with `clave` and presses its Aceptar.
+    static void ContestaClave(const QString& clave)
+    {
+        QTimer::singleShot(0, [clave] {
+            auto* d = qobject_cast<solicitudes::DialogoClaveAutorizacion*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtCONTRASENA->setText(clave);
+            d->CompruebaContrasena();
+            if (d->btnACEPTAR->isEnabled()) d->btnACEPTAR->click();
+        });
+    }
+    static void Teclea(controles::sText* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        campo->AceptaCambio();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<DialogosGuionados> dialogos;
+    std::function<void(QWidget*)> anteriorNueva;
+    QString base;
+    FrmInicioSesion* fondo = nullptr;
+    FrmLogin* login = nullptr;
+    QPointer<frmMAIN> ventana;
+    QTemporaryDir carpetaPdf;
+};
+
+TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
+{
+    Asistente();
+    if (HasFatalFailure()) return;
+    PrimerLogin();
+    if (HasFatalFailure()) return;
+
+    // 3. The first catalogue rows, each typed into its grid window: a unit of measure, a
+    // currency and a tax type (the product and supplier windows need both).
+    QWidget* unidades = Abre("UNIDINV1", "frmUNIDADINV");
+    ASSERT_TRUE(unidades);
+    FilaNueva(unidades, {QStringLiteral("PIEZA")});
+    EXPECT_EQ(Celda(unidades, 0, 1), QStringLiteral("PIEZA"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT UNI_Descripcion FROM GEN_Unidad WHERE UNI_Clave = 1")).toString(), QStringLiteral("PIEZA"));
+    Captura(unidades, "unidades");
+    QWidget* monedas = Abre("TipoMon1", "frmTipoMoneda");
+    ASSERT_TRUE(monedas);
+    FilaNueva(monedas, {QStringLiteral("PESO MEXICANO"), QStringLiteral("1")});
+    EXPECT_EQ(Celda(monedas, 0, 2), QStringLiteral("1.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = 1")).toString(),
+              QStringLiteral("PESO MEXICANO"));
+    QWidget* impuestos = Abre("TipoIMP1", "FrmTipoImpuesto");
+    ASSERT_TRUE(impuestos);
+    FilaNueva(impuestos, {QStringLiteral("IVA"), QStringLiteral("16")});
+    EXPECT_EQ(Celda(impuestos, 0, 2), QStringLiteral("16.00"));
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+
+    // 4. A warehouse, before any accounting data: its ledger account is refused plainly, and the
+    // row waits unsaved.
+    QWidget* almacenes = Abre("Inventario1", "frmALMACEN");
+    ASSERT_TRUE(almacenes);
+    FilaNueva(almacenes, {QStringLiteral("ALMACEN NORTE"), QStringLiteral("AV. JUAREZ 10"), QStringLiteral("LUIS PEREZ"),
+                          QStringLiteral("ANA RUIZ"), QStringLiteral("1112 01 001")});
+    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("La cuenta no esta registrada")});
+    EXPECT_EQ(Celda(almacenes, 1, 1), QStringLiteral("ALMACEN NORTE"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Almacen WHERE ALM_Clave = 2")).toInt(), 0);
+    Captura(almacenes, "almacenes");
+    dialogos->Limpia();
+
+    // 5. The sample accounting data, through the program's command.
+    QString salida;
+    QTextStream flujo(&salida);
+    EXPECT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 9 renglones"))) << salida.toStdString();
+    EXPECT_TRUE(salida.endsWith(QStringLiteral("Datos contables cargados en la empresa Municipio.\n"))) << salida.toStdString();
+
+    // 6. Back in the warehouse window the account is found: its name is asked to confirm, and
+    // the warehouse is saved.
+    ASSERT_TRUE(Abre("Inventario1", "frmALMACEN"));
+    dialogos->respuestas = {Respuesta::Si};
+    EscribeCelda(almacenes, 1, 5, QStringLiteral("1112 01 001"));
+    EXPECT_EQ(dialogos->Textos(),
+              QStringList{QStringLiteral("El nombre de la cuenta seleccionada es CUENTA DE CHEQUES 0123\n ¿Está correcto?")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ALM_CuentaContab FROM INV_Almacen WHERE ALM_Clave = 2")).toString(),
+              QStringLiteral("1112 01 001"));
+    dialogos->Limpia();
+
+    // 7. A product: a new code, a description, saved with the toolbar.
+    auto* producto = qobject_cast<FrmProducto*>(Abre("Productos1", "frmPRODUCTO"));
+    ASSERT_TRUE(producto);
+    Teclea(producto->RtxtPRD_Codigo, QStringLiteral("2"));
+    EXPECT_EQ(producto->RtxtPRD_Codigo->CurrentText(), QStringLiteral("000002"));
+    EXPECT_TRUE(producto->MensajeALTA->isVisible());
+    Teclea(producto->RtxtPRD_Descripcion, QStringLiteral("HOJAS BLANCAS CARTA"));
+    ASSERT_TRUE(producto->BtnBarra1->Boton(ui::BotonBarra::Guardar)->PulsaTeclaAcceso());
+    QApplication::processEvents();
+    EXPECT_FALSE(producto->MensajeALTA->isVisible());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo = '000002'")).toString(),
+              QStringLiteral("HOJAS BLANCAS CARTA"));
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    Captura(producto, "producto");
+
+    // 8. A supplier, with its ledger account from the loaded chart (one box per level).
+    auto* proveedores = qobject_cast<MantProveedores*>(Abre("MantProv1", "MantProveedores"));
+    ASSERT_TRUE(proveedores);
+    ASSERT_TRUE(proveedores->BtnBarra1->Boton(ui::BotonBarra::Alta)->PulsaTeclaAcceso());
+    QApplication::processEvents();
+    EXPECT_TRUE(proveedores->MensajeALTA->isVisible());
+    EXPECT_EQ(proveedores->txtClave->CurrentText(), QStringLiteral("2"));
+    Teclea(proveedores->txtNombre, QStringLiteral("PAPELERIA LA ESTRELLA SA DE CV"));
+    Teclea(proveedores->txtRFC, QStringLiteral("PES010101AB1"));
+    proveedores->optLocal->click();
+    for (controles::sText* lista : {proveedores->txtTipo, proveedores->txtGrupo, proveedores->txtEstado}) {
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down);
+    }
+    EXPECT_EQ(proveedores->txtTipo->CurrentText(), QStringLiteral("PERSONA"));
+    Teclea(proveedores->txtCalle, QStringLiteral("AV. HIDALGO"));
+    Teclea(proveedores->txtNumExterior, QStringLiteral("120"));
+    Teclea(proveedores->txtTelefono, QStringLiteral("6424210000"));
+    Teclea(proveedores->txtFax, QStringLiteral("6424210001"));
+    Teclea(proveedores->txtCiudad, QStringLiteral("ALAMOS"));
+    auto* nivel1 = proveedores->findChild<controles::sText*>(QStringLiteral("txtCuentaContable(0)"));
+    auto* nivel2 = proveedores->findChild<controles::sText*>(QStringLiteral("txtCuentaContable(1)"));
+    ASSERT_TRUE(nivel1 && nivel2);
+    Teclea(nivel1, QStringLiteral("2112"));
+    Teclea(nivel2, QStringLiteral("01"));
+    QTest::keyClick(nivel2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(proveedores->lblCuenta->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    ASSERT_TRUE(proveedores->BtnBarra1->Boton(ui::BotonBarra::Guardar)->PulsaTeclaAcceso());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = 2")).toString(),
+              QStringLiteral("PAPELERIA LA ESTRELLA SA DE CV"));
+    Captura(proveedores, "proveedor");
+
+    // 9. A direction: its header in the window (the major account is checked against the
+    // loaded chart), its department row through the function the window's save calls; then a
+    // sub-direction in its own window.
+    auto* direcciones = qobject_cast<MantDirecDepa*>(Abre("DIRECCDEPA", "MantDirecDepa"));
+    ASSERT_TRUE(direcciones);
+    Teclea(direcciones->ClaveDire, QStringLiteral("1"));
+    EXPECT_TRUE(direcciones->MensajeALTA->isVisible());
+    Teclea(direcciones->NombreDire, QStringLiteral("PRESIDENCIA MUNICIPAL"));
+    Teclea(direcciones->TitularDire, QStringLiteral("JUAN LOPEZ"));
+    Teclea(direcciones->txtCuentaMayor, QStringLiteral("5000"));
+    QTest::keyClick(direcciones->txtCuentaMayor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(direcciones->lblNomctas->text(), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_TRUE(direcciones->FG->isEnabled());
+    Captura(direcciones, "direcciones");
+    DireccionCaptura d;
+    d.clave = direcciones->ClaveDire->CurrentText();
+    d.nombre = direcciones->NombreDire->CurrentText();
+    d.titular = direcciones->TitularDire->CurrentText();
+    d.cuentaMayor = direcciones->txtCuentaMayor->CurrentText();
+    d.nueva = true;
+    d.cuenta = 1;
+    d.filas = {{QStringLiteral("1"), QStringLiteral("OFICINA DE LA PRESIDENCIA"), QStringLiteral("MARIA SOTO"), QString()}};
+    ASSERT_TRUE(GrabaDireccion(d)) << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire = 1")).toInt(), 2);
+    auto* subdirecciones = qobject_cast<MantSubDirecDepa*>(Abre("SUBDIR", "MantSubDirecDepa"));
+    ASSERT_TRUE(subdirecciones);
+    Teclea(subdirecciones->ClaveDire, QStringLiteral("1"));
+    subdirecciones->BuscaDireccion();
+    EXPECT_EQ(subdirecciones->NombreDire->CurrentText(), QStringLiteral("PRESIDENCIA MUNICIPAL"));
+    Teclea(subdirecciones->ClaveSubDire, QStringLiteral("1"));
+    subdirecciones->BuscaSubDireccion();
+    EXPECT_TRUE(subdirecciones->MensajeALTA->isVisible());
+    Teclea(subdirecciones->NombreSubDire, QStringLiteral("SUBDIRECCION ADMINISTRATIVA"));
+    Teclea(subdirecciones->TitularDire, QStringLiteral("ROSA DIAZ"));
+    subdirecciones->btnGuardar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SDD_NombreSD FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = 1 AND SDD_ClaveSubDire = 1")).toString(),
+              QStringLiteral("SUBDIRECCION ADMINISTRATIVA"));
+    Captura(subdirecciones, "subdirecciones");
+
+    // 10. A request with two lines on the budgeted account and cost centre. Its header and lines
+    // go into the window's model (what its fields and grid hold once typed); the toolbar saves.
+    QPointer<solicitudes::Solmaterial> solicitud = qobject_cast<solicitudes::Solmaterial*>(Abre("SolMat1", "Solmaterial"));
+    ASSERT_TRUE(solicitud);
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    emit solicitud->BtnBarra1->btnALTAClick();
+    QApplication::processEvents();
+    solicitudes::ControladorSolicitud& c = solicitud->Controlador();
+    solicitudes::EncabezadoSolicitud& e = c.encabezado;
+    e.direccion = 1;
+    e.subdireccion = 1;
+    e.departamento = 1;
+    e.entregarEn = 2;
+    e.destino = 1;
+    e.centroCosto = QStringLiteral("01 01");
+    // The company's first product and the one typed above, described as the grid's look-up shows them.
+    const struct {
+        const char* codigo;
+        double cantidad, precio;
+    } lineas[] = {{"000001", 10, 95.5}, {"000002", 4, 120}};
+    QStringList descripciones;
+    for (int i = 0; i < 2; ++i) {
+        solicitudes::LineaSolicitud& l = c.lineas.Fila(i + 1);
+        l.codigo = QString::fromLatin1(lineas[i].codigo);
+        l.descripcion = Valor(QStringLiteral("SELECT PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo = '%1'").arg(l.codigo)).toString();
+        descripciones << l.descripcion;
+        l.unidad = QStringLiteral("PIEZA");
+        l.cantidad = Moneda::DeDoble(lineas[i].cantidad);
+        l.precio = Moneda::DeDoble(lineas[i].precio);
+        l.esPRSE = true;
+        l.nivelesCuenta = {QStringLiteral("5000"), QStringLiteral("21"), QStringLiteral("111")};
+        l.nivelesCCosto = {QStringLiteral("01"), QStringLiteral("01"), QString()};
+    }
+    c.lineas.RenglonesSMS = 2;
+    emit c.Cambio();
+    // Saved, it offers to print: the chooser offers the preview and a PDF file (this
+    // workstation has no printer) and the shipped layouts.
+    const QString pdf = carpetaPdf.filePath(QStringLiteral("solicitud.pdf"));
+    impresion::EstableceListaImpresoras([] { return QStringList(); });
+    impresion::EstablecePideArchivoPdf([pdf](const QString&) { return pdf; });
+    dialogos->respuestas = {Respuesta::Si};
+    QStringList destinos, formatos;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::FrmFormatoImpresion*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        for (int i = 0; i < f->cmbImpresora->count(); ++i) destinos << f->cmbImpresora->itemText(i);
+        for (int i = 0; i < f->cmbFormato->count(); ++i) formatos << f->cmbFormato->itemText(i);
+        f->cmbImpresora->setCurrentText(impresion::kArchivoPdf);
+        f->cmbFormato->setCurrentText(QStringLiteral("Solicitud de materiales"));
+        f->btnACEPTAR->click();
+    });
+    emit solicitud->BtnBarra1->btnGUARDARClick();
+    QApplication::processEvents();
+    impresion::EstableceListaImpresoras({});
+    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("Deseas Imprimir la Solicitud ")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 1")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MIN(SMSD_Cuenta) FROM COM_SolicMaterialD")).toString(), QStringLiteral("5000 21 111"));
+    EXPECT_EQ(destinos, (QStringList{impresion::kVistaPrevia, impresion::kArchivoPdf}));
+    EXPECT_TRUE(formatos.contains(QStringLiteral("Solicitud de materiales")));
+    const QString impreso = TextoPdf(pdf);
+    for (const QString& texto : QStringList{QStringLiteral("SOLICITUD DE MATERIALES Y SERVICIOS"), QStringLiteral("Centro de costo: 01 01"),
+                                            descripciones[0], descripciones[1], QStringLiteral("955.00"), QStringLiteral("480.00"),
+                                            QStringLiteral("Subtotal:             1,435.00"), QStringLiteral("Capturó: Marta")})
+        EXPECT_TRUE(impreso.contains(texto)) << texto.toStdString() << "\n" << impreso.toStdString();
+    Captura(solicitud, "solicitud");
+    dialogos->Limpia();
+    dialogos->porOmision = Respuesta::Si;
+    solicitud->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+
+    // 11. The sub-direction's queue lists it; the sub-direction's password opens it, and it is
+    // authorised there.
+    QPointer<solicitudes::SolicAutSubDIRECCION> subdir =
+        qobject_cast<solicitudes::SolicAutSubDIRECCION*>(Abre("SUBDIRECCION0", "SolicAutSubDIRECCION"));
+    ASSERT_TRUE(subdir);
+    subdir->txtClaveDire->setText(1);
+    subdir->txtClaveSubDire->setText(1);
+    QTest::mouseClick(subdir->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(subdir->FG->rowCount(), 1) << Dialogos().toStdString();
+    Captura(subdir, "cola_subdireccion");
+    ContestaClave(QStringLiteral("qsubdir1"));
+    subdir->AbreRenglonActual();
+    Libera();
+    QPointer<solicitudes::Solmaterial> autoriza = qobject_cast<solicitudes::Solmaterial*>(Activa());
+    ASSERT_TRUE(autoriza) << Dialogos().toStdString();
+    EXPECT_EQ(autoriza->Controlador().encabezado.folio, 1);
+    QTest::mouseClick(autoriza->Option3[5], Qt::LeftButton);
+    emit autoriza->BtnBarra1->btnGUARDARClick();
+    Libera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 5)
+        << Dialogos().toStdString();
+    dialogos->porOmision = Respuesta::Si;
+    if (autoriza) autoriza->close();
+    if (subdir) subdir->close();
+    Libera();
+    dialogos->Limpia();
+    dialogos->porOmision = Respuesta::Aceptar;
+
+    // 12. The direction's queue: authorised there, it takes its purchasing number.
+    QPointer<solicitudes::SolicAutDIRECCION> dir = qobject_cast<solicitudes::SolicAutDIRECCION*>(Abre("Direccion1", "SolicAutDIRECCION"));
+    ASSERT_TRUE(dir);
+    dir->txtClaveDire->setText(1);
+    dir->Check2[2]->setValue(true);
+    dir->txtHoraINI->clear();
+    dir->txtHoraFIN->clear();
+    QTest::mouseClick(dir->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(dir->FG->rowCount(), 1) << Dialogos().toStdString();
+    Captura(dir, "cola_direccion");
+    ContestaClave(QStringLiteral("QDIRECC1"));
+    dir->AbreRenglonActual();
+    Libera();
+    QPointer<solicitudes::Solmaterial> autorizaDir = qobject_cast<solicitudes::Solmaterial*>(Activa());
+    ASSERT_TRUE(autorizaDir) << Dialogos().toStdString();
+    QTest::mouseClick(autorizaDir->Option3[2], Qt::LeftButton);
+    emit autorizaDir->BtnBarra1->btnGUARDARClick();
+    Libera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 2)
+        << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_ConsecCOM FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 1);
+    dialogos->porOmision = Respuesta::Si;
+    if (autorizaDir) autorizaDir->close();
+    if (dir) dir->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+
+    // 13. Purchasing's queue lists it, authorised, with its purchasing number.
+    auto* compras = qobject_cast<solicitudes::SolicAutCOMPRASSub*>(Abre("Compras1", "SolicAutCOMPRASSub"));
+    ASSERT_TRUE(compras);
+    QTest::mouseClick(compras->btnPROCESAR, Qt::LeftButton);
+    ASSERT_EQ(compras->FG->rowCount(), 1) << Dialogos().toStdString();
+    EXPECT_EQ(compras->FG->item(0, 0)->text(), QStringLiteral("000001"));
+    EXPECT_EQ(compras->FG->item(0, 5)->text(), QStringLiteral("Autor."));
+    EXPECT_EQ(compras->FG->item(0, 6)->text(), QStringLiteral("1"));
+    Captura(compras, "cola_compras");
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(Recorrido);
