@@ -139,6 +139,7 @@ protected:
         asistente.findChild<QComboBox*>(QStringLiteral("CmBBD"))->setEditText(base);
         // The accounting step proposes the embedded file.
         EXPECT_EQ(campo("Rtxt(1)")->text(), QStringLiteral("datos/contabilidad.db"));
+        Captura(&asistente, "asistente");
         QTest::mouseClick(asistente.findChild<QPushButton*>(QStringLiteral("Generar(0)")), Qt::LeftButton);
         ASSERT_EQ(asistente.Resultado(), ResultadoGeneracion::Creada) << Dialogos().toStdString();
         EXPECT_EQ(dialogos->Textos(), (QStringList{textos::kMenuActualizado, textos::kBaseCreada}));
@@ -167,6 +168,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<frmMAIN*>(w); v && v->isVisible() && !antes.contains(w)) ventana = v;
         ASSERT_TRUE(ventana) << Dialogos().toStdString();
+        Captura(ventana, "principal");
         EXPECT_EQ(gUsuarioID, 1);
         // The accounting link works from the first login.
         EXPECT_TRUE(gEnlaceContableOK);
@@ -208,7 +210,7 @@ protected:
     static void Captura(QWidget* w, const char* nombre)
     {
         const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
-        if (!carpeta.isEmpty() && w) w->window()->grab().save(QDir(carpeta).filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
+        if (!carpeta.isEmpty() && w) w->grab().save(QDir(carpeta).filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
     }
 
     // The text of a PDF file as pdftotext reads it, columns kept.
@@ -437,6 +439,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     }
     c.lineas.RenglonesSMS = 2;
     emit c.Cambio();
+    Captura(solicitud, "solicitud");
     // Saved, it offers to print: the chooser offers the preview and a PDF file (this
     // workstation has no printer) and the shipped layouts.
     const QString pdf = carpetaPdf.filePath(QStringLiteral("solicitud.pdf"));
@@ -467,7 +470,6 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
                                             descripciones[0], descripciones[1], QStringLiteral("955.00"), QStringLiteral("480.00"),
                                             QStringLiteral("Subtotal:             1,435.00"), QStringLiteral("Capturó: Marta")})
         EXPECT_TRUE(impreso.contains(texto)) << texto.toStdString() << "\n" << impreso.toStdString();
-    Captura(solicitud, "solicitud");
     dialogos->Limpia();
     dialogos->porOmision = Respuesta::Si;
     solicitud->close();
