@@ -157,6 +157,33 @@ QString ArchivoEnlaceContable(const QString& token)
     return QDir::isRelativePath(token) ? QDir::cleanPath(CarpetaPrograma() + token) : token;
 }
 
+QString EscribeEnlaceContable(const EnlaceContable& e)
+{
+    if (!e.servidor) return QStringLiteral("1 ") + e.ruta.trimmed();
+    const QString clave = ClaveCifradoEnlaceContable();
+    return QStringLiteral("2 ") + e.servidorConta.trimmed() + QLatin1Char(' ') + Cifra(e.usuario.trimmed(), clave) +
+           QLatin1Char(' ') + Cifra(e.contrasena.trimmed(), clave) + QLatin1Char(' ') + e.base.trimmed();
+}
+
+std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste)
+{
+    const QStringList t = TokensEnlaceContable(ajuste);
+    if (t.size() < 2) return std::nullopt;
+    EnlaceContable e;
+    bool esNumero = false;
+    e.servidor = t[0].trimmed().toInt(&esNumero) != 1 || !esNumero;
+    if (!e.servidor) {
+        e.ruta = t[1];
+        return e;
+    }
+    const QString clave = ClaveCifradoEnlaceContable();
+    e.servidorConta = t.value(1);
+    e.usuario = Descifra(t.value(2), clave);
+    e.contrasena = Descifra(t.value(3), clave);
+    e.base = t.value(4);
+    return e;
+}
+
 QString MensajeConexionContable()
 {
     return QStringLiteral(

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/sesion.h"
 
@@ -32,6 +33,20 @@ QStringList TokensEnlaceContable(const QString& ajuste);
 // The database file that token 1 of a kind-1 link names: relative paths start at the program
 // folder.
 QString ArchivoEnlaceContable(const QString& token);
+
+// The setting's fields as a person types them: a file, or a server with its login (in clear)
+// and database.
+struct EnlaceContable {
+    bool servidor = false;  // kind 2; else kind 1, a file
+    QString ruta;           // kind 1
+    QString servidorConta, usuario, contrasena, base;  // kind 2
+};
+// The setting text: "1 " + trimmed path, or "2 " + server + enciphered login and password +
+// database, each trimmed (an empty login or password is an empty token).
+QString EscribeEnlaceContable(const EnlaceContable& e);
+// The fields of a stored setting (login and password deciphered); nothing when it has fewer
+// than two tokens. A kind other than 1 reads as a server.
+std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
 
 // Opens the accounting connection when it is closed. With fewer than two tokens the setting is
 // emptied in memory (the company row keeps it) and nothing is opened. A failure is reported

@@ -1,5 +1,6 @@
 #include "shell/arranque.h"
 
+#include "admin/procedimientos_admin.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
@@ -23,6 +24,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosSupervisor();
     RegistraProcedimientosCompras();
     RegistraProcedimientosReorden();
+    RegistraProcedimientosAdministracion();
 }
 
 }  // namespace provexa

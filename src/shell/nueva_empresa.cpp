@@ -279,10 +279,12 @@ Verificacion VerificaNuevaEmpresa(const DatosNuevaEmpresa& d, const CollEmpresas
 
 QString TextoEnlaceContable(const DatosNuevaEmpresa& d)
 {
-    if (!d.contaServidor) return QStringLiteral("1 ") + d.rutaConta.trimmed();
-    const QString clave = ClaveCifradoEnlaceContable();
-    return QStringLiteral("2 ") + d.servidorConta.trimmed() + QLatin1Char(' ') + Cifra(d.usuarioConta.trimmed(), clave) +
-           QLatin1Char(' ') + Cifra(d.contrasenaConta.trimmed(), clave) + QLatin1Char(' ') + d.baseConta.trimmed();
+    return EscribeEnlaceContable({.servidor = d.contaServidor,
+                                  .ruta = d.rutaConta,
+                                  .servidorConta = d.servidorConta,
+                                  .usuario = d.usuarioConta,
+                                  .contrasena = d.contrasenaConta,
+                                  .base = d.baseConta});
 }
 
 QStringList BasesDelServidor(const DatosNuevaEmpresa& d, bool* ok)

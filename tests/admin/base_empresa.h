@@ -1,0 +1,49 @@
+#pragma once
+// A company database with its company row (key 1, link off) over the accounting fixture of the
+// budget tests, with the administration procedures registered.
+
+#include "../budget/base_contable.h"
+#include "admin/datos_empresa.h"
+#include "admin/procedimientos_admin.h"
+
+namespace provexa::pruebas {
+
+class PruebaEmpresa : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosAdministracion();
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_EnlaceContable, EMP_DBaseContable) "
+                               "VALUES (1, 'MUNICIPIO DE PRUEBA', 0, '')"));
+        Parametros() = CParametros{};
+        ASSERT_TRUE(Parametros().LeerParametros());
+    }
+
+    // The company as the editor loads it.
+    admin::DatosEmpresa Carga()
+    {
+        admin::DatosEmpresa d;
+        EXPECT_EQ(admin::LeeDatosEmpresa(con, d), admin::ResultadoCarga::Cargada);
+        return d;
+    }
+
+    // Every row of the company tables, to tell whether a save changed anything.
+    QString Foto()
+    {
+        QString r;
+        for (const char* t : {"GEN_Empresa", "GEN_Empresa_Parametros", "GEN_Empresa_EtiquetasNombres",
+                              "GEN_Empresa_CuentasAcopladasConCCosto", "GEN_Empresa_CuentaNoValidar",
+                              "GEN_Empresa_CuentasRetenciones"}) {
+            const auto rs = con->Ejecuta(QStringLiteral("SELECT * FROM ") + QLatin1String(t));
+            r += QLatin1String(t) + QLatin1Char(':');
+            for (; rs && !rs->EOF_(); rs->MoveNext())
+                for (int i = 0; i < rs->Columnas().size(); ++i) r += rs->Campo(i).toString() + QLatin1Char('|');
+            r += QLatin1Char('\n');
+        }
+        return r;
+    }
+};
+
+}  // namespace provexa::pruebas

@@ -1,0 +1,207 @@
+// The company record's load and save: values, defaults, lists, the all-or-nothing save and the
+// accounting link that a save turns on or off. Over the accounting fixture of the budget tests
+// (compiled into this program as well).
+#include "../budget/base_contable.cpp"
+
+#include "base_empresa.h"
+#include "budget/enlace_contable.h"
+#include "core/parametros.h"
+#include "platform/sql/procedimientos.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using admin::ClaseColumna;
+using admin::ResultadoGuardado;
+
+namespace {
+
+class DatosEmpresaBD : public PruebaEmpresa {};
+
+// A value of each class that differs per position; every third text is empty.
+QVariant ValorDePrueba(int i, ClaseColumna clase)
+{
+    switch (clase) {
+    case ClaseColumna::Texto: return admin::ValorDeClase(i % 3 == 0 ? QString() : QStringLiteral("t%1").arg(i), clase);
+    case ClaseColumna::Numero: return admin::ValorDeClase(i + 3, clase);
+    case ClaseColumna::Logico: return i % 2 == 1;
+    case ClaseColumna::Dinero: return admin::ValorDeClase(QStringLiteral("12,345.67"), clase);
+    }
+    return {};
+}
+
+TEST_P(DatosEmpresaBD, CadaValorVuelveComoSeGuardoAunLosTextosVacios)
+{
+    admin::DatosEmpresa d = Carga();
+    for (int i = 1; i < admin::kTotalParametros; ++i)
+        d.parametros[size_t(i)] = ValorDePrueba(i, admin::kColumnasParametros[size_t(i)].clase);
+    for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i) {
+        const auto& c = admin::kColumnasEmpresa[i];
+        if (QLatin1String(c.nombre) == QLatin1String("EMP_Nombre")) continue;
+        d.empresa[i] = c.clase == ClaseColumna::Numero ? QVariant(qlonglong(i % 3)) : ValorDePrueba(int(i), c.clase);
+    }
+    d.Empresa("EMP_PttosValidarMixto") = true;
+    for (size_t i = 0; i < d.etiquetas.size(); ++i) d.etiquetas[i] = i % 2 ? QStringLiteral("Etiqueta %1").arg(i) : QString();
+
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado) << dialogos.Textos().join(u'\n').toStdString();
+    const admin::DatosEmpresa leida = Carga();
+    EXPECT_TRUE(leida.conParametros);
+    EXPECT_EQ(leida.parametros[0].toInt(), gEmpClave);
+    for (int i = 1; i < admin::kTotalParametros; ++i)
+        EXPECT_EQ(leida.parametros[size_t(i)], d.parametros[size_t(i)]) << admin::kColumnasParametros[size_t(i)].nombre;
+    for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i)
+        EXPECT_EQ(leida.empresa[i], d.empresa[i]) << admin::kColumnasEmpresa[i].nombre;
+    for (size_t i = 0; i < d.etiquetas.size(); ++i) EXPECT_EQ(leida.etiquetas[i], d.etiquetas[i]) << i;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_LimiteCajaPagadora FROM GEN_Empresa_Parametros")).toDouble(), 12345.67);
+}
+
+TEST_P(DatosEmpresaBD, SinFilaDeParametrosSeMuestranLosValoresPorOmisionYElPrimerGuardadoLosEscribe)
+{
+    admin::DatosEmpresa d = Carga();
+    EXPECT_FALSE(d.conParametros);
+    EXPECT_EQ(d.Parametro("PAR_NombreAlmacenista").toString(), QStringLiteral("Nombre Almacenista "));
+    EXPECT_EQ(d.Parametro("PAR_NombreControlInventarios").toString(),
+              QStringLiteral(" Nombre del Encargado de Inventarios"));
+    EXPECT_EQ(d.Parametro("PAR_DecimalesRedondeo").toInt(), 2);
+    EXPECT_EQ(d.Parametro("PAR_TrimBlock").toInt(), 0);
+    EXPECT_FALSE(d.Parametro("PAR_ModificarPartida").toBool());
+    EXPECT_EQ(d.Parametro("PAR_CuentaIVA").toString(), QString());
+
+    d.Empresa("EMP_PttosValidarSoloCuenta") = true;
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_NombreAlmacenista FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = 1"))
+                  .toString(),
+              QStringLiteral("Nombre Almacenista"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_DecimalesRedondeo FROM GEN_Empresa_Parametros")).toInt(), 2);
+    EXPECT_TRUE(Carga().conParametros);
+}
+
+TEST_P(DatosEmpresaBD, LosNivelesDeProductoLleganALosParametros)
+{
+    admin::DatosEmpresa d = Carga();
+    d.Empresa("EMP_PttosValidarMixto") = true;
+    d.Empresa("EMP_SSLinea") = true;
+    d.Empresa("EMP_NomSSLinea") = QStringLiteral("FAMILIA");
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    EXPECT_TRUE(Parametros().EMP_SSlinea);
+    EXPECT_EQ(Parametros().EMP_NomSSLinea, QStringLiteral("FAMILIA"));
+    EXPECT_EQ(gNomSSLinea, QStringLiteral("FAMILIA"));
+    EXPECT_EQ(NivelesEnUso(), 3);
+    EXPECT_TRUE(Parametros().EMP_PttosValidarMixto);
+}
+
+TEST_P(DatosEmpresaBD, LasListasGuardanCadaCuentaUnaVezYLaDeRetencionesSoloCuandoSeDa)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasRetenciones (EMP_Cuenta) VALUES ('2101 01')"));
+    admin::DatosEmpresa d = Carga();
+    ASSERT_TRUE(d.cuentasRetenciones);
+    EXPECT_EQ(*d.cuentasRetenciones, QStringList{QStringLiteral("2101 01")});
+    d.Empresa("EMP_PttosValidarMixto") = true;
+    d.cuentasAcopladas = {QStringLiteral("5101"), QStringLiteral(" 5101 "), QString(), QStringLiteral("2101")};
+    d.cuentasNoValidar = {QStringLiteral("1102"), QStringLiteral("1102")};
+    d.cuentasRetenciones.reset();
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    admin::DatosEmpresa leida = Carga();
+    EXPECT_EQ(leida.cuentasAcopladas, (QStringList{QStringLiteral("2101"), QStringLiteral("5101")}));
+    EXPECT_EQ(leida.cuentasNoValidar, QStringList{QStringLiteral("1102")});
+    EXPECT_EQ(*leida.cuentasRetenciones, QStringList{QStringLiteral("2101 01")});
+
+    leida.cuentasAcopladas.clear();
+    leida.cuentasRetenciones = QStringList{QStringLiteral("5101 01 001")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, leida), ResultadoGuardado::Guardado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa_CuentasAcopladasConCCosto")).toInt(), 0);
+    EXPECT_EQ(*Carga().cuentasRetenciones, QStringList{QStringLiteral("5101 01 001")});
+}
+
+TEST_P(DatosEmpresaBD, UnaVerificacionFallidaOUnaFallaDejanCadaTablaComoEstaba)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentaNoValidar (EMP_Cuenta) VALUES ('1102')"));
+    admin::DatosEmpresa base = Carga();
+    base.Empresa("EMP_PttosValidarMixto") = true;
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, base), ResultadoGuardado::Guardado);
+
+    struct Caso {
+        const char* nombre;
+        bool sinModo;
+        bool verificacion;
+        bool fallaEtiquetas;
+        ResultadoGuardado esperado;
+    } casos[] = {
+        {"sin modo de validación", true, true, false, ResultadoGuardado::SinModoValidacion},
+        {"verificación rechazada", false, false, false, ResultadoGuardado::Rechazado},
+        {"falla GEN_ActualizaNombresLabels", false, true, true, ResultadoGuardado::Fallo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        admin::DatosEmpresa d = Carga();
+        d.Empresa("EMP_Nombre") = QStringLiteral("OTRO NOMBRE");
+        d.Parametro("PAR_NombreAlmacenista") = QStringLiteral("OTRO");
+        d.cuentasNoValidar = {QStringLiteral("5101")};
+        d.cuentasRetenciones = QStringList{QStringLiteral("2101 01")};
+        d.etiquetas[0] = QStringLiteral("Área");
+        if (c.sinModo) d.Empresa("EMP_PttosValidarMixto") = false;
+        if (c.fallaEtiquetas)
+            sql::RegistraProcedimiento(QStringLiteral("GEN_ActualizaNombresLabels"), [](sql::LlamadaProcedimiento& p) {
+                return p.Falla(50001, QStringLiteral("falla de prueba"));
+            });
+        const QString antes = Foto();
+        dialogos.Limpia();
+        EXPECT_EQ(admin::GuardaDatosEmpresa(con, d, [&] { return c.verificacion; }), c.esperado);
+        RegistraProcedimientosAdministracion();
+        EXPECT_EQ(Foto(), antes);
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Error número: 50001, falla de prueba")), c.fallaEtiquetas ? 1 : 0);
+    }
+}
+
+TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApagaLoQuita)
+{
+    admin::DatosEmpresa d = Carga();
+    d.Empresa("EMP_PttosValidarMixto") = true;
+    d.Empresa("EMP_EnlaceContable") = true;
+    d.Empresa("EMP_DBaseContable") = ajuste;
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
+    EXPECT_EQ(gLongitudesCCosto, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(Parametros().EMP_DBaseContableCta, ajuste);
+
+    d.Empresa("EMP_EnlaceContable") = false;
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    EXPECT_FALSE(gEnlaceContableOK);
+    EXPECT_TRUE(gLongitudesCuenta.empty());
+    EXPECT_EQ(gNivelesCuenta, 0);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
+}
+
+PROVEXA_INSTANCIA_MOTORES(DatosEmpresaBD);
+
+TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
+{
+    struct Caso {
+        const char* nombre;
+        EnlaceContable enlace;
+        int campos;
+    } casos[] = {
+        {"archivo", {.servidor = false, .ruta = QStringLiteral(" /datos/conta.db ")}, 2},
+        {"servidor sin contraseña",
+         {.servidor = true, .servidorConta = QStringLiteral("conta:5433"), .usuario = QStringLiteral("sa"),
+          .base = QStringLiteral("vantrel")},
+         5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString texto = EscribeEnlaceContable(c.enlace);
+        EXPECT_EQ(TokensEnlaceContable(texto).size(), c.campos);
+        const auto leido = LeeEnlaceContable(texto);
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(leido->servidor, c.enlace.servidor);
+        EXPECT_EQ(leido->ruta, c.enlace.ruta.trimmed());
+        EXPECT_EQ(leido->servidorConta, c.enlace.servidorConta);
+        EXPECT_EQ(leido->usuario, c.enlace.usuario);
+        EXPECT_EQ(leido->contrasena, c.enlace.contrasena);
+        EXPECT_EQ(leido->base, c.enlace.base);
+    }
+    EXPECT_FALSE(LeeEnlaceContable(QStringLiteral("1")));
+}
+
+}  // namespace
