@@ -29,6 +29,36 @@ protected:
         return d;
     }
 
+    // A value of each class that differs per position; every third text is empty, every
+    // number short enough for the narrowest column.
+    static QVariant ValorDePrueba(int i, admin::ClaseColumna clase)
+    {
+        switch (clase) {
+        case admin::ClaseColumna::Texto:
+            return admin::ValorDeClase(i % 3 == 0 ? QString() : QStringLiteral("t%1").arg(i), clase);
+        case admin::ClaseColumna::Numero: return admin::ValorDeClase(i % 4 + 1, clase);
+        case admin::ClaseColumna::Logico: return i % 2 == 1;
+        case admin::ClaseColumna::Dinero: return admin::ValorDeClase(QStringLiteral("12,345.67"), clase);
+        }
+        return {};
+    }
+
+    // The company with a value of its class in every column, parameter and label (the name
+    // kept, the mixed validation mode).
+    admin::DatosEmpresa DatosDePrueba()
+    {
+        admin::DatosEmpresa d = Carga();
+        for (int i = 1; i < admin::kTotalParametros; ++i)
+            d.parametros[size_t(i)] = ValorDePrueba(i, admin::kColumnasParametros[size_t(i)].clase);
+        for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i) {
+            const auto& c = admin::kColumnasEmpresa[i];
+            if (QLatin1String(c.nombre) != QLatin1String("EMP_Nombre")) d.empresa[i] = ValorDePrueba(int(i), c.clase);
+        }
+        d.Empresa("EMP_PttosValidarMixto") = true;
+        for (size_t i = 0; i < d.etiquetas.size(); ++i) d.etiquetas[i] = i % 2 ? QStringLiteral("Etiqueta %1").arg(i) : QString();
+        return d;
+    }
+
     // Every row of the company tables, to tell whether a save changed anything.
     QString Foto()
     {

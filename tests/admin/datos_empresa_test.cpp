@@ -10,38 +10,15 @@
 
 using namespace provexa;
 using namespace provexa::pruebas;
-using admin::ClaseColumna;
 using admin::ResultadoGuardado;
 
 namespace {
 
 class DatosEmpresaBD : public PruebaEmpresa {};
 
-// A value of each class that differs per position; every third text is empty.
-QVariant ValorDePrueba(int i, ClaseColumna clase)
-{
-    switch (clase) {
-    case ClaseColumna::Texto: return admin::ValorDeClase(i % 3 == 0 ? QString() : QStringLiteral("t%1").arg(i), clase);
-    case ClaseColumna::Numero: return admin::ValorDeClase(i + 3, clase);
-    case ClaseColumna::Logico: return i % 2 == 1;
-    case ClaseColumna::Dinero: return admin::ValorDeClase(QStringLiteral("12,345.67"), clase);
-    }
-    return {};
-}
-
 TEST_P(DatosEmpresaBD, CadaValorVuelveComoSeGuardoAunLosTextosVacios)
 {
-    admin::DatosEmpresa d = Carga();
-    for (int i = 1; i < admin::kTotalParametros; ++i)
-        d.parametros[size_t(i)] = ValorDePrueba(i, admin::kColumnasParametros[size_t(i)].clase);
-    for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i) {
-        const auto& c = admin::kColumnasEmpresa[i];
-        if (QLatin1String(c.nombre) == QLatin1String("EMP_Nombre")) continue;
-        d.empresa[i] = c.clase == ClaseColumna::Numero ? QVariant(qlonglong(i % 3)) : ValorDePrueba(int(i), c.clase);
-    }
-    d.Empresa("EMP_PttosValidarMixto") = true;
-    for (size_t i = 0; i < d.etiquetas.size(); ++i) d.etiquetas[i] = i % 2 ? QStringLiteral("Etiqueta %1").arg(i) : QString();
-
+    const admin::DatosEmpresa d = DatosDePrueba();
     ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado) << dialogos.Textos().join(u'\n').toStdString();
     const admin::DatosEmpresa leida = Carga();
     EXPECT_TRUE(leida.conParametros);

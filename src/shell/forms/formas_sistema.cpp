@@ -1,5 +1,6 @@
 #include "shell/forms/formas_sistema.h"
 
+#include "admin/forms/formas_admin.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
 #include "requests/forms/formas_solicitudes.h"
@@ -16,6 +17,7 @@ void RegistraFormasDelSistema()
     RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
     RegistraFormasSolicitudes();
+    RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.
     InstalaVentanaAcceso();

@@ -1,0 +1,175 @@
+#pragma once
+// frmDatosEMPRESA: the company data editor. Seven tabs of the company record, its parameters,
+// label names and account lists; the window loads whenever it becomes active while it holds no
+// unsaved edit, saves everything at once (admin/datos_empresa.h) and asks before closing with
+// unsaved edits.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "admin/datos_empresa.h"
+#include "admin/reglas_empresa.h"
+
+class QGroupBox;
+class QPlainTextEdit;
+class QRadioButton;
+class QTableWidget;
+
+namespace provexa {
+
+namespace controles {
+class NewSkin;
+class sButton;
+class sCheck;
+class sFrame;
+class sLabel;
+class sTabStrip;
+class sText;
+}  // namespace controles
+namespace ui {
+class ActivacionVentana;
+}
+
+class frmDatosEMPRESA : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDatosEMPRESA(QWidget* padre = nullptr);
+    ~frmDatosEMPRESA() override;
+
+    // Reads every field from the database; false when the window closes (no company) or the
+    // read failed.
+    bool Carga();
+    // The Save button; true when everything was stored.
+    bool Guarda();
+    // The window became active (true) or stopped being so: it reloads only while unmodified.
+    void CambioActivacion(bool activa);
+    bool Modificado() const { return modificado_; }
+
+    // --- Controls, by the names the rest of the program and the tests know ---
+    controles::NewSkin* NewSkin1 = nullptr;
+    controles::sTabStrip* sTabStrip1 = nullptr;
+    std::vector<QWidget*> marcos;  // one frame per tab
+    controles::sButton* btnMODIFICAR = nullptr;
+    controles::sButton* btnGUARDAR = nullptr;
+    controles::sButton* btnCERRAR = nullptr;
+
+    // Datos GENERALES. RtxtDatosEMPRESA(i): 0 logo, 1 to 12 the general data, 14 the accounting
+    // catalogue path, 16 the product-code format.
+    std::array<controles::sText*, 17> RtxtDatosEMPRESA{};
+    controles::sButton* Buscar0 = nullptr;
+    controles::sButton* Buscar2 = nullptr;
+    controles::sCheck* chkEnlaceContable = nullptr;
+    controles::sCheck* chkSQL = nullptr;
+    controles::sText* txtServidorConta = nullptr;
+    controles::sText* txtUsuarioServidorConta = nullptr;
+    controles::sText* txtPasswordServidorConta = nullptr;
+    controles::sText* txtBaseDatosServidorConta = nullptr;
+    controles::sButton* cmdConectar = nullptr;
+    controles::sText* txtAnioEjercicio = nullptr;
+
+    // PRODUCTOS.
+    controles::sCheck* sCheckCambioPartida = nullptr;
+    std::array<controles::sCheck*, 4> sCheck1{};      // sCheck1(1) to sCheck1(4)
+    std::array<controles::sText*, 4> NombreLINSSS{};  // NombreLINSSS(1) to NombreLINSSS(4)
+    std::array<controles::sCheck*, 2> TipoPRODUCTO{};
+
+    // CTAS/INV.
+    QTableWidget* FGCuentas = nullptr;
+
+    // PRESUPUESTOS.
+    std::array<QRadioButton*, 3> optModoComparacionPresupuesto{};
+    controles::sCheck* chkCapturaSolicSinPresupuesto = nullptr;
+    controles::sLabel* lblCapturaSolicSinPresupuesto = nullptr;
+    controles::sCheck* sCheckValidarRequisiciones = nullptr;
+    QTableWidget* FGCuentaNoValidar = nullptr;
+    controles::sCheck* CheckSoloCuenta = nullptr;
+    controles::sCheck* CheckCuentayCCosto2 = nullptr;
+    controles::sCheck* CheckMixto = nullptr;
+    controles::sText* txtNivelContableDepartamento = nullptr;
+    controles::sText* txtNivelContableParaPartida = nullptr;
+    std::array<controles::sText*, 4> txtNivelLinea{};  // txtNiveldeLINEA ... txtNiveldeSubSubSubLINEA
+    std::array<controles::sLabel*, 4> lblNivelLinea{};
+    controles::sCheck* chkMetas = nullptr;
+    QGroupBox* fraTrimCaptura = nullptr;
+    QGroupBox* fraTrimBlock = nullptr;
+    std::array<QRadioButton*, 5> optTrimCaptura{};
+    std::array<QRadioButton*, 5> optTrimBlock{};
+
+    // COMPORTAMIENTO.
+    controles::sCheck* chkRFCdelProveedor = nullptr;
+    controles::sCheck* chkAutorizarPorDireccion = nullptr;
+    controles::sText* txtRutaFisicaRespaldo = nullptr;
+    controles::sText* txtRutaLogicaRespaldo = nullptr;
+    controles::sText* TxtAlmacen = nullptr;
+    controles::sLabel* lblUsoEn = nullptr;
+
+    // PÓLIZAS.
+    QTableWidget* fgRetenciones = nullptr;
+
+    // PERSONALIZABLES.
+    std::array<controles::sText*, 10> txtEtiquetas{};  // txtLblDireccion ... txtlblSMSPorContrato
+    controles::sText* txtClaveDire = nullptr;
+    controles::sText* txtClaveSubDire = nullptr;
+    controles::sText* txtClaveDepa = nullptr;
+    controles::sText* txtEntregarEn = nullptr;
+    controles::sText* txtParaUsarEn = nullptr;
+    controles::sLabel* lblNomTitDire = nullptr;
+    controles::sLabel* lblNomTitSubDire = nullptr;
+    controles::sLabel* lblNomTitDepa = nullptr;
+    controles::sLabel* lblEntregarEn = nullptr;
+    controles::sLabel* lblParaUsarEn = nullptr;
+    QPlainTextEdit* txtPiePagina = nullptr;
+    std::array<QRadioButton*, 2> optDecimales{};
+    controles::sText* txtGpo = nullptr;
+    controles::sLabel* lblgrupo = nullptr;
+
+    // The field of each parameter position (nullptr for the company key and the option groups).
+    std::array<QWidget*, admin::kTotalParametros> camposParametros{};
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Construction, one tab each.
+    void CreaControles();
+    QWidget* CreaGenerales();
+    QWidget* CreaProductos();
+    QWidget* CreaCtasInv();
+    QWidget* CreaPresupuestos();
+    QWidget* CreaComportamiento();
+    QWidget* CreaPolizas();
+    QWidget* CreaPersonalizables();
+    controles::sText* CampoParametro(QWidget* padre, const char* nombre, const char* columna, int largo = 0);
+    controles::sCheck* CasillaParametro(QWidget* padre, const char* nombre, const QString& texto, const char* columna);
+    void ConectaCambios();
+    void ConectaReglas();
+    void ConectaConcentrado();
+
+    // Between the fields and the record.
+    void MuestraDatos(const admin::DatosEmpresa& d);
+    admin::DatosEmpresa LeeCampos() const;
+    // At a load the account-level fields follow the levels too; later they keep their state.
+    void MuestraNiveles(const admin::NivelesAgrupacion& n, bool alCargar = false);
+    admin::NivelesAgrupacion NivelesEnPantalla() const;
+    void HabilitaEnlace();
+
+    // Modified state: `reglaRuta` applies the rule of the accounting catalogue path to Save.
+    void MarcaModificado(bool reglaRuta = false);
+    bool RutaCatalogoValida() const;
+
+    // Rules of the fields.
+    void CambioNivel(int k);
+    void CambioTipoCodigo(int elegido);
+    void CambioModoValidacion(int elegido);
+    void AplicaMetas();
+
+    admin::DatosEmpresa cargados_;
+    bool modificado_ = false;
+    bool cerrando_ = false;
+    int silencio_ = 0;
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
+};
+
+}  // namespace provexa

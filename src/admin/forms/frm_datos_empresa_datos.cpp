@@ -1,0 +1,284 @@
+// The company data editor between its fields and the record: load, save, the modified state
+// and closing.
+#include "admin/forms/frm_datos_empresa.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stabstrip.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
+
+namespace provexa {
+
+using controles::sCheck;
+using controles::sText;
+namespace te = admin::textos_empresa;
+
+namespace {
+
+// The GEN_Empresa column of each general field RtxtDatosEMPRESA(i), 0 to 12.
+const char* const kColumnaGeneral[] = {"EMP_Logotipo", "EMP_Nombre",   "EMP_CalleNumero", "EMP_Referencia", "EMP_Colonia",
+                                       "EMP_CodigoPostal", "EMP_Ciudad", "EMP_Estado", "EMP_Pais", "EMP_Telefono",
+                                       "EMP_Fax", "EMP_Email", "EMP_RFC"};
+const char* const kColumnaNivelContable[] = {"EMP_PttosNivelLineaenCuenta", "EMP_PttosNivelSubLineaenCuenta",
+                                             "EMP_PttosNivelSubSubLineaenCuenta", "EMP_PttosNivelSubSubSubLineaenCuenta"};
+
+QVariant ValorDeCampo(const QWidget* w)
+{
+    if (const auto* t = qobject_cast<const sText*>(w)) return t->TextoSinFormato().trimmed();
+    if (const auto* c = qobject_cast<const QCheckBox*>(w)) return c->isChecked();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    return {};
+}
+
+void PonEnCampo(QWidget* w, const QVariant& v)
+{
+    if (auto* t = qobject_cast<sText*>(w)) {
+        t->setText(v.toString());
+        if (t->Edit() == sText::Catalogo) t->ActualizaDescripcion();
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(v.toBool());
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(v.toString());
+    }
+}
+
+void LlenaLista(QTableWidget* g, const QStringList& cuentas)
+{
+    g->clearContents();
+    g->setRowCount(std::max<int>(g->rowCount(), int(cuentas.size()) + 1));
+    for (int i = 0; i < cuentas.size(); ++i) g->setItem(i, 0, new QTableWidgetItem(cuentas[i]));
+}
+
+QStringList LeeLista(const QTableWidget* g)
+{
+    QStringList r;
+    for (int i = 0; i < g->rowCount(); ++i)
+        if (const QTableWidgetItem* it = g->item(i, 0); it && !it->text().trimmed().isEmpty()) r << it->text().trimmed();
+    return r;
+}
+
+// The option of a group whose number is `n`, the first one when there is none.
+template <size_t N>
+void EligeOpcion(const std::array<QRadioButton*, N>& opciones, qlonglong n)
+{
+    opciones[n >= 0 && n < qlonglong(N) ? size_t(n) : 0]->setChecked(true);
+}
+
+template <size_t N>
+int OpcionElegida(const std::array<QRadioButton*, N>& opciones)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (opciones[i]->isChecked()) return int(i);
+    return 0;
+}
+
+}  // namespace
+
+bool frmDatosEMPRESA::Carga()
+{
+    modificado_ = false;
+    LiberaRecordsetGlobal();
+    admin::DatosEmpresa d;
+    const admin::ResultadoCarga r = gConexion ? admin::LeeDatosEmpresa(gConexion, d) : admin::ResultadoCarga::Fallo;
+    if (r == admin::ResultadoCarga::SinEmpresa) {
+        Mensaje(te::kSinEmpresa, Icono::Critico, QStringLiteral("ERROR"));
+        cerrando_ = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+    if (r != admin::ResultadoCarga::Cargada) return false;
+    cargados_ = d;
+    MuestraDatos(d);
+    modificado_ = false;
+    btnGUARDAR->setEnabled(false);
+    PonFoco(RtxtDatosEMPRESA[2]->text().trimmed().isEmpty() ? static_cast<QWidget*>(RtxtDatosEMPRESA[2]) : btnCERRAR);
+    return true;
+}
+
+void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
+{
+    ui::Silencio s(silencio_);
+    for (int i = 0; i <= 12; ++i) RtxtDatosEMPRESA[size_t(i)]->setText(d.Empresa(kColumnaGeneral[i]).toString());
+    txtRutaFisicaRespaldo->setText(d.Empresa("EMP_RutaFisicaRespaldo").toString());
+    txtRutaLogicaRespaldo->setText(d.Empresa("EMP_RutaLogicaRespaldo").toString());
+
+    const auto enlace = LeeEnlaceContable(d.Empresa("EMP_DBaseContable").toString());
+    const EnlaceContable e = enlace.value_or(EnlaceContable{});
+    chkSQL->setChecked(enlace && e.servidor);
+    RtxtDatosEMPRESA[14]->setText(e.ruta);
+    txtServidorConta->setText(e.servidorConta);
+    txtUsuarioServidorConta->setText(e.usuario);
+    txtPasswordServidorConta->setText(e.contrasena);
+    txtBaseDatosServidorConta->setText(e.base);
+
+    const bool numerica = d.Empresa("EMP_TipoCodigoProducto").toBool();
+    TipoPRODUCTO[0]->setChecked(numerica);
+    TipoPRODUCTO[1]->setChecked(!numerica);
+    RtxtDatosEMPRESA[16]->setText(d.Empresa("EMP_SegmentoProducto").toString());
+    EligeOpcion(optModoComparacionPresupuesto, d.Empresa("EMP_ComparaPresupuestoAcumulado").toLongLong());
+
+    const std::pair<sCheck*, const char*> casillas[] = {
+        {chkCapturaSolicSinPresupuesto, "EMP_CapturarSolicitudesSinPresupuesto"},
+        {CheckSoloCuenta, "EMP_PttosValidarSoloCuenta"},
+        {CheckCuentayCCosto2, "EMP_PttosValidarCuentayCCosto"},
+        {CheckMixto, "EMP_PttosValidarMixto"},
+        {chkMetas, "EMP_UsaMetas"},
+        {chkEnlaceContable, "EMP_EnlaceContable"},
+        {sCheckValidarRequisiciones, "EMP_PttosValidarRequisiciones"},
+        {chkAutorizarPorDireccion, "EMP_SolicAutorizaAutomaticoDireccion"},
+    };
+    for (const auto& [c, columna] : casillas) c->setChecked(d.Empresa(columna).toBool());
+    HabilitaEnlace();
+    txtNivelContableDepartamento->setText(d.Empresa("EMP_PttosNivelDeptoenCuenta").toString());
+    txtNivelContableParaPartida->setText(d.Empresa("EMP_PttosNivelPartidaenCuenta").toString());
+    for (size_t i = 0; i < 4; ++i) txtNivelLinea[i]->setText(d.Empresa(kColumnaNivelContable[i]).toString());
+    sCheckCambioPartida->setCaption(QStringLiteral("Requiere clave para cambiar  ") + Parametros().EMP_NomSLinea);
+
+    for (int i = 0; i < admin::kTotalParametros; ++i)
+        if (camposParametros[size_t(i)]) PonEnCampo(camposParametros[size_t(i)], d.parametros[size_t(i)]);
+    EligeOpcion(optTrimCaptura, d.Parametro("PAR_TrimCapturaAvance").toLongLong());
+    EligeOpcion(optTrimBlock, d.Parametro("PAR_TrimBlock").toLongLong());
+    optDecimales[d.Parametro("PAR_DecimalesRedondeo").toInt() == 2 ? 0 : 1]->setChecked(true);
+
+    std::array<bool, 4> marcados{};
+    std::array<QString, 4> nombres;
+    for (size_t i = 0; i < 4; ++i) {
+        marcados[i] = d.Empresa(admin::kColumnasNivel[i]).toBool();
+        nombres[i] = d.Empresa(admin::kColumnasNombreNivel[i]).toString();
+    }
+    MuestraNiveles(admin::NivelesAlCargar(marcados, nombres), true);
+    for (size_t i = 0; i < 10; ++i) txtEtiquetas[i]->setText(d.etiquetas[i]);
+    LlenaLista(FGCuentas, d.cuentasAcopladas);
+    LlenaLista(FGCuentaNoValidar, d.cuentasNoValidar);
+    LlenaLista(fgRetenciones, d.cuentasRetenciones.value_or(QStringList{}));
+    AplicaMetas();
+    const bool conDireccion = txtClaveDire->Text().toLongLong() > 0;
+    txtClaveSubDire->setEnabled(conDireccion &&
+                                admin::DireccionConSubdirecciones(gConexion, txtClaveDire->Text().toInt()).value_or(false));
+    txtClaveDepa->setEnabled(conDireccion);
+    txtEntregarEn->setEnabled(conDireccion);
+}
+
+admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
+{
+    admin::DatosEmpresa d = cargados_;
+    const auto pon = [&d](const char* columna, const QVariant& v) {
+        for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i)
+            if (qstricmp(admin::kColumnasEmpresa[i].nombre, columna) == 0)
+                d.empresa[i] = admin::ValorDeClase(v, admin::kColumnasEmpresa[i].clase);
+    };
+    for (int i = 0; i <= 12; ++i) pon(kColumnaGeneral[i], RtxtDatosEMPRESA[size_t(i)]->TextoSinFormato());
+    pon("EMP_RutaFisicaRespaldo", txtRutaFisicaRespaldo->TextoSinFormato());
+    pon("EMP_RutaLogicaRespaldo", txtRutaLogicaRespaldo->TextoSinFormato());
+    pon("EMP_DBaseContable", EscribeEnlaceContable({.servidor = chkSQL->isChecked(),
+                                                    .ruta = RtxtDatosEMPRESA[14]->TextoSinFormato(),
+                                                    .servidorConta = txtServidorConta->TextoSinFormato(),
+                                                    .usuario = txtUsuarioServidorConta->TextoSinFormato(),
+                                                    .contrasena = txtPasswordServidorConta->TextoSinFormato(),
+                                                    .base = txtBaseDatosServidorConta->TextoSinFormato()}));
+    if (TipoPRODUCTO[0]->isChecked() || TipoPRODUCTO[1]->isChecked()) pon("EMP_TipoCodigoProducto", TipoPRODUCTO[0]->isChecked());
+    else d.Empresa("EMP_TipoCodigoProducto") = QVariant();
+    pon("EMP_SegmentoProducto", RtxtDatosEMPRESA[16]->TextoSinFormato().toUpper());
+    pon("EMP_ComparaPresupuestoAcumulado", OpcionElegida(optModoComparacionPresupuesto));
+    pon("EMP_CapturarSolicitudesSinPresupuesto", chkCapturaSolicSinPresupuesto->isChecked());
+    pon("EMP_PttosValidarRequisiciones", sCheckValidarRequisiciones->isChecked());
+    pon("EMP_PttosValidarSoloCuenta", CheckSoloCuenta->isChecked());
+    pon("EMP_PttosValidarCuentayCCosto", CheckCuentayCCosto2->isChecked());
+    pon("EMP_PttosValidarMixto", CheckMixto->isChecked());
+    pon("EMP_UsaMetas", chkMetas->isChecked());
+    pon("EMP_EnlaceContable", chkEnlaceContable->isChecked());
+    pon("EMP_PttosNivelDeptoenCuenta", txtNivelContableDepartamento->TextoSinFormato());
+    pon("EMP_PttosNivelPartidaenCuenta", txtNivelContableParaPartida->TextoSinFormato());
+    for (size_t i = 0; i < 4; ++i) pon(kColumnaNivelContable[i], txtNivelLinea[i]->TextoSinFormato());
+    pon("EMP_SolicAutorizaAutomaticoDireccion", chkAutorizarPorDireccion->isChecked());
+    const admin::NivelesAgrupacion n = NivelesEnPantalla();
+    for (size_t i = 0; i < 4; ++i) {
+        pon(admin::kColumnasNivel[i], n[i].marcado);
+        pon(admin::kColumnasNombreNivel[i], n[i].nombre);
+    }
+
+    for (int i = 0; i < admin::kTotalParametros; ++i)
+        if (camposParametros[size_t(i)])
+            d.parametros[size_t(i)] =
+                admin::ValorDeClase(ValorDeCampo(camposParametros[size_t(i)]), admin::kColumnasParametros[size_t(i)].clase);
+    d.Parametro("PAR_TrimCapturaAvance") = qlonglong(OpcionElegida(optTrimCaptura));
+    d.Parametro("PAR_TrimBlock") = qlonglong(OpcionElegida(optTrimBlock));
+    d.Parametro("PAR_DecimalesRedondeo") = qlonglong(optDecimales[0]->isChecked() ? 2 : 4);
+    for (size_t i = 0; i < 10; ++i) d.etiquetas[i] = txtEtiquetas[i]->TextoSinFormato().trimmed();
+    d.cuentasAcopladas = LeeLista(FGCuentas);
+    d.cuentasNoValidar = LeeLista(FGCuentaNoValidar);
+    // The retention list is kept as stored: it is edited and checked against the accounting
+    // catalogue only with the account mask.
+    d.cuentasRetenciones.reset();
+    return d;
+}
+
+bool frmDatosEMPRESA::Guarda()
+{
+    const admin::DatosEmpresa d = LeeCampos();
+    switch (admin::GuardaDatosEmpresa(gConexion, d)) {
+    case admin::ResultadoGuardado::SinModoValidacion:
+        Mensaje(te::kSinModoValidacion, Icono::Informacion, windowTitle());
+        return false;
+    case admin::ResultadoGuardado::Rechazado:
+    case admin::ResultadoGuardado::Fallo: return false;
+    case admin::ResultadoGuardado::Guardado: break;
+    }
+    cargados_ = d;
+    modificado_ = false;
+    btnGUARDAR->setEnabled(false);
+    PonFoco(btnCERRAR);
+    return true;
+}
+
+void frmDatosEMPRESA::CambioActivacion(bool activa)
+{
+    // Coming back to the window reads the company again, unless it holds edits not saved yet.
+    if (activa && !modificado_ && !cerrando_) Carga();
+}
+
+void frmDatosEMPRESA::MarcaModificado(bool reglaRuta)
+{
+    if (silencio_) return;
+    modificado_ = true;
+    btnGUARDAR->setEnabled(!reglaRuta || RutaCatalogoValida());
+}
+
+bool frmDatosEMPRESA::RutaCatalogoValida() const
+{
+    // The path matters only for a file link that is on.
+    if (!chkEnlaceContable->isChecked() || chkSQL->isChecked()) return true;
+    return RtxtDatosEMPRESA[14]->TextoSinFormato().trimmed().size() >= 3;
+}
+
+void frmDatosEMPRESA::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    if (modificado_ && !cerrando_) {
+        if (Pregunta(QStringLiteral("Desea GUARDAR los cambios ?..."), QStringLiteral("GUARDAR"), Botones::SiNo) ==
+                Respuesta::Si &&
+            !Guarda()) {
+            // A save that did not go through keeps the window and its edits.
+            e->ignore();
+            return;
+        }
+    }
+    cerrando_ = true;
+    LiberaRecordsetGlobal();
+    e->accept();
+}
+
+}  // namespace provexa

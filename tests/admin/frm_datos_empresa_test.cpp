@@ -1,0 +1,237 @@
+// The company data editor: what marks it modified and what closing then asks, edits kept across
+// a switch of windows, the product-level and code-type rules on the window, and the use-in key.
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "admin/forms/frm_datos_empresa.h"
+#include "base_empresa.h"
+#include "core/parametros.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class FormaDatosEmpresa : public PruebaEmpresa {
+protected:
+    void SetUp() override
+    {
+        PruebaEmpresa::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_CalleNumero = 'AV. JUAREZ 100', EMP_PttosValidarMixto = 1;"
+                               "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
+                               "INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion, TOD_Direccion) VALUES "
+                               "(6, 'OFICINAS', 0), (7, 'TALLER DE OBRAS', 3), (8, 'PARQUES', 5)"));
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.EstableceConexion(con);
+        for (const char* d : {"GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60",
+                              "DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60",
+                              "GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4",
+                              "INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50", "GEN_Grupo|LIN_Clave,4|LIN_Descripcion,50",
+                              "INV_TipoOrigenDestino,INV_TipoOrigenDestino|TOD_CLave,4|TOD_Descripcion,50"})
+            ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d))) << d;
+    }
+    void TearDown() override
+    {
+        delete forma_;
+        datos::AdoPrincipal().LimpiaCatalogos();
+        datos::AdoPrincipal().EstableceConexion(nullptr);
+        PruebaEmpresa::TearDown();
+    }
+
+    frmDatosEMPRESA* Abre()
+    {
+        delete forma_;
+        forma_ = new frmDatosEMPRESA;
+        forma_->show();
+        return forma_;
+    }
+    // Closes the window and lets Qt free it; true when it went.
+    bool Cierra()
+    {
+        forma_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return forma_.isNull();
+    }
+    QString Nombre() { return Valor(QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa")).toString(); }
+
+    QPointer<frmDatosEMPRESA> forma_;
+};
+
+TEST_P(FormaDatosEmpresa, CadaEdicionMarcaLaVentanaYCerrarPreguntaSiGuardar)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmDatosEMPRESA&)> edita;
+        bool modificada;
+    } casos[] = {
+        {"sin cambios", [](frmDatosEMPRESA&) {}, false},
+        {"campo general", [](frmDatosEMPRESA& f) { QTest::keyClicks(f.RtxtDatosEMPRESA[3], QStringLiteral("CENTRO")); }, true},
+        {"casilla de nivel", [](frmDatosEMPRESA& f) { f.sCheck1[2]->click(); }, true},
+        {"modo de validación", [](frmDatosEMPRESA& f) { f.CheckSoloCuenta->click(); }, true},
+        {"control de cambios", [](frmDatosEMPRESA& f) { f.sCheckCambioPartida->click(); }, true},
+        {"RFC del proveedor", [](frmDatosEMPRESA& f) { f.chkRFCdelProveedor->click(); }, true},
+        {"opción de redondeo", [](frmDatosEMPRESA& f) { f.optDecimales[1]->click(); }, true},
+        {"cuenta de la lista", [](frmDatosEMPRESA& f) { f.FGCuentas->setItem(0, 0, new QTableWidgetItem("5101")); }, true},
+        {"etiqueta", [](frmDatosEMPRESA& f) { QTest::keyClicks(f.txtEtiquetas[0], QStringLiteral("Área")); }, true},
+    };
+    for (const Caso& c : casos) {
+        for (const Respuesta respuesta : {Respuesta::No, Respuesta::Si}) {
+            SCOPED_TRACE(std::string(c.nombre) + (respuesta == Respuesta::Si ? " / Sí" : " / No"));
+            frmDatosEMPRESA* f = Abre();
+            EXPECT_FALSE(f->Modificado());
+            EXPECT_FALSE(f->btnGUARDAR->isEnabled());
+            const QString antes = Foto();
+            c.edita(*f);
+            EXPECT_EQ(f->Modificado(), c.modificada);
+            EXPECT_EQ(f->btnGUARDAR->isEnabled(), c.modificada);
+            dialogos.Limpia();
+            dialogos.respuestas = {respuesta};
+            EXPECT_TRUE(Cierra());
+            EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Desea GUARDAR los cambios ?...")), c.modificada ? 1 : 0);
+            EXPECT_EQ(Foto() != antes, c.modificada && respuesta == Respuesta::Si);
+            Parametros() = CParametros{};
+            ASSERT_TRUE(Parametros().LeerParametros());
+        }
+    }
+}
+
+TEST_P(FormaDatosEmpresa, GuardarSinCambiosDejaCadaValorComoEstaba)
+{
+    admin::DatosEmpresa d = DatosDePrueba();
+    // Values the window has a field or an option for.
+    d.Empresa("EMP_ComparaPresupuestoAcumulado") = qlonglong(2);
+    d.Empresa("EMP_PttosValidarSoloCuenta") = d.Empresa("EMP_PttosValidarCuentayCCosto") = false;
+    d.Empresa("EMP_DBaseContable") = QStringLiteral("1 /datos/conta.db");
+    d.Empresa("EMP_SegmentoProducto") = QStringLiteral("999 99");
+    d.Empresa("EMP_RFC") = QStringLiteral("MMO850101AB1");
+    for (const char* c : {"EMP_Linea", "EMP_SLinea", "EMP_SSLinea", "EMP_SSSLinea"}) d.Empresa(c) = true;
+    d.Parametro("PAR_TrimCapturaAvance") = qlonglong(3);
+    d.Parametro("PAR_TrimBlock") = qlonglong(4);
+    d.Parametro("PAR_DecimalesRedondeo") = qlonglong(4);
+    d.cuentasAcopladas = {QStringLiteral("2101"), QStringLiteral("5101")};
+    d.cuentasNoValidar = {QStringLiteral("1102")};
+    d.cuentasRetenciones = QStringList{QStringLiteral("2101 01")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    const admin::DatosEmpresa antes = Carga();
+
+    frmDatosEMPRESA* f = Abre();
+    ASSERT_TRUE(f->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
+    const admin::DatosEmpresa despues = Carga();
+    for (int i = 0; i < admin::kTotalParametros; ++i)
+        EXPECT_EQ(despues.parametros[size_t(i)], antes.parametros[size_t(i)]) << admin::kColumnasParametros[size_t(i)].nombre;
+    for (size_t i = 0; i < admin::kColumnasEmpresa.size(); ++i)
+        EXPECT_EQ(despues.empresa[i], antes.empresa[i]) << admin::kColumnasEmpresa[i].nombre;
+    EXPECT_EQ(despues.etiquetas, antes.etiquetas);
+    EXPECT_EQ(despues.cuentasAcopladas, antes.cuentasAcopladas);
+    EXPECT_EQ(despues.cuentasNoValidar, antes.cuentasNoValidar);
+    EXPECT_EQ(despues.cuentasRetenciones, antes.cuentasRetenciones);
+}
+
+TEST_P(FormaDatosEmpresa, LosDosInterruptoresCambianLosParametrosEnSeguida)
+{
+    frmDatosEMPRESA* f = Abre();
+    for (int i = 0; i < 2; ++i) {
+        f->sCheckCambioPartida->click();
+        EXPECT_EQ(Parametros().EMP_CambiarPartida, f->sCheckCambioPartida->isChecked());
+        f->chkRFCdelProveedor->click();
+        EXPECT_EQ(Parametros().PAR_RFCProveedor, f->chkRFCdelProveedor->isChecked());
+    }
+}
+
+TEST_P(FormaDatosEmpresa, UnGuardadoQueNoProcedeAlCerrarDejaLaVentanaConSusCambios)
+{
+    frmDatosEMPRESA* f = Abre();
+    f->CheckMixto->click();  // no validation mode left
+    QTest::keyClicks(f->RtxtDatosEMPRESA[3], QStringLiteral("CENTRO"));
+    dialogos.respuestas = {Respuesta::Si};
+    const QString antes = Foto();
+    EXPECT_FALSE(Cierra());
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral(
+                  "Debe seleccionar el metodo de validación del presupuesto. En la pestaña PRESUPUESTOS")),
+              1);
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_TRUE(f->Modificado());
+    EXPECT_EQ(f->RtxtDatosEMPRESA[3]->text(), QStringLiteral("CENTRO"));
+}
+
+TEST_P(FormaDatosEmpresa, UnaEdicionSobreviveAlCambioDeVentanaYSinEdicionesSeReleeLaEmpresa)
+{
+    frmDatosEMPRESA* f = Abre();
+    QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("CENTRO"));
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Ciudad = 'MONTERREY'"));
+    f->CambioActivacion(false);
+    f->CambioActivacion(true);
+    EXPECT_EQ(f->RtxtDatosEMPRESA[4]->text(), QStringLiteral("CENTRO"));
+    EXPECT_TRUE(f->Modificado());
+    EXPECT_TRUE(f->RtxtDatosEMPRESA[6]->text().isEmpty());
+
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_Colonia FROM GEN_Empresa")).toString(), QStringLiteral("CENTRO"));
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Ciudad = 'MONTERREY'"));
+    f->CambioActivacion(true);
+    EXPECT_EQ(f->RtxtDatosEMPRESA[6]->text(), QStringLiteral("MONTERREY"));
+    EXPECT_FALSE(f->Modificado());
+}
+
+TEST_P(FormaDatosEmpresa, LasReglasDeNivelesYTipoDeCodigoEnLaVentana)
+{
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_SSLinea = 1, EMP_NomSSLinea = 'FAMILIA', "
+                           "EMP_TipoCodigoProducto = 0, EMP_SegmentoProducto = 'XXX XX'"));
+    frmDatosEMPRESA* f = Abre();
+    EXPECT_TRUE(f->sCheck1[2]->isChecked());
+    EXPECT_TRUE(f->sCheck1[3]->isEnabled());
+    f->sCheck1[0]->click();  // clearing "Lineas"
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(f->sCheck1[size_t(i)]->isChecked()) << i;
+        EXPECT_FALSE(f->sCheck1[size_t(i)]->isEnabled()) << i;
+        EXPECT_TRUE(f->NombreLINSSS[size_t(i)]->text().isEmpty()) << i;
+    }
+    f->TipoPRODUCTO[0]->click();  // "Alfanumérica" to "Numérica"
+    EXPECT_FALSE(f->TipoPRODUCTO[1]->isChecked());
+    EXPECT_EQ(f->RtxtDatosEMPRESA[16]->text(), QStringLiteral("999 99"));
+
+    f->CheckSoloCuenta->click();
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_SegmentoProducto FROM GEN_Empresa")).toString(), QStringLiteral("999 99"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_TipoCodigoProducto FROM GEN_Empresa")).toInt(), 1);
+    EXPECT_EQ(NivelesEnUso(), 0);
+    EXPECT_FALSE(Parametros().EMP_PttosValidarMixto);
+}
+
+TEST_P(FormaDatosEmpresa, ParaUsarEnRechazaUnDestinoDeOtraDireccion)
+{
+    frmDatosEMPRESA* f = Abre();
+    f->txtClaveDire->setText(3);
+    struct Caso {
+        const char* clave;
+        bool aceptado;
+        const char* mensaje;
+    } casos[] = {
+        {"8", false, "El valor capturado en el campo de [ Para Usar en ] no pertenece a la Dirección indicada, favor de corregir "},
+        {"7", true, nullptr},
+        {"6", true, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        dialogos.Limpia();
+        f->txtParaUsarEn->setFocus();
+        f->txtParaUsarEn->selectAll();
+        f->txtParaUsarEn->insert(QString::fromLatin1(c.clave));
+        EXPECT_EQ(f->txtParaUsarEn->AceptaCambio(), c.aceptado);
+        if (c.mensaje) EXPECT_EQ(dialogos.Cuenta(QString::fromUtf8(c.mensaje)), 1) << dialogos.Textos().join(u'\n').toStdString();
+        else EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(f->lblParaUsarEn->text(), QStringLiteral("OFICINAS"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(FormaDatosEmpresa);
+
+}  // namespace
