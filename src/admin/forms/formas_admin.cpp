@@ -1,6 +1,7 @@
 #include "admin/forms/formas_admin.h"
 
 #include "admin/forms/frm_datos_empresa.h"
+#include "admin/forms/frm_personalizar_nombre_niveles.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -9,6 +10,8 @@ void RegistraFormasAdministracion()
 {
     RegistraForma(QStringLiteral("frmDatosEMPRESA"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmDatosEMPRESA; });
+    RegistraForma(QStringLiteral("frmPersonalizarNombreNiveles"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmPersonalizarNombreNiveles; });
 }
 
 }  // namespace provexa

@@ -331,6 +331,7 @@ QWidget* frmDatosEMPRESA::CreaPresupuestos()
     lblCapturaSolicSinPresupuesto->setWordWrap(true);
     g->addWidget(chkCapturaSolicSinPresupuesto, 0, 0);
     g->addWidget(lblCapturaSolicSinPresupuesto, 0, 1);
+    g->setColumnStretch(1, 1);
     sCheckValidarRequisiciones = new sCheck(QStringLiteral("Validar presupuesto en Requisiciones"), solicitudes,
                                             QStringLiteral("sCheckValidarRequisiciones"));
     g->addWidget(sCheckValidarRequisiciones, 1, 0, 1, 2);
