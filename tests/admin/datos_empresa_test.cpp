@@ -4,6 +4,7 @@
 #include "../budget/base_contable.cpp"
 
 #include "base_empresa.h"
+#include "admin/enlace_empresa.h"
 #include "budget/enlace_contable.h"
 #include "core/parametros.h"
 #include "platform/sql/procedimientos.h"
@@ -164,6 +165,10 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
          {.servidor = true, .servidorConta = QStringLiteral("conta:5433"), .usuario = QStringLiteral("sa"),
           .base = QStringLiteral("vantrel")},
          5},
+        {"contraseña con un blanco",
+         {.servidor = true, .servidorConta = QStringLiteral("conta"), .usuario = QStringLiteral("sa"),
+          .contrasena = QStringLiteral("mi clave"), .base = QStringLiteral("vantrel")},
+         5},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -179,6 +184,23 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
         EXPECT_EQ(leido->base, c.enlace.base);
     }
     EXPECT_FALSE(LeeEnlaceContable(QStringLiteral("1")));
+}
+
+TEST(EnlaceContableTexto, UnBlancoEnLaRutaElServidorOLaBaseNoSePuedeGuardar)
+{
+    struct Caso {
+        const char* nombre;
+        EnlaceContable enlace;
+        bool guardable;
+    } casos[] = {
+        {"ruta con blanco", {.servidor = false, .ruta = QStringLiteral(" /mis datos/conta.db ")}, false},
+        {"ruta con blancos a los lados", {.servidor = false, .ruta = QStringLiteral(" /datos/conta.db ")}, true},
+        {"servidor con blanco", {.servidor = true, .servidorConta = QStringLiteral("mi servidor"), .base = QStringLiteral("v")}, false},
+        {"base con blanco", {.servidor = true, .servidorConta = QStringLiteral("srv"), .base = QStringLiteral("mi base")}, false},
+        {"clave con blanco", {.servidor = true, .servidorConta = QStringLiteral("srv"), .contrasena = QStringLiteral("a b"),
+                              .base = QStringLiteral("v")}, true},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(admin::EnlaceSinBlancos(c.enlace), c.guardable) << c.nombre;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The company data editor: what marks it modified and what closing then asks, edits kept across
 // a switch of windows, the product-level and code-type rules on the window, and the use-in key.
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -230,6 +231,58 @@ TEST_P(FormaDatosEmpresa, ParaUsarEnRechazaUnDestinoDeOtraDireccion)
         else EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
     }
     EXPECT_EQ(f->lblParaUsarEn->text(), QStringLiteral("OFICINAS"));
+}
+
+TEST_P(FormaDatosEmpresa, ConectarListaLasBasesDelServidorConUnaConexionPropia)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "un archivo no tiene servidor que listar";
+    frmDatosEMPRESA* f = Abre();
+    f->chkEnlaceContable->click();
+    f->chkSQL->click();
+    EXPECT_TRUE(f->cmdConectar->isEnabled());
+    f->txtServidorConta->setText(QStringLiteral("%1:%2").arg(datosContable.servidor).arg(datosContable.puerto));
+    f->txtUsuarioServidorConta->setText(datosContable.usuario);
+    f->txtPasswordServidorConta->setText(datosContable.contrasena);
+    const ConexionRef antes = gConexionContable;
+    f->Conectar();
+    EXPECT_GE(f->txtBaseDatosServidorConta->findText(datosContable.base), 0);
+    EXPECT_EQ(f->txtBaseDatosServidorConta->findText(QStringLiteral("template1")), -1);
+    EXPECT_EQ(gConexionContable, antes);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
+
+    f->txtUsuarioServidorConta->setText(QStringLiteral("usuario_que_no_existe"));
+    f->Conectar();
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Password")), 1) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(gConexionContable, antes);
+}
+
+TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
+{
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_EnlaceContable = 1, EMP_DBaseContable = ?"), {ajuste}));
+    frmDatosEMPRESA* f = Abre();
+    EXPECT_EQ(f->chkSQL->isChecked(), EsPostgres());
+    controles::sText* nombre = EsPostgres() ? f->txtServidorConta : f->RtxtDatosEMPRESA[14];
+    const QString bueno = nombre->text();
+    nombre->setText(QStringLiteral("con blanco"));
+    const QString antes = Foto();
+    EXPECT_FALSE(f->Guarda());
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral(
+                  "La ruta, el servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de "
+                  "verificar...")),
+              1);
+    EXPECT_EQ(Foto(), antes);
+
+    nombre->setText(bueno);
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(), ajuste);
+    const QString kIncompleta = QStringLiteral("La base de datos de contabilidad no contiene los datos requeridos por el sistema");
+    EXPECT_EQ(dialogos.Cuenta(kIncompleta), 0);
+
+    EjecutaContable(QStringLiteral("DROP TABLE [Configuracion de Empresa]"));
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_FALSE(gEnlaceContableOK);
+    EXPECT_EQ(dialogos.Cuenta(kIncompleta), 1);
 }
 
 PROVEXA_INSTANCIA_MOTORES(FormaDatosEmpresa);

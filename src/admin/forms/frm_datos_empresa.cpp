@@ -1,6 +1,9 @@
 #include "admin/forms/frm_datos_empresa.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +103,18 @@ frmDatosEMPRESA::frmDatosEMPRESA(QWidget* padre) : QWidget(padre)
 }
 
 frmDatosEMPRESA::~frmDatosEMPRESA() = default;
+
+bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
+{
+    // Database names are typed with letters and "_" only (a name with digits can still be
+    // picked from the list).
+    if (o == txtBaseDatosServidorConta->lineEdit() && e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (!t.isEmpty() && t[0].isPrint() && !(t[0] == QLatin1Char('_') || (t[0].isLetter() && t[0].unicode() < 128)))
+            return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
 
 void frmDatosEMPRESA::CreaControles()
 {
@@ -206,7 +221,10 @@ QWidget* frmDatosEMPRESA::CreaGenerales()
     txtUsuarioServidorConta = new sText(enlace, QStringLiteral("txtUsuarioServidorConta"));
     txtPasswordServidorConta = new sText(enlace, QStringLiteral("txtPasswordServidorConta"));
     txtPasswordServidorConta->setEchoMode(QLineEdit::Password);
-    txtBaseDatosServidorConta = new sText(enlace, QStringLiteral("txtBaseDatosServidorConta"), sText::ListaLibre);
+    txtBaseDatosServidorConta = new QComboBox(enlace);
+    txtBaseDatosServidorConta->setObjectName(QStringLiteral("txtBaseDatosServidorConta"));
+    txtBaseDatosServidorConta->setEditable(true);
+    txtBaseDatosServidorConta->lineEdit()->installEventFilter(this);
     Fila(g, 3, QStringLiteral("Servidor:"), txtServidorConta);
     Fila(g, 4, QStringLiteral("Usuario:"), txtUsuarioServidorConta);
     Fila(g, 5, QStringLiteral("Contraseña:"), txtPasswordServidorConta);

@@ -11,7 +11,9 @@
 
 #include "admin/datos_empresa.h"
 #include "admin/reglas_empresa.h"
+#include "budget/enlace_contable.h"
 
+class QComboBox;
 class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
@@ -46,6 +48,8 @@ public:
     // The window became active (true) or stopped being so: it reloads only while unmodified.
     void CambioActivacion(bool activa);
     bool Modificado() const { return modificado_; }
+    // cmdConectar: a test connection to the server typed, whose databases fill the list.
+    void Conectar();
 
     // --- Controls, by the names the rest of the program and the tests know ---
     controles::NewSkin* NewSkin1 = nullptr;
@@ -65,7 +69,7 @@ public:
     controles::sText* txtServidorConta = nullptr;
     controles::sText* txtUsuarioServidorConta = nullptr;
     controles::sText* txtPasswordServidorConta = nullptr;
-    controles::sText* txtBaseDatosServidorConta = nullptr;
+    QComboBox* txtBaseDatosServidorConta = nullptr;  // a list with free text
     controles::sButton* cmdConectar = nullptr;
     controles::sText* txtAnioEjercicio = nullptr;
 
@@ -130,6 +134,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // Construction, one tab each.
@@ -154,6 +159,7 @@ private:
     void MuestraNiveles(const admin::NivelesAgrupacion& n, bool alCargar = false);
     admin::NivelesAgrupacion NivelesEnPantalla() const;
     void HabilitaEnlace();
+    EnlaceContable EnlaceEnPantalla() const;
 
     // Modified state: `reglaRuta` applies the rule of the accounting catalogue path to Save.
     void MarcaModificado(bool reglaRuta = false);

@@ -2,13 +2,17 @@
 // and closing.
 #include "admin/forms/frm_datos_empresa.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "admin/enlace_empresa.h"
 #include "budget/enlace_contable.h"
+#include "core/forms/listas_bd.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -122,7 +126,8 @@ void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
     txtServidorConta->setText(e.servidorConta);
     txtUsuarioServidorConta->setText(e.usuario);
     txtPasswordServidorConta->setText(e.contrasena);
-    txtBaseDatosServidorConta->setText(e.base);
+    txtBaseDatosServidorConta->clear();
+    txtBaseDatosServidorConta->setEditText(e.base);
 
     const bool numerica = d.Empresa("EMP_TipoCodigoProducto").toBool();
     TipoPRODUCTO[0]->setChecked(numerica);
@@ -183,12 +188,7 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
     for (int i = 0; i <= 12; ++i) pon(kColumnaGeneral[i], RtxtDatosEMPRESA[size_t(i)]->TextoSinFormato());
     pon("EMP_RutaFisicaRespaldo", txtRutaFisicaRespaldo->TextoSinFormato());
     pon("EMP_RutaLogicaRespaldo", txtRutaLogicaRespaldo->TextoSinFormato());
-    pon("EMP_DBaseContable", EscribeEnlaceContable({.servidor = chkSQL->isChecked(),
-                                                    .ruta = RtxtDatosEMPRESA[14]->TextoSinFormato(),
-                                                    .servidorConta = txtServidorConta->TextoSinFormato(),
-                                                    .usuario = txtUsuarioServidorConta->TextoSinFormato(),
-                                                    .contrasena = txtPasswordServidorConta->TextoSinFormato(),
-                                                    .base = txtBaseDatosServidorConta->TextoSinFormato()}));
+    pon("EMP_DBaseContable", EscribeEnlaceContable(EnlaceEnPantalla()));
     if (TipoPRODUCTO[0]->isChecked() || TipoPRODUCTO[1]->isChecked()) pon("EMP_TipoCodigoProducto", TipoPRODUCTO[0]->isChecked());
     else d.Empresa("EMP_TipoCodigoProducto") = QVariant();
     pon("EMP_SegmentoProducto", RtxtDatosEMPRESA[16]->TextoSinFormato().toUpper());
@@ -229,7 +229,13 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
 bool frmDatosEMPRESA::Guarda()
 {
     const admin::DatosEmpresa d = LeeCampos();
-    switch (admin::GuardaDatosEmpresa(gConexion, d)) {
+    const auto verifica = [this] {
+        if (admin::EnlaceSinBlancos(EnlaceEnPantalla())) return true;
+        Mensaje(admin::textos_enlace::kEnlaceConBlancos, Icono::Informacion, windowTitle());
+        sTabStrip1->setTabActual(1);
+        return false;
+    };
+    switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
     case admin::ResultadoGuardado::SinModoValidacion:
         Mensaje(te::kSinModoValidacion, Icono::Informacion, windowTitle());
         return false;
@@ -241,7 +247,59 @@ bool frmDatosEMPRESA::Guarda()
     modificado_ = false;
     btnGUARDAR->setEnabled(false);
     PonFoco(btnCERRAR);
+    // The saved link is checked once the login's accounting step took it.
+    if (Parametros().EMP_EnlaceContable) admin::VerificaBaseContable();
     return true;
+}
+
+EnlaceContable frmDatosEMPRESA::EnlaceEnPantalla() const
+{
+    return {.servidor = chkSQL->isChecked(),
+            .ruta = RtxtDatosEMPRESA[14]->TextoSinFormato(),
+            .servidorConta = txtServidorConta->TextoSinFormato(),
+            .usuario = txtUsuarioServidorConta->TextoSinFormato(),
+            .contrasena = txtPasswordServidorConta->TextoSinFormato(),
+            .base = txtBaseDatosServidorConta->currentText()};
+}
+
+void frmDatosEMPRESA::Conectar()
+{
+    namespace tx = admin::textos_enlace;
+    if (txtServidorConta->TextoSinFormato().trimmed().isEmpty()) {
+        Mensaje(tx::kFaltaServidor, Icono::Informacion, windowTitle());
+        PonFoco(txtServidorConta);
+        return;
+    }
+    if (txtUsuarioServidorConta->TextoSinFormato().trimmed().isEmpty()) {
+        Mensaje(tx::kFaltaUsuario, Icono::Informacion, windowTitle());
+        PonFoco(txtUsuarioServidorConta);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConexionRef con = admin::ConexionPruebaContable(txtServidorConta->TextoSinFormato(),
+                                                          txtUsuarioServidorConta->TextoSinFormato(),
+                                                          txtPasswordServidorConta->TextoSinFormato());
+    const bool abierta = con->EstaAbierta();
+    {
+        // Refilling the list keeps the name shown: only a choice of the user changes it.
+        ui::Silencio s(silencio_);
+        const QString escrita = txtBaseDatosServidorConta->currentText();
+        txtBaseDatosServidorConta->clear();
+        if (abierta) ListaBasesDatos(con, txtBaseDatosServidorConta, false, false);
+        txtBaseDatosServidorConta->setEditText(escrita);
+    }
+    // The test's own connection: closed once listed.
+    con->Cierra();
+    QApplication::restoreOverrideCursor();
+    if (abierta) {
+        PonFoco(txtBaseDatosServidorConta);
+        return;
+    }
+    const admin::AvisoPrueba aviso = admin::AvisoFallaPrueba(con, txtServidorConta->TextoSinFormato(), windowTitle());
+    ManejaErrorBD(con);
+    if (aviso.texto.isEmpty()) return;
+    Mensaje(aviso.texto, aviso.critico ? Icono::Critico : Icono::Informacion, aviso.titulo);
+    if (aviso.critico && aviso.titulo == QStringLiteral("Error de Acceso a la Base de Datos")) PonFoco(txtServidorConta);
 }
 
 void frmDatosEMPRESA::CambioActivacion(bool activa)

@@ -4,6 +4,7 @@
 #include "admin/forms/frm_datos_empresa.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -57,6 +58,7 @@ void frmDatosEMPRESA::ConectaCambios()
     }
     for (QRadioButton* o : findChildren<QRadioButton*>()) connect(o, &QRadioButton::clicked, this, [this] { MarcaModificado(); });
     connect(txtPiePagina, &QPlainTextEdit::textChanged, this, [this] { MarcaModificado(); });
+    connect(txtBaseDatosServidorConta, &QComboBox::editTextChanged, this, [this] { MarcaModificado(); });
     for (QTableWidget* g : {FGCuentas, FGCuentaNoValidar})
         connect(g, &QTableWidget::itemChanged, this, [this] { MarcaModificado(); });
     // Edited and checked against the accounting catalogue only with the account mask.
@@ -96,6 +98,7 @@ void frmDatosEMPRESA::ConectaReglas()
     // Accounting link switches.
     connect(chkEnlaceContable, &QCheckBox::clicked, this, [this] { HabilitaEnlace(); });
     connect(chkSQL, &QCheckBox::clicked, this, [this] { HabilitaEnlace(); });
+    connect(cmdConectar, &QPushButton::clicked, this, &frmDatosEMPRESA::Conectar);
 
     // Product grouping levels and their names.
     for (int k = 0; k < 4; ++k) {

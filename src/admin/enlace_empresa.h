@@ -1,0 +1,42 @@
+#pragma once
+// The company editor's accounting link: the fields a stored setting cannot hold, the test
+// connection to a server and the check of the accounting database after a save.
+
+#include <QString>
+
+#include "budget/enlace_contable.h"
+#include "core/sesion.h"
+
+namespace provexa::admin {
+
+// Whether the setting can be stored as typed: the path, the server and the database name are
+// split at blanks when the setting is read, so none may hold one (a login or password may:
+// enciphered, they have none).
+bool EnlaceSinBlancos(const EnlaceContable& e);
+
+// A connection of its own to the server's maintenance database with the login typed, opened
+// (EstaAbierta) or holding why not; the accounting connection is not touched.
+ConexionRef ConexionPruebaContable(const QString& servidor, const QString& usuario, const QString& contrasena);
+
+// What a failed test connection shows after the error handler: the message and its title and
+// icon, or an empty message for nothing more.
+struct AvisoPrueba {
+    QString texto, titulo;
+    bool critico = false;
+};
+AvisoPrueba AvisoFallaPrueba(const ConexionRef& con, const QString& servidor, const QString& tituloVentana);
+
+// The check after a save with the link on: the stored setting's database must answer the read
+// of its account mask. Sets gEnlaceContableOK; a failure is shown.
+bool VerificaBaseContable();
+
+namespace textos_enlace {
+inline const QString kFaltaServidor = QStringLiteral("Debe indicar el nombre del Servidor");
+inline const QString kFaltaUsuario = QStringLiteral("Debe indicar el usuario del Servidor");
+inline const QString kBaseIncompleta =
+    QStringLiteral("La base de datos de contabilidad no contiene los datos requeridos por el sistema");
+inline const QString kEnlaceConBlancos = QStringLiteral(
+    "La ruta, el servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de verificar...");
+}  // namespace textos_enlace
+
+}  // namespace provexa::admin
