@@ -13,6 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "admin/cuentas_empresa.h"
+#include "budget/forms/niveles_contables.h"
+#include "platform/dialogs/dialogos.h"
 #include "core/forms/formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -97,6 +100,7 @@ frmDatosEMPRESA::frmDatosEMPRESA(QWidget* padre) : QWidget(padre)
     ConectaReglas();
     ConectaConcentrado();
     CentraForma(this);
+    PreparaCuentas();
     Carga();
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
                                                           [this](bool activa) { CambioActivacion(activa); });
@@ -112,6 +116,19 @@ bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (!t.isEmpty() && t[0].isPrint() && !(t[0] == QLatin1Char('_') || (t[0].isLetter() && t[0].unicode() < 128)))
             return true;
+    }
+    // Delete on a retention row asks first; the grid keeps its number of rows.
+    if (o == fgRetenciones && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
+        !mascaraCuenta.isEmpty()) {
+        const int fila = fgRetenciones->currentRow();
+        if (fila >= 0 && Pregunta(admin::textos_cuentas::kEliminarRenglon, windowTitle()) == Respuesta::Si) {
+            fgRetenciones->removeRow(fila);
+            fgRetenciones->insertRow(fgRetenciones->rowCount());
+            fgRetenciones->setCurrentCell(std::min(fila, fgRetenciones->rowCount() - 1), 0);
+            PonFoco(fgRetenciones);
+            MarcaModificado();
+        }
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }
@@ -161,6 +178,27 @@ sText* frmDatosEMPRESA::CampoParametro(QWidget* padre, const char* nombre, const
     if (numero) t->setAlineacion(1);
     camposParametros[size_t(pos)] = t;
     return t;
+}
+
+QWidget* frmDatosEMPRESA::CampoCuentaContable(QWidget* padre, const char* nombre, const char* columna, const char* etiqueta,
+                                              int tipo)
+{
+    auto* marco = new QWidget(padre);
+    auto* h = new QHBoxLayout(marco);
+    h->setContentsMargins(0, 0, 0, 0);
+    CampoCuenta c{columna, tipo, {}, nullptr, false};
+    h->addWidget(AreaCajasNiveles(marco, c.cajas, QString::fromLatin1(nombre)));
+    sText* primera = c.cajas.first();
+    primera->resize(160, primera->height());
+    primera->setAlineacion(1);
+    primera->setMaxLength(50);
+    primera->setHelp(tipo == 2 ? QStringLiteral("Centro de costos para aplicacion contable")
+                               : QStringLiteral("Cuenta para aplicacion contable"));
+    c.etiqueta = new sLabel(marco, QString::fromLatin1(etiqueta));
+    h->addWidget(c.etiqueta, 1);
+    camposParametros[size_t(admin::PosicionParametro(QLatin1String(columna)))] = primera;
+    camposCuenta.push_back(c);
+    return marco;
 }
 
 sCheck* frmDatosEMPRESA::CasillaParametro(QWidget* padre, const char* nombre, const QString& texto, const char* columna)
@@ -415,7 +453,7 @@ QWidget* frmDatosEMPRESA::CreaComportamiento()
     QGridLayout* g = nullptr;
     auto* iva = Marco(QStringLiteral("Separar el I.V.A."), m, g);
     g->addWidget(CasillaParametro(iva, "chkSepararIVA", QStringLiteral("Separar el I.V.A."), "PAR_SepararIVA"), 0, 0, 1, 2);
-    Fila(g, 1, QStringLiteral("Cta I.V.A.:"), CampoParametro(iva, "txtCtaIVA", "PAR_CuentaIVA", 50));
+    Fila(g, 1, QStringLiteral("Cta I.V.A.:"), CampoCuentaContable(iva, "txtCtaIVA", "PAR_CuentaIVA", "lblCuentaIVA", 1));
     v->addWidget(iva, 0, 0);
 
     auto* sms = Marco(QStringLiteral("Permitir elaboración de SMS"), m, g);
@@ -475,8 +513,8 @@ QWidget* frmDatosEMPRESA::CreaPolizas()
     auto* v = new QGridLayout(m);
     QGridLayout* g = nullptr;
     auto* adefas = Marco(QStringLiteral("ADEFAS"), m, g);
-    Fila(g, 0, QStringLiteral("Cta. gasto:"), CampoParametro(adefas, "txtCtaADEFAS", "PAR_CtaGastoADEFAS", 50));
-    Fila(g, 1, QStringLiteral("C.C.:"), CampoParametro(adefas, "txtCCADEFAS", "PAR_CCGastoADEFAS", 50));
+    Fila(g, 0, QStringLiteral("Cta. gasto:"), CampoCuentaContable(adefas, "txtCtaADEFAS", "PAR_CtaGastoADEFAS", "lblCuentaADEFAS", 1));
+    Fila(g, 1, QStringLiteral("C.C.:"), CampoCuentaContable(adefas, "txtCCADEFAS", "PAR_CCGastoADEFAS", "lblCCADEFAS", 2));
     v->addWidget(adefas, 0, 0);
 
     auto* orden = Marco(QStringLiteral("Generación de Pólizas Cuentas de Orden con CC"), m, g);
@@ -507,11 +545,11 @@ QWidget* frmDatosEMPRESA::CreaPolizas()
     g->addWidget(CasillaParametro(facturas, "chkCarteraCtaProveedor", QStringLiteral("Cartera en cta. de Proveedor"),
                                   "PAR_CarteraCtaProveedor"),
                  2, 0, 1, 2);
-    Fila(g, 3, QStringLiteral("Cta I.V.A. 16%:"), CampoParametro(facturas, "txtCtaIVARecuperacion", "PAR_CtaIVARecuperacion", 50));
-    Fila(g, 4, QStringLiteral("Cta I.V.A. 0%:"), CampoParametro(facturas, "txtCtaIVARecuperacion0", "PAR_CtaIVARecuperacion0", 50));
-    Fila(g, 5, QStringLiteral("Cta I.V.A. Exc:"), CampoParametro(facturas, "txtCtaIVARecuperacionE", "PAR_CtaIVARecuperacionE", 50));
+    Fila(g, 3, QStringLiteral("Cta I.V.A. 16%:"), CampoCuentaContable(facturas, "txtCtaIVARecuperacion", "PAR_CtaIVARecuperacion", "lblCuentaIVARecuperacion", 1));
+    Fila(g, 4, QStringLiteral("Cta I.V.A. 0%:"), CampoCuentaContable(facturas, "txtCtaIVARecuperacion0", "PAR_CtaIVARecuperacion0", "lblCuentaIVARecuperacion0", 1));
+    Fila(g, 5, QStringLiteral("Cta I.V.A. Exc:"), CampoCuentaContable(facturas, "txtCtaIVARecuperacionE", "PAR_CtaIVARecuperacionE", "lblCuentaIVARecuperacionE", 1));
     Fila(g, 6, QStringLiteral("Cta Abono I.V.A.:"),
-         CampoParametro(facturas, "txtCtaIVARecuperacionAbono", "PAR_CtaIVARecuperacionAbono", 50));
+         CampoCuentaContable(facturas, "txtCtaIVARecuperacionAbono", "PAR_CtaIVARecuperacionAbono", "lblCuentaIVARecuperacionAbono", 1));
     v->addWidget(facturas, 0, 1, 2, 1);
 
     auto* retenciones = Marco(QStringLiteral("Retenciones en la póliza de cheques"), m, g);
@@ -521,15 +559,18 @@ QWidget* frmDatosEMPRESA::CreaPolizas()
     g->addWidget(CasillaParametro(retenciones, "chkMomentoPagadoCheque",
                                   QStringLiteral("Generar momento del Pagado en los Cheques"), "PAR_MomentoPagadoCheque"),
                  1, 0, 1, 2);
-    Fila(g, 2, QStringLiteral("ISR Honorarios"), CampoParametro(retenciones, "txtCtaISRHonorarios", "PAR_CtaISRHonorarios", 50));
+    Fila(g, 2, QStringLiteral("ISR Honorarios"), CampoCuentaContable(retenciones, "txtCtaISRHonorarios", "PAR_CtaISRHonorarios", "lblCuentaISRHonorarios", 1));
     Fila(g, 3, QStringLiteral("ISR Arrendamientos"),
-         CampoParametro(retenciones, "txtCtaISRArrendamientos", "PAR_CtaISRArrendamientos", 50));
+         CampoCuentaContable(retenciones, "txtCtaISRArrendamientos", "PAR_CtaISRArrendamientos", "lblCuentaISRArrendamientos", 1));
     Fila(g, 4, QStringLiteral("Asimilable a Sueldo"),
-         CampoParametro(retenciones, "txtCtaAsimilableSueldo", "PAR_CtaAsimilableSueldo", 50));
+         CampoCuentaContable(retenciones, "txtCtaAsimilableSueldo", "PAR_CtaAsimilableSueldo", "lblCuentaAsimilableSueldo", 1));
     Fila(g, 5, QStringLiteral("Otras retenciones"),
-         CampoParametro(retenciones, "txtCtaOtrasRetenciones", "PAR_CtaOtrasRetenciones", 50));
+         CampoCuentaContable(retenciones, "txtCtaOtrasRetenciones", "PAR_CtaOtrasRetenciones", "lblCuentaOtrasRetenciones", 1));
     fgRetenciones = ListaCuentas(retenciones, "fgRetenciones", QStringLiteral("Cuenta"));
     g->addWidget(fgRetenciones, 6, 0, 1, 2);
+    lblCuentaRet = new sLabel(retenciones, QStringLiteral("lblCuentaRet"));
+    lblCuentaRet->setText(QStringLiteral("Nombre de Cuenta o Centro de Costo"));
+    g->addWidget(lblCuentaRet, 7, 0, 1, 2);
     v->addWidget(retenciones, 2, 1, 2, 1);
     return m;
 }
@@ -609,7 +650,7 @@ QWidget* frmDatosEMPRESA::CreaPersonalizables()
     h->addWidget(redondeo, 0, 1);
     auto* caja = Marco(QStringLiteral("Caja pagadora"), varios, g);
     Fila(g, 0, QStringLiteral("Límite:"), CampoParametro(caja, "txtLimiteCajaPagadora", "PAR_LimiteCajaPagadora", 18));
-    Fila(g, 1, QStringLiteral("Cta. Caja:"), CampoParametro(caja, "txtCtaCaja", "PAR_CtaCajaPagadora", 50));
+    Fila(g, 1, QStringLiteral("Cta. Caja:"), CampoCuentaContable(caja, "txtCtaCaja", "PAR_CtaCajaPagadora", "lblCuentaCajaPagadora", 1));
     h->addWidget(caja, 1, 0);
     auto* energeticos = Marco(QStringLiteral("Ordenes de energéticos"), varios, g);
     txtGpo = CampoParametro(energeticos, "txtGpo", "PAR_GrupoVehiculos", 4);

@@ -129,6 +129,20 @@ public:
     controles::sText* txtGpo = nullptr;
     controles::sLabel* lblgrupo = nullptr;
 
+    // The accounting keys of the parameters: with the account mask a row of level boxes each,
+    // without it one box that keeps the stored text.
+    struct CampoCuenta {
+        const char* columna;
+        int tipo;  // 1 account, 2 cost centre
+        QList<controles::sText*> cajas;
+        controles::sLabel* etiqueta = nullptr;
+        bool conNiveles = false;
+    };
+    std::vector<CampoCuenta> camposCuenta;
+    // The account mask read when the window opened; empty: no accounting link or no mask.
+    QString mascaraCuenta;
+    controles::sLabel* lblCuentaRet = nullptr;
+
     // The field of each parameter position (nullptr for the company key and the option groups).
     std::array<QWidget*, admin::kTotalParametros> camposParametros{};
 
@@ -148,6 +162,14 @@ private:
     QWidget* CreaPersonalizables();
     controles::sText* CampoParametro(QWidget* padre, const char* nombre, const char* columna, int largo = 0);
     controles::sCheck* CasillaParametro(QWidget* padre, const char* nombre, const QString& texto, const char* columna);
+    QWidget* CampoCuentaContable(QWidget* padre, const char* nombre, const char* columna, const char* etiqueta, int tipo);
+    void PreparaCuentas();
+    void CambioCajaCuenta(CampoCuenta& c, int i);
+    // The retention grid with the account mask: one column per level.
+    void LlenaRetenciones(const QStringList& cuentas);
+    QStringList RetencionesEnPantalla() const;
+    bool VerificaRetencionesEnPantalla();
+    void CambioRetencion(int fila, int columna);
     void ConectaCambios();
     void ConectaReglas();
     void ConectaConcentrado();

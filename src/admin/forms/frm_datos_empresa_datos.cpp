@@ -12,6 +12,9 @@
 
 #include "admin/enlace_empresa.h"
 #include "budget/enlace_contable.h"
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
 #include "core/forms/listas_bd.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -168,7 +171,16 @@ void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
     for (size_t i = 0; i < 10; ++i) txtEtiquetas[i]->setText(d.etiquetas[i]);
     LlenaLista(FGCuentas, d.cuentasAcopladas);
     LlenaLista(FGCuentaNoValidar, d.cuentasNoValidar);
-    LlenaLista(fgRetenciones, d.cuentasRetenciones.value_or(QStringList{}));
+    if (mascaraCuenta.isEmpty()) LlenaLista(fgRetenciones, d.cuentasRetenciones.value_or(QStringList{}));
+    else LlenaRetenciones(d.cuentasRetenciones.value_or(QStringList{}));
+    for (CampoCuenta& c : camposCuenta) {
+        if (!c.conNiveles) continue;
+        const QString clave = d.Parametro(c.columna).toString();
+        ReparteNivelesEnCajas(clave, c.cajas, c.tipo);
+        c.etiqueta->setText(clave.isEmpty()                 ? QString()
+                            : c.tipo == kTipoCCosto ? BuscaNombreCCosto(clave)
+                                                    : BuscaNombreCuenta(clave));
+    }
     AplicaMetas();
     const bool conDireccion = txtClaveDire->Text().toLongLong() > 0;
     txtClaveSubDire->setEnabled(conDireccion &&
@@ -220,9 +232,12 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
     for (size_t i = 0; i < 10; ++i) d.etiquetas[i] = txtEtiquetas[i]->TextoSinFormato().trimmed();
     d.cuentasAcopladas = LeeLista(FGCuentas);
     d.cuentasNoValidar = LeeLista(FGCuentaNoValidar);
-    // The retention list is kept as stored: it is edited and checked against the accounting
-    // catalogue only with the account mask.
-    d.cuentasRetenciones.reset();
+    for (const CampoCuenta& c : camposCuenta)
+        if (c.conNiveles) d.Parametro(c.columna) = ObtenCuentaDeNiveles(c.cajas, c.tipo).trimmed();
+    // The retention list is edited and checked against the accounting catalogue only with the
+    // account mask; without it the stored list is kept.
+    if (mascaraCuenta.isEmpty()) d.cuentasRetenciones.reset();
+    else d.cuentasRetenciones = RetencionesEnPantalla();
     return d;
 }
 
@@ -230,10 +245,12 @@ bool frmDatosEMPRESA::Guarda()
 {
     const admin::DatosEmpresa d = LeeCampos();
     const auto verifica = [this] {
-        if (admin::EnlaceSinBlancos(EnlaceEnPantalla())) return true;
-        Mensaje(admin::textos_enlace::kEnlaceConBlancos, Icono::Informacion, windowTitle());
-        sTabStrip1->setTabActual(1);
-        return false;
+        if (!admin::EnlaceSinBlancos(EnlaceEnPantalla())) {
+            Mensaje(admin::textos_enlace::kEnlaceConBlancos, Icono::Informacion, windowTitle());
+            sTabStrip1->setTabActual(1);
+            return false;
+        }
+        return VerificaRetencionesEnPantalla();
     };
     switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
     case admin::ResultadoGuardado::SinModoValidacion:

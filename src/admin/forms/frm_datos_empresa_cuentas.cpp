@@ -1,0 +1,200 @@
+// The company data editor's accounting keys: the account fields as rows of level boxes and the
+// retention grid, both against the accounting catalogue, when the window opened with the account
+// mask.
+#include "admin/forms/frm_datos_empresa.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+
+#include "admin/cuentas_empresa.h"
+#include "budget/enlace_contable.h"
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stabstrip.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
+
+namespace provexa {
+
+using controles::sText;
+namespace tc = admin::textos_cuentas;
+
+namespace {
+
+constexpr int kPestanaPolizas = 6;
+
+bool TeclaDeCuenta(int tecla)
+{
+    return (tecla >= '0' && tecla <= '9') || tecla == ' ' || tecla == 8 || tecla == 13 || tecla == 27;
+}
+
+}  // namespace
+
+void frmDatosEMPRESA::PreparaCuentas()
+{
+    if (!Parametros().EMP_EnlaceContable) return;
+    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto);
+    CierraConexionContable();
+    if (mascara.isEmpty()) {
+        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Critico,
+                windowTitle());
+        return;
+    }
+    mascaraCuenta = mascara;
+    int tab = 0;
+    for (CampoCuenta& c : camposCuenta) {
+        const QString m = c.tipo == kTipoCCosto ? mascaraCC : mascara;
+        if (m.isEmpty()) continue;
+        int siguiente = 0;
+        // Side by side, like the account fields, whatever the kind.
+        CreaCajasNiveles(kTipoCuenta, m, c.cajas, nullptr, tab, siguiente);
+        tab = siguiente;
+        c.conNiveles = true;
+        camposParametros[size_t(admin::PosicionParametro(QLatin1String(c.columna)))] = nullptr;
+        for (int i = 0; i < c.cajas.size(); ++i) {
+            sText* caja = c.cajas[i];
+            caja->setAlineacion(1);
+            connect(caja, &sText::KeyPress, this, [](int* tecla) {
+                if (!TeclaDeCuenta(*tecla)) *tecla = 0;
+            });
+            connect(caja, &sText::LostFocus, this, [caja, tipo = c.tipo, i] { RellenaNivel(caja, AnchoNivel(tipo, i)); });
+            connect(caja, &sText::Modificado, this, [this, columna = c.columna, i] {
+                for (CampoCuenta& campo : camposCuenta)
+                    if (campo.columna == columna) CambioCajaCuenta(campo, i);
+            });
+        }
+    }
+
+    // The retention grid: one column per account level.
+    const int niveles = int(gLongitudesCuenta.size());
+    fgRetenciones->setColumnCount(niveles);
+    QStringList titulos;
+    for (int k = 0; k < niveles; ++k) {
+        const int ancho = gLongitudesCuenta[size_t(k)];
+        titulos << (ancho > 2 ? QStringLiteral("Niv %1") : QStringLiteral("N%1")).arg(k + 1);
+        fgRetenciones->setColumnWidth(k, std::max(ancho * 12, 28));
+    }
+    fgRetenciones->setHorizontalHeaderLabels(titulos);
+    fgRetenciones->horizontalHeader()->setStretchLastSection(false);
+    fgRetenciones->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    fgRetenciones->installEventFilter(this);
+    connect(fgRetenciones, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (!silencio_) CambioRetencion(it->row(), it->column());
+    });
+    connect(fgRetenciones, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
+        lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    });
+}
+
+void frmDatosEMPRESA::CambioCajaCuenta(CampoCuenta& c, int i)
+{
+    if (silencio_) return;
+    {
+        ui::Silencio s(silencio_);
+        for (int j = i + 1; j < c.cajas.size(); ++j) c.cajas[j]->clear();
+        RellenaNivel(c.cajas[i], AnchoNivel(c.tipo, i));
+    }
+    const admin::RevisionCuenta r = admin::RevisaCuentaNiveles(ObtenCuentaDeNiveles(c.cajas, c.tipo), i, c.tipo);
+    switch (r.estado) {
+    case admin::EstadoCuenta::NoExiste:
+        Mensaje(admin::MensajeCuentaNiveles(r.estado, c.tipo), Icono::Informacion);
+        PonFoco(c.cajas.first());
+        return;
+    case admin::EstadoCuenta::NivelDeMas: {
+        ui::Silencio s(silencio_);
+        c.cajas[i]->clear();
+        PonFoco(c.cajas[std::max(0, i - 1)]);
+        return;
+    }
+    case admin::EstadoCuenta::SinNombre: {
+        Mensaje(admin::MensajeCuentaNiveles(r.estado, c.tipo), Icono::Informacion);
+        ui::Silencio s(silencio_);
+        for (sText* caja : c.cajas) caja->clear();
+        c.etiqueta->clear();
+        PonFoco(c.cajas.first());
+        break;
+    }
+    case admin::EstadoCuenta::Aceptada: c.etiqueta->setText(r.nombre); break;
+    }
+    MarcaModificado();
+}
+
+void frmDatosEMPRESA::LlenaRetenciones(const QStringList& cuentas)
+{
+    ui::Silencio s(silencio_);
+    fgRetenciones->clearContents();
+    fgRetenciones->setRowCount(int(cuentas.size()) + 2);
+    for (int i = 0; i < cuentas.size(); ++i)
+        if (!cuentas[i].trimmed().isEmpty()) LlenaNivelesGrid(fgRetenciones, cuentas[i], i, 0, kTipoCuenta, false);
+}
+
+QStringList frmDatosEMPRESA::RetencionesEnPantalla() const
+{
+    QStringList r;
+    for (int i = 0; i < fgRetenciones->rowCount(); ++i) {
+        QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, i, 0);
+        if (cuenta.isEmpty()) {
+            // A key the catalogue cannot format (its major account is missing) still holds
+            // something the check must report.
+            QStringList celdas;
+            for (int k = 0; k < fgRetenciones->columnCount(); ++k)
+                if (const QTableWidgetItem* it = fgRetenciones->item(i, k); it && !it->text().trimmed().isEmpty())
+                    celdas << it->text().trimmed();
+            cuenta = celdas.join(QLatin1Char(' '));
+        }
+        r << cuenta;
+    }
+    while (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
+    return r;
+}
+
+bool frmDatosEMPRESA::VerificaRetencionesEnPantalla()
+{
+    if (mascaraCuenta.isEmpty()) return true;
+    const auto falla = admin::VerificaRetenciones(RetencionesEnPantalla());
+    if (!falla) return true;
+    Mensaje(falla->mensaje, Icono::Informacion, windowTitle());
+    fgRetenciones->selectRow(falla->fila);
+    sTabStrip1->setTabActual(kPestanaPolizas);
+    PonFoco(fgRetenciones);
+    return false;
+}
+
+void frmDatosEMPRESA::CambioRetencion(int fila, int columna)
+{
+    QTableWidgetItem* it = fgRetenciones->item(fila, columna);
+    {
+        // A level holds a number above 0, zero-padded to its width; anything else is cleared.
+        ui::Silencio s(silencio_);
+        const QString t = it ? it->text().trimmed() : QString();
+        bool ok = false;
+        const long n = t.toLong(&ok);
+        if (it) it->setText(ok && n > 0 ? RellenaCeros(qlonglong(n), AnchoNivel(kTipoCuenta, columna)) : QString());
+    }
+    QStringList cuentas = RetencionesEnPantalla();
+    if (columna == fgRetenciones->columnCount() - 1 && admin::RetencionRepetida(cuentas, fila)) {
+        Mensaje(tc::kRepetida, Icono::Informacion, tc::kTituloCaptura);
+        ui::Silencio s(silencio_);
+        for (int k = 0; k < fgRetenciones->columnCount(); ++k)
+            if (QTableWidgetItem* c = fgRetenciones->item(fila, k)) c->setText(QString());
+        fgRetenciones->setCurrentCell(fila, 0);
+        PonFoco(fgRetenciones);
+        return;
+    }
+    const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
+    lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    if (fila == fgRetenciones->rowCount() - 1) fgRetenciones->insertRow(fgRetenciones->rowCount());
+    MarcaModificado();
+}
+
+}  // namespace provexa
