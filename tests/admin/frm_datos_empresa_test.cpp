@@ -285,6 +285,43 @@ TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
     EXPECT_EQ(dialogos.Cuenta(kIncompleta), 1);
 }
 
+TEST_P(FormaDatosEmpresa, LasListasGuardanCadaRenglonConCuentaYLosDialogosDeArchivo)
+{
+    frmDatosEMPRESA* f = Abre();
+    f->FGCuentaNoValidar->setItem(0, 0, new QTableWidgetItem(QStringLiteral("5101")));
+    f->FGCuentaNoValidar->setItem(3, 0, new QTableWidgetItem(QStringLiteral("1102")));
+    f->FGCuentas->setItem(1, 0, new QTableWidgetItem(QStringLiteral("2101")));
+    // A row left without account goes, and the list keeps its rows.
+    f->FGCuentaNoValidar->item(0, 0)->setText(QString());
+    EXPECT_EQ(f->FGCuentaNoValidar->item(2, 0)->text(), QStringLiteral("1102"));
+    EXPECT_EQ(f->FGCuentaNoValidar->rowCount(), 12);
+
+    // The logo dialog: a choice fills the path, cancelling empties it.
+    std::optional<QString> respuesta = QStringLiteral("/logos/escudo.bmp");
+    QString filtro;
+    f->ElegirArchivo = [&](const QString&, const QString& dado, const QString&, bool) {
+        filtro = dado;
+        return respuesta;
+    };
+    f->BuscaArchivo(2);
+    EXPECT_EQ(f->RtxtDatosEMPRESA[0]->text(), QStringLiteral("/logos/escudo.bmp"));
+    EXPECT_TRUE(filtro.contains(QStringLiteral("Todos los Archivos de imagen")));
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_Logotipo FROM GEN_Empresa")).toString(), QStringLiteral("/logos/escudo.bmp"));
+    EXPECT_EQ(Carga().cuentasNoValidar, QStringList{QStringLiteral("1102")});
+    EXPECT_EQ(Carga().cuentasAcopladas, QStringList{QStringLiteral("2101")});
+    respuesta.reset();
+    f->BuscaArchivo(2);
+    EXPECT_TRUE(f->RtxtDatosEMPRESA[0]->text().isEmpty());
+
+    // Without a name (at least three characters) no dialog opens.
+    f->RtxtDatosEMPRESA[1]->setText(QStringLiteral("AB"));
+    filtro.clear();
+    f->BuscaArchivo(0);
+    EXPECT_TRUE(filtro.isEmpty());
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Debe de especificar el NOMBRE de la empresa...")), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(FormaDatosEmpresa);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "admin/forms/frm_datos_empresa.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,6 +100,18 @@ frmDatosEMPRESA::frmDatosEMPRESA(QWidget* padre) : QWidget(padre)
     ConectaCambios();
     ConectaReglas();
     ConectaConcentrado();
+    ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
+                           bool abrir) -> std::optional<QString> {
+        QString elegido;
+        QFileDialog dlg(this, titulo, inicial, filtro);
+        dlg.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::ReadOnly, abrir);
+        const QStringList filtros = filtro.split(QStringLiteral(";;"));
+        if (abrir && filtros.size() >= 4) dlg.selectNameFilter(filtros[3]);
+        if (!inicial.isEmpty()) dlg.selectFile(inicial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    };
     CentraForma(this);
     PreparaCuentas();
     Carga();
@@ -117,6 +130,12 @@ bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
         if (!t.isEmpty() && t[0].isPrint() && !(t[0] == QLatin1Char('_') || (t[0].isLetter() && t[0].unicode() < 128)))
             return true;
     }
+    // Delete on the coupled and exempt lists removes the row at once.
+    for (QTableWidget* g : {FGCuentas, FGCuentaNoValidar})
+        if (o == g && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            if (g->currentRow() >= 0) QuitaRenglonLista(g, g->currentRow());
+            return true;
+        }
     // Delete on a retention row asks first; the grid keeps its number of rows.
     if (o == fgRetenciones && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
         !mascaraCuenta.isEmpty()) {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,11 @@ public:
     // The window became active (true) or stopped being so: it reloads only while unmodified.
     void CambioActivacion(bool activa);
     bool Modificado() const { return modificado_; }
+    // Buscar(0), the accounting database file, and Buscar(2), the logo.
+    void BuscaArchivo(int indice);
+    // The file dialog (tests answer it): the file chosen, or nothing when cancelled.
+    std::function<std::optional<QString>(const QString& titulo, const QString& filtro, const QString& inicial, bool abrir)>
+        ElegirArchivo;
     // cmdConectar: a test connection to the server typed, whose databases fill the list.
     void Conectar();
 
@@ -170,6 +177,8 @@ private:
     QStringList RetencionesEnPantalla() const;
     bool VerificaRetencionesEnPantalla();
     void CambioRetencion(int fila, int columna);
+    // The coupled and exempt lists: a row left without account goes, an empty row comes last.
+    void QuitaRenglonLista(QTableWidget* g, int fila);
     void ConectaCambios();
     void ConectaReglas();
     void ConectaConcentrado();

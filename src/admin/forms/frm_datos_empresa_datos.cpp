@@ -319,6 +319,44 @@ void frmDatosEMPRESA::Conectar()
     if (aviso.critico && aviso.titulo == QStringLiteral("Error de Acceso a la Base de Datos")) PonFoco(txtServidorConta);
 }
 
+void frmDatosEMPRESA::BuscaArchivo(int indice)
+{
+    if (RtxtDatosEMPRESA[1]->TextoSinFormato().trimmed().size() < 3) {
+        Mensaje(QStringLiteral("Debe de especificar el NOMBRE de la empresa..."), Icono::Informacion,
+                QStringLiteral("DATO REQUERIDO"));
+        PonFoco(RtxtDatosEMPRESA[1]);
+        return;
+    }
+    sText* campo = RtxtDatosEMPRESA[size_t(indice == 0 ? 14 : 0)];
+    // The accounting database of a file link is a SQLite file.
+    const auto elegido =
+        indice == 0
+            ? ElegirArchivo(QStringLiteral("Buscar Ruta del catálogo"), QStringLiteral("Vantrel (*.db *.sqlite)"),
+                            campo->TextoSinFormato(), false)
+            : ElegirArchivo(QStringLiteral("Seleccione el logotipo de la empresa"),
+                            QStringLiteral("Archivos de mapas de bits (*.bmp);;JPEG (*.JPG *.JPEG *.JPE *.JFIF);;GIF (*.GIF);;"
+                                           "Todos los Archivos de imagen (*.bmp *.JPG *.JPEG *.JPE *.JFIF *.GIF);;"
+                                           "Todos los archivos (*.*)"),
+                            campo->TextoSinFormato(), true);
+    if (!elegido) {
+        campo->clear();
+        return;
+    }
+    campo->setText(*elegido);
+    MarcaModificado(true);
+    PonFoco(campo);
+}
+
+void frmDatosEMPRESA::QuitaRenglonLista(QTableWidget* g, int fila)
+{
+    {
+        ui::Silencio s(silencio_);
+        g->removeRow(fila);
+        g->insertRow(g->rowCount());
+    }
+    MarcaModificado();
+}
+
 void frmDatosEMPRESA::CambioActivacion(bool activa)
 {
     // Coming back to the window reads the company again, unless it holds edits not saved yet.

@@ -59,8 +59,13 @@ void frmDatosEMPRESA::ConectaCambios()
     for (QRadioButton* o : findChildren<QRadioButton*>()) connect(o, &QRadioButton::clicked, this, [this] { MarcaModificado(); });
     connect(txtPiePagina, &QPlainTextEdit::textChanged, this, [this] { MarcaModificado(); });
     connect(txtBaseDatosServidorConta, &QComboBox::editTextChanged, this, [this] { MarcaModificado(); });
+    for (QTableWidget* g : {FGCuentas, FGCuentaNoValidar}) g->installEventFilter(this);
     for (QTableWidget* g : {FGCuentas, FGCuentaNoValidar})
-        connect(g, &QTableWidget::itemChanged, this, [this] { MarcaModificado(); });
+        connect(g, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem* it) {
+            if (silencio_) return;
+            if (it->column() == 0 && it->text().trimmed().isEmpty()) QuitaRenglonLista(g, it->row());
+            else MarcaModificado();
+        });
     // Edited and checked against the accounting catalogue only with the account mask.
     fgRetenciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -99,6 +104,8 @@ void frmDatosEMPRESA::ConectaReglas()
     connect(chkEnlaceContable, &QCheckBox::clicked, this, [this] { HabilitaEnlace(); });
     connect(chkSQL, &QCheckBox::clicked, this, [this] { HabilitaEnlace(); });
     connect(cmdConectar, &QPushButton::clicked, this, &frmDatosEMPRESA::Conectar);
+    connect(Buscar0, &QPushButton::clicked, this, [this] { BuscaArchivo(0); });
+    connect(Buscar2, &QPushButton::clicked, this, [this] { BuscaArchivo(2); });
 
     // Product grouping levels and their names.
     for (int k = 0; k < 4; ++k) {
