@@ -207,6 +207,34 @@ TEST_P(FormaDatosEmpresa, LasReglasDeNivelesYTipoDeCodigoEnLaVentana)
     EXPECT_FALSE(Parametros().EMP_PttosValidarMixto);
 }
 
+TEST_P(FormaDatosEmpresa, LaDireccionDelConcentradoLeeSuNombreYSeRecuerda)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 4, 'BACHEO')"));
+    frmDatosEMPRESA* f = Abre();
+    EXPECT_FALSE(f->txtClaveDepa->isEnabled());
+    const auto deja = [](controles::sText* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        campo->insert(texto);
+        EXPECT_TRUE(campo->AceptaCambio());
+        emit campo->LostFocus();
+    };
+    deja(f->txtClaveDire, QStringLiteral("3"));
+    EXPECT_EQ(f->lblNomTitDire->text(), QStringLiteral("OBRAS"));
+    EXPECT_FALSE(f->txtClaveSubDire->isEnabled());  // the direction has no sub-directions
+    EXPECT_TRUE(f->txtClaveDepa->isEnabled());
+    EXPECT_TRUE(f->txtEntregarEn->isEnabled());
+    deja(f->txtClaveDepa, QStringLiteral("4"));
+    EXPECT_EQ(f->lblNomTitDepa->text(), QStringLiteral("BACHEO"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT REM_Value FROM GEN_RememberLastCaptured WHERE REM_Form = 'frmDatosEMPRESA' "
+                                   "AND REM_Key = 'DirClave'"))
+                  .toString(),
+              QStringLiteral("3"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT REM_Value FROM GEN_RememberLastCaptured WHERE REM_Key = 'DepaClave'")).toString(),
+              QStringLiteral("4"));
+    EXPECT_TRUE(f->Modificado());
+}
+
 TEST_P(FormaDatosEmpresa, ParaUsarEnRechazaUnDestinoDeOtraDireccion)
 {
     frmDatosEMPRESA* f = Abre();
