@@ -7,6 +7,8 @@
 #include "support/dialogos_guion.h"
 #include "forma_demostracion.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -367,6 +369,39 @@ TEST_F(CamposDeForma, ListaFijaConYSinEleccion)
     QTest::keyClick(forma->txtListaLibre, Qt::Key_Tab);
     EXPECT_EQ(forma->txtListaLibre->Text().toString(), QStringLiteral("Otro"));
     EXPECT_EQ(forma->txtListaLibre->Seleccion(), 0);
+}
+
+TEST_F(CamposDeForma, UnaListaSeAbreConElRatonYSeEligeEnElla)
+{
+    sText* t = forma->txtListaFija;
+    // It shows itself as a list: an arrow at its end.
+    QAction* flecha = t->findChild<QAction*>(QStringLiteral("btnLista"));
+    ASSERT_NE(flecha, nullptr);
+    EXPECT_TRUE(flecha->isVisible());
+    EXPECT_EQ(forma->txtListaLibre->findChild<QAction*>(QStringLiteral("btnLista")) != nullptr, true);
+    // A click on the field opens its choices; a click on one chooses it.
+    QTest::mouseClick(t, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* lista = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->isVisible());
+    ASSERT_EQ(lista->model()->rowCount(), 3);
+    const QModelIndex nacional = lista->model()->index(1, 0);
+    EXPECT_EQ(nacional.data().toString(), QStringLiteral("Nacional"));
+    lista->setCurrentIndex(nacional);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(t->Seleccion(), 2);
+    // Accepted as a choice of the user when the field is left.
+    QSignalSpy modificado(t, &sText::Modificado);
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_EQ(modificado.count(), 1);
+    EXPECT_EQ(t->Text().toString(), QStringLiteral("Nacional"));
+    // The arrow opens it too.
+    Enfoca(t);
+    flecha->trigger();
+    EXPECT_TRUE(lista->isVisible());
+    QTest::keyClick(lista, Qt::Key_Escape);
 }
 
 TEST_F(CamposDeForma, CasillaMarcosYPestanas)

@@ -10,9 +10,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAction>
 #include <QCompleter>
+#include <QIcon>
 #include <QDate>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <QTime>
@@ -183,6 +188,19 @@ void InstalaFiltroRaton()
     qApp->installEventFilter(filtro);
 }
 
+// The arrow of a list's button, in the field's text colour.
+QIcon FlechaLista(const QColor& color)
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(color);
+    pintor.drawPolygon(QPolygonF{QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)});
+    return QIcon(p);
+}
+
 }  // namespace
 
 void InstalaBuscadorCatalogo(BuscadorCatalogo buscador) { Buscador() = std::move(buscador); }
@@ -230,6 +248,18 @@ void sText::AplicaTipo()
     if (tipo_ == Numero) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setReadOnly(tipo_ == ListaFija);
     const bool lista = tipo_ == ListaLibre || tipo_ == ListaFija;
+    // A list looks like one: an arrow at its end opens its choices, as a click on a fixed list
+    // does, and the field is not mistaken for a text box.
+    if (lista && !botonLista_) {
+        botonLista_ = addAction(FlechaLista(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+        botonLista_->setObjectName(QStringLiteral("btnLista"));
+        botonLista_->setToolTip(QStringLiteral("Ver la lista (F4)"));
+        connect(botonLista_, &QAction::triggered, this, [this] {
+            setFocus(Qt::MouseFocusReason);
+            AbreLista();
+        });
+    }
+    if (botonLista_) botonLista_->setVisible(lista);
     if (lista && !completador_) {
         modeloLista_ = new QStringListModel(this);
         completador_ = new QCompleter(modeloLista_, this);
@@ -489,6 +519,9 @@ bool sText::focusNextPrevChild(bool siguiente)
 {
     ultimaTecla_ = kTeclaTab;
     if (!AceptaCambio()) return true;  // the focus stays here
+    // The form's own handling of the accepted value already chose the next field (a direction
+    // with sub-directions sends the user to them): Tab is not applied a second time from there.
+    if (QWidget* foco = window()->focusWidget(); foco && foco != this) return true;
     return QLineEdit::focusNextPrevChild(siguiente);
 }
 
@@ -590,6 +623,8 @@ void sText::mousePressEvent(QMouseEvent* e)
     const int boton = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
     emit MouseDown(boton, EstadoShift(e->modifiers()), p.x(), p.y());
     QLineEdit::mousePressEvent(e);
+    // Nothing is typed into a fixed list: a click shows its choices.
+    if (tipo_ == ListaFija && e->button() == Qt::LeftButton && isEnabled()) AbreLista();
 }
 
 void sText::focusInEvent(QFocusEvent* e)

@@ -32,9 +32,10 @@
 // with InstalaBuscadorCatalogo; Insert on a field that accepts new keys raises `NuevaClave`.
 //
 // Lists: `AgregaElemento(texto, vacio, codigo, numero)`, `LimpiaElementos`, `Seleccion` (1 the
-// first choice, 0 no choice), `ClaveElemento(i)`. F4 or Alt+Down opens the list; on a fixed
+// first choice, 0 no choice), `ClaveElemento(i)`. An arrow at the field's end (action
+// "btnLista"), F4 or Alt+Down opens the list, and so does a click on a fixed list; on a fixed
 // list Up/Down move through the choices, a letter jumps to the next choice starting with it and
-// Delete leaves no choice.
+// Delete leaves no choice. A choice taken from the open list is pending like a typed text.
 //
 // Control arrays: fields named "txtNivel(3)" carry their `Index`; handlers read it from the
 // sender.
@@ -49,6 +50,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCompleter;
 class QStringListModel;
 
@@ -196,6 +198,7 @@ private:
     bool catalogoNuevos_ = false;
     std::vector<Elemento_> elementos_;
     QCompleter* completador_ = nullptr;
+    QAction* botonLista_ = nullptr;  // the arrow that opens a list
     QStringListModel* modeloLista_ = nullptr;
     bool aceptando_ = false;
     bool enPausa_ = false;          // its window lost the activation while the field had the focus
