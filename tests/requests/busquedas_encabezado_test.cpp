@@ -56,13 +56,17 @@ protected:
                 {{QStringLiteral("AGP_Clave"), 4}, {QStringLiteral("AGP_Descripcion"), QStringLiteral("Papelería")}});
         auto& ado = datos::AdoPrincipal();
         ado.LimpiaCatalogos();
-        for (const char* d : {"GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80", "GEN_AgrupadorProducto|AGP_Clave,2|AGP_Descripcion,50",
-                              "GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4",
-                              "GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60",
-                              "DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60",
-                              "INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50",
-                              "INV_TipoOrigenDestino,INV_TipoOrigenDestino|TOD_CLave,4|TOD_Descripcion,50"})
-            ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d))) << d;
+        // As the main window registers them: each with what the user calls it.
+        const std::pair<const char*, const char*> catalogos[] = {
+            {"GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80", "PROVEEDORES"},
+            {"GEN_AgrupadorProducto|AGP_Clave,2|AGP_Descripcion,50", "Agrupadores de Productos"},
+            {"GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4", "SubDirecciones"},
+            {"GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60", "Direcciones"},
+            {"DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60", "Departamentos"},
+            {"INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50", "Almacenes"},
+            {"INV_TipoOrigenDestino,INV_TipoOrigenDestino|TOD_CLave,4|TOD_Descripcion,50", "Orígenes y Destinos"}};
+        for (const auto& [d, titulo] : catalogos)
+            ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d), QString::fromUtf8(titulo))) << d;
     }
     void TearDown() override
     {
@@ -96,31 +100,31 @@ TEST_P(BusquedasEncabezado, LaClaveElegidaSeEscribeYCorreLaReglaDelCampoUnaVez)
         std::function<void()> revisa;  // what the field's rules did with it
     };
     const Caso casos[] = {
-        {f->txtClaveDire, Qt::Key_F3, QStringLiteral("Catálogo de GEN_DirecDepa"), {QStringLiteral("3"), QStringLiteral("5")},
+        {f->txtClaveDire, Qt::Key_F3, QStringLiteral("Catálogo de Direcciones"), {QStringLiteral("3"), QStringLiteral("5")},
          QStringLiteral("3"), [&] { EXPECT_EQ(e.direccion, 3); }},
-        {f->txtClaveSubDire, Qt::Key_F2, QStringLiteral("Catálogo de GEN_SubDirecDepa"), {QStringLiteral("2")},
+        {f->txtClaveSubDire, Qt::Key_F2, QStringLiteral("Catálogo de SubDirecciones"), {QStringLiteral("2")},
          QStringLiteral("2"), [&] { EXPECT_EQ(e.subdireccion, 2); }},
-        {f->txtClaveDepa, Qt::Key_F3, QStringLiteral("Catálogo de DEPARTAMENTO"), {QStringLiteral("1")}, QStringLiteral("1"),
+        {f->txtClaveDepa, Qt::Key_F3, QStringLiteral("Catálogo de Departamentos"), {QStringLiteral("1")}, QStringLiteral("1"),
          [&] { EXPECT_EQ(e.departamento, 1); }},
-        {f->TxtSolicitud[1], Qt::Key_F2, QStringLiteral("Catálogo de INV_Almacen"), {QStringLiteral("2")},
+        {f->TxtSolicitud[1], Qt::Key_F2, QStringLiteral("Catálogo de Almacenes"), {QStringLiteral("2")},
          QStringLiteral("2"),
          [&] {
              EXPECT_EQ(e.entregarEn, 2);
              EXPECT_EQ(f->lblUsoEn->text(), QStringLiteral("Almacén General"));
          }},
-        {f->stxtCES, Qt::Key_F3, QStringLiteral("Catálogo de INV_TipoOrigenDestino"), {QStringLiteral("6")},
+        {f->stxtCES, Qt::Key_F3, QStringLiteral("Catálogo de Orígenes y Destinos"), {QStringLiteral("6")},
          QStringLiteral("6"),
          [&] {
              EXPECT_EQ(e.destino, 6);
              EXPECT_EQ(f->slblCES->text(), QStringLiteral("Oficinas"));
          }},
-        {f->txtClavePROVEEDOR, Qt::Key_F2, QStringLiteral("Catálogo de GEN_Proveedor"),
+        {f->txtClavePROVEEDOR, Qt::Key_F2, QStringLiteral("Catálogo de PROVEEDORES"),
          {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("1"),
          [&] {
              EXPECT_EQ(e.proveedor, 1);
              EXPECT_EQ(f->lblNombrePROVEEDOR->text(), QStringLiteral("Papelera del Norte"));
          }},
-        {f->txtAgrupador, Qt::Key_F3, QStringLiteral("Catálogo de GEN_AgrupadorProducto"), {QStringLiteral("4")},
+        {f->txtAgrupador, Qt::Key_F3, QStringLiteral("Catálogo de Agrupadores de Productos"), {QStringLiteral("4")},
          QStringLiteral("4"),
          [&] {
              EXPECT_EQ(e.agrupador, 4);

@@ -259,9 +259,10 @@ TEST_P(VentanaSolAlmacen, F2YF3BuscanLaClaveEnSuCatalogoYLaEscribenComoTecleada)
                                               {QStringLiteral("DYD_NombreDD"), QStringLiteral("Limpia")}});
     auto& ado = datos::AdoPrincipal();
     ado.LimpiaCatalogos();
-    for (const char* d : {"DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60",
-                          "INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50"})
-        ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d))) << d;
+    ASSERT_TRUE(ado.AgregaCatalogo(
+        QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"),
+        QStringLiteral("Departamentos")));
+    ASSERT_TRUE(ado.AgregaCatalogo(QStringLiteral("INV_Almacen|ALM_CLAVE,4|ALM_NOMBRE,50"), QStringLiteral("Almacenes")));
     QPointer<solicitudes::SolAlmacen> f = new solicitudes::SolAlmacen;
     ASSERT_TRUE(f->Preparada());
     ActivaVentanaAlmacen(f);
@@ -276,8 +277,8 @@ TEST_P(VentanaSolAlmacen, F2YF3BuscanLaClaveEnSuCatalogoYLaEscribenComoTecleada)
     };
     const Caso casos[] = {
         // Only the departments of the direction typed.
-        {f->txtClaveDepa, Qt::Key_F3, QStringLiteral("Catálogo de DEPARTAMENTO"), {QStringLiteral("1")}, QStringLiteral("1")},
-        {f->TxtSolicitud[1], Qt::Key_F2, QStringLiteral("Catálogo de INV_Almacen"), {QStringLiteral("1")}, QStringLiteral("1")},
+        {f->txtClaveDepa, Qt::Key_F3, QStringLiteral("Catálogo de Departamentos"), {QStringLiteral("1")}, QStringLiteral("1")},
+        {f->TxtSolicitud[1], Qt::Key_F2, QStringLiteral("Catálogo de Almacenes"), {QStringLiteral("1")}, QStringLiteral("1")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.campo->objectName().toStdString());

@@ -238,6 +238,9 @@ TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
     dlg.show();
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("1"));
     EXPECT_EQ(dlg.Fg->model()->columnCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(dlg.Fg->model()->headerData(c, Qt::Horizontal).toString(),
+                  (QStringList{QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Unidad")}[c]));
     EXPECT_EQ(dlg.TextoCelda(0, 2), QStringLiteral("PIEZA"));
     Escribe(dlg, QStringLiteral("tubo"));
     EXPECT_EQ(dlg.Cantidad->text(), QStringLiteral("2"));
@@ -250,8 +253,9 @@ TEST_P(DialogosDeBusqueda, ProductoPorCodigoExactoYPorDescripcion)
 
 TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
 {
-    const auto cat = datos::InterpretaDefinicionCatalogo(QStringLiteral("INV_Almacen|ALM_Clave,3|ALM_Nombre,60"));
+    auto cat = datos::InterpretaDefinicionCatalogo(QStringLiteral("INV_Almacen|ALM_Clave,3|ALM_Nombre,60"));
     ASSERT_TRUE(cat);
+    cat->titulo = QStringLiteral("Almacenes");
     controles::PeticionBusqueda p;
     p.catalogo = &*cat;
     p.textoInicial = QStringLiteral("obras");
@@ -259,7 +263,13 @@ TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<Localizar*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Catálogo de INV_Almacen"));
+        // What the user reads: the catalogue's own title and plain column titles, the key's
+        // whole, not the table's and columns' names.
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Catálogo de Almacenes"));
+        const QAbstractItemModel* m = d->Fg->model();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Clave"));
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descripción"));
+        EXPECT_GT(d->Fg->columnWidth(0), d->Fg->fontMetrics().horizontalAdvance(QStringLiteral("Clave")));
         EXPECT_EQ(d->Cantidad->text(), QStringLiteral("1"));
         d->Fg->setCurrentIndex(d->Fg->model()->index(0, 0));
         QTest::keyClick(d->Fg, Qt::Key_Return);

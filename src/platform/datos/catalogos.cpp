@@ -53,13 +53,14 @@ std::optional<DefinicionCatalogo> InterpretaDefinicionCatalogo(const QString& de
     return d;
 }
 
-bool RegistroCatalogos::AgregaCatalogo(const QString& definicion)
+bool RegistroCatalogos::AgregaCatalogo(const QString& definicion, const QString& titulo)
 {
     auto d = InterpretaDefinicionCatalogo(definicion);
     if (!d) {
         EscribeLog(QStringLiteral("Definición de catálogo no válida: ") + definicion);
         return false;
     }
+    d->titulo = titulo;
     for (auto& c : catalogos_) {
         if (c.nombre.compare(d->nombre, Qt::CaseInsensitive) == 0) {
             c = *d;
@@ -76,6 +77,11 @@ const DefinicionCatalogo* RegistroCatalogos::Busca(const QString& nombre) const
     for (const auto& c : catalogos_)
         if (c.nombre.compare(n, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
+}
+
+QString EncabezadoBusqueda(const DefinicionCatalogo& cat)
+{
+    return cat.titulo.trimmed().isEmpty() ? QStringLiteral("Catálogo") : QStringLiteral("Catálogo de ") + cat.titulo;
 }
 
 QString ConsultaCatalogo(const DefinicionCatalogo& cat, const QString& condicion)

@@ -31,7 +31,12 @@ struct DefinicionCatalogo {
     ColumnaCatalogo clave;
     ColumnaCatalogo descripcion;
     std::vector<ColumnaCatalogo> otras;    // further columns shown by a search
+    QString titulo;                        // what the user calls it ("Proveedores"); empty: none given
 };
+
+// The heading of a search over a catalogue: "Catálogo de " and the catalogue's title, never the
+// table's name.
+QString EncabezadoBusqueda(const DefinicionCatalogo& cat);
 
 // Reads one definition text; nothing when it is malformed (missing parts, a width that is not
 // a number, a name that is not a plain identifier).
@@ -43,7 +48,7 @@ public:
     void LimpiaCatalogos() { catalogos_.clear(); }
     // Registers a definition; a later one with the same name replaces the earlier one. False
     // (and a line in the program log) when the text is malformed.
-    bool AgregaCatalogo(const QString& definicion);
+    bool AgregaCatalogo(const QString& definicion, const QString& titulo = {});
     // The look-up with that name, or nullptr.
     const DefinicionCatalogo* Busca(const QString& nombre) const;
     const std::vector<DefinicionCatalogo>& Catalogos() const { return catalogos_; }

@@ -35,7 +35,10 @@ public:
     void EstableceConexion(sql::ConexionRef con) { conexion_ = std::move(con); }
 
     void LimpiaCatalogos() { catalogos_.LimpiaCatalogos(); }
-    bool AgregaCatalogo(const QString& definicion) { return catalogos_.AgregaCatalogo(definicion); }
+    bool AgregaCatalogo(const QString& definicion, const QString& titulo = {})
+    {
+        return catalogos_.AgregaCatalogo(definicion, titulo);
+    }
     const DefinicionCatalogo* Catalogo(const QString& nombre) const { return catalogos_.Busca(nombre); }
     const RegistroCatalogos& Catalogos() const { return catalogos_; }
 

@@ -40,7 +40,7 @@ void BuscaCatalogoEncabezado(QWidget* padre, sText* campo, bool porClave, AreaCa
     todas << condiciones;
 
     ui::Localizar dlg(padre);
-    dlg.FldEnca = QStringLiteral("Catálogo de ") + cat->nombre;
+    dlg.FldEnca = datos::EncabezadoBusqueda(*cat);
     dlg.DabaseName = cat->tabla;
     dlg.FldCve = campo->AdoCampo().isEmpty() ? cat->clave.nombre : campo->AdoCampo();
     dlg.FldName = cat->descripcion.nombre;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "core/sesion.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/newskin.h"
+#include "platform/datos/catalogos.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -69,12 +71,10 @@ struct EnlaceContableAbierto {
     }
 };
 
-// The last column name of a qualified name, as a grid title.
-QString Titulo(const QString& columna)
-{
-    const int punto = columna.lastIndexOf(QLatin1Char('.'));
-    return punto < 0 ? columna : columna.mid(punto + 1);
-}
+// The grid's titles are words the user reads, not the column names of the statement.
+const QString kTituloClave = QStringLiteral("Clave");
+const QString kTituloDescripcion = QStringLiteral("Descripción");
+const QString kTituloOtraDescripcion = QStringLiteral("Otra descripción");
 
 }  // namespace
 
@@ -208,7 +208,9 @@ void Localizar::showEvent(QShowEvent* e)
 void Localizar::AnchoColumnas(int extra)
 {
     if (Fg->model()->columnCount() < 2) return;
-    const int clave = (FldCveMaxLen * 120 + extra) / kTwipsPorPixel;
+    // Never narrower than its title, which would show cut.
+    const int titulo = Fg->fontMetrics().horizontalAdvance(kTituloClave) + 2 * Fg->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int clave = std::max((FldCveMaxLen * 120 + extra) / kTwipsPorPixel, titulo);
     Fg->setColumnWidth(0, clave);
     Fg->setColumnWidth(1, std::max(20, Fg->viewport()->width() - clave));
 }
@@ -279,8 +281,8 @@ void Localizar::RealizaBusqueda()
         }
     }
     gRecordset = r.filas;
-    QStringList titulos{Titulo(FldCve), Titulo(FldName)};
-    if (!FldName1.trimmed().isEmpty()) titulos << Titulo(FldName1);
+    QStringList titulos{kTituloClave, kTituloDescripcion};
+    if (!FldName1.trimmed().isEmpty()) titulos << kTituloOtraDescripcion;
     // A later page is read as the first was: on the same connection, the accounting one
     // opened around it when the company works with the link.
     LlenaRejilla(gRecordset, titulos, r.cantidad, 10, [con, s](int desde, int cuantas) {
@@ -317,7 +319,7 @@ void LocalizarProd::RealizaBusqueda()
         return;
     }
     const ConexionRef con = gConexion;
-    LlenaRejilla(r.filas, {QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("UNI_Descripcion")},
+    LlenaRejilla(r.filas, {QStringLiteral("Código"), kTituloDescripcion, QStringLiteral("Unidad")},
                  r.cantidad, 0, [con, s](int desde, int cuantas) {
                      sql::RecordsetRef pagina = EjecutaPaginaBusqueda(con, s, desde, cuantas);
                      if (!pagina) ManejaErrorBD(con);
@@ -338,7 +340,7 @@ std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusque
 {
     if (!p.catalogo) return std::nullopt;
     Localizar dlg(p.padre);
-    dlg.FldEnca = QStringLiteral("Catálogo de ") + p.catalogo->nombre;
+    dlg.FldEnca = datos::EncabezadoBusqueda(*p.catalogo);
     dlg.DabaseName = p.catalogo->tabla;
     dlg.FldCve = p.columnaClave.isEmpty() ? p.catalogo->clave.nombre : p.columnaClave;
     dlg.FldName = p.catalogo->descripcion.nombre;
