@@ -288,8 +288,11 @@ bool EnlazaContabilidadAlIniciarSesion()
     const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
     if (t.size() >= 2) {
         if (!AbreDesdeTokens(t) && EsBaseNoEncontrada()) {
-            // Only the kind and the location: the rest of the setting holds the login.
-            const QString ubicacion = (t[0] + QLatin1Char(' ') + t[1]).trimmed();
+            // Where the database was looked for, as the user knows the place: the whole path of
+            // the file, or the server and its database; the rest of the setting holds the login.
+            const QString ubicacion = t[0].trimmed() == QLatin1String("1")
+                                          ? QDir::toNativeSeparators(ArchivoEnlaceContable(t[1]))
+                                          : t[1] + (t.size() >= 5 ? QStringLiteral(", base de datos ") + t[4] : QString());
             Mensaje(QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en ") + QLatin1Char('\n') +
                         ubicacion + QLatin1Char('\n') +
                         QStringLiteral(" NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "

@@ -24,6 +24,8 @@ struct ContextoApertura {
     // (types 4 and 5) and its folio.
     bool gSMSAsignada = false;
     int32_t gSMSConsecutivoOC = 0;
+    // The caption of the menu entry that opened it: a form not yet built shows it as its title.
+    QString titulo;
 
     bool operator==(const ContextoApertura&) const = default;
 };

@@ -238,16 +238,24 @@ TEST_P(EnlaceContable, UnArchivoContableFaltanteOQueNoEsBaseApagaElEnlaceConUnAv
         QFile f(texto);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    for (const QString& archivo : {faltante, texto}) {
+    // The setting as the user wrote it, and the place the warning names: the whole path of the
+    // file, a relative one under the program folder, never the raw setting with its kind.
+    const std::pair<QString, QString> casos[] = {
+        {faltante, faltante},
+        {texto, texto},
+        {QStringLiteral("datos-provexa-falta/contabilidad.db"),
+         QDir::cleanPath(CarpetaPrograma() + QStringLiteral("datos-provexa-falta/contabilidad.db"))},
+    };
+    for (const auto& [ajuste, archivo] : casos) {
         SCOPED_TRACE(archivo.toStdString());
         dialogos.Limpia();
         Parametros().EMP_EnlaceContable = true;
-        Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + archivo;
+        Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + ajuste;
         EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
         ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
         const auto& m = dialogos.mostrados.front();
         EXPECT_EQ(m.titulo, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
-        EXPECT_EQ(m.texto, QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en \n1 ") + archivo +
+        EXPECT_EQ(m.texto, QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en \n") + archivo +
                                QStringLiteral("\n NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
                                               "está instalada está APAGADO o no hay conexión a la RED. \n\n** NO HABRÁ "
                                               "ENLACE A Vantrel **"));

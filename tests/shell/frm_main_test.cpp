@@ -354,6 +354,62 @@ TEST_P(VentanaPrincipalPrueba, ElMenuPropioAbreLaFormaQueNombra)
     EXPECT_TRUE(dialogos->mostrados.empty());
 }
 
+TEST_P(VentanaPrincipalPrueba, UnaVentanaAunNoDisponibleLlevaElTituloDelMenuNoSuNombreInterno)
+{
+    struct Caso {
+        const char* herramienta;  // a tool of the built menu (its key) or an entry of the own menu
+        const char* titulo;       // the tool's caption; empty: an entry of the own menu
+        const char* forma;
+        const char* visto;
+    };
+    const Caso casos[] = {
+        {"Act1", "{IMG:9}Personal", "frmActivo_Personal", "Personal"},
+        {"ID_RESPALDO", "Respaldo de la &Base de Datos", "SQLServer", "Respaldo de la Base de Datos"},
+        {"mnuareas", "", "frmActivo_Personal", "Personal"},
+        {"COMPRAS(2)", "", "SolCotizacion", "Solicitudes de Cotización"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.herramienta);
+        if (QString::fromUtf8(c.titulo).isEmpty()) {
+            ventana->findChild<QAction*>(QString::fromUtf8(c.herramienta))->trigger();
+        } else {
+            QAction herramienta(QString::fromUtf8(c.titulo));
+            herramienta.setObjectName(QString::fromUtf8(c.herramienta));
+            gDespachaMenu(&herramienta);
+        }
+        QWidget* forma = FormaPorNombre(QString::fromUtf8(c.forma));
+        ASSERT_NE(forma, nullptr);
+        ASSERT_TRUE(EsFormaNoDisponible(forma));
+        EXPECT_EQ(forma->windowTitle(), QString::fromUtf8(c.visto));
+        forma->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(VentanaPrincipalPrueba, LaFechaDeLaLineaDeEstadoEsDiaMesAnioSinNombresDeMesEnIngles)
+{
+    // A workstation without regional settings: its own format would read "14 Dec 2026".
+    const QLocale antes;
+    QLocale::setDefault(QLocale::c());
+    QTest::qWait(1100);  // the clock writes the panels every second
+    QLocale::setDefault(antes);
+    EXPECT_EQ(ventana->Panel(3)->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(QTime::fromString(ventana->Panel(2)->text(), QStringLiteral("HH:mm")).isValid());
+}
+
+TEST_P(VentanaPrincipalPrueba, LasBusquedasDeCatalogoSeTitulanEnEspanol)
+{
+    const datos::sAdo& ado = datos::AdoPrincipal();
+    ASSERT_EQ(TitulosCatalogos().size(), DefinicionesCatalogos().size());
+    for (const datos::DefinicionCatalogo& cat : ado.Catalogos().Catalogos()) {
+        const QString encabezado = datos::EncabezadoBusqueda(cat);
+        EXPECT_TRUE(encabezado.startsWith(QStringLiteral("Catálogo de "))) << encabezado.toStdString();
+        EXPECT_FALSE(encabezado.contains(QLatin1Char('_'))) << encabezado.toStdString();
+    }
+    EXPECT_EQ(datos::EncabezadoBusqueda(*ado.Catalogo(QStringLiteral("INV_TipoOrigenDestino"))),
+              QStringLiteral("Catálogo de Orígenes y Destinos"));
+}
+
 TEST_P(VentanaPrincipalPrueba, UnaFormaQueNoCierraConservaLaSesion)
 {
     ventana->DespachaMenu(QStringLiteral("TipoMon1"));

@@ -28,10 +28,11 @@ QHash<QString, Registro>& Fabricas()
 
 QString Llave(const QString& nombre) { return nombre.trimmed().toLower(); }
 
-QWidget* CreaFormaNoDisponible(const QString& nombre)
+// Titled with the caption the user chose it by; the form's internal name means nothing to him.
+QWidget* CreaFormaNoDisponible(const QString& titulo)
 {
     auto* forma = new QWidget;
-    forma->setWindowTitle(nombre);
+    forma->setWindowTitle(titulo.trimmed().isEmpty() ? QStringLiteral("Provexa") : titulo.trimmed());
     forma->setProperty(kNoDisponible, true);
     auto* texto = new QLabel(textos::kFormaNoDisponible, forma);
     texto->setObjectName(QStringLiteral("lblNoDisponible"));
@@ -55,7 +56,14 @@ void Coloca(QWidget* forma, Presentacion presentacion)
             // The sub-window is deleted on close too (the area sets it). A form that closes
             // itself (its own "Salir") takes its frame with it; when the frame was closed first,
             // the queued close finds it gone and is dropped.
+            // The frame takes the size the form gave itself (never less than its contents
+            // need); left alone it would shrink to the layout's bare hint.
+            const QSize propio = forma->testAttribute(Qt::WA_Resized) ? forma->size() : QSize();
             QMdiSubWindow* marco = mdi->addSubWindow(forma);
+            if (propio.isValid()) {
+                const QSize borde = marco->sizeHint() - forma->sizeHint();
+                marco->resize(propio.expandedTo(forma->minimumSizeHint()) + borde);
+            }
             QObject::connect(forma, &QObject::destroyed, marco, &QWidget::close, Qt::QueuedConnection);
             return;
         }
@@ -108,7 +116,7 @@ QWidget* AbreForma(const QString& nombre, const QString& clave, const ContextoAp
     const bool nueva = !forma;
     if (nueva) {
         const Registro r = Fabricas().value(Llave(nombre), Registro{nombre.trimmed(), {}});
-        QWidget* hecha = r.fabrica ? r.fabrica(clave, contexto) : CreaFormaNoDisponible(r.nombre);
+        QWidget* hecha = r.fabrica ? r.fabrica(clave, contexto) : CreaFormaNoDisponible(contexto.titulo);
         if (!hecha) return nullptr;
         forma = hecha;
         forma->setObjectName(r.nombre);

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -68,6 +68,42 @@ const QStringList& DefinicionesCatalogos()
     return definiciones;
 }
 
+QStringList TitulosCatalogos()
+{
+    const auto nivel = [](const QString& nombre, const char* otro) {
+        return nombre.trimmed().isEmpty() ? QString::fromUtf8(otro) : nombre.trimmed();
+    };
+    return {
+        QStringLiteral("PROVEEDORES"),
+        QStringLiteral("Tipos de Moneda"),
+        QStringLiteral("Tipos de Impuesto"),
+        QStringLiteral("Unidades de Medida"),
+        QStringLiteral("PRODUCTOS"),
+        QStringLiteral("Agrupadores de Productos"),
+        QStringLiteral("Géneros de Productos"),
+        nivel(gNomLinea, "Líneas"),
+        nivel(gNomSLinea, "Sublíneas"),
+        nivel(gNomSSLinea, "Subsublíneas"),
+        nivel(gNomSSSLinea, "Subsubsublíneas"),
+        QStringLiteral("SubDirecciones"),
+        QStringLiteral("Direcciones"),
+        QStringLiteral("Departamentos"),
+        QStringLiteral("Personal de Compras"),
+        QStringLiteral("Áreas"),
+        QStringLiteral("Personal"),
+        QStringLiteral("Activos"),
+        QStringLiteral("Números de Inventario"),
+        QStringLiteral("Bodegas"),
+        QStringLiteral("Grupos"),
+        QStringLiteral("Subgrupos"),
+        QStringLiteral("Clasificaciones"),
+        QStringLiteral("Almacenes"),
+        QStringLiteral("Ubicaciones"),
+        QStringLiteral("Orígenes y Destinos"),
+        QStringLiteral("Formas de Pago"),
+    };
+}
+
 frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMAIN"));
@@ -101,7 +137,8 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent)
     gRutaSistema = RutaConSeparador(CarpetaPrograma());
     datos::sAdo& ado = datos::AdoPrincipal();
     ado.LimpiaCatalogos();
-    for (const QString& d : DefinicionesCatalogos()) ado.AgregaCatalogo(d);
+    const QStringList titulos = TitulosCatalogos();
+    for (int i = 0; i < DefinicionesCatalogos().size(); ++i) ado.AgregaCatalogo(DefinicionesCatalogos()[i], titulos.value(i));
     GuardaGenerales(gRutaSistema);
     ui::ActivaMenusConIconos(this, nullptr);
 
@@ -129,9 +166,10 @@ QLabel* frmMAIN::Panel(int n) const { return n >= 1 && n <= 3 ? paneles_[n - 1] 
 
 void frmMAIN::ActualizaHora()
 {
-    const QLocale local;
-    paneles_[1]->setText(local.toString(QTime::currentTime(), QLocale::ShortFormat));
-    paneles_[2]->setText(local.toString(QDate::currentDate(), QLocale::ShortFormat));
+    // Dates are read as DD/MM/YYYY everywhere in the program, whatever the workstation's
+    // regional settings would write (a month name in English, the month first).
+    paneles_[1]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    paneles_[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 bool frmMAIN::MostrarMenuInicial(QProgressBar* progreso) { return CargaMenuPrincipal(this, gUsuarioID, progreso); }
@@ -147,14 +185,43 @@ void frmMAIN::CreaMenuFijo()
     }
 }
 
+namespace {
+
+// A menu caption as the user reads it: without its picture and side-bar prefixes ("{IMG:9}")
+// and its access-key marks.
+QString TextoDeMenu(QString titulo)
+{
+    static const QRegularExpression prefijo(QStringLiteral("^\\{[^}]*\\}"));
+    for (;;) {
+        const QString antes = titulo;
+        titulo.remove(prefijo);
+        if (titulo == antes) break;
+    }
+    titulo.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    titulo.remove(QLatin1Char('&'));
+    titulo.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return titulo.trimmed();
+}
+
+}  // namespace
+
 void frmMAIN::DespachaMenu(QAction* herramienta)
 {
-    if (herramienta) DespachaMenu(herramienta->objectName());
+    if (!herramienta) return;
+    AccionMenu accion = ResuelveClaveMenu(herramienta->objectName(), SituacionActual());
+    accion.contexto.titulo = TextoDeMenu(herramienta->text());
+    Ejecuta(accion);
 }
 
 void frmMAIN::DespachaMenu(const QString& clave) { Ejecuta(ResuelveClaveMenu(clave, SituacionActual())); }
 
-void frmMAIN::MenuFijo(const QString& entrada) { Ejecuta(ResuelveMenuFijo(entrada, SituacionActual())); }
+void frmMAIN::MenuFijo(const QString& entrada)
+{
+    AccionMenu accion = ResuelveMenuFijo(entrada, SituacionActual());
+    for (const EntradaMenuFijo& e : EntradasMenuFijo())
+        if (e.nombre == entrada) accion.contexto.titulo = TextoDeMenu(e.titulo);
+    Ejecuta(accion);
+}
 
 void frmMAIN::Ejecuta(const AccionMenu& accion)
 {

@@ -66,5 +66,7 @@ QString RutaConSeparador(const QString& carpeta);
 
 // The 27 catalogue look-ups every catalogue-key field may name, in their order.
 const QStringList& DefinicionesCatalogos();
+// What the user calls each of them, in the same order: the heading of its searches.
+QStringList TitulosCatalogos();
 
 }  // namespace provexa
