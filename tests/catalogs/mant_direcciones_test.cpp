@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 
@@ -7,7 +10,10 @@
 #include "catalogs/direcciones.h"
 #include "catalogs/forms/mant_direc_depa.h"
 #include "catalogs/forms/mant_sub_direc_depa.h"
+#include "catalogs/forms/formas_catalogos.h"
 #include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
@@ -88,6 +94,34 @@ protected:
 };
 
 }  // namespace
+
+TEST_P(VentanasDirecciones, DentroDeLaVentanaPrincipalAbrenConSuTamano)
+{
+    RegistraFormasCatalogos();
+    QMainWindow principal;
+    auto* area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.resize(1280, 800);
+    principal.show();
+    RegistraVentanaPrincipal(&principal);
+    for (const char* nombre : {"MantDirecDepa", "MantSubDirecDepa"}) {
+        SCOPED_TRACE(nombre);
+        QWidget* forma = AbreForma(QString::fromLatin1(nombre));
+        ASSERT_NE(forma, nullptr);
+        QApplication::processEvents();
+        auto* marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        // Wide enough for what it holds: nothing cut, the toolbar's captions whole.
+        EXPECT_GE(forma->width(), forma->minimumSizeHint().width());
+        EXPECT_GE(forma->width(), 500) << forma->width();
+        EXPECT_GE(forma->height(), forma->minimumSizeHint().height());
+        if (!EsPostgres() && qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+            forma->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QLatin1Char('/') + QString::fromLatin1(nombre) + QStringLiteral(".png"));
+        marco->close();
+        QApplication::processEvents();
+    }
+    RegistraVentanaPrincipal(nullptr);
+}
 
 TEST_P(VentanasDirecciones, AbreEnLaUltimaDireccionYGuardaCadaRenglon)
 {

@@ -211,6 +211,23 @@ TEST(BtnBarra, BotonesConNombreLeyendaYOrdenDeTabulacion)
     EXPECT_FALSE(a.Boton("btnCERRAR")->isVisible());
 }
 
+TEST(BtnBarra, EnUnaVentanaAngostaLasLeyendasNoSeCortan)
+{
+    // A form laid out as the working forms are, asked to open narrower than its toolbar.
+    QWidget forma;
+    auto* l = new QVBoxLayout(&forma);
+    auto* barra = new BtnBarra(&forma);
+    l->addWidget(barra);
+    forma.resize(270, 80);
+    forma.show();
+    QApplication::processEvents();
+    for (BotonMultiEstilo* b : barra->findChildren<BotonMultiEstilo*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        EXPECT_GE(b->height(), b->sizeHint().height());
+    }
+}
+
 TEST(BtnBarra, EntradaPorTecladoLlevaElFocoAlBotonPredeterminado)
 {
     EscribeAyudaEstado(QString());

@@ -243,6 +243,24 @@ bool BtnBarra::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+QSize BtnBarra::minimumSizeHint() const
+{
+    int ancho = 0;
+    int alto = 0;
+    for (const BotonMultiEstilo* b : botones_) {
+        const QSize s = b->sizeHint();
+        ancho = std::max(ancho, s.width());
+        alto = std::max(alto, s.height());
+    }
+    // The buttons share the width left after the 300-twip margin in equal places (see
+    // DistribucionBarra), so the widest caption decides every place.
+    const double margen = 300.0 / kTwipsPorPixel;
+    constexpr int kLugares = kBotonesBarra - 1;  // Cancel and Close share the last place
+    return {int(std::ceil(margen)) + kLugares * (ancho + 1), alto};
+}
+
+QSize BtnBarra::sizeHint() const { return minimumSizeHint().expandedTo(QSize(589, 37)); }
+
 void BtnBarra::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);

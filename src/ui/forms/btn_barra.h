@@ -54,6 +54,10 @@ public:
     void setBtnDEFAULT(int v);
 
     BotonMultiEstilo* Boton(BotonBarra b) const { return botones_[int(b) - 1]; }
+
+    // Wide enough for every button's caption and picture: a layout never cuts them.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     const EstadoBarra& Estado() const { return estado_; }
 
 signals:
