@@ -601,7 +601,12 @@ void ControladorCatalogo::BloqueaBarra() { vista_.HabilitaBarra(false); }
 
 void ControladorCatalogo::DesbloqueaBarra()
 {
-    if (!vista_.BarraHabilitada() && !Descripcion(rejilla_.Fila()).isEmpty()) vista_.HabilitaBarra(true);
+    if (vista_.BarraHabilitada()) return;
+    // A row with its description, or the empty row reached with nothing typed in it yet: the
+    // row left was complete, so nothing is pending and the toolbar is the user's again.
+    const int f = rejilla_.Fila();
+    const bool vacio = f >= registros_ && !tecleando_ && Clave(f) <= 0 && Descripcion(f).isEmpty();
+    if (!Descripcion(f).isEmpty() || vacio) vista_.HabilitaBarra(true);
 }
 
 void ControladorCatalogo::QuitaRenglonCursor()
@@ -889,6 +894,7 @@ void ControladorCatalogo::DespuesCambioRenglon(int filaDejada)
     if (rejilla_.Fila() >= registros_) {
         if (rejilla_.Fila() != registros_ || rejilla_.Col() != 0) rejilla_.PonCursor(registros_, 0);
         vista_.FocoRejilla();
+        DesbloqueaBarra();
         return;
     }
     AjustaRenglones();

@@ -86,6 +86,30 @@ TEST_P(FormaCatalogo, CapturaConElTeclado)
     EXPECT_TRUE(dialogos->mostrados.empty());
 }
 
+TEST_P(FormaCatalogo, UnEnterDeMasNoDejaLaBarraApagada)
+{
+    Filas(MiembroTipoProducto(), {{1, QStringLiteral("PAPELERIA"), 1}});
+    frmTipoProducto forma;
+    forma.show();
+    auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
+    auto* barra = forma.findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
+    ASSERT_TRUE(dtb && barra);
+    emit barra->btnALTAClick();
+    dtb->setFocus();
+    QTest::keyClick(dtb, Qt::Key_Return);
+    QTest::keyClicks(dtb, QStringLiteral("FERRE"));
+    QTest::keyClick(dtb, Qt::Key_Return);
+    ASSERT_EQ(Tabla(MiembroTipoProducto()).last(), QStringLiteral("2|FERRE|1"));
+    // Enter goes on pressing where the user is: the toolbar never stays off with nothing typed.
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dtb, Qt::Key_Return);
+        EXPECT_TRUE(barra->upALTA());
+        EXPECT_TRUE(barra->upCERRAR());
+    }
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(FormaCatalogo, SinMonedaBaseNoCierra)
 {
     Filas(MiembroTipoMoneda(), {{1, QStringLiteral("PESO"), 1, 0}});
