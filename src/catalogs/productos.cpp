@@ -335,6 +335,7 @@ void RegistroProducto::MuestraFila(const sql::Recordset& rs, bool /*navegacion*/
     c.Cuenta = CajasDeCuenta(cuenta, int(c.Cuenta.size()));
     c.NombreCuenta = Parametros().EMP_EnlaceContable && !cuenta.isEmpty() ? BuscaNombreCuenta(CuentaDeCajas(c.Cuenta))
                                                                           : QString();
+    NombraClavesPorOmision(c);
 }
 
 RegistroProducto::Resultado RegistroProducto::Conteo()

@@ -157,6 +157,10 @@ FocoProducto MarcaTipo(CamposProducto& c, bool marcado);
 std::optional<RechazoProducto> MarcaNivel(CamposProducto& c, int nivel, bool marcado, FocoProducto* foco = nullptr);
 // A level key changed: the keys and descriptions of every level below it are emptied.
 void CambiaClaveNivel(CamposProducto& c, int nivel);
+
+// The names of the tax types and the currency that the product shows: a key the row does not
+// name shows the default key 1, and then that key's name too, not an empty label.
+void NombraClavesPorOmision(CamposProducto& c);
 // The look-up restriction of a level key field (levels 2 to 4): its rows under the keys of the
 // levels above, as condition text with those keys written in as whole numbers.
 QString RestriccionNivel(const CamposProducto& c, int nivel);

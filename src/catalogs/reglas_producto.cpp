@@ -362,6 +362,21 @@ std::optional<RechazoProducto> MarcaNivel(CamposProducto& c, int nivel, bool mar
     return std::nullopt;
 }
 
+void NombraClavesPorOmision(CamposProducto& c)
+{
+    for (size_t i = 0; i < 2; ++i)
+        if (!c.Impuesto[i].trimmed().isEmpty() && c.ImpuestoDescripcion[i].isEmpty())
+            c.ImpuestoDescripcion[i] =
+                Busca(QStringLiteral("SELECT TII_Clave, TII_Descripcion FROM GEN_TipoImpuesto WHERE TII_Clave = ?"),
+                      {Numero(c.Impuesto[i])})
+                    .descripcion;
+    if (!c.Moneda.trimmed().isEmpty() && c.MonedaDescripcion.isEmpty())
+        c.MonedaDescripcion =
+            Busca(QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
+                  {Numero(c.Moneda)})
+                .descripcion;
+}
+
 void CambiaClaveNivel(CamposProducto& c, int nivel)
 {
     for (int n = nivel + 1; n <= 4; ++n) {

@@ -193,7 +193,7 @@ TEST_P(VentanaProducto, LasClavesBuscanEnSuCatalogoConF2YF3)
          forma->lblNivel[1], "MATERIALES"},
         {forma->RtxtNivel[2], Qt::Key_F3, "",
          "gen_subsublinea|(SSL_Clave <> 0) AND (SSL_CLAVE <> 0 AND SLI_CLAVE = 2101 AND LIN_CLAVE = 1)|F3",
-         forma->lblNivel[2], "SubSubLINEA 1"},  // nothing chosen: the key shown stays
+         forma->lblNivel[2], ""},  // nothing chosen; the subline changed above it, so its key went with it
         {forma->RtxtPRD_UnidadCompra, Qt::Key_F3, "2", "gen_unidad|(UNI_Clave <> 0)|F3", forma->lblUNI_DescripcionCompra,
          "CAJA"},
         {forma->RtxtPRD_UnidadVenta, Qt::Key_F2, "2", "gen_unidad||F2", forma->lblUNI_DescripcionVenta, "CAJA"},
@@ -237,6 +237,76 @@ TEST_P(VentanaProducto, LasClavesBuscanEnSuCatalogoConF2YF3)
               QStringLiteral("2"));
     EXPECT_EQ(TextoValor(Valor(QStringLiteral("SELECT PRO_Clave FROM INV_ProveedorProducto WHERE PRD_Codigo = '000003'"))),
               QStringLiteral("2"));
+}
+
+TEST_P(VentanaProducto, EnterPasaAlSiguienteCampoYLoTecleadoVaAlla)
+{
+    forma->activateWindow();
+    QApplication::setActiveWindow(forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    Teclea(forma->RtxtPRD_Codigo, QStringLiteral("2"));
+    struct Caso {
+        sText* campo;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {forma->RtxtPRD_Descripcion, "HOJAS OFICIO"},
+        {forma->RtxtPRD_CodigoAlterno, "ALT-9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        c.campo->setFocus();
+        c.campo->selectAll();
+        QTest::keyClicks(c.campo, QString::fromUtf8(c.texto));
+        QTest::keyClick(c.campo, Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget* siguiente = QApplication::focusWidget();
+        ASSERT_NE(siguiente, nullptr);
+        EXPECT_NE(siguiente, c.campo);
+        QTest::keyClicks(siguiente, QStringLiteral("X"));
+        EXPECT_EQ(c.campo->CurrentText(), QString::fromUtf8(c.texto));
+    }
+    // A refused value keeps the focus: an empty description.
+    forma->RtxtPRD_Descripcion->setFocus();
+    forma->RtxtPRD_Descripcion->selectAll();
+    QTest::keyClick(forma->RtxtPRD_Descripcion, Qt::Key_Delete);
+    QTest::keyClick(forma->RtxtPRD_Descripcion, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), forma->RtxtPRD_Descripcion);
+    EXPECT_FALSE(dialogos->mostrados.empty());
+}
+
+TEST_P(VentanaProducto, LasClavesPorOmisionMuestranSuNombre)
+{
+    // A product stored without tax type and currency shows the default key 1, with its name.
+    Ejecuta(QStringLiteral("UPDATE GEN_Producto SET TII_Clave = 0, TIM_Clave = 0 WHERE PRD_Codigo = '000002'"));
+    Teclea(forma->RtxtPRD_Codigo, QStringLiteral("2"));
+    EXPECT_EQ(forma->RtxtTII_Clave[0]->CurrentText(), QStringLiteral("1"));
+    EXPECT_EQ(forma->lblTII_Descripcion[0]->text(), QStringLiteral("IVA 16"));
+    EXPECT_EQ(forma->rtxtTIM_Clave->CurrentText(), QStringLiteral("1"));
+    EXPECT_EQ(forma->lblTIM_Descripcion->text(), QStringLiteral("PESOS"));
+    // The unit of exits proposed from the unit of entries comes with its name.
+    Teclea(forma->RtxtPRD_UnidadCompra, QStringLiteral("2"));
+    EXPECT_EQ(forma->lblUNI_DescripcionCompra->text(), QStringLiteral("CAJA"));
+    forma->RtxtPRD_UnidadVenta->setText(QStringLiteral("0"));
+    forma->RtxtPRD_UnidadVenta->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(forma->RtxtPRD_UnidadVenta->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(forma->lblUNI_DescripcionVenta->text(), QStringLiteral("CAJA"));
+}
+
+TEST_P(VentanaProducto, OtraClaveDeNivelVaciaLosNivelesDeAbajoConSusNombresYMarcaElCambio)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Linea (LIN_Clave, LIN_Descripcion) VALUES (2, 'LINEA 2')"));
+    ASSERT_FALSE(forma->RtxtNivel[1]->CurrentText().isEmpty());
+    ASSERT_FALSE(forma->lblNivel[1]->text().isEmpty());
+    Teclea(forma->RtxtNivel[0], QStringLiteral("2"));
+    EXPECT_EQ(forma->RtxtNivel[0]->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(forma->lblNivel[0]->text(), QStringLiteral("LINEA 2"));
+    for (int n = 1; n < 3; ++n) {
+        EXPECT_TRUE(forma->RtxtNivel[n]->CurrentText().isEmpty()) << n;
+        EXPECT_TRUE(forma->lblNivel[n]->text().isEmpty()) << n;
+    }
+    EXPECT_TRUE(forma->Registro().HayCambios());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaProducto);

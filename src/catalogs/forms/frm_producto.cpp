@@ -440,7 +440,8 @@ void FrmProducto::ConectaCampos()
         {RtxtTII_Clave[1], ClaveProducto::Impuesto2},   {rtxtTIM_Clave, ClaveProducto::Moneda},
         {RtxtAGP_Clave, ClaveProducto::Agrupador},      {RtxtPRO_Clave, ClaveProducto::Proveedor}};
     for (const auto& [t, clave] : claves)
-        connect(t, &sText::Validar, this, [this, c = clave](const QVariant&, bool* cancelar) { Revisa(c, cancelar); });
+        connect(t, &sText::Validar, this,
+                [this, t, c = clave](const QVariant&, bool* cancelar) { Revisa(t, c, cancelar); });
     connect(RtxtPRD_Descripcion, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         if (silencio_ > 0 || RtxtPRD_Descripcion->UltimaTecla() == controles::kTeclaEsc) return;
         if (RtxtPRD_Descripcion->CurrentText().trimmed().isEmpty()) {
@@ -755,54 +756,60 @@ void FrmProducto::LeePantalla()
     registro_.TotalREG = TextoALargo(TotalREG->text());
 }
 
-void FrmProducto::MuestraPantalla()
+void FrmProducto::MuestraPantalla(const sText* aceptado)
 {
     Silencio s(silencio_);
     const CamposProducto& c = registro_.campos;
-    RtxtPRD_Codigo->setText(c.Codigo);
-    rtxtPRD_CodigoOLD->setText(c.CodigoOLD);
-    RtxtPRD_Clave->setText(c.Clave);
-    RtxtPRD_Descripcion->setText(c.Descripcion);
-    TxtPRD_Observaciones->setText(c.Observaciones);
+    // The field whose typed value a check just accepted keeps it pending: writing it would
+    // undo the user's edit, and its change (which marks the product changed and empties the
+    // levels below a changed one) would never be announced.
+    const auto pon = [aceptado](sText* campo, const QVariant& valor) {
+        if (campo != aceptado) campo->setText(valor);
+    };
+    pon(RtxtPRD_Codigo, c.Codigo);
+    pon(rtxtPRD_CodigoOLD, c.CodigoOLD);
+    pon(RtxtPRD_Clave, c.Clave);
+    pon(RtxtPRD_Descripcion, c.Descripcion);
+    pon(TxtPRD_Observaciones, c.Observaciones);
     lblObservaciones->setCaption(c.Observaciones.size() > 75 ? c.Observaciones : QString());
     OptEsProducto[c.EsProducto ? 0 : 1]->setChecked(true);
     chkACTIVO->setChecked(c.Activo);
-    RtxtFechaAlta->setText(c.FechaAlta);
+    pon(RtxtFechaAlta, c.FechaAlta);
     chkPRD_UsaTipo->setChecked(c.UsaTipo);
-    RtxtTIP_Clave->setText(c.Tipo);
+    pon(RtxtTIP_Clave, c.Tipo);
     lblTIP_Descripcion->setCaption(c.TipoDescripcion);
     for (size_t i = 0; i < 4; ++i) {
         chkNivel[i]->setChecked(c.UsaNivel[i]);
-        RtxtNivel[i]->setText(c.Nivel[i]);
+        pon(RtxtNivel[i], c.Nivel[i]);
         lblNivel[i]->setCaption(c.NivelDescripcion[i]);
     }
-    RtxtPRD_UnidadCompra->setText(c.UnidadCompra);
+    pon(RtxtPRD_UnidadCompra, c.UnidadCompra);
     lblUNI_DescripcionCompra->setCaption(c.UnidadCompraDescripcion);
-    RtxtPRD_UnidadVenta->setText(c.UnidadVenta);
+    pon(RtxtPRD_UnidadVenta, c.UnidadVenta);
     lblUNI_DescripcionVenta->setCaption(c.UnidadVentaDescripcion);
-    RtxtPRD_UnidadEXC->setText(c.UnidadEXC);
-    RtxtPRD_Factor->setText(c.Factor);
+    pon(RtxtPRD_UnidadEXC, c.UnidadEXC);
+    pon(RtxtPRD_Factor, c.Factor);
     rdoDividir->setChecked(c.Operacion == kDividir);
     rdoMultiplicar->setChecked(c.Operacion == kMultiplicar);
     rdoNada->setChecked(c.Operacion == kNada);
     RtxtPRD_TipoCosteo->setSeleccion(c.TipoCosteo);
     if (c.TextoCosteo.isEmpty() && !c.EsProducto) RtxtPRD_TipoCosteo->QLineEdit::setText(QString());
     for (size_t i = 0; i < 2; ++i) {
-        RtxtTII_Clave[i]->setText(c.Impuesto[i]);
+        pon(RtxtTII_Clave[i], c.Impuesto[i]);
         lblTII_Descripcion[i]->setCaption(c.ImpuestoDescripcion[i]);
     }
-    rtxtTIM_Clave->setText(c.Moneda);
+    pon(rtxtTIM_Clave, c.Moneda);
     lblTIM_Descripcion->setCaption(c.MonedaDescripcion);
-    RtxtAGP_Clave->setText(c.Agrupador);
+    pon(RtxtAGP_Clave, c.Agrupador);
     LblAGP_Descripcion->setCaption(c.AgrupadorDescripcion);
-    RtxtPRO_Clave->setText(c.Proveedor);
+    pon(RtxtPRO_Clave, c.Proveedor);
     lblPRO_Nombre->setCaption(c.ProveedorNombre);
-    RtxtPRD_CodigoProveedor->setText(c.CodigoProveedor);
-    RtxtPRD_CodigoAlterno->setText(c.CodigoAlterno);
-    RtxtPRD_Ubicacion->setText(c.Ubicacion);
+    pon(RtxtPRD_CodigoProveedor, c.CodigoProveedor);
+    pon(RtxtPRD_CodigoAlterno, c.CodigoAlterno);
+    pon(RtxtPRD_Ubicacion, c.Ubicacion);
     for (size_t i = 0; i < 3; ++i) MaxReoMin[i]->setText(c.MaxReoMin[i]);
     for (int i = 0; i < int(txtCuentaContable.size()); ++i)
-        txtCuentaContable[i]->setText(size_t(i) < c.Cuenta.size() ? c.Cuenta[size_t(i)] : QString());
+        pon(txtCuentaContable[i], size_t(i) < c.Cuenta.size() ? c.Cuenta[size_t(i)] : QString());
     lblCuenta->setCaption(c.NombreCuenta);
     const auto& h = c.habilitado;
     RtxtTIP_Clave->setEnabled(h.Tipo);
@@ -893,7 +900,7 @@ void FrmProducto::Error(const QString& texto)
     Mensaje(texto, Icono::Critico, QStringLiteral("ERROR"));
 }
 
-void FrmProducto::Revisa(ClaveProducto campo, bool* cancelar)
+void FrmProducto::Revisa(sText* texto, ClaveProducto campo, bool* cancelar)
 {
     if (silencio_ > 0) return;
     // Leave checks are skipped once after the toolbar was entered or a message moved the focus.
@@ -907,7 +914,7 @@ void FrmProducto::Revisa(ClaveProducto campo, bool* cancelar)
     registro_.IgnorarEvento = false;
     // The check's emptied keys and descriptions are shown; the typed text of a refused key
     // stays where the rule keeps it.
-    MuestraPantalla();
+    MuestraPantalla(rechazo ? nullptr : texto);
     if (rechazo) *cancelar = true;
 }
 
@@ -957,6 +964,16 @@ bool FrmProducto::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress && (o == OptEsProducto[0] || o == OptEsProducto[1]))
         ratonEnOpcion_ = true;
+    // Enter in a field moves on to the next one as Tab does (its value is checked on the way out,
+    // and a refused one keeps the focus), so the next text typed goes to the next field.
+    if (e->type() == QEvent::KeyPress && qobject_cast<sText*>(o)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            int tecla = controles::kTeclaEnter;
+            TeclaNavegacion(tecla);
+            return true;
+        }
+    }
     if (auto* opcion = qobject_cast<QRadioButton*>(o)) {
         if (e->type() == QEvent::KeyPress) {
             int tecla = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape ? controles::kTeclaEsc
@@ -986,6 +1003,8 @@ bool FrmProducto::eventFilter(QObject* o, QEvent* e)
         } else if (o == RtxtPRD_UnidadVenta && Val(RtxtPRD_UnidadVenta->CurrentText()) < 1) {
             Silencio s(silencio_);
             RtxtPRD_UnidadVenta->setText(RtxtPRD_UnidadCompra->CurrentText());
+            // The same unit: its name with it.
+            lblUNI_DescripcionVenta->setCaption(lblUNI_DescripcionCompra->text());
         }
     }
     return QWidget::eventFilter(o, e);

@@ -77,14 +77,14 @@ private:
     void ConectaCampos();
     void Carga();
     void LeePantalla();
-    void MuestraPantalla();
+    void MuestraPantalla(const controles::sText* aceptado = nullptr);
     // Runs a step between the two copies, with the window's own changes silenced, then
     // applies the focus it asked for.
     void Paso(const std::function<void()>& paso);
     void AplicaFoco();
     QWidget* ControlDe(FocoProducto foco) const;
     void Error(const QString& texto);
-    void Revisa(ClaveProducto campo, bool* cancelar);
+    void Revisa(controles::sText* texto, ClaveProducto campo, bool* cancelar);
     void CambiaCuenta(int indice);
     void ConectaCajaCuenta(controles::sText* caja, int indice);
     // The product search on the code field (F2 by description, F3 by code) and the account
