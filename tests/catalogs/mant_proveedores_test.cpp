@@ -155,7 +155,7 @@ TEST_P(VentanaProveedores, UnGuardadoQueFallaConservaLoCapturado)
     EXPECT_FALSE(forma->MensajeALTA->isVisible());
     EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Otra estación"));
 
-    // Under a free key the same supplier is saved; the window is emptied, the key kept.
+    // Under a free key the same supplier is saved, and stays on screen as it was stored.
     Pulsa(BotonBarra::Alta);
     ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("4"));
     Teclea(forma->txtNombre, QStringLiteral("Ferreteria Sol"));
@@ -174,10 +174,21 @@ TEST_P(VentanaProveedores, UnGuardadoQueFallaConservaLoCapturado)
     EXPECT_EQ(Nombre(4), QStringLiteral("Ferreteria Sol"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = 4")).toInt(), kNacional);
     EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_EntidadFed FROM GEN_Proveedor WHERE PRO_Clave = 4")).toInt(), 26);
-    EXPECT_EQ(forma->txtCiudad->CurrentText(), QStringLiteral("Hermosillo"));  // the next supplier's default
     EXPECT_FALSE(forma->Registro().HayCambios());
-    EXPECT_TRUE(forma->txtNombre->CurrentText().isEmpty());
+    EXPECT_FALSE(forma->MensajeALTA->isVisible());
     EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("4"));
+    struct Visto {
+        sText* campo;
+        const char* texto;
+    };
+    for (const Visto& v : {Visto{forma->txtNombre, "Ferreteria Sol"}, Visto{forma->txtCalle, "Reforma"},
+                           Visto{forma->txtTelefono, "555"}, Visto{forma->txtFax, "556"},
+                           Visto{forma->txtCiudad, "Hermosillo"}})
+        EXPECT_EQ(v.campo->CurrentText(), QString::fromUtf8(v.texto)) << v.campo->objectName().toStdString();
+    EXPECT_EQ(forma->txtTipo->Seleccion(), 2);
+    EXPECT_EQ(forma->txtGrupo->Seleccion(), 1);
+    EXPECT_EQ(forma->txtEstado->Seleccion(), 26);
+    EXPECT_TRUE(forma->optNacional->isChecked());
     EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("4"));
 }
 

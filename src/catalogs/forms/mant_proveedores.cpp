@@ -808,14 +808,22 @@ void MantProveedores::Guarda()
         GuardadoRechazado = true;
         return;
     }
-    BtnBarra1->setBtnDEFAULT(GuardarYOtro ? int(BotonBarra::Alta) : int(BotonBarra::Otro));
+    const bool otro = GuardarYOtro;
+    BtnBarra1->setBtnDEFAULT(otro ? int(BotonBarra::Alta) : int(BotonBarra::Otro));
     GuardarYOtro = false;
     registro_.HabilitaNavegacion(true);
     BtnBarra1->setUpOTRO(!registro_.MensajeALTA);
     MuestraPagina(1);
-    LeePantalla();
-    registro_.LimpiaProveedor();
-    MuestraPantalla();
+    if (otro) {
+        // Saved to go on with another one: emptied for it, the defaults kept.
+        LeePantalla();
+        registro_.LimpiaProveedor();
+        MuestraPantalla();
+    } else {
+        // The supplier stays on screen as it was stored: a window emptied right after the save
+        // looked as if what was typed had been lost.
+        Maneja(accion_proveedor::kLeer);
+    }
     PonFoco(txtClave);
 }
 
