@@ -728,13 +728,14 @@ EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(int i, const QStringList& caja
         ef.foco = CampoEncabezado::CentroCosto;
         ef.cajaFoco = 0;
     };
+    // The cost centre's name has a place of its own: the ledger account's label never shows it.
     if (nombre.isEmpty()) {
-        estado.nombreCuenta.clear();
+        estado.nombreCCosto.clear();
         Mensaje(textos::cabecera::kCCostoNoExiste, Icono::Informacion, textos::cabecera::kTituloValidaCCosto);
         vaciaCaja();
         return ef;
     }
-    estado.nombreCuenta = nombre;
+    estado.nombreCCosto = nombre;
     Recuerda(QStringLiteral("NivCCto%1").arg(i, 2, 10, QLatin1Char('0')),
              i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString());
     const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });

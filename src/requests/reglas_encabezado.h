@@ -65,7 +65,8 @@ struct EstadoEncabezado {
     bool tieneSubdirecciones = false;  // the sub-direction field and "Autorizada por Subdirección"
     bool cajasCCostoVisibles = true;   // the header cost-centre boxes and their caption
     QString nombreEntregarEn;          // lblUsoEn
-    QString nombreCuenta;              // lblNOMCTAS (the ledger account's or cost centre's name)
+    QString nombreCuenta;              // lblNOMCTAS (the ledger account's name)
+    QString nombreCCosto;              // the header cost centre's name, beside its boxes
     QString nombreProveedor;           // lblNombrePROVEEDOR
     QString nombreAgrupador;           // lblNomAgrupador
     bool mensajeProveedor = false;     // the supplier's message was just shown

@@ -373,6 +373,87 @@ TEST_P(VentanaCola, ElAtendienteSeGuardaSoloBajoLaClaveCuyoNombreMuestra)
     EXPECT_EQ(personal(5), QStringLiteral("JUAN PEREZ"));
 }
 
+TEST_P(VentanaCola, TabDeLaDireccionLlevaALaSubdireccion)
+{
+    auto& ado = datos::AdoPrincipal();
+    ado.LimpiaCatalogos();
+    ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
+    ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
+    ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
+    ado.EstableceConexion(con);
+    QPointer<SolicAutSubDIRECCION> cola = new SolicAutSubDIRECCION;
+    cola->show();
+    QApplication::setActiveWindow(cola);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cola));
+    cola->txtClaveDire->setFocus();
+    QTest::keyClicks(cola->txtClaveDire, QStringLiteral("3"));
+    QTest::keyClick(cola->txtClaveDire, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    // The direction has sub-directions: the next field is the sub-direction, not one after it.
+    ASSERT_TRUE(cola->txtClaveSubDire->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), cola->txtClaveSubDire);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    LiberaAreasSMS();
+}
+
+// The attendant chosen from the keyboard is recorded with Enter on Aceptar, and a new one typed
+// by name is recorded with a click on Aceptar.
+TEST_P(VentanaCola, AceptarDelAtendienteConEnterYConElRaton)
+{
+    Inserta(QStringLiteral("COM_PersonalCOMPRAS"), {{QStringLiteral("PCO_Clave"), 1},
+                                                    {QStringLiteral("PCO_Tipo"), 1},
+                                                    {QStringLiteral("PCO_Nombre"), QStringLiteral("ANA RUIZ")}});
+    struct Caso {
+        const char* clave;
+        const char* nombre;  // typed for a new key; empty: the key exists
+        bool conRaton;
+        const char* guardado;
+    };
+    const Caso casos[] = {{"1", "", false, "ANA RUIZ"}, {"9", "Marta Diaz", true, "MARTA DIAZ"}};
+    int folio = 60;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        Pedido(folio, 2, 1, 1, QTime(9, 0));
+        QPointer<SolicAutCOMPRASSub> cola = new SolicAutCOMPRASSub;
+        cola->show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(cola->btnPROCESAR, Qt::LeftButton);
+        ASSERT_GE(cola->FG->rowCount(), 1);
+        cola->SeleccionaRenglon(cola->FG->rowCount());
+        cola->AsignaPersona(false);
+        QPointer<SolicAutCOMPRAS1> d = cola->DialogoPersona();
+        ASSERT_TRUE(d);
+        if (d->txtCONTRASENA->isEnabled()) {
+            d->txtCONTRASENA->setText(QStringLiteral("mblyqdte"));
+            d->CompruebaContrasena();
+        }
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(d->txtClavePERSONA->isEnabled());
+        d->txtClavePERSONA->setFocus();
+        d->txtClavePERSONA->selectAll();
+        QTest::keyClicks(d->txtClavePERSONA, QString::fromLatin1(c.clave));
+        dialogos.respuestas = {Respuesta::Si};
+        QTest::keyClick(d->txtClavePERSONA, Qt::Key_Return);
+        if (*c.nombre) {
+            ASSERT_EQ(QApplication::focusWidget(), d->txtPERSONA);
+            QTest::keyClicks(d->txtPERSONA, QString::fromUtf8(c.nombre));
+        } else {
+            ASSERT_EQ(QApplication::focusWidget(), d->btnACEPTARPersona);
+        }
+        if (c.conRaton) QTest::mouseClick(d->btnACEPTARPersona, Qt::LeftButton);
+        else QTest::keyClick(d->btnACEPTARPersona, Qt::Key_Return);
+        Libera();
+        EXPECT_FALSE(d);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Recibio FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = %1").arg(folio))
+                      .toString(),
+                  QString::fromUtf8(c.guardado));
+        if (cola) cola->close();
+        Libera();
+        ++folio;
+    }
+}
+
 TEST_P(VentanaCola, LaDireccionAutorizaYLaFormaGuardaConNumeroDeCompras)
 {
     for (const auto& [clave, nombre] : {std::pair{0, ""}, std::pair{1, "Almacén general"}})

@@ -474,7 +474,9 @@ TEST_P(CabeceraSolicitud, UnCentroFueraDeLaListaDelUsuarioSeRechazaYVacia)
         EXPECT_EQ(ctl->encabezado.centroCosto, c.queda);
         EXPECT_EQ(dialogos.Textos(), c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje});
         EXPECT_EQ(ef.foco, c.mensaje.isEmpty() ? CampoEncabezado::Ninguno : CampoEncabezado::CentroCosto);
-        EXPECT_EQ(r.estado.nombreCuenta, c.mensaje == solicitudes::textos::cabecera::kCCostoNoExiste ? QString() : QStringLiteral("CAJA NORTE"));
+        // The cost centre's name goes beside its boxes, never into the ledger account's label.
+        EXPECT_EQ(r.estado.nombreCCosto, c.mensaje == solicitudes::textos::cabecera::kCCostoNoExiste ? QString() : QStringLiteral("CAJA NORTE"));
+        EXPECT_TRUE(r.estado.nombreCuenta.isEmpty());
     }
 }
 

@@ -188,4 +188,45 @@ TEST_P(RejillaEnPantalla, UnCodigoQueNoExisteSeAvisaUnaVezYLaFormaSigue)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_P(RejillaEnPantalla, TrasLaCantidadEnterVaAlPrecioSiLoLlevaYSiNoAlCodigoDelSiguienteRenglon)
+{
+    struct Caso {
+        int tipo;
+        bool llevaPrecio;
+    };
+    for (const Caso caso : {Caso{tipo::kOrdinaria, false}, Caso{tipo::kContrato, true}}) {
+        SCOPED_TRACE(caso.tipo);
+        QPointer<Solmaterial> f = NuevaEnPantalla();
+        ASSERT_TRUE(f && !HasFatalFailure());
+        ControladorSolicitud& c = f->Controlador();
+        QTest::mouseClick(f->Option1[caso.tipo], Qt::LeftButton);
+        ASSERT_EQ(c.encabezado.tipo, caso.tipo);
+        f->FG->setEnabled(true);
+        f->FG->setFocus();
+        const DisposicionRejilla& r = f->Rejilla();
+        // The code typed, not chosen from the catalogue.
+        Teclea(f->FG, QStringLiteral("PAP 016"));
+        Tecla(f->FG, Qt::Key_Return);
+        EXPECT_EQ(c.lineas.Fila(1).codigo, QStringLiteral("PAP 016"));
+        EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{1, r.Columna(RolColumna::Cantidad)}));
+        Teclea(f->FG, QStringLiteral("2"));
+        Tecla(f->FG, Qt::Key_Return);
+        const CeldaRejilla despues = caso.llevaPrecio ? CeldaRejilla{1, r.Columna(RolColumna::Precio)} : CeldaRejilla{2, 0};
+        EXPECT_EQ(f->FG->Cursor(), despues);
+        if (caso.llevaPrecio) {
+            Teclea(f->FG, QStringLiteral("15"));
+            Tecla(f->FG, Qt::Key_Return);
+            EXPECT_EQ(f->FG->model()->index(0, r.Columna(RolColumna::Precio)).data().toString(), QStringLiteral("15.0000"));
+        }
+        // Whatever was typed went where the cursor was, never into a code.
+        EXPECT_TRUE(c.lineas.Fila(2).codigo.isEmpty());
+        EXPECT_EQ(c.lineas.Fila(1).cantidad, Moneda::DeDoble(2));
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        dialogos.porOmision = Respuesta::Si;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogos.Limpia();
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(RejillaEnPantalla);

@@ -466,8 +466,9 @@ TEST_P(VentanaSolicitudConEnlace, ElTabuladorSigueElOrdenDeCaptura)
     QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
     ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(f->txtCentroCOSTO.size(), 3);
-    const QList<QWidget*> esperado{f->txtConsecutivo, f->txtClaveDire,      f->txtClaveSubDire,   f->txtClaveDepa,
-                                   f->TxtSolicitud[0], f->TxtSolicitud[1],  f->stxtCES,           f->TxtSolicitud[2],
+    // From the department Tab goes on down to the delivery, not back up to the date.
+    const QList<QWidget*> esperado{f->txtConsecutivo, f->TxtSolicitud[0],  f->txtClaveDire,      f->txtClaveSubDire,
+                                   f->txtClaveDepa,    f->TxtSolicitud[1],  f->stxtCES,           f->TxtSolicitud[2],
                                    f->txtCuentaMAYOR,  f->txtCentroCOSTO[0], f->txtCentroCOSTO[1], f->txtCentroCOSTO[2],
                                    f->FG};
     QStringList visto;

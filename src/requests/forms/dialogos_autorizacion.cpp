@@ -321,6 +321,8 @@ SolicAutCOMPRAS1::SolicAutCOMPRAS1(std::function<bool()> claveDada, std::functio
     btnACEPTARPersona = Boton(marco, QStringLiteral("btnACEPTAR"), QStringLiteral("Aceptar"));
     btnCORREGIR->setEnabled(false);
     btnACEPTARPersona->setEnabled(false);
+    // The focus lands on it once the person is chosen: Enter there presses it.
+    btnACEPTARPersona->setAutoDefault(true);
     g->addWidget(new QLabel(QStringLiteral("Clave"), marco), 0, 0);
     g->addWidget(txtClavePERSONA, 0, 1);
     // The label lies over the name field; hiding it uncovers the field.
@@ -344,6 +346,12 @@ SolicAutCOMPRAS1::SolicAutCOMPRAS1(std::function<bool()> claveDada, std::functio
             *tecla = 0;
             SaleNombre();
         }
+    });
+    // A name being typed can be accepted with the mouse as well: Aceptar takes it as leaving
+    // the field would.
+    connect(txtPERSONA, &sText::Cambio, this, [this] {
+        if (lblPERSONA->isHidden() && !txtPERSONA->TextoSinFormato().trimmed().isEmpty())
+            btnACEPTARPersona->setEnabled(true);
     });
     connect(lblPERSONA, &sLabel::Click, this, &SolicAutCOMPRAS1::ClicNombre);
     connect(btnCORREGIR, &QPushButton::clicked, this, [this] { txtClavePERSONA->setFocus(); });
@@ -453,6 +461,12 @@ void SolicAutCOMPRAS1::ClicNombre()
 
 void SolicAutCOMPRAS1::AceptaPersona()
 {
+    if (lblPERSONA->isHidden()) {
+        // The name field was not left yet (Aceptar pressed with the mouse): it is taken first,
+        // and a name too short keeps the user on it.
+        SaleNombre();
+        if (lblPERSONA->isHidden()) return;
+    }
     if (lblPERSONA->Caption().trimmed().isEmpty()) return;
     const int clave = txtClavePERSONA->TextoSinFormato().toInt();
     // The name is stored under the key it belongs to: a key typed but never looked up (the

@@ -472,8 +472,9 @@ void SolAlmacen::ConectaEncabezado()
         connect(caja, &sText::LostFocus, this, guarda([this, &r, aplica, esc, caja, i] {
                     if (esc(caja) || !caja->isEnabled()) return;
                     const EfectoEncabezado ef = r.SaleCajaCCosto(i, CajasCCosto());
-                    lblNOMCTAS->setCaption(cabecera_->estado.nombreCuenta);
                     aplica(ef, false);
+                    // This window has one name label: the cost centre just checked.
+                    lblNOMCTAS->setCaption(cabecera_->estado.nombreCCosto);
                 }));
     }
 

@@ -108,7 +108,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
             int primero = 0, siguiente = 0;
             CreaCajasNiveles(kTipoCCosto, mascara, txtCentroCOSTO, nullptr, primero, siguiente);
             auto* fila = static_cast<QHBoxLayout*>(lblCCosto->parentWidget()->layout());
-            for (auto* caja : txtCentroCOSTO.mid(1)) fila->addWidget(caja);
+            for (auto* caja : txtCentroCOSTO.mid(1)) fila->insertWidget(fila->indexOf(lblNomCCosto), caja);
         } else {
             txtCentroCOSTO.first()->setVisible(false);
             txtCentroCOSTO.first()->setEnabled(false);
@@ -116,7 +116,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
         if (!gLongitudesCuenta.empty()) txtCuentaMAYOR->setMaxLength(gLongitudesCuenta.front());
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{txtCuentaMAYOR, lblCCosto, chkValidaPresupuesto, sLabel2,
-                                                          txtCentroCOSTO.first()})
+                                                          txtCentroCOSTO.first(), lblNomCCosto})
             w->setVisible(false);
         txtCentroCOSTO.first()->setEnabled(false);
     }
@@ -242,6 +242,8 @@ void Solmaterial::Construye()
     hcc->addWidget(lblCCosto);
     txtCentroCOSTO << campo(QStringLiteral("txtCentroCOSTO(0)"), sText::Texto, 60);
     hcc->addWidget(txtCentroCOSTO.first());
+    lblNomCCosto = etiqueta(QStringLiteral("lblNomCCosto"));
+    hcc->addWidget(lblNomCCosto);
     cuentas->addWidget(marcoCC);
     cuentas->addWidget(etiqueta(QString(), QStringLiteral("Proveedor")));
     txtClavePROVEEDOR = campo(QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
@@ -416,14 +418,15 @@ void Solmaterial::ConstruyeRejilla()
 
 void Solmaterial::OrdenTabulacion()
 {
-    // The order of capture: the folio, the type (and the supplier of a contract) and the class,
-    // the requesting area, the dates and the delivery, the account and its cost centre, then the
-    // lines; the status and the purchasing office's data after them.
-    QList<QWidget*> orden{txtConsecutivo};
+    // The order of capture, as the fields read from the top: the folio and the elaboration date
+    // beside it, the type (and the supplier of a contract) and the class, the requesting area,
+    // the delivery, the account and its cost centre, then the lines; the status and the
+    // purchasing office's data after them. Tab never climbs back from the area to the date.
+    QList<QWidget*> orden{txtConsecutivo, TxtSolicitud[0]};
     for (int i = 1; i <= 5; ++i) orden << Option1[size_t(i)];
     orden << txtClavePROVEEDOR;
     for (int i = 1; i <= 3; ++i) orden << Option2[size_t(i)];
-    orden << txtClaveDire << txtClaveSubDire << txtClaveDepa << TxtSolicitud[0] << TxtSolicitud[1] << stxtCES
+    orden << txtClaveDire << txtClaveSubDire << txtClaveDepa << TxtSolicitud[1] << stxtCES
           << TxtSolicitud[2] << txtAgrupador << txtCuentaMAYOR;
     for (auto* caja : txtCentroCOSTO) orden << caja;
     orden << FG << chkValidaPresupuesto;

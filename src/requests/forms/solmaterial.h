@@ -63,6 +63,7 @@ public:
     controles::sLabel* lblNOMCTAS = nullptr;
     QList<controles::sText*> txtCentroCOSTO;
     controles::sLabel* lblCCosto = nullptr;
+    controles::sLabel* lblNomCCosto = nullptr;  // the header cost centre's name
     controles::sText* txtClavePROVEEDOR = nullptr;
     controles::sLabel* lblNombrePROVEEDOR = nullptr;
     controles::sText* txtAgrupador = nullptr;

@@ -96,6 +96,7 @@ void Solmaterial::MuestraEncabezado(bool cajas)
     const EstadoControles& s = ctl_->estado;
     const EstadoEncabezado& c = cabecera_->estado;
     lblNOMCTAS->setCaption(c.nombreCuenta);
+    lblNomCCosto->setCaption(c.nombreCCosto);
     lblUsoEn->setCaption(c.nombreEntregarEn);
     lblNombrePROVEEDOR->setCaption(c.nombreProveedor);
     lblNomAgrupador->setCaption(c.nombreAgrupador);
@@ -107,6 +108,7 @@ void Solmaterial::MuestraEncabezado(bool cajas)
         const bool visibles = c.cajasCCostoVisibles && !s.soloLectura;
         for (sText* caja : txtCentroCOSTO) caja->setVisible(visibles);
         lblCCosto->setVisible(visibles);
+        lblNomCCosto->setVisible(visibles);
     }
 }
 
