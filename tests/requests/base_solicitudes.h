@@ -92,18 +92,23 @@ protected:
     // LiberaAreasSMS undoes the look-ups.
     void PreparaAreasSMS()
     {
-        auto& ado = datos::AdoPrincipal();
-        ado.LimpiaCatalogos();
-        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
-        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
-        ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
-        ado.EstableceConexion(con);
+        RegistraBusquedasAreasSMS();
         Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
                                                      {QStringLiteral("SDD_ClaveSubDire"), 1},
                                                      {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});
         Inserta(QStringLiteral("GEN_DirecDepa"), {{QStringLiteral("DYD_ClaveDire"), 5},
                                                   {QStringLiteral("DYD_ClaveDepa"), 0},
                                                   {QStringLiteral("DYD_NombreDD"), QStringLiteral("Tesorería")}});
+    }
+    // The look-ups alone.
+    void RegistraBusquedasAreasSMS()
+    {
+        auto& ado = datos::AdoPrincipal();
+        ado.LimpiaCatalogos();
+        ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
+        ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
+        ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
+        ado.EstableceConexion(con);
     }
     static void LiberaAreasSMS()
     {

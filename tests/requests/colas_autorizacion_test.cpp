@@ -375,12 +375,7 @@ TEST_P(VentanaCola, ElAtendienteSeGuardaSoloBajoLaClaveCuyoNombreMuestra)
 
 TEST_P(VentanaCola, TabDeLaDireccionLlevaALaSubdireccion)
 {
-    auto& ado = datos::AdoPrincipal();
-    ado.LimpiaCatalogos();
-    ado.AgregaCatalogo(QStringLiteral("GEN_DirecDepa|DYD_ClaveDire,4|DYD_NombreDD,40|DYD_TitularDD,60"));
-    ado.AgregaCatalogo(QStringLiteral("GEN_SubDirecDepa|SDD_ClaveSubDire,4|SDD_NombreSD,40|SDD_TitularSD,60|SDD_ClaveDire,4"));
-    ado.AgregaCatalogo(QStringLiteral("DEPARTAMENTO,GEN_DirecDepa|DYD_ClaveDepa,10|DYD_NombreDD,40|DYD_TitularDD,60"));
-    ado.EstableceConexion(con);
+    RegistraBusquedasAreasSMS();
     QPointer<SolicAutSubDIRECCION> cola = new SolicAutSubDIRECCION;
     cola->show();
     QApplication::setActiveWindow(cola);

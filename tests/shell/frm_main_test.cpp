@@ -381,6 +381,9 @@ TEST_P(VentanaPrincipalPrueba, UnaVentanaAunNoDisponibleLlevaElTituloDelMenuNoSu
         ASSERT_NE(forma, nullptr);
         ASSERT_TRUE(EsFormaNoDisponible(forma));
         EXPECT_EQ(forma->windowTitle(), QString::fromUtf8(c.visto));
+        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+        if (!carpeta.isEmpty() && !EsPostgres() && forma->parentWidget())
+            ventana->grab().save(carpeta + QStringLiteral("/frmMAIN_%1.png").arg(QString::fromUtf8(c.forma)));
         forma->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -260,7 +260,7 @@ TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
     p.catalogo = &*cat;
     p.textoInicial = QStringLiteral("obras");
     // The modal dialog is answered from the event loop: Enter on the first row.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         auto* d = qobject_cast<Localizar*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         // What the user reads: the catalogue's own title and plain column titles, the key's
@@ -270,6 +270,8 @@ TEST_P(DialogosDeBusqueda, BusquedaDeUnCampoDeClaveDeCatalogo)
         EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Clave"));
         EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descripción"));
         EXPECT_GT(d->Fg->columnWidth(0), d->Fg->fontMetrics().horizontalAdvance(QStringLiteral("Clave")));
+        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+        if (!carpeta.isEmpty() && !EsPostgres()) d->grab().save(carpeta + QStringLiteral("/Localizar.png"));
         EXPECT_EQ(d->Cantidad->text(), QStringLiteral("1"));
         d->Fg->setCurrentIndex(d->Fg->model()->index(0, 0));
         QTest::keyClick(d->Fg, Qt::Key_Return);
