@@ -108,7 +108,10 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
             int primero = 0, siguiente = 0;
             CreaCajasNiveles(kTipoCCosto, mascara, txtCentroCOSTO, nullptr, primero, siguiente);
             auto* fila = static_cast<QHBoxLayout*>(lblCCosto->parentWidget()->layout());
-            for (auto* caja : txtCentroCOSTO.mid(1)) fila->insertWidget(fila->indexOf(lblNomCCosto), caja);
+            for (auto* caja : txtCentroCOSTO.mid(1)) {
+                caja->setMaximumWidth(txtCentroCOSTO.first()->maximumWidth());
+                fila->insertWidget(fila->indexOf(lblNomCCosto), caja);
+            }
         } else {
             txtCentroCOSTO.first()->setVisible(false);
             txtCentroCOSTO.first()->setEnabled(false);
@@ -234,6 +237,7 @@ void Solmaterial::Construye()
     txtCuentaMAYOR = campo(QStringLiteral("txtCuentaMAYOR"), sText::Numero, 70);
     cuentas->addWidget(txtCuentaMAYOR);
     lblNOMCTAS = etiqueta(QStringLiteral("lblNOMCTAS"));
+    lblNOMCTAS->setMinimumWidth(220);  // the account's name, read whole
     cuentas->addWidget(lblNOMCTAS);
     auto* marcoCC = new QWidget(this);
     auto* hcc = new QHBoxLayout(marcoCC);
