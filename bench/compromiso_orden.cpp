@@ -1,8 +1,9 @@
 // What issuing a purchase order of 1 000 lines does to the budget: the lock of its budget keys,
 // the commitment (both committed tables) and one ledger row per budget line, in the order's
 // transaction, against a bare insert of the order's 1 000 ledger rows in one multi-row
-// statement, same database, same run. The accounting database's figures are not timed (they
-// belong to the accounting product): the order is committed without its check. On SQLite by
+// statement, same database, same run. The order is checked against its budget with the
+// committed amounts as they stand under the lock; the accounting database's figures are not
+// timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
 // default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
 // end) when it is set.
 #include <benchmark/benchmark.h>
@@ -86,13 +87,19 @@ void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
 {
     auto& b = LaBase();
     const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
+    const FuenteCifras cifras = [](int, const QString&, const QString&) {
+        CifrasContables c;
+        c.porCCosto = c.hayPresupuesto = c.hayNaturaleza = true;
+        c.asignado = Moneda::DeDoble(100000);
+        return std::optional<CifrasContables>(c);
+    };
     for (auto _ : estado) {
         estado.PauseTiming();
         Vacia(b);
         estado.ResumeTiming();
         b.con->BeginTrans();
-        const ResultadoCompromiso r = CompruebaYComprometeOrden(*b.con, 1, false, QStringLiteral("PROVEEDOR"), {}, asignado);
-        if (!b.con->CommitTrans() || !r.ok) estado.SkipWithError("el compromiso falló");
+        const ResultadoCompromiso r = CompruebaYComprometeOrden(*b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
+        if (!b.con->CommitTrans() || !r.ok || !r.rechazadas.empty()) estado.SkipWithError("el compromiso falló");
     }
 }
 

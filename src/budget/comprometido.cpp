@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 
 #include "budget/consulta_contable.h"
 #include "budget/libro_compromisos.h"
@@ -26,18 +27,22 @@ QString ClaveCCostoComprometido(const QString& ccosto, const QString& partida, b
     return (cc + QLatin1Char(' ') + partida.trimmed()).trimmed();
 }
 
-QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& colCCosto, const QString& colPartida)
+QString ExpresionCuentaAcoplada(const QString& colCuenta)
 {
     // The major account is the account's first segment: the coupled key matches the start of
     // the account up to a blank or its end.
-    return QStringLiteral(
-               "CASE WHEN ? = 1 THEN '' "
-               "WHEN EXISTS (SELECT 1 FROM GEN_Empresa_CuentasAcopladasConCCosto a "
-               "WHERE SUBSTR(%1, 1, LENGTH(a.EMP_Cuenta)) = a.EMP_Cuenta "
-               "AND (LENGTH(%1) = LENGTH(a.EMP_Cuenta) OR SUBSTR(%1, LENGTH(a.EMP_Cuenta) + 1, 1) = ' ')) "
-               "THEN TRIM(TRIM(COALESCE(%2, '')) || ' ' || TRIM(COALESCE(%3, ''))) "
-               "ELSE TRIM(COALESCE(%2, '')) END")
-        .arg(colCuenta, colCCosto, colPartida);
+    return QStringLiteral("EXISTS (SELECT 1 FROM GEN_Empresa_CuentasAcopladasConCCosto a "
+                          "WHERE SUBSTR(%1, 1, LENGTH(a.EMP_Cuenta)) = a.EMP_Cuenta "
+                          "AND (LENGTH(%1) = LENGTH(a.EMP_Cuenta) OR SUBSTR(%1, LENGTH(a.EMP_Cuenta) + 1, 1) = ' '))")
+        .arg(colCuenta);
+}
+
+QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& colCCosto, const QString& colPartida)
+{
+    return QStringLiteral("CASE WHEN ? = 1 THEN '' WHEN %1 "
+                          "THEN TRIM(TRIM(COALESCE(%2, '')) || ' ' || TRIM(COALESCE(%3, ''))) "
+                          "ELSE TRIM(COALESCE(%2, '')) END")
+        .arg(ExpresionCuentaAcoplada(colCuenta), colCCosto, colPartida);
 }
 
 std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok)
@@ -119,48 +124,119 @@ std::optional<QDate> FechaOrden(sql::Conexion& con, qlonglong folio)
     return NuloAFecha(orden->Campo(0), QDate::currentDate());
 }
 
-// Adds the order's lines, times `signo`, to both committed tables.
-bool Compromete(sql::Conexion& con, qlonglong folio, const QDate& fecha, int signo)
+// One budget line of a saved order: account, cost centre and budget item of its live lines
+// with their amount, the programme names of the cost centre and whether the major account is
+// coupled with cost centre.
+struct LineaOrden {
+    QString cuenta, ccosto, partida, programa, subprograma;
+    Moneda importe;
+    bool acoplada = false;
+};
+
+// The order's budget lines, read once for its check, its commitment and its ledger rows.
+bool LeeLineasOrden(sql::Conexion& con, qlonglong folio, std::vector<LineaOrden>& lineas)
+{
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT l.Cuenta, l.CCosto, l.Partida, l.Importe, COALESCE(g.PRG_Descripcion, ''), "
+                       "COALESCE(s.SPRG_Descripcion, ''), CASE WHEN %1 THEN 1 ELSE 0 END FROM (")
+                .arg(ExpresionCuentaAcoplada(QStringLiteral("l.Cuenta"))) +
+            LineasOrden() +
+            QStringLiteral(") l LEFT JOIN GEN_Programa g ON g.PRG_Clave = SUBSTR(l.CCosto, 4, 2) "
+                           "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = g.PRG_Clave "
+                           "ORDER BY l.Cuenta, l.CCosto, l.Partida"),
+        {folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        LineaOrden l;
+        l.cuenta = NuloATexto(rs->Campo(0)).trimmed();
+        l.ccosto = NuloATexto(rs->Campo(1)).trimmed();
+        l.partida = NuloATexto(rs->Campo(2)).trimmed();
+        l.importe = ImporteLeido(rs->Campo(3));
+        l.programa = NuloATexto(rs->Campo(4)).trimmed();
+        l.subprograma = NuloATexto(rs->Campo(5)).trimmed();
+        l.acoplada = NuloALargo(rs->Campo(6)) != 0;
+        lineas.push_back(std::move(l));
+    }
+    return true;
+}
+
+// Keys per statement of the committed tables: PostgreSQL gains from every round trip saved; on
+// SQLite binding slows down with the values of one statement.
+int ClavesPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 100 : 1000; }
+
+// Adds the order's lines, times `signo`, to both committed tables: the lines are summed per
+// committed key here and each table takes all of them in a statement per batch of keys.
+bool Compromete(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha, int signo)
 {
     const int aaaamm = fecha.year() * 100 + fecha.month();
-    const int soloCuenta = Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0;
-
-    const QString claves = QStringLiteral("SELECT l.Cuenta AS Cuenta, ") +
-                           ExpresionCCostoComprometido(QStringLiteral("l.Cuenta"), QStringLiteral("l.CCosto"),
-                                                       QStringLiteral("l.Partida")) +
-                           QStringLiteral(" AS CCosto, l.Importe * ? AS Importe FROM (") + LineasOrden() +
-                           QStringLiteral(") l");
-    const QString agrupado = QStringLiteral("SELECT k.Cuenta, k.CCosto, SUM(k.Importe)%1 FROM (") + claves +
-                             QStringLiteral(") k WHERE 1 = 1 GROUP BY k.Cuenta, k.CCosto");
-    // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and repeated
-    // commits and releases must come back to zero exactly.
-    if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) ") +
-                       agrupado.arg(QString()) +
-                       QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
-                                      "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
-                   {soloCuenta, signo, folio}))
-        return false;
+    QMap<std::pair<QString, QString>, Moneda> claves;
+    for (const LineaOrden& l : lineas) {
+        Moneda& m = claves[{l.cuenta, ClaveCCostoComprometido(l.ccosto, l.partida, l.acoplada)}];
+        m = signo < 0 ? Menos(m, l.importe) : Mas(m, l.importe);
+    }
+    const std::vector<std::pair<std::pair<QString, QString>, Moneda>> todas(claves.keyValueBegin(), claves.keyValueEnd());
+    const size_t porLote = size_t(ClavesPorLote(con.motor()));
     // The monthly table holds the balance at the end of each month that has movements, as the
     // regeneration rebuilds it: the order's month starts from the balance of the last month
-    // before it, and it and every later month move by the amount.
-    const QString movimientos = QStringLiteral("SELECT k.Cuenta, k.CCosto, SUM(k.Importe) AS Importe FROM (") + claves +
-                                QStringLiteral(") k WHERE 1 = 1 GROUP BY k.Cuenta, k.CCosto");
-    if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                    "PRE_AAAAMM) SELECT m.Cuenta, m.CCosto, COALESCE((SELECT t.PRE_Importe FROM "
-                                    "COM_PresupuestoComprometido t WHERE t.PRE_Cuenta = m.Cuenta AND t.PRE_CCosto = m.CCosto "
-                                    "AND t.PRE_AAAAMM < ? ORDER BY t.PRE_AAAAMM DESC LIMIT 1), 0), ? FROM (") +
-                         movimientos +
-                         QStringLiteral(") m WHERE 1 = 1 ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO NOTHING"),
-                     {aaaamm, aaaamm, soloCuenta, signo, folio}))
-        return false;
-    if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
-                                    "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.Importe, 4) FROM (") +
-                         movimientos +
-                         QStringLiteral(") m WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.Cuenta AND "
-                                        "COM_PresupuestoComprometido.PRE_CCosto = m.CCosto AND "
-                                        "COM_PresupuestoComprometido.PRE_AAAAMM >= ?"),
-                     {soloCuenta, signo, folio, aaaamm}))
-        return false;
+    // before it (a row that is there moves by the amount: what it takes is the new row's
+    // amount less that balance), and every later month moves by the amount.
+    const QString anterior = QStringLiteral(
+        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1.PRE_Cuenta AND "
+        "p.PRE_CCosto = %1.PRE_CCosto AND p.PRE_AAAAMM < %2 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
+    for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {
+        const size_t fin = std::min(todas.size(), inicio + porLote);
+        const int n = int(fin - inicio);
+        QVariantList importes, mensual{aaaamm, aaaamm};
+        QStringList cuentas;
+        for (size_t i = inicio; i < fin; ++i) {
+            const auto& [k, m] = todas[i];
+            importes << k.first << k.second << m.Texto();
+            cuentas << k.first;
+        }
+        mensual << importes;
+        // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and
+        // repeated commits and releases must come back to zero exactly.
+        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                                        "VALUES ") +
+                             QStringLiteral("(?, ?, ?), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, ?) ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
+                                            "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
+                         importes))
+            return false;
+        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                        "PRE_AAAAMM) SELECT m.PRE_Cuenta, m.PRE_CCosto, ROUND(%1 + m.PRE_Importe, 4), ? "
+                                        "FROM (SELECT column1 AS PRE_Cuenta, column2 AS PRE_CCosto, column3 AS PRE_Importe "
+                                        "FROM (VALUES ")
+                                 .arg(anterior.arg(QStringLiteral("m"), QStringLiteral("?"))) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) v) m WHERE 1 = 1 "
+                                            "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
+                                            "ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
+                             anterior.arg(QStringLiteral("excluded"), QStringLiteral("excluded.PRE_AAAAMM")) +
+                             QStringLiteral(", 4)"),
+                         mensual))
+            return false;
+        cuentas.removeDuplicates();
+        QVariantList posteriores{aaaamm};
+        for (const QString& c : cuentas) posteriores << c;
+        const auto hay = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_PresupuestoComprometido WHERE PRE_AAAAMM > ? AND "
+                                                    "PRE_Cuenta IN (") +
+                                         QStringLiteral("?, ").repeated(int(cuentas.size()) - 1) +
+                                         QStringLiteral("?) LIMIT 1"),
+                                     posteriores);
+        if (!hay) return false;
+        if (hay->EOF_()) continue;
+        importes << aaaamm;
+        if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
+                                        "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.column3, 4) FROM (VALUES ") +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) m "
+                                            "WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.column1 AND "
+                                            "COM_PresupuestoComprometido.PRE_CCosto = m.column2 AND "
+                                            "COM_PresupuestoComprometido.PRE_AAAAMM > ?"),
+                         importes))
+            return false;
+    }
     return true;
 }
 
@@ -247,7 +323,24 @@ struct LineaCheque {
     Moneda importe;
 };
 
-bool LineasCheque(sql::Conexion& con, qlonglong folio, std::vector<LineaCheque>& lineas);
+std::vector<LineaCheque> LineasCheque(const std::vector<LineaOrden>& lineas)
+{
+    QMap<std::pair<QString, QString>, Moneda> suma;
+    for (const LineaOrden& l : lineas) {
+        Moneda& m = suma[{l.cuenta, l.ccosto}];
+        m = Mas(m, l.importe);
+    }
+    std::vector<LineaCheque> r;
+    for (auto it = suma.cbegin(); it != suma.cend(); ++it) r.push_back({it.key().first, it.key().second, it.value()});
+    return r;
+}
+
+QStringList Cuentas(const std::vector<LineaOrden>& lineas)
+{
+    QStringList c;
+    for (const LineaOrden& l : lineas) c << l.cuenta;
+    return c;
+}
 
 // The procedures commit or release under the lock of the order's budget keys too, so they never
 // slip between another workstation's check and its commitment.
@@ -256,27 +349,13 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
     const qlonglong folio = p.Arg(0).toLongLong();
     const auto fecha = FechaOrden(p.con, folio);
     if (!fecha) return false;
-    std::vector<LineaCheque> lineas;
-    if (!LineasCheque(p.con, folio, lineas)) return false;
-    QStringList cuentas;
-    for (const LineaCheque& l : lineas) cuentas << l.cuenta;
-    return BloqueaClavesPresupuesto(p.con, cuentas) && Compromete(p.con, folio, *fecha, signo);
+    std::vector<LineaOrden> lineas;
+    return LeeLineasOrden(p.con, folio, lineas) && BloqueaClavesPresupuesto(p.con, Cuentas(lineas)) &&
+           Compromete(p.con, lineas, *fecha, signo);
 }
 
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
 bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
-
-bool LineasCheque(sql::Conexion& con, qlonglong folio, std::vector<LineaCheque>& lineas)
-{
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, SUM(l.Importe) FROM (") + LineasOrden() +
-                                    QStringLiteral(") l GROUP BY l.Cuenta, l.CCosto ORDER BY l.Cuenta, l.CCosto"),
-                                {folio});
-    if (!rs) return false;
-    for (; !rs->EOF_(); rs->MoveNext())
-        lineas.push_back({NuloATexto(rs->Campo(0)).trimmed(), NuloATexto(rs->Campo(1)).trimmed(),
-                          ImporteLeido(rs->Campo(2))});
-    return true;
-}
 
 std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
 {
@@ -296,24 +375,34 @@ std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QStrin
 }
 
 // The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
-// committed amounts read on `con` under the lock. False after a failure.
+// committed amounts read on `con` under the lock, all in one statement. False after a failure.
 bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas, const FuenteCifras& cifras,
             std::vector<LineaRechazada>& rechazadas)
 {
+    std::vector<CifrasContables> figuras;
+    figuras.reserve(lineas.size());
     for (const LineaCheque& l : lineas) {
-        // By account the cost centre plays no part in the figures.
         const auto c = cifras(mes, l.cuenta, l.ccosto);
         if (!c) return false;
-        const QString cc = c->porCCosto ? l.ccosto : QString();
+        figuras.push_back(*c);
+    }
+    std::vector<ConsultaComprometido> consultas;
+    for (size_t i = 0; i < lineas.size(); ++i)
+        if (figuras[i].hayPresupuesto && figuras[i].hayNaturaleza)
+            // By account the cost centre plays no part in the figures.
+            consultas.push_back({lineas[i].cuenta, figuras[i].porCCosto ? lineas[i].ccosto : QString(), &figuras[i]});
+    std::vector<Moneda> comprometidos;
+    if (!ComprometidosPresupuesto(con, consultas, false, comprometidos)) return false;
+    size_t j = 0;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaCheque& l = lineas[i];
+        const CifrasContables& c = figuras[i];
         QString respuesta;
-        if (!c->hayPresupuesto || !c->hayNaturaleza) {
-            AvisaSinCifras(*c);
+        if (!c.hayPresupuesto || !c.hayNaturaleza) {
+            AvisaSinCifras(c);
             respuesta = QStringLiteral("NO,") + NumeroRespuesta(l.importe);
         } else {
-            bool ok = true;
-            const Moneda comprometido = ComprometidoPresupuesto(con, l.cuenta, cc, *c, false, ok);
-            if (!ok) return false;
-            respuesta = RespuestaImporte(*c, l.importe, comprometido);
+            respuesta = RespuestaImporte(c, l.importe, comprometidos[j++]);
         }
         if (respuesta.startsWith(QLatin1String("NO,")))
             rechazadas.push_back({l.cuenta, l.ccosto, respuesta.mid(3)});
@@ -324,51 +413,39 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas,
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), as the order issue
 // writes them.
 bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, const QString& beneficiario,
-                    const FuenteAsignado& asignado)
+                    const FuenteAsignado& asignado, const std::vector<LineaOrden>& lineas)
 {
     const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
-    const QString blanco = con.motor() == sql::Motor::SQLite ? QStringLiteral("INSTR(l.Cuenta, ' ')")
-                                                             : QStringLiteral("STRPOS(l.Cuenta, ' ')");
-    const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT l.Cuenta, l.CCosto, l.Partida, l.Importe, COALESCE(g.PRG_Descripcion, '') AS Programa, "
-                       "COALESCE(s.SPRG_Descripcion, '') AS SubPrograma, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM GEN_Empresa_CuentasAcopladasConCCosto a WHERE a.EMP_Cuenta = "
-                       "CASE WHEN %1 > 0 THEN SUBSTR(l.Cuenta, 1, %1 - 1) ELSE l.Cuenta END) THEN 1 ELSE 0 END AS Acoplada "
-                       "FROM (").arg(blanco) +
-            LineasOrden() +
-            QStringLiteral(") l LEFT JOIN GEN_Programa g ON g.PRG_Clave = SUBSTR(l.CCosto, 4, 2) "
-                           "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = g.PRG_Clave "
-                           "ORDER BY l.Cuenta, l.CCosto, l.Partida"),
-        {folio});
-    if (!rs) return false;
     bool ok = true;
     const auto alterna = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&con, [](sql::Conexion*) {}), folio, ok);
     if (!ok) return false;
-    QString mes = QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
+    const QString mes = QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
+    const QString pagador = beneficiario.trimmed();
     std::vector<MovimientoLibro> movimientos;
+    movimientos.reserve(lineas.size());
     QHash<QString, Moneda> asignados;
-    for (; !rs->EOF_(); rs->MoveNext()) {
+    for (const LineaOrden& l : lineas) {
         MovimientoLibro m;
-        m.cuenta = NuloATexto(rs->Campo(0)).trimmed();
-        const QString ccosto = NuloATexto(rs->Campo(1)).trimmed();
-        m.ccosto = soloCuenta ? QStringLiteral("") : ccosto;
-        m.partida = NuloATexto(rs->Campo(2)).trimmed();
-        m.comprometido = ImporteLeido(rs->Campo(3));
-        m.programa = NuloATexto(rs->Campo(4)).trimmed();
-        m.subprograma = NuloATexto(rs->Campo(5)).trimmed();
+        m.cuenta = l.cuenta;
+        m.ccosto = soloCuenta ? QStringLiteral("") : l.ccosto;
+        m.partida = l.partida;
+        m.comprometido = l.importe;
+        m.programa = l.programa;
+        m.subprograma = l.subprograma;
         m.folio = folio;
         m.tipo = 2;
         m.fechaComprometido = fecha;
         m.mes = mes;
-        m.beneficiario = beneficiario.trimmed();
+        m.beneficiario = pagador;
         m.partidaAlterna = alterna && !m.partida.isEmpty() && *alterna == m.partida;
-        const QString clave = m.cuenta + QLatin1Char('|') + ccosto;
-        if (!asignados.contains(clave)) {
-            const auto a = asignado(m.cuenta, ccosto);
-            if (!a) return false;
-            asignados.insert(clave, *a);
+        const QString clave = m.cuenta + QLatin1Char('|') + l.ccosto;
+        auto a = asignados.constFind(clave);
+        if (a == asignados.constEnd()) {
+            const auto leido = asignado(m.cuenta, l.ccosto);
+            if (!leido) return false;
+            a = asignados.insert(clave, *leido);
         }
-        m.asignado = asignados.value(clave);
+        m.asignado = *a;
         movimientos.push_back(std::move(m));
     }
     return EscribeMovimientosLibro(con, movimientos);
@@ -415,20 +492,20 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
     const qlonglong folio = folioOrden;
     const auto fecha = FechaOrden(con, folio);
     if (!fecha) return r;
-    std::vector<LineaCheque> lineas;
-    if (!LineasCheque(con, folio, lineas)) return r;
-    QStringList cuentas;
-    for (const LineaCheque& l : lineas) cuentas << l.cuenta;
+    std::vector<LineaOrden> lineas;
+    if (!LeeLineasOrden(con, folio, lineas)) return r;
     // The committed amounts read from here on include every commitment of these accounts that
     // another workstation made before the lock was granted.
-    if (!BloqueaClavesPresupuesto(con, cuentas)) return r;
+    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return r;
     const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha->month();
-    if (validar && !Cheque(con, mes, lineas, cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
+    if (validar &&
+        !Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
         return r;
     if (!r.rechazadas.empty()) return r;
-    if (!Compromete(con, folio, *fecha, 1)) return r;
+    if (!Compromete(con, lineas, *fecha, 1)) return r;
     if (Parametros().EMP_EnlaceContable &&
-        !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad)))
+        !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad),
+                        lineas))
         return r;
     r.ok = true;
     return r;

@@ -41,6 +41,9 @@ QString ClaveCCostoComprometido(const QString& ccosto, const QString& partida, b
 // The same key as an SQL expression over the columns named (plus one bound value: the
 // account-only flag, 1 or 0, which the caller binds first).
 QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& colCCosto, const QString& colPartida);
+// True (as an SQL condition, no bound value) when the account in the column named belongs to a
+// major account coupled with cost centre.
+QString ExpresionCuentaAcoplada(const QString& colCuenta);
 
 // The alternate budget item of the destination of the order's request, in the session's
 // company; nothing when the order has no request, the request no destination or the destination

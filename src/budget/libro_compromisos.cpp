@@ -128,8 +128,21 @@ bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<QString, Es
     return true;
 }
 
-QVariant FechaONulo(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
-QString Importe(Moneda m) { return TextoDecimal(m.ADoble(), 4); }
+// A date as the connection binds one (its text), written once per distinct date of a batch.
+class Fechas {
+public:
+    QVariant operator()(const QDate& d)
+    {
+        if (!d.isValid()) return {};
+        auto it = textos_.constFind(d);
+        if (it == textos_.constEnd()) it = textos_.insert(d, d.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+        return *it;
+    }
+
+private:
+    QHash<QDate, QString> textos_;
+};
+QString Importe(Moneda m) { return m.Texto(); }
 
 // Each movement continues its group: the row number after the group's last, the balance and
 // the exercised total carried on; then all go in, a batch of rows per statement.
@@ -138,6 +151,7 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
 {
     const QString fila = QStringLiteral("(") + QStringLiteral("?, ").repeated(21) + QStringLiteral("?)");
     const size_t porLote = size_t(FilasPorLote(con.motor()));
+    Fechas fecha;
     for (size_t inicio = 0; inicio < movimientos.size(); inicio += porLote) {
         const size_t fin = std::min(movimientos.size(), inicio + porLote);
         QStringList filas;
@@ -151,8 +165,8 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
             g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
             const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
             filas << fila;
-            v << m.cuenta << m.ccosto << m.partida << g.ultimo << m.folio << m.tipo << FechaONulo(m.fechaComprometido)
-              << FechaONulo(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario << m.obra << m.programa
+            v << m.cuenta << m.ccosto << m.partida << g.ultimo << m.folio << m.tipo << fecha(m.fechaComprometido)
+              << fecha(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario << m.obra << m.programa
               << m.subprograma << Importe(m.comprometido) << Importe(m.liquidado) << Importe(g.saldo)
               << Importe(acumulado) << Importe(m.asignado) << Importe(Menos(m.asignado, acumulado))
               << (m.cancelacion ? 1 : 0) << (m.partidaAlterna ? 1 : 0);

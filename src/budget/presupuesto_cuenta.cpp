@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "budget/comprometido.h"
 #include "budget/consulta_contable.h"
 #include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
@@ -237,17 +238,44 @@ void AvisaSinCifras(const CifrasContables& c)
 Moneda ComprometidoPresupuesto(sql::Conexion& con, const QString& cuenta, const QString& ccosto,
                                const CifrasContables& cifras, bool var, bool& ok)
 {
-    QString sql = QStringLiteral("SELECT SUM(PRE_Importe) AS PRE_Importe FROM COM_VDPresupuestoComprometido "
-                                 "WHERE PRE_Cuenta = ?");
-    QVariantList v{Clave(cuenta)};
-    if (cifras.porCCosto || (var && Parametros().EMP_PttosValidarSoloCuenta)) {
-        sql += QStringLiteral(" AND PRE_CCosto = ?");
-        v << (cifras.porCCosto ? Clave(ccosto) : QStringLiteral(""));
-    }
+    std::vector<Moneda> sumas;
+    ok = ComprometidosPresupuesto(con, {{cuenta, ccosto, &cifras}}, var, sumas);
+    return ok ? sumas.front() : Moneda();
+}
+
+bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComprometido>& consultas, bool var,
+                              std::vector<Moneda>& sumas)
+{
+    // How each account's rows are taken: 0 all of the account, 1 its cost centre (with every
+    // budget item of it for a coupled account), 2 only the rows without cost centre.
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    constexpr int kPorLectura = 500;
+    sumas.assign(consultas.size(), Moneda());
     con.LimpiaErrores();
-    const RecordsetRef rs = con.Ejecuta(sql, v);
-    ok = rs != nullptr;
-    return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(0)) : Moneda();
+    for (size_t inicio = 0; inicio < consultas.size(); inicio += kPorLectura) {
+        const size_t fin = std::min(consultas.size(), inicio + kPorLectura);
+        QStringList filas;
+        QVariantList v;
+        for (size_t i = inicio; i < fin; ++i) {
+            const ConsultaComprometido& q = consultas[i];
+            const int modo = q.cifras->porCCosto ? 1 : (var && soloCuenta ? 2 : 0);
+            filas << QStringLiteral("(%1, %2, ?, ?)").arg(i).arg(modo);
+            v << Clave(q.cuenta) << Clave(q.ccosto);
+        }
+        const RecordsetRef rs = con.Ejecuta(
+            QStringLiteral("WITH k(i, m, c, cc) AS (VALUES %1) "
+                           "SELECT k.i, SUM(t.PRE_Importe) FROM k JOIN COM_VDPresupuestoComprometido t "
+                           "ON t.PRE_Cuenta = k.c AND (k.m = 0 OR (k.m = 2 AND t.PRE_CCosto = '') OR "
+                           "(k.m = 1 AND (t.PRE_CCosto = k.cc OR (k.cc <> '' AND "
+                           "SUBSTR(t.PRE_CCosto, 1, LENGTH(k.cc) + 1) = k.cc || ' ' AND "
+                           "REPLACE(SUBSTR(t.PRE_CCosto, LENGTH(k.cc) + 2), ' ', '') = "
+                           "SUBSTR(t.PRE_CCosto, LENGTH(k.cc) + 2) AND %2)))) GROUP BY k.i")
+                .arg(filas.join(QStringLiteral(", ")), ExpresionCuentaAcoplada(QStringLiteral("k.c"))),
+            v);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) sumas[size_t(NuloALargo(rs->Campo(0)))] = ImporteLeido(rs->Campo(1));
+    }
+    return true;
 }
 
 QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda comprometido)

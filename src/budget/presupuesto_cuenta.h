@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
@@ -107,8 +108,17 @@ void AvisaSinCifras(const CifrasContables& c);
 // The committed sum the check compares, read on `con` (inside a transaction it sees what that
 // transaction wrote): by account and cost centre when the figures are, else by account (only
 // the rows without cost centre for `var` checks of a company that validates by account).
+// A coupled account keeps its committed rows under the cost centre and each budget item: by
+// account and cost centre all of them count.
 Moneda ComprometidoPresupuesto(sql::Conexion& con, const QString& cuenta, const QString& ccosto,
                                const CifrasContables& cifras, bool var, bool& ok);
+// The same for many accounts (and cost centres) in one statement, the sums in the order asked.
+struct ConsultaComprometido {
+    QString cuenta, ccosto;
+    const CifrasContables* cifras = nullptr;
+};
+bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComprometido>& consultas, bool var,
+                              std::vector<Moneda>& sumas);
 // "SI," when assigned >= amount + exercised + committed, else "NO,"; then that sum - assigned.
 QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda comprometido);
 

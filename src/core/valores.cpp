@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "core/valores.h"
 
 #include "platform/texto/decimal.h"
@@ -175,6 +176,15 @@ std::optional<Moneda> Moneda::Producto(Moneda a, Moneda b)
     if (resto > 5000 || (resto == 5000 && (q & 1) != 0)) q += p < 0 ? -1 : 1;
     if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
     return DeDiezmilesimos(static_cast<int64_t>(q));
+}
+
+QString Moneda::Texto() const
+{
+    const uint64_t a = d_ < 0 ? uint64_t(0) - uint64_t(d_) : uint64_t(d_);
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%s%llu.%04llu", d_ < 0 ? "-" : "", (unsigned long long)(a / 10000),
+                                (unsigned long long)(a % 10000));
+    return QString::fromLatin1(buf, n);
 }
 
 Moneda Moneda::DeDoble(double valor)

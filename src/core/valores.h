@@ -35,6 +35,9 @@ public:
     static Moneda DeDoble(double valor);
     static constexpr Moneda DeDiezmilesimos(int64_t d) { Moneda m; m.d_ = d; return m; }
     double ADoble() const { return double(d_) / 10000.0; }
+    // The exact amount with its four decimals, a point and no grouping ("-12.5000"), as a
+    // statement takes it.
+    QString Texto() const;
     int64_t Diezmilesimos() const { return d_; }
     friend constexpr bool operator==(Moneda a, Moneda b) { return a.d_ == b.d_; }
     friend constexpr auto operator<=>(Moneda a, Moneda b) { return a.d_ <=> b.d_; }
