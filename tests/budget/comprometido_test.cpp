@@ -281,7 +281,67 @@ TEST_P(CompromisoConcurrente, LaOrdenQueCabeSeComprometeConSuLibro)
               QStringLiteral("PAPELERA"));
 }
 
+// The committed sum a budget check compares: a coupled account keeps its rows under the cost
+// centre and each budget item, and by account and cost centre all of them count.
+TEST_P(Comprometido, SumaComprometidaDeCuentasAcopladas)
+{
+    struct R {
+        const char *cuenta, *cc;
+        double importe;
+    };
+    for (const R& r : {R{"2101 01", "01 02 03 A", 100}, R{"2101 01", "01 02 03 B", 200}, R{"2101 01", "01 02 04 A", 400},
+                       R{"2101 01", "01 02 03 A 7", 800}, R{"5101 01 001", "01 02 03", 10},
+                       R{"5101 01 001", "01 02 03 X", 20}, R{"5101 01 001", "", 30}})
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                               "VALUES (?, ?, ?)"),
+                {QString::fromLatin1(r.cuenta), QString::fromLatin1(r.cc), r.importe});
+    struct Caso {
+        const char *cuenta, *cc;
+        bool porCCosto, var, soloCuenta;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {"2101 01", "01 02 03", true, false, false, 300},      // both items of the cost centre
+        {"2101 01", "01 02", true, false, false, 0},           // not a cost centre beneath it
+        {"5101 01 001", "01 02 03", true, false, false, 10},   // not coupled: the cost centre alone
+        {"5101 01 001", "01 02 03", false, false, false, 60},  // by account: every row
+        {"5101 01 001", "", false, true, true, 30},            // var check by account only
+    };
+    for (const Caso& c : casos) {
+        Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
+        CifrasContables cifras;
+        cifras.porCCosto = c.porCCosto;
+        bool ok = false;
+        const Moneda m = ComprometidoPresupuesto(*con, QString::fromLatin1(c.cuenta), QString::fromLatin1(c.cc), cifras,
+                                                 c.var, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(m, Moneda::DeDoble(c.esperado)) << c.cuenta << " / " << c.cc;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(Comprometido);
+TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCentroDeCosto)
+{
+    // Held by account and cost centre: 600 of 1000 are already committed under the cost centre
+    // and budget item of the coupled account, so 600 more do not fit.
+    Parametros().EMP_PttosValidarSoloCuenta = false;
+    Parametros().EMP_PttosValidarCuentayCCosto = true;
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET SMSD_Cuenta = '2101 01', SMSD_Partida = 'A' WHERE SMSC_FolioORC = 10"));
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                           "VALUES ('2101 01', '01 02 03 A', 600)"));
+    const FuenteCifras porCCosto = [](int, const QString&, const QString&) {
+        auto c = Cifras(0, {}, {});
+        c->porCCosto = true;
+        return c;
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), porCCosto, Asignado);
+    con->RollbackTrans();
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.rechazadas.size(), 1u);
+    EXPECT_EQ(r.rechazadas[0].faltante, QStringLiteral("200"));
+}
+
 PROVEXA_INSTANCIA_MOTORES(CompromisoConcurrente);
 
 }  // namespace
