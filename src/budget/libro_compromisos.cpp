@@ -33,6 +33,35 @@ QVariant Fecha(const QVariant& v)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+// Every account of the document whose rows these writers take one at a time: its rows are
+// written in the caller's transaction one call after another, so the first call locks them all.
+// Documents of other kinds lock the row's account alone.
+bool CuentasDelDocumento(sql::Conexion& con, Escritor e, qlonglong folio, QStringList& cuentas)
+{
+    QString sql;
+    switch (e) {
+    case Escritor::Orden:
+        sql = QStringLiteral("SELECT DISTINCT SMSD_Cuenta FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ?");
+        break;
+    case Escritor::Recibo:
+        sql = QStringLiteral("SELECT DISTINCT SPD_Cuenta FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?");
+        break;
+    case Escritor::Obra:
+        sql = QStringLiteral("SELECT OBR_Cuenta FROM COM_VD_ControldeObra WHERE OBR_Folio = ? UNION "
+                             "SELECT OBR_CuentaSupervision FROM COM_VD_ControldeObra WHERE OBR_Folio = ?");
+        break;
+    default:
+        return true;
+    }
+    const auto rs = con.Ejecuta(sql, e == Escritor::Obra ? QVariantList{folio, folio} : QVariantList{folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString c = Texto(rs->Campo(0));
+        if (!c.isEmpty()) cuentas << c;
+    }
+    return true;
+}
+
 bool Escribe(LlamadaProcedimiento& p, Escritor e)
 {
     MovimientoLibro m;
@@ -86,7 +115,9 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     m.programa = Texto(p.Arg(0));
     m.subprograma = Texto(p.Arg(1));
     m.asignado = ImporteLeido(p.Arg(14));
-    return EscribeMovimientosLibro(p.con, {m});
+    QStringList documento;
+    if (!CuentasDelDocumento(p.con, e, m.folio, documento)) return false;
+    return EscribeMovimientosLibro(p.con, {m}, documento);
 }
 
 // Rows per multi-row insert, under both engines' limits on bound values: PostgreSQL gains from
@@ -238,7 +269,8 @@ bool ReporteSolicPago(LlamadaProcedimiento& p)
 
 }  // namespace
 
-bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos)
+bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
+                             const QStringList& otrasCuentas)
 {
     if (movimientos.empty()) return true;
     QStringList cuentas;
@@ -247,7 +279,7 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
     return con.Atomico([&] {
         // Under the lock no other workstation appends to these groups until the transaction ends.
         QHash<QString, EstadoGrupo> grupos;
-        return BloqueaClavesPresupuesto(con, cuentas) && LeeGrupos(con, cuentas, grupos) &&
+        return BloqueaClavesPresupuesto(con, cuentas + otrasCuentas) && LeeGrupos(con, cuentas, grupos) &&
                PasaAlLibro(con, movimientos, grupos);
     });
 }

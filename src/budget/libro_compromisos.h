@@ -36,6 +36,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/valores.h"
@@ -64,8 +65,13 @@ struct MovimientoLibro {
 // statements whatever their number. The row numbers are taken under the lock of the accounts'
 // budget keys (BloqueaClavesPresupuesto), inside the caller's transaction or one of its own, so
 // concurrent writers of one account wait for each other instead of failing on the key.
+// `otrasCuentas` are locked with them, all at once and in one order: the other accounts of the
+// document, which a writer of its rows one at a time will write next in the same transaction
+// (taking them one by one, two documents that write the same accounts in opposite orders would
+// wait for each other for ever).
 // False after a database failure (errors on the connection), having written nothing.
-bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos);
+bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
+                             const QStringList& otrasCuentas = {});
 
 void RegistraProcedimientosLibroCompromisos();
 

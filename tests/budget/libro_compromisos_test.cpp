@@ -182,6 +182,47 @@ TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
                      1.25 * kEstaciones * kFilas);
 }
 
+TEST_P(LibroCompromisos, DosDocumentosQueEscribenLasMismasCuentasEnOrdenInversoNoSeTraban)
+{
+    // Orders 10 and 11 both charge 5101 01 001 and 5101 01 002. Each workstation writes its
+    // order's rows one call at a time in one transaction: the first in the order 001, 002, the
+    // other 002, 001, the second starting while the first holds its first row.
+    ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                          : QStringLiteral("PRAGMA foreign_keys = OFF")));
+    for (int folio : {10, 11})
+        for (int renglon : {1, 2})
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, "
+                                                    "SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total) "
+                                                    "VALUES (?, ?, 'P', ?, '01 02 03', '001', 5, 5)"),
+                                     {folio, renglon, QStringLiteral("5101 01 00%1").arg(renglon)}));
+    auto fila = [](int folio, const QString& cuenta) {
+        return QVariantList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("PAPELERIA"), cuenta,
+                            QStringLiteral("01 02 03"), QStringLiteral("20260315"), QVariant(), qlonglong(folio),
+                            QStringLiteral(" "), QStringLiteral("001"), QStringLiteral("PAPELERA"), 5.0, 5.0,
+                            QStringLiteral("3"), 1000.0, 0, 0};
+    };
+    const QString proc = QStringLiteral("COM_VD_ActualizaReporteCompromisoOC");
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(sql::EjecutaProcedimiento(*con, proc, fila(10, QStringLiteral("5101 01 001"))));
+    std::atomic<bool> otraOk{false};
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (!c.Abre() || !c.BeginTrans()) return;
+        const bool ok = sql::EjecutaProcedimiento(c, proc, fila(11, QStringLiteral("5101 01 002"))) &&
+                        sql::EjecutaProcedimiento(c, proc, fila(11, QStringLiteral("5101 01 001")));
+        otraOk = ok && c.CommitTrans();
+        if (!ok) c.RollbackTrans();
+        c.Cierra();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const bool ok = sql::EjecutaProcedimiento(*con, proc, fila(10, QStringLiteral("5101 01 002"))) != nullptr;
+    EXPECT_TRUE(ok) << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+    EXPECT_TRUE(ok ? con->CommitTrans() : con->RollbackTrans());
+    otra.join();
+    EXPECT_TRUE(otraOk.load());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 4);
+}
+
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
 
 }  // namespace
