@@ -85,6 +85,14 @@ bool RescribePartidas(Corrida& r, QStringList& fusionadas)
 {
     const QString nueva = PartidaNueva(r);
     const QString donde = Corrida::Donde(r.libro);
+    // Most runs find every item already right: then there is nothing to merge or rewrite.
+    CondicionSQL cambia = r.libro;
+    cambia.Y(CondicionSQL(QStringLiteral("QPC_Partida <> ") + nueva));
+    const auto alguna = r.Ejecuta(QStringLiteral("SELECT 1 FROM COM_VDReporteSolicPago") + Corrida::Donde(cambia) +
+                                      QStringLiteral(" LIMIT 1"),
+                                  cambia.valores);
+    if (!alguna) return false;
+    if (alguna->EOF_()) return true;
     const auto rs = r.Ejecuta(QStringLiteral("SELECT DISTINCT c FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, ") + nueva +
                                   QStringLiteral(" AS np, MIN(QPC_Partida) AS pmin, MAX(QPC_Partida) AS pmax "
                                                  "FROM COM_VDReporteSolicPago") +
@@ -117,68 +125,66 @@ bool RescribePartidas(Corrida& r, QStringList& fusionadas)
                        negativos.valores))
             return false;
     }
-    CondicionSQL c = r.libro;
-    c.Y(CondicionSQL(QStringLiteral("QPC_Partida <> ") + nueva));
-    return r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + nueva + Corrida::Donde(c),
-                     c.valores) != nullptr;
+    return r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Partida = ") + nueva + Corrida::Donde(cambia),
+                     cambia.valores) != nullptr;
 }
 
-// The work table of a run: each ledger row's new figures, its committed key and month, and
-// whether it is the last row of its month and of its group.
+// The work table of a run: each ledger row's new figures and month, and whether it is the last
+// row of its month and of its group. On SQLite it is keyed by the ledger row's rowid and filled
+// in that order, so the rewrite of the ledger walks both tables in step instead of looking each
+// row up by its key.
 const QString kTablaTrabajo = QStringLiteral("regen_saldos_filas");
 
 bool CreaTablaTrabajo(Corrida& r)
 {
     return r.Ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + kTablaTrabajo, {}) != nullptr &&
            r.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaTrabajo +
-                         QStringLiteral(" (c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, p VARCHAR(50) NOT NULL, "
+                         QStringLiteral(" (") +
+                         (r.con.motor() == sql::Motor::SQLite ? QStringLiteral("rid INTEGER PRIMARY KEY, ") : QString()) +
+                         QStringLiteral("c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, p VARCHAR(50) NOT NULL, "
                                         "n INTEGER NOT NULL, com NUMERIC(18,4), liq NUMERIC(18,4), ben VARCHAR(150), "
-                                        "saldo NUMERIC(18,4), acu NUMERIC(18,4), k VARCHAR(120), ym INTEGER, "
-                                        "finmes SMALLINT, fin SMALLINT") +
-                         // SQLite looks the ledger rows up through the work table's key; PostgreSQL
-                         // joins the two by hashing, and an index would only slow the filling.
-                         (r.con.motor() == sql::Motor::SQLite ? QStringLiteral(", PRIMARY KEY (c, cc, p, n))")
-                                                              : QStringLiteral(")")),
+                                        "saldo NUMERIC(18,4), acu NUMERIC(18,4), ym INTEGER, "
+                                        "finmes SMALLINT, fin SMALLINT)"),
                      {}) != nullptr;
 }
 
 // Each row's committed amount, exercised amount, payee, balance and exercised total, in one
 // pass over the run's rows in ledger order.
-bool LlenaTablaTrabajo(Corrida& r)
+bool LlenaTablaTrabajo(Corrida& r, long& filas)
 {
     QVariantList v;
     v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
-    v << (Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0);
     v << r.libro.valores;
     const QString anioMes = AnioMes(QStringLiteral("QPC_FechaComprometido"), r.con.motor());
-    return r.Ejecuta(
+    const bool sqlite = r.con.motor() == sql::Motor::SQLite;
+    filas = r.con.EjecutaCambio(
         QStringLiteral("INSERT INTO ") + kTablaTrabajo +
             QStringLiteral(
-                " (c, cc, p, n, com, liq, ben, saldo, acu, k, ym, finmes, fin) "
-                "SELECT c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4), "
+                " (%3c, cc, p, n, com, liq, ben, saldo, acu, ym, finmes, fin) "
+                "SELECT %3c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4), "
                 "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
                 "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END, "
-                "k, ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END, "
+                "ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END, "
                 "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END "
-                "FROM (SELECT c, cc, p, n, f, liq, acu, ap, k, ym, "
+                "FROM (SELECT %3c, cc, p, n, f, liq, acu, ap, ym, "
                 "c0 - liq AS delta, "
                 "CASE WHEN caso = 0 THEN c0 ELSE 0 END AS com, "
                 "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
-                "FROM (SELECT QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
+                "FROM (SELECT %4QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
                 "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
-                "%1 AS k, %2 AS ym, "
+                "%1 AS ym, "
                 "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
                 "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
                 "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
                 "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
                 "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
-                "FROM COM_VDReporteSolicPago%3) b) d "
+                "FROM COM_VDReporteSolicPago%2) b) d "
                 "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n "
-                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)")
-                .arg(ExpresionCCostoComprometido(QStringLiteral("QPC_Cuenta"), QStringLiteral("QPC_CCosto"),
-                                                 QStringLiteral("QPC_Partida")),
-                     anioMes, Corrida::Donde(r.libro)),
-        v) != nullptr;
+                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)%5")
+                .arg(anioMes, Corrida::Donde(r.libro), sqlite ? QStringLiteral("rid, ") : QString(),
+                     sqlite ? QStringLiteral("rowid AS rid, ") : QString(), sqlite ? QStringLiteral(" ORDER BY rid") : QString()),
+        v);
+    return filas >= 0;
 }
 
 bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
@@ -186,10 +192,6 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     PosicionPartida(r);
     r.Avanza(5, QStringLiteral("Partidas"));
     if (!RescribePartidas(r, fusionadas)) return false;
-    const auto cuenta_rs = r.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago") + Corrida::Donde(r.libro),
-                                     r.libro.valores);
-    if (!cuenta_rs) return false;
-    filas = NuloALargo(cuenta_rs->Campo(0));
     r.Avanza(15, QStringLiteral("Comprometido"));
 
     for (const char* tabla : {"COM_PresupuestoComprometido", "COM_VDPresupuestoComprometido"})
@@ -198,7 +200,7 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
             return false;
     r.Avanza(25, QStringLiteral("Saldos"));
 
-    if (!CreaTablaTrabajo(r) || !LlenaTablaTrabajo(r)) return false;
+    if (!CreaTablaTrabajo(r) || !LlenaTablaTrabajo(r, filas)) return false;
     // PostgreSQL keeps no statistics of a temporary table by itself; the join below needs them.
     if (r.con.motor() == sql::Motor::PostgreSQL && !r.Ejecuta(QStringLiteral("ANALYZE ") + kTablaTrabajo, {}))
         return false;
@@ -207,10 +209,13 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
                                   "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
                                   "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM ") +
                        kTablaTrabajo +
-                       QStringLiteral(" s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
-                                      "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
-                                      "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                      "COM_VDReporteSolicPago.QPC_Consecutivo = s.n AND "
+                       (r.con.motor() == sql::Motor::SQLite
+                            ? QStringLiteral(" s WHERE COM_VDReporteSolicPago.rowid = s.rid AND ")
+                            : QStringLiteral(" s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
+                                             "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
+                                             "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
+                                             "COM_VDReporteSolicPago.QPC_Consecutivo = s.n AND ")) +
+                       QStringLiteral(
                                       // Rows whose figures are already right are not written again.
                                       "(QPC_Comprometido <> s.com OR QPC_Liquidado <> s.liq OR QPC_Saldo <> s.saldo OR "
                                       "qpc_acumulado <> s.acu OR QPC_Disponible <> ROUND(QPC_Asignado - s.acu, 4) OR "
@@ -220,21 +225,24 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     r.Avanza(85, QStringLiteral("Comprometido"));
 
     // The balance after the last movement of each month, and after the last of all, of every
-    // budget item; the items that share a committed key are added up.
+    // budget item; the items that share a committed key are added up. The key is formed only
+    // for those rows.
+    const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
+    const int soloCuenta = Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0;
     if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
-                                  "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM ") +
-                       kTablaTrabajo +
-                       QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL GROUP BY c, k, ym "
+                                  "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM (SELECT c, ") +
+                       clave + QStringLiteral(" AS k, saldo, ym FROM ") + kTablaTrabajo +
+                       QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
                                       "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
                                       "SET PRE_Importe = excluded.PRE_Importe"),
-                   {}))
+                   {soloCuenta}))
         return false;
     if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
-                                  "SELECT c, k, ROUND(SUM(saldo), 4) FROM ") +
-                       kTablaTrabajo +
-                       QStringLiteral(" WHERE fin = 1 GROUP BY c, k "
+                                  "SELECT c, k, ROUND(SUM(saldo), 4) FROM (SELECT c, ") +
+                       clave + QStringLiteral(" AS k, saldo FROM ") + kTablaTrabajo +
+                       QStringLiteral(" WHERE fin = 1) x GROUP BY c, k "
                                       "ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = excluded.PRE_Importe"),
-                   {}))
+                   {soloCuenta}))
         return false;
     if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
     r.Avanza(100, QString());
