@@ -22,9 +22,10 @@
 //   order line's charge, the quantity at the unit amount of the line with that product (the
 //   line of the given number first).
 // COM_ComprometePresupuesto(order folio) / COM_DesComprometePresupuesto(order folio): add or
-//   subtract those amounts, in one statement per table, to the current committed rows and to the
-//   month of the order's date. They run inside the caller's transaction (a savepoint), so a
-//   failure leaves neither table half-written.
+//   subtract those amounts, summed per committed key, to the current committed rows and to the
+//   month of the order's date (and any later month), a statement per table for each batch of
+//   keys. They run inside the caller's transaction (a savepoint), so a failure leaves neither
+//   table half-written.
 
 #include <QString>
 #include <QStringList>
