@@ -7,13 +7,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
 
 #include "core/basedatos.h"
+#include "core/escritura_archivo.h"
 #include "core/esquema.h"
 #include "core/esquema_tabla.h"
 #include "core/rutas.h"
@@ -63,10 +63,10 @@ QString EscribeBitacora(const QString& texto)
 {
     const QString archivo = CarpetaPrograma() + QStringLiteral("ActErrLog_") +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".log");
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write((texto + QStringLiteral("\r\n")).toUtf8());
-    return f.commit() ? archivo : QString();
+    QString error;
+    if (GrabaArchivoCompleto(archivo, (texto + QStringLiteral("\r\n")).toUtf8(), &error)) return archivo;
+    EscribeLog(QStringLiteral("No se pudo escribir la bitácora de la actualización %1: %2").arg(archivo, error));
+    return {};
 }
 
 void Avanza(const AvanceActualizacion& avance, int porcentaje, const QString& etiqueta = {})
@@ -568,10 +568,10 @@ bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion
 
 bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion)
 {
-    QSaveFile f(archivoMarcador);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(guion.toUtf8());
-    return f.commit();
+    QString error;
+    if (GrabaArchivoCompleto(archivoMarcador, guion.toUtf8(), &error)) return true;
+    EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización %1: %2").arg(archivoMarcador, error));
+    return false;
 }
 
 QString NombreBaseSinFecha(const QString& nombre)
@@ -650,11 +650,13 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
         Mensaje(textos::kUsuariosConectados, Icono::Informacion, textos::kTituloActualizacionAcento);
         return ResultadoActualizacion::Rechazada;
     case EstadoActualizacion::Fallida:
-        Mensaje(textos::kActualizacionFallida + r.bitacora, Icono::Critico, textos::kTituloActualizacionAcento);
+        Mensaje(r.bitacora.isEmpty() ? textos::kActualizacionFallidaSinBitacora + r.textoErrores.left(2000)
+                                     : textos::kActualizacionFallida + r.bitacora,
+                Icono::Critico, textos::kTituloActualizacionAcento);
         return ResultadoActualizacion::Fallida;
     case EstadoActualizacion::Ejecutada:
-        if (!EscribeMarcadorActualizacion(marcador, guion))
-            EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización ") + marcador);
+        // A marker that could not be written (its reason is in the log) asks again next time.
+        EscribeMarcadorActualizacion(marcador, guion);
         return ResultadoActualizacion::Ejecutada;
     }
     return ResultadoActualizacion::Fallida;

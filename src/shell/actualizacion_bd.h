@@ -87,6 +87,9 @@ inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZ
 inline const QString kActualizacionFallida = QStringLiteral(
     "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "
     "Los errores se registraron en ");
+inline const QString kActualizacionFallidaSinBitacora = QStringLiteral(
+    "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "
+    "No se pudo escribir la bitácora de errores en la carpeta del programa; los errores fueron:\r\n");
 }  // namespace textos
 
 }  // namespace provexa

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "base_login.h"
+#include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
@@ -52,6 +53,25 @@ TEST(MarcadorActualizacion, CuandoHaceFaltaActualizar)
     }
     const QString ruta = dir.filePath(QStringLiteral("nuevo.SQL"));
     ASSERT_TRUE(EscribeMarcadorActualizacion(ruta, guion));
+    EXPECT_FALSE(ActualizacionNecesaria(ruta, guion));
+}
+
+TEST(MarcadorActualizacion, EnUnDiscoLlenoNoQuedaUnMarcadorCortado)
+{
+    CarpetaLlena disco;
+    const QString ruta = disco.Ruta() + QStringLiteral("srv_muni.SQL");
+    QString guion;
+    for (int i = 0; guion.size() < 20000; ++i) guion += QStringLiteral("CREATE TABLE T%1 (x INT)\nGO\n").arg(i);
+    const QString anterior = QStringLiteral("CREATE TABLE A (x INT)\nGO\n");
+    ASSERT_TRUE(EscribeMarcadorActualizacion(ruta, anterior));
+
+    disco.Limita(2, 8192);
+    EXPECT_FALSE(EscribeMarcadorActualizacion(ruta, guion));
+    disco.Libera();
+    // The marker of the script applied before stays whole, so the update is offered again.
+    EXPECT_FALSE(ActualizacionNecesaria(ruta, anterior));
+    EXPECT_TRUE(ActualizacionNecesaria(ruta, guion));
+    EXPECT_TRUE(EscribeMarcadorActualizacion(ruta, guion));
     EXPECT_FALSE(ActualizacionNecesaria(ruta, guion));
 }
 
@@ -306,6 +326,25 @@ TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
     EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario")), 3);
     EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Clasificacion")), 0);  // nothing of the new run
+}
+
+TEST_P(ActualizacionBD, UnaBitacoraQueNoCabeEnElDiscoNoSeDaPorEscrita)
+{
+    CierraYEsperaSesion();
+    const QString guion = GuionInstalacion() + QStringLiteral("CREATE TABLE GEN_Rota (x INT,, y INT)\nGO\n");
+    // The program folder (the error log's) is full; the database and its backups are elsewhere.
+    CarpetaLlena disco;
+    const QByteArray carpetaAnterior = qgetenv("PROVEXA_DIR");
+    qputenv("PROVEXA_DIR", QFile::encodeName(disco.Ruta()));
+    disco.Limita(0, 1);
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, guion);
+    disco.Libera();
+    qputenv("PROVEXA_DIR", carpetaAnterior);
+
+    EXPECT_EQ(r.estado, EstadoActualizacion::Fallida);
+    EXPECT_TRUE(r.bitacora.isEmpty()) << r.bitacora.toStdString();
+    EXPECT_TRUE(r.textoErrores.contains(QLatin1String("GEN_Rota")));
+    EXPECT_TRUE(QDir(disco.Ruta()).entryList({QStringLiteral("ActErrLog_*")}, QDir::Files).isEmpty());
 }
 
 TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacion)
