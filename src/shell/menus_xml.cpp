@@ -3,16 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/escritura_archivo.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "shell/usuarios.h"
 
@@ -37,77 +38,99 @@ constexpr int kAnchoExtension = 10;
 
 // ---- reading ----
 
-std::optional<QString> Atributo(const QXmlStreamAttributes& a, const QString& nombre)
-{
-    if (!a.hasAttribute(nombre)) return std::nullopt;
-    return a.value(nombre).toString();
-}
+// The attributes of one element, read as the format says. A number that is there but is not a
+// number of its column (letters, an overflow, a byte outside 0..255) is remembered as the first
+// fault of the element rather than read as 0: a file read so is not the file that was written.
+class Atributos {
+public:
+    explicit Atributos(const QXmlStreamAttributes& a) : a_(a) {}
 
-std::optional<int32_t> Entero(const QXmlStreamAttributes& a, const QString& nombre)
-{
-    const auto t = Atributo(a, nombre);
-    if (!t) return std::nullopt;
-    bool ok = false;
-    const int32_t v = t->trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
+    std::optional<QString> Texto(const QString& nombre) const
+    {
+        if (!a_.hasAttribute(nombre)) return std::nullopt;
+        return a_.value(nombre).toString();
+    }
+    std::optional<int32_t> Entero(const QString& nombre) { return Numero(nombre, INT32_MIN, INT32_MAX); }
+    std::optional<uint8_t> Byte(const QString& nombre)
+    {
+        const auto v = Numero(nombre, 0, 255);
+        if (!v) return std::nullopt;
+        return uint8_t(*v);
+    }
+    std::optional<bool> Logico(const QString& nombre) const
+    {
+        const auto t = Texto(nombre);
+        if (!t) return std::nullopt;
+        return NuloABooleano(QVariant(t->trimmed()));
+    }
+    // The first value that could not be read ("" when all could).
+    const QString& Falla() const { return falla_; }
 
-std::optional<uint8_t> Byte(const QXmlStreamAttributes& a, const QString& nombre)
-{
-    const auto v = Entero(a, nombre);
-    if (!v) return std::nullopt;
-    return (*v >= 0 && *v <= 255) ? uint8_t(*v) : uint8_t(0);
-}
+private:
+    std::optional<int32_t> Numero(const QString& nombre, qlonglong minimo, qlonglong maximo)
+    {
+        const auto t = Texto(nombre);
+        if (!t) return std::nullopt;
+        bool ok = false;
+        const qlonglong v = t->trimmed().toLongLong(&ok);
+        if (ok && v >= minimo && v <= maximo) return int32_t(v);
+        if (falla_.isEmpty())
+            falla_ = QStringLiteral("%1 = \"%2\" no es un número válido").arg(nombre, *t);
+        return int32_t(0);
+    }
 
-std::optional<bool> Logico(const QXmlStreamAttributes& a, const QString& nombre)
-{
-    const auto t = Atributo(a, nombre);
-    if (!t) return std::nullopt;
-    return NuloABooleano(QVariant(t->trimmed()));
-}
+    const QXmlStreamAttributes& a_;
+    QString falla_;
+};
 
-bool LeeGenerales(const QXmlStreamAttributes& a, GeneralesMenuXML& g)
+// The settings; false when the version is missing. `falla`: a value that could not be read.
+bool LeeGenerales(const QXmlStreamAttributes& atributos, GeneralesMenuXML& g, QString& falla)
 {
-    const auto version = Entero(a, QStringLiteral("OpcionesMenu_Version"));
+    Atributos a(atributos);
+    const auto version = a.Entero(QStringLiteral("OpcionesMenu_Version"));
     if (!version) return false;
     g.version = *version;
-    g.versionBase = Entero(a, QStringLiteral("OpcionesMenu_VersionBase"));
-    g.fontName = Atributo(a, QStringLiteral("OpcionesMenu_FontName"));
-    g.fontStyle = Logico(a, QStringLiteral("OpcionesMenu_FontStyle"));
-    g.colorFondo = Entero(a, QStringLiteral("OpcionesMenu_ColorFondo"));
-    g.colorLetras = Entero(a, QStringLiteral("OpcionesMenu_ColorLetras"));
-    g.colorResalte = Entero(a, QStringLiteral("OpcionesMenu_ColorResalte"));
-    g.colorSombra = Entero(a, QStringLiteral("OpcionesMenu_ColorSombra"));
-    g.xmlAutomatico = Logico(a, QStringLiteral("OpcionesMenu_XMLAutomatico"));
-    g.anchoBarraInicio = Byte(a, QStringLiteral("OpcionesMenu_AnchoBarraInicio"));
-    g.altoBarraInicio = Byte(a, QStringLiteral("OpcionesMenu_AltoBarraInicio"));
+    g.versionBase = a.Entero(QStringLiteral("OpcionesMenu_VersionBase"));
+    g.fontName = a.Texto(QStringLiteral("OpcionesMenu_FontName"));
+    g.fontStyle = a.Logico(QStringLiteral("OpcionesMenu_FontStyle"));
+    g.colorFondo = a.Entero(QStringLiteral("OpcionesMenu_ColorFondo"));
+    g.colorLetras = a.Entero(QStringLiteral("OpcionesMenu_ColorLetras"));
+    g.colorResalte = a.Entero(QStringLiteral("OpcionesMenu_ColorResalte"));
+    g.colorSombra = a.Entero(QStringLiteral("OpcionesMenu_ColorSombra"));
+    g.xmlAutomatico = a.Logico(QStringLiteral("OpcionesMenu_XMLAutomatico"));
+    g.anchoBarraInicio = a.Byte(QStringLiteral("OpcionesMenu_AnchoBarraInicio"));
+    g.altoBarraInicio = a.Byte(QStringLiteral("OpcionesMenu_AltoBarraInicio"));
+    falla = a.Falla();
     return true;
 }
 
-bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o)
+// One option; false when a required column is missing. `falla`: a value that could not be read.
+bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o, QString& falla)
 {
-    const QXmlStreamAttributes a = x.attributes();
-    const auto id = Entero(a, QStringLiteral("Menu_id"));
-    const auto posicion = Entero(a, QStringLiteral("Menu_posicion"));
-    const auto padre = Entero(a, QStringLiteral("Menu_padre"));
-    const auto nivel = Entero(a, QStringLiteral("Menu_nivel"));
+    const QXmlStreamAttributes atributos = x.attributes();
+    Atributos a(atributos);
+    const auto id = a.Entero(QStringLiteral("Menu_id"));
+    const auto posicion = a.Entero(QStringLiteral("Menu_posicion"));
+    const auto padre = a.Entero(QStringLiteral("Menu_padre"));
+    const auto nivel = a.Entero(QStringLiteral("Menu_nivel"));
     if (!id || !posicion || !padre || !nivel) return false;
     o.id = *id;
     o.posicion = *posicion;
     o.padre = *padre;
     o.nivel = *nivel;
-    o.nombre = Atributo(a, QStringLiteral("Menu_nombre")).value_or(QString());
-    o.descripcion = Atributo(a, QStringLiteral("Menu_descripcion")).value_or(QString());
-    o.nombreInterno = Atributo(a, QStringLiteral("Menu_nombreinterno")).value_or(QString());
-    o.tooltip = Atributo(a, QStringLiteral("Menu_tooltip")).value_or(QString());
-    o.extensionImagen = Atributo(a, QStringLiteral("Menu_extensionimagen")).value_or(QString());
-    o.controlType = Byte(a, QStringLiteral("Menu_ControlType")).value_or(0);
-    o.style = Byte(a, QStringLiteral("Menu_Style")).value_or(0);
-    o.captionPos = Byte(a, QStringLiteral("Menu_CaptionPos")).value_or(0);
-    o.alignment = Byte(a, QStringLiteral("Menu_Alignment")).value_or(0);
-    o.width = Byte(a, QStringLiteral("Menu_Width")).value_or(0);
-    o.height = Byte(a, QStringLiteral("Menu_Height")).value_or(0);
-    o.beginGroup = Logico(a, QStringLiteral("Menu_BeginGroup")).value_or(false);
+    o.nombre = a.Texto(QStringLiteral("Menu_nombre")).value_or(QString());
+    o.descripcion = a.Texto(QStringLiteral("Menu_descripcion")).value_or(QString());
+    o.nombreInterno = a.Texto(QStringLiteral("Menu_nombreinterno")).value_or(QString());
+    o.tooltip = a.Texto(QStringLiteral("Menu_tooltip")).value_or(QString());
+    o.extensionImagen = a.Texto(QStringLiteral("Menu_extensionimagen")).value_or(QString());
+    o.controlType = a.Byte(QStringLiteral("Menu_ControlType")).value_or(0);
+    o.style = a.Byte(QStringLiteral("Menu_Style")).value_or(0);
+    o.captionPos = a.Byte(QStringLiteral("Menu_CaptionPos")).value_or(0);
+    o.alignment = a.Byte(QStringLiteral("Menu_Alignment")).value_or(0);
+    o.width = a.Byte(QStringLiteral("Menu_Width")).value_or(0);
+    o.height = a.Byte(QStringLiteral("Menu_Height")).value_or(0);
+    o.beginGroup = a.Logico(QStringLiteral("Menu_BeginGroup")).value_or(false);
+    falla = a.Falla();
     while (x.readNextStartElement()) {
         if (x.name() == kImagen)
             o.imagen = QByteArray::fromBase64(x.readElementText(QXmlStreamReader::SkipChildElements).toLatin1());
@@ -321,33 +344,60 @@ bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo)
 
 // ---- the file ----
 
-LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo)
+LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo, FallaMenusXML* falla)
 {
     archivo = ArchivoMenus{};
+    if (falla) *falla = FallaMenusXML{};
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) return LecturaMenus::NoSeAbre;
     QXmlStreamReader x(&f);
-    if (!x.readNextStartElement() || x.name() != kRaiz || x.attributes().value(QStringLiteral("formato")) != kFormato)
-        return LecturaMenus::OtraVersion;
+    // A file that is not read to its end, or holds a value that does not read as written, is
+    // refused whole: importing the part that was read would remove every option after it.
+    const auto danado = [&](qint64 linea, const QString& motivo) {
+        archivo = ArchivoMenus{};
+        if (falla) *falla = FallaMenusXML{linea, motivo};
+        return LecturaMenus::Danado;
+    };
+    if (!x.readNextStartElement()) return danado(x.lineNumber(), x.errorString());
+    if (x.name() != kRaiz || x.attributes().value(QStringLiteral("formato")) != kFormato) return LecturaMenus::OtraVersion;
     bool generales = false;
     while (x.readNextStartElement()) {
+        const qint64 linea = x.lineNumber();
+        QString mal;
         if (x.name() == kGenerales) {
-            if (!LeeGenerales(x.attributes(), archivo.generales)) return LecturaMenus::OtraVersion;
+            if (!LeeGenerales(x.attributes(), archivo.generales, mal)) return LecturaMenus::OtraVersion;
             generales = true;
             x.skipCurrentElement();
         } else if (x.name() == kOpcion) {
             OpcionMenuXML o;
-            if (!LeeOpcion(x, o)) return LecturaMenus::OtraVersion;
+            if (!LeeOpcion(x, o, mal)) return LecturaMenus::OtraVersion;
             archivo.opciones.push_back(std::move(o));
         } else {
             x.skipCurrentElement();
         }
+        if (!mal.isEmpty()) return danado(linea, mal);
     }
-    if (x.hasError() || !generales) {
+    // Nothing but the end of the document may follow the menu.
+    while (!x.hasError() && !x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() || (x.isCharacters() && !x.isWhitespace()))
+            return danado(x.lineNumber(), QStringLiteral("hay contenido después del final del menú"));
+    }
+    if (x.hasError()) return danado(x.lineNumber(), x.errorString());
+    if (!generales) {
         archivo = ArchivoMenus{};
         return LecturaMenus::OtraVersion;
     }
     return LecturaMenus::Leido;
+}
+
+QString TextoMenusDanado(const FallaMenusXML& falla)
+{
+    return QStringLiteral("El archivo ") + textos::kMenusXML +
+           QStringLiteral(" no se pudo leer completo: línea %1, %2. No se modificó el menú; favor de solicitar a su "
+                          "distribuidor el archivo correcto")
+               .arg(falla.linea)
+               .arg(falla.motivo);
 }
 
 QByteArray TextoMenusXML(const ArchivoMenus& archivo)
@@ -435,13 +485,19 @@ QString RutaMenusXML()
     return MenusXMLEmbebido();
 }
 
-LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo)
+LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo, FallaMenusXML* falla)
 {
-    const LecturaMenus r = LeeMenusXML(MenusXMLEmbebido(), archivo);
+    const LecturaMenus r = LeeMenusXML(MenusXMLEmbebido(), archivo, falla);
+    if (r != LecturaMenus::Leido || !QFileInfo(RutaLocal()).isFile()) return r;
     ArchivoMenus local;
-    if (r != LecturaMenus::Leido || !QFileInfo(RutaLocal()).isFile() ||
-        LeeMenusXML(RutaLocal(), local) != LecturaMenus::Leido || local.opciones.empty())
-        return r;
+    const LecturaMenus l = LeeMenusXML(RutaLocal(), local, falla);
+    // A damaged copy in the folder may be the company's edited menu: it is not replaced by the
+    // shipped one without a word.
+    if (l == LecturaMenus::Danado) {
+        archivo = ArchivoMenus{};
+        return l;
+    }
+    if (l != LecturaMenus::Leido || local.opciones.empty()) return r;
     if (LocalVigente(local, archivo)) {
         archivo = std::move(local);
         return r;
@@ -493,9 +549,9 @@ bool MueveCambioMenu(Conexion& con)
 
 namespace {
 
-LecturaMenus LeeArchivo(const QString& ruta, ArchivoMenus& archivo)
+LecturaMenus LeeArchivo(const QString& ruta, ArchivoMenus& archivo, FallaMenusXML& falla)
 {
-    return ruta.isEmpty() ? LeeMenusVigentes(archivo) : LeeMenusXML(ruta, archivo);
+    return ruta.isEmpty() ? LeeMenusVigentes(archivo, &falla) : LeeMenusXML(ruta, archivo, &falla);
 }
 
 }  // namespace
@@ -514,13 +570,17 @@ bool VerificaVersionMenus(const QString& ruta)
         return true;
     }
     ArchivoMenus archivo;
-    switch (LeeArchivo(ruta, archivo)) {
+    FallaMenusXML falla;
+    switch (LeeArchivo(ruta, archivo, falla)) {
     case LecturaMenus::NoSeAbre:
         if (opciones > 0) return true;
         Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
         return false;
     case LecturaMenus::OtraVersion:
         Mensaje(textos::kVersionMenus, Icono::Critico);
+        return opciones > 0;
+    case LecturaMenus::Danado:
+        Mensaje(TextoMenusDanado(falla), Icono::Critico);
         return opciones > 0;
     case LecturaMenus::Leido:
         break;
@@ -545,12 +605,14 @@ bool ImportaMenusXML(int modo, const QString& ruta, bool* terminaPrograma)
     AsignaTablasMenu();
     if (!gConexionMenu || (modo != 1 && modo != 2)) return false;
     ArchivoMenus archivo;
-    switch (LeeArchivo(ruta, archivo)) {
+    FallaMenusXML falla;
+    switch (LeeArchivo(ruta, archivo, falla)) {
     case LecturaMenus::NoSeAbre:
         Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
         return false;
     case LecturaMenus::OtraVersion:
-        Mensaje(textos::kVersionMenus, Icono::Critico);
+    case LecturaMenus::Danado:
+        Mensaje(falla.motivo.isEmpty() ? textos::kVersionMenus : TextoMenusDanado(falla), Icono::Critico);
         if (terminaPrograma && CuentaRegistros(gTablasMenu.Opciones) == 0) *terminaPrograma = true;
         return false;
     case LecturaMenus::Leido:
@@ -631,10 +693,10 @@ ExportacionMenus ExportaMenusXML(const QString& ruta)
         if (!imagen.isNull()) o.imagen = imagen.toByteArray();
         a.opciones.push_back(std::move(o));
     }
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return ExportacionMenus::NoSeEscribe;
-    f.write(TextoMenusXML(a));
-    return f.commit() ? ExportacionMenus::Generado : ExportacionMenus::NoSeEscribe;
+    QString error;
+    if (GrabaArchivoCompleto(ruta, TextoMenusXML(a), &error)) return ExportacionMenus::Generado;
+    EscribeLog(QStringLiteral("No se pudo escribir el archivo de menú %1: %2").arg(ruta, error));
+    return ExportacionMenus::NoSeEscribe;
 }
 
 }  // namespace provexa

@@ -82,10 +82,20 @@ enum class LecturaMenus {
     Leido,
     NoSeAbre,         // missing or unreadable file
     OtraVersion,      // not this format: a required column is missing
+    Danado,           // not read whole: malformed, cut short, content after the menu, a bad number
 };
 
-// Reads a file of the format above.
-LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo);
+// Where and why a file was not read whole.
+struct FallaMenusXML {
+    qint64 linea = 0;
+    QString motivo;
+};
+
+// Reads a file of the format above. A damaged file gives nothing (`archivo` empty), and
+// `falla` says where it stopped.
+LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo, FallaMenusXML* falla = nullptr);
+// The message that refuses a damaged file, naming its line.
+QString TextoMenusDanado(const FallaMenusXML& falla);
 // The text of the format for the given content.
 QByteArray TextoMenusXML(const ArchivoMenus& archivo);
 
@@ -94,7 +104,8 @@ QString MenusXMLEmbebido();
 QString RutaMenusXML();
 // The menu in force: the embedded copy, the program folder's, or the folder's together with
 // the shipped options it lacks (see above).
-LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo);
+// A damaged copy in the folder is reported, not passed over.
+LecturaMenus LeeMenusVigentes(ArchivoMenus& archivo, FallaMenusXML* falla = nullptr);
 // The version of a file (0 when it cannot be read or has no option).
 int32_t VersionArchivoMenus(const QString& ruta);
 

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include "base_menus.h"
+#include "core/disco_lleno.h"
 #include "platform/programa/carpeta.h"
 #include "shell/derechos_menu.h"
 #include "shell/menus_xml.h"
@@ -175,7 +176,7 @@ TEST_P(MenusXML, ArchivosQueNoSirven)
         {"<MenusProvexa formato=\"2\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/></MenusProvexa>",
          LecturaMenus::OtraVersion},
         {"<xml><rs:data/></xml>", LecturaMenus::OtraVersion},
-        {"<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/>", LecturaMenus::OtraVersion},
+        {"<MenusProvexa formato=\"1\"><OpcionesGenerales OpcionesMenu_Version=\"2\"/>", LecturaMenus::Danado},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -491,6 +492,85 @@ TEST_P(MenusXML, LaExportacionSeVuelveALeer)
         EXPECT_EQ(o.style, 3);
     }
     EXPECT_EQ(ExportaMenusXML(carpeta.filePath(QStringLiteral("no/existe/menus.xml"))), ExportacionMenus::NoSeEscribe);
+}
+
+TEST_P(MenusXML, UnArchivoQueNoSeLeeCompletoSeRechazaConSuLineaYNoCambiaNada)
+{
+    CompaniaArreglada();
+    ArchivoMenus v2 = Version1();
+    v2.generales.version = 2;
+    for (int i = 6; i <= 30; ++i) v2.opciones.push_back(Opcion(i, i, 2, 2, QStringLiteral("Opción %1").arg(i)));
+    const QByteArray texto = TextoMenusXML(v2);
+    const auto linea = [&](qsizetype posicion) { return texto.left(posicion).count('\n') + 1; };
+    // Where the fourth option starts, and the first option's number.
+    qsizetype cuarta = -1;
+    for (int k = 0; k < 4; ++k) cuarta = texto.indexOf("<OpcionMenu ", cuarta + 1);
+    const qsizetype numero = texto.indexOf("Menu_id=\"1\"");
+    ASSERT_GT(cuarta, 0);
+    ASSERT_GT(numero, 0);
+    QByteArray cerrado = texto;
+    cerrado.insert(cuarta, "</MenusProvexa>\n  ");
+    QByteArray letras = texto;
+    letras.replace(numero, 11, "Menu_id=\"1a\"");
+    QByteArray desbordado = texto;
+    desbordado.replace(numero, 11, "Menu_id=\"4294967297\"");
+    QByteArray estilo = texto;
+    estilo.replace(estilo.indexOf("Menu_Style=\"0\""), 14, "Menu_Style=\"256\"");
+    const struct {
+        const char* nombre;
+        QByteArray texto;
+        qint64 linea;
+    } casos[] = {
+        {"un fin del menú tras la tercera opción", cerrado, linea(cuarta) + 1},
+        {"un número con letras", letras, linea(numero)},
+        {"un número que no cabe", desbordado, linea(numero)},
+        {"un byte fuera de 0..255", estilo, linea(estilo.indexOf("Menu_Style=\"256\""))},
+        {"un archivo cortado", texto.left(texto.size() / 2), linea(texto.size() / 2)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = EscribeTexto(c.texto);
+        ArchivoMenus a;
+        FallaMenusXML falla;
+        EXPECT_EQ(LeeMenusXML(ruta, a, &falla), LecturaMenus::Danado);
+        EXPECT_TRUE(a.opciones.empty());
+        EXPECT_EQ(falla.linea, c.linea) << falla.motivo.toStdString();
+        dialogos->Limpia();
+        EXPECT_FALSE(ImportaMenusXML(2, ruta));
+        EXPECT_TRUE(VerificaVersionMenus(ruta));  // the company has its menu: the login goes on
+        ASSERT_EQ(dialogos->mostrados.size(), 2u);
+        EXPECT_EQ(dialogos->mostrados[0].texto, TextoMenusDanado(falla));
+        EXPECT_TRUE(dialogos->mostrados[0].texto.contains(QStringLiteral("línea %1,").arg(c.linea)));
+        // Nothing of the company's menu changed.
+        EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu")), 9);
+        EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario")), 3);
+        EXPECT_EQ(Renglon(5), QStringLiteral("1/1/1/2 Salir"));
+        EXPECT_EQ(VersionTablaMenus(), 1);
+    }
+}
+
+TEST_P(MenusXML, LaExportacionEnUnDiscoLlenoNoSeDaPorGenerada)
+{
+    CompaniaArreglada();
+    CarpetaLlena disco;
+    const QString ruta = disco.Ruta() + QStringLiteral("Menus.xml");
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<MenusProvexa formato=\"1\"/>\n");
+    }
+    disco.Limita(0, 16);
+    EXPECT_EQ(ExportaMenusXML(ruta), ExportacionMenus::NoSeEscribe);
+    disco.Libera();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<MenusProvexa formato=\"1\"/>\n"));
+    f.close();
+    // With room again the export is whole.
+    ASSERT_EQ(ExportaMenusXML(ruta), ExportacionMenus::Generado);
+    ArchivoMenus a;
+    ASSERT_EQ(LeeMenusXML(ruta, a), LecturaMenus::Leido);
+    EXPECT_EQ(a.opciones.size(), 9u);
 }
 
 PROVEXA_INSTANCIA_MOTORES(MenusXML);
