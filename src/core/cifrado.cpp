@@ -98,6 +98,16 @@ int SumaClave(const QString& clave)
     return suma;
 }
 
+QString PrimerCaracterNoCifrable(const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (Alfabeto().contains(texto[i])) continue;
+        const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+        return texto.mid(i, par ? 2 : 1);
+    }
+    return {};
+}
+
 QString CifraTexto(const QString& texto, const QString& clave) { return Recorre(texto, clave, +1); }
 
 QString DescifraTexto(const QString& texto, const QString& clave) { return Recorre(texto, clave, -1); }

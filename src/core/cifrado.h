@@ -22,9 +22,14 @@ QString Cifra(const QString& texto, const QString& clave);
 QString Descifra(const QString& almacenado, const QString& clave);
 
 // The character loop itself, without the marks: same length in and out. Characters outside
-// the cipher's alphabet are taken as its first character (the blank).
+// the cipher's alphabet are taken as its first character (the blank), so they do not come
+// back: check values with PrimerCaracterNoCifrable before storing them.
 QString CifraTexto(const QString& texto, const QString& clave);
 QString DescifraTexto(const QString& texto, const QString& clave);
+
+// The first character of `texto` outside the cipher's alphabet (printable ASCII and printable
+// Latin-1 but "¤" and "¦"; a surrogate pair stays whole); empty when the value comes back whole.
+QString PrimerCaracterNoCifrable(const QString& texto);
 
 // Sum of the ANSI (Windows-1252) codes of the key's characters.
 int SumaClave(const QString& clave);

@@ -10,5 +10,8 @@ namespace provexa {
 QString DecodificaAnsi(const QByteArray& bytes);
 // Characters the code page lacks become "?".
 QByteArray CodificaAnsi(const QString& texto);
+// The first character of `texto` the code page lacks (a surrogate pair stays whole); empty when
+// every character has its code.
+QString PrimerCaracterNoAnsi(const QString& texto);
 
 }  // namespace provexa

@@ -164,12 +164,27 @@ bool LeeArchivo(const QString& archivo, QByteArray& bytes, bool& existe)
 
 bool CampoEmpresaValido(const QString& valor)
 {
-    return !valor.contains(QLatin1Char(';')) && CredencialEmpresaValida(valor);
+    return !valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('\r')) && !valor.contains(QLatin1Char('\n')) &&
+           CaracterNoAdmitidoEmpresa(valor, false).isEmpty();
 }
 
 bool CredencialEmpresaValida(const QString& valor)
 {
-    return !valor.contains(QLatin1Char('\r')) && !valor.contains(QLatin1Char('\n'));
+    return !valor.contains(QLatin1Char('\r')) && !valor.contains(QLatin1Char('\n')) &&
+           CaracterNoAdmitidoEmpresa(valor, true).isEmpty();
+}
+
+QString CaracterNoAdmitidoEmpresa(const QString& valor, bool credencial)
+{
+    return credencial ? PrimerCaracterNoCifrable(valor) : PrimerCaracterNoAnsi(valor);
+}
+
+QString TextoCaracterNoAdmitido(const QString& caracter)
+{
+    // The code too: a tab or a no-break space cannot be told from a blank on the screen.
+    const uint codigo = caracter.isEmpty() ? 0 : caracter.toUcs4().value(0);
+    return QStringLiteral("El carácter \"%1\" (U+%2) no se puede guardar en el menú de empresas. Favor de verificar")
+        .arg(caracter, QStringLiteral("%1").arg(codigo, 4, 16, QLatin1Char('0')).toUpper());
 }
 
 bool EmpresaValida(const CEmpresa& e)
@@ -392,20 +407,20 @@ bool GrabaEmpresasMNU(const QString& archivo, const CollEmpresas& empresas)
     return EscribeEmpresas(archivo, existe ? &anterior : nullptr, empresas);
 }
 
-bool ModificaEmpresasMNU(const QString& archivo, const std::function<bool(CollEmpresas&)>& cambio)
+bool ModificaEmpresasMNU(const QString& archivo, const std::function<bool(CollEmpresas&)>& cambio, bool creaSiFalta)
 {
     QLockFile bloqueo(ArchivoBloqueo(archivo));
     if (!Bloquea(bloqueo, archivo)) return false;
     QByteArray anterior;
     bool existe = false;
-    if (!LeeArchivo(archivo, anterior, existe)) {
+    if (!LeeArchivo(archivo, anterior, existe) && (existe || !creaSiFalta)) {
         EscribeLog(QStringLiteral("No se pudo leer la lista de empresas %1").arg(archivo));
         return false;
     }
     CollEmpresas empresas;
     LeeContenidoEmpresas(anterior, empresas, archivo, false);
     if (!cambio(empresas)) return false;
-    return EscribeEmpresas(archivo, &anterior, empresas);
+    return EscribeEmpresas(archivo, existe ? &anterior : nullptr, empresas);
 }
 
 bool CambiaImagenEmpresaMNU(const QString& archivo, const QString& nombreCorto, const QString& imagen)

@@ -32,9 +32,16 @@ using CEmpresaRef = std::shared_ptr<CEmpresa>;
 // Characters that would break a line of the file: ";" closes a field, CR and LF end the line.
 // Fields written as they are (name, short name, server, database, picture) may hold none of
 // them; the login and password are enciphered (a ";" is fine there) but may hold no line break.
+// Nor may a value hold a character the file would not give back: fields written as they are
+// hold only characters of Windows-1252, the login and password only characters of the
+// cipher's alphabet (a "€", a "’" or a tab in a password would come back changed).
 bool CampoEmpresaValido(const QString& valor);
 bool CredencialEmpresaValida(const QString& valor);
 bool EmpresaValida(const CEmpresa& e);
+// The first character of a typed value that the file cannot give back as it is (for a login or
+// password: `credencial`), empty when there is none; and the message that names it.
+QString CaracterNoAdmitidoEmpresa(const QString& valor, bool credencial);
+QString TextoCaracterNoAdmitido(const QString& caracter);
 
 // The companies in insertion order, keyed by NombreCorto (compared without regard to case, so
 // one short name names one company). Besides the companies it keeps, in place, the lines of
@@ -117,8 +124,10 @@ bool GrabaEmpresasMNU(const QString& archivo, const CollEmpresas& empresas);
 // read again, `cambio` is applied to what was read and the result written as above. So what
 // another instance of the program (sharing the program folder) wrote meanwhile stays. False,
 // with the file as it was, when the file cannot be read, `cambio` returns false, or the
-// writing fails.
-bool ModificaEmpresasMNU(const QString& archivo, const std::function<bool(CollEmpresas&)>& cambio);
+// writing fails. `creaSiFalta`: a missing file is an empty list (the first company of an
+// installation), else a missing file is a failure.
+bool ModificaEmpresasMNU(const QString& archivo, const std::function<bool(CollEmpresas&)>& cambio,
+                         bool creaSiFalta = false);
 
 // The icon change: the company's picture key in the file (the caller keeps gEmpresas). False
 // when the key holds a character the file cannot carry, the company is no longer in the file,

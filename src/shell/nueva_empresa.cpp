@@ -256,9 +256,12 @@ Verificacion VerificaNuevaEmpresa(const DatosNuevaEmpresa& d, const CollEmpresas
         {CampoNuevaEmpresa::Servidor, &d.servidor},   {CampoNuevaEmpresa::Usuario, &d.usuario},
         {CampoNuevaEmpresa::Usuario, &d.contrasena},
     };
-    for (const auto& [campo, valor] : listados)
+    for (const auto& [campo, valor] : listados) {
         if (valor->contains(QLatin1Char(';')) || valor->contains(QLatin1Char('\n')) || valor->contains(QLatin1Char('\r')))
             return Rechazo(campo, textos::kPuntoYComa);
+        const QString fuera = CaracterNoAdmitidoEmpresa(valor->trimmed(), campo == CampoNuevaEmpresa::Usuario);
+        if (!fuera.isEmpty()) return Rechazo(campo, TextoCaracterNoAdmitido(fuera));
+    }
     if (d.contaServidor) {
         if (d.servidorConta.trimmed().isEmpty())
             return Rechazo(CampoNuevaEmpresa::ServidorConta,
@@ -420,14 +423,9 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         return lista.Add(empresa.Nombre, empresa.NombreCorto, empresa.DataSource, empresa.NombreBD, empresa.Clave,
                          empresa.ImageFile, empresa.Usuario, empresa.Contrasena, empresa.NombreCorto) != nullptr;
     };
-    bool grabado = false;
-    if (QFile::exists(ArchivoEmpresas())) {
-        grabado = ModificaEmpresasMNU(ArchivoEmpresas(), agrega);
-    } else {
-        // A fresh installation: the list starts with this company.
-        CollEmpresas lista;
-        grabado = agrega(lista) && GrabaEmpresasMNU(ArchivoEmpresas(), lista);
-    }
+    // Whether the list exists is looked at under its lock: two first companies of a fresh
+    // installation both find no file, and the second must add to the first one's list.
+    const bool grabado = ModificaEmpresasMNU(ArchivoEmpresas(), agrega, true);
     if (!grabado) {
         if (!existente) QuitaBase(d, *servidor);
         if (!contableCreado.isEmpty()) QFile::remove(contableCreado);

@@ -276,6 +276,48 @@ TEST_F(ListaEmpresas, DiscoLlenoAlGrabarConservaLaListaYLoDice)
     EXPECT_EQ(Lee(disco.Ruta() + QStringLiteral("MNUResp.mnu")), original);
 }
 
+TEST_F(ListaEmpresas, UnValorQueElArchivoNoDevuelveIgualSeRechazaYLoQueSiCabeVuelveIgual)
+{
+    // Fields written as they are carry Windows-1252; the login and password only the cipher's
+    // alphabet. Anything else would come back as another value ("clave€2024" as "clave 2024").
+    const struct {
+        const char* campo;
+        const char* valor;
+        bool cabe;
+    } casos[] = {
+        {"contraseña", "clave€2024", false}, {"contraseña", "a\tb", false},  {"usuario", "o’brien", false},
+        {"usuario", "sa\u00A0x", false},    {"contraseña", "x¤y", false},    {"nombre", "Ωmega", false},
+        {"servidor", "srv😀", false},        {"contraseña", "Ñandú#2024;", true}, {"nombre", "Agua € ’Potable’", true},
+        {"usuario", "josé.pérez", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor);
+        gEmpresas.Clear();
+        const QString campo = QString::fromUtf8(c.campo);
+        const QString valor = QString::fromUtf8(c.valor);
+        auto v = [&](const char* nombre, const QString& normal) { return campo == QString::fromUtf8(nombre) ? valor : normal; };
+        const bool agregada = gEmpresas.Add(v("nombre", QStringLiteral("N")), QStringLiteral("C"),
+                                            v("servidor", QStringLiteral("s")), QStringLiteral("b"), 1,
+                                            QStringLiteral("default"), v("usuario", QStringLiteral("u")),
+                                            v("contraseña", QStringLiteral("p")), QStringLiteral("C")) != nullptr;
+        ASSERT_EQ(agregada, c.cabe);
+        if (!c.cabe) continue;
+        ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
+        gEmpresas.Clear();
+        ASSERT_TRUE(CargaEmpresasMNU(archivo));
+        const CEmpresaRef e = gEmpresas.Item(QStringLiteral("C"));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(campo == QStringLiteral("nombre") ? e->Nombre : campo == QStringLiteral("usuario") ? e->Usuario : e->Contrasena,
+                  valor);
+    }
+    // The message names the character, with its code for those a screen shows as a blank.
+    EXPECT_EQ(CaracterNoAdmitidoEmpresa(QStringLiteral("clave€2024"), true), QStringLiteral("€"));
+    EXPECT_EQ(CaracterNoAdmitidoEmpresa(QStringLiteral("clave€2024"), false), QString());
+    EXPECT_EQ(TextoCaracterNoAdmitido(QStringLiteral("\t")),
+              QStringLiteral("El carácter \"\t\" (U+0009) no se puede guardar en el menú de empresas. Favor de verificar"));
+    EXPECT_TRUE(TextoCaracterNoAdmitido(QString::fromUtf8("😀")).contains(QStringLiteral("(U+1F600)")));
+}
+
 TEST_F(ListaEmpresas, CaracteresQueRompenElRenglonSeRechazanOSeConservan)
 {
     // Values that would break a line are refused where they are set.

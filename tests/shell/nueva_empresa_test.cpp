@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -318,6 +323,70 @@ TEST_P(NuevaEmpresa, UnGuionQueFallaNoDejaNada)
     // The same values work once the script is sound.
     dialogos->Limpia();
     EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada);
+}
+
+TEST_P(NuevaEmpresa, UnCaracterQueLaListaNoDevuelveIgualSeRechazaNombrandolo)
+{
+    struct Caso {
+        QString DatosNuevaEmpresa::*campo;
+        const char* valor;
+        CampoNuevaEmpresa esperado;
+        const char* caracter;
+    };
+    const Caso casos[] = {
+        {&DatosNuevaEmpresa::contrasena, "clave€2024", CampoNuevaEmpresa::Usuario, "€"},
+        {&DatosNuevaEmpresa::usuario, "ad\tmin", CampoNuevaEmpresa::Usuario, "\t"},
+        {&DatosNuevaEmpresa::usuario, "o’brien", CampoNuevaEmpresa::Usuario, "’"},
+        {&DatosNuevaEmpresa::nombre, "Ωmega del Norte", CampoNuevaEmpresa::Nombre, "Ω"},
+        {&DatosNuevaEmpresa::nombreCorto, "Ωmega", CampoNuevaEmpresa::NombreCorto, "Ω"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        DatosNuevaEmpresa x = d;
+        x.*c.campo = QString::fromUtf8(c.valor);
+        const Verificacion v = VerificaNuevaEmpresa(x, gEmpresas);
+        EXPECT_EQ(v.campo, c.esperado);
+        EXPECT_EQ(v.mensaje, TextoCaracterNoAdmitido(QString::fromUtf8(c.caracter)));
+    }
+    // What the list keeps as it is passes: a "€" in a name, accents in a password.
+    d.nombre = QStringLiteral("Agua € Potable de Álamos");
+    d.contrasena = QStringLiteral("Ñandú#2024");
+    EXPECT_TRUE(VerificaNuevaEmpresa(d, gEmpresas).ok());
+}
+
+// Two instances of the program on one program folder, each adding the first company of a fresh
+// installation: the second one writes after the first, and the first one's company stays.
+TEST_P(NuevaEmpresa, DosInstanciasQueAgreganLaPrimeraEmpresaConservanAmbas)
+{
+    const CEmpresa otra{QStringLiteral("Otra"), QStringLiteral("OTRA"), QStringLiteral("sqlite:datos"),
+                        QStringLiteral("otra.db"), 1, QStringLiteral("default"), {}, {}};
+    // The other instance holds the list while it writes it; no list exists yet.
+    QLockFile bloqueo(ArchivoEmpresas() + QStringLiteral(".lock"));
+    ASSERT_TRUE(bloqueo.tryLock(0));
+    ASSERT_FALSE(QFile::exists(ArchivoEmpresas()));
+    std::atomic<bool> enLista{false};
+    ResultadoGeneracion r = ResultadoGeneracion::Fallida;
+    std::thread esta([&] {
+        r = GeneraEmpresa(d, [&](int p) {
+            if (p == 90) enLista = true;  // the database is written; the list comes next
+        });
+    });
+    for (int espera = 0; !enLista && espera < 1200; ++espera) QThread::msleep(50);
+    EXPECT_TRUE(enLista);
+    QThread::msleep(500);  // this instance now waits for the list
+    {
+        QFile f(ArchivoEmpresas());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodificaAnsi(LineaEmpresa(otra) + QStringLiteral("\r\n")));
+    }
+    bloqueo.unlock();
+    esta.join();
+
+    EXPECT_EQ(r, ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    const CollEmpresas lista = Lista();
+    EXPECT_EQ(lista.Count(), 2);
+    EXPECT_TRUE(lista.Item(QStringLiteral("OTRA")));
+    EXPECT_TRUE(lista.Item(QStringLiteral("ALAMOS")));
 }
 
 }  // namespace
