@@ -39,7 +39,7 @@ int NumeroInicial(const QString& texto)
 {
     int i = 0;
     const int n = int(texto.size());
-    while (i < n && texto[i] == QLatin1Char(' ')) ++i;
+    while (i < n && texto[i].isSpace()) ++i;
     bool negativo = false;
     if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
         negativo = texto[i] == QLatin1Char('-');
@@ -54,6 +54,14 @@ int NumeroInicial(const QString& texto)
 }
 
 namespace {
+
+QString TextoDemasiadosRenglones(int renglon, int renglones)
+{
+    return QStringLiteral("Renglón %1: el detalle de %2 renglones por hoja no cabe en una hoja (a lo más %3).")
+        .arg(renglon)
+        .arg(renglones)
+        .arg(kRenglonesMaximosHoja);
+}
 
 EntradaFormato EntradaDeLinea(const QString& linea, const ClaseFormato& clase)
 {
@@ -87,7 +95,9 @@ EntradaFormato EntradaDeLinea(const QString& linea, const ClaseFormato& clase)
     e.TipoFecha = fecha == 0 ? QString() : QString::number(fecha);
     const QString crudo = comas >= 3 ? partes[3] : QString();
     e.Mascara = MascaraLeida(crudo);
-    if (e.Codigo == 77) e.RenglonesPorHoja = NumeroInicial(linea.mid(linea.indexOf(QLatin1Char(',')) + 1));
+    // The designer shows and writes the lines per page in the column field: the printout reads
+    // the same field ("77" without a comma has none).
+    if (e.Codigo == 77) e.RenglonesPorHoja = NumeroInicial(e.Posicion);
     if (e.Codigo == 11 && clase.codigo11Texto) {
         QString sinComillas = crudo;
         sinComillas.remove(QLatin1Char('"'));
@@ -129,11 +139,14 @@ FormatoLeido LeeFormatoDeTexto(const QByteArray& bytes, const ClaseFormato& clas
         if (lineas[i].startsWith(QLatin1String("/*"))) break;
         f.entradas.push_back(EntradaDeLinea(lineas[i], clase));
         const EntradaFormato& e = f.entradas.back();
-        if (e.Codigo != 98 && e.Codigo != 99 && AnchoMascara(e.Mascara) > kAnchoMaximoCampo && f.motivo.isEmpty())
+        if (!f.motivo.isEmpty()) continue;
+        if (e.Codigo != 98 && e.Codigo != 99 && AnchoMascara(e.Mascara) > kAnchoMaximoCampo)
             f.motivo = QStringLiteral("Renglón %1: la mascarilla \"%2\" es más ancha que una hoja (a lo más %3 caracteres).")
                            .arg(i + 1)
                            .arg(e.Mascara.left(40))
                            .arg(kAnchoMaximoCampo);
+        else if (e.Codigo == 77 && e.RenglonesPorHoja > kRenglonesMaximosHoja)
+            f.motivo = TextoDemasiadosRenglones(i + 1, e.RenglonesPorHoja);
     }
     return f;
 }
@@ -179,6 +192,10 @@ QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones
         }
         const QString columna = r.columna.trimmed();
         if (columna.size() > 3) return falla(fila, QStringLiteral("la posición \"%1\" tiene más de 3 caracteres.").arg(columna));
+        if (r.codigo == 77 && NumeroInicial(columna) > kRenglonesMaximosHoja) {
+            if (error) *error = TextoDemasiadosRenglones(fila, NumeroInicial(columna));
+            return {};
+        }
         QString mascara = r.mascara.trimmed();
         if (mascara.startsWith(QLatin1Char('X'))) {
             const int n = NumeroInicial(mascara.mid(1));

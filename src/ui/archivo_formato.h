@@ -40,7 +40,7 @@ struct EntradaFormato {
     QString TipoFecha;      // "1".."8", empty when none
     QString Mascara;        // "Xn", a picture, or a constant's text
     QString Linea;          // a comment: the whole line as read
-    int RenglonesPorHoja = 0;  // code 77: the number after the first comma
+    int RenglonesPorHoja = 0;  // code 77: the number of its column field
 
     bool operator==(const EntradaFormato&) const = default;
 };
@@ -56,16 +56,24 @@ struct FormatoLeido {
     bool Laser() const { return tipoImpresora == QLatin1String("LASER"); }
 };
 
+// The most document lines a block may hold per page: what the longest page (17 inches) holds
+// at eight lines per inch. More is refused when a layout is read or saved (the printout would
+// pad every page with blank lines up to that number).
+constexpr int kRenglonesMaximosHoja = 136;
+
 enum class LecturaFormato { Leido, NoExiste, Vacio, Error };
 
-// The whole number a layout field starts with (blanks before it and a sign allowed); 0 when
-// none. Layout fields are read this way, not with Val: "  8" is column 8, "2X" is 2.
+// The whole number a layout field starts with (white space before it, a tab, a CR or a
+// no-break space as much as a blank, and a sign allowed); 0 when none. Every number of a
+// layout is read this way, by the designers and the printouts alike, not with Val: "  8" is
+// column 8, "2X" is 2.
 int NumeroInicial(const QString& texto);
 
 // The width a mask prints: a picture's length, n for "Xn", 0 for anything else.
 int AnchoMascara(const QString& mascara);
-// Reads the layout file `archivo`. A file that is no ANSI text (UTF-16) or holds a field wider
-// than kAnchoMaximoCampo reads as Error, with the reason in `formato.motivo`.
+// Reads the layout file `archivo`. A file that is no ANSI text (UTF-16), holds a field wider
+// than kAnchoMaximoCampo or a block of more than kRenglonesMaximosHoja lines per page reads as
+// Error, with the reason in `formato.motivo`.
 LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& clase, FormatoLeido& formato);
 // The same from the bytes of a file.
 FormatoLeido LeeFormatoDeTexto(const QByteArray& bytes, const ClaseFormato& clase);
@@ -83,9 +91,9 @@ struct RenglonFormato {
 };
 
 // The bytes of a layout file for the designer's rows. Rows whose trimmed name has fewer than
-// two characters are left out. A mask "Xn" whose n is missing, 0 or negative, or a column of
-// more than three characters, is refused before anything is written: empty result and `error`
-// says which row (from 1) and why.
+// two characters are left out. A mask "Xn" whose n is missing, 0 or negative, a column of
+// more than three characters, or a block (code 77) of more than kRenglonesMaximosHoja lines, is
+// refused before anything is written: empty result and `error` says which row (from 1) and why.
 QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error);
 
 // Writes the layout file of `nombre` (a plain name: no folder, no "..") in the program folder

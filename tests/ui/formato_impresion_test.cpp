@@ -109,6 +109,45 @@ TEST(ArchivoFormato, ReglasDeLectura)
               QStringLiteral("######"));
 }
 
+TEST(ArchivoFormato, LosNumerosDelFormatoSeLeenIgualEnElDisenoYEnLaImpresion)
+{
+    // The lines per page of a block are what the designer shows and writes in its column field;
+    // every white space before a number is passed over, as the designer's trimming does.
+    const struct {
+        const char* linea;
+        int renglones;
+    } casos[] = {
+        {"77,  5, ,\"\"", 5},       {"77,5", 5},       {"77", 0},          {"77,", 0},
+        {"77,\r 7, ,\"\"", 7},      {"77,\xA0" "9, ,\"\"", 9},          {"77,\t12, ,\"\"", 12},
+        {"77,136, ,\"\"", 136},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const FormatoLeido f = LeeFormatoDeTexto(QByteArray("MATRIZ\r\n") + c.linea + "\r\n", kSol);
+        ASSERT_EQ(f.entradas.size(), 1u);
+        EXPECT_EQ(f.entradas[0].Codigo, 77);
+        EXPECT_EQ(f.entradas[0].RenglonesPorHoja, c.renglones);
+        EXPECT_EQ(NumeroInicial(f.entradas[0].Posicion), c.renglones);
+        EXPECT_TRUE(f.motivo.isEmpty()) << f.motivo.toStdString();
+        // Written back by the designer, the layout reads the same number.
+        const RenglonFormato fila{77, QStringLiteral("Inicio de DETALLE"), f.entradas[0].Posicion.trimmed(), {}, {}};
+        QString error;
+        const FormatoLeido otra = LeeFormatoDeTexto(TextoFormato(false, {fila}, &error), kSol);
+        ASSERT_EQ(otra.entradas.size(), 1u) << error.toStdString();
+        EXPECT_EQ(otra.entradas[0].RenglonesPorHoja, c.renglones);
+    }
+    // More lines than a page holds: refused where the layout is read and where it is saved.
+    for (const char* linea : {"77,137, ,\"\"", "77,99999999, ,\"\"", "77,999999999999, ,\"\""}) {
+        SCOPED_TRACE(linea);
+        const FormatoLeido f = LeeFormatoDeTexto(QByteArray("MATRIZ\r\n@\r\n") + linea + "\r\n", kSol);
+        EXPECT_TRUE(f.motivo.startsWith(QStringLiteral("Renglón 3: el detalle de "))) << f.motivo.toStdString();
+    }
+    QString error;
+    EXPECT_TRUE(TextoFormato(false, {{77, QStringLiteral("Inicio de DETALLE"), QStringLiteral("500"), {}, {}}}, &error)
+                    .isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Renglón 1: el detalle de 500 renglones por hoja"))) << error.toStdString();
+}
+
 TEST(ArchivoFormato, UnArchivoQueNoEsUnFormatoSeRechazaConSuMotivo)
 {
     ASSERT_TRUE(QDir().mkpath(CarpetaPrograma()));
