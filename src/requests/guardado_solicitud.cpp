@@ -453,8 +453,8 @@ void GuardadoSolicitud::LlenaDetalle()
     }
 }
 
-bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& errorConsecutivo,
-                                int32_t& folioAnterior)
+bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, const QString& bitacora, bool& reportado,
+                                bool& errorConsecutivo, int32_t& folioAnterior)
 {
     reportado = errorConsecutivo = false;
     sql::Conexion& con = *ctl_.Conexion();
@@ -519,6 +519,10 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, bool& reportado, bool& 
         e.horaRecepcion = ahora.time().toString(QStringLiteral("HH:mm"));
     }
     errorConsecutivo = false;
+    // The audit entry commits with the request (a request is never stored without it); in its
+    // savepoint, its own failure (shown) does not undo the save.
+    RecordTrace(con, modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                QStringLiteral("SMS No. %1 ").arg(e.folio) + bitacora);
     return con.CommitTrans();
 }
 
@@ -567,7 +571,9 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
         bool reportado = false, errorConsecutivo = false;
-        if (Escribe(nueva, enviar, reportado, errorConsecutivo, folioMostrado)) break;
+        if (Escribe(nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
+                    errorConsecutivo, folioMostrado))
+            break;
         const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         ctl_.Conexion()->RollbackTrans();
@@ -610,8 +616,6 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     ctl_.estado.btnIMPRIMIR = true;
     emit ctl_.Cambio();
     if (nueva && e.folio != folioMostrado) Mensaje(MensajeFolioMovido(e.folio, folioMostrado));
-    RecordTrace(*ctl_.Conexion(), modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
-                QStringLiteral("SMS No. %1 del tipo %2").arg(e.folio).arg(tipoTexto) + detalleBitacora);
     if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return true;
     // Only the request this form filled from a pre-request is reported, at the save that stores
     // it: a stored request that once came from a proposal (loaded later, or by another form)

@@ -101,7 +101,9 @@ private:
     struct Instantanea;
     bool PreparaAsignacion();
     // One attempt inside one transaction. `reportado`: the failure was already shown.
-    bool Escribe(bool nueva, bool enviar, bool& reportado, bool& errorConsecutivo, int32_t& folioAnterior);
+    // `bitacora`: the audit text after "SMS No. <folio> ", written in the same transaction.
+    bool Escribe(bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
+                 int32_t& folioAnterior);
     int SituacionAGrabar(bool enviar) const;
     bool ConsecutivoPermitido(bool enviar) const;
     bool StockPermitido() const;

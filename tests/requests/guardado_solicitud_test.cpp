@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/bitacora.h"
+#include "core/procedimientos_nucleo.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/base_guardado.h"
 #include "requests/codigos_solicitud.h"
@@ -162,6 +163,37 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Observaciones"), folio).toString(), QStringLiteral("Urgente para el lunes"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(BIT_Accion) FROM GEN_Bitacora")).toInt(), 3);
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 1);
+}
+
+// A request is never stored without its audit entry: the entry is written before the save
+// commits (a program stopped after the commit leaves both or neither), and an entry that cannot
+// be written is reported without undoing the save.
+TEST_P(GuardadoSolicitudes, LaBitacoraSeEscribeDentroDelGuardadoYSuFallaNoLoDeshace)
+{
+    // Another workstation, which sees only what is committed.
+    const sql::ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    std::vector<int> vistasAlEscribirla;
+    sql::RegistraProcedimiento(QStringLiteral("BIT_InsertarRegistroBitacora"), [&](sql::LlamadaProcedimiento& p) {
+        const auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC"));
+        vistasAlEscribirla.push_back(rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1);
+        return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("bitácora llena"));
+    });
+    Nueva();
+    Linea(1, QStringLiteral("P-016"), 1);
+    const int folio = ctl->encabezado.folio;
+    const bool guardada = guardado->GuardaDATOS();
+    RegistraProcedimientosNucleo();
+
+    ASSERT_TRUE(guardada) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(vistasAlEscribirla, std::vector<int>{0});
+    EXPECT_EQ(dialogos.Textos().filter(QStringLiteral("bitácora llena")).size(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"), {folio}).toInt(), 1);
+    const auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"), {folio});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toInt(), 1);
+    EXPECT_EQ(Bitacora(), 0);
+    EXPECT_FALSE(ctl->estado.mensajeALTA);
 }
 
 TEST_P(GuardadoSolicitudes, LaImpresionTrasGuardarLlevaLosTotalesDeLosProductosJuntados)
