@@ -188,6 +188,30 @@ TEST_P(FiltroAreaSMSVentanas, EscEnLaDireccionOLaSubdireccionCierraDondeCierra)
     }
 }
 
+// A window closed while one of its filter boxes has the focus: the box loses it while its
+// window is taken apart, and the boxes gone before it are not touched (a sanitizer build
+// reports the freed memory otherwise).
+TEST_P(FiltroAreaSMSVentanas, UnaVentanaCerradaConElFocoEnUnaCasillaNoTocaLasYaDestruidas)
+{
+    for (const char* nombre : {"SImpGestiones", "SolicAutDIRECCION", "frmGenerarConcentradoSol"}) {
+        SCOPED_TRACE(nombre);
+        QPointer<QWidget> ventana;
+        ASSERT_TRUE(AbreFiltroAreaSMS(nombre, ventana));
+        const QList<controles::sCheck*> casillas = ventana->findChildren<controles::sCheck*>();
+        ASSERT_GE(casillas.size(), 2);
+        // The last box made is destroyed after the others.
+        controles::sCheck* ultima = casillas.last();
+        ultima->setVisible(true);
+        ultima->setEnabled(true);
+        ultima->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ultima->hasFocus());
+        delete ventana.data();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ventana);
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(FiltroAreaSMSVentanas);
 
 }  // namespace provexa::pruebas

@@ -169,9 +169,10 @@ bool FiltroAreaSMS::eventFilter(QObject* o, QEvent* e)
 
 // --- The check boxes ---
 
-CasillasFiltroSMS::CasillasFiltroSMS(QObject* duena, const std::vector<sCheck*>& casillas) : QObject(duena), casillas_(casillas)
+CasillasFiltroSMS::CasillasFiltroSMS(QObject* duena, const std::vector<sCheck*>& casillas) : QObject(duena)
 {
-    for (sCheck* c : casillas_) {
+    for (sCheck* c : casillas) {
+        casillas_.emplace_back(c);
         c->installEventFilter(this);
         Pinta(c);
         connect(c, &QCheckBox::toggled, this, [c] { Pinta(c, c->hasFocus()); });
@@ -189,13 +190,15 @@ void CasillasFiltroSMS::Pinta(sCheck* c, bool conFoco)
 
 bool CasillasFiltroSMS::eventFilter(QObject* o, QEvent* e)
 {
-    auto* casilla = static_cast<sCheck*>(o);
+    // A box being destroyed is no longer a check box (it still hears its focus going).
+    auto* casilla = qobject_cast<sCheck*>(o);
+    if (!casilla) return QObject::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
         Pinta(casilla, true);
     } else if (e->type() == QEvent::FocusOut) {
         // The whole group is repainted as it now stands.
-        for (sCheck* c : casillas_)
-            if (c->parentWidget() == casilla->parentWidget()) Pinta(c);
+        for (const QPointer<sCheck>& c : casillas_)
+            if (c && qobject_cast<sCheck*>(c.data()) && c->parentWidget() == casilla->parentWidget()) Pinta(c);
     } else if (e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

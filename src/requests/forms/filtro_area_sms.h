@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -113,7 +114,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    std::vector<controles::sCheck*> casillas_;
+    // Guarded: the boxes go with their window, one by one, and a box that loses the focus while
+    // the window is destroyed must not reach the boxes already gone.
+    std::vector<QPointer<controles::sCheck>> casillas_;
 };
 
 // Esc on `desde` moves the focus to `hacia` (the buttons of the filter windows step back so).
