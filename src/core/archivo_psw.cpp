@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 #include "core/hash_clave.h"
 #include "core/texto_ansi.h"
 #include "platform/log.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "core/basedatos.h"
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 #include "core/esquema.h"
 #include "core/esquema_tabla.h"
 #include "core/rutas.h"

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/cifrado.h"
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 #include "core/rutas.h"
 #include "core/texto_ansi.h"
 #include "platform/dialogs/dialogos.h"

@@ -9,7 +9,7 @@
 
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"

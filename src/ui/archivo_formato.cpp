@@ -1,6 +1,6 @@
 #include "ui/archivo_formato.h"
 
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 #include "core/texto_ansi.h"
 #include "platform/programa/carpeta.h"
 #include "ui/formatos_impresion.h"

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "support/texto_pagina.h"
+#include "core/disco_lleno.h"
 
 using namespace provexa;
 using namespace provexa::impresion;
@@ -412,6 +413,26 @@ TEST(ImpresionPdf, SinImpresorasSeImprimeAUnArchivoPdfQueElUsuarioNombra)
     EXPECT_FALSE(imprime());
     gNombreImpresora = anterior;
     EstablecePideArchivoPdf([](const QString&) { return QString(); });
+}
+
+TEST(ImpresionPdf, UnPdfQueNoCabeEnElDiscoNoSeDaPorEntregado)
+{
+    pruebas::CarpetaLlena disco;
+    const QString archivo = disco.Ruta() + QStringLiteral("reporte.pdf");
+    const auto imprime = [&] {
+        Impresora imp;
+        imp.EstableceDestino(std::make_shared<DestinoPdf>(archivo));
+        imp.IniciaDocumento();
+        imp.Titulo(QStringLiteral("RELACION DE PROVEEDORES"));
+        for (int i = 1; i <= 300; ++i) imp.ImprimeLinea(QStringLiteral("PROVEEDOR NUMERO %1").arg(i));
+        return imp.TerminaDocumento();
+    };
+    disco.Limita(1, 4096);
+    EXPECT_FALSE(imprime());
+    EXPECT_FALSE(QFile::exists(archivo));
+    disco.Libera();
+    EXPECT_TRUE(imprime());
+    EXPECT_TRUE(TextoPdf(archivo).contains(QStringLiteral("PROVEEDOR NUMERO 300")));
 }
 
 TEST(ImpresionPdf, ElTextoImpresoSeLeeDelPdfEnOrden)

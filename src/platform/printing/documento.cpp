@@ -1,5 +1,7 @@
 #include "platform/printing/documento.h"
 
+#include <QBuffer>
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -12,6 +14,8 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <map>
+
+#include "platform/programa/escritura_archivo.h"
 
 namespace provexa::impresion {
 
@@ -177,16 +181,29 @@ void DibujoDocumento::Pagina(int i)
 
 bool EscribePdf(const Documento& d, const QString& archivo, const QString& titulo)
 {
-    QPdfWriter pdf(archivo);
-    pdf.setPageLayout(d.diseno);
-    pdf.setResolution(600);
-    pdf.setCreator(QStringLiteral("Provexa"));
-    if (!titulo.isEmpty()) pdf.setTitle(titulo);
+    // Drawn in memory and written whole: the PDF writer does not see a full disk, and a file
+    // cut short would be taken for the printout.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly)) return false;
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(d.diseno);
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("Provexa"));
+        if (!titulo.isEmpty()) pdf.setTitle(titulo);
+        if (!DibujaPaginas(pdf, d)) return false;
+    }
+    return GrabaArchivoCompleto(archivo, bytes);
+}
+
+bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d)
+{
     QPainter p;
-    if (!p.begin(&pdf)) return false;
+    if (!p.begin(&destino)) return false;
     DibujoDocumento dibujo(p, d);
     for (int i = 0; i < int(d.paginas.size()); ++i) {
-        if (i > 0) pdf.newPage();
+        if (i > 0) destino.newPage();
         dibujo.Pagina(i);
     }
     return p.end();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace provexa::impresion {
@@ -83,6 +84,9 @@ private:
 
 // One page on its own.
 void DibujaPagina(QPainter& p, const Documento& d, int i);
+// Every page on a paged device (a PDF writer, a printer) whose layout is already set; false
+// when the device could not be painted on.
+bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d);
 
 // Writes the whole document to a PDF file; false when the file cannot be written.
 bool EscribePdf(const Documento& d, const QString& archivo, const QString& titulo = {});

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "platform/programa/escritura_archivo.h"
+
 namespace provexa {
 namespace {
 
@@ -34,7 +36,9 @@ bool PreparaCarpetaPrograma()
         const QString archivo = destino + relativo;
         if (QFile::exists(archivo)) continue;
         QDir().mkpath(QFileInfo(archivo).absolutePath());
-        if (!QFile::copy(origen, archivo)) {
+        QFile embebido(origen);
+        // A copy cut short by a full disk would be read as the program's file: it is left out.
+        if (!embebido.open(QIODevice::ReadOnly) || !GrabaArchivoCompleto(archivo, embebido.readAll())) {
             ok = false;
             continue;
         }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,14 +20,7 @@ namespace provexa::impresion {
 bool ImprimeEn(QPrinter& impresora, const Documento& documento)
 {
     impresora.setPageLayout(documento.diseno);
-    QPainter p;
-    if (!p.begin(&impresora)) return false;
-    DibujoDocumento dibujo(p, documento);
-    for (int i = 0; i < int(documento.paginas.size()); ++i) {
-        if (i > 0) impresora.newPage();
-        dibujo.Pagina(i);
-    }
-    return p.end();
+    return DibujaPaginas(impresora, documento);
 }
 
 namespace {

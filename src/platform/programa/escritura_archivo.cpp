@@ -1,4 +1,4 @@
-#include "core/escritura_archivo.h"
+#include "platform/programa/escritura_archivo.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -33,8 +33,16 @@ bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QStr
         f.commit();  // discards the temporary file
         return falla(motivo);
     };
-    if (f.write(contenido) != contenido.size()) return cancela(f.errorString());
-    if (!f.flush()) return cancela(f.errorString());
+    // The system's reason ("No space left on device") says more than the device's.
+    const auto motivo = [&] {
+        const int e = errno;
+        return e != 0 ? QString::fromLocal8Bit(std::strerror(e)) : f.errorString();
+    };
+    errno = 0;
+    if (f.write(contenido) != contenido.size()) return cancela(motivo());
+    if (!f.flush()) return cancela(motivo());
+    // A disk that allocates late reports a full disk only when the bytes reach it.
+    if (::fsync(int(f.handle())) != 0) return cancela(motivo());
     if (existia) {
         const int fd = int(f.handle());
         struct stat nuevo {};
