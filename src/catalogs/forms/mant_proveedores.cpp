@@ -86,7 +86,13 @@ MantProveedores::MantProveedores(QWidget* padre) : QWidget(padre), registro_(*th
     });
 }
 
-MantProveedores::~MantProveedores() { controles::MuestraAyuda(QString()); }
+MantProveedores::~MantProveedores()
+{
+    // The fields go after this destructor, and the focus moves as they go: what the application
+    // tells then must not reach this window, no longer whole.
+    disconnect(qApp, nullptr, this, nullptr);
+    controles::MuestraAyuda(QString());
+}
 
 bool MantProveedores::VerificaRFC(QString& texto) { return provexa::VerificaRFC(texto); }
 

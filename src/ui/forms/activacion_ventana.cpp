@@ -14,7 +14,7 @@ ActivacionVentana::ActivacionVentana(QWidget* forma, std::function<void(bool)> a
 }
 
 ActivacionVentana::ActivacionVentana(QWidget* forma, Aviso aviso, std::function<void(bool)> alCambiar)
-    : forma_(forma), alCambiar_(std::move(alCambiar)), aviso_(aviso)
+    : forma_(forma), formaObjeto_(forma), alCambiar_(std::move(alCambiar)), aviso_(aviso)
 {
     forma_->installEventFilter(this);
     VigilaSubventana();
@@ -39,25 +39,31 @@ void ActivacionVentana::VigilaSubventana()
         disconnect(sub_, nullptr, this, nullptr);
     }
     sub_ = sub;
-    if (!sub_) return;
-    sub_->installEventFilter(this);
-    connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+    if (!sub) return;
+    sub->installEventFilter(this);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates, Qt::WindowStates ahora) { Cambia(ahora.testFlag(Qt::WindowActive)); });
 }
 
 bool ActivacionVentana::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type t = e->type();
-    if (o == forma_) {
+    if (o == formaObjeto_) {
+        // Being destroyed, the form is no longer a widget: nothing of it is used then.
+        if (!o->metaObject()->inherits(&QWidget::staticMetaObject)) return QObject::eventFilter(o, e);
         if (t == QEvent::Show || t == QEvent::ParentChange) VigilaSubventana();
         else if (forma_->isWindow() && (t == QEvent::WindowActivate || t == QEvent::WindowDeactivate))
             Cambia(t == QEvent::WindowActivate);
-    } else if (o == sub_ && t == QEvent::WindowDeactivate) {
-        Cambia(false);
-    } else if (o == sub_ && t == QEvent::WindowActivate) {
-        // The main window coming back active reaches every sub-window; only the area's active
-        // one becomes active with it.
-        if (sub_->mdiArea() == nullptr || sub_->mdiArea()->activeSubWindow() == sub_) Cambia(true);
+    } else if (o == sub_) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(o);
+        if (!sub) return QObject::eventFilter(o, e);  // the sub-window is being destroyed
+        if (t == QEvent::WindowDeactivate) {
+            Cambia(false);
+        } else if (t == QEvent::WindowActivate) {
+            // The main window coming back active reaches every sub-window; only the area's
+            // active one becomes active with it.
+            if (sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub) Cambia(true);
+        }
     }
     return QObject::eventFilter(o, e);
 }

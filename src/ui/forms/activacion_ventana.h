@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <functional>
 
-class QMdiSubWindow;
 class QWidget;
 
 namespace provexa::ui {
@@ -43,7 +42,10 @@ private:
     void Cambia(bool activa);
 
     QWidget* forma_;
-    QPointer<QMdiSubWindow> sub_;
+    // The form and its sub-window as objects, to tell which one an event is for: an object
+    // being destroyed is no longer of its class, so neither is taken for one without asking.
+    const QObject* formaObjeto_;
+    QPointer<QObject> sub_;
     std::function<void(bool)> alCambiar_;
     Aviso aviso_ = Aviso::Todos;
     bool activa_ = false;
