@@ -86,6 +86,9 @@ CREATE TABLE INV_DetalleEntradaCompra (
 );
 GO
 
+CREATE INDEX IX_INV_DetalleEntradaCompra_Producto ON INV_DetalleEntradaCompra (PRD_Codigo);
+GO
+
 CREATE TABLE INV_SerieLote (
     -- Serial and batch numbers of a product with the documents that brought each in and took it
     -- out (format, folio, date). Nothing reads it; purchase receipts record none.
@@ -231,6 +234,9 @@ CREATE TABLE INV_DetalleRequisicion (
 );
 GO
 
+CREATE INDEX IX_INV_DetalleRequisicion_Producto ON INV_DetalleRequisicion (PRD_Codigo);
+GO
+
 CREATE TABLE GEN_Empresa_CuentaNoValidar (
     -- Major accounts whose requisition lines skip the budget-existence checks.
     EMP_Cuenta VARCHAR(50) NOT NULL PRIMARY KEY
@@ -280,6 +286,9 @@ CREATE TABLE INV_DetalleEntradaSalida (
         (EMP_Clave, FOR_Clave, CES_Folio) DEFERRABLE INITIALLY IMMEDIATE,
     FOREIGN KEY (PRD_Codigo) REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE
 );
+GO
+
+CREATE INDEX IX_INV_DetalleEntradaSalida_Producto ON INV_DetalleEntradaSalida (PRD_Codigo);
 GO
 
 CREATE TABLE INV_CuerpoDEVRequisicion (
@@ -338,6 +347,9 @@ CREATE TABLE INV_DetalleDEVRequisicion (
         (EMP_Clave, FOR_Clave, CRQ_Folio) DEFERRABLE INITIALLY IMMEDIATE,
     FOREIGN KEY (PRD_Codigo) REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE
 );
+GO
+
+CREATE INDEX IX_INV_DetalleDEVRequisicion_Producto ON INV_DetalleDEVRequisicion (PRD_Codigo);
 GO
 
 CREATE TABLE INV_Existencias (
@@ -433,10 +445,8 @@ GO
 
 CREATE TABLE INV_Kardex (
     -- One row per stock movement, columns in insert order. KAR_Consecutivo numbers the movements
-    -- of a product in a warehouse, but it is no key: a product's rebuild keeps its count
-    -- adjustments (kind 99) with their numbers while it numbers the re-inserted rows from 1, and
-    -- the recomputation that follows renumbers them. TOD_Clave holds a destination, or the
-    -- supplier on purchase receipts, so it refers to neither catalogue.
+    -- of a product in a warehouse in kardex order (IX_INV_Kardex_Movimiento). TOD_Clave holds a
+    -- destination, or the supplier on purchase receipts, so it refers to neither catalogue.
     EMP_Clave SMALLINT NOT NULL,
     PRD_Codigo VARCHAR(24) NOT NULL,
     ALM_Clave SMALLINT NOT NULL,
@@ -459,10 +469,12 @@ CREATE TABLE INV_Kardex (
 );
 GO
 
-CREATE INDEX IX_INV_Kardex_Movimiento ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo);
+-- One number per movement of a product in a warehouse. The rebuilds set the counts' rows
+-- (kind 99) aside under negative numbers while they number the movements again.
+CREATE UNIQUE INDEX IX_INV_Kardex_Movimiento ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo);
 GO
 
-CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (PRD_Codigo, ALM_Clave, KAR_Fecha);
+CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha);
 GO
 
 CREATE TABLE INV_CuerpoInventarioFisico (

@@ -5,6 +5,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
+#include "inventory/kardex/regenera_kardex.h"
 #include "purchasing/forma_pago.h"
 #include "requests/procedimientos_reorden.h"
 #include "shell/inicio_sesion.h"
@@ -25,6 +26,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosCompras();
     RegistraProcedimientosReorden();
     RegistraProcedimientosAdministracion();
+    RegistraProcedimientosInventario();
 }
 
 }  // namespace provexa

@@ -200,9 +200,9 @@ TEST_P(EsquemaInventario, LlavesDeDocumentosKardexEInventarioFisico)
         // requisition, in the same warehouse a duplicate.
         {"mismo folio en otro almacén", requisicion, {1, Dia(2024, 1, 9), 2}, 0},
         {"mismo folio y almacén", requisicion, {1, Dia(2024, 1, 10), 1}, sql::nativo::kClaveDuplicada},
-        // A rebuild re-numbers the movements from 1 while the count adjustments keep theirs.
+        // One number per movement of a product in a warehouse.
         {"ajuste de conteo número 3", kardex, {99}, 0},
-        {"movimiento reconstruido número 3", kardex, {2}, 0},
+        {"otro movimiento número 3", kardex, {2}, sql::nativo::kClaveDuplicada},
         // A count folio is unique within a company, whatever its format.
         {"conteo nuevo", conteo, {1, 0}, 0},
         {"mismo folio con otro formato", conteo, {1, 1}, sql::nativo::kClaveDuplicada},

@@ -1,0 +1,45 @@
+#pragma once
+// Posting a stock document: its lines become kardex rows and move the balance rows of their
+// products, through the one rule of PasoKardex, inside one transaction.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include "core/sesion.h"
+#include "inventory/kardex/descriptor_documento.h"
+
+namespace provexa {
+
+// One document to post: its kind, the values of its key (descriptor's `llave`, company first)
+// and the processing moment, which the header and every kardex row record.
+struct DocumentoStock {
+    const DescriptorDocumentoStock* descriptor = nullptr;
+    QVariantList llave;
+    QDateTime momento;
+};
+
+enum class ResultadoStock {
+    Procesado,   // posted and marked 'A'
+    Silencioso,  // not posted: missing, already posted or cancelled (nothing to say)
+    Fallido,     // not posted: a statement failed (errors on the connection) or the document is wrong
+};
+
+// Posts the document inside the caller's transaction: claims the header (status 'A' and the
+// moment, only while it is neither 'A' nor 'B'), moves the balance rows and writes the kardex
+// rows of its lines in line order. Lines of product code 0 move nothing; a line of warehouse 0
+// fails the document. A document dated before movements already recorded for its products
+// recomputes them from its date. On Silencioso or Fallido the caller rolls back.
+ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& documento);
+
+// The whole processing: one transaction around AfectaExistencias, the commit, and the audit
+// entry (the descriptor's module, action 5, its text, the folio and `detalleBitacora`). Nothing
+// of a silent or failed processing remains; nothing is shown.
+ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
+                                     const QString& folioBitacora, const QString& detalleBitacora = {});
+
+// The message of a failed processing.
+inline const QString kErrorProcesoStock = QStringLiteral(
+    "Ocurrió un error en la transacción de guardado de información\nNo se llevó a cabo la inserción, favor de verificar");
+
+}  // namespace provexa

@@ -1,0 +1,54 @@
+#include "inventory/kardex/descriptor_documento.h"
+
+namespace provexa {
+
+const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
+{
+    static const DescriptorDocumentoStock d{
+        2,
+        QStringLiteral("INV_CuerpoEntradaSalida"),
+        QStringLiteral("INV_DetalleEntradaSalida"),
+        {QStringLiteral("EMP_Clave"), QStringLiteral("FOR_Clave"), QStringLiteral("CES_Folio")},
+        QStringLiteral("CES_Estatus"),
+        QStringLiteral("CES_FechaProcesada"),
+        QStringLiteral("H.CES_Fecha"),
+        QStringLiteral("INV_CuerpoEntradaSalida H "
+                       "INNER JOIN INV_DetalleEntradaSalida D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
+                       "AND D.CES_Folio = H.CES_Folio "
+                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
+                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
+        // The kardex text: "Entrada:" or "Salida:", the movement type, "/" and the origin or
+        // destination, at most 120 characters.
+        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, H.ALM_Clave AS ALM_Clave, H.CES_Fecha AS KAR_Fecha, "
+                       "H.FOR_Clave AS KAR_ForClave, H.CES_Folio AS KAR_Folio, "
+                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
+                       "H.TOD_Clave AS TOD_Clave, "
+                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
+                       "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) "
+                       "AS KAR_Observacion, "
+                       "COALESCE(D.DES_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DES_Costo, 0) AS KAR_Costo, "
+                       "COALESCE(D.DES_Importe, 0) AS KAR_Importe, H.CES_Observaciones AS KAR_VendidoOCompradoA, "
+                       "H.CES_FechaProcesada AS KAR_FechaProcesada, "
+                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
+                       "D.DES_Consecutivo AS Renglon"),
+        QStringLiteral("D.PRD_Codigo"),
+        14,
+        QStringLiteral("Otra Entrada/Salida - Procesar -  Folio.  "),
+    };
+    return d;
+}
+
+const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock()
+{
+    static const std::vector<const DescriptorDocumentoStock*> todos{&DescriptorOtrasEntradasSalidas()};
+    return todos;
+}
+
+const DescriptorDocumentoStock* DescriptorDeClase(int clase)
+{
+    for (const auto* d : DescriptoresStock())
+        if (d->clase == clase) return d;
+    return nullptr;
+}
+
+}  // namespace provexa

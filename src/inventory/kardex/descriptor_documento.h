@@ -1,0 +1,43 @@
+#pragma once
+// What the stock engine needs to know of one kind of stock document: its tables and key, its
+// status columns, the audit it writes, and one plain SELECT of its lines as movements. The
+// posting reads a document's lines through that select (restricted to the document) and the
+// kardex rebuild reads every posted document's lines through the same select (restricted to
+// posted documents), so both see the same movements, texts and costs.
+//
+// The select is `SELECT <columnas> FROM <origen> WHERE ...`, header aliased H and lines D, and
+// gives the movement columns by these names:
+//   PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave,
+//   KAR_Observacion, KAR_Cantidad, KAR_Costo (the line's unit cost), KAR_Importe,
+//   KAR_VendidoOCompradoA, KAR_FechaProcesada, ActualizaCosto (1 or 0), Renglon (line order).
+// A new kind of document is one more descriptor (DescriptoresStock() lists them for rebuilds).
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace provexa {
+
+struct DescriptorDocumentoStock {
+    int clase = 0;            // 1 purchase receipt, 2 other entry or exit, 3 requisition, 4 return
+    QString tablaCuerpo;      // header table
+    QString tablaDetalle;     // line table
+    QStringList llave;        // the header's key columns, company first
+    QString columnaEstatus;   // '' captured, 'A' posted, 'B' cancelled
+    QString columnaFechaProcesada;
+    QString columnaFecha;     // the header's date (H.)
+    QString origen;           // FROM clause: header H, lines D and their look-ups
+    QString columnas;         // select list (names above)
+    QString producto;         // the line's product column (D.)
+    int moduloBitacora = 0;   // audit module of processing (0: none)
+    QString textoBitacora;    // audit text of processing, before the folio
+};
+
+// Other entries and exits.
+const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();
+
+// Every descriptor whose posted lines the kardex rebuild replays.
+const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock();
+const DescriptorDocumentoStock* DescriptorDeClase(int clase);
+
+}  // namespace provexa

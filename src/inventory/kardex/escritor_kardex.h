@@ -1,0 +1,20 @@
+#pragma once
+// Kardex rows written in batches, by the posting and by the rebuild alike.
+
+#include "inventory/kardex/lote_filas.h"
+#include "inventory/kardex/plegado_kardex.h"
+
+namespace provexa {
+
+class EscritorKardex {
+public:
+    EscritorKardex(sql::Conexion& con, int empresa);
+    bool Agrega(const KardexCalculado& k);
+    bool Termina() { return lote_.Termina(); }
+
+private:
+    int empresa_;
+    LoteFilas lote_;
+};
+
+}  // namespace provexa

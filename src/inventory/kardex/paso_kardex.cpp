@@ -1,0 +1,120 @@
+#include "inventory/kardex/paso_kardex.h"
+
+#include "core/redondeo.h"
+
+#include <cstdint>
+
+namespace provexa {
+namespace {
+
+Moneda Absoluto(Moneda x) { return x.Diezmilesimos() < 0 ? Moneda::DeDiezmilesimos(-x.Diezmilesimos()) : x; }
+Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
+Moneda Resta(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
+bool EsCero(Moneda x) { return x.Diezmilesimos() == 0; }
+
+// Nothing held yet: no existence and no cost.
+bool Vacio(const EstadoKardex& e) { return EsCero(e.existencia) && EsCero(e.costo); }
+
+// The average cost of an entry that updates it: the value held (|E × C|, or a receipt's |V|)
+// plus the line's amount over the existence held plus the quantity.
+Moneda Promedio(Moneda valorTenido, Moneda existencia, const MovimientoKardex& mov, int decimales)
+{
+    const Moneda divisor = Suma(Absoluto(existencia), mov.cantidad);
+    if (EsCero(divisor)) return mov.costo;
+    return DivideMoneda(Suma(valorTenido, mov.importe), divisor, decimales);
+}
+
+}  // namespace
+
+bool EsSalidaKardex(int tipo) { return tipo == kKardexSalida || tipo == kKardexSalidaCompra; }
+
+Moneda DivideMoneda(Moneda a, Moneda b, int decimales)
+{
+    if (b.Diezmilesimos() == 0) return {};
+    int64_t unidad = 1;
+    for (int i = decimales; i < 4; ++i) unidad *= 10;
+    // a/b in units of the last kept decimal: (a·10⁴) / (b·unidad), exact in 128 bits.
+    __int128 num = static_cast<__int128>(a.Diezmilesimos()) * 10000;
+    __int128 den = static_cast<__int128>(b.Diezmilesimos()) * unidad;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negativo = num < 0;
+    if (negativo) num = -num;
+    __int128 q = num / den;
+    if ((num % den) * 2 >= den) ++q;  // half away from zero
+    if (negativo) q = -q;
+    const __int128 r = q * unidad;
+    if (r > INT64_MAX || r < INT64_MIN) return {};
+    return Moneda::DeDiezmilesimos(static_cast<int64_t>(r));
+}
+
+Moneda MultiplicaMoneda(Moneda a, Moneda b) { return Moneda::Producto(a, b).value_or(Moneda()); }
+
+EstadoKardex PasoKardex(const EstadoKardex& antes, const MovimientoKardex& mov, AmbitoKardex ambito, Moneda diferencia)
+{
+    const Moneda E = antes.existencia, C = antes.costo;
+    const Moneda q = mov.cantidad, c = mov.costo;
+    EstadoKardex r;
+    switch (mov.tipo) {
+    case kKardexCompra:
+        // A receipt averages the value held with its net amount, to three decimals; with
+        // nothing held (no existence or no value) the cost is the line's own.
+        if (EsCero(E) || EsCero(antes.importe))
+            r.costo = EsCero(q) ? (Vacio(antes) ? c : C) : DivideMoneda(mov.importe, q, 3);
+        else
+            r.costo = Promedio(Absoluto(antes.importe), E, mov, 3);
+        r.existencia = Suma(E, q);
+        break;
+    case kKardexSalida:
+    case kKardexSalidaCompra:
+        r.costo = Vacio(antes) ? c : C;
+        r.existencia = Resta(E, q);
+        break;
+    case kKardexAjuste:
+        r.costo = Vacio(antes) ? c : C;
+        r.existencia = ambito == AmbitoKardex::Almacen ? q : Suma(E, diferencia);
+        break;
+    default:  // kKardexEntrada
+        if (Vacio(antes))
+            r.costo = c;
+        else if (!mov.actualizaCosto)
+            r.costo = C;
+        else if (EsCero(q))
+            r.costo = c;  // a cost adjustment: the line only sets the cost
+        else
+            r.costo = Promedio(Absoluto(MultiplicaMoneda(E, C)), E, mov, 2);
+        r.existencia = Redondea2Moneda(Suma(E, q));
+        break;
+    }
+    r.importe = Redondea2Moneda(MultiplicaMoneda(r.costo, r.existencia));
+    return r;
+}
+
+void AcumulaPeriodo(AcumuladoPeriodo& p, const MovimientoKardex& mov, const OrigenMovimiento& origen,
+                    const EstadoKardex& despues, Moneda diferencia)
+{
+    if (mov.tipo == kKardexAjuste) {
+        p.hayAjuste = true;
+        p.ultimoAjuste = origen;
+        p.cantidadAjustada = diferencia;
+        p.importeAjustado = MultiplicaMoneda(despues.costo, diferencia);
+    } else if (EsSalidaKardex(mov.tipo)) {
+        p.cantidadSalida = Suma(p.cantidadSalida, mov.cantidad);
+        p.importeSalida = Suma(p.importeSalida, mov.importe);
+        p.haySalida = true;
+        p.ultimaSalida = origen;
+        p.costoUltimaSalida = despues.costo;
+    } else {
+        p.cantidadEntrada = Suma(p.cantidadEntrada, mov.cantidad);
+        p.importeEntrada = Suma(p.importeEntrada, mov.importe);
+        p.hayEntrada = true;
+        p.ultimaEntrada = origen;
+        p.costoUltimaEntrada = despues.costo;
+    }
+}
+
+Moneda ImporteMes(Moneda importe) { return importe.Diezmilesimos() < 0 ? Moneda() : importe; }
+
+}  // namespace provexa

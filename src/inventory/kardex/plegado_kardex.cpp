@@ -1,0 +1,132 @@
+#include "inventory/kardex/plegado_kardex.h"
+
+#include "core/valores.h"
+
+namespace provexa {
+
+const QStringList kColumnasMovimiento{
+    QStringLiteral("PRD_Codigo"),      QStringLiteral("ALM_Clave"),    QStringLiteral("KAR_Fecha"),
+    QStringLiteral("KAR_ForClave"),    QStringLiteral("KAR_Folio"),    QStringLiteral("KAR_Tipo"),
+    QStringLiteral("TES_Clave"),       QStringLiteral("TOD_Clave"),    QStringLiteral("KAR_Observacion"),
+    QStringLiteral("KAR_Cantidad"),    QStringLiteral("KAR_Costo"),    QStringLiteral("KAR_Importe"),
+    QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
+    QStringLiteral("ActualizaCosto"),
+};
+
+namespace {
+enum Columna { cPrd, cAlm, cFecha, cFor, cFolio, cTipo, cTes, cTod, cObs, cCant, cCosto, cImp, cVend, cProc, cAc };
+}  // namespace
+
+int PeriodoAnio(const QDate& fecha) { return fecha.year() * 100; }
+int PeriodoMes(const QDate& fecha) { return fecha.year() * 100 + fecha.month(); }
+
+Moneda LeeMoneda(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) return TextoAMoneda(v.toString());
+    return Moneda::DeDoble(v.toDouble());
+}
+
+QString TextoMoneda(Moneda m)
+{
+    const int64_t d = m.Diezmilesimos();
+    const uint64_t a = d < 0 ? uint64_t(-(d + 1)) + 1 : uint64_t(d);
+    return QStringLiteral("%1%2.%3")
+        .arg(d < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 10000)
+        .arg(a % 10000, 4, 10, QLatin1Char('0'));
+}
+
+std::vector<int> IndicesMovimiento(const QStringList& columnas)
+{
+    std::vector<int> r;
+    for (const QString& c : kColumnasMovimiento) {
+        int i = -1;
+        for (int k = 0; k < columnas.size(); ++k)
+            if (columnas[k].compare(c, Qt::CaseInsensitive) == 0) i = k;
+        r.push_back(i);
+    }
+    return r;
+}
+
+MovimientoLeido LeeMovimiento(const QVariantList& f, const std::vector<int>& ix)
+{
+    auto v = [&](int c) { return ix[size_t(c)] >= 0 ? f[ix[size_t(c)]] : QVariant(); };
+    MovimientoLeido m;
+    m.producto = NuloATexto(v(cPrd)).trimmed();
+    m.almacen = NuloALargo(v(cAlm));
+    m.fecha = NuloAFecha(v(cFecha));
+    m.forClave = NuloALargo(v(cFor));
+    m.folio = NuloALargo(v(cFolio));
+    m.tesClave = NuloALargo(v(cTes));
+    m.todClave = NuloALargo(v(cTod));
+    m.observacion = NuloATexto(v(cObs));
+    m.vendidoA = NuloATexto(v(cVend));
+    const QVariant proc = v(cProc);
+    m.fechaProcesada = proc.isNull() ? QDateTime() : proc.toDateTime();
+    m.mov.tipo = NuloALargo(v(cTipo));
+    m.mov.cantidad = LeeMoneda(v(cCant));
+    m.mov.costo = LeeMoneda(v(cCosto));
+    m.mov.importe = LeeMoneda(v(cImp));
+    m.mov.actualizaCosto = NuloALargo(v(cAc)) != 0;
+    return m;
+}
+
+MovimientoLeido LeeMovimiento(const sql::Recordset& rs)
+{
+    QVariantList fila;
+    for (int i = 0; i < rs.Columnas().size(); ++i) fila << rs.Campo(i);
+    return LeeMovimiento(fila, IndicesMovimiento(rs.Columnas()));
+}
+
+void PlegadoKardex::SiembraAlmacenes(const QString& producto, const EstadoKardex& estado)
+{
+    almacenes_[producto] = estado;
+    filas_[{producto, kPeriodoTotal, 0}].estado = estado;
+}
+
+void PlegadoKardex::SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador)
+{
+    porAlmacen_[{producto, almacen}] = {estado, contador};
+    FilaSaldo& f = filas_[{producto, kPeriodoTotal, almacen}];
+    f.estado = estado;
+    f.contador = contador;
+}
+
+KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
+{
+    EstadoKardex& todos = almacenes_[m.producto];
+    Almacen& uno = porAlmacen_[{m.producto, m.almacen}];
+    const bool ajuste = m.mov.tipo == kKardexAjuste;
+    const Moneda diferencia =
+        ajuste ? Moneda::Resta(m.mov.cantidad, uno.estado.existencia).value_or(Moneda()) : Moneda();
+    todos = PasoKardex(todos, m.mov, AmbitoKardex::Almacenes, diferencia);
+    uno.estado = PasoKardex(uno.estado, m.mov, AmbitoKardex::Almacen, diferencia);
+    ++uno.contador;
+
+    const OrigenMovimiento origen{m.fecha, m.folio, m.forClave};
+    auto toca = [&](const LlaveSaldo& llave, const EstadoKardex& estado) -> FilaSaldo& {
+        FilaSaldo& f = filas_[llave];
+        f.estado = estado;
+        AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia);
+        return f;
+    };
+    toca({m.producto, kPeriodoTotal, 0}, todos);
+    toca({m.producto, PeriodoAnio(m.fecha), 0}, todos);
+    // A count also leaves the month of all warehouses.
+    if (ajuste) toca({m.producto, PeriodoMes(m.fecha), 0}, todos);
+    toca({m.producto, kPeriodoTotal, m.almacen}, uno.estado).contador = uno.contador;
+    FilaSaldo& mes = toca({m.producto, PeriodoMes(m.fecha), m.almacen}, uno.estado);
+    mes.estado.importe = ImporteMes(mes.estado.importe);
+
+    KardexCalculado k;
+    k.origen = &m;
+    k.consecutivo = uno.contador;
+    k.cantidad = ajuste ? diferencia : m.mov.cantidad;
+    k.importe = ajuste ? MultiplicaMoneda(uno.estado.costo, diferencia) : m.mov.importe;
+    k.costo = uno.estado.costo;
+    k.existencia = uno.estado.existencia;
+    return k;
+}
+
+}  // namespace provexa

@@ -1,0 +1,410 @@
+#include "inventory/kardex/regenera_kardex.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <set>
+
+#include "core/valores.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/escritor_kardex.h"
+#include "inventory/kardex/plegado_kardex.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+namespace {
+
+const QString kEnProductos = QStringLiteral(" IN (SELECT PRD_Codigo FROM tmp_kardex_productos)");
+
+// The rows' columns that the rebuild computes, in the order the work table holds them.
+const QString kColumnasSaldo = QStringLiteral(
+    "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, EXI_CantidadEntrada, "
+    "EXI_ImporteEntrada, EXI_CantidadSalida, EXI_ImporteSalida, ENS_FechaEntrada, ENS_FolioEntrada, "
+    "ENS_ForClaveEntrada, EXI_CostoUltimaEntrada, ENS_FechaSalida, ENS_FolioSalida, ENS_ForClaveSalida, "
+    "EXI_CostoUltimaSalida, EXI_FechaInvFisico, EXI_FolioInvFisico, EXI_ForClaveInvFisico, EXI_CantidadAjustada, "
+    "EXI_ImporteAjustado");
+
+struct Corrida {
+    sql::Conexion& con;
+    int empresa;
+    QDate inicio;  // invalid: the whole history
+    const AvanceRegeneracion& avance;
+    ResultadoKardex resultado;
+
+    void Avanza(int porcentaje, const QString& etapa) const
+    {
+        if (avance) avance(porcentaje, etapa);
+    }
+    bool Ejecuta(const QString& sql, const QVariantList& v = {}) { return con.EjecutaCambio(sql, v) >= 0; }
+    // " AND <columna> >= ?" when the run has a start, with its value appended.
+    QString Desde(const QString& columna, QVariantList& v, const QVariant& valor) const
+    {
+        if (!inicio.isValid()) return {};
+        v << valor;
+        return QStringLiteral(" AND ") + columna + QStringLiteral(" >= ?");
+    }
+};
+
+bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
+{
+    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_productos "
+                                  "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
+        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")))
+        return false;
+    if (!productos)
+        return r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
+                                        "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
+    // A product listed twice is computed once.
+    LoteFilas lote(r.con, QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) VALUES "), {TipoValor::Texto},
+                   QStringLiteral(" ON CONFLICT DO NOTHING"), 300);
+    for (const QString& p : *productos)
+        if (!EsTodoCeros(p) && !lote.Agrega({p.trimmed()})) return false;
+    return lote.Termina();
+}
+
+// Other workstations' postings of these products wait until the run ends.
+bool BloqueaSaldos(Corrida& r)
+{
+    if (r.con.motor() != sql::Motor::PostgreSQL) return true;  // the transaction holds the database
+    return bool(r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? "
+                                             "AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") +
+                                  kEnProductos + QStringLiteral(" ORDER BY PRD_Codigo, ALM_Clave FOR UPDATE"),
+                              {r.empresa}));
+}
+
+// The states before the start: all warehouses from the last year row before it, each warehouse
+// from its last kardex row before it (whose number the new rows continue).
+bool Siembra(Corrida& r, PlegadoKardex& plegado)
+{
+    if (!r.inicio.isValid()) return true;
+    const auto anios = r.con.Ejecuta(
+        QStringLiteral("SELECT E.PRD_Codigo, E.EXI_ExistenciaActual, E.EXI_CostoActual, E.EXI_ImporteActual "
+                       "FROM INV_Existencias E WHERE E.EMP_Clave = ? AND E.ALM_Clave = 0 AND E.PRD_Codigo") +
+            kEnProductos +
+            QStringLiteral(" AND E.EXI_AAAAMMProceso = (SELECT MAX(X.EXI_AAAAMMProceso) FROM INV_Existencias X "
+                           "WHERE X.EMP_Clave = E.EMP_Clave AND X.PRD_Codigo = E.PRD_Codigo AND X.ALM_Clave = 0 "
+                           "AND X.EXI_AAAAMMProceso < ? AND X.EXI_AAAAMMProceso % 100 = 0)"),
+        {r.empresa, PeriodoAnio(r.inicio)});
+    if (!anios) return false;
+    for (; !anios->EOF_(); anios->MoveNext())
+        plegado.SiembraAlmacenes(NuloATexto(anios->Campo(0)).trimmed(),
+                                 {LeeMoneda(anios->Campo(1)), LeeMoneda(anios->Campo(2)), LeeMoneda(anios->Campo(3))});
+    const auto ultimos = r.con.Ejecuta(
+        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo "
+                       "FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
+            kEnProductos +
+            QStringLiteral(" AND K.KAR_Fecha < ? AND K.KAR_Consecutivo = (SELECT MAX(X.KAR_Consecutivo) "
+                           "FROM INV_Kardex X WHERE X.EMP_Clave = K.EMP_Clave AND X.PRD_Codigo = K.PRD_Codigo "
+                           "AND X.ALM_Clave = K.ALM_Clave AND X.KAR_Fecha < ?)"),
+        {r.empresa, r.inicio, r.inicio});
+    if (!ultimos) return false;
+    for (; !ultimos->EOF_(); ultimos->MoveNext()) {
+        EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
+        e.importe = Redondea2Moneda(MultiplicaMoneda(e.costo, e.existencia));
+        plegado.SiembraAlmacen(NuloATexto(ultimos->Campo(0)).trimmed(), NuloALargo(ultimos->Campo(1)), e,
+                               NuloALargo(ultimos->Campo(4)));
+    }
+    return true;
+}
+
+// The kardex rows from the start go: the documents' rows are written again, and the counts'
+// rows keep their content under a number set aside (negative) until the fold gives them theirs.
+bool ApartaKardex(Corrida& r)
+{
+    QVariantList v{r.empresa};
+    const QString desde = r.Desde(QStringLiteral("KAR_Fecha"), v, r.inicio);
+    return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND COALESCE(KAR_Tipo, 0) <> 99") +
+                         desde + QStringLiteral(" AND PRD_Codigo") + kEnProductos,
+                     v) &&
+           r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = -KAR_Consecutivo WHERE EMP_Clave = ? "
+                                    "AND KAR_Tipo = 99 AND KAR_Consecutivo > 0") +
+                         desde + QStringLiteral(" AND PRD_Codigo") + kEnProductos,
+                     v);
+}
+
+// One statement over every movement of the run, in kardex order.
+QString LecturaMovimientos(const Corrida& r, QVariantList& v)
+{
+    QStringList partes;
+    for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
+        v << r.empresa;
+        QString parte = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ") + d->origen +
+                        QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
+        parte += r.Desde(d->columnaFecha, v, r.inicio);
+        partes << parte + QStringLiteral(" AND ") + d->producto + kEnProductos;
+    }
+    // A count's quantity is its counted existence, its line its number set aside.
+    v << r.empresa;
+    partes << QStringLiteral("SELECT K.PRD_Codigo AS PRD_Codigo, K.ALM_Clave AS ALM_Clave, K.KAR_Fecha AS KAR_Fecha, "
+                             "K.KAR_ForClave AS KAR_ForClave, K.KAR_Folio AS KAR_Folio, K.KAR_Tipo AS KAR_Tipo, "
+                             "K.TES_Clave AS TES_Clave, K.TOD_Clave AS TOD_Clave, K.KAR_Observacion AS KAR_Observacion, "
+                             "K.KAR_Existencia AS KAR_Cantidad, K.KAR_Costo AS KAR_Costo, K.KAR_Importe AS KAR_Importe, "
+                             "K.KAR_VendidoOCompradoA AS KAR_VendidoOCompradoA, K.KAR_FechaProcesada AS KAR_FechaProcesada, "
+                             "0 AS ActualizaCosto, -K.KAR_Consecutivo AS Renglon FROM INV_Kardex K "
+                             "WHERE K.EMP_Clave = ? AND K.KAR_Tipo = 99 AND K.KAR_Consecutivo < 0 AND K.PRD_Codigo") +
+                  kEnProductos;
+    return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") U ORDER BY U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
+                          "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
+}
+
+QVariant ValorConsulta(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v;
+}
+
+struct AjusteRenumerado {
+    QString producto;
+    int almacen = 0;
+    int apartado = 0;
+    KardexCalculado k;
+};
+
+// Reads the movements once, folds them, writes the documents' kardex rows as they come and
+// gives the counts' rows their new numbers and differences.
+bool Pliega(Corrida& r, PlegadoKardex& plegado)
+{
+    QVariantList v;
+    const QString sql = LecturaMovimientos(r, v);
+    QSqlQuery q(r.con.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql::AdaptaSQL(sql, r.con.motor()));
+    for (int i = 0; ok && i < v.size(); ++i) q.bindValue(i, ValorConsulta(v[i]));
+    if (ok) ok = q.exec();
+    if (!ok) {
+        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        return false;
+    }
+    QStringList nombres;
+    for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+    const std::vector<int> indices = IndicesMovimiento(nombres);
+    int renglon = -1;
+    for (int i = 0; i < nombres.size(); ++i)
+        if (nombres[i].compare(QStringLiteral("Renglon"), Qt::CaseInsensitive) == 0) renglon = i;
+    EscritorKardex kardex(r.con, r.empresa);
+    std::vector<AjusteRenumerado> ajustes;
+    QVariantList fila;
+    while (q.next()) {
+        fila.clear();
+        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+        const MovimientoLeido m = LeeMovimiento(fila, indices);
+        if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
+        const KardexCalculado k = plegado.Aplica(m);
+        if (m.mov.tipo == kKardexAjuste) {
+            ajustes.push_back({m.producto, m.almacen, -NuloALargo(fila.value(renglon)), k});
+            ajustes.back().k.origen = nullptr;
+        } else if (!kardex.Agrega(k)) {
+            return false;
+        }
+        if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
+    }
+    if (q.lastError().isValid()) {
+        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        return false;
+    }
+    q.finish();
+    if (!kardex.Termina()) return false;
+    for (const AjusteRenumerado& a : ajustes)
+        if (!r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = ?, KAR_Cantidad = ?, KAR_Importe = ?, "
+                                      "KAR_Costo = ?, KAR_Existencia = ? WHERE EMP_Clave = ? AND PRD_Codigo = ? "
+                                      "AND ALM_Clave = ? AND KAR_Consecutivo = ? AND KAR_Tipo = 99"),
+                       {a.k.consecutivo, TextoMoneda(a.k.cantidad), TextoMoneda(a.k.importe), TextoMoneda(a.k.costo),
+                        TextoMoneda(a.k.existencia), r.empresa, a.producto, a.almacen, a.apartado}))
+            return false;
+    return true;
+}
+
+QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(o.fecha) : QVariant(); }
+QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
+QVariant ImporteSi(bool hay, Moneda m) { return hay ? QVariant(TextoMoneda(m)) : QVariant(); }
+
+// The balance rows from the start: every row the fold left, with its period's figures; rows
+// no movement reaches any more go; the all-time rows add up their periods. Other columns of a
+// row that stays (purchases) are kept.
+bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
+{
+    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_saldos (EMP_Clave SMALLINT, "
+                                  "PRD_Codigo VARCHAR(24), EXI_AAAAMMProceso INT, ALM_Clave SMALLINT, "
+                                  "EXI_ExistenciaActual NUMERIC(18,4), EXI_CostoActual NUMERIC(18,4), "
+                                  "EXI_ImporteActual NUMERIC(18,4), EXI_UltimoMovKardex INT, "
+                                  "EXI_CantidadEntrada NUMERIC(18,4), EXI_ImporteEntrada NUMERIC(18,4), "
+                                  "EXI_CantidadSalida NUMERIC(18,4), EXI_ImporteSalida NUMERIC(18,4), "
+                                  "ENS_FechaEntrada DATETIME, ENS_FolioEntrada INT, ENS_ForClaveEntrada INT, "
+                                  "EXI_CostoUltimaEntrada NUMERIC(18,4), ENS_FechaSalida DATETIME, ENS_FolioSalida INT, "
+                                  "ENS_ForClaveSalida INT, EXI_CostoUltimaSalida NUMERIC(18,4), "
+                                  "EXI_FechaInvFisico DATETIME, EXI_FolioInvFisico INT, EXI_ForClaveInvFisico INT, "
+                                  "EXI_CantidadAjustada NUMERIC(18,4), EXI_ImporteAjustado NUMERIC(18,4))")) ||
+        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_saldos")))
+        return false;
+    using T = TipoValor;
+    LoteFilas lote(r.con,
+                   QStringLiteral("INSERT INTO tmp_kardex_saldos (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") +
+                       kColumnasSaldo + QStringLiteral(") VALUES "),
+                   {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero,
+                    T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal,
+                    T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
+                   QString(), 100);
+    for (const auto& [k, f] : plegado.Filas()) {
+        const AcumuladoPeriodo& a = f.acumulado;
+        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, TextoMoneda(f.estado.existencia),
+                          TextoMoneda(f.estado.costo), TextoMoneda(f.estado.importe), f.contador,
+                          TextoMoneda(a.cantidadEntrada), TextoMoneda(a.importeEntrada), TextoMoneda(a.cantidadSalida),
+                          TextoMoneda(a.importeSalida), FechaSi(a.hayEntrada, a.ultimaEntrada),
+                          EnteroSi(a.hayEntrada, a.ultimaEntrada.folio), EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave),
+                          ImporteSi(a.hayEntrada, a.costoUltimaEntrada), FechaSi(a.haySalida, a.ultimaSalida),
+                          EnteroSi(a.haySalida, a.ultimaSalida.folio), EnteroSi(a.haySalida, a.ultimaSalida.forClave),
+                          ImporteSi(a.haySalida, a.costoUltimaSalida), FechaSi(a.hayAjuste, a.ultimoAjuste),
+                          EnteroSi(a.hayAjuste, a.ultimoAjuste.folio), EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave),
+                          ImporteSi(a.hayAjuste, a.cantidadAjustada), ImporteSi(a.hayAjuste, a.importeAjustado)}))
+            return false;
+    }
+    if (!lote.Termina()) return false;
+
+    const QString misma = QStringLiteral(
+        "S.EMP_Clave = %1.EMP_Clave AND S.PRD_Codigo = %1.PRD_Codigo AND S.EXI_AAAAMMProceso = %1.EXI_AAAAMMProceso "
+        "AND S.ALM_Clave = %1.ALM_Clave");
+    QVariantList v{r.empresa};
+    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductos +
+                          r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    QStringList asigna;
+    for (const QString& c : kColumnasSaldo.split(QStringLiteral(", "))) asigna << c + QStringLiteral(" = S.") + c;
+    if (!r.Ejecuta(QStringLiteral("DELETE FROM INV_Existencias") + rango +
+                       QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
+                       misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
+                   v) ||
+        !r.Ejecuta(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) "
+                                  "SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave FROM tmp_kardex_saldos "
+                                  "WHERE 1 = 1 ON CONFLICT DO NOTHING")) ||
+        !r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + asigna.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM tmp_kardex_saldos S WHERE ") + misma.arg(QStringLiteral("INV_Existencias"))))
+        return false;
+
+    // The all-time rows: entries and exits of their periods added up (the years of all
+    // warehouses, the months of one), the last entry, exit and count of their latest period.
+    const QString periodos = QStringLiteral(
+        " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
+        "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
+    QStringList sumas;
+    for (const QString c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
+                            QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")})
+        sumas << c + QStringLiteral(" = (SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") + periodos +
+                     QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
+    const QList<QPair<QString, QStringList>> ultimos{
+        {QStringLiteral("ENS_FechaEntrada"),
+         {QStringLiteral("ENS_FechaEntrada"), QStringLiteral("ENS_FolioEntrada"), QStringLiteral("ENS_ForClaveEntrada"),
+          QStringLiteral("EXI_CostoUltimaEntrada")}},
+        {QStringLiteral("ENS_FechaSalida"),
+         {QStringLiteral("ENS_FechaSalida"), QStringLiteral("ENS_FolioSalida"), QStringLiteral("ENS_ForClaveSalida"),
+          QStringLiteral("EXI_CostoUltimaSalida")}},
+        {QStringLiteral("EXI_FechaInvFisico"),
+         {QStringLiteral("EXI_FechaInvFisico"), QStringLiteral("EXI_FolioInvFisico"),
+          QStringLiteral("EXI_ForClaveInvFisico"), QStringLiteral("EXI_CantidadAjustada"),
+          QStringLiteral("EXI_ImporteAjustado")}},
+    };
+    for (const auto& [marca, columnas] : ultimos)
+        for (const QString& c : columnas)
+            sumas << c + QStringLiteral(" = (SELECT P.") + c + periodos + QStringLiteral(" AND P.") + marca +
+                         QStringLiteral(" IS NOT NULL ORDER BY P.EXI_AAAAMMProceso DESC LIMIT 1)");
+    if (!r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + sumas.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductos,
+                   {r.empresa}))
+        return false;
+
+    return r.Ejecuta(QStringLiteral("DELETE FROM INV_ExiGlobal") + rango, v) &&
+           r.Ejecuta(QStringLiteral("INSERT INTO INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
+                                    "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex) "
+                                    "SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
+                                    "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex FROM tmp_kardex_saldos"));
+}
+
+bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
+{
+    if (r.inicio.isValid()) r.inicio = QDate(r.inicio.year(), 1, 1);
+    r.Avanza(0, QStringLiteral("Productos"));
+    PlegadoKardex plegado;
+    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado)) return false;
+    r.Avanza(10, QStringLiteral("Saldos iniciales"));
+    if (!ApartaKardex(r)) return false;
+    r.Avanza(20, QStringLiteral("Borrado"));
+    if (!Pliega(r, plegado)) return false;
+    r.Avanza(80, QStringLiteral("Existencias"));
+    if (!EscribeSaldos(r, plegado)) return false;
+    std::set<QString> vistos;
+    for (const auto& [k, f] : plegado.Filas()) vistos.insert(k.producto);
+    r.resultado.productos = int(vistos.size());
+    r.resultado.ok = true;
+    r.Avanza(100, QStringLiteral("Fin"));
+    return true;
+}
+
+}  // namespace
+
+bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+{
+    Corrida r{con, empresa, desde, {}, {}};
+    return Reconstruye(r, productos);
+}
+
+ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optional<QStringList>& productos,
+                               const QDate& desde, const AvanceRegeneracion& avance)
+{
+    Corrida r{con, empresa, desde, avance, {}};
+    if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
+    return r.resultado;
+}
+
+bool RegeneraKardexDocumento(sql::Conexion& con, int clase, const QVariantList& llave)
+{
+    const DescriptorDocumentoStock* d = DescriptorDeClase(clase);
+    if (!d || llave.size() != d->llave.size()) return false;
+    QStringList partes;
+    for (const QString& c : d->llave) partes << QStringLiteral("H.") + c + QStringLiteral(" = ?");
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT ") + d->producto + QStringLiteral(", ") +
+                                    d->columnaFecha + QStringLiteral(" FROM ") + d->origen + QStringLiteral(" WHERE ") +
+                                    partes.join(QStringLiteral(" AND ")),
+                                llave);
+    if (!rs) return false;
+    QStringList productos;
+    QDate desde;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        productos << NuloATexto(rs->Campo(0)).trimmed();
+        const QDate f = NuloAFecha(rs->Campo(1));
+        if (f.isValid() && (!desde.isValid() || f < desde)) desde = f;
+    }
+    if (productos.isEmpty()) return true;
+    return RecalculaKardex(con, llave.value(0).toInt(), productos, desde);
+}
+
+bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& producto)
+{
+    return RecalculaKardex(con, empresa, {producto}, QDate());
+}
+
+CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion)
+{
+    QVariantList v{fecha};
+    QString filtro;
+    if (!condicion.Vacia()) {
+        filtro = QStringLiteral(" AND (") + condicion.texto + QLatin1Char(')');
+        v << condicion.valores;
+    }
+    return CondicionSQL(
+        QStringLiteral("SELECT K.EMP_Clave, K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia AS Existencia, "
+                       "K.KAR_Costo AS Costo FROM INV_Kardex K INNER JOIN (SELECT EMP_Clave, PRD_Codigo, ALM_Clave, "
+                       "MAX(KAR_Consecutivo) AS Ultimo FROM INV_Kardex WHERE KAR_Fecha <= ? AND ALM_Clave > 0") +
+            filtro +
+            QStringLiteral(" GROUP BY EMP_Clave, PRD_Codigo, ALM_Clave) U ON K.EMP_Clave = U.EMP_Clave "
+                           "AND K.PRD_Codigo = U.PRD_Codigo AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo"),
+        v);
+}
+
+void RegistraProcedimientosInventario()
+{
+    sql::RegistraProcedimiento(QStringLiteral("INV_SP_ReprocesoKardex"), [](sql::LlamadaProcedimiento& p) {
+        return RecalculaKardex(p.con, NuloALargo(p.Arg(0)), {NuloATexto(p.Arg(1)).trimmed()}, NuloAFecha(p.Arg(3)));
+    });
+}
+
+}  // namespace provexa

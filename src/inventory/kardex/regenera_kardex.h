@@ -1,0 +1,52 @@
+#pragma once
+// The kardex and balance rows of products computed again from the movements themselves: the
+// posted lines of every stock document (read through the descriptors) and the count
+// adjustments (kind 99, which only the kardex holds and which are kept). The movements are
+// replayed in kardex order (date; counts last in their day; processing time; kind; format;
+// folio; line) through PasoKardex from the state the rows before the start left, so the result
+// is what posting the same documents in that order leaves.
+//
+// Everything runs in the caller's transaction (RegeneraKardex opens one when none is open), so
+// a failure at any point leaves the rows as they were.
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+#include "budget/regenera_saldos.h"  // AvanceRegeneracion
+#include "core/condiciones.h"
+#include "platform/sql/conexion.h"
+
+namespace provexa {
+
+struct ResultadoKardex {
+    bool ok = false;
+    long movimientos = 0;  // kardex rows written or renumbered
+    int productos = 0;     // products whose rows were computed
+};
+
+// The products' rows from `desde` on (from their first movement when `desde` is not valid).
+// Work starts at the first of January of `desde`'s year, from the year row before it and the
+// last kardex row of each warehouse before it.
+bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde);
+
+// As RecalculaKardex, for the products given or every product (nullopt), reporting progress.
+ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optional<QStringList>& productos,
+                               const QDate& desde, const AvanceRegeneracion& avance = {});
+
+// The products of one document (descriptor class and full key, company first) from its date on:
+// what a cancellation runs after marking the document 'B'.
+bool RegeneraKardexDocumento(sql::Conexion& con, int clase, const QVariantList& llave);
+// One product over its whole history.
+bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& producto);
+
+// The balance at a date of every product and warehouse the condition (on INV_Kardex columns)
+// admits: a statement with columns EMP_Clave, PRD_Codigo, ALM_Clave, Existencia, Costo, taken
+// from the last kardex row of each warehouse dated on or before the date.
+CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion = {});
+
+// INV_SP_ReprocesoKardex (Empresa, Codigo, Almacen, Fecha_INI, Fecha_FIN): the product's rows
+// computed again from Fecha_INI.
+void RegistraProcedimientosInventario();
+
+}  // namespace provexa
