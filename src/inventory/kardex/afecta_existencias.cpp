@@ -235,4 +235,28 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
     return ResultadoStock::Procesado;
 }
 
+bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const std::function<bool()>& devoluciones,
+                           int modulo, const QString& textoBitacora)
+{
+    if (!con || !doc.descriptor || !con->BeginTrans()) return false;
+    const DescriptorDocumentoStock& d = *doc.descriptor;
+    bool ok = true;
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.columnaEstatus, d.tablaCuerpo, CondicionLlave(d)),
+                                 doc.llave);
+    ok = rs && !rs->EOF_();
+    const bool posteado = ok && NuloATexto(rs->Campo(0)).trimmed() == QStringLiteral("A");
+    if (ok)
+        ok = con->EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = 'B' WHERE %3 AND COALESCE(%2, '') <> 'B'")
+                                    .arg(d.tablaCuerpo, d.columnaEstatus, CondicionLlave(d)),
+                                doc.llave) == 1;
+    if (ok && devoluciones) ok = devoluciones();
+    if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);
+    if (ok) ok = RecordTrace(*con, modulo, 2, textoBitacora);
+    if (!ok) {
+        con->RollbackTrans();
+        return false;
+    }
+    return con->CommitTrans();
+}
+
 }  // namespace provexa

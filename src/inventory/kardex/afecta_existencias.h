@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "core/sesion.h"
 #include "inventory/kardex/descriptor_documento.h"
@@ -37,6 +38,14 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& docum
 // of a silent or failed processing remains; nothing is shown.
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
                                      const QString& folioBitacora, const QString& detalleBitacora = {});
+
+// Cancelling a document in one transaction: the header becomes 'B' (only when it is not
+// already), `devoluciones` gives back what the document took elsewhere (it may be empty), the
+// balances and kardex of its products are computed again without it when it was posted, and
+// the audit entry (action 2) is written. A failure anywhere leaves everything as it was. False
+// when the document was already cancelled or missing, or when something failed.
+bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
+                           const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora);
 
 // The message of a failed processing.
 inline const QString kErrorProcesoStock = QStringLiteral(

@@ -1,0 +1,126 @@
+// Posting a stock document: the balance rows of its products and one kardex row per line.
+
+#include <QThread>
+#include <thread>
+
+#include "base_kardex.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class AfectaExistenciasPrueba : public PruebaKardex {};
+
+TEST_P(AfectaExistenciasPrueba, ProductoNuevoMesYAnioNuevos)
+{
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
+    Documento(2, QDate(2026, 4, 10), "S", 1, 1, {{"A1", "4", "7", "28"}});
+    Documento(3, QDate(2027, 1, 15), "E", 1, 2, {{"A1", "4", "10", "40"}});
+    ASSERT_EQ(Procesa(1, "E", QDateTime(QDate(2026, 3, 5), QTime(9, 0))), ResultadoStock::Procesado);
+    EXPECT_EQ(Saldos(QStringLiteral("A1")),
+              QStringList({"202600|0|10|7|70|0", "202603|1|10|7|70|0", "999999|0|10|7|70|0", "999999|1|10|7|70|1"}));
+    ASSERT_EQ(Procesa(2, "S", QDateTime(QDate(2026, 4, 10), QTime(9, 0))), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(3, "E", QDateTime(QDate(2027, 1, 15), QTime(9, 0))), ResultadoStock::Procesado);
+    // Each row holds its scope after its period's last movement; the new year starts from the
+    // state of all warehouses, the new warehouse from the line.
+    EXPECT_EQ(Saldos(QStringLiteral("A1")),
+              QStringList({"202600|0|6|7|42|0", "202603|1|10|7|70|0", "202604|1|6|7|42|0", "202700|0|10|8.2|82|0",
+                           "202701|2|4|10|40|0", "999999|0|10|8.2|82|0", "999999|1|6|7|42|2", "999999|2|4|10|40|1"}));
+    EXPECT_EQ(Kardex(QStringLiteral("A1")),
+              QStringList({"1|1|2|10|70|7|10", "1|2|12|4|28|7|6", "2|1|2|4|40|10|4"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual, "
+                                   "EXI_ImporteActual, EXI_UltimoMovKardex FROM INV_ExiGlobal WHERE PRD_Codigo = 'A1' "
+                                   "ORDER BY EXI_AAAAMMProceso, ALM_Clave")),
+              Saldos(QStringLiteral("A1")));
+    // Entries and exits add up per period; the last ones are the document's.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_CantidadEntrada, EXI_ImporteEntrada, "
+                                   "EXI_CantidadSalida, EXI_ImporteSalida, ENS_FolioEntrada, ENS_FechaEntrada, "
+                                   "EXI_CostoUltimaEntrada, ENS_FolioSalida FROM INV_Existencias WHERE PRD_Codigo = 'A1' "
+                                   "AND ALM_Clave = 0 ORDER BY EXI_AAAAMMProceso")),
+              QStringList({"202600|0|10|70|4|28|1|2026-03-05|7|2", "202700|0|4|40|0|0|3|2027-01-15|8.2|-",
+                           "999999|0|14|110|4|28|3|2027-01-15|8.2|2"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Fecha, KAR_ForClave, KAR_Folio, TES_Clave, TOD_Clave, KAR_Observacion, "
+                                   "KAR_VendidoOCompradoA, KAR_FechaProcesada FROM INV_Kardex WHERE KAR_Folio = 2")),
+              QStringList({"2026-04-10|20|2|1|2|Salida:CONSUMO INTERNO/TALLER|DOC 2|2026-04-10"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CES_Folio, CES_Estatus, CES_FechaProcesada FROM INV_CuerpoEntradaSalida "
+                                   "ORDER BY CES_Folio")),
+              QStringList({"1|A|2026-03-05", "2|A|2026-04-10", "3|A|2027-01-15"}));
+}
+
+TEST_P(AfectaExistenciasPrueba, LineasDelDocumento)
+{
+    // One product on two lines, and a line of code 0 that moves nothing.
+    Documento(10, QDate(2026, 5, 2), "E", 2, 1, {{"B2", "5", "2", "10"}, {"0", "1", "1", "1"}, {"B2", "3", "2", "6"}});
+    ASSERT_EQ(Procesa(10, "E"), ResultadoStock::Procesado);
+    EXPECT_EQ(Kardex(QStringLiteral("B2")), QStringList({"1|1|2|5|10|2|5", "1|2|2|3|6|2|8"}));
+    EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|8|2|16|2"));
+    EXPECT_TRUE(Saldos(QStringLiteral("0")).isEmpty());
+
+    // A warehouse that came back to 0 keeps its cost for an entry that does not set it.
+    Documento(20, QDate(2026, 5, 3), "S", 1, 1, {{"B2", "8", "2", "16"}});
+    Documento(21, QDate(2026, 5, 4), "E", 2, 1, {{"B2", "2", "9", "18"}});
+    ASSERT_EQ(Procesa(20, "S"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(21, "E"), ResultadoStock::Procesado);
+    EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|2|4|4"));
+}
+
+TEST_P(AfectaExistenciasPrueba, DocumentosQueNoSePostean)
+{
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    const QStringList antes = Foto();
+    // Warehouse 0: the whole document fails.
+    Documento(2, QDate(2026, 3, 6), "E", 1, 0, {{"A1", "1", "7", "7"}});
+    // A failure on the third line (its kardex number is taken) undoes the first two.
+    Documento(3, QDate(2026, 3, 6), "E", 1, 1, {{"A1", "1", "7", "7"}, {"B2", "1", "7", "7"}, {"C3", "1", "7", "7"}});
+    Ejecuta(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                           "KAR_Tipo) VALUES (1, 'C3', 1, '2020-01-01', 1, 2)"));
+    const QStringList conOtro = Foto();
+    // Posted, cancelled or missing: nothing to do, nothing to say.
+    Documento(4, QDate(2026, 3, 6), "E", 1, 1, {{"A1", "1", "7", "7"}});
+    Documento(5, QDate(2026, 3, 6), "E", 1, 1, {{"A1", "1", "7", "7"}});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = 'A' WHERE CES_Folio = 4;"
+                           "UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = 'B' WHERE CES_Folio = 5"));
+    struct Caso {
+        const char* que;
+        int folio;
+        ResultadoStock esperado;
+    };
+    const Caso casos[] = {{"almacén 0", 2, ResultadoStock::Fallido},
+                          {"falla la tercera línea", 3, ResultadoStock::Fallido},
+                          {"ya procesado", 4, ResultadoStock::Silencioso},
+                          {"cancelado", 5, ResultadoStock::Silencioso},
+                          {"no existe", 6, ResultadoStock::Silencioso}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Procesa(c.folio, "E"), c.esperado) << c.que;
+        EXPECT_EQ(Foto(), conOtro) << c.que;
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CES_Folio, CES_Estatus FROM INV_CuerpoEntradaSalida ORDER BY CES_Folio")),
+              QStringList({"1|A", "2|", "3|", "4|A", "5|B"}));
+    EXPECT_EQ(conOtro.size(), antes.size() + 1);
+}
+
+TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanUnDocumentoUnaVez)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}, {"B2", "2", "3", "6"}});
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(AfectaExistencias(*con, Doc(1, "E")), ResultadoStock::Procesado);
+    ResultadoStock otra = ResultadoStock::Procesado;
+    std::thread estacion([&] {
+        auto con2 = base->Abre();
+        otra = AfectaExistencias(*con2, Doc(1, "E"));
+        con2->RollbackTrans();
+    });
+    QThread::msleep(300);  // the other workstation waits on the claimed header
+    ASSERT_TRUE(con->CommitTrans());
+    estacion.join();
+    EXPECT_EQ(otra, ResultadoStock::Silencioso);
+    EXPECT_EQ(Kardex(QStringLiteral("A1")), QStringList({"1|1|2|10|70|7|10"}));
+    EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|3|6|1"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(AfectaExistenciasPrueba);
+
+}  // namespace
