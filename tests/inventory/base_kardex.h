@@ -17,9 +17,9 @@ namespace provexa::pruebas {
 
 struct LineaPrueba {
     QString producto;
-    const char* cantidad;
-    const char* costo;
-    const char* importe;
+    QString cantidad;
+    QString costo;
+    QString importe;
 };
 
 class PruebaKardex : public PruebaNucleo {
@@ -67,8 +67,7 @@ protected:
             ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, "
                                                         "FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo, DES_Cantidad, "
                                                         "DES_Costo, DES_Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                         {empresa, fecha, formato, folio, l.producto, i++, QString::fromLatin1(l.cantidad),
-                                          QString::fromLatin1(l.costo), QString::fromLatin1(l.importe)}),
+                                         {empresa, fecha, formato, folio, l.producto, i++, l.cantidad, l.costo, l.importe}),
                       1);
         }
     }

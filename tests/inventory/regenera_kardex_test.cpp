@@ -1,0 +1,169 @@
+// The kardex rebuilt from the posted documents leaves what the postings left.
+
+#include <random>
+
+#include "base_kardex.h"
+#include "inventory/kardex/regenera_kardex.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+struct DocumentoAlAzar {
+    int folio = 0;
+    QDate fecha;
+    const char* tipo = "E";
+    int tes = 1;
+    int almacen = 1;
+    std::vector<LineaPrueba> lineas;
+};
+
+class RegeneraKardexPrueba : public PruebaKardex {
+protected:
+    // Entries that update the cost or not, exits (some beyond the stock), quantities of 0,
+    // three products in two warehouses, over a year and a half.
+    std::vector<DocumentoAlAzar> Historia(unsigned semilla, int documentos, int empresa = 1, int primerFolio = 1)
+    {
+        std::mt19937 azar(semilla);
+        auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        std::vector<DocumentoAlAzar> r;
+        for (int i = 0; i < documentos; ++i) {
+            DocumentoAlAzar d;
+            d.folio = primerFolio + i;
+            d.fecha = QDate(2026, 1, 1).addDays(entre(0, 540));
+            const int clase = entre(0, 2);
+            d.tipo = clase == 2 ? "S" : "E";
+            d.tes = clase == 1 ? 2 : 1;
+            d.almacen = entre(1, 2);
+            for (int n = entre(1, 3); n > 0; --n) {
+                const QString producto = QStringList{"A1", "B2", "C3"}[entre(0, 2)];
+                const int cantidad = entre(0, 6) == 0 ? 0 : entre(1, 20);
+                const int centavos = entre(100, 2500);
+                const Moneda costo = Moneda::DeDiezmilesimos(centavos * 100);
+                const Moneda importe = MultiplicaMoneda(costo, Moneda::DeDiezmilesimos(cantidad * 10000));
+                d.lineas.push_back({producto, QString::number(cantidad), TextoMoneda(costo), TextoMoneda(importe)});
+            }
+            Documento(d.folio, d.fecha, d.tipo, d.tes, d.almacen, d.lineas, empresa);
+            r.push_back(d);
+        }
+        return r;
+    }
+    // Posts the documents in the order given, each at a later moment.
+    void Postea(const std::vector<DocumentoAlAzar>& docs, int empresa = 1)
+    {
+        int minuto = 0;
+        for (const DocumentoAlAzar& d : docs)
+            ASSERT_EQ(Procesa(d.folio, d.tipo, QDateTime(QDate(2027, 7, 1), QTime(8, 0)).addSecs(60 * ++minuto), empresa),
+                      ResultadoStock::Procesado)
+                << d.folio;
+    }
+    void BorraExistencias(int empresa = 1)
+    {
+        for (const char* t : {"INV_Kardex", "INV_Existencias", "INV_ExiGlobal"})
+            ASSERT_GE(con->EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE EMP_Clave = ?").arg(QString::fromLatin1(t)),
+                                         {empresa}),
+                      0);
+    }
+    // A count adjustment as the physical inventory writes it, then the products computed again.
+    void Ajuste(const QString& producto, int almacen, const QDate& fecha, int conteo)
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                                    "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, "
+                                                    "TOD_Clave, KAR_Observacion, KAR_Existencia, KAR_Costo) SELECT 1, ?, "
+                                                    "?, ?, COALESCE(MAX(KAR_Consecutivo), 0) + 1, 0, 7, 99, 0, 0, "
+                                                    "'Ajuste Inventario Físico', ?, 0 FROM INV_Kardex WHERE EMP_Clave = 1 "
+                                                    "AND PRD_Codigo = ? AND ALM_Clave = ?"),
+                                     {producto, almacen, fecha, conteo, producto, almacen}),
+                  1);
+        ASSERT_TRUE(RecalculaKardex(*con, 1, {producto}, fecha));
+    }
+};
+
+TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
+{
+    // Another company's rows are never touched.
+    const auto otra = Historia(99, 6, 2, 500);
+    Postea(otra, 2);
+    const QStringList deLaOtra = Foto(2);
+
+    for (unsigned semilla : {1u, 2u}) {
+        SCOPED_TRACE(semilla);
+        auto docs = Historia(semilla, 30, 1, 100 * int(semilla));
+        // Posted in an order of their own: many are dated before what was already posted.
+        std::shuffle(docs.begin(), docs.end(), std::mt19937(semilla + 7));
+        Postea(docs);
+        const QStringList posteado = Foto();
+
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Foto(), posteado) << "todo";
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 9, 15)).ok);
+        EXPECT_EQ(Foto(), posteado) << "a media historia";
+        EXPECT_TRUE(RecalculaKardex(*con, 1, {"B2", "B2"}, QDate(2027, 2, 1)));
+        EXPECT_EQ(Foto(), posteado) << "un producto";
+
+        // Counts kept by every rebuild, in their place.
+        Ajuste(QStringLiteral("A1"), 1, QDate(2026, 6, 30), 5);
+        Ajuste(QStringLiteral("C3"), 2, QDate(2027, 3, 1), 0);
+        const QStringList conConteos = Foto();
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Foto(), conConteos) << "todo, con conteos";
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 8, 1)).ok);
+        EXPECT_EQ(Foto(), conConteos) << "a media historia, con conteos";
+        EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Existencia FROM INV_Kardex WHERE KAR_Tipo = 99 ORDER BY PRD_Codigo")),
+                  QStringList({"5", "0"}));
+
+        // The balance at a date is the last kardex row of each warehouse on or before it.
+        const CondicionSQL alDia = ExistenciaAFecha(QDate(2030, 1, 1), CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, Existencia, Costo FROM (") + alDia.texto +
+                            QStringLiteral(") X ORDER BY PRD_Codigo, ALM_Clave"),
+                        alDia.valores),
+                  Filas(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual FROM "
+                                       "INV_Existencias WHERE EMP_Clave = 1 AND EXI_AAAAMMProceso = 999999 AND "
+                                       "ALM_Clave > 0 ORDER BY PRD_Codigo, ALM_Clave")));
+
+        // Cancelling a posted document leaves what posting the others leaves.
+        Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE KAR_Tipo = 99"));
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        const DocumentoAlAzar& cancelado = docs[docs.size() / 2];
+        const QStringList antesDeCancelar = Foto();
+        // A cancellation whose give-backs fail changes nothing.
+        EXPECT_FALSE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), [] { return false; }, 14,
+                                           QStringLiteral("Baja")));
+        EXPECT_EQ(Foto(), antesDeCancelar);
+        ASSERT_TRUE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), {}, 14, QStringLiteral("Baja")));
+        const QStringList cancelada = Foto();
+        BorraExistencias();
+        Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = '' WHERE EMP_Clave = 1 AND CES_Estatus = 'A'"));
+        std::vector<DocumentoAlAzar> restantes;
+        for (const auto& d : docs)
+            if (d.folio != cancelado.folio) restantes.push_back(d);
+        Postea(restantes);
+        EXPECT_EQ(Foto(), cancelada) << "baja";
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
+                               "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
+    }
+    EXPECT_EQ(Foto(2), deLaOtra);
+}
+
+TEST_P(RegeneraKardexPrueba, UnaFallaDespuesDeBorrarNoCambiaNada)
+{
+    auto docs = Historia(5, 12);
+    Postea(docs);
+    const QStringList antes = Foto();
+    QStringList etapas;
+    const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate(), [&](int, const QString& etapa) {
+        etapas << etapa;
+        // The balances disappear under the run once its kardex rows are gone.
+        if (etapa == QStringLiteral("Borrado")) con->EjecutaCambio(QStringLiteral("ALTER TABLE INV_ExiGlobal RENAME TO INV_ExiGlobalFuera"));
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(etapas.contains(QStringLiteral("Borrado")));
+    EXPECT_EQ(Foto(), antes);
+}
+
+PROVEXA_INSTANCIA_MOTORES(RegeneraKardexPrueba);
+
+}  // namespace
