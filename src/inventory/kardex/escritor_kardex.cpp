@@ -3,7 +3,7 @@
 namespace provexa {
 
 EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa)
-    : empresa_(empresa),
+    : empresa_(empresa), motor_(con.motor()),
       lote_(con,
             QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
                            "KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, KAR_Observacion, KAR_Cantidad, "
@@ -19,10 +19,11 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa)
 bool EscritorKardex::Agrega(const KardexCalculado& k)
 {
     const MovimientoLeido& m = *k.origen;
-    return lote_.Agrega({empresa_, m.producto, m.almacen, m.fecha, k.consecutivo, m.forClave, m.folio, m.mov.tipo,
-                         m.tesClave, m.todClave, m.observacion, TextoMoneda(k.cantidad), TextoMoneda(k.importe),
-                         TextoMoneda(k.costo), TextoMoneda(k.existencia), m.vendidoA,
-                         m.fechaProcesada.isValid() ? QVariant(m.fechaProcesada) : QVariant()});
+    return lote_.Agrega({empresa_, m.producto, m.almacen, TextoFecha(m.fecha), k.consecutivo, m.forClave, m.folio, m.mov.tipo,
+                         m.tesClave, m.todClave, m.observacion, ValorMoneda(k.cantidad, motor_),
+                         ValorMoneda(k.importe, motor_), ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_),
+                         m.vendidoA,
+                         m.fechaProcesada.isValid() ? QVariant(TextoFechaHora(m.fechaProcesada)) : QVariant()});
 }
 
 }  // namespace provexa

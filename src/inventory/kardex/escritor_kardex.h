@@ -14,6 +14,7 @@ public:
 
 private:
     int empresa_;
+    sql::Motor motor_;
     LoteFilas lote_;
 };
 

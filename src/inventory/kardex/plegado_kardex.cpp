@@ -14,6 +14,17 @@ const QStringList kColumnasMovimiento{
 };
 
 namespace {
+int Entero(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return v.toInt();
+    default: return NuloALargo(v);
+    }
+}
 enum Columna { cPrd, cAlm, cFecha, cFor, cFolio, cTipo, cTes, cTod, cObs, cCant, cCosto, cImp, cVend, cProc, cAc };
 }  // namespace
 
@@ -30,11 +41,76 @@ Moneda LeeMoneda(const QVariant& v)
 QString TextoMoneda(Moneda m)
 {
     const int64_t d = m.Diezmilesimos();
-    const uint64_t a = d < 0 ? uint64_t(-(d + 1)) + 1 : uint64_t(d);
-    return QStringLiteral("%1%2.%3")
-        .arg(d < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 10000)
-        .arg(a % 10000, 4, 10, QLatin1Char('0'));
+    uint64_t a = d < 0 ? uint64_t(-(d + 1)) + 1 : uint64_t(d);
+    char texto[32];
+    int i = 31;
+    texto[i] = 0;
+    for (int k = 0; k < 4; ++k, a /= 10) texto[--i] = char('0' + a % 10);
+    texto[--i] = '.';
+    do {
+        texto[--i] = char('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    if (d < 0) texto[--i] = '-';
+    return QString::fromLatin1(texto + i, 31 - i);
+}
+
+QVariant ValorMoneda(Moneda m, sql::Motor motor)
+{
+    // SQLite keeps NUMERIC as floating point: a double is what it stores; PostgreSQL takes the
+    // exact decimal text.
+    if (motor == sql::Motor::SQLite) return m.ADoble();
+    return TextoMoneda(m);
+}
+
+namespace {
+int Digitos(const QString& t, int desde, int n)
+{
+    int r = 0;
+    for (int i = desde; i < desde + n; ++i) {
+        const int d = t[i].unicode() - '0';
+        if (d < 0 || d > 9) return -1;
+        r = r * 10 + d;
+    }
+    return r;
+}
+}  // namespace
+
+QDate LeeFecha(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-'))
+            return QDate(Digitos(t, 0, 4), Digitos(t, 5, 2), Digitos(t, 8, 2));
+    }
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return NuloAFecha(v);
+}
+
+QDateTime LeeFechaHora(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        const QDate f = LeeFecha(v);
+        if (!f.isValid()) return {};
+        QTime h(0, 0);
+        if (t.size() >= 19 && t[13] == QLatin1Char(':')) h = QTime(Digitos(t, 11, 2), Digitos(t, 14, 2), Digitos(t, 17, 2));
+        return QDateTime(f, h, Qt::UTC);
+    }
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    const QDateTime d = v.toDateTime();
+    return QDateTime(d.date(), d.time(), Qt::UTC);
+}
+
+QString TextoFecha(const QDate& f)
+{
+    return f.isValid() ? f.toString(Qt::ISODate) + QStringLiteral(" 00:00:00") : QString();
+}
+
+QString TextoFechaHora(const QDateTime& f)
+{
+    return f.isValid() ? f.date().toString(Qt::ISODate) + QLatin1Char(' ') + f.time().toString(Qt::ISODate) : QString();
 }
 
 std::vector<int> IndicesMovimiento(const QStringList& columnas)
@@ -54,21 +130,20 @@ MovimientoLeido LeeMovimiento(const QVariantList& f, const std::vector<int>& ix)
     auto v = [&](int c) { return ix[size_t(c)] >= 0 ? f[ix[size_t(c)]] : QVariant(); };
     MovimientoLeido m;
     m.producto = NuloATexto(v(cPrd)).trimmed();
-    m.almacen = NuloALargo(v(cAlm));
-    m.fecha = NuloAFecha(v(cFecha));
-    m.forClave = NuloALargo(v(cFor));
-    m.folio = NuloALargo(v(cFolio));
-    m.tesClave = NuloALargo(v(cTes));
-    m.todClave = NuloALargo(v(cTod));
+    m.almacen = Entero(v(cAlm));
+    m.fecha = LeeFecha(v(cFecha));
+    m.forClave = Entero(v(cFor));
+    m.folio = Entero(v(cFolio));
+    m.tesClave = Entero(v(cTes));
+    m.todClave = Entero(v(cTod));
     m.observacion = NuloATexto(v(cObs));
     m.vendidoA = NuloATexto(v(cVend));
-    const QVariant proc = v(cProc);
-    m.fechaProcesada = proc.isNull() ? QDateTime() : proc.toDateTime();
-    m.mov.tipo = NuloALargo(v(cTipo));
+    m.fechaProcesada = LeeFechaHora(v(cProc));
+    m.mov.tipo = Entero(v(cTipo));
     m.mov.cantidad = LeeMoneda(v(cCant));
     m.mov.costo = LeeMoneda(v(cCosto));
     m.mov.importe = LeeMoneda(v(cImp));
-    m.mov.actualizaCosto = NuloALargo(v(cAc)) != 0;
+    m.mov.actualizaCosto = Entero(v(cAc)) != 0;
     return m;
 }
 

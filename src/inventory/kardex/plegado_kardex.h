@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inventory/kardex/paso_kardex.h"
+#include "platform/sql/errores.h"
 #include "platform/sql/recordset.h"
 
 namespace provexa {
@@ -90,8 +91,18 @@ MovimientoLeido LeeMovimiento(const QVariantList& fila, const std::vector<int>& 
 std::vector<int> IndicesMovimiento(const QStringList& columnas);
 extern const QStringList kColumnasMovimiento;
 
+// Dates as the database layer stores them ("yyyy-MM-dd HH:mm:ss"), read and written without
+// the local-time conversions of QDateTime, which cost a time-zone look-up per value: a rebuild
+// reads and writes millions of them.
+QDate LeeFecha(const QVariant& v);
+QDateTime LeeFechaHora(const QVariant& v);
+QString TextoFecha(const QDate& f);
+QString TextoFechaHora(const QDateTime& f);
+
 // Amount readers and writers: exact on both engines.
 Moneda LeeMoneda(const QVariant& v);
 QString TextoMoneda(Moneda m);
+// An amount as a bound value for the engine's NUMERIC columns.
+QVariant ValorMoneda(Moneda m, sql::Motor motor);
 
 }  // namespace provexa

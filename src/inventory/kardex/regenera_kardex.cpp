@@ -123,7 +123,8 @@ bool ApartaKardex(Corrida& r)
                      v);
 }
 
-// One statement over every movement of the run, in kardex order.
+// One statement over every movement of the run, product by product in kardex order (products
+// do not meet in the fold), so the kardex rows are written in the order of its indexes.
 QString LecturaMovimientos(const Corrida& r, QVariantList& v)
 {
     QStringList partes;
@@ -145,7 +146,7 @@ QString LecturaMovimientos(const Corrida& r, QVariantList& v)
                              "WHERE K.EMP_Clave = ? AND K.KAR_Tipo = 99 AND K.KAR_Consecutivo < 0 AND K.PRD_Codigo") +
                   kEnProductos;
     return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") U ORDER BY U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
+           QStringLiteral(") U ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
                           "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
 }
 
@@ -216,7 +217,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
     return true;
 }
 
-QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(o.fecha) : QVariant(); }
+QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 QVariant ImporteSi(bool hay, Moneda m) { return hay ? QVariant(TextoMoneda(m)) : QVariant(); }
 
@@ -235,7 +236,8 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                                   "EXI_CostoUltimaEntrada NUMERIC(18,4), ENS_FechaSalida DATETIME, ENS_FolioSalida INT, "
                                   "ENS_ForClaveSalida INT, EXI_CostoUltimaSalida NUMERIC(18,4), "
                                   "EXI_FechaInvFisico DATETIME, EXI_FolioInvFisico INT, EXI_ForClaveInvFisico INT, "
-                                  "EXI_CantidadAjustada NUMERIC(18,4), EXI_ImporteAjustado NUMERIC(18,4))")) ||
+                                  "EXI_CantidadAjustada NUMERIC(18,4), EXI_ImporteAjustado NUMERIC(18,4), "
+                                  "PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave))")) ||
         !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_saldos")))
         return false;
     using T = TipoValor;
@@ -319,8 +321,31 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                                     "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex FROM tmp_kardex_saldos"));
 }
 
+// A SQLite connection keeps a small page cache; a run that rewrites a large kardex would spill
+// it to disk again and again. It gets a large one while it runs.
+class CacheAmplia {
+public:
+    explicit CacheAmplia(sql::Conexion& con) : con_(con)
+    {
+        if (con_.motor() != sql::Motor::SQLite) return;
+        const auto rs = con_.Ejecuta(QStringLiteral("PRAGMA cache_size"));
+        if (!rs || rs->EOF_()) return;
+        anterior_ = rs->Campo(0);
+        con_.Ejecuta(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    ~CacheAmplia()
+    {
+        if (anterior_.isValid()) con_.Ejecuta(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
+    }
+
+private:
+    sql::Conexion& con_;
+    QVariant anterior_;
+};
+
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
+    const CacheAmplia cache(r.con);
     if (r.inicio.isValid()) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
     PlegadoKardex plegado;

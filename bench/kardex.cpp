@@ -1,0 +1,255 @@
+// The stock engine on volumes a warehouse reaches. On SQLite by default; on the PostgreSQL
+// server named by PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+//   - Posting one other entry of 1 000 lines (1 000 products already stocked) against bare
+//     inserts of the rows such a posting writes (1 000 kardex rows, 4 000 balance rows and their
+//     4 000 mirror rows) into empty tables of the same shape.
+//   - Regenerating the kardex of 1 000 000 movements (10 000 posted documents of 100 lines over
+//     two years, 1 000 products in two warehouses) against a bare insert of the same kardex rows
+//     copied from a table of the same shape.
+#include <benchmark/benchmark.h>
+
+#include "base_bench.h"
+#include "catalogs/siembra_catalogs.h"
+#include "catalogs/siembra_productos.h"
+#include "core/esquema.h"
+#include "core/procedimientos_nucleo.h"
+#include "core/sesion.h"
+#include "inventory/kardex/afecta_existencias.h"
+#include "inventory/kardex/lote_filas.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/siembra_inventory.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kDocumentos = 10000;
+constexpr int kLineasDocumento = 100;
+constexpr int kProductos = 1000;
+constexpr long kMovimientos = long(kDocumentos) * kLineasDocumento;
+
+struct Base : bench::BaseBench {
+    int folio = 900000;
+
+    Base() : BaseBench(QStringLiteral("k.db"))
+    {
+        InstalaEsquema(*con);
+        RegistraProcedimientosNucleo();
+        SiembraDatosCatalogos(*con);
+        SiembraDatosProductos(*con);
+        SiembraDatosInventario(*con);
+        gConexion = con;
+        gEmpClave = 1;
+        for (const char* s :
+             {"INSERT INTO GEN_Unidad (UNI_Clave, UNI_Descripcion) VALUES (1, 'PIEZA')",
+              "INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion) VALUES (1, 'IVA 16')",
+              "INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (1, 'PESOS')",
+              "INSERT INTO GEN_SubLinea (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 2101, 'MATERIALES')",
+              "INSERT INTO GEN_SubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave) VALUES (1, 2101, 0)",
+              "INSERT INTO GEN_SubSubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave) VALUES (1, 2101, 0, 0)",
+              "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (2, 'NORTE', 1, 1)"})
+            con->Ejecuta(QString::fromUtf8(s));
+        con->Ejecuta(Serie(kProductos) +
+                     QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                                    "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) SELECT %1, 'PRODUCTO', 1, "
+                                    "2101, 1, 1, 1, 1 FROM s")
+                         .arg(Codigo(QStringLiteral("i"))));
+    }
+    ~Base() { gConexion.reset(); }
+    // "WITH s(i) AS (0 .. n − 1) " on either engine.
+    QString Serie(int n) const
+    {
+        if (pg) return QStringLiteral("WITH s(i) AS (SELECT generate_series(0, %1)) ").arg(n - 1);
+        return QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ").arg(n - 1);
+    }
+    QString Codigo(const QString& i) const
+    {
+        return pg ? QStringLiteral("'P' || lpad(CAST(%1 AS TEXT), 4, '0')").arg(i)
+                  : QStringLiteral("'P' || substr('0000' || (%1), -4)").arg(i);
+    }
+    QString Fecha(const QString& dias) const
+    {
+        return pg ? QStringLiteral("CAST(DATE '2024-01-01' + (%1) AS TIMESTAMP)").arg(dias)
+                  : QStringLiteral("date('2024-01-01', '+' || (%1) || ' days') || ' 00:00:00'").arg(dias);
+    }
+    long Cuenta(const QString& tabla)
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+        return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
+    }
+
+    // One other entry of `lineas` lines, one product each, dated after every earlier one.
+    void DocumentoNuevo(int lineas)
+    {
+        ++folio;
+        const QString fecha = Fecha(QStringLiteral("800 + %1").arg(folio - 900000));
+        con->Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, "
+                                    "TES_Tipo, TES_Clave, TOD_Clave, CES_Estatus, ALM_Clave) VALUES (1, %1, 19, %2, 'E', "
+                                    "1, 1, '', 1)")
+                         .arg(fecha)
+                         .arg(folio));
+        con->Ejecuta(Serie(lineas) +
+                     QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, "
+                                    "PRD_Codigo, DES_Consecutivo, DES_Cantidad, DES_Costo, DES_Importe) SELECT 1, %1, 19, "
+                                    "%2, %3, i, 10, 7.5, 75 FROM s")
+                         .arg(fecha)
+                         .arg(folio)
+                         .arg(Codigo(QStringLiteral("i"))));
+    }
+
+    // 10 000 posted documents of 100 lines: entries that update the cost and exits, over two
+    // years, in two warehouses; each document moves 100 of the 1 000 products.
+    void Historia()
+    {
+        const QString d = QStringLiteral("(i % 730)");
+        con->BeginTrans();
+        con->Ejecuta(Serie(kDocumentos) +
+                     QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, "
+                                    "TES_Tipo, TES_Clave, TOD_Clave, CES_Estatus, ALM_Clave, CES_FechaProcesada) "
+                                    "SELECT 1, %1, CASE WHEN i % 3 = 2 THEN 20 ELSE 19 END, i + 1, "
+                                    "CASE WHEN i % 3 = 2 THEN 'S' ELSE 'E' END, 1, 1, 'A', i % 2 + 1, %1 FROM s")
+                         .arg(Fecha(d)));
+        con->Ejecuta(Serie(kLineasDocumento) +
+                     QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, "
+                                    "PRD_Codigo, DES_Consecutivo, DES_Cantidad, DES_Costo, DES_Importe) "
+                                    "SELECT 1, H.CES_Fecha, H.FOR_Clave, H.CES_Folio, %1, s.i, "
+                                    "1 + (H.CES_Folio + s.i) % 20, 5 + (H.CES_Folio * 7 + s.i) % 100, "
+                                    "(1 + (H.CES_Folio + s.i) % 20) * (5 + (H.CES_Folio * 7 + s.i) % 100) "
+                                    "FROM INV_CuerpoEntradaSalida H, s")
+                         .arg(Codigo(QStringLiteral("(H.CES_Folio * 100 + s.i) % 1000"))));
+        con->CommitTrans();
+    }
+};
+
+Base& LaBase()
+{
+    static Base b;
+    return b;
+}
+
+// The rows one posting of a 1 000-line document writes, as plain batched inserts.
+void BM_InsercionDesnudaDocumento(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    for (const char* t : {"INV_Existencias", "INV_ExiGlobal", "INV_Kardex"})
+        b.con->Ejecuta(QStringLiteral("CREATE TABLE copia_%1 AS SELECT * FROM %1 WHERE 1 = 0").arg(QString::fromLatin1(t)));
+    int vuelta = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        for (const char* t : {"INV_Existencias", "INV_ExiGlobal", "INV_Kardex"})
+            b.con->Ejecuta(QStringLiteral("DELETE FROM copia_%1").arg(QString::fromLatin1(t)));
+        ++vuelta;
+        estado.ResumeTiming();
+        b.con->BeginTrans();
+        LoteFilas kardex(*b.con,
+                         QStringLiteral("INSERT INTO copia_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                        "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, "
+                                        "KAR_Observacion, KAR_Cantidad, KAR_Importe, KAR_Costo, KAR_Existencia, "
+                                        "KAR_VendidoOCompradoA, KAR_FechaProcesada) VALUES "),
+                         {TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Fecha, TipoValor::Entero,
+                          TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
+                          TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
+                          TipoValor::Decimal, TipoValor::Texto, TipoValor::Fecha},
+                         QString(), 150);
+        std::vector<std::unique_ptr<LoteFilas>> saldos;
+        for (const char* t : {"copia_INV_Existencias", "copia_INV_ExiGlobal"})
+            saldos.push_back(std::make_unique<LoteFilas>(
+                *b.con,
+                QStringLiteral("INSERT INTO %1 (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
+                               "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex) VALUES ")
+                    .arg(QString::fromLatin1(t)),
+                std::vector<TipoValor>{TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Entero,
+                                       TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Entero},
+                QString(), 200));
+        const QDateTime ahora = QDateTime::currentDateTime();
+        for (int i = 0; i < kProductos; ++i) {
+            const QString p = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+            kardex.Agrega({1, p, 1, QDate(2026, 3, 1), vuelta, 19, vuelta, 2, 1, 1, QStringLiteral("Entrada:X/Y"),
+                           QStringLiteral("10.0000"), QStringLiteral("75.0000"), QStringLiteral("7.5000"),
+                           QStringLiteral("20.0000"), QString(), ahora});
+            for (auto& s : saldos)
+                for (const auto& [periodo, almacen] : {std::pair{999999, 0}, {202600, 0}, {999999, 1}, {202603, 1}})
+                    s->Agrega({1, p, periodo, almacen, QStringLiteral("20.0000"), QStringLiteral("7.5000"),
+                               QStringLiteral("150.0000"), 0});
+        }
+        kardex.Termina();
+        for (auto& s : saldos) s->Termina();
+        if (!b.con->CommitTrans()) estado.SkipWithError("la inserción falló");
+    }
+}
+
+void BM_PosteaDocumento1000Lineas(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    // The products are stocked already: the posting moves existing rows.
+    b.DocumentoNuevo(kProductos);
+    ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()}, {});
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.DocumentoNuevo(kProductos);
+        estado.ResumeTiming();
+        if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
+                                  {}) != ResultadoStock::Procesado)
+            estado.SkipWithError("el posteo falló");
+    }
+}
+
+void Prepara1M()
+{
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+    auto& b = LaBase();
+    // The posting benchmarks' documents go; the history takes their place.
+    for (const char* t : {"INV_Kardex", "INV_Existencias", "INV_ExiGlobal", "INV_DetalleEntradaSalida",
+                          "INV_CuerpoEntradaSalida"})
+        b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    b.Historia();
+    // The first regeneration writes the kardex that the bare insert copies.
+    RegeneraKardex(*b.con, 1, std::nullopt, QDate());
+    b.con->Ejecuta(QStringLiteral("CREATE TABLE kardex_copia AS SELECT * FROM INV_Kardex"));
+}
+
+
+void BM_InsercionDesnudaKardex1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.con->Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+        estado.ResumeTiming();
+        b.con->BeginTrans();
+        b.con->Ejecuta(QStringLiteral("INSERT INTO INV_Kardex SELECT * FROM kardex_copia"));
+        if (!b.con->CommitTrans()) estado.SkipWithError("la copia falló");
+    }
+    if (b.Cuenta(QStringLiteral("INV_Kardex")) != kMovimientos) estado.SkipWithError("el kardex no quedó completo");
+}
+
+void BM_RegeneraKardex1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        const ResultadoKardex r = RegeneraKardex(*b.con, 1, std::nullopt, QDate());
+        if (!r.ok || r.movimientos != kMovimientos) estado.SkipWithError("la regeneración falló");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PosteaDocumento1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InsercionDesnudaKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
