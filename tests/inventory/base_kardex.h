@@ -22,6 +22,15 @@ struct LineaPrueba {
     QString importe;
 };
 
+// "" when both lists are equal; else the first line where they part.
+inline std::string Diferencia(const QStringList& a, const QStringList& b)
+{
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("línea %1: %2 | %3").arg(i).arg(a.value(i), b.value(i)).toStdString();
+    return {};
+}
+
 class PruebaKardex : public PruebaNucleo {
 protected:
     void SetUp() override

@@ -96,20 +96,20 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
         const QStringList posteado = Foto();
 
         EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
-        EXPECT_EQ(Foto(), posteado) << "todo";
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << "todo";
         EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 9, 15)).ok);
-        EXPECT_EQ(Foto(), posteado) << "a media historia";
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << "a media historia";
         EXPECT_TRUE(RecalculaKardex(*con, 1, {"B2", "B2"}, QDate(2027, 2, 1)));
-        EXPECT_EQ(Foto(), posteado) << "un producto";
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << "un producto";
 
         // Counts kept by every rebuild, in their place.
         Ajuste(QStringLiteral("A1"), 1, QDate(2026, 6, 30), 5);
         Ajuste(QStringLiteral("C3"), 2, QDate(2027, 3, 1), 0);
         const QStringList conConteos = Foto();
         EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
-        EXPECT_EQ(Foto(), conConteos) << "todo, con conteos";
+        EXPECT_EQ(Diferencia(Foto(), conConteos), "") << "todo, con conteos";
         EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 8, 1)).ok);
-        EXPECT_EQ(Foto(), conConteos) << "a media historia, con conteos";
+        EXPECT_EQ(Diferencia(Foto(), conConteos), "") << "a media historia, con conteos";
         EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Existencia FROM INV_Kardex WHERE KAR_Tipo = 99 ORDER BY PRD_Codigo")),
                   QStringList({"5", "0"}));
 
@@ -130,7 +130,7 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
         // A cancellation whose give-backs fail changes nothing.
         EXPECT_FALSE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), [] { return false; }, 14,
                                            QStringLiteral("Baja")));
-        EXPECT_EQ(Foto(), antesDeCancelar);
+        EXPECT_EQ(Diferencia(Foto(), antesDeCancelar), "");
         ASSERT_TRUE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), {}, 14, QStringLiteral("Baja")));
         const QStringList cancelada = Foto();
         BorraExistencias();
@@ -139,13 +139,32 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
         for (const auto& d : docs)
             if (d.folio != cancelado.folio) restantes.push_back(d);
         Postea(restantes);
-        EXPECT_EQ(Foto(), cancelada) << "baja";
+        EXPECT_EQ(Diferencia(Foto(), cancelada), "") << "baja";
 
         BorraExistencias();
         Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
                                "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
     }
     EXPECT_EQ(Foto(2), deLaOtra);
+}
+
+TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
+{
+    // More kardex rows than one batched statement carries: rows are written while, or after,
+    // the movements are read.
+    std::vector<LineaPrueba> lineas;
+    for (int i = 0; i < 400; ++i)
+        lineas.push_back({QStringList{"A1", "B2", "C3"}[i % 3], QString::number(1 + i % 5), "2.5", TextoMoneda(
+                              MultiplicaMoneda(Moneda::DeDiezmilesimos(25000), Moneda::DeDiezmilesimos((1 + i % 5) * 10000)))});
+    Documento(1, QDate(2026, 2, 3), "E", 1, 1, lineas);
+    Documento(2, QDate(2026, 2, 4), "S", 1, 1, std::vector<LineaPrueba>(lineas.begin(), lineas.begin() + 200));
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(2, "S"), ResultadoStock::Procesado);
+    const QStringList posteado = Foto();
+    const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.movimientos, 600);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
 TEST_P(RegeneraKardexPrueba, UnaFallaDespuesDeBorrarNoCambiaNada)
@@ -161,7 +180,7 @@ TEST_P(RegeneraKardexPrueba, UnaFallaDespuesDeBorrarNoCambiaNada)
     });
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(etapas.contains(QStringLiteral("Borrado")));
-    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(Diferencia(Foto(), antes), "");
 }
 
 PROVEXA_INSTANCIA_MOTORES(RegeneraKardexPrueba);

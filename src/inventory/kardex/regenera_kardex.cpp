@@ -1,5 +1,6 @@
 #include "inventory/kardex/regenera_kardex.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -186,26 +187,48 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         if (nombres[i].compare(QStringLiteral("Renglon"), Qt::CaseInsensitive) == 0) renglon = i;
     EscritorKardex kardex(r.con, r.empresa);
     std::vector<AjusteRenumerado> ajustes;
+    auto pliega = [&](const MovimientoLeido& m, int apartado) {
+        if (EsTodoCeros(m.producto) || m.almacen == 0) return true;
+        const KardexCalculado k = plegado.Aplica(m);
+        if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
+        if (m.mov.tipo != kKardexAjuste) return kardex.Agrega(k);
+        ajustes.push_back({m.producto, m.almacen, apartado, k});
+        ajustes.back().k.origen = nullptr;
+        return true;
+    };
+    // PostgreSQL hands a forward-only result over row by row and loses it when another
+    // statement runs on the connection meanwhile: there the movements are read whole first
+    // (their repeated texts shared), then folded and written. SQLite folds as it reads.
+    const bool leeTodo = r.con.motor() == sql::Motor::PostgreSQL;
+    std::vector<std::pair<MovimientoLeido, int>> leidos;
+    QHash<QString, QString> textos;
+    auto comparte = [&](QString& t) {
+        auto it = textos.constFind(t);
+        if (it == textos.constEnd()) it = textos.insert(t, t);
+        t = *it;
+    };
     QVariantList fila;
     while (q.next()) {
         fila.clear();
         for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
-        const MovimientoLeido m = LeeMovimiento(fila, indices);
-        if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
-        const KardexCalculado k = plegado.Aplica(m);
-        if (m.mov.tipo == kKardexAjuste) {
-            ajustes.push_back({m.producto, m.almacen, -NuloALargo(fila.value(renglon)), k});
-            ajustes.back().k.origen = nullptr;
-        } else if (!kardex.Agrega(k)) {
-            return false;
+        MovimientoLeido m = LeeMovimiento(fila, indices);
+        const int apartado = -NuloALargo(fila.value(renglon));
+        if (!leeTodo) {
+            if (!pliega(m, apartado)) return false;
+            continue;
         }
-        if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
+        comparte(m.producto);
+        comparte(m.observacion);
+        comparte(m.vendidoA);
+        leidos.emplace_back(std::move(m), apartado);
     }
     if (q.lastError().isValid()) {
         r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
         return false;
     }
     q.finish();
+    for (const auto& [m, apartado] : leidos)
+        if (!pliega(m, apartado)) return false;
     if (!kardex.Termina()) return false;
     for (const AjusteRenumerado& a : ajustes)
         if (!r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = ?, KAR_Cantidad = ?, KAR_Importe = ?, "
@@ -219,7 +242,8 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-QVariant ImporteSi(bool hay, Moneda m) { return hay ? QVariant(TextoMoneda(m)) : QVariant(); }
+// An amount of a last movement the period lacks reads 0, as a new row holds it.
+QVariant ImporteSi(bool hay, Moneda m) { return TextoMoneda(hay ? m : Moneda()); }
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods. Other columns of a
@@ -306,9 +330,13 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
           QStringLiteral("EXI_ImporteAjustado")}},
     };
     for (const auto& [marca, columnas] : ultimos)
-        for (const QString& c : columnas)
-            sumas << c + QStringLiteral(" = (SELECT P.") + c + periodos + QStringLiteral(" AND P.") + marca +
-                         QStringLiteral(" IS NOT NULL ORDER BY P.EXI_AAAAMMProceso DESC LIMIT 1)");
+        for (const QString& c : columnas) {
+            const QString ultimo = QStringLiteral("(SELECT P.") + c + periodos + QStringLiteral(" AND P.") + marca +
+                                   QStringLiteral(" IS NOT NULL ORDER BY P.EXI_AAAAMMProceso DESC LIMIT 1)");
+            const bool importe = c.startsWith(QStringLiteral("EXI_Costo")) || c.startsWith(QStringLiteral("EXI_Cantidad")) ||
+                                 c.startsWith(QStringLiteral("EXI_Importe"));
+            sumas << c + QStringLiteral(" = ") + (importe ? QStringLiteral("COALESCE(") + ultimo + QStringLiteral(", 0)") : ultimo);
+        }
     if (!r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + sumas.join(QStringLiteral(", ")) +
                        QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductos,
                    {r.empresa}))
