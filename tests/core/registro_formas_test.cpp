@@ -99,7 +99,8 @@ TEST(RegistroFormas, UnaFormaSinFabricaAbreLaVentanaDeNoDisponible)
     ASSERT_NE(forma, nullptr);
     EXPECT_TRUE(EsFormaNoDisponible(forma));
     EXPECT_EQ(forma->objectName(), QStringLiteral("frmSinConstruir"));
-    EXPECT_EQ(forma->windowTitle(), QStringLiteral("frmSinConstruir"));
+    // Opened with no menu caption: the program's name, never the internal form name.
+    EXPECT_EQ(forma->windowTitle(), QStringLiteral("Provexa"));
     auto* texto = forma->findChild<QLabel*>(QStringLiteral("lblNoDisponible"));
     ASSERT_NE(texto, nullptr);
     EXPECT_EQ(texto->text(), QStringLiteral("Esta ventana aún no está disponible."));
