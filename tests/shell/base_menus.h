@@ -10,6 +10,7 @@
 #include "core/sesion.h"
 #include "platform/sql/guion.h"
 #include "shell/empresas.h"
+#include "shell/nueva_empresa.h"
 #include "shell/sesiones.h"
 #include "shell/usuarios.h"
 #include "support/base_prueba.h"
@@ -32,6 +33,35 @@ inline void RestableceSesionUsuario()
     gUsuarioVigente = false;
     gNombreComputadora.clear();
     gEmpresaActual.reset();
+}
+
+// The wizard's values of the test company "Municipio de Álamos": on SQLite a company folder in
+// `carpeta`; on PostgreSQL a database of its own on the test server, named from `prefijo`.
+inline DatosNuevaEmpresa EmpresaDeAlamos(bool postgres, const QString& carpeta, const QString& prefijo, const QString& rutaConta)
+{
+    DatosNuevaEmpresa d;
+    d.nombre = QStringLiteral("Municipio de Álamos");
+    d.nombreCorto = QStringLiteral("ALAMOS");
+    d.rutaConta = rutaConta;
+    if (postgres) {
+        const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
+        d.servidor = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
+        d.usuario = pg.usuario;
+        d.contrasena = pg.contrasena;
+        d.nombreBD = prefijo + QStringLiteral("_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    } else {
+        d.servidor = QStringLiteral("sqlite:") + carpeta;
+        d.nombreBD = QStringLiteral("alamos");
+    }
+    return d;
+}
+
+// Drops the PostgreSQL database a test company was made in.
+inline void BorraBaseDeEmpresa(const DatosNuevaEmpresa& d)
+{
+    if (!d.servidor.startsWith(QStringLiteral("sqlite:")))
+        if (auto admin = ConexionAdministrativaPG())
+            admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
 }
 
 class PruebaMenus : public PruebaConMotor {

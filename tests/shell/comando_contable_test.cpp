@@ -31,19 +31,7 @@ protected:
         PreparaCarpetaPrograma();
         QFile::remove(ArchivoEmpresas());
         dialogos = std::make_unique<DialogosGuionados>();
-        d.nombre = QStringLiteral("Municipio de Álamos");
-        d.nombreCorto = QStringLiteral("ALAMOS");
-        d.rutaConta = carpeta.filePath(QStringLiteral("conta.db"));
-        if (EsPostgres()) {
-            const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
-            d.servidor = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
-            d.usuario = pg.usuario;
-            d.contrasena = pg.contrasena;
-            d.nombreBD = QStringLiteral("cmd_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        } else {
-            d.servidor = QStringLiteral("sqlite:") + carpeta.path();
-            d.nombreBD = QStringLiteral("alamos");
-        }
+        d = EmpresaDeAlamos(EsPostgres(), carpeta.path(), QStringLiteral("cmd"), carpeta.filePath(QStringLiteral("conta.db")));
     }
     void TearDown() override
     {
@@ -51,9 +39,7 @@ protected:
         LiberaConexionesSesion();
         RestableceSesionUsuario();
         QFile::remove(ArchivoEmpresas());
-        if (EsPostgres())
-            if (auto admin = ConexionAdministrativaPG())
-                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
+        BorraBaseDeEmpresa(d);
         gEmpresas.Clear();
         PruebaConMotor::TearDown();
     }

@@ -44,19 +44,7 @@ protected:
         QFile::remove(ArchivoEmpresas());
         QFile::remove(ArchivoContable());
         dialogos = std::make_unique<DialogosGuionados>();
-        d.nombre = QStringLiteral("Municipio de Álamos");
-        d.nombreCorto = QStringLiteral("ALAMOS");
-        d.rutaConta = QStringLiteral("datos/contabilidad.db");
-        if (EsPostgres()) {
-            const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
-            d.servidor = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
-            d.usuario = pg.usuario;
-            d.contrasena = pg.contrasena;
-            d.nombreBD = QStringLiteral("alamos_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        } else {
-            d.servidor = QStringLiteral("sqlite:") + carpeta.path();
-            d.nombreBD = QStringLiteral("alamos");
-        }
+        d = EmpresaDeAlamos(EsPostgres(), carpeta.path(), QStringLiteral("alamos"), QStringLiteral("datos/contabilidad.db"));
     }
     void TearDown() override
     {
@@ -65,9 +53,7 @@ protected:
         RestableceSesionUsuario();
         QFile::remove(ArchivoEmpresas());
         QFile::remove(ArchivoContable());
-        if (EsPostgres())
-            if (auto admin = ConexionAdministrativaPG())
-                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
+        BorraBaseDeEmpresa(d);
         PruebaConMotor::TearDown();
     }
 
