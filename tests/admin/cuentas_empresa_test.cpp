@@ -1,5 +1,7 @@
 // The company editor with the account mask: account fields as level boxes and the retention
 // grid, against the accounting fixture (accounts "XXXX XX XXX").
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 #include "budget/enlace_contable.h"
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
 
 using namespace provexa;
@@ -140,6 +143,99 @@ TEST_P(EditorConMascara, LaRejillaDeRetencionesRechazaRepetidasYRevisaCadaRenglo
     Renglon(2, {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("2")});
     ASSERT_TRUE(forma->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
     EXPECT_EQ(*Carga().cuentasRetenciones, (QStringList{QStringLiteral("1102 01 001"), QStringLiteral("5101 01 002")}));
+}
+
+TEST_P(EditorConMascara, UnEnlaceCambiadoAlGuardarRehaceLasCajasYConservaLasCuentas)
+{
+    admin::DatosEmpresa d = Carga();
+    d.Parametro("PAR_CuentaIVA") = QStringLiteral("1102 01 001");
+    d.cuentasRetenciones = QStringList{QStringLiteral("5101 01 002")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    ASSERT_TRUE(forma->Carga());
+    auto& iva = Campo("PAR_CuentaIVA");
+    const QStringList niveles{QStringLiteral("1102"), QStringLiteral("01"), QStringLiteral("001")};
+    ASSERT_EQ(Cajas(iva), niveles);
+
+    // The link off: one box holding the stored key, one column in the retention list.
+    forma->chkEnlaceContable->click();
+    ASSERT_TRUE(forma->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(forma->mascaraCuenta.isEmpty());
+    EXPECT_EQ(Cajas(iva), QStringList{QStringLiteral("1102 01 001")});
+    EXPECT_EQ(forma->fgRetenciones->columnCount(), 1);
+    forma->RtxtDatosEMPRESA[4]->setText(QStringLiteral("CENTRO"));
+    ASSERT_TRUE(forma->Guarda());
+    EXPECT_EQ(Carga().Parametro("PAR_CuentaIVA").toString(), QStringLiteral("1102 01 001"));
+    EXPECT_EQ(*Carga().cuentasRetenciones, QStringList{QStringLiteral("5101 01 002")});
+
+    // On again: the level boxes and the grid's level columns come back with what is stored.
+    forma->chkEnlaceContable->click();
+    ASSERT_TRUE(forma->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_FALSE(forma->mascaraCuenta.isEmpty());
+    EXPECT_EQ(Cajas(iva), niveles);
+    ASSERT_EQ(forma->fgRetenciones->columnCount(), 3);
+    ASSERT_NE(forma->fgRetenciones->item(0, 2), nullptr);
+    EXPECT_EQ(forma->fgRetenciones->item(0, 2)->text(), QStringLiteral("002"));
+    ASSERT_TRUE(forma->Guarda());
+    EXPECT_EQ(Carga().Parametro("PAR_CuentaIVA").toString(), QStringLiteral("1102 01 001"));
+    EXPECT_EQ(*Carga().cuentasRetenciones, QStringList{QStringLiteral("5101 01 002")});
+}
+
+TEST_P(EditorConMascara, LasTeclasDeLaRejillaDeRetenciones)
+{
+    admin::DatosEmpresa d = Carga();
+    d.cuentasRetenciones = QStringList{QStringLiteral("1102 01 001")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    forma->show();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    QTableWidget* g = forma->fgRetenciones;
+    const auto editor = [g] {
+        QApplication::processEvents();
+        QLineEdit* e = g->findChild<QLineEdit*>();
+        return e ? static_cast<QWidget*>(e) : g;
+    };
+    const auto texto = [g](int f, int c) { return g->item(f, c) ? g->item(f, c)->text() : QString(); };
+    struct Caso {
+        const char* nombre;
+        int fila, columna;
+        std::function<void()> teclas;
+        int filaFinal, columnaFinal;
+        QString celda;  // the text of the starting cell afterwards
+        const char* foco;
+    } casos[] = {
+        {"Enter en una celda vacía copia la de arriba y avanza", 1, 0,
+         [&] { QTest::keyClick(g, Qt::Key_Return); }, 1, 1, QStringLiteral("1102"), "fgRetenciones"},
+        {"Enter sin nada que copiar en el primer nivel sale de la rejilla", 2, 0,
+         [&] { QTest::keyClick(g, Qt::Key_Return); }, 2, 0, QString(), "chkCtasOrdenGtosXComp"},
+        {"Esc se mueve a la izquierda", 0, 2, [&] { QTest::keyClick(g, Qt::Key_Escape); }, 0, 1, QStringLiteral("001"),
+         "fgRetenciones"},
+        {"Abajo en el último renglón agrega uno", 2, 1, [&] { QTest::keyClick(g, Qt::Key_Down); }, 3, 1, QString(),
+         "fgRetenciones"},
+        {"una letra no llega a la celda", 1, 0, [&] { QTest::keyClick(g, Qt::Key_A); }, 1, 0, QString(), "fgRetenciones"},
+        {"el editor deja fuera lo que no es número y la edición avanza", 1, 1,
+         [&] {
+             QTest::keyClick(g, Qt::Key_7);
+             QTest::keyClicks(editor(), QStringLiteral("a"));
+             QTest::keyClick(editor(), Qt::Key_Return);
+         },
+         1, 2, QStringLiteral("07"), "fgRetenciones"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(forma->Carga());
+        ASSERT_EQ(g->rowCount(), 3);
+        forma->sTabStrip1->setTabActual(6);
+        g->setFocus();
+        g->setCurrentCell(c.fila, c.columna);
+        c.teclas();
+        // The editor closes, then the cursor moves on.
+        for (int i = 0; i < 2; ++i) QApplication::processEvents();
+        EXPECT_EQ(g->currentRow(), c.filaFinal);
+        EXPECT_EQ(g->currentColumn(), c.columnaFinal);
+        EXPECT_EQ(texto(c.fila, c.columna), c.celda);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.foco));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(EditorConMascara);

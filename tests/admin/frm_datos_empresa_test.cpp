@@ -11,6 +11,7 @@
 #include "base_empresa.h"
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
 
@@ -348,6 +349,40 @@ TEST_P(FormaDatosEmpresa, LasListasGuardanCadaRenglonConCuentaYLosDialogosDeArch
     f->BuscaArchivo(0);
     EXPECT_TRUE(filtro.isEmpty());
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Debe de especificar el NOMBRE de la empresa...")), 1);
+}
+
+TEST_P(FormaDatosEmpresa, UnaCasillaDeNivelLimpiaQuePierdeElFocoMuestraDatosGenerales)
+{
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Linea = 1, EMP_NomLinea = 'LINEA'"));
+    struct Caso {
+        const char* nombre;
+        bool limpia, conEsc;
+        int pestana;          // shown once the box lost the focus
+        const char* foco;     // where the focus ends, or nullptr
+    } casos[] = {
+        {"limpia", true, false, 1, nullptr},
+        {"limpia, dejada con Esc", true, true, 2, nullptr},
+        {"marcada: el foco va a su nombre", false, false, 2, "NombreLINSSS(1)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        frmDatosEMPRESA* f = Abre();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->sTabStrip1->setTabActual(2);
+        controles::sCheck* linea = f->sCheck1[0];
+        ASSERT_TRUE(linea->isChecked());
+        linea->setFocus();
+        if (c.limpia) {
+            linea->click();
+            EXPECT_FALSE(f->sCheck1[1]->isEnabled());
+            EXPECT_EQ(f->sTabStrip1->TabActual(), 2);  // the click runs the rules without leaving the tab
+        }
+        if (c.conEsc) QTest::keyClick(linea, Qt::Key_Escape);
+        f->RtxtDatosEMPRESA[16]->setFocus();
+        EXPECT_EQ(f->sTabStrip1->TabActual(), c.pestana);
+        if (c.foco) EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.foco));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(FormaDatosEmpresa);

@@ -22,6 +22,7 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/ayudas_forma.h"
 
@@ -100,6 +101,7 @@ frmDatosEMPRESA::frmDatosEMPRESA(QWidget* padre) : QWidget(padre)
     ConectaCambios();
     ConectaReglas();
     ConectaConcentrado();
+    ConectaRetenciones();
     ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
                            bool abrir) -> std::optional<QString> {
         QString elegido;
@@ -136,19 +138,14 @@ bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
             if (g->currentRow() >= 0) QuitaRenglonLista(g, g->currentRow());
             return true;
         }
-    // Delete on a retention row asks first; the grid keeps its number of rows.
-    if (o == fgRetenciones && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
-        !mascaraCuenta.isEmpty()) {
-        const int fila = fgRetenciones->currentRow();
-        if (fila >= 0 && Pregunta(admin::textos_cuentas::kEliminarRenglon, windowTitle()) == Respuesta::Si) {
-            fgRetenciones->removeRow(fila);
-            fgRetenciones->insertRow(fgRetenciones->rowCount());
-            fgRetenciones->setCurrentCell(std::min(fila, fgRetenciones->rowCount() - 1), 0);
-            PonFoco(fgRetenciones);
-            MarcaModificado();
-        }
-        return true;
+    for (int k = 0; k < 4; ++k) {
+        if (o != sCheck1[size_t(k)]) continue;
+        if (e->type() == QEvent::KeyPress) teclaNivel_ = controles::CodigoTecla(static_cast<QKeyEvent*>(e)->key());
+        if (e->type() == QEvent::FocusIn) teclaNivel_ = 0;
+        if (e->type() == QEvent::FocusOut) SalidaNivel(k, static_cast<QFocusEvent*>(e));
     }
+    if (o == fgRetenciones && e->type() == QEvent::KeyPress && !mascaraCuenta.isEmpty())
+        return TeclaRetenciones(static_cast<QKeyEvent*>(e));
     return QWidget::eventFilter(o, e);
 }
 

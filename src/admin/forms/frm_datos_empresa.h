@@ -16,6 +16,8 @@
 #include "budget/enlace_contable.h"
 
 class QComboBox;
+class QFocusEvent;
+class QKeyEvent;
 class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
@@ -170,7 +172,14 @@ private:
     controles::sText* CampoParametro(QWidget* padre, const char* nombre, const char* columna, int largo = 0);
     controles::sCheck* CasillaParametro(QWidget* padre, const char* nombre, const QString& texto, const char* columna);
     QWidget* CampoCuentaContable(QWidget* padre, const char* nombre, const char* columna, const char* etiqueta, int tipo);
-    void PreparaCuentas();
+    // Builds the level boxes and the retention grid's level columns from the account mask read
+    // now; without it (or without the link) the fields stay single boxes. Run again when a save
+    // changed the link. `avisa` reports a link whose mask cannot be read.
+    void PreparaCuentas(bool avisa = true);
+    void QuitaNivelesCuentas();
+    void ConectaRetenciones();
+    // A key on the retention grid outside its cell editor; true when the grid must not see it.
+    bool TeclaRetenciones(QKeyEvent* e);
     void CambioCajaCuenta(CampoCuenta& c, int i);
     // The retention grid with the account mask: one column per level.
     void LlenaRetenciones(const QStringList& cuentas);
@@ -197,13 +206,21 @@ private:
     bool RutaCatalogoValida() const;
 
     // Rules of the fields.
-    void CambioNivel(int k);
+    // The rules of grouping level k (0 to 3), run when its box is clicked and when it loses the
+    // focus; only the latter shows the first tab after the level was cleared.
+    void ReglasNivel(int k);
+    void SalidaNivel(int k, QFocusEvent* e);
     void CambioTipoCodigo(int elegido);
     void CambioModoValidacion(int elegido);
     void AplicaMetas();
 
     admin::DatosEmpresa cargados_;
+    // The owner of the level boxes' connections, gone with them when the boxes are rebuilt.
+    QObject* conexionesCuentas_ = nullptr;
     bool modificado_ = false;
+    // Set by a click on a grouping-level box until that box's rules have run.
+    bool clicNivel_ = false;
+    int teclaNivel_ = 0;  // the last key on a grouping-level box
     bool cerrando_ = false;
     int silencio_ = 0;
     std::unique_ptr<ui::ActivacionVentana> activacion_;

@@ -3,8 +3,12 @@
 // mask.
 #include "admin/forms/frm_datos_empresa.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "admin/cuentas_empresa.h"
@@ -36,20 +40,36 @@ bool TeclaDeCuenta(int tecla)
     return (tecla >= '0' && tecla <= '9') || tecla == ' ' || tecla == 8 || tecla == 13 || tecla == 27;
 }
 
+// The cell editor of the retention grid takes digits, ".", "-", "$" and "#" (a level that is
+// not a number is cleared once the cell is edited).
+class EditorRetencion : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(padre, o, i));
+        if (e) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.$#-]*")), e));
+        return e;
+    }
+};
+
 }  // namespace
 
-void frmDatosEMPRESA::PreparaCuentas()
+void frmDatosEMPRESA::PreparaCuentas(bool avisa)
 {
+    QuitaNivelesCuentas();
     if (!Parametros().EMP_EnlaceContable) return;
     const QString mascara = LeeMascaraContable(kTipoCuenta);
     const QString mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto);
     CierraConexionContable();
     if (mascara.isEmpty()) {
-        Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Critico,
-                windowTitle());
+        if (avisa)
+            Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Critico,
+                    windowTitle());
         return;
     }
     mascaraCuenta = mascara;
+    conexionesCuentas_ = new QObject(this);
     int tab = 0;
     for (CampoCuenta& c : camposCuenta) {
         const QString m = c.tipo == kTipoCCosto ? mascaraCC : mascara;
@@ -63,11 +83,12 @@ void frmDatosEMPRESA::PreparaCuentas()
         for (int i = 0; i < c.cajas.size(); ++i) {
             sText* caja = c.cajas[i];
             caja->setAlineacion(1);
-            connect(caja, &sText::KeyPress, this, [](int* tecla) {
+            connect(caja, &sText::KeyPress, conexionesCuentas_, [](int* tecla) {
                 if (!TeclaDeCuenta(*tecla)) *tecla = 0;
             });
-            connect(caja, &sText::LostFocus, this, [caja, tipo = c.tipo, i] { RellenaNivel(caja, AnchoNivel(tipo, i)); });
-            connect(caja, &sText::Modificado, this, [this, columna = c.columna, i] {
+            connect(caja, &sText::LostFocus, conexionesCuentas_,
+                    [caja, tipo = c.tipo, i] { RellenaNivel(caja, AnchoNivel(tipo, i)); });
+            connect(caja, &sText::Modificado, conexionesCuentas_, [this, columna = c.columna, i] {
                 for (CampoCuenta& campo : camposCuenta)
                     if (campo.columna == columna) CambioCajaCuenta(campo, i);
             });
@@ -85,12 +106,46 @@ void frmDatosEMPRESA::PreparaCuentas()
     }
     fgRetenciones->setHorizontalHeaderLabels(titulos);
     fgRetenciones->horizontalHeader()->setStretchLastSection(false);
-    fgRetenciones->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A cell is edited once typed in (or double-clicked): the grid itself takes Enter, Esc and
+    // the arrows while the cursor moves.
+    fgRetenciones->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+}
+
+void frmDatosEMPRESA::QuitaNivelesCuentas()
+{
+    // Back to one box per field and a one-column retention list: what the window shows
+    // without the account mask.
+    delete conexionesCuentas_;
+    conexionesCuentas_ = nullptr;
+    mascaraCuenta.clear();
+    for (CampoCuenta& c : camposCuenta) {
+        while (c.cajas.size() > 1) delete c.cajas.takeLast();
+        sText* primera = c.cajas.first();
+        primera->resize(160, primera->height());
+        primera->setMaxLength(50);
+        primera->setAlineacion(1);
+        c.conNiveles = false;
+        c.etiqueta->clear();
+        camposParametros[size_t(admin::PosicionParametro(QLatin1String(c.columna)))] = primera;
+    }
+    ui::Silencio s(silencio_);
+    fgRetenciones->clear();
+    fgRetenciones->setColumnCount(1);
+    fgRetenciones->setHorizontalHeaderLabels({QStringLiteral("Cuenta")});
+    fgRetenciones->horizontalHeader()->setStretchLastSection(true);
+    fgRetenciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void frmDatosEMPRESA::ConectaRetenciones()
+{
     fgRetenciones->installEventFilter(this);
+    fgRetenciones->setItemDelegate(new EditorRetencion(fgRetenciones));
     connect(fgRetenciones, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-        if (!silencio_) CambioRetencion(it->row(), it->column());
+        if (!silencio_ && !mascaraCuenta.isEmpty()) CambioRetencion(it->row(), it->column());
     });
     connect(fgRetenciones, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        if (mascaraCuenta.isEmpty()) return;
         const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
         lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
     });
@@ -127,6 +182,59 @@ void frmDatosEMPRESA::CambioCajaCuenta(CampoCuenta& c, int i)
     case admin::EstadoCuenta::Aceptada: c.etiqueta->setText(r.nombre); break;
     }
     MarcaModificado();
+}
+
+bool frmDatosEMPRESA::TeclaRetenciones(QKeyEvent* e)
+{
+    QTableWidget* g = fgRetenciones;
+    // A key the cell editor let through is the editor's, not the grid's.
+    if (QWidget* f = QApplication::focusWidget(); f && f != g && g->isAncestorOf(f)) return false;
+    const int fila = g->currentRow();
+    const int columna = g->currentColumn();
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        // Asks first; the grid keeps its number of rows.
+        if (fila >= 0 && Pregunta(tc::kEliminarRenglon, windowTitle()) == Respuesta::Si) {
+            g->removeRow(fila);
+            g->insertRow(g->rowCount());
+            g->setCurrentCell(std::min(fila, g->rowCount() - 1), 0);
+            PonFoco(g);
+            MarcaModificado();
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (columna > 0) g->setCurrentCell(fila, columna - 1);
+        return true;
+    case Qt::Key_Down:
+        if (fila != g->rowCount() - 1) return false;
+        g->insertRow(g->rowCount());
+        g->setCurrentCell(fila + 1, std::max(columna, 0));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (fila < 0 || columna < 0) return true;
+        const auto texto = [g](int f, int c) {
+            const QTableWidgetItem* it = g->item(f, c);
+            return it ? it->text().trimmed() : QString();
+        };
+        if (!texto(fila, columna).isEmpty()) return true;
+        // An empty cell takes the one above it; with nothing to take, Enter on the first level
+        // leaves the grid.
+        const QString arriba = fila > 0 ? texto(fila - 1, columna) : QString();
+        if (!arriba.isEmpty()) {
+            if (QTableWidgetItem* it = g->item(fila, columna)) it->setText(arriba);
+            else g->setItem(fila, columna, new QTableWidgetItem(arriba));
+        } else if (columna == 0) {
+            PonFoco(findChild<controles::sCheck*>(QStringLiteral("chkCtasOrdenGtosXComp")));
+        }
+        return true;
+    }
+    default: break;
+    }
+    // Only digits reach a cell (they start its editor); other characters are dropped.
+    const QString t = e->text();
+    if (t.isEmpty() || !(t[0].isPrint() || t[0] == QLatin1Char('\b'))) return false;
+    return !(t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'));
 }
 
 void frmDatosEMPRESA::LlenaRetenciones(const QStringList& cuentas)
@@ -195,6 +303,15 @@ void frmDatosEMPRESA::CambioRetencion(int fila, int columna)
     lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
     if (fila == fgRetenciones->rowCount() - 1) fgRetenciones->insertRow(fgRetenciones->rowCount());
     MarcaModificado();
+    // On to the next level once the editor has closed, unless the cursor was moved meanwhile.
+    if (columna < fgRetenciones->columnCount() - 1)
+        QMetaObject::invokeMethod(
+            this,
+            [this, fila, columna] {
+                if (fgRetenciones->currentRow() == fila && fgRetenciones->currentColumn() == columna)
+                    fgRetenciones->setCurrentCell(fila, columna + 1);
+            },
+            Qt::QueuedConnection);
 }
 
 }  // namespace provexa

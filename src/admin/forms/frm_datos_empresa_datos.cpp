@@ -260,12 +260,22 @@ bool frmDatosEMPRESA::Guarda()
     case admin::ResultadoGuardado::Fallo: return false;
     case admin::ResultadoGuardado::Guardado: break;
     }
+    const bool otroEnlace = d.Empresa("EMP_EnlaceContable") != cargados_.Empresa("EMP_EnlaceContable") ||
+                            d.Empresa("EMP_DBaseContable") != cargados_.Empresa("EMP_DBaseContable");
     cargados_ = d;
     modificado_ = false;
     btnGUARDAR->setEnabled(false);
     PonFoco(btnCERRAR);
     // The saved link is checked once the login's accounting step took it.
     if (Parametros().EMP_EnlaceContable) admin::VerificaBaseContable();
+    if (otroEnlace) {
+        // The boxes were laid out for the mask of the link before: with another mask (or none)
+        // they would show nothing and save empty keys. They follow the new link, and the
+        // company is read again into them.
+        PreparaCuentas(false);
+        Carga();
+        PonFoco(btnCERRAR);
+    }
     return true;
 }
 

@@ -109,7 +109,12 @@ void frmDatosEMPRESA::ConectaReglas()
 
     // Product grouping levels and their names.
     for (int k = 0; k < 4; ++k) {
-        connect(sCheck1[size_t(k)], &QCheckBox::clicked, this, [this, k] { CambioNivel(k); });
+        connect(sCheck1[size_t(k)], &QCheckBox::clicked, this, [this, k] {
+            MarcaModificado(true);
+            clicNivel_ = true;
+            ReglasNivel(k);
+        });
+        sCheck1[size_t(k)]->installEventFilter(this);
         sText* nombre = NombreLINSSS[size_t(k)];
         connect(nombre, &sText::LostFocus, this, [this, k, nombre] {
             if (silencio_ || SalioConEsc(nombre) || !sCheck1[size_t(k)]->isChecked()) return;
@@ -182,13 +187,25 @@ admin::NivelesAgrupacion frmDatosEMPRESA::NivelesEnPantalla() const
     return n;
 }
 
-void frmDatosEMPRESA::CambioNivel(int k)
+void frmDatosEMPRESA::ReglasNivel(int k)
 {
+    if (modificado_) btnGUARDAR->setEnabled(RutaCatalogoValida());
     admin::NivelesAgrupacion n = NivelesEnPantalla();
     const int foco = admin::AplicaCambioNivel(n, k);
     MuestraNiveles(n);
-    MarcaModificado(true);
+    const bool porClic = std::exchange(clicNivel_, false);
+    if (!porClic && !n[size_t(k)].marcado) sTabStrip1->setTabActual(1);
     if (foco >= 0) PonFoco(NombreLINSSS[size_t(foco)]);
+}
+
+void frmDatosEMPRESA::SalidaNivel(int k, QFocusEvent* e)
+{
+    // Not when the window or a menu took the focus, nor when the tab hid the box, nor after Esc.
+    const bool esc = std::exchange(teclaNivel_, 0) == controles::kTeclaEsc;
+    if (silencio_ || esc || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason ||
+        !sCheck1[size_t(k)]->isVisible())
+        return;
+    ReglasNivel(k);
 }
 
 void frmDatosEMPRESA::CambioTipoCodigo(int elegido)
