@@ -190,6 +190,10 @@ bool LlenaTablaTrabajo(Corrida& r, long& filas)
 bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
 {
     PosicionPartida(r);
+    // The window sort and the join of a whole ledger stay in memory instead of spilling to disk
+    // in small batches; for this transaction only.
+    if (r.con.motor() == sql::Motor::PostgreSQL && !r.Ejecuta(QStringLiteral("SET LOCAL work_mem = '256MB'"), {}))
+        return false;
     r.Avanza(5, QStringLiteral("Partidas"));
     if (!RescribePartidas(r, fusionadas)) return false;
     r.Avanza(15, QStringLiteral("Comprometido"));
