@@ -24,11 +24,20 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
     QStringList marcas;
     for (TipoValor t : tipos_) marcas << Marca(t, con_.motor());
     marcaFila_ = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (con_.motor() == sql::Motor::SQLite)
+        fila_ = std::make_unique<sql::SentenciaRepetida>(con_, antes_ + marcaFila_ + despues_);
 }
+
+LoteFilas::~LoteFilas() = default;
 
 bool LoteFilas::Agrega(QVariantList fila)
 {
     if (!ok_) return false;
+    if (fila_) {
+        ok_ = fila_->Ejecuta(fila) >= 0;
+        if (ok_) ++escritas_;
+        return ok_;
+    }
     valores_ << fila;
     if (++filas_ >= filasPorSentencia_) return Termina();
     return true;

@@ -3,12 +3,16 @@
 // ("INSERT ... VALUES (...), (...)" or "UPDATE ... FROM (VALUES ...) AS v"), so a posting of many
 // lines or a rebuild of many movements costs a handful of round trips. Values are bound; on
 // PostgreSQL each is cast to its column's type, which a bare VALUES list would leave as text.
+// SQLite has no round trips to save: there each row runs at once through one statement of one
+// row, prepared once on the engine's handle.
 
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 
@@ -19,6 +23,7 @@ public:
     // `antes` + "(?, ?), (?, ?)" + `despues`; at most `filasPorSentencia` rows a statement.
     LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> tipos, QString despues = {},
               int filasPorSentencia = 200);
+    ~LoteFilas();
     // Adds a row (as many values as types); false when a statement failed (errors on the
     // connection; later rows are not written).
     bool Agrega(QVariantList fila);
@@ -32,6 +37,7 @@ private:
     std::vector<TipoValor> tipos_;
     int filasPorSentencia_;
     QString marcaFila_;
+    std::unique_ptr<sql::SentenciaRepetida> fila_;  // SQLite: the one-row statement
     QVariantList valores_;
     int filas_ = 0;
     int escritas_ = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa::sql {
 namespace {
@@ -37,6 +38,17 @@ QVariant LeeValorSQLite(const QVariant& v)
     return dt.isValid() ? QVariant(dt) : v;
 }
 
+std::shared_ptr<const ColumnasResultado> LeeColumnas(const QSqlQuery& q)
+{
+    const QSqlRecord reg = q.record();
+    QStringList nombres;
+    nombres.reserve(reg.count());
+    for (int i = 0; i < reg.count(); ++i) nombres << reg.fieldName(i);
+    return std::make_shared<const ColumnasResultado>(std::move(nombres));
+}
+
+}  // namespace
+
 QVariant ValorParaMotor(const QVariant& v)
 {
     if (v.isNull()) return v;
@@ -50,17 +62,6 @@ QVariant ValorParaMotor(const QVariant& v)
     default: return v;
     }
 }
-
-std::shared_ptr<const ColumnasResultado> LeeColumnas(const QSqlQuery& q)
-{
-    const QSqlRecord reg = q.record();
-    QStringList nombres;
-    nombres.reserve(reg.count());
-    for (int i = 0; i < reg.count(); ++i) nombres << reg.fieldName(i);
-    return std::make_shared<const ColumnasResultado>(std::move(nombres));
-}
-
-}  // namespace
 
 QString ClaveBD(const QString& texto)
 {

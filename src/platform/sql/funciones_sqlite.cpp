@@ -68,6 +68,8 @@ int ComparaEspanol(void* cotejador, int bytes1, const void* texto1, int bytes2, 
 
 void LiberaCotejador(void* cotejador) { delete static_cast<QCollator*>(cotejador); }
 
+}  // namespace
+
 sqlite3* ManejadorSQLite(const QSqlDatabase& db)
 {
     if (!db.isOpen() || !db.driver()) return nullptr;
@@ -75,8 +77,6 @@ sqlite3* ManejadorSQLite(const QSqlDatabase& db)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
 }
-
-}  // namespace
 
 bool RegistraFuncionesSQLite(const QSqlDatabase& db)
 {

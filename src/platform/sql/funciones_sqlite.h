@@ -4,7 +4,12 @@
 
 #include <QSqlDatabase>
 
+struct sqlite3;
+
 namespace provexa::sql {
+
+// The engine's own handle of an open SQLite connection; null for any other.
+sqlite3* ManejadorSQLite(const QSqlDatabase& db);
 
 // Replaces LOWER(x) and UPPER(x) on an open SQLite connection with Unicode-aware ones, as
 // PostgreSQL's: SQLite's own fold only ASCII letters, so "MARÍA" and "maría" would differ there.

@@ -1,0 +1,39 @@
+#pragma once
+// One statement run many times with different values. On SQLite it is prepared once on the
+// engine's own handle and its values bound there: for wide rows written by the thousand, Qt's
+// binding of each value costs more than the engine's own work. Elsewhere (or when the handle
+// is out of reach) it runs through Conexion::EjecutaCambio. Values are bound as Conexion binds
+// them; a failure is recorded on the connection, and condemns its transaction, as any other.
+
+#include <QString>
+#include <QVariantList>
+
+#include "platform/sql/conexion.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace provexa::sql {
+
+// A value as Conexion binds it: texts right-trimmed, dates and times as the stored text,
+// booleans 0/1.
+QVariant ValorParaMotor(const QVariant& v);
+
+class SentenciaRepetida {
+public:
+    SentenciaRepetida(Conexion& con, QString sql);
+    ~SentenciaRepetida();
+    SentenciaRepetida(const SentenciaRepetida&) = delete;
+    SentenciaRepetida& operator=(const SentenciaRepetida&) = delete;
+
+    // Runs the statement with these values: the rows it changed, or -1 (errors on the connection).
+    int Ejecuta(const QVariantList& valores);
+
+private:
+    Conexion& con_;
+    QString sql_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+}  // namespace provexa::sql
