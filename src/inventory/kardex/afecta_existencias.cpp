@@ -1,11 +1,16 @@
 #include "inventory/kardex/afecta_existencias.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <set>
 
 #include "core/bitacora.h"
 #include "core/valores.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 namespace {
@@ -81,7 +86,8 @@ bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& lla
     return true;
 }
 
-QVariant Fecha(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(o.fecha) : QVariant(); }
+// Dates as stored text: a QDate bound would cost a time-zone look-up per value.
+QVariant Fecha(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant Entero(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 QVariant Importe(bool hay, Moneda m) { return hay ? QVariant(TextoMoneda(m)) : QVariant(); }
 
@@ -182,13 +188,30 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (reclamadas < 0) return ResultadoStock::Fallido;
     if (reclamadas == 0) return ResultadoStock::Silencioso;
 
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
-                                    .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
-                                doc.llave);
-    if (!rs) return ResultadoStock::Fallido;
+    // Read as the rebuild reads: dates as the stored text, without a local-time conversion each.
+    QSqlQuery q(con.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql::AdaptaSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
+                                           .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
+                                       con.motor()));
+    for (int i = 0; ok && i < doc.llave.size(); ++i) q.bindValue(i, sql::ValorParaMotor(doc.llave[i]));
+    if (ok) ok = q.exec();
+    std::vector<QVariantList> filas;
+    QStringList nombres;
+    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+    while (ok && q.next()) {
+        QVariantList fila;
+        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+        filas.push_back(std::move(fila));
+    }
+    if (!ok || q.lastError().isValid()) {
+        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        return ResultadoStock::Fallido;
+    }
+    q.finish();
     std::vector<MovimientoLeido> movimientos;
-    const std::vector<int> indices = IndicesMovimiento(rs->Columnas());
-    for (const auto& fila : rs->Filas()) {
+    const std::vector<int> indices = IndicesMovimiento(nombres);
+    for (const auto& fila : filas) {
         MovimientoLeido m = LeeMovimiento(fila, indices);
         if (EsTodoCeros(m.producto)) continue;  // code 0 moves nothing
         if (m.almacen == 0 || !m.fecha.isValid()) return ResultadoStock::Fallido;
