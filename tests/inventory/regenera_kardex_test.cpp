@@ -42,7 +42,7 @@ protected:
                 const int centavos = entre(100, 2500);
                 const Moneda costo = Moneda::DeDiezmilesimos(centavos * 100);
                 const Moneda importe = MultiplicaMoneda(costo, Moneda::DeDiezmilesimos(cantidad * 10000));
-                d.lineas.push_back({producto, QString::number(cantidad), TextoMoneda(costo), TextoMoneda(importe)});
+                d.lineas.push_back({producto, QString::number(cantidad), costo.Texto(), importe.Texto()});
             }
             Documento(d.folio, d.fecha, d.tipo, d.tes, d.almacen, d.lineas, empresa);
             r.push_back(d);
@@ -154,8 +154,8 @@ TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
     // the movements are read.
     std::vector<LineaPrueba> lineas;
     for (int i = 0; i < 400; ++i)
-        lineas.push_back({QStringList{"A1", "B2", "C3"}[i % 3], QString::number(1 + i % 5), "2.5", TextoMoneda(
-                              MultiplicaMoneda(Moneda::DeDiezmilesimos(25000), Moneda::DeDiezmilesimos((1 + i % 5) * 10000)))});
+        lineas.push_back({QStringList{"A1", "B2", "C3"}[i % 3], QString::number(1 + i % 5), "2.5", (
+                              MultiplicaMoneda(Moneda::DeDiezmilesimos(25000), Moneda::DeDiezmilesimos((1 + i % 5) * 10000))).Texto()});
     Documento(1, QDate(2026, 2, 3), "E", 1, 1, lineas);
     Documento(2, QDate(2026, 2, 4), "S", 1, 1, std::vector<LineaPrueba>(lineas.begin(), lineas.begin() + 200));
     ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);

@@ -89,7 +89,7 @@ bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& lla
 // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
 QVariant Fecha(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant Entero(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-QVariant Importe(bool hay, Moneda m) { return hay ? QVariant(TextoMoneda(m)) : QVariant(); }
+QVariant Importe(bool hay, Moneda m) { return hay ? QVariant(m.Texto()) : QVariant(); }
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held, the last entry, exit and count replaced when the document has one.
@@ -136,11 +136,11 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         const QVariantList llave{empresa, k.producto, k.periodo, k.almacen};
-        const QVariantList saldo{TextoMoneda(f.estado.existencia), TextoMoneda(f.estado.costo),
-                                 TextoMoneda(f.estado.importe), f.contador};
+        const QVariantList saldo{f.estado.existencia.Texto(), f.estado.costo.Texto(),
+                                 f.estado.importe.Texto(), f.contador};
         if (!existencias.Agrega(llave + saldo +
-                                QVariantList{TextoMoneda(a.cantidadEntrada), TextoMoneda(a.importeEntrada),
-                                             TextoMoneda(a.cantidadSalida), TextoMoneda(a.importeSalida),
+                                QVariantList{a.cantidadEntrada.Texto(), a.importeEntrada.Texto(),
+                                             a.cantidadSalida.Texto(), a.importeSalida.Texto(),
                                              Fecha(a.hayEntrada, a.ultimaEntrada), Entero(a.hayEntrada, a.ultimaEntrada.folio),
                                              Entero(a.hayEntrada, a.ultimaEntrada.forClave),
                                              Importe(a.hayEntrada, a.costoUltimaEntrada),

@@ -38,29 +38,12 @@ Moneda LeeMoneda(const QVariant& v)
     return Moneda::DeDoble(v.toDouble());
 }
 
-QString TextoMoneda(Moneda m)
-{
-    const int64_t d = m.Diezmilesimos();
-    uint64_t a = d < 0 ? uint64_t(-(d + 1)) + 1 : uint64_t(d);
-    char texto[32];
-    int i = 31;
-    texto[i] = 0;
-    for (int k = 0; k < 4; ++k, a /= 10) texto[--i] = char('0' + a % 10);
-    texto[--i] = '.';
-    do {
-        texto[--i] = char('0' + a % 10);
-        a /= 10;
-    } while (a > 0);
-    if (d < 0) texto[--i] = '-';
-    return QString::fromLatin1(texto + i, 31 - i);
-}
-
 QVariant ValorMoneda(Moneda m, sql::Motor motor)
 {
     // SQLite keeps NUMERIC as floating point: a double is what it stores; PostgreSQL takes the
     // exact decimal text.
     if (motor == sql::Motor::SQLite) return m.ADoble();
-    return TextoMoneda(m);
+    return m.Texto();
 }
 
 namespace {

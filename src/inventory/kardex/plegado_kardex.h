@@ -101,7 +101,6 @@ QString TextoFechaHora(const QDateTime& f);
 
 // Amount readers and writers: exact on both engines.
 Moneda LeeMoneda(const QVariant& v);
-QString TextoMoneda(Moneda m);
 // An amount as a bound value for the engine's NUMERIC columns.
 QVariant ValorMoneda(Moneda m, sql::Motor motor);
 

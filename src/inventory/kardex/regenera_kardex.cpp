@@ -234,8 +234,8 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         if (!r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = ?, KAR_Cantidad = ?, KAR_Importe = ?, "
                                       "KAR_Costo = ?, KAR_Existencia = ? WHERE EMP_Clave = ? AND PRD_Codigo = ? "
                                       "AND ALM_Clave = ? AND KAR_Consecutivo = ? AND KAR_Tipo = 99"),
-                       {a.k.consecutivo, TextoMoneda(a.k.cantidad), TextoMoneda(a.k.importe), TextoMoneda(a.k.costo),
-                        TextoMoneda(a.k.existencia), r.empresa, a.producto, a.almacen, a.apartado}))
+                       {a.k.consecutivo, a.k.cantidad.Texto(), a.k.importe.Texto(), a.k.costo.Texto(),
+                        a.k.existencia.Texto(), r.empresa, a.producto, a.almacen, a.apartado}))
             return false;
     return true;
 }
@@ -243,7 +243,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 // An amount of a last movement the period lacks reads 0, as a new row holds it.
-QVariant ImporteSi(bool hay, Moneda m) { return TextoMoneda(hay ? m : Moneda()); }
+QVariant ImporteSi(bool hay, Moneda m) { return (hay ? m : Moneda()).Texto(); }
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods. Other columns of a
@@ -274,10 +274,10 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                    QString(), 100);
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
-        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, TextoMoneda(f.estado.existencia),
-                          TextoMoneda(f.estado.costo), TextoMoneda(f.estado.importe), f.contador,
-                          TextoMoneda(a.cantidadEntrada), TextoMoneda(a.importeEntrada), TextoMoneda(a.cantidadSalida),
-                          TextoMoneda(a.importeSalida), FechaSi(a.hayEntrada, a.ultimaEntrada),
+        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, f.estado.existencia.Texto(),
+                          f.estado.costo.Texto(), f.estado.importe.Texto(), f.contador,
+                          a.cantidadEntrada.Texto(), a.importeEntrada.Texto(), a.cantidadSalida.Texto(),
+                          a.importeSalida.Texto(), FechaSi(a.hayEntrada, a.ultimaEntrada),
                           EnteroSi(a.hayEntrada, a.ultimaEntrada.folio), EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave),
                           ImporteSi(a.hayEntrada, a.costoUltimaEntrada), FechaSi(a.haySalida, a.ultimaSalida),
                           EnteroSi(a.haySalida, a.ultimaSalida.folio), EnteroSi(a.haySalida, a.ultimaSalida.forClave),
