@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "base_bench.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "budget/regenera_saldos.h"
 #include "core/basedatos.h"
@@ -20,29 +21,9 @@ namespace {
 
 constexpr int kFilas = 1000000;
 
-struct Base {
-    QTemporaryDir carpeta;
-    ConexionRef con;
-    QString esquema;
-    bool pg = false;
-
-    Base()
+struct Base : bench::BaseBench {
+    Base() : BaseBench(QStringLiteral("b.db"))
     {
-        const QString url = qEnvironmentVariable("PROVEXA_PG");
-        pg = !url.isEmpty();
-        if (!pg) {
-            con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
-            con->Abre();
-        } else {
-            esquema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
-            auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(url));
-            admin->Abre();
-            admin->Ejecuta(QStringLiteral("CREATE SCHEMA ") + esquema);
-            auto datos = sql::DatosConexion::PostgreSQL(url);
-            datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
-            con = std::make_shared<sql::Conexion>(datos);
-            con->Abre();
-        }
         InstalaEsquema(*con);
         RegistraProcedimientosPresupuesto();
         gConexion = con;
@@ -79,14 +60,7 @@ struct Base {
                          .replace(QStringLiteral("%%"), QStringLiteral("%")));
         con->Ejecuta(QStringLiteral("CREATE TABLE libro_copia AS SELECT * FROM COM_VDReporteSolicPago"));
     }
-    ~Base()
-    {
-        gConexion.reset();
-        if (esquema.isEmpty()) return;
-        con.reset();
-        auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG")));
-        if (admin->Abre()) admin->Ejecuta(QStringLiteral("DROP SCHEMA ") + esquema + QStringLiteral(" CASCADE"));
-    }
+    ~Base() { gConexion.reset(); }
     long Filas()
     {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago"));
