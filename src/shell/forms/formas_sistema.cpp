@@ -3,6 +3,8 @@
 #include "admin/forms/formas_admin.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
+#include "inventory/forms/formas_inventario.h"
+#include "purchasing/forms/formas_compras.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "shell/despacho_menu.h"
 #include "shell/forms/frm_agregar_empresa.h"
@@ -17,6 +19,8 @@ void RegistraFormasDelSistema()
     RegistraFormasPresupuesto();
     RegistraFormasCatalogos();
     RegistraFormasSolicitudes();
+    RegistraFormasCompras();
+    RegistraFormasInventario();
     RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.
