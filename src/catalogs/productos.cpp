@@ -542,8 +542,10 @@ void RegistroProducto::Guarda()
         }
         SubLineaOriginal.clear();
     }
-    if (const auto rechazo = RevisaGuardadoProducto(c)) {
-        Mensaje(rechazo->mensaje, Icono::Critico, QStringLiteral("ERROR"));
+    auto rechazo = RevisaGuardadoProducto(c);
+    if (!rechazo) rechazo = RevisaClavesGuardado(c);
+    if (rechazo) {
+        if (!rechazo->mensaje.isEmpty()) Mensaje(rechazo->mensaje, Icono::Critico, QStringLiteral("ERROR"));
         ventana_.Enfoca(rechazo->foco);
         GuardadoRechazado = true;
         return;

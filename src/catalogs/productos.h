@@ -183,6 +183,10 @@ QString CuentaDeCajas(const std::vector<QString>& cajas);
 // The save's own checks in their order (required fields that are enabled, then the stock
 // limits); nothing when all pass.
 std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c);
+// The keys a save stores that the window may hold without their look-up (tax and currency types):
+// the first one that names nothing, refused with the look-up's message (empty when the look-up
+// itself failed and said so).
+std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c);
 
 // ---------------------------------------------------------------------------------------------
 // The record, its routine and the window's steps

@@ -476,4 +476,15 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c)
     return std::nullopt;
 }
 
+std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c)
+{
+    // A new product proposes tax and currency type 1, which a new company may not have yet: the
+    // save names the missing key instead of failing on the database's reference.
+    for (const ClaveProducto clave : {ClaveProducto::Impuesto1, ClaveProducto::Impuesto2, ClaveProducto::Moneda}) {
+        CamposProducto copia = c;
+        if (auto rechazo = RevisaClaveProducto(clave, copia)) return rechazo;
+    }
+    return std::nullopt;
+}
+
 }  // namespace provexa

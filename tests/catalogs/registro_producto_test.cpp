@@ -146,7 +146,7 @@ TEST_P(RegistroProductos, CambiosDeCodigoConYSinFilasQueLoNombran)
 TEST_P(RegistroProductos, UnGuardadoQueFallaTrasElCambioDejaElCodigoAnteriorEnTodo)
 {
     Abre(QStringLiteral("000001"));
-    Cambia(&CamposProducto::Moneda, QStringLiteral("99"));  // no such currency: the save fails
+    Cambia(&CamposProducto::Agrupador, QStringLiteral("99"));  // no such product group: the save fails
     CambiaCodigo(QStringLiteral("000008"));
     registro->Guarda();
     EXPECT_TRUE(registro->GuardadoRechazado);
@@ -160,7 +160,7 @@ TEST_P(RegistroProductos, UnGuardadoQueFallaTrasElCambioDejaElCodigoAnteriorEnTo
 
     // Put right, the same change is saved once, under the new code.
     registro->GuardadoRechazado = false;
-    registro->campos.Moneda = QStringLiteral("1");
+    registro->campos.Agrupador.clear();
     registro->Guarda();
     EXPECT_FALSE(registro->GuardadoRechazado);
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("000008")}));
@@ -320,6 +320,43 @@ TEST_P(RegistroProductos, UnGuardadoRehusadoOFallidoAbandonaElMovimiento)
     EXPECT_EQ(registro->campos.Codigo, QStringLiteral("000001"));
     EXPECT_FALSE(registro->HayCambios());
     EXPECT_EQ(Descripcion(QStringLiteral("000002")), QStringLiteral("HOJAS"));
+}
+
+// A new company has no tax or currency types, yet a new product proposes both as 1: the save names
+// the missing key and keeps the product to be saved, rather than failing in the database.
+TEST_P(RegistroProductos, UnaClavePropuestaQueNoExisteSeNombraAlGuardar)
+{
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        const char* mensaje;
+        FocoProducto foco;
+    };
+    const Caso casos[] = {
+        {"GEN_TipoMoneda", "TIM_Clave", "No existe el Tipo de Moneda registrado con la clave 1", FocoProducto::Moneda},
+        // Both missing now: the tax type is named first.
+        {"GEN_TipoImpuesto", "TII_Clave", "No existe el Tipo de Impuesto registrado con la clave 1", FocoProducto::Impuesto1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        dialogos->Limpia();
+        Ejecuta(QStringLiteral("DELETE FROM FAC_DetalleListaPrecio; DELETE FROM INV_ProveedorProducto; "
+                               "DELETE FROM GEN_Producto WHERE PRD_Codigo <> '0'; "
+                               "DELETE FROM ") + QLatin1String(c.tabla) + QStringLiteral(" WHERE ") + QLatin1String(c.columna) + QStringLiteral(" = 1"));
+        registro->Carga();
+        ASSERT_TRUE(registro->MensajeALTA);
+        registro->campos.Descripcion = QStringLiteral("PRIMERO");
+        for (auto* t : {&registro->campos.Impuesto[0], &registro->campos.Moneda, &registro->campos.UnidadCompra,
+                        &registro->campos.UnidadVenta})
+            *t = QStringLiteral("1");
+        registro->MarcaCambio();
+        registro->Guarda();
+        EXPECT_TRUE(registro->GuardadoRechazado);
+        EXPECT_EQ(dialogos->Textos(), QStringList({QString::fromUtf8(c.mensaje) + QStringLiteral(". Favor de verificar su captura...")}));
+        EXPECT_EQ(ventana.foco, c.foco);
+        EXPECT_TRUE(registro->HayCambios());
+        EXPECT_TRUE(Codigos().isEmpty());
+    }
 }
 
 TEST_P(RegistroProductos, CambiarLaPartidaPideLaClaveDelSupervisor)
