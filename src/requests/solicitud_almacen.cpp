@@ -66,6 +66,9 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
                     const ConfiguracionAlmacen& config, ResultadoGuardado& r)
 {
     EncabezadoAlmacen& e = s.encabezado;
+    // The audit text describes the lines as the user captured them, before repeated products merge.
+    const ModeloLineasSMS capturadas = s.lineas;
+    const bool nueva = s.nueva;
     if (!con.BeginTrans()) return false;
     r.folioMostrado = e.folio;
     if (s.nueva) {
@@ -122,6 +125,10 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
                                l.cantidad.ADoble(), std::max<int32_t>(0, l.noOC), QString()}) != 1)
             return false;
     }
+    // The audit entry commits with the request (a request is never stored without it); in its
+    // savepoint, its own failure (shown) does not undo the save.
+    RecordTrace(con, modulo_bitacora::kSolicitudAlmacen, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                TextoBitacoraAlmacen(e.folio, e.fecha, capturadas));
     if (!con.CommitTrans()) return false;
     s.version = version;
     return true;
@@ -348,8 +355,6 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
                               const ConfiguracionAlmacen& config)
 {
     ResultadoGuardado r;
-    // The audit text describes the lines as the user captured them.
-    const ModeloLineasSMS capturadas = s.lineas;
     const SolicitudAlmacen previa = s;
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardado();
@@ -382,8 +387,6 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
     if (nueva) s.encabezado.usuario = config.usuario;
     s.lineas.RenglonesSMS = s.lineas.UltimaConCodigo();
     if (r.folioMovido) Mensaje(MensajeFolioMovido(s.encabezado.folio, r.folioMostrado));
-    RecordTrace(*con, modulo_bitacora::kSolicitudAlmacen, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
-                TextoBitacoraAlmacen(s.encabezado.folio, s.encabezado.fecha, capturadas));
     return r;
 }
 

@@ -6,7 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "core/procedimientos_nucleo.h"
 #include "core/sesion.h"
+#include "platform/sql/procedimientos.h"
 #include "requests/base_solicitudes.h"
 #include "core/version_documento.h"
 #include "requests/solicitud_almacen.h"
@@ -127,7 +129,7 @@ TEST_P(SolicitudAlmacenPrueba, ElFolioPropuestoEsElMayorMasUnoYElGuardadoSaltaLo
     EXPECT_EQ(sa::SiguienteDOCTO(*con, ok), 70001);
 }
 
-TEST_P(SolicitudAlmacenPrueba, UnaSolicitudNuevaGuardaEncabezadoRenglonesSinHuecosYBitacoraTrasElCommit)
+TEST_P(SolicitudAlmacenPrueba, UnaSolicitudNuevaGuardaEncabezadoRenglonesSinHuecosYBitacora)
 {
     LineaAlmacen(sol, 1, QStringLiteral("P-016"), 1.5, 120);
     LineaAlmacen(sol, 3, QStringLiteral("P-001"), 2);  // row 2 left empty
@@ -158,6 +160,33 @@ TEST_P(SolicitudAlmacenPrueba, UnaSolicitudNuevaGuardaEncabezadoRenglonesSinHuec
     dos.Fila(2).codigo = QStringLiteral("P-001");
     dos.Fila(2).cantidad = Moneda::DeDoble(2);
     EXPECT_EQ(sa::DatosBITdeSA(dos).toStdString(), " con Productos/Servicios = 2 Cantidad Total SA = 3.5000 ");
+}
+
+// A request is never stored without its audit entry: the entry is written before the save
+// commits, and an entry that cannot be written is reported without undoing the save.
+TEST_P(SolicitudAlmacenPrueba, LaBitacoraSeEscribeDentroDelGuardadoYSuFallaNoLoDeshace)
+{
+    // Another workstation, which sees only what is committed.
+    const ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    std::vector<int> vistasAlEscribirla;
+    sql::RegistraProcedimiento(QStringLiteral("BIT_InsertarRegistroBitacora"), [&](sql::LlamadaProcedimiento& p) {
+        const auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM INV_SolicitudAlmacen"));
+        vistasAlEscribirla.push_back(rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1);
+        return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("bitácora llena"));
+    });
+    LineaAlmacen(sol, 1, QStringLiteral("P-016"), 1);
+    const bool guardada = GuardaAlmacen(sol);
+    RegistraProcedimientosNucleo();
+
+    ASSERT_TRUE(guardada) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(vistasAlEscribirla, std::vector<int>{0});
+    EXPECT_EQ(dialogos.Textos().filter(QStringLiteral("bitácora llena")).size(), 1);
+    EXPECT_EQ(LineasGuardadas(1), QStringList{QStringLiteral("P-016:1:0")});
+    const auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toInt(), 1);
+    EXPECT_TRUE(BitacoraAlmacen().isEmpty());
 }
 
 TEST_P(SolicitudAlmacenPrueba, UnFolioQueTieneUnaSolicitudDeMaterialSeMueveYSeAvisa)
