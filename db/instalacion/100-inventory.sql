@@ -490,6 +490,9 @@ CREATE TABLE INV_CuerpoInventarioFisico (
     -- '' captured, 'A' applied to the theoretical inventory, 'B' cancelled.
     CIF_Estatus VARCHAR(1) NULL DEFAULT '',
     CIF_FechaProcesada DATETIME NULL,
+    -- Row version: every write of the count (its save, a line written at once, its
+    -- cancellation, its application) adds one, so a form that loaded an older one cannot save.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, CIF_ForClave, CIF_Folio),
     UNIQUE (EMP_Clave, CIF_Folio),
     FOREIGN KEY (ALM_Clave) REFERENCES INV_Almacen (ALM_Clave) DEFERRABLE INITIALLY IMMEDIATE

@@ -1,0 +1,400 @@
+#include "inventory/physical/documento_conteo.h"
+
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/busca_clave.h"
+#include "core/consultas_empresa.h"
+#include "core/version_documento.h"
+#include "inventory/physical/textos_conteo.h"
+#include "platform/dialogs/dialogos.h"
+#include "requests/folio_solicitud.h"
+
+namespace provexa::conteo {
+
+namespace {
+
+const QString kCuerpo = QStringLiteral("INV_CuerpoInventarioFisico");
+const QString kDetalle = QStringLiteral("INV_DetalleInventarioFisico");
+const QString kFolio = QStringLiteral("CIF_Folio");
+const QString kFecha = QStringLiteral("CIF_Fecha");
+
+QString Renglon(int n) { return QStringLiteral("ROW") + QString::number(n); }
+
+CondicionSQL DeEmpresa() { return CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}); }
+
+}  // namespace
+
+DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre) : QObject(padre), con_(std::move(con))
+{
+    mascaras = gSegmentosProducto;
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoConteo::AlCargar);
+}
+
+bool DocumentoConteo::Prepara()
+{
+    Documento.TablaCuerpo = kCuerpo;
+    Documento.TablaDetalle = kDetalle;
+    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!Documento.INICIALIZA(con_)) return false;
+    Documento.CampoFOLIOCuerpo = kFolio;
+    Documento.CampoORDENDetalle = QStringLiteral("DIF_Consecutivo");
+    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    encabezado.fecha = hoy;
+    return true;
+}
+
+std::optional<bool> DocumentoConteo::HayAlmacenes()
+{
+    return ExisteConReintento(con_, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"));
+}
+
+void DocumentoConteo::Abre() { Documento.UltimoDocumento(DeEmpresa(), kFecha, QStringLiteral("CIF_ForClave")); }
+
+LlaveConteo DocumentoConteo::Llave() const
+{
+    auto& d = const_cast<cCuerpoDetalle&>(Documento);
+    return {int(NuloALargo(d.Campo(QStringLiteral("EMP_Clave"))->ValorActual)),
+            int(NuloALargo(d.Campo(QStringLiteral("CIF_ForClave"))->ValorActual)),
+            int(NuloALargo(d.Campo(kFolio)->ValorActual))};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+void DocumentoConteo::LimpiaPantalla()
+{
+    estado.LimpiaPantalla();
+    encabezado.fecha = hoy;
+    encabezado.almacen = 0;
+    encabezado.nombreAlmacen.clear();
+    encabezado.observaciones.clear();
+    encabezado.estatus.clear();
+    lineas.Limpia();
+    guardadoCompleto_ = false;
+}
+
+void DocumentoConteo::CargaDocumento()
+{
+    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
+    encabezado.fecha = NuloAFecha(Documento.Campo(kFecha)->ValorActual);
+    cCampo* almacen = Documento.Campo(QStringLiteral("ALM_Clave"));
+    encabezado.almacen = NuloALargo(almacen->ValorActual);
+    encabezado.nombreAlmacen = almacen->Descripcion.trimmed();
+    encabezado.observaciones = NuloATexto(Documento.Campo(QStringLiteral("CIF_Observaciones"))->ValorActual);
+    encabezado.estatus = NuloATexto(Documento.Campo(QStringLiteral("CIF_Estatus"))->ValorActual);
+    const QStringList claves = Documento.ClavesDetalle();
+    int n = 0;
+    for (const QString& k : claves) {
+        ++n;
+        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
+        lineas.PonTexto(n, kColClave, NuloATexto(codigo->ValorActual));
+        lineas.PonTexto(n, kColDescripcion, codigo->Descripcion.trimmed());
+        for (const auto& [col, columna] : {std::pair{kColTeorica, "DIF_ExiTeorica"}, std::pair{kColFisica, "DIF_ExiFisica"},
+                                           std::pair{kColCosto, "DIF_Costo"}})
+            lineas.PonTexto(n, col,
+                            TextoCantidad(TextoAMoneda(TextoValor(
+                                Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual))));
+    }
+    lineas.PonTotal(n);
+}
+
+void DocumentoConteo::NuevoDocumento(int folio, const QDate& fecha)
+{
+    Documento.Restaura();
+    Documento.Campo(kFolio)->ValorActual = folio;
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(kFecha)->ValorActual = fecha;
+}
+
+void DocumentoConteo::AlCargar(long codigo)
+{
+    switch (codigo) {
+    case 1:
+        LimpiaPantalla();
+        CargaDocumento();
+        estado.Cargado(encabezado.estatus);
+        emit Mostrar();
+        emit Foco(FocoConteo::Barra);
+        break;
+    case 0: {
+        const int folio = encabezado.folio;
+        LimpiaPantalla();
+        estado.Nuevo();
+        encabezado.folio = folio;
+        NuevoDocumento(1, encabezado.fecha);
+        emit Mostrar();
+        emit Foco(FocoConteo::Fecha);
+        break;
+    }
+    case 3:
+        LimpiaPantalla();
+        estado.PrimerDocumento();
+        encabezado.folio = 1;
+        NuevoDocumento(1, hoy);
+        emit Mostrar();
+        break;
+    default: break;  // no previous or next document: the one shown stays
+    }
+}
+
+void DocumentoConteo::BuscaFolio(int folio)
+{
+    encabezado.folio = folio;
+    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND CIF_Folio = ?"), {int(gEmpClave), folio}));
+}
+
+void DocumentoConteo::Navega(ui::BotonBarra boton)
+{
+    if (encabezado.folio == 0) return;
+    estado.barra.EscribeBtnDEFAULT(int(boton));
+    switch (boton) {
+    case ui::BotonBarra::Inicio: Documento.Inicio(DeEmpresa()); break;
+    case ui::BotonBarra::Anterior: Documento.Anterior(DeEmpresa()); break;
+    case ui::BotonBarra::Siguiente: Documento.Siguiente(DeEmpresa()); break;
+    case ui::BotonBarra::Fin: Documento.Fin(DeEmpresa()); break;
+    default: break;
+    }
+}
+
+void DocumentoConteo::Alta()
+{
+    estado.barra.EscribeBtnDEFAULT(int(ui::BotonBarra::Otro));
+    LimpiaPantalla();
+    estado.Alta();
+    Documento.Restaura();
+    emit Mostrar();
+    emit Foco(FocoConteo::Folio);
+}
+
+void DocumentoConteo::Otro()
+{
+    Alta();
+    encabezado.folio = 0;
+    emit Mostrar();
+}
+
+void DocumentoConteo::Cancelar()
+{
+    const int folio = encabezado.folio;
+    switch (estado.Cancelar()) {
+    case EstadoConteo::Cancelacion::PrimerDocumento: AlCargar(3); return;
+    case EstadoConteo::Cancelacion::Nuevo:
+        LimpiaPantalla();
+        encabezado.folio = folio;
+        emit Mostrar();
+        emit Foco(FocoConteo::Folio);
+        return;
+    case EstadoConteo::Cancelacion::Limpia:
+        LimpiaPantalla();
+        encabezado.folio = folio;
+        estado.EstadoBarra(true);
+        emit Mostrar();
+        emit Foco(FocoConteo::Barra);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+void DocumentoConteo::EncabezadoCambiado() { estado.EstadoBarra(false); }
+
+bool DocumentoConteo::ValidaAlmacen(int clave)
+{
+    if (clave == 0) {
+        Mensaje(textos::kFaltaAlmacen, Icono::Critico, textos::kTituloERROR);
+        return false;
+    }
+    QString nombre;
+    cBuscaCLAVE busca;
+    const ResultadoBusca r = busca.Busca(con_, QStringLiteral("INV_Almacen"), QStringLiteral("ALM_Clave"),
+                                         QStringLiteral("ALM_Nombre"), {}, clave, nombre, true);
+    if (r == ResultadoBusca::Falla) return false;
+    if (r == ResultadoBusca::NoExiste) {
+        Mensaje(textos::kAlmacenNoExiste.arg(clave), Icono::Critico, textos::kTituloERROR);
+        encabezado.nombreAlmacen.clear();
+        return false;
+    }
+    encabezado.almacen = clave;
+    encabezado.nombreAlmacen = nombre.trimmed();
+    return true;
+}
+
+std::optional<FocoConteo> DocumentoConteo::ValidaEncabezado()
+{
+    if (encabezado.folio == 0) return FocoConteo::Folio;
+    if (!encabezado.fecha.isValid()) return FocoConteo::Fecha;
+    if (encabezado.almacen == 0) {
+        Mensaje(textos::kFaltaAlmacen, Icono::Critico, textos::kTituloERROR);
+        return FocoConteo::Almacen;
+    }
+    estado.EncabezadoCompleto();
+    return std::nullopt;
+}
+
+void DocumentoConteo::PasaEncabezadoADocumento()
+{
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(kFolio)->ValorActual = encabezado.folio;
+    Documento.Campo(kFecha)->ValorActual = encabezado.fecha;
+    Documento.Campo(QStringLiteral("ALM_Clave"))->ValorActual = encabezado.almacen;
+    Documento.Campo(QStringLiteral("CIF_Observaciones"))->ValorActual = encabezado.observaciones.left(100);
+    Documento.Campo(QStringLiteral("CIF_Estatus"))->ValorActual = QStringLiteral("");
+    Documento.Campo(QStringLiteral("CIF_FechaProcesada"))->ValorActual = QDate(1900, 1, 1);
+}
+
+void DocumentoConteo::PasaDetalleADocumento()
+{
+    for (int n = lineas.Total(); n >= 1; --n) {
+        const QString k = Renglon(n);
+        Documento.AgregaDetalle(k);
+        Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), int(gEmpClave));
+        Documento.SetCampoDetalle(k, kFolio, Documento.Campo(kFolio)->ValorActual);
+        Documento.SetCampoDetalle(k, kFecha, Documento.Campo(kFecha)->ValorActual);
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_Consecutivo"), n);
+        Documento.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), lineas.Texto(n, kColClave).trimmed());
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiTeorica"), lineas.Monto(n, kColTeorica).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiFisica"), lineas.Monto(n, kColFisica).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_Costo"), lineas.Monto(n, kColCosto).Texto());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save and cancellation
+
+void DocumentoConteo::Bitacora(long accion, const QString& prefijo)
+{
+    RecordTrace(modulo_bitacora::kInventarioFisico, accion,
+                prefijo + QString::number(encabezado.folio) + QStringLiteral(" Fecha: ") +
+                    catalogos::FechaDiaMesAnio(encabezado.fecha) + QStringLiteral(" Alm: ") +
+                    QString::number(encabezado.almacen) + lineas.DatosBITdeIF());
+}
+
+bool DocumentoConteo::Guarda()
+{
+    if (lineas.Total() == 0) {
+        Mensaje(textos::kSinMovimientos, Icono::Critico, textos::kTituloERROR);
+        emit Foco(FocoConteo::Rejilla);
+        return false;
+    }
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    const bool nuevo = estado.mensajeAlta;
+    const int folioMostrado = encabezado.folio;
+    if (nuevo) {
+        Documento.Restaura();
+    } else {
+        // The lines are written again; the header keeps the version it was loaded with.
+        for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
+    }
+    Documento.EstableceDocumentoNuevo(nuevo);
+    PasaEncabezadoADocumento();
+    PasaDetalleADocumento();
+    if (!Documento.ActualizaDocumento()) return false;
+    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
+    encabezado.estatus.clear();
+    guardadoCompleto_ = false;
+    if (nuevo && encabezado.folio != folioMostrado)
+        Mensaje(solicitudes::MensajeFolioMovido(encabezado.folio, folioMostrado), Icono::Informacion,
+                textos::kTituloForma);
+    Bitacora(nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+             nuevo ? textos::kBitacoraAlta : textos::kBitacoraCambio);
+    estado.Guardado();
+    estado.barra.EscribeBtnDEFAULT(int(ui::BotonBarra::Otro));
+    emit Mostrar();
+    emit Foco(FocoConteo::Barra);
+    return true;
+}
+
+bool DocumentoConteo::Baja()
+{
+    // Only a stored document is cancelled.
+    if (encabezado.folio == 0 || estado.mensajeAlta) return false;
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (Pregunta(textos::kPreguntaBaja, textos::kTituloBorrar, Botones::SiNo, Icono::Critico, 1) != Respuesta::Si) {
+        emit Foco(FocoConteo::Barra);
+        return false;
+    }
+    if (!Documento.Eliminar(QStringLiteral("CIF_Estatus"))) return false;
+    encabezado.estatus = QStringLiteral("B");
+    estado.mensajeBaja = true;
+    estado.HabilitaCaptura(false);
+    Bitacora(accion_bitacora::kCancelacion, textos::kBitacoraBaja);
+    emit Mostrar();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, bool* fallida)
+{
+    if (fallida) *fallida = false;
+    const QString antes = lineas.Texto(fila, columna);
+    lineas.PonTexto(fila, columna, texto);
+    lineas.Resalta(fila, columna);
+    estado.EstadoBarra(false);
+    if (columna == kColClave) {
+        // A stored line given another product: its stored line is no longer found by product.
+        if (!estado.mensajeAlta && fila <= lineas.Total() && !antes.trimmed().isEmpty() &&
+            antes.trimmed() != texto.trimmed())
+            guardadoCompleto_ = true;
+        ExistenciaConteo x;
+        if (texto.trimmed().isEmpty()) {
+            for (int c : {kColDescripcion, kColTeorica, kColCosto}) lineas.PonTexto(fila, c, QString());
+        } else if (BuscaExistenciaConteo(con_, int(gEmpClave), encabezado.almacen, encabezado.fecha, texto.trimmed(), x)) {
+            lineas.PonTexto(fila, kColDescripcion, x.descripcion);
+            lineas.PonTexto(fila, kColTeorica, TextoCantidad(x.existencia));
+            lineas.PonTexto(fila, kColCosto, TextoCantidad(x.costo));
+        }
+    } else if (columna == kColFisica) {
+        if (texto.trimmed().isEmpty()) return;
+        if (fila > lineas.Total()) lineas.PonTotal(fila);
+        // A document not stored yet keeps its lines until it is saved.
+        if (!estado.mensajeAlta && !EscribeRenglon(fila) && fallida) *fallida = true;
+    }
+    emit Mostrar();
+}
+
+bool DocumentoConteo::EscribeRenglon(int fila)
+{
+    if (guardadoCompleto_) return Guarda();
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    const RenglonConteo r{lineas.Texto(fila, kColClave).trimmed(), lineas.Monto(fila, kColTeorica),
+                          lineas.Monto(fila, kColFisica), lineas.Monto(fila, kColCosto)};
+    const QVariant v = Documento.Campo(kColumnaVersion)->ValorActual;
+    const std::optional<int64_t> version =
+        v.isNull() ? std::nullopt : std::optional<int64_t>(v.toLongLong());
+    for (int intento = 1;; ++intento) {
+        switch (EscribeRenglonConteo(*con_, Llave(), version, encabezado.fecha, r)) {
+        case EscrituraRenglon::Escrito:
+            Documento.CuentaEscrituraPropia();
+            estado.EstadoBarra(true);
+            return true;
+        case EscrituraRenglon::Modificado: AvisaDocumentoModificado(textos::kTituloForma); return false;
+        case EscrituraRenglon::Falla: {
+            bool reintentar = false;
+            long nativo = 0;
+            ManejaErrorBD(con_, reintentar, nativo);
+            if (!reintentar || intento >= kMaxReintentos) return false;
+            break;
+        }
+        }
+    }
+}
+
+bool DocumentoConteo::EliminaRenglon(int fila)
+{
+    if (lineas.Texto(fila, kColClave).trimmed().isEmpty()) return false;
+    if (Pregunta(textos::kEliminarRenglon, textos::kTituloBorrarRenglon, Botones::SiNo, Icono::Pregunta, 1) !=
+        Respuesta::Si)
+        return false;
+    if (fila <= lineas.Total() && !estado.mensajeAlta) guardadoCompleto_ = true;
+    lineas.EliminaFila(fila);
+    estado.EstadoBarra(false);
+    emit Mostrar();
+    return true;
+}
+
+}  // namespace provexa::conteo

@@ -1,0 +1,228 @@
+// The life of a count document without its window: the toolbar and banners after each load and
+// event, the save of its lines, its audit text, two workstations on one new folio, and saves
+// and line writes over a document another workstation changed or applied.
+
+#include "base_conteo.h"
+#include "core/version_documento.h"
+#include "requests/folio_solicitud.h"
+
+using namespace provexa;
+using namespace provexa::conteo;
+using namespace provexa::pruebas;
+using ui::BotonBarra;
+
+namespace {
+
+class DocumentoConteoPrueba : public PruebaConteo {
+protected:
+    // The record buttons enabled, in toolbar order, and whether Cancel shows.
+    static QString Barra(const EstadoConteo& e)
+    {
+        QString r;
+        for (BotonBarra b : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio,
+                             BotonBarra::Anterior, BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar,
+                             BotonBarra::Otro, BotonBarra::Guardar, BotonBarra::Cerrar})
+            r += e.barra.Habilitado(b) && e.barra.Visible(b) ? QLatin1Char('1') : QLatin1Char('0');
+        return r + (e.barra.Visible(BotonBarra::Cancelar) ? QStringLiteral(" cancelar") : QString());
+    }
+    void Documento(int folio, const char* estatus)
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoInventarioFisico (EMP_Clave, CIF_ForClave, "
+                                                    "CIF_Folio, CIF_Fecha, ALM_Clave, CIF_Observaciones, CIF_Estatus) "
+                                                    "VALUES (1, 0, ?, ?, 1, 'OBS', ?)"),
+                                     {folio, QDate(2026, 3, folio), QString::fromLatin1(estatus)}),
+                  1);
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_DetalleInventarioFisico (EMP_Clave, CIF_ForClave, "
+                                                    "CIF_Folio, CIF_Fecha, DIF_Consecutivo, PRD_Codigo, DIF_ExiTeorica, "
+                                                    "DIF_ExiFisica, DIF_Costo) VALUES (1, 0, ?, ?, 1, 'A1', 3, 4, 2.5)"),
+                                     {folio, QDate(2026, 3, folio)}),
+                  1);
+    }
+};
+
+TEST_P(DocumentoConteoPrueba, PrimerDocumentoSoloCierraHastaQueSeGuarda)
+{
+    auto d = Abre();
+    // No document: folio 1 and the day, only Close.
+    EXPECT_TRUE(d->estado.primerDocumento);
+    EXPECT_TRUE(d->estado.mensajeAlta);
+    EXPECT_EQ(d->encabezado.folio, 1);
+    EXPECT_EQ(d->encabezado.fecha, QDate(2026, 3, 15));
+    EXPECT_EQ(Barra(d->estado), QStringLiteral("00000000001"));
+    EXPECT_FALSE(d->estado.imprimir);
+    // The header complete: editing; Cancel starts folio 1 again.
+    ASSERT_TRUE(d->ValidaAlmacen(1));
+    EXPECT_FALSE(d->ValidaEncabezado());
+    EXPECT_EQ(Barra(d->estado), QStringLiteral("00000000010 cancelar"));
+    ASSERT_TRUE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("4")));
+    d->Cancelar();
+    EXPECT_EQ(d->encabezado.folio, 1);
+    EXPECT_EQ(d->lineas.Total(), 0);
+    EXPECT_EQ(Barra(d->estado), QStringLiteral("00000000001"));
+
+    ASSERT_TRUE(d->ValidaAlmacen(1));
+    ASSERT_TRUE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("4")));
+    ASSERT_TRUE(d->Guarda());
+    EXPECT_FALSE(d->estado.primerDocumento);
+    EXPECT_FALSE(d->estado.mensajeAlta);
+    EXPECT_EQ(Barra(d->estado), QStringLiteral("11111111101"));
+    // Cancel no longer offers folio 1 as a new document.
+    ASSERT_TRUE(Captura(*d, 2, QStringLiteral("B2"), QStringLiteral("1")));
+    d->Cancelar();
+    EXPECT_FALSE(d->estado.mensajeAlta);
+    EXPECT_FALSE(d->estado.primerDocumento);
+    EXPECT_EQ(Barra(d->estado), QStringLiteral("11111111101"));
+    EXPECT_EQ(Cuerpos().size(), 1);
+}
+
+TEST_P(DocumentoConteoPrueba, AplicadoYCanceladoSeMuestranConSuLeyendaYSinCambios)
+{
+    Documento(1, "");
+    Documento(2, "A");
+    Documento(3, "B");
+    auto d = Abre();
+    // The latest capture date shows first.
+    EXPECT_EQ(d->encabezado.folio, 3);
+    struct Caso {
+        int folio;
+        bool actualizada, baja;
+    } const casos[] = {{1, false, false}, {2, true, false}, {3, false, true}};
+    for (const Caso& c : casos) {
+        d->BuscaFolio(c.folio);
+        SCOPED_TRACE(c.folio);
+        EXPECT_EQ(d->estado.mensajeActualizada, c.actualizada);
+        EXPECT_EQ(d->estado.mensajeBaja, c.baja);
+        EXPECT_EQ(d->estado.RejillaEditable(), !c.actualizada && !c.baja);
+        EXPECT_FALSE(d->estado.encabezadoHabilitado);
+        EXPECT_TRUE(d->estado.imprimir);
+        EXPECT_EQ(Barra(d->estado), QStringLiteral("11111110101"));
+        EXPECT_EQ(d->lineas.Texto(1, kColClave), QStringLiteral("A1"));
+        EXPECT_EQ(d->lineas.Texto(1, kColDescripcion), QStringLiteral("A1"));
+        EXPECT_EQ(d->lineas.Texto(1, kColCosto), QStringLiteral("2.5"));
+    }
+    // An unknown folio starts a new document with it.
+    d->BuscaFolio(9);
+    EXPECT_TRUE(d->estado.mensajeAlta);
+    EXPECT_EQ(d->encabezado.folio, 9);
+    EXPECT_EQ(d->lineas.Total(), 0);
+}
+
+TEST_P(DocumentoConteoPrueba, RenglonBorradoYGuardadoDejaLosDemasNumerados)
+{
+    auto d = Abre();
+    Nuevo(*d, 1, {{"A1", "1"}, {"B2", "2"}, {"C3", "3"}});
+    // Two more lines of the stored document, each written at once.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                           "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('D4', 'D4', 1, 2101, 1, 1, 1, 1);"
+                           "INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                           "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('E5', 'E5', 1, 2101, 1, 1, 1, 1)"));
+    ASSERT_TRUE(Captura(*d, 4, QStringLiteral("D4"), QStringLiteral("4")));
+    ASSERT_TRUE(Captura(*d, 5, QStringLiteral("E5"), QStringLiteral("5")));
+    EXPECT_FALSE(d->estado.Edicion());
+    EXPECT_EQ(Lineas(1).size(), 5);
+
+    dialogos.porOmision = Respuesta::Si;
+    ASSERT_TRUE(d->EliminaRenglon(2));
+    EXPECT_TRUE(d->estado.Edicion());
+    EXPECT_EQ(d->lineas.Total(), 4);
+    ASSERT_TRUE(d->Guarda());
+    EXPECT_EQ(Lineas(1), (QStringList{"1|A1|0|1|0", "2|C3|0|3|0", "3|D4|0|4|0", "4|E5|0|5|0"}));
+    // A count after a deletion saves the whole document: the stored lines keep the grid's order.
+    ASSERT_TRUE(d->EliminaRenglon(1));
+    ASSERT_TRUE(Captura(*d, 3, QStringLiteral("E5"), QStringLiteral("7")));
+    EXPECT_FALSE(d->estado.Edicion());
+    EXPECT_EQ(Lineas(1), (QStringList{"1|C3|0|3|0", "2|D4|0|4|0", "3|E5|0|7|0"}));
+}
+
+TEST_P(DocumentoConteoPrueba, BitacoraCuentaRenglonesYSumaEnteraDeLoContado)
+{
+    auto d = Abre();
+    Nuevo(*d, 1, {{"A1", "10"}, {"B2", "2.5"}});
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(d->Baja());
+    EXPECT_TRUE(d->estado.mensajeBaja);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT BIT_Modulo, BIT_Accion, BIT_Descripcion FROM GEN_Bitacora ORDER BY BIT_Accion")),
+              (QStringList{"30|1|Inv. Físico - Alta - Folio: 1 Fecha: 15/Mar/2026 Alm: 1 con Renglones = 2 Cantidad "
+                           "Existecia Física: 12",
+                           "30|2|Inv. Físico - Baja - Folio: 1 Fecha: 15/Mar/2026 Alm: 1 con Renglones = 2 Cantidad "
+                           "Existecia Física: 12"}));
+    EXPECT_EQ(Cuerpos().value(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("B"));
+}
+
+TEST_P(DocumentoConteoPrueba, DosEstacionesConElMismoFolioNuevoGuardanAmbos)
+{
+    auto a = Abre();
+    auto b = Abre(base->Abre());
+    ASSERT_EQ(a->encabezado.folio, 1);
+    ASSERT_EQ(b->encabezado.folio, 1);
+    ASSERT_TRUE(a->ValidaAlmacen(1));
+    ASSERT_TRUE(b->ValidaAlmacen(1));
+    ASSERT_TRUE(Captura(*a, 1, QStringLiteral("A1"), QStringLiteral("1")));
+    ASSERT_TRUE(Captura(*b, 1, QStringLiteral("B2"), QStringLiteral("2")));
+    ASSERT_TRUE(a->Guarda());
+    dialogos.Limpia();
+    ASSERT_TRUE(b->Guarda());
+    EXPECT_EQ(b->encabezado.folio, 2);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::MensajeFolioMovido(2, 1)), 1);
+    EXPECT_EQ(Lineas(1), QStringList{"1|A1|0|1|0"});
+    EXPECT_EQ(Lineas(2), QStringList{"1|B2|0|2|0"});
+    // The second one is a stored document from now on: its changes update folio 2.
+    ASSERT_TRUE(Captura(*b, 1, QStringLiteral("B2"), QStringLiteral("5")));
+    EXPECT_EQ(Lineas(2), QStringList{"1|B2|0|5|0"});
+    EXPECT_EQ(Lineas(1), QStringList{"1|A1|0|1|0"});
+}
+
+// What another workstation does to the stored document meanwhile.
+enum class OtraEstacion { Cambia, Aplica };
+
+TEST_P(DocumentoConteoPrueba, OtraEstacionCambiaOAplicaYNadaSeEscribe)
+{
+    for (OtraEstacion otra : {OtraEstacion::Cambia, OtraEstacion::Aplica}) {
+        SCOPED_TRACE(int(otra));
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleInventarioFisico; DELETE FROM INV_CuerpoInventarioFisico"));
+        auto a = Abre();
+        Nuevo(*a, 1, {{"A1", "1"}, {"B2", "2"}});
+        auto segunda = base->Abre();
+        auto b = Abre(segunda);
+        b->BuscaFolio(1);
+        if (otra == OtraEstacion::Cambia) {
+            ASSERT_TRUE(Captura(*b, 2, QStringLiteral("B2"), QStringLiteral("9")));
+        } else {
+            // The application of the counts marks the document as any write outside its form does.
+            ASSERT_EQ(segunda->EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoInventarioFisico SET CIF_Estatus = 'A', ") +
+                                             SumaVersion() + QStringLiteral(" WHERE CIF_Folio = 1")),
+                      1);
+        }
+        const QStringList cuerpos = Cuerpos(), lineas = Lineas(1);
+        dialogos.Limpia();
+        // The line written at once is refused, and so is the save.
+        EXPECT_FALSE(Captura(*a, 1, QStringLiteral("A1"), QStringLiteral("7")));
+        EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+        EXPECT_FALSE(a->Guarda());
+        EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 2);
+        EXPECT_EQ(Cuerpos(), cuerpos);
+        EXPECT_EQ(Lineas(1), lineas);
+        // Nor is its cancellation.
+        dialogos.respuestas = {Respuesta::Si};
+        EXPECT_FALSE(a->Baja());
+        EXPECT_EQ(Cuerpos(), cuerpos);
+    }
+}
+
+TEST_P(DocumentoConteoPrueba, AlmacenAjenoNoSeGuardaNiEscribe)
+{
+    auto d = Abre();
+    Nuevo(*d, 1, {{"A1", "1"}});
+    const QStringList antes = Lineas(1);
+    gAlmacenUsuario = 2;
+    EXPECT_FALSE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("6")));
+    EXPECT_FALSE(d->Guarda());
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(d->Baja());
+    EXPECT_EQ(Lineas(1), antes);
+    EXPECT_EQ(Cuerpos().value(0).section(QLatin1Char('|'), 2, 2), QString());
+}
+
+PROVEXA_INSTANCIA_MOTORES(DocumentoConteoPrueba);
+
+}  // namespace
