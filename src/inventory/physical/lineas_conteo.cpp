@@ -181,10 +181,6 @@ EfectoConteo LineasConteo::ValidaClave(const ConexionRef& con, int fila, const Q
                                        const SegmentosMascara& mascaras)
 {
     EfectoConteo e;
-    if (saltaValidacion) {
-        saltaValidacion = false;
-        return e;
-    }
     if (texto.trimmed().isEmpty()) return e;
     QString codigo = texto;
     int16_t modo = 0;

@@ -120,9 +120,6 @@ public:
     // The row's count, existence and cost as amounts (an empty or unreadable cell is 0).
     Moneda Monto(int fila, int columna) const;
 
-    // Set while a search is open: the next code check is skipped (the chosen code is valid).
-    bool saltaValidacion = false;
-
 private:
     static int Llave(int fila, int columna) { return fila * kColumnasConteo + columna; }
     std::vector<std::array<QString, kColumnasConteo>> filas_;
