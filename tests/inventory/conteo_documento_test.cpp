@@ -132,6 +132,13 @@ TEST_P(DocumentoConteoPrueba, RenglonBorradoYGuardadoDejaLosDemasNumerados)
     ASSERT_TRUE(Captura(*d, 3, QStringLiteral("E5"), QStringLiteral("7")));
     EXPECT_FALSE(d->estado.Edicion());
     EXPECT_EQ(Lineas(1), (QStringList{"1|C3|0|3|0", "2|D4|0|4|0", "3|E5|0|7|0"}));
+    // A line given another product: its count saves the whole document too, the old product gone.
+    ASSERT_TRUE(Captura(*d, 2, QStringLiteral("A1"), QStringLiteral("8")));
+    EXPECT_EQ(Lineas(1), (QStringList{"1|C3|0|3|0", "2|A1|0|8|0", "3|E5|0|7|0"}));
+    // Then single lines again.
+    ASSERT_TRUE(Captura(*d, 3, QStringLiteral("E5"), QStringLiteral("9")));
+    EXPECT_EQ(Lineas(1), (QStringList{"1|C3|0|3|0", "2|A1|0|8|0", "3|E5|0|9|0"}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Accion = 3")).toInt(), 3);
 }
 
 TEST_P(DocumentoConteoPrueba, BitacoraCuentaRenglonesYSumaEnteraDeLoContado)

@@ -150,6 +150,11 @@ TEST_P(ImpresionConteoPrueba, TresRenglonesConSuTotal)
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL IMPORTES -26.000"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Renglones : 3")));
 
+    // A stored line's count written at once prints as written.
+    ASSERT_TRUE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("20")));
+    ASSERT_TRUE(ImprimeConteo(*d, gImpresora));
+    EXPECT_TRUE(LineasPdf().join(QLatin1Char('\n')).contains(QStringLiteral("A1 A1 10.000 20.000 10.000 2.000 20.000")));
+
     // Applied: marked, and printed without a save.
     Ejecuta(QStringLiteral("UPDATE INV_CuerpoInventarioFisico SET CIF_Estatus = 'A', VersionFila = VersionFila + 1"));
     d->BuscaFolio(7);
