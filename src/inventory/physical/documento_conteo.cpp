@@ -52,12 +52,11 @@ std::optional<bool> DocumentoConteo::HayAlmacenes()
 
 void DocumentoConteo::Abre() { Documento.UltimoDocumento(DeEmpresa(), kFecha, QStringLiteral("CIF_ForClave")); }
 
-LlaveConteo DocumentoConteo::Llave() const
+LlaveConteo DocumentoConteo::Llave()
 {
-    auto& d = const_cast<cCuerpoDetalle&>(Documento);
-    return {int(NuloALargo(d.Campo(QStringLiteral("EMP_Clave"))->ValorActual)),
-            int(NuloALargo(d.Campo(QStringLiteral("CIF_ForClave"))->ValorActual)),
-            int(NuloALargo(d.Campo(kFolio)->ValorActual))};
+    return {int(NuloALargo(Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual)),
+            int(NuloALargo(Documento.Campo(QStringLiteral("CIF_ForClave"))->ValorActual)),
+            int(NuloALargo(Documento.Campo(kFolio)->ValorActual))};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,7 +76,7 @@ public:
     // Delete on a row with a code: asks, then takes it out. True when it was taken out.
     bool EliminaRenglon(int fila);
 
-    LlaveConteo Llave() const;
+    LlaveConteo Llave();
     const ConexionRef& Conexion() const { return con_; }
 
 signals:

@@ -178,7 +178,7 @@ int LineasConteo::FilaConProducto(const QString& codigo, int excepto, const Segm
 }
 
 EfectoConteo LineasConteo::ValidaClave(const ConexionRef& con, int fila, const QString& texto,
-                                       const SegmentosMascara& mascaras)
+                                       const SegmentosMascara& mascaras) const
 {
     EfectoConteo e;
     if (texto.trimmed().isEmpty()) return e;

@@ -105,7 +105,8 @@ public:
     // The typed code: normalised by the company's mask, looked up (an unknown one refused with
     // its message, whatever its first character), refused when another line has it (cursor to
     // that line's count). Empty text is accepted as it is. After a failed look-up: refused.
-    EfectoConteo ValidaClave(const ConexionRef& con, int fila, const QString& texto, const SegmentosMascara& mascaras);
+    EfectoConteo ValidaClave(const ConexionRef& con, int fila, const QString& texto,
+                             const SegmentosMascara& mascaras) const;
     // The typed count: a number not below 0 and within what the column holds; 0 (or empty)
     // becomes "0" and the cursor moves down.
     EfectoConteo ValidaFisica(const QString& texto) const;
