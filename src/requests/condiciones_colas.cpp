@@ -29,12 +29,12 @@ const QDate kLimiteFechas(2000, 1, 1);
 
 }  // namespace
 
-CondicionSQL CondicionTipos(const std::array<bool, 6>& tipos)
+CondicionSQL CondicionTipos(const std::array<bool, 6>& tipos, const QString& columna)
 {
     QList<int> elegidos;
     for (int t = 1; t <= 5; ++t)
         if (tipos[t]) elegidos << t;
-    return Alternativas(QStringLiteral("SMSC_Tipo1SolMA"), elegidos);
+    return Alternativas(columna, elegidos);
 }
 
 CondicionSQL CondicionSituaciones(ColaSolicitud cola, const std::array<bool, 6>& cajas, bool hayTipos)
@@ -66,12 +66,17 @@ CondicionSQL CondicionCaja5Direccion(const FiltroCola& f)
                         {situacion::kAutorizadaSubdireccion, 0});
 }
 
-CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_)
+std::pair<QDate, QDate> LimitesFechas(const QDate& inicial, const QDate& final_)
 {
-    const QDate desde = inicial.isValid() && inicial >= kLimiteFechas ? inicial : QDate(1899, 1, 1);
-    const QDate hasta = final_.isValid() && final_ >= kLimiteFechas ? final_ : QDate(2099, 12, 31);
-    // The whole last day, whatever time of day a status date carries.
-    return CondicionSQL(QStringLiteral("(SMSC_FechaSituac >= ? AND SMSC_FechaSituac < ?)"),
+    return {inicial.isValid() && inicial >= kLimiteFechas ? inicial : QDate(1899, 1, 1),
+            final_.isValid() && final_ >= kLimiteFechas ? final_ : QDate(2099, 12, 31)};
+}
+
+CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_, const QString& columna)
+{
+    const auto [desde, hasta] = LimitesFechas(inicial, final_);
+    // The whole last day, whatever time of day a date carries.
+    return CondicionSQL(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(columna),
                         {QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0))});
 }
 

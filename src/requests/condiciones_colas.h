@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/condiciones.h"
 #include "platform/sql/errores.h"
@@ -29,8 +30,10 @@ struct FiltroCola {
     QString persona;                             // purchasing: the attending person's name
 };
 
-// "(SMSC_Tipo1SolMA = ? OR ...)" over the checked type boxes; empty when none is checked.
-CondicionSQL CondicionTipos(const std::array<bool, 6>& tipos);
+// "(SMSC_Tipo1SolMA = ? OR ...)" over the checked type boxes; empty when none is checked. The
+// purchasing reports name the column of their own table.
+CondicionSQL CondicionTipos(const std::array<bool, 6>& tipos,
+                            const QString& columna = QStringLiteral("SMSC_Tipo1SolMA"));
 
 // The status boxes over SMSC_Situacion. The sub-direction queue's four boxes are statuses 1, 5,
 // 3, 4; its group lists every status but 5 when types are chosen and neither box 1 nor box 2 is
@@ -43,9 +46,14 @@ CondicionSQL CondicionSituaciones(ColaSolicitud cola, const std::array<bool, 6>&
 // Empty unless box 5 is shown and checked.
 CondicionSQL CondicionCaja5Direccion(const FiltroCola& f);
 
-// The status date between the two dates, each day whole; a start before 1 January 2000 (or
-// none) becomes 1 January 1899, an end before then 31 December 2099.
-CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_);
+// The limits of a date filter: a start before 1 January 2000 (or none) becomes 1 January 1899,
+// an end before then 31 December 2099.
+std::pair<QDate, QDate> LimitesFechas(const QDate& inicial, const QDate& final_);
+
+// The date column (the status date unless another is named) between the limits of the two
+// dates, each day whole.
+CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_,
+                             const QString& columna = QStringLiteral("SMSC_FechaSituac"));
 
 // A time as typed ("7", "7:05", "0705", "23:59") as hour × 100 + minute; nothing when the text
 // is not a time.

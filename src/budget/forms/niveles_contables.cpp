@@ -147,6 +147,14 @@ void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int pr
     for (int n = 0; n < niveles; ++n) PonCelda(grid, fila, primeraColumna + n, ExtraeNivel(clave, n + 1, tipo));
 }
 
+void PonNombresNivelesCCosto(const QList<QLabel*>& etiquetas)
+{
+    const CParametros& p = Parametros();
+    if (p.EMP_CCNivel[1].isEmpty() || etiquetas.isEmpty()) return;
+    etiquetas.first()->setText(p.EMP_CCNivel[1]);
+    for (int i = 1; i < etiquetas.size() && i < 5; ++i) etiquetas[i]->setText(p.EMP_CCNivel[i + 1]);
+}
+
 int AnchoNivel(int tipo, int i)
 {
     const auto& v = tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta;
@@ -203,7 +211,7 @@ void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sT
     const CParametros& p = Parametros();
     if (p.EMP_PttosValidarSoloCuenta) {
         for (controles::sText* c : ccosto) c->setEnabled(false);
-        ordenado->setEnabled(false);
+        if (ordenado) ordenado->setEnabled(false);
     }
     // The names of the deeper levels are taken as a set, switched on by the name of the second
     // account level (for cost centres, of the first level): a deeper level left unnamed then
@@ -211,9 +219,7 @@ void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sT
     if (!p.EMP_CtaNivel[1].isEmpty()) lblCuenta.first()->setText(p.EMP_CtaNivel[1]);
     for (int i = 1; i < lblCuenta.size() && i < 9; ++i)
         if (!p.EMP_CtaNivel[2].isEmpty()) lblCuenta[i]->setText(p.EMP_CtaNivel[i + 1]);
-    if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto.first()->setText(p.EMP_CCNivel[1]);
-    for (int i = 1; i < lblCCosto.size() && i < 5; ++i)
-        if (!p.EMP_CCNivel[1].isEmpty()) lblCCosto[i]->setText(p.EMP_CCNivel[i + 1]);
+    PonNombresNivelesCCosto(lblCCosto);
 
     // The level boxes lead the window's tab order, and the first account box has the focus
     // when the window opens.

@@ -29,10 +29,14 @@ void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>
 // The account and cost-centre level boxes of the budget windows that filter by both: the account
 // boxes from the account mask, the cost-centre boxes after them (with no cost-centre mask the first
 // box and its caption are hidden); with the budget checked by account alone the cost-centre boxes
-// and `ordenado` are disabled; the captions take the company's level names. The boxes lead the
+// and `ordenado` (when given) are disabled; the captions take the company's level names. The boxes lead the
 // window's tab order and the first account box has the focus when the window opens.
 void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
                                QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
+
+// The captions of cost-centre level boxes take the company's names of the levels, when the
+// first level has one (a deeper level left unnamed then shows an empty caption).
+void PonNombresNivelesCCosto(const QList<QLabel*>& etiquetas);
 
 // The width of level i (from 0) of the account (kTipoCuenta) or cost-centre mask in use; 0 past
 // its last level.
