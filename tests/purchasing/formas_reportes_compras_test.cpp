@@ -176,6 +176,10 @@ TEST_P(FormasReportesCompras, SolicitudesRecibidasConCajasDeNivelesYElAlmacenDeC
     EXPECT_TRUE(f->opTramites[0]->isChecked());
     EXPECT_TRUE(f->opOrdenadoPor[0]->isChecked());
     EXPECT_EQ(f->Check1[1]->parentWidget()->property("title").toString(), QStringLiteral("Tipos de Solicitud"));
+    // Enter on the last level box goes on to the request types.
+    QWidget* siguiente = f->txtCCostos.last()->nextInFocusChain();
+    while (siguiente && !(siguiente->focusPolicy() & Qt::TabFocus)) siguiente = siguiente->nextInFocusChain();
+    EXPECT_EQ(siguiente, f->Check1[1]) << (siguiente ? siguiente->objectName().toStdString() : std::string());
 
     // A picture of the window, when asked for.
     if (const QString archivo = qEnvironmentVariable("PROVEXA_CAPTURA_REPORTE"); !archivo.isEmpty())
@@ -329,9 +333,10 @@ TEST_P(FormasReportesCompras, SinTipoSeRehusaYEscEnLaPrimeraCajaCierra)
 class ClicDuranteImpresion final : public impresion::ObservadorImpresion {
 public:
     explicit ClicDuranteImpresion(QPushButton* b) : boton_(b) {}
-    void Inicia() override { ++inicios; }
-    void Avanza(int, int) override
+    // The document has begun: the run is under way.
+    void Inicia() override
     {
+        ++inicios;
         if (!clicado_) {
             clicado_ = true;
             boton_->click();

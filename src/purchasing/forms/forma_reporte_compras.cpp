@@ -216,6 +216,20 @@ void FormaReporteCompras::ConstruyeProductos(QGridLayout* g, int& r)
     }
 }
 
+QWidget* FormaReporteCompras::ConstruyeOrdenado(std::initializer_list<int> opciones)
+{
+    auto* marco = new controles::sFrame(QStringLiteral("Ordenado por"), this, QStringLiteral("fraOrdenado"));
+    auto* v = new QVBoxLayout(marco);
+    const char* kOrdenesRC[] = {"Folio", "Fecha", "Cuenta", "Centro de costo", "Dirección/Deparatmento", "Tipo de Solicitud"};
+    for (const int i : opciones) {
+        opOrdenadoPor[size_t(i)] = new QRadioButton(QString::fromUtf8(kOrdenesRC[i]), marco);
+        opOrdenadoPor[size_t(i)]->setObjectName(QStringLiteral("opOrdenadoPor(%1)").arg(i));
+        v->addWidget(opOrdenadoPor[size_t(i)]);
+    }
+    opOrdenadoPor[0]->setChecked(true);
+    return marco;
+}
+
 void FormaReporteCompras::ConstruyeSolicitudes(QVBoxLayout* raiz)
 {
     auto* arriba = new QHBoxLayout;
@@ -269,15 +283,7 @@ void FormaReporteCompras::ConstruyeSolicitudes(QVBoxLayout* raiz)
     izquierda->addWidget(tramites);
     medio->addLayout(izquierda);
     medio->addWidget(ConstruyeTipos());
-    auto* orden = new controles::sFrame(QStringLiteral("Ordenado por"), this, QStringLiteral("fraOrdenado"));
-    auto* vo = new QVBoxLayout(orden);
-    const char* kOrdenesRC[] = {"Folio", "Fecha", "Cuenta", "Centro de costo", "Dirección/Deparatmento", "Tipo de Solicitud"};
-    for (int i = 0; i < 6; ++i) {
-        opOrdenadoPor[size_t(i)] = new QRadioButton(QString::fromUtf8(kOrdenesRC[i]), orden);
-        opOrdenadoPor[size_t(i)]->setObjectName(QStringLiteral("opOrdenadoPor(%1)").arg(i));
-        vo->addWidget(opOrdenadoPor[size_t(i)]);
-    }
-    opOrdenadoPor[0]->setChecked(true);
+    QWidget* orden = ConstruyeOrdenado({0, 1, 2, 3, 4, 5});
     medio->addWidget(orden);
     raiz->addLayout(medio);
 }
@@ -382,6 +388,7 @@ void FormaReporteCompras::Construye()
             g->addWidget(chkImprimeCuentas, r++, 0, 1, 3);
         }
         if (def_.tipos) g->addWidget(ConstruyeTipos(), 0, 3, std::max(r, 5), 1);
+        if (def_.solicitudesSinSC) g->addWidget(ConstruyeOrdenado({0, 1, 4, 5}), 0, 4, std::max(r, 5), 1);
         raiz->addWidget(marco);
     }
 
@@ -412,8 +419,58 @@ void FormaReporteCompras::Construye()
     } else {
         solicitudes::RangoFechasSMS(txtFechaINI, txtFechaFIN);
     }
+    OrdenTabulacion();
     if (def_.nivelesCCosto) CajasCentroCosto();
     if (def_.solicitudes) CajasSolicitudes();
+}
+
+void FormaReporteCompras::OrdenTabulacion()
+{
+    // Keys first, then the types, the dates and the rest of the filters, the buttons, and the
+    // boxes the forms reach last.
+    QList<QWidget*> orden;
+    const auto agrega = [&orden](QWidget* w) {
+        if (w) orden << w;
+    };
+    for (sText* c : CentroCosto) agrega(c);
+    if (def_.solicitudesSinSC)
+        for (const int i : {1, 4, 5, 0}) agrega(opOrdenadoPor[size_t(i)]);
+    if (!def_.solicitudesSinSC) {
+        agrega(txtClaveDire);
+        agrega(txtClaveDireccion0);
+        agrega(txtClaveDepa[1]);
+        agrega(txtClaveDepa[2]);
+    }
+    agrega(txtproducto[1]);
+    agrega(txtproducto[2]);
+    if (def_.solicitudesSinSC) {
+        agrega(txtFechaINI);
+        agrega(txtFechaFIN);
+        for (int i = 5; i >= 1; --i) agrega(Check1[size_t(i)]);
+    } else {
+        for (int i = 1; i <= 5; ++i) agrega(Check1[size_t(i)]);
+        agrega(txtFechaINI);
+        agrega(txtFechaFIN);
+    }
+    agrega(opTramites[0]);
+    agrega(opTramites[1]);
+    agrega(txtProductos);
+    agrega(stxtCES2);
+    agrega(txtAlmacen1);
+    if (def_.almacen) agrega(chkImprimeCuentas);
+    agrega(txtNumeroPROV);
+    agrega(Check2);
+    agrega(btnIMPRIMIR);
+    agrega(btnSALIR);
+    if (!def_.almacen) agrega(chkImprimeCuentas);
+    agrega(chkSinDetalle);
+    if (def_.solicitudes)
+        for (const int i : {0, 5, 4, 3, 2, 1}) agrega(opOrdenadoPor[size_t(i)]);
+    if (def_.solicitudesSinSC) {
+        agrega(txtClaveDireccion0);
+        agrega(txtClaveDepa[1]);
+    }
+    for (int i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
 void FormaReporteCompras::ValoresIniciales()

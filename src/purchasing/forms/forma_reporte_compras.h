@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "core/condiciones.h"
@@ -149,6 +150,9 @@ private:
     void ConstruyeDepartamentos(class QGridLayout* g, int& r);
     void ConstruyeProductos(class QGridLayout* g, int& r);
     void ConstruyeSolicitudes(class QVBoxLayout* raiz);
+    QWidget* ConstruyeOrdenado(std::initializer_list<int> opciones);
+    // The order of Tab and Enter through the fields.
+    void OrdenTabulacion();
     void ValoresIniciales();
     void CajasCentroCosto();
     void CajasSolicitudes();
