@@ -23,6 +23,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
+#include "purchasing/forms/campo_almacen_reporte.h"
 #include "requests/condiciones_colas.h"
 #include "requests/forms/filtro_area_sms.h"
 #include "ui/forms/activacion_ventana.h"
@@ -255,22 +256,12 @@ void FormaReporteCompras::ConstruyeSolicitudes(QVBoxLayout* raiz)
     txtProductos = new sText(filtros, QStringLiteral("txtProductos"), sText::Texto);
     g->addWidget(EtiquetaRC(filtros, QStringLiteral("Productos")), 0, 0);
     g->addWidget(txtProductos, 0, 1, 1, 2);
-    stxtCES2 = new sText(filtros, QStringLiteral("stxtCES(2)"), sText::Numero);
-    stxtCES2->setAlineacion(1);
-    stxtCES2->setMaxLength(3);
-    stxtCES2->setMaximumWidth(60);
-    stxtCES2->setHelp(QStringLiteral(
-        "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."));
-    slblCES2 = NombreRC(filtros, QStringLiteral("slblCES(2)"));
+    Almacen = new CampoAlmacenReporte(filtros, QStringLiteral("stxtCES(2)"), QStringLiteral("slblCES(2)"));
+    stxtCES2 = Almacen->caja;
+    slblCES2 = Almacen->etiqueta;
     g->addWidget(EtiquetaRC(filtros, QStringLiteral("Almacén")), 1, 0);
     g->addWidget(stxtCES2, 1, 1);
     g->addWidget(slblCES2, 1, 2);
-    connect(stxtCES2, &sText::Validar, this, &FormaReporteCompras::ValidaAlmacen);
-    connect(stxtCES2, &sText::KeyDown, this, [this](int* k, int) {
-        if (*k != 113) return;
-        *k = 0;
-        BuscaAlmacenCatalogo();
-    });
     izquierda->addWidget(filtros);
     auto* tramites = new controles::sFrame(QStringLiteral("Solo con tramites"), this, QStringLiteral("fraTramites"));
     auto* ht = new QHBoxLayout(tramites);
@@ -519,11 +510,7 @@ void FormaReporteCompras::CajasSolicitudes()
         }
         DisponeCajasCuentaYCCosto(mascaraCuenta, txtCuenta, lblCuenta, txtCCostos, lblCcosto, nullptr);
     }
-    const AlmacenReporte a = AlmacenDeOmision(gConexion);
-    if (!a.clave.isEmpty()) {
-        stxtCES2->setText(a.clave);
-        slblCES2->setCaption(a.nombre);
-    }
+    Almacen->PonAlmacenDeOmision();
 }
 
 // --- Activation and keys ---
@@ -650,43 +637,6 @@ void FormaReporteCompras::BuscaProductoRangoDialogo(int indice)
     ValidaProducto(indice, caja->TextoSinFormato(), &cancelar);
     PonFoco(caja);
     caja->end(false);
-}
-
-// --- Warehouse ---
-
-void FormaReporteCompras::BuscaAlmacenCatalogo()
-{
-    if (!localizar_) localizar_ = new ui::Localizar(this);
-    ui::Localizar& l = *localizar_;
-    l.FldTipoDB = false;
-    l.FldEnca = QStringLiteral("Catálogo de Almacenes");
-    l.DabaseName = QStringLiteral("INV_Almacen");
-    l.FldName = QStringLiteral("ALM_Nombre");
-    l.FldCve = QStringLiteral("ALM_Clave");
-    l.FldVal = 0;
-    l.FldCveMaxLen = 3;
-    l.FldSCveMaxLen = 0;
-    l.FldSCve.clear();
-    l.FldFind = 1;
-    l.CodigoSalida = 0;
-    l.exec();
-    l.FldFind = 0;
-    const int clave = l.CodigoSalida.toInt();
-    if (clave > 0) {
-        stxtCES2->setText(QString::number(clave));
-        slblCES2->setCaption(l.Descripcion.trimmed());
-    }
-    PonFoco(stxtCES2);
-}
-
-void FormaReporteCompras::ValidaAlmacen(const QVariant& valor, bool* cancelar)
-{
-    QString nombre;
-    if (ValidaAlmacenReporte(gConexion, valor.toString(), nombre) == ResultadoAlmacen::Rechazado) {
-        *cancelar = true;
-        return;
-    }
-    slblCES2->setCaption(nombre);
 }
 
 // --- Cost-centre boxes ---

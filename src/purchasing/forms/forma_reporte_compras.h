@@ -29,7 +29,6 @@ class sText;
 
 namespace provexa::ui {
 class ActivacionVentana;
-class Localizar;
 class LocalizarProd;
 }  // namespace provexa::ui
 
@@ -64,6 +63,7 @@ struct DefinicionReporteCompras {
 const std::vector<DefinicionReporteCompras>& DefinicionesReportesCompras();
 const DefinicionReporteCompras* DefinicionReporteComprasDe(const QString& nombre);
 
+class CampoAlmacenReporte;
 class FormaReporteCompras;
 // The print run of a form; registered by the form's name.
 using ImpresionReporteCompras = std::function<void(FormaReporteCompras&)>;
@@ -132,6 +132,7 @@ public:
     QList<controles::sText*> txtCCostos;
     QList<QLabel*> lblCcosto;
     controles::sText* txtProductos = nullptr;
+    CampoAlmacenReporte* Almacen = nullptr;  // the received-requests warehouse
     controles::sText* stxtCES2 = nullptr;  // "stxtCES(2)"
     controles::sLabel* slblCES2 = nullptr;
     std::array<QRadioButton*, 2> opTramites{};
@@ -162,12 +163,9 @@ private:
     void ValidaProducto(int indice, const QVariant& valor, bool* cancelar);
     void SaleProducto(int indice);
     void BuscaProductoRangoDialogo(int indice);
-    void BuscaAlmacenCatalogo();
-    void ValidaAlmacen(const QVariant& valor, bool* cancelar);
     void ModificadoCentroCosto(int indice);
 
     const DefinicionReporteCompras& def_;
-    ui::Localizar* localizar_ = nullptr;
     ui::LocalizarProd* localizarProd_ = nullptr;
     // Last among the members: gone before what its callback uses.
     std::unique_ptr<ui::ActivacionVentana> activacion_;
