@@ -1,0 +1,27 @@
+#include "inventory/reports/impresion_stock.h"
+
+#include "core/parametros.h"
+#include "platform/printing/sesion_impresion.h"
+
+namespace provexa::inventario {
+
+QString EnColumnas(const std::vector<std::pair<int, QString>>& piezas)
+{
+    QString linea;
+    for (const auto& [columna, texto] : piezas) {
+        if (linea.size() < columna - 1) linea = linea.leftJustified(columna - 1);
+        linea = linea.left(columna - 1) + texto;
+    }
+    return linea;
+}
+
+void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados)
+{
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.Titulo(titulo);
+    for (const QString& e : encabezados) gImpresora.AgregaEncabezado(e);
+    gImpresora.AvanzaLineas(1);
+}
+
+}  // namespace provexa::inventario
