@@ -8,6 +8,9 @@
 
 namespace provexa::pruebas {
 
+// Lines as one text, for failure messages.
+inline std::string LineasTexto(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
 class PruebaReportesStock : public PruebaImpresionCatalogos {
 protected:
     void SetUp() override

@@ -1,0 +1,138 @@
+// The existence report read back from its PDF: the balance at the date, warehouse headings and
+// totals, groupings and their subtotals, with and without cost.
+
+#include "base_reportes_stock.h"
+#include "inventory/reports/reporte_inventarios.h"
+
+using namespace provexa;
+using namespace provexa::inventario;
+using namespace provexa::pruebas;
+
+namespace {
+
+class ReporteInventariosPrueba : public PruebaReportesStock {
+protected:
+    void SetUp() override
+    {
+        PruebaReportesStock::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Kardex("001 001", 1, QDate(2024, 3, 10), 7, "5", "2.5");
+        Kardex("001 001", 1, QDate(2024, 3, 20), 8, "9", "3");
+        Kardex("002 001", 1, QDate(2024, 3, 1), 1, "2", "100");
+        Kardex("001 002", 3, QDate(2024, 3, 1), 1, "1.5", "10.1234");
+    }
+    QStringList Imprime(FiltroStock& f, Valuacion v = Valuacion::CostoPromedio)
+    {
+        EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), v), ResultadoReporteStock::Impreso);
+        return LineasPdf();
+    }
+    // The position of the first line that starts with the text at or after `desde` (-1: none).
+    static int Linea(const QStringList& l, const QString& texto, int desde = 0)
+    {
+        for (int i = desde; i < l.size(); ++i)
+            if (l[i].startsWith(texto)) return i;
+        return -1;
+    }
+};
+
+TEST_P(ReporteInventariosPrueba, AlmacenesTotalesYSaldoALaFecha)
+{
+    FiltroStock f = Filtro(FormaStock::Existencias, "1,3");
+    const QStringList l = Imprime(f);
+    EXPECT_TRUE(l.contains(QStringLiteral("RANGO DE ALMACENES: 1,3"))) << LineasTexto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Relación de Existencias al 15 de Marzo de 2024"))) << LineasTexto(l);
+    // At 15/03 the row of 10/03 counts, not the later one.
+    EXPECT_TRUE(l.contains(QStringLiteral("001 001 BOND CARTA PIEZA 2110 5 2.50 12.50"))) << LineasTexto(l);
+    const int a1 = Linea(l, QStringLiteral("ALMACEN: 1 --- CENTRAL"));
+    const int escritorio = Linea(l, QStringLiteral("002 001 ESCRITORIO EJECUTIVO PIEZA 5110 2 100.00 200.00"));
+    const int sublinea = Linea(l, QStringLiteral("Total SubLinea 7 212.50"));
+    const int linea = Linea(l, QStringLiteral("Total Linea 7 212.50"));
+    const int total = Linea(l, QStringLiteral("TOTAL ALMACEN 7 212.50"));
+    const int a3 = Linea(l, QStringLiteral("ALMACEN: 3 --- SUR"));
+    EXPECT_TRUE(a1 >= 0 && a1 < escritorio && escritorio < sublinea && sublinea < linea && linea < total && total < a3)
+        << LineasTexto(l);
+    // Quantities with decimals keep them in every total; two decimals of cost.
+    EXPECT_GT(Linea(l, QStringLiteral("001 002 TONER NEGRO PIEZA 2110 1.500 10.12 15.19"), a3), a3) << LineasTexto(l);
+    EXPECT_GT(Linea(l, QStringLiteral("TOTAL ALMACEN 1.500 15.19"), a3), a3) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("Total General 8.500 227.69")), 0) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("Productos : 3")), 0) << LineasTexto(l);
+    EXPECT_EQ(f.almacen, QStringLiteral("1,3"));
+}
+
+TEST_P(ReporteInventariosPrueba, SinExistenciaSinCostoYCuatroDecimales)
+{
+    // A product never moved goes under warehouse 0, before any heading and without a total.
+    FiltroStock f = Filtro(FormaStock::Existencias, "");
+    f.existencia = {true, true, false};
+    QStringList l = Imprime(f);
+    const int detergente = Linea(l, QStringLiteral("003 001 DETERGENTE PIEZA 2120 0 0.00"));
+    const int a1 = Linea(l, QStringLiteral("ALMACEN: 1 --- CENTRAL"));
+    EXPECT_TRUE(detergente >= 0 && detergente < a1) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("TOTAL ALMACEN")), Linea(l, QStringLiteral("TOTAL ALMACEN 7 212.50"))) << LineasTexto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("RANGO DE ALMACENES:"))) << LineasTexto(l);
+
+    // Without cost: no cost or amount, totals with the quantity only.
+    f = Filtro(FormaStock::Existencias, "3");
+    l = Imprime(f, Valuacion::SinCosto);
+    EXPECT_TRUE(l.contains(QStringLiteral("001 002 TONER NEGRO PIEZA 2110 1.500"))) << LineasTexto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total General 1.500"))) << LineasTexto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("ALMACEN:3, OBRA:SUR"))) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("Código D e s c r i p c i ó n Unidad Partida Existencia")),
+              Linea(l, QStringLiteral("Código D e s c r i p c i ó n Unidad Partida Existencia")));
+    for (const QString& x : l) EXPECT_FALSE(x.contains(QStringLiteral("Promedio")) || x.contains(QStringLiteral("10.12"))) << x.toStdString();
+
+    // Four decimals of unit cost.
+    Parametros().PAR_DecimalesRedondeo = 4;
+    f = Filtro(FormaStock::Existencias, "3");
+    l = Imprime(f);
+    EXPECT_TRUE(l.contains(QStringLiteral("001 002 TONER NEGRO PIEZA 2110 1.500 10.1234 15.19"))) << LineasTexto(l);
+}
+
+TEST_P(ReporteInventariosPrueba, ProveedoresYGrupos)
+{
+    // Filtered by its two suppliers, a product still prints once.
+    FiltroStock f = Filtro(FormaStock::Existencias, "1");
+    f.listas[Proveedor] = QStringLiteral("1,2");
+    QStringList l = Imprime(f);
+    EXPECT_EQ(l.filter(QStringLiteral("BOND CARTA")).size(), 1) << LineasTexto(l);
+
+    // Grouped by supplier it prints under each of them.
+    f = Filtro(FormaStock::Existencias, "1");
+    f.marcas = {};
+    f.marcas[PorProveedor] = true;
+    l = Imprime(f);
+    const int norte = Linea(l, QStringLiteral("PAPELERIA DEL NORTE"));
+    const int office = Linea(l, QStringLiteral("OFFICE 100% MAYOREO"));
+    EXPECT_TRUE(norte >= 0 && office > norte) << LineasTexto(l);
+    EXPECT_EQ(l.filter(QStringLiteral("BOND CARTA")).size(), 2) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("Total Proveedor 7 212.50")), 0) << LineasTexto(l);
+
+    // A group whose quantities add up to 0 prints its heading and no subtotal.
+    Kardex("002 001", 1, QDate(2024, 3, 2), 2, "-5", "100");
+    f = Filtro(FormaStock::Existencias, "1");
+    f.existencia = {true, false, true};
+    f.marcas = {};
+    f.marcas[PorGenero] = true;
+    l = Imprime(f);
+    EXPECT_GE(Linea(l, QStringLiteral("CONSUMO")), 0) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("Total Género")), -1) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("Productos : 2")), 0) << LineasTexto(l);
+}
+
+TEST_P(ReporteInventariosPrueba, SinRegistrosYAlmacenAjeno)
+{
+    FiltroStock f = Filtro(FormaStock::Existencias, "6");
+    EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
+              ResultadoReporteStock::SinRegistros);
+    EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
+    EXPECT_FALSE(HayDocumento());
+    gAlmacenUsuario = 3;
+    f = Filtro(FormaStock::Existencias, "1");
+    EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
+              ResultadoReporteStock::Rechazado);
+    EXPECT_FALSE(HayDocumento());
+}
+
+PROVEXA_INSTANCIA_MOTORES(ReporteInventariosPrueba);
+
+}  // namespace
