@@ -2,6 +2,9 @@
 
 #include "core/forms/registro_formas.h"
 #include "inventory/forms/cap_inv_fisico.h"
+#include "inventory/forms/listado_toma_forma.h"
+#include "inventory/forms/reporte_inventarios_forma.h"
+#include "inventory/forms/reporte_punto_reorden_forma.h"
 
 namespace provexa {
 
@@ -15,6 +18,15 @@ void RegistraFormasInventario()
             return nullptr;
         }
         return forma;
+    });
+    RegistraForma(QStringLiteral("ReporteInventarios"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::ReporteInventarios;
+    });
+    RegistraForma(QStringLiteral("ReportePuntoReorden"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::ReportePuntoReorden;
+    });
+    RegistraForma(QStringLiteral("ListadoTomaInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::ListadoTomaInvFisico;
     });
 }
 
