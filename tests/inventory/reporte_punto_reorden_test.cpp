@@ -2,6 +2,7 @@
 // 0), the row selection and the figures' decimals.
 
 #include "base_reportes_stock.h"
+#include "inventory/physical/listado_toma.h"
 #include "inventory/reports/reporte_punto_reorden.h"
 
 using namespace provexa;
@@ -55,6 +56,21 @@ TEST_P(PuntoReordenPrueba, SinRegistros)
     EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), 1), ResultadoReporteStock::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
     EXPECT_EQ(f.listas[inventario::Producto], QStringLiteral("002 001"));
+    EXPECT_FALSE(HayDocumento());
+}
+
+// A failing statement goes to the error handler and leaves no document behind, in both
+// reports that had no error path of their own.
+TEST_P(PuntoReordenPrueba, FallaDeLaSentencia)
+{
+    Ejecuta(QStringLiteral("DROP TABLE INV_Kardex"));
+    FiltroStock f = Filtro(FormaStock::PuntoReorden, "1");
+    EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), kMenorReorden), ResultadoReporteStock::Fallo);
+    FiltroStock toma = Filtro(FormaStock::TomaFisica, "1");
+    EXPECT_EQ(ImprimeListadoTomaInvFisico(toma, QDate(2024, 3, 15)), ResultadoReporteStock::Fallo);
+    EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 0);
+    EXPECT_GE(dialogos.mostrados.size(), 2u);
+    EXPECT_FALSE(gImpresora.EnDocumento());
     EXPECT_FALSE(HayDocumento());
 }
 

@@ -1,0 +1,132 @@
+// The existence report on a kardex of 1 000 000 rows (1 000 products in two warehouses, 500
+// movements each over 500 days), printed to PDF, against the bare query of the balances at the
+// same date read to its end. On SQLite by default; on the PostgreSQL server named by
+// PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "base_bench.h"
+#include "catalogs/siembra_catalogs.h"
+#include "catalogs/siembra_productos.h"
+#include "core/esquema.h"
+#include "core/parametros.h"
+#include "core/procedimientos_nucleo.h"
+#include "core/sesion.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/reports/reporte_inventarios.h"
+#include "inventory/siembra_inventory.h"
+#include "platform/printing/sesion_impresion.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kProductos = 1000;
+constexpr long kFilas = 1000000;
+const QDate kFecha(2024, 12, 31);
+
+struct Base : bench::BaseBench {
+    Base() : BaseBench(QStringLiteral("e.db"))
+    {
+        InstalaEsquema(*con);
+        RegistraProcedimientosNucleo();
+        SiembraDatosCatalogos(*con);
+        SiembraDatosProductos(*con);
+        SiembraDatosInventario(*con);
+        gConexion = con;
+        gEmpClave = 1;
+        DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
+        for (const char* s :
+             {"INSERT INTO GEN_Unidad (UNI_Clave, UNI_Descripcion) VALUES (1, 'PIEZA')",
+              "INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion) VALUES (1, 'IVA 16')",
+              "INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (1, 'PESOS')",
+              "INSERT INTO GEN_SubLinea (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 2101, 'MATERIALES')",
+              "INSERT INTO GEN_SubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave) VALUES (1, 2101, 0)",
+              "INSERT INTO GEN_SubSubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave) VALUES (1, 2101, 0, 0)",
+              "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (2, 'NORTE', 1, 1)"})
+            con->Ejecuta(QString::fromUtf8(s));
+        con->Ejecuta(Serie(kProductos) +
+                     QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                                    "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) SELECT %1, %1, 1, "
+                                    "2101, 1, 1, 1, 1 FROM s")
+                         .arg(Codigo(QStringLiteral("i"))));
+        // Row i: product i % 1000, warehouse 1 or 2, movement number i / 2000 + 1 on that day.
+        con->BeginTrans();
+        con->Ejecuta(Serie(int(kFilas)) +
+                     QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                                    "KAR_Tipo, KAR_Cantidad, KAR_Importe, KAR_Costo, KAR_Existencia) SELECT 1, %1, "
+                                    "(i / 1000) % 2 + 1, %2, i / 2000 + 1, 2, 1, 7.5, 7.5, i / 2000 + 1 FROM s")
+                         .arg(Codigo(QStringLiteral("i % 1000")), Fecha(QStringLiteral("i / 2000"))));
+        con->CommitTrans();
+        con->Ejecuta(QStringLiteral("ANALYZE"));
+    }
+    ~Base() { gConexion.reset(); }
+    QString Serie(int n) const
+    {
+        if (pg) return QStringLiteral("WITH s(i) AS (SELECT generate_series(0, %1)) ").arg(n - 1);
+        return QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ").arg(n - 1);
+    }
+    QString Codigo(const QString& i) const
+    {
+        return pg ? QStringLiteral("'P' || lpad(CAST(%1 AS TEXT), 4, '0')").arg(i)
+                  : QStringLiteral("'P' || substr('0000' || (%1), -4)").arg(i);
+    }
+    QString Fecha(const QString& dias) const
+    {
+        return pg ? QStringLiteral("CAST(DATE '2024-01-01' + (%1) AS TIMESTAMP)").arg(dias)
+                  : QStringLiteral("date('2024-01-01', '+' || (%1) || ' days') || ' 00:00:00'").arg(dias);
+    }
+};
+
+Base& LaBase()
+{
+    static Base b;
+    return b;
+}
+
+// The balances at the date of every product and warehouse, read to the end.
+void BM_ExistenciaAFechaDesnuda1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    const CondicionSQL c = ExistenciaAFecha(kFecha, CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
+    long filas = 0;
+    for (auto _ : estado) {
+        filas = 0;
+        const auto rs = b.con->Ejecuta(c.texto, c.valores);
+        if (!rs) estado.SkipWithError("la consulta falló");
+        for (; rs && !rs->EOF_(); rs->MoveNext()) ++filas;
+    }
+    estado.counters["filas"] = double(filas);
+}
+
+// The whole report: statement, headings, lines and totals, rendered to PDF.
+void BM_ReporteInventarios1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    (void)b;
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(b.carpeta.filePath(QStringLiteral("r.pdf"))));
+    for (auto _ : estado) {
+        inventario::FiltroStock f = inventario::FiltroInicial(inventario::FormaStock::Existencias);
+        f.almacen.clear();
+        if (inventario::ImprimeReporteInventarios(f, kFecha, inventario::Valuacion::CostoPromedio) !=
+            inventario::ResultadoReporteStock::Impreso)
+            estado.SkipWithError("el reporte falló");
+    }
+    estado.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
+    gImpresora.EstableceDestino(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExistenciaAFechaDesnuda1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReporteInventarios1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
