@@ -63,7 +63,7 @@ TEST_P(PuntoReordenPrueba, SinRegistros)
 // reports that had no error path of their own.
 TEST_P(PuntoReordenPrueba, FallaDeLaSentencia)
 {
-    Ejecuta(QStringLiteral("DROP TABLE INV_Kardex"));
+    Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex RENAME TO INV_KardexAparte"));
     FiltroStock f = Filtro(FormaStock::PuntoReorden, "1");
     EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), kMenorReorden), ResultadoReporteStock::Fallo);
     FiltroStock toma = Filtro(FormaStock::TomaFisica, "1");
