@@ -9,15 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "base_bench.h"
-#include "catalogs/siembra_catalogs.h"
-#include "catalogs/siembra_productos.h"
-#include "core/esquema.h"
-#include "core/procedimientos_nucleo.h"
 #include "core/sesion.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/lote_filas.h"
 #include "inventory/kardex/regenera_kardex.h"
-#include "inventory/siembra_inventory.h"
 
 using namespace provexa;
 
@@ -33,45 +28,9 @@ struct Base : bench::BaseBench {
 
     Base() : BaseBench(QStringLiteral("k.db"))
     {
-        InstalaEsquema(*con);
-        RegistraProcedimientosNucleo();
-        SiembraDatosCatalogos(*con);
-        SiembraDatosProductos(*con);
-        SiembraDatosInventario(*con);
-        gConexion = con;
-        gEmpClave = 1;
-        for (const char* s :
-             {"INSERT INTO GEN_Unidad (UNI_Clave, UNI_Descripcion) VALUES (1, 'PIEZA')",
-              "INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion) VALUES (1, 'IVA 16')",
-              "INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (1, 'PESOS')",
-              "INSERT INTO GEN_SubLinea (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 2101, 'MATERIALES')",
-              "INSERT INTO GEN_SubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave) VALUES (1, 2101, 0)",
-              "INSERT INTO GEN_SubSubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave) VALUES (1, 2101, 0, 0)",
-              "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (2, 'NORTE', 1, 1)"})
-            con->Ejecuta(QString::fromUtf8(s));
-        con->Ejecuta(Serie(kProductos) +
-                     QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
-                                    "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) SELECT %1, 'PRODUCTO', 1, "
-                                    "2101, 1, 1, 1, 1 FROM s")
-                         .arg(Codigo(QStringLiteral("i"))));
+        EmpresaStock(kProductos);
     }
     ~Base() { gConexion.reset(); }
-    // "WITH s(i) AS (0 .. n − 1) " on either engine.
-    QString Serie(int n) const
-    {
-        if (pg) return QStringLiteral("WITH s(i) AS (SELECT generate_series(0, %1)) ").arg(n - 1);
-        return QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ").arg(n - 1);
-    }
-    QString Codigo(const QString& i) const
-    {
-        return pg ? QStringLiteral("'P' || lpad(CAST(%1 AS TEXT), 4, '0')").arg(i)
-                  : QStringLiteral("'P' || substr('0000' || (%1), -4)").arg(i);
-    }
-    QString Fecha(const QString& dias) const
-    {
-        return pg ? QStringLiteral("CAST(DATE '2024-01-01' + (%1) AS TIMESTAMP)").arg(dias)
-                  : QStringLiteral("date('2024-01-01', '+' || (%1) || ' days') || ' 00:00:00'").arg(dias);
-    }
     long Cuenta(const QString& tabla)
     {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
