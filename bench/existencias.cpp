@@ -10,6 +10,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "inventory/reports/consulta_existencias.h"
 #include "inventory/reports/reporte_inventarios.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -60,6 +61,21 @@ void BM_ExistenciaAFechaDesnuda1M(benchmark::State& estado)
     estado.counters["filas"] = double(filas);
 }
 
+// The report's statement alone: products, balances at the date, unit, sorted.
+void BM_ConsultaExistencias1M(benchmark::State& estado)
+{
+    LaBase();
+    size_t filas = 0;
+    for (auto _ : estado) {
+        inventario::FiltroStock f = inventario::FiltroInicial(inventario::FormaStock::Existencias);
+        f.almacen.clear();
+        const auto r = inventario::ConsultaExistencias(f, kFecha);
+        if (!r) estado.SkipWithError("la consulta falló");
+        filas = r ? r->size() : 0;
+    }
+    estado.counters["filas"] = double(filas);
+}
+
 // The whole report: statement, headings, lines and totals, rendered to PDF.
 void BM_ReporteInventarios1M(benchmark::State& estado)
 {
@@ -80,6 +96,7 @@ void BM_ReporteInventarios1M(benchmark::State& estado)
 }  // namespace
 
 BENCHMARK(BM_ExistenciaAFechaDesnuda1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConsultaExistencias1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReporteInventarios1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
