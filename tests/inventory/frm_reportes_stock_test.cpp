@@ -80,6 +80,11 @@ TEST_P(FrmReportesStockPrueba, MarcasCascadaMesYTecleo)
         EXPECT_EQ(w.slblFECHA->Caption(), QStringLiteral("29 de Febrero de 2024"));
     }
 
+    // Enter on an existence mark moves on to the next control.
+    w.Check1[0]->setFocus();
+    QTest::keyClick(w.Check1[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Check1[1]);
+
     // The product field rebuilds its codes as a comma is typed; a plus sign is refused.
     w.sText1[3]->setFocus();
     QTest::keyClicks(w.sText1[3], QStringLiteral("1 1+,"));
