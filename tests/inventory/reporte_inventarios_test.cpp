@@ -119,6 +119,21 @@ TEST_P(ReporteInventariosPrueba, ProveedoresYGrupos)
     EXPECT_GE(Linea(l, QStringLiteral("Productos : 2")), 0) << LineasTexto(l);
 }
 
+// A list of products shows them whatever the sign of their existence, but only those with a
+// movement up to the date; the list is written back in the stored form of the codes.
+TEST_P(ReporteInventariosPrueba, ListaDeProductos)
+{
+    Kardex("002 001", 1, QDate(2024, 3, 2), 2, "-5", "100");
+    FiltroStock f = Filtro(FormaStock::Existencias, "1");
+    f.listas[inventario::Producto] = QStringLiteral("1 1,2 1,3 1");
+    const QStringList l = Imprime(f);
+    EXPECT_GE(Linea(l, QStringLiteral("001 001 BOND CARTA")), 0) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("002 001 ESCRITORIO EJECUTIVO PIEZA 5110 -5")), 0) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("003 001")), -1) << LineasTexto(l);
+    EXPECT_EQ(f.listas[inventario::Producto], QStringLiteral("001 001,002 001,003 001"));
+    EXPECT_EQ(f.existencia, (std::array<bool, 3>{true, false, true}));
+}
+
 TEST_P(ReporteInventariosPrueba, SinRegistrosYAlmacenAjeno)
 {
     FiltroStock f = Filtro(FormaStock::Existencias, "6");
