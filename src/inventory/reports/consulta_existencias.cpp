@@ -7,6 +7,10 @@
 
 namespace provexa::inventario {
 
+namespace {
+
+// The statement: the product master, the supplier relation when it takes part, the balances at
+// the date (of the warehouses chosen) and the purchase unit.
 CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const CondicionSQL& extra)
 {
     const bool proveedor = UneProveedor(filtro);
@@ -34,6 +38,8 @@ CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const
     texto += QStringLiteral(" ORDER BY ALM_Clave, ") + ColumnasGrupo(ModoGrupoDe(filtro)) + orden;
     return CondicionSQL(texto, valores);
 }
+
+}  // namespace
 
 std::optional<std::vector<FilaExistencia>> ConsultaExistencias(FiltroStock& filtro, const QDate& fecha,
                                                                const CondicionSQL& extra)

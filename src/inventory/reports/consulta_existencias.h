@@ -34,7 +34,4 @@ struct FilaExistencia {
 std::optional<std::vector<FilaExistencia>> ConsultaExistencias(FiltroStock& filtro, const QDate& fecha,
                                                                const CondicionSQL& extra = {});
 
-// The statement ConsultaExistencias runs (for the benchmarks and the tests of its plan).
-CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const CondicionSQL& extra = {});
-
 }  // namespace provexa::inventario
