@@ -11,7 +11,7 @@
 #include "base_bench.h"
 #include "core/sesion.h"
 #include "inventory/kardex/afecta_existencias.h"
-#include "inventory/kardex/lote_filas.h"
+#include "platform/sql/lote_filas.h"
 #include "inventory/kardex/regenera_kardex.h"
 
 using namespace provexa;

@@ -1,7 +1,7 @@
 #pragma once
 // Kardex rows written in batches, by the posting and by the rebuild alike.
 
-#include "inventory/kardex/lote_filas.h"
+#include "platform/sql/lote_filas.h"
 #include "inventory/kardex/plegado_kardex.h"
 
 namespace provexa {

@@ -1,4 +1,4 @@
-#include "inventory/kardex/lote_filas.h"
+#include "platform/sql/lote_filas.h"
 
 namespace provexa {
 namespace {
