@@ -24,6 +24,9 @@ struct ContextoApertura {
     // (types 4 and 5) and its folio.
     bool gSMSAsignada = false;
     int32_t gSMSConsecutivoOC = 0;
+    // The request the purchasing queue attends: the request-for-quotation window loads it when
+    // it differs from the one it shows.
+    int32_t solicitudCotizacion = 0;
     // The caption of the menu entry that opened it: a form not yet built shows it as its title.
     QString titulo;
 

@@ -512,9 +512,9 @@ void ColaAutorizacion::Atiende()
         break;
     case DecisionAtencion::Cotizacion: {
         renglonRecordado_ = RenglonActual();
-        QWidget* forma = AbreForma(QStringLiteral("SGenSolCOT"));
-        if (forma && !EsFormaNoDisponible(forma))
-            if (auto* folio = forma->findChild<sText*>(QStringLiteral("txtConsecutivo"))) folio->setText(f.folio);
+        ContextoApertura contexto;
+        contexto.solicitudCotizacion = f.folio;
+        AbreForma(QStringLiteral("SGenSolCOT"), {}, contexto);
         return;
     }
     case DecisionAtencion::Solicitud:
