@@ -30,13 +30,10 @@ QString PalabraSituacion(int situacion)
     }
 }
 
-CargaCotizacion Rechazo(const QString& texto, const QString& titulo, Icono icono, bool encontrada = false,
-                        int32_t consecCOM = 0)
+CargaCotizacion Rechazo(const QString& texto, const QString& titulo, Icono icono, const CargaCotizacion& leida = {})
 {
-    CargaCotizacion r;
+    CargaCotizacion r = leida;
     r.estado = CargaCotizacion::Estado::Rechazada;
-    r.encontrada = encontrada;
-    r.consecCOM = consecCOM;
     r.aviso = {texto, titulo, icono};
     return r;
 }
@@ -90,22 +87,25 @@ CargaCotizacion CargaSolicitudACotizar(const sql::ConexionRef& con, int32_t foli
     CargaCotizacion r;
     const auto rs = LeeConReintento(
         con,
-        QStringLiteral("SELECT SMSC_ConsecCOM, SMSC_Tipo1SolMA, SMSC_Situacion, SMSC_Recibio, SMSC_Observaciones "
+        QStringLiteral("SELECT SMSC_ConsecCOM, SMSC_Tipo1SolMA, SMSC_Situacion, SMSC_Recibio, SMSC_Observaciones, DYD_ClaveDire "
                        "FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
         {folio});
     if (!rs) return r;
     if (rs->EOF_()) return Rechazo(t::kNoExisteSolicitud, t::kTituloError, Icono::Critico);
     const int32_t consec = NuloALargo(rs->Campo(QStringLiteral("SMSC_ConsecCOM")));
-    if (consec < 1) return Rechazo(t::kSinConsecutivoCompras, t::kTituloError, Icono::Critico, true, consec);
+    r.encontrada = true;
+    r.consecCOM = consec;
+    r.direccion = NuloALargo(rs->Campo(QStringLiteral("DYD_ClaveDire")));
+    if (consec < 1) return Rechazo(t::kSinConsecutivoCompras, t::kTituloError, Icono::Critico, r);
     const int tipo = NuloAEntero(rs->Campo(QStringLiteral("SMSC_Tipo1SolMA")));
     if (tipo > tip::kUrgente) {
         const QString palabra = PalabraTipo(tipo);
-        return Rechazo(t::kEstaComo + palabra + t::kOrdenDirecta, palabra, Icono::Informacion, true, consec);
+        return Rechazo(t::kEstaComo + palabra + t::kOrdenDirecta, palabra, Icono::Informacion, r);
     }
     const int situacion = NuloAEntero(rs->Campo(QStringLiteral("SMSC_Situacion")));
     if (situacion != sit::kAutorizadaDireccion) {
         const QString palabra = PalabraSituacion(situacion);
-        return Rechazo(t::kEstaComo + palabra + t::kDebeAutorizada, palabra, Icono::Informacion, true, consec);
+        return Rechazo(t::kEstaComo + palabra + t::kDebeAutorizada, palabra, Icono::Informacion, r);
     }
     SolicitudACotizar& s = r.solicitud;
     s.folio = folio;
@@ -115,9 +115,7 @@ CargaCotizacion CargaSolicitudACotizar(const sql::ConexionRef& con, int32_t foli
     s.observaciones = NuloATexto(rs->Campo(QStringLiteral("SMSC_Observaciones")));
     const auto grupo = GrupoSiguiente(con, consec);
     if (!grupo || !LeeLineas(con, folio, s.lineas)) return r;
-    r.encontrada = true;
-    r.consecCOM = consec;
-    if (s.lineas.empty()) return Rechazo(t::kNoExisteSolicitud, t::kTituloError, Icono::Critico, true, consec);
+    if (s.lineas.empty()) return Rechazo(t::kNoExisteSolicitud, t::kTituloError, Icono::Critico, r);
     s.grupoPropuesto = *grupo;
     r.estado = CargaCotizacion::Estado::Cargada;
     return r;

@@ -37,6 +37,7 @@ struct CargaCotizacion {
     // The request was found (the window enables "Es Contrato" and shows the purchasing number).
     bool encontrada = false;
     int32_t consecCOM = 0;
+    int32_t direccion = 0;  // the request's direction (the hand-over to the request form)
     AvisoCarga aviso;  // Rechazada
     SolicitudACotizar solicitud;  // Cargada
 };

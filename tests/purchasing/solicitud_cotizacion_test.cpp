@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "purchasing/base_cotizacion.h"
+#include "purchasing/cursor_cotizacion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -326,3 +327,35 @@ TEST_P(SolicitudesCotizacion, ElClienteConPieDeArchivo)
 }
 
 PROVEXA_INSTANCIA_MOTORES(SolicitudesCotizacion);
+
+TEST(CursorCotizacion, TeclasDeLaRejilla)
+{
+    using T = TeclaCotizacion;
+    using M = MovimientoCotizacion::Tipo;
+    namespace c = columna_cotizacion;
+    const struct {
+        int fila, columna;
+        T tecla;
+        M tipo;
+        int aFila, aColumna;
+    } casos[] = {
+        {0, c::kMarca, T::Enter, M::Celda, 0, c::kCantidad},
+        {0, c::kCodigo, T::Derecha, M::Celda, 0, c::kCantidad},  // code and description are skipped
+        {0, c::kMarcaProducto, T::Enter, M::Celda, 1, c::kMarca},
+        {1, c::kMarcaProducto, T::Derecha, M::Celda, 2, c::kMarca},
+        {2, c::kMarcaProducto, T::Enter, M::FinDeLineas, 2, c::kMarcaProducto},
+        {2, c::kUnidad, T::Izquierda, M::Celda, 2, c::kCantidad},
+        {2, c::kMarca, T::Izquierda, M::Celda, 1, c::kMarcaProducto},
+        {1, c::kMarca, T::Esc, M::Celda, 0, c::kMarcaProducto},
+        {0, c::kMarca, T::Esc, M::PrimerProveedor, 0, c::kMarca},
+        {0, c::kMarca, T::Izquierda, M::Nada, 0, 0},
+    };
+    for (const auto& k : casos) {
+        const MovimientoCotizacion m = MueveCursorCotizacion(k.fila, k.columna, k.tecla, 3);
+        EXPECT_EQ(m.tipo, k.tipo) << k.fila << "," << k.columna;
+        if (m.tipo == M::Celda) {
+            EXPECT_EQ(m.fila, k.aFila) << k.fila << "," << k.columna;
+            EXPECT_EQ(m.columna, k.aColumna) << k.fila << "," << k.columna;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "core/forms/registro_formas.h"
 #include "purchasing/forms/forma_reporte_compras.h"
+#include "purchasing/forms/sgensolcot.h"
 
 namespace provexa {
 
@@ -9,6 +10,7 @@ void RegistraFormasCompras()
 {
     // Each purchasing window adds its RegistraForma(...) line here.
     compras::RegistraReportesCompras();
+    compras::RegistraSGenSolCOT();
 }
 
 }  // namespace provexa
