@@ -231,7 +231,10 @@ void SGenSolCOT::CargaSolicitud()
 
 void SGenSolCOT::ValidaProveedor(int k, bool* cancelar)
 {
-    if (k == 1 && txtProveedor[1]->TextoSinFormato().toInt() < 1 && !btnSALIR->underMouse()) {
+    // Pressing a button that leaves the window skips the check.
+    for (sButton* b : {btnASIGNAR, btnVerSMS, btnEsCONTRATO, btnSALIR})
+        if (b->underMouse()) return;
+    if (k == 1 && txtProveedor[1]->TextoSinFormato().toInt() < 1) {
         Mensaje(t::kProveedorObligatorio, Icono::Informacion, t::kTituloProveedor);
         *cancelar = true;
     }
