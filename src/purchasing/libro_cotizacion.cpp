@@ -16,7 +16,10 @@ public:
         const ProveedorCotizacion& p = d_.proveedores[size_t(n - 1)];
         const char* columnas[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
         const double anchos[] = {16, 36, 10, 11, 11, 9, 11, 11};
-        for (int i = 0; i < 8; ++i) AnchoColumnas(libro_, QString::fromLatin1(columnas[i]) + QLatin1Char(':') + QString::fromLatin1(columnas[i]), anchos[i]);
+        for (int i = 0; i < 8; ++i) {
+            const QString c = QString::fromLatin1(columnas[i]);
+            AnchoColumnas(libro_, c + QLatin1Char(':') + c, anchos[i]);
+        }
         Celda(QStringLiteral("A1"), d_.empresa.institucion, 11, true);
         CombinaCeldas(libro_, QStringLiteral("A1:H1"), xl::Centro, xl::Centro);
         Celda(QStringLiteral("A2"), QStringLiteral("SOLICITUD DE COTIZACION"), 10, true);
