@@ -16,8 +16,10 @@
 #include "core/condiciones.h"
 #include "purchasing/filtros_reportes_compras.h"
 
+class QGridLayout;
 class QLabel;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -148,9 +150,9 @@ private:
     void Construye();
     QWidget* ConstruyeFechas();
     QWidget* ConstruyeTipos();
-    void ConstruyeDepartamentos(class QGridLayout* g, int& r);
-    void ConstruyeProductos(class QGridLayout* g, int& r);
-    void ConstruyeSolicitudes(class QVBoxLayout* raiz);
+    void ConstruyeDepartamentos(QGridLayout* g, int& r);
+    void ConstruyeProductos(QGridLayout* g, int& r);
+    void ConstruyeSolicitudes(QVBoxLayout* raiz);
     QWidget* ConstruyeOrdenado(std::initializer_list<int> opciones);
     // The order of Tab and Enter through the fields.
     void OrdenTabulacion();
