@@ -42,4 +42,14 @@ Moneda Redondea2Moneda(Moneda x)
     return Moneda::DeDiezmilesimos(q * 100);
 }
 
+Moneda Redondea3Moneda(Moneda x)
+{
+    const int64_t d = x.Diezmilesimos();
+    int64_t q = d / 10;
+    const int64_t resto = d % 10;
+    if (resto >= 5) ++q;
+    else if (resto <= -5) --q;
+    return Moneda::DeDiezmilesimos(q * 10);
+}
+
 }  // namespace provexa

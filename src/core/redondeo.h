@@ -17,5 +17,7 @@ double Redondea6(double x);
 double RedondeaCentavos2(double x);
 // Two decimals on the currency type (the added half cent is itself a currency value, 0.0050).
 Moneda Redondea2Moneda(Moneda x);
+// Three decimals on the currency type, halves away from zero (0.0005).
+Moneda Redondea3Moneda(Moneda x);
 
 }  // namespace provexa

@@ -1,0 +1,61 @@
+#pragma once
+// The figures of a purchase receipt: cascaded discounts, line taxes, subtotal, taxes, totals,
+// and each line's share of the expenses. Pure: it reads the lines and header numbers it is given
+// and returns what the form shows, the save stores and the posting spreads into unit costs.
+// Every amount is on the exact money type.
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/valores.h"
+
+namespace provexa::entradas {
+
+// What the totals read of one grid row.
+struct RenglonTotales {
+    Moneda importe;       // amount before discounts and tax (column 6)
+    Moneda recibido;      // quantity received now (column 4)
+    Moneda pendiente;     // quantity pending (column 3)
+    Moneda porImpuesto;   // tax percentage (column 7)
+    Moneda porDescuento;  // the row's own discount percentage (column 13)
+};
+
+// What the totals write into one grid row.
+struct ResultadoRenglon {
+    Moneda impuesto;                  // column 10, to three decimals
+    Moneda descuento;                 // column 14, unrounded
+    std::optional<Moneda> prorrateo;  // column 15 in percent; empty: the cell is left alone
+};
+
+struct TotalesEntrada {
+    std::vector<ResultadoRenglon> renglones;  // one per row given, in order
+    Moneda subtotal;                          // after discounts ("SubTotal")
+    Moneda impuestos;                         // the unrounded row taxes added ("Impuestos")
+    Moneda total;                             // subtotal + taxes ("TOTAL")
+    Moneda gastos;                            // the ten expense fields added
+    Moneda totalEntrada;                      // total + expenses ("TOTAL ENTRADA $")
+    Moneda descuento;                         // every discount taken ("Descuento")
+    Moneda cantidadRecibida;
+    Moneda cantidadPendiente;
+};
+
+// The six supplier discounts (fields 14 to 19) apply in order, then the row's own, each to what
+// the previous ones left; rows whose amount is 0 count nowhere. Expense shares are computed only
+// when some expense exists; row 0 takes what the rounded shares miss of 100. When discounts leave
+// the subtotal at 0 every share is 0 and there is no remainder.
+TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, const std::array<Moneda, 6>& descuentos,
+                              const std::array<Moneda, 10>& gastos);
+
+// `base` × `porcentaje` / 100 on the money type (four decimals, ties to even).
+Moneda PorcentajeDe(Moneda base, Moneda porcentaje);
+
+// An amount as the receipt's labels show it ("###,###.00": ".50", ".00", "1,399.46").
+QString TextoImporteEntrada(Moneda m);
+// An amount through a number picture ("###,##0.0000", "#,##0.00").
+QString ImagenMoneda(Moneda m, const QString& imagen);
+// A number as a cell holds it: no grouping, no trailing zeros ("134.064", "0").
+QString TextoCeldaNumero(Moneda m);
+
+}  // namespace provexa::entradas

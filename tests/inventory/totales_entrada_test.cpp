@@ -1,0 +1,123 @@
+// The receipt's figures: cascaded discounts, line taxes, totals and expense shares, on the
+// money type.
+
+#include <gtest/gtest.h>
+
+#include "inventory/receipts/totales_entrada.h"
+
+namespace provexa::entradas {
+namespace {
+
+Moneda M(const char* texto) { return TextoAMoneda(QString::fromLatin1(texto)); }
+
+RenglonTotales Renglon(const char* importe, const char* iva = "0", const char* desc = "0", const char* recibido = "1",
+                       const char* pendiente = "1")
+{
+    return {M(importe), M(recibido), M(pendiente), M(iva), M(desc)};
+}
+
+std::array<Moneda, 6> Descuentos(std::initializer_list<const char*> d)
+{
+    std::array<Moneda, 6> r{};
+    size_t i = 0;
+    for (const char* x : d) r[i++] = M(x);
+    return r;
+}
+
+std::array<Moneda, 10> Gastos(const char* flete = "0", const char* ivaFlete = "0")
+{
+    std::array<Moneda, 10> g{};
+    g[0] = M(flete);
+    g[1] = M(ivaFlete);
+    return g;
+}
+
+std::string T(Moneda m) { return TextoCeldaNumero(m).toStdString(); }
+
+TEST(TotalesEntrada, CascadaDeDescuentosImpuestosYProrrateoDelEjemplo)
+{
+    const TotalesEntrada t = CalculaTotales({Renglon("1,000.00", "16", "2"), Renglon("500.00")}, Descuentos({"10", "5"}),
+                                            Gastos("200", "32"));
+    EXPECT_EQ(T(t.renglones[0].impuesto), "134.064");
+    EXPECT_EQ(T(t.renglones[0].descuento), "162.1");
+    EXPECT_EQ(T(t.renglones[1].descuento), "72.5");
+    EXPECT_EQ(T(t.renglones[1].impuesto), "0");
+    EXPECT_EQ(T(t.subtotal), "1265.4");
+    EXPECT_EQ(T(t.impuestos), "134.064");
+    EXPECT_EQ(TextoImporteEntrada(t.total).toStdString(), "1,399.46");
+    EXPECT_EQ(TextoImporteEntrada(t.descuento).toStdString(), "234.60");
+    EXPECT_EQ(TextoImporteEntrada(t.totalEntrada).toStdString(), "1,631.46");
+    ASSERT_TRUE(t.renglones[0].prorrateo && t.renglones[1].prorrateo);
+    EXPECT_EQ(T(*t.renglones[0].prorrateo), "66.216");
+    EXPECT_EQ(T(*t.renglones[1].prorrateo), "33.784");
+}
+
+TEST(TotalesEntrada, ElPrimerRenglonTomaElRestoDelProrrateo)
+{
+    const TotalesEntrada t =
+        CalculaTotales({Renglon("100"), Renglon("100"), Renglon("100")}, Descuentos({}), Gastos("30"));
+    EXPECT_EQ(T(*t.renglones[0].prorrateo), "33.334");
+    EXPECT_EQ(T(*t.renglones[1].prorrateo), "33.333");
+    EXPECT_EQ(T(*t.renglones[2].prorrateo), "33.333");
+
+    // Row 0 without amount holds only the remainder; rows without amount count nowhere.
+    const TotalesEntrada u =
+        CalculaTotales({Renglon("0", "16", "0", "5", "5"), Renglon("100"), Renglon("100"), Renglon("100")},
+                       Descuentos({}), Gastos("30"));
+    EXPECT_EQ(T(*u.renglones[0].prorrateo), "0.001");
+    EXPECT_EQ(T(u.cantidadRecibida), "3");
+    EXPECT_EQ(T(u.renglones[0].impuesto), "0");
+}
+
+TEST(TotalesEntrada, CasosLimite)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<RenglonTotales> renglones;
+        std::array<Moneda, 6> descuentos;
+        std::array<Moneda, 10> gastos;
+        const char* subtotal;
+        const char* total;  // as the label shows it
+        const char* recibido;
+        std::vector<std::optional<const char*>> prorrateos;
+    };
+    const std::vector<Caso> casos = {
+        // A 100 % supplier discount leaves nothing for the later ones; the row still counts its
+        // quantities.
+        {"descuento total", {Renglon("80", "16", "10", "4", "4")}, Descuentos({"100", "50"}), Gastos(), "0", ".00", "4",
+         {std::nullopt}},
+        // No expense: no share is computed and the first row gets no remainder.
+        {"sin gastos", {Renglon("60"), Renglon("40")}, Descuentos({}), Gastos(), "100", "100.00", "2",
+         {std::nullopt, std::nullopt}},
+        // Discounts leave nothing to spread the expenses over: every share 0, no remainder.
+        {"subtotal cero", {Renglon("60"), Renglon("40")}, Descuentos({"100"}), Gastos("50", "8"), "0", ".00", "2",
+         {"0", "0"}},
+        // Below one peso the label has no leading zero.
+        {"centavos", {Renglon("0.50")}, Descuentos({}), Gastos(), "0.5", ".50", "1", {std::nullopt}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TotalesEntrada t = CalculaTotales(c.renglones, c.descuentos, c.gastos);
+        EXPECT_EQ(T(t.subtotal), c.subtotal);
+        EXPECT_EQ(TextoImporteEntrada(t.total).toStdString(), c.total);
+        EXPECT_EQ(T(t.cantidadRecibida), c.recibido);
+        ASSERT_EQ(t.renglones.size(), c.prorrateos.size());
+        for (size_t i = 0; i < c.prorrateos.size(); ++i) {
+            ASSERT_EQ(t.renglones[i].prorrateo.has_value(), c.prorrateos[i].has_value()) << i;
+            if (c.prorrateos[i]) EXPECT_EQ(T(*t.renglones[i].prorrateo), *c.prorrateos[i]) << i;
+        }
+    }
+}
+
+TEST(TotalesEntrada, ElImpuestoTotalSumaLosImpuestosSinRedondear)
+{
+    // Each row's amount reads 0.063 and its tax 0.0101: the cells hold 0.01, the total 0.0303.
+    const TotalesEntrada t = CalculaTotales({Renglon("0.0625", "16"), Renglon("0.0625", "16"), Renglon("0.0625", "16")},
+                                            Descuentos({}), Gastos());
+    EXPECT_EQ(T(t.renglones[0].impuesto), "0.01");
+    EXPECT_EQ(T(t.impuestos), "0.0303");
+    EXPECT_EQ(T(PorcentajeDe(M("0.063"), M("16"))), "0.0101");
+}
+
+}  // namespace
+}  // namespace provexa::entradas
