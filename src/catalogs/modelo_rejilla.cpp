@@ -15,6 +15,13 @@ int ModeloRejilla::rowCount(const QModelIndex& padre) const { return padre.isVal
 
 int ModeloRejilla::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : datos_.Columnas(); }
 
+QVariant ModeloRejilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && seccion >= 0 && seccion < datos_.Columnas())
+        return datos_.Encabezado(seccion).titulo;
+    return QAbstractTableModel::headerData(seccion, orientacion, rol);
+}
+
 Qt::ItemFlags ModeloRejilla::flags(const QModelIndex& i) const
 {
     // Typing goes through the grid's own editor, never through a Qt delegate.

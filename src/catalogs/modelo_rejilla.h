@@ -22,6 +22,8 @@ public:
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& i, int rol = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
+    // The columns' titles, for a view that shows headings.
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
     // Stable: rows equal in the column keep their order; the cursor stays on its row.
     void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 

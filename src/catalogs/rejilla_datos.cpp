@@ -156,6 +156,26 @@ void RejillaDatos::PonRenglones(int n)
 
 void RejillaDatos::AgregaRenglon() { PonRenglones(Renglones() + 1); }
 
+void RejillaDatos::InsertaRenglon(int fila)
+{
+    if (fila < 0 || fila > Renglones()) return;
+    if (fila == Renglones()) {
+        AgregaRenglon();
+    } else {
+        if (observador_) {
+            EmiteBloquePendiente();
+            observador_->AntesDeInsertar(fila, fila);
+        }
+        filas_.insert(filas_.begin() + fila, RenglonVacio());
+        avisadas_ = Renglones();
+        if (observador_) observador_->DespuesDeInsertar();
+        if (mostrado_.fila >= fila) ++mostrado_.fila;
+        if (fila_ >= fila && fila_ + 1 < Renglones()) ++fila_;
+        Notifica();
+    }
+    if (eventos_) eventos_->RenglonInsertado(fila);
+}
+
 void RejillaDatos::QuitaRenglon(int fila)
 {
     if (fila < 0 || fila >= Renglones()) return;
@@ -350,6 +370,15 @@ void RejillaDatos::ProtegeColumna(int c, bool protegida)
 
 bool RejillaDatos::Protegida(int c) const { return c >= 0 && size_t(c) < protegidas_.size() && protegidas_[size_t(c)]; }
 
+void RejillaDatos::BloqueaColumna(int c, bool bloqueada)
+{
+    if (c < 0 || c >= Columnas()) return;
+    bloqueadas_.resize(size_t(Columnas()), false);
+    bloqueadas_[size_t(c)] = bloqueada;
+}
+
+bool RejillaDatos::Bloqueada(int c) const { return c >= 0 && size_t(c) < bloqueadas_.size() && bloqueadas_[size_t(c)]; }
+
 bool RejillaDatos::Salta(int c) const { return columnas_[c].tipo == TipoColumna::Oculta || Protegida(c); }
 
 bool RejillaDatos::MueveA(int fila, int columna)
@@ -422,7 +451,7 @@ void RejillaDatos::MarcaCambio()
 
 void RejillaDatos::Teclea(QChar caracter)
 {
-    if (Renglones() == 0 || Protegida(col_)) return;
+    if (Renglones() == 0 || Protegida(col_) || Bloqueada(col_)) return;
     const ColumnaRejilla& columna = columnas_[col_];
     if (columna.tipo == TipoColumna::Casilla) {
         if (caracter == QLatin1Char(' ')) AlternaCasilla();
@@ -450,7 +479,7 @@ void RejillaDatos::Tecla(int codigo)
     if (Renglones() == 0) return;
     const TipoColumna tipo = columnas_[col_].tipo;
     if (codigo == tecla::kRetroceso) {
-        if (tipo == TipoColumna::Casilla || tipo == TipoColumna::Oculta || Protegida(col_)) return;
+        if (tipo == TipoColumna::Casilla || tipo == TipoColumna::Oculta || Protegida(col_) || Bloqueada(col_)) return;
         int c = codigo;
         if (eventos_) eventos_->KeyPress(c);
         if (c == 0) return;
@@ -461,7 +490,8 @@ void RejillaDatos::Tecla(int codigo)
         return;
     }
     if (codigo == tecla::kF2) {
-        if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !Protegida(col_) && !editando_) {
+        if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !Protegida(col_) && !Bloqueada(col_) &&
+            !editando_) {
             EmpiezaEdicion(Celda(fila_, col_));
             Notifica();
         }

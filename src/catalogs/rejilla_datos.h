@@ -61,6 +61,8 @@ public:
     virtual bool TeclaEditor(int tecla) = 0;
     // The editor's second key notification (Enter, arrows, Esc); true when handled.
     virtual bool TeclaEditor2(int tecla) = 0;
+    // An empty row was inserted at `fila` (the rows below moved down by one).
+    virtual void RenglonInsertado(int fila) {}
 };
 
 // What a view of the grid is told, as each change happens: rows inserted or removed (before
@@ -84,6 +86,12 @@ public:
 struct ColumnaRejilla {
     TipoColumna tipo = TipoColumna::Texto;
     int maxCaracteres = 0;  // 0: no limit
+};
+
+// How a column is headed on screen.
+struct EncabezadoColumna {
+    QString titulo;      // a grid whose columns have no title shows no headings
+    int anchoTwips = 0;  // 0: the view's own width
 };
 
 class RejillaDatos {
@@ -111,9 +119,18 @@ public:
     int Columnas() const { return int(columnas_.size()); }
     const ColumnaRejilla& Columna(int c) const { return columnas_[c]; }
     int UltimaColumnaVisible() const;
+    void PonEncabezados(std::vector<EncabezadoColumna> encabezados) { encabezados_ = std::move(encabezados); }
+    EncabezadoColumna Encabezado(int c) const
+    {
+        return c >= 0 && size_t(c) < encabezados_.size() ? encabezados_[size_t(c)] : EncabezadoColumna{};
+    }
     // A protected column is shown, but the cursor does not stop on it and its cells do not change.
     void ProtegeColumna(int c, bool protegida);
     bool Protegida(int c) const;
+    // A locked column is read-only for the user: the cursor stops on it, nothing is typed into
+    // it; the program (and a value chosen in a search) still writes it.
+    void BloqueaColumna(int c, bool bloqueada);
+    bool Bloqueada(int c) const;
 
     // --- Cells ---
     int Renglones() const { return int(filas_.size()); }
@@ -121,6 +138,8 @@ public:
     int RenglonesAvisados() const { return observador_ ? avisadas_ : Renglones(); }
     void PonRenglones(int n);
     void AgregaRenglon();
+    // An empty row at `fila` (0 to Renglones()); the host hears RenglonInsertado.
+    void InsertaRenglon(int fila);
     void QuitaRenglon(int fila);
     QString Celda(int fila, int columna) const;
     void PonCelda(int fila, int columna, const QString& texto);
@@ -196,7 +215,9 @@ private:
     bool Salta(int c) const;  // hidden or protected: the cursor passes it by
 
     std::vector<ColumnaRejilla> columnas_;
+    std::vector<EncabezadoColumna> encabezados_;
     std::vector<bool> protegidas_;
+    std::vector<bool> bloqueadas_;
     std::vector<Renglon> filas_;
     EventosRejilla* eventos_ = nullptr;
     int fila_ = 0;

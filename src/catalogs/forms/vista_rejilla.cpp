@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/twips.h"
+
 namespace provexa::catalogos {
 namespace {
 
@@ -43,6 +45,18 @@ VistaRejilla::VistaRejilla(RejillaDatos& datos, QWidget* padre)
     setWordWrap(false);
     connect(modelo_, &ModeloRejilla::CursorMovido, this, &VistaRejilla::SigueCursor);
     SigueCursor();
+}
+
+void VistaRejilla::AplicaColumnas()
+{
+    bool conTitulos = false;
+    for (int c = 0; c < datos_.Columnas(); ++c) {
+        const EncabezadoColumna e = datos_.Encabezado(c);
+        conTitulos = conTitulos || !e.titulo.isEmpty();
+        if (e.anchoTwips > 0) setColumnWidth(c, ui::Pixeles(e.anchoTwips));
+        setColumnHidden(c, datos_.Columna(c).tipo == TipoColumna::Oculta);
+    }
+    horizontalHeader()->setVisible(conTitulos);
 }
 
 void VistaRejilla::SigueCursor()

@@ -16,6 +16,9 @@ public:
     explicit VistaRejilla(RejillaDatos& datos, QWidget* padre = nullptr);
 
     ModeloRejilla* Modelo() const { return modelo_; }
+    // Shows the columns as the grid defines them: their titles as headings (when any has one),
+    // their widths and hidden columns. A grid that takes them from elsewhere does not call it.
+    void AplicaColumnas();
     // A double-click on the current cell; true when the form handled it (otherwise the cell
     // is edited).
     std::function<bool()> alDobleClic;
