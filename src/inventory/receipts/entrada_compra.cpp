@@ -1,0 +1,284 @@
+#include "inventory/receipts/entrada_compra.h"
+
+#include "core/basedatos.h"
+#include "core/folios.h"
+#include "core/redondeo.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::entradas {
+namespace {
+
+const QString kColumnasGastoEntrada[5][2] = {
+    {QStringLiteral("CEC_FleteFacturado"), QStringLiteral("CEC_IVAFleteFacturado")},
+    {QStringLiteral("CEC_Maniobras"), QStringLiteral("CEC_IVAManiobras")},
+    {QStringLiteral("CEC_OtrosGastos"), QStringLiteral("CEC_IVAOtrosGastos")},
+    {QStringLiteral("CEC_GastosdeImportacion"), QStringLiteral("CEC_IVAGastosdeImportacion")},
+    {QStringLiteral("CEC_AgenciaAduanal"), QStringLiteral("CEC_IVAAgenciaAduanal")},
+};
+
+Moneda ImporteDe(const sql::Recordset& rs, const QString& columna) { return QuitaComasMoneda(rs.Campo(columna)); }
+
+
+// The supplier's name and whether import expenses apply to it.
+bool LeeProveedorEntrada(const ConexionRef& con, EntradaCompra& e, int32_t proveedor)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT PRO_Nombre, PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = ?"), {proveedor});
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        e.etiquetas.nombreProveedor = textos::kNoExiste;
+        e.proveedorExtranjero = false;
+        return true;
+    }
+    e.etiquetas.nombreProveedor = NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre")));
+    e.proveedorExtranjero = NuloALargo(rs->Campo(QStringLiteral("PRO_TipoProveedor"))) == 3;
+    return true;
+}
+
+void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
+{
+    e.campos[campo::kFolio] = QString::number(NuloALargo(rs.Campo(QStringLiteral("CEC_Folio"))));
+    e.campos[campo::kFecha] = NuloAFecha(rs.Campo(QStringLiteral("CEC_Fecha"))).toString(QStringLiteral("dd/MM/yyyy"));
+    e.campos[campo::kOrden] = QString::number(NuloALargo(rs.Campo(QStringLiteral("COC_Folio"))));
+    e.campos[campo::kProveedor] = QString::number(NuloALargo(rs.Campo(QStringLiteral("PRO_Clave"))));
+    e.campos[campo::kReferencia] = NuloATexto(rs.Campo(QStringLiteral("CEC_Referencia")));
+    e.campos[campo::kObservaciones] = NuloATexto(rs.Campo(QStringLiteral("CEC_ObservacionesAdic")));
+    e.campos[campo::kPorcentajeVenta] = TextoCeldaNumero(ImporteDe(rs, QStringLiteral("CEC_PorcentajeVenta")));
+    for (int k = 0; k < 6; ++k) {
+        const Moneda d = ImporteDe(rs, QStringLiteral("CEC_Descuento%1").arg(k + 1));
+        e.descuentoHabilitado[size_t(k)] = d != Moneda();
+        e.campos[size_t(campo::kPrimerDescuento + k)] = d == Moneda() ? QString() : TextoCeldaNumero(d);
+    }
+    // Freight: the pair that holds an amount chooses the option; the fields show that pair.
+    const Moneda facturado = ImporteDe(rs, QStringLiteral("CEC_FleteFacturado"));
+    const Moneda xPagar = ImporteDe(rs, QStringLiteral("CEC_FleteXPagar"));
+    std::array<std::pair<Moneda, Moneda>, 5> gastos;
+    if (facturado != Moneda()) {
+        e.flete = Flete::Facturado;
+        gastos[0] = {facturado, ImporteDe(rs, QStringLiteral("CEC_IVAFleteFacturado"))};
+    }
+    if (xPagar != Moneda()) {
+        e.flete = Flete::PorPagar;
+        gastos[0] = {xPagar, ImporteDe(rs, QStringLiteral("CEC_IVAFleteXPagar"))};
+    }
+    for (int k = 1; k < 5; ++k) gastos[size_t(k)] = {ImporteDe(rs, kColumnasGastoEntrada[k][0]), ImporteDe(rs, kColumnasGastoEntrada[k][1])};
+    for (int k = 0; k < 5; ++k) {
+        const auto [monto, iva] = gastos[size_t(k)];
+        e.campos[size_t(campo::kFlete + 2 * k)] = TextoCampoImporte(monto);
+        e.campos[size_t(campo::kIvaFlete + 2 * k)] = TextoCampoImporte(iva);
+        const Moneda suma = Moneda::Suma(monto, iva).value_or(Moneda());
+        e.etiquetas.label3[size_t(k)] = suma == Moneda() ? QString() : TextoImporteEntrada(suma);
+    }
+    e.estatus = NuloATexto(rs.Campo(QStringLiteral("CEC_Estatus"))).trimmed().toUpper();
+}
+
+// The lines with their products' descriptions, in one read.
+bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT d.*, p.PRD_Descripcion AS DescripcionProducto FROM INV_DetalleEntradaCompra d "
+                       "LEFT JOIN GEN_Producto p ON p.PRD_Codigo = d.PRD_Codigo "
+                       "WHERE d.CEC_Folio = ? AND d.CEC_ForClave = ? AND d.EMP_Clave = ? ORDER BY d.DEC_Consecutivo"),
+        {folio, kForClaveEntrada, gEmpClave});
+    if (!rs) return false;
+    e.lineas = 0;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int fila = std::max(0, int(NuloALargo(rs->Campo(QStringLiteral("DEC_Consecutivo")))));
+        if (fila >= int(e.renglones.size())) e.renglones.resize(size_t(fila) + 1);
+        RenglonEntrada& r = e.renglones[size_t(fila)];
+        const QVariant descripcion = rs->Campo(QStringLiteral("DescripcionProducto"));
+        r[col::kAlmacen] = QString::number(NuloALargo(rs->Campo(QStringLiteral("ALM_Clave"))));
+        r[col::kProducto] = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo")));
+        r[col::kDescripcion] = descripcion.isNull() ? textos::kNoExiste : NuloATexto(descripcion);
+        r[col::kPendiente] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantSaldo")));
+        r[col::kRecibido] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_Cantidad")));
+        r[col::kCosto] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_CostoUnitario")), QStringLiteral("###,##0.0000"));
+        r[col::kImporte] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_Subtotal")), QStringLiteral("###,##0.00"));
+        r[col::kPorIva] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorImpuesto1")));
+        r[col::kClaveIva] = QString::number(NuloALargo(rs->Campo(QStringLiteral("DEC_ClaveImpuesto1"))));
+        r[col::kIva] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_Impuesto1")));
+        r[col::kEstatus] = NuloATexto(rs->Campo(QStringLiteral("DEC_Estatus")));
+        r[col::kAcumulado] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantEntrada")));
+        r[col::kPorDescuento] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorDesc")));
+        r[col::kPrecioVenta] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_PrecioVenta")), QStringLiteral("###,##0.00"));
+        ++e.lineas;
+        // One spare row below the lines.
+        if (int(e.renglones.size()) <= e.lineas) e.renglones.resize(size_t(e.lineas) + 1);
+    }
+    return true;
+}
+
+LecturaEntrada CargaLectura(const ConexionRef& con, const RecordsetRef& rs)
+{
+    LecturaEntrada l;
+    if (!rs) return l;
+    if (rs->EOF_()) {
+        l.ok = true;
+        return l;
+    }
+    EntradaCompra e;
+    LimpiaPantalla(e);
+    CargaEncabezado(*rs, e);
+    if (!LeeProveedorEntrada(con, e, NuloALargo(rs->Campo(QStringLiteral("PRO_Clave"))))) return l;
+    if (!CargaRenglones(con, e, e.Folio())) return l;
+    if (e.lineas > 0) AplicaTotales(e);
+    l.ok = true;
+    l.entrada = std::move(e);
+    return l;
+}
+
+const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
+
+}  // namespace
+
+QString TextoCampoImporte(Moneda m) { return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00")); }
+
+LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio)
+{
+    return CargaLectura(con, LeeConReintento(con, kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
+                                      {folio, kForClaveEntrada, gEmpClave}));
+}
+
+LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual)
+{
+    switch (nav) {
+    case Navegacion::Primero:
+    case Navegacion::Ultimo: {
+        const QString extremo = nav == Navegacion::Primero ? QStringLiteral("MIN") : QStringLiteral("MAX");
+        return CargaLectura(con, LeeConReintento(con,
+                                          kCuerpoEntrada + QStringLiteral("WHERE EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = "
+                                                                   "(SELECT %1(CEC_Folio) FROM INV_CuerpoEntradaCompra "
+                                                                   "WHERE EMP_Clave = ? AND CEC_ForClave = ?)")
+                                                        .arg(extremo),
+                                          {gEmpClave, kForClaveEntrada, gEmpClave, kForClaveEntrada}));
+    }
+    case Navegacion::Anterior:
+        return CargaLectura(con, LeeConReintento(con,
+                                          QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio < ? "
+                                                         "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio DESC"),
+                                          {folioActual, kForClaveEntrada, gEmpClave}));
+    case Navegacion::Siguiente:
+        return CargaLectura(con, LeeConReintento(con,
+                                          QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio > ? "
+                                                         "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio"),
+                                          {folioActual, kForClaveEntrada, gEmpClave}));
+    }
+    return {};
+}
+
+std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT MAX(CEC_Folio) + 1 AS Folio FROM INV_CuerpoEntradaCompra WHERE CEC_ForClave = ? AND EMP_Clave = ?"),
+        {kForClaveEntrada, gEmpClave});
+    if (!rs) return std::nullopt;
+    const int32_t folio = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Folio")));
+    return folio > 0 ? folio : 1;
+}
+
+std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con)
+{
+    const std::optional<int32_t> propuesta = ProponeFolioEntrada(con);
+    if (!propuesta || !con) return std::nullopt;
+    QString campoFolio;
+    if (!ReservaFolio(*con, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;
+    return campoFolio.toInt();
+}
+
+bool LiberaFolioEntrada(const ConexionRef& con)
+{
+    if (!con) return false;
+    QString sinUso;
+    return ReservaFolio(*con, sinUso, false, 0, tipo_folio::kEntradaCompra);
+}
+
+EntradaCompra EntradaNueva(int32_t folio, const QDate& hoy)
+{
+    EntradaCompra e;
+    LimpiaPantalla(e);
+    e.campos[campo::kFolio] = QString::number(folio);
+    e.campos[campo::kFecha] = hoy.toString(QStringLiteral("dd/MM/yyyy"));
+    return e;
+}
+
+void LimpiaPantalla(EntradaCompra& e)
+{
+    for (int i = campo::kOrden; i < kCamposEntrada; ++i) e.campos[size_t(i)].clear();
+    for (RenglonEntrada& r : e.renglones) {
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 16}) r[size_t(c)].clear();
+        for (int c : {col::kClaveIva, col::kIva, col::kAcumulado, col::kDescuento, col::kProrrateo})
+            r[size_t(c)] = QStringLiteral("0");
+    }
+    e.etiquetas = {};
+    e.estatus.clear();
+    e.lineas = 0;
+}
+
+bool ValidaDatos(const std::vector<RenglonEntrada>& renglones)
+{
+    for (const RenglonEntrada& r : renglones) {
+        if (r[col::kAlmacen].trimmed().isEmpty()) return true;
+        if (r[col::kRecibido].trimmed().isEmpty()) {
+            Mensaje(textos::kDatosIncompletos, Icono::Informacion);
+            return false;
+        }
+    }
+    return true;
+}
+
+RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
+{
+    return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]), QuitaComasMoneda(r[col::kPendiente]),
+            QuitaComasMoneda(r[col::kPorIva]), QuitaComasMoneda(r[col::kPorDescuento])};
+}
+
+std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos)
+{
+    std::array<Moneda, 6> d;
+    for (int k = 0; k < 6; ++k) d[size_t(k)] = QuitaComasMoneda(campos[size_t(campo::kPrimerDescuento + k)]);
+    return d;
+}
+
+std::array<Moneda, 10> GastosDe(const std::array<QString, kCamposEntrada>& campos)
+{
+    std::array<Moneda, 10> g;
+    for (int k = 0; k < 10; ++k) g[size_t(k)] = QuitaComasMoneda(campos[size_t(campo::kFlete + k)]);
+    return g;
+}
+
+void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas)
+{
+    etiquetas.tCant[0] = TextoCeldaNumero(t.cantidadRecibida);
+    etiquetas.tCant[1] = TextoCeldaNumero(t.cantidadPendiente);
+    etiquetas.subTotal = TextoImporteEntrada(t.subtotal);
+    etiquetas.impuestos = TextoImporteEntrada(t.impuestos);
+    etiquetas.total = TextoImporteEntrada(t.total);
+    etiquetas.label3[5] = TextoImporteEntrada(t.totalEntrada);
+    // Once shown, the discount stays until the form is cleared.
+    if (t.descuento != Moneda()) {
+        etiquetas.descuentoVisible = true;
+        etiquetas.label3[6] = TextoImporteEntrada(t.descuento);
+    }
+}
+
+TotalesEntrada AplicaTotales(EntradaCompra& e)
+{
+    std::vector<RenglonTotales> entrada;
+    entrada.reserve(e.renglones.size());
+    for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
+    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    for (size_t i = 0; i < e.renglones.size(); ++i) {
+        if (entrada[i].importe == Moneda()) {
+            if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
+            continue;
+        }
+        e.renglones[i][col::kIva] = TextoCeldaNumero(t.renglones[i].impuesto);
+        e.renglones[i][col::kDescuento] = TextoCeldaNumero(t.renglones[i].descuento);
+        if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
+    }
+    EscribeTotales(t, e.etiquetas);
+    return t;
+}
+
+}  // namespace provexa::entradas
