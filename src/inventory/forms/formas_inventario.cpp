@@ -5,6 +5,7 @@
 #include "inventory/forms/listado_toma_forma.h"
 #include "inventory/forms/reporte_inventarios_forma.h"
 #include "inventory/forms/reporte_punto_reorden_forma.h"
+#include "inventory/forms/entrada_x_compra.h"
 
 namespace provexa {
 
@@ -28,6 +29,8 @@ void RegistraFormasInventario()
     RegistraForma(QStringLiteral("ListadoTomaInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new inventario::ListadoTomaInvFisico;
     });
+    RegistraForma(QStringLiteral("EntradaXCompra"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new entradas::EntradaXCompra; });
 }
 
 }  // namespace provexa

@@ -1,0 +1,709 @@
+#include "inventory/forms/entrada_x_compra.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/frm_producto.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/basedatos.h"
+#include "core/folios.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa::entradas {
+
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+using ui::BotonBarra;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Entrada Por Compra");
+const QString kSkin = QStringLiteral("Entradas por COMPRA");
+const QString kPreguntaGuardar = QStringLiteral("¿ Desea GUARDAR los cambios ?");
+constexpr int kAyudaEntrada = 1030;
+
+const char* const kAyudasGasto[5] = {
+    "Indique el importe del flete antes de impuesto.", "Indique el importe de las maniobras antes de impuesto",
+    "Indique el importe de otros gastos antes de impuesto",
+    "Indique el importe de los gastos de importación antes de impuesto",
+    "Indique el importe de los gastos de la agencia aduanal antes de impuesto"};
+const char* const kNombresGasto[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
+
+}  // namespace
+
+EntradaXCompra::EntradaXCompra(QWidget* padre) : QWidget(padre), datos_(ColumnasEntrada())
+{
+    setObjectName(QStringLiteral("EntradaXCompra"));
+    setWindowTitle(kCaption);
+    setProperty("HelpContextID", kAyudaEntrada);
+    con_ = gConexion;
+    datos_.PonRenglones(kRenglonesIniciales);
+    datos_.PonEncabezados(EncabezadosEntrada());
+    rejilla_ = std::make_unique<RejillaEntrada>(datos_, static_cast<AnfitrionRejillaEntrada&>(*this), con_);
+    datos_.PonEventos(rejilla_.get());
+    Construye();
+    Conecta();
+    ConectaGastos();
+    // The tax proposed for an expense: tax type 1.
+    if (const RecordsetRef rs = LeeConReintento(con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {1});
+        rs && !rs->EOF_())
+        porcentajeIva_ = QuitaComasMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
+    const bool facturas = Parametros().PAR_CapturaFacturas;
+    cmdFacturas->setVisible(facturas);
+    lblReferencia->setVisible(!facturas);
+    rtxtbox1[campo::kReferencia]->setVisible(!facturas);
+    EjecutaOperacion(9);
+    LiberaFolioEntrada(con_);
+}
+
+EntradaXCompra::~EntradaXCompra()
+{
+    datos_.PonEventos(nullptr);
+}
+
+void EntradaXCompra::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(kSkin);
+    raiz->addWidget(NewSkin1);
+
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    for (int i = 0; i < kCamposEntrada; ++i) {
+        const bool numero = i <= campo::kProveedor || (i >= campo::kFlete && i < campo::kReferencia);
+        auto* t = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i), i == campo::kFecha ? sText::Fecha
+                                                                         : numero           ? sText::Numero
+                                                                                            : sText::Texto);
+        rtxtbox1[size_t(i)] = t;
+    }
+    const char* ayudas[4] = {"Indique el folio de la Entrada por Compra", "Indique la fecha de la Entrada por compra",
+                             "Indique el número de Orden de Compra que le corresponde a la entrada.",
+                             "Clave del Proveedor. 1-99999    <F2> Catálogo Alfabético, <F3> Catálogo Numérico"};
+    for (int i = 0; i < 4; ++i) rtxtbox1[size_t(i)]->setHelp(QString::fromUtf8(ayudas[i]));
+    for (int k = 0; k < 5; ++k) {
+        rtxtbox1[size_t(campo::kFlete + 2 * k)]->setHelp(QString::fromUtf8(kAyudasGasto[k]));
+        rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->setHelp(QStringLiteral("Indique el impuesto que le corresponda al gasto"));
+    }
+    for (int k = 0; k < 6; ++k)
+        rtxtbox1[size_t(campo::kPrimerDescuento + k)]->setHelp(
+            QStringLiteral("Indique el Porcentaje de Descuento que otorga el proveedor. Ejemplo: 40"));
+    const QString ayudaReferencia =
+        QStringLiteral("Indique el número de freferencia. Ejemplo. el folio de la factura del proveedor");
+    rtxtbox1[campo::kReferencia]->setHelp(ayudaReferencia);
+    rtxtbox1[campo::kPorcentajeVenta]->setHelp(ayudaReferencia);
+    rtxtbox1[campo::kProveedor]->setEnabled(false);
+
+    // General data and banners.
+    auto* arriba = new QHBoxLayout;
+    auto* generales = new sFrame(QStringLiteral("Datos Generales de la Entrada"), this, QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(generales);
+    const char* nombres[4] = {"Folio", "Fecha", "Orden Compra", "Proveedor"};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(etiqueta(QString::fromUtf8(nombres[i])), i, 0);
+        rtxtbox1[size_t(i)]->setMaximumWidth(110);
+        g->addWidget(rtxtbox1[size_t(i)], i, 1);
+    }
+    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"));
+    g->addWidget(lblProveedor, 3, 2);
+    g->setColumnStretch(2, 1);
+    arriba->addWidget(generales, 3);
+    auto* banners = new QVBoxLayout;
+    MensajeALTA = new sFrame(QString(), this, QStringLiteral("MensajeALTA"));
+    auto* alta = new QVBoxLayout(MensajeALTA);
+    alta->addWidget(etiqueta(QStringLiteral("**ALTA**  Entrada Nueva")));
+    Frame5 = new sFrame(QString(), this, QStringLiteral("Frame5"));
+    auto* actualizada = new QVBoxLayout(Frame5);
+    actualizada->addWidget(etiqueta(QStringLiteral("**A C T U A L I Z A D A**")));
+    MensajeBAJA = etiqueta(QStringLiteral("**DADO DE BAJA**"), QStringLiteral("MensajeBAJA"));
+    for (QWidget* w : std::initializer_list<QWidget*>{MensajeALTA, Frame5, MensajeBAJA})
+        w->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    banners->addWidget(MensajeALTA);
+    banners->addWidget(Frame5);
+    banners->addWidget(MensajeBAJA);
+    banners->addStretch();
+    arriba->addLayout(banners, 1);
+    raiz->addLayout(arriba);
+
+    // Expenses and discounts.
+    auto* medio = new QHBoxLayout;
+    Frame2 = new sFrame(QStringLiteral("Gastos"), this, QStringLiteral("Frame2"));
+    auto* gg = new QGridLayout(Frame2);
+    gg->addWidget(etiqueta(QStringLiteral("Subtotal")), 0, 1);
+    gg->addWidget(etiqueta(QStringLiteral("Impuesto")), 0, 2);
+    gg->addWidget(etiqueta(QStringLiteral("Total")), 0, 3);
+    for (int k = 0; k < 5; ++k) {
+        gg->addWidget(etiqueta(QString::fromUtf8(kNombresGasto[k])), k + 1, 0);
+        gg->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k + 1, 1);
+        gg->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k + 1, 2);
+        Label3[size_t(k)] = etiqueta(QString(), QStringLiteral("Label3(%1)").arg(k));
+        Label3[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        gg->addWidget(Label3[size_t(k)], k + 1, 3);
+    }
+    Option1[0] = new QRadioButton(QStringLiteral("Flete Facturado"), Frame2);
+    Option1[0]->setObjectName(QStringLiteral("Option1(0)"));
+    Option1[0]->setToolTip(QStringLiteral("Habilite esta opción si el importe a pagar por concepto de fletes esta incluido en "
+                                          "la factura del proveedor"));
+    Option1[1] = new QRadioButton(QStringLiteral("Flete Por Pagar"), Frame2);
+    Option1[1]->setObjectName(QStringLiteral("Option1(1)"));
+    Option1[1]->setToolTip(QStringLiteral("Habilite esta opción si el importe  por concepto de fletes se va a pagar en una "
+                                          "factura por separado de la de los productos. Ejemplo. flete a pagar a compañias "
+                                          "fleteras."));
+    Option1[0]->setChecked(true);
+    gg->addWidget(Option1[0], 6, 0, 1, 2);
+    gg->addWidget(Option1[1], 6, 2, 1, 2);
+    medio->addWidget(Frame2, 3);
+
+    auto* derecha = new QVBoxLayout;
+    auto* descuentos = new sFrame(QStringLiteral("Descuentos del proveedor"), this, QStringLiteral("Frame3"));
+    auto* gd = new QGridLayout(descuentos);
+    for (int k = 0; k < 6; ++k) {
+        gd->addWidget(etiqueta(QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
+        gd->addWidget(rtxtbox1[size_t(campo::kPrimerDescuento + k)], k / 3 * 2 + 1, k % 3);
+    }
+    derecha->addWidget(descuentos);
+    auto* gr = new QGridLayout;
+    lblReferencia = etiqueta(QStringLiteral("Referencia"), QStringLiteral("lblReferencia"));
+    gr->addWidget(lblReferencia, 0, 0);
+    gr->addWidget(rtxtbox1[campo::kReferencia], 0, 1);
+    gr->addWidget(etiqueta(QStringLiteral("% P/pre. Venta")), 1, 0);
+    gr->addWidget(rtxtbox1[campo::kPorcentajeVenta], 1, 1);
+    gr->addWidget(etiqueta(QStringLiteral("Observaciones:")), 2, 0);
+    gr->addWidget(rtxtbox1[campo::kObservaciones], 2, 1);
+    cmdFacturas = new controles::sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
+    gr->addWidget(cmdFacturas, 3, 1);
+    derecha->addLayout(gr);
+    medio->addLayout(derecha, 2);
+    raiz->addLayout(medio);
+
+    dtb = new catalogos::VistaRejilla(datos_, this);
+    dtb->setObjectName(QStringLiteral("dtb"));
+    dtb->AplicaColumnas();
+    dtb->installEventFilter(this);
+    raiz->addWidget(dtb, 1);
+
+    // Totals and buttons.
+    auto* abajo = new QGridLayout;
+    abajo->setHorizontalSpacing(18);
+    auto total = [&](const QString& texto, const QString& nombre, int fila, int columna) {
+        abajo->addWidget(etiqueta(texto), fila, columna);
+        auto* l = etiqueta(QString(), nombre);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(100);
+        abajo->addWidget(l, fila, columna + 1);
+        return l;
+    };
+    lblTCant[0] = total(QStringLiteral("Recibido"), QStringLiteral("lblTCant(0)"), 0, 0);
+    lblTCant[1] = total(QStringLiteral("Por Recibir"), QStringLiteral("lblTCant(1)"), 1, 0);
+    lblDescuento = etiqueta(QStringLiteral("Descuento"), QStringLiteral("Label1(20)"));
+    abajo->addWidget(lblDescuento, 0, 2);
+    Label3[6] = etiqueta(QString(), QStringLiteral("Label3(6)"));
+    Label3[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    abajo->addWidget(Label3[6], 0, 3);
+    Label3[5] = total(QStringLiteral("TOTAL ENTRADA $"), QStringLiteral("Label3(5)"), 1, 2);
+    SubTotal = total(QStringLiteral(" SubTOTAL"), QStringLiteral("SubTotal"), 0, 4);
+    Impuestos = total(QStringLiteral(" Impuestos"), QStringLiteral("Impuestos"), 1, 4);
+    TOTAL = total(QStringLiteral(" T O T A L"), QStringLiteral("TOTAL"), 2, 4);
+    Command5 = new ui::BotonMultiEstilo(this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setCaption(QStringLiteral("Procesar"));
+    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
+    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Impimir"));
+    abajo->addWidget(Command5, 0, 6);
+    abajo->addWidget(btnIMPRIMIR, 1, 6);
+    abajo->setColumnStretch(7, 1);
+    raiz->addLayout(abajo);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    raiz->addWidget(BtnBarra1);
+    lblDescuento->hide();
+    Label3[6]->hide();
+    Frame5->hide();
+    MensajeBAJA->hide();
+}
+
+void EntradaXCompra::Conecta()
+{
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, &EntradaXCompra::Alta);
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, &EntradaXCompra::Cambio);
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(6); });
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(7); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(8); });
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { Navega(9); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, &EntradaXCompra::Cancelar);
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, &EntradaXCompra::Otro);
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, &EntradaXCompra::Cerrar);
+    auto presion = [this](bool cierre) {
+        return [this, cierre](int, int, float, float) {
+            raton_ = true;
+            if (cierre) cerrando_ = true;
+        };
+    };
+    for (auto senal : {&ui::BtnBarra::btnALTAMouseDown, &ui::BtnBarra::btnANTERIORMouseDown, &ui::BtnBarra::btnBAJAMouseDown,
+                       &ui::BtnBarra::btnCAMBIOMouseDown, &ui::BtnBarra::btnFINMouseDown,
+                       &ui::BtnBarra::btnGUARDARMouseDown, &ui::BtnBarra::btnINICIOMouseDown,
+                       &ui::BtnBarra::btnOTROMouseDown, &ui::BtnBarra::btnSIGUIENTEMouseDown,
+                       &ui::BtnBarra::btnCANCELARMouseDown})
+        connect(BtnBarra1, senal, this, presion(false));
+    connect(BtnBarra1, &ui::BtnBarra::btncerrarMouseDown, this, presion(true));
+    connect(rtxtbox1[campo::kFolio], &sText::LostFocus, this, &EntradaXCompra::SaleFolio);
+    // An edit of any header field but the folio is a change of the receipt.
+    for (int i = 1; i < kCamposEntrada; ++i)
+        connect(rtxtbox1[size_t(i)], &QLineEdit::textEdited, this, [this] { MarcaCambio(); });
+    for (QRadioButton* o : Option1) connect(o, &QRadioButton::clicked, this, [this] { MarcaCambio(); });
+    for (int k = 0; k < 6; ++k) connect(rtxtbox1[size_t(campo::kPrimerDescuento + k)], &sText::LostFocus, this, [this] {
+        if (!cerrando_) CalculaTotales();
+    });
+}
+
+void EntradaXCompra::ConectaGastos()
+{
+    for (int k = 0; k < 5; ++k) {
+        connect(rtxtbox1[size_t(campo::kFlete + 2 * k)], &sText::LostFocus, this, [this, k] { SaleGastoImporte(k); });
+        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::LostFocus, this, [this, k] { SaleGastoImpuesto(k); });
+        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::GotFocus, this, [this, k] { EntraGastoImpuesto(k); });
+    }
+}
+
+void EntradaXCompra::SaleGastoImporte(int k)
+{
+    if (cerrando_ || rejilla_->saltaUna) return;
+    CalculaTotales();
+    if (QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text()) != Moneda()) return;
+    // No amount: no tax, no total, and the tax field is skipped.
+    rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->clear();
+    Label3[size_t(k)]->clear();
+    CalculaTotales();
+    const int siguiente = campo::kFlete + 2 * (k + 1);
+    if (k < 2 || (k < 4 && rtxtbox1[size_t(siguiente)]->isEnabled())) {
+        rejilla_->saltaUna = true;
+        EnfocaCampo(siguiente);
+    } else {
+        PonFoco(dtb);
+    }
+}
+
+void EntradaXCompra::SaleGastoImpuesto(int k)
+{
+    if (cerrando_ || rejilla_->saltaUna) return;
+    const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
+    const Moneda iva = QuitaComasMoneda(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->text());
+    Label3[size_t(k)]->setText(monto == Moneda() ? QString() : TextoImporteEntrada(Moneda::Suma(monto, iva).value_or(monto)));
+    CalculaTotales();
+}
+
+void EntradaXCompra::EntraGastoImpuesto(int k)
+{
+    if (rejilla_->saltaUna) {
+        rejilla_->saltaUna = false;
+        return;
+    }
+    sText* impuesto = rtxtbox1[size_t(campo::kIvaFlete + 2 * k)];
+    impuesto->clear();
+    const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
+    if (monto != Moneda() && porcentajeIva_ != Moneda()) impuesto->setText(TextoCeldaNumero(PorcentajeDe(monto, porcentajeIva_)));
+}
+
+void EntradaXCompra::EnfocaCampo(int i)
+{
+    PonFoco(rtxtbox1[size_t(i)]);
+}
+
+ui::EstadoBarra EntradaXCompra::Barra() const { return BtnBarra1->Estado(); }
+
+void EntradaXCompra::PonBarra(const ui::EstadoBarra& barra)
+{
+    for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
+        BtnBarra1->EscribeUp(BotonBarra(b), barra.up(BotonBarra(b)));
+    BtnBarra1->setViCANCELAR(barra.viCANCELAR());
+}
+
+void EntradaXCompra::AplicaEstado(const EstadoEntrada& s)
+{
+    MensajeALTA->setVisible(s.mensajeALTA);
+    Frame5->setVisible(s.frame5);
+    MensajeBAJA->setVisible(s.mensajeBAJA);
+    Command5->setEnabled(s.procesar);
+    btnIMPRIMIR->setEnabled(s.imprimir);
+    PonBarra(s.barra);
+    for (int i = 0; i < kCamposEntrada; ++i)
+        if (s.campos[size_t(i)]) rtxtbox1[size_t(i)]->setEnabled(*s.campos[size_t(i)]);
+    Frame2->setEnabled(s.gastos);
+    dtb->setEnabled(s.rejilla);
+    for (auto [columna, bloqueada] : s.columnas) datos_.BloqueaColumna(columna, bloqueada);
+}
+
+void EntradaXCompra::MuestraEtiquetas(const EtiquetasEntrada& et)
+{
+    lblProveedor->setCaption(et.nombreProveedor);
+    for (size_t k = 0; k < Label3.size(); ++k) Label3[k]->setCaption(et.label3[k]);
+    lblDescuento->setVisible(et.descuentoVisible);
+    Label3[6]->setVisible(et.descuentoVisible);
+    SubTotal->setCaption(et.subTotal);
+    Impuestos->setCaption(et.impuestos);
+    TOTAL->setCaption(et.total);
+    lblTCant[0]->setCaption(et.tCant[0]);
+    lblTCant[1]->setCaption(et.tCant[1]);
+}
+
+void EntradaXCompra::Muestra(const EntradaCompra& e)
+{
+    mostrando_ = true;
+    entrada_ = e;
+    for (int i = 0; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setText(e.campos[size_t(i)]);
+    if (e.flete == Flete::Facturado) Option1[0]->setChecked(true);
+    if (e.flete == Flete::PorPagar) Option1[1]->setChecked(true);
+    {
+        catalogos::RejillaDatos::Lote lote(datos_);
+        datos_.PonEventos(nullptr);
+        if (datos_.Renglones() < int(e.renglones.size())) datos_.PonRenglones(int(e.renglones.size()));
+        for (int f = 0; f < datos_.Renglones(); ++f)
+            for (int c = 0; c < kColumnasEntrada; ++c)
+                datos_.PonCelda(f, c, f < int(e.renglones.size()) ? e.renglones[size_t(f)][size_t(c)] : QString());
+        datos_.PonCursor(0, 0);
+        datos_.PonEventos(rejilla_.get());
+    }
+    MuestraEtiquetas(e.etiquetas);
+    mostrando_ = false;
+}
+
+void EntradaXCompra::LimpiaPantalla()
+{
+    EntradaCompra e;
+    e.campos[campo::kFolio] = rtxtbox1[campo::kFolio]->text();
+    e.campos[campo::kFecha] = rtxtbox1[campo::kFecha]->text();
+    e.renglones.resize(size_t(datos_.Renglones()));
+    entradas::LimpiaPantalla(e);
+    // Clearing for a new receipt keeps the freight option chosen.
+    e.flete = Option1[1]->isChecked() ? Flete::PorPagar : Flete::Facturado;
+    Muestra(e);
+    EstadoEntrada s;
+    s.barra = Barra();
+    EstadoLimpio(s);
+    AplicaEstado(s);
+}
+
+void EntradaXCompra::CalculaTotales()
+{
+    std::array<QString, kCamposEntrada> campos;
+    for (int i = 0; i < kCamposEntrada; ++i) campos[size_t(i)] = rtxtbox1[size_t(i)]->text();
+    std::vector<RenglonTotales> renglones;
+    renglones.reserve(size_t(datos_.Renglones()));
+    RenglonEntrada r;
+    for (int f = 0; f < datos_.Renglones(); ++f) {
+        for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = datos_.Celda(f, c);
+        renglones.push_back(RenglonParaTotales(r));
+    }
+    const TotalesEntrada t = entradas::CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
+    {
+        catalogos::RejillaDatos::Lote lote(datos_);
+        for (size_t f = 0; f < renglones.size(); ++f) {
+            const ResultadoRenglon& x = t.renglones[f];
+            if (renglones[f].importe != Moneda()) {
+                datos_.PonCelda(int(f), col::kIva, TextoCeldaNumero(x.impuesto));
+                datos_.PonCelda(int(f), col::kDescuento, TextoCeldaNumero(x.descuento));
+            }
+            if (x.prorrateo) datos_.PonCelda(int(f), col::kProrrateo, TextoCeldaNumero(*x.prorrateo));
+        }
+    }
+    EtiquetasEntrada et = entrada_.etiquetas;
+    et.descuentoVisible = Label3[6]->isVisible();
+    et.label3[6] = Label3[6]->text();
+    for (int k = 0; k < 5; ++k) et.label3[size_t(k)] = Label3[size_t(k)]->text();
+    et.nombreProveedor = lblProveedor->text();
+    EscribeTotales(t, et);
+    entrada_.etiquetas = et;
+    MuestraEtiquetas(et);
+}
+
+void EntradaXCompra::EjecutaOperacion(int op)
+{
+    MensajeBAJA->hide();
+    if (op == 5) {
+        const std::optional<int32_t> folio = ProponeFolioEntrada(con_);
+        if (!folio) {
+            fallo_ = true;
+            return;
+        }
+        rtxtbox1[campo::kFolio]->setText(QString::number(*folio));
+        ui::EstadoBarra b = Barra();
+        PonConjuntoNavegacion(b, false);
+        b.EscribeUp(BotonBarra::Otro, true);
+        b.EscribeViCANCELAR(true);
+        PonBarra(b);
+        EnfocaCampo(campo::kFolio);
+        return;
+    }
+    if (op >= 6 && op <= 9) {
+        const Navegacion nav = op == 6 ? Navegacion::Primero
+                               : op == 7 ? Navegacion::Anterior
+                               : op == 8 ? Navegacion::Siguiente
+                                         : Navegacion::Ultimo;
+        if (op == 9) LimpiaPantalla();
+        const LecturaEntrada l = LeeNavegacion(con_, nav, rtxtbox1[campo::kFolio]->text().trimmed().toInt());
+        if (!l.ok) {
+            fallo_ = true;
+            return;
+        }
+        if (!l.entrada) {
+            if (op == 6) {
+                rtxtbox1[campo::kFolio]->setText(QStringLiteral("1"));
+                EnfocaCampo(campo::kFolio);
+            } else if (op == 9) {
+                rtxtbox1[campo::kFolio]->setText(QStringLiteral("1"));
+                tablaVacia_ = true;
+                AplicaEstado(EstadoVacio(Barra()));
+                EnfocaCampo(campo::kFolio);
+            }
+            return;
+        }
+        LimpiaPantalla();
+        Muestra(*l.entrada);
+        AplicaEstado(EstadoDeEstatus(*l.entrada, Barra()));
+        if (op == 9) PonFoco(BtnBarra1);
+        return;
+    }
+    // Load by folio.
+    const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
+    const LecturaEntrada l = LeeEntrada(con_, folio);
+    if (!l.ok) {
+        fallo_ = true;
+        return;
+    }
+    LimpiaPantalla();
+    if (l.entrada) {
+        ui::EstadoBarra b = Barra();
+        b.EscribeViCANCELAR(false);
+        PonConjuntoNavegacion(b, true);
+        b.EscribeUp(BotonBarra::Otro, true);
+        Muestra(*l.entrada);
+        AplicaEstado(EstadoDeEstatus(*l.entrada, b));
+        BtnBarra1->setBtnDEFAULT(9);
+        PonFoco(BtnBarra1);
+        return;
+    }
+    // A folio no receipt has: a new receipt under it, dated today, nothing reserved.
+    const EntradaCompra nueva = EntradaNueva(folio, QDate::currentDate());
+    Muestra(nueva);
+    AplicaEstado(EstadoNuevaTecleada(Barra()));
+    EnfocaCampo(campo::kFecha);
+}
+
+void EntradaXCompra::PreguntaCambios(const QString& texto)
+{
+    // The receipt is saved with the save of the receipt; until then a change can only be left.
+    if (cambios_) Pregunta(texto, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta);
+    cambios_ = false;
+    BtnBarra1->setViCANCELAR(false);
+}
+
+void EntradaXCompra::Alta()
+{
+    BtnBarra1->setBtnDEFAULT(1);
+    raton_ = false;
+    PreguntaCambios(kPreguntaGuardar);
+    LimpiaPantalla();
+    AplicaEstado(EstadoAlta(Barra()));
+    EjecutaOperacion(5);
+    QString campoFolio;
+    if (ReservaFolio(*con_, campoFolio, true, rtxtbox1[campo::kFolio]->text().toInt(), tipo_folio::kEntradaCompra))
+        rtxtbox1[campo::kFolio]->setText(campoFolio);
+    else
+        ManejaErrorBD(con_);
+    EnfocaCampo(campo::kFecha);
+    rejilla_->saltaUna = false;
+    cerrando_ = false;
+}
+
+void EntradaXCompra::Cambio()
+{
+    raton_ = false;
+    BtnBarra1->setViCANCELAR(true);
+    BtnBarra1->setBtnDEFAULT(9);
+    EnfocaCampo(campo::kOrden);
+}
+
+void EntradaXCompra::Navega(int op)
+{
+    raton_ = false;
+    PreguntaCambios(kPreguntaGuardar);
+    EjecutaOperacion(op);
+    if (op == 9) {
+        BtnBarra1->setBtnDEFAULT(7);
+        PonFoco(BtnBarra1);
+        LiberaFolioEntrada(con_);
+    }
+}
+
+void EntradaXCompra::Cancelar()
+{
+    raton_ = false;
+    LiberaFolioEntrada(con_);
+    if (MensajeALTA->isVisible()) {
+        if (!rejilla_->ConLineas()) {
+            for (int i = campo::kOrden; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->clear();
+            Command5->setEnabled(false);
+            btnIMPRIMIR->setEnabled(false);
+        } else {
+            EjecutaOperacion(9);
+        }
+    } else {
+        EjecutaOperacion(1);
+    }
+    cambios_ = false;
+    ui::EstadoBarra b = Barra();
+    b.EscribeViCANCELAR(false);
+    PonConjuntoNavegacion(b, true);
+    b.EscribeUp(BotonBarra::Otro, true);
+    PonBarra(b);
+    rejilla_->saltaUna = false;
+    EnfocaCampo(campo::kFolio);
+}
+
+void EntradaXCompra::Otro()
+{
+    // Other saves first; the save of a receipt is not part of this window yet, so a new receipt
+    // stays as it is and a stored one is shown again.
+    if (MensajeALTA->isVisible()) {
+        regresaAlta_ = true;
+        ui::EstadoBarra b = Barra();
+        PonConjuntoNavegacion(b, false);
+        b.EscribeUp(BotonBarra::Otro, MensajeALTA->isVisible());
+        b.EscribeViCANCELAR(cambios_);
+        PonBarra(b);
+        btnIMPRIMIR->setEnabled(false);
+        rejilla_->saltaUna = true;
+    } else {
+        regresaAlta_ = false;
+        rejilla_->saltaUna = false;
+        BtnBarra1->setUpGUARDAR(true);
+        cerrando_ = false;
+    }
+    EnfocaCampo(campo::kFolio);
+}
+
+void EntradaXCompra::Cerrar()
+{
+    raton_ = false;
+    if (cambios_ &&
+        Pregunta(QStringLiteral("¿Guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta, 1) ==
+            Respuesta::Si)
+        return;
+    cerrando_ = false;
+    cambios_ = false;
+    close();
+}
+
+void EntradaXCompra::SaleFolio()
+{
+    if (cerrando_ || raton_ || rejilla_->saltaUna || mostrando_) return;
+    const QString folio = rtxtbox1[campo::kFolio]->text().trimmed();
+    if (folio.isEmpty() || folio.toInt() <= 0 || folio == entrada_.campos[campo::kFolio].trimmed()) return;
+    EjecutaOperacion(1);
+}
+
+void EntradaXCompra::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+bool EntradaXCompra::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == dtb && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3)
+            return rejilla_->TeclaBusqueda(tecla == Qt::Key_F2 ? catalogos::tecla::kF2 : 114);
+    }
+    if (o == dtb && e->type() == QEvent::MouseButtonPress) rejilla_->RatonPresionado();
+    return QWidget::eventFilter(o, e);
+}
+
+// --- The grid's requests ---
+
+void EntradaXCompra::MarcaCambio()
+{
+    if (mostrando_) return;
+    cambios_ = true;
+    // Editing: Cancel shown, the browse set off, nothing to print or post.
+    ui::EstadoBarra b = Barra();
+    b.EscribeViCANCELAR(true);
+    PonConjuntoNavegacion(b, false);
+    PonBarra(b);
+    btnIMPRIMIR->setEnabled(false);
+    Command5->setEnabled(false);
+}
+
+std::optional<QString> EntradaXCompra::BuscaAlmacen(bool numerico, const QString& texto)
+{
+    ui::Localizar dlg(this);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Catálogo de ALMACENES");
+    dlg.DabaseName = QStringLiteral("INV_Almacen");
+    dlg.FldName = QStringLiteral("ALM_Nombre");
+    dlg.FldCve = QStringLiteral("ALM_Clave");
+    dlg.FldCveMaxLen = 2;
+    dlg.FldSCveMaxLen = 0;
+    dlg.FldFind = 1;
+    dlg.FldClasiF = numerico;
+    dlg.FldTxtBUS = texto;
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    const QString clave = dlg.CodigoSalida.toString().trimmed();
+    if (clave.isEmpty() || clave.toInt() <= 0) return std::nullopt;
+    return clave;
+}
+
+std::optional<QString> EntradaXCompra::BuscaProducto(bool numerico, const QString& texto)
+{
+    ui::Localizar dlg(this);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Catálogo de PRODUCTOS");
+    dlg.DabaseName = QStringLiteral("GEN_Producto");
+    dlg.FldName = QStringLiteral("PRD_Descripcion");
+    dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
+    dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
+    dlg.FldFind = 1;
+    dlg.FldClasiF = numerico;
+    dlg.FldTxtBUS = texto;
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    PonFoco(dtb);
+    if (dlg.CodigoSalida.typeId() != QMetaType::QString || dlg.CodigoSalida.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return dlg.CodigoSalida.toString().trimmed();
+}
+
+void EntradaXCompra::EnviaAtras() { lower(); }
+
+void EntradaXCompra::AbreProducto(const QString& codigo) { AbreProductoConCodigo(codigo); }
+
+void EntradaXCompra::FocoABarra() { PonFoco(BtnBarra1); }
+
+void EntradaXCompra::FocoAReferencia() { EnfocaCampo(campo::kReferencia); }
+
+void EntradaXCompra::LineaAyuda(const QString& texto) { controles::MuestraAyuda(texto); }
+
+}  // namespace provexa::entradas

@@ -1,0 +1,128 @@
+#pragma once
+// EntradaXCompra, "Entrada Por Compra": the warehouse receives goods against a purchase order.
+// The window shows the receipt model (inventory/receipts) and runs its record operations: the
+// last receipt on opening, New with a reserved folio, a folio typed, the navigation, Cancel,
+// Other and Close. Its line grid is the shared editable grid driven by the receipt's grid rules;
+// the totals come from CalculaTotales. Its marks belong to the window: a new window starts clean.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "catalogs/rejilla_datos.h"
+#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/estado_entrada.h"
+#include "inventory/receipts/rejilla_entrada.h"
+
+class QRadioButton;
+
+namespace provexa::controles {
+class NewSkin;
+class sButton;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::ui {
+class BtnBarra;
+class BotonMultiEstilo;
+}  // namespace provexa::ui
+
+namespace provexa::catalogos {
+class VistaRejilla;
+}
+
+namespace provexa::entradas {
+
+class EntradaXCompra : public QWidget, private AnfitrionRejillaEntrada {
+    Q_OBJECT
+public:
+    explicit EntradaXCompra(QWidget* padre = nullptr);
+    ~EntradaXCompra() override;
+
+    controles::NewSkin* NewSkin1 = nullptr;
+    std::array<controles::sText*, kCamposEntrada> rtxtbox1{};  // "rtxtbox1(i)"
+    std::array<QRadioButton*, 2> Option1{};                     // "Flete Facturado", "Flete Por Pagar"
+    std::array<controles::sLabel*, 7> Label3{};                 // expense totals, total, discount
+    controles::sLabel* lblDescuento = nullptr;                  // "Label1(20)" "Descuento"
+    controles::sLabel* lblProveedor = nullptr;                  // the supplier's name
+    controles::sLabel* SubTotal = nullptr;
+    controles::sLabel* Impuestos = nullptr;
+    controles::sLabel* TOTAL = nullptr;
+    std::array<controles::sLabel*, 2> lblTCant{};
+    controles::sFrame* Frame2 = nullptr;     // "Gastos"
+    controles::sFrame* MensajeALTA = nullptr;
+    controles::sFrame* Frame5 = nullptr;
+    controles::sLabel* MensajeBAJA = nullptr;
+    controles::sLabel* lblReferencia = nullptr;
+    controles::sButton* cmdFacturas = nullptr;
+    ui::BotonMultiEstilo* Command5 = nullptr;     // "Procesar"
+    ui::BotonMultiEstilo* btnIMPRIMIR = nullptr;  // "Impimir"
+    catalogos::VistaRejilla* dtb = nullptr;
+    ui::BtnBarra* BtnBarra1 = nullptr;
+
+    // The record operations: 5 new folio, 6 first, 7 previous, 8 next, 9 last; any other loads
+    // the folio of field 0.
+    void EjecutaOperacion(int op);
+    catalogos::RejillaDatos& Rejilla() { return datos_; }
+    RejillaEntrada& ReglasRejilla() { return *rejilla_; }
+    bool Cambiado() const { return cambios_; }
+    // The toolbar's handlers, as its buttons raise them.
+    void Alta();
+    void Cambio();
+    void Navega(int op);
+    void Cancelar();
+    void Otro();
+    void Cerrar();
+    // Leaving the folio field: the receipt of the folio typed, or a new one under it.
+    void SaleFolio();
+    // The receipt's figures from the grid and the header as they stand.
+    void CalculaTotales() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Construye();
+    void Conecta();
+    void ConectaGastos();
+    void Muestra(const EntradaCompra& e);
+    void AplicaEstado(const EstadoEntrada& s);
+    void LimpiaPantalla();
+    void PonBarra(const ui::EstadoBarra& barra);
+    ui::EstadoBarra Barra() const;
+    void MuestraEtiquetas(const EtiquetasEntrada& et);
+    // Asks to keep the changes (none are saved by this window yet) and clears the changed mark.
+    void PreguntaCambios(const QString& texto);
+    void SaleGastoImporte(int k);
+    void SaleGastoImpuesto(int k);
+    void EntraGastoImpuesto(int k);
+    void EnfocaCampo(int i);
+
+    // The grid's requests.
+    void MarcaCambio() override;
+    std::optional<QString> BuscaAlmacen(bool numerico, const QString& texto) override;
+    std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
+    void EnviaAtras() override;
+    void AbreProducto(const QString& codigo) override;
+    void FocoABarra() override;
+    void FocoAReferencia() override;
+    void LineaAyuda(const QString& texto) override;
+
+    ConexionRef con_;
+    catalogos::RejillaDatos datos_;
+    std::unique_ptr<RejillaEntrada> rejilla_;
+    EntradaCompra entrada_;  // the receipt last shown
+    Moneda porcentajeIva_;   // the default tax of an expense (tax type 1)
+    bool cambios_ = false;       // changed mark
+    bool raton_ = false;         // mouse-press mark
+    bool cerrando_ = false;      // closing mark
+    bool fallo_ = false;         // last operation failed
+    bool tablaVacia_ = false;    // Last found no receipt
+    bool regresaAlta_ = false;   // return-to-New mark
+    bool mostrando_ = false;     // the window fills its controls: no edit marks
+};
+
+}  // namespace provexa::entradas
