@@ -35,7 +35,8 @@ protected:
     static bool Habilitado(EntradaXCompra* f, BotonBarra b) { return f->BtnBarra1->Estado().Habilitado(b); }
     static void TecleaFolio(EntradaXCompra* f, const char* folio)
     {
-        f->rtxtbox1[campo::kFolio]->setText(QString::fromLatin1(folio));
+        f->rtxtbox1[campo::kFolio]->clear();
+        QTest::keyClicks(f->rtxtbox1[campo::kFolio], QString::fromLatin1(folio));
         f->SaleFolio();
     }
 };
@@ -116,6 +117,10 @@ TEST_P(VentanaEntrada, AltaReservaElFolioYCancelarLoLibera)
     EXPECT_EQ(Reservas(), 1);
     EXPECT_TRUE(Habilitado(f, BotonBarra::Otro));
     EXPECT_FALSE(Habilitado(f, BotonBarra::Inicio));
+    // Leaving the folio the window proposed does not look it up as a typed one.
+    f->SaleFolio();
+    EXPECT_EQ(Reservas(), 1);
+    EXPECT_TRUE(f->MensajeALTA->isVisibleTo(f));
     f->Cancelar();
     EXPECT_EQ(Reservas(), 0);
     EXPECT_EQ(Campo(f, campo::kFolio), "58");
@@ -130,6 +135,11 @@ TEST_P(VentanaEntrada, LasMarcasSonDeCadaVentana)
     f->rtxtbox1[campo::kObservaciones]->setFocus();
     QTest::keyClicks(f->rtxtbox1[campo::kObservaciones], QStringLiteral("caja golpeada"));
     EXPECT_TRUE(f->Cambiado());
+    // Asked to save, which this window cannot do yet: the receipt stays with its changes.
+    dialogos.respuestas = {Respuesta::Si};
+    f->Navega(6);
+    EXPECT_TRUE(f->Cambiado());
+    EXPECT_EQ(Campo(f, campo::kObservaciones), "caja golpeada");
     dialogos.porOmision = Respuesta::No;
     f->Cerrar();
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("¿Guardar los cambios?")), 1);

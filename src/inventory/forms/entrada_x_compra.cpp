@@ -268,6 +268,7 @@ void EntradaXCompra::Conecta()
                        &ui::BtnBarra::btnCANCELARMouseDown})
         connect(BtnBarra1, senal, this, presion(false));
     connect(BtnBarra1, &ui::BtnBarra::btncerrarMouseDown, this, presion(true));
+    connect(rtxtbox1[campo::kFolio], &QLineEdit::textEdited, this, [this] { folioTecleado_ = true; });
     connect(rtxtbox1[campo::kFolio], &sText::LostFocus, this, &EntradaXCompra::SaleFolio);
     // An edit of any header field but the folio is a change of the receipt.
     for (int i = 1; i < kCamposEntrada; ++i)
@@ -511,19 +512,22 @@ void EntradaXCompra::EjecutaOperacion(int op)
     EnfocaCampo(campo::kFecha);
 }
 
-void EntradaXCompra::PreguntaCambios(const QString& texto)
+bool EntradaXCompra::PreguntaCambios(const QString& texto)
 {
-    // The receipt is saved with the save of the receipt; until then a change can only be left.
-    if (cambios_) Pregunta(texto, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta);
+    // Yes asks for a save, which this window cannot do yet: the receipt stays as it is, with its
+    // changes, rather than being left as if it had been saved.
+    if (cambios_ && Pregunta(texto, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
+        return false;
     cambios_ = false;
     BtnBarra1->setViCANCELAR(false);
+    return true;
 }
 
 void EntradaXCompra::Alta()
 {
     BtnBarra1->setBtnDEFAULT(1);
     raton_ = false;
-    PreguntaCambios(kPreguntaGuardar);
+    if (!PreguntaCambios(kPreguntaGuardar)) return;
     LimpiaPantalla();
     AplicaEstado(EstadoAlta(Barra()));
     EjecutaOperacion(5);
@@ -548,7 +552,7 @@ void EntradaXCompra::Cambio()
 void EntradaXCompra::Navega(int op)
 {
     raton_ = false;
-    PreguntaCambios(kPreguntaGuardar);
+    if (!PreguntaCambios(kPreguntaGuardar)) return;
     EjecutaOperacion(op);
     if (op == 9) {
         BtnBarra1->setBtnDEFAULT(7);
@@ -618,9 +622,11 @@ void EntradaXCompra::Cerrar()
 
 void EntradaXCompra::SaleFolio()
 {
-    if (cerrando_ || raton_ || rejilla_->saltaUna || mostrando_) return;
+    // Only a folio the user typed is looked up; one the window wrote (a proposal) is not.
+    if (!folioTecleado_ || cerrando_ || rejilla_->saltaUna || mostrando_) return;
+    folioTecleado_ = false;
     const QString folio = rtxtbox1[campo::kFolio]->text().trimmed();
-    if (folio.isEmpty() || folio.toInt() <= 0 || folio == entrada_.campos[campo::kFolio].trimmed()) return;
+    if (folio.isEmpty() || folio.toInt() <= 0) return;
     EjecutaOperacion(1);
 }
 

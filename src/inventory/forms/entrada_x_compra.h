@@ -94,8 +94,9 @@ private:
     void PonBarra(const ui::EstadoBarra& barra);
     ui::EstadoBarra Barra() const;
     void MuestraEtiquetas(const EtiquetasEntrada& et);
-    // Asks to keep the changes (none are saved by this window yet) and clears the changed mark.
-    void PreguntaCambios(const QString& texto);
+    // With changes, asks whether to save them: false when the user wants them kept (the
+    // operation stops); otherwise the changed mark is cleared.
+    bool PreguntaCambios(const QString& texto);
     void SaleGastoImporte(int k);
     void SaleGastoImpuesto(int k);
     void EntraGastoImpuesto(int k);
@@ -123,6 +124,7 @@ private:
     bool tablaVacia_ = false;    // Last found no receipt
     bool regresaAlta_ = false;   // return-to-New mark
     bool mostrando_ = false;     // the window fills its controls: no edit marks
+    bool folioTecleado_ = false; // the user typed in the folio field since it was last left
 };
 
 }  // namespace provexa::entradas
