@@ -167,6 +167,53 @@ TEST(ModeloRejilla, OrdenaEstableEnEspanolConLosVaciosAbajoYElCursorEnSuFila)
     EXPECT_EQ(ColumnaDelModelo(m, 0).mid(7), (QStringList{"3", "2", "1"}));  // by number, not by text
 }
 
+TEST(ModeloRejilla, RenglonInsertadoEnMedioYColumnaBloqueada)
+{
+    struct Eventos : EventosRejilla {
+        void CambioCelda(int, int) override {}
+        void MarcaCambioBorrada() override {}
+        Validacion ValidaCelda(int, int, const QString&) override { return Validacion::Acepta; }
+        bool ValidaRenglon(int) override { return false; }
+        bool AntesMoverCelda(int) override { return false; }
+        bool AntesBorrarRenglon() override { return false; }
+        void CambioColumna(int) override {}
+        void DespuesCambioRenglon(int) override {}
+        void KeyPress(int&) override {}
+        bool TeclaEditor(int) override { return false; }
+        bool TeclaEditor2(int) override { return false; }
+        void RenglonInsertado(int fila) override { insertados << fila; }
+        QList<int> insertados;
+    } eventos;
+    RejillaDatos r(ColumnasModelo());
+    r.PonEventos(&eventos);
+    ModeloRejilla m(r);
+    AvisosDelModelo a(m);
+    LlenaDescripciones(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    r.PonCursor(2, 1);
+    r.InsertaRenglon(1);
+    EXPECT_EQ(eventos.insertados, QList<int>{1});
+    EXPECT_EQ(ColumnaDelModelo(m, 1), (QStringList{"A", "", "B", "C"}));
+    EXPECT_EQ(a.insertadas.last()[1].toInt(), 1);
+    EXPECT_EQ(r.Fila(), 3);  // the cursor stays on its row
+
+    // A locked column keeps the cursor but takes nothing typed; a search still writes it.
+    r.BloqueaColumna(1, true);
+    EXPECT_TRUE(r.MueveA(0, 1));
+    r.Teclea(QLatin1Char('Z'));
+    EXPECT_FALSE(r.Editando());
+    EXPECT_EQ(r.Celda(0, 1), QStringLiteral("A"));
+    EXPECT_TRUE(r.EscribeEnCelda(QStringLiteral("Q")));
+    EXPECT_EQ(r.Celda(0, 1), QStringLiteral("Q"));
+
+    // Headings and widths, when the grid has them.
+    r.PonEncabezados({{QStringLiteral("Clave"), 900}, {QStringLiteral("Descripción"), 3000}});
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descripción"));
+    VistaRejilla v(r);
+    v.AplicaColumnas();
+    EXPECT_EQ(v.columnWidth(0), 60);
+    EXPECT_TRUE(v.isColumnHidden(3));
+}
+
 TEST(VistaRejilla, LasTeclasLleganALaRejillaYElCursorSeVe)
 {
     struct Eventos : EventosRejilla {
