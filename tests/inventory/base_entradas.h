@@ -27,17 +27,18 @@ protected:
     {
         PruebaKardex::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Ejecuta(QStringLiteral("UPDATE GEN_TipoImpuesto SET TII_Porcentaje = 16 WHERE TII_Clave = 1;"
-                               "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_TipoProveedor) VALUES (101, 'ACEROS DEL NORTE', 1);"
-                               "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_TipoProveedor) VALUES (102, 'IMPORTADORA SUR', 3)"));
+        Ejecuta(QStringLiteral(
+            "UPDATE GEN_TipoImpuesto SET TII_Porcentaje = 16 WHERE TII_Clave = 1;"
+            "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_TipoProveedor) VALUES (101, 'ACEROS DEL NORTE', 1);"
+            "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_TipoProveedor) VALUES (102, 'IMPORTADORA SUR', 3)"));
         Parametros().EMP_SegmentoProducto = QStringLiteral("XX");
         int cuenta = 0;
         DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, cuenta);
     }
 
     // A stored receipt of company `empresa` and format `formato`.
-    void Entrada(int folio, const char* estatus = "", int proveedor = kNacional, const std::vector<LineaEntradaPrueba>& lineas = {},
-                 int empresa = 1, int formato = 1)
+    void Entrada(int folio, const char* estatus = "", int proveedor = kNacional,
+                 const std::vector<LineaEntradaPrueba>& lineas = {}, int empresa = 1, int formato = 1)
     {
         ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, "
                                                     "CEC_Folio, CEC_Fecha, COC_Folio, PRO_Clave, CEC_Estatus, "
@@ -47,15 +48,16 @@ protected:
                   1);
         int i = 0;
         for (const LineaEntradaPrueba& l : lineas) {
-            ASSERT_EQ(con->EjecutaCambio(
-                          QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
-                                         "CEC_Fecha, DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, DEC_CostoUnitario, "
-                                         "DEC_Subtotal, DEC_PorImpuesto1, DEC_ClaveImpuesto1, DEC_CantSaldo, ALM_Clave) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 1)"),
-                          {empresa, formato, folio, QDate(2026, 11, 3), i++, QString::fromLatin1(l.producto),
-                           QString::fromLatin1(l.cantidad), QString::fromLatin1(l.costo), QString::fromLatin1(l.subtotal),
-                           QString::fromLatin1(l.porIva), QString::fromLatin1(l.cantidad)}),
-                      1);
+            ASSERT_EQ(
+                con->EjecutaCambio(
+                    QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                   "CEC_Fecha, DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, DEC_CostoUnitario, "
+                                   "DEC_Subtotal, DEC_PorImpuesto1, DEC_ClaveImpuesto1, DEC_CantSaldo, ALM_Clave) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 1)"),
+                    {empresa, formato, folio, QDate(2026, 11, 3), i++, QString::fromLatin1(l.producto),
+                     QString::fromLatin1(l.cantidad), QString::fromLatin1(l.costo), QString::fromLatin1(l.subtotal),
+                     QString::fromLatin1(l.porIva), QString::fromLatin1(l.cantidad)}),
+                1);
         }
     }
 

@@ -48,9 +48,9 @@ TEST_P(DocumentoEntrada, NavegacionEnAmbosExtremos)
         int desde;
         int esperado;  // 0: none
     };
-    for (const Caso& c : {Caso{Navegacion::Primero, 0, 10}, Caso{Navegacion::Ultimo, 0, 30},
-                          Caso{Navegacion::Anterior, 20, 10}, Caso{Navegacion::Siguiente, 20, 30},
-                          Caso{Navegacion::Anterior, 10, 0}, Caso{Navegacion::Siguiente, 30, 0}}) {
+    for (const Caso& c :
+         {Caso{Navegacion::Primero, 0, 10}, Caso{Navegacion::Ultimo, 0, 30}, Caso{Navegacion::Anterior, 20, 10},
+          Caso{Navegacion::Siguiente, 20, 30}, Caso{Navegacion::Anterior, 10, 0}, Caso{Navegacion::Siguiente, 30, 0}}) {
         const LecturaEntrada l = LeeNavegacion(con, c.nav, c.desde);
         ASSERT_TRUE(l.ok);
         EXPECT_EQ(l.entrada ? l.entrada->Folio() : 0, c.esperado) << int(c.nav) << " " << c.desde;
@@ -115,8 +115,9 @@ TEST_P(DocumentoEntrada, EstatusDecideBannersBarraYBloqueos)
 TEST_P(DocumentoEntrada, FletePorPagarLineasYTotalesDeUnaEntradaGuardada)
 {
     Entrada(8, "", kExtranjero, {{"A1", "5", "10", "50"}, {"B2", "2", "25", "50", "0"}});
-    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_FleteXPagar = 800, CEC_IVAFleteXPagar = 128, "
-                           "CEC_AgenciaAduanal = 500, CEC_IVAAgenciaAduanal = 80, CEC_Descuento2 = 10 WHERE CEC_Folio = 8"));
+    Ejecuta(QStringLiteral(
+        "UPDATE INV_CuerpoEntradaCompra SET CEC_FleteXPagar = 800, CEC_IVAFleteXPagar = 128, "
+        "CEC_AgenciaAduanal = 500, CEC_IVAAgenciaAduanal = 80, CEC_Descuento2 = 10 WHERE CEC_Folio = 8"));
     const LecturaEntrada l = LeeEntrada(con, 8);
     ASSERT_TRUE(l.ok && l.entrada);
     const EntradaCompra& e = *l.entrada;

@@ -26,8 +26,8 @@ protected:
     EntradaXCompra* Abre()
     {
         RegistraFormasInventario();
-        auto* forma = qobject_cast<EntradaXCompra*>(AbreForma(QStringLiteral("EntradaXCompra"), QStringLiteral("Inventario4"),
-                                                              {}, Presentacion::Propia));
+        auto* forma = qobject_cast<EntradaXCompra*>(
+            AbreForma(QStringLiteral("EntradaXCompra"), QStringLiteral("Inventario4"), {}, Presentacion::Propia));
         if (forma) forma->resize(1100, 720);
         return forma;
     }
@@ -69,8 +69,9 @@ TEST_P(VentanaEntrada, EmpresaSinEntradasMuestraFolioUnoYSoloOtroYCerrar)
     EXPECT_TRUE(f->MensajeALTA->isVisibleTo(f));
     EXPECT_FALSE(f->Command5->isEnabled());
     EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
-    for (BotonBarra b : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
-                         BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Guardar})
+    for (BotonBarra b :
+         {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
+          BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Guardar})
         EXPECT_FALSE(Habilitado(f, b)) << int(b);
     EXPECT_TRUE(Habilitado(f, BotonBarra::Otro));
     EXPECT_TRUE(Habilitado(f, BotonBarra::Cerrar));
@@ -157,11 +158,11 @@ TEST_P(VentanaEntrada, LasMarcasSonDeCadaVentana)
 
 TEST_P(VentanaEntrada, FletePorPagarDescuentosYGastosEnPantalla)
 {
-    Entrada(8, "", kExtranjero,
-            {{"A1", "5", "200", "1000"}, {"B2", "2", "250", "500", "0"}});
-    Ejecuta(QStringLiteral("UPDATE INV_DetalleEntradaCompra SET DEC_PorDesc = 2 WHERE DEC_Consecutivo = 0;"
-                           "UPDATE INV_CuerpoEntradaCompra SET CEC_Descuento1 = 10, CEC_Descuento2 = 5, "
-                           "CEC_FleteXPagar = 200, CEC_IVAFleteXPagar = 32 WHERE CEC_Folio = 8"));
+    Entrada(8, "", kExtranjero, {{"A1", "5", "200", "1000"}, {"B2", "2", "250", "500", "0"}});
+    Ejecuta(
+        QStringLiteral("UPDATE INV_DetalleEntradaCompra SET DEC_PorDesc = 2 WHERE DEC_Consecutivo = 0;"
+                       "UPDATE INV_CuerpoEntradaCompra SET CEC_Descuento1 = 10, CEC_Descuento2 = 5, "
+                       "CEC_FleteXPagar = 200, CEC_IVAFleteXPagar = 32 WHERE CEC_Folio = 8"));
     EntradaXCompra* f = Abre();
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->Option1[1]->isChecked());

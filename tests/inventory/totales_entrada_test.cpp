@@ -8,7 +8,10 @@
 namespace provexa::entradas {
 namespace {
 
-Moneda M(const char* texto) { return TextoAMoneda(QString::fromLatin1(texto)); }
+Moneda M(const char* texto)
+{
+    return TextoAMoneda(QString::fromLatin1(texto));
+}
 
 RenglonTotales Renglon(const char* importe, const char* iva = "0", const char* desc = "0", const char* recibido = "1",
                        const char* pendiente = "1")
@@ -32,12 +35,15 @@ std::array<Moneda, 10> Gastos(const char* flete = "0", const char* ivaFlete = "0
     return g;
 }
 
-std::string T(Moneda m) { return TextoCeldaNumero(m).toStdString(); }
+std::string T(Moneda m)
+{
+    return TextoCeldaNumero(m).toStdString();
+}
 
 TEST(TotalesEntrada, CascadaDeDescuentosImpuestosYProrrateoDelEjemplo)
 {
-    const TotalesEntrada t = CalculaTotales({Renglon("1,000.00", "16", "2"), Renglon("500.00")}, Descuentos({"10", "5"}),
-                                            Gastos("200", "32"));
+    const TotalesEntrada t = CalculaTotales({Renglon("1,000.00", "16", "2"), Renglon("500.00")},
+                                            Descuentos({"10", "5"}), Gastos("200", "32"));
     EXPECT_EQ(T(t.renglones[0].impuesto), "134.064");
     EXPECT_EQ(T(t.renglones[0].descuento), "162.1");
     EXPECT_EQ(T(t.renglones[1].descuento), "72.5");
@@ -84,13 +90,31 @@ TEST(TotalesEntrada, CasosLimite)
     const std::vector<Caso> casos = {
         // A 100 % supplier discount leaves nothing for the later ones; the row still counts its
         // quantities.
-        {"descuento total", {Renglon("80", "16", "10", "4", "4")}, Descuentos({"100", "50"}), Gastos(), "0", ".00", "4",
+        {"descuento total",
+         {Renglon("80", "16", "10", "4", "4")},
+         Descuentos({"100", "50"}),
+         Gastos(),
+         "0",
+         ".00",
+         "4",
          {std::nullopt}},
         // No expense: no share is computed and the first row gets no remainder.
-        {"sin gastos", {Renglon("60"), Renglon("40")}, Descuentos({}), Gastos(), "100", "100.00", "2",
+        {"sin gastos",
+         {Renglon("60"), Renglon("40")},
+         Descuentos({}),
+         Gastos(),
+         "100",
+         "100.00",
+         "2",
          {std::nullopt, std::nullopt}},
         // Discounts leave nothing to spread the expenses over: every share 0, no remainder.
-        {"subtotal cero", {Renglon("60"), Renglon("40")}, Descuentos({"100"}), Gastos("50", "8"), "0", ".00", "2",
+        {"subtotal cero",
+         {Renglon("60"), Renglon("40")},
+         Descuentos({"100"}),
+         Gastos("50", "8"),
+         "0",
+         ".00",
+         "2",
          {"0", "0"}},
         // Below one peso the label has no leading zero.
         {"centavos", {Renglon("0.50")}, Descuentos({}), Gastos(), "0.5", ".50", "1", {std::nullopt}},

@@ -37,11 +37,11 @@ const QString kSkin = QStringLiteral("Entradas por COMPRA");
 const QString kPreguntaGuardar = QStringLiteral("¿ Desea GUARDAR los cambios ?");
 constexpr int kAyudaEntrada = 1030;
 
-const char* const kAyudasGasto[5] = {
-    "Indique el importe del flete antes de impuesto.", "Indique el importe de las maniobras antes de impuesto",
-    "Indique el importe de otros gastos antes de impuesto",
-    "Indique el importe de los gastos de importación antes de impuesto",
-    "Indique el importe de los gastos de la agencia aduanal antes de impuesto"};
+const char* const kAyudasGasto[5] = {"Indique el importe del flete antes de impuesto.",
+                                     "Indique el importe de las maniobras antes de impuesto",
+                                     "Indique el importe de otros gastos antes de impuesto",
+                                     "Indique el importe de los gastos de importación antes de impuesto",
+                                     "Indique el importe de los gastos de la agencia aduanal antes de impuesto"};
 const char* const kNombresGasto[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
 
 }  // namespace
@@ -60,7 +60,8 @@ EntradaXCompra::EntradaXCompra(QWidget* padre) : QWidget(padre), datos_(Columnas
     Conecta();
     ConectaGastos();
     // The tax proposed for an expense: tax type 1.
-    if (const RecordsetRef rs = LeeConReintento(con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {1});
+    if (const RecordsetRef rs = LeeConReintento(
+            con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {1});
         rs && !rs->EOF_())
         porcentajeIva_ = QuitaComasMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
     const bool facturas = Parametros().PAR_CapturaFacturas;
@@ -92,9 +93,10 @@ void EntradaXCompra::Construye()
     };
     for (int i = 0; i < kCamposEntrada; ++i) {
         const bool numero = i <= campo::kProveedor || (i >= campo::kFlete && i < campo::kReferencia);
-        auto* t = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i), i == campo::kFecha ? sText::Fecha
-                                                                         : numero           ? sText::Numero
-                                                                                            : sText::Texto);
+        auto* t = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i),
+                            i == campo::kFecha ? sText::Fecha
+                            : numero           ? sText::Numero
+                                               : sText::Texto);
         rtxtbox1[size_t(i)] = t;
     }
     const char* ayudas[4] = {"Indique el folio de la Entrada por Compra", "Indique la fecha de la Entrada por compra",
@@ -103,7 +105,8 @@ void EntradaXCompra::Construye()
     for (int i = 0; i < 4; ++i) rtxtbox1[size_t(i)]->setHelp(QString::fromUtf8(ayudas[i]));
     for (int k = 0; k < 5; ++k) {
         rtxtbox1[size_t(campo::kFlete + 2 * k)]->setHelp(QString::fromUtf8(kAyudasGasto[k]));
-        rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->setHelp(QStringLiteral("Indique el impuesto que le corresponda al gasto"));
+        rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->setHelp(
+            QStringLiteral("Indique el impuesto que le corresponda al gasto"));
     }
     for (int k = 0; k < 6; ++k)
         rtxtbox1[size_t(campo::kPrimerDescuento + k)]->setHelp(
@@ -162,13 +165,15 @@ void EntradaXCompra::Construye()
     }
     Option1[0] = new QRadioButton(QStringLiteral("Flete Facturado"), Frame2);
     Option1[0]->setObjectName(QStringLiteral("Option1(0)"));
-    Option1[0]->setToolTip(QStringLiteral("Habilite esta opción si el importe a pagar por concepto de fletes esta incluido en "
-                                          "la factura del proveedor"));
+    Option1[0]->setToolTip(
+        QStringLiteral("Habilite esta opción si el importe a pagar por concepto de fletes esta incluido en "
+                       "la factura del proveedor"));
     Option1[1] = new QRadioButton(QStringLiteral("Flete Por Pagar"), Frame2);
     Option1[1]->setObjectName(QStringLiteral("Option1(1)"));
-    Option1[1]->setToolTip(QStringLiteral("Habilite esta opción si el importe  por concepto de fletes se va a pagar en una "
-                                          "factura por separado de la de los productos. Ejemplo. flete a pagar a compañias "
-                                          "fleteras."));
+    Option1[1]->setToolTip(
+        QStringLiteral("Habilite esta opción si el importe  por concepto de fletes se va a pagar en una "
+                       "factura por separado de la de los productos. Ejemplo. flete a pagar a compañias "
+                       "fleteras."));
     Option1[0]->setChecked(true);
     gg->addWidget(Option1[0], 6, 0, 1, 2);
     gg->addWidget(Option1[1], 6, 2, 1, 2);
@@ -261,11 +266,11 @@ void EntradaXCompra::Conecta()
             if (cierre) cerrando_ = true;
         };
     };
-    for (auto senal : {&ui::BtnBarra::btnALTAMouseDown, &ui::BtnBarra::btnANTERIORMouseDown, &ui::BtnBarra::btnBAJAMouseDown,
-                       &ui::BtnBarra::btnCAMBIOMouseDown, &ui::BtnBarra::btnFINMouseDown,
-                       &ui::BtnBarra::btnGUARDARMouseDown, &ui::BtnBarra::btnINICIOMouseDown,
-                       &ui::BtnBarra::btnOTROMouseDown, &ui::BtnBarra::btnSIGUIENTEMouseDown,
-                       &ui::BtnBarra::btnCANCELARMouseDown})
+    for (auto senal :
+         {&ui::BtnBarra::btnALTAMouseDown, &ui::BtnBarra::btnANTERIORMouseDown, &ui::BtnBarra::btnBAJAMouseDown,
+          &ui::BtnBarra::btnCAMBIOMouseDown, &ui::BtnBarra::btnFINMouseDown, &ui::BtnBarra::btnGUARDARMouseDown,
+          &ui::BtnBarra::btnINICIOMouseDown, &ui::BtnBarra::btnOTROMouseDown, &ui::BtnBarra::btnSIGUIENTEMouseDown,
+          &ui::BtnBarra::btnCANCELARMouseDown})
         connect(BtnBarra1, senal, this, presion(false));
     connect(BtnBarra1, &ui::BtnBarra::btncerrarMouseDown, this, presion(true));
     connect(rtxtbox1[campo::kFolio], &QLineEdit::textEdited, this, [this] { folioTecleado_ = true; });
@@ -274,17 +279,20 @@ void EntradaXCompra::Conecta()
     for (int i = 1; i < kCamposEntrada; ++i)
         connect(rtxtbox1[size_t(i)], &QLineEdit::textEdited, this, [this] { MarcaCambio(); });
     for (QRadioButton* o : Option1) connect(o, &QRadioButton::clicked, this, [this] { MarcaCambio(); });
-    for (int k = 0; k < 6; ++k) connect(rtxtbox1[size_t(campo::kPrimerDescuento + k)], &sText::LostFocus, this, [this] {
-        if (!cerrando_) CalculaTotales();
-    });
+    for (int k = 0; k < 6; ++k)
+        connect(rtxtbox1[size_t(campo::kPrimerDescuento + k)], &sText::LostFocus, this, [this] {
+            if (!cerrando_) CalculaTotales();
+        });
 }
 
 void EntradaXCompra::ConectaGastos()
 {
     for (int k = 0; k < 5; ++k) {
         connect(rtxtbox1[size_t(campo::kFlete + 2 * k)], &sText::LostFocus, this, [this, k] { SaleGastoImporte(k); });
-        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::LostFocus, this, [this, k] { SaleGastoImpuesto(k); });
-        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::GotFocus, this, [this, k] { EntraGastoImpuesto(k); });
+        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::LostFocus, this,
+                [this, k] { SaleGastoImpuesto(k); });
+        connect(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], &sText::GotFocus, this,
+                [this, k] { EntraGastoImpuesto(k); });
     }
 }
 
@@ -311,7 +319,8 @@ void EntradaXCompra::SaleGastoImpuesto(int k)
     if (cerrando_ || rejilla_->saltaUna) return;
     const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
     const Moneda iva = QuitaComasMoneda(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->text());
-    Label3[size_t(k)]->setText(monto == Moneda() ? QString() : TextoImporteEntrada(Moneda::Suma(monto, iva).value_or(monto)));
+    Label3[size_t(k)]->setText(monto == Moneda() ? QString()
+                                                 : TextoImporteEntrada(Moneda::Suma(monto, iva).value_or(monto)));
     CalculaTotales();
 }
 
@@ -324,7 +333,8 @@ void EntradaXCompra::EntraGastoImpuesto(int k)
     sText* impuesto = rtxtbox1[size_t(campo::kIvaFlete + 2 * k)];
     impuesto->clear();
     const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
-    if (monto != Moneda() && porcentajeIva_ != Moneda()) impuesto->setText(TextoCeldaNumero(PorcentajeDe(monto, porcentajeIva_)));
+    if (monto != Moneda() && porcentajeIva_ != Moneda())
+        impuesto->setText(TextoCeldaNumero(PorcentajeDe(monto, porcentajeIva_)));
 }
 
 void EntradaXCompra::EnfocaCampo(int i)
@@ -332,7 +342,10 @@ void EntradaXCompra::EnfocaCampo(int i)
     PonFoco(rtxtbox1[size_t(i)]);
 }
 
-ui::EstadoBarra EntradaXCompra::Barra() const { return BtnBarra1->Estado(); }
+ui::EstadoBarra EntradaXCompra::Barra() const
+{
+    return BtnBarra1->Estado();
+}
 
 void EntradaXCompra::PonBarra(const ui::EstadoBarra& barra)
 {
@@ -458,7 +471,7 @@ void EntradaXCompra::EjecutaOperacion(int op)
         return;
     }
     if (op >= 6 && op <= 9) {
-        const Navegacion nav = op == 6 ? Navegacion::Primero
+        const Navegacion nav = op == 6   ? Navegacion::Primero
                                : op == 7 ? Navegacion::Anterior
                                : op == 8 ? Navegacion::Siguiente
                                          : Navegacion::Ultimo;
@@ -611,9 +624,8 @@ void EntradaXCompra::Otro()
 void EntradaXCompra::Cerrar()
 {
     raton_ = false;
-    if (cambios_ &&
-        Pregunta(QStringLiteral("¿Guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta, 1) ==
-            Respuesta::Si)
+    if (cambios_ && Pregunta(QStringLiteral("¿Guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo,
+                             Icono::Pregunta, 1) == Respuesta::Si)
         return;
     cerrando_ = false;
     cambios_ = false;
@@ -702,14 +714,29 @@ std::optional<QString> EntradaXCompra::BuscaProducto(bool numerico, const QStrin
     return dlg.CodigoSalida.toString().trimmed();
 }
 
-void EntradaXCompra::EnviaAtras() { lower(); }
+void EntradaXCompra::EnviaAtras()
+{
+    lower();
+}
 
-void EntradaXCompra::AbreProducto(const QString& codigo) { AbreProductoConCodigo(codigo); }
+void EntradaXCompra::AbreProducto(const QString& codigo)
+{
+    AbreProductoConCodigo(codigo);
+}
 
-void EntradaXCompra::FocoABarra() { PonFoco(BtnBarra1); }
+void EntradaXCompra::FocoABarra()
+{
+    PonFoco(BtnBarra1);
+}
 
-void EntradaXCompra::FocoAReferencia() { EnfocaCampo(campo::kReferencia); }
+void EntradaXCompra::FocoAReferencia()
+{
+    EnfocaCampo(campo::kReferencia);
+}
 
-void EntradaXCompra::LineaAyuda(const QString& texto) { controles::MuestraAyuda(texto); }
+void EntradaXCompra::LineaAyuda(const QString& texto)
+{
+    controles::MuestraAyuda(texto);
+}
 
 }  // namespace provexa::entradas

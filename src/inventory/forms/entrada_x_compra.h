@@ -43,15 +43,15 @@ public:
 
     controles::NewSkin* NewSkin1 = nullptr;
     std::array<controles::sText*, kCamposEntrada> rtxtbox1{};  // "rtxtbox1(i)"
-    std::array<QRadioButton*, 2> Option1{};                     // "Flete Facturado", "Flete Por Pagar"
-    std::array<controles::sLabel*, 7> Label3{};                 // expense totals, total, discount
-    controles::sLabel* lblDescuento = nullptr;                  // "Label1(20)" "Descuento"
-    controles::sLabel* lblProveedor = nullptr;                  // the supplier's name
+    std::array<QRadioButton*, 2> Option1{};                    // "Flete Facturado", "Flete Por Pagar"
+    std::array<controles::sLabel*, 7> Label3{};                // expense totals, total, discount
+    controles::sLabel* lblDescuento = nullptr;                 // "Label1(20)" "Descuento"
+    controles::sLabel* lblProveedor = nullptr;                 // the supplier's name
     controles::sLabel* SubTotal = nullptr;
     controles::sLabel* Impuestos = nullptr;
     controles::sLabel* TOTAL = nullptr;
     std::array<controles::sLabel*, 2> lblTCant{};
-    controles::sFrame* Frame2 = nullptr;     // "Gastos"
+    controles::sFrame* Frame2 = nullptr;  // "Gastos"
     controles::sFrame* MensajeALTA = nullptr;
     controles::sFrame* Frame5 = nullptr;
     controles::sLabel* MensajeBAJA = nullptr;
@@ -115,16 +115,16 @@ private:
     ConexionRef con_;
     catalogos::RejillaDatos datos_;
     std::unique_ptr<RejillaEntrada> rejilla_;
-    EntradaCompra entrada_;  // the receipt last shown
-    Moneda porcentajeIva_;   // the default tax of an expense (tax type 1)
-    bool cambios_ = false;       // changed mark
-    bool raton_ = false;         // mouse-press mark
-    bool cerrando_ = false;      // closing mark
-    bool fallo_ = false;         // last operation failed
-    bool tablaVacia_ = false;    // Last found no receipt
-    bool regresaAlta_ = false;   // return-to-New mark
-    bool mostrando_ = false;     // the window fills its controls: no edit marks
-    bool folioTecleado_ = false; // the user typed in the folio field since it was last left
+    EntradaCompra entrada_;       // the receipt last shown
+    Moneda porcentajeIva_;        // the default tax of an expense (tax type 1)
+    bool cambios_ = false;        // changed mark
+    bool raton_ = false;          // mouse-press mark
+    bool cerrando_ = false;       // closing mark
+    bool fallo_ = false;          // last operation failed
+    bool tablaVacia_ = false;     // Last found no receipt
+    bool regresaAlta_ = false;    // return-to-New mark
+    bool mostrando_ = false;      // the window fills its controls: no edit marks
+    bool folioTecleado_ = false;  // the user typed in the folio field since it was last left
 };
 
 }  // namespace provexa::entradas

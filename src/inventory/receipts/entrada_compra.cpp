@@ -16,14 +16,17 @@ const QString kColumnasGastoEntrada[5][2] = {
     {QStringLiteral("CEC_AgenciaAduanal"), QStringLiteral("CEC_IVAAgenciaAduanal")},
 };
 
-Moneda ImporteDe(const sql::Recordset& rs, const QString& columna) { return QuitaComasMoneda(rs.Campo(columna)); }
-
+Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
+{
+    return QuitaComasMoneda(rs.Campo(columna));
+}
 
 // The supplier's name and whether import expenses apply to it.
 bool LeeProveedorEntrada(const ConexionRef& con, EntradaCompra& e, int32_t proveedor)
 {
     const RecordsetRef rs = LeeConReintento(
-        con, QStringLiteral("SELECT PRO_Nombre, PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = ?"), {proveedor});
+        con, QStringLiteral("SELECT PRO_Nombre, PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = ?"),
+        {proveedor});
     if (!rs) return false;
     if (rs->EOF_()) {
         e.etiquetas.nombreProveedor = textos::kNoExiste;
@@ -61,7 +64,8 @@ void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
         e.flete = Flete::PorPagar;
         gastos[0] = {xPagar, ImporteDe(rs, QStringLiteral("CEC_IVAFleteXPagar"))};
     }
-    for (int k = 1; k < 5; ++k) gastos[size_t(k)] = {ImporteDe(rs, kColumnasGastoEntrada[k][0]), ImporteDe(rs, kColumnasGastoEntrada[k][1])};
+    for (int k = 1; k < 5; ++k)
+        gastos[size_t(k)] = {ImporteDe(rs, kColumnasGastoEntrada[k][0]), ImporteDe(rs, kColumnasGastoEntrada[k][1])};
     for (int k = 0; k < 5; ++k) {
         const auto [monto, iva] = gastos[size_t(k)];
         e.campos[size_t(campo::kFlete + 2 * k)] = TextoCampoImporte(monto);
@@ -93,7 +97,8 @@ bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
         r[col::kDescripcion] = descripcion.isNull() ? textos::kNoExiste : NuloATexto(descripcion);
         r[col::kPendiente] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantSaldo")));
         r[col::kRecibido] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_Cantidad")));
-        r[col::kCosto] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_CostoUnitario")), QStringLiteral("###,##0.0000"));
+        r[col::kCosto] =
+            ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_CostoUnitario")), QStringLiteral("###,##0.0000"));
         r[col::kImporte] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_Subtotal")), QStringLiteral("###,##0.00"));
         r[col::kPorIva] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorImpuesto1")));
         r[col::kClaveIva] = QString::number(NuloALargo(rs->Campo(QStringLiteral("DEC_ClaveImpuesto1"))));
@@ -101,7 +106,8 @@ bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
         r[col::kEstatus] = NuloATexto(rs->Campo(QStringLiteral("DEC_Estatus")));
         r[col::kAcumulado] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantEntrada")));
         r[col::kPorDescuento] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorDesc")));
-        r[col::kPrecioVenta] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_PrecioVenta")), QStringLiteral("###,##0.00"));
+        r[col::kPrecioVenta] =
+            ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_PrecioVenta")), QStringLiteral("###,##0.00"));
         ++e.lineas;
         // One spare row below the lines.
         if (int(e.renglones.size()) <= e.lineas) e.renglones.resize(size_t(e.lineas) + 1);
@@ -109,7 +115,11 @@ bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
     return true;
 }
 
-LecturaEntrada CargaLectura(const ConexionRef& con, const RecordsetRef& rs)
+const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
+
+}  // namespace
+
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
 {
     LecturaEntrada l;
     if (!rs) return l;
@@ -128,41 +138,46 @@ LecturaEntrada CargaLectura(const ConexionRef& con, const RecordsetRef& rs)
     return l;
 }
 
-const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
-
-}  // namespace
-
-QString TextoCampoImporte(Moneda m) { return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00")); }
+QString TextoCampoImporte(Moneda m)
+{
+    return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00"));
+}
 
 LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio)
 {
-    return CargaLectura(con, LeeConReintento(con, kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
-                                      {folio, kForClaveEntrada, gEmpClave}));
+    return CargaEntrada(
+        con, LeeConReintento(
+                 con, kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
+                 {folio, kForClaveEntrada, gEmpClave}));
 }
 
 LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual)
 {
     switch (nav) {
-    case Navegacion::Primero:
-    case Navegacion::Ultimo: {
-        const QString extremo = nav == Navegacion::Primero ? QStringLiteral("MIN") : QStringLiteral("MAX");
-        return CargaLectura(con, LeeConReintento(con,
-                                          kCuerpoEntrada + QStringLiteral("WHERE EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = "
-                                                                   "(SELECT %1(CEC_Folio) FROM INV_CuerpoEntradaCompra "
-                                                                   "WHERE EMP_Clave = ? AND CEC_ForClave = ?)")
-                                                        .arg(extremo),
-                                          {gEmpClave, kForClaveEntrada, gEmpClave, kForClaveEntrada}));
-    }
-    case Navegacion::Anterior:
-        return CargaLectura(con, LeeConReintento(con,
-                                          QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio < ? "
-                                                         "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio DESC"),
-                                          {folioActual, kForClaveEntrada, gEmpClave}));
-    case Navegacion::Siguiente:
-        return CargaLectura(con, LeeConReintento(con,
-                                          QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio > ? "
-                                                         "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio"),
-                                          {folioActual, kForClaveEntrada, gEmpClave}));
+        case Navegacion::Primero:
+        case Navegacion::Ultimo: {
+            const QString extremo = nav == Navegacion::Primero ? QStringLiteral("MIN") : QStringLiteral("MAX");
+            return CargaEntrada(
+                con, LeeConReintento(
+                         con,
+                         kCuerpoEntrada + QStringLiteral("WHERE EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = "
+                                                         "(SELECT %1(CEC_Folio) FROM INV_CuerpoEntradaCompra "
+                                                         "WHERE EMP_Clave = ? AND CEC_ForClave = ?)")
+                                              .arg(extremo),
+                         {gEmpClave, kForClaveEntrada, gEmpClave, kForClaveEntrada}));
+        }
+        case Navegacion::Anterior:
+            return CargaEntrada(
+                con, LeeConReintento(con,
+                                     QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio < ? "
+                                                    "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio DESC"),
+                                     {folioActual, kForClaveEntrada, gEmpClave}));
+        case Navegacion::Siguiente:
+            return CargaEntrada(
+                con, LeeConReintento(con,
+                                     QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio > ? "
+                                                    "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio"),
+                                     {folioActual, kForClaveEntrada, gEmpClave}));
     }
     return {};
 }
@@ -170,7 +185,9 @@ LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t fol
 std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con)
 {
     const RecordsetRef rs = LeeConReintento(
-        con, QStringLiteral("SELECT MAX(CEC_Folio) + 1 AS Folio FROM INV_CuerpoEntradaCompra WHERE CEC_ForClave = ? AND EMP_Clave = ?"),
+        con,
+        QStringLiteral(
+            "SELECT MAX(CEC_Folio) + 1 AS Folio FROM INV_CuerpoEntradaCompra WHERE CEC_ForClave = ? AND EMP_Clave = ?"),
         {kForClaveEntrada, gEmpClave});
     if (!rs) return std::nullopt;
     const int32_t folio = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Folio")));
@@ -229,8 +246,9 @@ bool ValidaDatos(const std::vector<RenglonEntrada>& renglones)
 
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
 {
-    return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]), QuitaComasMoneda(r[col::kPendiente]),
-            QuitaComasMoneda(r[col::kPorIva]), QuitaComasMoneda(r[col::kPorDescuento])};
+    return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]),
+            QuitaComasMoneda(r[col::kPendiente]), QuitaComasMoneda(r[col::kPorIva]),
+            QuitaComasMoneda(r[col::kPorDescuento])};
 }
 
 std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos)

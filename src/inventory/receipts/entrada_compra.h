@@ -30,10 +30,9 @@ constexpr int kReferencia = 20, kPorcentajeVenta = 21, kObservaciones = 22;
 
 // The grid columns.
 namespace col {
-constexpr int kAlmacen = 0, kProducto = 1, kDescripcion = 2, kPendiente = 3, kRecibido = 4, kCosto = 5,
-              kImporte = 6, kPorIva = 7, kUnidad = 8, kClaveIva = 9, kIva = 10, kEstatus = 11,
-              kAcumulado = 12, kPorDescuento = 13, kDescuento = 14, kProrrateo = 15, kPrecioVenta = 16,
-              kCuenta = 17, kCCosto = 18, kPartida = 19;
+constexpr int kAlmacen = 0, kProducto = 1, kDescripcion = 2, kPendiente = 3, kRecibido = 4, kCosto = 5, kImporte = 6,
+              kPorIva = 7, kUnidad = 8, kClaveIva = 9, kIva = 10, kEstatus = 11, kAcumulado = 12, kPorDescuento = 13,
+              kDescuento = 14, kProrrateo = 15, kPrecioVenta = 16, kCuenta = 17, kCCosto = 18, kPartida = 19;
 }  // namespace col
 
 enum class Flete { Ninguno, Facturado, PorPagar };
@@ -54,7 +53,7 @@ struct EntradaCompra {
     // Discount fields 14 to 19 enabled (a loaded 0 leaves its field empty and disabled).
     std::array<bool, 6> descuentoHabilitado{true, true, true, true, true, true};
     Flete flete = Flete::Facturado;
-    QString estatus;                 // '' captured, 'A' posted, 'B' cancelled
+    QString estatus;                  // '' captured, 'A' posted, 'B' cancelled
     bool proveedorExtranjero = true;  // PRO_TipoProveedor 3: import and customs fields open
     EtiquetasEntrada etiquetas;
     std::vector<RenglonEntrada> renglones = std::vector<RenglonEntrada>(kRenglonesIniciales);
@@ -71,6 +70,9 @@ struct LecturaEntrada {
 
 enum class Navegacion { Primero, Anterior, Siguiente, Ultimo };
 
+// The receipt whose header row `cuerpo` holds, with its supplier, its lines and their products'
+// descriptions (one read) and its totals; no receipt when `cuerpo` is at its end.
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
 // The receipt of the company (gEmpClave) with that folio, with its supplier, lines and totals.
 LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio);
 // The first, previous, next or last receipt of the company, from `folioActual`.

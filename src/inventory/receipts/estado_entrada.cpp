@@ -37,7 +37,8 @@ EstadoEntrada EstadoDeEstatus(const EntradaCompra& e, const ui::EstadoBarra& bar
         s.procesar = false;
         s.imprimir = true;
         s.rejilla = false;
-        for (int c : {col::kAlmacen, col::kProducto, col::kRecibido, col::kCosto, col::kPorDescuento, col::kPrecioVenta})
+        for (int c :
+             {col::kAlmacen, col::kProducto, col::kRecibido, col::kCosto, col::kPorDescuento, col::kPrecioVenta})
             s.columnas.emplace_back(c, true);
         for (int i : {1, 2, 3, 20, 22}) s.campos[size_t(i)] = false;
         for (int i = campo::kFlete; i < campo::kPrimerDescuento; ++i) s.campos[size_t(i)] = false;

@@ -23,9 +23,9 @@ struct EstadoEntrada {
     bool imprimir = true;      // btnIMPRIMIR
     ui::EstadoBarra barra;
     std::array<std::optional<bool>, kCamposEntrada> campos{};  // enabled; empty: left as it is
-    bool gastos = true;    // frame "Gastos"
-    bool rejilla = true;   // grid enabled
-    std::vector<std::pair<int, bool>> columnas;  // column locks set (true: read-only)
+    bool gastos = true;                                        // frame "Gastos"
+    bool rejilla = true;                                       // grid enabled
+    std::vector<std::pair<int, bool>> columnas;                // column locks set (true: read-only)
 };
 
 // The browse set: upALTA, upANTERIOR, upBAJA, upBUSCAR, upCAMBIO, upFIN, upINICIO, upSIGUIENTE.

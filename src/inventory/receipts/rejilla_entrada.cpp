@@ -21,21 +21,22 @@ namespace {
 constexpr int kTeclaF3Entrada = 114;
 const Moneda kMilesimaEntrada = Moneda::DeDiezmilesimos(10);
 
-
 // A quantity as the received cell shows it: whole ("##,###,###") or with three decimals.
 QString TextoCantidad(Moneda q)
 {
     if (q == Moneda()) return QStringLiteral("0");
     const int64_t fraccion = std::llabs(q.Diezmilesimos() % 10000);
-    return fraccion > 10 ? ImagenMoneda(q, QStringLiteral("##,###.000")) : ImagenMoneda(q, QStringLiteral("##,###,###"));
+    return fraccion > 10 ? ImagenMoneda(q, QStringLiteral("##,###.000"))
+                         : ImagenMoneda(q, QStringLiteral("##,###,###"));
 }
 
 }  // namespace
 
 QString textos::RecibidaMayor(const QString& tecleada, const QString& pedida)
 {
-    return QStringLiteral("La Cantidad RECIBIDA (") + tecleada + QStringLiteral(") no debe de ser mayor a la PEDIDA (") +
-           pedida + QStringLiteral("), sólo que haya ELIMINADO la ENTRADA, Continuamos ?...");
+    return QStringLiteral("La Cantidad RECIBIDA (") + tecleada +
+           QStringLiteral(") no debe de ser mayor a la PEDIDA (") + pedida +
+           QStringLiteral("), sólo que haya ELIMINADO la ENTRADA, Continuamos ?...");
 }
 
 namespace {
@@ -85,7 +86,8 @@ std::vector<ColumnaRejilla> ColumnasEntrada()
 std::vector<catalogos::EncabezadoColumna> EncabezadosEntrada()
 {
     std::vector<catalogos::EncabezadoColumna> r;
-    for (const DefinicionColumnaEntrada& d : kDefinicionesColumnas) r.push_back({QString::fromUtf8(d.titulo), d.anchoTwips});
+    for (const DefinicionColumnaEntrada& d : kDefinicionesColumnas)
+        r.push_back({QString::fromUtf8(d.titulo), d.anchoTwips});
     return r;
 }
 
@@ -94,11 +96,20 @@ RejillaEntrada::RejillaEntrada(catalogos::RejillaDatos& datos, AnfitrionRejillaE
 {
 }
 
-Moneda RejillaEntrada::Numero(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
+Moneda RejillaEntrada::Numero(int fila, int columna) const
+{
+    return QuitaComasMoneda(d_.Celda(fila, columna));
+}
 
-bool RejillaEntrada::Vacia(int fila, int columna) const { return d_.Celda(fila, columna).trimmed().isEmpty(); }
+bool RejillaEntrada::Vacia(int fila, int columna) const
+{
+    return d_.Celda(fila, columna).trimmed().isEmpty();
+}
 
-bool RejillaEntrada::ConLineas() const { return d_.Renglones() > 0 && Numero(0, col::kAlmacen) != Moneda(); }
+bool RejillaEntrada::ConLineas() const
+{
+    return d_.Renglones() > 0 && Numero(0, col::kAlmacen) != Moneda();
+}
 
 bool RejillaEntrada::RenglonDeOrden(int fila) const
 {
@@ -130,7 +141,10 @@ std::optional<RejillaEntrada::Producto> RejillaEntrada::BuscaProductoBD(const QS
                     QString::number(NuloALargo(rs->Campo(QStringLiteral("TII_Clave"))))};
 }
 
-void RejillaEntrada::CambioCelda(int, int) { d_.PonColorRenglonCursor(kBlancoRenglon); }
+void RejillaEntrada::CambioCelda(int, int)
+{
+    d_.PonColorRenglonCursor(kBlancoRenglon);
+}
 
 Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& texto)
 {
@@ -141,31 +155,28 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
     }
     anfitrion_.MarcaCambio();
     switch (columna) {
-    case col::kProducto:
-        return ValidaProducto(fila, texto);
-    case col::kRecibido:
-        return ValidaRecibido(fila, texto);
-    case col::kAlmacen: {
-        d_.BloqueaColumna(col::kAlmacen, true);
-        const bool deOrden = RenglonDeOrden(fila);
-        d_.BloqueaColumna(col::kProducto, deOrden);
-        d_.BloqueaColumna(col::kCosto, deOrden);
-        return Validacion::Acepta;
-    }
-    case col::kCosto: {
-        const Moneda costo = QuitaComasMoneda(texto);
-        d_.PonCelda(fila, col::kCosto, ImagenMoneda(costo, QStringLiteral("##,###.0000")));
-        const Moneda importe = Moneda::Producto(costo, Numero(fila, col::kRecibido)).value_or(Moneda());
-        d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(importe), QStringLiteral("###,###.00")));
-        d_.PonCelda(fila, col::kPrecioVenta, QString());
-        return Validacion::Escrita;
-    }
-    case col::kImporte:
-    case col::kPrecioVenta:
-        d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
-        return Validacion::Escrita;
-    default:
-        return Validacion::Acepta;
+        case col::kProducto: return ValidaProducto(fila, texto);
+        case col::kRecibido: return ValidaRecibido(fila, texto);
+        case col::kAlmacen: {
+            d_.BloqueaColumna(col::kAlmacen, true);
+            const bool deOrden = RenglonDeOrden(fila);
+            d_.BloqueaColumna(col::kProducto, deOrden);
+            d_.BloqueaColumna(col::kCosto, deOrden);
+            return Validacion::Acepta;
+        }
+        case col::kCosto: {
+            const Moneda costo = QuitaComasMoneda(texto);
+            d_.PonCelda(fila, col::kCosto, ImagenMoneda(costo, QStringLiteral("##,###.0000")));
+            const Moneda importe = Moneda::Producto(costo, Numero(fila, col::kRecibido)).value_or(Moneda());
+            d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(importe), QStringLiteral("###,###.00")));
+            d_.PonCelda(fila, col::kPrecioVenta, QString());
+            return Validacion::Escrita;
+        }
+        case col::kImporte:
+        case col::kPrecioVenta:
+            d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
+            return Validacion::Escrita;
+        default: return Validacion::Acepta;
     }
 }
 
@@ -189,8 +200,8 @@ Validacion RejillaEntrada::ValidaProducto(int fila, const QString& texto)
     d_.PonCelda(fila, col::kProducto, codigo);
     if (!ok) return Validacion::Escrita;
     if (!p) {
-        const Respuesta r = Pregunta(textos::kProductoNoRegistradoAlta, QStringLiteral("ERROR"), Botones::SiNo,
-                                     Icono::Critico, 1);
+        const Respuesta r =
+            Pregunta(textos::kProductoNoRegistradoAlta, QStringLiteral("ERROR"), Botones::SiNo, Icono::Critico, 1);
         if (r == Respuesta::Si) {
             anfitrion_.EnviaAtras();
             SWAltaProducto = true;
@@ -334,45 +345,42 @@ void RejillaEntrada::AyudaYRebotes(int columnaDejada)
     const bool porRaton = raton_;
     raton_ = false;
     switch (d_.Col()) {
-    case col::kAlmacen:
-        anfitrion_.LineaAyuda(fila == 0 ? QStringLiteral("Clave de Almacén. Catálogo Almacén: <F2>=Alfabético, <F3>=Numérico.")
-                                        : QStringLiteral("<Enter> Terminar la captura, <Supr>=Borrar Renglón. Catálogo "
-                                                         "Almacén: <F2>=Alfabético, <F3>=Numérico"));
-        break;
-    case col::kProducto:
-        anfitrion_.LineaAyuda(QStringLiteral("Catálogo Productos: <F2>=Alfabético,<F3>=Numérico"));
-        break;
-    case col::kRecibido:
-        anfitrion_.LineaAyuda(QStringLiteral("Indique la Cantidad del producto."));
-        if (SWAltaProducto) {
-            AbreProductoPendiente();
-        } else if (Vacia(fila, col::kProducto)) {
-            Mueve(fila, col::kProducto);
-        }
-        break;
-    case col::kCosto:
-        anfitrion_.LineaAyuda(QStringLiteral("Indique el Precio Unitario del producto.     Cero(0) = Asigna el Precio de "
-                                             "la Lista que le corresponda"));
-        if (Vacia(fila, col::kProducto))
-            Mueve(fila, col::kProducto);
-        else if (Vacia(fila, col::kRecibido) && Vacia(fila, col::kPendiente))
-            Mueve(fila, col::kRecibido);
-        break;
-    case col::kPorDescuento:
-        anfitrion_.LineaAyuda(QStringLiteral("Indique el % de Descuento para este producto"));
-        break;
-    case col::kPrecioVenta:
-        anfitrion_.LineaAyuda(QStringLiteral("Indique el Precio de Venta"));
-        break;
-    case col::kImporte:
-        anfitrion_.LineaAyuda(QString());
-        [[fallthrough]];
-    case col::kDescripcion:
-    case col::kPendiente:
-        if (porRaton) Mueve(fila, columnaDejada);
-        break;
-    default:
-        break;
+        case col::kAlmacen:
+            anfitrion_.LineaAyuda(
+                fila == 0 ? QStringLiteral("Clave de Almacén. Catálogo Almacén: <F2>=Alfabético, <F3>=Numérico.")
+                          : QStringLiteral("<Enter> Terminar la captura, <Supr>=Borrar Renglón. Catálogo "
+                                           "Almacén: <F2>=Alfabético, <F3>=Numérico"));
+            break;
+        case col::kProducto:
+            anfitrion_.LineaAyuda(QStringLiteral("Catálogo Productos: <F2>=Alfabético,<F3>=Numérico"));
+            break;
+        case col::kRecibido:
+            anfitrion_.LineaAyuda(QStringLiteral("Indique la Cantidad del producto."));
+            if (SWAltaProducto) {
+                AbreProductoPendiente();
+            } else if (Vacia(fila, col::kProducto)) {
+                Mueve(fila, col::kProducto);
+            }
+            break;
+        case col::kCosto:
+            anfitrion_.LineaAyuda(
+                QStringLiteral("Indique el Precio Unitario del producto.     Cero(0) = Asigna el Precio de "
+                               "la Lista que le corresponda"));
+            if (Vacia(fila, col::kProducto))
+                Mueve(fila, col::kProducto);
+            else if (Vacia(fila, col::kRecibido) && Vacia(fila, col::kPendiente))
+                Mueve(fila, col::kRecibido);
+            break;
+        case col::kPorDescuento:
+            anfitrion_.LineaAyuda(QStringLiteral("Indique el % de Descuento para este producto"));
+            break;
+        case col::kPrecioVenta: anfitrion_.LineaAyuda(QStringLiteral("Indique el Precio de Venta")); break;
+        case col::kImporte: anfitrion_.LineaAyuda(QString()); [[fallthrough]];
+        case col::kDescripcion:
+        case col::kPendiente:
+            if (porRaton) Mueve(fila, columnaDejada);
+            break;
+        default: break;
     }
 }
 
@@ -406,7 +414,8 @@ void RejillaEntrada::DespuesCambioRenglon(int filaDejada)
         return;
     }
     if (fila < filaDejada) {
-        if (Vacia(filaDejada, col::kAlmacen) || columna == col::kAlmacen || Numero(filaDejada, col::kCosto) != Moneda()) {
+        if (Vacia(filaDejada, col::kAlmacen) || columna == col::kAlmacen ||
+            Numero(filaDejada, col::kCosto) != Moneda()) {
             // An unfinished row without amount is dropped.
             if (Numero(filaDejada, col::kImporte) == Moneda())
                 for (int c = 0; c <= col::kPrecioVenta; ++c) d_.PonCelda(filaDejada, c, QString());
@@ -429,20 +438,17 @@ void RejillaEntrada::AjustaRenglones()
 void RejillaEntrada::KeyPress(int& caracter)
 {
     switch (d_.Col()) {
-    case col::kAlmacen:
-        caracter = 0;
-        break;
-    case col::kRecibido:
-    case col::kCosto:
-    case col::kImporte:
-    case col::kPorDescuento:
-    case col::kPrecioVenta: {
-        const bool digito = caracter >= '0' && caracter <= '9';
-        if (!digito && caracter != '.' && caracter != tecla::kRetroceso) caracter = 0;
-        break;
-    }
-    default:
-        break;
+        case col::kAlmacen: caracter = 0; break;
+        case col::kRecibido:
+        case col::kCosto:
+        case col::kImporte:
+        case col::kPorDescuento:
+        case col::kPrecioVenta: {
+            const bool digito = caracter >= '0' && caracter <= '9';
+            if (!digito && caracter != '.' && caracter != tecla::kRetroceso) caracter = 0;
+            break;
+        }
+        default: break;
     }
 }
 
@@ -459,8 +465,8 @@ void RejillaEntrada::EnterAlmacen()
         Mensaje(textos::kSinRenglones, Icono::Informacion, QStringLiteral("MENSAJE"));
         return;
     }
-    const RecordsetRef rs =
-        LeeConReintento(con_, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {NuloALargo(texto)});
+    const RecordsetRef rs = LeeConReintento(
+        con_, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {NuloALargo(texto)});
     if (!rs) return;
     if (rs->EOF_()) {
         Mensaje(textos::kNoExisteAlmacen, Icono::Informacion, QStringLiteral("MENSAJE"));
@@ -477,11 +483,11 @@ bool RejillaEntrada::TeclaEditor(int t)
     const int columna = d_.Col();
     if (t == tecla::kEnter) {
         switch (columna) {
-        case col::kAlmacen: EnterAlmacen(); break;
-        case col::kProducto: d_.MueveA(fila, col::kRecibido); break;
-        case col::kRecibido: d_.MueveA(fila, col::kCosto); break;
-        case col::kCosto: d_.MueveA(fila, col::kPorDescuento); break;
-        default: d_.PasoAdelante(); break;
+            case col::kAlmacen: EnterAlmacen(); break;
+            case col::kProducto: d_.MueveA(fila, col::kRecibido); break;
+            case col::kRecibido: d_.MueveA(fila, col::kCosto); break;
+            case col::kCosto: d_.MueveA(fila, col::kPorDescuento); break;
+            default: d_.PasoAdelante(); break;
         }
         Totales();
         return true;
@@ -489,20 +495,20 @@ bool RejillaEntrada::TeclaEditor(int t)
     if (t == tecla::kEsc) {
         d_.AbandonaEdicion();
         switch (columna) {
-        case col::kAlmacen:
-            if (fila == 0) {
-                saltaUna = true;
-                anfitrion_.FocoAReferencia();
-            } else if (Numero(fila, col::kImporte) == Moneda()) {
-                d_.MueveA(fila - 1, col::kAlmacen);
-            } else {
-                d_.PasoAtras();
-            }
-            return true;
-        case col::kRecibido: d_.MueveA(fila, col::kProducto); return true;
-        case col::kPorDescuento: d_.MueveA(fila, col::kCosto); return true;
-        case col::kPrecioVenta: d_.MueveA(fila, col::kPorDescuento); return true;
-        default: d_.PasoAtras(); return true;
+            case col::kAlmacen:
+                if (fila == 0) {
+                    saltaUna = true;
+                    anfitrion_.FocoAReferencia();
+                } else if (Numero(fila, col::kImporte) == Moneda()) {
+                    d_.MueveA(fila - 1, col::kAlmacen);
+                } else {
+                    d_.PasoAtras();
+                }
+                return true;
+            case col::kRecibido: d_.MueveA(fila, col::kProducto); return true;
+            case col::kPorDescuento: d_.MueveA(fila, col::kCosto); return true;
+            case col::kPrecioVenta: d_.MueveA(fila, col::kPorDescuento); return true;
+            default: d_.PasoAtras(); return true;
         }
     }
     return false;
@@ -519,7 +525,8 @@ bool RejillaEntrada::TeclaBusqueda(int t)
         return true;
     }
     if (columna == col::kProducto) {
-        const std::optional<QString> codigo = anfitrion_.BuscaProducto(numerico, numerico ? QString() : d_.TextoEditor());
+        const std::optional<QString> codigo =
+            anfitrion_.BuscaProducto(numerico, numerico ? QString() : d_.TextoEditor());
         if (codigo && d_.EscribeEnCelda(codigo->trimmed())) TeclaEditor(tecla::kEnter);
         return true;
     }
@@ -530,7 +537,8 @@ bool RejillaEntrada::AntesBorrarRenglon()
 {
     const int fila = d_.Fila();
     if (d_.Col() != col::kAlmacen || (Vacia(fila, col::kAlmacen) && Vacia(fila + 1, col::kAlmacen))) return true;
-    if (Pregunta(textos::kBorrarRenglon, QStringLiteral("Facturación"), Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
+    if (Pregunta(textos::kBorrarRenglon, QStringLiteral("Facturación"), Botones::SiNo, Icono::Pregunta, 1) !=
+        Respuesta::Si)
         return true;
     for (int c = 0; c <= col::kPrecioVenta; ++c) d_.PonCelda(fila, c, QString());
     d_.AgregaRenglon();

@@ -19,8 +19,14 @@ __int128 DivideRedondeando(__int128 a, __int128 b)
     return q;
 }
 
-Moneda SumaTotales(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-Moneda RestaTotales(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
+Moneda SumaTotales(Moneda a, Moneda b)
+{
+    return Moneda::Suma(a, b).value_or(a);
+}
+Moneda RestaTotales(Moneda a, Moneda b)
+{
+    return Moneda::Resta(a, b).value_or(a);
+}
 
 const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
 
@@ -97,7 +103,10 @@ QString ImagenMoneda(Moneda m, const QString& imagen)
     return impresion::FormatoImagen(m.ADoble(), imagen);
 }
 
-QString TextoImporteEntrada(Moneda m) { return ImagenMoneda(Redondea2Moneda(m), QStringLiteral("###,###.00")); }
+QString TextoImporteEntrada(Moneda m)
+{
+    return ImagenMoneda(Redondea2Moneda(m), QStringLiteral("###,###.00"));
+}
 
 QString TextoCeldaNumero(Moneda m)
 {
