@@ -296,9 +296,18 @@ void EntradaXCompra::ConectaGastos()
     }
 }
 
+bool EntradaXCompra::SaltaSalidaGasto()
+{
+    if (cerrando_) return true;
+    // A skip-once mark is spent by the first handler that meets it.
+    if (!rejilla_->saltaUna) return false;
+    rejilla_->saltaUna = false;
+    return true;
+}
+
 void EntradaXCompra::SaleGastoImporte(int k)
 {
-    if (cerrando_ || rejilla_->saltaUna) return;
+    if (SaltaSalidaGasto()) return;
     CalculaTotales();
     if (QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text()) != Moneda()) return;
     // No amount: no tax, no total, and the tax field is skipped.
@@ -307,7 +316,6 @@ void EntradaXCompra::SaleGastoImporte(int k)
     CalculaTotales();
     const int siguiente = campo::kFlete + 2 * (k + 1);
     if (k < 2 || (k < 4 && rtxtbox1[size_t(siguiente)]->isEnabled())) {
-        rejilla_->saltaUna = true;
         EnfocaCampo(siguiente);
     } else {
         PonFoco(dtb);
@@ -316,7 +324,7 @@ void EntradaXCompra::SaleGastoImporte(int k)
 
 void EntradaXCompra::SaleGastoImpuesto(int k)
 {
-    if (cerrando_ || rejilla_->saltaUna) return;
+    if (SaltaSalidaGasto()) return;
     const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
     const Moneda iva = QuitaComasMoneda(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->text());
     Label3[size_t(k)]->setText(monto == Moneda() ? QString()
@@ -387,6 +395,7 @@ void EntradaXCompra::Muestra(const EntradaCompra& e)
     mostrando_ = true;
     entrada_ = e;
     for (int i = 0; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setText(e.campos[size_t(i)]);
+    // A receipt without freight leaves the option as it was.
     if (e.flete == Flete::Facturado) Option1[0]->setChecked(true);
     if (e.flete == Flete::PorPagar) Option1[1]->setChecked(true);
     {

@@ -97,6 +97,8 @@ private:
     // With changes, asks whether to save them: false when the user wants them kept (the
     // operation stops); otherwise the changed mark is cleared.
     bool PreguntaCambios(const QString& texto);
+    // Leaving an expense field does nothing while closing or once after a skip-once mark.
+    bool SaltaSalidaGasto();
     void SaleGastoImporte(int k);
     void SaleGastoImpuesto(int k);
     void EntraGastoImpuesto(int k);

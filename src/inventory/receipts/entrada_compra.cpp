@@ -56,6 +56,7 @@ void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
     const Moneda facturado = ImporteDe(rs, QStringLiteral("CEC_FleteFacturado"));
     const Moneda xPagar = ImporteDe(rs, QStringLiteral("CEC_FleteXPagar"));
     std::array<std::pair<Moneda, Moneda>, 5> gastos;
+    e.flete = Flete::Ninguno;
     if (facturado != Moneda()) {
         e.flete = Flete::Facturado;
         gastos[0] = {facturado, ImporteDe(rs, QStringLiteral("CEC_IVAFleteFacturado"))};

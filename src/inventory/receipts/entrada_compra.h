@@ -52,7 +52,7 @@ struct EntradaCompra {
     std::array<QString, kCamposEntrada> campos;
     // Discount fields 14 to 19 enabled (a loaded 0 leaves its field empty and disabled).
     std::array<bool, 6> descuentoHabilitado{true, true, true, true, true, true};
-    Flete flete = Flete::Facturado;
+    Flete flete = Flete::Facturado;  // a stored receipt without freight: Ninguno
     QString estatus;                  // '' captured, 'A' posted, 'B' cancelled
     bool proveedorExtranjero = true;  // PRO_TipoProveedor 3: import and customs fields open
     EtiquetasEntrada etiquetas;
