@@ -181,6 +181,30 @@ TEST_P(VentanaEntrada, FletePorPagarDescuentosYGastosEnPantalla)
     f->close();
 }
 
+TEST_P(VentanaEntrada, CamposDeGastos)
+{
+    Entrada(9, "", kExtranjero, {{"A1", "5", "20", "100"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    controles::sText* aduanal = f->rtxtbox1[12];
+    controles::sText* ivaAduanal = f->rtxtbox1[13];
+    // Entering the tax proposes the tax of type 1 on the amount; leaving it shows the total.
+    aduanal->setText(QStringLiteral("500"));
+    emit aduanal->LostFocus();
+    emit ivaAduanal->GotFocus();
+    EXPECT_EQ(ivaAduanal->text().toStdString(), "80");
+    emit ivaAduanal->LostFocus();
+    EXPECT_EQ(f->Label3[4]->text().toStdString(), "580.00");
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "696.00");
+    // The amount left at 0 clears its tax and its total.
+    aduanal->clear();
+    emit aduanal->LostFocus();
+    EXPECT_EQ(ivaAduanal->text().toStdString(), "");
+    EXPECT_EQ(f->Label3[4]->text().toStdString(), "");
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "116.00");
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaEntrada);
 
 }  // namespace
