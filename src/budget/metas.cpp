@@ -276,4 +276,18 @@ QString TextoErrorGuardado(const ConexionRef& con)
            QStringLiteral("Descripción: ") + descripcion;
 }
 
+std::optional<bool> FaltaAvanceTrimestral(const ConexionRef& con, int trimBlock, const QDate& fecha,
+                                          const QString& ccostoPrimerNivel)
+{
+    if (trimBlock < 2 || trimBlock > 4 || !fecha.isValid() || (fecha.month() + 2) / 3 != trimBlock) return false;
+    // The column is one of three fixed names, chosen by the bounded quarter.
+    const QString columna = QStringLiteral("MET_AvanceTrim%1").arg(trimBlock - 1);
+    const RecordsetRef rs =
+        LeeConReintento(con, QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? AND ") + columna +
+                                 QStringLiteral(" = 0"),
+                        {ccostoPrimerNivel.trimmed()});
+    if (!rs) return std::nullopt;
+    return !rs->EOF_();
+}
+
 }  // namespace provexa

@@ -3,6 +3,7 @@
 // against the activities: reading them, the checks of a capture, and the saves, apart from any
 // widget. Cost centres are formatted keys of the accounting catalogue.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -124,6 +125,14 @@ std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c);
 // Marks the goal for the quarter open for capture and writes the four quarters of every row,
 // in one transaction. False on a failure (rolled back).
 bool GuardaAvance(const ConexionRef& con, const CapturaAvance& c);
+
+// The quarterly progress rule of a document's products: in the quarter `trimBlock` (2 to 4) of
+// the document's date, a goal of the cost centre (its first level, as typed) without progress
+// captured for the previous quarter holds products back. `trimBlock` 1 names no previous quarter
+// and 0 switches the rule off: neither holds anything back. True when the product must be
+// refused; nothing after a failure (reported through ManejaErrorBD).
+std::optional<bool> FaltaAvanceTrimestral(const ConexionRef& con, int trimBlock, const QDate& fecha,
+                                          const QString& ccostoPrimerNivel);
 
 // The text a failed save shows: "Error No. " number, a carriage return, "Descripción: " text.
 QString TextoErrorGuardado(const ConexionRef& con);

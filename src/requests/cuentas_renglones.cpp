@@ -1,6 +1,7 @@
 #include "requests/cuentas_renglones.h"
 
 #include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -67,6 +68,33 @@ QString PatronPrefijoCuenta(const QString& inicio)
         p += c;
     }
     return p + QLatin1Char('%');
+}
+
+std::optional<ui::BusquedaCatalogo> BusquedaCuentaNivel(int nivel, const QString& superiores)
+{
+    if (nivel < 1 || nivel > int(gLongitudesCuenta.size())) return std::nullopt;
+    // The level's segment inside the key, whose levels are separated by one blank.
+    int inicio = 1;
+    for (int k = 1; k < nivel; ++k) inicio += gLongitudesCuenta[size_t(k - 1)] + 1;
+    const int ancho = gLongitudesCuenta[size_t(nivel - 1)];
+    ui::BusquedaCatalogo b;
+    b.BDConta = 1;
+    b.TipoBD = TipoBaseContable() == 1;
+    b.FldTipoDB = true;
+    b.TipoFldCve = 1;
+    b.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    b.DabaseName = QStringLiteral("Cuentas");
+    b.FldName = QStringLiteral("CNOM");
+    b.FldCve = QStringLiteral("SUBSTRING(CCTAS, %1, %2)").arg(inicio).arg(ancho);
+    b.FldCveMaxLen = ancho;
+    b.FldFind = 1;
+    b.FldFiltro = QStringLiteral("NIVEL = ?");
+    b.FldFiltroValores = {nivel};
+    if (nivel > 1) {
+        b.FldFiltro += QStringLiteral(" AND CCTAS LIKE ? ESCAPE '!'");
+        b.FldFiltroValores << PatronPrefijoCuenta(superiores);
+    }
+    return b;
 }
 
 void RecalculaCuentasRenglones(ControladorSolicitud& ctl)

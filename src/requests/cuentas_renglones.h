@@ -4,9 +4,11 @@
 // header cost centre to the lines, and the checks of the lines' accounts that the save runs.
 
 #include <QString>
+#include <optional>
 
 #include "requests/lineas_solicitud.h"
 #include "requests/reglas_encabezado.h"
+#include "ui/busqueda.h"
 
 namespace provexa::solicitudes {
 
@@ -51,6 +53,12 @@ bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
 // taken literally.
 QString PatronPrefijoCuenta(const QString& inicio);
+
+// The search of one account level in the accounting catalogue (F3 on a line's account level,
+// 1 to the mask's last): the level's segment of CCTAS as the key, only accounts of that level,
+// and below level 1 only those that start with the line's higher levels (`superiores`, joined by
+// single blanks) taken literally. Nothing for a level outside the account mask.
+std::optional<ui::BusquedaCatalogo> BusquedaCuentaNivel(int nivel, const QString& superiores);
 
 namespace textos {
 inline const QString kDatosContablesRenglon = QStringLiteral("Los datos contables del renglon %1 estan incorrectos!! ");

@@ -5,6 +5,7 @@
 
 #include "budget/consulta_contable.h"
 #include "budget/mascaras_contables.h"
+#include "budget/metas.h"
 #include "budget/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
@@ -630,19 +631,13 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
         Elimina(fila, 0, e);
         return;
     }
-    // 3.5 The quarterly progress of the cost centre's goals. The first quarter has no previous
-    // quarter to ask for.
-    if (ctl_.config.usaMetas && p.PAR_TrimBlock >= 2 && p.PAR_TrimBlock <= 4 &&
-        ctl_.encabezado.fechaCaptura.isValid() &&
-        (ctl_.encabezado.fechaCaptura.month() + 2) / 3 == p.PAR_TrimBlock) {
-        const QString nivel1 = ExtraeNivel(ctl_.encabezado.centroCosto, 1, kTipoCCosto).trimmed();
-        const QString columnaTrim = QStringLiteral("MET_AvanceTrim%1").arg(p.PAR_TrimBlock - 1);
-        const RecordsetRef rs = LeeConReintento(con,
-                                                QStringLiteral("SELECT MET_Clave FROM PPT_Metas WHERE MET_CCostos = ? AND ") +
-                                        columnaTrim + QStringLiteral(" = 0"),
-                                                {nivel1});
-        if (!rs || !rs->EOF_()) {
-            if (rs) Mensaje(textos::kAvanceTrimestral, Icono::Informacion, TituloForma());
+    // 3.5 The quarterly progress of the cost centre's goals.
+    if (ctl_.config.usaMetas) {
+        const std::optional<bool> falta =
+            FaltaAvanceTrimestral(con, p.PAR_TrimBlock, ctl_.encabezado.fechaCaptura,
+                                  ExtraeNivel(ctl_.encabezado.centroCosto, 1, kTipoCCosto));
+        if (!falta || *falta) {
+            if (falta) Mensaje(textos::kAvanceTrimestral, Icono::Informacion, TituloForma());
             vaciaCodigo();
             return;
         }

@@ -664,29 +664,12 @@ void Solmaterial::BuscaProductoSMS()
 
 void Solmaterial::BuscaCuentaNivelSMS(int nivel, const QString& superiores)
 {
-    if (nivel < 1 || nivel > int(gLongitudesCuenta.size())) return;
+    const std::optional<ui::BusquedaCatalogo> busqueda = BusquedaCuentaNivel(nivel, superiores);
+    if (!busqueda) return;
     EnManejadorPropio g(guardia_);
     const CeldaRejilla celda = FG->Cursor();
-    int inicio = 1;
-    for (int k = 1; k < nivel; ++k) inicio += gLongitudesCuenta[size_t(k - 1)] + 1;
-    const int ancho = gLongitudesCuenta[size_t(nivel - 1)];
     ui::Localizar dlg(this);
-    dlg.BDConta = 1;
-    dlg.TipoBD = TipoBaseContable() == 1;
-    dlg.FldTipoDB = true;
-    dlg.TipoFldCve = 1;
-    dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
-    dlg.DabaseName = QStringLiteral("Cuentas");
-    dlg.FldName = QStringLiteral("CNOM");
-    dlg.FldCve = QStringLiteral("SUBSTRING(CCTAS, %1, %2)").arg(inicio).arg(ancho);
-    dlg.FldCveMaxLen = ancho;
-    dlg.FldFind = 1;
-    dlg.FldFiltro = QStringLiteral("NIVEL = ?");
-    dlg.FldFiltroValores = {nivel};
-    if (nivel > 1) {
-        dlg.FldFiltro += QStringLiteral(" AND CCTAS LIKE ? ESCAPE '!'");
-        dlg.FldFiltroValores << PatronPrefijoCuenta(superiores);
-    }
+    static_cast<ui::BusquedaCatalogo&>(dlg) = *busqueda;
     dlg.CodigoSalida = 0;
     ctl_->lineas.SinValidarSMS = true;
     dlg.exec();
