@@ -299,7 +299,9 @@ CREATE TABLE COM_OrdenEnergeticos (
     OEN_Cuenta SMALLINT NULL DEFAULT 0,
     OEN_Particular BIT NULL DEFAULT 0,
     OEN_VehiculoDesc VARCHAR(100) NULL,
-    OEN_ConductorNom VARCHAR(100) NULL
+    OEN_ConductorNom VARCHAR(100) NULL,
+    -- Row version: a change or cancel claims the order as it was loaded (no lost updates).
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
