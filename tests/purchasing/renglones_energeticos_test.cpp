@@ -1,0 +1,155 @@
+// The energy order's lines with the accounting link: the account a product gives its line, the
+// budget of the line's account, the quarterly progress of the cost centre's goals, and the
+// account search of one level.
+
+#include "budget/metas.h"
+#include "purchasing/base_energeticos.h"
+#include "requests/cuentas_renglones.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+namespace ren = provexa::compras;
+
+namespace {
+
+class RenglonesEnergeticos : public PruebaEnergeticos {
+protected:
+    void SetUp() override
+    {
+        PruebaEnergeticos::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const ValoresFila nivel = {{QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 2611}};
+        Inserta(QStringLiteral("GEN_SubLinea"), {nivel[0], nivel[1], {QStringLiteral("SLI_Descripcion"), QStringLiteral("Combustibles")}});
+        Inserta(QStringLiteral("GEN_SubSubLinea"), {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}});
+        Inserta(QStringLiteral("GEN_SubSubSubLinea"),
+                {nivel[0], nivel[1], {QStringLiteral("SSL_Clave"), 0}, {QStringLiteral("SSS_Clave"), 0}});
+        Producto(QStringLiteral("GAS 261"), QStringLiteral("Gasolina magna"), true, 2611, 1);
+    }
+    // An order whose first row is empty, and its rules.
+    ren::ReglasRenglonesOE& Reglas(const QDate& fecha = QDate(2026, 3, 2))
+    {
+        orden = Orden(1, {});
+        orden.encabezado.fecha = fecha;
+        reglas = std::make_unique<ren::ReglasRenglonesOE>(con, orden, config);
+        dialogos.Limpia();
+        return *reglas;
+    }
+    ren::OrdenEnergeticos orden;
+    std::unique_ptr<ren::ReglasRenglonesOE> reglas;
+};
+
+}  // namespace
+
+TEST_P(RenglonesEnergeticos, LaCuentaDeLaLineaSaleDelProductoYDelDepartamento)
+{
+    struct Caso {
+        const char* producto;
+        int partida;  // which classification is the budget item
+        int nivelDepto;
+        const char* empresa;
+        QStringList cuenta;
+    };
+    const std::vector<Caso> casos = {
+        {"GAS 261", 2, 0, "Municipio", {"5126", "", ""}},
+        {"HOJ 441", 2, 0, "Municipio", {"5244", "", ""}},
+        {"HOJ 441", 0, 0, "Municipio", {"51", "", ""}},
+        {"HOJ 441", 2, 0, "Nelvaro DE Torvale", {"", "", ""}},
+        {"HOJ 441", 2, 2, "Municipio", {"5244", "01", ""}},
+    };
+    for (const Caso& c : casos) {
+        Parametros().EMP_PttosNivelPartidaenCuenta = c.partida;
+        Parametros().EMP_PttosNivelDeptoenCuenta = c.nivelDepto;
+        config.nombreEmpresa = QString::fromUtf8(c.empresa);
+        ren::ReglasRenglonesOE& r = Reglas();
+        const EfectoRenglon e = r.CambioCelda(1, 0, QString::fromLatin1(c.producto));
+        EXPECT_FALSE(e.fallida) << c.producto << dialogos.Textos().join(" | ").toStdString();
+        EXPECT_EQ(orden.lineas.Fila(1).nivelesCuenta, c.cuenta) << c.producto << " " << c.partida << " " << c.empresa;
+        EXPECT_EQ(orden.lineas.Fila(1).descripcion.isEmpty(), false) << c.producto;
+    }
+}
+
+TEST_P(RenglonesEnergeticos, ElPresupuestoDeLaCuentaEsElDeEsaCuentaExacta)
+{
+    struct Caso {
+        const char* ultimoNivel;
+        bool sinPresupuesto;
+        bool mensaje;  // "NO EXISTE PRESUPUESTO ..." shown
+    };
+    // 001 has a budget of its own; 003 only appears inside another account's key (95101 01 003).
+    for (const Caso& c : {Caso{"001", false, false}, Caso{"003", false, true}, Caso{"003", true, false}}) {
+        config.sinPresupuesto = c.sinPresupuesto;
+        ren::ReglasRenglonesOE& r = Reglas();
+        ASSERT_FALSE(r.CambioCelda(1, 0, QStringLiteral("PAP 016")).fallida);
+        r.CambioCelda(1, 1, QStringLiteral("5101"));
+        r.CambioCelda(1, 2, QStringLiteral("01"));
+        dialogos.Limpia();
+        const EfectoRenglon e = r.CambioCelda(1, 3, QString::fromLatin1(c.ultimoNivel));
+        const QString falta = QStringLiteral("NO EXISTE PRESUPUESTO para la cuenta 5101 01 %1").arg(QString::fromLatin1(c.ultimoNivel));
+        EXPECT_EQ(dialogos.Cuenta(falta), c.mensaje ? 1 : 0) << c.ultimoNivel << dialogos.Textos().join(" | ").toStdString();
+        // The cursor went on to the quantity; the account itself stays.
+        EXPECT_EQ(e.cursor, (CeldaRejilla{1, r.Col(RolColumna::Cantidad)})) << c.ultimoNivel;
+        EXPECT_EQ(orden.lineas.Fila(1).nivelesCuenta.value(2), QString::fromLatin1(c.ultimoNivel));
+        EXPECT_EQ(e.guardar.value_or(false), !c.mensaje && !c.sinPresupuesto) << c.ultimoNivel;
+    }
+}
+
+TEST_P(RenglonesEnergeticos, SinAvanceDelTrimestreAnteriorNoSeAceptanProductos)
+{
+    Inserta(QStringLiteral("PPT_Metas"), {{QStringLiteral("MET_CCostos"), QStringLiteral("01")},
+                                          {QStringLiteral("MET_Clave"), 1},
+                                          {QStringLiteral("MET_Descripcion"), QStringLiteral("Parque vehicular")},
+                                          {QStringLiteral("MET_AvanceTrim2"), 0}});
+    struct Caso {
+        int trimBlock;
+        QDate fecha;
+        bool rechazado;
+    };
+    config.usaMetas = true;
+    for (const Caso& c : {Caso{3, QDate(2026, 8, 10), true}, Caso{3, QDate(2026, 5, 10), false},
+                          Caso{0, QDate(2026, 8, 10), false}, Caso{1, QDate(2026, 2, 10), false}}) {
+        config.trimBlock = c.trimBlock;
+        ren::ReglasRenglonesOE& r = Reglas(c.fecha);
+        const EfectoRenglon e = r.CambioCelda(1, 0, QStringLiteral("PAP 016"));
+        EXPECT_EQ(e.fallida, c.rechazado) << c.trimBlock << " " << c.fecha.toString().toStdString();
+        EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kAvanceTrimestral), c.rechazado ? 1 : 0);
+        EXPECT_EQ(orden.lineas.Fila(1).codigo.isEmpty(), c.rechazado);
+    }
+    // Once the second quarter's progress is captured, the third quarter lets products in.
+    con->EjecutaCambio(QStringLiteral("UPDATE PPT_Metas SET MET_AvanceTrim2 = 1"));
+    config.trimBlock = 3;
+    EXPECT_FALSE(Reglas(QDate(2026, 8, 10)).CambioCelda(1, 0, QStringLiteral("PAP 016")).fallida);
+}
+
+TEST_P(RenglonesEnergeticos, LaBusquedaDelNivelTresListaSoloCuentasDeEseNivelBajoLosSuperiores)
+{
+    ren::ReglasRenglonesOE& r = Reglas();
+    r.CambioCelda(1, 0, QStringLiteral("PAP 016"));
+    r.CambioCelda(1, 1, QStringLiteral("5101"));
+    r.CambioCelda(1, 2, QStringLiteral("01"));
+    const EfectoRenglon e = r.TeclaRejilla(1, 3, 114);
+    ASSERT_EQ(e.busqueda, solicitudes::BusquedaRenglon::Cuenta);
+    EXPECT_EQ(e.nivelBusqueda, 3);
+    EXPECT_EQ(e.prefijoBusqueda, QStringLiteral("5101 01"));
+    // A level-3 account elsewhere in the chart, and a key whose "_" must not match any character.
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                   "('5101X01 009', 'OTRA', '', 'N', 'D', 3, 1)"));
+    const std::optional<ui::BusquedaCatalogo> b = solicitudes::BusquedaCuentaNivel(3, QStringLiteral("5101_01"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->FldCve, QStringLiteral("SUBSTRING(CCTAS, 9, 3)"));
+    EXPECT_EQ(b->FldCveMaxLen, 3);
+    const std::optional<ui::BusquedaCatalogo> b3 = solicitudes::BusquedaCuentaNivel(3, e.prefijoBusqueda);
+    const ui::SentenciasBusqueda s = ui::ArmaBusqueda(*b3, QString());
+    ASSERT_TRUE(s.Valida()) << s.error.toStdString();
+    const sql::ConexionRef c = AbreContable();
+    QStringList claves;
+    for (auto rs = c->Ejecuta(s.filas, s.valores); rs && !rs->EOF_(); rs->MoveNext()) claves << NuloATexto(rs->Campo(0));
+    claves.sort();
+    EXPECT_EQ(claves, (QStringList{"001", "002", "003"}));
+    const ui::SentenciasBusqueda literal = ui::ArmaBusqueda(*b, QString());
+    auto rs = c->Ejecuta(literal.filas, literal.valores);
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->EOF_());
+    EXPECT_FALSE(solicitudes::BusquedaCuentaNivel(4, QString()));
+}
+
+PROVEXA_INSTANCIA_MOTORES(RenglonesEnergeticos);
