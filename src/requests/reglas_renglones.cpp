@@ -154,6 +154,9 @@ ReglasRenglonesSMS::ReglasRenglonesSMS(ControladorSolicitud& ctl) : ctl_(ctl)
     }
 }
 
+ModeloLineasSMS& ReglasRenglonesSMS::Lineas() { return ctl_.lineas; }
+int ReglasRenglonesSMS::FilaResaltada() const { return ctl_.estado.filaResaltada; }
+
 bool ReglasRenglonesSMS::Enlace() const { return ctl_.config.enlaceContable; }
 QString ReglasRenglonesSMS::TituloForma() const
 {

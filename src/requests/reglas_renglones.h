@@ -53,6 +53,30 @@ struct EfectoRenglon {
     QString prefijoBusqueda;          // the line's higher account levels joined by one blank
 };
 
+// What the lines grid asks of the rules of the lines it shows: the request forms' rules, or those
+// of another document kept in the same lines model.
+class ReglasRejilla {
+public:
+    virtual ~ReglasRejilla() = default;
+    virtual ModeloLineasSMS& Lineas() = 0;
+    virtual EfectoRenglon AntesDeEditar(int fila, int columna) = 0;
+    virtual EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) = 0;
+    virtual EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) = 0;
+    virtual EfectoRenglon TeclaEditor(int fila, int columna, int tecla) = 0;
+    virtual EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) = 0;
+    // The grid takes the focus: 0 when it may, else the rules' own code of the header field
+    // still missing.
+    virtual int FaltaAlEntrar() = 0;
+    virtual CeldaRejilla Clic(int fila, int columna) const = 0;
+    // A column a move to the right passes over (-1: none), and whether a row's description is
+    // fixed (passed over too).
+    virtual int ColumnaSaltada() const { return -1; }
+    virtual bool DescripcionFija(int fila) const { return true; }
+    virtual QString Texto(int fila, int columna) const = 0;
+    // A row shown highlighted (0: none).
+    virtual int FilaResaltada() const { return 0; }
+};
+
 // The account levels of a line built from its product. `partidaAlterna` is the destination's
 // alternate budget item (trimmed; empty: none); `niveles` the product's line, subline,
 // sub-subline and sub-sub-subline keys; `nivelEnCuenta` the account level each of them is
@@ -77,12 +101,16 @@ std::vector<std::pair<int, QString>> CuentaDeProducto(const ProductoCuenta& p, c
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
 std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto);
 
-class ReglasRenglonesSMS {
+class ReglasRenglonesSMS : public ReglasRejilla {
 public:
     explicit ReglasRenglonesSMS(ControladorSolicitud& ctl);
 
+    ModeloLineasSMS& Lineas() override;
+    int FaltaAlEntrar() override { return int(EntradaRejilla()); }
+    int FilaResaltada() const override;
+
     // Before a cell opens for editing.
-    EfectoRenglon AntesDeEditar(int fila, int columna);
+    EfectoRenglon AntesDeEditar(int fila, int columna) override;
     // The quantity-entry rule (accounting link on): the line's accounting data lets a quantity
     // be typed. A refusal has been told to the user.
     bool CantidadPermitida(int fila, EfectoRenglon& e);
@@ -90,15 +118,15 @@ public:
     // within what the amount columns hold.
     bool ImportesCaben(int fila, const LineaSolicitud& linea) const;
     // An edit being validated, with the editor's text.
-    EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto);
+    EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) override;
     // A cell's text changed: the text is written into the line and the rules run.
-    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto);
+    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) override;
     // The rules on a cell's own text (the accounts re-checked after a header change).
     EfectoRenglon RevalidaCelda(int fila, int columna);
 
     // Keys in the cell editor and on the grid (Qt key codes as in core/teclas.h).
-    EfectoRenglon TeclaEditor(int fila, int columna, int tecla);
-    EfectoRenglon TeclaRejilla(int fila, int columna, int tecla);
+    EfectoRenglon TeclaEditor(int fila, int columna, int tecla) override;
+    EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) override;
     // Delete on a line: asks, then removes it (the grid keeps at least 8 rows).
     EfectoRenglon EliminaRenglon(int fila);
 
@@ -107,15 +135,15 @@ public:
     enum class FaltaEncabezado { Nada, Direccion, Departamento, EntregarEn, CuentaMayor, CentroCosto };
     FaltaEncabezado EntradaRejilla();
     // A click (or double click) on a cell: where the cursor goes.
-    CeldaRejilla Clic(int fila, int columna) const;
+    CeldaRejilla Clic(int fila, int columna) const override;
 
     // The columns the navigation uses.
     int UltimaColumnaCaptura() const;
-    int ColumnaSaltada() const;
-    bool DescripcionFija(int fila) const;
+    int ColumnaSaltada() const override;
+    bool DescripcionFija(int fila) const override;
 
     // Text of a cell as the grid shows it, and the typed text written into the line.
-    QString Texto(int fila, int columna) const;
+    QString Texto(int fila, int columna) const override;
     void PonTexto(int fila, int columna, const QString& texto);
 
 private:

@@ -57,35 +57,44 @@ EfectoRenglon Une(const EfectoRenglon& a, const EfectoRenglon& b)
 // --- Model ---
 
 ModeloRejillaSMS::ModeloRejillaSMS(ControladorSolicitud& ctl, QObject* padre)
-    : QAbstractTableModel(padre), ctl_(ctl), reglas_(ctl)
+    : QAbstractTableModel(padre), propias_(std::make_unique<ReglasRenglonesSMS>(ctl)), reglas_(*propias_)
 {
     filas_ = rowCount();
     columnas_ = columnCount();
 }
 
+ModeloRejillaSMS::ModeloRejillaSMS(ReglasRejilla& reglas, QObject* padre) : QAbstractTableModel(padre), reglas_(reglas)
+{
+    filas_ = rowCount();
+    columnas_ = columnCount();
+}
+
+ModeloRejillaSMS::~ModeloRejillaSMS() = default;
+
 int ModeloRejillaSMS::rowCount(const QModelIndex& padre) const
 {
     if (padre.isValid()) return 0;
-    const ModeloLineasSMS& m = ctl_.lineas;
+    const ModeloLineasSMS& m = reglas_.Lineas();
     return std::max({m.filasRejilla, ModeloLineasSMS::kFilasVisibles, m.Filas() + 1});
 }
 
 int ModeloRejillaSMS::columnCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : int(ctl_.lineas.disposicion.columnas.size());
+    return padre.isValid() ? 0 : int(reglas_.Lineas().disposicion.columnas.size());
 }
 
 QVariant ModeloRejillaSMS::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid()) return {};
     const int fila = i.row() + 1, columna = i.column();
-    const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
+    const ModeloLineasSMS& lineas = reglas_.Lineas();
+    const LineaSolicitud* l = lineas.FilaSiExiste(fila);
     const bool resaltada = l && l->resaltadas.contains(columna);
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::EditRole: return reglas_.Texto(fila, columna);
     case Qt::TextAlignmentRole: {
-        const RolColumna r = ctl_.lineas.disposicion.columnas[size_t(columna)].rol;
+        const RolColumna r = lineas.disposicion.columnas[size_t(columna)].rol;
         if (r == RolColumna::Cantidad || r == RolColumna::Precio || r == RolColumna::Importe || r == RolColumna::Impuesto)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
@@ -98,7 +107,7 @@ QVariant ModeloRejillaSMS::data(const QModelIndex& i, int rol) const
         }
         return {};
     case Qt::ForegroundRole: return resaltada ? QVariant(kResaltado) : QVariant();
-    case Qt::BackgroundRole: return ctl_.estado.filaResaltada == fila ? QVariant(kFilaResaltada) : QVariant();
+    case Qt::BackgroundRole: return reglas_.FilaResaltada() == fila ? QVariant(kFilaResaltada) : QVariant();
     default: return {};
     }
 }
@@ -108,7 +117,7 @@ QVariant ModeloRejillaSMS::headerData(int seccion, Qt::Orientation o, int rol) c
     if (o == Qt::Vertical) return rol == Qt::DisplayRole ? QVariant(seccion + 1) : QVariant();
     if (seccion < 0 || seccion >= columnCount()) return {};
     switch (rol) {
-    case Qt::DisplayRole: return ctl_.lineas.disposicion.columnas[size_t(seccion)].titulo;
+    case Qt::DisplayRole: return reglas_.Lineas().disposicion.columnas[size_t(seccion)].titulo;
     case Qt::FontRole: {
         QFont f;
         f.setBold(true);
@@ -192,9 +201,20 @@ bool EditorRejillaSMS::eventFilter(QObject* o, QEvent* e)
 
 // --- View ---
 
-RejillaSMS::RejillaSMS(ControladorSolicitud& ctl, QWidget* padre) : QTableView(padre), ctl_(ctl)
+RejillaSMS::RejillaSMS(ControladorSolicitud& ctl, QWidget* padre) : QTableView(padre)
 {
     modelo_ = new ModeloRejillaSMS(ctl, this);
+    Prepara();
+}
+
+RejillaSMS::RejillaSMS(ReglasRejilla& reglas, QWidget* padre) : QTableView(padre)
+{
+    modelo_ = new ModeloRejillaSMS(reglas, this);
+    Prepara();
+}
+
+void RejillaSMS::Prepara()
+{
     editor_ = new EditorRejillaSMS(this);
     setModel(modelo_);
     setItemDelegate(editor_);
@@ -220,7 +240,7 @@ void RejillaSMS::Escribe(int fila, int columna, const QString& texto)
 void RejillaSMS::Dispone()
 {
     modelo_->Refresca();
-    const auto& columnas = ctl_.lineas.disposicion.columnas;
+    const auto& columnas = Lineas().disposicion.columnas;
     // Amounts keep room for their widest usual text.
     const int numero = fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.0000")) + 12;
     for (int c = 0; c < int(columnas.size()); ++c) {
@@ -251,9 +271,9 @@ void RejillaSMS::BuscaProducto(QWidget* padre)
     dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
     dlg.FldFind = 1;
     dlg.CodigoSalida = 0;
-    ctl_.lineas.SinValidarSMS = true;
+    Lineas().SinValidarSMS = true;
     dlg.exec();
-    ctl_.lineas.SinValidarSMS = false;
+    Lineas().SinValidarSMS = false;
     dlg.FldFind = 0;
     if (dlg.CodigoSalida.typeId() == QMetaType::QString && !dlg.CodigoSalida.toString().trimmed().isEmpty())
         TecleaEnCelda(celda.fila, 0, dlg.CodigoSalida.toString());
@@ -262,17 +282,17 @@ void RejillaSMS::BuscaProducto(QWidget* padre)
 
 void RejillaSMS::PonCursor(CeldaRejilla c, bool haciaDerecha)
 {
-    ReglasRenglonesSMS& r = modelo_->Reglas();
+    ReglasRejilla& r = modelo_->Reglas();
     c.fila = std::max(1, c.fila);
     if (c.fila > modelo_->rowCount()) {
-        ctl_.lineas.filasRejilla = c.fila;
+        Lineas().filasRejilla = c.fila;
         modelo_->Refresca();
     }
     const int ultima = modelo_->columnCount() - 1;
     auto pasa = [&](int col) {
         if (Oculta(col)) return true;
         return haciaDerecha && (col == r.ColumnaSaltada() ||
-                                (col == ctl_.lineas.disposicion.Columna(RolColumna::Descripcion) && r.DescripcionFija(c.fila)));
+                                (col == Lineas().disposicion.Columna(RolColumna::Descripcion) && r.DescripcionFija(c.fila)));
     };
     while (c.columna < ultima && pasa(c.columna)) ++c.columna;
     setCurrentIndex(modelo_->index(c.fila - 1, std::clamp(c.columna, 0, std::max(0, ultima))));
@@ -302,7 +322,7 @@ bool RejillaSMS::edit(const QModelIndex& i, EditTrigger t, QEvent* ev)
 void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
 {
     const CeldaRejilla c = Cursor();
-    ReglasRenglonesSMS& r = modelo_->Reglas();
+    ReglasRejilla& r = modelo_->Reglas();
     auto* linea = qobject_cast<QLineEdit*>(editor);
     if (tecla == 114) {
         // The search types its choice into the cell itself.
@@ -372,12 +392,12 @@ void RejillaSMS::focusInEvent(QFocusEvent* ev)
     QTableView::focusInEvent(ev);
     if (ev->reason() == Qt::PopupFocusReason || ev->reason() == Qt::ActiveWindowFocusReason) return;
     if (state() == QAbstractItemView::EditingState) return;
-    const auto falta = modelo_->Reglas().EntradaRejilla();
-    if (falta != ReglasRenglonesSMS::FaltaEncabezado::Nada) {
+    const int falta = modelo_->Reglas().FaltaAlEntrar();
+    if (falta != 0) {
         emit EncabezadoIncompleto(falta);
         return;
     }
-    if (ctl_.lineas.Filas() == 0) primeraEntrada_ = true;
+    if (Lineas().Filas() == 0) primeraEntrada_ = true;
     if (primeraEntrada_ || !currentIndex().isValid()) {
         primeraEntrada_ = false;
         PonCursor({std::max(1, Cursor().fila), 0});

@@ -1,12 +1,14 @@
 #pragma once
-// The lines grid of the request forms: a table view over the controller's lines. Every edit the
-// user makes, and every cell the form writes outside a fill, goes through the lines rules; the
+// The lines grid of the request forms (and of any document kept in their lines model): a table
+// view over the lines. Every edit the user makes, and every cell the form writes outside a fill,
+// goes through the lines rules; the
 // view applies what they answer (cursor, focus, rows taken out or appended) and tells the form
 // about the rest (toolbar, status line, the name under the grid, the searches).
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
 
 #include "requests/reglas_renglones.h"
 
@@ -17,7 +19,11 @@ class ControladorSolicitud;
 class ModeloRejillaSMS : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The request's lines under the request's rules.
     ModeloRejillaSMS(ControladorSolicitud& ctl, QObject* padre = nullptr);
+    // Lines under rules of their own (kept by the caller, alive as long as the model).
+    ModeloRejillaSMS(ReglasRejilla& reglas, QObject* padre = nullptr);
+    ~ModeloRejillaSMS() override;
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -33,7 +39,8 @@ public:
     // A cell written by the form: the rules run unless the form is filling the grid.
     EfectoRenglon Escribe(int fila, int columna, const QString& texto);
 
-    ReglasRenglonesSMS& Reglas() { return reglas_; }
+    ReglasRejilla& Reglas() { return reglas_; }
+    ModeloLineasSMS& Lineas() { return reglas_.Lineas(); }
     // The lines changed outside the view: shown again.
     void Refresca();
 
@@ -42,8 +49,8 @@ signals:
     void Editada(const EfectoRenglon& e);
 
 private:
-    ControladorSolicitud& ctl_;
-    ReglasRenglonesSMS reglas_;
+    std::unique_ptr<ReglasRenglonesSMS> propias_;
+    ReglasRejilla& reglas_;
     int filas_ = 0;
     int columnas_ = 0;
 };
@@ -71,6 +78,7 @@ class RejillaSMS : public QTableView {
     Q_OBJECT
 public:
     RejillaSMS(ControladorSolicitud& ctl, QWidget* padre = nullptr);
+    RejillaSMS(ReglasRejilla& reglas, QWidget* padre = nullptr);
 
     ModeloRejillaSMS* Modelo() const { return modelo_; }
     // The grid's columns: hidden ones as laid out, widths in pixels.
@@ -91,8 +99,8 @@ public:
 
 signals:
     void Efecto(const EfectoRenglon& e);
-    // The grid refused the focus: the header field still missing.
-    void EncabezadoIncompleto(ReglasRenglonesSMS::FaltaEncabezado falta);
+    // The grid refused the focus: the header field still missing, in the rules' own code.
+    void EncabezadoIncompleto(int falta);
 
 protected:
     bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
@@ -104,8 +112,9 @@ private:
     void Aplica(const EfectoRenglon& e, bool haciaDerecha = false);
     void TeclaEditor(QWidget* editor, int tecla);
     bool Oculta(int columna) const;
+    void Prepara();
+    ModeloLineasSMS& Lineas() const { return modelo_->Lineas(); }
 
-    ControladorSolicitud& ctl_;
     ModeloRejillaSMS* modelo_;
     EditorRejillaSMS* editor_;
     bool primeraEntrada_ = true;

@@ -613,7 +613,8 @@ void SolAlmacen::Conecta()
         if (e.busqueda != BusquedaRenglon::Producto) return;
         FG->BuscaProducto(this);
     });
-    connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](ReglasRenglonesSMS::FaltaEncabezado falta) {
+    connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](int codigo) {
+        const auto falta = ReglasRenglonesSMS::FaltaEncabezado(codigo);
         QApplication::beep();
         QWidget* campo = falta == ReglasRenglonesSMS::FaltaEncabezado::Direccion      ? txtClaveDire
                          : falta == ReglasRenglonesSMS::FaltaEncabezado::Departamento ? txtClaveDepa

@@ -384,7 +384,8 @@ void Solmaterial::Construye()
         EnManejadorPropio g(guardia_);
         EfectoRejilla(e);
     });
-    connect(FG, &RejillaSMS::EncabezadoIncompleto, this, [this](ReglasRenglonesSMS::FaltaEncabezado f) { FaltaEncabezado(f); });
+    connect(FG, &RejillaSMS::EncabezadoIncompleto, this,
+            [this](int f) { FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado(f)); });
     connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, propio([this] {
                 guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
                 guardado_->Guardar();
@@ -804,7 +805,7 @@ void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& cod
 void Solmaterial::GeneraSolicitud(const RecordsetRef& lrstAdo, int32_t lnSolAuto)
 {
     EnManejadorPropio g(guardia_);
-    solicitudes::GeneraSolicitud(*ctl_, FG->Modelo()->Reglas(), lrstAdo, lnSolAuto);
+    solicitudes::GeneraSolicitud(*ctl_, static_cast<ReglasRenglonesSMS&>(FG->Modelo()->Reglas()), lrstAdo, lnSolAuto);
     Muestra();
 }
 
