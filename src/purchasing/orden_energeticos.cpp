@@ -47,9 +47,13 @@ QString CuentaLinea(const LineaSolicitud& l, bool enlace)
 {
     return enlace ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
 }
-QString CCostoLinea(const LineaSolicitud& l, bool enlace)
+// The order's cost centre lives in its lines: a line without one of its own (the budget checked
+// by account alone leaves its cells empty) stores the header's, so a load finds it again.
+QString CCostoLinea(const LineaSolicitud& l, const EncabezadoOE& e, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
+    if (!enlace) return QStringLiteral("SC");
+    const QString propio = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed();
+    return propio.isEmpty() ? e.centroCosto.trimmed() : propio;
 }
 
 // The goal check of a save uses the line's cost centre (its first level), else the header's.
@@ -135,7 +139,7 @@ bool Escribe(sql::Conexion& con, OrdenEnergeticos& o, const ConfiguracionOE& con
         filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const Moneda importe = Moneda::Producto(l.cantidad, l.precio).value_or(Moneda());
         v << e.folio << fila << sql::ClaveBD(l.codigo.trimmed()) << l.descripcion.trimmed().left(250)
-          << l.unidad.left(30) << CuentaLinea(l, config.enlaceContable) << CCostoLinea(l, config.enlaceContable)
+          << l.unidad.left(30) << CuentaLinea(l, config.enlaceContable) << CCostoLinea(l, e, config.enlaceContable)
           << l.cantidad.Texto() << l.precio.Texto() << importe.Texto() << l.impuesto.Texto()
           << Suma(l.importe, l.impuesto).Texto() << (config.usaMetas ? l.meta : 0)
           << (config.usaMetas ? l.actividad : 0);

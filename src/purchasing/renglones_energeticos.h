@@ -25,27 +25,30 @@ using solicitudes::RolColumna;
 // centres hidden unless the validation is mixed; goals only with the link).
 DisposicionRejilla DisponeRejillaOE(const ConfiguracionOE& config, int anchoRejilla);
 
-class ReglasRenglonesOE {
+class ReglasRenglonesOE : public solicitudes::ReglasRejilla {
 public:
     ReglasRenglonesOE(ConexionRef con, OrdenEnergeticos& orden, const ConfiguracionOE& config);
 
-    EfectoRenglon AntesDeEditar(int fila, int columna);
+    ModeloLineasSMS& Lineas() override { return orden_.lineas; }
+    int FaltaAlEntrar() override { return int(EntradaRejilla()); }
+
+    EfectoRenglon AntesDeEditar(int fila, int columna) override;
     // The quantity precondition (accounting link on): the line's account (and, as the validation
     // asks, its cost centre) must be complete. A refusal has been told to the user.
     bool CantidadPermitida(int fila, EfectoRenglon& e);
-    EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto);
-    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto);
+    EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) override;
+    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) override;
     // Keys on the grid (not editing) and in the cell editor (Qt key codes).
-    EfectoRenglon TeclaRejilla(int fila, int columna, int tecla);
-    EfectoRenglon TeclaEditor(int fila, int columna, int tecla);
+    EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) override;
+    EfectoRenglon TeclaEditor(int fila, int columna, int tecla) override;
 
     // The grid takes the focus: the header field still missing.
     enum class FaltaEncabezado { Nada, Direccion, Departamento, Proveedor, CentroCosto };
     FaltaEncabezado EntradaRejilla() const;
     // A click: where the cursor goes.
-    CeldaRejilla Clic(int fila, int columna) const;
+    CeldaRejilla Clic(int fila, int columna) const override;
 
-    QString Texto(int fila, int columna) const;
+    QString Texto(int fila, int columna) const override;
     void PonTexto(int fila, int columna, const QString& texto);
     int Columnas() const { return int(orden_.lineas.disposicion.columnas.size()); }
     int Col(RolColumna rol, int nivel = 0) const { return orden_.lineas.disposicion.Columna(rol, nivel); }

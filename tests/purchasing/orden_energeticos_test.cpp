@@ -216,6 +216,8 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     o.encabezado.vehiculoDesc = QStringLiteral("Sedán gris");
     o.encabezado.conductorNom = QStringLiteral("Ana Ruiz");
     o.encabezado.vehiculo = 4;
+    // Checked by account alone, the line has no cost centre of its own: it keeps the order's.
+    o.lineas.Fila(1).nivelesCCosto = {QString(), QString(), QString()};
     ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticosDet")), 1);
     oe::OrdenEnergeticos c;
@@ -224,6 +226,7 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     EXPECT_EQ(c.encabezado.vehiculo, 0);
     EXPECT_EQ(c.encabezado.vehiculoDesc, QStringLiteral("Sedán gris"));
     EXPECT_EQ(c.lineas.RenglonesSMS, 1);
+    EXPECT_EQ(c.encabezado.centroCosto, QStringLiteral("01 02 03"));
     EXPECT_EQ(c.lineas.Fila(1).nivelesCuenta, (QStringList{"5101", "01", "001"}));
     EXPECT_EQ(c.totales.total, Moneda::DeDoble(117.17));
     EXPECT_EQ(Valor(QStringLiteral("SELECT OED_Cuenta FROM COM_OrdenEnergeticosDet")).toString(), "5101 01 001");

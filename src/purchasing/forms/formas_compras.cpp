@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/sgensolcot.h"
+#include "purchasing/forms/frm_orden_energeticos.h"
 
 namespace provexa {
 
@@ -11,6 +12,14 @@ void RegistraFormasCompras()
     // Each purchasing window adds its RegistraForma(...) line here.
     compras::RegistraReportesCompras();
     compras::RegistraSGenSolCOT();
+    RegistraForma(QStringLiteral("frmOrdenEnergeticos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new compras::frmOrdenEnergeticos;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
 }
 
 }  // namespace provexa

@@ -1,0 +1,140 @@
+// The energy-order window with the accounting link: a private-vehicle order typed from the
+// keyboard (F3 chooses the product, the account by levels, quantity, price and Enter), saved and
+// loaded again.
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "purchasing/base_energeticos.h"
+#include "purchasing/forms/frm_orden_energeticos.h"
+#include "requests/forms/rejilla_renglones.h"
+#include "ui/forms/localizar.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+namespace fo = provexa::compras;
+
+namespace {
+
+class VentanaOrdenEnergeticos : public PruebaEnergeticos {
+protected:
+    void SetUp() override
+    {
+        PruebaEnergeticos::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros().EMP_EnlaceContable = true;
+        Parametros().EMP_SegmentoProducto = QStringLiteral("XXX 999");
+        gFechaProceso = QDate(2026, 1, 1);
+    }
+    static void Teclea(QWidget* rejilla, const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla, c.toLatin1());
+    }
+    static void Tecla(QWidget* rejilla, Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rejilla, k);
+    }
+    static void Pon(controles::sText* campo, const QVariant& valor)
+    {
+        campo->setText(valor);
+        emit campo->Modificado();
+    }
+};
+
+}  // namespace
+
+TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecarga)
+{
+    QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
+    f->resize(1100, 760);
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->txtFolio->Text().toInt(), 1);
+    EXPECT_TRUE(f->MensajeALTA->isVisible());
+    EXPECT_EQ(f->txtCentroCOSTO.size(), 3);
+
+    f->txtFecha->setText(QDate(2026, 3, 2));
+    Pon(f->txtClaveDire, 3);
+    Pon(f->txtClaveDepa, 1);
+    Pon(f->txtClavePROVEEDOR, 1);
+    EXPECT_EQ(f->lblNomTitDepa->text(), QStringLiteral("Bacheo - "));
+    f->chkParticular->setChecked(true);
+    EXPECT_FALSE(f->txtVehiculo->isVisible());
+    EXPECT_TRUE(f->txtVehiculoDesc->isVisible());
+    f->txtVehiculoDesc->setText(QStringLiteral("Camioneta blanca"));
+    f->txtConductorNom->setText(QStringLiteral("Ana Ruiz"));
+    const QStringList niveles = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    f->txtCentroCOSTO.first()->setFocus();
+    for (int i = 0; i < 3; ++i) f->txtCentroCOSTO[i]->setText(niveles[i]);
+
+    // F3 on the code: the product catalogue; the choice is typed into the cell with Enter.
+    f->FG->setFocus();
+    EXPECT_EQ(f->Orden().encabezado.centroCosto, QStringLiteral("01 02 03")) << dialogos.Textos().join(" | ").toStdString();
+    ASSERT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{1, 0}));
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->CodigoSalida = QStringLiteral("PAP 016");
+        d->accept();
+    });
+    QTest::keyClick(f->FG, Qt::Key_F3);
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->FG->setFocus();
+    const solicitudes::DisposicionRejilla& d = f->Orden().lineas.disposicion;
+    const QAbstractItemModel* m = f->FG->model();
+    EXPECT_EQ(m->index(0, d.Columna(solicitudes::RolColumna::Descripcion)).data().toString(), QStringLiteral("Engrapadora"));
+    EXPECT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{1, 1}));
+    // The account level by level, then quantity and price.
+    for (const char* nivel : {"5101", "01", "001"}) {
+        Teclea(f->FG, QString::fromLatin1(nivel));
+        Tecla(f->FG, Qt::Key_Return);
+    }
+    EXPECT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{1, d.Columna(solicitudes::RolColumna::Cantidad)})) << dialogos.Textos().join(" | ").toStdString();
+    Teclea(f->FG, QStringLiteral("2"));
+    Tecla(f->FG, Qt::Key_Return);
+    EXPECT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{1, d.Columna(solicitudes::RolColumna::Precio)}));
+    Teclea(f->FG, QStringLiteral("10"));
+    Tecla(f->FG, Qt::Key_Return);
+    EXPECT_EQ(f->FG->Cursor(), (solicitudes::CeldaRejilla{2, 0}));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(" | ").toStdString();
+    EXPECT_EQ(m->index(0, d.Columna(solicitudes::RolColumna::Importe)).data().toString(), QStringLiteral("20.00"));
+    EXPECT_EQ(f->lblSUBTOTAL->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(f->lblIMPUESTO->text(), QStringLiteral("3.20"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("23.20"));
+    EXPECT_TRUE(f->cmdGrabar->isEnabled());
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/frm_orden_energeticos.png"));
+
+    // Saved: the print question (No), and a new order proposes the next folio.
+    dialogos.porOmision = Respuesta::No;
+    QTest::mouseClick(f->cmdGrabar, Qt::LeftButton);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos WHERE OEN_Particular = 1 AND OEN_Vehiculo = 0")), 1)
+        << dialogos.Textos().join(" | ").toStdString();
+    EXPECT_EQ(f->txtFolio->Text().toInt(), 2);
+    EXPECT_TRUE(f->MensajeALTA->isVisible());
+
+    f->BuscarFolio(1);
+    EXPECT_FALSE(f->MensajeALTA->isVisible());
+    EXPECT_TRUE(f->chkParticular->isChecked());
+    EXPECT_EQ(f->txtVehiculoDesc->Text().toString(), QStringLiteral("Camioneta blanca"));
+    EXPECT_EQ(f->txtConductorNom->Text().toString(), QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("PAP 016"));
+    EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("001"));
+    EXPECT_EQ(f->txtCentroCOSTO[2]->Text().toString(), QStringLiteral("03"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("23.20"));
+    EXPECT_TRUE(f->cmdEliminar->isEnabled());
+    dialogos.porOmision = Respuesta::Si;
+    f->close();
+    delete f;
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaOrdenEnergeticos);
