@@ -50,6 +50,13 @@ protected:
 
 TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecarga)
 {
+    // This workstation's energy-order reservations are freed when the window becomes active;
+    // another workstation's stay.
+    for (const char* estacion : {"ESTACION1", "ESTACION2"})
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, "
+                                                    "FOU_ForClave, FOU_Folio) VALUES (?, ?, 10, ?)"),
+                                     {gEmpClave, QString::fromLatin1(estacion), estacion[8] == '1' ? 5 : 6}),
+                  1);
     QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
     ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
     f->resize(1100, 760);
@@ -58,6 +65,11 @@ TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecar
     QApplication::setActiveWindow(f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_EQ(f->txtFolio->Text().toInt(), 1);
+    QStringList quedan;
+    for (auto rs = con->Ejecuta(QStringLiteral("SELECT FOU_NombreComputadora FROM GEN_FolioUtilizado WHERE FOU_ForClave = 10"));
+         rs && !rs->EOF_(); rs->MoveNext())
+        quedan << NuloATexto(rs->Campo(0));
+    EXPECT_EQ(quedan, QStringList{QStringLiteral("ESTACION2")});
     EXPECT_TRUE(f->MensajeALTA->isVisible());
     EXPECT_EQ(f->txtCentroCOSTO.size(), 3);
 
@@ -120,6 +132,7 @@ TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecar
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos WHERE OEN_Particular = 1 AND OEN_Vehiculo = 0")), 1)
         << dialogos.Textos().join(" | ").toStdString();
     EXPECT_EQ(f->txtFolio->Text().toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_RememberLastCaptured")).toInt(), 5);
     EXPECT_TRUE(f->MensajeALTA->isVisible());
 
     f->BuscarFolio(1);

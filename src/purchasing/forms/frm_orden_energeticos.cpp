@@ -13,6 +13,7 @@
 #include "core/folios.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
+#include "core/recuerda_captura.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -264,6 +265,11 @@ void frmOrdenEnergeticos::Conecta()
         if (mostrando_) return;
         txtClaveSubDire->setText(QString());
         orden_.encabezado.subdireccion = 0;
+        RecuerdaUltimaCaptura(objectName(), QStringLiteral("DirClave"), 1, TextoClave(Clave(txtClaveDire)));
+    });
+    connect(txtClaveDepa, &sText::Modificado, this, [this] {
+        if (!mostrando_)
+            RecuerdaUltimaCaptura(objectName(), QStringLiteral("DepaClave"), 1, TextoClave(Clave(txtClaveDepa)));
     });
     connect(txtClaveDepa, &sText::Validar, this, [](const QVariant& v, bool* cancel) {
         if (v.toDouble() >= 1) return;
@@ -467,6 +473,10 @@ void frmOrdenEnergeticos::SaleCCosto()
     QString nombre;
     if (CambiaCCostoEncabezado(orden_, nuevo, config_, nombre)) {
         lblNOMCTAS->setCaption(nombre);
+        if (!nombre.isEmpty())
+            for (int i = 0; i < txtCentroCOSTO.size(); ++i)
+                RecuerdaUltimaCaptura(objectName(), QStringLiteral("NivCCto") + RellenaCeros(i, 2), 1,
+                                      txtCentroCOSTO[i]->Text().toString().trimmed());
         FG->Modelo()->Refresca();
         return;
     }
