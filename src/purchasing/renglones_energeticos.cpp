@@ -43,14 +43,6 @@ int Ancho(const std::vector<int>& anchos, int nivel)
     return nivel >= 1 && nivel <= int(anchos.size()) ? anchos[size_t(nivel - 1)] : 0;
 }
 
-std::optional<int32_t> Entero(const QString& texto)
-{
-    bool ok = false;
-    const qlonglong v = texto.trimmed().toLongLong(&ok);
-    if (!ok || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return int32_t(v);
-}
-
 }  // namespace
 
 DisposicionRejilla DisponeRejillaOE(const ConfiguracionOE& c, int anchoRejilla)
@@ -94,52 +86,15 @@ QString ReglasRenglonesOE::Texto(int fila, int columna) const
 {
     const LineaSolicitud* l = orden_.lineas.FilaSiExiste(fila);
     if (!l || columna < 0 || columna >= Columnas()) return {};
-    const solicitudes::ColumnaRejilla& c = orden_.lineas.disposicion.columnas[size_t(columna)];
-    auto numero = [](Moneda m, int decimales) { return m == Moneda() ? QString() : solicitudes::TextoMiles(m, decimales); };
-    switch (c.rol) {
-    case RolColumna::Codigo: return l->codigo;
-    case RolColumna::NivelCuenta: return l->nivelesCuenta.value(c.nivel - 1);
-    case RolColumna::NivelCCosto: return l->nivelesCCosto.value(c.nivel - 1);
-    case RolColumna::Meta: return l->meta ? QString::number(l->meta) : QString();
-    case RolColumna::Actividad: return l->actividad ? QString::number(l->actividad) : QString();
-    case RolColumna::Descripcion: return l->descripcion;
-    case RolColumna::Cantidad: return numero(l->cantidad, 2);
-    case RolColumna::Precio: return numero(l->precio, config_.nombreEmpresa.contains(kEmpresaDosDecimales) ? 2 : 4);
-    case RolColumna::Importe: return l->Vacia() ? QString() : solicitudes::TextoMiles(l->importe, 2);
-    case RolColumna::Impuesto: return l->impuesto == Moneda() ? QString() : TextoNumero(l->impuesto.ADoble());
-    case RolColumna::EsPRSE: return l->Vacia() ? QString() : l->esPRSE ? QStringLiteral("True") : QStringLiteral("False");
-    case RolColumna::Unidad: return l->unidad;
-    case RolColumna::Estatus:
-    case RolColumna::NoOC: return {};
-    }
-    return {};
+    // A price shows two decimals for one client, four for every other.
+    return solicitudes::TextoCelda(*l, orden_.lineas.disposicion.columnas[size_t(columna)],
+                                   config_.nombreEmpresa.contains(kEmpresaDosDecimales) ? 2 : 4);
 }
 
 void ReglasRenglonesOE::PonTexto(int fila, int columna, const QString& texto)
 {
     if (fila < 1 || columna < 0 || columna >= Columnas()) return;
-    LineaSolicitud& l = orden_.lineas.Fila(fila);
-    const solicitudes::ColumnaRejilla& c = orden_.lineas.disposicion.columnas[size_t(columna)];
-    auto nivel = [&](QStringList& v) {
-        while (v.size() < c.nivel) v << QString();
-        v[c.nivel - 1] = texto;
-    };
-    switch (c.rol) {
-    case RolColumna::Codigo: l.codigo = texto; break;
-    case RolColumna::NivelCuenta: nivel(l.nivelesCuenta); break;
-    case RolColumna::NivelCCosto: nivel(l.nivelesCCosto); break;
-    case RolColumna::Meta: l.meta = Entero(texto).value_or(0); break;
-    case RolColumna::Actividad: l.actividad = Entero(texto).value_or(0); break;
-    case RolColumna::Descripcion: l.descripcion = texto.left(250); break;
-    case RolColumna::Cantidad: l.cantidad = TextoAMoneda(texto); break;
-    case RolColumna::Precio: l.precio = TextoAMoneda(texto); break;
-    case RolColumna::Importe: l.importe = TextoAMoneda(texto); break;
-    case RolColumna::Impuesto: l.impuesto = TextoAMoneda(texto); break;
-    case RolColumna::EsPRSE: l.esPRSE = texto.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; break;
-    case RolColumna::Unidad: l.unidad = texto; break;
-    case RolColumna::Estatus:
-    case RolColumna::NoOC: break;
-    }
+    solicitudes::PonTextoCelda(orden_.lineas.Fila(fila), orden_.lineas.disposicion.columnas[size_t(columna)], texto);
 }
 
 // --- Before an edit ---

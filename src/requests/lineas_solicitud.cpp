@@ -1,6 +1,9 @@
 #include "requests/lineas_solicitud.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "requests/impuestos_solicitud.h"
 
 namespace provexa::solicitudes {
 
@@ -36,6 +39,61 @@ int ModeloLineasSMS::BuscaCodigo(const QString& codigo) const
     for (int i = 1; i <= int(filas_.size()); ++i)
         if (!buscado.isEmpty() && filas_[size_t(i - 1)].codigo.trimmed() == buscado) return i;
     return 0;
+}
+
+std::optional<int32_t> EnteroCelda(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong v = texto.trimmed().toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return int32_t(v);
+}
+
+QString TextoCelda(const LineaSolicitud& l, const ColumnaRejilla& c, int decimalesPrecio)
+{
+    auto nivel = [&](const QStringList& v) { return c.nivel >= 1 && c.nivel <= v.size() ? v[c.nivel - 1] : QString(); };
+    auto numero = [](Moneda m, int decimales) { return m == Moneda() ? QString() : TextoMiles(m, decimales); };
+    switch (c.rol) {
+    case RolColumna::Codigo: return l.codigo;
+    case RolColumna::NivelCuenta: return nivel(l.nivelesCuenta);
+    case RolColumna::NivelCCosto: return nivel(l.nivelesCCosto);
+    case RolColumna::Meta: return l.meta ? QString::number(l.meta) : QString();
+    case RolColumna::Actividad: return l.actividad ? QString::number(l.actividad) : QString();
+    case RolColumna::Descripcion: return l.descripcion;
+    case RolColumna::Cantidad: return numero(l.cantidad, 2);
+    case RolColumna::Precio: return numero(l.precio, decimalesPrecio);
+    case RolColumna::Importe: return l.Vacia() ? QString() : TextoMiles(l.importe, 2);
+    case RolColumna::Impuesto: return l.impuesto == Moneda() ? QString() : TextoNumero(l.impuesto.ADoble());
+    case RolColumna::EsPRSE: return l.Vacia() ? QString() : l.esPRSE ? QStringLiteral("True") : QStringLiteral("False");
+    case RolColumna::Unidad: return l.unidad;
+    case RolColumna::Estatus: return l.estatus;
+    case RolColumna::NoOC: return l.noOC ? QString::number(l.noOC) : QString();
+    }
+    return {};
+}
+
+void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& texto)
+{
+    auto nivel = [&](QStringList& v) {
+        while (v.size() < c.nivel) v << QString();
+        v[c.nivel - 1] = texto;
+    };
+    switch (c.rol) {
+    case RolColumna::Codigo: l.codigo = texto; break;
+    case RolColumna::NivelCuenta: nivel(l.nivelesCuenta); break;
+    case RolColumna::NivelCCosto: nivel(l.nivelesCCosto); break;
+    case RolColumna::Meta: l.meta = EnteroCelda(texto).value_or(0); break;
+    case RolColumna::Actividad: l.actividad = EnteroCelda(texto).value_or(0); break;
+    case RolColumna::Descripcion: l.descripcion = texto.left(250); break;
+    case RolColumna::Cantidad: l.cantidad = TextoAMoneda(texto); break;
+    case RolColumna::Precio: l.precio = TextoAMoneda(texto); break;
+    case RolColumna::Importe: l.importe = TextoAMoneda(texto); break;
+    case RolColumna::Impuesto: l.impuesto = TextoAMoneda(texto); break;
+    case RolColumna::EsPRSE: l.esPRSE = texto.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; break;
+    case RolColumna::Unidad: l.unidad = texto; break;
+    case RolColumna::Estatus: l.estatus = texto; break;
+    case RolColumna::NoOC: l.noOC = EnteroCelda(texto).value_or(0); break;
+    }
 }
 
 int DisposicionRejilla::Columna(RolColumna rol, int nivel) const

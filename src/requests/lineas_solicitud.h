@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/valores.h"
@@ -89,6 +90,13 @@ public:
 private:
     std::vector<LineaSolicitud> filas_;
 };
+
+// A cell of a line as the grid shows it (the price with `decimalesPrecio` decimals), and a typed
+// text written into the line's cell.
+// A whole number typed into a goal, activity or order-number cell; nothing for anything else.
+std::optional<int32_t> EnteroCelda(const QString& texto);
+QString TextoCelda(const LineaSolicitud& l, const ColumnaRejilla& c, int decimalesPrecio = 4);
+void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& texto);
 
 // The grid for the masks' level widths. With the accounting link: one column per account and
 // cost-centre level (the cost-centre ones hidden when the budget is checked by account alone or

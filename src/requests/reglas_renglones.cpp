@@ -43,15 +43,6 @@ QString Rellena(const QString& texto, int ancho)
     return RellenaCeros(t, ancho);
 }
 
-// A whole number typed into a goal or activity cell; nullopt for anything else.
-std::optional<int32_t> Entero(const QString& texto)
-{
-    bool ok = false;
-    const qlonglong v = texto.trimmed().toLongLong(&ok);
-    if (!ok || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return int32_t(v);
-}
-
 }  // namespace
 
 ProductoCuenta ProductoCuenta::DeEmpresa(const std::array<QString, 4>& niveles, int32_t departamento,
@@ -205,54 +196,13 @@ QString ReglasRenglonesSMS::Texto(int fila, int columna) const
 {
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
     if (!l || columna < 0 || columna > UltimaColumna()) return {};
-    const ColumnaRejilla& c = ctl_.lineas.disposicion.columnas[size_t(columna)];
-    auto nivel = [&](const QStringList& v) { return c.nivel >= 1 && c.nivel <= v.size() ? v[c.nivel - 1] : QString(); };
-    auto numero = [](Moneda m, int decimales) { return m == Moneda() ? QString() : TextoMiles(m, decimales); };
-    switch (c.rol) {
-    case RolColumna::Codigo: return l->codigo;
-    case RolColumna::NivelCuenta: return nivel(l->nivelesCuenta);
-    case RolColumna::NivelCCosto: return nivel(l->nivelesCCosto);
-    case RolColumna::Meta: return l->meta ? QString::number(l->meta) : QString();
-    case RolColumna::Actividad: return l->actividad ? QString::number(l->actividad) : QString();
-    case RolColumna::Descripcion: return l->descripcion;
-    case RolColumna::Cantidad: return numero(l->cantidad, 2);
-    case RolColumna::Precio: return numero(l->precio, 4);
-    case RolColumna::Importe: return l->Vacia() ? QString() : TextoMiles(l->importe, 2);
-    case RolColumna::Impuesto: return l->impuesto == Moneda() ? QString() : TextoNumero(l->impuesto.ADoble());
-    case RolColumna::EsPRSE:
-        return l->Vacia() ? QString() : l->esPRSE ? QStringLiteral("True") : QStringLiteral("False");
-    case RolColumna::Unidad: return l->unidad;
-    case RolColumna::Estatus: return l->estatus;
-    case RolColumna::NoOC: return l->noOC ? QString::number(l->noOC) : QString();
-    }
-    return {};
+    return TextoCelda(*l, ctl_.lineas.disposicion.columnas[size_t(columna)]);
 }
 
 void ReglasRenglonesSMS::PonTexto(int fila, int columna, const QString& texto)
 {
     if (fila < 1 || columna < 0 || columna > UltimaColumna()) return;
-    LineaSolicitud& l = ctl_.lineas.Fila(fila);
-    const ColumnaRejilla& c = ctl_.lineas.disposicion.columnas[size_t(columna)];
-    auto nivel = [&](QStringList& v) {
-        while (v.size() < c.nivel) v << QString();
-        v[c.nivel - 1] = texto;
-    };
-    switch (c.rol) {
-    case RolColumna::Codigo: l.codigo = texto; break;
-    case RolColumna::NivelCuenta: nivel(l.nivelesCuenta); break;
-    case RolColumna::NivelCCosto: nivel(l.nivelesCCosto); break;
-    case RolColumna::Meta: l.meta = Entero(texto).value_or(0); break;
-    case RolColumna::Actividad: l.actividad = Entero(texto).value_or(0); break;
-    case RolColumna::Descripcion: l.descripcion = texto.left(250); break;
-    case RolColumna::Cantidad: l.cantidad = TextoAMoneda(texto); break;
-    case RolColumna::Precio: l.precio = TextoAMoneda(texto); break;
-    case RolColumna::Importe: l.importe = TextoAMoneda(texto); break;
-    case RolColumna::Impuesto: l.impuesto = TextoAMoneda(texto); break;
-    case RolColumna::EsPRSE: l.esPRSE = texto.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; break;
-    case RolColumna::Unidad: l.unidad = texto; break;
-    case RolColumna::Estatus: l.estatus = texto; break;
-    case RolColumna::NoOC: l.noOC = Entero(texto).value_or(0); break;
-    }
+    PonTextoCelda(ctl_.lineas.Fila(fila), ctl_.lineas.disposicion.columnas[size_t(columna)], texto);
 }
 
 // --- Before an edit ---
@@ -848,7 +798,7 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
 bool ReglasRenglonesSMS::ReglaMeta(int fila, int columna, const QString& texto, EfectoRenglon& e)
 {
     const QString nivel1 = ctl_.lineas.Fila(fila).nivelesCCosto.value(0).trimmed();
-    const std::optional<int32_t> meta = Entero(texto);
+    const std::optional<int32_t> meta = EnteroCelda(texto);
     RecordsetRef rs;
     if (meta) {
         rs = LeeConReintento(ctl_.Conexion(),
@@ -875,7 +825,7 @@ bool ReglasRenglonesSMS::ReglaActividad(int fila, int columna, const QString& te
 {
     const LineaSolicitud& l = ctl_.lineas.Fila(fila);
     const QString nivel1 = l.nivelesCCosto.value(0).trimmed();
-    const std::optional<int32_t> actividad = Entero(texto);
+    const std::optional<int32_t> actividad = EnteroCelda(texto);
     RecordsetRef rs;
     if (actividad) {
         rs = LeeConReintento(ctl_.Conexion(),
