@@ -85,4 +85,19 @@ bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento)
                        {kClaseBloqueoFolio, tipoDocumento.trimmed().toLower()}) != nullptr;
 }
 
+int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const QVariantList& valores, int32_t desde,
+                         bool& ok)
+{
+    const auto rs = con.Ejecuta(foliosDesde, valores);
+    ok = bool(rs);
+    if (!rs) return desde;
+    int32_t libre = desde;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const int32_t f = NuloALargo(rs->Campo(0));
+        if (f > libre) break;
+        if (f == libre) ++libre;
+    }
+    return libre;
+}
+
 }  // namespace provexa

@@ -4,6 +4,8 @@
 // held by one workstation at a time (the table's key guards it).
 
 #include <QString>
+#include <QVariantList>
+#include <cstdint>
 
 #include "core/sesion.h"
 
@@ -27,6 +29,12 @@ constexpr long kOrdenEnergia = 10;
 // the errors left for the caller's handler (the field may then hold a folio not reserved).
 bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
+
+// The first folio, counting up from `desde`, that the statement does not list: it lists the
+// stored folios from `desde` on, in order (its values given). `ok` false after a failure (errors
+// on the connection); `desde` is returned then.
+int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const QVariantList& valores, int32_t desde,
+                         bool& ok);
 
 // Serialises the choice of a new folio for one kind of document among all workstations, from
 // this call until the caller's transaction on `con` ends. Every save that chooses new folios of

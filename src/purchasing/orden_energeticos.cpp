@@ -187,17 +187,9 @@ int32_t SiguienteFolio(sql::Conexion& con, bool& ok)
 
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
 {
-    // The stored folios from this one on, in order: the first gap is the free folio.
-    const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT OEN_Folio FROM COM_OrdenEnergeticos WHERE OEN_Folio >= ? ORDER BY OEN_Folio"), {folio});
-    ok = bool(rs);
-    if (!rs) return folio;
-    int32_t libre = folio;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        if (NuloALargo(rs->Campo(0)) != libre) break;
-        ++libre;
-    }
-    return libre;
+    return PrimerFolioLibre(
+        con, QStringLiteral("SELECT OEN_Folio FROM COM_OrdenEnergeticos WHERE OEN_Folio >= ? ORDER BY OEN_Folio"), {folio},
+        folio, ok);
 }
 
 solicitudes::FolioAsignado AsignaFolioOE(sql::Conexion& con, int32_t folioMostrado)

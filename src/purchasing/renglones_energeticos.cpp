@@ -446,6 +446,18 @@ bool ReglasRenglonesOE::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e
     return true;
 }
 
+bool ReglasRenglonesOE::RechazaCelda(int fila, int columna, EfectoRenglon& e)
+{
+    // The cell is emptied and waits for another value; saving waits for an accepted change.
+    PonTexto(fila, columna, QString());
+    e.fallida = true;
+    e.nombre = QString();
+    e.cursor = CeldaRejilla{fila, columna};
+    e.foco = FocoRenglon::Rejilla;
+    e.guardar = false;
+    return false;
+}
+
 bool ReglasRenglonesOE::ReglaMeta(int fila, int columna, EfectoRenglon& e)
 {
     const LineaSolicitud& l = orden_.lineas.Fila(fila);
@@ -462,13 +474,7 @@ bool ReglasRenglonesOE::ReglaMeta(int fila, int columna, EfectoRenglon& e)
     }
     Mensaje(ts::kNoExisteMeta.arg(Texto(fila, columna).isEmpty() ? QStringLiteral("0") : Texto(fila, columna), cc),
             Icono::Critico, textos::oe::kCaption);
-    PonTexto(fila, columna, QString());
-    e.fallida = true;
-    e.nombre = QString();
-    e.cursor = CeldaRejilla{fila, columna};
-    e.foco = FocoRenglon::Rejilla;
-    e.guardar = false;
-    return false;
+    return RechazaCelda(fila, columna, e);
 }
 
 bool ReglasRenglonesOE::ReglaActividad(int fila, int columna, EfectoRenglon& e)
@@ -487,13 +493,7 @@ bool ReglasRenglonesOE::ReglaActividad(int fila, int columna, EfectoRenglon& e)
         }
     Mensaje(ts::kNoExisteActividad.arg(QString::number(l.actividad), QString::number(l.meta), cc), Icono::Critico,
             textos::oe::kCaption);
-    PonTexto(fila, columna, QString());
-    e.fallida = true;
-    e.nombre = QString();
-    e.cursor = CeldaRejilla{fila, columna};
-    e.foco = FocoRenglon::Rejilla;
-    e.guardar = false;
-    return false;
+    return RechazaCelda(fila, columna, e);
 }
 
 // --- Keys ---

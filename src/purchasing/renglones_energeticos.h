@@ -65,6 +65,7 @@ private:
     bool ReglaCuenta(int fila, int columna, EfectoRenglon& e);
     bool ReglaCCosto(int fila, int columna, EfectoRenglon& e);
     bool ReglaPresupuesto(int fila, int columna, EfectoRenglon& e);
+    bool RechazaCelda(int fila, int columna, EfectoRenglon& e);
     bool ReglaMeta(int fila, int columna, EfectoRenglon& e);
     bool ReglaActividad(int fila, int columna, EfectoRenglon& e);
     void Totales(EfectoRenglon& e);

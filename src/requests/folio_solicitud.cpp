@@ -67,19 +67,10 @@ bool LiberaFolioSMS(sql::Conexion& con)
 
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
 {
-    // The stored folios from this one on, in order: the first gap is the free folio.
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicMaterialC "
-                                               "WHERE SMSC_Consecutivo >= ? ORDER BY SMSC_Consecutivo"),
-                                {folio});
-    ok = bool(rs);
-    if (!rs) return folio;
-    int32_t libre = folio;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const int32_t f = NuloALargo(rs->Campo(0));
-        if (f != libre) break;
-        ++libre;
-    }
-    return libre;
+    return PrimerFolioLibre(con,
+                            QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicMaterialC WHERE SMSC_Consecutivo >= ? "
+                                           "ORDER BY SMSC_Consecutivo"),
+                            {folio}, folio, ok);
 }
 
 FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado)

@@ -186,19 +186,11 @@ int32_t SiguienteDOCTO(sql::Conexion& con, bool& ok)
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
 {
     // The folios held by either kind from this one on, in order: the first gap is free.
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT SOL_Folio AS Folio FROM INV_SolicitudAlmacen WHERE SOL_Folio >= ? "
-                                               "UNION SELECT SMSC_Consecutivo AS Folio FROM COM_SolicMaterialC "
-                                               "WHERE SMSC_Consecutivo >= ? ORDER BY 1"),
-                                {folio, folio});
-    ok = bool(rs);
-    if (!rs) return folio;
-    int32_t libre = folio;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const int32_t f = NuloALargo(rs->Campo(0));
-        if (f > libre) break;
-        if (f == libre) ++libre;
-    }
-    return libre;
+    return PrimerFolioLibre(con,
+                            QStringLiteral("SELECT SOL_Folio AS Folio FROM INV_SolicitudAlmacen WHERE SOL_Folio >= ? "
+                                           "UNION SELECT SMSC_Consecutivo AS Folio FROM COM_SolicMaterialC "
+                                           "WHERE SMSC_Consecutivo >= ? ORDER BY 1"),
+                            {folio, folio}, folio, ok);
 }
 
 FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado)
