@@ -102,32 +102,9 @@ void ReglasRenglonesOE::PonTexto(int fila, int columna, const QString& texto)
 bool ReglasRenglonesOE::CantidadPermitida(int fila, EfectoRenglon& e)
 {
     if (!config_.enlaceContable) return true;
-    bool fallo = false;
-    auto lee = [&fallo](auto&& lectura) {
-        if (fallo) return false;
-        const auto r = LecturaContable(lectura);
-        fallo = !r;
-        return r && *r;
-    };
-    const QString cuenta = CuentaDe(fila);
-    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
-    auto ccostoConNombre = [&] {
-        const QString cc = CCostoDe(fila);
-        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(cc).isEmpty(); });
-    };
-    bool ok = true;
-    if (config_.validarSoloCuenta && !ultimo) ok = false;
-    if (ok && config_.validarCuentaYCCosto && (!ultimo || !ccostoConNombre())) ok = false;
-    if (ok && config_.validarMixto && (!ultimo || (lee([&] { return CuentaUsaCCosto(cuenta); }) && !ccostoConNombre())))
-        ok = false;
-    if (ok && !fallo) return true;
-    e.rechazada = true;
-    e.foco = FocoRenglon::Rejilla;
-    // A failed look-up was reported as such: the line's data are not called wrong.
-    if (fallo) return false;
-    Mensaje(ts::kDatosContablesNoUltimoNivel, Icono::Critico, ts::kTituloERROR);
-    e.cursor = CeldaRejilla{fila, 1};
-    return false;
+    const LineaSolicitud* l = orden_.lineas.FilaSiExiste(fila);
+    return solicitudes::CantidadPermitidaLinea(
+        l ? *l : LineaSolicitud(), {config_.validarSoloCuenta, config_.validarCuentaYCCosto, config_.validarMixto}, fila, e);
 }
 
 EfectoRenglon ReglasRenglonesOE::AntesDeEditar(int fila, int columna)
@@ -333,34 +310,8 @@ bool ReglasRenglonesOE::ReglaProducto(int fila, const QString& texto, EfectoReng
 
 bool ReglasRenglonesOE::ReglaCuenta(int fila, int columna, EfectoRenglon& e)
 {
-    PonTexto(fila, columna, Rellena(Texto(fila, columna), Ancho(gLongitudesCuenta, columna)));
-    const QString cuenta = CuentaDe(fila);
-    const std::optional<QString> nombre =
-        cuenta.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCuenta(cuenta); });
-    if (!nombre) {
-        e.fallida = true;
-        return false;
-    }
-    e.nombre = *nombre;
-    if (nombre->isEmpty()) {
-        Mensaje(ts::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, ts::kTituloERROR);
-        e.fallida = true;
-        e.cursor = CeldaRejilla{fila, 1};
-        return false;
-    }
-    if (columna == A()) {
-        bool aCantidad = true;
-        if (config_.validarMixto) {
-            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
-            if (!usa) {
-                e.fallida = true;
-                return false;
-            }
-            aCantidad = !*usa;
-        }
-        if (aCantidad) e.cursor = CeldaRejilla{fila, Col(RolColumna::Cantidad)};
-    }
-    return true;
+    return solicitudes::PasoCuentaLinea(orden_.lineas.Fila(fila), columna, config_.validarMixto, fila,
+                                        Col(RolColumna::Cantidad), ts::kTituloERROR, e);
 }
 
 bool ReglasRenglonesOE::ReglaCCosto(int fila, int columna, EfectoRenglon& e)

@@ -132,6 +132,82 @@ std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QStrin
     }
 }
 
+ValidacionContable ValidacionContable::DeEmpresa()
+{
+    const CParametros& p = Parametros();
+    return {p.EMP_PttosValidarSoloCuenta, p.EMP_PttosValidarCuentayCCosto, p.EMP_PttosValidarMixto};
+}
+
+bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e)
+{
+    // A look-up that failed (reported) refuses the quantity without calling the data wrong.
+    bool fallo = false;
+    auto lee = [&fallo](auto&& lectura) {
+        if (fallo) return false;
+        const auto r = LecturaContable(lectura);
+        fallo = !r;
+        return r && *r;
+    };
+    QString cuenta;
+    lee([&] { return !(cuenta = ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed()).isEmpty(); });
+    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    bool ok = true;
+    auto ccostoConNombre = [&] {
+        QString cc;
+        lee([&] { return !(cc = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed()).isEmpty(); });
+        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(cc).isEmpty(); });
+    };
+    if (v.soloCuenta && !ultimo) ok = false;
+    if (ok && v.cuentaYCCosto && (!ultimo || !ccostoConNombre())) ok = false;
+    if (ok && v.mixto && (!ultimo || (lee([&] { return CuentaUsaCCosto(cuenta); }) && !ccostoConNombre()))) ok = false;
+    if (ok && !fallo) return true;
+    e.rechazada = true;
+    e.foco = FocoRenglon::Rejilla;
+    if (fallo) return false;
+    Mensaje(textos::kDatosContablesNoUltimoNivel, Icono::Critico, textos::kTituloERROR);
+    e.cursor = CeldaRejilla{fila, 1};
+    return false;
+}
+
+bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
+                     EfectoRenglon& e)
+{
+    while (l.nivelesCuenta.size() < nivel) l.nivelesCuenta << QString();
+    l.nivelesCuenta[nivel - 1] =
+        Rellena(l.nivelesCuenta[nivel - 1], nivel <= int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel - 1)] : 0);
+    const std::optional<QString> formada = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed(); });
+    const QString cuenta = formada.value_or(QString());
+    const std::optional<QString> leido =
+        !formada ? std::nullopt
+                 : cuenta.isEmpty() ? std::optional<QString>(QString())
+                                    : LecturaContable([&] { return BuscaNombreCuenta(cuenta); });
+    if (!leido) {
+        // The catalogue could not be read (reported): the typed level waits, nothing is missing.
+        e.fallida = true;
+        return false;
+    }
+    e.nombre = *leido;
+    if (leido->isEmpty()) {
+        Mensaje(textos::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, titulo);
+        e.fallida = true;
+        e.cursor = CeldaRejilla{fila, 1};
+        return false;
+    }
+    if (nivel == int(gLongitudesCuenta.size()) || (gLongitudesCuenta.empty() && nivel == 1)) {
+        bool aCantidad = true;
+        if (mixto) {
+            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+            if (!usa) {
+                e.fallida = true;
+                return false;
+            }
+            aCantidad = !*usa;
+        }
+        if (aCantidad) e.cursor = CeldaRejilla{fila, columnaCantidad};
+    }
+    return true;
+}
+
 // --- The rules ---
 
 ReglasRenglonesSMS::ReglasRenglonesSMS(ControladorSolicitud& ctl) : ctl_(ctl)
@@ -210,40 +286,8 @@ void ReglasRenglonesSMS::PonTexto(int fila, int columna, const QString& texto)
 bool ReglasRenglonesSMS::CantidadPermitida(int fila, EfectoRenglon& e)
 {
     if (!Enlace()) return true;
-    const CParametros& p = Parametros();
-    // A look-up that failed (reported) refuses the quantity without calling the data wrong.
-    bool fallo = false;
-    auto lee = [&fallo](auto&& lectura) {
-        if (fallo) return false;
-        const auto r = LecturaContable(lectura);
-        fallo = !r;
-        return r && *r;
-    };
-    QString cuenta;
-    lee([&] { return !(cuenta = CuentaDe(fila)).isEmpty(); });
-    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
-    bool ok = true;
-    auto ccostoConNombre = [&] {
-        QString cc;
-        lee([&] { return !(cc = CCostoDe(fila)).isEmpty(); });
-        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(cc).isEmpty(); });
-    };
-    if (p.EMP_PttosValidarSoloCuenta && !ultimo) ok = false;
-    if (ok && p.EMP_PttosValidarCuentayCCosto && (!ultimo || !ccostoConNombre())) ok = false;
-    if (ok && p.EMP_PttosValidarMixto &&
-        (!ultimo || (lee([&] { return CuentaUsaCCosto(cuenta); }) && !ccostoConNombre())))
-        ok = false;
-    if (ok && !fallo) return true;
-    if (fallo) {
-        e.rechazada = true;
-        e.foco = FocoRenglon::Rejilla;
-        return false;
-    }
-    Mensaje(textos::kDatosContablesNoUltimoNivel, Icono::Critico, textos::kTituloERROR);
-    e.rechazada = true;
-    e.cursor = CeldaRejilla{fila, 1};
-    e.foco = FocoRenglon::Rejilla;
-    return false;
+    const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
+    return CantidadPermitidaLinea(l ? *l : LineaSolicitud(), ValidacionContable::DeEmpresa(), fila, e);
 }
 
 EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(int fila, int columna)
@@ -635,40 +679,9 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
 
 bool ReglasRenglonesSMS::ReglaCuenta(int fila, int columna, const QString& texto, EfectoRenglon& e)
 {
-    const CParametros& p = Parametros();
-    PonTexto(fila, columna, Rellena(texto, columna <= int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(columna - 1)] : 0));
-    const std::optional<QString> formada = LecturaContable([&] { return CuentaDe(fila); });
-    const QString cuenta = formada.value_or(QString());
-    const std::optional<QString> leido =
-        !formada ? std::nullopt
-                 : cuenta.isEmpty() ? std::optional<QString>(QString())
-                                    : LecturaContable([&] { return BuscaNombreCuenta(cuenta); });
-    if (!leido) {
-        // The catalogue could not be read (reported): the typed level waits, nothing is missing.
-        e.fallida = true;
-        return false;
-    }
-    const QString nombre = *leido;
-    e.nombre = nombre;
-    if (nombre.isEmpty()) {
-        Mensaje(textos::kCuentaNoRegistrada.arg(cuenta), Icono::Critico, TituloContable());
-        e.fallida = true;
-        e.cursor = CeldaRejilla{fila, 1};
-        return false;
-    }
-    if (columna == N()) {
-        bool aCantidad = true;
-        if (p.EMP_PttosValidarMixto) {
-            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
-            if (!usa) {
-                e.fallida = true;
-                return false;
-            }
-            aCantidad = !*usa;
-        }
-        if (aCantidad) e.cursor = CeldaRejilla{fila, Col(RolColumna::Cantidad)};
-    }
-    return true;
+    PonTexto(fila, columna, texto);
+    return PasoCuentaLinea(ctl_.lineas.Fila(fila), columna, Parametros().EMP_PttosValidarMixto, fila,
+                           Col(RolColumna::Cantidad), TituloContable(), e);
 }
 
 bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto, EfectoRenglon& e)

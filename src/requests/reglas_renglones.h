@@ -97,6 +97,25 @@ struct ProductoCuenta {
 // The texts written into account levels (level from 1, text); levels not listed are untouched.
 std::vector<std::pair<int, QString>> CuentaDeProducto(const ProductoCuenta& p, const std::vector<int>& anchos);
 
+// How the company checks a line's budget: by account alone, by account and cost centre, or
+// mixed (by cost centre only for accounts that take one).
+struct ValidacionContable {
+    bool soloCuenta = false;
+    bool cuentaYCCosto = false;
+    bool mixto = false;
+    static ValidacionContable DeEmpresa();
+};
+// The quantity-entry rule of a line (accounting link on): its account must be of the last
+// level and, as the validation asks, its cost centre must have a name. A refusal has been told
+// (or, after a failure of the accounting database, reported) and left in `e`.
+bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);
+// A change in account level `nivel` of a line: the level zero-padded to its width, the account
+// so far must be in the chart (its name in `e.nombre`; refused with `titulo`), and at the last
+// level the cursor goes to `columnaCantidad` unless, with mixed validation, the account takes a
+// cost centre. False on a refusal or a failure.
+bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
+                     EfectoRenglon& e);
+
 // The budget key rule of a line: a budget exists when a registered row (PPREG 'S') has exactly
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
 std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto);
