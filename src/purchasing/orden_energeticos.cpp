@@ -303,30 +303,17 @@ bool CalculaTotales(const ConexionRef& con, OrdenEnergeticos& o)
 
 void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
 {
-    auto mismaCuenta = [](const LineaSolicitud& a, const LineaSolicitud& b) {
-        auto iguales = [](const QStringList& x, const QStringList& y) {
-            for (int i = 0; i < std::max(x.size(), y.size()); ++i)
-                if (x.value(i).trimmed() != y.value(i).trimmed()) return false;
-            return true;
-        };
-        return a.precio == b.precio && iguales(a.nivelesCuenta, b.nivelesCuenta) &&
-               iguales(a.nivelesCCosto, b.nivelesCCosto) && a.meta == b.meta && a.actividad == b.actividad;
+    auto iguales = [](const QStringList& x, const QStringList& y) {
+        for (int i = 0; i < std::max(x.size(), y.size()); ++i)
+            if (x.value(i).trimmed() != y.value(i).trimmed()) return false;
+        return true;
     };
-    for (int i = 1; i <= lineas.Filas(); ++i) {
-        if (lineas.Fila(i).Vacia() || !lineas.Fila(i).esPRSE) continue;
-        const QString codigo = lineas.Fila(i).codigo.trimmed();
-        for (int j = i + 1; j <= lineas.Filas();) {
-            const LineaSolicitud& otra = lineas.Fila(j);
-            if (otra.Vacia() || otra.codigo.trimmed() != codigo || !otra.esPRSE || !mismaCuenta(lineas.Fila(i), otra)) {
-                ++j;
-                continue;
-            }
-            LineaSolicitud& destino = lineas.Fila(i);
-            destino.cantidad = Suma(destino.cantidad, otra.cantidad);
-            lineas.Elimina(j);
-            if (lineas.RenglonesSMS >= j) --lineas.RenglonesSMS;
-        }
-    }
+    // Products (never services) whose price and charge agree: a line that differs in any of them
+    // keeps its own.
+    solicitudes::JuntaRenglones(lineas, [&](const LineaSolicitud& a, const LineaSolicitud& b) {
+        return a.esPRSE && b.esPRSE && a.precio == b.precio && iguales(a.nivelesCuenta, b.nivelesCuenta) &&
+               iguales(a.nivelesCCosto, b.nivelesCCosto) && a.meta == b.meta && a.actividad == b.actividad;
+    });
 }
 
 bool SinProductosCapturados(const ModeloLineasSMS& lineas) { return solicitudes::SinProductosSMS(lineas); }

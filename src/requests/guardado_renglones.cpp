@@ -6,22 +6,8 @@ namespace provexa::solicitudes {
 
 bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa, TotalesSMS* totales)
 {
-    for (int fila = 1; fila <= lineas.Filas(); ++fila) {
-        const LineaSolicitud& primera = lineas.Fila(fila);
-        if (primera.Vacia() || !primera.esPRSE) continue;
-        const QString codigo = primera.codigo.trimmed();
-        for (int otra = fila + 1; otra <= lineas.Filas();) {
-            const LineaSolicitud& l = lineas.Fila(otra);
-            if (l.Vacia() || l.codigo.trimmed() != codigo) {
-                ++otra;
-                continue;
-            }
-            LineaSolicitud& destino = lineas.Fila(fila);
-            destino.cantidad = Moneda::Suma(destino.cantidad, l.cantidad).value_or(destino.cantidad);
-            if (otra <= lineas.RenglonesSMS) lineas.RenglonesSMS--;
-            lineas.Elimina(otra);
-        }
-    }
+    // Catalogue products only: a service's rows stay apart.
+    JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.esPRSE; });
     const std::optional<TotalesSMS> t = CalculaImpuestosSMS(lineas, tipo, tasa);
     if (t && totales) *totales = *t;
     return t.has_value();

@@ -96,6 +96,26 @@ void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& te
     }
 }
 
+void JuntaRenglones(ModeloLineasSMS& lineas,
+                    const std::function<bool(const LineaSolicitud& primera, const LineaSolicitud& otra)>& junta)
+{
+    for (int fila = 1; fila <= lineas.Filas(); ++fila) {
+        if (lineas.Fila(fila).Vacia()) continue;
+        const QString codigo = lineas.Fila(fila).codigo.trimmed();
+        for (int otra = fila + 1; otra <= lineas.Filas();) {
+            const LineaSolicitud& l = lineas.Fila(otra);
+            if (l.Vacia() || l.codigo.trimmed() != codigo || !junta(lineas.Fila(fila), l)) {
+                ++otra;
+                continue;
+            }
+            LineaSolicitud& destino = lineas.Fila(fila);
+            destino.cantidad = Moneda::Suma(destino.cantidad, l.cantidad).value_or(destino.cantidad);
+            if (otra <= lineas.RenglonesSMS) lineas.RenglonesSMS--;
+            lineas.Elimina(otra);
+        }
+    }
+}
+
 int DisposicionRejilla::Columna(RolColumna rol, int nivel) const
 {
     for (int i = 0; i < int(columnas.size()); ++i)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,12 @@ private:
 std::optional<int32_t> EnteroCelda(const QString& texto);
 QString TextoCelda(const LineaSolicitud& l, const ColumnaRejilla& c, int decimalesPrecio = 4);
 void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& texto);
+
+// Repeated lines: each row with a code takes in, in turn, every later row with the same code
+// that `junta`(first, later) accepts; the later row's quantity is added to the first and the row
+// is taken out (one line in use less when it was counted).
+void JuntaRenglones(ModeloLineasSMS& lineas,
+                    const std::function<bool(const LineaSolicitud& primera, const LineaSolicitud& otra)>& junta);
 
 // The grid for the masks' level widths. With the accounting link: one column per account and
 // cost-centre level (the cost-centre ones hidden when the budget is checked by account alone or

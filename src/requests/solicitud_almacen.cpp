@@ -209,22 +209,7 @@ FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado)
 
 void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
 {
-    for (int i = 1; i <= lineas.Filas(); ++i) {
-        LineaSolicitud& primera = lineas.Fila(i);
-        if (primera.Vacia() || primera.noOC == 0) continue;
-        const QString codigo = primera.codigo.trimmed();
-        for (int j = i + 1; j <= lineas.Filas();) {
-            const LineaSolicitud& otra = lineas.Fila(j);
-            if (otra.Vacia() || otra.codigo.trimmed() != codigo) {
-                ++j;
-                continue;
-            }
-            LineaSolicitud& destino = lineas.Fila(i);
-            destino.cantidad = Moneda::Suma(destino.cantidad, otra.cantidad).value_or(destino.cantidad);
-            lineas.Elimina(j);
-            if (lineas.RenglonesSMS >= j) --lineas.RenglonesSMS;
-        }
-    }
+    JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.noOC != 0; });
 }
 
 QString DatosBITdeSA(const ModeloLineasSMS& lineas)
