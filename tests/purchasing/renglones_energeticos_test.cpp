@@ -3,6 +3,8 @@
 // account search of one level.
 
 #include "budget/metas.h"
+#include "purchasing/encabezado_energeticos.h"
+#include "requests/validaciones_solicitud.h"
 #include "purchasing/base_energeticos.h"
 #include "requests/cuentas_renglones.h"
 
@@ -150,6 +152,43 @@ TEST_P(RenglonesEnergeticos, LaBusquedaDelNivelTresListaSoloCuentasDeEseNivelBaj
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->EOF_());
     EXPECT_FALSE(solicitudes::BusquedaCuentaNivel(4, QString()));
+}
+
+TEST_P(RenglonesEnergeticos, UnCentroDeCostoNuevoEnElEncabezadoPreguntaAntesDeLlegarALasLineas)
+{
+    Modo(2);  // the lines take the order's cost centre
+    EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                   "('01 02 04', 'CAJA CHICA', 3, 1)"));
+    config.centrosUsuario = {QStringLiteral("01 02 03"), QStringLiteral("01 02 04")};
+    struct Caso {
+        const char* nuevo;
+        std::optional<Respuesta> respuesta;  // the question, when asked
+        bool tomado;
+        const char* mensaje;
+    };
+    const QStringList viejo = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    const QStringList nuevo = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04")};
+    for (const Caso& c : {Caso{"01 02 04", Respuesta::Si, true, nullptr}, Caso{"01 02 04", Respuesta::No, false, nullptr},
+                          Caso{"01 09", std::nullopt, false, "Centro de Costos no existe"},
+                          Caso{"77", std::nullopt, false, "Debe de especificar un CENTRO de COSTO válido."}}) {
+        ren::OrdenEnergeticos o = Orden(1);
+        dialogos.Limpia();
+        if (c.respuesta) dialogos.respuestas = {*c.respuesta};
+        QString nombre;
+        EXPECT_EQ(ren::CambiaCCostoEncabezado(o, QString::fromLatin1(c.nuevo), config, nombre), c.tomado) << c.nuevo;
+        EXPECT_EQ(dialogos.mostrados.size(), 1u) << c.nuevo;
+        if (c.mensaje) EXPECT_EQ(dialogos.Cuenta(QString::fromUtf8(c.mensaje)), 1) << c.nuevo;
+        EXPECT_EQ(o.encabezado.centroCosto, c.tomado ? QString::fromLatin1(c.nuevo) : QStringLiteral("01 02 03"));
+        EXPECT_EQ(o.lineas.Fila(1).nivelesCCosto, c.tomado ? nuevo : viejo) << c.nuevo;
+    }
+    // A complete cost centre the user may not charge is refused without asking.
+    config.centrosUsuario = {QStringLiteral("01 02 03")};
+    ren::OrdenEnergeticos o = Orden(1);
+    dialogos.Limpia();
+    QString nombre;
+    EXPECT_FALSE(ren::CambiaCCostoEncabezado(o, QStringLiteral("01 02 04"), config, nombre));
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{solicitudes::MensajePermisoCCosto(solicitudes::PermisoCCosto::NoPermitido)});
 }
 
 PROVEXA_INSTANCIA_MOTORES(RenglonesEnergeticos);
