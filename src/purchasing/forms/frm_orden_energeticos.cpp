@@ -268,8 +268,10 @@ void frmOrdenEnergeticos::Conecta()
         RecuerdaUltimaCaptura(objectName(), QStringLiteral("DirClave"), 1, TextoClave(Clave(txtClaveDire)));
     });
     connect(txtClaveDepa, &sText::Modificado, this, [this] {
-        if (!mostrando_)
-            RecuerdaUltimaCaptura(objectName(), QStringLiteral("DepaClave"), 1, TextoClave(Clave(txtClaveDepa)));
+        if (mostrando_) return;
+        RecuerdaUltimaCaptura(objectName(), QStringLiteral("DepaClave"), 1, TextoClave(Clave(txtClaveDepa)));
+        // A new order under a typed folio opens its lines once it has a department.
+        if (Clave(txtClaveDepa) > 0 && orden_.estado != EstadoOE::Cancelada) FG->setEnabled(true);
     });
     connect(txtClaveDepa, &sText::Validar, this, [](const QVariant& v, bool* cancel) {
         if (v.toDouble() >= 1) return;
