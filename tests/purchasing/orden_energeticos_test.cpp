@@ -2,7 +2,8 @@
 // that fails halfway, a change or a cancellation over another workstation's write, the totals
 // and the merging of repeated products.
 
-#include "../budget/base_contable.cpp"
+// The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
+#include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/validaciones_solicitud.h"
 #include "purchasing/base_energeticos.h"
