@@ -1,5 +1,7 @@
 #include "platform/sql/lote_filas.h"
 
+#include <QRegularExpression>
+
 namespace provexa {
 namespace {
 
@@ -14,6 +16,20 @@ QString Marca(TipoValor t, sql::Motor motor)
     }
 }
 
+const QString kDesdeValores = QStringLiteral(" FROM (VALUES ");
+const QString kAliasValores = QStringLiteral(") AS v");
+
+// The one-row form SQLite runs. "UPDATE ... FROM (VALUES (...)) AS v WHERE ..." becomes a plain
+// UPDATE with v.columnN bound as ?N: SQLite materialises even a one-row VALUES list and joins it,
+// several times slower than the keyed update.
+QString UnaFila(const QString& antes, const QString& marcaFila, const QString& despues)
+{
+    if (!antes.endsWith(kDesdeValores) || !despues.startsWith(kAliasValores)) return antes + marcaFila + despues;
+    static const QRegularExpression columna(QStringLiteral("\\bv\\.column(\\d+)\\b"));
+    QString sql = antes.chopped(kDesdeValores.size()) + despues.mid(kAliasValores.size());
+    return sql.replace(columna, QStringLiteral("?\\1"));
+}
+
 }  // namespace
 
 LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> tipos, QString despues,
@@ -25,7 +41,7 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
     for (TipoValor t : tipos_) marcas << Marca(t, con_.motor());
     marcaFila_ = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (con_.motor() == sql::Motor::SQLite)
-        fila_ = std::make_unique<sql::SentenciaRepetida>(con_, antes_ + marcaFila_ + despues_);
+        fila_ = std::make_unique<sql::SentenciaRepetida>(con_, UnaFila(antes_, marcaFila_, despues_));
 }
 
 LoteFilas::~LoteFilas() = default;

@@ -4,7 +4,8 @@
 // lines or a rebuild of many movements costs a handful of round trips. Values are bound; on
 // PostgreSQL each is cast to its column's type, which a bare VALUES list would leave as text.
 // SQLite has no round trips to save: there each row runs at once through one statement of one
-// row, prepared once on the engine's handle.
+// row, prepared once on the engine's handle; an "UPDATE ... FROM (VALUES ...) AS v ..." runs
+// there as a plain UPDATE of the row, its v.columnN bound as ?N.
 
 #include <QString>
 #include <QVariantList>
