@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "core/bitacora.h"
@@ -54,9 +56,10 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const std::set<LlaveSaldo
     return true;
 }
 
-// Locks every touched row, in key order, and seeds the fold with the current states, which
-// the (999999, …) rows hold.
-bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves, PlegadoKardex& plegado)
+// Locks the touched rows that exist, in key order, seeds the fold with the current states,
+// which the (999999, …) rows hold, and notes which rows exist.
+bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves, PlegadoKardex& plegado,
+                std::set<LlaveSaldo>& existentes)
 {
     QStringList productos;
     std::set<int> periodos;
@@ -76,26 +79,41 @@ bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& lla
     const auto rs = con.Ejecuta(sql, valores);
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        if (NuloALargo(rs->Campo(1)) != kPeriodoTotal) continue;
-        const QString producto = NuloATexto(rs->Campo(0)).trimmed();
-        const int almacen = NuloALargo(rs->Campo(2));
+        const LlaveSaldo k{NuloATexto(rs->Campo(0)).trimmed(), int(NuloALargo(rs->Campo(1))), int(NuloALargo(rs->Campo(2)))};
+        if (!llaves.count(k)) continue;
+        existentes.insert(k);
+        if (k.periodo != kPeriodoTotal) continue;
         const EstadoKardex e{LeeMoneda(rs->Campo(3)), LeeMoneda(rs->Campo(4)), LeeMoneda(rs->Campo(5))};
-        if (almacen == 0) plegado.SiembraAlmacenes(producto, e);
-        else plegado.SiembraAlmacen(producto, almacen, e, NuloALargo(rs->Campo(6)));
+        if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
+        else plegado.SiembraAlmacen(k.producto, k.almacen, e, NuloALargo(rs->Campo(6)));
     }
     return true;
+}
+
+// The touched rows, locked and read: those that exist first; the missing ones are inserted
+// (another workstation may insert one meanwhile: it is kept) and then locked and read too.
+bool PreparaSaldos(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves, PlegadoKardex& plegado)
+{
+    std::set<LlaveSaldo> existentes;
+    if (!LeeEstados(con, empresa, llaves, plegado, existentes)) return false;
+    std::set<LlaveSaldo> faltantes;
+    std::set_difference(llaves.begin(), llaves.end(), existentes.begin(), existentes.end(),
+                        std::inserter(faltantes, faltantes.end()));
+    if (faltantes.empty()) return true;
+    return InsertaFaltantes(con, empresa, faltantes) && LeeEstados(con, empresa, faltantes, plegado, existentes);
 }
 
 // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
 QVariant Fecha(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant Entero(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-QVariant Importe(bool hay, Moneda m) { return hay ? QVariant(m.Texto()) : QVariant(); }
+QVariant Importe(bool hay, Moneda m, sql::Motor motor) { return hay ? ValorMoneda(m, motor) : QVariant(); }
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held, the last entry, exit and count replaced when the document has one.
 bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado)
 {
     using T = TipoValor;
+    const sql::Motor motor = con.motor();
     LoteFilas existencias(
         con,
         QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = v.column5, EXI_CostoActual = v.column6, "
@@ -136,21 +154,21 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         const QVariantList llave{empresa, k.producto, k.periodo, k.almacen};
-        const QVariantList saldo{f.estado.existencia.Texto(), f.estado.costo.Texto(),
-                                 f.estado.importe.Texto(), f.contador};
+        const QVariantList saldo{ValorMoneda(f.estado.existencia, motor), ValorMoneda(f.estado.costo, motor),
+                                 ValorMoneda(f.estado.importe, motor), f.contador};
         if (!existencias.Agrega(llave + saldo +
-                                QVariantList{a.cantidadEntrada.Texto(), a.importeEntrada.Texto(),
-                                             a.cantidadSalida.Texto(), a.importeSalida.Texto(),
+                                QVariantList{ValorMoneda(a.cantidadEntrada, motor), ValorMoneda(a.importeEntrada, motor),
+                                             ValorMoneda(a.cantidadSalida, motor), ValorMoneda(a.importeSalida, motor),
                                              Fecha(a.hayEntrada, a.ultimaEntrada), Entero(a.hayEntrada, a.ultimaEntrada.folio),
                                              Entero(a.hayEntrada, a.ultimaEntrada.forClave),
-                                             Importe(a.hayEntrada, a.costoUltimaEntrada),
+                                             Importe(a.hayEntrada, a.costoUltimaEntrada, motor),
                                              Fecha(a.haySalida, a.ultimaSalida), Entero(a.haySalida, a.ultimaSalida.folio),
                                              Entero(a.haySalida, a.ultimaSalida.forClave),
-                                             Importe(a.haySalida, a.costoUltimaSalida),
+                                             Importe(a.haySalida, a.costoUltimaSalida, motor),
                                              Fecha(a.hayAjuste, a.ultimoAjuste), Entero(a.hayAjuste, a.ultimoAjuste.folio),
                                              Entero(a.hayAjuste, a.ultimoAjuste.forClave),
-                                             Importe(a.hayAjuste, a.cantidadAjustada),
-                                             Importe(a.hayAjuste, a.importeAjustado)}))
+                                             Importe(a.hayAjuste, a.cantidadAjustada, motor),
+                                             Importe(a.hayAjuste, a.importeAjustado, motor)}))
             return false;
         if (!global.Agrega(llave + saldo)) return false;
     }
@@ -231,8 +249,7 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (!retroactivo) return ResultadoStock::Fallido;
 
     PlegadoKardex plegado;
-    if (!InsertaFaltantes(con, empresa, llaves) || !LeeEstados(con, empresa, llaves, plegado))
-        return ResultadoStock::Fallido;
+    if (!PreparaSaldos(con, empresa, llaves, plegado)) return ResultadoStock::Fallido;
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
