@@ -86,15 +86,32 @@ QDateTime LeeFechaHora(const QVariant& v)
     return QDateTime(d.date(), d.time(), Qt::UTC);
 }
 
-QString TextoFecha(const QDate& f)
+namespace {
+// "yyyy-MM-dd HH:mm:ss" written by hand: QDate::toString goes through a formatted print, a
+// cost a rebuild pays for millions of values. Years of other widths take Qt's own text.
+QString TextoFechaHora(const QDate& f, const QTime& h)
 {
-    return f.isValid() ? f.toString(Qt::ISODate) + QStringLiteral(" 00:00:00") : QString();
+    if (f.year() < 1000 || f.year() > 9999) return f.toString(Qt::ISODate) + QLatin1Char(' ') + h.toString(Qt::ISODate);
+    char16_t t[19];
+    auto pon = [&](int desde, int n, int valor) {
+        for (int i = desde + n - 1; i >= desde; --i, valor /= 10) t[i] = char16_t(u'0' + valor % 10);
+    };
+    pon(0, 4, f.year());
+    pon(5, 2, f.month());
+    pon(8, 2, f.day());
+    pon(11, 2, h.hour());
+    pon(14, 2, h.minute());
+    pon(17, 2, h.second());
+    t[4] = t[7] = u'-';
+    t[10] = u' ';
+    t[13] = t[16] = u':';
+    return QString(reinterpret_cast<const QChar*>(t), 19);
 }
+}  // namespace
 
-QString TextoFechaHora(const QDateTime& f)
-{
-    return f.isValid() ? f.date().toString(Qt::ISODate) + QLatin1Char(' ') + f.time().toString(Qt::ISODate) : QString();
-}
+QString TextoFecha(const QDate& f) { return f.isValid() ? TextoFechaHora(f, QTime(0, 0)) : QString(); }
+
+QString TextoFechaHora(const QDateTime& f) { return f.isValid() ? TextoFechaHora(f.date(), f.time()) : QString(); }
 
 std::vector<int> IndicesMovimiento(const QStringList& columnas)
 {
