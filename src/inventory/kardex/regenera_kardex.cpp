@@ -124,17 +124,23 @@ bool ApartaKardex(Corrida& r)
                      v);
 }
 
-// One statement over every movement of the run, product by product in kardex order (products
-// do not meet in the fold), so the kardex rows are written in the order of its indexes.
-QString LecturaMovimientos(const Corrida& r, QVariantList& v)
+// One statement over the movements of the run (of one product when `producto` is given),
+// product by product in kardex order (products do not meet in the fold), so the kardex rows are
+// written in the order of its indexes.
+QString LecturaMovimientos(const Corrida& r, QVariantList& v, const QString* producto)
 {
+    auto deProductos = [&] {
+        if (!producto) return kEnProductos;
+        v << *producto;
+        return QStringLiteral(" = ?");
+    };
     QStringList partes;
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
         v << r.empresa;
         QString parte = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ") + d->origen +
                         QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
         parte += r.Desde(d->columnaFecha, v, r.inicio);
-        partes << parte + QStringLiteral(" AND ") + d->producto + kEnProductos;
+        partes << parte + QStringLiteral(" AND ") + d->producto + deProductos();
     }
     // A count's quantity is its counted existence, its line its number set aside.
     v << r.empresa;
@@ -145,7 +151,7 @@ QString LecturaMovimientos(const Corrida& r, QVariantList& v)
                              "K.KAR_VendidoOCompradoA AS KAR_VendidoOCompradoA, K.KAR_FechaProcesada AS KAR_FechaProcesada, "
                              "0 AS ActualizaCosto, -K.KAR_Consecutivo AS Renglon FROM INV_Kardex K "
                              "WHERE K.EMP_Clave = ? AND K.KAR_Tipo = 99 AND K.KAR_Consecutivo < 0 AND K.PRD_Codigo") +
-                  kEnProductos;
+                  deProductos();
     return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(") U ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
                           "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
@@ -168,17 +174,35 @@ struct AjusteRenumerado {
 // gives the counts' rows their new numbers and differences.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
+    // On SQLite one statement over every product scans the lines through the company key and
+    // sorts the whole run on disk: there each product is read apart, through the product index,
+    // and sorted in memory. PostgreSQL sorts the one statement well and saves the round trips.
+    std::vector<QString> productos;
+    const bool porProducto = r.con.motor() == sql::Motor::SQLite;
+    if (porProducto) {
+        const auto rs = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos ORDER BY PRD_Codigo"));
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) productos.push_back(NuloATexto(rs->Campo(0)));
+        if (productos.empty()) return true;
+    }
+    const QString modelo;
     QVariantList v;
-    const QString sql = LecturaMovimientos(r, v);
+    const QString sql = LecturaMovimientos(r, v, porProducto ? &modelo : nullptr);
     QSqlQuery q(r.con.db());
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql::AdaptaSQL(sql, r.con.motor()));
-    for (int i = 0; ok && i < v.size(); ++i) q.bindValue(i, ValorConsulta(v[i]));
-    if (ok) ok = q.exec();
-    if (!ok) {
+    if (!q.prepare(sql::AdaptaSQL(sql, r.con.motor()))) {
         r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
         return false;
     }
+    auto ejecuta = [&](const QString* producto) {
+        v.clear();
+        LecturaMovimientos(r, v, producto);
+        for (int i = 0; i < v.size(); ++i) q.bindValue(i, ValorConsulta(v[i]));
+        if (q.exec()) return true;
+        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        return false;
+    };
+    if (!ejecuta(productos.empty() ? nullptr : &productos.front())) return false;
     QStringList nombres;
     for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
     const std::vector<int> indices = IndicesMovimiento(nombres);
@@ -208,11 +232,17 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         t = *it;
     };
     QVariantList fila;
-    while (q.next()) {
+    size_t siguiente = 1;
+    while (true) {
+        if (!q.next()) {
+            if (q.lastError().isValid() || siguiente >= productos.size()) break;
+            if (!ejecuta(&productos[siguiente++])) return false;
+            continue;
+        }
         fila.clear();
         for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
         MovimientoLeido m = LeeMovimiento(fila, indices);
-        const int apartado = -NuloALargo(fila.value(renglon));
+        const int apartado = -fila.value(renglon).toInt();
         if (!leeTodo) {
             if (!pliega(m, apartado)) return false;
             continue;
@@ -243,7 +273,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
 QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 // An amount of a last movement the period lacks reads 0, as a new row holds it.
-QVariant ImporteSi(bool hay, Moneda m) { return (hay ? m : Moneda()).Texto(); }
+QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods. Other columns of a
@@ -272,18 +302,21 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                     T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal,
                     T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
                    QString(), 100);
+    const sql::Motor motor = r.con.motor();
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
-        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, f.estado.existencia.Texto(),
-                          f.estado.costo.Texto(), f.estado.importe.Texto(), f.contador,
-                          a.cantidadEntrada.Texto(), a.importeEntrada.Texto(), a.cantidadSalida.Texto(),
-                          a.importeSalida.Texto(), FechaSi(a.hayEntrada, a.ultimaEntrada),
-                          EnteroSi(a.hayEntrada, a.ultimaEntrada.folio), EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave),
-                          ImporteSi(a.hayEntrada, a.costoUltimaEntrada), FechaSi(a.haySalida, a.ultimaSalida),
+        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, ValorMoneda(f.estado.existencia, motor),
+                          ValorMoneda(f.estado.costo, motor), ValorMoneda(f.estado.importe, motor), f.contador,
+                          ValorMoneda(a.cantidadEntrada, motor), ValorMoneda(a.importeEntrada, motor),
+                          ValorMoneda(a.cantidadSalida, motor), ValorMoneda(a.importeSalida, motor),
+                          FechaSi(a.hayEntrada, a.ultimaEntrada), EnteroSi(a.hayEntrada, a.ultimaEntrada.folio),
+                          EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave),
+                          ImporteSi(a.hayEntrada, a.costoUltimaEntrada, motor), FechaSi(a.haySalida, a.ultimaSalida),
                           EnteroSi(a.haySalida, a.ultimaSalida.folio), EnteroSi(a.haySalida, a.ultimaSalida.forClave),
-                          ImporteSi(a.haySalida, a.costoUltimaSalida), FechaSi(a.hayAjuste, a.ultimoAjuste),
+                          ImporteSi(a.haySalida, a.costoUltimaSalida, motor), FechaSi(a.hayAjuste, a.ultimoAjuste),
                           EnteroSi(a.hayAjuste, a.ultimoAjuste.folio), EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave),
-                          ImporteSi(a.hayAjuste, a.cantidadAjustada), ImporteSi(a.hayAjuste, a.importeAjustado)}))
+                          ImporteSi(a.hayAjuste, a.cantidadAjustada, motor),
+                          ImporteSi(a.hayAjuste, a.importeAjustado, motor)}))
             return false;
     }
     if (!lote.Termina()) return false;
