@@ -30,6 +30,60 @@ QString UnaFila(const QString& antes, const QString& marcaFila, const QString& d
     return sql.replace(columna, QStringLiteral("?\\1"));
 }
 
+QString TipoArreglo(TipoValor t)
+{
+    switch (t) {
+    case TipoValor::Entero: return QStringLiteral("INTEGER ARRAY");
+    case TipoValor::Decimal: return QStringLiteral("NUMERIC(18,4) ARRAY");
+    case TipoValor::Fecha: return QStringLiteral("TIMESTAMP ARRAY");
+    default: return QStringLiteral("VARCHAR ARRAY");
+    }
+}
+
+const QString kValores = QStringLiteral("VALUES ");
+
+// The form PostgreSQL runs: the rows travel as one array a column, unnested into the rows the
+// VALUES list would give ("INSERT ... VALUES" becomes "INSERT ... SELECT * FROM unnest(...)",
+// "FROM (VALUES ...) AS v" becomes "FROM unnest(...) AS v"). A statement of a few arrays costs
+// the server little to parse and plan, where a VALUES list of thousands of parameters costs more
+// than writing its rows. Empty when the statement has neither form.
+QString EnArreglos(const QString& antes, const std::vector<TipoValor>& tipos, const QString& despues)
+{
+    QStringList arreglos, columnas;
+    for (size_t i = 0; i < tipos.size(); ++i) {
+        arreglos << QStringLiteral("CAST(? AS ") + TipoArreglo(tipos[i]) + QLatin1Char(')');
+        columnas << QStringLiteral("column") + QString::number(i + 1);
+    }
+    const QString filas = QStringLiteral("unnest(") + arreglos.join(QStringLiteral(", ")) + QStringLiteral(") AS v(") +
+                          columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (antes.endsWith(kDesdeValores) && despues.startsWith(kAliasValores))
+        return antes.chopped(kDesdeValores.size()) + QStringLiteral(" FROM ") + filas + despues.mid(kAliasValores.size());
+    if (antes.endsWith(kValores)) return antes.chopped(kValores.size()) + QStringLiteral("SELECT * FROM ") + filas + despues;
+    return {};
+}
+
+// A value as an element of an array's text: texts and dates quoted, Null bare.
+void AgregaElemento(QString& arreglo, const QVariant& valor, TipoValor tipo)
+{
+    arreglo += arreglo.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+    const QVariant v = sql::ValorParaMotor(valor);
+    if (v.isNull()) {
+        arreglo += QStringLiteral("NULL");
+        return;
+    }
+    const QString t = v.toString();
+    if (tipo == TipoValor::Entero || tipo == TipoValor::Decimal) {
+        arreglo += t;
+        return;
+    }
+    arreglo += QLatin1Char('"');
+    for (const QChar c : t) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) arreglo += QLatin1Char('\\');
+        arreglo += c;
+    }
+    arreglo += QLatin1Char('"');
+}
+
 }  // namespace
 
 LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> tipos, QString despues,
@@ -42,6 +96,8 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
     marcaFila_ = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (con_.motor() == sql::Motor::SQLite)
         fila_ = std::make_unique<sql::SentenciaRepetida>(con_, UnaFila(antes_, marcaFila_, despues_));
+    else if (!(enArreglos_ = EnArreglos(antes_, tipos_, despues_)).isEmpty())
+        arreglos_.resize(tipos_.size());
 }
 
 LoteFilas::~LoteFilas() = default;
@@ -54,6 +110,11 @@ bool LoteFilas::Agrega(QVariantList fila)
         if (ok_) ++escritas_;
         return ok_;
     }
+    if (!enArreglos_.isEmpty()) {
+        for (size_t i = 0; i < arreglos_.size(); ++i) AgregaElemento(arreglos_[i], fila.value(int(i)), tipos_[i]);
+        if (++filas_ >= kFilasPorArreglo) return Termina();
+        return true;
+    }
     valores_ << fila;
     if (++filas_ >= filasPorSentencia_) return Termina();
     return true;
@@ -63,6 +124,17 @@ bool LoteFilas::Termina()
 {
     if (!ok_) return false;
     if (filas_ == 0) return true;
+    if (!enArreglos_.isEmpty()) {
+        QVariantList arreglos;
+        for (QString& a : arreglos_) {
+            arreglos << a + QLatin1Char('}');
+            a.clear();
+        }
+        ok_ = con_.EjecutaCambio(enArreglos_, arreglos) >= 0;
+        if (ok_) escritas_ += filas_;
+        filas_ = 0;
+        return ok_;
+    }
     QString sql = antes_;
     sql.reserve(antes_.size() + filas_ * (marcaFila_.size() + 2) + despues_.size());
     for (int i = 0; i < filas_; ++i) {

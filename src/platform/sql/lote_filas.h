@@ -1,8 +1,9 @@
 #pragma once
-// Rows written many at a time: one statement carries up to a few hundred rows of values
-// ("INSERT ... VALUES (...), (...)" or "UPDATE ... FROM (VALUES ...) AS v"), so a posting of many
-// lines or a rebuild of many movements costs a handful of round trips. Values are bound; on
-// PostgreSQL each is cast to its column's type, which a bare VALUES list would leave as text.
+// Rows written many at a time: one statement carries many rows of values ("INSERT ... VALUES
+// (...), (...)" or "UPDATE ... FROM (VALUES ...) AS v"), so a posting of many lines or a rebuild
+// of many movements costs a handful of round trips. Values are bound, each cast to its column's
+// type, which a bare VALUES list would leave as text. On PostgreSQL the rows of those two forms
+// travel as one array a column, unnested into the same rows, up to thousands a statement.
 // SQLite has no round trips to save: there each row runs at once through one statement of one
 // row, prepared once on the engine's handle; an "UPDATE ... FROM (VALUES ...) AS v ..." runs
 // there as a plain UPDATE of the row, its v.columnN bound as ?N.
@@ -38,6 +39,9 @@ private:
     std::vector<TipoValor> tipos_;
     int filasPorSentencia_;
     QString marcaFila_;
+    QString enArreglos_;                             // PostgreSQL: the statement over arrays
+    std::vector<QString> arreglos_;                  // PostgreSQL: each column's array, as text
+    static constexpr int kFilasPorArreglo = 10000;
     std::unique_ptr<sql::SentenciaRepetida> fila_;  // SQLite: the one-row statement
     QVariantList valores_;
     int filas_ = 0;
