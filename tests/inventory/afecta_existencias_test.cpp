@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base_kardex.h"
+#include "inventory/kardex/regenera_kardex.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -63,6 +64,23 @@ TEST_P(AfectaExistenciasPrueba, LineasDelDocumento)
     ASSERT_EQ(Procesa(20, "S"), ResultadoStock::Procesado);
     ASSERT_EQ(Procesa(21, "E"), ResultadoStock::Procesado);
     EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|2|4|4"));
+}
+
+TEST_P(AfectaExistenciasPrueba, TextosConSignosSeEscribenTalCual)
+{
+    // Quotes, backslashes, commas, braces and the word NULL travel inside the batched values as
+    // any other text, through the posting and through the rebuild.
+    const QString texto = QStringLiteral("Dijo \"sí\", {urgente} C:\\almacén\\ NULL");
+    Documento(30, QDate(2026, 6, 1), "E", 1, 1, {{"C3", "1", "5", "5"}});
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = ? "
+                                                "WHERE CES_Folio = 30"),
+                                 {texto}),
+              1);
+    const QString sql = QStringLiteral("SELECT KAR_VendidoOCompradoA FROM INV_Kardex WHERE KAR_Folio = 30");
+    ASSERT_EQ(Procesa(30, "E"), ResultadoStock::Procesado);
+    EXPECT_EQ(Filas(sql), QStringList{texto});
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Filas(sql), QStringList{texto});
 }
 
 TEST_P(AfectaExistenciasPrueba, DocumentosQueNoSePostean)
