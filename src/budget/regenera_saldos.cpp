@@ -149,42 +149,107 @@ bool CreaTablaTrabajo(Corrida& r)
 }
 
 // Each row's committed amount, exercised amount, payee, balance and exercised total, in one
-// pass over the run's rows in ledger order.
-bool LlenaTablaTrabajo(Corrida& r, long& filas)
+// pass over the run's rows in ledger order: a select of columns (rid,) c, cc, p, n, com, liq,
+// ben, saldo, acu, ym, finmes, fin; its values are appended to `v`.
+QString FilasCalculadas(const Corrida& r, QVariantList& v)
 {
-    QVariantList v;
     v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
     v << r.libro.valores;
     const QString anioMes = AnioMes(QStringLiteral("QPC_FechaComprometido"), r.con.motor());
     const bool sqlite = r.con.motor() == sql::Motor::SQLite;
-    filas = r.con.EjecutaCambio(
-        QStringLiteral("INSERT INTO ") + kTablaTrabajo +
-            QStringLiteral(
-                " (%3c, cc, p, n, com, liq, ben, saldo, acu, ym, finmes, fin) "
-                "SELECT %3c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4), "
-                "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
-                "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END, "
-                "ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END, "
-                "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END "
-                "FROM (SELECT %3c, cc, p, n, f, liq, acu, ap, ym, "
-                "c0 - liq AS delta, "
-                "CASE WHEN caso = 0 THEN c0 ELSE 0 END AS com, "
-                "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
-                "FROM (SELECT %4QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
-                "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
-                "%1 AS ym, "
-                "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
-                "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
-                "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
-                "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
-                "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
-                "FROM COM_VDReporteSolicPago%2) b) d "
-                "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n "
-                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)%5")
-                .arg(anioMes, Corrida::Donde(r.libro), sqlite ? QStringLiteral("rid, ") : QString(),
-                     sqlite ? QStringLiteral("rowid AS rid, ") : QString(), sqlite ? QStringLiteral(" ORDER BY rid") : QString()),
-        v);
+    return QStringLiteral(
+               "SELECT %3c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4) AS saldo, "
+               "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
+               "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END AS acu, "
+               "ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END AS finmes, "
+               "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END AS fin "
+               "FROM (SELECT %3c, cc, p, n, f, liq, acu, ap, ym, "
+               "c0 - liq AS delta, "
+               "CASE WHEN caso = 0 THEN c0 ELSE 0 END AS com, "
+               "CASE WHEN caso = 1 THEN ? WHEN caso = 2 THEN ? WHEN canc = 1 AND c0 < 0 THEN ? ELSE ben END AS ben "
+               "FROM (SELECT %4QPC_Cuenta AS c, QPC_CCosto AS cc, QPC_Partida AS p, QPC_Consecutivo AS n, "
+               "QPC_FechaComprometido AS f, QPC_Liquidado AS liq, qpc_acumulado AS acu, QPC_Beneficiario AS ben, "
+               "%1 AS ym, "
+               "CASE WHEN QPC_Liquidado < 0 AND QPC_Comprometido < 0 THEN 0 ELSE QPC_Comprometido END AS c0, "
+               "CASE WHEN QPC_Saldo = 0 AND QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN 1 ELSE 0 END AS ap, "
+               "CASE WHEN QPC_Cancelacion <> 0 THEN 1 ELSE 0 END AS canc, "
+               "CASE WHEN QPC_Cancelacion <> 0 AND QPC_Liquidado < 0 THEN "
+               "CASE WHEN TRIM(COALESCE(QPC_Poliza, '')) <> '' THEN 1 ELSE 2 END ELSE 0 END AS caso "
+               "FROM COM_VDReporteSolicPago%2) b) d "
+               "WINDOW w AS (PARTITION BY c, cc, p ORDER BY f NULLS FIRST, n "
+               "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)%5")
+        .arg(anioMes, Corrida::Donde(r.libro), sqlite ? QStringLiteral("rid, ") : QString(),
+             sqlite ? QStringLiteral("rowid AS rid, ") : QString(), sqlite ? QStringLiteral(" ORDER BY rid") : QString());
+}
+
+bool LlenaTablaTrabajo(Corrida& r, long& filas)
+{
+    QVariantList v;
+    const QString select = FilasCalculadas(r, v);
+    const bool sqlite = r.con.motor() == sql::Motor::SQLite;
+    filas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO ") + kTablaTrabajo +
+                                    (sqlite ? QStringLiteral(" (rid, ") : QStringLiteral(" (")) +
+                                    QStringLiteral("c, cc, p, n, com, liq, ben, saldo, acu, ym, finmes, fin) ") + select,
+                                v);
     return filas >= 0;
+}
+
+// The ledger rows' new figures, from the computed rows `s` (rows whose figures are already
+// right are not written again); `enlace` ties a ledger row to its computed row.
+QString ActualizaLibro(const QString& origen, const QString& enlace)
+{
+    return QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
+                          "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
+                          "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM ") +
+           origen + QStringLiteral(" s WHERE ") + enlace +
+           QStringLiteral(" AND (QPC_Comprometido <> s.com OR QPC_Liquidado <> s.liq OR QPC_Saldo <> s.saldo OR "
+                          "qpc_acumulado <> s.acu OR QPC_Disponible <> ROUND(QPC_Asignado - s.acu, 4) OR "
+                          "COALESCE(QPC_Beneficiario, '') <> COALESCE(s.ben, ''))");
+}
+
+// The balance after the last movement of each month, and after the last of all, of every
+// budget item, from the computed rows `origen`; the items that share a committed key are added
+// up. The key is formed only for those rows. Each statement takes one value (`soloCuenta`).
+QString ComprometidoMensual(const QString& origen)
+{
+    const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
+    return QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
+                          "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM (SELECT c, ") +
+           clave + QStringLiteral(" AS k, saldo, ym FROM ") + origen +
+           QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
+                          "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
+                          "SET PRE_Importe = excluded.PRE_Importe");
+}
+
+QString ComprometidoActual(const QString& origen)
+{
+    const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
+    return QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                          "SELECT c, k, ROUND(SUM(saldo), 4) FROM (SELECT c, ") +
+           clave + QStringLiteral(" AS k, saldo FROM ") + origen +
+           QStringLiteral(" WHERE fin = 1) x GROUP BY c, k "
+                          "ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = excluded.PRE_Importe");
+}
+
+// PostgreSQL: the computed rows once, held by the statement, feed the ledger's update and both
+// committed tables, with no work table to write, read back and analyse. The rows computed.
+long CalculaYEscribe(Corrida& r, int soloCuenta)
+{
+    QVariantList v;
+    const QString s = FilasCalculadas(r, v);
+    v << soloCuenta << soloCuenta;
+    const auto rs = r.Ejecuta(
+        QStringLiteral("WITH s AS MATERIALIZED (") + s + QStringLiteral("), u AS (") +
+            ActualizaLibro(QStringLiteral("s"), QStringLiteral("COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
+                                                                 "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
+                                                                 "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
+                                                                 "COM_VDReporteSolicPago.QPC_Consecutivo = s.n")) +
+            QStringLiteral(" RETURNING 1), m AS (") + ComprometidoMensual(QStringLiteral("s")) +
+            QStringLiteral(" RETURNING 1), a AS (") + ComprometidoActual(QStringLiteral("s")) +
+            QStringLiteral(" RETURNING 1) SELECT COUNT(*) FROM s"),
+        v);
+    if (!rs || rs->EOF_()) return -1;
+    return rs->Campo(0).toLongLong();
 }
 
 bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
@@ -204,49 +269,20 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
             return false;
     r.Avanza(25, QStringLiteral("Saldos"));
 
+    const int soloCuenta = Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0;
+    if (r.con.motor() == sql::Motor::PostgreSQL) {
+        filas = CalculaYEscribe(r, soloCuenta);
+        if (filas < 0) return false;
+        r.Avanza(100, QString());
+        return true;
+    }
     if (!CreaTablaTrabajo(r) || !LlenaTablaTrabajo(r, filas)) return false;
-    // PostgreSQL keeps no statistics of a temporary table by itself; the join below needs them.
-    if (r.con.motor() == sql::Motor::PostgreSQL && !r.Ejecuta(QStringLiteral("ANALYZE ") + kTablaTrabajo, {}))
-        return false;
     r.Avanza(55, QStringLiteral("Saldos"));
-    if (!r.Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = s.com, QPC_Liquidado = s.liq, "
-                                  "QPC_Saldo = s.saldo, QPC_Beneficiario = s.ben, qpc_acumulado = s.acu, "
-                                  "QPC_Disponible = ROUND(QPC_Asignado - s.acu, 4) FROM ") +
-                       kTablaTrabajo +
-                       (r.con.motor() == sql::Motor::SQLite
-                            ? QStringLiteral(" s WHERE COM_VDReporteSolicPago.rowid = s.rid AND ")
-                            : QStringLiteral(" s WHERE COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
-                                             "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
-                                             "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                             "COM_VDReporteSolicPago.QPC_Consecutivo = s.n AND ")) +
-                       QStringLiteral(
-                                      // Rows whose figures are already right are not written again.
-                                      "(QPC_Comprometido <> s.com OR QPC_Liquidado <> s.liq OR QPC_Saldo <> s.saldo OR "
-                                      "qpc_acumulado <> s.acu OR QPC_Disponible <> ROUND(QPC_Asignado - s.acu, 4) OR "
-                                      "COALESCE(QPC_Beneficiario, '') <> COALESCE(s.ben, ''))"),
-                   {}))
+    if (!r.Ejecuta(ActualizaLibro(kTablaTrabajo, QStringLiteral("COM_VDReporteSolicPago.rowid = s.rid")), {}))
         return false;
     r.Avanza(85, QStringLiteral("Comprometido"));
-
-    // The balance after the last movement of each month, and after the last of all, of every
-    // budget item; the items that share a committed key are added up. The key is formed only
-    // for those rows.
-    const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
-    const int soloCuenta = Parametros().EMP_PttosValidarSoloCuenta ? 1 : 0;
-    if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
-                                  "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM (SELECT c, ") +
-                       clave + QStringLiteral(" AS k, saldo, ym FROM ") + kTablaTrabajo +
-                       QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
-                                      "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
-                                      "SET PRE_Importe = excluded.PRE_Importe"),
-                   {soloCuenta}))
-        return false;
-    if (!r.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
-                                  "SELECT c, k, ROUND(SUM(saldo), 4) FROM (SELECT c, ") +
-                       clave + QStringLiteral(" AS k, saldo FROM ") + kTablaTrabajo +
-                       QStringLiteral(" WHERE fin = 1) x GROUP BY c, k "
-                                      "ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = excluded.PRE_Importe"),
-                   {soloCuenta}))
+    if (!r.Ejecuta(ComprometidoMensual(kTablaTrabajo), {soloCuenta}) ||
+        !r.Ejecuta(ComprometidoActual(kTablaTrabajo), {soloCuenta}))
         return false;
     if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
     r.Avanza(100, QString());
