@@ -207,28 +207,22 @@ QString ActualizaLibro(const QString& origen, const QString& enlace)
                           "COALESCE(QPC_Beneficiario, '') <> COALESCE(s.ben, ''))");
 }
 
-// The balance after the last movement of each month, and after the last of all, of every
-// budget item, from the computed rows `origen`; the items that share a committed key are added
-// up. The key is formed only for those rows. Each statement takes one value (`soloCuenta`).
-QString ComprometidoMensual(const QString& origen)
+// The balance after the last movement of each month (`mensual`), or after the last of all, of
+// every budget item, from the computed rows `origen`; the items that share a committed key are
+// added up. The key is formed only for those rows. The statement takes one value (`soloCuenta`).
+QString Comprometido(const QString& origen, bool mensual)
 {
     const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
-    return QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
-                          "SELECT c, k, ROUND(SUM(saldo), 4), ym FROM (SELECT c, ") +
-           clave + QStringLiteral(" AS k, saldo, ym FROM ") + origen +
-           QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
-                          "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE "
-                          "SET PRE_Importe = excluded.PRE_Importe");
-}
-
-QString ComprometidoActual(const QString& origen)
-{
-    const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
-    return QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
-                          "SELECT c, k, ROUND(SUM(saldo), 4) FROM (SELECT c, ") +
-           clave + QStringLiteral(" AS k, saldo FROM ") + origen +
-           QStringLiteral(" WHERE fin = 1) x GROUP BY c, k "
-                          "ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = excluded.PRE_Importe");
+    const QString mes = mensual ? QStringLiteral(", ym") : QString();
+    return QStringLiteral("INSERT INTO %1 (PRE_Cuenta, PRE_CCosto, PRE_Importe%2) SELECT c, k, ROUND(SUM(saldo), 4)%3 "
+                          "FROM (SELECT c, ")
+               .arg(mensual ? QStringLiteral("COM_PresupuestoComprometido") : QStringLiteral("COM_VDPresupuestoComprometido"),
+                    mensual ? QStringLiteral(", PRE_AAAAMM") : QString(), mes) +
+           clave + QStringLiteral(" AS k, saldo") + mes + QStringLiteral(" FROM ") + origen +
+           (mensual ? QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
+                                     "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM)")
+                    : QStringLiteral(" WHERE fin = 1) x GROUP BY c, k ON CONFLICT (PRE_Cuenta, PRE_CCosto)")) +
+           QStringLiteral(" DO UPDATE SET PRE_Importe = excluded.PRE_Importe");
 }
 
 // PostgreSQL: the computed rows once, held by the statement, feed the ledger's update and both
@@ -244,8 +238,8 @@ long CalculaYEscribe(Corrida& r, int soloCuenta)
                                                                  "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
                                                                  "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
                                                                  "COM_VDReporteSolicPago.QPC_Consecutivo = s.n")) +
-            QStringLiteral(" RETURNING 1), m AS (") + ComprometidoMensual(QStringLiteral("s")) +
-            QStringLiteral(" RETURNING 1), a AS (") + ComprometidoActual(QStringLiteral("s")) +
+            QStringLiteral(" RETURNING 1), m AS (") + Comprometido(QStringLiteral("s"), true) +
+            QStringLiteral(" RETURNING 1), a AS (") + Comprometido(QStringLiteral("s"), false) +
             QStringLiteral(" RETURNING 1) SELECT COUNT(*) FROM s"),
         v);
     if (!rs || rs->EOF_()) return -1;
@@ -281,8 +275,8 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     if (!r.Ejecuta(ActualizaLibro(kTablaTrabajo, QStringLiteral("COM_VDReporteSolicPago.rowid = s.rid")), {}))
         return false;
     r.Avanza(85, QStringLiteral("Comprometido"));
-    if (!r.Ejecuta(ComprometidoMensual(kTablaTrabajo), {soloCuenta}) ||
-        !r.Ejecuta(ComprometidoActual(kTablaTrabajo), {soloCuenta}))
+    if (!r.Ejecuta(Comprometido(kTablaTrabajo, true), {soloCuenta}) ||
+        !r.Ejecuta(Comprometido(kTablaTrabajo, false), {soloCuenta}))
         return false;
     if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
     r.Avanza(100, QString());
