@@ -198,13 +198,16 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (doc.llave.size() != d.llave.size()) return ResultadoStock::Fallido;
     const int empresa = doc.llave.value(0).toInt();
 
-    // The claim: only a saved document that nobody posted or cancelled meanwhile.
-    const int reclamadas = con.EjecutaCambio(
-        QStringLiteral("UPDATE %1 SET %2 = 'A', %3 = ? WHERE %4 AND COALESCE(%2, '') NOT IN ('A', 'B')")
-            .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d)),
-        QVariantList{doc.momento} + doc.llave);
-    if (reclamadas < 0) return ResultadoStock::Fallido;
-    if (reclamadas == 0) return ResultadoStock::Silencioso;
+    // The claim: only a saved document that nobody posted or cancelled meanwhile. A kind
+    // without a status of its own (count adjustments) is claimed by its caller.
+    if (!d.columnaEstatus.isEmpty()) {
+        const int reclamadas = con.EjecutaCambio(
+            QStringLiteral("UPDATE %1 SET %2 = 'A', %3 = ? WHERE %4 AND COALESCE(%2, '') NOT IN ('A', 'B')")
+                .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d)),
+            QVariantList{doc.momento} + doc.llave);
+        if (reclamadas < 0) return ResultadoStock::Fallido;
+        if (reclamadas == 0) return ResultadoStock::Silencioso;
+    }
 
     // Read as the rebuild reads: dates as the stored text, without a local-time conversion each.
     QSqlQuery q(con.db());

@@ -23,7 +23,7 @@ struct DescriptorDocumentoStock {
     QString tablaCuerpo;      // header table
     QString tablaDetalle;     // line table
     QStringList llave;        // the header's key columns, company first
-    QString columnaEstatus;   // '' captured, 'A' posted, 'B' cancelled
+    QString columnaEstatus;   // '' captured, 'A' posted, 'B' cancelled; empty: the caller claims
     QString columnaFechaProcesada;
     QString columnaFecha;     // the header's date (H.)
     QString origen;           // FROM clause: header H, lines D and their look-ups

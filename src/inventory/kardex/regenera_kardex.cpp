@@ -10,6 +10,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
+#include "inventory/physical/diferencias_fisico.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -491,6 +492,7 @@ void RegistraProcedimientosInventario()
     sql::RegistraProcedimiento(QStringLiteral("INV_SP_ReprocesoKardex"), [](sql::LlamadaProcedimiento& p) {
         return RecalculaKardex(p.con, NuloALargo(p.Arg(0)), {NuloATexto(p.Arg(1)).trimmed()}, NuloAFecha(p.Arg(3)));
     });
+    conteo::RegistraProcedimientosInvFisico();
 }
 
 }  // namespace provexa

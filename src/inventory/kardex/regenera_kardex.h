@@ -47,6 +47,7 @@ CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion 
 
 // INV_SP_ReprocesoKardex (Empresa, Codigo, Almacen, Fecha_INI, Fecha_FIN): the product's rows
 // computed again from Fecha_INI.
+// Also the procedures of the physical count differences.
 void RegistraProcedimientosInventario();
 
 }  // namespace provexa

@@ -15,14 +15,14 @@ const QString kCabeza2 = QStringLiteral(
     "Costo       Importe");
 const QString kNumero = QStringLiteral(" ###,###.##0");
 
+}  // namespace
+
 QString PlantillaRenglon()
 {
     QString t = QStringLiteral(" \\") + QString(64, QLatin1Char(' ')) + QStringLiteral("\\") + kNumero;
     for (int i = 0; i < 4; ++i) t += QStringLiteral("   ") + kNumero;
     return t;
 }
-
-}  // namespace
 
 bool ImprimeConteo(DocumentoConteo& d, impresion::Impresora& imp)
 {

@@ -10,6 +10,9 @@ namespace provexa::conteo {
 
 class DocumentoConteo;
 
+// A count line: code and description, theoretical, physical, difference, cost, amount.
+QString PlantillaRenglon();
+
 // False when the save that had to come first failed (nothing printed).
 bool ImprimeConteo(DocumentoConteo& d, impresion::Impresora& impresora);
 
