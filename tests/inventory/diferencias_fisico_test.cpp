@@ -204,6 +204,44 @@ TEST_P(DiferenciasPrueba, AjusteQueNoSeAplica)
     EXPECT_EQ(Foto() + Cuerpos() + Trabajo(), foto);
 }
 
+
+TEST_P(DiferenciasPrueba, ImpresionPorLineaYSublinea)
+{
+    Existencias();
+    Conteos();
+    // C3 without a line, B2 in a sub-line of its own.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_SubLinea (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 2102, 'PAPELERIA');"
+                           "INSERT INTO GEN_SubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave) VALUES (1, 2102, 0);"
+                           "INSERT INTO GEN_SubSubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave) VALUES (1, 2102, 0, 0);"
+                           "UPDATE GEN_Producto SET SLI_Clave = 2102 WHERE PRD_Codigo = 'B2';"
+                           "UPDATE GEN_Producto SET LIN_Clave = 0, SLI_Clave = 0 WHERE PRD_Codigo = 'C3'"));
+    Diferencias();
+    const QStringList encabezado{
+        "----------------------- P R O D U C T O ------------------------ --------------------- E X I S T E N C I A "
+        "----------------------",
+        "Codigo D e s c r i p c i ó n Teórica Física Diferencia Costo Importe", QString(134, QLatin1Char('-'))};
+    ASSERT_EQ(ImprimeDiferencias(*con, 1, 1, OpcionDiferencias::Todos, 1, kCaptura), ResultadoImpresion::Impreso);
+    EXPECT_EQ(LineasPdf().mid(1),
+              QStringList{"Diferencias de Inventario Físico al 10/03/2026 (TODOS los productos)"} + encabezado +
+                  QStringList({"LINEA: 0 * SIN LINEA *", "SubLINEA: 0 * SIN SubLINEA *", "C3 C3 3.000 3.000 .000 1.000 .000",
+                               "Total SubLINEA: Regs. 1 .000", "Total LINEA: Regs. 1 .000", "LINEA: 1 LINEA 1",
+                               "SubLINEA: 2101 MATERIALES", "A1 A1 10.000 8.000 -2.000 5.000 -10.000",
+                               "Total SubLINEA: Regs. 1 -10.000", "SubLINEA: 2102 PAPELERIA",
+                               "B2 B2 4.000 .000 -4.000 2.000 -8.000", "Total SubLINEA: Regs. 1 -8.000",
+                               "Total LINEA: Regs. 2 -18.000", "Total General: Regs. 3 -18.000"}));
+
+    // The products not counted: their theoretical existence as the quantity.
+    ASSERT_EQ(ImprimeDiferencias(*con, 1, 1, OpcionDiferencias::NoCapturado, 0, kCaptura), ResultadoImpresion::Impreso);
+    const QStringList no = LineasPdf();
+    EXPECT_EQ(no.value(1), QStringLiteral("Diferencias de Inventario Físico al 10/03/2026 (NO capturados)"));
+    EXPECT_TRUE(no.contains(QStringLiteral("B2 B2 4.000 .000 4.000 2.000 8.000")));
+    EXPECT_EQ(no.last(), QStringLiteral("Total General: Regs. 1 8.000"));
+
+    // An empty listing starts no job.
+    EXPECT_EQ(ImprimeDiferencias(*con, 1, 3, OpcionDiferencias::Todos, 0, kCaptura), ResultadoImpresion::SinRenglones);
+    EXPECT_FALSE(HayDocumento());
+}
+
 PROVEXA_INSTANCIA_MOTORES(DiferenciasPrueba);
 
 }  // namespace
