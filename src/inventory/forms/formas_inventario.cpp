@@ -1,7 +1,9 @@
 #include "inventory/forms/formas_inventario.h"
 
 #include "core/forms/registro_formas.h"
+#include "inventory/forms/ajustes_inv_fisico.h"
 #include "inventory/forms/cap_inv_fisico.h"
+#include "inventory/forms/diferencias_inv_fisico.h"
 #include "inventory/forms/listado_toma_forma.h"
 #include "inventory/forms/reporte_inventarios_forma.h"
 #include "inventory/forms/reporte_punto_reorden_forma.h"
@@ -31,6 +33,12 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("EntradaXCompra"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new entradas::EntradaXCompra; });
+    RegistraForma(QStringLiteral("DiferenciasInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new conteo::DiferenciasInvFisico;
+    });
+    RegistraForma(QStringLiteral("AjustesInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new conteo::AjustesInvFisico;
+    });
 }
 
 }  // namespace provexa
