@@ -3,6 +3,7 @@
 // the differences run and the application of the counts; the printer writes a PDF.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "base_kardex.h"
@@ -74,6 +75,14 @@ protected:
             if (const QString s = l.simplified(); !s.isEmpty()) r << s;
         QFile::remove(pdf_);
         return r;
+    }
+    // The printout from its title on (the institution's lines before it depend on the company
+    // data other tests leave loaded).
+    QStringList DesdeTitulo()
+    {
+        const QStringList l = LineasPdf();
+        const qsizetype i = l.indexOf(QRegularExpression(QStringLiteral("^Diferencias de Inventario.*")));
+        return i < 0 ? l : l.mid(i);
     }
     bool HayDocumento() const { return QFile::exists(pdf_); }
 

@@ -221,7 +221,7 @@ TEST_P(DiferenciasPrueba, ImpresionPorLineaYSublinea)
         "----------------------",
         "Codigo D e s c r i p c i ó n Teórica Física Diferencia Costo Importe", QString(134, QLatin1Char('-'))};
     ASSERT_EQ(ImprimeDiferencias(*con, 1, 1, OpcionDiferencias::Todos, 1, kCaptura), ResultadoImpresion::Impreso);
-    EXPECT_EQ(LineasPdf().mid(1),
+    EXPECT_EQ(DesdeTitulo(),
               QStringList{"Diferencias de Inventario Físico al 10/03/2026 (TODOS los productos)"} + encabezado +
                   QStringList({"LINEA: 0 * SIN LINEA *", "SubLINEA: 0 * SIN SubLINEA *", "C3 C3 3.000 3.000 .000 1.000 .000",
                                "Total SubLINEA: Regs. 1 .000", "Total LINEA: Regs. 1 .000", "LINEA: 1 LINEA 1",
@@ -232,8 +232,8 @@ TEST_P(DiferenciasPrueba, ImpresionPorLineaYSublinea)
 
     // The products not counted: their theoretical existence as the quantity.
     ASSERT_EQ(ImprimeDiferencias(*con, 1, 1, OpcionDiferencias::NoCapturado, 0, kCaptura), ResultadoImpresion::Impreso);
-    const QStringList no = LineasPdf();
-    EXPECT_EQ(no.value(1), QStringLiteral("Diferencias de Inventario Físico al 10/03/2026 (NO capturados)"));
+    const QStringList no = DesdeTitulo();
+    EXPECT_EQ(no.value(0), QStringLiteral("Diferencias de Inventario Físico al 10/03/2026 (NO capturados)"));
     EXPECT_TRUE(no.contains(QStringLiteral("B2 B2 4.000 .000 4.000 2.000 8.000")));
     EXPECT_EQ(no.last(), QStringLiteral("Total General: Regs. 1 8.000"));
 

@@ -62,8 +62,8 @@ TEST_P(VentanasDiferencias, DiferenciasYAplicacion)
     emit d->IMPRIMIR->Click();
     ASSERT_TRUE(d);
     EXPECT_EQ(Trabajo(), QStringList({"1|A1|2026-03-10|1|10|8"}));
-    const QStringList impreso = LineasPdf();
-    EXPECT_EQ(impreso.value(1), QStringLiteral("Diferencias de Inventario Físico al 10/03/2026 (SOLO lo capturado)"));
+    const QStringList impreso = DesdeTitulo();
+    EXPECT_EQ(impreso.value(0), QStringLiteral("Diferencias de Inventario Físico al 10/03/2026 (SOLO lo capturado)"));
     EXPECT_EQ(Bitacora(), QStringList({"4|Inv. Físico - Diferencias de SOLO CAPTURADOS Alm: 1"}));
 
     // No closes the window without touching the work rows.
