@@ -71,7 +71,7 @@ TEST_P(RejillaEntradaPrueba, RecibirMasDeLoPendienteSoloConSi)
     Teclea("8");
     dialogos.respuestas = {Respuesta::No};
     datos->Tecla(tecla::kEnter);
-    EXPECT_EQ(dialogos.Cuenta(textos::RecibidaMayor(QStringLiteral("8"), QStringLiteral("5"))), 1);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::RecibidaMayor(QStringLiteral("8"), QStringLiteral("5"))), 1);
     EXPECT_EQ(Celda(0, col::kRecibido), "5");
     EXPECT_EQ(datos->Col(), col::kRecibido);
 
@@ -120,7 +120,7 @@ TEST_P(RejillaEntradaPrueba, ProductoDesconocidoConSiAbreLaFormaDeProductos)
     Teclea("ZZ");
     dialogos.respuestas = {Respuesta::Si};
     datos->Tecla(tecla::kEnter);
-    EXPECT_EQ(dialogos.Cuenta(textos::kProductoNoRegistradoAlta), 1);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kProductoNoRegistradoAlta), 1);
     EXPECT_EQ(anfitrion.productosAbiertos, QStringList{QStringLiteral("ZZ")});
     EXPECT_FALSE(ctl->SWAltaProducto);
     EXPECT_EQ(datos->Col(), col::kProducto);
@@ -139,7 +139,7 @@ TEST_P(RejillaEntradaPrueba, EnterEnElRenglon101)
     Fila(kRenglonesCaptura, {"1"});
     Cursor(kRenglonesCaptura, col::kAlmacen);
     datos->Tecla(tecla::kEnter);
-    EXPECT_EQ(dialogos.Cuenta(textos::kSinRenglones), 1);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kSinRenglones), 1);
     EXPECT_EQ(datos->Col(), col::kAlmacen);
 
     // Row 100 (the 100th) still takes a warehouse.
@@ -163,7 +163,7 @@ TEST_P(RejillaEntradaPrueba, BorrarSoloDesdeLaColumnaDelAlmacen)
     Cursor(0, col::kAlmacen);
     dialogos.respuestas = {Respuesta::Si};
     datos->Tecla(tecla::kSuprimir);
-    EXPECT_EQ(dialogos.Cuenta(textos::kBorrarRenglon), 1);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kBorrarRenglon), 1);
     EXPECT_EQ(Celda(0, col::kProducto), "B2");
     EXPECT_EQ(datos->Renglones(), renglones);
     EXPECT_GE(anfitrion.totales, 1);
