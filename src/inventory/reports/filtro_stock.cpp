@@ -21,6 +21,14 @@ constexpr CopiaFiltro kCopias[] = {
     // Physical count sheet.
     {.anioMes = false, .etiquetaFecha = false, .marcasExistencia = true, .ayudaCodigo = false, .validaAlmacen = false,
      .marcaInicial = PorNivel2, .alfabeticoInicial = true, .conExistenciaInicial = true, .productoEnExistencias = true},
+    // Kardex.
+    {.anioMes = false, .etiquetaFecha = false, .marcasExistencia = false, .ayudaCodigo = false, .validaAlmacen = true,
+     .marcaInicial = PorProducto, .alfabeticoInicial = true, .conExistenciaInicial = false,
+     .productoEnExistencias = false},
+    // Movements summary.
+    {.anioMes = false, .etiquetaFecha = false, .marcasExistencia = true, .ayudaCodigo = false, .validaAlmacen = false,
+     .marcaInicial = PorProducto, .alfabeticoInicial = true, .conExistenciaInicial = false,
+     .productoEnExistencias = false},
 };
 
 // The column of each list and whether its values are texts.

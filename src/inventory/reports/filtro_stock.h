@@ -17,7 +17,7 @@
 
 namespace provexa::inventario {
 
-enum class FormaStock { Existencias, PuntoReorden, TomaFisica };
+enum class FormaStock { Existencias, PuntoReorden, TomaFisica, Kardex, ResumenInventario };
 
 // What one form's copy of the block has.
 struct CopiaFiltro {
