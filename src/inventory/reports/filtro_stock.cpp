@@ -115,6 +115,16 @@ CondicionSQL CondicionAlmacenes(FiltroStock& f, int empresa)
     return where;
 }
 
+CondicionSQL CondicionAlmacenesKardex(FiltroStock& f, int empresa)
+{
+    CondicionSQL where(QStringLiteral("EMP_Clave = ?"), {empresa});
+    if (f.almacen.trimmed().isEmpty()) return where;
+    CondicionSQL almacenes;
+    f.almacen = CondicionLista(almacenes, QStringLiteral("ALM_Clave"), f.almacen, false);
+    if (int(Val(f.almacen)) != 0) where.Y(almacenes);
+    return where;
+}
+
 CondicionSQL CondicionExistencia(const std::array<bool, 3>& clases)
 {
     static const char* const kPiezas[3] = {"COALESCE(E.Existencia, 0) > 0", "COALESCE(E.Existencia, 0) = 0",

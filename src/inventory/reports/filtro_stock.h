@@ -69,6 +69,9 @@ CondicionSQL CondicionListas(FiltroStock& f);
 // The warehouses of the existence rows (on INV_Kardex.ALM_Clave, with the company); an empty
 // field admits every warehouse. The field is written back normalised.
 CondicionSQL CondicionAlmacenes(FiltroStock& f, int empresa);
+// The warehouses of the kardex rows of a range, with the company: a field whose number is 0
+// (or an empty one) admits every warehouse. The field is written back normalised.
+CondicionSQL CondicionAlmacenesKardex(FiltroStock& f, int empresa);
 // The existence classes ticked, joined with OR, on the existence or 0 (no movement up to the
 // date counts as no stock); empty when none is ticked.
 CondicionSQL CondicionExistencia(const std::array<bool, 3>& clases);

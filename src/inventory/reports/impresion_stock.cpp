@@ -15,10 +15,11 @@ QString EnColumnas(const std::vector<std::pair<int, QString>>& piezas)
     return linea;
 }
 
-void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados)
+void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados, bool horizontal)
 {
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
+    if (horizontal) gImpresora.ConfiguraPagina(-1, -1, 2);
     gImpresora.Titulo(titulo);
     for (const QString& e : encabezados) gImpresora.AgregaEncabezado(e);
     gImpresora.AvanzaLineas(1);

@@ -25,7 +25,8 @@ inline const QString kSinRegistrosStock =
 QString EnColumnas(const std::vector<std::pair<int, QString>>& piezas);
 // Whether an amount has no fraction.
 inline bool EsEntero(Moneda m) { return m.Diezmilesimos() % 10000 == 0; }
-// The institution, the start of the job, the title and the running headers.
-void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados);
+// The institution, the start of the job (landscape when asked), the title and the running
+// headers.
+void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados, bool horizontal = false);
 
 }  // namespace provexa::inventario

@@ -44,7 +44,7 @@ QString PlantillaMovimiento(bool cuatroDecimales, bool entera)
 
 // The statement: the range's kardex rows (of the company and the warehouses chosen) with the
 // product's keys, the supplier relation when grouping by it and the destination's name.
-CondicionSQL Sentencia(FiltroStock& f, const QDate& desde, const QDate& hasta)
+CondicionSQL SentenciaKardex(FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
     const bool porProveedor = ModoGrupoDe(f) == PorProveedor;
     // The supplier list filters through the relation without repeating the movements.
@@ -60,13 +60,9 @@ CondicionSQL Sentencia(FiltroStock& f, const QDate& desde, const QDate& hasta)
         where.Y(CondicionSQL(porProveedor ? pv.texto : existe + pv.texto + QLatin1Char(')'), pv.valores));
     }
 
-    // A warehouse field that starts with 0 (or is empty) stands for every warehouse.
-    CondicionSQL kardex(QStringLiteral("EMP_Clave = ? AND KAR_Fecha >= ? AND KAR_Fecha < ?"),
-                        {gEmpClave, desde.startOfDay(), hasta.addDays(1).startOfDay()});
-    CondicionSQL almacenes;
-    if (!f.almacen.trimmed().isEmpty())
-        f.almacen = CondicionLista(almacenes, QStringLiteral("ALM_Clave"), f.almacen, false);
-    if (int(Val(f.almacen)) != 0) kardex.Y(almacenes);
+    CondicionSQL kardex = CondicionAlmacenesKardex(f, gEmpClave);
+    kardex.Y(CondicionSQL(QStringLiteral("KAR_Fecha >= ? AND KAR_Fecha < ?"),
+                          {desde.startOfDay(), hasta.addDays(1).startOfDay()}));
 
     QString texto = QStringLiteral(
         "SELECT P.PRD_Codigo, P.PRD_Descripcion, P.AGP_Clave, P.TIP_Clave, P.LIN_Clave, P.SLI_Clave, P.SSL_Clave, "
@@ -91,7 +87,7 @@ CondicionSQL Sentencia(FiltroStock& f, const QDate& desde, const QDate& hasta)
     return CondicionSQL(texto, valores);
 }
 
-std::optional<std::vector<FilaKardex>> LeeFilas(const CondicionSQL& s)
+std::optional<std::vector<FilaKardex>> LeeFilasKardex(const CondicionSQL& s)
 {
     const RecordsetRef rs = LeeConReintento(gConexion, s.texto, s.valores);
     if (!rs) return std::nullopt;
@@ -237,7 +233,7 @@ private:
     Totales entradas_, salidas_;
 };
 
-QStringList Encabezados(const QDate& desde, const QDate& hasta)
+QStringList EncabezadosKardex(const QDate& desde, const QDate& hasta)
 {
     const auto fecha = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     return {QStringLiteral("MOVIMIENTOS DEL ") + fecha(desde) + QStringLiteral(" AL ") + fecha(hasta),
@@ -252,7 +248,7 @@ QStringList Encabezados(const QDate& desde, const QDate& hasta)
 ResultadoReporteStock ImprimeKardex(FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
     if (!RevisaAlmacenes(f)) return ResultadoReporteStock::Rechazado;
-    const auto filas = LeeFilas(Sentencia(f, desde, hasta));
+    const auto filas = LeeFilasKardex(SentenciaKardex(f, desde, hasta));
     if (!filas) return ResultadoReporteStock::Fallo;
     if (filas->empty()) {
         catalogos::RestauraPuntero();
@@ -263,7 +259,7 @@ ResultadoReporteStock ImprimeKardex(FiltroStock& f, const QDate& desde, const QD
     NombresGrupo nombres;
     if (!nombres.Lee(modo, false)) return ResultadoReporteStock::Fallo;
 
-    IniciaDocumentoStock(QStringLiteral("K A R D E X"), Encabezados(desde, hasta));
+    IniciaDocumentoStock(QStringLiteral("K A R D E X"), EncabezadosKardex(desde, hasta));
     ImpresionKardex impresion(modo, nombres);
     for (const FilaKardex& k : *filas) impresion.Fila(k);
     impresion.Termina();
