@@ -1,8 +1,21 @@
 // The stock enquiry's rules: finding a product, moving through the catalogue, the display
 // (month cells of every warehouse added), the supplier tree and the kardex printout.
 
+#include <QComboBox>
+#include <QDir>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
 #include "base_reportes_stock.h"
+#include "core/forms/registro_formas.h"
+#include "inventory/forms/consulta_inv_forma.h"
+#include "inventory/forms/formas_inventario.h"
 #include "inventory/reports/consulta_inv.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stabstrip.h"
+#include "platform/controls/stext.h"
+#include "ui/forms/btn_barra.h"
 
 using namespace provexa;
 using namespace provexa::inventario;
@@ -199,6 +212,65 @@ TEST_P(ConsultaInvPrueba, KardexDelProducto)
     EXPECT_FALSE(l.filter(QStringLiteral("51 01/Mar/2024 Entrada por Compra 3 3.333 10.000 3 3.333")).isEmpty()) << LineasTexto(l);
     EXPECT_FALSE(l.filter(QStringLiteral("52 02/Mar/2024 Salida Varias -1 3.333")).isEmpty()) << LineasTexto(l);
     EXPECT_TRUE(l.filter(QStringLiteral("Ajuste de Costo")).isEmpty()) << LineasTexto(l);
+}
+
+// The window: a code typed and Enter loads it; the toolbar moves; the tree shows its levels.
+TEST_P(ConsultaInvPrueba, Ventana)
+{
+    ConsultaINV forma;
+    forma.resize(1100, 700);
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    EXPECT_EQ(forma.Combo1->currentText(), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(forma.Combo1->itemText(0), QStringLiteral("2000"));
+    forma.Combo1->setCurrentText(QStringLiteral("2024"));
+    forma.Combo2->setCurrentText(QStringLiteral("2024"));
+
+    forma.rtxtbox1->setFocus();
+    QTest::keyClicks(forma.rtxtbox1, QStringLiteral("1 1"));
+    QTest::keyClick(forma.rtxtbox1, Qt::Key_Return);
+    EXPECT_EQ(forma.Actual(), QStringLiteral("001 001"));
+    EXPECT_EQ(forma.sLabel1[0]->Caption(), QStringLiteral("BOND CARTA"));
+    EXPECT_EQ(forma.sLabel1[5]->Caption(), QStringLiteral("4"));
+    EXPECT_EQ(forma.FG0->item(1, 5)->text(), QStringLiteral("15"));
+    EXPECT_EQ(forma.Fg->item(7, 3)->text(), QStringLiteral("15"));
+    ASSERT_EQ(forma.Fg2->topLevelItemCount(), 2);
+    QTreeWidgetItem* norte = forma.Fg2->topLevelItem(1);
+    EXPECT_EQ(norte->text(0), QStringLiteral("PAPELERIA DEL NORTE"));
+    EXPECT_TRUE(norte->font(0).bold());
+    ASSERT_EQ(norte->childCount(), 2);  // the line and the empty row after its products
+    EXPECT_EQ(norte->child(0)->childCount(), 2);
+    EXPECT_EQ(forma.Fg2->topLevelItem(0)->child(0)->childCount(), 0);
+
+    emit forma.BtnBarra1->btnSIGUIENTEClick();
+    EXPECT_EQ(forma.sLabel1[0]->Caption(), QStringLiteral("TONER NEGRO"));
+    EXPECT_EQ(forma.Fg2->topLevelItemCount(), 0);
+    EXPECT_EQ(forma.FG0->item(1, 5)->text(), QString());
+    emit forma.BtnBarra1->btnANTERIORClick();
+    EXPECT_EQ(forma.Actual(), QStringLiteral("001 001"));
+    emit forma.BtnBarra1->btnANTERIORClick();  // the first stays shown
+    EXPECT_EQ(forma.Actual(), QStringLiteral("001 001"));
+
+    // An unknown code: the message, the display cleared.
+    forma.rtxtbox1->setFocus();
+    forma.rtxtbox1->selectAll();
+    QTest::keyClicks(forma.rtxtbox1, QStringLiteral("999 9"));
+    QTest::keyClick(forma.rtxtbox1, Qt::Key_Return);
+    EXPECT_EQ(dialogos.Cuenta(kProductoNoRegistrado), 1);
+    RegistraFormasInventario();
+    for (const char* nombre : {"ConsultaINV", "Kardex", "ResumenInventario"})
+        EXPECT_TRUE(FormaRegistrada(QString::fromLatin1(nombre))) << nombre;
+
+    // A picture of the supplier tab for the documentation.
+    QTest::keyClicks(forma.rtxtbox1, QString());
+    forma.rtxtbox1->setText(QStringLiteral("001 001"));
+    forma.CargaTecleado();
+    forma.sTab1->setCurrentIndex(1);
+    const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+    if (!carpeta.isEmpty() && !EsPostgres()) {
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(forma.grab().save(carpeta + QStringLiteral("/ConsultaINV-proveedores.png")));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ConsultaInvPrueba);

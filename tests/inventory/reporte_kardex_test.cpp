@@ -3,7 +3,10 @@
 // the group headings.
 
 #include "base_reportes_stock.h"
+#include "inventory/forms/forma_rango_stock.h"
 #include "inventory/reports/reporte_kardex.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
 
 using namespace provexa;
 using namespace provexa::inventario;
@@ -153,6 +156,24 @@ TEST_P(ReporteKardexPrueba, SinRegistrosYAlmacenAjeno)
     f = Filtro(FormaStock::Kardex, "1");
     EXPECT_EQ(ImprimeKardex(f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::Rechazado);
     EXPECT_FALSE(HayDocumento());
+}
+
+// The window prints the range typed and writes the lists back normalised.
+TEST_P(ReporteKardexPrueba, Ventana)
+{
+    inventario::Kardex forma;
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(forma.FechaDel->Text().toDate(), QDate(hoy.year(), hoy.month(), 1));
+    EXPECT_EQ(forma.FechaAl->Text().toDate(), hoy);
+    EXPECT_FALSE(forma.Filtro->stextFECHA->isVisibleTo(&forma));
+    forma.FechaDel->setText(QDate(2024, 3, 1));
+    forma.FechaAl->setText(QDate(2024, 3, 31));
+    forma.Filtro->sText1[3]->setText(QStringLiteral("1 1"));
+    forma.IMPRIMIR->click();
+    const QStringList l = LineasPdf();
+    EXPECT_GE(Linea(l, QStringLiteral("Producto : 001 001 BOND CARTA")), 0) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("Producto : 002 001")), -1) << LineasTexto(l);
+    EXPECT_EQ(forma.Filtro->sText1[3]->TextoSinFormato(), QStringLiteral("001 001"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReporteKardexPrueba);

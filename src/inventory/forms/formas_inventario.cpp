@@ -4,6 +4,8 @@
 #include "inventory/forms/ajustes_inv_fisico.h"
 #include "inventory/forms/cap_inv_fisico.h"
 #include "inventory/forms/diferencias_inv_fisico.h"
+#include "inventory/forms/consulta_inv_forma.h"
+#include "inventory/forms/forma_rango_stock.h"
 #include "inventory/forms/listado_toma_forma.h"
 #include "inventory/forms/reporte_inventarios_forma.h"
 #include "inventory/forms/reporte_punto_reorden_forma.h"
@@ -38,6 +40,14 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("AjustesInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new conteo::AjustesInvFisico;
+    RegistraForma(QStringLiteral("Kardex"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::Kardex;
+    });
+    RegistraForma(QStringLiteral("ResumenInventario"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::ResumenInventario;
+    });
+    RegistraForma(QStringLiteral("ConsultaINV"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::ConsultaINV;
     });
 }
 
