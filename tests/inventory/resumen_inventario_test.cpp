@@ -86,6 +86,13 @@ TEST_P(ResumenInventarioPrueba, TotalesYEncabezados)
     EXPECT_EQ(Linea(l, QStringLiteral("Total General")), -1) << LineasTexto(l);
     EXPECT_GE(Linea(l, QStringLiteral("Articulos : 1")), 0) << LineasTexto(l);
 
+    // Filtered by a supplier: its products, each once.
+    f = Filtro(FormaStock::ResumenInventario, "");
+    f.listas[Proveedor] = QStringLiteral("2,1");
+    l = Imprime(f);
+    EXPECT_EQ(l.filter(QStringLiteral("BOND CARTA")).size(), 1) << LineasTexto(l);
+    EXPECT_GE(Linea(l, QStringLiteral("Articulos : 3")), 0) << LineasTexto(l);
+
     // By line: the level headings before the products of each line.
     f = Filtro(FormaStock::ResumenInventario, "");
     f.marcas = {};

@@ -108,6 +108,22 @@ CondicionSQL CondicionListas(FiltroStock& f)
     return where;
 }
 
+CondicionSQL CondicionListasUnaVez(FiltroStock& f, bool proveedorUnido)
+{
+    const QString proveedores = f.listas[Proveedor];
+    f.listas[Proveedor].clear();
+    CondicionSQL where = CondicionListas(f);
+    f.listas[Proveedor] = proveedores;
+    if (proveedores.trimmed().isEmpty()) return where;
+    CondicionSQL pv;
+    f.listas[Proveedor] = CondicionLista(pv, QStringLiteral("PV.PRO_Clave"), proveedores, false);
+    if (pv.Vacia()) return where;
+    if (!proveedorUnido)
+        pv.texto = QStringLiteral("EXISTS (SELECT 1 FROM INV_ProveedorProducto PV WHERE PV.PRD_Codigo = P.PRD_Codigo AND ") +
+                   pv.texto + QLatin1Char(')');
+    return where.Y(pv);
+}
+
 CondicionSQL CondicionAlmacenes(FiltroStock& f, int empresa)
 {
     CondicionSQL where(QStringLiteral("EMP_Clave = ?"), {empresa});

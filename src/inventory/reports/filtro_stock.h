@@ -66,6 +66,9 @@ int ModoGrupoDe(const FiltroStock& f);
 // existence rows as E, the supplier relation as PV), chained with AND; each non-empty list is
 // written back normalised.
 CondicionSQL CondicionListas(FiltroStock& f);
+// As CondicionListas, for the statements that list each product once: the supplier list goes
+// through an EXISTS on the relation, unless `proveedorUnido` (the statement joins it as PV).
+CondicionSQL CondicionListasUnaVez(FiltroStock& f, bool proveedorUnido);
 // The warehouses of the existence rows (on INV_Kardex.ALM_Clave, with the company); an empty
 // field admits every warehouse. The field is written back normalised.
 CondicionSQL CondicionAlmacenes(FiltroStock& f, int empresa);

@@ -48,18 +48,7 @@ CondicionSQL SentenciaKardex(FiltroStock& f, const QDate& desde, const QDate& ha
 {
     const bool porProveedor = ModoGrupoDe(f) == PorProveedor;
     // The supplier list filters through the relation without repeating the movements.
-    const QString proveedores = f.listas[Proveedor];
-    f.listas[Proveedor].clear();
-    CondicionSQL where = CondicionListas(f);
-    f.listas[Proveedor] = proveedores;
-    if (!proveedores.trimmed().isEmpty()) {
-        CondicionSQL pv;
-        f.listas[Proveedor] = CondicionLista(pv, QStringLiteral("PV.PRO_Clave"), proveedores, false);
-        const QString existe = QStringLiteral("EXISTS (SELECT 1 FROM INV_ProveedorProducto PV WHERE "
-                                              "PV.PRD_Codigo = P.PRD_Codigo AND ");
-        where.Y(CondicionSQL(porProveedor ? pv.texto : existe + pv.texto + QLatin1Char(')'), pv.valores));
-    }
-
+    CondicionSQL where = CondicionListasUnaVez(f, porProveedor);
     CondicionSQL kardex = CondicionAlmacenesKardex(f, gEmpClave);
     kardex.Y(CondicionSQL(QStringLiteral("KAR_Fecha >= ? AND KAR_Fecha < ?"),
                           {desde.startOfDay(), hasta.addDays(1).startOfDay()}));

@@ -47,7 +47,7 @@ CondicionSQL SaldoProductos(const QDate& fecha, const CondicionSQL& almacenes)
 
 CondicionSQL SentenciaResumen(FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
-    CondicionSQL where = CondicionListas(f);
+    CondicionSQL where = CondicionListasUnaVez(f, false);
     CondicionSQL existencia = CondicionExistencia(f.existencia);
     existencia.texto.replace(QStringLiteral("E.Existencia"), QStringLiteral("F.Unidades"));
     where.Y(existencia);
