@@ -230,6 +230,15 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { PonFoco(rtxtbox1); });
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(SBOTON1, &QPushButton::clicked, this, &ConsultaINV::VerKardex);
+    // A tab puts the focus on its grid: the purchases and the tree at their first cell, the
+    // inventory at the current month.
+    connect(sTab1, &QTabBar::currentChanged, this, [this](int i) {
+        if (i == 0) FG0->setCurrentCell(1, 1);
+        if (i == 1 && Fg2->topLevelItemCount() > 0) Fg2->setCurrentItem(Fg2->topLevelItem(0));
+        if (i == 2) Fg->setCurrentCell(1, QDate::currentDate().month());
+        QWidget* rejillas[3] = {FG0, Fg2, Fg};
+        if (i >= 0 && i < 3) PonFoco(rejillas[i]);
+    });
     connect(rtxtbox1, &QLineEdit::returnPressed, this, &ConsultaINV::CargaTecleado);
     PonFoco(rtxtbox1);
 }
