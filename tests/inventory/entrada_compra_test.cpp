@@ -176,7 +176,7 @@ TEST(ValidaDatosEntrada, RenglonConAlmacenSinCantidad)
     for (const Caso& c : casos) {
         DialogosGuionados dialogos;
         EXPECT_EQ(ValidaDatos(c.renglones), c.valido) << c.nombre;
-        EXPECT_EQ(dialogos.Cuenta(textos::kDatosIncompletos), c.valido ? 0 : 1) << c.nombre;
+        EXPECT_EQ(dialogos.Cuenta(entradas::textos::kDatosIncompletos), c.valido ? 0 : 1) << c.nombre;
     }
 }
 

@@ -40,6 +40,7 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("AjustesInvFisico"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new conteo::AjustesInvFisico;
+    });
     RegistraForma(QStringLiteral("Kardex"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new inventario::Kardex;
     });
