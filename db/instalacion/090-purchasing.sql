@@ -7,7 +7,8 @@ CREATE TABLE COM_SolicCOTC (
     -- Request for quotation: one row per supplier asked, found by the purchasing number of the
     -- request, the group of one generation and the supplier's number inside the group.
     -- SMSC_FolioORC is the order made from it (0 none); SCOC_Estatus is 'D' once that order was
-    -- cancelled.
+    -- cancelled. VersionFila goes up with every write of the row or of its lines, so a capture
+    -- loaded before another write is refused instead of writing old values back.
     SMSC_ConsecCOM INT NOT NULL,
     SCOC_Grupo INT NOT NULL,
     SCOC_Numero INT NOT NULL,
@@ -30,6 +31,7 @@ CREATE TABLE COM_SolicCOTC (
     SCOC_FechaCuadro DATETIME NULL,
     SCOC_HoraCuadro DATETIME NULL,
     SCOC_ObseCuadro VARCHAR(250) NULL,
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero)
 );
 GO

@@ -1,6 +1,7 @@
 #include "requests/guardado_renglones.h"
 
 #include "core/basedatos.h"
+#include "core/version_documento.h"
 
 namespace provexa::solicitudes {
 
@@ -27,8 +28,14 @@ bool ActualizaSolicitudCotizacion(const sql::ConexionRef& con, int32_t folio, bo
         "AND COM_SolicCOTD.PRD_Codigo = SD.PRD_Codigo "
         "AND NOT EXISTS (SELECT 1 FROM COM_OrdenCOMPRA OC WHERE OC.SMSC_ConsecCOM = SCC.SMSC_ConsecCOM "
         "AND OC.SCOC_Grupo = SCC.SCOC_Grupo AND OC.SCOC_Numero = SCC.SCOC_Numero)");
+    // The quotations refreshed count as written: a capture that loaded one before cannot write
+    // its old lines back.
+    const QString version = QStringLiteral("UPDATE COM_SolicCOTC SET ") + SumaVersion() + QStringLiteral(
+        " WHERE SMSC_Consecutivo = ? AND NOT EXISTS (SELECT 1 FROM COM_OrdenCOMPRA OC "
+        "WHERE OC.SMSC_ConsecCOM = COM_SolicCOTC.SMSC_ConsecCOM AND OC.SCOC_Grupo = COM_SolicCOTC.SCOC_Grupo "
+        "AND OC.SCOC_Numero = COM_SolicCOTC.SCOC_Numero)");
     for (int intento = 1;; ++intento) {
-        if (con->EjecutaCambio(sql, {folio}) >= 0) return true;
+        if (con->EjecutaCambio(version, {folio}) >= 0 && con->EjecutaCambio(sql, {folio}) >= 0) return true;
         bool reintentar = false;
         long nativo = 0;
         ManejaErrorBD(con, reintentar, nativo);

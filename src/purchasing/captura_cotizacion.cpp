@@ -1,0 +1,136 @@
+#include "purchasing/captura_cotizacion.h"
+
+#include "core/redondeo.h"
+
+namespace provexa::compras {
+
+namespace {
+
+const Moneda kCentavo = Moneda::DeDiezmilesimos(100);
+const Moneda kMilesima = Moneda::DeDiezmilesimos(10);
+
+Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+
+// A percentage as a rate kept to four decimals (16 -> 0.16).
+Moneda Tasa(Moneda porcentaje)
+{
+    const int64_t d = porcentaje.Diezmilesimos();
+    return Moneda::DeDiezmilesimos((d + (d >= 0 ? 50 : -50)) / 100);
+}
+
+// The date typed as dd/mm/yyyy (or any text the reader takes); invalid when it is none.
+QDate Fecha(const QString& texto)
+{
+    bool ok = false;
+    const QDate f = NuloAFecha(texto.trimmed(), {}, &ok);
+    return ok ? f : QDate();
+}
+
+QTime Hora(const QString& texto) { return QTime::fromString(texto.trimmed(), QStringLiteral("H:mm")); }
+
+bool FechaAceptada(const QDate& f) { return f.isValid() && f >= QDate(2002, 1, 1); }
+// HHMM above 0: midnight or an empty time is no time.
+bool HoraAceptada(const QTime& h) { return h.isValid() && (h.hour() > 0 || h.minute() > 0); }
+
+}  // namespace
+
+TotalesCotizacion CalculaTotales(std::vector<LineaCapturada>& lineas, int decimalesRedondeo)
+{
+    TotalesCotizacion t;
+    for (LineaCapturada& l : lineas) {
+        l.importe = Redondea2Moneda(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()));
+        t.sumaImportes = Suma(t.sumaImportes, l.importe);
+        l.impuesto = Moneda();
+        if (l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda()) {
+            const Moneda bruto = Moneda::Producto(l.importe, Tasa(*l.porcentajeImpuesto)).value_or(Moneda());
+            l.impuesto = decimalesRedondeo == 2 ? Redondea2Moneda(bruto) : bruto;
+        }
+        t.sumaImpuestos = Suma(t.sumaImpuestos, l.impuesto);
+        l.total = Suma(l.importe, l.impuesto);
+        t.sumaTotales = Suma(t.sumaTotales, l.total);
+    }
+    t.subtotal = Redondea2Moneda(t.sumaImportes);
+    t.impuesto = Redondea2Moneda(t.sumaImpuestos);
+    const Moneda general = Redondea2Moneda(Suma(t.subtotal, t.impuesto));
+    const int64_t centavos = (general.Diezmilesimos() / 100) % 100;
+    if (t.impuesto != Moneda()) {
+        if (centavos == 1) t.impuesto = Moneda::Resta(t.impuesto, kCentavo).value_or(t.impuesto);
+        else if (centavos == 99) t.impuesto = Suma(t.impuesto, kCentavo);
+    }
+    t.total = Suma(t.subtotal, t.impuesto);
+    return t;
+}
+
+std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,
+                                                bool terminosDefinidos, bool exentoMarca)
+{
+    using F = FallaCotizacion::Foco;
+    namespace tx = textos::captura;
+    for (int k = 0; k < int(lineas.size()); ++k) {
+        const LineaCapturada& l = lineas[size_t(k)];
+        if (l.cantidad < kMilesima)
+            return FallaCotizacion{F::Celda, tx::kCantidadProducto.arg(l.descripcion), k, columna_captura::kCantidad};
+        if (!exentoMarca && l.marca.trimmed().isEmpty())
+            return FallaCotizacion{F::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca};
+    }
+    if (d.cotizo.trimmed().size() < 3) return FallaCotizacion{F::Dato, tx::kCotizo, 0, 0};
+    if (d.moneda < 1) return FallaCotizacion{F::Dato, tx::kMoneda, 0, 1};
+    if (!terminosDefinidos) return FallaCotizacion{F::Terminos, tx::kFormaPago, 0, 0};
+    if (!FechaAceptada(d.fecha)) return FallaCotizacion{F::Dato, tx::kFecha, 0, 4};
+    if (!HoraAceptada(d.hora)) return FallaCotizacion{F::Dato, tx::kHora, 0, 5};
+    return std::nullopt;
+}
+
+std::optional<QString> ValidaDatoCotizacion(int indice, const QString& texto)
+{
+    namespace tx = textos::captura;
+    switch (indice) {
+    case 0:
+        if (texto.trimmed().size() < 3) return tx::kCotizo;
+        break;
+    case 1:
+        if (TextoALargo(texto.trimmed()) < 1) return tx::kMoneda;
+        break;
+    case 2:
+        if (texto.trimmed().size() < 3) return tx::kFormaPago;
+        break;
+    case 4:
+        if (!FechaAceptada(Fecha(texto))) return tx::kFecha;
+        break;
+    case 5:
+        if (!HoraAceptada(Hora(texto))) return tx::kHoraCampo;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ValidaCeldaCotizacion(int columna, const QString& texto, bool exentoMarca)
+{
+    if (columna == columna_captura::kCantidad && !(TextoAMoneda(texto) > Moneda())) return textos::captura::kCantidadCelda;
+    if (columna == columna_captura::kMarca && !exentoMarca && texto.trimmed().size() < 2)
+        return textos::captura::kMarcaCelda;
+    return std::nullopt;
+}
+
+int32_t TiempoEntregaInicial(const std::vector<LineaCapturada>& lineas, int i)
+{
+    const int32_t propio = lineas[size_t(i)].tiempoEntrega;
+    if (i < 1 || propio >= 1) return propio;
+    return lineas[size_t(i - 1)].tiempoEntrega;
+}
+
+QString MarcaAGuardar(const QString& marca)
+{
+    const QString m = marca.trimmed();
+    return m.isEmpty() ? QStringLiteral("N/A") : m;
+}
+
+bool ExentoDeMarca(const QString& nombreEmpresa)
+{
+    return nombreEmpresa.contains(QStringLiteral("TECNOLOGICA DE Calvessa")) ||
+           nombreEmpresa.contains(QStringLiteral("Nelvaro"));
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,86 @@
+#include "purchasing/teclas_captura.h"
+
+namespace provexa::compras {
+
+namespace c = columna_captura;
+
+namespace {
+
+EfectoTecla A(int fila, int columna)
+{
+    EfectoTecla e;
+    e.descarta = true;
+    e.mueve = true;
+    e.fila = fila;
+    e.columna = columna;
+    return e;
+}
+
+// The brand of the next line, or the header when there is none.
+EfectoTecla SiguienteLinea(int fila, int lineas)
+{
+    if (fila + 1 >= lineas) {
+        EfectoTecla e;
+        e.descarta = true;
+        e.aEncabezado = true;
+        return e;
+    }
+    return A(fila + 1, c::kMarca);
+}
+
+EfectoTecla Rechaza(const QString& mensaje)
+{
+    EfectoTecla e;
+    e.descarta = true;
+    e.mensaje = mensaje;
+    return e;
+}
+
+}  // namespace
+
+EfectoTecla TeclaRejillaCaptura(const std::vector<LineaCapturada>& lineas, int fila, int columna, TeclaCaptura tecla,
+                                bool editando, bool exentoMarca)
+{
+    const int n = int(lineas.size());
+    if (fila < 0 || fila >= n) return {};
+    const LineaCapturada& l = lineas[size_t(fila)];
+    const bool avanza = tecla == TeclaCaptura::Enter || tecla == TeclaCaptura::Derecha;
+    if (editando && !avanza) return {};
+    if (avanza && !editando) {
+        if (columna == c::kCantidad && l.cantidad < Moneda::DeDiezmilesimos(10))
+            return Rechaza(textos::captura::kCantidadCelda);
+        if (columna == c::kMarca && !exentoMarca && l.marca.trimmed().size() < 2)
+            return Rechaza(textos::captura::kMarcaCelda);
+    }
+    switch (tecla) {
+    case TeclaCaptura::Enter:
+        if (columna == c::kPrecio) return SiguienteLinea(fila, n);
+        if (columna < c::kImporte) return A(fila, columna + 1);
+        return {};
+    case TeclaCaptura::Derecha: {
+        if (columna == c::kPrecio) return SiguienteLinea(fila, n);
+        int destino = columna + 1;
+        while (destino < c::kVisibles && c::Saltada(destino)) ++destino;
+        return destino < c::kVisibles ? A(fila, destino) : EfectoTecla{};
+    }
+    case TeclaCaptura::Esc:
+        if (columna == c::kCantidad) return fila >= 1 ? A(fila - 1, c::kPrecio) : EfectoTecla{};
+        return columna > 0 ? A(fila, columna - 1) : EfectoTecla{};
+    case TeclaCaptura::Izquierda: {
+        if (columna == c::kUnidad) return fila >= 1 ? A(fila - 1, c::kPrecio) : EfectoTecla{};
+        int destino = columna - 1;
+        while (destino >= 0 && c::Saltada(destino)) --destino;
+        return destino >= 0 ? A(fila, destino) : EfectoTecla{};
+    }
+    }
+    return {};
+}
+
+int ColumnaDeClic(int columna)
+{
+    if (columna == c::kCodigo || columna == c::kDescripcion || columna == c::kCantidad) return c::kMarca;
+    if (columna == c::kImporte) return c::kPrecio;
+    return columna;
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,526 @@
+// Capture of a supplier's quotation: totals, payment terms, key checks, grid keys, and the save
+// of header, lines and terms in one transaction that never writes over another workstation.
+
+#include "platform/sql/procedimientos.h"
+#include "purchasing/base_cotizacion.h"
+#include "purchasing/cotizacion_capturada.h"
+#include "purchasing/forma_pago.h"
+#include "purchasing/generacion_cotizacion.h"
+#include "purchasing/llave_cotizacion.h"
+#include "purchasing/teclas_captura.h"
+#include "requests/guardado_renglones.h"
+
+using namespace provexa;
+using namespace provexa::compras;
+using namespace provexa::pruebas;
+
+namespace {
+
+Moneda M(const char* texto) { return TextoAMoneda(QString::fromLatin1(texto)); }
+
+LineaCapturada Linea(const char* cantidad, const char* precio, std::optional<const char*> porcentaje)
+{
+    LineaCapturada l;
+    l.cantidad = M(cantidad);
+    l.precio = M(precio);
+    if (porcentaje) l.porcentajeImpuesto = M(*porcentaje);
+    return l;
+}
+
+}  // namespace
+
+TEST(CapturaCotizacion, LosTotalesCorrigenElCentavoSoloEnElImpuesto)
+{
+    const struct {
+        const char* caso;
+        std::vector<LineaCapturada> lineas;
+        int decimales;
+        const char *impuestoLinea, *subtotal, *impuesto, *total, *sumaImpuestos;
+    } casos[] = {
+        {"un centavo de más", {Linea("1", "100", "16.01")}, 2, "16.01", "100", "16", "116", "16.01"},
+        {"un centavo de menos", {Linea("1", "100", "15.99")}, 2, "15.99", "100", "16", "116", "15.99"},
+        {"sin impuesto no se corrige", {Linea("1", "100.01", std::nullopt)}, 2, "0", "100.01", "0", "100.01", "0"},
+        {"cuatro decimales", {Linea("1", "10.33", "16")}, 4, "1.6528", "10.33", "1.65", "11.98", "1.6528"},
+        {"dos decimales", {Linea("1", "10.33", "16")}, 2, "1.65", "10.33", "1.65", "11.98", "1.65"},
+        {"importe redondeado", {Linea("3.5", "51.1157", std::nullopt)}, 2, "0", "178.91", "0", "178.91", "0"},
+    };
+    for (auto c : casos) {
+        SCOPED_TRACE(c.caso);
+        const TotalesCotizacion t = CalculaTotales(c.lineas, c.decimales);
+        EXPECT_EQ(c.lineas[0].impuesto, M(c.impuestoLinea));
+        EXPECT_EQ(t.subtotal, M(c.subtotal));
+        EXPECT_EQ(t.impuesto, M(c.impuesto));
+        EXPECT_EQ(t.total, M(c.total));
+        EXPECT_EQ(t.sumaImpuestos, M(c.sumaImpuestos));
+    }
+}
+
+TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
+{
+    std::vector<LineaCapturada> lineas{Linea("2", "0", std::nullopt), Linea("3", "5", std::nullopt)};
+    lineas[0].descripcion = QStringLiteral("Papel bond");
+    lineas[0].marca = QStringLiteral("Scribe");
+    lineas[1].descripcion = QStringLiteral("Tóner");
+    DatosCotizacion d{QStringLiteral("Luis Pérez"), 1, QStringLiteral("Crédito"), {}, QDate(2026, 12, 1), QTime(10, 30), false};
+    using F = FallaCotizacion::Foco;
+    // The second line has no brand; a price is never required.
+    auto f = ValidaCotizacion(lineas, d, true, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->mensaje, QStringLiteral("Debe de especificar la MARCA para el producto Tóner..."));
+    EXPECT_EQ(f->foco, F::Celda);
+    EXPECT_EQ(f->fila, 1);
+    EXPECT_EQ(f->columna, columna_captura::kMarca);
+    EXPECT_FALSE(ValidaCotizacion(lineas, d, true, true)) << "brand-exempt client";
+    lineas[1].marca = QStringLiteral("HP");
+    const struct {
+        const char* caso;
+        std::function<void(DatosCotizacion&, bool&)> cambia;
+        F foco;
+        int campo;
+        QString mensaje;
+    } casos[] = {
+        {"cotizó", [](DatosCotizacion& x, bool&) { x.cotizo = QStringLiteral(" Lu "); }, F::Dato, 0, textos::captura::kCotizo},
+        {"moneda", [](DatosCotizacion& x, bool&) { x.moneda = 0; }, F::Dato, 1, textos::captura::kMoneda},
+        {"términos", [](DatosCotizacion&, bool& t) { t = false; }, F::Terminos, 0, textos::captura::kFormaPago},
+        {"fecha", [](DatosCotizacion& x, bool&) { x.fecha = QDate(2001, 12, 31); }, F::Dato, 4, textos::captura::kFecha},
+        {"hora", [](DatosCotizacion& x, bool&) { x.hora = QTime(0, 0); }, F::Dato, 5, textos::captura::kHora},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCotizacion x = d;
+        bool terminos = true;
+        c.cambia(x, terminos);
+        f = ValidaCotizacion(lineas, x, terminos, false);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->mensaje, c.mensaje);
+        EXPECT_EQ(f->foco, c.foco);
+        if (c.foco == F::Dato) EXPECT_EQ(f->columna, c.campo);
+    }
+    EXPECT_FALSE(ValidaCotizacion(lineas, d, true, false));
+    lineas[0].cantidad = Moneda();
+    f = ValidaCotizacion(lineas, d, true, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->mensaje, QStringLiteral("Debe de especificar CANTIDAD para el producto Papel bond..."));
+}
+
+TEST(CapturaCotizacion, CamposYCeldasRechazanComoSeTeclean)
+{
+    const struct {
+        int indice;
+        const char* texto;
+        std::optional<QString> mensaje;
+    } datos[] = {{0, "Lu", textos::captura::kCotizo},   {0, "Luis", std::nullopt},
+                 {1, "0", textos::captura::kMoneda},    {1, "2", std::nullopt},
+                 {2, " a ", textos::captura::kFormaPago}, {3, "", std::nullopt},
+                 {4, "31/12/2001", textos::captura::kFecha}, {4, "01/01/2002", std::nullopt},
+                 {5, "00:00", textos::captura::kHoraCampo}, {5, "09:15", std::nullopt}};
+    for (const auto& c : datos) EXPECT_EQ(ValidaDatoCotizacion(c.indice, QString::fromUtf8(c.texto)), c.mensaje) << c.indice << c.texto;
+    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kCantidad, QStringLiteral("0"), false), textos::captura::kCantidadCelda);
+    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kMarca, QStringLiteral(" X "), false), textos::captura::kMarcaCelda);
+    EXPECT_FALSE(ValidaCeldaCotizacion(columna_captura::kMarca, QStringLiteral(" X "), true));
+    EXPECT_EQ(MarcaAGuardar(QStringLiteral("  ")), QStringLiteral("N/A"));
+    std::vector<LineaCapturada> lineas(3);
+    lineas[1].tiempoEntrega = 8;
+    EXPECT_EQ(TiempoEntregaInicial(lineas, 2), 8);
+    EXPECT_EQ(TiempoEntregaInicial(lineas, 0), 0);
+}
+
+TEST(CapturaCotizacion, LasTeclasDeLaRejillaSiguenLaTabla)
+{
+    std::vector<LineaCapturada> lineas{Linea("2", "1", std::nullopt), Linea("3", "1", std::nullopt)};
+    lineas[0].marca = QStringLiteral("Scribe");
+    namespace c = columna_captura;
+    using T = TeclaCaptura;
+    const struct {
+        const char* caso;
+        int fila, columna;
+        T tecla;
+        bool editando;
+        bool mueve;
+        int aFila, aColumna;
+        bool encabezado;
+        std::optional<QString> mensaje;
+    } casos[] = {
+        {"Enter avanza una columna", 0, c::kUnidad, T::Enter, false, true, 0, c::kMarca, false, {}},
+        {"Enter en el precio va a la marca de la siguiente", 0, c::kPrecio, T::Enter, false, true, 1, c::kMarca, false, {}},
+        {"Derecha en el precio igual", 0, c::kPrecio, T::Derecha, true, true, 1, c::kMarca, false, {}},
+        {"pasado el último precio sigue el encabezado", 1, c::kPrecio, T::Enter, false, false, 0, 0, true, {}},
+        {"marca corta se rechaza", 1, c::kMarca, T::Enter, false, false, 0, 0, false, textos::captura::kMarcaCelda},
+        {"en el editor la revisa la celda", 1, c::kMarca, T::Derecha, true, true, 1, c::kTiempoEntrega, false, {}},
+        {"Izquierda en la unidad al precio anterior", 1, c::kUnidad, T::Izquierda, false, true, 0, c::kPrecio, false, {}},
+        {"Izquierda salta columnas", 0, c::kUnidad, T::Izquierda, false, false, 0, 0, false, {}},
+        {"Esc en la cantidad al precio anterior", 1, c::kCantidad, T::Esc, false, true, 0, c::kPrecio, false, {}},
+        {"Esc retrocede una", 0, c::kPrecio, T::Esc, false, true, 0, c::kTiempoEntrega, false, {}},
+        {"Derecha salta la cantidad", 0, c::kDescripcion, T::Derecha, false, true, 0, c::kUnidad, false, {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const EfectoTecla e = TeclaRejillaCaptura(lineas, k.fila, k.columna, k.tecla, k.editando, false);
+        EXPECT_EQ(e.mueve, k.mueve);
+        if (k.mueve) EXPECT_EQ(std::pair(e.fila, e.columna), std::pair(k.aFila, k.aColumna));
+        EXPECT_EQ(e.aEncabezado, k.encabezado);
+        EXPECT_EQ(e.mensaje, k.mensaje);
+    }
+    lineas[1].cantidad = Moneda();
+    EXPECT_EQ(TeclaRejillaCaptura(lineas, 1, c::kCantidad, T::Derecha, false, false).mensaje, textos::captura::kCantidadCelda);
+    EXPECT_EQ(ColumnaDeClic(c::kImporte), c::kPrecio);
+    EXPECT_EQ(ColumnaDeClic(c::kCodigo), c::kMarca);
+}
+
+TEST(TerminosPago, ElAnticipoYLosPeriodosSobreElTotal)
+{
+    const Moneda mil = M("1000");
+    EXPECT_EQ(ImporteDePorcentaje(mil, M("30")), M("300"));
+    EXPECT_EQ(PorcentajeDeImporte(mil, M("250")), M("25"));
+    EXPECT_EQ(PorcentajeDeImporte(Moneda(), M("250")), std::nullopt) << "a total of 0 derives no percentage";
+    solicitudes::BanderasFormaPago anticipo{QStringLiteral("ANTICIPO"), true, false, true, false};
+    solicitudes::BanderasFormaPago credito{QStringLiteral("CREDITO"), false, true, false, false};
+
+    TerminosPago t;
+    t.EligeForma(0, 5, anticipo);
+    EXPECT_TRUE(t.porcentajeHabilitado);
+    EXPECT_TRUE(t.saldoHabilitado);
+    EXPECT_FALSE(t.esquemas[0].diasHabilitado);
+    t.porcentaje = M("30");
+    t.importe = M("300");
+    t.EligeForma(1, 2, credito);
+    EXPECT_TRUE(t.esquemas[1].diasHabilitado);
+    EXPECT_EQ(t.esquemas[1].periodos, 1);
+    t.esquemas[1].dias = 30;
+    t.esquemas[1].periodos = 2;
+    EXPECT_EQ(t.ImportePeriodo(1, mil), M("350"));
+    EXPECT_EQ(t.ImportePeriodo(0, mil), std::nullopt);
+
+    TerminosPago c;
+    c.EligeForma(0, 2, credito);
+    EXPECT_FALSE(c.saldoHabilitado);
+    c.esquemas[0].dias = 30;
+    c.esquemas[0].periodos = 3;
+    EXPECT_EQ(c.ImportePeriodo(0, mil), M("333.3333"));
+
+    // Choosing line 1 again empties the advance and the balance.
+    t.EligeForma(0, 2, credito);
+    EXPECT_FALSE(t.porcentajeHabilitado);
+    EXPECT_EQ(t.importe, std::nullopt);
+    EXPECT_EQ(t.esquemas[1], solicitudes::EsquemaPago{});
+}
+
+TEST(TerminosPago, AceptarRevisaEnOrden)
+{
+    solicitudes::BanderasFormaPago anticipo{QStringLiteral("ANTICIPO"), true, false, true, false};
+    solicitudes::BanderasFormaPago credito{QStringLiteral("CREDITO"), false, true, false, false};
+    solicitudes::BanderasFormaPago libre{QStringLiteral("SIN DEFINIR"), false, false, false, true};
+    namespace tx = textos::terminos;
+    TerminosPago t;
+    t.EligeForma(0, 5, anticipo);
+    EXPECT_EQ(t.RevisaAceptar(), tx::kPorcentaje);
+    t.porcentaje = M("30");
+    t.EligeForma(1, 2, credito);
+    EXPECT_EQ(t.RevisaAceptar(), tx::kDiasSaldo);
+    t.esquemas[1].dias = 30;
+    EXPECT_EQ(t.RevisaAceptar(), tx::kMoneda);
+    t.moneda = 1;
+    EXPECT_EQ(t.RevisaAceptar(), std::nullopt);
+    TerminosPago c;
+    c.EligeForma(0, 2, credito);
+    c.moneda = 1;
+    EXPECT_EQ(c.RevisaAceptar(), tx::kDias);
+    TerminosPago s;
+    s.EligeForma(0, 6, libre);
+    EXPECT_EQ(s.RevisaAceptar(), std::nullopt) << "no currency needed";
+}
+
+namespace {
+
+// Quotations 57-1-1 (supplier 1) and 57-1-2 (supplier 2) of request 10, and 58-1-1 and 58-2-1
+// of request 11; the forms of payment a company is created with plus one that needs no currency.
+class CapturaCotizacionBD : public PruebaCotizacion {
+protected:
+    void SetUp() override
+    {
+        PruebaCotizacion::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosCompras();
+        const struct {
+            int clave;
+            const char* descripcion;
+            bool porcentaje, plazo, restante, sinDefinicion;
+        } formas[] = {{1, "NO DEFINIDA", false, false, false, false}, {2, "CREDITO", false, true, false, false},
+                      {4, "CONTADO", false, false, false, false},     {5, "ANTICIPO", true, false, true, false},
+                      {6, "SIN DEFINICION", false, false, false, true}};
+        for (const auto& f : formas)
+            Inserta(QStringLiteral("COM_FormaPago"),
+                    {{QStringLiteral("PAG_FormaPago"), f.clave},
+                     {QStringLiteral("PAG_Descripcion"), QString::fromLatin1(f.descripcion)},
+                     {QStringLiteral("PAG_Porcentaje"), f.porcentaje},
+                     {QStringLiteral("PAG_Plazo"), f.plazo},
+                     {QStringLiteral("PAG_DefineRestante"), f.restante},
+                     {QStringLiteral("PAG_SinDefinicionDePago"), f.sinDefinicion}});
+        Pedido(11, 58);
+        Genera(10, 57, {1, 2});
+        Genera(11, 58, {1});
+        Genera(11, 58, {2});
+    }
+    void TearDown() override
+    {
+        RegistraProcedimientosCompras();
+        PruebaCotizacion::TearDown();
+    }
+    void Genera(int folio, int consecCOM, std::vector<int32_t> proveedores)
+    {
+        DatosGeneracion d;
+        d.folio = folio;
+        d.consecCOM = consecCOM;
+        d.proveedores = std::move(proveedores);
+        d.lineas = Carga(folio).lineas;
+        d.ahora = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        ASSERT_EQ(GeneraSolicitudesCotizacion(*con, d).estado, ResultadoGeneracion::Estado::Guardada);
+    }
+    // A document engine on `c` with the quotation of `llave` loaded.
+    std::unique_ptr<cCuerpoDetalle> Abre(const sql::ConexionRef& c, const LlaveCotizacion& llave, CotizacionCapturada& q)
+    {
+        auto doc = std::make_unique<cCuerpoDetalle>();
+        EXPECT_TRUE(PreparaDocumentoCotizacion(*doc, c));
+        long codigo = -1;
+        QObject::connect(doc.get(), &cCuerpoDetalle::DatosNuevos, [&](long x) { codigo = x; });
+        EXPECT_TRUE(doc->Buscar(CondicionCotizacion(llave)));
+        EXPECT_EQ(codigo, 1);
+        EXPECT_TRUE(LeeCotizacion(*doc, *c, q));
+        return doc;
+    }
+    // Captured: who quoted, currency, date and time, a brand and price on every line.
+    static void Captura(CotizacionCapturada& q)
+    {
+        q.datos.cotizo = QStringLiteral("Luis Pérez");
+        q.datos.moneda = 1;
+        q.datos.fecha = QDate(2026, 12, 10);
+        q.datos.hora = QTime(11, 45);
+        for (LineaCapturada& l : q.lineas) {
+            l.marca = QStringLiteral("Acme");
+            l.precio = M("10.33");
+            l.tiempoEntrega = 5;
+        }
+    }
+    static TerminosPago Credito(int dias, int periodos)
+    {
+        TerminosPago t;
+        t.esquemas[0] = {2, true, dias, periodos};
+        t.moneda = 1;
+        return t;
+    }
+    QString Lineas(const LlaveCotizacion& k)
+    {
+        QStringList s;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT SCOC_Renglon, PRD_Codigo, SCOC_Cantidad, SCOC_Marca, "
+                                                    "SCOC_PrecioUNITARIO, SCOC_Impuesto FROM COM_SolicCOTD WHERE "
+                                                    "SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ? "
+                                                    "ORDER BY SCOC_Renglon"),
+                                     {k.consecCOM, k.grupo, k.numero});
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            s << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(NuloALargo(rs->Campo(0)))
+                     .arg(NuloATexto(rs->Campo(1)).trimmed())
+                     .arg(NuloADoble(rs->Campo(2)))
+                     .arg(NuloATexto(rs->Campo(3)).trimmed())
+                     .arg(NuloADoble(rs->Campo(4)))
+                     .arg(NuloADoble(rs->Campo(5)));
+        return s.join(QStringLiteral("; "));
+    }
+    QString Terminos(const LlaveCotizacion& k)
+    {
+        QStringList s;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT PAG_Consecutivo, PAG_FormaPago, PAG_DiasCredito, PAG_Periodos, "
+                                                    "PAG_ImportePeriodo FROM COM_FormaPagoCotizacion WHERE SMSC_ConsecCOM = ? "
+                                                    "AND SCOC_Grupo = ? AND SCOC_Numero = ? ORDER BY PAG_Consecutivo"),
+                                     {k.consecCOM, k.grupo, k.numero});
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            s << QStringLiteral("%1:%2 %3x%4 %5")
+                     .arg(NuloALargo(rs->Campo(0)))
+                     .arg(NuloALargo(rs->Campo(1)))
+                     .arg(NuloALargo(rs->Campo(2)))
+                     .arg(NuloALargo(rs->Campo(3)))
+                     .arg(NuloADoble(rs->Campo(4)));
+        return s.join(QStringLiteral("; "));
+    }
+    QString Cabecera(const LlaveCotizacion& k)
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT SCOC_Cotizo, SMSC_FolioORC, SCOC_Estatus, SCOC_FechaCuadro, "
+                                                    "SCOC_ObseCuadro FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? AND "
+                                                    "SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                                     {k.consecCOM, k.grupo, k.numero});
+        if (!rs || rs->EOF_()) return QStringLiteral("-");
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(NuloATexto(rs->Campo(0)).trimmed())
+            .arg(NuloALargo(rs->Campo(1)))
+            .arg(NuloATexto(rs->Campo(2)).trimmed())
+            .arg(NuloAFecha(rs->Campo(3)).toString(Qt::ISODate))
+            .arg(NuloATexto(rs->Campo(4)).trimmed());
+    }
+    static constexpr LlaveCotizacion k571{57, 1, 1};
+};
+
+}  // namespace
+
+TEST_P(CapturaCotizacionBD, LaLlaveSeRevisaCampoPorCampo)
+{
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = 4 WHERE SMSC_Consecutivo = 11"));
+    using E = RevisionLlave::Estado;
+    namespace tx = textos::llave;
+    const struct {
+        const char* caso;
+        std::function<RevisionLlave()> revisa;
+        E estado;
+        QString mensaje;
+    } casos[] = {
+        {"número 0", [&] { return RevisaConsecutivo(*con, 0); }, E::Silenciosa, {}},
+        {"número inexistente", [&] { return RevisaConsecutivo(*con, 99); }, E::Rechazada, tx::kNoExisteConsecutivo},
+        {"número", [&] { return RevisaConsecutivo(*con, 57); }, E::Aceptada, {}},
+        {"grupo 0", [&] { return RevisaGrupo(*con, 57, 0); }, E::Rechazada, tx::kFaltaGrupo},
+        {"grupo inexistente", [&] { return RevisaGrupo(*con, 57, 2); }, E::Rechazada, tx::kNoExisteGrupo},
+        {"grupo", [&] { return RevisaGrupo(*con, 58, 2); }, E::Aceptada, {}},
+        {"cotización 0", [&] { return RevisaNumero(*con, {57, 1, 0}); }, E::Rechazada, tx::kFaltaNumero},
+        {"cotización inexistente", [&] { return RevisaNumero(*con, {57, 1, 3}); }, E::Rechazada, tx::kNoExisteNumero},
+        {"solicitud cancelada", [&] { return RevisaNumero(*con, {58, 1, 1}); }, E::Cancelada, tx::kSolicitudCancelada},
+        {"cotización", [&] { return RevisaNumero(*con, {57, 1, 2}); }, E::Aceptada, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const RevisionLlave r = c.revisa();
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.mensaje, c.mensaje);
+    }
+    const RevisionLlave r = RevisaConsecutivo(*con, 57);
+    EXPECT_EQ(r.solicitud, 10);
+    EXPECT_EQ(r.recibio, QStringLiteral("Ana Ruiz"));
+}
+
+TEST_P(CapturaCotizacionBD, LaNavegacionMuestraLaMenorCotizacionDeCadaNumeroConSusLineas)
+{
+    bool ok = false;
+    EXPECT_EQ(CotizacionVecina(*con, Desplazamiento::Inicio, 0, ok), (LlaveCotizacion{57, 1, 1}));
+    EXPECT_EQ(CotizacionVecina(*con, Desplazamiento::Siguiente, 57, ok), (LlaveCotizacion{58, 1, 1}));
+    EXPECT_EQ(CotizacionVecina(*con, Desplazamiento::Fin, 0, ok), (LlaveCotizacion{58, 1, 1}));
+    EXPECT_EQ(CotizacionVecina(*con, Desplazamiento::Anterior, 58, ok), (LlaveCotizacion{57, 1, 1}));
+    EXPECT_EQ(CotizacionVecina(*con, Desplazamiento::Siguiente, 58, ok), std::nullopt);
+    EXPECT_TRUE(ok);
+    // 57-1-2 has the same lines as 57-1-1 under its own key: only its own are loaded.
+    Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTD WHERE SMSC_ConsecCOM = 57 AND SCOC_Numero = 2 AND SCOC_Renglon = 3"));
+    CotizacionCapturada q;
+    auto doc = Abre(con, {57, 1, 2}, q);
+    EXPECT_EQ(q.proveedor, 2);
+    EXPECT_EQ(doc->CountDetalle(), 2);
+    ASSERT_EQ(q.lineas.size(), 2u);
+    EXPECT_EQ(q.lineas[0].codigo, QStringLiteral("P-001"));
+    // P-016 carries the 16 % tax type; the services the type of 0 %.
+    auto d1 = Abre(con, k571, q);
+    ASSERT_EQ(q.lineas.size(), 3u);
+    EXPECT_EQ(q.lineas[0].porcentajeImpuesto.value_or(M("1")), Moneda());
+    EXPECT_EQ(q.lineas[2].porcentajeImpuesto, M("16"));
+    EXPECT_FALSE(q.urgente);
+}
+
+TEST_P(CapturaCotizacionBD, GuardarEscribeLoCapturadoYConservaLoAjeno)
+{
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'X', SCOC_FechaCuadro = '2026-11-30 00:00:00', "
+                           "SCOC_ObseCuadro = 'Revisado' WHERE SMSC_ConsecCOM = 57; "
+                           "UPDATE COM_SolicCOTD SET SCOC_Cantidad = 0 WHERE SMSC_ConsecCOM = 57 AND SCOC_Numero = 1 AND SCOC_Renglon = 2"));
+    CotizacionCapturada q;
+    auto doc = Abre(con, k571, q);
+    ASSERT_EQ(q.lineas.size(), 2u) << "the line without quantity is not captured";
+    EXPECT_EQ(q.lineas[1].renglon, 3);
+    Captura(q);
+    q.lineas[1].marca.clear();
+    const TotalesCotizacion t = CalculaTotales(q.lineas, 2);
+    const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 3), t.total);
+    ASSERT_EQ(r.estado, GuardadoCotizacion::Estado::Guardada) << UltimoError().toStdString();
+    EXPECT_EQ(Lineas(k571), QStringLiteral("1 P-001 5 Acme 10.33 0; 2 P-002 0  0 0; 3 P-016 4 N/A 10.33 6.61"));
+    EXPECT_EQ(Cabecera(k571), QStringLiteral("Luis Pérez|0|X|2026-11-30|Revisado"));
+    // 51.65 + 41.32 + 6.61 of tax = 99.58 over 3 periods.
+    EXPECT_EQ(Terminos(k571), QStringLiteral("1:2 30x3 33.1933"));
+    EXPECT_EQ(Lineas({57, 1, 2}), QStringLiteral("1 P-001 5  0 0; 2 P-002 2  0 0; 3 P-016 4  0 0")) << "no other quotation";
+
+    // Reopened, both lines of an advance and its balance come back with their flags.
+    TerminosPago a;
+    a.EligeForma(0, 5, solicitudes::BanderasFormaPago{{}, true, false, true, false});
+    a.porcentaje = M("30");
+    a.importe = M("300");
+    a.EligeForma(1, 2, solicitudes::BanderasFormaPago{{}, false, true, false, false});
+    a.esquemas[1].dias = 30;
+    a.esquemas[1].periodos = 2;
+    a.detalle = QStringLiteral("Contra entrega");
+    a.moneda = 1;
+    ASSERT_EQ(GuardaCotizacion(*doc, *con, q, a, M("1000")).estado, GuardadoCotizacion::Estado::Guardada);
+    EXPECT_EQ(Terminos(k571), QStringLiteral("1:5 0x0 0; 2:2 30x2 350"));
+    TerminosPago leidos;
+    bool hay = false;
+    ASSERT_TRUE(CargaFormaPago(*con, k571, leidos, hay));
+    EXPECT_TRUE(hay);
+    EXPECT_EQ(leidos, a);
+}
+
+TEST_P(CapturaCotizacionBD, UnaCotizacionCambiadaEnOtraEstacionNoSeSobrescribe)
+{
+    const struct {
+        const char* caso;
+        std::function<void()> cambia;
+        GuardadoCotizacion::Estado estado;
+    } casos[] = {
+        {"guardada en otra estación",
+         [&] {
+             const auto otra = base->Abre();
+             CotizacionCapturada q2;
+             auto d2 = Abre(otra, k571, q2);
+             Captura(q2);
+             q2.datos.cotizo = QStringLiteral("Otra estación");
+             ASSERT_EQ(GuardaCotizacion(*d2, *otra, q2, Credito(15, 1), M("10")).estado, GuardadoCotizacion::Estado::Guardada);
+             otra->Cierra();
+         },
+         GuardadoCotizacion::Estado::Modificada},
+        {"líneas renovadas por la solicitud",
+         [&] { ASSERT_TRUE(solicitudes::ActualizaSolicitudCotizacion(con, 10, true)); },
+         GuardadoCotizacion::Estado::Modificada},
+        {"ordenada", [&] { Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 1234 WHERE SMSC_ConsecCOM = 57")); },
+         GuardadoCotizacion::Estado::Ordenada},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0, SCOC_Cotizo = NULL; "
+                               "DELETE FROM COM_FormaPagoCotizacion"));
+        CotizacionCapturada q;
+        auto doc = Abre(con, k571, q);
+        c.cambia();
+        const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
+        Captura(q);
+        const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100"));
+        EXPECT_EQ(r.estado, c.estado);
+        if (c.estado == GuardadoCotizacion::Estado::Ordenada) EXPECT_EQ(r.folioOrden, 1234);
+        EXPECT_EQ(Cabecera(k571), cabecera);
+        EXPECT_EQ(Lineas(k571), lineas);
+        EXPECT_EQ(Terminos(k571), terminos);
+    }
+}
+
+TEST_P(CapturaCotizacionBD, UnaFallaAlGuardarLosTerminosNoEscribeNada)
+{
+    CotizacionCapturada q;
+    auto doc = Abre(con, k571, q);
+    Captura(q);
+    ASSERT_EQ(GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
+    const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
+    sql::RegistraProcedimiento(QStringLiteral("COM_GuardaFormaPago"), [](sql::LlamadaProcedimiento& p) {
+        return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("sin espacio"));
+    });
+    q.datos.cotizo = QStringLiteral("Marta Gómez");
+    q.lineas[0].marca = QStringLiteral("Otra");
+    EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Falla);
+    EXPECT_EQ(Cabecera(k571), cabecera);
+    EXPECT_EQ(Lineas(k571), lineas);
+    EXPECT_EQ(Terminos(k571), terminos);
+    EXPECT_EQ(terminos, QStringLiteral("1:2 30x1 100"));
+    // Once the procedure works again the same form saves.
+    RegistraProcedimientosCompras();
+    EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
+    EXPECT_EQ(Terminos(k571), QStringLiteral("1:2 60x2 50"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(CapturaCotizacionBD);
