@@ -2,7 +2,7 @@
 
 namespace provexa::compras {
 
-namespace c = columna_captura;
+namespace ccap = columna_captura;
 
 namespace {
 
@@ -25,7 +25,7 @@ EfectoTecla SiguienteLinea(int fila, int lineas)
         e.aEncabezado = true;
         return e;
     }
-    return A(fila + 1, c::kMarca);
+    return A(fila + 1, ccap::kMarca);
 }
 
 EfectoTecla Rechaza(const QString& mensaje)
@@ -47,29 +47,29 @@ EfectoTecla TeclaRejillaCaptura(const std::vector<LineaCapturada>& lineas, int f
     const bool avanza = tecla == TeclaCaptura::Enter || tecla == TeclaCaptura::Derecha;
     if (editando && !avanza) return {};
     if (avanza && !editando) {
-        if (columna == c::kCantidad && l.cantidad < Moneda::DeDiezmilesimos(10))
+        if (columna == ccap::kCantidad && l.cantidad < Moneda::DeDiezmilesimos(10))
             return Rechaza(textos::captura::kCantidadCelda);
-        if (columna == c::kMarca && !exentoMarca && l.marca.trimmed().size() < 2)
+        if (columna == ccap::kMarca && !exentoMarca && l.marca.trimmed().size() < 2)
             return Rechaza(textos::captura::kMarcaCelda);
     }
     switch (tecla) {
     case TeclaCaptura::Enter:
-        if (columna == c::kPrecio) return SiguienteLinea(fila, n);
-        if (columna < c::kImporte) return A(fila, columna + 1);
+        if (columna == ccap::kPrecio) return SiguienteLinea(fila, n);
+        if (columna < ccap::kImporte) return A(fila, columna + 1);
         return {};
     case TeclaCaptura::Derecha: {
-        if (columna == c::kPrecio) return SiguienteLinea(fila, n);
+        if (columna == ccap::kPrecio) return SiguienteLinea(fila, n);
         int destino = columna + 1;
-        while (destino < c::kVisibles && c::Saltada(destino)) ++destino;
-        return destino < c::kVisibles ? A(fila, destino) : EfectoTecla{};
+        while (destino < ccap::kVisibles && ccap::Saltada(destino)) ++destino;
+        return destino < ccap::kVisibles ? A(fila, destino) : EfectoTecla{};
     }
     case TeclaCaptura::Esc:
-        if (columna == c::kCantidad) return fila >= 1 ? A(fila - 1, c::kPrecio) : EfectoTecla{};
+        if (columna == ccap::kCantidad) return fila >= 1 ? A(fila - 1, ccap::kPrecio) : EfectoTecla{};
         return columna > 0 ? A(fila, columna - 1) : EfectoTecla{};
     case TeclaCaptura::Izquierda: {
-        if (columna == c::kUnidad) return fila >= 1 ? A(fila - 1, c::kPrecio) : EfectoTecla{};
+        if (columna == ccap::kUnidad) return fila >= 1 ? A(fila - 1, ccap::kPrecio) : EfectoTecla{};
         int destino = columna - 1;
-        while (destino >= 0 && c::Saltada(destino)) --destino;
+        while (destino >= 0 && ccap::Saltada(destino)) --destino;
         return destino >= 0 ? A(fila, destino) : EfectoTecla{};
     }
     }
@@ -78,8 +78,8 @@ EfectoTecla TeclaRejillaCaptura(const std::vector<LineaCapturada>& lineas, int f
 
 int ColumnaDeClic(int columna)
 {
-    if (columna == c::kCodigo || columna == c::kDescripcion || columna == c::kCantidad) return c::kMarca;
-    if (columna == c::kImporte) return c::kPrecio;
+    if (columna == ccap::kCodigo || columna == ccap::kDescripcion || columna == ccap::kCantidad) return ccap::kMarca;
+    if (columna == ccap::kImporte) return ccap::kPrecio;
     return columna;
 }
 

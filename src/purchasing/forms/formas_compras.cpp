@@ -4,6 +4,7 @@
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/sgensolcot.h"
 #include "purchasing/forms/frm_orden_energeticos.h"
+#include "purchasing/forms/solcotizacion.h"
 
 namespace provexa {
 
@@ -20,6 +21,7 @@ void RegistraFormasCompras()
         }
         return forma;
     });
+    compras::RegistraSolCotizacion();
 }
 
 }  // namespace provexa

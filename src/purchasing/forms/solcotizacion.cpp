@@ -1,0 +1,756 @@
+#include "purchasing/forms/solcotizacion.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/version_documento.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
+#include "purchasing/forms/modelo_captura_cotizacion.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::compras {
+
+using controles::sButton;
+using controles::sCheck;
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+namespace txc = textos::captura;
+namespace ccap = columna_captura;
+
+namespace {
+
+std::optional<TeclaCaptura> TeclaDe(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TeclaCaptura::Enter;
+    case Qt::Key_Right: return TeclaCaptura::Derecha;
+    case Qt::Key_Left: return TeclaCaptura::Izquierda;
+    case Qt::Key_Escape: return TeclaCaptura::Esc;
+    default: return std::nullopt;
+    }
+}
+
+QString Importe(Moneda m) { return impresion::FormatoImagen(m.ADoble(), QStringLiteral("###,###.#0")); }
+
+int32_t Entero(const sText* t) { return int32_t(t->Text().toDouble()); }
+
+}  // namespace
+
+// --- Cell editor ---
+
+QWidget* EditorCapturaCotizacion::createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+    if (w) w->setProperty("columna", i.column());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        static const int largos[] = {0, 0, 12, kAnchoUnidadCaptura, kAnchoMarcaCaptura, kAnchoTiempoEntrega, kAnchoPrecio, 0};
+        if (largos[i.column()] > 0) e->setMaxLength(largos[i.column()]);
+    }
+    return w;
+}
+
+bool EditorCapturaCotizacion::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* editor = qobject_cast<QWidget*>(o);
+        const int c = editor ? editor->property("columna").toInt() : -1;
+        // Days and prices take digits, the point, backspace and Esc only.
+        if ((c == ccap::kTiempoEntrega || c == ccap::kPrecio) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace &&
+            k->key() != Qt::Key_Escape && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) {
+            const QChar ch = k->text().at(0);
+            if (!ch.isDigit() && ch != QLatin1Char('.')) return true;
+        }
+        const auto tecla = TeclaDe(k->key());
+        if (editor && (tecla == TeclaCaptura::Enter || tecla == TeclaCaptura::Derecha)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit Tecla(*tecla);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+// --- Window ---
+
+SolCotizacion::SolCotizacion(QWidget* padre) : QWidget(padre)
+{
+    setWindowTitle(txc::kCaption);
+    decimales_ = Parametros().PAR_DecimalesRedondeo;
+    exentoMarca_ = ExentoDeMarca(NombreEmpresa());
+    Construye();
+    LimpiaFormaPago();
+    PreparaDocumentoCotizacion(documento_, gConexion);
+    connect(&documento_, &cCuerpoDetalle::DatosNuevos, this, &SolCotizacion::DatosNuevos);
+    NuevaCaptura();
+}
+
+SolCotizacion::~SolCotizacion() { controles::MuestraAyuda(QString()); }
+
+void SolCotizacion::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    auto* llave = new QHBoxLayout;
+    auto numero = [&](const QString& nombre, const QString& titulo) {
+        llave->addWidget(etiqueta(titulo));
+        auto* t = new sText(this, nombre, sText::Numero);
+        t->setMaximumWidth(80);
+        llave->addWidget(t);
+        return t;
+    };
+    txtConsecutivo = numero(QStringLiteral("txtConsecutivo"), QStringLiteral("Consecutivo de Compras"));
+    txtGRUPO = numero(QStringLiteral("txtGRUPO"), QStringLiteral("Grupo"));
+    txtNumero = numero(QStringLiteral("txtNumero"), QStringLiteral("Número"));
+    llave->addWidget(etiqueta(QStringLiteral("Solicitud")));
+    lblSolicitud = etiqueta(QString(), QStringLiteral("lblSolicitud"));
+    lblSolicitud->setMinimumWidth(60);
+    llave->addWidget(lblSolicitud);
+    auto* tipos = new QButtonGroup(this);
+    for (int i : {1, 2}) {
+        Option1[size_t(i)] = new QRadioButton(i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"), this);
+        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        Option1[size_t(i)]->setAutoFillBackground(true);
+        Option1[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Option1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        tipos->addButton(Option1[size_t(i)]);
+        llave->addWidget(Option1[size_t(i)]);
+    }
+    llave->addStretch();
+    raiz->addLayout(llave);
+
+    auto* proveedor = new QHBoxLayout;
+    proveedor->addWidget(etiqueta(QStringLiteral("Proveedor")));
+    lblClaveProveedor = etiqueta(QString(), QStringLiteral("lblClaveProveedor"));
+    lblClaveProveedor->setMinimumWidth(50);
+    proveedor->addWidget(lblClaveProveedor);
+    lblNombreProveedor = etiqueta(QString(), QStringLiteral("lblNombreProveedor"));
+    lblNombreProveedor->setMinimumWidth(300);
+    proveedor->addWidget(lblNombreProveedor, 1);
+    proveedor->addWidget(etiqueta(QStringLiteral("Elaborada")));
+    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"));
+    proveedor->addWidget(lblFechaELAB);
+    raiz->addLayout(proveedor);
+
+    auto* datos = new QGridLayout;
+    const char* titulos[] = {"Cotizó", "Tipo de moneda", "Forma de pago", "Observaciones", "Cotización: Fecha", "Hora"};
+    const int tipos_[] = {sText::Texto, sText::Catalogo, sText::Texto, sText::Texto, sText::Fecha, sText::Hora};
+    for (int i = 0; i < 6; ++i) {
+        auto* t = new sText(this, QStringLiteral("txtDatos(%1)").arg(i), tipos_[i]);
+        txtDatos[size_t(i)] = t;
+        const int fila = i < 4 ? i : 4, columna = i == 5 ? 2 : 0;
+        datos->addWidget(etiqueta(QString::fromUtf8(titulos[i])), fila, columna);
+        datos->addWidget(t, fila, columna + 1);
+        connect(t, &sText::Validar, this, [this, i](const QVariant&, bool* cancelar) {
+            if (cargando_) return;
+            if (const auto m = ValidaDatoCotizacion(i, txtDatos[size_t(i)]->TextoSinFormato())) {
+                Mensaje(*m, Icono::Critico, txc::kTituloError);
+                *cancelar = true;
+            }
+        });
+        connect(t, &sText::Modificado, this, [this] {
+            if (cargando_) return;
+            cambiado_ = true;
+            HabilitaBarra(true);
+        });
+    }
+    txtDatos[0]->setMaxLength(60);
+    txtDatos[2]->setMaxLength(250);
+    txtDatos[3]->setMaxLength(250);
+    txtDatos[1]->setCatalogo(QStringLiteral("GEN_TipoMONEDA"));
+    txtDatos[1]->setAdoCampo(QStringLiteral("TIM_Clave"));
+    txtDatos[1]->setCatRestriccionFija(QStringLiteral("TIM_CLAVE <> 0"));
+    txtDatos[1]->setHelp(txc::kAyudaMoneda);
+    txtDatos[1]->setMaximumWidth(60);
+    lblNombreTipoMoneda = etiqueta(QString(), QStringLiteral("lblNombreTipoMoneda"));
+    txtDatos[1]->setLabel(lblNombreTipoMoneda);
+    datos->addWidget(lblNombreTipoMoneda, 1, 2);
+    txtDatos[5]->setHelp(txc::kAyudaHora);
+    chkGenCuadro = new sCheck(QStringLiteral("Considerar para generar cuadro de cotizaciones."), this, QStringLiteral("chkGenCuadro"));
+    datos->addWidget(chkGenCuadro, 5, 0, 1, 3);
+    connect(chkGenCuadro, &QCheckBox::clicked, this, [this] {
+        if (cargando_) return;
+        cambiado_ = true;
+        HabilitaBarra(true);
+    });
+    raiz->addLayout(datos);
+
+    modelo_ = new ModeloCapturaCotizacion(this);
+    FG = new QTableView(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setModel(modelo_);
+    editor_ = new EditorCapturaCotizacion(FG);
+    FG->setItemDelegate(editor_);
+    FG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    FG->verticalHeader()->setDefaultSectionSize(20);
+    const int anchos[] = {110, 330, 80, 70, 90, 50, 90, 100};
+    for (int c = 0; c < ccap::kVisibles; ++c) FG->setColumnWidth(c, anchos[c]);
+    FG->installEventFilter(this);
+    raiz->addWidget(FG, 1);
+    connect(editor_, &EditorCapturaCotizacion::Tecla, this, [this](TeclaCaptura t) {
+        const QModelIndex i = FG->currentIndex();
+        AplicaTeclaRejilla(TeclaRejillaCaptura(modelo_->Lineas(), i.row(), i.column(), t, true, exentoMarca_));
+    });
+    connect(modelo_, &ModeloCapturaCotizacion::Editada, this, [this](int fila) {
+        MuestraTotales();
+        if (modelo_->Lineas()[size_t(fila)].importe > Moneda()) {
+            cambiado_ = true;
+            HabilitaBarra(true);
+            chkGenCuadro->setEnabled(true);
+        }
+    });
+    connect(FG, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (ccap::Saltada(i.column())) PonCursor(i.row(), ColumnaDeClic(i.column()));
+    });
+
+    auto* pie = new QHBoxLayout;
+    btnFormaPago = new sButton(QStringLiteral("Ver/Editar"), this, QStringLiteral("btnFormaPago"));
+    pie->addWidget(etiqueta(QStringLiteral("Forma de Pago")));
+    pie->addWidget(btnFormaPago);
+    pie->addStretch();
+    auto total = [&](const QString& titulo, const QString& nombre) {
+        pie->addWidget(etiqueta(titulo));
+        auto* l = etiqueta(QString(), nombre);
+        l->setMinimumWidth(100);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::Panel);
+        pie->addWidget(l);
+        return l;
+    };
+    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"));
+    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"));
+    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"));
+    raiz->addLayout(pie);
+    connect(btnFormaPago, &QPushButton::clicked, this, [this] {
+        fraFormaPago->setVisible(true);
+        PonFoco(txtFormaPago[0]);
+    });
+
+    ConstruyeTerminos();
+    raiz->addWidget(fraFormaPago);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    raiz->addWidget(BtnBarra1);
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] {
+        if (!ValidaYGuarda()) return;
+        NuevaCaptura();
+        PonFoco(txtConsecutivo);
+    });
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] {
+        if (!PreguntaGuardar()) return;
+        NuevaCaptura();
+        PonFoco(txtConsecutivo);
+    });
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [this] {
+        if (modelo_->rowCount() > 0) PonCursor(modelo_->rowCount() - 1, ccap::kMarca);
+    });
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(Desplazamiento::Inicio); });
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(Desplazamiento::Anterior); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(Desplazamiento::Siguiente); });
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { Navega(Desplazamiento::Fin); });
+
+    // Key fields.
+    connect(txtConsecutivo, &sText::GotFocus, this, [this] {
+        controles::MuestraAyuda(QStringLiteral("Número del consecutivo asignado por compras"));
+        if (cargada_ && !PreguntaGuardar()) return;
+        if (cargada_) NuevaCaptura();
+    });
+    connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
+        const RevisionLlave r = RevisaConsecutivo(*gConexion, int32_t(v.toDouble()));
+        switch (r.estado) {
+        case RevisionLlave::Estado::Aceptada:
+            cotizacion_.solicitud = r.solicitud;
+            txtGRUPO->setEnabled(true);
+            return;
+        case RevisionLlave::Estado::Rechazada: Mensaje(r.mensaje, Icono::Critico, txc::kTituloError); break;
+        case RevisionLlave::Estado::Falla: ManejaErrorBD(gConexion); break;
+        default: break;
+        }
+        *cancelar = true;
+    });
+    connect(txtGRUPO, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
+        const RevisionLlave r = RevisaGrupo(*gConexion, Entero(txtConsecutivo), int32_t(v.toDouble()));
+        if (r.estado == RevisionLlave::Estado::Aceptada) {
+            txtNumero->setEnabled(true);
+            return;
+        }
+        if (r.estado == RevisionLlave::Estado::Falla) ManejaErrorBD(gConexion);
+        else Mensaje(r.mensaje, Icono::Critico, txc::kTituloError);
+        *cancelar = true;
+    });
+    connect(txtNumero, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
+        const LlaveCotizacion k{Entero(txtConsecutivo), Entero(txtGRUPO), int32_t(v.toDouble())};
+        const RevisionLlave r = RevisaNumero(*gConexion, k);
+        if (r.estado == RevisionLlave::Estado::Aceptada) return;
+        *cancelar = true;
+        if (r.estado == RevisionLlave::Estado::Falla) {
+            ManejaErrorBD(gConexion);
+            return;
+        }
+        Mensaje(r.mensaje, Icono::Critico, txc::kTituloError);
+        if (r.estado == RevisionLlave::Estado::Cancelada) {
+            *cancelar = false;
+            txtConsecutivo->setText(QString());
+            txtGRUPO->setText(QString());
+            txtNumero->setText(QString());
+            PonFoco(txtConsecutivo);
+        }
+    });
+    connect(txtNumero, &sText::Modificado, this, [this] {
+        if (Entero(txtNumero) >= 1) Carga({Entero(txtConsecutivo), Entero(txtGRUPO), Entero(txtNumero)});
+    });
+}
+
+void SolCotizacion::ConstruyeTerminos()
+{
+    fraFormaPago = new sFrame(QStringLiteral("Forma de Pago"), this, QStringLiteral("fraFormaPago"));
+    auto* g = new QGridLayout(fraFormaPago);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    auto campo = [this](const QString& nombre, int tipo) {
+        auto* t = new sText(this, nombre, tipo);
+        t->setMaximumWidth(90);
+        return t;
+    };
+    for (int i : {0, 1}) {
+        txtFormaPago[size_t(i)] = campo(QStringLiteral("txtFormaPago(%1)").arg(i), sText::Catalogo);
+        txtFormaPago[size_t(i)]->setCatalogo(QStringLiteral("COM_FormaPago"));
+        txtFormaPago[size_t(i)]->setAdoCampo(QStringLiteral("PAG_FormaPago"));
+        lblFormaPago[size_t(i)] = etiqueta(QString(), QStringLiteral("lblFormaPago%1").arg(i));
+        lblFormaPago[size_t(i)]->setMinimumWidth(120);
+        txtFormaPago[size_t(i)]->setLabel(lblFormaPago[size_t(i)]);
+        txtDias[size_t(i)] = campo(QStringLiteral("txtDias(%1)").arg(i), sText::Numero);
+        txtPeriodos[size_t(i)] = campo(QStringLiteral("txtPeriodos(%1)").arg(i), sText::Numero);
+        connect(txtFormaPago[size_t(i)], &sText::Modificado, this, [this, i] { EligeFormaPago(i); });
+        for (sText* t : {txtDias[size_t(i)], txtPeriodos[size_t(i)]})
+            connect(t, &sText::Modificado, this, [this, i] {
+                PonFoco(i == 0 && txtFormaPago[1]->isEnabled() ? static_cast<QWidget*>(txtFormaPago[1]) : txtDetalleFormaPago);
+            });
+    }
+    txtFormaPago[0]->setCatRestriccionFija(QStringLiteral("PAG_FormaPago <> 0"));
+    txtPorc = campo(QStringLiteral("txtPorc"), sText::Numero);
+    txtImporte = campo(QStringLiteral("txtImporte"), sText::Texto);
+    connect(txtPorc, &sText::Modificado, this, &SolCotizacion::CambiaPorcentaje);
+    connect(txtImporte, &sText::Modificado, this, &SolCotizacion::CambiaImporte);
+    g->addWidget(txtFormaPago[0], 0, 0);
+    g->addWidget(lblFormaPago[0], 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Porcentaje")), 0, 2);
+    g->addWidget(txtPorc, 0, 3);
+    g->addWidget(etiqueta(QStringLiteral("Importe")), 0, 4);
+    g->addWidget(txtImporte, 0, 5);
+    g->addWidget(etiqueta(QStringLiteral("Días de Crédito")), 1, 0);
+    g->addWidget(txtDias[0], 1, 1);
+    g->addWidget(etiqueta(QStringLiteral("Periodos")), 1, 2);
+    g->addWidget(txtPeriodos[0], 1, 3);
+    fraSaldoRestante = new sFrame(QStringLiteral("Saldo Restante"), this, QStringLiteral("fraSaldoRestante"));
+    auto* s = new QGridLayout(fraSaldoRestante);
+    s->addWidget(txtFormaPago[1], 0, 0);
+    s->addWidget(lblFormaPago[1], 0, 1);
+    s->addWidget(etiqueta(QStringLiteral("Días de Crédito")), 0, 2);
+    s->addWidget(txtDias[1], 0, 3);
+    s->addWidget(etiqueta(QStringLiteral("Periodos")), 0, 4);
+    s->addWidget(txtPeriodos[1], 0, 5);
+    g->addWidget(fraSaldoRestante, 2, 0, 1, 6);
+    txtDetalleFormaPago = new sText(this, QStringLiteral("txtDetalleFormaPago"), sText::Texto);
+    txtDetalleFormaPago->setMaxLength(250);
+    g->addWidget(etiqueta(QStringLiteral("Detalle")), 3, 0);
+    g->addWidget(txtDetalleFormaPago, 3, 1, 1, 5);
+    txtMonedaFormaPago = campo(QStringLiteral("txtMonedaFormaPago"), sText::Catalogo);
+    txtMonedaFormaPago->setCatalogo(QStringLiteral("GEN_TipoMONEDA"));
+    txtMonedaFormaPago->setAdoCampo(QStringLiteral("TIM_Clave"));
+    lblMonedaFormaPago = etiqueta(QString(), QStringLiteral("lblMonedaFormaPago"));
+    txtMonedaFormaPago->setLabel(lblMonedaFormaPago);
+    g->addWidget(etiqueta(QStringLiteral("Moneda")), 4, 0);
+    g->addWidget(txtMonedaFormaPago, 4, 1);
+    g->addWidget(lblMonedaFormaPago, 4, 2, 1, 2);
+    btnFormaPagoOK = new sButton(QStringLiteral("OK"), this, QStringLiteral("btnFormaPagoOK"));
+    g->addWidget(btnFormaPagoOK, 4, 5);
+    connect(btnFormaPagoOK, &QPushButton::clicked, this, &SolCotizacion::AceptaTerminos);
+    fraFormaPago->setVisible(false);
+}
+
+void SolCotizacion::HabilitaBarra(bool v)
+{
+    BtnBarra1->setViCANCELAR(false);
+    BtnBarra1->setUpALTA(false);
+    BtnBarra1->setUpBAJA(false);
+    BtnBarra1->setUpBUSCAR(false);
+    for (auto b : {ui::BotonBarra::Cambio, ui::BotonBarra::Inicio, ui::BotonBarra::Anterior, ui::BotonBarra::Siguiente, ui::BotonBarra::Fin,
+                   ui::BotonBarra::Otro, ui::BotonBarra::Cerrar, ui::BotonBarra::Guardar})
+        BtnBarra1->EscribeUp(b, v);
+}
+
+void SolCotizacion::NuevaCaptura()
+{
+    cargando_ = true;
+    cambiado_ = false;
+    cargada_ = false;
+    terminosDefinidos_ = false;
+    cotizacion_ = {};
+    txtConsecutivo->setText(QString());
+    for (sText* t : {txtGRUPO, txtNumero}) {
+        t->setText(QString());
+        t->setEnabled(false);
+    }
+    FG->setEnabled(false);
+    lblClaveProveedor->setCaption(QString());
+    lblNombreProveedor->setCaption(QString());
+    for (int i : {1, 2}) {
+        Option1[size_t(i)]->setAutoExclusive(false);
+        Option1[size_t(i)]->setChecked(false);
+        Option1[size_t(i)]->setAutoExclusive(true);
+        Option1[size_t(i)]->setStyleSheet(QStringLiteral("background-color: rgb(245, 245, 245)"));
+    }
+    for (sText* t : txtDatos) {
+        t->setText(QString());
+        t->setEnabled(false);
+    }
+    for (sLabel* l : {lblNombreTipoMoneda, lblFechaELAB, lblSubTOTAL, lblImpuesto, lblTOTAL, lblSolicitud}) l->setCaption(QString());
+    documento_.Restaura();
+    HabilitaBarra(true);
+    for (auto b : {ui::BotonBarra::Baja, ui::BotonBarra::Cambio, ui::BotonBarra::Otro, ui::BotonBarra::Siguiente, ui::BotonBarra::Anterior})
+        BtnBarra1->EscribeUp(b, false);
+    chkGenCuadro->setChecked(false);
+    chkGenCuadro->setEnabled(false);
+    LimpiaFormaPago();
+    fraFormaPago->setVisible(false);
+    modelo_->Carga({}, decimales_);
+    cargando_ = false;
+}
+
+void SolCotizacion::Carga(const LlaveCotizacion& llave)
+{
+    documento_.Buscar(CondicionCotizacion(llave));
+}
+
+void SolCotizacion::DatosNuevos(long codigo)
+{
+    if (codigo == 0) {
+        documento_.Restaura();
+        terminosDefinidos_ = false;
+        chkGenCuadro->setEnabled(false);
+        HabilitaBarra(false);
+        BtnBarra1->setUpCERRAR(true);
+        FG->setEnabled(false);
+        return;
+    }
+    if (codigo != 1) return;
+    terminosDefinidos_ = false;
+    if (!LeeCotizacion(documento_, *gConexion, cotizacion_)) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    if (cotizacion_.folioOrden > 0) {
+        Mensaje(txc::kOrdenada + QString::number(cotizacion_.folioOrden), Icono::Informacion, txc::kTituloMensaje);
+        NuevaCaptura();
+        PonFoco(txtConsecutivo);
+        return;
+    }
+    MuestraCotizacion();
+    HabilitaBarra(true);
+    FG->setEnabled(true);
+    PonCursor(0, ccap::kMarca);
+}
+
+void SolCotizacion::MuestraCotizacion()
+{
+    cargando_ = true;
+    const CotizacionCapturada& c = cotizacion_;
+    txtConsecutivo->setText(c.llave.consecCOM);
+    txtGRUPO->setText(c.llave.grupo);
+    txtNumero->setText(c.llave.numero);
+    txtGRUPO->setEnabled(true);
+    txtNumero->setEnabled(true);
+    lblFechaELAB->setCaption(c.elaboracion.isValid() ? c.elaboracion.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
+    lblClaveProveedor->setCaption(QString::number(c.proveedor));
+    lblNombreProveedor->setCaption(c.nombreProveedor);
+    lblSolicitud->setCaption(QString::number(c.solicitud));
+    for (sText* t : txtDatos) t->setEnabled(true);
+    txtDatos[0]->setText(c.datos.cotizo);
+    txtDatos[1]->setText(c.datos.moneda != 0 ? QVariant(c.datos.moneda) : QVariant(QString()));
+    lblNombreTipoMoneda->setCaption(c.nombreMoneda);
+    txtDatos[2]->setText(c.datos.formaPago);
+    txtDatos[3]->setText(c.datos.observaciones);
+    txtDatos[4]->setText(c.datos.fecha.isValid() ? QVariant(c.datos.fecha) : QVariant(QString()));
+    txtDatos[5]->setText(c.datos.hora.isValid() ? c.datos.hora.toString(QStringLiteral("HH:mm")) : QString());
+    for (sText* t : txtDatos) t->setEstaModificado(false);
+    chkGenCuadro->setEnabled(true);
+    chkGenCuadro->setChecked(c.datos.enCuadro);
+    const int tipo = c.urgente ? 2 : 1;
+    Option1[size_t(tipo)]->setChecked(true);
+    Option1[size_t(tipo)]->setStyleSheet(QStringLiteral("background-color: yellow"));
+    modelo_->exentoMarca = exentoMarca_;
+    modelo_->Carga(c.lineas, decimales_);
+    MuestraTotales();
+    bool hay = false;
+    btnFormaPago->setEnabled(true);
+    if (!CargaFormaPago(*gConexion, c.llave, terminos_, hay)) ManejaErrorBD(gConexion);
+    terminosDefinidos_ = hay;
+    MuestraTerminos();
+    if (modelo_->Totales().total == Moneda()) chkGenCuadro->setChecked(true);
+    cargada_ = true;
+    cambiado_ = false;
+    cargando_ = false;
+}
+
+void SolCotizacion::MuestraTotales()
+{
+    const TotalesCotizacion& t = modelo_->Totales();
+    lblSubTOTAL->setCaption(Importe(t.subtotal));
+    lblImpuesto->setCaption(Importe(t.impuesto));
+    lblTOTAL->setCaption(Importe(t.total));
+}
+
+void SolCotizacion::PonCursor(int fila, int columna)
+{
+    if (fila < 0 || fila >= modelo_->rowCount()) return;
+    FG->setCurrentIndex(modelo_->index(fila, columna));
+    PonFoco(FG);
+}
+
+void SolCotizacion::AplicaTeclaRejilla(const EfectoTecla& e)
+{
+    if (e.mensaje) {
+        modelo_->omiteSiguienteMensaje = true;
+        Mensaje(*e.mensaje, Icono::Critico, txc::kTituloError);
+    }
+    if (e.mueve) PonCursor(e.fila, e.columna);
+    if (e.aEncabezado) PonFoco(txtDatos[0]);
+}
+
+bool SolCotizacion::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FG && e->type() == QEvent::KeyPress) {
+        const auto tecla = TeclaDe(static_cast<QKeyEvent*>(e)->key());
+        const QModelIndex i = FG->currentIndex();
+        if (tecla && i.isValid()) {
+            const EfectoTecla efecto = TeclaRejillaCaptura(modelo_->Lineas(), i.row(), i.column(), *tecla, false, exentoMarca_);
+            if (efecto.descarta || efecto.mueve) {
+                AplicaTeclaRejilla(efecto);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool SolCotizacion::ValidaYGuarda()
+{
+    LeeTerminos();
+    modelo_->Recalcula();
+    MuestraTotales();
+    cotizacion_.lineas = modelo_->Lineas();
+    DatosCotizacion& d = cotizacion_.datos;
+    d.cotizo = txtDatos[0]->TextoSinFormato();
+    d.moneda = Entero(txtDatos[1]);
+    d.formaPago = txtDatos[2]->TextoSinFormato();
+    d.observaciones = txtDatos[3]->TextoSinFormato();
+    const QDate fecha = txtDatos[4]->Text().toDate();
+    d.fecha = fecha.year() >= 1900 ? fecha : QDate();
+    d.hora = QTime::fromString(txtDatos[5]->TextoSinFormato().trimmed(), QStringLiteral("H:mm"));
+    d.enCuadro = chkGenCuadro->isChecked();
+    if (const auto f = ValidaCotizacion(cotizacion_.lineas, d, terminosDefinidos_, exentoMarca_)) {
+        Mensaje(f->mensaje, Icono::Critico, txc::kTituloError);
+        if (f->foco == FallaCotizacion::Foco::Celda) PonCursor(f->fila, f->columna);
+        else if (f->foco == FallaCotizacion::Foco::Dato) PonFoco(txtDatos[size_t(f->columna)]);
+        else fraFormaPago->setVisible(true);
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const GuardadoCotizacion r = GuardaCotizacion(documento_, *gConexion, cotizacion_, terminos_, modelo_->Totales().total);
+    QApplication::restoreOverrideCursor();
+    switch (r.estado) {
+    case GuardadoCotizacion::Estado::Guardada:
+        cambiado_ = false;
+        HabilitaBarra(true);
+        return true;
+    case GuardadoCotizacion::Estado::Modificada: AvisaDocumentoModificado(); break;
+    case GuardadoCotizacion::Estado::Ordenada:
+        Mensaje(txc::kOrdenada + QString::number(r.folioOrden), Icono::Informacion, txc::kTituloMensaje);
+        break;
+    case GuardadoCotizacion::Estado::Falla: ManejaErrorBD(gConexion); break;
+    }
+    return false;
+}
+
+bool SolCotizacion::PreguntaGuardar()
+{
+    if (!cambiado_ || modelo_->rowCount() == 0) return true;
+    if (Pregunta(txc::kGuardarCambios, txc::kTituloGuardar) != Respuesta::Si) return true;
+    return ValidaYGuarda();
+}
+
+void SolCotizacion::Navega(Desplazamiento d)
+{
+    if (!PreguntaGuardar()) return;
+    bool ok = false;
+    const auto llave = CotizacionVecina(*gConexion, d, cotizacion_.llave.consecCOM, ok);
+    if (!ok) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    if (llave) Carga(*llave);
+}
+
+void SolCotizacion::closeEvent(QCloseEvent* e)
+{
+    if (!PreguntaGuardar()) {
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+// --- Payment terms ---
+
+void SolCotizacion::LimpiaFormaPago()
+{
+    terminos_ = {};
+    MuestraTerminos();
+}
+
+void SolCotizacion::MuestraTerminos()
+{
+    escribiendoTerminos_ = true;
+    const TerminosPago& t = terminos_;
+    auto numero = [](sText* campo, int32_t v, bool habilitado) {
+        campo->setText(v != 0 ? QVariant(v) : QVariant(QString()));
+        campo->setEnabled(habilitado);
+    };
+    for (int i : {0, 1}) {
+        const auto& e = t.esquemas[size_t(i)];
+        txtFormaPago[size_t(i)]->setText(e.forma != 0 ? QVariant(e.forma) : QVariant(QString()));
+        if (e.forma == 0) lblFormaPago[size_t(i)]->setCaption(QString());
+        numero(txtDias[size_t(i)], e.dias, e.diasHabilitado);
+        numero(txtPeriodos[size_t(i)], e.periodos, e.diasHabilitado);
+    }
+    txtFormaPago[1]->setEnabled(t.saldoHabilitado);
+    fraSaldoRestante->setEnabled(t.saldoHabilitado);
+    txtFormaPago[1]->setCatRestriccionFija(t.saldoHabilitado
+                                               ? QStringLiteral("PAG_FormaPago <> %1").arg(t.esquemas[0].forma)
+                                               : QString());
+    txtPorc->setText(t.porcentajeHabilitado && t.porcentaje != Moneda() ? QVariant(t.porcentaje.ADoble()) : QVariant(QString()));
+    txtImporte->setText(t.importe ? impresion::FormatoImagen(t.importe->ADoble(), QStringLiteral("#,##0.00")) : QString());
+    txtPorc->setEnabled(t.porcentajeHabilitado);
+    txtImporte->setEnabled(t.porcentajeHabilitado);
+    txtDetalleFormaPago->setText(t.detalle);
+    txtDetalleFormaPago->setEnabled(t.esquemas[0].forma > 0);
+    txtMonedaFormaPago->setText(t.moneda != 0 ? QVariant(t.moneda) : QVariant(QString()));
+    txtMonedaFormaPago->setEnabled(t.esquemas[0].forma > 0 && !t.sinDefinicionDePago);
+    if (t.moneda == 0) lblMonedaFormaPago->setCaption(QString());
+    escribiendoTerminos_ = false;
+}
+
+void SolCotizacion::LeeTerminos()
+{
+    TerminosPago& t = terminos_;
+    for (int i : {0, 1}) {
+        auto& e = t.esquemas[size_t(i)];
+        e.forma = Entero(txtFormaPago[size_t(i)]);
+        e.dias = Entero(txtDias[size_t(i)]);
+        e.periodos = Entero(txtPeriodos[size_t(i)]);
+    }
+    t.porcentaje = Moneda::DeDoble(txtPorc->Text().toDouble());
+    const QString importe = txtImporte->TextoSinFormato().trimmed();
+    t.importe = importe.isEmpty() ? std::nullopt : std::optional<Moneda>(TextoAMoneda(importe));
+    t.detalle = txtDetalleFormaPago->TextoSinFormato().trimmed();
+    t.moneda = Entero(txtMonedaFormaPago);
+}
+
+void SolCotizacion::EligeFormaPago(int linea)
+{
+    if (escribiendoTerminos_) return;
+    LeeTerminos();
+    const int32_t forma = Entero(txtFormaPago[size_t(linea)]);
+    bool ok = true;
+    const auto banderas = forma > 0 ? solicitudes::LeeFormaPago(*gConexion, forma, ok) : std::nullopt;
+    if (!ok) ManejaErrorBD(gConexion);
+    terminos_.EligeForma(linea, forma, banderas);
+    MuestraTerminos();
+    if (!banderas) return;
+    BtnBarra1->setUpGUARDAR(true);
+    if (terminos_.porcentajeHabilitado && (linea == 0 || banderas->porcentaje)) PonFoco(txtPorc);
+    else if (terminos_.esquemas[size_t(linea)].diasHabilitado) PonFoco(txtDias[size_t(linea)]);
+}
+
+void SolCotizacion::CambiaPorcentaje()
+{
+    if (escribiendoTerminos_) return;
+    const Moneda total = TextoAMoneda(lblTOTAL->Caption());
+    const Moneda importe = ImporteDePorcentaje(total, Moneda::DeDoble(txtPorc->Text().toDouble()));
+    if (TextoAMoneda(txtImporte->TextoSinFormato()) == importe && !txtImporte->TextoSinFormato().isEmpty()) return;
+    escribiendoTerminos_ = true;
+    txtImporte->setText(impresion::FormatoImagen(importe.ADoble(), QStringLiteral("#,##0.00")));
+    escribiendoTerminos_ = false;
+    PonFoco(txtFormaPago[1]->isEnabled() ? static_cast<QWidget*>(txtFormaPago[1]) : txtDetalleFormaPago);
+}
+
+void SolCotizacion::CambiaImporte()
+{
+    if (escribiendoTerminos_) return;
+    const QString texto = txtImporte->TextoSinFormato().trimmed();
+    if (texto.isEmpty()) return;
+    const Moneda total = TextoAMoneda(lblTOTAL->Caption());
+    const auto porcentaje = PorcentajeDeImporte(total, TextoAMoneda(texto));
+    if (!porcentaje) return;  // a total of 0 derives no percentage
+    if (Moneda::DeDoble(txtPorc->Text().toDouble()) == *porcentaje) return;
+    escribiendoTerminos_ = true;
+    txtPorc->setText(porcentaje->ADoble());
+    escribiendoTerminos_ = false;
+    PonFoco(txtFormaPago[1]->isEnabled() ? static_cast<QWidget*>(txtFormaPago[1]) : txtDetalleFormaPago);
+}
+
+void SolCotizacion::AceptaTerminos()
+{
+    LeeTerminos();
+    if (const auto m = terminos_.RevisaAceptar()) {
+        Mensaje(*m, Icono::Informacion, textos::terminos::kTitulo);
+        return;
+    }
+    PonFoco(txtDatos[3]);
+    fraFormaPago->setVisible(false);
+    terminosDefinidos_ = true;
+    cambiado_ = true;
+    BtnBarra1->setUpGUARDAR(true);
+}
+
+void RegistraSolCotizacion()
+{
+    RegistraForma(QStringLiteral("SolCotizacion"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new SolCotizacion; });
+}
+
+}  // namespace provexa::compras
