@@ -72,12 +72,16 @@ std::pair<QDate, QDate> LimitesFechas(const QDate& inicial, const QDate& final_)
             final_.isValid() && final_ >= kLimiteFechas ? final_ : QDate(2099, 12, 31)};
 }
 
+CondicionSQL CondicionDiasCompletos(const QString& columna, const QDate& desde, const QDate& hasta)
+{
+    return CondicionSQL(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(columna),
+                        {QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0))});
+}
+
 CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_, const QString& columna)
 {
     const auto [desde, hasta] = LimitesFechas(inicial, final_);
-    // The whole last day, whatever time of day a date carries.
-    return CondicionSQL(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(columna),
-                        {QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0))});
+    return CondicionDiasCompletos(columna, desde, hasta);
 }
 
 std::optional<int> HoraMinuto(const QString& texto)

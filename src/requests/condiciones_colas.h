@@ -50,6 +50,10 @@ CondicionSQL CondicionCaja5Direccion(const FiltroCola& f);
 // an end before then 31 December 2099.
 std::pair<QDate, QDate> LimitesFechas(const QDate& inicial, const QDate& final_);
 
+// The date column from the start of `desde` to the end of `hasta`, each day whole whatever time
+// of day a date carries; the dates are bound as dates.
+CondicionSQL CondicionDiasCompletos(const QString& columna, const QDate& desde, const QDate& hasta);
+
 // The date column (the status date unless another is named) between the limits of the two
 // dates, each day whole.
 CondicionSQL CondicionFechas(const QDate& inicial, const QDate& final_,

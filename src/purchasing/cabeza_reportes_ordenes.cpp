@@ -1,0 +1,32 @@
+#include "purchasing/cabeza_reportes_ordenes.h"
+
+#include "budget/cabeza_reportes.h"
+#include "core/parametros.h"
+#include "budget/cabeza_reportes.h"
+#include "platform/printing/sesion_impresion.h"
+
+namespace provexa::compras {
+
+void IniciaReporteOrdenes(const QString& titulo, const QString& columnas, const QString& regla)
+{
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.Titulo(titulo, 2);
+    AgregaFechaHoraReporte();
+    gImpresora.AgregaEncabezado(QStringLiteral(" "));
+    gImpresora.AgregaEncabezado(columnas);
+    gImpresora.AgregaEncabezado(regla);
+}
+
+QString FechaReporteOrdenes(const QVariant& valor) { return NuloAFecha(valor).toString(QStringLiteral("dd/MM/yyyy")); }
+
+void ImprimeTotalOrdenes(const QString& etiqueta, const Moneda& total, bool negrita)
+{
+    gImpresora.ImprimeLinea(LineaColumnas().En(116, QString(14, QLatin1Char('-'))));
+    if (negrita) gImpresora.ModoImpresion(11);
+    gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)).En(116, QStringLiteral("###,###,##0.00")), etiqueta,
+                              total.ADoble());
+    if (negrita) gImpresora.ModoImpresion(12);
+}
+
+}  // namespace provexa::compras

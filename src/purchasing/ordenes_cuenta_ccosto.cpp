@@ -1,0 +1,153 @@
+#include "purchasing/ordenes_cuenta_ccosto.h"
+
+#include <optional>
+
+#include "budget/cabeza_reportes.h"
+#include "budget/presupuesto_cuenta.h"
+#include "budget/presupuesto_disponible.h"
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/textos_fecha.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
+#include "requests/condiciones_colas.h"
+#include "requests/validaciones_solicitud.h"
+
+namespace provexa::compras {
+
+CondicionSQL ConsultaOrdenesCuentaCCosto(const FiltroOrdenesCuentaCCosto& f)
+{
+    // An empty end date leaves the period empty.
+    const QDate desde = FechaPeriodo(f.inicial, QDate(1900, 1, 1));
+    const QDate hasta = f.final_.isValid() ? f.final_ : QDate(1899, 12, 31);
+    CondicionSQL c(QStringLiteral(
+        "SELECT * FROM (SELECT OCD.SMSD_Cuenta AS Cuenta, OCD.SMSD_CCostos AS CCosto, OC.SMSC_FolioORC, "
+        "OC.ORDC_FechaELAB, OC.ORDC_HoraELAB, OC.DYD_ClaveDire, OC.SDD_ClaveSubDire, OC.SMSC_Tipo1SolMA, "
+        "OC.SMSC_Tipo2SolMA, OC.ORDC_TipoORDEN, OC.ORDC_EntregarEN, OC.SMSC_ConsecCOM, OC.SCOC_Grupo, OC.SCOC_Numero, "
+        "OC.SMSC_Consecutivo, OC.PRO_Clave, OC.TIM_Clave, OC.ORDC_EstatusC, OCD.ORDC_Renglon, OCD.PRD_Codigo, "
+        "OCD.SMSD_Descripcion, OCD.SMSD_SubCta, OCD.SMSD_SSubCta, OCD.SMSD_SSSubCta, OCD.ORDC_Total, OCD.ORDC_Cantidad, "
+        "OCD.ORDC_PrecioUNITARIO, OCD.ORDC_Importe, OCD.ORDC_Impuesto, PRO.PRO_Nombre"
+        " FROM COM_SolicMaterialC SC"
+        " INNER JOIN COM_OrdenCOMPRA OC ON SC.SMSC_Consecutivo = OC.SMSC_Consecutivo"
+        " INNER JOIN COM_OrdenCOMPRAD OCD ON OC.SMSC_FolioORC = OCD.SMSC_FolioORC"
+        " INNER JOIN GEN_Producto PR ON OCD.PRD_Codigo = PR.PRD_Codigo"
+        " INNER JOIN GEN_Proveedor PRO ON PRO.PRO_Clave = OC.PRO_Clave WHERE "));
+    const CondicionSQL periodo = solicitudes::CondicionDiasCompletos(QStringLiteral("OC.ORDC_FechaELAB"), desde, hasta);
+    c.texto += periodo.texto + QStringLiteral(" AND COALESCE(OC.ORDC_EstatusC, '') <> 'C') T");
+    c.valores << periodo.valores;
+    CondicionSQL niveles = CondicionNivelesColumna(f.nivelesCuenta, gLongitudesCuenta, QStringLiteral("Cuenta"));
+    niveles.Y(CondicionNivelesColumna(f.nivelesCCosto, gLongitudesCCosto, QStringLiteral("CCosto")));
+    if (!niveles.Vacia()) {
+        c.texto += QStringLiteral(" WHERE ") + niveles.texto;
+        c.valores << niveles.valores;
+    }
+    c.texto += f.porCCosto ? QStringLiteral(" ORDER BY CCosto, Cuenta, ORDC_FechaELAB, SMSC_FolioORC, ORDC_Renglon")
+                           : QStringLiteral(" ORDER BY Cuenta, CCosto, ORDC_FechaELAB, SMSC_FolioORC, ORDC_Renglon");
+    return c;
+}
+
+namespace {
+
+struct Sumas {
+    Moneda cantidad, importe, impuesto, total;
+    void Agrega(const Sumas& s)
+    {
+        cantidad = Mas(cantidad, s.cantidad);
+        importe = Mas(importe, s.importe);
+        impuesto = Mas(impuesto, s.impuesto);
+        total = Mas(total, s.total);
+    }
+};
+
+QString PlantillaDetalle()
+{
+    return QStringLiteral("###### ") + CampoTexto(12) + QLatin1Char(' ') + CampoTexto(40) + QLatin1Char(' ') + CampoTexto(25) +
+           QStringLiteral(" #,##0.000 #,###,###.#0 #,##,###.#0 ##,###,###.#0");
+}
+
+QString PlantillaTotal()
+{
+    return QString(61, QLatin1Char(' ')) + CampoTexto(23) + QStringLiteral(" ###,##0.000 #,###,###.#0 #,##,###.#0 ##,###,###.#0");
+}
+
+const QString kReglaTotal = QString(85, QLatin1Char(' ')) + QStringLiteral("----------- ------------ ----------- -------------");
+
+void ImprimeTotal(const QString& etiqueta, const Sumas& s)
+{
+    gImpresora.ImprimeLinea(kReglaTotal);
+    gImpresora.ImprimeFormato(PlantillaTotal(), etiqueta, s.cantidad.ADoble(), s.importe.ADoble(), s.impuesto.ADoble(),
+                              s.total.ADoble());
+}
+
+}  // namespace
+
+FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const FiltroOrdenesCuentaCCosto& f)
+{
+    const CondicionSQL consulta = ConsultaOrdenesCuentaCCosto(f);
+    const RecordsetRef rs = EjecutaSP(con, false, consulta.texto, consulta.valores);
+    if (!rs) return FinReporteOrdenes::Falla;
+    if (rs->EOF_()) {
+        Mensaje(QStringLiteral("No se encontraron coincidencias para mostrar"), Icono::Informacion, QStringLiteral("REPORTE"));
+        return FinReporteOrdenes::SinDatos;
+    }
+
+    IniciaReporteOrdenes(QStringLiteral("RELACION DE ORD. COMPRA X CUENTA/C. DE COSTO del ") + TextoRangoFechas(f.inicial, f.final_),
+                         QStringLiteral("Orden     Fecha           P r o v e e d o r                   P r o d u c t o             "
+                                        "Unids.    Sub-Total    Impuesto         TOTAL"),
+                         QString(135, QLatin1Char('=')));
+    const QString detalle = PlantillaDetalle();
+    const bool filtraCCosto = Parametros().EMP_PttosValidarCuentayCCosto;
+    std::optional<QString> ccAnterior, ctaAnterior;
+    Sumas porCuenta, porCCosto, general;
+    // The account total is printed when the account's summed quantity is above 1 (not by its
+    // number of lines).
+    const auto cierraCuenta = [&] {
+        if (porCuenta.cantidad > Moneda::DeDiezmilesimos(10000)) ImprimeTotal(QStringLiteral("Total Cuenta"), porCuenta);
+        porCuenta = {};
+    };
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString cc = NuloATexto(rs->Campo(QStringLiteral("CCosto")));
+        const QString cta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+        if (filtraCCosto && solicitudes::CentroCostoPermitido(cc) != solicitudes::PermisoCCosto::Permitido) continue;
+        if (ccAnterior && cc != *ccAnterior) {
+            cierraCuenta();
+            ImprimeTotal(QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
+            porCCosto = {};
+        }
+        if (!ccAnterior || cc != *ccAnterior) {
+            gImpresora.ModoImpresion(11);
+            gImpresora.AvanzaLineas();
+            gImpresora.ImprimeLinea(QStringLiteral("CENTRO DE COSTO :") + cc);
+            gImpresora.ModoImpresion(12);
+        }
+        if (!ctaAnterior || cta != *ctaAnterior) {
+            gImpresora.ModoImpresion(11);
+            cierraCuenta();
+            gImpresora.AvanzaLineas();
+            gImpresora.ImprimeLinea(QStringLiteral("    CUENTA :") + cta);
+            gImpresora.ModoImpresion(12);
+        }
+        const Sumas renglon{ImporteLeido(rs->Campo(QStringLiteral("ORDC_Cantidad"))),
+                            ImporteLeido(rs->Campo(QStringLiteral("ORDC_Importe"))),
+                            ImporteLeido(rs->Campo(QStringLiteral("ORDC_Impuesto"))),
+                            ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total")))};
+        gImpresora.ImprimeFormato(detalle, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
+                                  catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")))),
+                                  NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
+                                  NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion"))), renglon.cantidad.ADoble(),
+                                  renglon.importe.ADoble(), renglon.impuesto.ADoble(), renglon.total.ADoble());
+        ccAnterior = cc;
+        ctaAnterior = cta;
+        porCuenta.Agrega(renglon);
+        porCCosto.Agrega(renglon);
+        general.Agrega(renglon);
+    }
+    cierraCuenta();
+    ImprimeTotal(QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
+    ImprimeTotal(QStringLiteral("Total GENERAL"), general);
+    return gImpresora.TerminaDocumento() ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+}
+
+}  // namespace provexa::compras
