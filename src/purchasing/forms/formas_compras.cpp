@@ -2,6 +2,7 @@
 
 #include "core/forms/registro_formas.h"
 #include "purchasing/forms/forma_reporte_compras.h"
+#include "purchasing/forms/forma_reporte_ordenes.h"
 #include "purchasing/forms/sgensolcot.h"
 #include "purchasing/forms/frm_orden_energeticos.h"
 #include "purchasing/forms/solcotizacion.h"
@@ -22,6 +23,7 @@ void RegistraFormasCompras()
         return forma;
     });
     compras::RegistraSolCotizacion();
+    compras::RegistraFormasReportesOrdenes();
 }
 
 }  // namespace provexa
