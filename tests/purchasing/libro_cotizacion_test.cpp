@@ -43,7 +43,7 @@ DocumentosCotizacion Documentos(int lineas)
     return d;
 }
 
-QString Texto(LibroExcel& libro, const QString& direccion)
+QString TextoDeCelda(LibroExcel& libro, const QString& direccion)
 {
     const auto r = RangoCeldas::DeDireccion(direccion);
     const Celda* c = libro.HojaActiva().Busca(r->fila1, r->columna1);
@@ -80,7 +80,7 @@ TEST(LibrosCotizacion, CeldasDeUnaHoja)
                   {"A23", QStringLiteral("OBSERVACIONES:")},     {"A27", QStringLiteral("AGRADECEMOS SU ATENCION")},
                   {"A30", QStringLiteral("Zaragoza 1000")},      {"A32", QStringLiteral("ATENTAMENTE:   DEPARTAMENTO DE COMPRAS.")},
                   {"A33", QStringLiteral("ELABORO: Ana Ruiz")}};
-    for (const auto& c : celdas) EXPECT_EQ(Texto(libro, QString::fromLatin1(c.celda)), c.texto) << c.celda;
+    for (const auto& c : celdas) EXPECT_EQ(TextoDeCelda(libro, QString::fromLatin1(c.celda)), c.texto) << c.celda;
     const HojaExcel& h = libro.HojaActiva();
     EXPECT_EQ(h.Busca(14, 2)->estilo.formatoNumero, QStringLiteral("#,###,##0.00"));
     EXPECT_EQ(h.Busca(0, 0)->estilo.tamano, 11);
@@ -104,19 +104,19 @@ TEST(LibrosCotizacion, SinLineasYConPieDelCliente)
     LibroExcel libro;
     DocumentosCotizacion d = Documentos(0);
     LlenaLibroCotizacion(libro, d, 1);
-    EXPECT_EQ(Texto(libro, QStringLiteral("A16")), QStringLiteral("ESPECIFICACIONES:"));
-    EXPECT_EQ(Texto(libro, QStringLiteral("G17")), QStringLiteral("SUBTOTAL :"));
+    EXPECT_EQ(TextoDeCelda(libro, QStringLiteral("A16")), QStringLiteral("ESPECIFICACIONES:"));
+    EXPECT_EQ(TextoDeCelda(libro, QStringLiteral("G17")), QStringLiteral("SUBTOTAL :"));
 
     d.empresa.nelvaro = true;
     d.empresa.pie = QStringList(10, QString());
     d.empresa.pie[0] = QStringLiteral("Entregar en Tesorería");
     LibroExcel cliente;
     LlenaLibroCotizacion(cliente, d, 1);
-    EXPECT_EQ(Texto(cliente, QStringLiteral("A22")), QStringLiteral("Vigencia de la cotización:"));
-    EXPECT_EQ(Texto(cliente, QStringLiteral("A23")), QStringLiteral("OBSERVACIONES:"));
-    EXPECT_EQ(Texto(cliente, QStringLiteral("A27")), QStringLiteral("Entregar en Tesorería"));
-    EXPECT_EQ(Texto(cliente, QStringLiteral("A38")), QStringLiteral("ATENTAMENTE:   DEPARTAMENTO DE COMPRAS."));
-    EXPECT_TRUE(Texto(cliente, QStringLiteral("A33")).isEmpty());
+    EXPECT_EQ(TextoDeCelda(cliente, QStringLiteral("A22")), QStringLiteral("Vigencia de la cotización:"));
+    EXPECT_EQ(TextoDeCelda(cliente, QStringLiteral("A23")), QStringLiteral("OBSERVACIONES:"));
+    EXPECT_EQ(TextoDeCelda(cliente, QStringLiteral("A27")), QStringLiteral("Entregar en Tesorería"));
+    EXPECT_EQ(TextoDeCelda(cliente, QStringLiteral("A38")), QStringLiteral("ATENTAMENTE:   DEPARTAMENTO DE COMPRAS."));
+    EXPECT_TRUE(TextoDeCelda(cliente, QStringLiteral("A33")).isEmpty());
 }
 
 TEST(LibrosCotizacion, ArchivosEscritosYUnoQueNoSePuede)

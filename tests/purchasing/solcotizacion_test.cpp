@@ -57,7 +57,7 @@ protected:
         PruebaCaptura::TearDown();
     }
     // Types a value into a field and confirms it with Enter.
-    static void Teclea(sText* campo, const QString& texto)
+    static void Teclea(controles::sText* campo, const QString& texto)
     {
         campo->setFocus();
         campo->selectAll();
