@@ -47,6 +47,9 @@ CREATE TABLE INV_CuerpoEntradaCompra (
     CEC_FechaProcesada DATETIME NULL,
     -- The daily receipts journal entry picks the posted receipts still at 0.
     CEC_PolizaGenerada BIT NOT NULL DEFAULT 0,
+    -- Row version: every write of the receipt (its save, posting or cancellation) adds one, so a
+    -- form that loaded an older one cannot save.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, CEC_ForClave, CEC_Folio),
     FOREIGN KEY (PRO_Clave) REFERENCES GEN_Proveedor (PRO_Clave) DEFERRABLE INITIALLY IMMEDIATE
 );
@@ -78,6 +81,10 @@ CREATE TABLE INV_DetalleEntradaCompra (
     DEC_PorDesc NUMERIC(18,4) NULL DEFAULT 0,
     DEC_CantidadVendida NUMERIC(18,4) NULL DEFAULT 0,
     DEC_PrecioVenta NUMERIC(18,4) NULL DEFAULT 0,
+    -- The order line (COM_OrdenCOMPRAD.ORDC_Renglon of the receipt's order) this line moved: the
+    -- one it was loaded from, or for a line typed by hand the first line of its product with a
+    -- quantity pending; Null when the order has no line of the product.
+    ORDC_Renglon INT NULL,
     PRIMARY KEY (EMP_Clave, CEC_ForClave, CEC_Folio, DEC_Consecutivo),
     FOREIGN KEY (EMP_Clave, CEC_ForClave, CEC_Folio) REFERENCES INV_CuerpoEntradaCompra
         (EMP_Clave, CEC_ForClave, CEC_Folio) DEFERRABLE INITIALLY IMMEDIATE,

@@ -8,6 +8,7 @@
 
 #include "core/valores.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/receipts/guarda_entrada.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
@@ -493,6 +494,9 @@ void RegistraProcedimientosInventario()
         return RecalculaKardex(p.con, NuloALargo(p.Arg(0)), {NuloATexto(p.Arg(1)).trimmed()}, NuloAFecha(p.Arg(3)));
     });
     conteo::RegistraProcedimientosInvFisico();
+    sql::RegistraProcedimiento(QStringLiteral("INV_ActualizaRestantesOC"), [](sql::LlamadaProcedimiento& p) {
+        return entradas::ActualizaRestantesOC(p.con, gEmpClave, NuloALargo(p.Arg(0)));
+    });
 }
 
 }  // namespace provexa

@@ -46,8 +46,9 @@ bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& prod
 CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion = {});
 
 // INV_SP_ReprocesoKardex (Empresa, Codigo, Almacen, Fecha_INI, Fecha_FIN): the product's rows
-// computed again from Fecha_INI.
-// Also the procedures of the physical count differences.
+// computed again from Fecha_INI. INV_ActualizaRestantesOC (receipt folio): the quantities of a
+// purchase receipt of the current company given back to its order. Also the procedures of the
+// physical count differences.
 void RegistraProcedimientosInventario();
 
 }  // namespace provexa

@@ -3,6 +3,7 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/redondeo.h"
+#include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
@@ -75,6 +76,7 @@ void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
         e.etiquetas.label3[size_t(k)] = suma == Moneda() ? QString() : TextoImporteEntrada(suma);
     }
     e.estatus = NuloATexto(rs.Campo(QStringLiteral("CEC_Estatus"))).trimmed().toUpper();
+    e.version = int64_t(NuloALargo(rs.Campo(kColumnaVersion)));
 }
 
 // The lines with their products' descriptions, in one read.
@@ -91,6 +93,8 @@ bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
     for (; !rs->EOF_(); rs->MoveNext()) {
         const int fila = std::max(0, int(NuloALargo(rs->Campo(QStringLiteral("DEC_Consecutivo")))));
         if (fila >= int(e.renglones.size())) e.renglones.resize(size_t(fila) + 1);
+        if (e.renglonesOrden.size() < e.renglones.size()) e.renglonesOrden.resize(e.renglones.size());
+        e.renglonesOrden[size_t(fila)] = NuloALargo(rs->Campo(QStringLiteral("ORDC_Renglon")));
         RenglonEntrada& r = e.renglones[size_t(fila)];
         const QVariant descripcion = rs->Campo(QStringLiteral("DescripcionProducto"));
         r[col::kAlmacen] = QString::number(NuloALargo(rs->Campo(QStringLiteral("ALM_Clave"))));
@@ -231,6 +235,7 @@ void LimpiaPantalla(EntradaCompra& e)
     e.etiquetas = {};
     e.estatus.clear();
     e.lineas = 0;
+    std::fill(e.renglonesOrden.begin(), e.renglonesOrden.end(), 0);
 }
 
 bool ValidaDatos(const std::vector<RenglonEntrada>& renglones)

@@ -58,6 +58,10 @@ struct EntradaCompra {
     EtiquetasEntrada etiquetas;
     std::vector<RenglonEntrada> renglones = std::vector<RenglonEntrada>(kRenglonesIniciales);
     int lineas = 0;  // grid lines in use
+    // The order line each grid row moves (ORDC_Renglon; 0: none, a line typed by hand), parallel
+    // to `renglones`.
+    std::vector<int32_t> renglonesOrden = std::vector<int32_t>(kRenglonesIniciales);
+    std::optional<int64_t> version;  // VersionFila of the stored header loaded; none for a new one
 
     int32_t Folio() const { return campos[campo::kFolio].trimmed().toInt(); }
 };

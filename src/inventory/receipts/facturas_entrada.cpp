@@ -1,0 +1,150 @@
+#include "inventory/receipts/facturas_entrada.h"
+
+#include <QStringList>
+
+#include "budget/nombres_contables.h"
+#include "core/redondeo.h"
+#include "inventory/kardex/paso_kardex.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::entradas {
+
+namespace {
+
+bool Vacia(const FacturasEntrada& f, int fila, int columna) { return f.Celda(fila, columna).trimmed().isEmpty(); }
+
+bool EsFecha(const QString& texto)
+{
+    bool ok = false;
+    return !texto.trimmed().isEmpty() && NuloAFecha(texto.trimmed(), {}, &ok).isValid() && ok;
+}
+
+Moneda Importe(const FacturasEntrada& f, int fila) { return TextoAMoneda(f.Celda(fila, colfac::kTotal)); }
+
+long Directorio(const FacturasEntrada& f, int fila)
+{
+    return long(ValorNumerico(f.Celda(fila, colfac::kDirectorio).trimmed()));
+}
+
+}  // namespace
+
+QString FacturasEntrada::Celda(int fila, int columna) const
+{
+    if (fila < 1 || fila > Ultima() || columna < 0 || columna >= kColumnasFactura) return {};
+    return filas[size_t(fila)][size_t(columna)];
+}
+
+int LongitudColumnaFactura(int columna)
+{
+    static const int kLongitudes[kColumnasFactura] = {20, 10, 10, 0, 12, 5, 36};
+    return columna >= 0 && columna < kColumnasFactura ? kLongitudes[columna] : 0;
+}
+
+QStringList ListaPorIva() { return {QStringLiteral("16"), QStringLiteral("0"), QStringLiteral("E")}; }
+
+bool ValidaFactura(const FacturasEntrada& f, int fila)
+{
+    for (int c : {colfac::kFactura, colfac::kFecha, colfac::kVencimiento, colfac::kPorIva})
+        if (f.Celda(fila, c).isEmpty()) return false;
+    if (DivideMoneda(Importe(f, fila), Moneda::DeDiezmilesimos(10000), 0) == Moneda()) return false;
+    return Directorio(f, fila) != 0;
+}
+
+bool FacturaRepetida(const FacturasEntrada& f, int fila)
+{
+    if (f.Ultima() <= 1) return false;
+    const QString folio = f.Celda(fila, colfac::kFactura);
+    for (int i = 1; i <= f.Ultima(); ++i) {
+        if (f.Celda(i, colfac::kFactura) != folio) continue;
+        // Only rows above the one given count.
+        if (i == fila) return false;
+        if (f.Celda(i, colfac::kPorIva) == f.Celda(fila, colfac::kPorIva) &&
+            f.Celda(i, colfac::kDirectorio) == f.Celda(fila, colfac::kDirectorio))
+            return true;
+    }
+    return false;
+}
+
+Moneda SumaFacturas(const FacturasEntrada& f)
+{
+    Moneda suma;
+    for (int i = 1; i <= f.Ultima(); ++i) suma = Moneda::Suma(suma, Importe(f, i)).value_or(suma);
+    return suma;
+}
+
+QString TextoTotalFacturas(Moneda total) { return ImagenMoneda(total, QStringLiteral("#,##0.00")); }
+
+ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna)
+{
+    ChequeoCelda r;
+    if (fila < 1 || fila > f.Ultima()) return r;
+    RenglonFactura& renglon = f.filas[size_t(fila)];
+    switch (columna) {
+    case colfac::kFactura:
+        if (Vacia(f, fila, columna)) r.mensaje = textos::kFaltaFolioFactura;
+        break;
+    case colfac::kFecha:
+        if (!EsFecha(renglon[colfac::kFecha])) r.mensaje = textos::kFaltaFechaFactura;
+        break;
+    case colfac::kVencimiento:
+        if (!EsFecha(renglon[colfac::kVencimiento])) r.mensaje = textos::kFaltaVencimiento;
+        break;
+    case colfac::kPorIva:
+        if (Vacia(f, fila, columna)) r.mensaje = textos::kFaltaPorIva;
+        break;
+    case colfac::kTotal:
+        if (Importe(f, fila) <= Moneda()) {
+            renglon[colfac::kTotal] = QStringLiteral("0");
+            r.mensaje = textos::kFaltaImporte;
+        }
+        break;
+    case colfac::kDirectorio:
+        if (Vacia(f, fila, columna)) break;
+        r.buscaNombre = true;
+        if (Directorio(f, fila) <= 0) {
+            renglon[colfac::kDirectorio].clear();
+            r.mensaje = textos::kFaltaDirectorio;
+        } else if (FacturaRepetida(f, fila)) {
+            for (int c : {0, 1, 2, 3, 5, 6}) renglon[size_t(c)].clear();
+            renglon[colfac::kTotal] = QStringLiteral("0");
+            r.mensaje = textos::kFacturaRegistrada;
+            r.repetida = true;
+        }
+        break;
+    default: break;
+    }
+    if (r.mensaje && !r.repetida) return r;
+    r.completa = ValidaFactura(f, fila);
+    return r;
+}
+
+RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada)
+{
+    RevisionFacturas r;
+    for (int i = 1; i <= f.Ultima(); ++i) {
+        if (f.Celda(i, colfac::kFactura).trimmed().isEmpty()) continue;
+        if (!ValidaFactura(f, i)) {
+            r.filaIncompleta = i;
+            return r;
+        }
+    }
+    r.totalDistinto = Redondea2Moneda(SumaFacturas(f)) != Redondea2Moneda(totalEntrada);
+    return r;
+}
+
+QString BuscaNomDirectorio(const FacturasEntrada& f, int fila)
+{
+    const QString nombre = BuscaNombreDirectorio(Directorio(f, fila));
+    if (nombre.isEmpty()) Mensaje(textos::kDirectorioNoExiste, Icono::Informacion, QStringLiteral("Entrada Por Compra"));
+    return nombre;
+}
+
+QString textos::FacturaIncorrecta(int fila)
+{
+    return QStringLiteral("Los datos de la factura en el renglón ") + QString::number(fila) +
+           QStringLiteral(" estan incorrectos!!, \n Si el renglon es un error, favor de eliminarlo, de lo contrario "
+                          "corregir.");
+}
+
+}  // namespace provexa::entradas

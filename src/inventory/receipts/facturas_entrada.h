@@ -1,0 +1,83 @@
+#pragma once
+// The supplier invoices of a purchase receipt as rules, without widgets: the rows of the invoice
+// grid (row 0 is the heading, invoices from row 1), the check of each cell, a complete row, a
+// repeated invoice, their total and the checks a save makes on the list. The payee names come
+// from the accounting directory.
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/valores.h"
+
+namespace provexa::entradas {
+
+constexpr int kColumnasFactura = 7;
+namespace colfac {
+constexpr int kFactura = 0, kFecha = 1, kVencimiento = 2, kPorIva = 3, kTotal = 4, kDirectorio = 5, kUuid = 6;
+}  // namespace colfac
+
+using RenglonFactura = std::array<QString, kColumnasFactura>;
+
+// The grid's rows: index 0 stands for the heading row and is never read.
+struct FacturasEntrada {
+    std::vector<RenglonFactura> filas = std::vector<RenglonFactura>(2);
+
+    int Ultima() const { return int(filas.size()) - 1; }
+    QString Celda(int fila, int columna) const;
+};
+
+// The longest entry of each column (0: no limit) and the drop-down list of "% IVA".
+int LongitudColumnaFactura(int columna);
+QStringList ListaPorIva();
+
+// A row is complete: folio, both dates and the VAT percentage given, an amount that rounds to a
+// whole number other than 0, and a payee.
+bool ValidaFactura(const FacturasEntrada& f, int fila);
+// An earlier row has the same folio, VAT percentage and payee.
+bool FacturaRepetida(const FacturasEntrada& f, int fila);
+// The amounts of every row.
+Moneda SumaFacturas(const FacturasEntrada& f);
+// The total as the label shows it ("#,##0.00").
+QString TextoTotalFacturas(Moneda total);
+
+// What a changed cell asks of the panel.
+struct ChequeoCelda {
+    std::optional<QString> mensaje;  // a "Debe indicar" message, or the duplicate's
+    bool repetida = false;           // the row was emptied: the cursor goes to column 0
+    bool buscaNombre = false;        // look the payee's name up
+    bool completa = false;           // the row may be followed by a new one
+};
+// Checks the cell just changed; the duplicate empties its row and an amount of 0 or less becomes
+// "0" in `f`.
+ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna);
+
+// The checks a save makes: the first invoiced row that is incomplete, else whether the total
+// differs from the receipt's, both to cents.
+struct RevisionFacturas {
+    int filaIncompleta = 0;  // 0: none
+    bool totalDistinto = false;
+    bool Ok() const { return filaIncompleta == 0 && !totalDistinto; }
+};
+RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada);
+
+// The payee's name in the accounting directory ("" when missing; shows the message then).
+QString BuscaNomDirectorio(const FacturasEntrada& f, int fila);
+
+namespace textos {
+inline const QString kFaltaFolioFactura = QStringLiteral("Debe indicar el folio de la factura.");
+inline const QString kFaltaFechaFactura = QStringLiteral("Debe indicar la fecha de la factura.");
+inline const QString kFaltaVencimiento = QStringLiteral("Debe indicar la fecha de vencimiento de la factura.");
+inline const QString kFaltaPorIva = QStringLiteral("Debe indicar el % de IVA de la factura.");
+inline const QString kFaltaImporte = QStringLiteral("Debe indicar el importe de la factura.");
+inline const QString kFaltaDirectorio = QStringLiteral("Debe indicar el no. de directorio del proveedor.");
+inline const QString kFacturaRegistrada = QStringLiteral("La factura ya esta registrada.");
+inline const QString kDirectorioNoExiste = QStringLiteral("El número de directorio que indico no existe.");
+inline const QString kEliminarFactura = QStringLiteral("¿Está seguro que desea eliminar la factura?");
+inline const QString kTotalesFacturas =
+    QStringLiteral("El total de la entrada no es igual al total de las facturas indicadas. Verifique...");
+QString FacturaIncorrecta(int fila);
+}  // namespace textos
+
+}  // namespace provexa::entradas

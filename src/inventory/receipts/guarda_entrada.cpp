@@ -1,0 +1,449 @@
+#include "inventory/receipts/guarda_entrada.h"
+
+#include "core/bitacora.h"
+#include "core/clave_supervisor.h"
+#include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/redondeo.h"
+#include "core/version_documento.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/paso_kardex.h"
+#include "inventory/kardex/plegado_kardex.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::entradas {
+
+namespace {
+
+const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
+const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
+
+CondicionSQL LlaveEntrada(int empresa, int32_t folio)
+{
+    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = ?"),
+                        {empresa, kForClaveEntrada, folio});
+}
+
+Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
+Moneda Mas(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+
+// The header's columns and values, as the form holds them.
+void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QStringList& columnas,
+                    QVariantList& valores)
+{
+    const auto num = [&](const QString& c, int campoIndice) {
+        columnas << c;
+        valores << ValorMoneda(Numero(e.campos[size_t(campoIndice)]), motor);
+    };
+    const auto val = [&](const QString& c, const QVariant& v) {
+        columnas << c;
+        valores << v;
+    };
+    val(QStringLiteral("EMP_Clave"), int(gEmpClave));
+    val(QStringLiteral("CEC_ForClave"), kForClaveEntrada);
+    val(QStringLiteral("CEC_Folio"), folio);
+    val(QStringLiteral("CEC_Fecha"), NuloAFecha(e.campos[campo::kFecha].trimmed()));
+    val(QStringLiteral("CEC_Referencia"), e.campos[campo::kReferencia].trimmed().left(50));
+    val(QStringLiteral("CEC_ObservacionesAdic"), e.campos[campo::kObservaciones].trimmed().left(255));
+    val(QStringLiteral("COC_Folio"), int32_t(ValorNumerico(e.campos[campo::kOrden])));
+    val(QStringLiteral("PRO_Clave"), int32_t(ValorNumerico(e.campos[campo::kProveedor])));
+    for (int k = 0; k < 6; ++k) num(QStringLiteral("CEC_Descuento%1").arg(k + 1), campo::kPrimerDescuento + k);
+    if (e.flete != Flete::Ninguno) {
+        const bool facturado = e.flete == Flete::Facturado;
+        const QVariant cero = ValorMoneda(Moneda(), motor);
+        num(facturado ? QStringLiteral("CEC_FleteFacturado") : QStringLiteral("CEC_FleteXPagar"), campo::kFlete);
+        num(facturado ? QStringLiteral("CEC_IVAFleteFacturado") : QStringLiteral("CEC_IVAFleteXPagar"), campo::kIvaFlete);
+        val(facturado ? QStringLiteral("CEC_FleteXPagar") : QStringLiteral("CEC_FleteFacturado"), cero);
+        val(facturado ? QStringLiteral("CEC_IVAFleteXPagar") : QStringLiteral("CEC_IVAFleteFacturado"), cero);
+    }
+    const char* gastos[] = {"CEC_Maniobras",           "CEC_IVAManiobras",   "CEC_OtrosGastos",
+                            "CEC_IVAOtrosGastos",      "CEC_GastosdeImportacion", "CEC_IVAGastosdeImportacion",
+                            "CEC_AgenciaAduanal",      "CEC_IVAAgenciaAduanal"};
+    for (int i = 0; i < 8; ++i) num(QString::fromLatin1(gastos[i]), 6 + i);
+    val(QStringLiteral("CEC_ImporteProductos"), ValorMoneda(Numero(e.etiquetas.subTotal), motor));
+    val(QStringLiteral("CEC_Impuesto1Productos"), ValorMoneda(Numero(e.etiquetas.impuestos), motor));
+    val(QStringLiteral("CEC_Impuesto2Productos"), ValorMoneda(Moneda(), motor));
+    num(QStringLiteral("CEC_PorcentajeVenta"), campo::kPorcentajeVenta);
+    val(QStringLiteral("CEC_Estatus"), QStringLiteral(""));
+}
+
+// The unit cost of a line from its product's tax rate; the grid's unit price when the tax type
+// has no row. `costoRejilla` gets what the grid's column 5 shows afterwards.
+std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, Moneda cantidad, Moneda importe,
+                                    Moneda precio, QString& costoRejilla)
+{
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT TII.TII_Porcentaje FROM GEN_Producto PRD INNER JOIN "
+                                                       "GEN_TipoImpuesto TII ON PRD.TII_Clave = TII.TII_Clave "
+                                                       "WHERE PRD.PRD_Codigo = ?"),
+                                        {codigo});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) return Redondea3Moneda(precio);
+    Moneda base = importe;
+    if (!Parametros().PAR_SepararIVA) {
+        const Moneda factor = Mas(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCien, 4));
+        base = MultiplicaMoneda(importe, factor);
+    }
+    costoRejilla = ImagenMoneda(DivideMoneda(base, cantidad, 4), QStringLiteral("###,##0.0000"));
+    return DivideMoneda(base, cantidad, 3);
+}
+
+// The order line a receipt line moves: its own, or the first of its product with a quantity
+// pending, or the first of its product; 0 when the order has no line of it.
+std::optional<int32_t> RenglonOrden(sql::Conexion& con, int32_t orden, const QString& codigo, int32_t propio)
+{
+    if (propio > 0) return propio;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT ORDC_Renglon FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ? AND PRD_Codigo = ? "
+                       "ORDER BY CASE WHEN ") +
+            ExpresionPendienteOrden() + QStringLiteral(" > 0.001 THEN 0 ELSE 1 END, ORDC_Renglon"),
+        {orden, codigo});
+    if (!rs) return std::nullopt;
+    return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
+}
+
+struct MovimientoOrden {
+    Moneda entrada;    // DOC_CantEntrada after this line
+    Moneda pendiente;  // what was pending before this line
+};
+
+// The order line takes the line's quantity; what it holds then is read back under the lock the
+// update took.
+std::optional<MovimientoOrden> MueveRenglonOrden(sql::Conexion& con, int32_t orden, int32_t renglon, Moneda cantidad,
+                                                 const QDate& fecha, int32_t folio)
+{
+    const QVariant q = ValorMoneda(cantidad, con.motor());
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_FechaUltEntrada = ?, DOC_FolioUltEntrada = ?, "
+                                         "DOC_CantEntrada = ROUND(COALESCE(DOC_CantEntrada, 0) + ?, 4), "
+                                         "DOC_CantSaldo = ROUND(") +
+                              ExpresionPendienteOrden() +
+                              QStringLiteral(" - ?, 4) WHERE SMSC_FolioORC = ? AND ORDC_Renglon = ?"),
+                          {fecha, folio, q, q, orden, renglon}) < 0)
+        return std::nullopt;
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT DOC_CantEntrada, DOC_CantSaldo FROM COM_OrdenCOMPRAD "
+                                                       "WHERE SMSC_FolioORC = ? AND ORDC_Renglon = ?"),
+                                        {orden, renglon});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return MovimientoOrden{LeeMoneda(rs->Campo(0)), Mas(LeeMoneda(rs->Campo(1)), cantidad)};
+}
+
+bool EscribeFacturas(sql::Conexion& con, int32_t folio, const FacturasEntrada& f)
+{
+    if (con.EjecutaCambio(QStringLiteral("DELETE FROM CXP_DetalleFacturas WHERE CXP_Tipo = 1 AND CXP_Folio = ?"),
+                          {folio}) < 0)
+        return false;
+    using T = TipoValor;
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                                  "CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, CXP_Pagado, "
+                                  "CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_UUID) VALUES "),
+                   {T::Entero, T::Entero, T::Texto, T::Fecha, T::Fecha, T::Texto, T::Decimal, T::Entero, T::Entero,
+                    T::Entero, T::Texto, T::Fecha, T::Texto});
+    for (int i = 1; i <= f.Ultima(); ++i) {
+        if (f.Celda(i, colfac::kFactura).trimmed().isEmpty()) continue;
+        const auto fecha = [&](int c) { return TextoFecha(NuloAFecha(f.Celda(i, c).trimmed())); };
+        if (!lote.Agrega({1, folio, f.Celda(i, colfac::kFactura).trimmed(), fecha(colfac::kFecha),
+                          fecha(colfac::kVencimiento), f.Celda(i, colfac::kPorIva).trimmed(),
+                          ValorMoneda(TextoAMoneda(f.Celda(i, colfac::kTotal)), con.motor()),
+                          int32_t(ValorNumerico(f.Celda(i, colfac::kDirectorio))), 0, 0, QString(),
+                          TextoFecha(QDate(1900, 1, 1)), f.Celda(i, colfac::kUuid).trimmed()}))
+            return false;
+    }
+    return lote.Termina();
+}
+
+// The kardex of the receipt's products from its date. Until purchase receipts are replayed by
+// the stock engine (no descriptor of their kind yet) the products are recomputed from the
+// movements it knows.
+bool RegeneraKardexEntrada(sql::Conexion& con, int empresa, int32_t folio)
+{
+    const QVariantList llave{empresa, kForClaveEntrada, folio};
+    if (DescriptorDeClase(kForClaveEntrada)) return RegeneraKardexDocumento(con, kForClaveEntrada, llave);
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT D.PRD_Codigo, H.CEC_Fecha FROM "
+                                                       "INV_DetalleEntradaCompra D INNER JOIN INV_CuerpoEntradaCompra H "
+                                                       "ON H.EMP_Clave = D.EMP_Clave AND H.CEC_ForClave = D.CEC_ForClave "
+                                                       "AND H.CEC_Folio = D.CEC_Folio WHERE H.EMP_Clave = ? AND "
+                                                       "H.CEC_ForClave = ? AND H.CEC_Folio = ?"),
+                                        llave);
+    if (!rs) return false;
+    QStringList productos;
+    QDate desde;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        productos << NuloATexto(rs->Campo(0)).trimmed();
+        desde = NuloAFecha(rs->Campo(1));
+    }
+    return productos.isEmpty() || RecalculaKardex(con, empresa, productos, desde);
+}
+
+QString TextoBitacora(const QString& prefijo, const EntradaCompra& e, int32_t folio)
+{
+    return prefijo + QString::number(folio) + DatosBITdeEXC(e);
+}
+
+}  // namespace
+
+QString DatosBITdeEXC(const EntradaCompra& e)
+{
+    int n = 0;
+    Moneda cantidad, importe;
+    for (const RenglonEntrada& r : e.renglones) {
+        const Moneda q = QuitaComasMoneda(r[col::kRecibido]);
+        if (r[col::kProducto].trimmed().isEmpty() || q <= Moneda()) continue;
+        ++n;
+        // Each partial sum is a whole number, halves to the even one.
+        cantidad = Moneda::DeDoble(RedondeoPar(Mas(cantidad, q).ADoble()));
+        importe = Mas(importe, QuitaComasMoneda(r[col::kImporte]));
+    }
+    return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
+           TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe) +
+           QStringLiteral(" + Impuestos: ") + e.etiquetas.impuestos + QStringLiteral("  OC : ") +
+           e.campos[campo::kOrden] + QStringLiteral(" Prov : ") + e.campos[campo::kProveedor] +
+           QStringLiteral(" Ref : ") + e.campos[campo::kReferencia];
+}
+
+bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio)
+{
+    // Each stored line goes back to the order line it moved; a line stored without one (older
+    // receipts) to the first line of its product.
+    const QString suma = QStringLiteral(
+        "(SELECT SUM(COALESCE(D.DEC_Cantidad, 0)) FROM INV_DetalleEntradaCompra D INNER JOIN INV_CuerpoEntradaCompra H "
+        "ON H.EMP_Clave = D.EMP_Clave AND H.CEC_ForClave = D.CEC_ForClave AND H.CEC_Folio = D.CEC_Folio "
+        "WHERE H.EMP_Clave = ? AND H.CEC_ForClave = 1 AND H.CEC_Folio = ? "
+        "AND H.COC_Folio = COM_OrdenCOMPRAD.SMSC_FolioORC AND (D.ORDC_Renglon = COM_OrdenCOMPRAD.ORDC_Renglon OR "
+        "(D.ORDC_Renglon IS NULL AND D.PRD_Codigo = COM_OrdenCOMPRAD.PRD_Codigo AND COM_OrdenCOMPRAD.ORDC_Renglon = "
+        "(SELECT MIN(O.ORDC_Renglon) FROM COM_OrdenCOMPRAD O WHERE O.SMSC_FolioORC = COM_OrdenCOMPRAD.SMSC_FolioORC "
+        "AND O.PRD_Codigo = D.PRD_Codigo))))");
+    const QString sql = QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantEntrada = ROUND(COALESCE(DOC_CantEntrada, 0) - ") +
+                        suma + QStringLiteral(", 4), DOC_CantSaldo = ROUND(COALESCE(DOC_CantSaldo, 0) + ") + suma +
+                        QStringLiteral(", 4) WHERE SMSC_FolioORC = (SELECT COC_Folio FROM INV_CuerpoEntradaCompra "
+                                       "WHERE EMP_Clave = ? AND CEC_ForClave = 1 AND CEC_Folio = ?) AND ") +
+                        suma + QStringLiteral(" IS NOT NULL");
+    return con.EjecutaCambio(sql, {empresa, folio, empresa, folio, empresa, folio, empresa, folio}) >= 0;
+}
+
+bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden)
+{
+    const QString lineas = QStringLiteral("SELECT 1 FROM COM_OrdenCOMPRAD D WHERE D.SMSC_FolioORC = ? AND ");
+    return con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCompra SET ORDC_EstatusC = CASE WHEN NOT EXISTS (") +
+                                 lineas + QStringLiteral("COALESCE(D.ORDC_Importe, 0) > 0 AND ") +
+                                 ExpresionPendienteOrden(QStringLiteral("D")) +
+                                 QStringLiteral(" > 0.001) THEN 'T' WHEN EXISTS (") + lineas +
+                                 QStringLiteral("COALESCE(D.DOC_CantEntrada, 0) > 0.001) THEN 'P' ELSE '' END "
+                                                "WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
+                             {orden, orden, orden}) >= 0;
+}
+
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas)
+{
+    ResultadoGuardado r;
+    const auto falla = [&con, &r](FinGuardado fin = FinGuardado::Falla) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (fin == FinGuardado::Modificada) RegistraDocumentoModificado(con);
+        r.fin = fin;
+        return r;
+    };
+    const int empresa = gEmpClave;
+    const sql::Motor motor = con.motor();
+    int32_t folio = e.Folio();
+    const int32_t orden = int32_t(ValorNumerico(e.campos[campo::kOrden]));
+    const QDate fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
+    if (!con.BeginTrans()) return r;
+
+    int32_t ordenAnterior = 0;
+    if (nueva) {
+        // The folio shown, unless another workstation saved it meanwhile.
+        if (!BloqueaEleccionFolio(con, kCuerpo)) return falla();
+        const RecordsetRef rs = con.Ejecuta(
+            QStringLiteral("SELECT MAX(CEC_Folio), SUM(CASE WHEN CEC_Folio = ? THEN 1 ELSE 0 END) FROM "
+                           "INV_CuerpoEntradaCompra WHERE EMP_Clave = ? AND CEC_ForClave = ?"),
+            {folio, empresa, kForClaveEntrada});
+        if (!rs) return falla();
+        if (!rs->EOF_() && NuloALargo(rs->Campo(1)) > 0) {
+            folio = NuloALargo(rs->Campo(0)) + 1;
+            r.folioMovido = true;
+        }
+    } else {
+        switch (ReclamaVersion(con, kCuerpo, LlaveEntrada(empresa, folio), e.version)) {
+        case ReclamoVersion::Hecho: break;
+        case ReclamoVersion::Falla: return falla();
+        default: return falla(FinGuardado::Modificada);
+        }
+        const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT CEC_Estatus, COC_Folio FROM INV_CuerpoEntradaCompra "
+                                                           "WHERE EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = ?"),
+                                            {empresa, kForClaveEntrada, folio});
+        if (!rs || rs->EOF_()) return falla();
+        // Posted or cancelled since the load.
+        if (!NuloATexto(rs->Campo(0)).trimmed().isEmpty()) return falla(FinGuardado::Modificada);
+        ordenAnterior = NuloALargo(rs->Campo(1));
+        if (!ActualizaRestantesOC(con, empresa, folio)) return falla();
+    }
+
+    QStringList columnas;
+    QVariantList valores;
+    ColumnasCuerpo(e, folio, motor, columnas, valores);
+    if (nueva) {
+        columnas << kColumnaVersion;
+        valores << qlonglong(VersionInicial());
+        QStringList marcas;
+        for (int i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (") + columnas.join(QStringLiteral(", ")) +
+                                  QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                              valores) != 1)
+            return falla();
+    } else {
+        const CondicionSQL llave = LlaveEntrada(empresa, folio);
+        if (con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET ") +
+                                  columnas.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE ") + llave.texto,
+                              valores + llave.valores) != 1)
+            return falla();
+    }
+    if (con.EjecutaCambio(QStringLiteral("DELETE FROM INV_DetalleEntradaCompra WHERE EMP_Clave = ? AND CEC_ForClave = ? "
+                                         "AND CEC_Folio = ?"),
+                          {empresa, kForClaveEntrada, folio}) < 0)
+        return falla();
+
+    // The lines: each moves its order line, then is written with what that line holds.
+    using T = TipoValor;
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                  "DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, DEC_CostoUnitario, DEC_Subtotal, "
+                                  "DEC_Impuesto1, DEC_Impuesto2, DEC_Total, DEC_Estatus, ALM_Clave, DEC_PorImpuesto1, "
+                                  "DEC_PorImpuesto2, DEC_ClaveImpuesto1, DEC_ClaveImpuesto2, DEC_CantEntrada, "
+                                  "DEC_CantSaldo, DEC_PorDesc, DEC_PrecioVenta, ORDC_Renglon) VALUES "),
+                   {T::Entero, T::Entero, T::Entero, T::Fecha, T::Entero, T::Texto, T::Decimal, T::Decimal, T::Decimal,
+                    T::Decimal, T::Decimal, T::Decimal, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Entero,
+                    T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Entero});
+    std::vector<std::pair<size_t, QString>> costos;
+    std::vector<int32_t> renglonesOrden = e.renglonesOrden;
+    renglonesOrden.resize(e.renglones.size());
+    int consecutivo = 0;
+    for (size_t i = 0; i < e.renglones.size(); ++i) {
+        const RenglonEntrada& g = e.renglones[i];
+        const Moneda q = QuitaComasMoneda(g[col::kRecibido]);
+        if (q <= Moneda()) continue;
+        QString codigo = g[col::kProducto].trimmed();
+        int16_t modo = 0;
+        codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
+        const Moneda iva = QuitaComasMoneda(g[col::kIva]);
+        QString costoRejilla = g[col::kCosto];
+        const std::optional<Moneda> costo =
+            CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]), costoRejilla);
+        if (!costo) return falla();
+        const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, renglonesOrden[i]);
+        if (!renglon) return falla();
+        MovimientoOrden mov{Mas(QuitaComasMoneda(g[col::kAcumulado]), q), QuitaComasMoneda(g[col::kPendiente])};
+        if (*renglon > 0) {
+            const std::optional<MovimientoOrden> m = MueveRenglonOrden(con, orden, *renglon, q, fecha, folio);
+            if (!m) return falla();
+            mov = *m;
+        }
+        const int claveIva = int(ValorNumerico(g[col::kClaveIva]));
+        if (!lote.Agrega({empresa, kForClaveEntrada, folio, TextoFecha(fecha), consecutivo++, codigo,
+                          ValorMoneda(q, motor), ValorMoneda(*costo, motor), ValorMoneda(Redondea2Moneda(importe), motor),
+                          ValorMoneda(Redondea2Moneda(iva), motor), ValorMoneda(Moneda(), motor),
+                          ValorMoneda(Redondea2Moneda(Mas(importe, iva)), motor), g[col::kEstatus].trimmed(),
+                          int(ValorNumerico(g[col::kAlmacen])), ValorMoneda(QuitaComasMoneda(g[col::kPorIva]), motor),
+                          ValorMoneda(Moneda(), motor), claveIva > 0 ? QVariant(claveIva) : QVariant(), 0,
+                          ValorMoneda(mov.entrada, motor), ValorMoneda(mov.pendiente, motor),
+                          ValorMoneda(QuitaComasMoneda(g[col::kPorDescuento]), motor),
+                          ValorMoneda(QuitaComasMoneda(g[col::kPrecioVenta]), motor),
+                          *renglon > 0 ? QVariant(*renglon) : QVariant()}))
+            return falla();
+        costos.emplace_back(i, costoRejilla);
+        renglonesOrden[i] = *renglon;
+    }
+    if (!lote.Termina()) return falla();
+
+    if (Parametros().PAR_CapturaFacturas && !EscribeFacturas(con, folio, facturas)) return falla();
+    if (orden > 0 && !ActualizaEstatusOrden(con, orden)) return falla();
+    if (ordenAnterior > 0 && ordenAnterior != orden && !ActualizaEstatusOrden(con, ordenAnterior)) return falla();
+
+    bool ok = true;
+    const std::optional<int64_t> version = LeeVersion(con, kCuerpo, LlaveEntrada(empresa, folio), ok);
+    if (!ok || !version) return falla();
+    // The audit entry runs in a savepoint: its failure is shown and does not undo the save.
+    EntradaCompra guardada = e;
+    guardada.campos[campo::kFolio] = QString::number(folio);
+    RecordTrace(con, modulo_bitacora::kEntradaCompra, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                TextoBitacora(nueva ? textos::kBitacoraAlta : textos::kBitacoraCambio, guardada, folio));
+    if (!con.CommitTrans()) return falla();
+
+    e.campos[campo::kFolio] = QString::number(folio);
+    for (const auto& [i, texto] : costos) e.renglones[i][col::kCosto] = texto;
+    e.renglonesOrden = renglonesOrden;
+    e.version = version;
+    r.fin = FinGuardado::Hecho;
+    r.folio = folio;
+    return r;
+}
+
+FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
+{
+    const auto falla = [&con](FinGuardado fin = FinGuardado::Falla) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (fin == FinGuardado::Modificada) RegistraDocumentoModificado(con);
+        return fin;
+    };
+    const int empresa = gEmpClave;
+    const int32_t folio = e.Folio();
+    const CondicionSQL llave = LlaveEntrada(empresa, folio);
+    if (!con.BeginTrans()) return FinGuardado::Falla;
+    switch (ReclamaVersion(con, kCuerpo, llave, e.version)) {
+    case ReclamoVersion::Hecho: break;
+    case ReclamoVersion::Falla: return falla();
+    default: return falla(FinGuardado::Modificada);
+    }
+    const int marcadas = con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE ") +
+                                               llave.texto + QStringLiteral(" AND COALESCE(CEC_Estatus, '') <> 'B'"),
+                                           llave.valores);
+    if (marcadas < 0) return falla();
+    if (marcadas == 0) return falla(FinGuardado::Modificada);
+    if (!ActualizaRestantesOC(con, empresa, folio)) return falla();
+    if (Parametros().PAR_CapturaFacturas &&
+        con.EjecutaCambio(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Estatus = 'B' WHERE CXP_Tipo = 1 AND "
+                                         "CXP_Folio = ?"),
+                          {folio}) < 0)
+        return falla();
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COC_Folio FROM INV_CuerpoEntradaCompra WHERE ") + llave.texto,
+                                        llave.valores);
+    if (!rs || rs->EOF_()) return falla();
+    if (!ActualizaEstatusOrden(con, NuloALargo(rs->Campo(0)))) return falla();
+    // The kardex of its products, from its date, in the same transaction.
+    if (!RegeneraKardexEntrada(con, empresa, folio)) return falla();
+    RecordTrace(con, modulo_bitacora::kEntradaCompra, accion_bitacora::kCancelacion,
+                TextoBitacora(textos::kBitacoraBaja, e, folio));
+    if (!con.CommitTrans()) return falla();
+    return FinGuardado::Hecho;
+}
+
+bool ConfirmaBajaEntrada(const EntradaCompra& e)
+{
+    for (const RenglonEntrada& r : e.renglones)
+        if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return false;
+    if (Pregunta(textos::PreguntaBajaEntrada(e.campos[campo::kFolio]), QStringLiteral("BORRAR"), Botones::SiNo,
+                 Icono::Pregunta, 1) != Respuesta::Si)
+        return false;
+    const QDate fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
+    if (gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
+        // Only offers to move the process date; the user presses the button again.
+        if (Pregunta(textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
+            PideCambioFechaProceso();
+        return false;
+    }
+    Mensaje(textos::kClaveBaja, Icono::Informacion);
+    return PideClaveSupervisor();
+}
+
+QString textos::PreguntaBajaEntrada(const QString& folio)
+{
+    return QStringLiteral("¿Desea eliminar la Entrada por Compra ") + folio +
+           QStringLiteral("  ?. Una vez eliminado no se podrá recuperar ");
+}
+
+}  // namespace provexa::entradas

@@ -1,0 +1,68 @@
+#pragma once
+// Saving and cancelling a purchase receipt, each one transaction: the header, the lines, the
+// received and pending quantities of the order lines, the invoices, the order's status and the
+// audit entry. The order counters move by single-statement increments from what is stored, so a
+// receipt saved again first gives back what it had taken, and two workstations receiving the
+// same order at once add up. A receipt changed, posted or cancelled elsewhere since it was
+// loaded is refused, writing nothing.
+
+#include <QString>
+#include <optional>
+
+#include "core/sesion.h"
+#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/facturas_entrada.h"
+
+namespace provexa::entradas {
+
+enum class FinGuardado {
+    Hecho,
+    Modificada,  // changed, posted or cancelled elsewhere since the load (nothing written)
+    Falla        // the database failed (errors on the connection; nothing written)
+};
+
+struct ResultadoGuardado {
+    FinGuardado fin = FinGuardado::Falla;
+    int32_t folio = 0;          // the folio saved (a new receipt's may have moved up)
+    bool folioMovido = false;   // another workstation saved the folio shown meanwhile
+};
+
+// The audit text of the receipt's content (" con Renglones = " ...).
+QString DatosBITdeEXC(const EntradaCompra& e);
+
+// Saves the receipt (op 3). `nueva`: the header is inserted under a folio chosen inside the
+// transaction (the one shown, or the highest + 1 when it was taken meanwhile). With
+// PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. On success the
+// receipt takes the folio, the unit costs of its lines and its new version.
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas);
+
+// Cancels the stored receipt (op 4 after its questions): 'B' only where it is not 'B' yet, the
+// quantities given back to the order, its invoices 'B', the order's status, the kardex of its
+// products rebuilt and the audit entry.
+FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e);
+
+// The cancel button's steps before op 4: the user's warehouse on every line, the confirmation,
+// the process date (a receipt dated before it only offers to move it) and the supervisor
+// password. True when the receipt may be cancelled.
+bool ConfirmaBajaEntrada(const EntradaCompra& e);
+
+// The order counters of the receipt's stored lines given back to its order: DEC_Cantidad leaves
+// DOC_CantEntrada and returns to DOC_CantSaldo of each line's own order line. One statement.
+bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio);
+
+// The order's status from its lines: 'T' when no line with an amount has more than 0.001
+// pending, 'P' when something was received, '' otherwise. A cancelled order keeps its 'C'.
+bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden);
+
+namespace textos {
+QString PreguntaBajaEntrada(const QString& folio);
+inline const QString kClaveBaja =
+    QStringLiteral("Para eliminar un documento debe ingresar la contraseña del supervisor de almacenes");
+inline const QString kSinUnidades =
+    QStringLiteral("NO se capturaron unidades de entrada, Desea eliminar los Movimientos?....");
+inline const QString kBitacoraAlta = QStringLiteral("Entrada - Alta - Folio: ");
+inline const QString kBitacoraCambio = QStringLiteral("Entrada - Cambio - Folio: ");
+inline const QString kBitacoraBaja = QStringLiteral("Entrada - Baja - Folio: ");
+}  // namespace textos
+
+}  // namespace provexa::entradas
