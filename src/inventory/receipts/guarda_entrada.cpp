@@ -74,16 +74,20 @@ void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QSt
 }
 
 // The unit cost of a line from its product's tax rate; the grid's unit price when the tax type
-// has no row. `costoRejilla` gets what the grid's column 5 shows afterwards.
+// has no row (`sinImpuesto`). `costoRejilla` gets what the grid's column 5 shows afterwards.
 std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, Moneda cantidad, Moneda importe,
-                                    Moneda precio, QString& costoRejilla)
+                                    Moneda precio, QString& costoRejilla, bool& sinImpuesto)
 {
+    sinImpuesto = false;
     const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT TII.TII_Porcentaje FROM GEN_Producto PRD INNER JOIN "
                                                        "GEN_TipoImpuesto TII ON PRD.TII_Clave = TII.TII_Clave "
                                                        "WHERE PRD.PRD_Codigo = ?"),
                                         {codigo});
     if (!rs) return std::nullopt;
-    if (rs->EOF_()) return Redondea3Moneda(precio);
+    if (rs->EOF_()) {
+        sinImpuesto = true;
+        return Redondea3Moneda(precio);
+    }
     Moneda base = importe;
     if (!Parametros().PAR_SepararIVA) {
         const Moneda factor = Mas(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCien, 4));
@@ -332,8 +336,9 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
         const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
         const Moneda iva = QuitaComasMoneda(g[col::kIva]);
         QString costoRejilla = g[col::kCosto];
+        bool sinImpuesto = false;
         const std::optional<Moneda> costo =
-            CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]), costoRejilla);
+            CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]), costoRejilla, sinImpuesto);
         if (!costo) return falla();
         const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, renglonesOrden[i]);
         if (!renglon) return falla();
@@ -343,7 +348,8 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
             if (!m) return falla();
             mov = *m;
         }
-        const int claveIva = int(ValorNumerico(g[col::kClaveIva]));
+        // A tax type without its row is not referenced from the line.
+        const int claveIva = sinImpuesto ? 0 : int(ValorNumerico(g[col::kClaveIva]));
         if (!lote.Agrega({empresa, kForClaveEntrada, folio, TextoFecha(fecha), consecutivo++, codigo,
                           ValorMoneda(q, motor), ValorMoneda(*costo, motor), ValorMoneda(Redondea2Moneda(importe), motor),
                           ValorMoneda(Redondea2Moneda(iva), motor), ValorMoneda(Moneda(), motor),
