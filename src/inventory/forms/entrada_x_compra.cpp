@@ -1,5 +1,6 @@
 #include "inventory/forms/entrada_x_compra.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
@@ -14,6 +15,10 @@
 #include "core/folios.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
+#include "core/consultas_empresa.h"
+#include "core/version_documento.h"
+#include "inventory/receipts/guarda_entrada.h"
+#include "inventory/receipts/orden_entrada.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -260,6 +265,11 @@ void EntradaXCompra::Conecta()
     connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, &EntradaXCompra::Cancelar);
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, &EntradaXCompra::Otro);
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, &EntradaXCompra::Cerrar);
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, &EntradaXCompra::Guardar);
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, &EntradaXCompra::Baja);
+    connect(rtxtbox1[campo::kOrden], &QLineEdit::textEdited, this, [this] { ordenCambiada_ = true; });
+    connect(rtxtbox1[campo::kOrden], &sText::LostFocus, this, &EntradaXCompra::SaleOrden);
+    connect(rtxtbox1[campo::kFecha], &sText::LostFocus, this, &EntradaXCompra::SaleFecha);
     auto presion = [this](bool cierre) {
         return [this, cierre](int, int, float, float) {
             raton_ = true;
@@ -536,10 +546,11 @@ void EntradaXCompra::EjecutaOperacion(int op)
 
 bool EntradaXCompra::PreguntaCambios(const QString& texto)
 {
-    // Yes asks for a save, which this window cannot do yet: the receipt stays as it is, with its
-    // changes, rather than being left as if it had been saved.
-    if (cambios_ && Pregunta(texto, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
-        return false;
+    if (cambios_ && Pregunta(texto, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta) == Respuesta::Si) {
+        Guardar();
+        // A save that did not go through keeps the receipt and its changes on screen.
+        if (cambios_) return false;
+    }
     cambios_ = false;
     BtnBarra1->setViCANCELAR(false);
     return true;
@@ -549,7 +560,13 @@ void EntradaXCompra::Alta()
 {
     BtnBarra1->setBtnDEFAULT(1);
     raton_ = false;
-    if (!PreguntaCambios(kPreguntaGuardar)) return;
+    if (cambios_ && Pregunta(kPreguntaGuardar, QStringLiteral("GUARDAR"), Botones::SiNo, Icono::Pregunta) ==
+                        Respuesta::Si) {
+        Guardar();
+        return;
+    }
+    cambios_ = false;
+    BtnBarra1->setViCANCELAR(false);
     LimpiaPantalla();
     AplicaEstado(EstadoAlta(Barra()));
     EjecutaOperacion(5);
@@ -610,10 +627,9 @@ void EntradaXCompra::Cancelar()
 
 void EntradaXCompra::Otro()
 {
-    // Other saves first; the save of a receipt is not part of this window yet, so a new receipt
-    // stays as it is and a stored one is shown again.
     if (MensajeALTA->isVisible()) {
         regresaAlta_ = true;
+        Guardar();
         ui::EstadoBarra b = Barra();
         PonConjuntoNavegacion(b, false);
         b.EscribeUp(BotonBarra::Otro, MensajeALTA->isVisible());
@@ -622,6 +638,7 @@ void EntradaXCompra::Otro()
         btnIMPRIMIR->setEnabled(false);
         rejilla_->saltaUna = true;
     } else {
+        Guardar();
         regresaAlta_ = false;
         rejilla_->saltaUna = false;
         BtnBarra1->setUpGUARDAR(true);
@@ -634,8 +651,10 @@ void EntradaXCompra::Cerrar()
 {
     raton_ = false;
     if (cambios_ && Pregunta(QStringLiteral("¿Guardar los cambios?"), QStringLiteral("GUARDAR"), Botones::SiNo,
-                             Icono::Pregunta, 1) == Respuesta::Si)
+                             Icono::Pregunta, 1) == Respuesta::Si) {
+        Guardar();
         return;
+    }
     cerrando_ = false;
     cambios_ = false;
     close();
@@ -666,6 +685,175 @@ bool EntradaXCompra::eventFilter(QObject* o, QEvent* e)
     }
     if (o == dtb && e->type() == QEvent::MouseButtonPress) rejilla_->RatonPresionado();
     return QWidget::eventFilter(o, e);
+}
+
+EntradaCompra EntradaXCompra::Lee() const
+{
+    EntradaCompra e = entrada_;
+    for (int i = 0; i < kCamposEntrada; ++i) e.campos[size_t(i)] = rtxtbox1[size_t(i)]->text();
+    e.flete = Option1[0]->isChecked() ? Flete::Facturado : Option1[1]->isChecked() ? Flete::PorPagar : Flete::Ninguno;
+    e.renglones.resize(size_t(datos_.Renglones()));
+    for (int f = 0; f < datos_.Renglones(); ++f)
+        for (int c = 0; c < kColumnasEntrada; ++c) e.renglones[size_t(f)][size_t(c)] = datos_.Celda(f, c);
+    e.renglonesOrden.resize(e.renglones.size());
+    e.etiquetas.nombreProveedor = lblProveedor->text();
+    e.etiquetas.subTotal = SubTotal->text();
+    e.etiquetas.impuestos = Impuestos->text();
+    e.etiquetas.total = TOTAL->text();
+    e.etiquetas.tCant = {lblTCant[0]->text(), lblTCant[1]->text()};
+    return e;
+}
+
+void EntradaXCompra::SaleFecha()
+{
+    if (cerrando_ || mostrando_) return;
+    if (rejilla_->saltaUna) {
+        rejilla_->saltaUna = false;
+        return;
+    }
+    const QDate fecha = NuloAFecha(rtxtbox1[campo::kFecha]->text().trimmed());
+    if (!fecha.isValid()) return;
+    const QDate hoy = QDate::currentDate();
+    const QDate queda = ReglaFechaProceso(fecha, Frame5->isVisible(), hoy);
+    if (queda != fecha) rtxtbox1[campo::kFecha]->setText(queda.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void EntradaXCompra::SaleOrden()
+{
+    if (cerrando_ || mostrando_) return;
+    if (rejilla_->saltaUna) {
+        rejilla_->saltaUna = false;
+        return;
+    }
+    const QString texto = rtxtbox1[campo::kOrden]->text().trimmed();
+    const int32_t orden = int32_t(ValorNumerico(texto));
+    if (orden < 1) {
+        QApplication::beep();
+        EnfocaCampo(campo::kOrden);
+        return;
+    }
+    const std::optional<OrdenEntrada> o = LeeOrdenEntrada(con_, orden);
+    if (!o) return;
+    if (o->rechazo != RechazoOrden::Ninguno) {
+        AvisaRechazoOrden(o->rechazo, texto);
+        if (o->rechazo == RechazoOrden::NoExiste) rejilla_->saltaUna = true;
+        EnfocaCampo(campo::kOrden);
+        return;
+    }
+    rtxtbox1[campo::kProveedor]->setText(QString::number(o->proveedor));
+    if (o->nombreProveedor) lblProveedor->setCaption(*o->nombreProveedor);
+    if (!ordenCambiada_) return;
+    EntradaCompra e = Lee();
+    if (!datos_.Celda(0, col::kImporte).trimmed().isEmpty()) {
+        if (Pregunta(textos::kCambioOrden, QStringLiteral("CAMBIO"), Botones::SiNo, Icono::Pregunta, 1) !=
+            Respuesta::Si) {
+            EnfocaCampo(campo::kOrden);
+            return;
+        }
+        // The lines of the order shown before are replaced; a stored receipt gives its quantities
+        // back when it is saved with the new order.
+        for (RenglonEntrada& r : e.renglones)
+            for (int c = 0; c <= col::kPrecioVenta; ++c) r[size_t(c)].clear();
+        std::fill(e.renglonesOrden.begin(), e.renglonesOrden.end(), 0);
+    }
+    CopiaOrden(*o, e);
+    Muestra(e);
+    CalculaTotales();
+    ordenCambiada_ = false;
+    MarcaCambio();
+    EnfocaCampo(campo::kReferencia);
+}
+
+void EntradaXCompra::Guardar()
+{
+    raton_ = false;
+    rejilla_->saltaUna = true;
+    if (!cambios_) return;
+    EntradaCompra e = Lee();
+    // Every line's warehouse must be the user's.
+    for (const RenglonEntrada& r : e.renglones)
+        if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return;
+    if (MensajeBAJA->isVisible() || Frame5->isVisible()) return;
+    const auto reabreFacturas = [this] {
+        rejilla_->saltaUna = false;
+        raton_ = true;
+    };
+    if (Parametros().PAR_CapturaFacturas) {
+        const RevisionFacturas r = RevisaFacturas(facturas_, QuitaComasMoneda(TOTAL->text()));
+        if (r.filaIncompleta > 0) {
+            Mensaje(textos::FacturaIncorrecta(r.filaIncompleta), Icono::Informacion, kCaption);
+            reabreFacturas();
+            return;
+        }
+        if (r.totalDistinto) {
+            Mensaje(textos::kTotalesFacturas, Icono::Informacion, kCaption);
+            reabreFacturas();
+            return;
+        }
+    }
+    if (e.Folio() == 0) return;
+    if (QuitaComasMoneda(lblTCant[0]->text()) == Moneda()) {
+        if (Pregunta(textos::kSinUnidades, QStringLiteral("ERROR"), Botones::SiNo, Icono::Exclamacion, 1) !=
+            Respuesta::Si) {
+            PonFoco(dtb);
+            return;
+        }
+        cambios_ = false;
+        EjecutaOperacion(9);
+        return;
+    }
+    if (!ValidaDatos(e.renglones)) return;
+    const bool nueva = MensajeALTA->isVisible();
+    const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_);
+    LiberaFolioEntrada(con_);
+    if (r.fin != FinGuardado::Hecho) {
+        // A refused or failed save keeps the receipt, its changes and the toolbar.
+        if (r.fin == FinGuardado::Modificada) AvisaDocumentoModificado();
+        else ManejaErrorBD(con_);
+        rejilla_->saltaUna = false;
+        return;
+    }
+    cambios_ = false;
+    entrada_ = e;
+    rtxtbox1[campo::kFolio]->setText(QString::number(r.folio));
+    for (int f = 0; f < datos_.Renglones() && f < int(e.renglones.size()); ++f)
+        datos_.PonCelda(f, col::kCosto, e.renglones[size_t(f)][col::kCosto]);
+    MensajeALTA->hide();
+    ui::EstadoBarra b = Barra();
+    b.EscribeViCANCELAR(false);
+    PonConjuntoNavegacion(b, true);
+    b.EscribeUp(BotonBarra::Otro, true);
+    PonBarra(b);
+    BtnBarra1->setBtnDEFAULT(regresaAlta_ ? 1 : 9);
+    regresaAlta_ = false;
+    btnIMPRIMIR->setEnabled(true);
+    Command5->setEnabled(true);
+    rejilla_->saltaUna = false;
+    EnfocaCampo(campo::kFolio);
+}
+
+void EntradaXCompra::Baja()
+{
+    const EntradaCompra e = Lee();
+    raton_ = false;
+    if (MensajeALTA->isVisible() || e.Folio() == 0) return;
+    if (!ConfirmaBajaEntrada(e)) {
+        EnfocaCampo(campo::kFolio);
+        return;
+    }
+    const FinGuardado fin = CancelaEntrada(*con_, e);
+    if (fin == FinGuardado::Modificada) {
+        AvisaDocumentoModificado();
+        return;
+    }
+    if (fin == FinGuardado::Falla) {
+        ManejaErrorBD(con_);
+        fallo_ = true;
+        return;
+    }
+    EjecutaOperacion(9);
+    if (tablaVacia_) tablaVacia_ = false;
+    else BtnBarra1->setBtnDEFAULT(9);
 }
 
 // --- The grid's requests ---

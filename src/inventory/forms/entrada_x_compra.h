@@ -12,6 +12,7 @@
 #include "catalogs/rejilla_datos.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/estado_entrada.h"
+#include "inventory/receipts/facturas_entrada.h"
 #include "inventory/receipts/rejilla_entrada.h"
 
 class QRadioButton;
@@ -77,6 +78,17 @@ public:
     void Cerrar();
     // Leaving the folio field: the receipt of the folio typed, or a new one under it.
     void SaleFolio();
+    // Leaving the order field: its checks, and with a new order its lines copied.
+    void SaleOrden();
+    // Leaving the date field: the process-date rule.
+    void SaleFecha();
+    // Save: the button's checks, then the receipt saved (op 3).
+    void Guardar();
+    // Cancel the receipt (op 4 after its questions).
+    void Baja();
+    // The receipt as the controls hold it.
+    EntradaCompra Lee() const;
+    FacturasEntrada& Facturas() { return facturas_; }
     // The receipt's figures from the grid and the header as they stand.
     void CalculaTotales() override;
 
@@ -127,6 +139,8 @@ private:
     bool regresaAlta_ = false;    // return-to-New mark
     bool mostrando_ = false;      // the window fills its controls: no edit marks
     bool folioTecleado_ = false;  // the user typed in the folio field since it was last left
+    bool ordenCambiada_ = false;  // order-changed mark
+    FacturasEntrada facturas_;    // the invoices captured
 };
 
 }  // namespace provexa::entradas
