@@ -442,6 +442,13 @@ void RejillaDatos::EmpiezaEdicion(const QString& inicial)
     editor_ = inicial;
 }
 
+bool RejillaDatos::EmpiezaEdicionUsuario(const QString& inicial)
+{
+    if (eventos_ && eventos_->AntesEditar(fila_, col_)) return false;
+    EmpiezaEdicion(inicial);
+    return true;
+}
+
 void RejillaDatos::MarcaCambio()
 {
     if (marcado_) return;
@@ -464,7 +471,10 @@ void RejillaDatos::Teclea(QChar caracter)
         Notifica();
         return;
     }
-    if (!editando_) EmpiezaEdicion(QString());
+    if (!editando_ && !EmpiezaEdicionUsuario(QString())) {
+        Notifica();
+        return;
+    }
     if (columna.maxCaracteres > 0 && editor_.size() >= columna.maxCaracteres) {
         Notifica();
         return;
@@ -483,7 +493,7 @@ void RejillaDatos::Tecla(int codigo)
         int c = codigo;
         if (eventos_) eventos_->KeyPress(c);
         if (c == 0) return;
-        if (!editando_) EmpiezaEdicion(Celda(fila_, col_));
+        if (!editando_ && !EmpiezaEdicionUsuario(Celda(fila_, col_))) return;
         editor_.chop(1);
         MarcaCambio();
         Notifica();
@@ -491,10 +501,8 @@ void RejillaDatos::Tecla(int codigo)
     }
     if (codigo == tecla::kF2) {
         if (tipo != TipoColumna::Casilla && tipo != TipoColumna::Oculta && !Protegida(col_) && !Bloqueada(col_) &&
-            !editando_) {
-            EmpiezaEdicion(Celda(fila_, col_));
+            !editando_ && EmpiezaEdicionUsuario(Celda(fila_, col_)))
             Notifica();
-        }
         return;
     }
     if (eventos_ && eventos_->TeclaEditor(codigo)) {

@@ -63,6 +63,8 @@ public:
     virtual bool TeclaEditor2(int tecla) = 0;
     // An empty row was inserted at `fila` (the rows below moved down by one).
     virtual void RenglonInsertado(int fila) {}
+    // The user is about to edit the cell; true refuses the edit.
+    virtual bool AntesEditar(int /*fila*/, int /*columna*/) { return false; }
 };
 
 // What a view of the grid is told, as each change happens: rows inserted or removed (before
@@ -86,6 +88,7 @@ public:
 struct ColumnaRejilla {
     TipoColumna tipo = TipoColumna::Texto;
     int maxCaracteres = 0;  // 0: no limit
+    QStringList lista;      // a drop-down list of the values offered (empty: none)
 };
 
 // How a column is headed on screen.
@@ -209,6 +212,8 @@ private:
     void EmiteBloquePendiente();
     void AvisaFila(int fila);
     void EmpiezaEdicion(const QString& inicial);
+    // The user starts an edit of the current cell unless the host refuses it.
+    bool EmpiezaEdicionUsuario(const QString& inicial);
     void MarcaCambio();
     bool Valido(int fila, int columna) const;
 

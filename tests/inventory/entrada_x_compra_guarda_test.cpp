@@ -7,6 +7,7 @@
 #include "core/clave_supervisor.h"
 #include "core/forms/registro_formas.h"
 #include "core/version_documento.h"
+#include "catalogs/forms/vista_rejilla.h"
 #include "inventory/base_orden_entrada.h"
 #include "inventory/forms/entrada_x_compra.h"
 #include "inventory/forms/formas_inventario.h"
@@ -105,6 +106,55 @@ TEST_P(VentanaGuardaEntrada, BajaDesdeLaVentana)
     EXPECT_EQ(Valor(QStringLiteral("SELECT CEC_Estatus FROM INV_CuerpoEntradaCompra")).toString(), QStringLiteral("B"));
     EXPECT_TRUE(f->MensajeBAJA->isVisibleTo(f));
     InstalaDialogosSupervisor({}, {});
+    f->close();
+}
+
+// Types a row of the invoice panel cell by cell, as the user does.
+void TecleaFactura(catalogos::RejillaDatos& d, int fila, const QStringList& celdas)
+{
+    d.PonCursor(fila, 0);
+    for (const QString& texto : celdas) {
+        for (QChar c : texto) d.Teclea(c);
+        d.PasoAdelante();
+    }
+}
+
+TEST_P(VentanaGuardaEntrada, PanelDeFacturas)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Orden(704, {{1, "A1", "10"}});  // 1,000.00 and 160.00 of tax
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    NuevaConOrden(f, "704");
+    f->MuestraFacturas();
+    EXPECT_TRUE(f->fraFacturas->isVisible());
+    catalogos::RejillaDatos& d = f->RejillaFacturasDatos();
+    TecleaFactura(d, 0, {QStringLiteral("F-1"), QStringLiteral("01/11/2026"), QStringLiteral("30/11/2026"),
+                         QStringLiteral("16"), QStringLiteral("1000.00"), QStringLiteral("7")});
+    EXPECT_EQ(f->lblTotalFac->text(), QStringLiteral("1,000.00"));
+    // The fiscal folio is not typed into.
+    d.PonCursor(0, colfac::kUuid);
+    d.Teclea(QLatin1Char('X'));
+    EXPECT_EQ(d.Celda(0, colfac::kUuid), QString());
+    EXPECT_FALSE(d.Editando());
+    // 1,000.00 against a receipt of 1,160.00: refused, the panel shown again, the changes kept.
+    f->fraFacturas->hide();
+    f->Guardar();
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kTotalesFacturas), 1);
+    EXPECT_TRUE(f->fraFacturas->isVisible());
+    EXPECT_TRUE(f->Cambiado());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+    f->grab().save(QStringLiteral("/tmp/issue62-facturas.png"));
+    d.PonCursor(0, colfac::kTotal);
+    d.Tecla(catalogos::tecla::kF2);
+    for (int i = 0; i < 7; ++i) d.Tecla(catalogos::tecla::kRetroceso);
+    for (QChar c : QStringLiteral("1160")) d.Teclea(c);
+    d.PasoAdelante();
+    f->Guardar();
+    EXPECT_FALSE(f->Cambiado());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CXP_Folio, CXP_Factura, CXP_ClaveDirectorio FROM CXP_DetalleFacturas")),
+              QStringList{QStringLiteral("1|F-1|7")});
     f->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "ui/twips.h"
@@ -67,8 +68,29 @@ void VistaRejilla::SigueCursor()
     if (currentIndex() != i) selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
 }
 
+bool VistaRejilla::MuestraLista()
+{
+    const int c = datos_.Col();
+    if (c < 0 || c >= datos_.Columnas() || datos_.Columna(c).lista.isEmpty() || datos_.Protegida(c) ||
+        datos_.Bloqueada(c))
+        return false;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ListaColumna"));
+    for (const QString& valor : datos_.Columna(c).lista) menu.addAction(valor);
+    const QRect celda = visualRect(modelo_->index(datos_.Fila(), c));
+    const QAction* elegida = menu.exec(viewport()->mapToGlobal(celda.bottomLeft()));
+    if (elegida) datos_.EscribeEnCelda(elegida->text());
+    return true;
+}
+
 void VistaRejilla::keyPressEvent(QKeyEvent* e)
 {
+    // F4 or Alt+Down opens the drop-down list of a column that has one.
+    if ((e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) &&
+        MuestraLista()) {
+        e->accept();
+        return;
+    }
     const int codigo = CodigoTeclaRejilla(e->key());
     if (codigo != 0) {
         datos_.Tecla(codigo);
@@ -95,7 +117,8 @@ void VistaRejilla::mousePressEvent(QMouseEvent* e)
 void VistaRejilla::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());
-    if (i.isValid() && i.row() == datos_.Fila() && i.column() == datos_.Col() && !(alDobleClic && alDobleClic()))
+    if (i.isValid() && i.row() == datos_.Fila() && i.column() == datos_.Col() && !(alDobleClic && alDobleClic()) &&
+        !MuestraLista())
         datos_.Tecla(tecla::kF2);
     e->accept();
 }

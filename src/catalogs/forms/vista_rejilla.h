@@ -35,6 +35,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
 
+    // Offers the drop-down list of the current column, when it has one; true when offered.
+    bool MuestraLista();
+
 private:
     void SigueCursor();
 

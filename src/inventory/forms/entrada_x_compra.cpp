@@ -51,7 +51,8 @@ const char* const kNombresGasto[5] = {"Flete", "Maniobras", "Otros Gastos", "Imp
 
 }  // namespace
 
-EntradaXCompra::EntradaXCompra(QWidget* padre) : QWidget(padre), datos_(ColumnasEntrada())
+EntradaXCompra::EntradaXCompra(QWidget* padre)
+    : QWidget(padre), datos_(ColumnasEntrada()), datosFacturas_(ColumnasFacturas())
 {
     setObjectName(QStringLiteral("EntradaXCompra"));
     setWindowTitle(kCaption);
@@ -62,6 +63,7 @@ EntradaXCompra::EntradaXCompra(QWidget* padre) : QWidget(padre), datos_(Columnas
     rejilla_ = std::make_unique<RejillaEntrada>(datos_, static_cast<AnfitrionRejillaEntrada&>(*this), con_);
     datos_.PonEventos(rejilla_.get());
     Construye();
+    ConstruyeFacturas();
     Conecta();
     ConectaGastos();
     // The tax proposed for an expense: tax type 1.
@@ -436,6 +438,11 @@ void EntradaXCompra::LimpiaPantalla()
     s.barra = Barra();
     EstadoLimpio(s);
     AplicaEstado(s);
+    if (fraFacturas) {
+        fraFacturas->hide();
+        facturas_->Pon(FacturasEntrada{});
+        lblNombreDirectorio->setCaption(QString());
+    }
 }
 
 void EntradaXCompra::CalculaTotales()
@@ -514,6 +521,8 @@ void EntradaXCompra::EjecutaOperacion(int op)
         }
         LimpiaPantalla();
         Muestra(*l.entrada);
+        if (Parametros().PAR_CapturaFacturas)
+            if (const auto f = LeeFacturasEntrada(con_, l.entrada->Folio())) facturas_->Pon(*f);
         AplicaEstado(EstadoDeEstatus(*l.entrada, Barra()));
         if (op == 9) PonFoco(BtnBarra1);
         return;
@@ -532,6 +541,8 @@ void EntradaXCompra::EjecutaOperacion(int op)
         PonConjuntoNavegacion(b, true);
         b.EscribeUp(BotonBarra::Otro, true);
         Muestra(*l.entrada);
+        if (Parametros().PAR_CapturaFacturas)
+            if (const auto f = LeeFacturasEntrada(con_, l.entrada->Folio())) facturas_->Pon(*f);
         AplicaEstado(EstadoDeEstatus(*l.entrada, b));
         BtnBarra1->setBtnDEFAULT(9);
         PonFoco(BtnBarra1);
@@ -774,20 +785,22 @@ void EntradaXCompra::Guardar()
     for (const RenglonEntrada& r : e.renglones)
         if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return;
     if (MensajeBAJA->isVisible() || Frame5->isVisible()) return;
-    const auto reabreFacturas = [this] {
+    const auto reabreFacturas = [this](int fila) {
+        MuestraFacturas(fila);
         rejilla_->saltaUna = false;
         raton_ = true;
+        BtnBarra1->setViCANCELAR(true);
     };
     if (Parametros().PAR_CapturaFacturas) {
-        const RevisionFacturas r = RevisaFacturas(facturas_, QuitaComasMoneda(TOTAL->text()));
+        const RevisionFacturas r = RevisaFacturas(facturas_->Facturas(), QuitaComasMoneda(TOTAL->text()));
         if (r.filaIncompleta > 0) {
             Mensaje(textos::FacturaIncorrecta(r.filaIncompleta), Icono::Informacion, kCaption);
-            reabreFacturas();
+            reabreFacturas(r.filaIncompleta - 1);
             return;
         }
         if (r.totalDistinto) {
             Mensaje(textos::kTotalesFacturas, Icono::Informacion, kCaption);
-            reabreFacturas();
+            reabreFacturas(0);
             return;
         }
     }
@@ -804,7 +817,7 @@ void EntradaXCompra::Guardar()
     }
     if (!ValidaDatos(e.renglones)) return;
     const bool nueva = MensajeALTA->isVisible();
-    const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_);
+    const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_->Facturas());
     LiberaFolioEntrada(con_);
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.
@@ -854,6 +867,74 @@ void EntradaXCompra::Baja()
     EjecutaOperacion(9);
     if (tablaVacia_) tablaVacia_ = false;
     else BtnBarra1->setBtnDEFAULT(9);
+}
+
+void EntradaXCompra::ConstruyeFacturas()
+{
+    datosFacturas_.PonEncabezados(EncabezadosFacturas());
+    datosFacturas_.PonRenglones(1);
+    facturas_ = std::make_unique<RejillaFacturas>(datosFacturas_, static_cast<AnfitrionFacturas&>(*this));
+    datosFacturas_.PonEventos(facturas_.get());
+    fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
+    fraFacturas->setAutoFillBackground(true);
+    auto* v = new QVBoxLayout(fraFacturas);
+    fgFacturas = new catalogos::VistaRejilla(datosFacturas_, fraFacturas);
+    fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
+    fgFacturas->AplicaColumnas();
+    v->addWidget(fgFacturas, 1);
+    auto* abajo = new QHBoxLayout;
+    lblNombreDirectorio = new sLabel(fraFacturas, QStringLiteral("lblNombreDirectorio"));
+    lblNombreDirectorio->setCaption(QStringLiteral("Nombre de Cuenta o Centro de Costo"));
+    lblTotalFac = new sLabel(fraFacturas, QStringLiteral("lblTotalFac"));
+    lblTotalFac->setCaption(QStringLiteral("0.00"));
+    cmdAceptarFac = new controles::sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
+    abajo->addWidget(lblNombreDirectorio, 1);
+    abajo->addWidget(lblTotalFac);
+    abajo->addWidget(cmdAceptarFac);
+    v->addLayout(abajo);
+    fraFacturas->hide();
+    connect(cmdFacturas, &controles::sButton::Click, this, [this] { MuestraFacturas(); });
+    connect(cmdAceptarFac, &controles::sButton::Click, this, [this] {
+        PonFoco(dtb);
+        fraFacturas->hide();
+    });
+}
+
+void EntradaXCompra::MuestraFacturas(int fila)
+{
+    fraFacturas->setGeometry(20, height() / 4, std::max(600, width() - 40), std::max(240, height() / 2));
+    fraFacturas->raise();
+    fraFacturas->show();
+    if (datosFacturas_.Renglones() > 0) datosFacturas_.PonCursor(std::min(fila, datosFacturas_.Renglones() - 1), 0);
+    PonFoco(fgFacturas);
+}
+
+void EntradaXCompra::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
+
+void EntradaXCompra::MuestraNombreDirectorio(const QString& nombre)
+{
+    if (!nombre.isEmpty()) lblNombreDirectorio->setCaption(nombre);
+}
+
+std::optional<std::pair<QString, QString>> EntradaXCompra::BuscaDirectorio()
+{
+    ui::Localizar dlg(this);
+    dlg.BDConta = 1;
+    dlg.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Directorio Proveedores");
+    dlg.DabaseName = QStringLiteral("Directorio");
+    dlg.FldName = QStringLiteral("DIR_NOM");
+    dlg.FldCve = QStringLiteral("DIR_CVE");
+    dlg.FldCveMaxLen = 10;
+    dlg.FldSCveMaxLen = 0;
+    dlg.FldFiltro = QStringLiteral("DIR_CVE <> 0");
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    PonFoco(fgFacturas);
+    const QString clave = dlg.CodigoSalida.toString().trimmed();
+    if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
+    return std::make_pair(clave, dlg.Descripcion);
 }
 
 // --- The grid's requests ---

@@ -14,6 +14,7 @@
 #include "inventory/receipts/estado_entrada.h"
 #include "inventory/receipts/facturas_entrada.h"
 #include "inventory/receipts/rejilla_entrada.h"
+#include "inventory/receipts/rejilla_facturas.h"
 
 class QRadioButton;
 
@@ -36,7 +37,7 @@ class VistaRejilla;
 
 namespace provexa::entradas {
 
-class EntradaXCompra : public QWidget, private AnfitrionRejillaEntrada {
+class EntradaXCompra : public QWidget, private AnfitrionRejillaEntrada, private AnfitrionFacturas {
     Q_OBJECT
 public:
     explicit EntradaXCompra(QWidget* padre = nullptr);
@@ -62,6 +63,12 @@ public:
     ui::BotonMultiEstilo* btnIMPRIMIR = nullptr;  // "Impimir"
     catalogos::VistaRejilla* dtb = nullptr;
     ui::BtnBarra* BtnBarra1 = nullptr;
+    // The invoice panel.
+    controles::sFrame* fraFacturas = nullptr;
+    catalogos::VistaRejilla* fgFacturas = nullptr;
+    controles::sLabel* lblNombreDirectorio = nullptr;
+    controles::sLabel* lblTotalFac = nullptr;
+    controles::sButton* cmdAceptarFac = nullptr;
 
     // The record operations: 5 new folio, 6 first, 7 previous, 8 next, 9 last; any other loads
     // the folio of field 0.
@@ -88,7 +95,10 @@ public:
     void Baja();
     // The receipt as the controls hold it.
     EntradaCompra Lee() const;
-    FacturasEntrada& Facturas() { return facturas_; }
+    catalogos::RejillaDatos& RejillaFacturasDatos() { return datosFacturas_; }
+    RejillaFacturas& ReglasFacturas() { return *facturas_; }
+    // "Relación de Facturas": the panel shown on its first invoice.
+    void MuestraFacturas(int fila = 0);
     // The receipt's figures from the grid and the header as they stand.
     void CalculaTotales() override;
 
@@ -125,6 +135,11 @@ private:
     void FocoABarra() override;
     void FocoAReferencia() override;
     void LineaAyuda(const QString& texto) override;
+    // The invoice panel's requests.
+    void MuestraTotal(const QString& total) override;
+    void MuestraNombreDirectorio(const QString& nombre) override;
+    std::optional<std::pair<QString, QString>> BuscaDirectorio() override;
+    void ConstruyeFacturas();
 
     ConexionRef con_;
     catalogos::RejillaDatos datos_;
@@ -140,7 +155,8 @@ private:
     bool mostrando_ = false;      // the window fills its controls: no edit marks
     bool folioTecleado_ = false;  // the user typed in the folio field since it was last left
     bool ordenCambiada_ = false;  // order-changed mark
-    FacturasEntrada facturas_;    // the invoices captured
+    catalogos::RejillaDatos datosFacturas_;
+    std::unique_ptr<RejillaFacturas> facturas_;
 };
 
 }  // namespace provexa::entradas

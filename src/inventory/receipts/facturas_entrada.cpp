@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "budget/nombres_contables.h"
+#include "core/basedatos.h"
 #include "core/redondeo.h"
 #include "inventory/kardex/paso_kardex.h"
+#include "inventory/kardex/plegado_kardex.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -131,6 +133,26 @@ RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada)
     }
     r.totalDistinto = Redondea2Moneda(SumaFacturas(f)) != Redondea2Moneda(totalEntrada);
     return r;
+}
+
+std::optional<FacturasEntrada> LeeFacturasEntrada(const ConexionRef& con, int32_t folio)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, "
+                       "CXP_UUID FROM CXP_DetalleFacturas WHERE CXP_Tipo = 1 AND CXP_Folio = ? ORDER BY CXP_Factura"),
+        {folio});
+    if (!rs) return std::nullopt;
+    FacturasEntrada f;
+    f.filas.assign(1, RenglonFactura{});
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const auto fecha = [&](int i) { return NuloAFecha(rs->Campo(i)).toString(QStringLiteral("dd/MM/yyyy")); };
+        f.filas.push_back({NuloATexto(rs->Campo(0)), fecha(1), fecha(2), NuloATexto(rs->Campo(3)),
+                           TextoTotalFacturas(LeeMoneda(rs->Campo(4))), QString::number(NuloALargo(rs->Campo(5))),
+                           NuloATexto(rs->Campo(6))});
+    }
+    f.filas.push_back(RenglonFactura{});
+    return f;
 }
 
 QString BuscaNomDirectorio(const FacturasEntrada& f, int fila)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/sesion.h"
 #include "core/valores.h"
 
 namespace provexa::entradas {
@@ -61,6 +62,10 @@ struct RevisionFacturas {
     bool Ok() const { return filaIncompleta == 0 && !totalDistinto; }
 };
 RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada);
+
+// The receipt's invoices (type 1) as the panel shows them, with one spare row at the end;
+// nothing after a database failure (reported).
+std::optional<FacturasEntrada> LeeFacturasEntrada(const ConexionRef& con, int32_t folio);
 
 // The payee's name in the accounting directory ("" when missing; shows the message then).
 QString BuscaNomDirectorio(const FacturasEntrada& f, int fila);
