@@ -200,6 +200,14 @@ TEST_P(GuardaEntradaPrueba, CadaLineaMueveSuRenglonDeOrden)
     ASSERT_EQ(Guarda(t, true), FinGuardado::Hecho);
     EXPECT_EQ(LineaOrden(851, 1), QStringLiteral("5|0"));
     EXPECT_EQ(LineaOrden(851, 2), QStringLiteral("2|5"));
+    // A row whose order line belongs to another product (rows moved in the grid) moves a line of
+    // its own product.
+    Orden(852, {{1, "A1", "5"}, {2, "B2", "5"}});
+    EntradaCompra m = DeOrden(3, 852);
+    std::swap(m.renglonesOrden[0], m.renglonesOrden[1]);
+    ASSERT_EQ(Guarda(m, true), FinGuardado::Hecho);
+    EXPECT_EQ(LineaOrden(852, 1), QStringLiteral("5|0"));
+    EXPECT_EQ(LineaOrden(852, 2), QStringLiteral("5|0"));
 }
 
 TEST_P(GuardaEntradaPrueba, FacturasSeEscribenConElParametro)

@@ -97,16 +97,16 @@ std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, M
     return DivideMoneda(base, cantidad, 3);
 }
 
-// The order line a receipt line moves: its own, or the first of its product with a quantity
+// The order line a receipt line moves: its own (while it is a line of the same product: rows
+// moved in the grid do not carry theirs along), or the first of its product with a quantity
 // pending, or the first of its product; 0 when the order has no line of it.
 std::optional<int32_t> RenglonOrden(sql::Conexion& con, int32_t orden, const QString& codigo, int32_t propio)
 {
-    if (propio > 0) return propio;
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT ORDC_Renglon FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ? AND PRD_Codigo = ? "
-                       "ORDER BY CASE WHEN ") +
-            ExpresionPendienteOrden() + QStringLiteral(" > 0.001 THEN 0 ELSE 1 END, ORDC_Renglon"),
-        {orden, codigo});
+                       "ORDER BY CASE WHEN ORDC_Renglon = ? THEN 0 WHEN ") +
+            ExpresionPendienteOrden() + QStringLiteral(" > 0.001 THEN 1 ELSE 2 END, ORDC_Renglon"),
+        {orden, codigo, propio});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
 }
