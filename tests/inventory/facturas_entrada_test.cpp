@@ -51,7 +51,7 @@ TEST(FacturasEntrada, RepetidaSoloConElMismoIvaYDirectorio)
     // Changing the payee of the repeated row empties it.
     const ChequeoCelda c = ChequeaCeldaFactura(f, 3, colfac::kDirectorio);
     EXPECT_TRUE(c.repetida);
-    EXPECT_EQ(c.mensaje.value_or(QString()), textos::kFacturaRegistrada);
+    EXPECT_EQ(c.mensaje.value_or(QString()), entradas::textos::kFacturaRegistrada);
     RenglonFactura vacia{};
     vacia[colfac::kTotal] = QStringLiteral("0");
     EXPECT_EQ(f.filas[3], vacia);
@@ -67,12 +67,12 @@ TEST(FacturasEntrada, ChequeoDeCadaCelda)
         const QString* mensaje;  // nullptr: accepted
         const char* queda;       // what the cell holds afterwards
     };
-    for (const Caso& c : {Caso{colfac::kFactura, " ", &textos::kFaltaFolioFactura, " "},
-                          Caso{colfac::kFecha, "31/02/2026", &textos::kFaltaFechaFactura, "31/02/2026"},
-                          Caso{colfac::kVencimiento, "", &textos::kFaltaVencimiento, ""},
-                          Caso{colfac::kPorIva, "", &textos::kFaltaPorIva, ""},
-                          Caso{colfac::kTotal, "-5", &textos::kFaltaImporte, "0"},
-                          Caso{colfac::kDirectorio, "0", &textos::kFaltaDirectorio, ""},
+    for (const Caso& c : {Caso{colfac::kFactura, " ", &entradas::textos::kFaltaFolioFactura, " "},
+                          Caso{colfac::kFecha, "31/02/2026", &entradas::textos::kFaltaFechaFactura, "31/02/2026"},
+                          Caso{colfac::kVencimiento, "", &entradas::textos::kFaltaVencimiento, ""},
+                          Caso{colfac::kPorIva, "", &entradas::textos::kFaltaPorIva, ""},
+                          Caso{colfac::kTotal, "-5", &entradas::textos::kFaltaImporte, "0"},
+                          Caso{colfac::kDirectorio, "0", &entradas::textos::kFaltaDirectorio, ""},
                           Caso{colfac::kTotal, "1,160.00", nullptr, "1,160.00"}}) {
         FacturasEntrada f = Lista({Factura("F-1", "16", "100.00", "7")});
         f.filas[1][size_t(c.columna)] = QString::fromLatin1(c.texto);
@@ -94,7 +94,7 @@ TEST(FacturasEntrada, RevisionAlGuardar)
     const RevisionFacturas r = RevisaFacturas(
         Lista({Factura("F-1", "16", "999.61", "7"), Factura("", "", "", ""), Factura("F-2", "16", "0.40", "7")}), total);
     EXPECT_EQ(r.filaIncompleta, 3);
-    EXPECT_EQ(textos::FacturaIncorrecta(3),
+    EXPECT_EQ(entradas::textos::FacturaIncorrecta(3),
               QStringLiteral("Los datos de la factura en el renglón 3 estan incorrectos!!, \n Si el renglon es un error, "
                              "favor de eliminarlo, de lo contrario corregir."));
 }

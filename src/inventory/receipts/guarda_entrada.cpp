@@ -22,7 +22,7 @@ namespace provexa::entradas {
 namespace {
 
 const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
-const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
+const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
 
 CondicionSQL LlaveEntrada(int empresa, int32_t folio)
 {
@@ -31,7 +31,7 @@ CondicionSQL LlaveEntrada(int empresa, int32_t folio)
 }
 
 Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
-Moneda Mas(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+Moneda SumaGuardado(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
 // The header's columns and values, as the form holds them.
 void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QStringList& columnas,
@@ -90,7 +90,7 @@ std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, M
     }
     Moneda base = importe;
     if (!Parametros().PAR_SepararIVA) {
-        const Moneda factor = Mas(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCien, 4));
+        const Moneda factor = SumaGuardado(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCienGuardado, 4));
         base = MultiplicaMoneda(importe, factor);
     }
     costoRejilla = ImagenMoneda(DivideMoneda(base, cantidad, 4), QStringLiteral("###,##0.0000"));
@@ -133,7 +133,7 @@ std::optional<MovimientoOrden> MueveRenglonOrden(sql::Conexion& con, int32_t ord
                                                        "WHERE SMSC_FolioORC = ? AND ORDC_Renglon = ?"),
                                         {orden, renglon});
     if (!rs || rs->EOF_()) return std::nullopt;
-    return MovimientoOrden{LeeMoneda(rs->Campo(0)), Mas(LeeMoneda(rs->Campo(1)), cantidad)};
+    return MovimientoOrden{LeeMoneda(rs->Campo(0)), SumaGuardado(LeeMoneda(rs->Campo(1)), cantidad)};
 }
 
 bool EscribeFacturas(sql::Conexion& con, int32_t folio, const FacturasEntrada& f)
@@ -200,8 +200,8 @@ QString DatosBITdeEXC(const EntradaCompra& e)
         if (r[col::kProducto].trimmed().isEmpty() || q <= Moneda()) continue;
         ++n;
         // Each partial sum is a whole number, halves to the even one.
-        cantidad = Moneda::DeDoble(RedondeoPar(Mas(cantidad, q).ADoble()));
-        importe = Mas(importe, QuitaComasMoneda(r[col::kImporte]));
+        cantidad = Moneda::DeDoble(RedondeoPar(SumaGuardado(cantidad, q).ADoble()));
+        importe = SumaGuardado(importe, QuitaComasMoneda(r[col::kImporte]));
     }
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
            TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe) +
@@ -342,7 +342,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
         if (!costo) return falla();
         const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, renglonesOrden[i]);
         if (!renglon) return falla();
-        MovimientoOrden mov{Mas(QuitaComasMoneda(g[col::kAcumulado]), q), QuitaComasMoneda(g[col::kPendiente])};
+        MovimientoOrden mov{SumaGuardado(QuitaComasMoneda(g[col::kAcumulado]), q), QuitaComasMoneda(g[col::kPendiente])};
         if (*renglon > 0) {
             const std::optional<MovimientoOrden> m = MueveRenglonOrden(con, orden, *renglon, q, fecha, folio);
             if (!m) return falla();
@@ -353,7 +353,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
         if (!lote.Agrega({empresa, kForClaveEntrada, folio, TextoFecha(fecha), consecutivo++, codigo,
                           ValorMoneda(q, motor), ValorMoneda(*costo, motor), ValorMoneda(Redondea2Moneda(importe), motor),
                           ValorMoneda(Redondea2Moneda(iva), motor), ValorMoneda(Moneda(), motor),
-                          ValorMoneda(Redondea2Moneda(Mas(importe, iva)), motor), g[col::kEstatus].trimmed(),
+                          ValorMoneda(Redondea2Moneda(SumaGuardado(importe, iva)), motor), g[col::kEstatus].trimmed(),
                           int(ValorNumerico(g[col::kAlmacen])), ValorMoneda(QuitaComasMoneda(g[col::kPorIva]), motor),
                           ValorMoneda(Moneda(), motor), claveIva > 0 ? QVariant(claveIva) : QVariant(), 0,
                           ValorMoneda(mov.entrada, motor), ValorMoneda(mov.pendiente, motor),
