@@ -27,6 +27,9 @@ protected:
     void TearDown() override
     {
         gConexion.reset();
+        // A look-up may have made the accounting connection; left alive it would be closed after
+        // the SQL drivers are gone, at the program's exit.
+        gConexionContable.reset();
         gRecordset.reset();
         gComando.reset();
         PruebaConMotor::TearDown();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/lote_filas.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;
@@ -24,3 +25,32 @@ TEST_P(ConexionBasica, GuardaYLeeValoresPorNombreSinImportarMayusculas)
 }
 
 PROVEXA_INSTANCIA_MOTORES(ConexionBasica);
+
+// Rows written many at a time keep what a single write keeps: a null text or an invalid date is
+// stored as Null (on PostgreSQL the rows travel as arrays, where an empty text is not a date).
+class LoteFilasPrueba : public PruebaConMotor {};
+
+TEST_P(LoteFilasPrueba, UnTextoNuloYUnaFechaInvalidaSeGuardanComoNulo)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Nombre VARCHAR(40), "
+                           "PRU_Fecha DATETIME, PRU_Otra DATETIME)"));
+    using T = TipoValor;
+    LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Nombre, PRU_Fecha, PRU_Otra) VALUES "),
+                   {T::Entero, T::Texto, T::Fecha, T::Fecha});
+    ASSERT_TRUE(lote.Agrega({1, QString(), QString(), QDate()}));
+    ASSERT_TRUE(lote.Agrega({2, QStringLiteral("B \"2\""), QDate(2026, 3, 1), QDateTime()}));
+    ASSERT_TRUE(lote.Termina());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Clave, PRU_Nombre, PRU_Fecha, PRU_Otra FROM GEN_PruebaLote "
+                                          "ORDER BY PRU_Clave"));
+    ASSERT_TRUE(rs);
+    QStringList filas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        QStringList f;
+        for (int c = 0; c < 4; ++c)
+            f << (rs->Campo(c).isNull() ? QStringLiteral("NULL") : rs->Campo(c).toString().left(10));
+        filas << f.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1|NULL|NULL|NULL"), QStringLiteral("2|B \"2\"|2026-03-01|NULL")}));
+}
+
+PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

@@ -63,6 +63,19 @@ QVariant ValorParaMotor(const QVariant& v)
     }
 }
 
+bool EsValorNulo(const QVariant& v)
+{
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    default: return false;
+    }
+}
+
 QString ClaveBD(const QString& texto)
 {
     int n = int(texto.size());

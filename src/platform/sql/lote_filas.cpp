@@ -66,12 +66,11 @@ QString EnArreglos(const QString& antes, const std::vector<TipoValor>& tipos, co
 void AgregaElemento(QString& arreglo, const QVariant& valor, TipoValor tipo)
 {
     arreglo += arreglo.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
-    const QVariant v = sql::ValorParaMotor(valor);
-    if (v.isNull()) {
+    if (sql::EsValorNulo(valor)) {
         arreglo += QStringLiteral("NULL");
         return;
     }
-    const QString t = v.toString();
+    const QString t = sql::ValorParaMotor(valor).toString();
     if (tipo == TipoValor::Entero || tipo == TipoValor::Decimal) {
         arreglo += t;
         return;

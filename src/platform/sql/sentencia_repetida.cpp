@@ -11,8 +11,8 @@ namespace {
 // Binds as Qt's SQLite driver does for the same value, so both paths store the same.
 bool Vincula(sqlite3_stmt* st, int i, const QVariant& valor)
 {
+    if (EsValorNulo(valor)) return sqlite3_bind_null(st, i) == SQLITE_OK;
     const QVariant v = ValorParaMotor(valor);
-    if (v.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::Short:

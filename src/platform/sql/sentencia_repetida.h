@@ -18,6 +18,9 @@ namespace provexa::sql {
 // A value as Conexion binds it: texts right-trimmed, dates and times as the stored text,
 // booleans 0/1.
 QVariant ValorParaMotor(const QVariant& v);
+// Whether a value is bound as Null, as Qt's drivers decide it: a Null value, a null text or
+// byte array, an invalid date, time or date and time.
+bool EsValorNulo(const QVariant& v);
 
 class SentenciaRepetida {
 public:
