@@ -114,6 +114,8 @@ TEST_P(VentanaEntrada, AltaReservaElFolioYCancelarLoLibera)
     ASSERT_TRUE(f);
     f->Alta();
     EXPECT_EQ(Campo(f, campo::kFolio), "58");
+    // Dated today, as a receipt under a typed folio is: saved untouched it stores no Null date.
+    EXPECT_EQ(Campo(f, campo::kFecha), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     EXPECT_TRUE(f->MensajeALTA->isVisibleTo(f));
     EXPECT_EQ(Reservas(), 1);
     EXPECT_TRUE(Habilitado(f, BotonBarra::Otro));

@@ -586,6 +586,8 @@ void EntradaXCompra::Alta()
         rtxtbox1[campo::kFolio]->setText(campoFolio);
     else
         ManejaErrorBD(con_);
+    // Dated today like a receipt under a typed folio; the date rule applies when the field is left.
+    rtxtbox1[campo::kFecha]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EnfocaCampo(campo::kFecha);
     rejilla_->saltaUna = false;
     cerrando_ = false;
