@@ -1,6 +1,6 @@
 #pragma once
 // What the printed requests for quotation and their workbooks show: the quotations of one
-// generation (purchasing number, group, one supplier each), the lines sent, the specification
+// generation (purchasing number, group, one supplier each), the lines sent, the requirements
 // text, who attends the request and the company's texts. Both read the same values, so a page
 // and its workbook never disagree.
 
@@ -65,7 +65,7 @@ struct DocumentosCotizacion {
     QString TextoTipo() const { return urgente ? QStringLiteral("URGENTE.") : QStringLiteral("ORDINARIA."); }
     // "14/Dic/2026 09:05".
     QString FechaHora() const;
-    // The two parts of the specification text that are printed: characters 1 to 110 and 111 to 240.
+    // The two parts of the requirements text that are printed: characters 1 to 110 and 111 to 240.
     QString Especificacion1() const { return especificacion.left(110); }
     QString Especificacion2() const { return especificacion.mid(110, 130); }
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The generate button's work: the specification text, the quotations stored in one transaction,
-// then, only for what was stored, one print job with a page per quotation. The workbooks are
-// written afterwards from the same documents.
+// The generate button's work: the requirements text printed under "ESPECIFICACIONES:", the
+// quotations stored in one transaction, then, only for what was stored, one print job with a
+// page per quotation. The workbooks are written afterwards from the same documents.
 
 #include <QDateTime>
 #include <optional>

@@ -306,7 +306,7 @@ TEST_P(SolicitudesCotizacion, ElClienteConPieDeArchivo)
     }
     e = EmpresaCotizacion::DeSesion(QStringLiteral("MUNICIPIO Nelvaro DE Torvale"), carpeta.path());
     const SolicitudACotizar s = Carga();
-    // The request's observations are the specification: no input box.
+    // The request's observations are the requirements text: no input box.
     EXPECT_EQ(TextoEspecificacion(s, true), QStringLiteral("Entrega en almacén central"));
     EXPECT_TRUE(dialogos.mostrados.empty());
     compras::PedidoEmision p = Emision(s, {1});

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/forms/encabezado_cotizacion.h"
 
 namespace provexa::compras {
 namespace {
@@ -36,17 +37,9 @@ int ModeloCapturaCotizacion::columnCount(const QModelIndex& padre) const { retur
 
 QVariant ModeloCapturaCotizacion::headerData(int seccion, Qt::Orientation o, int rol) const
 {
-    if (o != Qt::Horizontal) return {};
-    static const char* titulos[] = {"Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad",
+    static const char* const titulos[] = {"Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad",
                                     "Marca",        "T.Ent",                  "P.Unitario", "Importe"};
-    if (rol == Qt::DisplayRole) return QString::fromUtf8(titulos[seccion]);
-    if (rol == Qt::FontRole) {
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
-    if (rol == Qt::ForegroundRole) return QBrush(QColor(0, 0, 128));
-    return {};
+    return EncabezadoCotizacion(titulos, seccion, o, rol);
 }
 
 Qt::ItemFlags ModeloCapturaCotizacion::flags(const QModelIndex& i) const

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/forms/encabezado_cotizacion.h"
 #include "purchasing/cursor_cotizacion.h"
 
 namespace provexa::compras {
@@ -30,16 +31,8 @@ int ModeloLineasCotizacion::columnCount(const QModelIndex& padre) const { return
 
 QVariant ModeloLineasCotizacion::headerData(int seccion, Qt::Orientation o, int rol) const
 {
-    if (o != Qt::Horizontal) return {};
-    static const char* titulos[] = {"Código Producto", "D e s c r i p c i ó n", "C", "Cantidad", "Unidad", "Marca"};
-    if (rol == Qt::DisplayRole) return QString::fromUtf8(titulos[seccion]);
-    if (rol == Qt::FontRole) {
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
-    if (rol == Qt::ForegroundRole) return QBrush(QColor(0, 0, 128));
-    return {};
+    static const char* const titulos[] = {"Código Producto", "D e s c r i p c i ó n", "C", "Cantidad", "Unidad", "Marca"};
+    return EncabezadoCotizacion(titulos, seccion, o, rol);
 }
 
 Qt::ItemFlags ModeloLineasCotizacion::flags(const QModelIndex& i) const
