@@ -483,6 +483,9 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     ASSERT_TRUE(subdir);
     subdir->txtClaveDire->setText(1);
     subdir->txtClaveSubDire->setText(1);
+    // The queue opens on the day's working hours; the request may have been saved outside them.
+    subdir->txtHoraINI->clear();
+    subdir->txtHoraFIN->clear();
     QTest::mouseClick(subdir->btnPROCESAR, Qt::LeftButton);
     ASSERT_EQ(subdir->FG->rowCount(), 1) << Dialogos().toStdString();
     Captura(subdir, "cola_subdireccion");
@@ -534,6 +537,8 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     // 13. Purchasing's queue lists it, authorised, with its purchasing number.
     auto* compras = qobject_cast<solicitudes::SolicAutCOMPRASSub*>(Abre("Compras1", "SolicAutCOMPRASSub"));
     ASSERT_TRUE(compras);
+    compras->txtHoraINI->clear();
+    compras->txtHoraFIN->clear();
     QTest::mouseClick(compras->btnPROCESAR, Qt::LeftButton);
     ASSERT_EQ(compras->FG->rowCount(), 1) << Dialogos().toStdString();
     EXPECT_EQ(compras->FG->item(0, 0)->text(), QStringLiteral("000001"));
