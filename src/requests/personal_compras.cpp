@@ -4,6 +4,25 @@
 #include "core/version_documento.h"
 
 namespace provexa::solicitudes {
+namespace {
+
+// The staff row of key and kind renamed to the name in upper case, or added with the name as
+// typed when there is none; both trimmed. False when a statement failed.
+bool InsertaORenombra(sql::Conexion& con, int clave, int tipo, const QString& nombre)
+{
+    const RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT PCO_Clave FROM COM_PersonalCOMPRAS WHERE PCO_Clave = ? AND PCO_Tipo = ?"), {clave, tipo});
+    if (!rs) return false;
+    const int cambiadas =
+        rs->EOF_()
+            ? con.EjecutaCambio(QStringLiteral("INSERT INTO COM_PersonalCOMPRAS (PCO_Clave, PCO_Nombre, PCO_Tipo) VALUES (?, ?, ?)"),
+                                {clave, nombre.trimmed(), tipo})
+            : con.EjecutaCambio(QStringLiteral("UPDATE COM_PersonalCOMPRAS SET PCO_Nombre = ? WHERE PCO_Clave = ? AND PCO_Tipo = ?"),
+                                {nombre.trimmed().toUpper(), clave, tipo});
+    return cambiadas >= 0;
+}
+
+}  // namespace
 
 std::optional<std::optional<QString>> NombrePersonaCompras(const sql::ConexionRef& con, int clave)
 {
@@ -53,22 +72,7 @@ ResultadoPersona GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio
         AvisaDocumentoModificado(QStringLiteral("PERSONA"));
         return ResultadoPersona::Modificada;
     }
-    const RecordsetRef rs = con->Ejecuta(
-        QStringLiteral("SELECT PCO_Clave FROM COM_PersonalCOMPRAS WHERE PCO_Clave = ? AND PCO_Tipo = ?"),
-        {clave, kPersonalAtiende});
-    if (!rs) {
-        ManejaErrorBD(con);
-        return falla();
-    }
-    const int cambiadas =
-        rs->EOF_()
-            ? con->EjecutaCambio(
-                  QStringLiteral("INSERT INTO COM_PersonalCOMPRAS (PCO_Clave, PCO_Nombre, PCO_Tipo) VALUES (?, ?, ?)"),
-                  {clave, nombreCampo.trimmed(), kPersonalAtiende})
-            : con->EjecutaCambio(
-                  QStringLiteral("UPDATE COM_PersonalCOMPRAS SET PCO_Nombre = ? WHERE PCO_Clave = ? AND PCO_Tipo = ?"),
-                  {nombreCampo.trimmed().toUpper(), clave, kPersonalAtiende});
-    if (cambiadas < 0) {
+    if (!InsertaORenombra(*con, clave, kPersonalAtiende, nombreCampo)) {
         ManejaErrorBD(con);
         return falla();
     }
@@ -77,6 +81,15 @@ ResultadoPersona GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio
         return falla();
     }
     return ResultadoPersona::Guardada;
+}
+
+bool GuardaPersonaAutoriza(const sql::ConexionRef& con, int clave, const QString& nombre)
+{
+    if (!InsertaORenombra(*con, clave, kPersonalAutoriza, nombre.trimmed().left(60))) {
+        ManejaErrorBD(con);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace provexa::solicitudes

@@ -9,8 +9,9 @@
 
 namespace provexa::solicitudes {
 
-// The staff kind that attends requests.
+// The staff kind that attends requests, and the kind that authorises comparison tables.
 constexpr int kPersonalAtiende = 1;
+constexpr int kPersonalAutoriza = 2;
 
 // The name of the attending staff member with that key; an empty optional when there is none,
 // nothing at all (outer) when the statement failed.
@@ -30,5 +31,10 @@ enum class ResultadoPersona { Guardada, Modificada, Falla };
 // error handler has spoken) and answers Falla.
 ResultadoPersona GuardaPersonaAtiende(const sql::ConexionRef& con, int32_t folio, const QString& recibioMostrado, int clave,
                                       const QString& nombreEtiqueta, const QString& nombreCampo);
+
+// Records the authoriser of a comparison table: the staff row of kind 2 with `clave` is renamed
+// to `nombre` (trimmed, upper case), or added with it as typed (trimmed) when the key has none.
+// False after a failure (reported by the error handler).
+bool GuardaPersonaAutoriza(const sql::ConexionRef& con, int clave, const QString& nombre);
 
 }  // namespace provexa::solicitudes
