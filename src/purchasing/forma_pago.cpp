@@ -4,6 +4,7 @@
 
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "purchasing/moneda_orden.h"
 
 namespace provexa {
 
@@ -149,6 +150,7 @@ void RegistraProcedimientosCompras()
     sql::RegistraProcedimiento(QStringLiteral("COM_GuardaFormaPago"), GuardaFormaPago);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerFormaPago"), ObtenerFormaPago);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPago"), ObtenerTextoFormaPago);
+    RegistraProcedimientoMonedaOrden();
 }
 
 }  // namespace provexa
