@@ -3,10 +3,69 @@
 #include "platform/printing/plantilla.h"
 
 namespace provexa::compras {
-namespace {
+
+namespace hoja_cotizacion {
 
 const QString kMargen(15, QLatin1Char(' '));
 const QString kGuiones(130, QLatin1Char('-'));
+
+QString PlantillaLinea()
+{
+    using impresion::CampoTexto;
+    const QString blanco = QStringLiteral(" ");
+    return kMargen + CampoTexto(53) + blanco + QStringLiteral("###,##0.00") + blanco + CampoTexto(8) + blanco + CampoTexto(11) +
+           blanco + CampoTexto(10) + blanco + CampoTexto(15) + blanco + CampoTexto(17);
+}
+
+QString PlantillaTotales()
+{
+    return kMargen + QString(103, QLatin1Char(' ')) + impresion::CampoTexto(9) + QStringLiteral(" ") + impresion::CampoTexto(17);
+}
+
+void ImprimeContinuaciones(impresion::Impresora& imp, const QString& descripcion)
+{
+    static const QString continuacion = kMargen + impresion::CampoTexto(53);
+    const QString d = descripcion.trimmed();
+    for (int desde : {47, 100, 153, 206})
+        if (d.size() > desde) imp.ImprimeFormato(continuacion, d.mid(desde - 1, 53));
+}
+
+void ImprimeCabeza(impresion::Impresora& imp, const QString& fechaHora, const QString& numero, const QString& tipo,
+                   const ProveedorCotizacion& p, const EmpresaCotizacion& e, int avance, const QString& encabezadoLineas)
+{
+    const auto linea = [&](const QString& t) { imp.ImprimeLinea(kMargen + t); };
+    imp.Titulo(QStringLiteral("SOLICITUD DE COTIZACION"));
+    imp.AjustaEncabezado();
+    imp.AgregaEncabezado(fechaHora + QString(6, QLatin1Char(' ')), 1, 0, 10);
+    imp.AgregaEncabezado(QStringLiteral("Cotización No.") + numero + QStringLiteral("   Tipo: ") + tipo, 2, 0, 10);
+    imp.AvanzaLineas(avance);
+    imp.ModoImpresion(0);
+    linea(p.nombre + QString(80, QLatin1Char(' ')) + e.idDocumento);
+    for (const QString& t : {p.domicilio, p.lugar, p.telefono})
+        if (t.trimmed().size() > 5) linea(t);
+    imp.AvanzaLineas(1);
+    if (!e.logotipo.isEmpty()) imp.ImprimeImagen(e.logotipo, 2.6, 0.1, 1.5, 1.5, true);
+    linea(QStringLiteral("EL DEPARTAMENTO DE COMPRAS SOLICITA DE LA MANERA MAS ATENTA"));
+    linea(QStringLiteral("LA COTIZACION DE LOS SIGUIENTES PRODUCTOS:"));
+    imp.ModoImpresion(0);
+    linea(kGuiones);
+    linea(encabezadoLineas);
+    linea(kGuiones);
+}
+
+void ImprimeDespedida(impresion::Impresora& imp, const QString& elaboro)
+{
+    imp.ModoImpresion(0);
+    imp.ImprimeLinea(kMargen + QStringLiteral("ATENTAMENTE:   DEPARTAMENTO DE COMPRAS."));
+    imp.ImprimeLinea(kMargen + QStringLiteral("ELABORO: ") + elaboro);
+    imp.ModoImpresion(2);
+}
+
+}  // namespace hoja_cotizacion
+
+namespace {
+
+using hoja_cotizacion::kMargen;
 const QString kEncabezadoLineas = QStringLiteral(
     "      P R O D U C T O                                    CANTIDAD  UNID.    MARCA     T.ENTREGA    P.UNITARIO      IMPORTE");
 
@@ -19,7 +78,7 @@ public:
     void Imprime(int n)
     {
         const ProveedorCotizacion& p = d_.proveedores[size_t(n - 1)];
-        Cabeza(n, p);
+        hoja_cotizacion::ImprimeCabeza(imp_, d_.FechaHora(), d_.Numero(n), d_.TextoTipo(), p, d_.empresa, 2, kEncabezadoLineas);
         Renglones();
         Pie();
     }
@@ -32,45 +91,17 @@ private:
         imp_.AvanzaLineas(1);
     }
 
-    void Cabeza(int n, const ProveedorCotizacion& p)
-    {
-        imp_.Titulo(QStringLiteral("SOLICITUD DE COTIZACION"));
-        imp_.AjustaEncabezado();
-        imp_.AgregaEncabezado(d_.FechaHora() + QString(6, QLatin1Char(' ')), 1, 0, 10);
-        imp_.AgregaEncabezado(QStringLiteral("Cotización No.") + d_.Numero(n) + QStringLiteral("   Tipo: ") + d_.TextoTipo(),
-                              2, 0, 10);
-        imp_.AvanzaLineas(2);
-        imp_.ModoImpresion(0);
-        Linea(p.nombre + QString(80, QLatin1Char(' ')) + d_.empresa.idDocumento);
-        for (const QString& t : {p.domicilio, p.lugar, p.telefono})
-            if (t.trimmed().size() > 5) Linea(t);
-        imp_.AvanzaLineas(1);
-        if (!d_.empresa.logotipo.isEmpty()) imp_.ImprimeImagen(d_.empresa.logotipo, 2.6, 0.1, 1.5, 1.5, true);
-        Linea(QStringLiteral("EL DEPARTAMENTO DE COMPRAS SOLICITA DE LA MANERA MAS ATENTA"));
-        Linea(QStringLiteral("LA COTIZACION DE LOS SIGUIENTES PRODUCTOS:"));
-        imp_.ModoImpresion(0);
-        Linea(kGuiones);
-        Linea(kEncabezadoLineas);
-        Linea(kGuiones);
-    }
-
     void Renglones()
     {
-        using impresion::CampoTexto;
         const QString blanco = QStringLiteral(" ");
-        static const QString plantilla = kMargen + CampoTexto(53) + blanco + QStringLiteral("###,##0.00") + blanco +
-                                         CampoTexto(8) + blanco + CampoTexto(11) + blanco + CampoTexto(10) + blanco +
-                                         CampoTexto(15) + blanco + CampoTexto(17);
-        static const QString continuacion = kMargen + CampoTexto(53);
+        static const QString plantilla = hoja_cotizacion::PlantillaLinea();
         for (const LineaCotizacion& l : d_.lineas) {
             imp_.AvanzaLineas(1);
             const QString marca = l.marcaProducto.trimmed();
             imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + blanco + l.descripcion.trimmed(), l.cantidad.ADoble(),
                                 l.unidad, marca.isEmpty() ? Subrayado(10) : marca, Subrayado(10), Subrayado(15),
                                 Subrayado(17));
-            const QString descripcion = l.descripcion.trimmed();
-            for (int desde : {47, 100, 153, 206})
-                if (descripcion.size() > desde) imp_.ImprimeFormato(continuacion, descripcion.mid(desde - 1, 53));
+            hoja_cotizacion::ImprimeContinuaciones(imp_, l.descripcion);
         }
     }
 
@@ -80,8 +111,7 @@ private:
         Linea(QStringLiteral("ESPECIFICACIONES: ") + d_.Especificacion1());
         Linea(d_.Especificacion2());
         imp_.AvanzaLineas(2);
-        static const QString totales =
-            kMargen + QString(103, QLatin1Char(' ')) + impresion::CampoTexto(9) + QStringLiteral(" ") + impresion::CampoTexto(17);
+        static const QString totales = hoja_cotizacion::PlantillaTotales();
         for (const char* etiqueta : {"SUBTOTAL :", "I.V.A.   :", "T O T A L:"}) {
             imp_.ImprimeFormato(totales, QString::fromLatin1(etiqueta), Subrayado(17));
             imp_.AvanzaLineas(1);
@@ -112,10 +142,7 @@ private:
             Linea(QStringLiteral("SU COTIZACION LA PUEDE HACER LLEGAR A ESTA OFICINA: "));
             LineaYBlanco(d_.empresa.oficina);
         }
-        imp_.ModoImpresion(0);
-        Linea(QStringLiteral("ATENTAMENTE:   DEPARTAMENTO DE COMPRAS."));
-        Linea(QStringLiteral("ELABORO: ") + d_.elaboro);
-        imp_.ModoImpresion(2);
+        hoja_cotizacion::ImprimeDespedida(imp_, d_.elaboro);
     }
 
     impresion::Impresora& imp_;

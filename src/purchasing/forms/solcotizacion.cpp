@@ -24,6 +24,9 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "platform/printing/sesion_impresion.h"
+#include "platform/programa/carpeta.h"
+#include "purchasing/impresion_cotizacion_capturada.h"
 #include "purchasing/forms/modelo_captura_cotizacion.h"
 #include "ui/forms/btn_barra.h"
 
@@ -234,6 +237,9 @@ void SolCotizacion::Construye()
     btnFormaPago = new sButton(QStringLiteral("Ver/Editar"), this, QStringLiteral("btnFormaPago"));
     pie->addWidget(etiqueta(QStringLiteral("Forma de Pago")));
     pie->addWidget(btnFormaPago);
+    btnIMPRIMIR = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
+    pie->addWidget(btnIMPRIMIR);
+    connect(btnIMPRIMIR, &QPushButton::clicked, this, &SolCotizacion::Imprime);
     pie->addStretch();
     auto total = [&](const QString& titulo, const QString& nombre) {
         pie->addWidget(etiqueta(titulo));
@@ -425,6 +431,7 @@ void SolCotizacion::NuevaCaptura()
         t->setEnabled(false);
     }
     FG->setEnabled(false);
+    btnIMPRIMIR->setEnabled(false);
     lblClaveProveedor->setCaption(QString());
     lblNombreProveedor->setCaption(QString());
     for (int i : {1, 2}) {
@@ -481,6 +488,7 @@ void SolCotizacion::DatosNuevos(long codigo)
     MuestraCotizacion();
     HabilitaBarra(true);
     FG->setEnabled(true);
+    btnIMPRIMIR->setEnabled(true);
     PonCursor(0, ccap::kMarca);
 }
 
@@ -745,6 +753,40 @@ void SolCotizacion::AceptaTerminos()
     terminosDefinidos_ = true;
     cambiado_ = true;
     BtnBarra1->setUpGUARDAR(true);
+}
+
+void SolCotizacion::Imprime()
+{
+    if (!cargada_) return;
+    LeeTerminos();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto proveedor = LeeProveedorCotizacion(gConexion, cotizacion_.proveedor);
+    const RevisionLlave solicitud = RevisaConsecutivo(*gConexion, cotizacion_.llave.consecCOM);
+    if (!proveedor || solicitud.estado == RevisionLlave::Estado::Falla) {
+        QApplication::restoreOverrideCursor();
+        if (solicitud.estado == RevisionLlave::Estado::Falla) ManejaErrorBD(gConexion);
+        return;
+    }
+    CotizacionAImprimir c;
+    c.llave = cotizacion_.llave;
+    c.elaboracion = cotizacion_.elaboracion;
+    c.urgente = Option1[2]->isChecked();
+    c.proveedor = *proveedor;
+    c.lineas = modelo_->Lineas();
+    c.totales = modelo_->Totales();
+    c.cotizo = txtDatos[0]->TextoSinFormato();
+    c.moneda = lblNombreTipoMoneda->Caption();
+    c.terminosDefinidos = terminosDefinidos_;
+    c.terminos = terminos_;
+    c.formas = {lblFormaPago[0]->Caption(), lblFormaPago[1]->Caption()};
+    c.observaciones = txtDatos[3]->TextoSinFormato();
+    const QDate fecha = txtDatos[4]->Text().toDate();
+    c.fecha = fecha.year() >= 1900 ? fecha : QDate();
+    c.hora = txtDatos[5]->TextoSinFormato().trimmed();
+    c.recibio = solicitud.recibio;
+    c.empresa = EmpresaCotizacion::DeSesion(NombreEmpresa(), CarpetaPrograma());
+    compras::ImprimeCotizacion(gImpresora, c);
+    QApplication::restoreOverrideCursor();
 }
 
 void RegistraSolCotizacion()

@@ -70,6 +70,7 @@ public:
     controles::sLabel* lblImpuesto = nullptr;
     controles::sLabel* lblTOTAL = nullptr;
     controles::sButton* btnFormaPago = nullptr;
+    controles::sButton* btnIMPRIMIR = nullptr;
     ui::BtnBarra* BtnBarra1 = nullptr;
 
     // The payment-terms frame.
@@ -91,6 +92,8 @@ public:
     const ModeloCapturaCotizacion& Modelo() const { return *modelo_; }
     bool Cambiado() const { return cambiado_; }
     bool TerminosDefinidos() const { return terminosDefinidos_; }
+    // Prints the quotation as it stands on the screen, saved or not.
+    void Imprime();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -1,0 +1,199 @@
+#include "purchasing/impresion_cotizacion_capturada.h"
+
+#include "core/textos_fecha.h"
+#include "platform/printing/plantilla.h"
+#include "purchasing/impresion_cotizacion.h"
+
+namespace provexa::compras {
+namespace {
+
+using hoja_cotizacion::kMargen;
+using impresion::AplicaPlantilla;
+using impresion::CampoTexto;
+
+const QString kEncabezadoCapturada = QStringLiteral(
+    "      P R O D U C T O                                   CANTIDAD  UNID.     MARCA     T.ENTREGA      P.UNITARIO         "
+    "IMPORTE");
+const Moneda kPrecioMinimoImpreso = Moneda::DeDiezmilesimos(1);
+
+QString RayaCapturada(int n) { return QString(n, QLatin1Char('_')); }
+
+// A number through its picture, right-aligned in `ancho`, or underscores when it is not above 0.
+QString CifraCapturada(Moneda v, const QString& imagen, int ancho)
+{
+    if (!(v > Moneda())) return RayaCapturada(ancho);
+    return impresion::FormatoImagen(v.ADoble(), imagen).rightJustified(ancho);
+}
+
+// A label is never cut: it takes at least its field's width.
+QString EtiquetaCapturada(const QString& texto, int ancho) { return texto.leftJustified(ancho); }
+QString ValorCapturado(const QString& texto, int ancho) { return AplicaPlantilla(CampoTexto(ancho), {texto}); }
+
+QString FechaHoraCapturada(const QDateTime& f)
+{
+    if (!f.isValid()) return {};
+    return QStringLiteral("%1/%2/%3 %4")
+        .arg(f.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(Mes2Letra(f.date().month(), 1))
+        .arg(f.date().year(), 4, 10, QLatin1Char('0'))
+        .arg(f.time().toString(QStringLiteral("HH:mm")));
+}
+
+class HojaCapturada {
+public:
+    HojaCapturada(impresion::Impresora& imp, const CotizacionAImprimir& c) : imp_(imp), c_(c) {}
+
+    void Imprime()
+    {
+        const QString numero = QStringLiteral("%1-%2-%3").arg(c_.llave.consecCOM).arg(c_.llave.grupo).arg(c_.llave.numero);
+        hoja_cotizacion::ImprimeCabeza(imp_, FechaHoraCapturada(c_.elaboracion), numero,
+                                       c_.urgente ? QStringLiteral("URGENTE.") : QStringLiteral("ORDINARIA."), c_.proveedor,
+                                       c_.empresa, 1, kEncabezadoCapturada);
+        Renglones();
+        Totales();
+        Datos();
+        Cierre();
+    }
+
+private:
+    void Linea(const QString& t) { imp_.ImprimeLinea(kMargen + t); }
+
+    void Renglones()
+    {
+        static const QString plantilla = hoja_cotizacion::PlantillaLinea();
+        const bool cotizada = c_.totales.sumaTotales > Moneda();
+        for (const LineaCapturada& l : c_.lineas) {
+            if (!(l.cantidad > Moneda())) continue;
+            // In a priced quotation only the quoted products print.
+            if (cotizada && l.precio < kPrecioMinimoImpreso) continue;
+            const QString marca = l.marca.trimmed();
+            imp_.AvanzaLineas(1);
+            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + QLatin1Char(' ') + l.descripcion.trimmed(), l.cantidad.ADoble(),
+                                l.unidad, marca.isEmpty() ? RayaCapturada(10) : marca,
+                                l.tiempoEntrega > 0 ? impresion::FormatoImagen(l.tiempoEntrega, QStringLiteral("##0")).rightJustified(10)
+                                                    : RayaCapturada(10),
+                                CifraCapturada(l.precio, QStringLiteral("####,###,###.#000"), 15),
+                                CifraCapturada(l.importe, QStringLiteral("######,###,###.#0"), 17));
+            hoja_cotizacion::ImprimeContinuaciones(imp_, l.descripcion);
+        }
+    }
+
+    void Totales()
+    {
+        static const QString plantilla = hoja_cotizacion::PlantillaTotales();
+        const TotalesCotizacion& t = c_.totales;
+        const QString imagen = QStringLiteral("######,###,###.#0");
+        if (t.sumaImportes > Moneda()) imp_.ImprimeFormato(plantilla, QStringLiteral(" "), QStringLiteral("    -------------"));
+        else imp_.ImprimeLinea(QString());
+        const struct {
+            const char* etiqueta;
+            Moneda valor;
+        } lineas[] = {{"SUBTOTAL :", t.sumaImportes}, {"I.V.A.   :", t.sumaImpuestos}, {"T O T A L:", t.sumaTotales}};
+        for (const auto& l : lineas) {
+            imp_.ImprimeFormato(plantilla, QString::fromLatin1(l.etiqueta), CifraCapturada(l.valor, imagen, 17));
+            imp_.AvanzaLineas(1);
+        }
+        imp_.AvanzaLineas(1);
+    }
+
+    void Datos()
+    {
+        const QString cotizo = c_.cotizo.trimmed();
+        Linea(EtiquetaCapturada(QStringLiteral("Cotizó (Nombre y Firma)   :"), 14) + QLatin1Char(' ') +
+              ValorCapturado(cotizo.isEmpty() ? RayaCapturada(56) : cotizo, 56) + QString(4, QLatin1Char(' ')) +
+              EtiquetaCapturada(QStringLiteral("Tipo Moneda:"), 12) + QLatin1Char(' ') + ValorCapturado(c_.moneda, 21));
+        imp_.AvanzaLineas(1);
+        const TextoTerminos terminos = TextoTerminosCotizacion(c_);
+        const QString fecha = c_.fecha.isValid() && c_.fecha > QDate(2000, 1, 1)
+                                  ? c_.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") + c_.hora
+                                  : RayaCapturada(32);
+        Linea(EtiquetaCapturada(QStringLiteral("Forma de Pago:"), 14) + QLatin1Char(' ') + ValorCapturado(terminos.principal, 24) +
+              QString(9, QLatin1Char(' ')) + EtiquetaCapturada(QStringLiteral("Fecha y Hora de Cotización:"), 27) + QLatin1Char(' ') +
+              ValorCapturado(fecha, 32));
+        // The balance's terms continue under the terms on a line of their own.
+        if (!terminos.saldo.isEmpty()) Linea(QString(15, QLatin1Char(' ')) + terminos.saldo);
+        imp_.AvanzaLineas(1);
+        const QString obs = c_.observaciones.trimmed();
+        const QString piezas[] = {obs.isEmpty() ? RayaCapturada(110) : obs.left(110), obs.isEmpty() ? RayaCapturada(110) : obs.mid(110, 110),
+                                  obs.isEmpty() ? RayaCapturada(110) : obs.mid(220, 30)};
+        Linea(EtiquetaCapturada(QStringLiteral("OBSERVACIONES:"), 14) + QLatin1Char(' ') + ValorCapturado(piezas[0], 110));
+        imp_.AvanzaLineas(1);
+        for (int i : {1, 2}) {
+            Linea(QString(14, QLatin1Char(' ')) + QLatin1Char(' ') + ValorCapturado(piezas[i], 110));
+            imp_.AvanzaLineas(1);
+        }
+    }
+
+    void Subrayada(const QString& texto)
+    {
+        imp_.ImprimeTexto(kMargen);
+        imp_.ModoImpresion(8);
+        imp_.ImprimeLinea(texto);
+        imp_.ModoImpresion(9);
+    }
+
+    void Cierre()
+    {
+        Subrayada(QStringLiteral("LAS PROPUESTAS QUE NO SEAN ENTREGADAS EN EL PRESENTE FORMATO Y QUE NO CONTEMPLEN ALGUN "
+                                 "REQUISITO SOLICITADO, NO SE TOMARAN EN"));
+        Subrayada(QStringLiteral("CUENTA PARA LA PRESENTE COMPRA."));
+        imp_.AvanzaLineas(1);
+        if (!c_.empresa.nelvaro) {
+            Linea(QStringLiteral("AGRADECEMOS SU ATENCION!!"));
+            imp_.AvanzaLineas(1);
+            Linea(QStringLiteral("      SI LA COTIZACION SE ELABORA EN HOJA PROPIA MEMBRETADA FAVOR DE RESPONDER O COMPLETAR "
+                                 "LA INFORMACION REQUERIDA EN ESTA SOLICITUD."));
+            imp_.AvanzaLineas(1);
+            imp_.ModoImpresion(0);
+            Linea(QStringLiteral("SU COTIZACION LA PUEDE HACER LLEGAR A ESTA OFICINA: "));
+            Linea(c_.empresa.oficina);
+            imp_.AvanzaLineas(1);
+        } else {
+            for (const QString& l : c_.empresa.pie) Linea(l);
+        }
+        hoja_cotizacion::ImprimeDespedida(imp_, c_.recibio);
+    }
+
+    impresion::Impresora& imp_;
+    const CotizacionAImprimir& c_;
+};
+
+}  // namespace
+
+TextoTerminos TextoTerminosCotizacion(const CotizacionAImprimir& c)
+{
+    TextoTerminos r;
+    if (!c.terminosDefinidos) {
+        r.principal = RayaCapturada(24);
+        return r;
+    }
+    const TerminosPago& t = c.terminos;
+    const auto diasYPeriodos = [&](int linea) {
+        const auto& e = t.esquemas[size_t(linea)];
+        QString s;
+        if (e.diasHabilitado) s += QString::number(e.dias);
+        if (e.periodos > 0) s += QStringLiteral(" Períodos: ") + QString::number(e.periodos);
+        return s;
+    };
+    r.principal = c.formas[0].trimmed();
+    if (t.porcentajeHabilitado) {
+        r.principal += TextoNumero(t.porcentaje.ADoble()) + QStringLiteral("% (") +
+                       TextoNumero(t.importe.value_or(Moneda()).ADoble()) + QLatin1Char(')');
+        r.saldo = QStringLiteral("Saldo Restante:") + c.formas[1].trimmed() + diasYPeriodos(1);
+    } else {
+        r.principal += diasYPeriodos(0);
+    }
+    return r;
+}
+
+bool ImprimeCotizacion(impresion::Impresora& imp, const CotizacionAImprimir& c)
+{
+    imp.DatosEmpresa(QChar(160) + QString(20, QLatin1Char(' ')) + c.empresa.institucion, c.empresa.rfc);
+    imp.IniciaDocumento();
+    imp.ConfiguraPagina(-1, -1, 2);
+    HojaCapturada(imp, c).Imprime();
+    imp.SaltoPagina();
+    return imp.TerminaDocumento();
+}
+
+}  // namespace provexa::compras
