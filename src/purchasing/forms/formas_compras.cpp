@@ -6,6 +6,7 @@
 #include "purchasing/forms/sgensolcot.h"
 #include "purchasing/forms/frm_orden_energeticos.h"
 #include "purchasing/forms/solcotizacion.h"
+#include "purchasing/forms/scuadrocot.h"
 
 namespace provexa {
 
@@ -24,6 +25,7 @@ void RegistraFormasCompras()
     });
     compras::RegistraSolCotizacion();
     compras::RegistraFormasReportesOrdenes();
+    compras::RegistraSCuadroCot();
 }
 
 }  // namespace provexa
