@@ -186,6 +186,15 @@ TEST_P(CuadroCotizaciones, ColumnasConSusSumasMonedaYTerminos)
     EXPECT_EQ(k[2].telefono, QStringLiteral("81 8340 1122"));
 }
 
+TEST_P(CuadroCotizaciones, SoloSeisCotizacionesEntranAlCuadro)
+{
+    for (int n = 1; n <= 7; ++n) Cotizada(n, 1 + (n - 1) % 3, true, 10 * n);
+    std::vector<ColumnaCuadro> k;
+    ASSERT_TRUE(LeeColumnasCuadro(con, 57, 1, 3, k));
+    ASSERT_EQ(k.size(), 6u);
+    EXPECT_EQ(k.back().numero, 6);
+}
+
 TEST_P(CuadroCotizaciones, MonedaDeLaOrden)
 {
     Cot(1, 1, true, 0, 2);
