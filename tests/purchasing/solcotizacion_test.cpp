@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/forms/formas.h"
@@ -18,6 +19,8 @@
 #include "purchasing/forms/formas_compras.h"
 #include "purchasing/forms/modelo_captura_cotizacion.h"
 #include "purchasing/forms/solcotizacion.h"
+#include "platform/printing/sesion_impresion.h"
+#include "support/texto_pagina.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/boton_multi_estilo.h"
 
@@ -188,3 +191,34 @@ TEST_P(VentanaCaptura, OtroPreguntaPorLosCambiosYGuardaConLosTerminos)
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaCaptura);
+
+TEST_P(VentanaCaptura, ImprimirMuestraLoQueNoSeGuardo)
+{
+    QPointer<SolCotizacion> f = Abre();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->btnIMPRIMIR->isEnabled());
+    Escribe(*f, QStringLiteral("Acme"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Escribe(*f, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Escribe(*f, QStringLiteral("10.33"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Teclea(f->txtDatos[0], QStringLiteral("Luis Perez"));
+    QTemporaryDir dir;
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("cotizacion.pdf"))));
+    QTest::mouseClick(f->btnIMPRIMIR, Qt::LeftButton);
+    gImpresora.EstableceDestino(nullptr);
+    QStringList lineas;
+    for (const auto& p : gImpresora.UltimoDocumento().paginas) lineas << impresion::TextoDePagina(p);
+    const QString texto = lineas.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("10.3300"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Luis Perez")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ELABORO: Ana Ruiz")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cotización No.57-1-1")));
+    EXPECT_TRUE(f->Cambiado()) << "printing saves nothing";
+    // A new capture (the unsaved changes not kept) disables it.
+    dialogos.porOmision = Respuesta::No;
+    f->txtConsecutivo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+}
