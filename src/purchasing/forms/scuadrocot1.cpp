@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStackedWidget>
 
 #include "core/basedatos.h"
@@ -113,7 +114,15 @@ void SCuadroCot1::Construye()
         HabilitaBotones(true);
     });
     connect(txtELABORO, &sText::LostFocus, this, [this] {
-        if (txtELABORO->UltimaTecla() == Qt::Key_Escape || txtELABORO->UltimaTecla() == 27) Cancela();
+        if (txtELABORO->UltimaTecla() == 27) {
+            Cancela();
+            return;
+        }
+        if (SWCancelar || btnCANCELAR->underMouse() || !isVisible()) return;
+        if (txtELABORO->Text().toString().trimmed().isEmpty()) {
+            Mensaje(tcu::kFaltaNombreElabora, Icono::Critico, tcu::kTituloError);
+            PonFoco(txtELABORO);
+        }
     });
     connect(txtClaveAutorizo, &sText::LostFocus, this, &SCuadroCot1::SaleClaveAutorizo);
     connect(txtPersonaAutorizo, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
@@ -127,6 +136,12 @@ void SCuadroCot1::Construye()
     });
     connect(txtPersonaAutorizo, &sText::LostFocus, this, &SCuadroCot1::SaleNombreAutorizo);
     connect(txtObservaciones, &sText::Modificado, this, [this] { tablaObservaciones_->setCaption(txtObservaciones->Text().toString()); });
+    connect(txtObservaciones, &sText::LostFocus, this, [this] {
+        // Leaving the observations goes on to Aceptar, unless a button was chosen.
+        for (sButton* b : {btnACEPTAR, btnCANCELAR, btnCORREGIR})
+            if (b->hasFocus() || b->underMouse()) return;
+        if (isVisible()) PonFoco(btnACEPTAR);
+    });
     for (sText* t : {txtClavePERSONA, txtClaveAutorizo})
         connect(t, &sText::GotFocus, this, [] { controles::MuestraAyuda(tcu::kAyudaPersona); });
 }
@@ -262,6 +277,18 @@ void SCuadroCot1::Cancela()
 }
 
 void SCuadroCot1::reject() { Cancela(); }
+
+void SCuadroCot1::keyPressEvent(QKeyEvent* e)
+{
+    // Esc on a button goes back to the preparer's name instead of closing.
+    if (e->key() == Qt::Key_Escape)
+        for (sButton* b : {btnACEPTAR, btnCANCELAR, btnCORREGIR})
+            if (b->hasFocus()) {
+                PonFoco(txtELABORO);
+                return;
+            }
+    QDialog::keyPressEvent(e);
+}
 
 void SCuadroCot1::closeEvent(QCloseEvent* e)
 {
