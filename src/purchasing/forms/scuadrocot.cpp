@@ -40,6 +40,7 @@ const QString kFondoAmarillo = QStringLiteral("background-color: yellow");
 SCuadroCot::SCuadroCot(QWidget* padre) : QWidget(padre)
 {
     setWindowTitle(tcu::kCaption);
+    setProperty("HelpContextID", 1022);
     muestraDialogo = [](SCuadroCot1& d) {
         d.exec();
         return !d.SWCancelar;
