@@ -18,6 +18,7 @@
 #include "core/consultas_empresa.h"
 #include "core/version_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
+#include "inventory/receipts/impresion_entrada.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -269,6 +270,9 @@ void EntradaXCompra::Conecta()
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, &EntradaXCompra::Cerrar);
     connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, &EntradaXCompra::Guardar);
     connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, &EntradaXCompra::Baja);
+    // The print button keeps the focus from going back to the grid; the handler leaves the mark.
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::MouseDown, this, [this](int, int, float, float) { raton_ = true; });
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, &EntradaXCompra::Imprime);
     connect(rtxtbox1[campo::kOrden], &QLineEdit::textEdited, this, [this] { ordenCambiada_ = true; });
     connect(rtxtbox1[campo::kOrden], &sText::LostFocus, this, &EntradaXCompra::SaleOrden);
     connect(rtxtbox1[campo::kFecha], &sText::LostFocus, this, &EntradaXCompra::SaleFecha);
@@ -1017,6 +1021,11 @@ void EntradaXCompra::FocoAReferencia()
 void EntradaXCompra::LineaAyuda(const QString& texto)
 {
     controles::MuestraAyuda(texto);
+}
+
+void EntradaXCompra::Imprime()
+{
+    ImprimeEntrada(con_, Lee(), !MensajeBAJA->isHidden());
 }
 
 }  // namespace provexa::entradas

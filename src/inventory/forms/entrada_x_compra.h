@@ -99,6 +99,8 @@ public:
     RejillaFacturas& ReglasFacturas() { return *facturas_; }
     // "Relación de Facturas": the panel shown on its first invoice.
     void MuestraFacturas(int fila = 0);
+    // "Impimir": the receipt printed as the window shows it.
+    void Imprime();
     // The receipt's figures from the grid and the header as they stand.
     void CalculaTotales() override;
 

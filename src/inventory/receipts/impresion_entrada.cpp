@@ -1,0 +1,335 @@
+#include "inventory/receipts/impresion_entrada.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+
+#include "budget/cabeza_reportes.h"
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
+
+namespace provexa::entradas {
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// A line template of the receipt: text fields and numbers at the columns the printout gives.
+const QString kPlantillaGasto =
+    QString(57, QLatin1Char(' ')) + CampoTexto(26) + QStringLiteral(" #,###,###.#0  #,###,###.#0 #,###,###.#0");
+const QString kCamposRenglon = CampoTexto(19) + QLatin1Char(' ') + CampoTexto(52) + QStringLiteral("  ") +
+                               CampoTexto(8) + QLatin1Char(' ') + CampoTexto(10) + QStringLiteral("  ");
+const QString kPlantillaRenglon = kCamposRenglon + QStringLiteral("###,##0 ##,###.##00 ###,###.#0 ##.##");
+const QString kPlantillaRenglonFraccion = kCamposRenglon + QStringLiteral("###.##0 ##,###.##00 ###,###.#0 ##.##");
+const QString kCampoTotal = QString(75, QLatin1Char(' ')) + CampoTexto(17);
+const QString kPlantillaTotalProductos = kCampoTotal + QStringLiteral(" #,###,##0         #,###,###.#0");
+const QString kPlantillaTotalProductosFraccion = kCampoTotal + QStringLiteral(" #,###.##0         #,###,###.#0");
+const QString kPlantillaTotal = kCampoTotal + QString(19, QLatin1Char(' ')) + QStringLiteral("#,###,###.#0");
+const QString kPlantillaObservaciones = CampoTexto(23) + CampoTexto(100);
+
+const char* const kEtiquetasGasto[5] = {"Fletes ", "Maniobras ", "Otros Gastos ", "Gastos Importación ",
+                                        "Agencia Aduanal "};
+
+bool TieneFraccion(Moneda m) { return m.Diezmilesimos() % 10000 != 0; }
+Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+Moneda Resta(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
+
+QString Campo(const sql::Recordset& rs, const char* columna)
+{
+    return NuloATexto(rs.Campo(QString::fromLatin1(columna))).trimmed();
+}
+
+// The storekeeper's and the officer's names: from the user's warehouse, or from the company's
+// parameters for the entity that keeps them there.
+std::pair<QString, QString> Firmantes(bool& ok)
+{
+    ok = true;
+    bool leido = true;
+    if (NombreEmpresa(&leido).contains(QStringLiteral("Vardesca")))
+        return {Parametros().EMP_NombreAlmacenista.left(30), Parametros().EMP_NombreControldeInventarios};
+    if (!leido) return ok = false, std::pair<QString, QString>{};
+    // The look-up puts warehouse 1 in place of 0: it gets a copy, the session keeps its own.
+    short almacen = short(gAlmacenUsuario);
+    const QString almacenista = NombreResponsableAlmacen(almacen, responsable::kAlmacenista, &leido).left(30);
+    if (!leido) return ok = false, std::pair<QString, QString>{};
+    almacen = short(gAlmacenUsuario);
+    const QString control = NombreResponsableAlmacen(almacen, responsable::kControlInventarios, &leido);
+    if (!leido) return ok = false, std::pair<QString, QString>{};
+    return {almacenista, control};
+}
+
+// The names line: the preparer's field, then the two names, each as the value of a field of its
+// own width, so a "\" or a "#" in a name prints as typed.
+QString PlantillaNombres(const QString& almacenista, const QString& control)
+{
+    QString t = QStringLiteral("    ") + CampoTexto(31) + QString(17, QLatin1Char(' '));
+    if (!almacenista.isEmpty()) t += CampoTexto(std::max(2, int(almacenista.size())));
+    t += QString(16, QLatin1Char(' '));
+    if (!control.isEmpty()) t += CampoTexto(std::max(2, int(control.size())));
+    return t;
+}
+
+std::optional<QString> LeeDireccion(const ConexionRef& con, int32_t proveedor)
+{
+    const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT * FROM GEN_Proveedor WHERE PRO_Clave = ?"), {proveedor});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) return QString();
+    return TextoDireccion({Campo(*rs, "PRO_Domicilio"), Campo(*rs, "PRO_NumExterior"), Campo(*rs, "PRO_NumInterior"),
+                           Campo(*rs, "PRO_Colonia"), Campo(*rs, "PRO_Ciudad"), Campo(*rs, "PRO_Municipio"),
+                           Campo(*rs, "PRO_Estado"), Campo(*rs, "PRO_Pais")});
+}
+
+struct Programa {
+    QString programa, subprograma, obra;
+};
+
+std::optional<Programa> LeePrograma(const ConexionRef& con, int32_t orden)
+{
+    const RecordsetRef rs = con->Ejecuta(
+        QStringLiteral(
+            "SELECT PROG.PRG_Descripcion AS NombreProg, SPROG.SPRG_Descripcion AS NombreSProg, OBRA.OBR_Descripcion AS "
+            "NombreObra, PROG.PRG_Clave AS ClaveProg, SPROG.SPRG_Clave AS ClaveSProg, OBRA.OBR_Clave AS ClaveOBRA "
+            "FROM COM_OrdenCompra_Datos OC LEFT JOIN GEN_Programa PROG ON OC.NombreProg = PROG.PRG_Clave "
+            "LEFT JOIN GEN_SubPrograma SPROG ON PROG.PRG_Clave = SPROG.PRG_Clave AND OC.NombreSProg = SPROG.SPRG_Clave "
+            "LEFT JOIN GEN_Obra OBRA ON PROG.PRG_Clave = OBRA.PRG_Clave AND SPROG.SPRG_Clave = OBRA.SPRG_Clave AND "
+            "OC.NombreOBRA = OBRA.OBR_Clave WHERE SMSC_FolioORC = ?"),
+        {orden});
+    if (!rs) return std::nullopt;
+    const QString noExiste = QStringLiteral("NO EXISTE");
+    if (rs->EOF_()) return Programa{noExiste, noExiste, noExiste};
+    const auto par = [&rs](const char* clave, const char* nombre) {
+        return Campo(*rs, clave) + QStringLiteral(" - ") + Campo(*rs, nombre);
+    };
+    return Programa{par("ClaveProg", "NombreProg"), par("ClaveSProg", "NombreSProg"), par("ClaveOBRA", "NombreObra")};
+}
+
+// The unit of each product printed and its budget item on the order, in one read; "----" for
+// what is missing.
+struct DatosProducto {
+    QHash<QString, QString> unidades, partidas;
+};
+
+bool RenglonImprimible(const RenglonEntrada& r)
+{
+    return !r[col::kProducto].trimmed().isEmpty() && QuitaComasMoneda(r[col::kRecibido]) > Moneda() &&
+           QuitaComasMoneda(r[col::kCosto]) > Moneda();
+}
+
+std::optional<DatosProducto> LeeDatosProductos(const ConexionRef& con, const EntradaCompra& e, int32_t orden)
+{
+    DatosProducto d;
+    QStringList marcas;
+    QVariantList codigos;
+    for (const RenglonEntrada& r : e.renglones) {
+        if (!RenglonImprimible(r)) continue;
+        marcas << QStringLiteral("?");
+        codigos << r[col::kProducto].trimmed();
+    }
+    if (codigos.isEmpty()) return d;
+    const QString lista = marcas.join(QLatin1Char(','));
+    QVariantList valores = codigos;
+    valores << orden;
+    valores += codigos;
+    const RecordsetRef rs = con->Ejecuta(
+        QStringLiteral("SELECT 'U' AS Tipo, P.PRD_Codigo AS Codigo, U.UNI_Descripcion AS Valor, 0 AS Renglon "
+                       "FROM GEN_Producto P LEFT JOIN GEN_Unidad U ON P.PRD_UnidadCompra = U.UNI_Clave "
+                       "WHERE P.PRD_Codigo IN (%1) UNION ALL "
+                       "SELECT 'P', PRD_Codigo, SMSD_Partida, ORDC_Renglon FROM COM_OrdenCOMPRAD "
+                       "WHERE SMSC_FolioORC = ? AND PRD_Codigo IN (%1) ORDER BY 1, 2, 4")
+            .arg(lista),
+        valores);
+    if (!rs) return std::nullopt;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString codigo = NuloATexto(rs->Campo(QStringLiteral("Codigo"))).trimmed();
+        const QString valor = NuloATexto(rs->Campo(QStringLiteral("Valor")));
+        if (NuloATexto(rs->Campo(QStringLiteral("Tipo"))) == QLatin1String("U")) d.unidades.insert(codigo, valor);
+        else if (!d.partidas.contains(codigo)) d.partidas.insert(codigo, valor);
+    }
+    return d;
+}
+
+ResultadoImpresionEntrada Falla(const ConexionRef& con)
+{
+    if (gImpresora.EnDocumento()) gImpresora.AbandonaDocumento();
+    ManejaErrorBD(con);
+    return {};
+}
+
+}  // namespace
+
+QString TextoDireccion(const DomicilioProveedor& d)
+{
+    QString t = QStringLiteral("DOMICILIO: ") + d.domicilio;
+    if (!d.numExterior.isEmpty()) t += QLatin1Char(' ') + d.numExterior;
+    if (!d.numInterior.isEmpty()) t += QStringLiteral(" No.Int.") + d.numInterior;
+    t += kCRLF;
+    if (!d.colonia.isEmpty()) t += QStringLiteral("COLONIA: ") + d.colonia + QStringLiteral(", ");
+    if (!d.ciudad.isEmpty()) t += QStringLiteral("CIUDAD: ") + d.ciudad + QStringLiteral(", ");
+    if (!d.municipio.isEmpty()) t += QStringLiteral("MUNICIPIO: ") + d.municipio;
+    t += kCRLF;
+    if (!d.estado.isEmpty()) t += d.estado.toUpper();
+    if (!d.pais.isEmpty()) t += QStringLiteral(", ") + d.pais;
+    return t;
+}
+
+Moneda DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio)
+{
+    Moneda descuento;
+    Moneda a = importe;
+    const auto aplica = [&](Moneda p) {
+        if (p == Moneda()) return;
+        const Moneda parte = PorcentajeDe(a, p);
+        descuento = Suma(descuento, parte);
+        a = Resta(a, parte);
+    };
+    for (const Moneda p : proveedor) aplica(p);
+    aplica(propio);
+    return descuento;
+}
+
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCompra& e, bool baja)
+{
+    if (!con) return {};
+    const auto& c = e.campos;
+    bool ok = true;
+    const auto [almacenista, control] = Firmantes(ok);
+    if (!ok) return Falla(con);
+    const std::optional<QString> direccion = LeeDireccion(con, TextoALargo(c[campo::kProveedor]));
+    if (!direccion) return Falla(con);
+    const int32_t orden = TextoALargo(c[campo::kOrden]);
+    const std::optional<Programa> programa = LeePrograma(con, orden);
+    if (!programa) return Falla(con);
+    const std::optional<DatosProducto> productos = LeeDatosProductos(con, e, orden);
+    if (!productos) return Falla(con);
+
+    // Header.
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    const QDate fecha = NuloAFecha(c[campo::kFecha].trimmed());
+    gImpresora.Titulo(QStringLiteral("ENTRADA POR COMPRA No.") + c[campo::kFolio].trimmed() + QStringLiteral(" - ") +
+                      catalogos::FechaDiaMesAnio(fecha));
+    gImpresora.AvanzaLineas();
+    if (Val(c[campo::kOrden]) != 0) gImpresora.ImprimeLinea(QStringLiteral("ORDEN DE COMPRA: ") + c[campo::kOrden]);
+    if (!c[campo::kReferencia].trimmed().isEmpty())
+        gImpresora.ImprimeLinea(QStringLiteral("REFERENCIA     : ") + c[campo::kReferencia]);
+    gImpresora.ImprimeLinea(QStringLiteral("PROGRAMA       : ") + programa->programa);
+    gImpresora.ImprimeLinea(QStringLiteral("SUBPROGRAMA    : ") + programa->subprograma);
+    gImpresora.ImprimeLinea(QStringLiteral("ALMACEN U OBRA : ") + programa->obra);
+    gImpresora.AvanzaLineas();
+    gImpresora.ModoImpresion(11);
+    gImpresora.ImprimeLinea(QStringLiteral("PROVEEDOR: ") + c[campo::kProveedor] + QLatin1Char(' ') +
+                            e.etiquetas.nombreProveedor);
+    gImpresora.ModoImpresion(12);
+    gImpresora.ImprimeLinea(*direccion + QString(94, QLatin1Char(' ')) + Parametros().PAR_IdDoctoEC.trimmed());
+    gImpresora.AvanzaLineas();
+
+    // Supplier discounts.
+    const std::array<Moneda, 6> descuentos = DescuentosDe(c);
+    Moneda sumaDescuentos;
+    for (const Moneda d : descuentos) sumaDescuentos = Suma(sumaDescuentos, d);
+    if (sumaDescuentos != Moneda()) gImpresora.ImprimeTexto(QStringLiteral("Descuentos: "));
+    for (int k = 0; k < 6; ++k) {
+        if (descuentos[size_t(k)] == Moneda()) continue;
+        gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + c[size_t(campo::kPrimerDescuento + k)] +
+                                (k < 5 ? QStringLiteral(" ") : QString()));
+    }
+    gImpresora.AvanzaLineas();
+
+    // Expenses.
+    const std::array<Moneda, 10> gastos = GastosDe(c);
+    Moneda sumaGastos, impuestosGastos;
+    for (int k = 0; k < 5; ++k) {
+        sumaGastos = Suma(sumaGastos, gastos[size_t(2 * k)]);
+        impuestosGastos = Suma(impuestosGastos, gastos[size_t(2 * k + 1)]);
+    }
+    if (sumaGastos != Moneda()) {
+        gImpresora.ImprimeLinea(QString(84, QLatin1Char(' ')) + QStringLiteral("-------------  G A S T O S -------------"));
+        gImpresora.ImprimeLinea(QString(88, QLatin1Char(' ')) +
+                                QStringLiteral("Importe     Impuesto       Total"));
+        for (int k = 0; k < 5; ++k) {
+            const Moneda monto = gastos[size_t(2 * k)], iva = gastos[size_t(2 * k + 1)];
+            if (monto == Moneda()) continue;
+            gImpresora.ImprimeFormato(kPlantillaGasto, QString::fromUtf8(kEtiquetasGasto[k]), monto.Texto(), iva.Texto(),
+                                      Suma(monto, iva).Texto());
+        }
+    }
+    gImpresora.AvanzaLineas();
+
+    // Status and headings.
+    gImpresora.ModoImpresion(11);
+    gImpresora.ImprimeLinea(QStringLiteral("ESTATUS        : ") + (baja ? QStringLiteral("BAJA") : QStringLiteral("ACTIVA")));
+    gImpresora.ModoImpresion(12);
+    gImpresora.AvanzaLineas();
+    gImpresora.ImprimeLinea(QStringLiteral("Clave Producto                     D e s c r i p c i ó n                  Unidad  "
+                                           " Partida        Cant.   Costo     Importe   %Dto."));
+    gImpresora.ImprimeLinea(QString(131, QLatin1Char('-')));
+
+    // Lines.
+    const QString logo = Parametros().EMP_Logotipo.trimmed();
+    int paginaLogo = gImpresora.Pagina();
+    Moneda cantidad, importe, impuesto, descuento;
+    int impresos = 0;
+    for (const RenglonEntrada& r : e.renglones) {
+        // Each further page the lines reach carries the logo.
+        if (!logo.isEmpty() && gImpresora.Pagina() != paginaLogo) {
+            gImpresora.ImprimeImagen(logo, 1.5, 0, 1.5, 1.5, true);
+            paginaLogo = gImpresora.Pagina();
+        }
+        if (!RenglonImprimible(r)) continue;
+        const QString codigo = r[col::kProducto].trimmed();
+        const Moneda q = QuitaComasMoneda(r[col::kRecibido]);
+        const Moneda a = QuitaComasMoneda(r[col::kImporte]);
+        const Moneda porDescuento = QuitaComasMoneda(r[col::kPorDescuento]);
+        gImpresora.ImprimeFormato(TieneFraccion(q) ? kPlantillaRenglonFraccion : kPlantillaRenglon, codigo,
+                                  r[col::kDescripcion].trimmed(), productos->unidades.value(codigo, QStringLiteral("----")),
+                                  productos->partidas.value(codigo, QStringLiteral("----")), q.Texto(),
+                                  QuitaComasMoneda(r[col::kCosto]).Texto(), a.Texto(), porDescuento.Texto());
+        descuento = Suma(descuento, DescuentoRenglon(a, descuentos, porDescuento));
+        cantidad = Suma(cantidad, q);
+        importe = Suma(importe, a);
+        impuesto = Suma(impuesto, QuitaComasMoneda(r[col::kIva]));
+        ++impresos;
+    }
+
+    // Totals.
+    gImpresora.ImprimeLinea(QString(94, QLatin1Char(' ')) + QStringLiteral("========          ==========="));
+    gImpresora.ImprimeFormato(TieneFraccion(cantidad) ? kPlantillaTotalProductosFraccion : kPlantillaTotalProductos,
+                              QStringLiteral("TOTAL Productos"), cantidad.Texto(), importe.Texto());
+    if (descuento != Moneda()) {
+        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("- Descuento : "), descuento.Texto());
+        gImpresora.ImprimeLinea(QString(111, QLatin1Char(' ')) + QString(12, QLatin1Char('=')));
+        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("   SubTOTAL : "), Resta(importe, descuento).Texto());
+    }
+    if (sumaGastos != Moneda()) gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("+ Gastos    : "), sumaGastos.Texto());
+    const Moneda impuestos = Suma(impuesto, impuestosGastos);
+    if (impuestos > Moneda::DeDiezmilesimos(10))
+        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("Impuestos"), impuestos.Texto());
+    gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("T O T A L"),
+                              Resta(Suma(Suma(sumaGastos, importe), impuestos), descuento).Texto());
+    gImpresora.ImprimeLinea(QStringLiteral(" "));
+
+    if (!c[campo::kObservaciones].isEmpty())
+        gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "),
+                                  c[campo::kObservaciones].trimmed());
+
+    // Signatures.
+    for (int i = 0; i < 5; ++i) gImpresora.ImprimeLinea(QStringLiteral(" "));
+    gImpresora.ImprimeLinea(QStringLiteral("    ") + QString(30, QLatin1Char('_')) + QString(16, QLatin1Char(' ')) +
+                            QString(29, QLatin1Char('_')) + QString(17, QLatin1Char(' ')) + QString(32, QLatin1Char('_')));
+    const QString elaboro =
+        PideTexto(textos::kPideElaboro, textos::kTituloImpresionEntrada, QString()).value_or(QString());
+    gImpresora.ImprimeFormato(PlantillaNombres(almacenista, control), elaboro, almacenista, control);
+    gImpresora.ImprimeLinea(QString(14, QLatin1Char(' ')) + QStringLiteral("ELABORO") + QString(37, QLatin1Char(' ')) +
+                            QStringLiteral("ALMACENISTA") + QString(32, QLatin1Char(' ')) +
+                            QStringLiteral("CONTROL DE INVENTARIOS"));
+    gImpresora.AvanzaLineas();
+    gImpresora.ImprimeLinea(QStringLiteral("   Registros:") + QString::number(impresos));
+    if (!gImpresora.TerminaDocumento()) return {};
+    return {true, *direccion};
+}
+
+}  // namespace provexa::entradas

@@ -1,0 +1,37 @@
+#pragma once
+// The purchase receipt printed as its form shows it: the running header, the receipt's order,
+// programme and supplier data, the supplier discounts, the expenses, the status, the product
+// lines with their unit and budget item, the totals, the observations and the three signature
+// blocks. The only thing asked while printing is the name of who prepared the document.
+
+#include <QString>
+
+#include "core/sesion.h"
+#include "inventory/receipts/entrada_compra.h"
+
+namespace provexa::entradas {
+
+struct ResultadoImpresionEntrada {
+    bool ok = false;    // false: a statement or the print failed (reported, no job left open)
+    QString direccion;  // the supplier's address as printed (empty when the supplier is missing)
+};
+
+// Prints the receipt on gImpresora. `baja`: the cancelled banner is shown.
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCompra& e, bool baja);
+
+// The supplier's address from its row's texts, in the printed order and line breaks.
+struct DomicilioProveedor {
+    QString domicilio, numExterior, numInterior, colonia, ciudad, municipio, estado, pais;
+};
+QString TextoDireccion(const DomicilioProveedor& d);
+
+// The cascaded discount of one row amount: each supplier percentage in turn, then the row's own,
+// each on what the previous ones left.
+Moneda DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio);
+
+namespace textos {
+inline const QString kPideElaboro = QStringLiteral("NOMBRE DE LA PERSONA QUE ELABORA EL DOCUMENTO");
+inline const QString kTituloImpresionEntrada = QStringLiteral("ENTRADA POR COMPRA");
+}  // namespace textos
+
+}  // namespace provexa::entradas
