@@ -19,16 +19,16 @@
 
 namespace provexa::entradas {
 
-namespace {
-
-const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
-const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
-
 CondicionSQL LlaveEntrada(int empresa, int32_t folio)
 {
     return CondicionSQL(QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = ?"),
                         {empresa, kForClaveEntrada, folio});
 }
+
+namespace {
+
+const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
+const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
 
 Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
 Moneda SumaGuardado(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/condiciones.h"
 #include "core/sesion.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/facturas_entrada.h"
@@ -26,6 +27,9 @@ struct ResultadoGuardado {
     int32_t folio = 0;          // the folio saved (a new receipt's may have moved up)
     bool folioMovido = false;   // another workstation saved the folio shown meanwhile
 };
+
+// The key of a stored receipt header of the company.
+CondicionSQL LlaveEntrada(int empresa, int32_t folio);
 
 // The audit text of the receipt's content (" con Renglones = " ...).
 QString DatosBITdeEXC(const EntradaCompra& e);

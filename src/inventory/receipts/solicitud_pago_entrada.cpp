@@ -1,0 +1,152 @@
+#include "inventory/receipts/solicitud_pago_entrada.h"
+
+#include "core/bitacora.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/redondeo.h"
+#include "core/valores.h"
+#include "core/version_documento.h"
+#include "inventory/receipts/guarda_entrada.h"
+
+namespace provexa::entradas {
+namespace {
+
+const QString kCuerpoEntrada = QStringLiteral("INV_CuerpoEntradaCompra");
+// The choice of an order's next instalment is serialised among workstations under this name.
+const QString kTurnoParcialidad = QStringLiteral("COM_OrdenCompraParcialidades");
+
+QString TextoBitacoraSolicitud(const SolicitudPagoEntrada& s, const char* accion)
+{
+    return QStringLiteral("Entrada X Compra No. ") + QString::number(s.folio) + QLatin1Char(' ') +
+           QString::fromLatin1(accion) + QStringLiteral(" con Solicitud de Pago. OC. ") + QString::number(s.orden) +
+           QStringLiteral(" Fecha: ") + s.fecha.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" Fac.") +
+           s.factura;
+}
+
+std::optional<MarcaSolicitudPago> LeeMarca(sql::Conexion& con, int32_t folio)
+{
+    const RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT * FROM COM_EntradaSolPago WHERE SPE_FolioEnt = ?"), {folio});
+    if (!rs) return std::nullopt;
+    MarcaSolicitudPago m;
+    if (rs->EOF_()) return m;
+    m.marcada = true;
+    m.factura = NuloATexto(rs->Campo(QStringLiteral("SPE_Factura")));
+    m.fecha = NuloAFecha(rs->Campo(QStringLiteral("SPE_FechaSol")));
+    return m;
+}
+
+}  // namespace
+
+std::optional<Moneda> DiferenciaOrden(sql::Conexion& con, int32_t folio, int32_t orden)
+{
+    // Only this receipt's lines (company, format and folio) are taken from the order.
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT SUM(O.ORDC_Cantidad - COALESCE(E.DEC_Cantidad, 0)) AS Diferencia "
+                       "FROM COM_OrdenCOMPRAD O LEFT JOIN INV_DetalleEntradaCompra E ON O.PRD_Codigo = E.PRD_Codigo "
+                       "AND E.EMP_Clave = ? AND E.CEC_ForClave = ? AND E.CEC_Folio = ? WHERE O.SMSC_FolioORC = ?"),
+        {gEmpClave, kForClaveEntrada, folio, orden});
+    if (!rs) return std::nullopt;
+    return rs->EOF_() ? Moneda() : Redondea3Moneda(QuitaComasMoneda(rs->Campo(QStringLiteral("Diferencia"))));
+}
+
+EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
+{
+    EntradaParcial r;
+    if (!con) return r;
+    const RecordsetRef rs = con->Ejecuta(
+        QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
+        {folio, kForClaveEntrada, gEmpClave});
+    if (!rs) return r;
+    if (rs->EOF_()) {
+        r.fin = CargaParcial::NoExiste;
+        return r;
+    }
+    const std::optional<Moneda> diferencia =
+        DiferenciaOrden(*con, folio, NuloALargo(rs->Campo(QStringLiteral("COC_Folio"))));
+    if (!diferencia) return r;
+    if (*diferencia == Moneda()) {
+        r.fin = CargaParcial::NoParcial;
+        return r;
+    }
+    LecturaEntrada l = CargaEntrada(con, rs);
+    if (!l.ok || !l.entrada) return r;
+    r.entrada = std::move(*l.entrada);
+    // This window shows no accumulated receipts.
+    for (RenglonEntrada& f : r.entrada.renglones) f[col::kAcumulado] = QStringLiteral("0");
+    if (r.entrada.lineas > 0) {
+        const std::optional<MarcaSolicitudPago> marca = LeeMarca(*con, folio);
+        if (!marca) return r;
+        r.marca = *marca;
+        if (Parametros().PAR_CapturaFacturas) {
+            r.facturas = LeeFacturasEntrada(con, folio);
+            if (!r.facturas) return r;
+        }
+    }
+    r.fin = CargaParcial::Cargada;
+    return r;
+}
+
+FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s)
+{
+    const auto falla = [&con](FinSolicitudPago fin = FinSolicitudPago::Falla) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (fin == FinSolicitudPago::Modificada) RegistraDocumentoModificado(con);
+        return fin;
+    };
+    if (!con.BeginTrans()) return FinSolicitudPago::Falla;
+    if (!BloqueaEleccionFolio(con, kTurnoParcialidad)) return falla();
+    switch (ReclamaVersion(con, kCuerpoEntrada, LlaveEntrada(gEmpClave, s.folio), s.version)) {
+        case ReclamoVersion::Hecho: break;
+        case ReclamoVersion::Falla: return falla();
+        default: return falla(FinSolicitudPago::Modificada);
+    }
+    // The mark only goes on an unmarked receipt.
+    const int marcadas = con.EjecutaCambio(
+        QStringLiteral("INSERT INTO COM_EntradaSolPago (SPE_FolioEnt, SPE_FolioOC, SPE_FechaSol, SPE_Factura) "
+                       "SELECT ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM COM_EntradaSolPago WHERE SPE_FolioEnt = ?)"),
+        {s.folio, s.orden, s.fecha, s.factura, s.folio});
+    if (marcadas < 0) return falla();
+    if (marcadas == 0) return falla(FinSolicitudPago::Modificada);
+    const std::optional<Moneda> diferencia = DiferenciaOrden(con, s.folio, s.orden);
+    if (!diferencia) return falla();
+    if (*diferencia != Moneda()) {
+        const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(OCP_Parcialidad), 0) AS Ultima "
+                                                           "FROM COM_OrdenCompraParcialidades WHERE OCP_Folio = ?"),
+                                            {s.orden});
+        if (!rs) return falla();
+        const int32_t ultima = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Ultima")));
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCompraParcialidades (OCP_Folio, OCP_Parcialidad, "
+                                             "OCP_Entrada, OCP_Importe, OCP_Impuesto, OCP_Total) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {s.orden, ultima + 1, s.folio, s.importe.Texto(), s.impuesto.Texto(), s.total.Texto()}) != 1)
+            return falla();
+    }
+    // The audit entry runs in a savepoint: its failure is shown and does not undo the mark.
+    RecordTrace(con, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kNuevo,
+                TextoBitacoraSolicitud(s, "Marcada"));
+    if (!con.CommitTrans()) return falla();
+    return FinSolicitudPago::Hecho;
+}
+
+FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s)
+{
+    const auto falla = [&con](FinSolicitudPago fin = FinSolicitudPago::Falla) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (fin == FinSolicitudPago::Modificada) RegistraDocumentoModificado(con);
+        return fin;
+    };
+    if (!con.BeginTrans()) return FinSolicitudPago::Falla;
+    const int quitadas = con.EjecutaCambio(QStringLiteral("DELETE FROM COM_EntradaSolPago WHERE SPE_FolioEnt = ?"), {s.folio});
+    if (quitadas < 0) return falla();
+    // Removed elsewhere since the load.
+    if (quitadas == 0) return falla(FinSolicitudPago::Modificada);
+    if (con.EjecutaCambio(QStringLiteral("DELETE FROM COM_OrdenCompraParcialidades WHERE OCP_Folio = ? AND OCP_Entrada = ?"),
+                          {s.orden, s.folio}) < 0)
+        return falla();
+    RecordTrace(con, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kCancelacion,
+                TextoBitacoraSolicitud(s, "Desmarcada"));
+    if (!con.CommitTrans()) return falla();
+    return FinSolicitudPago::Hecho;
+}
+
+}  // namespace provexa::entradas
