@@ -10,6 +10,8 @@
 #include "inventory/forms/reporte_inventarios_forma.h"
 #include "inventory/forms/reporte_punto_reorden_forma.h"
 #include "inventory/forms/entrada_x_compra.h"
+#include "inventory/forms/frm_ent_solic_pago.h"
+#include "inventory/forms/reporte_entrada_compra.h"
 
 namespace provexa {
 
@@ -49,6 +51,12 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("ConsultaINV"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new inventario::ConsultaINV;
+    });
+    RegistraForma(QStringLiteral("ReporteEntradaCompra"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new entradas::ReporteEntradaCompra;
+    });
+    RegistraForma(QStringLiteral("frmEntSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new entradas::frmEntSolicPago;
     });
 }
 

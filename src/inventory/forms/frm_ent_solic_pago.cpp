@@ -1,0 +1,432 @@
+#include "inventory/forms/frm_ent_solic_pago.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "core/redondeo.h"
+#include "core/version_documento.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "inventory/receipts/rejilla_entrada.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::entradas {
+
+using controles::sButton;
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+const QString kCaptionSolicitud = QStringLiteral("Entrada por compra en parcialidades");
+const char* const kGastosSolicitud[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
+
+}  // namespace
+
+frmEntSolicPago::frmEntSolicPago(QWidget* padre)
+    : QWidget(padre), con_(gConexion), datos_(ColumnasEntrada()), datosFacturas_(ColumnasFacturas())
+{
+    setObjectName(QStringLiteral("frmEntSolicPago"));
+    setWindowTitle(kCaptionSolicitud);
+    setProperty("HelpContextID", 1030);
+    datos_.PonEncabezados(EncabezadosEntrada());
+    datos_.PonRenglones(kRenglonesIniciales);
+    // Nothing of the receipt is edited here.
+    for (int c = 0; c < kColumnasEntrada; ++c) datos_.BloqueaColumna(c, true);
+    datosFacturas_.PonEncabezados(EncabezadosFacturas());
+    datosFacturas_.PonRenglones(1);
+    for (int c = 0; c < kColumnasFactura; ++c) datosFacturas_.BloqueaColumna(c, true);
+    facturas_ = std::make_unique<RejillaFacturas>(datosFacturas_, static_cast<AnfitrionFacturas&>(*this));
+    Construye();
+    const bool conFacturas = Parametros().PAR_CapturaFacturas;
+    cmdFacturas->setVisible(conFacturas);
+    rtxtbox1[campo::kReferencia]->setVisible(!conFacturas);
+    lblReferencia->setVisible(!conFacturas);
+    rtxtbox1[campo::kFecha]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    LimpiaPantalla();
+    for (sButton* b : {btnOTRO, btnGRABAR, btnCancelar}) b->setEnabled(false);
+}
+
+frmEntSolicPago::~frmEntSolicPago() = default;
+
+void frmEntSolicPago::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    for (int i = 0; i < kCamposEntrada; ++i) {
+        const bool numero = i <= campo::kProveedor || (i >= campo::kFlete && i < campo::kReferencia);
+        rtxtbox1[size_t(i)] = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i), numero ? sText::Numero : sText::Texto);
+        // Only the folio is typed; field 20 follows the mark.
+        if (i != campo::kFolio) rtxtbox1[size_t(i)]->setEnabled(false);
+    }
+    rtxtbox1[campo::kFolio]->setHelp(QStringLiteral("Indique el folio de la Entrada por Compra"));
+
+    auto* arriba = new QHBoxLayout;
+    auto* generales = new sFrame(QStringLiteral("Datos Generales de la Entrada"), this, QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(generales);
+    const char* const nombres[4] = {"Folio", "Fecha", "Orden Compra", "Proveedor"};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(etiqueta(QString::fromUtf8(nombres[i])), i, 0);
+        rtxtbox1[size_t(i)]->setMaximumWidth(110);
+        g->addWidget(rtxtbox1[size_t(i)], i, 1);
+    }
+    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"));
+    g->addWidget(lblProveedor, 3, 2);
+    g->setColumnStretch(2, 1);
+    arriba->addWidget(generales, 3);
+    auto* solicitud = new sFrame(QStringLiteral("Solicitud de Pago"), this, QStringLiteral("fraSolicitud"));
+    auto* gs = new QGridLayout(solicitud);
+    chkOrdenPagada = new QCheckBox(solicitud);
+    chkOrdenPagada->setObjectName(QStringLiteral("chkOrdenPagada"));
+    txtFecha = new sText(solicitud, QStringLiteral("txtFecha"), sText::Fecha);
+    txtFecha->setMaximumWidth(110);
+    gs->addWidget(chkOrdenPagada, 0, 0);
+    gs->addWidget(etiqueta(QStringLiteral("Fecha solicitud")), 0, 1);
+    gs->addWidget(txtFecha, 0, 2);
+    lblReferencia = etiqueta(QStringLiteral("Referencia"), QStringLiteral("lblReferencia"));
+    gs->addWidget(lblReferencia, 1, 1);
+    gs->addWidget(rtxtbox1[campo::kReferencia], 1, 2);
+    cmdFacturas = new sButton(QStringLiteral("Relación de Facturas"), solicitud, QStringLiteral("cmdFacturas"));
+    gs->addWidget(cmdFacturas, 2, 1, 1, 2);
+    arriba->addWidget(solicitud, 2);
+    raiz->addLayout(arriba);
+
+    auto* medio = new QHBoxLayout;
+    Frame2 = new sFrame(QStringLiteral("Gastos"), this, QStringLiteral("Frame2"));
+    auto* gg = new QGridLayout(Frame2);
+    for (int k = 0; k < 5; ++k) {
+        gg->addWidget(etiqueta(QString::fromUtf8(kGastosSolicitud[k])), k, 0);
+        gg->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k, 1);
+        gg->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k, 2);
+        Label3[size_t(k)] = etiqueta(QString(), QStringLiteral("Label3(%1)").arg(k));
+        Label3[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        gg->addWidget(Label3[size_t(k)], k, 3);
+    }
+    Option1[0] = new QRadioButton(QStringLiteral("Flete Facturado"), Frame2);
+    Option1[1] = new QRadioButton(QStringLiteral("Flete Por Pagar"), Frame2);
+    for (int i = 0; i < 2; ++i) {
+        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        Option1[size_t(i)]->setEnabled(false);
+        gg->addWidget(Option1[size_t(i)], 5, i * 2, 1, 2);
+    }
+    medio->addWidget(Frame2, 3);
+    auto* descuentos = new sFrame(QStringLiteral("Descuentos del proveedor"), this, QStringLiteral("Frame3"));
+    auto* gd = new QGridLayout(descuentos);
+    for (int k = 0; k < 6; ++k) {
+        gd->addWidget(etiqueta(QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
+        gd->addWidget(rtxtbox1[size_t(campo::kPrimerDescuento + k)], k / 3 * 2 + 1, k % 3);
+    }
+    gd->addWidget(etiqueta(QStringLiteral("% P/pre. Venta")), 4, 0);
+    gd->addWidget(rtxtbox1[campo::kPorcentajeVenta], 4, 1);
+    gd->addWidget(etiqueta(QStringLiteral("Observaciones:")), 5, 0);
+    gd->addWidget(rtxtbox1[campo::kObservaciones], 5, 1, 1, 2);
+    medio->addWidget(descuentos, 2);
+    raiz->addLayout(medio);
+
+    dtb = new catalogos::VistaRejilla(datos_, this);
+    dtb->setObjectName(QStringLiteral("dtb"));
+    dtb->AplicaColumnas();
+    raiz->addWidget(dtb, 1);
+
+    auto* abajo = new QGridLayout;
+    abajo->setHorizontalSpacing(18);
+    const auto total = [&](const QString& texto, const QString& nombre, int fila, int columna) {
+        abajo->addWidget(etiqueta(texto), fila, columna);
+        auto* l = etiqueta(QString(), nombre);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(100);
+        abajo->addWidget(l, fila, columna + 1);
+        return l;
+    };
+    lblTCant[0] = total(QStringLiteral("Recibido"), QStringLiteral("lblTCant(0)"), 0, 0);
+    lblTCant[1] = total(QStringLiteral("Por Recibir"), QStringLiteral("lblTCant(1)"), 1, 0);
+    lblDescuento = etiqueta(QStringLiteral("Descuento"), QStringLiteral("Label1(20)"));
+    abajo->addWidget(lblDescuento, 0, 2);
+    Label3[6] = etiqueta(QString(), QStringLiteral("Label3(6)"));
+    Label3[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    abajo->addWidget(Label3[6], 0, 3);
+    Label3[5] = total(QStringLiteral("TOTAL ENTRADA $"), QStringLiteral("Label3(5)"), 1, 2);
+    SubTotal = total(QStringLiteral(" SubTOTAL"), QStringLiteral("SubTotal"), 0, 4);
+    Impuestos = total(QStringLiteral(" Impuestos"), QStringLiteral("Impuestos"), 1, 4);
+    TOTAL = total(QStringLiteral(" T O T A L"), QStringLiteral("TOTAL"), 2, 4);
+    abajo->setColumnStretch(6, 1);
+    raiz->addLayout(abajo);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    btnOTRO = new sButton(QStringLiteral("Otro"), this, QStringLiteral("btnOTRO"));
+    btnGRABAR = new sButton(QStringLiteral("Grabar"), this, QStringLiteral("btnGRABAR"));
+    btnCancelar = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCancelar"));
+    btnSALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSALIR"));
+    for (sButton* b : {btnOTRO, btnGRABAR, btnCancelar, btnSALIR}) botones->addWidget(b);
+    raiz->addLayout(botones);
+
+    fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
+    fraFacturas->setAutoFillBackground(true);
+    auto* vf = new QVBoxLayout(fraFacturas);
+    fgFacturas = new catalogos::VistaRejilla(datosFacturas_, fraFacturas);
+    fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
+    fgFacturas->AplicaColumnas();
+    vf->addWidget(fgFacturas, 1);
+    auto* pie = new QHBoxLayout;
+    lblNombreDirectorio = new sLabel(fraFacturas, QStringLiteral("lblNombreDirectorio"));
+    lblTotalFac = new sLabel(fraFacturas, QStringLiteral("lblTotalFac"));
+    cmdAceptarFac = new sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
+    pie->addWidget(lblNombreDirectorio, 1);
+    pie->addWidget(lblTotalFac);
+    pie->addWidget(cmdAceptarFac);
+    vf->addLayout(pie);
+    fraFacturas->hide();
+
+    connect(rtxtbox1[campo::kFolio], &sText::LostFocus, this, &frmEntSolicPago::SaleFolio);
+    connect(rtxtbox1[campo::kFolio], &sText::KeyDown, this, [this](int* codigo, int) {
+        if (*codigo == Qt::Key_Escape) {
+            cargando_ = false;
+            close();
+        }
+    });
+    connect(chkOrdenPagada, &QCheckBox::clicked, this, &frmEntSolicPago::MarcaSolicitud);
+    connect(cmdFacturas, &sButton::Click, this, &frmEntSolicPago::MuestraFacturas);
+    connect(cmdAceptarFac, &sButton::Click, this, [this] {
+        PonFoco(dtb);
+        fraFacturas->hide();
+    });
+    connect(btnGRABAR, &sButton::Click, this, &frmEntSolicPago::Grabar);
+    connect(btnCancelar, &sButton::Click, this, &frmEntSolicPago::Cancelar);
+    connect(btnOTRO, &sButton::Click, this, &frmEntSolicPago::Otro);
+    connect(btnSALIR, &sButton::Click, this, &QWidget::close);
+}
+
+void frmEntSolicPago::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+void frmEntSolicPago::SaleFolio()
+{
+    if (cargando_) {
+        cargando_ = false;
+        return;
+    }
+    const int32_t folio = TextoALargo(rtxtbox1[campo::kFolio]->text());
+    if (folio < 1) {
+        PonFoco(rtxtbox1[campo::kFolio]);
+        return;
+    }
+    const EntradaParcial p = ValidaEntradaParcial(con_, folio);
+    LimpiaPantalla();
+    switch (p.fin) {
+        case CargaParcial::Cargada: Muestra(p); return;
+        case CargaParcial::NoExiste: Mensaje(textos::kEntradaParcialNoExiste, Icono::Informacion, kCaptionSolicitud); break;
+        case CargaParcial::NoParcial: Mensaje(textos::kNoEsParcialidades, Icono::Informacion, kCaptionSolicitud); break;
+        case CargaParcial::Falla: ManejaErrorBD(con_); break;
+    }
+    PonFoco(rtxtbox1[campo::kFolio]);
+}
+
+void frmEntSolicPago::Muestra(const EntradaParcial& p)
+{
+    cargando_ = true;
+    const EntradaCompra& e = p.entrada;
+    for (int i = 0; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setText(e.campos[size_t(i)]);
+    Option1[0]->setChecked(e.flete == Flete::Facturado);
+    Option1[1]->setChecked(e.flete == Flete::PorPagar);
+    {
+        catalogos::RejillaDatos::Lote lote(datos_);
+        if (datos_.Renglones() < int(e.renglones.size())) datos_.PonRenglones(int(e.renglones.size()));
+        for (int f = 0; f < datos_.Renglones(); ++f)
+            for (int c = 0; c < kColumnasEntrada; ++c)
+                datos_.PonCelda(f, c, f < int(e.renglones.size()) ? e.renglones[size_t(f)][size_t(c)] : QString());
+        datos_.PonCursor(0, 0);
+    }
+    const EtiquetasEntrada& et = e.etiquetas;
+    lblProveedor->setCaption(et.nombreProveedor);
+    for (size_t k = 0; k < Label3.size(); ++k) Label3[k]->setCaption(et.label3[k]);
+    lblDescuento->setVisible(et.descuentoVisible);
+    Label3[6]->setVisible(et.descuentoVisible);
+    SubTotal->setCaption(et.subTotal);
+    Impuestos->setCaption(et.impuestos);
+    TOTAL->setCaption(et.total);
+    lblTCant[0]->setCaption(et.tCant[0]);
+    lblTCant[1]->setCaption(et.tCant[1]);
+    version_ = e.version;
+    // A receipt without lines shows its header only.
+    if (e.lineas > 0) {
+        const bool marcada = p.marca.marcada;
+        chkOrdenPagada->setChecked(marcada);
+        chkOrdenPagada->setEnabled(!marcada);
+        rtxtbox1[campo::kReferencia]->setText(marcada ? p.marca.factura : QString());
+        txtFecha->setText(marcada ? QVariant(p.marca.fecha) : QVariant(QString()));
+        rtxtbox1[campo::kReferencia]->setEnabled(!marcada);
+        txtFecha->setEnabled(!marcada);
+        btnCancelar->setEnabled(marcada);
+        cmdFacturas->setEnabled(!marcada);
+        if (p.facturas) facturas_->Pon(*p.facturas);
+        btnOTRO->setEnabled(true);
+    }
+    btnGRABAR->setEnabled(false);
+    cargando_ = false;
+}
+
+void frmEntSolicPago::LimpiaPantalla()
+{
+    for (int i = campo::kOrden; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setText(QString());
+    {
+        catalogos::RejillaDatos::Lote lote(datos_);
+        for (int f = 0; f < datos_.Renglones(); ++f)
+            for (int c = 0; c < kColumnasEntrada; ++c) datos_.PonCelda(f, c, QString());
+        datos_.PonCursor(0, 0);
+    }
+    lblProveedor->setCaption(QString());
+    for (sLabel* l : Label3) l->setCaption(QString());
+    for (sLabel* l : {SubTotal, Impuestos, TOTAL, lblTCant[0], lblTCant[1]}) l->setCaption(QString());
+    lblDescuento->hide();
+    Label3[6]->hide();
+    fraFacturas->hide();
+    facturas_->Pon(FacturasEntrada{});
+    lblTotalFac->setCaption(QStringLiteral("0.00"));
+    lblNombreDirectorio->setCaption(QString());
+    txtFecha->setText(QString());
+    chkOrdenPagada->setChecked(false);
+    pendiente_ = false;
+    version_.reset();
+}
+
+void frmEntSolicPago::MarcaSolicitud(bool marcada)
+{
+    if (cargando_) return;
+    pendiente_ = marcada;
+    if (Parametros().PAR_CapturaFacturas) {
+        cmdFacturas->setEnabled(marcada);
+        if (marcada) btnGRABAR->setEnabled(true);
+        PonFoco(txtFecha);
+        return;
+    }
+    rtxtbox1[campo::kReferencia]->setEnabled(marcada);
+    txtFecha->setEnabled(marcada);
+    if (marcada) {
+        PonFoco(rtxtbox1[campo::kReferencia]);
+        btnGRABAR->setEnabled(true);
+    }
+}
+
+void frmEntSolicPago::MuestraFacturas()
+{
+    fraFacturas->setGeometry(20, height() / 4, std::max(600, width() - 40), std::max(240, height() / 2));
+    fraFacturas->raise();
+    fraFacturas->show();
+    if (datosFacturas_.Renglones() > 0) datosFacturas_.PonCursor(0, 0);
+    PonFoco(fgFacturas);
+}
+
+void frmEntSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
+void frmEntSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
+
+bool frmEntSolicPago::FechaAceptada(bool cambiaFecha)
+{
+    const QDate fecha = txtFecha->Text().toDate();
+    const QDate hoy = QDate::currentDate();
+    const QDate queda = ReglaFechaProceso(fecha, false, hoy);
+    // Accepted only when the date stays and the process date no longer comes after it.
+    if (queda == fecha && !(gFechaProceso.isValid() && gFechaProceso > fecha)) return true;
+    if (cambiaFecha) txtFecha->setText(hoy);
+    return false;
+}
+
+SolicitudPagoEntrada frmEntSolicPago::Solicitud() const
+{
+    SolicitudPagoEntrada s;
+    s.folio = TextoALargo(rtxtbox1[campo::kFolio]->text());
+    s.orden = TextoALargo(rtxtbox1[campo::kOrden]->text());
+    s.fecha = txtFecha->Text().toDate();
+    s.factura = rtxtbox1[campo::kReferencia]->text();
+    s.importe = TextoAMoneda(SubTotal->text());
+    s.impuesto = TextoAMoneda(Impuestos->text());
+    s.total = TextoAMoneda(TOTAL->text());
+    s.version = version_;
+    return s;
+}
+
+void frmEntSolicPago::Grabar()
+{
+    if (rtxtbox1[campo::kFecha]->text().trimmed().isEmpty() || rtxtbox1[campo::kFolio]->text().trimmed().isEmpty() ||
+        TOTAL->text().trimmed().isEmpty()) {
+        Mensaje(textos::kProblemasEntrada, Icono::Informacion, kCaptionSolicitud);
+        LimpiaPantalla();
+        PonFoco(rtxtbox1[campo::kFolio]);
+        return;
+    }
+    if (!txtFecha->Text().toDate().isValid()) {
+        Mensaje(textos::kFechaSolicitudInvalida, Icono::Informacion, kCaptionSolicitud);
+        PonFoco(txtFecha);
+        return;
+    }
+    if (!FechaAceptada(true)) return;
+    btnOTRO->setEnabled(false);
+    btnGRABAR->setEnabled(false);
+    if (Parametros().PAR_CapturaFacturas &&
+        Redondea2Moneda(SumaFacturas(facturas_->Facturas())) != Redondea2Moneda(TextoAMoneda(TOTAL->text()))) {
+        Mensaje(textos::kTotalFacturasSolicitud, Icono::Informacion, kCaptionSolicitud);
+        MuestraFacturas();
+        btnOTRO->setEnabled(true);
+        btnGRABAR->setEnabled(true);
+        return;
+    }
+    switch (GrabaSolicitudPago(*con_, Solicitud())) {
+        case FinSolicitudPago::Hecho: break;
+        case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
+        case FinSolicitudPago::Falla:
+            ManejaErrorBD(con_);
+            btnOTRO->setEnabled(true);
+            btnGRABAR->setEnabled(true);
+            return;
+    }
+    LimpiaPantalla();
+    PonFoco(rtxtbox1[campo::kFolio]);
+}
+
+void frmEntSolicPago::Cancelar()
+{
+    for (sButton* b : {btnOTRO, btnGRABAR, btnCancelar}) b->setEnabled(false);
+    if (Pregunta(textos::kDesmarcarSolicitud, QStringLiteral("Confirmación"), Botones::SiNo, Icono::Pregunta) !=
+        Respuesta::Si)
+        return;
+    if (!FechaAceptada(false)) return;
+    switch (CancelaSolicitudPago(*con_, Solicitud())) {
+        case FinSolicitudPago::Hecho: break;
+        case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
+        case FinSolicitudPago::Falla: ManejaErrorBD(con_); return;
+    }
+    LimpiaPantalla();
+    PonFoco(rtxtbox1[campo::kFolio]);
+}
+
+void frmEntSolicPago::Otro()
+{
+    if (pendiente_ && Pregunta(textos::kMarcarSolicitud, QStringLiteral("GRABAR"), Botones::SiNo, Icono::Pregunta, 1) ==
+                          Respuesta::Si)
+        Grabar();
+    LimpiaPantalla();
+    btnCancelar->setEnabled(false);
+    PonFoco(rtxtbox1[campo::kFolio]);
+}
+
+}  // namespace provexa::entradas

@@ -1,0 +1,95 @@
+#pragma once
+// frmEntSolicPago, "Entrada por compra en parcialidades": a stored purchase receipt shown as the
+// receipt window shows it, read-only, to mark it with a payment request ("Grabar") when it
+// delivers only part of its order, or to remove the mark ("Cancelar"). The rules are the
+// receipts' (solicitud_pago_entrada); the window holds the loading mark and the pending flag.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "catalogs/rejilla_datos.h"
+#include "inventory/receipts/rejilla_facturas.h"
+#include "inventory/receipts/solicitud_pago_entrada.h"
+
+class QCheckBox;
+class QRadioButton;
+
+namespace provexa::controles {
+class sButton;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::catalogos {
+class VistaRejilla;
+}
+
+namespace provexa::entradas {
+
+class frmEntSolicPago : public QWidget, private AnfitrionFacturas {
+    Q_OBJECT
+public:
+    explicit frmEntSolicPago(QWidget* padre = nullptr);
+    ~frmEntSolicPago() override;
+
+    std::array<controles::sText*, kCamposEntrada> rtxtbox1{};
+    std::array<QRadioButton*, 2> Option1{};
+    std::array<controles::sLabel*, 7> Label3{};
+    controles::sLabel* lblDescuento = nullptr;
+    controles::sLabel* lblProveedor = nullptr;
+    controles::sLabel* lblReferencia = nullptr;
+    controles::sLabel* SubTotal = nullptr;
+    controles::sLabel* Impuestos = nullptr;
+    controles::sLabel* TOTAL = nullptr;
+    std::array<controles::sLabel*, 2> lblTCant{};
+    controles::sFrame* Frame2 = nullptr;  // expenses
+    catalogos::VistaRejilla* dtb = nullptr;
+    controles::sFrame* fraFacturas = nullptr;
+    catalogos::VistaRejilla* fgFacturas = nullptr;
+    controles::sLabel* lblTotalFac = nullptr;
+    controles::sLabel* lblNombreDirectorio = nullptr;
+    controles::sButton* cmdAceptarFac = nullptr;
+    QCheckBox* chkOrdenPagada = nullptr;
+    controles::sText* txtFecha = nullptr;
+    controles::sButton* cmdFacturas = nullptr;
+    controles::sButton* btnOTRO = nullptr;
+    controles::sButton* btnGRABAR = nullptr;
+    controles::sButton* btnCancelar = nullptr;
+    controles::sButton* btnSALIR = nullptr;
+
+    catalogos::RejillaDatos& Rejilla() { return datos_; }
+    // Leaving the folio field: the receipt of the folio typed, when it is a partial one.
+    void SaleFolio();
+    void MarcaSolicitud(bool marcada);  // chkOrdenPagada_Click
+    void Grabar();
+    void Cancelar();
+    void Otro();
+    void MuestraFacturas();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Construye();
+    void Muestra(const EntradaParcial& p);
+    void LimpiaPantalla();
+    // The request date rule: false (the date set to today) when the request may not be written.
+    bool FechaAceptada(bool cambiaFecha);
+    SolicitudPagoEntrada Solicitud() const;
+
+    void MuestraTotal(const QString& total) override;
+    void MuestraNombreDirectorio(const QString& nombre) override;
+    std::optional<std::pair<QString, QString>> BuscaDirectorio() override { return std::nullopt; }
+
+    ConexionRef con_;
+    catalogos::RejillaDatos datos_;
+    catalogos::RejillaDatos datosFacturas_;
+    std::unique_ptr<RejillaFacturas> facturas_;
+    std::optional<int64_t> version_;  // the version of the receipt loaded
+    bool cargando_ = false;           // loading mark
+    bool pendiente_ = false;          // pending flag
+};
+
+}  // namespace provexa::entradas
