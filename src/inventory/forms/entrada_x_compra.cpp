@@ -20,6 +20,7 @@
 #include "inventory/receipts/guarda_entrada.h"
 #include "inventory/receipts/impresion_entrada.h"
 #include "inventory/receipts/orden_entrada.h"
+#include "inventory/forms/vista_entrada.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -48,7 +49,6 @@ const char* const kAyudasGasto[5] = {"Indique el importe del flete antes de impu
                                      "Indique el importe de otros gastos antes de impuesto",
                                      "Indique el importe de los gastos de importación antes de impuesto",
                                      "Indique el importe de los gastos de la agencia aduanal antes de impuesto"};
-const char* const kNombresGasto[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
 
 }  // namespace
 
@@ -99,14 +99,7 @@ void EntradaXCompra::Construye()
         l->setCaption(texto);
         return l;
     };
-    for (int i = 0; i < kCamposEntrada; ++i) {
-        const bool numero = i <= campo::kProveedor || (i >= campo::kFlete && i < campo::kReferencia);
-        auto* t = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i),
-                            i == campo::kFecha ? sText::Fecha
-                            : numero           ? sText::Numero
-                                               : sText::Texto);
-        rtxtbox1[size_t(i)] = t;
-    }
+    CreaCamposEntrada(this, rtxtbox1);
     const char* ayudas[4] = {"Indique el folio de la Entrada por Compra", "Indique la fecha de la Entrada por compra",
                              "Indique el número de Orden de Compra que le corresponde a la entrada.",
                              "Clave del Proveedor. 1-99999    <F2> Catálogo Alfabético, <F3> Catálogo Numérico"};
@@ -128,16 +121,7 @@ void EntradaXCompra::Construye()
     // General data and banners.
     auto* arriba = new QHBoxLayout;
     auto* generales = new sFrame(QStringLiteral("Datos Generales de la Entrada"), this, QStringLiteral("Frame1"));
-    auto* g = new QGridLayout(generales);
-    const char* nombres[4] = {"Folio", "Fecha", "Orden Compra", "Proveedor"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(etiqueta(QString::fromUtf8(nombres[i])), i, 0);
-        rtxtbox1[size_t(i)]->setMaximumWidth(110);
-        g->addWidget(rtxtbox1[size_t(i)], i, 1);
-    }
-    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"));
-    g->addWidget(lblProveedor, 3, 2);
-    g->setColumnStretch(2, 1);
+    lblProveedor = ColocaGeneralesEntrada(this, new QGridLayout(generales), rtxtbox1);
     arriba->addWidget(generales, 3);
     auto* banners = new QVBoxLayout;
     MensajeALTA = new sFrame(QString(), this, QStringLiteral("MensajeALTA"));
@@ -160,17 +144,7 @@ void EntradaXCompra::Construye()
     auto* medio = new QHBoxLayout;
     Frame2 = new sFrame(QStringLiteral("Gastos"), this, QStringLiteral("Frame2"));
     auto* gg = new QGridLayout(Frame2);
-    gg->addWidget(etiqueta(QStringLiteral("Subtotal")), 0, 1);
-    gg->addWidget(etiqueta(QStringLiteral("Impuesto")), 0, 2);
-    gg->addWidget(etiqueta(QStringLiteral("Total")), 0, 3);
-    for (int k = 0; k < 5; ++k) {
-        gg->addWidget(etiqueta(QString::fromUtf8(kNombresGasto[k])), k + 1, 0);
-        gg->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k + 1, 1);
-        gg->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k + 1, 2);
-        Label3[size_t(k)] = etiqueta(QString(), QStringLiteral("Label3(%1)").arg(k));
-        Label3[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        gg->addWidget(Label3[size_t(k)], k + 1, 3);
-    }
+    ColocaGastosEntrada(this, gg, rtxtbox1, Label3);
     Option1[0] = new QRadioButton(QStringLiteral("Flete Facturado"), Frame2);
     Option1[0]->setObjectName(QStringLiteral("Option1(0)"));
     Option1[0]->setToolTip(
@@ -190,10 +164,7 @@ void EntradaXCompra::Construye()
     auto* derecha = new QVBoxLayout;
     auto* descuentos = new sFrame(QStringLiteral("Descuentos del proveedor"), this, QStringLiteral("Frame3"));
     auto* gd = new QGridLayout(descuentos);
-    for (int k = 0; k < 6; ++k) {
-        gd->addWidget(etiqueta(QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
-        gd->addWidget(rtxtbox1[size_t(campo::kPrimerDescuento + k)], k / 3 * 2 + 1, k % 3);
-    }
+    ColocaDescuentosEntrada(this, gd, rtxtbox1);
     derecha->addWidget(descuentos);
     auto* gr = new QGridLayout;
     lblReferencia = etiqueta(QStringLiteral("Referencia"), QStringLiteral("lblReferencia"));
@@ -217,26 +188,12 @@ void EntradaXCompra::Construye()
 
     // Totals and buttons.
     auto* abajo = new QGridLayout;
-    abajo->setHorizontalSpacing(18);
-    auto total = [&](const QString& texto, const QString& nombre, int fila, int columna) {
-        abajo->addWidget(etiqueta(texto), fila, columna);
-        auto* l = etiqueta(QString(), nombre);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(100);
-        abajo->addWidget(l, fila, columna + 1);
-        return l;
-    };
-    lblTCant[0] = total(QStringLiteral("Recibido"), QStringLiteral("lblTCant(0)"), 0, 0);
-    lblTCant[1] = total(QStringLiteral("Por Recibir"), QStringLiteral("lblTCant(1)"), 1, 0);
-    lblDescuento = etiqueta(QStringLiteral("Descuento"), QStringLiteral("Label1(20)"));
-    abajo->addWidget(lblDescuento, 0, 2);
-    Label3[6] = etiqueta(QString(), QStringLiteral("Label3(6)"));
-    Label3[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    abajo->addWidget(Label3[6], 0, 3);
-    Label3[5] = total(QStringLiteral("TOTAL ENTRADA $"), QStringLiteral("Label3(5)"), 1, 2);
-    SubTotal = total(QStringLiteral(" SubTOTAL"), QStringLiteral("SubTotal"), 0, 4);
-    Impuestos = total(QStringLiteral(" Impuestos"), QStringLiteral("Impuestos"), 1, 4);
-    TOTAL = total(QStringLiteral(" T O T A L"), QStringLiteral("TOTAL"), 2, 4);
+    figuras_ = ColocaFigurasEntrada(this, abajo, Label3);
+    lblTCant = figuras_.lblTCant;
+    lblDescuento = figuras_.lblDescuento;
+    SubTotal = figuras_.SubTotal;
+    Impuestos = figuras_.Impuestos;
+    TOTAL = figuras_.TOTAL;
     Command5 = new ui::BotonMultiEstilo(this);
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setCaption(QStringLiteral("Procesar"));
@@ -251,8 +208,6 @@ void EntradaXCompra::Construye()
     BtnBarra1 = new ui::BtnBarra(this);
     BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
     raiz->addWidget(BtnBarra1);
-    lblDescuento->hide();
-    Label3[6]->hide();
     Frame5->hide();
     MensajeBAJA->hide();
 }
@@ -395,15 +350,7 @@ void EntradaXCompra::AplicaEstado(const EstadoEntrada& s)
 
 void EntradaXCompra::MuestraEtiquetas(const EtiquetasEntrada& et)
 {
-    lblProveedor->setCaption(et.nombreProveedor);
-    for (size_t k = 0; k < Label3.size(); ++k) Label3[k]->setCaption(et.label3[k]);
-    lblDescuento->setVisible(et.descuentoVisible);
-    Label3[6]->setVisible(et.descuentoVisible);
-    SubTotal->setCaption(et.subTotal);
-    Impuestos->setCaption(et.impuestos);
-    TOTAL->setCaption(et.total);
-    lblTCant[0]->setCaption(et.tCant[0]);
-    lblTCant[1]->setCaption(et.tCant[1]);
+    MuestraEtiquetasEntrada(et, lblProveedor, Label3, figuras_);
 }
 
 void EntradaXCompra::Muestra(const EntradaCompra& e)

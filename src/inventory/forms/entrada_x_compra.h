@@ -15,6 +15,7 @@
 #include "inventory/receipts/facturas_entrada.h"
 #include "inventory/receipts/rejilla_entrada.h"
 #include "inventory/receipts/rejilla_facturas.h"
+#include "inventory/forms/vista_entrada.h"
 
 class QRadioButton;
 
@@ -144,6 +145,7 @@ private:
     void ConstruyeFacturas();
 
     ConexionRef con_;
+    FigurasEntrada figuras_;
     catalogos::RejillaDatos datos_;
     std::unique_ptr<RejillaEntrada> rejilla_;
     EntradaCompra entrada_;       // the receipt last shown

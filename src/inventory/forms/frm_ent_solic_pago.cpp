@@ -14,6 +14,7 @@
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/version_documento.h"
+#include "inventory/forms/vista_entrada.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/rejilla_entrada.h"
 #include "platform/controls/ayuda.h"
@@ -31,7 +32,6 @@ using controles::sText;
 namespace {
 
 const QString kCaptionSolicitud = QStringLiteral("Entrada por compra en parcialidades");
-const char* const kGastosSolicitud[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
 
 }  // namespace
 
@@ -66,30 +66,16 @@ void frmEntSolicPago::Construye()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
+        return EtiquetaEntrada(this, texto, nombre);
     };
-    for (int i = 0; i < kCamposEntrada; ++i) {
-        const bool numero = i <= campo::kProveedor || (i >= campo::kFlete && i < campo::kReferencia);
-        rtxtbox1[size_t(i)] = new sText(this, QStringLiteral("rtxtbox1(%1)").arg(i), numero ? sText::Numero : sText::Texto);
-        // Only the folio is typed; field 20 follows the mark.
-        if (i != campo::kFolio) rtxtbox1[size_t(i)]->setEnabled(false);
-    }
+    CreaCamposEntrada(this, rtxtbox1);
+    // Only the folio is typed; field 20 follows the mark.
+    for (int i = 1; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setEnabled(false);
     rtxtbox1[campo::kFolio]->setHelp(QStringLiteral("Indique el folio de la Entrada por Compra"));
 
     auto* arriba = new QHBoxLayout;
     auto* generales = new sFrame(QStringLiteral("Datos Generales de la Entrada"), this, QStringLiteral("Frame1"));
-    auto* g = new QGridLayout(generales);
-    const char* const nombres[4] = {"Folio", "Fecha", "Orden Compra", "Proveedor"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(etiqueta(QString::fromUtf8(nombres[i])), i, 0);
-        rtxtbox1[size_t(i)]->setMaximumWidth(110);
-        g->addWidget(rtxtbox1[size_t(i)], i, 1);
-    }
-    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"));
-    g->addWidget(lblProveedor, 3, 2);
-    g->setColumnStretch(2, 1);
+    lblProveedor = ColocaGeneralesEntrada(this, new QGridLayout(generales), rtxtbox1);
     arriba->addWidget(generales, 3);
     auto* solicitud = new sFrame(QStringLiteral("Solicitud de Pago"), this, QStringLiteral("fraSolicitud"));
     auto* gs = new QGridLayout(solicitud);
@@ -111,28 +97,18 @@ void frmEntSolicPago::Construye()
     auto* medio = new QHBoxLayout;
     Frame2 = new sFrame(QStringLiteral("Gastos"), this, QStringLiteral("Frame2"));
     auto* gg = new QGridLayout(Frame2);
-    for (int k = 0; k < 5; ++k) {
-        gg->addWidget(etiqueta(QString::fromUtf8(kGastosSolicitud[k])), k, 0);
-        gg->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k, 1);
-        gg->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k, 2);
-        Label3[size_t(k)] = etiqueta(QString(), QStringLiteral("Label3(%1)").arg(k));
-        Label3[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        gg->addWidget(Label3[size_t(k)], k, 3);
-    }
+    ColocaGastosEntrada(this, gg, rtxtbox1, Label3);
     Option1[0] = new QRadioButton(QStringLiteral("Flete Facturado"), Frame2);
     Option1[1] = new QRadioButton(QStringLiteral("Flete Por Pagar"), Frame2);
     for (int i = 0; i < 2; ++i) {
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         Option1[size_t(i)]->setEnabled(false);
-        gg->addWidget(Option1[size_t(i)], 5, i * 2, 1, 2);
+        gg->addWidget(Option1[size_t(i)], 6, i * 2, 1, 2);
     }
     medio->addWidget(Frame2, 3);
     auto* descuentos = new sFrame(QStringLiteral("Descuentos del proveedor"), this, QStringLiteral("Frame3"));
     auto* gd = new QGridLayout(descuentos);
-    for (int k = 0; k < 6; ++k) {
-        gd->addWidget(etiqueta(QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
-        gd->addWidget(rtxtbox1[size_t(campo::kPrimerDescuento + k)], k / 3 * 2 + 1, k % 3);
-    }
+    ColocaDescuentosEntrada(this, gd, rtxtbox1);
     gd->addWidget(etiqueta(QStringLiteral("% P/pre. Venta")), 4, 0);
     gd->addWidget(rtxtbox1[campo::kPorcentajeVenta], 4, 1);
     gd->addWidget(etiqueta(QStringLiteral("Observaciones:")), 5, 0);
@@ -146,26 +122,12 @@ void frmEntSolicPago::Construye()
     raiz->addWidget(dtb, 1);
 
     auto* abajo = new QGridLayout;
-    abajo->setHorizontalSpacing(18);
-    const auto total = [&](const QString& texto, const QString& nombre, int fila, int columna) {
-        abajo->addWidget(etiqueta(texto), fila, columna);
-        auto* l = etiqueta(QString(), nombre);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(100);
-        abajo->addWidget(l, fila, columna + 1);
-        return l;
-    };
-    lblTCant[0] = total(QStringLiteral("Recibido"), QStringLiteral("lblTCant(0)"), 0, 0);
-    lblTCant[1] = total(QStringLiteral("Por Recibir"), QStringLiteral("lblTCant(1)"), 1, 0);
-    lblDescuento = etiqueta(QStringLiteral("Descuento"), QStringLiteral("Label1(20)"));
-    abajo->addWidget(lblDescuento, 0, 2);
-    Label3[6] = etiqueta(QString(), QStringLiteral("Label3(6)"));
-    Label3[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    abajo->addWidget(Label3[6], 0, 3);
-    Label3[5] = total(QStringLiteral("TOTAL ENTRADA $"), QStringLiteral("Label3(5)"), 1, 2);
-    SubTotal = total(QStringLiteral(" SubTOTAL"), QStringLiteral("SubTotal"), 0, 4);
-    Impuestos = total(QStringLiteral(" Impuestos"), QStringLiteral("Impuestos"), 1, 4);
-    TOTAL = total(QStringLiteral(" T O T A L"), QStringLiteral("TOTAL"), 2, 4);
+    figuras_ = ColocaFigurasEntrada(this, abajo, Label3);
+    lblTCant = figuras_.lblTCant;
+    lblDescuento = figuras_.lblDescuento;
+    SubTotal = figuras_.SubTotal;
+    Impuestos = figuras_.Impuestos;
+    TOTAL = figuras_.TOTAL;
     abajo->setColumnStretch(6, 1);
     raiz->addLayout(abajo);
 
@@ -257,16 +219,7 @@ void frmEntSolicPago::Muestra(const EntradaParcial& p)
                 datos_.PonCelda(f, c, f < int(e.renglones.size()) ? e.renglones[size_t(f)][size_t(c)] : QString());
         datos_.PonCursor(0, 0);
     }
-    const EtiquetasEntrada& et = e.etiquetas;
-    lblProveedor->setCaption(et.nombreProveedor);
-    for (size_t k = 0; k < Label3.size(); ++k) Label3[k]->setCaption(et.label3[k]);
-    lblDescuento->setVisible(et.descuentoVisible);
-    Label3[6]->setVisible(et.descuentoVisible);
-    SubTotal->setCaption(et.subTotal);
-    Impuestos->setCaption(et.impuestos);
-    TOTAL->setCaption(et.total);
-    lblTCant[0]->setCaption(et.tCant[0]);
-    lblTCant[1]->setCaption(et.tCant[1]);
+    MuestraEtiquetasEntrada(e.etiquetas, lblProveedor, Label3, figuras_);
     version_ = e.version;
     // A receipt without lines shows its header only.
     if (e.lineas > 0) {

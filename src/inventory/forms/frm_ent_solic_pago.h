@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "catalogs/rejilla_datos.h"
+#include "inventory/forms/vista_entrada.h"
 #include "inventory/receipts/rejilla_facturas.h"
 #include "inventory/receipts/solicitud_pago_entrada.h"
 
@@ -84,6 +85,7 @@ private:
     std::optional<std::pair<QString, QString>> BuscaDirectorio() override { return std::nullopt; }
 
     ConexionRef con_;
+    FigurasEntrada figuras_;
     catalogos::RejillaDatos datos_;
     catalogos::RejillaDatos datosFacturas_;
     std::unique_ptr<RejillaFacturas> facturas_;
