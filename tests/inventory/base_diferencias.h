@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "base_kardex.h"
+#include "inventory/texto_pdf.h"
 #include "platform/printing/impresora.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -65,17 +66,7 @@ protected:
         return Filas(QStringLiteral("SELECT CIF_Folio, CIF_Estatus, CIF_FechaProcesada FROM INV_CuerpoInventarioFisico "
                                     "ORDER BY CIF_Folio"));
     }
-    QStringList LineasPdf()
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
-        QStringList r;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (const QString s = l.simplified(); !s.isEmpty()) r << s;
-        QFile::remove(pdf_);
-        return r;
-    }
+    QStringList LineasPdf() { return LineasDePdf(pdf_); }
     // The printout from its title on (the institution's lines before it depend on the company
     // data other tests leave loaded).
     QStringList DesdeTitulo()

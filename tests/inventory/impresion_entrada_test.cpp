@@ -2,11 +2,11 @@
 // discounts, the totals block, the status, the signers and the count of printed rows.
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/parametros.h"
 #include "inventory/base_entradas.h"
+#include "inventory/texto_pdf.h"
 #include "inventory/receipts/impresion_entrada.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
@@ -72,14 +72,7 @@ protected:
         DialogosGuionados d;
         d.textos.push_back(elaboro);
         EXPECT_TRUE(ImprimeEntrada(con, e, baja).ok);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
-        QStringList r;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (const QString s = l.simplified(); !s.isEmpty()) r << s;
-        QFile::remove(pdf_);
-        return r;
+        return LineasDePdf(pdf_);
     }
     static QString Linea(const QStringList& l, const QString& inicio)
     {
@@ -171,10 +164,7 @@ TEST_P(ImpresionEntradaPrueba, EncabezadoConDireccionYPrograma)
     const ResultadoImpresionEntrada r = ImprimeEntrada(con, e, false);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.direccion, QStringLiteral("DOMICILIO: REFORMA 12\r\nCOLONIA: CENTRO, \r\nSONORA, MEXICO"));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = LineasDePdf(pdf_).join(QLatin1Char(' '));
     for (const char* t : {"ENTRADA POR COMPRA No.15 - 05/Mar/2026", "ORDEN DE COMPRA: 44", "REFERENCIA : FAC-9",
                           "PROGRAMA : P1 - OBRAS", "SUBPROGRAMA : -", "PROVEEDOR: 101 ACEROS DEL NORTE"})
         EXPECT_TRUE(texto.simplified().contains(QString::fromLatin1(t))) << t;

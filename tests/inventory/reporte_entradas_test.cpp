@@ -3,12 +3,12 @@
 // headers and group totals, the status marks and the two summaries.
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/parametros.h"
 #include "inventory/base_entradas.h"
+#include "inventory/texto_pdf.h"
 #include "inventory/receipts/reporte_entradas.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
@@ -59,18 +59,9 @@ protected:
     {
         EXPECT_EQ(ImprimeReporteEntradas(con, f), esperado);
         if (!QFile::exists(pdf_)) return {};
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
-        QStringList r;
-        bool cuerpo = false;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            const QString s = l.simplified();
-            if (s.startsWith(QStringLiteral("----------"))) cuerpo = true;
-            else if (cuerpo && !s.isEmpty()) r << s;
-        }
-        QFile::remove(pdf_);
-        return r;
+        const QStringList l = LineasDePdf(pdf_);
+        const qsizetype regla = l.indexOf(QRegularExpression(QStringLiteral("^----------.*")));
+        return regla < 0 ? QStringList{} : l.mid(regla + 1);
     }
     static QStringList Con(const QStringList& l, const QString& patron)
     {

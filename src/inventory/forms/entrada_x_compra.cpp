@@ -824,28 +824,14 @@ void EntradaXCompra::Baja()
 
 void EntradaXCompra::ConstruyeFacturas()
 {
-    datosFacturas_.PonEncabezados(EncabezadosFacturas());
-    datosFacturas_.PonRenglones(1);
+    panelFacturas_ = ConstruyePanelFacturas(this, datosFacturas_);
+    fraFacturas = panelFacturas_.fraFacturas;
+    fgFacturas = panelFacturas_.fgFacturas;
+    lblNombreDirectorio = panelFacturas_.lblNombreDirectorio;
+    lblTotalFac = panelFacturas_.lblTotalFac;
+    cmdAceptarFac = panelFacturas_.cmdAceptarFac;
     facturas_ = std::make_unique<RejillaFacturas>(datosFacturas_, static_cast<AnfitrionFacturas&>(*this));
     datosFacturas_.PonEventos(facturas_.get());
-    fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
-    fraFacturas->setAutoFillBackground(true);
-    auto* v = new QVBoxLayout(fraFacturas);
-    fgFacturas = new catalogos::VistaRejilla(datosFacturas_, fraFacturas);
-    fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
-    fgFacturas->AplicaColumnas();
-    v->addWidget(fgFacturas, 1);
-    auto* abajo = new QHBoxLayout;
-    lblNombreDirectorio = new sLabel(fraFacturas, QStringLiteral("lblNombreDirectorio"));
-    lblNombreDirectorio->setCaption(QStringLiteral("Nombre de Cuenta o Centro de Costo"));
-    lblTotalFac = new sLabel(fraFacturas, QStringLiteral("lblTotalFac"));
-    lblTotalFac->setCaption(QStringLiteral("0.00"));
-    cmdAceptarFac = new controles::sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
-    abajo->addWidget(lblNombreDirectorio, 1);
-    abajo->addWidget(lblTotalFac);
-    abajo->addWidget(cmdAceptarFac);
-    v->addLayout(abajo);
-    fraFacturas->hide();
     connect(cmdFacturas, &controles::sButton::Click, this, [this] { MuestraFacturas(); });
     connect(cmdAceptarFac, &controles::sButton::Click, this, [this] {
         PonFoco(dtb);
@@ -853,14 +839,7 @@ void EntradaXCompra::ConstruyeFacturas()
     });
 }
 
-void EntradaXCompra::MuestraFacturas(int fila)
-{
-    fraFacturas->setGeometry(20, height() / 4, std::max(600, width() - 40), std::max(240, height() / 2));
-    fraFacturas->raise();
-    fraFacturas->show();
-    if (datosFacturas_.Renglones() > 0) datosFacturas_.PonCursor(std::min(fila, datosFacturas_.Renglones() - 1), 0);
-    PonFoco(fgFacturas);
-}
+void EntradaXCompra::MuestraFacturas(int fila) { MuestraPanelFacturas(this, panelFacturas_, datosFacturas_, fila); }
 
 void EntradaXCompra::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
 

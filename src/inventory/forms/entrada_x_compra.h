@@ -146,6 +146,7 @@ private:
 
     ConexionRef con_;
     FigurasEntrada figuras_;
+    PanelFacturasEntrada panelFacturas_;
     catalogos::RejillaDatos datos_;
     std::unique_ptr<RejillaEntrada> rejilla_;
     EntradaCompra entrada_;       // the receipt last shown

@@ -45,9 +45,6 @@ frmEntSolicPago::frmEntSolicPago(QWidget* padre)
     datos_.PonRenglones(kRenglonesIniciales);
     // Nothing of the receipt is edited here.
     for (int c = 0; c < kColumnasEntrada; ++c) datos_.BloqueaColumna(c, true);
-    datosFacturas_.PonEncabezados(EncabezadosFacturas());
-    datosFacturas_.PonRenglones(1);
-    for (int c = 0; c < kColumnasFactura; ++c) datosFacturas_.BloqueaColumna(c, true);
     facturas_ = std::make_unique<RejillaFacturas>(datosFacturas_, static_cast<AnfitrionFacturas&>(*this));
     Construye();
     const bool conFacturas = Parametros().PAR_CapturaFacturas;
@@ -140,22 +137,13 @@ void frmEntSolicPago::Construye()
     for (sButton* b : {btnOTRO, btnGRABAR, btnCancelar, btnSALIR}) botones->addWidget(b);
     raiz->addLayout(botones);
 
-    fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
-    fraFacturas->setAutoFillBackground(true);
-    auto* vf = new QVBoxLayout(fraFacturas);
-    fgFacturas = new catalogos::VistaRejilla(datosFacturas_, fraFacturas);
-    fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
-    fgFacturas->AplicaColumnas();
-    vf->addWidget(fgFacturas, 1);
-    auto* pie = new QHBoxLayout;
-    lblNombreDirectorio = new sLabel(fraFacturas, QStringLiteral("lblNombreDirectorio"));
-    lblTotalFac = new sLabel(fraFacturas, QStringLiteral("lblTotalFac"));
-    cmdAceptarFac = new sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
-    pie->addWidget(lblNombreDirectorio, 1);
-    pie->addWidget(lblTotalFac);
-    pie->addWidget(cmdAceptarFac);
-    vf->addLayout(pie);
-    fraFacturas->hide();
+    panelFacturas_ = ConstruyePanelFacturas(this, datosFacturas_);
+    fraFacturas = panelFacturas_.fraFacturas;
+    fgFacturas = panelFacturas_.fgFacturas;
+    lblNombreDirectorio = panelFacturas_.lblNombreDirectorio;
+    lblTotalFac = panelFacturas_.lblTotalFac;
+    cmdAceptarFac = panelFacturas_.cmdAceptarFac;
+    for (int c = 0; c < kColumnasFactura; ++c) datosFacturas_.BloqueaColumna(c, true);
 
     connect(rtxtbox1[campo::kFolio], &sText::LostFocus, this, &frmEntSolicPago::SaleFolio);
     connect(rtxtbox1[campo::kFolio], &sText::KeyDown, this, [this](int* codigo, int) {
@@ -281,14 +269,7 @@ void frmEntSolicPago::MarcaSolicitud(bool marcada)
     }
 }
 
-void frmEntSolicPago::MuestraFacturas()
-{
-    fraFacturas->setGeometry(20, height() / 4, std::max(600, width() - 40), std::max(240, height() / 2));
-    fraFacturas->raise();
-    fraFacturas->show();
-    if (datosFacturas_.Renglones() > 0) datosFacturas_.PonCursor(0, 0);
-    PonFoco(fgFacturas);
-}
+void frmEntSolicPago::MuestraFacturas() { MuestraPanelFacturas(this, panelFacturas_, datosFacturas_, 0); }
 
 void frmEntSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
 void frmEntSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }

@@ -86,6 +86,7 @@ private:
 
     ConexionRef con_;
     FigurasEntrada figuras_;
+    PanelFacturasEntrada panelFacturas_;
     catalogos::RejillaDatos datos_;
     catalogos::RejillaDatos datosFacturas_;
     std::unique_ptr<RejillaFacturas> facturas_;

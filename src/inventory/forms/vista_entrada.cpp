@@ -1,6 +1,12 @@
 #include "inventory/forms/vista_entrada.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/forms/formas.h"
+#include "inventory/receipts/rejilla_facturas.h"
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -95,6 +101,41 @@ FigurasEntrada ColocaFigurasEntrada(QWidget* padre, QGridLayout* g, Label3Entrad
     f.lblDescuento->hide();
     Label3[6]->hide();
     return f;
+}
+
+PanelFacturasEntrada ConstruyePanelFacturas(QWidget* padre, catalogos::RejillaDatos& datos)
+{
+    datos.PonEncabezados(EncabezadosFacturas());
+    datos.PonRenglones(1);
+    PanelFacturasEntrada p;
+    p.fraFacturas = new controles::sFrame(QStringLiteral("Facturas:"), padre, QStringLiteral("fraFacturas"));
+    p.fraFacturas->setAutoFillBackground(true);
+    auto* v = new QVBoxLayout(p.fraFacturas);
+    p.fgFacturas = new catalogos::VistaRejilla(datos, p.fraFacturas);
+    p.fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
+    p.fgFacturas->AplicaColumnas();
+    v->addWidget(p.fgFacturas, 1);
+    auto* abajo = new QHBoxLayout;
+    p.lblNombreDirectorio = EtiquetaEntrada(p.fraFacturas, QStringLiteral("Nombre de Cuenta o Centro de Costo"),
+                                            QStringLiteral("lblNombreDirectorio"));
+    p.lblTotalFac = EtiquetaEntrada(p.fraFacturas, QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
+    p.cmdAceptarFac = new controles::sButton(QStringLiteral("Aceptar"), p.fraFacturas, QStringLiteral("cmdAceptarFac"));
+    abajo->addWidget(p.lblNombreDirectorio, 1);
+    abajo->addWidget(p.lblTotalFac);
+    abajo->addWidget(p.cmdAceptarFac);
+    v->addLayout(abajo);
+    p.fraFacturas->hide();
+    return p;
+}
+
+void MuestraPanelFacturas(QWidget* forma, const PanelFacturasEntrada& panel, catalogos::RejillaDatos& datos, int fila)
+{
+    panel.fraFacturas->setGeometry(20, forma->height() / 4, std::max(600, forma->width() - 40),
+                                   std::max(240, forma->height() / 2));
+    panel.fraFacturas->raise();
+    panel.fraFacturas->show();
+    if (datos.Renglones() > 0) datos.PonCursor(std::min(fila, datos.Renglones() - 1), 0);
+    PonFoco(panel.fgFacturas);
 }
 
 void MuestraEtiquetasEntrada(const EtiquetasEntrada& et, sLabel* lblProveedor, const Label3Entrada& Label3,

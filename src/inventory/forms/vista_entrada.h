@@ -11,7 +11,14 @@
 class QGridLayout;
 class QWidget;
 
+namespace provexa::catalogos {
+class RejillaDatos;
+class VistaRejilla;
+}  // namespace provexa::catalogos
+
 namespace provexa::controles {
+class sButton;
+class sFrame;
 class sLabel;
 class sText;
 }  // namespace provexa::controles
@@ -47,6 +54,19 @@ struct FigurasEntrada {
 };
 // Fills `g` with the figures; Label3(5) and (6) are created into `Label3`.
 FigurasEntrada ColocaFigurasEntrada(QWidget* padre, QGridLayout* g, Label3Entrada& Label3);
+
+// The invoice panel ("Facturas:"), hidden: its grid over `datos`, the payee's name, the total and
+// "Aceptar".
+struct PanelFacturasEntrada {
+    controles::sFrame* fraFacturas = nullptr;
+    catalogos::VistaRejilla* fgFacturas = nullptr;
+    controles::sLabel* lblNombreDirectorio = nullptr;
+    controles::sLabel* lblTotalFac = nullptr;
+    controles::sButton* cmdAceptarFac = nullptr;
+};
+PanelFacturasEntrada ConstruyePanelFacturas(QWidget* padre, catalogos::RejillaDatos& datos);
+// Shows the panel in front of the window, the cursor on invoice `fila` and the focus on its grid.
+void MuestraPanelFacturas(QWidget* forma, const PanelFacturasEntrada& panel, catalogos::RejillaDatos& datos, int fila);
 
 // Shows a receipt's labels.
 void MuestraEtiquetasEntrada(const EtiquetasEntrada& et, controles::sLabel* lblProveedor, const Label3Entrada& Label3,
