@@ -78,8 +78,9 @@ TEST_P(SolicitudPagoEntradaPrueba, RecepcionesParcialesSonParcialidades)
     Recibida(1, 900, "6", "600");
     Recibida(2, 900, "4", "400");
     Recibida(3, 901, "10", "1000");
-    // Another company's receipt under folio 1 of the same order takes nothing from the order.
-    Entrada(1, "A", kNacional, {{"A1", "4", "100", "400"}}, 2);
+    // Another company's receipt under folio 3 takes nothing from this company's order: receipt 3
+    // still delivers the whole order.
+    Entrada(3, "A", kNacional, {{"A1", "5", "100", "500"}}, 2);
 
     EXPECT_EQ(ValidaEntradaParcial(con, 3).fin, CargaParcial::NoParcial);
     EXPECT_EQ(ValidaEntradaParcial(con, 99).fin, CargaParcial::NoExiste);

@@ -44,22 +44,21 @@ QString Campo(const sql::Recordset& rs, const char* columna)
 }
 
 // The storekeeper's and the officer's names: from the user's warehouse, or from the company's
-// parameters for the entity that keeps them there.
-std::pair<QString, QString> Firmantes(bool& ok)
+// parameters for the entity that keeps them there. Nothing when a read failed.
+std::optional<std::pair<QString, QString>> Firmantes()
 {
-    ok = true;
-    bool leido = true;
-    if (NombreEmpresa(&leido).contains(QStringLiteral("Vardesca")))
-        return {Parametros().EMP_NombreAlmacenista.left(30), Parametros().EMP_NombreControldeInventarios};
-    if (!leido) return ok = false, std::pair<QString, QString>{};
+    bool ok = true;
+    if (NombreEmpresa(&ok).contains(QStringLiteral("Vardesca")))
+        return std::pair{Parametros().EMP_NombreAlmacenista.left(30), Parametros().EMP_NombreControldeInventarios};
+    if (!ok) return std::nullopt;
     // The look-up puts warehouse 1 in place of 0: it gets a copy, the session keeps its own.
     short almacen = short(gAlmacenUsuario);
-    const QString almacenista = NombreResponsableAlmacen(almacen, responsable::kAlmacenista, &leido).left(30);
-    if (!leido) return ok = false, std::pair<QString, QString>{};
+    const QString almacenista = NombreResponsableAlmacen(almacen, responsable::kAlmacenista, &ok).left(30);
+    if (!ok) return std::nullopt;
     almacen = short(gAlmacenUsuario);
-    const QString control = NombreResponsableAlmacen(almacen, responsable::kControlInventarios, &leido);
-    if (!leido) return ok = false, std::pair<QString, QString>{};
-    return {almacenista, control};
+    const QString control = NombreResponsableAlmacen(almacen, responsable::kControlInventarios, &ok);
+    if (!ok) return std::nullopt;
+    return std::pair{almacenista, control};
 }
 
 // The names line: the preparer's field, then the two names, each as the value of a field of its
@@ -195,9 +194,9 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
 {
     if (!con) return {};
     const auto& c = e.campos;
-    bool ok = true;
-    const auto [almacenista, control] = Firmantes(ok);
-    if (!ok) return Falla(con);
+    const std::optional<std::pair<QString, QString>> firmantes = Firmantes();
+    if (!firmantes) return Falla(con);
+    const auto& [almacenista, control] = *firmantes;
     const std::optional<QString> direccion = LeeDireccion(con, TextoALargo(c[campo::kProveedor]));
     if (!direccion) return Falla(con);
     const int32_t orden = TextoALargo(c[campo::kOrden]);
