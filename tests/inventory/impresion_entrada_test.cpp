@@ -1,15 +1,21 @@
 // The purchase receipt printout read back from its PDF: the line templates, the cascaded
-// discounts, the totals block, the status, the signers and the count of printed rows.
+// discounts, the totals block, the status, the signers, the count of printed rows, and the
+// receipt window's print button.
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "core/forms/registro_formas.h"
 #include "core/parametros.h"
 #include "inventory/base_entradas.h"
-#include "inventory/texto_pdf.h"
+#include "inventory/forms/entrada_x_compra.h"
+#include "inventory/forms/formas_inventario.h"
 #include "inventory/receipts/impresion_entrada.h"
+#include "inventory/texto_pdf.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
+#include "ui/forms/boton_multi_estilo.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -172,6 +178,24 @@ TEST_P(ImpresionEntradaPrueba, EncabezadoConDireccionYPrograma)
     e.campos[campo::kOrden] = QStringLiteral("45");
     const QStringList l = Imprime(e);
     EXPECT_EQ(Linea(l, QStringLiteral("PROGRAMA")), QStringLiteral("PROGRAMA : NO EXISTE"));
+}
+
+TEST_P(ImpresionEntradaPrueba, BotonDeLaVentanaImprimeLaEntradaMostrada)
+{
+    Entrada(20, "B", kNacional, {{"A1", "5", "10", "50"}});
+    RegistraFormasInventario();
+    auto* f = qobject_cast<EntradaXCompra*>(
+        AbreForma(QStringLiteral("EntradaXCompra"), QStringLiteral("Inventario4"), {}, Presentacion::Propia));
+    ASSERT_TRUE(f);
+    DialogosGuionados d;
+    d.textos.push_back(QStringLiteral("PEDRO"));
+    ASSERT_TRUE(f->btnIMPRIMIR->isEnabled());
+    QTest::mouseClick(f->btnIMPRIMIR, Qt::LeftButton);
+    const QStringList l = LineasDePdf(pdf_);
+    EXPECT_EQ(Linea(l, QStringLiteral("ENTRADA POR COMPRA")), QStringLiteral("ENTRADA POR COMPRA No.20 - 03/Nov/2026"));
+    EXPECT_EQ(Linea(l, QStringLiteral("ESTATUS")), QStringLiteral("ESTATUS : BAJA"));
+    EXPECT_EQ(Linea(l, QStringLiteral("A1 ")), QStringLiteral("A1 A1 PIEZA ---- 5 10.0000 50.00"));
+    f->close();
 }
 
 TEST(ImpresionEntradaReglas, DescuentoEnCascada)

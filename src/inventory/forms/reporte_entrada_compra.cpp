@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -97,7 +98,21 @@ ReporteEntradaCompra::ReporteEntradaCompra(QWidget* padre) : QWidget(padre)
     connect(sText1[0], &sText::KeyDown, this, [this](int* codigo, int) {
         if (*codigo == Qt::Key_Escape) close();
     });
+    IMPRIMIR->installEventFilter(this);
+    SALIR->installEventFilter(this);
     PonFoco(sText1[1]);
+}
+
+bool ReporteEntradaCompra::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == IMPRIMIR && e->type() == QEvent::FocusIn) controles::MuestraAyuda(QString());
+    // Esc steps back: from "Salir" to "Imprimir", from "Imprimir" to the folio field.
+    if ((o == IMPRIMIR || o == SALIR) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        PonFoco(o == SALIR ? static_cast<QWidget*>(IMPRIMIR) : sText1[0]);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void ReporteEntradaCompra::closeEvent(QCloseEvent* e)

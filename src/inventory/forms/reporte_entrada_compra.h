@@ -43,6 +43,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ValidaFecha(int campo, const QVariant& valor, bool* cancelar);
