@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/consultas_empresa.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -21,7 +22,7 @@ QString AlDia(const QString& columna)
                           "ORDER BY K.KAR_Consecutivo DESC LIMIT 1)");
 }
 
-const QString kCapturado = QStringLiteral("COALESCE(TRIM(H.CIF_Estatus), '') = ''");
+const QString kCapturadoAjuste = QStringLiteral("COALESCE(TRIM(H.CIF_Estatus), '') = ''");
 
 // The stamp of the last differences run on the warehouse's captured documents.
 const QString kSello = QStringLiteral(
@@ -35,11 +36,11 @@ std::optional<bool> ConteosCambiados(sql::Conexion& con, int empresa, int almace
     const QString lineas = QStringLiteral(
         "FROM INV_DetalleInventarioFisico D INNER JOIN INV_CuerpoInventarioFisico H ON H.EMP_Clave = D.EMP_Clave "
         "AND H.CIF_ForClave = D.CIF_ForClave AND H.CIF_Folio = D.CIF_Folio WHERE H.EMP_Clave = ? AND H.ALM_Clave = ? "
-        "AND ") + kCapturado;
+        "AND ") + kCapturadoAjuste;
     const auto rs = con.Ejecuta(
         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM INV_CuerpoInventarioFisico H WHERE H.EMP_Clave = ? "
                        "AND H.ALM_Clave = ? AND ") +
-            kCapturado + QStringLiteral(" AND (H.CIF_FechaProcesada IS NULL OR H.CIF_FechaProcesada <> ") + kSello +
+            kCapturadoAjuste + QStringLiteral(" AND (H.CIF_FechaProcesada IS NULL OR H.CIF_FechaProcesada <> ") + kSello +
             QStringLiteral(")) OR EXISTS (SELECT 1 FROM INV_InventarioFisico W WHERE W.EMP_Clave = ? AND W.ALM_Clave = ? "
                            "AND W.CIF_Folio IS NOT NULL AND ROUND(W.INF_ExiFisica - COALESCE((SELECT SUM(D.DIF_ExiFisica) ") +
             lineas +

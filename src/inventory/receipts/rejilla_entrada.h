@@ -10,6 +10,7 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 
 namespace provexa::entradas {
 
