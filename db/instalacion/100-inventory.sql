@@ -85,6 +85,11 @@ CREATE TABLE INV_DetalleEntradaCompra (
     -- one it was loaded from, or for a line typed by hand the first line of its product with a
     -- quantity pending; Null when the order has no line of the product.
     ORDC_Renglon INT NULL,
+    -- What the posting put into stock: the net unit cost (cost less discount plus the share of
+    -- the expenses) and the net amount of the line; Null on a line not posted. The kardex
+    -- rebuild reads them as they are.
+    DEC_CostoKardex NUMERIC(18,4) NULL,
+    DEC_ImporteKardex NUMERIC(18,4) NULL,
     PRIMARY KEY (EMP_Clave, CEC_ForClave, CEC_Folio, DEC_Consecutivo),
     FOREIGN KEY (EMP_Clave, CEC_ForClave, CEC_Folio) REFERENCES INV_CuerpoEntradaCompra
         (EMP_Clave, CEC_ForClave, CEC_Folio) DEFERRABLE INITIALLY IMMEDIATE,

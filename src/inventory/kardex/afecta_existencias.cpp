@@ -264,17 +264,18 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
 }
 
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
-                                     const QString& detalleBitacora)
+                                     const QString& detalleBitacora, const PasosDocumentoStock& pasos)
 {
     if (!con || !doc.descriptor || !con->BeginTrans()) return ResultadoStock::Fallido;
-    const ResultadoStock r = AfectaExistencias(*con, doc);
+    ResultadoStock r = pasos.antes && !pasos.antes(*con) ? ResultadoStock::Fallido : AfectaExistencias(*con, doc);
+    if (r == ResultadoStock::Procesado && pasos.despues && !pasos.despues(*con)) r = ResultadoStock::Fallido;
     if (r != ResultadoStock::Procesado) {
         con->RollbackTrans();
         return r;
     }
-    if (!con->CommitTrans()) return ResultadoStock::Fallido;
     if (doc.descriptor->moduloBitacora > 0)
-        RecordTrace(doc.descriptor->moduloBitacora, 5, doc.descriptor->textoBitacora + folioBitacora + detalleBitacora);
+        RecordTrace(*con, doc.descriptor->moduloBitacora, 5, doc.descriptor->textoBitacora + folioBitacora + detalleBitacora);
+    if (!con->CommitTrans()) return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }
 

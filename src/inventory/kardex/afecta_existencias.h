@@ -33,11 +33,21 @@ enum class ResultadoStock {
 // recomputes them from its date. On Silencioso or Fallido the caller rolls back.
 ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& documento);
 
-// The whole processing: one transaction around AfectaExistencias, the commit, and the audit
-// entry (the descriptor's module, action 5, its text, the folio and `detalleBitacora`). Nothing
-// of a silent or failed processing remains; nothing is shown.
+// What a kind of document does besides the stock, in the posting's transaction: `antes` before
+// the claim (say, the figures of its lines that the descriptor's select reads), `despues` after
+// the balance and kardex rows. A step that returns false rolls everything back.
+struct PasosDocumentoStock {
+    std::function<bool(sql::Conexion&)> antes;
+    std::function<bool(sql::Conexion&)> despues;
+};
+
+// The whole processing: one transaction around AfectaExistencias and the document's steps, the
+// audit entry (the descriptor's module, action 5, its text, the folio and `detalleBitacora`; in
+// a savepoint, so its failure is shown and does not undo the processing) and the commit.
+// Nothing of a silent or failed processing remains; nothing is shown.
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
-                                     const QString& folioBitacora, const QString& detalleBitacora = {});
+                                     const QString& folioBitacora, const QString& detalleBitacora = {},
+                                     const PasosDocumentoStock& pasos = {});
 
 // Cancelling a document in one transaction: the header becomes 'B' (only when it is not
 // already), `devoluciones` gives back what the document took elsewhere (it may be empty), the

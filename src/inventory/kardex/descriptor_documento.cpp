@@ -38,9 +38,40 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
     return d;
 }
 
+const DescriptorDocumentoStock& DescriptorEntradaCompra()
+{
+    static const DescriptorDocumentoStock d{
+        1,
+        QStringLiteral("INV_CuerpoEntradaCompra"),
+        QStringLiteral("INV_DetalleEntradaCompra"),
+        {QStringLiteral("EMP_Clave"), QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
+        QStringLiteral("CEC_Estatus"),
+        QStringLiteral("CEC_FechaProcesada"),
+        QStringLiteral("H.CEC_Fecha"),
+        // Only the lines the posting gave a net amount move stock.
+        QStringLiteral("INV_CuerpoEntradaCompra H "
+                       "INNER JOIN INV_DetalleEntradaCompra D ON D.EMP_Clave = H.EMP_Clave "
+                       "AND D.CEC_ForClave = H.CEC_ForClave AND D.CEC_Folio = H.CEC_Folio "
+                       "AND D.DEC_ImporteKardex IS NOT NULL "
+                       "LEFT JOIN GEN_Proveedor P ON P.PRO_Clave = H.PRO_Clave"),
+        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, D.ALM_Clave AS ALM_Clave, H.CEC_Fecha AS KAR_Fecha, "
+                       "H.CEC_ForClave AS KAR_ForClave, H.CEC_Folio AS KAR_Folio, 1 AS KAR_Tipo, 0 AS TES_Clave, "
+                       "H.PRO_Clave AS TOD_Clave, 'Entrada por Compra' AS KAR_Observacion, "
+                       "D.DEC_Cantidad AS KAR_Cantidad, D.DEC_CostoKardex AS KAR_Costo, "
+                       "D.DEC_ImporteKardex AS KAR_Importe, "
+                       "COALESCE(TRIM(P.PRO_Nombre), '** NO EXISTE **') AS KAR_VendidoOCompradoA, "
+                       "H.CEC_FechaProcesada AS KAR_FechaProcesada, 0 AS ActualizaCosto, D.DEC_Consecutivo AS Renglon"),
+        QStringLiteral("D.PRD_Codigo"),
+        6,
+        QStringLiteral("Entrada - Procesar - Folio: "),
+    };
+    return d;
+}
+
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock()
 {
-    static const std::vector<const DescriptorDocumentoStock*> todos{&DescriptorOtrasEntradasSalidas()};
+    static const std::vector<const DescriptorDocumentoStock*> todos{&DescriptorOtrasEntradasSalidas(),
+                                                                    &DescriptorEntradaCompra()};
     return todos;
 }
 

@@ -35,6 +35,10 @@ struct DescriptorDocumentoStock {
 
 // Other entries and exits.
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();
+// Purchase receipts: the lines the posting gave a net unit cost and amount (DEC_CostoKardex,
+// DEC_ImporteKardex), which the kardex takes as they are; what a receipt adds to the purchase
+// columns of the balance rows is written apart (compras_existencias.h).
+const DescriptorDocumentoStock& DescriptorEntradaCompra();
 
 // Every descriptor whose posted lines the kardex rebuild replays.
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock();
