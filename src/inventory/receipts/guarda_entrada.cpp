@@ -19,12 +19,6 @@
 
 namespace provexa::entradas {
 
-CondicionSQL LlaveEntrada(int empresa, int32_t folio)
-{
-    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = ?"),
-                        {empresa, kForClaveEntrada, folio});
-}
-
 namespace {
 
 const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
@@ -161,13 +155,10 @@ bool EscribeFacturas(sql::Conexion& con, int32_t folio, const FacturasEntrada& f
     return lote.Termina();
 }
 
-// The kardex of the receipt's products from its date. Until purchase receipts are replayed by
-// the stock engine (no descriptor of their kind yet) the products are recomputed from the
-// movements it knows.
+// The kardex of every product of the receipt's lines from its date, posted or not.
 bool RegeneraKardexEntrada(sql::Conexion& con, int empresa, int32_t folio)
 {
     const QVariantList llave{empresa, kForClaveEntrada, folio};
-    if (DescriptorDeClase(kForClaveEntrada)) return RegeneraKardexDocumento(con, kForClaveEntrada, llave);
     const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT D.PRD_Codigo, H.CEC_Fecha FROM "
                                                        "INV_DetalleEntradaCompra D INNER JOIN INV_CuerpoEntradaCompra H "
                                                        "ON H.EMP_Clave = D.EMP_Clave AND H.CEC_ForClave = D.CEC_ForClave "
@@ -190,6 +181,19 @@ QString TextoBitacora(const QString& prefijo, const EntradaCompra& e, int32_t fo
 }
 
 }  // namespace
+
+CondicionSQL LlaveEntrada(int empresa, int32_t folio)
+{
+    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ? AND CEC_Folio = ?"),
+                        {empresa, kForClaveEntrada, folio});
+}
+
+bool AlmacenesDelUsuario(const EntradaCompra& e)
+{
+    for (const RenglonEntrada& r : e.renglones)
+        if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return false;
+    return true;
+}
 
 QString DatosBITdeEXC(const EntradaCompra& e)
 {
@@ -430,8 +434,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
 
 bool ConfirmaBajaEntrada(const EntradaCompra& e)
 {
-    for (const RenglonEntrada& r : e.renglones)
-        if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return false;
+    if (!AlmacenesDelUsuario(e)) return false;
     if (Pregunta(textos::PreguntaBajaEntrada(e.campos[campo::kFolio]), QStringLiteral("BORRAR"), Botones::SiNo,
                  Icono::Pregunta, 1) != Respuesta::Si)
         return false;

@@ -34,6 +34,9 @@ CondicionSQL LlaveEntrada(int empresa, int32_t folio);
 // The audit text of the receipt's content (" con Renglones = " ...).
 QString DatosBITdeEXC(const EntradaCompra& e);
 
+// Every line's warehouse is one the user may work in (the refusal is shown).
+bool AlmacenesDelUsuario(const EntradaCompra& e);
+
 // Saves the receipt (op 3). `nueva`: the header is inserted under a folio chosen inside the
 // transaction (the one shown, or the highest + 1 when it was taken meanwhile). With
 // PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. On success the

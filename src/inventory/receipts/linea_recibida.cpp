@@ -1,0 +1,72 @@
+#include "inventory/receipts/linea_recibida.h"
+
+#include "core/redondeo.h"
+#include "inventory/kardex/paso_kardex.h"
+
+namespace provexa::entradas {
+namespace {
+
+Moneda SumaLinea(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+Moneda RestaLinea(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
+
+// E × s / 100 / q to three decimals, halves away from zero, without an intermediate rounding:
+// in ten-thousandths, E·s / (100·q) thousandths = E·s / (q · 1000).
+Moneda GastoUnitario(Moneda E, Moneda s, Moneda q)
+{
+    __int128 num = __int128(E.Diezmilesimos()) * s.Diezmilesimos();
+    __int128 den = __int128(q.Diezmilesimos()) * 1000;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negativo = num < 0;
+    if (negativo) num = -num;
+    __int128 milesimas = num / den;
+    if ((num % den) * 2 >= den) ++milesimas;
+    if (negativo) milesimas = -milesimas;
+    const __int128 r = milesimas * 10;
+    if (r > INT64_MAX || r < INT64_MIN) return {};
+    return Moneda::DeDiezmilesimos(int64_t(r));
+}
+
+}  // namespace
+
+ValoresLinea CalculaValoresLinea(Moneda q, Moneda c, Moneda D, Moneda s, Moneda E)
+{
+    ValoresLinea v;
+    const bool hayCantidad = q != Moneda();
+    if (E != Moneda() && hayCantidad) v.e = GastoUnitario(E, s, q);
+    if (D != Moneda() && hayCantidad) v.d = DivideMoneda(D, q, 4);
+    v.u = Redondea3Moneda(SumaLinea(RestaLinea(c, v.d), v.e));
+    v.L = MultiplicaMoneda(v.u, q);
+    v.Eq = Redondea2Moneda(MultiplicaMoneda(v.e, q));
+    return v;
+}
+
+EntradaRecibida EntradaParaProceso(const EntradaCompra& e)
+{
+    EntradaRecibida r;
+    r.folio = e.Folio();
+    r.proveedor = int(ValorNumerico(e.campos[campo::kProveedor]));
+    r.fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
+    for (int k = 0; k < 5; ++k) r.E = SumaLinea(r.E, QuitaComasMoneda(e.campos[size_t(campo::kFlete + 2 * k)]));
+    for (size_t i = 0; i < e.renglones.size(); ++i) {
+        const RenglonEntrada& g = e.renglones[i];
+        LineaRecibida l;
+        l.q = QuitaComasMoneda(g[col::kRecibido]);
+        l.producto = g[col::kProducto].trimmed();
+        if (l.producto.isEmpty() || l.q <= Moneda()) continue;
+        l.renglon = int(i);
+        l.almacen = int(ValorNumerico(g[col::kAlmacen]));
+        l.c = QuitaComasMoneda(g[col::kCosto]);
+        l.G = QuitaComasMoneda(g[col::kImporte]);
+        l.D = QuitaComasMoneda(g[col::kDescuento]);
+        l.s = QuitaComasMoneda(g[col::kProrrateo]);
+        l.P = QuitaComasMoneda(g[col::kPrecioVenta]);
+        l.v = CalculaValoresLinea(l.q, l.c, l.D, l.s, r.E);
+        r.lineas.push_back(std::move(l));
+    }
+    return r;
+}
+
+}  // namespace provexa::entradas

@@ -1,0 +1,51 @@
+#pragma once
+// A received line as the posting puts it into stock: its quantity, unit cost, gross amount,
+// discount and share of the receipt's expenses, and the values derived from them: the expense
+// and the discount per unit, the net unit cost at which it enters the stock, its net amount
+// and its expense amount. Pure, on the money type.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "core/valores.h"
+#include "inventory/receipts/entrada_compra.h"
+
+namespace provexa::entradas {
+
+struct ValoresLinea {
+    Moneda e;   // expense per unit: E × s / 100 / q, to three decimals; 0 when E is 0
+    Moneda d;   // discount per unit: D / q; 0 when D is 0
+    Moneda u;   // net unit cost: c − d + e, to three decimals
+    Moneda L;   // net amount: u × q
+    Moneda Eq;  // expense amount: e × q, to two decimals
+};
+
+// q quantity, c unit cost, D discount amount, s expense share in percent, E the receipt's
+// expenses before tax. A quantity of 0 divides nothing: e and d are 0.
+ValoresLinea CalculaValoresLinea(Moneda q, Moneda c, Moneda D, Moneda s, Moneda E);
+
+struct LineaRecibida {
+    int renglon = 0;  // DEC_Consecutivo
+    QString producto;
+    int almacen = 0;
+    Moneda q, c, G, D, s, P;  // P: sale price
+    ValoresLinea v;
+    // A line moves stock when it has a quantity and an amount.
+    bool Postea() const { return q > Moneda() && G != Moneda(); }
+};
+
+// A stored receipt as the posting takes it.
+struct EntradaRecibida {
+    int32_t folio = 0;
+    int proveedor = 0;
+    QDate fecha;
+    Moneda E;  // the five expenses before tax
+    std::vector<LineaRecibida> lineas;  // its stored lines, in order
+};
+
+// The receipt as loaded (its totals computed over all its stored lines): every stored line, with
+// its discount and expense share as the totals give them.
+EntradaRecibida EntradaParaProceso(const EntradaCompra& e);
+
+}  // namespace provexa::entradas

@@ -1,0 +1,203 @@
+// Posting a purchase receipt to stock: the values of a received line, the balance, kardex,
+// purchase, supplier and price rows it writes, a kardex rebuild that gives the same rows, and
+// the postings that write nothing.
+
+#include "inventory/base_proceso_entrada.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/receipts/linea_recibida.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace entradas;
+
+Moneda M(const char* t) { return QuitaComasMoneda(QString::fromLatin1(t)); }
+
+TEST(LineaRecibida, ValoresDeLaLinea)
+{
+    struct Caso {
+        const char *q, *c, *D, *s, *E;
+        const char *e, *d, *u, *L, *Eq;
+    };
+    const Caso casos[] = {
+        {"10", "120", "50", "25", "500", "12.5", "5", "127.5", "1275", "125"},
+        {"10", "120", "50", "25", "0", "0", "5", "115", "1150", "0"},         // no expenses: no division
+        {"10", "120", "0", "25", "500", "12.5", "0", "132.5", "1325", "125"},  // no discount: no division
+        {"0", "120", "50", "25", "500", "0", "0", "120", "0", "0"},           // no quantity: nothing divided
+        {"3", "10", "1", "33.333", "100", "11.111", "0.3333", "20.778", "62.334", "33.33"},
+        {"16", "1", "0", "100", "1", "0.063", "0", "1.063", "17.008", "1.01"},  // a half goes up
+    };
+    for (const Caso& c : casos) {
+        const ValoresLinea v = CalculaValoresLinea(M(c.q), M(c.c), M(c.D), M(c.s), M(c.E));
+        const QString caso = QStringLiteral("q=%1 D=%2 E=%3").arg(c.q, c.D, c.E);
+        EXPECT_EQ(v.e, M(c.e)) << caso.toStdString() << " e " << v.e.Texto().toStdString();
+        EXPECT_EQ(v.d, M(c.d)) << caso.toStdString() << " d " << v.d.Texto().toStdString();
+        EXPECT_EQ(v.u, M(c.u)) << caso.toStdString() << " u " << v.u.Texto().toStdString();
+        EXPECT_EQ(v.L, M(c.L)) << caso.toStdString() << " L " << v.L.Texto().toStdString();
+        EXPECT_EQ(v.Eq, M(c.Eq)) << caso.toStdString() << " Eq " << v.Eq.Texto().toStdString();
+    }
+}
+
+class ProcesaEntradaPrueba : public PruebaProcesoEntrada {
+protected:
+    // Received quantities and amounts, and the three last purchases (supplier, folio,
+    // quantity) of a product's balance rows.
+    QStringList Compras(const char* producto)
+    {
+        return Tabla(QStringLiteral("SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_CantidadRecibida, EXI_ImporteOriginal, "
+                                    "EXI_Descuentos, EXI_FletesyGastos, PRO_Clave1, EXI_Folio1, FOR_Clave1, "
+                                    "EXI_FechaCompra1, EXI_CantidadCompra1, EXI_ImporteOriginal1, EXI_Descuentos1, "
+                                    "EXI_FletesyGastos1, EXI_ImporteNeto1, PRO_Clave2, EXI_Folio2, EXI_CantidadCompra2, "
+                                    "PRO_Clave3, EXI_Folio3, EXI_CantidadCompra3 FROM INV_Existencias WHERE "
+                                    "EMP_Clave = 1 AND PRD_Codigo = ? ORDER BY EXI_AAAAMMProceso, ALM_Clave"),
+                     {QString::fromLatin1(producto)});
+    }
+    QStringList Proveedores(const char* producto)
+    {
+        return Tabla(QStringLiteral("SELECT PRO_Clave, ACP_AnoMesProceso, ACP_CantidadComprada, ACP_ImporteOriginal, "
+                                    "ACP_Descuentos, ACP_FletesyGastos, ACP_FORClave, ACP_FolioCOmpra, "
+                                    "ACP_CantidadUltimaCompra, ACP_ImporteUltimaCompra, ACP_DescuentosUltimaCompra, "
+                                    "ACP_FletesyGastosUltimaCompra, ACP_FechaUltimaCompra FROM INV_AcumComprasProveedor "
+                                    "WHERE EMP_Clave = 1 AND PRD_Codigo = ? ORDER BY PRO_Clave, ACP_AnoMesProceso"),
+                     {QString::fromLatin1(producto)});
+    }
+    QStringList Precios()
+    {
+        return Tabla(QStringLiteral("SELECT PRD_Clave, TPC_Clave, TAP_Precio, PRD_Codigo, TAP_FechaUltimoCambio, "
+                                    "TAP_StatusCambio FROM FAC_TablaPrecio ORDER BY PRD_Codigo")) +
+               Tabla(QStringLiteral("SELECT TPC_Clave, TPC_Descripcion, TPC_Limite, TPC_EsUnico FROM "
+                                    "FAC_TablaPrecioCriterio")) +
+               Tabla(QStringLiteral("SELECT PRD_Codigo FROM FAC_DetalleListaPrecio ORDER BY PRD_Codigo"));
+    }
+    // Three receipts of A1 in warehouse 3 (two suppliers, March and April) and two lines of B2.
+    void TresRecepciones()
+    {
+        Graba({1, QDate(2026, 3, 15), 101, {{"A1", 3, "10", "120", "1000", "5", "200"}}, "0", "500"});
+        Graba({2, QDate(2026, 4, 2), 102, {{"A1", 3, "5", "100", "500", "0", "250"}}});
+        Graba({3, QDate(2026, 4, 20), 101,
+               {{"A1", 3, "2", "110", "220"}, {"B2", 1, "1", "10", "10"}, {"B2", 1, "4", "12", "48"}}, "10"});
+    }
+};
+
+TEST_P(ProcesaEntradaPrueba, PrimeraCompraYRecepcionesQueRecorrenLasUltimasCompras)
+{
+    TresRecepciones();
+    // Freight 500 over one line of 10 with 5 % discount: u = 120 - 5 + 50.
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    const QString primera = QStringLiteral("10|1000|50|500|101|1|1|2026-03-15|10|1000|50|500|1650|-|-|0|-|-|0");
+    EXPECT_EQ(Compras("A1"), (QStringList{"202600|0|" + primera, "202603|3|" + primera, "999999|0|" + primera,
+                                          "999999|3|" + primera}));
+    EXPECT_EQ(Kardex(QStringLiteral("A1")), QStringList{"3|1|1|10|1650|165|10"});
+    EXPECT_EQ(Tabla(QStringLiteral("SELECT KAR_Fecha, KAR_ForClave, KAR_Folio, TES_Clave, TOD_Clave, KAR_Observacion, "
+                                   "KAR_VendidoOCompradoA, KAR_FechaProcesada FROM INV_Kardex")),
+              QStringList{"2026-03-15|1|1|0|101|Entrada por Compra|ACEROS DEL NORTE|2026-12-01 09:00"});
+    EXPECT_TRUE(Cabecera(1).startsWith(QStringLiteral("A|2026-12-01 09:00|"))) << Cabecera(1).toStdString();
+    EXPECT_EQ(Tabla(QStringLiteral("SELECT DEC_CostoKardex, DEC_ImporteKardex FROM INV_DetalleEntradaCompra "
+                                   "WHERE CEC_Folio = 1")),
+              QStringList{"165|1650"});
+    EXPECT_EQ(Procesos(), 1);
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT BIT_Descripcion FROM GEN_Bitacora WHERE BIT_Modulo = 6"))
+                    .toString()
+                    .startsWith(QStringLiteral("Entrada - Procesar - Folio: 1 con Renglones = 1 Cantidad de Prods: 10")));
+
+    ASSERT_EQ(Procesa(2, 1), FinProceso::Procesada);
+    ASSERT_EQ(Procesa(3, 2), FinProceso::Procesada);
+    // The latest first; a new month starts its own accumulations and slots.
+    const QString todas = QStringLiteral("17|1720|72|500|101|3|1|2026-04-20|2|220|22|0|198|102|2|5|101|1|10");
+    EXPECT_EQ(Compras("A1"),
+              (QStringList{"202600|0|" + todas, "202603|3|" + primera,
+                           "202604|3|7|720|22|0|101|3|1|2026-04-20|2|220|22|0|198|102|2|5|-|-|0", "999999|0|" + todas,
+                           "999999|3|" + todas}));
+    // Two lines of one product in one receipt: each pushes the slots.
+    const QString b2 = QStringLiteral("5|58|5.8|0|101|3|1|2026-04-20|4|48|4.8|0|43.2|101|3|1|-|-|0");
+    EXPECT_EQ(Compras("B2"), (QStringList{"202600|0|" + b2, "202604|1|" + b2, "999999|0|" + b2, "999999|1|" + b2}));
+    EXPECT_EQ(Kardex(QStringLiteral("B2")), (QStringList{"1|1|1|1|9|9|1", "1|2|1|4|43.2|10.44|5"}));
+
+    // Months apart, suppliers apart; the last purchase is the product's last line.
+    EXPECT_EQ(Proveedores("A1"), (QStringList{"101|202603|10|1000|50|500|1|1|10|1000|50|500|2026-03-15",
+                                              "101|202604|2|220|22|0|1|3|2|220|22|0|2026-04-20",
+                                              "101|999999|12|1220|72|500|1|3|2|220|22|0|2026-04-20",
+                                              "102|202604|5|500|0|0|1|2|5|500|0|0|2026-04-02",
+                                              "102|999999|5|500|0|0|1|2|5|500|0|0|2026-04-02"}));
+    EXPECT_EQ(Proveedores("B2"), (QStringList{"101|202604|5|58|5.8|0|1|3|4|48|4.8|0|2026-04-20",
+                                              "101|999999|5|58|5.8|0|1|3|4|48|4.8|0|2026-04-20"}));
+    // The price of the first receipt stays.
+    EXPECT_EQ(Precios(), (QStringList{"0|1|200|A1|2026-03-15|0", "1|Precio Unico|999999|1", "A1"}));
+    EXPECT_EQ(Procesos(), 3);
+}
+
+TEST_P(ProcesaEntradaPrueba, LaRegeneracionDejaLasMismasFilas)
+{
+    TresRecepciones();
+    // Receipt 1 names an order that is gone by the rebuild.
+    Orden(701, {{1, "A1", "10"}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    ASSERT_EQ(Procesa(2, 1), FinProceso::Procesada);
+    // An exit between the receipts, then receipt 3, then a receipt dated back in March with
+    // expenses and discounts in two warehouses.
+    Documento(9, QDate(2026, 4, 10), "S", 1, 3, {{QStringLiteral("A1"), QStringLiteral("4"), QStringLiteral("0"),
+                                                   QStringLiteral("0")}});
+    ASSERT_EQ(PruebaKardex::Procesa(9, "S", Momento(2)), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(3, 3), FinProceso::Procesada);
+    Graba({4, QDate(2026, 3, 20), 102,
+           {{"A1", 3, "3", "99.5", "298.5", "2"}, {"B2", 2, "7", "13", "91"}, {"C3", 2, "1", "40", "40", "0", "55"}},
+           "3", "120", "35.5"});
+    ASSERT_EQ(Procesa(4, 4), FinProceso::Procesada);
+    const QStringList posteado = Foto();
+    ASSERT_EQ(Kardex(QStringLiteral("A1")).size(), 5);
+
+    Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 701;"
+                           "DELETE FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 701"));
+    // The rebuild takes each line's cost and amount as posted: expenses changed on a header
+    // since then change nothing.
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_FleteFacturado = 9999"));
+    ASSERT_TRUE(RegeneraKardex(*con, 1, QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")},
+                               QDate())
+                    .ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
+}
+
+TEST_P(ProcesaEntradaPrueba, UnaFallaNoDejaNada)
+{
+    // Each step failing in turn, after the stock rows of the lines were written.
+    for (const char* tabla : {"INV_Kardex", "INV_AcumComprasProveedor", "FAC_TablaPrecio"}) {
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaCompra; DELETE FROM INV_CuerpoEntradaCompra"));
+        Graba({1, QDate(2026, 5, 4), 101,
+               {{"A1", 1, "2", "10", "20"}, {"B2", 1, "3", "20", "60"}, {"C3", 2, "4", "30", "120", "0", "45"}}, "0",
+               "10"});
+        const QStringList antes = TodoLoEscrito();
+        const QString t = QString::fromLatin1(tabla);
+        Ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %1_fuera").arg(t));
+        EXPECT_EQ(Procesa(1), FinProceso::Falla) << tabla;
+        Ejecuta(QStringLiteral("ALTER TABLE %1_fuera RENAME TO %1").arg(t));
+        EXPECT_EQ(Diferencia(TodoLoEscrito(), antes), "") << tabla;
+    }
+    // Put right, it posts.
+    EXPECT_EQ(Procesa(1), FinProceso::Procesada);
+    EXPECT_EQ(Kardex(QStringLiteral("C3")), QStringList{"2|1|1|4|126|31.5|4"});
+}
+
+TEST_P(ProcesaEntradaPrueba, RecepcionesQueNoSePostean)
+{
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    Graba({2, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = 2"));
+    // Lines without an amount, one of them with a sale price.
+    Graba({3, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "0", "0", "0", "80"}, {"B2", 1, "1", "0", "0"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    const QStringList antes = TodoLoEscrito();
+    struct Caso {
+        int folio;
+        FinProceso fin;
+    };
+    for (const Caso& c : {Caso{1, FinProceso::YaProcesada}, Caso{2, FinProceso::YaProcesada},
+                          Caso{3, FinProceso::NadaQueProcesar}, Caso{4, FinProceso::Modificada}}) {
+        EXPECT_EQ(Procesa(c.folio, 9), c.fin) << c.folio;
+        EXPECT_EQ(Diferencia(TodoLoEscrito(), antes), "") << c.folio;
+    }
+}
+
+PROVEXA_INSTANCIA_MOTORES(ProcesaEntradaPrueba);
+
+}  // namespace
+}  // namespace provexa::pruebas
