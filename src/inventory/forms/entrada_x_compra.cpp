@@ -21,6 +21,8 @@
 #include "inventory/receipts/impresion_entrada.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/forms/vista_entrada.h"
+#include "inventory/receipts/procesa_entrada.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -228,6 +230,7 @@ void EntradaXCompra::Conecta()
     // The print button keeps the focus from going back to the grid; the handler leaves the mark.
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::MouseDown, this, [this](int, int, float, float) { raton_ = true; });
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, &EntradaXCompra::Imprime);
+    connect(Command5, &ui::BotonMultiEstilo::Click, this, &EntradaXCompra::Procesar);
     connect(rtxtbox1[campo::kOrden], &QLineEdit::textEdited, this, [this] { ordenCambiada_ = true; });
     connect(rtxtbox1[campo::kOrden], &sText::LostFocus, this, &EntradaXCompra::SaleOrden);
     connect(rtxtbox1[campo::kFecha], &sText::LostFocus, this, &EntradaXCompra::SaleFecha);
@@ -728,16 +731,15 @@ void EntradaXCompra::SaleOrden()
     EnfocaCampo(campo::kReferencia);
 }
 
-void EntradaXCompra::Guardar()
+bool EntradaXCompra::Guardar()
 {
     raton_ = false;
     rejilla_->saltaUna = true;
-    if (!cambios_) return;
+    if (!cambios_) return !MensajeALTA->isVisible();
     EntradaCompra e = Lee();
     // Every line's warehouse must be the user's.
-    for (const RenglonEntrada& r : e.renglones)
-        if (!ValidaAlmacenUsuario(int(ValorNumerico(r[col::kAlmacen])))) return;
-    if (MensajeBAJA->isVisible() || Frame5->isVisible()) return;
+    if (!AlmacenesDelUsuario(e)) return false;
+    if (MensajeBAJA->isVisible() || Frame5->isVisible()) return false;
     const auto reabreFacturas = [this](int fila) {
         MuestraFacturas(fila);
         rejilla_->saltaUna = false;
@@ -749,26 +751,26 @@ void EntradaXCompra::Guardar()
         if (r.filaIncompleta > 0) {
             Mensaje(textos::FacturaIncorrecta(r.filaIncompleta), Icono::Informacion, kCaption);
             reabreFacturas(r.filaIncompleta - 1);
-            return;
+            return false;
         }
         if (r.totalDistinto) {
             Mensaje(textos::kTotalesFacturas, Icono::Informacion, kCaption);
             reabreFacturas(0);
-            return;
+            return false;
         }
     }
-    if (e.Folio() == 0) return;
+    if (e.Folio() == 0) return false;
     if (QuitaComasMoneda(lblTCant[0]->text()) == Moneda()) {
         if (Pregunta(textos::kSinUnidades, QStringLiteral("ERROR"), Botones::SiNo, Icono::Exclamacion, 1) !=
             Respuesta::Si) {
             PonFoco(dtb);
-            return;
+            return false;
         }
         cambios_ = false;
         EjecutaOperacion(9);
-        return;
+        return false;
     }
-    if (!ValidaDatos(e.renglones)) return;
+    if (!ValidaDatos(e.renglones)) return false;
     const bool nueva = MensajeALTA->isVisible();
     const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_->Facturas());
     LiberaFolioEntrada(con_);
@@ -777,7 +779,7 @@ void EntradaXCompra::Guardar()
         if (r.fin == FinGuardado::Modificada) AvisaDocumentoModificado();
         else ManejaErrorBD(con_);
         rejilla_->saltaUna = false;
-        return;
+        return false;
     }
     cambios_ = false;
     entrada_ = e;
@@ -796,6 +798,33 @@ void EntradaXCompra::Guardar()
     Command5->setEnabled(true);
     rejilla_->saltaUna = false;
     EnfocaCampo(campo::kFolio);
+    return true;
+}
+
+void EntradaXCompra::Procesar()
+{
+    const EntradaCompra e = Lee();
+    if (!AlmacenesDelUsuario(e)) return;
+    if (Pregunta(textos::kPreguntaProceso, textos::kTituloProceso, Botones::SiNo, Icono::Pregunta) != Respuesta::Si) {
+        BtnBarra1->setBtnDEFAULT(9);
+        PonFoco(BtnBarra1);
+        return;
+    }
+    // Only a receipt stored as shown is posted.
+    if ((MensajeALTA->isVisible() || cambios_) && !Guardar()) return;
+    const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
+    Command5->setEnabled(false);
+    switch (ProcesaEntrada(con_, folio, QDateTime::currentDateTime())) {
+    case FinProceso::Falla: Mensaje(kErrorProcesoStock, Icono::Critico, QStringLiteral("ERROR")); break;
+    case FinProceso::YaProcesada: Mensaje(textos::kYaProcesada, Icono::Informacion, textos::kTituloProceso); break;
+    case FinProceso::Modificada: AvisaDocumentoModificado(); break;
+    case FinProceso::NoLeida: fallo_ = true; break;
+    default: break;
+    }
+    // The receipt as stored now.
+    EjecutaOperacion(1);
+    BtnBarra1->setBtnDEFAULT(9);
+    PonFoco(BtnBarra1);
 }
 
 void EntradaXCompra::Baja()

@@ -90,8 +90,12 @@ public:
     void SaleOrden();
     // Leaving the date field: the process-date rule.
     void SaleFecha();
-    // Save: the button's checks, then the receipt saved (op 3).
-    void Guardar();
+    // Save: the button's checks, then the receipt saved (op 3). True when the receipt shown is
+    // stored as it stands (saved now or nothing to save).
+    bool Guardar();
+    // "Procesar": the warehouses, the confirmation, the save of pending changes, then the stored
+    // receipt posted to stock and shown again.
+    void Procesar();
     // Cancel the receipt (op 4 after its questions).
     void Baja();
     // The receipt as the controls hold it.

@@ -1,0 +1,126 @@
+// "Procesar" on the purchase receipt window, headless: the confirmation, the warehouses of a
+// user bound to one, unsaved changes saved first (a refused save posts nothing), and a receipt
+// posted at another workstation meanwhile.
+
+#include <QTest>
+
+#include "core/consultas_empresa.h"
+#include "core/forms/registro_formas.h"
+#include "core/version_documento.h"
+#include "inventory/base_proceso_entrada.h"
+#include "inventory/forms/entrada_x_compra.h"
+#include "inventory/forms/formas_inventario.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace entradas;
+
+class VentanaProcesaEntrada : public PruebaProcesoEntrada {
+protected:
+    void TearDown() override
+    {
+        gAlmacenUsuario = 0;
+        PruebaProcesoEntrada::TearDown();
+    }
+    // The window showing the receipt `folio`.
+    EntradaXCompra* Muestra(int folio)
+    {
+        RegistraFormasInventario();
+        auto* f = qobject_cast<EntradaXCompra*>(
+            AbreForma(QStringLiteral("EntradaXCompra"), QStringLiteral("Inventario4"), {}, Presentacion::Propia));
+        if (!f) return nullptr;
+        f->rtxtbox1[campo::kFolio]->setText(QString::number(folio));
+        f->EjecutaOperacion(1);
+        return f;
+    }
+    QString Estatus(int folio) { return Cabecera(folio).section(QLatin1Char('|'), 0, 0); }
+};
+
+TEST_P(VentanaProcesaEntrada, ConfirmaPosteaYMuestraLaEntradaActualizada)
+{
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}, {"B2", 2, "3", "20", "60"}}});
+    EntradaXCompra* f = Muestra(1);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Command5->isEnabled());
+    dialogos.respuestas = {Respuesta::No};
+    f->Procesar();
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kPreguntaProceso), 1);
+    EXPECT_EQ(Estatus(1), QString());
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 0);
+
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(Estatus(1), QStringLiteral("A"));
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 2);
+    EXPECT_TRUE(f->Frame5->isVisibleTo(f));
+    EXPECT_FALSE(f->Command5->isEnabled());
+    f->close();
+}
+
+TEST_P(VentanaProcesaEntrada, UsuarioDeUnAlmacenConUnaLineaDeOtro)
+{
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}, {"B2", 3, "3", "20", "60"}}});
+    gAlmacenUsuario = 1;
+    EntradaXCompra* f = Muestra(1);
+    ASSERT_TRUE(f);
+    dialogos.porOmision = Respuesta::Si;
+    f->Procesar();
+    EXPECT_EQ(dialogos.Cuenta(provexa::textos::kAlmacenNoAutorizado), 1);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kPreguntaProceso), 0);
+    EXPECT_EQ(Estatus(1), QString());
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 0);
+    f->close();
+}
+
+TEST_P(VentanaProcesaEntrada, CambiosSinGuardarSeGuardanAntes)
+{
+    struct Caso {
+        bool otraEstacion;  // the receipt was saved elsewhere since the window showed it
+        const char* estatus;
+        int kardex;
+    };
+    for (const Caso& c : {Caso{true, "", 0}, Caso{false, "A", 1}}) {
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaCompra; DELETE FROM INV_CuerpoEntradaCompra"));
+        Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+        dialogos.Limpia();
+        EntradaXCompra* f = Muestra(1);
+        ASSERT_TRUE(f);
+        QTest::keyClicks(f->rtxtbox1[campo::kReferencia], QStringLiteral("R-9"));
+        ASSERT_TRUE(f->Cambiado());
+        if (c.otraEstacion) Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET VersionFila = VersionFila + 1"));
+        dialogos.respuestas = {Respuesta::Si};
+        f->Procesar();
+        EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), c.otraEstacion ? 1 : 0);
+        EXPECT_EQ(Estatus(1), QString::fromLatin1(c.estatus)) << c.otraEstacion;
+        EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), c.kardex) << c.otraEstacion;
+        if (!c.otraEstacion)
+            EXPECT_EQ(Valor(QStringLiteral("SELECT CEC_Referencia FROM INV_CuerpoEntradaCompra")).toString(),
+                      QStringLiteral("R-9"));
+        f->close();
+    }
+}
+
+TEST_P(VentanaProcesaEntrada, PosteadaEnOtraEstacion)
+{
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    EntradaXCompra* f = Muestra(1);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kYaProcesada), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 1);
+    EXPECT_EQ(Procesos(), 1);
+    EXPECT_TRUE(f->Frame5->isVisibleTo(f));
+    f->close();
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaProcesaEntrada);
+
+}  // namespace
+}  // namespace provexa::pruebas
