@@ -13,18 +13,9 @@ Moneda RestaLinea(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); 
 // in ten-thousandths, E·s / (100·q) thousandths = E·s / (q · 1000).
 Moneda GastoUnitario(Moneda E, Moneda s, Moneda q)
 {
-    __int128 num = __int128(E.Diezmilesimos()) * s.Diezmilesimos();
-    __int128 den = __int128(q.Diezmilesimos()) * 1000;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negativo = num < 0;
-    if (negativo) num = -num;
-    __int128 milesimas = num / den;
-    if ((num % den) * 2 >= den) ++milesimas;
-    if (negativo) milesimas = -milesimas;
-    const __int128 r = milesimas * 10;
+    const __int128 r = DivideRedondeando(__int128(E.Diezmilesimos()) * s.Diezmilesimos(),
+                                         __int128(q.Diezmilesimos()) * 1000) *
+                       10;
     if (r > INT64_MAX || r < INT64_MIN) return {};
     return Moneda::DeDiezmilesimos(int64_t(r));
 }

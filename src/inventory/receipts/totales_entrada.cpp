@@ -4,9 +4,7 @@
 #include "platform/printing/plantilla.h"
 
 namespace provexa::entradas {
-namespace {
 
-// a / b rounded half away from zero; b not 0.
 __int128 DivideRedondeando(__int128 a, __int128 b)
 {
     if (b < 0) {
@@ -18,6 +16,8 @@ __int128 DivideRedondeando(__int128 a, __int128 b)
     if (2 * (r < 0 ? -r : r) >= b) return a < 0 ? q - 1 : q + 1;
     return q;
 }
+
+namespace {
 
 Moneda SumaTotales(Moneda a, Moneda b)
 {

@@ -51,6 +51,9 @@ TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, cons
 // `base` × `porcentaje` / 100 on the money type (four decimals, ties to even).
 Moneda PorcentajeDe(Moneda base, Moneda porcentaje);
 
+// a / b rounded half away from zero; b not 0.
+__int128 DivideRedondeando(__int128 a, __int128 b);
+
 // An amount as the receipt's labels show it ("###,###.00": ".50", ".00", "1,399.46").
 QString TextoImporteEntrada(Moneda m);
 // An amount through a number picture ("###,##0.0000", "#,##0.00").
