@@ -72,7 +72,7 @@ protected:
     // Three receipts of A1 in warehouse 3 (two suppliers, March and April) and two lines of B2.
     void TresRecepciones()
     {
-        Graba({1, QDate(2026, 3, 15), 101, {{"A1", 3, "10", "120", "1000", "5", "200"}}, "0", "500"});
+        Graba({1, QDate(2026, 3, 15), 101, {{"A1", 3, "10", "120", "1000", "5", "200.1234"}}, "0", "500"});
         Graba({2, QDate(2026, 4, 2), 102, {{"A1", 3, "5", "100", "500", "0", "250"}}});
         Graba({3, QDate(2026, 4, 20), 101,
                {{"A1", 3, "2", "110", "220"}, {"B2", 1, "1", "10", "10"}, {"B2", 1, "4", "12", "48"}}, "10"});
@@ -121,8 +121,8 @@ TEST_P(ProcesaEntradaPrueba, PrimeraCompraYRecepcionesQueRecorrenLasUltimasCompr
                                               "102|999999|5|500|0|0|1|2|5|500|0|0|2026-04-02"}));
     EXPECT_EQ(Proveedores("B2"), (QStringList{"101|202604|5|58|5.8|0|1|3|4|48|4.8|0|2026-04-20",
                                               "101|999999|5|58|5.8|0|1|3|4|48|4.8|0|2026-04-20"}));
-    // The price of the first receipt stays.
-    EXPECT_EQ(Precios(), (QStringList{"0|1|200|A1|2026-03-15|0", "1|Precio Unico|999999|1", "A1"}));
+    // The price of the first receipt stays, as typed.
+    EXPECT_EQ(Precios(), (QStringList{"0|1|200.1234|A1|2026-03-15|0", "1|Precio Unico|999999|1", "A1"}));
     EXPECT_EQ(Procesos(), 3);
 }
 

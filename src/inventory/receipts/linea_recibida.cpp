@@ -53,7 +53,6 @@ EntradaRecibida EntradaParaProceso(const EntradaCompra& e)
         l.G = QuitaComasMoneda(g[col::kImporte]);
         l.D = QuitaComasMoneda(g[col::kDescuento]);
         l.s = QuitaComasMoneda(g[col::kProrrateo]);
-        l.P = QuitaComasMoneda(g[col::kPrecioVenta]);
         l.v = CalculaValoresLinea(l.q, l.c, l.D, l.s, r.E);
         r.lineas.push_back(std::move(l));
     }

@@ -29,7 +29,7 @@ struct LineaRecibida {
     int renglon = 0;  // DEC_Consecutivo
     QString producto;
     int almacen = 0;
-    Moneda q, c, G, D, s, P;  // P: sale price
+    Moneda q, c, G, D, s;
     ValoresLinea v;
     // A line moves stock when it has a quantity and an amount.
     bool Postea() const { return q > Moneda() && G != Moneda(); }

@@ -114,30 +114,34 @@ bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaR
     return true;
 }
 
-bool ActualizaListaPrecio(sql::Conexion& con, const EntradaRecibida& r)
+bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
 {
-    std::map<QString, const LineaRecibida*> precios;
-    for (const LineaRecibida& l : r.lineas)
-        if (l.P != Moneda() && !EsTodoCeros(l.producto)) precios.emplace(l.producto, &l);  // the first line keeps it
-    if (precios.empty()) return true;
-    if (con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_TablaPrecioCriterio (TPC_Clave, TPC_Descripcion, TPC_Limite, "
-                                         "TPC_EsUnico) VALUES (1, 'Precio Unico', 999999, 1) ON CONFLICT (TPC_Clave) "
-                                         "DO UPDATE SET TPC_Descripcion = excluded.TPC_Descripcion, "
-                                         "TPC_Limite = excluded.TPC_Limite, TPC_EsUnico = excluded.TPC_EsUnico")) < 0)
-        return false;
-    using T = TipoValor;
-    LoteFilas lista(con, QStringLiteral("INSERT INTO FAC_DetalleListaPrecio (PRD_Codigo) VALUES "), {T::Texto},
-                    QStringLiteral(" ON CONFLICT DO NOTHING"));
-    LoteFilas precio(con,
-                     QStringLiteral("INSERT INTO FAC_TablaPrecio (PRD_Clave, TPC_Clave, TAP_Precio, PRD_Codigo, "
-                                    "TAP_FechaUltimoCambio, TAP_StatusCambio) VALUES "),
-                     {T::Entero, T::Entero, T::Decimal, T::Texto, T::Fecha, T::Texto},
-                     QStringLiteral(" ON CONFLICT DO NOTHING"));
-    for (const auto& [producto, l] : precios)
-        if (!lista.Agrega({producto}) ||
-            !precio.Agrega({0, 1, ValorMoneda(l->P, con.motor()), producto, TextoFecha(r.fecha), QStringLiteral("0")}))
-            return false;
-    return lista.Termina() && precio.Termina();
+    // The stored lines with a sale price, read as stored: a price may carry four decimals.
+    const QString conPrecio = QStringLiteral(
+        " FROM INV_DetalleEntradaCompra D WHERE D.EMP_Clave = ? AND D.CEC_ForClave = 1 AND D.CEC_Folio = ? "
+        "AND COALESCE(D.DEC_PrecioVenta, 0) <> 0 AND D.PRD_Codigo <> '0'");
+    const QVariantList v{empresa, folio};
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_TablaPrecioCriterio (TPC_Clave, TPC_Descripcion, TPC_Limite, "
+                                            "TPC_EsUnico) SELECT 1, 'Precio Unico', 999999, 1 WHERE EXISTS (SELECT 1") +
+                                 conPrecio +
+                                 QStringLiteral(") ON CONFLICT (TPC_Clave) DO UPDATE SET TPC_Descripcion = "
+                                                "excluded.TPC_Descripcion, TPC_Limite = excluded.TPC_Limite, "
+                                                "TPC_EsUnico = excluded.TPC_EsUnico"),
+                             v) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_DetalleListaPrecio (PRD_Codigo) SELECT DISTINCT D.PRD_Codigo") +
+                                 conPrecio + QStringLiteral(" ON CONFLICT DO NOTHING"),
+                             v) >= 0 &&
+           // The product's first line with a price gives it.
+           con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_TablaPrecio (PRD_Clave, TPC_Clave, TAP_Precio, PRD_Codigo, "
+                                            "TAP_FechaUltimoCambio, TAP_StatusCambio) SELECT 0, 1, D.DEC_PrecioVenta, "
+                                            "D.PRD_Codigo, D.CEC_Fecha, '0'") +
+                                 conPrecio +
+                                 QStringLiteral(" AND D.DEC_Consecutivo = (SELECT MIN(X.DEC_Consecutivo) FROM "
+                                                "INV_DetalleEntradaCompra X WHERE X.EMP_Clave = D.EMP_Clave AND "
+                                                "X.CEC_ForClave = D.CEC_ForClave AND X.CEC_Folio = D.CEC_Folio AND "
+                                                "X.PRD_Codigo = D.PRD_Codigo AND COALESCE(X.DEC_PrecioVenta, 0) <> 0) "
+                                                "ON CONFLICT DO NOTHING"),
+                             v) >= 0;
 }
 
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
@@ -163,7 +167,7 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
     };
     pasos.despues = [&](sql::Conexion& c) {
         return AcumulaComprasSaldos(c, empresa, Compras(r)) && ActualizaAcumuladoProveedor(c, empresa, r) &&
-               ActualizaListaPrecio(c, r);
+               ActualizaListaPrecio(c, empresa, folio);
     };
     switch (ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento},
                                   QString::number(folio), DatosBITdeEXC(*l.entrada), pasos)) {

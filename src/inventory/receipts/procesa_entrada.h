@@ -30,10 +30,10 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
 // The supplier's purchases of each posted product: its month row and its running row (999999),
 // each one upsert of every product's sums, the product's last line as the last purchase.
 bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaRecibida& r);
-// The single-price list for the lines with a sale price (posted or not): the "Precio Unico"
-// criterion, the product's list row and its price row where missing (a price once there is not
-// changed; the first line of a product gives it).
-bool ActualizaListaPrecio(sql::Conexion& con, const EntradaRecibida& r);
+// The single-price list for the stored lines of receipt `folio` with a sale price (posted or
+// not): the "Precio Unico" criterion, the product's list row and its price row where missing
+// (a price once there is not changed; the first line of a product gives it). Set-based.
+bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio);
 
 namespace textos {
 inline const QString kPreguntaProceso = QStringLiteral(
