@@ -2,6 +2,7 @@
 // it and removing the mark, the invoice total check, and the report's lists written back.
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 
 #include "core/forms/registro_formas.h"
