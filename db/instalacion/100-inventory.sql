@@ -270,6 +270,9 @@ CREATE TABLE INV_CuerpoEntradaSalida (
     CES_Estatus VARCHAR(1) NULL DEFAULT '',
     ALM_Clave SMALLINT NULL,
     CES_FechaProcesada DATETIME NULL,
+    -- Row version: every save of the document adds one, so a form that loaded an older one
+    -- cannot save over it.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, FOR_Clave, CES_Folio),
     FOREIGN KEY (TES_Tipo, TES_Clave) REFERENCES INV_TipoEntradaSalida (TES_Tipo, TES_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,

@@ -12,6 +12,7 @@
 #include "inventory/forms/entrada_x_compra.h"
 #include "inventory/forms/frm_ent_solic_pago.h"
 #include "inventory/forms/reporte_entrada_compra.h"
+#include "inventory/forms/frm_otras_entradas_salidas.h"
 
 namespace provexa {
 
@@ -57,6 +58,14 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("frmEntSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new entradas::frmEntSolicPago;
+    });
+    RegistraForma(QStringLiteral("frmOtrasEntradasSalidas"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new oes::frmOtrasEntradasSalidas;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
     });
 }
 

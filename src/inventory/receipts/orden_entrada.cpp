@@ -154,10 +154,11 @@ void CopiaOrden(const OrdenEntrada& o, EntradaCompra& e)
     e.lineas = int(n);
 }
 
-QDate ReglaFechaProceso(const QDate& fecha, bool procesado, const QDate& hoy)
+QDate ReglaFechaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta)
 {
     if (!procesado && gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
-        if (Pregunta(textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si) {
+        if (Pregunta(pregunta.isEmpty() ? textos::kFechaMinimaProceso : pregunta, {}, Botones::SiNoCancelar,
+                     Icono::Pregunta) == Respuesta::Si) {
             PideCambioFechaProceso();
             if (!(gFechaProceso > fecha)) return fecha;
         }

@@ -55,7 +55,8 @@ void CopiaOrden(const OrdenEntrada& o, EntradaCompra& e);
 // processed asks to move the process date (supervisor password, PideCambioFechaProceso); the
 // date stays when the process date no longer is after it, else it becomes today. A date after
 // today becomes today. Returns the date the field keeps.
-QDate ReglaFechaProceso(const QDate& fecha, bool procesado, const QDate& hoy);
+// `pregunta` is the question of the form (the receipt's by default).
+QDate ReglaFechaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta = {});
 
 namespace textos {
 QString OrdenNoExiste(const QString& textoOrden);

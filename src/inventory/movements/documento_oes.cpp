@@ -1,0 +1,704 @@
+#include "inventory/movements/documento_oes.h"
+
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/busca_clave.h"
+#include "core/clave_supervisor.h"
+#include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
+#include "core/folios.h"
+#include "core/redondeo.h"
+#include "core/version_documento.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::oes {
+
+using ui::BotonBarra;
+
+namespace {
+
+const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaSalida");
+const QString kDetalle = QStringLiteral("INV_DetalleEntradaSalida");
+const QString kFolio = QStringLiteral("CES_Folio");
+const QString kFecha = QStringLiteral("CES_Fecha");
+constexpr int kFormatoNuevo = 1;
+
+QString Renglon(int i) { return QStringLiteral("ROW") + QString::number(i); }
+
+void ErrorCampo(const QString& texto) { Mensaje(texto, Icono::Critico, textos::kTituloERROR); }
+
+}  // namespace
+
+DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
+    : QObject(padre),
+      datos(ColumnasOES()),
+      lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con),
+      con_(std::move(con))
+{
+    datos.PonEncabezados(EncabezadosOES());
+    datos.PonEventos(&lineas);
+    encabezado.fecha = hoy;
+    lineas.Limpia();
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoOES::DatosNuevos);
+}
+
+DocumentoOES::~DocumentoOES() { datos.PonEventos(nullptr); }
+
+bool DocumentoOES::Prepara()
+{
+    Documento.TablaCuerpo = kCuerpo;
+    Documento.TablaDetalle = kDetalle;
+    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!Documento.INICIALIZA(con_)) return false;
+    Documento.CampoFOLIOCuerpo = kFolio;
+    Documento.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
+    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                          QStringLiteral("INV_TipoEntradaSalida"));
+    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+                          QStringLiteral("INV_TipoOrigenDestino"));
+    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    encabezado.fecha = hoy;
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(kFecha)->ValorActual = hoy;
+    return true;
+}
+
+bool DocumentoOES::Activa()
+{
+    contexto.capturaCosto = contexto.actualizaCosto = false;
+    const std::pair<QString, const QString*> revisiones[] = {
+        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'"), &textos::kSinTiposEntrada},
+        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'"), &textos::kSinTiposSalida},
+        {QStringLiteral("SELECT TOD_Clave FROM INV_TipoOrigenDestino"), &textos::kSinOrigenDestino},
+        {QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"), &textos::kSinAlmacenes},
+    };
+    for (const auto& [sql, mensaje] : revisiones) {
+        const std::optional<bool> hay = ExisteConReintento(con_, sql);
+        if (!hay) return false;
+        if (!*hay) {
+            Mensaje(*mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
+            return false;
+        }
+    }
+    LiberaReserva(tipo_folio::kOtraEntrada);
+    LiberaReserva(tipo_folio::kOtraSalida);
+    Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}), kFecha,
+                              QStringLiteral("FOR_Clave"));
+    return true;
+}
+
+CondicionSQL DocumentoOES::DeEmpresaYFormato() const
+{
+    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
+}
+
+QVariantList DocumentoOES::Llave() const { return {int(gEmpClave), ClaveFormato, encabezado.folio}; }
+
+long DocumentoOES::ClaveReserva() const
+{
+    return encabezado.Entrada() ? tipo_folio::kOtraEntrada : tipo_folio::kOtraSalida;
+}
+
+void DocumentoOES::LiberaReserva(long clave)
+{
+    QString campo;
+    if (!ReservaFolio(*con_, campo, false, 0, clave)) ManejaErrorBD(con_);
+}
+
+bool DocumentoOES::ReservaFolioActual()
+{
+    QString campo;
+    if (!ReservaFolio(*con_, campo, true, encabezado.folio, ClaveReserva())) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    encabezado.folio = campo.toInt();
+    return true;
+}
+
+std::optional<int32_t> DocumentoOES::BuscaUltimo()
+{
+    const RecordsetRef rs = LeeConReintento(
+        con_, QStringLiteral("SELECT MAX(CES_Folio) FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = ? AND FOR_Clave = ?"),
+        {int(gEmpClave), kFormatoNuevo});
+    if (!rs) return std::nullopt;
+    return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+void DocumentoOES::LimpiaFormulario()
+{
+    estado.mensajeBAJA = estado.mensajeACTUALIZADA = false;
+    estado.HabilitaCaptura(true);
+    encabezado.observaciones.clear();
+    encabezado.fecha = hoy;
+    encabezado.tipo = encabezado.origen = encabezado.almacen = 0;
+    encabezado.nombreTipo.clear();
+    encabezado.nombreOrigen.clear();
+    encabezado.nombreAlmacen.clear();
+    contexto.almacen = 0;
+    almacenes.reset();
+    lineas.Limpia();
+}
+
+void DocumentoOES::CargaDocumento()
+{
+    encabezado.fecha = NuloAFecha(Documento.Campo(kFecha)->ValorActual);
+    ClaveFormato = NuloALargo(Documento.Campo(QStringLiteral("FOR_Clave"))->ValorActual);
+    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
+    encabezado.tipoES = NuloATexto(Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual) == QLatin1String("E")
+                            ? QStringLiteral("E")
+                            : QStringLiteral("S");
+    contexto.entrada = encabezado.Entrada();
+    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
+        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
+        valor = NuloALargo(c->ValorActual);
+        nombre = c->Descripcion.trimmed();
+    };
+    clave("TES_Clave", encabezado.tipo, encabezado.nombreTipo);
+    clave("TOD_Clave", encabezado.origen, encabezado.nombreOrigen);
+    clave("ALM_Clave", encabezado.almacen, encabezado.nombreAlmacen);
+    contexto.almacen = encabezado.almacen;
+    encabezado.observaciones = NuloATexto(Documento.Campo(QStringLiteral("CES_Observaciones"))->ValorActual);
+
+    // The lines, each with its product's tax, item and unit of this kind of movement.
+    const QString unidad = encabezado.Entrada() ? QStringLiteral("PRD_UnidadCompra") : QStringLiteral("PRD_UnidadVenta");
+    std::vector<QStringList> renglones;
+    for (int i = 0; i < Documento.CountDetalle(); ++i) {
+        const QString k = Renglon(i);
+        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
+        const QString texto = NuloATexto(codigo->ValorActual);
+        if (texto.isEmpty() || EsTodoCeros(texto)) continue;
+        const auto monto = [&](const char* columna) {
+            return QuitaComasMoneda(Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual);
+        };
+        QStringList r{texto,
+                      codigo->Descripcion.trimmed(),
+                      entradas::TextoCeldaNumero(monto("DES_Cantidad")),
+                      entradas::TextoCeldaNumero(monto("DES_Costo")),
+                      TextoImporte(monto("DES_Importe")),
+                      QString(),
+                      QString(),
+                      QString()};
+        if (const RecordsetRef rs = LeeConReintento(
+                con_,
+                QStringLiteral("SELECT I.TII_Porcentaje, P.SLI_Clave, U.UNI_Descripcion FROM GEN_Producto P INNER JOIN "
+                               "GEN_TipoImpuesto I ON P.TII_Clave = I.TII_Clave INNER JOIN GEN_Unidad U ON P.") +
+                    unidad + QStringLiteral(" = U.UNI_Clave WHERE P.PRD_Codigo = ?"),
+                {texto});
+            rs && !rs->EOF_()) {
+            r[col::kIva] = entradas::TextoCeldaNumero(QuitaComasMoneda(rs->Campo(0)));
+            r[col::kPartida] = NuloATexto(rs->Campo(1));
+            r[col::kUnidad] = NuloATexto(rs->Campo(2));
+        }
+        renglones.push_back(r);
+    }
+    lineas.Carga(renglones);
+}
+
+void DocumentoOES::DatosNuevos(long codigo)
+{
+    switch (codigo) {
+    case 1: {
+        LimpiaFormulario();
+        CargaDocumento();
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+        estado.documentoModificado = false;
+        estado.DocumentoMostrado();
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        const QString estatus = NuloATexto(Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual);
+        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
+        estado.mensajeBAJA = estatus == QLatin1String("B");
+        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
+        emit Mostrar();
+        emit Foco(FocoOES::Barra);
+        break;
+    }
+    case 0:
+        // The folio typed starts a new document under it, not reserved.
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        emit Mostrar();
+        break;
+    case 3:
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        LimpiaFormulario();
+        estado.SinDocumentos();
+        emit Mostrar();
+        emit Foco(FocoOES::Tipo);
+        break;
+    default: break;  // no previous or next document: the one shown stays
+    }
+}
+
+void DocumentoOES::BuscaFolio(int folio)
+{
+    encabezado.folio = folio;
+    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"),
+                                  {int(gEmpClave), ClaveFormato, folio}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+void DocumentoOES::MarcaModificado()
+{
+    estado.Modificado();
+    emit Mostrar();
+}
+
+bool DocumentoOES::LeeBanderas()
+{
+    const RecordsetRef rs = LeeConReintento(
+        con_,
+        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
+                       "AND TES_Clave = ?"),
+        {encabezado.tipoES, encabezado.tipo});
+    if (!rs) return false;
+    contexto.capturaCosto = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
+    contexto.actualizaCosto = !rs->EOF_() && NuloALargo(rs->Campo(1)) != 0;
+    return true;
+}
+
+bool DocumentoOES::ValidaCampo(CampoOES campo, const QVariant& valor)
+{
+    const bool entrada = encabezado.Entrada();
+    switch (campo) {
+    case CampoOES::Folio:
+        if (NuloALargo(valor) < 1) {
+            ErrorCampo(textos::kFolioRequerido);
+            return false;
+        }
+        return true;
+    case CampoOES::Fecha:
+        if (!NuloAFecha(valor).isValid() || NuloAFecha(valor).year() < 1900) {
+            ErrorCampo(textos::kFechaRequerida);
+            return false;
+        }
+        return true;
+    case CampoOES::Observaciones: return true;
+    default: break;
+    }
+    const int clave = NuloALargo(valor);
+    // Key 0 is the catalogues' reserved row: never a value of a document.
+    if (clave == 0) {
+        if (!Limpiando)
+            ErrorCampo(campo == CampoOES::Tipo     ? (entrada ? textos::kTipoEntradaRequerido : textos::kTipoSalidaRequerido)
+                       : campo == CampoOES::Origen ? textos::kOrigenDestinoRequerido
+                                                   : textos::kAlmacenRequerido);
+        return false;
+    }
+    QString nombre;
+    cBuscaCLAVE busca;
+    ResultadoBusca r = ResultadoBusca::Falla;
+    if (campo == CampoOES::Tipo) {
+        r = busca.Busca(con_, QStringLiteral("INV_TipoEntradaSalida"), QStringLiteral("TES_Clave"),
+                        QStringLiteral("TES_Descripcion"), CondicionSQL(QStringLiteral("TES_Tipo = ?"), {encabezado.tipoES}),
+                        clave, nombre, true);
+    } else if (campo == CampoOES::Origen) {
+        // Users of a warehouse of their own (2 or more) do not see the workshops.
+        const CondicionSQL sinTalleres =
+            gAlmacenUsuario >= 2 ? CondicionSQL(QStringLiteral("COALESCE(TOD_Ubicacion, '') <> ?"), {QStringLiteral("TALLERES")})
+                                 : CondicionSQL();
+        r = busca.Busca(con_, QStringLiteral("INV_TipoOrigenDestino"), QStringLiteral("TOD_Clave"),
+                        QStringLiteral("TOD_Descripcion"), sinTalleres, clave, nombre, true);
+    } else {
+        r = busca.Busca(con_, QStringLiteral("INV_Almacen"), QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), {},
+                        clave, nombre, true);
+    }
+    if (r == ResultadoBusca::Falla) return false;
+    if (r == ResultadoBusca::NoExiste) {
+        ErrorCampo((campo == CampoOES::Tipo     ? (entrada ? textos::kTipoEntradaNoExiste : textos::kTipoSalidaNoExiste)
+                    : campo == CampoOES::Origen ? textos::kOrigenDestinoNoExiste
+                                                : textos::kAlmacenNoExiste)
+                       .arg(clave));
+        return false;
+    }
+    nombre = nombre.trimmed();
+    if (campo == CampoOES::Tipo) {
+        encabezado.tipo = clave;
+        encabezado.nombreTipo = nombre;
+        ClaveFormato = kFormatoNuevo;
+        LeeBanderas();
+    } else if (campo == CampoOES::Origen) {
+        encabezado.origen = clave;
+        encabezado.nombreOrigen = nombre;
+    } else {
+        encabezado.almacen = clave;
+        encabezado.nombreAlmacen = nombre;
+        contexto.almacen = clave;
+    }
+    return true;
+}
+
+void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
+{
+    switch (campo) {
+    case CampoOES::Folio:
+        LimpiaFormulario();
+        BuscaFolio(NuloALargo(valor));
+        return;
+    case CampoOES::Tipo:
+        ClaveFormato = kFormatoNuevo;
+        estado.mensajeALTA = true;
+        PasaEncabezadoADocumento();
+        break;
+    case CampoOES::Fecha: encabezado.fecha = ReglaFecha(NuloAFecha(valor)); break;
+    case CampoOES::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
+    default: break;
+    }
+    MarcaModificado();
+}
+
+QDate DocumentoOES::ReglaFecha(const QDate& fecha)
+{
+    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, textos::kFechaMinimaProceso);
+}
+
+std::optional<FocoOES> DocumentoOES::EntraRejilla()
+{
+    std::optional<FocoOES> falta;
+    if (!encabezado.fecha.isValid()) {
+        ErrorCampo(textos::kFechaRequerida);
+        falta = FocoOES::Fecha;
+    } else if (encabezado.tipo == 0) {
+        ValidaCampo(CampoOES::Tipo, 0);
+        falta = FocoOES::Tipo;
+    } else {
+        LeeBanderas();
+        if (encabezado.origen == 0) {
+            ValidaCampo(CampoOES::Origen, 0);
+            falta = FocoOES::Origen;
+        } else if (encabezado.almacen == 0) {
+            ValidaCampo(CampoOES::Almacen, 0);
+            falta = FocoOES::Almacen;
+        }
+    }
+    ayuda.clear();
+    lineas.AjustaColumnaCosto();
+    emit Mostrar();
+    return falta;
+}
+
+void DocumentoOES::EligeTipo(bool entrada)
+{
+    const long anterior = ClaveReserva();
+    encabezado.tipoES = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    contexto.entrada = entrada;
+    encabezado.tipo = 0;
+    encabezado.nombreTipo.clear();
+    Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
+    if (anterior != ClaveReserva()) {
+        ReservaFolioActual();
+        LiberaReserva(anterior);
+    }
+    PasaEncabezadoADocumento();
+    emit Mostrar();
+}
+
+void DocumentoOES::PasaEncabezadoADocumento()
+{
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(kFecha)->ValorActual = encabezado.fecha;
+    Documento.Campo(QStringLiteral("FOR_Clave"))->ValorActual = ClaveFormato;
+    Documento.Campo(kFolio)->ValorActual = encabezado.folio;
+    Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
+    Documento.Campo(QStringLiteral("TES_Clave"))->ValorActual = encabezado.tipo;
+    Documento.Campo(QStringLiteral("TOD_Clave"))->ValorActual = encabezado.origen;
+    Documento.Campo(QStringLiteral("ALM_Clave"))->ValorActual = encabezado.almacen;
+    Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("");
+    Documento.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = encabezado.observaciones.left(100);
+    Documento.Campo(QStringLiteral("CES_FechaProcesada"))->ValorActual = QDate(1900, 1, 1);
+}
+
+void DocumentoOES::PasaDetalleADocumento()
+{
+    // The grid's lines become the engine's rows, numbered as they stand.
+    for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
+    for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
+        const QString k = Renglon(i);
+        QString codigo = datos.Celda(i, col::kProducto).trimmed();
+        int16_t modo = 0;
+        Documento.AgregaDetalle(k);
+        Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), int(gEmpClave));
+        Documento.SetCampoDetalle(k, kFecha, encabezado.fecha);
+        Documento.SetCampoDetalle(k, QStringLiteral("FOR_Clave"), ClaveFormato);
+        Documento.SetCampoDetalle(k, kFolio, encabezado.folio);
+        Documento.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto));
+        Documento.SetCampoDetalle(k, QStringLiteral("DES_Consecutivo"), i);
+        Documento.SetCampoDetalle(k, QStringLiteral("DES_Cantidad"), lineas.Monto(i, col::kCantidad).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DES_Costo"), lineas.Monto(i, col::kCosto).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DES_Importe"), lineas.Monto(i, col::kImporte).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DES_Estatus"), QStringLiteral(""));
+        for (const char* c : {"DES_TieneLote", "DES_TieneCaducidad", "DES_TieneSerie"})
+            Documento.SetCampoDetalle(k, QString::fromLatin1(c), 0);
+    }
+}
+
+QString DocumentoOES::DatosBITdeOES() const
+{
+    int n = 0;
+    double q = 0;
+    Moneda t;
+    for (int f = 0; f < datos.Renglones(); ++f) {
+        if (datos.Celda(f, col::kProducto).trimmed().isEmpty()) continue;
+        ++n;
+        t = Moneda::Suma(t, lineas.Monto(f, col::kImporte)).value_or(t);
+        q = RedondeoPar(q + lineas.Monto(f, col::kCantidad).ADoble());
+    }
+    return (encabezado.Entrada() ? QStringLiteral("ENTRADA") : QStringLiteral("SALIDA")) +
+           QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total = $ %3 Tipo : %4 Origen/Destino : "
+                          "%5 Almacen : %6")
+               .arg(n)
+               .arg(TextoNumero(q), entradas::TextoCeldaNumero(t))
+               .arg(encabezado.tipo)
+               .arg(encabezado.origen)
+               .arg(encabezado.almacen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar
+
+void DocumentoOES::Alta()
+{
+    Limpiando = true;
+    estado.HabilitaTipoYFecha(true);
+    LimpiaFormulario();
+    Documento.Restaura();
+    ValidaCampo(CampoOES::Tipo, 0);
+    Modificado(CampoOES::Tipo, 0);
+    if (const std::optional<int32_t> ultimo = BuscaUltimo()) {
+        encabezado.folio = *ultimo + 1;
+        ReservaFolioActual();
+    }
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(FocoOES::Fecha);
+}
+
+void DocumentoOES::Otro()
+{
+    Limpiando = true;
+    LimpiaFormulario();
+    Documento.Restaura();
+    estado.HabilitaTipoYFecha(true);
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(FocoOES::Folio);
+}
+
+void DocumentoOES::Navega(BotonBarra boton)
+{
+    if (encabezado.tipo == 0) return;
+    estado.barra.EscribeBtnDEFAULT(int(boton));
+    switch (boton) {
+    case BotonBarra::Inicio: Documento.Inicio(DeEmpresaYFormato()); break;
+    case BotonBarra::Anterior: Documento.Anterior(DeEmpresaYFormato()); break;
+    case BotonBarra::Siguiente: Documento.Siguiente(DeEmpresaYFormato()); break;
+    case BotonBarra::Fin:
+        LiberaReserva(ClaveReserva());
+        Documento.Fin(DeEmpresaYFormato());
+        break;
+    default: break;
+    }
+    if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
+}
+
+bool DocumentoOES::EscribeDocumento(bool nuevo)
+{
+    sql::Conexion& c = *con_;
+    for (int intento = 1;; ++intento) {
+        bool ok = c.BeginTrans();
+        if (ok && !nuevo) {
+            // Only a document nobody processed or cancelled since it was loaded.
+            const int vigente = c.EjecutaCambio(
+                QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = CES_Estatus WHERE EMP_Clave = ? "
+                               "AND FOR_Clave = ? AND CES_Folio = ? AND COALESCE(CES_Estatus, '') NOT IN ('A', 'B')"),
+                Llave());
+            if (vigente == 0) RegistraDocumentoModificado(c);
+            ok = vigente > 0;
+        }
+        ok = ok && Documento.GuardaEnTransaccion();
+        if (ok && c.CommitTrans()) {
+            Documento.ConfirmaGuardado();
+            return true;
+        }
+        if (c.EnTransaccion()) c.RollbackTrans();
+        if (EsDocumentoModificado(c.Errors())) {
+            AvisaDocumentoModificado(textos::kCaption);
+            return false;
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con_, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+    }
+}
+
+bool DocumentoOES::Guardar()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (encabezado.almacen == 0) {
+        ErrorCampo(textos::kAlmacenRequerido);
+        emit Foco(FocoOES::Almacen);
+        return false;
+    }
+    FaltanRenglones = false;
+    if (lineas.CuentaRenglones() == 0) {
+        ErrorCampo(textos::kSinMovimientos);
+        emit Foco(FocoOES::Rejilla);
+        FaltanRenglones = true;
+        return false;
+    }
+    if (!lineas.DatosCompletos()) return false;
+    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
+    const int folioMostrado = encabezado.folio;
+    LiberaReserva(ClaveReserva());
+    PasaEncabezadoADocumento();
+    PasaDetalleADocumento();
+    Documento.EstableceDocumentoNuevo(nuevo);
+    if (!EscribeDocumento(nuevo)) return false;
+    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
+    if (nuevo && encabezado.folio != folioMostrado)
+        Mensaje(textos::kFolioMovido.arg(encabezado.folio).arg(folioMostrado), Icono::Ninguno, textos::kCaption);
+    if (estado.mensajeALTA) {
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+    }
+    lineas.PonRenglones(lineas.CuentaRenglones());
+    RecordTrace(modulo_bitacora::kOtraEntradaSalida, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                (nuevo ? textos::kBitacoraGrabar : textos::kBitacoraModificar) + QString::number(encabezado.folio) +
+                    DatosBITdeOES());
+    estado.documentoModificado = false;
+    estado.DocumentoMostrado();
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    emit Mostrar();
+    emit Foco(FocoOES::Barra);
+    return true;
+}
+
+bool DocumentoOES::Baja()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen) || encabezado.tipo == 0) return false;
+    if (Pregunta(textos::kPreguntaBaja, textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
+        emit Foco(FocoOES::Barra);
+        return false;
+    }
+    Mensaje(textos::kClaveSupervisorBaja, Icono::Informacion, textos::kCaption);
+    if (!PideClaveSupervisor()) return false;
+    // Marked 'B', its products' stock computed again without it, and the audit entry: all or
+    // nothing.
+    const DocumentoStock doc{&DescriptorOtrasEntradasSalidas(), Llave(), QDateTime::currentDateTime()};
+    if (!CancelaDocumentoStock(con_, doc, {}, modulo_bitacora::kOtraEntradaSalida,
+                               textos::kBitacoraBaja + QString::number(encabezado.folio) + DatosBITdeOES())) {
+        // Already cancelled (nothing to say) or a failure (reported).
+        if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
+        return false;
+    }
+    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
+    estado.mensajeBAJA = true;
+    Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("B");
+    emit Mostrar();
+    return true;
+}
+
+void DocumentoOES::Cancelar()
+{
+    if (estado.mensajeALTA) {
+        LiberaReserva(ClaveReserva());
+        Limpiando = true;
+        LimpiaFormulario();
+        estado.NuevoCancelado();
+        Limpiando = false;
+        emit Mostrar();
+        emit Foco(FocoOES::Folio);
+        return;
+    }
+    Limpiando = true;
+    const int folio = encabezado.folio;
+    LimpiaFormulario();
+    BuscaFolio(folio);
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(FocoOES::Barra);
+}
+
+bool DocumentoOES::Procesar()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (encabezado.almacen == 0) {
+        ErrorCampo(textos::kAlmacenRequerido);
+        return false;
+    }
+    // A new document, or a stored one with changes, is saved first: what is posted is what is
+    // stored.
+    if (estado.mensajeALTA || estado.documentoModificado) {
+        if (!Guardar()) {
+            FaltanRenglones = false;
+            return false;
+        }
+    }
+    if (estado.mensajeACTUALIZADA) return false;
+    const DocumentoStock doc{&DescriptorOtrasEntradasSalidas(), Llave(), QDateTime::currentDateTime()};
+    switch (ProcesaDocumentoStock(con_, doc, QString::number(encabezado.folio), DatosBITdeOES())) {
+    case ResultadoStock::Procesado:
+        Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("A");
+        estado.mensajeACTUALIZADA = true;
+        estado.HabilitaCaptura(false);
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        emit Mostrar();
+        emit Foco(FocoOES::Barra);
+        return true;
+    case ResultadoStock::Silencioso: return false;
+    case ResultadoStock::Fallido:
+        Mensaje(kErrorProcesoStock, Icono::Informacion, textos::kCaption);
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines' requests
+
+void DocumentoOES::MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas)
+{
+    almacenes = filas;
+    emit Mostrar();
+}
+
+std::optional<QString> DocumentoOES::BuscaProducto(bool numerico, const QString& texto)
+{
+    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
+}
+
+void DocumentoOES::FocoABarra()
+{
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
+    emit Foco(FocoOES::Barra);
+}
+
+void DocumentoOES::FocoATipo()
+{
+    if (estado.tipo) emit Foco(FocoOES::Tipo);
+}
+
+void DocumentoOES::LineaAyuda(const QString& texto)
+{
+    ayuda = texto;
+    emit Mostrar();
+}
+
+}  // namespace provexa::oes

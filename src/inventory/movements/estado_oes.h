@@ -1,0 +1,38 @@
+#pragma once
+// What the other entries and exits window shows and lets the user touch: the banners, which
+// header fields, options and grid are enabled, printing, and the record toolbar in each
+// situation (a document shown, modified, a new one cancelled, a company without documents).
+
+#include "ui/barra_registro.h"
+
+namespace provexa::oes {
+
+struct EstadoOES {
+    ui::EstadoBarra barra;
+    bool mensajeALTA = false;
+    bool mensajeACTUALIZADA = false;
+    bool mensajeBAJA = false;
+    bool imprimir = false;
+    bool documentoModificado = false;
+    // Enabled controls.
+    bool tipo = true;           // movement type
+    bool origen = true;         // origin or destination
+    bool almacen = true;
+    bool observaciones = true;
+    bool fecha = true;
+    bool opciones = true;       // Entradas / Salidas
+    bool rejilla = true;
+
+    // Movement type, date and the options.
+    void HabilitaTipoYFecha(bool habilitar);
+    // Every capture control (the folio field is never disabled).
+    void HabilitaCaptura(bool habilitar);
+
+    // The toolbar situations.
+    void DocumentoMostrado();  // loaded or just saved
+    void Modificado();         // the first accepted change
+    void NuevoCancelado();
+    void SinDocumentos();      // the company has none: only Close
+};
+
+}  // namespace provexa::oes

@@ -1,0 +1,58 @@
+#include "inventory/movements/existencia_almacenes.h"
+
+#include "core/basedatos.h"
+#include "inventory/kardex/plegado_kardex.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/totales_entrada.h"
+
+namespace provexa::oes {
+
+std::optional<std::vector<ExistenciaAlmacen>> ExistenciaPorAlmacen(const ConexionRef& con, int empresa,
+                                                                   const QString& producto, const QDate& fecha)
+{
+    const CondicionSQL saldo =
+        ExistenciaAFecha(fecha, CondicionSQL(QStringLiteral("EMP_Clave = ? AND PRD_Codigo = ?"), {empresa, producto}));
+    // The reserved warehouse is listed whatever its movements; the others only where the
+    // product moved up to the date.
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT A.ALM_Clave, A.ALM_Nombre, E.Existencia FROM INV_Almacen A LEFT JOIN (") + saldo.texto +
+            QStringLiteral(") E ON E.ALM_Clave = A.ALM_Clave WHERE A.ALM_Clave = 0 OR (A.EMP_Clave = ? AND "
+                           "E.Existencia IS NOT NULL) ORDER BY A.ALM_Clave"),
+        saldo.valores + QVariantList{empresa});
+    if (!rs) return std::nullopt;
+    std::vector<ExistenciaAlmacen> r;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        ExistenciaAlmacen a;
+        a.almacen = NuloALargo(rs->Campo(0));
+        a.nombre = rs->Campo(1).isNull() ? textos::kSinNombreAlmacen : NuloATexto(rs->Campo(1));
+        a.existencia = a.almacen == 0 ? Moneda() : LeeMoneda(rs->Campo(2));
+        r.push_back(a);
+    }
+    return r;
+}
+
+std::vector<QStringList> FilasFgALMACEN(const std::vector<ExistenciaAlmacen>& almacenes)
+{
+    std::vector<QStringList> filas;
+    Moneda total;
+    for (const ExistenciaAlmacen& a : almacenes) {
+        filas.push_back({QString::number(a.almacen), a.nombre, entradas::TextoCeldaNumero(a.existencia)});
+        total = Moneda::Suma(total, a.existencia).value_or(total);
+    }
+    if (!filas.empty()) {
+        filas.push_back({QString(), QString(), QString()});
+        filas.push_back({QString(), textos::kTotalAlmacenes, entradas::TextoCeldaNumero(total)});
+    }
+    return filas;
+}
+
+std::optional<std::vector<QStringList>> FgALMACEN(const ConexionRef& con, const QString& producto)
+{
+    const auto almacenes = ExistenciaPorAlmacen(con, gEmpClave, producto, QDate::currentDate());
+    if (!almacenes) return std::nullopt;
+    return FilasFgALMACEN(*almacenes);
+}
+
+}  // namespace provexa::oes

@@ -1,0 +1,406 @@
+#include "inventory/movements/lineas_oes.h"
+
+#include "core/basedatos.h"
+#include "core/codigo_segmentado.h"
+#include "core/redondeo.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/movements/existencia_almacenes.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::oes {
+
+using catalogos::Validacion;
+namespace tecla = catalogos::tecla;
+
+namespace {
+
+constexpr int kF3 = 114;
+
+struct ProductoLeido {
+    QString descripcion;
+    Moneda costo;
+    QString iva, partida, unidad;
+};
+
+// The product's data with the warehouse's balance row (`conSaldo`) or alone; nothing when the
+// query gives no row; `ok` false after a failure (reported by the handler).
+std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, const QString& codigo, bool entrada, int almacen,
+                                         bool conSaldo, bool exigeExistencia, bool& ok)
+{
+    // The unit of the movement: purchase unit for entries, issue unit for exits.
+    const QString unidad = entrada ? QStringLiteral("PRD_UnidadCompra") : QStringLiteral("PRD_UnidadVenta");
+    QString sql;
+    QVariantList v;
+    if (conSaldo) {
+        sql = QStringLiteral("SELECT P.PRD_Descripcion, E.EXI_CostoActual, I.TII_Porcentaje, P.SLI_Clave, "
+                             "U.UNI_Descripcion FROM INV_Existencias E INNER JOIN GEN_Producto P ON P.PRD_Codigo = "
+                             "E.PRD_Codigo INNER JOIN GEN_TipoImpuesto I ON P.TII_Clave = I.TII_Clave INNER JOIN "
+                             "GEN_Unidad U ON P.") +
+              unidad +
+              QStringLiteral(" = U.UNI_Clave WHERE E.EMP_Clave = ? AND E.EXI_AAAAMMProceso = 999999 AND "
+                             "E.ALM_Clave = ? AND E.PRD_Codigo = ?");
+        if (exigeExistencia) sql += QStringLiteral(" AND E.EXI_ExistenciaActual <> 0");
+        v = {int(gEmpClave), almacen, codigo};
+    } else {
+        sql = QStringLiteral("SELECT P.PRD_Descripcion, 0 AS EXI_CostoActual, I.TII_Porcentaje, P.SLI_Clave, "
+                             "U.UNI_Descripcion FROM GEN_Producto P INNER JOIN GEN_TipoImpuesto I ON P.TII_Clave = "
+                             "I.TII_Clave INNER JOIN GEN_Unidad U ON P.") +
+              unidad + QStringLiteral(" = U.UNI_Clave WHERE P.PRD_Codigo = ?");
+        v = {codigo};
+    }
+    const RecordsetRef rs = LeeConReintento(con, sql, v);
+    ok = bool(rs);
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return ProductoLeido{NuloATexto(rs->Campo(0)), QuitaComasMoneda(rs->Campo(1)),
+                         entradas::TextoCeldaNumero(QuitaComasMoneda(rs->Campo(2))), NuloATexto(rs->Campo(3)),
+                         NuloATexto(rs->Campo(4))};
+}
+
+}  // namespace
+
+std::vector<catalogos::ColumnaRejilla> ColumnasOES()
+{
+    using catalogos::TipoColumna;
+    return {{TipoColumna::Texto, 24}, {TipoColumna::Texto}, {TipoColumna::Numero}, {TipoColumna::Numero},
+            {TipoColumna::Numero}, {TipoColumna::Numero}, {TipoColumna::Texto}, {TipoColumna::Texto}};
+}
+
+std::vector<catalogos::EncabezadoColumna> EncabezadosOES()
+{
+    return {{QStringLiteral("Producto"), 1400}, {QStringLiteral("D e s c r i p c i ó n"), 3600},
+            {QStringLiteral("Cantidad"), 1000}, {QStringLiteral("Costo"), 1000},
+            {QStringLiteral("Importe"), 1200},  {QStringLiteral("IVA"), 600},
+            {QStringLiteral("PARTIDA"), 900},   {QStringLiteral("Unidad"), 1100}};
+}
+
+Moneda ImporteRenglon(Moneda cantidad, Moneda costo)
+{
+    return Redondea2Moneda(Moneda::Producto(cantidad, costo).value_or(Moneda()));
+}
+
+QString TextoImporte(Moneda importe) { return entradas::ImagenMoneda(importe, QStringLiteral("###,##0.00")); }
+
+LineasOES::LineasOES(catalogos::RejillaDatos& datos, AnfitrionLineasOES& anfitrion, const ContextoLineas& contexto,
+                     ConexionRef con)
+    : d_(datos), anfitrion_(anfitrion), contexto_(contexto), con_(std::move(con))
+{
+    // Only the product, quantity and cost are typed; the cursor passes the others by.
+    for (int c : {col::kDescripcion, col::kImporte, col::kIva, col::kPartida, col::kUnidad}) d_.ProtegeColumna(c, true);
+    d_.ProtegeColumna(col::kCosto, true);
+}
+
+void LineasOES::PonRenglones(int n)
+{
+    renglones_ = n;
+    anfitrion_.Refresca();
+}
+
+void LineasOES::Limpia()
+{
+    moviendo_ = true;
+    {
+        catalogos::RejillaDatos::Lote lote(d_);
+        d_.PonRenglones(0);
+        d_.PonRenglones(kRenglonesVisibles);
+        d_.PonCursor(0, col::kProducto);
+    }
+    moviendo_ = false;
+    renglones_ = 0;
+    insertado_ = false;
+    anfitrion_.Refresca();
+}
+
+void LineasOES::Carga(const std::vector<QStringList>& renglones)
+{
+    Limpia();
+    moviendo_ = true;
+    {
+        catalogos::RejillaDatos::Lote lote(d_);
+        if (d_.Renglones() <= int(renglones.size())) d_.PonRenglones(int(renglones.size()) + 1);
+        for (size_t f = 0; f < renglones.size(); ++f)
+            for (int c = 0; c < kColumnasOES; ++c) d_.PonCelda(int(f), c, renglones[f].value(c));
+    }
+    moviendo_ = false;
+    renglones_ = int(renglones.size());
+    anfitrion_.Refresca();
+}
+
+int LineasOES::CuentaRenglones() const
+{
+    int n = 0;
+    while (n < d_.Renglones() && !Vacia(n, col::kProducto)) ++n;
+    return n;
+}
+
+bool LineasOES::ProductoRepetido(const QString& codigo, int fila) const
+{
+    const QString buscado = codigo.trimmed().toUpper();
+    for (int f = 0; f < d_.Renglones(); ++f)
+        if (f != fila && d_.Celda(f, col::kProducto).trimmed().toUpper() == buscado) return true;
+    return false;
+}
+
+bool LineasOES::DatosCompletos() const
+{
+    for (int f = 0; f < d_.Renglones() && !Vacia(f, col::kProducto); ++f)
+        if (Vacia(f, col::kCantidad) || Vacia(f, col::kCosto)) {
+            Mensaje(textos::kDatosIncompletos, Icono::Informacion, textos::kCaption);
+            return false;
+        }
+    return true;
+}
+
+Moneda LineasOES::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
+
+Moneda LineasOES::TotalCantidad() const
+{
+    Moneda t;
+    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, col::kCantidad)).value_or(t);
+    return t;
+}
+
+Moneda LineasOES::TotalImporte() const
+{
+    Moneda t;
+    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, col::kImporte)).value_or(t);
+    return t;
+}
+
+QString LineasOES::TextoTotalCantidad() const
+{
+    return entradas::ImagenMoneda(TotalCantidad(), QStringLiteral("##,###,##0.00"));
+}
+
+QString LineasOES::TextoTotalImporte() const
+{
+    return entradas::ImagenMoneda(TotalImporte(), QStringLiteral("##,###,#0.00"));
+}
+
+void LineasOES::AjustaColumnaCosto() { d_.ProtegeColumna(col::kCosto, !CostoEditable()); }
+
+bool LineasOES::TeclaBusqueda(int t)
+{
+    if (d_.Col() != col::kProducto || (t != tecla::kF2 && t != kF3)) return false;
+    const QString inicial = t == tecla::kF2 ? d_.TextoEditor() : QString();
+    const std::optional<QString> elegido = anfitrion_.BuscaProducto(t == kF3, inicial);
+    if (elegido && !elegido->trimmed().isEmpty() && d_.EscribeEnCelda(elegido->trimmed())) d_.PasoAdelante();
+    return true;
+}
+
+void LineasOES::Mueve(int fila, int columna)
+{
+    moviendo_ = true;
+    d_.PonCursor(fila, columna);
+    moviendo_ = false;
+}
+
+void LineasOES::RecalculaImporte(int fila)
+{
+    d_.PonCelda(fila, col::kImporte, TextoImporte(ImporteRenglon(Monto(fila, col::kCantidad), Monto(fila, col::kCosto))));
+}
+
+void LineasOES::AseguraRenglonLibre()
+{
+    while (CuentaRenglones() + 1 >= d_.Renglones()) d_.AgregaRenglon();
+}
+
+Validacion LineasOES::ValidaCelda(int fila, int columna, const QString& texto)
+{
+    Validacion v = Validacion::Acepta;
+    if (columna == col::kProducto) v = ValidaProducto(fila, texto);
+    else if (columna == col::kCantidad || columna == col::kCosto) v = ValidaMonto(fila, columna, texto);
+    if (v == Validacion::Rechaza) return v;
+    d_.PonColorFondo(fila, columna, kCianEditada);
+    anfitrion_.MarcaCambio();
+    anfitrion_.Refresca();
+    return v;
+}
+
+Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
+{
+    if (texto.trimmed().isEmpty()) return Validacion::Rechaza;
+    QString tecleado = texto.trimmed();
+    int16_t modo = 0;
+    const QString codigo = ValidaCodigoSegmentado(tecleado, modo, gSegmentosProducto);
+    const RecordsetRef existe =
+        LeeConReintento(con_, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo});
+    if (!existe) return Validacion::Rechaza;
+    if (existe->EOF_()) {
+        Mensaje(textos::kProductoNoExiste, Icono::Critico, textos::kTituloERROR);
+        return Validacion::Rechaza;
+    }
+    if (ProductoRepetido(codigo, fila)) {
+        Mensaje(textos::kProductoRepetido, Icono::Critico, textos::kTituloERROR);
+        d_.AbandonaEdicion();
+        d_.PonCelda(fila, col::kProducto, QString());
+        return Validacion::Rechaza;
+    }
+    bool ok = true;
+    std::optional<ProductoLeido> p;
+    if (!contexto_.entrada) {
+        // An exit needs a balance row with existence (a negative one counts) in the warehouse.
+        p = LeeProducto(con_, codigo, false, contexto_.almacen, true, true, ok);
+        if (!ok) return Validacion::Rechaza;
+        if (!p) {
+            Mensaje(textos::kSinExistencia, Icono::Critico, textos::kTituloERROR);
+            return Validacion::Rechaza;
+        }
+    } else {
+        p = LeeProducto(con_, codigo, true, contexto_.almacen, true, false, ok);
+        if (!ok) return Validacion::Rechaza;
+        if (!p) {
+            if (!contexto_.actualizaCosto &&
+                Pregunta(textos::kEntradaSinMovimientos, textos::kTituloSinExistencia, Botones::SiNo,
+                         Icono::Exclamacion, 1) != Respuesta::Si)
+                return Validacion::Rechaza;
+            p = LeeProducto(con_, codigo, true, contexto_.almacen, false, false, ok);
+            if (!ok) return Validacion::Rechaza;
+            // A product without its tax-type or unit row cannot be entered.
+            if (!p) {
+                Mensaje(textos::kProductoNoExiste, Icono::Critico, textos::kTituloERROR);
+                return Validacion::Rechaza;
+            }
+        }
+    }
+    d_.PonCelda(fila, col::kProducto, codigo);
+    d_.PonCelda(fila, col::kDescripcion, p->descripcion);
+    d_.PonCelda(fila, col::kCantidad, QStringLiteral("0"));
+    d_.PonCelda(fila, col::kCosto, entradas::TextoCeldaNumero(p->costo));
+    d_.PonCelda(fila, col::kImporte, TextoImporte(Moneda()));
+    d_.PonCelda(fila, col::kIva, p->iva);
+    d_.PonCelda(fila, col::kPartida, p->partida);
+    d_.PonCelda(fila, col::kUnidad, p->unidad);
+    AseguraRenglonLibre();
+    return Validacion::Escrita;
+}
+
+Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
+{
+    const Moneda valor = QuitaComasMoneda(texto);
+    if (valor > Moneda::MaximoColumna()) return Validacion::Rechaza;
+    const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
+    const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);
+    if (!Moneda::Producto(cantidad, costo)) return Validacion::Rechaza;
+    d_.PonCelda(fila, col::kImporte, TextoImporte(ImporteRenglon(cantidad, costo)));
+    return Validacion::Acepta;
+}
+
+void LineasOES::CambioColumna(int dejada)
+{
+    if (moviendo_) return;
+    const int f = d_.Fila();
+    const bool adelante = d_.Col() > dejada;
+    if (dejada == col::kProducto) {
+        const QString codigo = d_.Celda(f, col::kProducto).trimmed();
+        if (codigo.isEmpty()) {
+            // A line is begun by its product.
+            if (adelante) Mueve(f, col::kProducto);
+        } else if (const auto filas = FgALMACEN(con_, codigo)) {
+            anfitrion_.MuestraAlmacenes(*filas);
+        }
+    } else if (dejada == col::kCantidad || dejada == col::kCosto) {
+        anfitrion_.MuestraAlmacenes(std::nullopt);
+        if (!Vacia(f, col::kProducto)) {
+            RecalculaImporte(f);
+            anfitrion_.Refresca();
+            if (dejada == col::kCantidad && adelante && Monto(f, col::kCantidad) == Moneda())
+                Mensaje(textos::kSinUnidades, Icono::Informacion, textos::kTituloMensaje);
+            if (dejada == col::kCosto && adelante && CostoEditable() && Monto(f, col::kCosto) == Moneda()) {
+                Mueve(f, col::kCosto);
+                return;
+            }
+        }
+    }
+    Ayuda(d_.Col());
+}
+
+void LineasOES::Ayuda(int columna)
+{
+    const int f = d_.Fila();
+    if (columna == col::kProducto) anfitrion_.LineaAyuda(textos::kAyudaProducto);
+    else if (columna == col::kCantidad)
+        anfitrion_.LineaAyuda(Monto(f, columna) > Moneda() ? textos::kAyudaCantidadF2 : textos::kAyudaCantidad);
+    else if (columna == col::kCosto)
+        anfitrion_.LineaAyuda(Monto(f, columna) > Moneda() ? textos::kAyudaCostoF2 : textos::kAyudaCosto);
+}
+
+void LineasOES::DespuesCambioRenglon(int dejada)
+{
+    if (moviendo_) return;
+    const int f = d_.Fila();
+    if (f > dejada) {
+        // Moving down: only from a line with its product, into the first free line.
+        if (Vacia(dejada, col::kProducto) || Vacia(dejada, col::kDescripcion)) {
+            Mueve(dejada, col::kProducto);
+            return;
+        }
+        insertado_ = false;
+        renglones_ = std::max(renglones_, CuentaRenglones());
+        AseguraRenglonLibre();
+        if (Vacia(f, col::kProducto)) Mueve(CuentaRenglones(), col::kProducto);
+        anfitrion_.Refresca();
+    }
+}
+
+bool LineasOES::AntesBorrarRenglon()
+{
+    const int f = d_.Fila();
+    // A line the document does not hold yet goes without a question.
+    if (f >= renglones_ || insertado_) {
+        insertado_ = false;
+    } else {
+        if (Pregunta(textos::kEliminarRenglon, textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) !=
+            Respuesta::Si)
+            return false;
+        --renglones_;
+        anfitrion_.MarcaCambio();
+    }
+    moviendo_ = true;
+    d_.AbandonaEdicion();
+    d_.QuitaRenglon(f);
+    d_.AgregaRenglon();
+    d_.PonCursor(std::min(f, d_.Renglones() - 1), col::kProducto);
+    moviendo_ = false;
+    anfitrion_.Refresca();
+    return true;
+}
+
+void LineasOES::RenglonInsertado(int fila)
+{
+    insertado_ = true;
+    if (fila < renglones_) ++renglones_;
+    anfitrion_.Refresca();
+}
+
+void LineasOES::KeyPress(int& c)
+{
+    if (d_.Col() != col::kCantidad && d_.Col() != col::kCosto) return;
+    const bool pasa = (c >= '0' && c <= '9') || c == '.' || c == tecla::kRetroceso || c == tecla::kEnter ||
+                      c == tecla::kEsc;
+    if (!pasa) c = 0;
+}
+
+bool LineasOES::TeclaEditor(int t)
+{
+    if (t == tecla::kF2 && d_.Col() == col::kProducto) return TeclaBusqueda(t);
+    if (t == kF3) return TeclaBusqueda(t);
+    if (t == tecla::kInsertar) {
+        d_.InsertaRenglon(d_.Fila());
+        Mueve(d_.Fila(), col::kProducto);
+        return true;
+    }
+    if (t == tecla::kEnter && d_.Editando() && renglones_ > 0) {
+        d_.PasoAdelante();
+        anfitrion_.FocoABarra();
+        return true;
+    }
+    if (t == tecla::kEsc && !d_.Editando()) {
+        if (d_.Fila() == 0 && d_.Col() == col::kProducto) anfitrion_.FocoATipo();
+        else d_.PasoAtras();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace provexa::oes

@@ -1,0 +1,318 @@
+// The other entries and exits document without a window: what the window shows after each
+// event, the date rule, the folios (proposal, reservations, a folio taken meanwhile), the saves
+// that are refused, the audit texts, BAJA and a save over a document changed elsewhere.
+
+#include "base_oes.h"
+#include "core/consultas_empresa.h"
+#include "core/version_documento.h"
+#include "inventory/movements/textos_oes.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class DocumentoOESPrueba : public PruebaOES {
+protected:
+    // Banner, enabled controls (type, origin, warehouse, observations, date, options, grid),
+    // toolbar (Alta, Anterior, Baja, Localizar, Cambio, Fin, Inicio, Otro, Siguiente, Guardar),
+    // Cancel shown and printing.
+    static QString VistaOES(const oes::DocumentoOES& d)
+    {
+        const oes::EstadoOES& e = d.estado;
+        QString s = e.mensajeALTA ? QStringLiteral("ALTA") : e.mensajeACTUALIZADA ? QStringLiteral("ACT")
+                                                       : e.mensajeBAJA           ? QStringLiteral("BAJA")
+                                                                                 : QStringLiteral("-");
+        s += QLatin1Char(' ');
+        for (bool b : {e.tipo, e.origen, e.almacen, e.observaciones, e.fecha, e.opciones, e.rejilla})
+            s += b ? QLatin1Char('1') : QLatin1Char('0');
+        s += QLatin1Char(' ');
+        using ui::BotonBarra;
+        for (BotonBarra b : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Localizar,
+                             BotonBarra::Cambio, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro,
+                             BotonBarra::Siguiente, BotonBarra::Guardar})
+            s += e.barra.Habilitado(b) ? QLatin1Char('1') : QLatin1Char('0');
+        s += QLatin1Char(' ');
+        s += e.barra.viCANCELAR() ? QLatin1Char('C') : QLatin1Char('-');
+        s += e.imprimir ? QLatin1Char('P') : QLatin1Char('-');
+        return s;
+    }
+    void ClaveSupervisorOES(bool acepta)
+    {
+        InstalaDialogosSupervisor([acepta] { gClaveSupervisorOK = acepta; }, {});
+    }
+    void CuerpoOES(int empresa, int formato, int folio, const char* tipo)
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, "
+                                                    "CES_Folio, TES_Tipo, TES_Clave, TOD_Clave, CES_Estatus, ALM_Clave) "
+                                                    "VALUES (?, ?, ?, ?, ?, 1, 1, '', 1)"),
+                                     {empresa, QDate(2026, 3, 2), formato, folio, QString::fromLatin1(tipo)}),
+                  1);
+    }
+    QStringList ReservasOES()
+    {
+        return Filas(QStringLiteral("SELECT FOU_NombreComputadora, FOU_ForClave, FOU_Folio FROM GEN_FolioUtilizado "
+                                    "ORDER BY FOU_NombreComputadora, FOU_ForClave, FOU_Folio"));
+    }
+    // A saved exit of 4 units of A1 from warehouse 1 (with 10 in stock).
+    std::unique_ptr<oes::DocumentoOES> SalidaGuardadaOES()
+    {
+        ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+        auto d = AbreOES();
+        EncabezadoOES(*d, false, 1, 1, 1);
+        EXPECT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("4")));
+        EXPECT_TRUE(d->Guardar());
+        return d;
+    }
+};
+
+TEST_P(DocumentoOESPrueba, CadaEventoDejaSuVista)
+{
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+    ClaveSupervisorOES(true);
+    auto d = AbreOES();
+    struct Paso {
+        const char* nombre;
+        std::function<void()> evento;
+        QString vista;
+    };
+    const std::vector<Paso> pasos{
+        {"empresa sin documentos", [] {}, QStringLiteral("ALTA 1111111 0000000000 --")},
+        {"tipo tecleado", [&] { ASSERT_TRUE(d->ValidaCampo(oes::CampoOES::Tipo, 1)); d->Modificado(oes::CampoOES::Tipo, 1); },
+         QStringLiteral("ALTA 1111111 0000000001 C-")},
+        {"guardado",
+         [&] {
+             d->EligeTipo(false);
+             for (auto c : {oes::CampoOES::Tipo, oes::CampoOES::Origen, oes::CampoOES::Almacen}) {
+                 ASSERT_TRUE(d->ValidaCampo(c, 1));
+                 d->Modificado(c, 1);
+             }
+             ASSERT_FALSE(d->EntraRejilla());
+             ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("4")));
+             ASSERT_TRUE(d->Guardar());
+         },
+         QStringLiteral("- 0111001 1110111110 -P")},
+        {"observaciones cambiadas", [&] { d->Modificado(oes::CampoOES::Observaciones, QStringLiteral("X")); },
+         QStringLiteral("- 0111001 0000000001 C-")},
+        {"cancelar guardado", [&] { d->Cancelar(); }, QStringLiteral("- 0111001 1110111110 -P")},
+        {"procesado", [&] { ASSERT_TRUE(d->Procesar()); }, QStringLiteral("ACT 0000000 1110111110 -P")},
+        {"otro y folio sin documento",
+         [&] {
+             d->Otro();
+             d->Modificado(oes::CampoOES::Folio, 77);
+         },
+         QStringLiteral("ALTA 1111111 1110111110 -P")},
+        {"cancelar nuevo", [&] { d->Cancelar(); }, QStringLiteral("ALTA 1111111 1100011010 --")},
+        {"procesado cargado", [&] { d->Modificado(oes::CampoOES::Folio, 1); }, QStringLiteral("ACT 0000000 1110111110 -P")},
+        {"baja", [&] { dialogos.respuestas = {Respuesta::Si}; ASSERT_TRUE(d->Baja()); },
+         QStringLiteral("BAJA 0000000 1110111110 -P")},
+        {"cancelado cargado", [&] { d->Modificado(oes::CampoOES::Folio, 1); }, QStringLiteral("BAJA 0000000 1110111110 -P")},
+    };
+    for (const Paso& p : pasos) {
+        p.evento();
+        EXPECT_EQ(VistaOES(*d), p.vista) << p.nombre;
+    }
+    EXPECT_EQ(d->encabezado.folio, 1);
+}
+
+TEST_P(DocumentoOESPrueba, ReglaDeLaFecha)
+{
+    auto d = AbreOES();
+    struct Caso {
+        const char* nombre;
+        QDate fecha;
+        bool procesado;
+        std::optional<Respuesta> respuesta;  // none: no question
+        QDate movidaA;                       // the process date the dialog leaves (invalid: unchanged)
+        QDate queda;
+    };
+    const QDate hoy = kHoyOES;
+    const std::vector<Caso> casos{
+        {"sí, movida antes", QDate(2026, 2, 20), false, Respuesta::Si, QDate(2026, 2, 10), QDate(2026, 2, 20)},
+        {"sí, movida sin alcanzar", QDate(2026, 2, 20), false, Respuesta::Si, QDate(2026, 2, 25), hoy},
+        {"sí, no movida", QDate(2026, 2, 20), false, Respuesta::Si, {}, hoy},
+        {"no", QDate(2026, 2, 20), false, Respuesta::No, {}, hoy},
+        {"cancelar", QDate(2026, 2, 20), false, Respuesta::Cancelar, {}, hoy},
+        {"futura", QDate(2026, 3, 20), false, std::nullopt, {}, hoy},
+        {"en rango", QDate(2026, 3, 10), false, std::nullopt, {}, QDate(2026, 3, 10)},
+        {"procesado anterior", QDate(2026, 2, 20), true, std::nullopt, {}, QDate(2026, 2, 20)},
+        {"procesado futura", QDate(2026, 3, 20), true, std::nullopt, {}, hoy},
+    };
+    for (const Caso& c : casos) {
+        gFechaProceso = QDate(2026, 3, 1);
+        const QDate movida = c.movidaA;
+        InstalaDialogosSupervisor({}, [movida] {
+            if (movida.isValid()) gFechaProceso = movida;
+        });
+        dialogos.Limpia();
+        if (c.respuesta) dialogos.respuestas = {*c.respuesta};
+        d->estado.mensajeACTUALIZADA = c.procesado;
+        EXPECT_EQ(d->ReglaFecha(c.fecha), c.queda) << c.nombre;
+        EXPECT_EQ(dialogos.Cuenta(oes::textos::kFechaMinimaProceso), c.respuesta ? 1 : 0) << c.nombre;
+    }
+}
+
+TEST_P(DocumentoOESPrueba, FoliosPropuestosReservadosYTomadosEntretanto)
+{
+    CuerpoOES(1, 1, 4, "E");
+    CuerpoOES(2, 1, 9, "E");   // another company
+    CuerpoOES(1, 19, 30, "E");  // another format
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    // Folio 5 is held by another workstation for entries.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, FOU_ForClave, FOU_Folio) "
+                           "VALUES (1, 'OTRA', 2, 5)"));
+    auto d = AbreOES();
+    d->Alta();
+    EXPECT_EQ(d->encabezado.folio, 6);
+    EXPECT_EQ(ReservasOES(), (QStringList{"ESTACION1|2|6", "OTRA|2|5"}));
+    // Switching to exits moves the reservation to the exits' key.
+    d->EligeTipo(false);
+    EXPECT_EQ(ReservasOES(), (QStringList{"ESTACION1|3|6", "OTRA|2|5"}));
+
+    // Meanwhile an entry of another workstation takes folio 6; this exit is saved as 7.
+    CuerpoOES(1, 1, 6, "E");
+    for (auto c : {oes::CampoOES::Tipo, oes::CampoOES::Origen, oes::CampoOES::Almacen}) {
+        ASSERT_TRUE(d->ValidaCampo(c, 1));
+        d->Modificado(c, 1);
+    }
+    ASSERT_FALSE(d->EntraRejilla());
+    ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("2")));
+    dialogos.Limpia();
+    ASSERT_TRUE(d->Guardar());
+    EXPECT_EQ(d->encabezado.folio, 7);
+    EXPECT_EQ(dialogos.Textos(), QStringList{oes::textos::kFolioMovido.arg(7).arg(6)});
+    EXPECT_EQ(CuerposOES(), (QStringList{"1|4|E|1|", "1|6|E|1|", "1|7|S|1|", "1|9|E|1|", "19|30|E|1|",
+                                         "19|900|E|1|A"}));
+    EXPECT_EQ(LineasOES(7), QStringList{"0|A1|2|2|4"});
+    EXPECT_EQ(ReservasOES(), QStringList{"OTRA|2|5"});
+    EXPECT_EQ(BitacoraOES().size(), 1);
+    EXPECT_TRUE(BitacoraOES().first().contains(QStringLiteral("Folio.  7SALIDA")));
+}
+
+TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
+{
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    struct Caso {
+        const char* nombre;
+        int almacenUsuario;
+        bool conLinea;
+        bool cantidadVacia;
+        QString mensaje;
+        bool faltanRenglones;
+    };
+    const std::vector<Caso> casos{
+        {"sin renglones", 0, false, false, oes::textos::kSinMovimientos, true},
+        {"renglón incompleto", 0, true, true, oes::textos::kDatosIncompletos, false},
+        {"almacén de otro usuario", 2, true, false, provexa::textos::kAlmacenNoAutorizado, false},
+    };
+    const QStringList antes = CuerposOES();
+    for (const Caso& c : casos) {
+        gAlmacenUsuario = 0;
+        auto d = AbreOES();
+        EncabezadoOES(*d, false, 1, 1, 1);
+        if (c.conLinea) ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("3")));
+        if (c.cantidadVacia) d->datos.PonCelda(0, oes::col::kCantidad, QString());
+        gAlmacenUsuario = c.almacenUsuario;
+        dialogos.Limpia();
+        EXPECT_FALSE(d->Guardar()) << c.nombre;
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}) << c.nombre;
+        EXPECT_EQ(d->FaltanRenglones, c.faltanRenglones) << c.nombre;
+        EXPECT_TRUE(d->estado.mensajeALTA) << c.nombre;
+        EXPECT_EQ(CuerposOES(), antes) << c.nombre;
+        EXPECT_TRUE(BitacoraOES().isEmpty()) << c.nombre;
+    }
+}
+
+TEST_P(DocumentoOESPrueba, TextosDeBitacora)
+{
+    auto d = SalidaGuardadaOES();
+    // Quantities are summed as whole numbers: 2.5 counts 2.
+    d->datos.PonCursor(0, oes::col::kCantidad);
+    d->datos.PonTextoEditor(QStringLiteral("2.5"));
+    d->datos.MueveA(1, oes::col::kProducto);
+    ASSERT_TRUE(d->Guardar());
+    ASSERT_TRUE(d->Procesar());
+    const QString resumen = QStringLiteral("SALIDA con Renglones = 1 Cantidad de Prods: %1  Importe Total = $ %2 "
+                                           "Tipo : 1 Origen/Destino : 1 Almacen : 1");
+    EXPECT_EQ(BitacoraOES(),
+              (QStringList{"1|Otra Entrada/Salida - Grabar-  Folio.  1" + resumen.arg(4).arg(8),
+                           "3|Otra Entrada/Salida - Modificar -  Folio.  1" + resumen.arg(2).arg(5),
+                           "5|Otra Entrada/Salida - Procesar -  Folio.  1" + resumen.arg(2).arg(5)}));
+    EXPECT_EQ(LineasOES(1), QStringList{"0|A1|2.5|2|5"});
+    EXPECT_TRUE(Saldos(QStringLiteral("A1")).contains(QStringLiteral("999999|1|7.5|2|15|2")));
+}
+
+TEST_P(DocumentoOESPrueba, BajaConClaveRebuildYFalla)
+{
+    enum class Final { Rechazada, Aceptada, FallaReconstruccion };
+    for (Final f : {Final::Rechazada, Final::Aceptada, Final::FallaReconstruccion}) {
+        SCOPED_TRACE(int(f));
+        VaciaOES();
+        auto d = SalidaGuardadaOES();
+        ASSERT_TRUE(d->Procesar());
+        const QStringList kardex = Kardex(QStringLiteral("A1"));
+        ASSERT_EQ(kardex.size(), 2);
+        ClaveSupervisorOES(f != Final::Rechazada);
+        if (f == Final::FallaReconstruccion) Ejecuta(QStringLiteral("ALTER TABLE INV_ExiGlobal RENAME TO INV_ExiGlobalX"));
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        EXPECT_EQ(d->Baja(), f == Final::Aceptada);
+        if (f == Final::FallaReconstruccion) Ejecuta(QStringLiteral("ALTER TABLE INV_ExiGlobalX RENAME TO INV_ExiGlobal"));
+        const QString estatus = NuloATexto(Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida "
+                                                                "WHERE FOR_Clave = 1 AND CES_Folio = 1")));
+        if (f == Final::Aceptada) {
+            EXPECT_EQ(estatus, QStringLiteral("B"));
+            EXPECT_EQ(Kardex(QStringLiteral("A1")), QStringList{kardex.first()});
+            EXPECT_TRUE(d->estado.mensajeBAJA);
+            EXPECT_TRUE(BitacoraOES().last().startsWith(QStringLiteral("2|Otra Entrada/Salida - Baja -  Folio.  1SALIDA")));
+        } else {
+            EXPECT_EQ(estatus, QStringLiteral("A"));
+            EXPECT_EQ(Kardex(QStringLiteral("A1")), kardex);
+            EXPECT_FALSE(d->estado.mensajeBAJA);
+            EXPECT_FALSE(BitacoraOES().last().startsWith(QStringLiteral("2|")));
+        }
+        if (f == Final::Rechazada)
+            EXPECT_EQ(dialogos.Cuenta(provexa::textos::kClaveSupervisorIncorrecta), 1);
+    }
+}
+
+TEST_P(DocumentoOESPrueba, GuardarSobreDocumentoCambiadoEnOtraEstacionSeRechaza)
+{
+    enum class Otra { Guarda, Procesa, DaDeBaja };
+    ClaveSupervisorOES(true);
+    int folio = 0;
+    for (Otra otra : {Otra::Guarda, Otra::Procesa, Otra::DaDeBaja}) {
+        SCOPED_TRACE(int(otra));
+        VaciaOES();
+        auto d = SalidaGuardadaOES();
+        folio = d->encabezado.folio;
+        d->Modificado(oes::CampoOES::Folio, folio);
+        auto otraEstacion = AbreOES(base->Abre());
+        otraEstacion->Modificado(oes::CampoOES::Folio, folio);
+        ASSERT_EQ(otraEstacion->lineas.CuentaRenglones(), 1);
+        if (otra == Otra::Guarda) {
+            otraEstacion->Modificado(oes::CampoOES::Observaciones, QStringLiteral("OTRA"));
+            ASSERT_TRUE(otraEstacion->Guardar());
+        } else if (otra == Otra::Procesa) {
+            ASSERT_TRUE(otraEstacion->Procesar());
+        } else {
+            dialogos.respuestas = {Respuesta::Si};
+            ASSERT_TRUE(otraEstacion->Baja());
+        }
+        const QStringList cuerpos = CuerposOES();
+        const QStringList lineas = LineasOES(folio);
+        d->datos.PonCursor(0, oes::col::kCantidad);
+        d->datos.PonTextoEditor(QStringLiteral("1"));
+        d->datos.MueveA(1, oes::col::kProducto);
+        dialogos.Limpia();
+        EXPECT_FALSE(d->Guardar());
+        EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+        EXPECT_EQ(CuerposOES(), cuerpos);
+        EXPECT_EQ(LineasOES(folio), lineas);
+    }
+}
+
+PROVEXA_INSTANCIA_MOTORES(DocumentoOESPrueba);
+
+}  // namespace
