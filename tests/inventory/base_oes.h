@@ -48,7 +48,7 @@ protected:
     {
         using oes::CampoOES;
         d.Alta();
-        if (!entrada) d.EligeTipo(false);
+        d.EligeTipo(entrada);
         for (auto [campo, valor] : {std::pair{CampoOES::Tipo, tipo}, std::pair{CampoOES::Origen, origen},
                                     std::pair{CampoOES::Almacen, almacen}}) {
             ASSERT_TRUE(d.ValidaCampo(campo, valor)) << int(campo);
