@@ -313,6 +313,61 @@ TEST_P(DocumentoOESPrueba, GuardarSobreDocumentoCambiadoEnOtraEstacionSeRechaza)
     }
 }
 
+TEST_P(DocumentoOESPrueba, TalleresSoloParaUsuariosSinAlmacenPropio)
+{
+    Ejecuta(QStringLiteral("UPDATE INV_TipoOrigenDestino SET TOD_Ubicacion = 'TALLERES' WHERE TOD_Clave = 2;"
+                           "UPDATE INV_TipoOrigenDestino SET TOD_Ubicacion = NULL WHERE TOD_Clave = 1"));
+    auto d = AbreOES();
+    for (int almacenUsuario : {0, 1, 2}) {
+        gAlmacenUsuario = almacenUsuario;
+        dialogos.Limpia();
+        EXPECT_TRUE(d->ValidaCampo(oes::CampoOES::Origen, 1)) << almacenUsuario;
+        EXPECT_EQ(d->ValidaCampo(oes::CampoOES::Origen, 2), almacenUsuario < 2) << almacenUsuario;
+        EXPECT_EQ(dialogos.Textos(), almacenUsuario < 2 ? QStringList()
+                                                        : QStringList{oes::textos::kOrigenDestinoNoExiste.arg(2)});
+    }
+}
+
+TEST_P(DocumentoOESPrueba, ProcesarGuardaAntesLosCambiosDeUnDocumentoGuardado)
+{
+    auto d = SalidaGuardadaOES();
+    d->datos.PonCursor(0, oes::col::kCantidad);
+    d->datos.PonTextoEditor(QStringLiteral("3"));
+    d->datos.MueveA(1, oes::col::kProducto);
+    ASSERT_TRUE(d->estado.documentoModificado);
+    ASSERT_TRUE(d->Procesar());
+    EXPECT_EQ(LineasOES(1), QStringList{"0|A1|3|2|6"});
+    EXPECT_TRUE(Kardex(QStringLiteral("A1")).contains(QStringLiteral("1|2|12|3|6|2|7")));
+    EXPECT_FALSE(d->estado.documentoModificado);
+}
+
+TEST_P(DocumentoOESPrueba, AlmacenCeroSeRechazaEnCampoGuardadoYProceso)
+{
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    const QDate fecha(2026, 3, 2);
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, "
+                                                "CES_Folio, TES_Tipo, TES_Clave, TOD_Clave, CES_Estatus, ALM_Clave) "
+                                                "VALUES (1, ?, 1, 50, 'S', 1, 1, '', 0)"),
+                                 {fecha}),
+              1);
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, "
+                                                "CES_Folio, PRD_Codigo, DES_Consecutivo, DES_Cantidad, DES_Costo, "
+                                                "DES_Importe) VALUES (1, ?, 1, 50, 'A1', 0, 1, 2, 2)"),
+                                 {fecha}),
+              1);
+    auto d = AbreOES();
+    d->Modificado(oes::CampoOES::Folio, 50);
+    ASSERT_EQ(d->lineas.CuentaRenglones(), 1);
+    const QStringList antes = Foto();
+    dialogos.Limpia();
+    EXPECT_FALSE(d->ValidaCampo(oes::CampoOES::Almacen, 0));
+    EXPECT_FALSE(d->Guardar());
+    EXPECT_FALSE(d->Procesar());
+    EXPECT_EQ(dialogos.Textos(), QStringList(3, oes::textos::kAlmacenRequerido));
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(CuerposOES().value(0), QStringLiteral("1|50|S|0|"));
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentoOESPrueba);
 
 }  // namespace

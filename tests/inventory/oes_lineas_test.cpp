@@ -20,9 +20,11 @@ TEST_P(LineasOESPrueba, ProductosAceptadosYRechazados)
     ExistenciaOES(QStringLiteral("C3"), QStringLiteral("2"), 1, 903);
     Documento(904, QDate(2026, 2, 2), "S", 1, 1, {{QStringLiteral("B2"), "5", "2", "10"}, {QStringLiteral("C3"), "5", "2", "10"}});
     ASSERT_EQ(Procesa(904, "S"), ResultadoStock::Procesado);
-    // D4 never moved.
+    // D4 never moved in this company; another company holds it in its warehouse 1.
     Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
                            "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('D4', 'D4', 1, 2101, 1, 1, 1, 1)"));
+    Documento(905, QDate(2026, 2, 1), "E", 1, 1, {{QStringLiteral("D4"), "5", "2", "10"}}, 2);
+    ASSERT_EQ(Procesa(905, "E", {}, 2), ResultadoStock::Procesado);
     struct Caso {
         const char* nombre;
         bool entrada;

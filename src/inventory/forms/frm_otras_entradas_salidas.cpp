@@ -232,6 +232,9 @@ void frmOtrasEntradasSalidas::Conecta()
                 Busca(campo, numerico);
             }
         });
+    connect(stxtCES[7], &sText::LostFocus, this, [this] {
+        if (!mostrando_ && stxtCES[7]->isEnabled()) doc_->SaleFecha();
+    });
     connect(stxtCES[3], &sText::LostFocus, this, [this] {
         if (mostrando_ || !dtb->isEnabled()) return;
         doc_->datos.PonCursor(0, col::kProducto);

@@ -363,6 +363,14 @@ void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
     MarcaModificado();
 }
 
+void DocumentoOES::SaleFecha()
+{
+    const QDate queda = ReglaFecha(encabezado.fecha);
+    if (queda == encabezado.fecha) return;
+    encabezado.fecha = queda;
+    MarcaModificado();
+}
+
 QDate DocumentoOES::ReglaFecha(const QDate& fecha)
 {
     return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, textos::kFechaMinimaProceso);
@@ -504,17 +512,18 @@ void DocumentoOES::Navega(BotonBarra boton)
 {
     if (encabezado.tipo == 0) return;
     estado.barra.EscribeBtnDEFAULT(int(boton));
+    bool ok = true;
     switch (boton) {
-    case BotonBarra::Inicio: Documento.Inicio(DeEmpresaYFormato()); break;
-    case BotonBarra::Anterior: Documento.Anterior(DeEmpresaYFormato()); break;
-    case BotonBarra::Siguiente: Documento.Siguiente(DeEmpresaYFormato()); break;
+    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
+    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
+    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
     case BotonBarra::Fin:
         LiberaReserva(ClaveReserva());
-        Documento.Fin(DeEmpresaYFormato());
+        ok = Documento.Fin(DeEmpresaYFormato());
         break;
     default: break;
     }
-    if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
+    if (!ok) ManejaErrorBD(con_);
 }
 
 bool DocumentoOES::EscribeDocumento(bool nuevo)

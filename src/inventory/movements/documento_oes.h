@@ -76,6 +76,8 @@ public:
     void Modificado(CampoOES campo, const QVariant& valor);
     // The date rule: the date the field keeps.
     QDate ReglaFecha(const QDate& fecha);
+    // Leaving the date field: the date rule on the date shown.
+    void SaleFecha();
     // The grid takes the focus: the first header field still missing (its message shown), or
     // nothing; the movement type's flags are read again and the cost column set.
     std::optional<FocoOES> EntraRejilla();
