@@ -78,6 +78,10 @@ TEST_P(VentanaOES, SalidaCapturadaGuardadaYProcesada)
     EXPECT_EQ(f->lblRenglones->text(), QStringLiteral("1"));
     EXPECT_EQ(f->TOTAL->text(), QStringLiteral("8.00"));
     EXPECT_FALSE(f->FgALMACEN->isVisible());
+    // Enter on the free line after it goes on to saving.
+    EXPECT_EQ(datos.Fila(), 1);
+    QTest::keyClick(f->dtb, Qt::Key_Return);
+    EXPECT_EQ(f->Documento().estado.barra.btnDEFAULT(), int(ui::BotonBarra::Guardar));
 
     f->BtnBarra1->btnGUARDARClick();
     EXPECT_FALSE(f->MensajeALTA->isVisible());

@@ -246,8 +246,12 @@ void frmOtrasEntradasSalidas::Conecta()
         });
     connect(dtb, &catalogos::VistaRejilla::GanoFoco, this, [this] {
         if (mostrando_) return;
+        controles::MuestraAyuda(QString());
+        doc_->datos.PonColorRenglonCursor(QColor(0, 255, 0));
         if (const auto falta = doc_->EntraRejilla()) PonFocoEn(*falta);
     });
+    connect(dtb, &catalogos::VistaRejilla::PerdioFoco, this,
+            [this] { doc_->datos.PonColorRenglonCursor(dtb->palette().color(QPalette::Base)); });
 
     connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { doc_->Alta(); });
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { doc_->Otro(); });

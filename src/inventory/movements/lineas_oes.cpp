@@ -390,8 +390,9 @@ bool LineasOES::TeclaEditor(int t)
         Mueve(d_.Fila(), col::kProducto);
         return true;
     }
-    if (t == tecla::kEnter && d_.Editando() && renglones_ > 0) {
-        d_.PasoAdelante();
+    // With lines, Enter in a cell being edited or on a free line goes on to saving.
+    if (t == tecla::kEnter && renglones_ > 0 && (d_.Editando() || Vacia(d_.Fila(), col::kProducto))) {
+        if (d_.Editando()) d_.PasoAdelante();
         anfitrion_.FocoABarra();
         return true;
     }
