@@ -5,6 +5,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "inventory/requisitions/configuracion_requisicion.h"
 #include "shell/derechos_menu.h"
 #include "shell/usuarios.h"
 
@@ -273,13 +274,10 @@ AccionMenu MensajeSinLineas(const QString& clave)
 
 QString NombreDeEmpresa(const SituacionDespacho& s) { return s.nombreEmpresa ? s.nombreEmpresa() : QString(); }
 
-// Two client municipalities have the extended requisition form; the test is case-sensitive.
+// The requisition window of the company (two client municipalities have the extended one).
 QString FormaRequisicion(const SituacionDespacho& s)
 {
-    const QString nombre = NombreDeEmpresa(s);
-    return nombre.contains(QStringLiteral("DE Quendara")) || nombre.contains(QStringLiteral("Calvessa"))
-               ? QStringLiteral("frmRequisicionesNueva")
-               : QStringLiteral("frmREQUISICIONES");
+    return requisiciones::NombreForma(requisiciones::VariantePorEmpresa(NombreDeEmpresa(s)));
 }
 
 QString FormaReciboSolPago(const SituacionDespacho& s)

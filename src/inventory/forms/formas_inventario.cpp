@@ -13,6 +13,7 @@
 #include "inventory/forms/frm_ent_solic_pago.h"
 #include "inventory/forms/reporte_entrada_compra.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/forms/frm_requisiciones.h"
 
 namespace provexa {
 
@@ -67,6 +68,16 @@ void RegistraFormasInventario()
         }
         return forma;
     });
+    for (auto variante : {requisiciones::VarianteRequisicion::Estandar, requisiciones::VarianteRequisicion::Extendida})
+        RegistraForma(requisiciones::NombreForma(variante),
+                      [variante](const QString&, const ContextoApertura&) -> QWidget* {
+                          auto* forma = new requisiciones::FrmRequisiciones(variante);
+                          if (!forma->Preparada()) {
+                              delete forma;
+                              return nullptr;
+                          }
+                          return forma;
+                      });
 }
 
 }  // namespace provexa

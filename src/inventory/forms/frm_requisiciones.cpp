@@ -1,0 +1,587 @@
+#include "inventory/forms/frm_requisiciones.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/valores.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "platform/dialogs/dialogos.h"
+#include "requests/forms/catalogos_encabezado.h"
+#include "ui/forms/activacion_ventana.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa::requisiciones {
+
+using controles::sLabel;
+using controles::sText;
+using ui::BotonBarra;
+
+namespace {
+
+constexpr int kAyudaRequisicion = 1031;
+// Twips of the grid as the window lays it out.
+constexpr int kAnchoRejilla = 11800;
+const QColor kAmarillo(255, 255, 0);
+const QColor kGrisClaro(245, 245, 245);
+
+// The stxtCES members the window has.
+constexpr int kMiembros[] = {0, 1, 2, 3, 6, 7};
+
+void PonColor(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+// A value written by the program, except into a field the user is typing in (its check or
+// change handler is running, and the field's own value is the user's).
+void PonTexto(sText* t, const QVariant& valor)
+{
+    if (t->HayCambioPendiente()) return;
+    t->setText(valor);
+}
+
+}  // namespace
+
+FrmRequisiciones::FrmRequisiciones(VarianteRequisicion variante, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(NombreForma(variante));
+    setWindowTitle(textos::kTituloRequisicion);
+    setProperty("HelpContextID", kAyudaRequisicion);
+    ctl_ = std::make_unique<ControladorRequisicion>(gConexion, ConfiguracionRequisicion::DeSesion(variante));
+    const ControladorRequisicion::Carga carga = ctl_->Inicia(kAnchoRejilla);
+    if (carga == ControladorRequisicion::Carga::Falla) return;
+    Construye();
+    Conecta();
+    ConectaArea();
+    connect(ctl_.get(), &ControladorRequisicion::Cambio, this, &FrmRequisiciones::Muestra);
+    connect(ctl_.get(), &ControladorRequisicion::PideFoco, this, &FrmRequisiciones::Enfoca);
+    connect(ctl_.get(), &ControladorRequisicion::PideCierre, this, [this] { close(); });
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
+                                                          [this](bool activa) {
+                                                              if (activa) Form_Activate();
+                                                          });
+    preparada_ = true;
+    Muestra();
+    Enfoca(FocoRequisicion::Folio);
+}
+
+FrmRequisiciones::~FrmRequisiciones()
+{
+    activacion_.reset();
+    // The grid's view watches the controller's grid: it goes first.
+    delete Lineas;
+    Lineas = nullptr;
+}
+
+void FrmRequisiciones::Construye()
+{
+    const bool ext = ctl_->config.Extendida();
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos::kTituloRequisicion);
+    raiz->addWidget(NewSkin1);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+
+    const struct {
+        int i;
+        sText::Tipo tipo;
+        const char* ayuda;
+    } miembros[] = {
+        {0, sText::Numero, ""},
+        {1, sText::Numero, "Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."},
+        {2, sText::Numero, "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."},
+        {3, sText::Texto, "Observaciones: Hasta 100 caracteres."},
+        {6, sText::Numero, "Indique el folio de la REQUISICION"},
+        {7, sText::Fecha, "Indique la fecha de la REQUISICION"},
+    };
+    for (const auto& m : miembros) {
+        auto* t = new sText(this, QStringLiteral("stxtCES(%1)").arg(m.i), m.tipo);
+        t->setHelp(QString::fromUtf8(m.ayuda));
+        t->installEventFilter(this);
+        stxtCES[size_t(m.i)] = t;
+    }
+    stxtCES[3]->setMaxLength(100);
+    for (int i = 0; i < 3; ++i) slblCES[size_t(i)] = etiqueta(QString(), QStringLiteral("slblCES(%1)").arg(i));
+
+    auto* cabecera = new QHBoxLayout;
+    auto* izquierda = new QGridLayout;
+    auto* marco = new controles::sFrame(QString(), this, QStringLiteral("sFrame1"));
+    auto* opciones = new QHBoxLayout(marco);
+    opcSALIDA = new QRadioButton(QStringLiteral("Salidas"), marco);
+    opcSALIDA->setObjectName(QStringLiteral("opcSALIDA"));
+    opcENTRADA = new QRadioButton(QStringLiteral("Entradas"), marco);
+    opcENTRADA->setObjectName(QStringLiteral("opcENTRADA"));
+    opciones->addWidget(opcSALIDA);
+    opciones->addWidget(opcENTRADA);
+    opcSALIDA->setChecked(true);
+    izquierda->addWidget(marco, 0, 0, 1, 3);
+    slabel1 = etiqueta(QStringLiteral("Tipo de Salida:"), QStringLiteral("slabel1"));
+    const struct {
+        sLabel* titulo;
+        int miembro;
+        int etiqueta;
+    } filas[] = {{slabel1, 0, 0}, {etiqueta(QStringLiteral("Clave DESTINO")), 1, 1},
+                 {etiqueta(QStringLiteral("Almacén")), 2, 2}, {etiqueta(QStringLiteral("Recibe:")), 3, -1}};
+    int fila = 1;
+    for (const auto& f : filas) {
+        izquierda->addWidget(f.titulo, fila, 0);
+        stxtCES[size_t(f.miembro)]->setMaximumWidth(f.miembro == 3 ? 16777215 : 80);
+        izquierda->addWidget(stxtCES[size_t(f.miembro)], fila, 1, 1, f.etiqueta < 0 ? 2 : 1);
+        if (f.etiqueta >= 0) izquierda->addWidget(slblCES[size_t(f.etiqueta)], fila, 2);
+        ++fila;
+    }
+    izquierda->setColumnStretch(2, 1);
+    cabecera->addLayout(izquierda, 3);
+
+    auto* centro = new QGridLayout;
+    txtClaveDire = new sText(this, QStringLiteral("txtClaveDire"), sText::Numero);
+    txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
+    lblNomTitDire = etiqueta(QString(), QStringLiteral("lblNomTitDire"));
+    txtClaveDepa = new sText(this, QStringLiteral("txtClaveDepa"), sText::Numero);
+    txtClaveDepa->setHelp(QStringLiteral("Clave del  Departamento"));
+    txtClaveDepa->setEnabled(false);
+    lblNomTitDepa = etiqueta(QString(), QStringLiteral("lblNomTitDepa"));
+    txtCuentaMAYOR = new sText(this, QStringLiteral("txtCuentaMAYOR"), sText::Numero);
+    txtCuentaMAYOR->setHelp(QStringLiteral("Cuenta de mayor del catálogo de contabilidad, 4 posiciones."));
+    lblNomctas = etiqueta(QString(), QStringLiteral("lblNomctas"));
+    lblCuentaMayor = etiqueta(QStringLiteral("Cuenta de Mayor"));
+    lblCentroCosto = etiqueta(QStringLiteral("Centro de Costo"));
+    auto* cajas = new QHBoxLayout;
+    const int niveles = std::max<int>(1, int(ctl_->anchosCCosto.size()));
+    for (int i = 0; i < niveles; ++i) {
+        auto* t = new sText(this, QStringLiteral("txtCentrodeCostos(%1)").arg(i), sText::Numero);
+        t->setHelp(QStringLiteral("Centro de Costos para aplicacion contable"));
+        if (i < int(ctl_->anchosCCosto.size())) t->setMaxLength(ctl_->anchosCCosto[size_t(i)]);
+        t->setMaximumWidth(50);
+        txtCentrodeCostos << t;
+        cajas->addWidget(t);
+    }
+    cajas->addStretch(1);
+    txtReferencia = new sText(this, QStringLiteral("txtReferencia"), sText::Numero);
+    txtOrdenCompra = new sText(this, QStringLiteral("txtOrdenCompra"), sText::Numero);
+    centro->addWidget(etiqueta(QStringLiteral("Area/Dirección")), 0, 0);
+    centro->addWidget(txtClaveDire, 0, 1);
+    centro->addWidget(lblNomTitDire, 0, 2);
+    centro->addWidget(etiqueta(QStringLiteral("Departamento")), 1, 0);
+    centro->addWidget(txtClaveDepa, 1, 1);
+    centro->addWidget(lblNomTitDepa, 1, 2);
+    centro->addWidget(lblCuentaMayor, 2, 0);
+    centro->addWidget(txtCuentaMAYOR, 2, 1);
+    centro->addWidget(lblNomctas, 2, 2);
+    centro->addWidget(lblCentroCosto, 3, 0);
+    centro->addLayout(cajas, 3, 1, 1, 2);
+    centro->addWidget(etiqueta(QStringLiteral("No. Requisición")), 4, 0);
+    centro->addWidget(txtReferencia, 4, 1);
+    centro->addWidget(etiqueta(QStringLiteral("No. Orden de Compra")), 5, 0);
+    centro->addWidget(txtOrdenCompra, 5, 1);
+    for (sText* t : {txtClaveDire, txtClaveDepa, txtCuentaMAYOR, txtReferencia, txtOrdenCompra}) t->setMaximumWidth(80);
+    centro->setColumnStretch(2, 1);
+    cabecera->addLayout(centro, 4);
+
+    auto* derecha = new QGridLayout;
+    derecha->addWidget(etiqueta(QStringLiteral("Folio:")), 0, 0);
+    derecha->addWidget(stxtCES[6], 0, 1);
+    derecha->addWidget(etiqueta(QStringLiteral("Fecha:")), 1, 0);
+    derecha->addWidget(stxtCES[7], 1, 1);
+    MensajeALTA = etiqueta(textos::kMensajeALTA, QStringLiteral("MensajeALTA"));
+    MensajeACTUALIZADA = etiqueta(QStringLiteral("ACTUALIZADA"), QStringLiteral("MensajeACTUALIZADA"));
+    MensajeBAJA = etiqueta(QStringLiteral("DADO DE BAJA"), QStringLiteral("MensajeBAJA"));
+    for (sLabel* l : {MensajeALTA, MensajeACTUALIZADA, MensajeBAJA}) {
+        l->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+        l->hide();
+    }
+    derecha->addWidget(MensajeALTA, 2, 0, 1, 2);
+    derecha->addWidget(MensajeACTUALIZADA, 3, 0, 1, 2);
+    derecha->addWidget(MensajeBAJA, 4, 0, 1, 2);
+    ChReqNoProcesadas = new controles::sCheck(QStringLiteral("Tomar en cuenta requisiciones no procesadas"), this,
+                                              QStringLiteral("ChReqNoProcesadas"));
+    derecha->addWidget(ChReqNoProcesadas, 5, 0, 1, 2);
+    cabecera->addLayout(derecha, 2);
+    raiz->addLayout(cabecera);
+
+    auto* lineas = new QHBoxLayout;
+    Lineas = new catalogos::VistaRejilla(ctl_->Rejilla(), this);
+    Lineas->setObjectName(ext ? QStringLiteral("FG") : QStringLiteral("dtb"));
+    Lineas->AplicaColumnas();
+    Lineas->installEventFilter(this);
+    if (!ext)
+        Lineas->setToolTip(QStringLiteral("Oprima la tecla <Tab> para salir de la captura de producto, <Supr> para "
+                                          "suprimir un renglon, <Ins> para insertar un renglon."));
+    lineas->addWidget(Lineas, 1);
+    if (ext) {
+        FgALMACEN = new QTableWidget(0, 3, this);
+        FgALMACEN->setObjectName(QStringLiteral("FgALMACEN"));
+        FgALMACEN->setHorizontalHeaderLabels({QStringLiteral("Alm."), QStringLiteral("Nombre"), QStringLiteral("Exist.")});
+        const int anchos[3] = {450, 2280, 600};
+        for (int i = 0; i < 3; ++i) FgALMACEN->setColumnWidth(i, anchos[i] / 15);
+        FgALMACEN->verticalHeader()->hide();
+        FgALMACEN->setMaximumWidth(230);
+        lineas->addWidget(FgALMACEN);
+    }
+    raiz->addLayout(lineas, 1);
+
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(etiqueta(QStringLiteral("Renglones:")));
+    lblRenglones = etiqueta(QStringLiteral("0"), QStringLiteral("lblRenglones"));
+    abajo->addWidget(lblRenglones);
+    abajo->addStretch(1);
+    abajo->addWidget(etiqueta(QStringLiteral("  T O T A L")));
+    lblTCant[0] = etiqueta(QString(), QStringLiteral("lblTCant(0)"));
+    TOTAL = etiqueta(QString(), QStringLiteral("TOTAL"));
+    for (sLabel* l : {lblTCant[0], TOTAL}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(110);
+        abajo->addWidget(l);
+    }
+    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
+    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Imprimir"));
+    btnIMPRIMIR->setEnabled(false);
+    btnPROCESAR = new ui::BotonMultiEstilo(this);
+    btnPROCESAR->setObjectName(QStringLiteral("btnPROCESAR"));
+    btnPROCESAR->setCaption(QStringLiteral("Procesar"));
+    abajo->addWidget(btnIMPRIMIR);
+    abajo->addWidget(btnPROCESAR);
+    raiz->addLayout(abajo);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    raiz->addWidget(BtnBarra1);
+
+    // Without the accounting link there is no major account and no cost centre; with it the
+    // boxes show when budgets are checked by account and cost centre.
+    const bool enlace = ctl_->config.enlaceContable && !ctl_->anchosCCosto.empty();
+    const bool cajasVisibles = enlace && ctl_->config.cuentaYCCosto;
+    lblCuentaMayor->setVisible(ctl_->config.enlaceContable);
+    txtCuentaMAYOR->setVisible(ctl_->config.enlaceContable);
+    txtCuentaMAYOR->setEnabled(ctl_->config.enlaceContable);
+    if (!gLongitudesCuenta.empty()) txtCuentaMAYOR->setMaxLength(gLongitudesCuenta.front());
+    lblCentroCosto->setVisible(cajasVisibles);
+    for (sText* t : txtCentrodeCostos) {
+        t->setVisible(cajasVisibles);
+        t->setEnabled(cajasVisibles);
+    }
+}
+
+void FrmRequisiciones::Conecta()
+{
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    for (int i : kMiembros) {
+        sText* t = stxtCES[size_t(i)];
+        connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
+        connect(t, &sText::KeyDown, this, [this, i](int* tecla, int) {
+            if (i <= 2 && (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3)) {
+                const bool porClave = *tecla == controles::kTeclaF3;
+                *tecla = 0;
+                BuscaClave(i, porClave);
+            }
+            ctl_->PasaEncabezadoADocumento();
+        });
+    }
+    for (int i = 0; i <= 2; ++i)
+        connect(stxtCES[size_t(i)], &sText::Validar, this,
+                [this, i](const QVariant& v, bool* c) { ValidaClave(i, v, c); });
+    connect(stxtCES[0], &sText::Modificado, this, [this] { ctl_->CambiaTipoMovimiento(); });
+    for (int i : {1, 2}) connect(stxtCES[size_t(i)], &sText::Modificado, this, [this] { ctl_->MarcaEdicion(); });
+    connect(stxtCES[3], &sText::Modificado, this, [this] {
+        ctl_->enc.observaciones = stxtCES[3]->text();
+        ctl_->MarcaEdicion();
+        Enfoca(FocoRequisicion::CuentaMayor);
+    });
+    connect(stxtCES[6], &sText::Validar, this, [this](const QVariant& v, bool* c) {
+        if (!ctl_->ValidaFolio(QString::number(qint64(v.toDouble())))) *c = true;
+    });
+    connect(stxtCES[7], &sText::Validar, this, [this](const QVariant& v, bool* c) {
+        if (v.toDate().isValid() && v.toDate().year() >= 1900) return;
+        Mensaje(textos::kFechaRequerida, Icono::Critico, textos::kTituloError);
+        *c = true;
+    });
+    connect(stxtCES[7], &sText::Modificado, this, [this] {
+        ctl_->enc.fecha = stxtCES[7]->Text().toDate();
+        ctl_->MarcaEdicion();
+        ctl_->SaleFecha();
+    });
+    connect(stxtCES[7], &sText::LostFocus, this, [this] { ctl_->SaleFecha(); });
+    auto opcion = [this](const QString& tipo) {
+        return [this, tipo] {
+            // Only the user clicks an option here: the program's own selection raises no click.
+            ctl_->IgnorarEvento = false;
+            ctl_->EligeTipoES(tipo);
+        };
+    };
+    connect(opcSALIDA, &QRadioButton::clicked, this, opcion(QStringLiteral("S")));
+    connect(opcENTRADA, &QRadioButton::clicked, this, opcion(QStringLiteral("E")));
+}
+
+void FrmRequisiciones::ConectaArea()
+{
+    solicitudes::PreparaCatalogoEncabezado(txtClaveDire, "GEN_DirecDepa", "DYD_ClaveDire", "DYD_ClaveDepa = 0");
+    solicitudes::PreparaCatalogoEncabezado(txtClaveDepa, "DEPARTAMENTO", "DYD_ClaveDepa", "");
+    for (sText* campo : {txtClaveDire, txtClaveDepa})
+        connect(campo, &sText::KeyDown, this, [this, campo](int* tecla, int) {
+            if (*tecla != controles::kTeclaF2 && *tecla != controles::kTeclaF3) return;
+            const bool porClave = *tecla == controles::kTeclaF3;
+            *tecla = 0;
+            solicitudes::BuscaCatalogoEncabezado(this, campo, porClave,
+                                                 campo == txtClaveDepa ? solicitudes::AreaCatalogo::Departamento
+                                                                       : solicitudes::AreaCatalogo::Otra,
+                                                 ValorNumerico(ctl_->enc.direccion));
+        });
+    connect(txtClaveDire, &sText::GotFocus, this, [this] { controles::MuestraAyuda(txtClaveDire->Help()); });
+    connect(txtClaveDire, &sText::Validar, this, [this](const QVariant& v, bool* c) {
+        if (!ctl_->ValidaDireccion(QString::number(qint64(v.toDouble())))) *c = true;
+    });
+    connect(txtClaveDire, &sText::LostFocus, this, [this] {
+        if (txtClaveDire->UltimaTecla() != controles::kTeclaEsc) ctl_->SaleDireccion();
+    });
+    connect(txtClaveDepa, &sText::GotFocus, this, [this] {
+        controles::MuestraAyuda(txtClaveDepa->Help());
+        if (ValorNumerico(ctl_->enc.direccion) < 1) {
+            QApplication::beep();
+            Enfoca(FocoRequisicion::Direccion);
+            return;
+        }
+        txtClaveDepa->setCatRestriccion(
+            QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDEPA <> 0 ").arg(ValorNumerico(ctl_->enc.direccion)));
+        if (ValorNumerico(ctl_->enc.departamento) < 1) QApplication::beep();
+        else if (ValorNumerico(ctl_->enc.cuentaMayor) < 1 && ctl_->config.enlaceContable) {
+            QApplication::beep();
+            Enfoca(FocoRequisicion::CuentaMayor);
+        }
+    });
+    connect(txtClaveDepa, &sText::Validar, this, [this](const QVariant& v, bool* c) {
+        if (txtClaveDepa->UltimaTecla() == controles::kTeclaEsc) {
+            *c = true;
+            return;
+        }
+        if (!ctl_->ValidaDepartamento(QString::number(qint64(v.toDouble())))) {
+            txtClaveDepa->setText(QString());
+            *c = true;
+        }
+    });
+    connect(txtClaveDepa, &sText::LostFocus, this, [] { controles::MuestraAyuda(QString()); });
+    connect(txtCuentaMAYOR, &sText::Validar, this, [this](const QVariant&, bool* c) {
+        controles::MuestraAyuda(QString());
+        if (txtCuentaMAYOR->UltimaTecla() == controles::kTeclaEsc) return;
+        if (!ctl_->ValidaCuentaMayor(txtCuentaMAYOR->TextoSinFormato())) *c = true;
+    });
+    auto siguiente = [this] { Enfoca(ctl_->SiguienteDeCuentaMayor()); };
+    connect(txtCuentaMAYOR, &sText::Modificado, this, siguiente);
+    for (int i = 0; i < txtCentrodeCostos.size(); ++i) {
+        sText* t = txtCentrodeCostos[i];
+        connect(t, &sText::Modificado, this, [this, t, i] {
+            if (i < ctl_->enc.cajasCCosto.size()) ctl_->enc.cajasCCosto[i] = t->text();
+            ctl_->CajaCCostoModificada(i);
+        });
+        if (i == txtCentrodeCostos.size() - 1)
+            connect(t, &sText::LostFocus, this, [this] { Enfoca(FocoRequisicion::Barra); });
+    }
+    connect(txtReferencia, &sText::Modificado, this, [this] {
+        ctl_->enc.referencia = txtReferencia->text();
+        if (ValorNumerico(ctl_->enc.referencia) > 0) Enfoca(FocoRequisicion::Referencia), txtOrdenCompra->setFocus();
+    });
+    connect(txtOrdenCompra, &sText::Modificado, this, [this] {
+        ctl_->enc.ordenCompra = txtOrdenCompra->text();
+        if (ValorNumerico(ctl_->enc.ordenCompra) > 0) Enfoca(FocoRequisicion::Rejilla);
+    });
+}
+
+void FrmRequisiciones::ValidaClave(int miembro, const QVariant& valor, bool* cancelar)
+{
+    const auto campo = ClaveEncabezado(miembro);
+    const QString tecleado = stxtCES[size_t(miembro)]->TextoSinFormato().trimmed().isEmpty()
+                                 ? QString()
+                                 : QString::number(qint64(valor.toDouble()));
+    const ResultadoClaveEncabezado r =
+        ValidaClaveEncabezado(gConexion, campo, tecleado, ctl_->enc.tipoES, ctl_->config.almacenUsuario);
+    if (r.acepta) {
+        ctl_->ClaveAceptada(campo, tecleado, r);
+        return;
+    }
+    *cancelar = true;
+    if (r.restaura) {
+        const QString previo = miembro == 0 ? ctl_->enc.tipoMovimiento : miembro == 1 ? ctl_->enc.destino : ctl_->enc.almacen;
+        stxtCES[size_t(miembro)]->setText(previo);
+    }
+}
+
+void FrmRequisiciones::BuscaClave(int miembro, bool porClave)
+{
+    const bool entradas = ctl_->enc.tipoES == QLatin1String("E");
+    const struct {
+        const char* tabla;
+        const char* clave;
+        const char* nombre;
+        QString titulo;
+    } busquedas[3] = {
+        {"INV_TipoEntradaSalida", "TES_Clave", "TES_Descripcion",
+         entradas ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS")},
+        {"INV_TipoOrigenDestino", "TOD_Clave", "TOD_Descripcion", QStringLiteral("Catálogo de Tipos de ORIGENES/DESTINOS")},
+        {"INV_Almacen", "ALM_Clave", "ALM_Nombre", QStringLiteral("Catálogo de Almacenes")},
+    };
+    const auto& b = busquedas[miembro];
+    ui::Localizar dlg(this);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = b.titulo;
+    dlg.DabaseName = QString::fromLatin1(b.tabla);
+    dlg.FldCve = QString::fromLatin1(b.clave);
+    dlg.FldName = QString::fromLatin1(b.nombre);
+    dlg.FldCveMaxLen = 3;
+    dlg.FldSCveMaxLen = 0;
+    dlg.FldFind = 1;
+    dlg.FldClasiF = porClave;
+    const CondicionSQL filtro = RestriccionClave(ClaveEncabezado(miembro), ctl_->enc.tipoES, ctl_->config.almacenUsuario);
+    dlg.FldFiltro = filtro.texto;
+    dlg.FldFiltroValores = filtro.valores;
+    dlg.CodigoSalida = 0;
+    ctl_->IgnorarEvento = true;
+    dlg.exec();
+    ctl_->IgnorarEvento = false;
+    const int32_t clave = ValorNumerico(dlg.CodigoSalida.toString());
+    sText* t = stxtCES[size_t(miembro)];
+    if (clave > 0) {
+        // Typed as the user's own entry: the field's check and change rules run once.
+        t->QLineEdit::setText(QString::number(clave));
+        slblCES[size_t(miembro)]->setCaption(dlg.Descripcion.trimmed());
+    }
+    t->setFocus();
+}
+
+void FrmRequisiciones::Muestra()
+{
+    const ControladorRequisicion& c = *ctl_;
+    const EncabezadoRequisicion& e = c.enc;
+    const EstadoRequisicion& s = c.estado;
+    const bool entrada = e.tipoES == QLatin1String("E");
+    if (entrada != opcENTRADA->isChecked()) (entrada ? opcENTRADA : opcSALIDA)->setChecked(true);
+    slabel1->setCaption(entrada ? QStringLiteral("Tipo de Entrada:") : QStringLiteral("Tipo de Salida:"));
+    PonColor(opcENTRADA, entrada ? kAmarillo : kGrisClaro);
+    PonColor(opcSALIDA, entrada ? kGrisClaro : kAmarillo);
+    PonTexto(stxtCES[0], e.tipoMovimiento);
+    PonTexto(stxtCES[1], e.destino);
+    PonTexto(stxtCES[2], e.almacen);
+    PonTexto(stxtCES[3], e.observaciones);
+    PonTexto(stxtCES[6], e.folio);
+    PonTexto(stxtCES[7], e.fecha);
+    slblCES[0]->setCaption(e.descTipo);
+    slblCES[1]->setCaption(e.descDestino);
+    slblCES[2]->setCaption(e.descAlmacen);
+    PonTexto(txtClaveDire, e.direccion);
+    PonTexto(txtClaveDepa, e.departamento);
+    PonTexto(txtCuentaMAYOR, e.cuentaMayor);
+    for (int i = 0; i < txtCentrodeCostos.size(); ++i) PonTexto(txtCentrodeCostos[i], e.cajasCCosto.value(i));
+    PonTexto(txtReferencia, e.referencia);
+    PonTexto(txtOrdenCompra, e.ordenCompra);
+    lblNomTitDire->setCaption(e.nombreDireccion);
+    lblNomTitDepa->setCaption(e.nombreDepartamento);
+    lblNomctas->setCaption(e.nombreCuentas);
+
+    MensajeALTA->setVisible(s.mensajeALTA);
+    MensajeACTUALIZADA->setVisible(s.mensajeACTUALIZADA);
+    MensajeBAJA->setVisible(s.mensajeBAJA);
+    const bool captura = s.capturaHabilitada;
+    for (int i : {1, 2, 3}) stxtCES[size_t(i)]->setEnabled(captura);
+    for (QWidget* w : std::initializer_list<QWidget*>{stxtCES[0], stxtCES[7], opcSALIDA, opcENTRADA})
+        w->setEnabled(s.tipoYFechaHabilitado);
+    Lineas->setEnabled(captura);
+    txtClaveDire->setEnabled(captura);
+    txtClaveDepa->setEnabled(captura && s.departamentoHabilitado);
+    txtCuentaMAYOR->setEnabled(captura && c.config.enlaceContable);
+    const bool cajas = c.config.enlaceContable && c.config.cuentaYCCosto && !c.anchosCCosto.empty();
+    for (sText* t : txtCentrodeCostos) t->setEnabled(captura && cajas);
+    txtOrdenCompra->setEnabled(captura);
+    txtReferencia->setEnabled(captura);
+    ChReqNoProcesadas->setEnabled(captura);
+
+    lblRenglones->setCaption(s.renglones);
+    lblTCant[0]->setCaption(s.totales.cantidad);
+    TOTAL->setCaption(s.totales.importe);
+    btnIMPRIMIR->setEnabled(s.btnIMPRIMIR);
+    btnPROCESAR->setEnabled(s.btnPROCESAR);
+    for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
+        BtnBarra1->EscribeUp(BotonBarra(b), s.barra.up(BotonBarra(b)));
+    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
+}
+
+void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)
+{
+    QWidget* w = nullptr;
+    switch (foco) {
+    case FocoRequisicion::Ninguno: return;
+    case FocoRequisicion::Folio: w = stxtCES[6]; break;
+    case FocoRequisicion::Barra: w = BtnBarra1; break;
+    case FocoRequisicion::TipoMovimiento: w = stxtCES[0]; break;
+    case FocoRequisicion::Destino: w = stxtCES[1]; break;
+    case FocoRequisicion::Almacen: w = stxtCES[2]; break;
+    case FocoRequisicion::Fecha: w = stxtCES[7]; break;
+    case FocoRequisicion::Direccion: w = txtClaveDire; break;
+    case FocoRequisicion::Departamento: w = txtClaveDepa; break;
+    case FocoRequisicion::CuentaMayor: w = txtCuentaMAYOR; break;
+    case FocoRequisicion::CentroCosto: w = txtCentrodeCostos.value(caja); break;
+    case FocoRequisicion::Referencia: w = txtReferencia; break;
+    case FocoRequisicion::Rejilla: w = Lineas; break;
+    }
+    if (w && w->isEnabled() && w->isVisible()) w->setFocus();
+}
+
+void FrmRequisiciones::EntraLineas()
+{
+    const auto r = ctl_->EntraLineas(txtCuentaMAYOR->isEnabled() && txtCuentaMAYOR->isVisible(),
+                                     !txtCentrodeCostos.isEmpty() && txtCentrodeCostos.first()->isEnabled());
+    controles::MuestraAyuda(QString());
+    if (r.pita) QApplication::beep();
+    Enfoca(r.foco);
+}
+
+void FrmRequisiciones::Form_Activate()
+{
+    if (!preparada_ || descargada_) return;
+    ctl_->Activacion();
+}
+
+void FrmRequisiciones::AplicaAntesDeMostrar(const ContextoApertura& contexto)
+{
+    ctl_->UsuarioComun = contexto.usuarioComun;
+    ctl_->estado.btnPROCESAR = ctl_->estado.btnPROCESAR && ctl_->PuedeProcesar();
+    if (preparada_) Muestra();
+}
+
+bool FrmRequisiciones::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Lineas && e->type() == QEvent::FocusIn) EntraLineas();
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmRequisiciones::closeEvent(QCloseEvent* e)
+{
+    if (preparada_ && !descargada_) {
+        descargada_ = true;
+        ctl_->Descarga();
+        controles::MuestraAyuda(QString());
+    }
+    QWidget::closeEvent(e);
+}
+
+}  // namespace provexa::requisiciones

@@ -1,0 +1,70 @@
+#include "inventory/requisitions/configuracion_requisicion.h"
+
+#include "core/consultas_empresa.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+
+namespace provexa::requisiciones {
+
+namespace {
+
+bool Contiene(const QString& nombre, const char* parte) { return nombre.contains(QLatin1String(parte)); }
+
+}  // namespace
+
+VarianteRequisicion VariantePorEmpresa(const QString& nombreEmpresa)
+{
+    return Contiene(nombreEmpresa, "DE Quendara") || Contiene(nombreEmpresa, "Calvessa") ? VarianteRequisicion::Extendida
+                                                                                          : VarianteRequisicion::Estandar;
+}
+
+QString NombreForma(VarianteRequisicion variante)
+{
+    return variante == VarianteRequisicion::Extendida ? QStringLiteral("frmRequisicionesNueva")
+                                                      : QStringLiteral("frmREQUISICIONES");
+}
+
+ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion variante)
+{
+    const auto& p = Parametros();
+    ConfiguracionRequisicion c;
+    c.variante = variante;
+    c.enlaceContable = p.EMP_EnlaceContable;
+    c.soloCuenta = p.EMP_PttosValidarSoloCuenta;
+    c.cuentaYCCosto = p.EMP_PttosValidarCuentayCCosto;
+    c.nombreEmpresa = NombreEmpresa();
+    c.nivelLinea = p.EMP_PttosNivelLineaenCuenta;
+    c.nivelSubLinea = p.EMP_PttosNivelSubLineaenCuenta;
+    c.nivelSubSubLinea = p.EMP_PttosNivelSubSubLineaenCuenta;
+    c.nivelSubSubSubLinea = p.EMP_PttosNivelSubSubSubLineaenCuenta;
+    c.nivelPartida = p.EMP_PttosNivelPartidaenCuenta;
+    c.decimalesRedondeo = p.PAR_DecimalesRedondeo;
+    c.almacenUsuario = gAlmacenUsuario;
+    return c;
+}
+
+bool ConfiguracionRequisicion::CCostoOcultoEnRejilla() const
+{
+    if (Extendida()) return soloCuenta || cuentaYCCosto;
+    return soloCuenta || Contiene(nombreEmpresa, "DE Torvale");
+}
+
+bool ConfiguracionRequisicion::NivelesEditables() const
+{
+    return Contiene(nombreEmpresa, "Nelvaro DE Torvale") || Contiene(nombreEmpresa, "Brastemo") ||
+           Contiene(nombreEmpresa, "MUNICIPIO DE Torvale");
+}
+
+int ConfiguracionRequisicion::NivelPartida() const
+{
+    if (!Extendida()) return nivelLinea;
+    switch (nivelPartida) {
+    case 1: return nivelLinea;
+    case 2: return nivelSubLinea;
+    case 3: return nivelSubSubLinea;
+    case 4: return nivelSubSubSubLinea;
+    default: return 0;
+    }
+}
+
+}  // namespace provexa::requisiciones

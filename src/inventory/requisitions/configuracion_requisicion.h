@@ -1,0 +1,46 @@
+#pragma once
+// Which of the two requisition windows a company works with and the company values that shape
+// them. Every client-specific behaviour of the requisitions is decided here, by the company's
+// name (a case-sensitive substring test), so no other file of the area looks at the name.
+
+#include <QString>
+
+namespace provexa::requisiciones {
+
+enum class VarianteRequisicion {
+    Estandar,   // frmREQUISICIONES: lines in grid rows from 0
+    Extendida,  // frmRequisicionesNueva: a title row 0, lines from row 1, stock per warehouse
+};
+
+// The window a company opens from the menu: the extended one for two client municipalities.
+VarianteRequisicion VariantePorEmpresa(const QString& nombreEmpresa);
+// The registered name of the window of a variant.
+QString NombreForma(VarianteRequisicion variante);
+
+struct ConfiguracionRequisicion {
+    VarianteRequisicion variante = VarianteRequisicion::Estandar;
+    bool enlaceContable = false;
+    bool soloCuenta = false;     // EMP_PttosValidarSoloCuenta
+    bool cuentaYCCosto = false;  // EMP_PttosValidarCuentayCCosto
+    QString nombreEmpresa;
+    // Account levels that hold the product's line, sub-line, sub-sub-line and sub-sub-sub-line.
+    int nivelLinea = 0, nivelSubLinea = 0, nivelSubSubLinea = 0, nivelSubSubSubLinea = 0;
+    int nivelPartida = 0;  // EMP_PttosNivelPartidaenCuenta: which of the four is the budget item
+    int decimalesRedondeo = 2;
+    int almacenUsuario = 0;  // the user's warehouse; 0 none
+
+    // From the company parameters, the company's name and the session.
+    static ConfiguracionRequisicion DeSesion(VarianteRequisicion variante);
+
+    bool Extendida() const { return variante == VarianteRequisicion::Extendida; }
+    // The grid's first line row (the extended grid's row 0 holds the titles).
+    int PrimeraFila() const { return Extendida() ? 1 : 0; }
+    // The cost-centre columns of the lines are hidden.
+    bool CCostoOcultoEnRejilla() const;
+    // The standard grid lets the user type the account and cost-centre levels.
+    bool NivelesEditables() const;
+    // The account level that shows the budget item; 0 none.
+    int NivelPartida() const;
+};
+
+}  // namespace provexa::requisiciones

@@ -1,0 +1,626 @@
+#include "inventory/requisitions/controlador_requisicion.h"
+
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/valores.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::requisiciones {
+
+using ui::BotonBarra;
+
+namespace {
+
+std::vector<catalogos::ColumnaRejilla> ColumnasDe(const DisenoRejilla& d)
+{
+    std::vector<catalogos::ColumnaRejilla> c;
+    for (const ColumnaRequisicion& col : d.columnas) {
+        catalogos::ColumnaRejilla r;
+        r.tipo = col.oculta ? catalogos::TipoColumna::Oculta : catalogos::TipoColumna::Texto;
+        r.maxCaracteres = col.maxLargo;
+        c.push_back(r);
+    }
+    return c;
+}
+
+int AnchoPrimerNivel() { return gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front(); }
+
+}  // namespace
+
+ControladorRequisicion::ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion configuracion, QObject* padre)
+    : QObject(padre), config(std::move(configuracion)), con_(std::move(con))
+{
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControladorRequisicion::DatosNuevos);
+    PreparaRejilla();
+}
+
+ControladorRequisicion::~ControladorRequisicion() = default;
+
+QString ControladorRequisicion::Titulo() { return textos::kTituloRequisicion; }
+
+void ControladorRequisicion::PreparaRejilla()
+{
+    rejilla_ = std::make_unique<catalogos::RejillaDatos>(ColumnasDe(diseno));
+    std::vector<catalogos::EncabezadoColumna> titulos;
+    for (const ColumnaRequisicion& c : diseno.columnas) titulos.push_back({c.titulo, c.ancho});
+    for (size_t i = 0; i < diseno.columnas.size(); ++i)
+        if (diseno.columnas[i].soloLectura) rejilla_->BloqueaColumna(int(i), true);
+    if (config.Extendida()) {
+        // The extended grid's first row holds the titles; the lines follow it.
+        rejilla_->PonRenglones(2);
+        for (size_t i = 0; i < diseno.columnas.size(); ++i) rejilla_->PonCelda(0, int(i), diseno.columnas[i].titulo);
+    } else {
+        rejilla_->PonEncabezados(std::move(titulos));
+        rejilla_->PonRenglones(1);
+    }
+}
+
+ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
+{
+    if (!PreparaDocumento(Documento, con_)) return Carga::Falla;
+    enc.fecha = QDate::currentDate();
+    Carga r = Carga::Lista;
+    ConfiguracionRequisicion deRejilla = config;
+    std::vector<int> anchosCuenta;
+    if (config.enlaceContable) {
+        AbreConexionContable();
+        if (!ConexionContableAbierta()) {
+            Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
+            deRejilla.enlaceContable = false;
+            r = Carga::SinContabilidad;
+        } else {
+            anchosCCosto = AnchosDeMascara(LeeMascaraContable(kTipoCCosto));
+            anchosCuenta = AnchosDeMascara(LeeMascaraContable(kTipoCuenta));
+            enc.cajasCCosto = QStringList(qsizetype(anchosCCosto.size()));
+        }
+    }
+    diseno = DisenaRejilla(deRejilla, anchosCuenta, anchosCCosto, anchoRejilla);
+    PreparaRejilla();
+    return r;
+}
+
+bool ControladorRequisicion::RevisaCatalogos()
+{
+    struct Catalogo {
+        const char* sql;
+        const QString& mensaje;
+    };
+    const Catalogo catalogos[] = {
+        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'", textos::kSinTiposEntrada},
+        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'", textos::kSinTiposSalida},
+        {"SELECT TOD_Clave FROM INV_TipoOrigenDestino", textos::kSinDestinos},
+        {"SELECT ALM_Clave FROM INV_Almacen", textos::kSinAlmacenes},
+    };
+    for (const Catalogo& c : catalogos) {
+        const std::optional<bool> hay = ExisteConReintento(con_, QString::fromLatin1(c.sql));
+        if (!hay) return false;
+        if (!*hay) {
+            Mensaje(c.mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ControladorRequisicion::Activacion()
+{
+    if (config.enlaceContable) {
+        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        if (mascara.isEmpty()) {
+            Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
+            emit PideCierre();
+            return false;
+        }
+        AnchosNivelCuenta = AnchosDeMascara(mascara);
+    }
+    if (!YaActivada) {
+        YaActivada = true;
+        CapturaCosto = ActualizaCosto = false;
+        if (!RevisaCatalogos()) {
+            emit PideCierre();
+            return false;
+        }
+        Documento.UltimoDocumento(CondicionUsuario(config.almacenUsuario), QStringLiteral("CRQ_Fecha"),
+                                  QStringLiteral("FOR_Clave"));
+    }
+    if (ValorNumerico(enc.folio) == 0) {
+        if (const auto f = ReservaFolioRequisicion(1)) enc.folio = QString::number(*f);
+    } else if (!estado.mensajeALTA) {
+        // A new requisition keeps the folio it holds; any other frees this workstation's.
+        LiberaFolioRequisicion();
+    }
+    estado.btnPROCESAR = estado.btnPROCESAR && PuedeProcesar();
+    emit Cambio();
+    return true;
+}
+
+bool ControladorRequisicion::PuedeProcesar() const
+{
+    if (UsuarioComun || !cargada_) return false;
+    const QString s = EstatusMostrado();
+    return s != QLatin1String("A") && s != QLatin1String("B");
+}
+
+QString ControladorRequisicion::EstatusMostrado() const
+{
+    if (estado.mensajeACTUALIZADA) return QStringLiteral("A");
+    if (estado.mensajeBAJA) return QStringLiteral("B");
+    return {};
+}
+
+void ControladorRequisicion::PasaEncabezadoADocumento()
+{
+    requisiciones::PasaEncabezadoADocumento(enc, EstatusMostrado(), Documento);
+}
+
+void ControladorRequisicion::Barra(bool cargada)
+{
+    ui::EstadoBarra& b = estado.barra;
+    b.EscribeViCANCELAR(false);
+    for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Fin,
+                         BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente})
+        b.EscribeUp(x, cargada);
+    b.EscribeUp(BotonBarra::Localizar, false);
+    if (!cargada) b.EscribeUp(BotonBarra::Cerrar, true);
+}
+
+void ControladorRequisicion::DatosNuevos(long codigo)
+{
+    switch (codigo) {
+    case 0:
+        cargada_ = false;
+        estado.mensajeALTA = true;
+        HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        Documento.EstableceDocumentoNuevo(true);
+        HabilitaCaptura(true);
+        estado.btnPROCESAR = false;
+        break;
+    case 1: {
+        LimpiaPantalla();
+        cargada_ = true;
+        CargaDocumento();
+        estado.mensajeALTA = false;
+        HabilitaTipoYFecha(false);
+        DocumentoModificado = false;
+        Barra(true);
+        estado.btnIMPRIMIR = true;
+        const QString s = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
+        estado.mensajeACTUALIZADA = s == QLatin1String("A");
+        estado.mensajeBAJA = s == QLatin1String("B");
+        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) HabilitaCaptura(false);
+        estado.btnPROCESAR = PuedeProcesar();
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        emit PideFoco(FocoRequisicion::Barra);
+        break;
+    }
+    case 3:
+        cargada_ = false;
+        estado.mensajeALTA = true;
+        HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        Documento.EstableceDocumentoNuevo(true);
+        HabilitaCaptura(true);
+        LimpiaPantalla();
+        Barra(false);
+        estado.btnIMPRIMIR = false;
+        estado.btnPROCESAR = false;
+        emit PideFoco(FocoRequisicion::TipoMovimiento);
+        break;
+    default: return;
+    }
+    emit Cambio();
+}
+
+void ControladorRequisicion::LineaEnRejilla(int p, int fila)
+{
+    catalogos::RejillaDatos& r = *rejilla_;
+    const QString clave = Documento.ClavesDetalle().value(p);
+    auto valor = [&](const char* columna) { return Documento.GetCampoDetalle(clave, QString::fromLatin1(columna))->ValorActual; };
+    const QString codigo = NuloATexto(valor("PRD_Codigo")).trimmed();
+    if (codigo.isEmpty() || codigo == QLatin1String("0")) return;
+    r.PonCelda(fila, col_rq::kProducto, codigo);
+    r.PonCelda(fila, col_rq::kDescripcion, Documento.GetCampoDetalle(clave, QStringLiteral("PRD_Codigo"))->Descripcion);
+    const RecordsetRef unidad =
+        LeeConReintento(con_,
+                        QStringLiteral("SELECT U.UNI_Descripcion FROM GEN_Producto P INNER JOIN GEN_Unidad U ON "
+                                       "P.PRD_UnidadCompra = U.UNI_Clave WHERE P.PRD_Codigo = ?"),
+                        {codigo});
+    if (!unidad) return;
+    r.PonCelda(fila, col_rq::kUnidad, unidad->EOF_() ? QString() : NuloATexto(unidad->Campo(0)).trimmed());
+    const Moneda cantidad = QuitaComasMoneda(valor("DRQ_Cantidad"));
+    const Moneda costo = QuitaComasMoneda(valor("DRQ_Costo"));
+    const Moneda importe = QuitaComasMoneda(valor("DRQ_Importe"));
+    if (config.Extendida()) {
+        r.PonCelda(fila, diseno.colCantidad, entradas::ImagenMoneda(cantidad, QStringLiteral("#,##0.000")));
+        r.PonCelda(fila, diseno.colCosto,
+                   entradas::ImagenMoneda(costo, config.decimalesRedondeo == 4 ? QStringLiteral("#,##0.0000")
+                                                                               : QStringLiteral("#,##0.00")));
+        r.PonCelda(fila, diseno.colImporte, entradas::ImagenMoneda(importe, QStringLiteral("#,##0.00")));
+    } else {
+        r.PonCelda(fila, diseno.colCantidad, entradas::TextoCeldaNumero(cantidad));
+        r.PonCelda(fila, diseno.colCosto, entradas::TextoCeldaNumero(costo));
+        r.PonCelda(fila, diseno.colImporte, entradas::TextoCeldaNumero(importe));
+    }
+    if (!config.enlaceContable || diseno.colPrimeraCuenta < 0) return;
+    const QString cuenta = NuloATexto(valor("DRQ_Cuenta"));
+    const QString ccosto = NuloATexto(valor("DRQ_CCosto"));
+    for (int k = 0; k < diseno.nivelesCuenta; ++k)
+        r.PonCelda(fila, diseno.colPrimeraCuenta + k, ExtraeNivel(cuenta, k + 1, kTipoCuenta).trimmed());
+    for (int k = 0; k < diseno.nivelesCCosto; ++k)
+        r.PonCelda(fila, diseno.colPrimeraCCosto + k, ExtraeNivel(ccosto, k + 1, kTipoCCosto).trimmed());
+    if (diseno.colPartida < 0 || !r.Celda(fila, diseno.colPartida).trimmed().isEmpty()) return;
+    if (config.Extendida() && r.Celda(fila, diseno.colPrimeraCuenta).trimmed().toInt() <= 5000) return;
+    const RecordsetRef sli =
+        LeeConReintento(con_, QStringLiteral("SELECT SLI_Clave FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo});
+    if (!sli) return;
+    if (sli->EOF_()) {
+        r.PonCelda(fila, diseno.colPartida, QString());
+        return;
+    }
+    const QString alterna = PartidaAlternaDestino(ValorNumerico(enc.destino)).trimmed();
+    r.PonCelda(fila, diseno.colPartida, alterna.isEmpty() ? NuloATexto(sli->Campo(0)).trimmed() : alterna);
+}
+
+void ControladorRequisicion::CargaDocumento()
+{
+    escribiendoRejilla = true;
+    auto v = [&](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
+    auto numero = [&](const char* columna) { return QString::number(NuloALargo(v(columna), 0)); };
+    enc.fecha = NuloAFecha(v("CRQ_Fecha"));
+    enc.folio = numero("CRQ_Folio");
+    enc.tipoES = NuloATexto(v("TES_Tipo")).trimmed() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    IgnorarEvento = true;
+    enc.tipoMovimiento = numero("TES_Clave");
+    enc.descTipo = Documento.Campo(QStringLiteral("TES_Clave"))->Descripcion;
+    enc.destino = numero("TOD_Clave");
+    enc.descDestino = Documento.Campo(QStringLiteral("TOD_Clave"))->Descripcion;
+    enc.almacen = numero("ALM_Clave");
+    enc.descAlmacen = Documento.Campo(QStringLiteral("ALM_Clave"))->Descripcion;
+    enc.observaciones = NuloATexto(v("CRQ_Observaciones"));
+    enc.ordenCompra = numero("CRQ_OrdenCompra");
+    enc.direccion = numero("DYD_ClaveDire");
+    enc.restriccionDepartamento = QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDepa <> 0").arg(enc.direccion);
+    enc.departamento = numero("DYD_ClaveDepa");
+    enc.cuentaMayor = numero("CRQ_CuentaMayor");
+    // The flags of the requisition's own movement type, not of whatever was typed before.
+    if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
+        CapturaCosto = f->capturaCosto;
+        ActualizaCosto = f->actualizaCosto;
+    }
+    const int lineas = Documento.CountDetalle();
+    if (config.enlaceContable) {
+        const QString ccosto =
+            lineas > 0 ? NuloATexto(Documento.GetCampoDetalle(Documento.ClavesDetalle().first(),
+                                                              QStringLiteral("DRQ_CCosto"))->ValorActual)
+                       : QString();
+        for (int k = 0; k < enc.cajasCCosto.size(); ++k)
+            enc.cajasCCosto[k] = ExtraeNivel(ccosto, k + 1, kTipoCCosto).trimmed();
+        primerNivelCuenta = RellenaCeros(enc.cuentaMayor.trimmed(), AnchoPrimerNivel());
+    }
+    enc.referencia = numero("CRQ_Referencia");
+    rejilla_->PonRenglones(PrimeraFila() + std::max(lineas, 1));
+    {
+        catalogos::RejillaDatos::Lote lote(*rejilla_);
+        for (int p = 0; p < lineas; ++p) LineaEnRejilla(p, PrimeraFila() + p);
+    }
+    estado.renglones = QString::number(lineas);
+    RecalculaTotales();
+    escribiendoRejilla = false;
+    if (!ValidaAlmacenUsuario(ValorNumerico(enc.almacen))) {
+        LimpiaPantalla();
+        cargada_ = false;
+        Documento.Restaura();
+        HabilitaTipoYFecha(true);
+        emit PideFoco(FocoRequisicion::Folio);
+    }
+}
+
+void ControladorRequisicion::LimpiaPantalla()
+{
+    escribiendoRejilla = true;
+    estado.mensajeBAJA = estado.mensajeACTUALIZADA = false;
+    HabilitaCaptura(true);
+    const QStringList cajas(enc.cajasCCosto.size());
+    enc.destino.clear();
+    enc.descDestino.clear();
+    enc.almacen.clear();
+    enc.descAlmacen.clear();
+    enc.observaciones.clear();
+    enc.direccion.clear();
+    enc.departamento.clear();
+    enc.cuentaMayor.clear();
+    enc.cajasCCosto = cajas;
+    enc.referencia.clear();
+    enc.ordenCompra.clear();
+    enc.nombreDireccion.clear();
+    enc.nombreDepartamento.clear();
+    enc.nombreCuentas.clear();
+    enc.fecha = QDate::currentDate();
+    {
+        catalogos::RejillaDatos::Lote lote(*rejilla_);
+        for (int f = PrimeraFila(); f < rejilla_->Renglones(); ++f)
+            for (int c = 0; c < rejilla_->Columnas(); ++c) rejilla_->PonCelda(f, c, QString());
+    }
+    estado.renglones = QStringLiteral("0");
+    estado.totales = {};
+    rejilla_->PonCursor(PrimeraFila(), 0);
+    escribiendoRejilla = false;
+}
+
+void ControladorRequisicion::HabilitaCaptura(bool habilita)
+{
+    estado.capturaHabilitada = habilita;
+    estado.tipoYFechaHabilitado = habilita;
+    estado.departamentoHabilitado = habilita;
+}
+
+void ControladorRequisicion::HabilitaTipoYFecha(bool habilita) { estado.tipoYFechaHabilitado = habilita; }
+
+bool ControladorRequisicion::ValidaFolio(const QString& tecleado)
+{
+    const int32_t folio = ValorNumerico(tecleado);
+    if (folio < 1) {
+        Mensaje(textos::kFolioRequerido, Icono::Critico, textos::kTituloError);
+        return false;
+    }
+    BuscaFolio(folio);
+    return true;
+}
+
+void ControladorRequisicion::BuscaFolio(int32_t folio)
+{
+    LimpiaPantalla();
+    enc.folio = QString::number(folio);
+    const std::optional<CondicionSQL> condicion = CondicionFolio(con_, folio, config.almacenUsuario);
+    if (!condicion || !Documento.Buscar(*condicion)) emit Cambio();
+}
+
+void ControladorRequisicion::EligeTipoES(const QString& tipo)
+{
+    if (IgnorarEvento) {
+        IgnorarEvento = false;
+        return;
+    }
+    enc.tipoMovimiento.clear();
+    enc.descTipo.clear();
+    enc.folio.clear();
+    enc.tipoES = tipo == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = enc.tipoES;
+    PasaEncabezadoADocumento();
+    emit Cambio();
+}
+
+void ControladorRequisicion::ClaveAceptada(ClaveEncabezado campo, const QString& clave, const ResultadoClaveEncabezado& r)
+{
+    const QString texto = QString::number(ValorNumerico(clave));
+    switch (campo) {
+    case ClaveEncabezado::TipoMovimiento:
+        enc.tipoMovimiento = texto;
+        enc.descTipo = r.descripcion;
+        enc.folio = QString::number(ValorNumerico(enc.folio));
+        if (r.flags) {
+            CapturaCosto = r.flags->capturaCosto;
+            ActualizaCosto = r.flags->actualizaCosto;
+        }
+        break;
+    case ClaveEncabezado::Destino:
+        enc.destino = texto;
+        enc.descDestino = r.descripcion;
+        break;
+    case ClaveEncabezado::Almacen:
+        enc.almacen = texto;
+        enc.descAlmacen = r.descripcion;
+        break;
+    }
+    emit Cambio();
+}
+
+void ControladorRequisicion::CambiaTipoMovimiento()
+{
+    enc.folio = QString::number(ValorNumerico(enc.folio));
+    estado.mensajeALTA = true;
+    cargada_ = false;
+    LimpiaPantalla();
+    Documento.EstableceDocumentoNuevo(true);
+    PasaEncabezadoADocumento();
+    MarcaEdicion();
+}
+
+void ControladorRequisicion::MarcaEdicion()
+{
+    DocumentoModificado = true;
+    estado.barra.EscribeViCANCELAR(true);
+    for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Localizar,
+                         BotonBarra::Cambio, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente})
+        estado.barra.EscribeUp(x, false);
+    estado.btnIMPRIMIR = false;
+    emit Cambio();
+}
+
+void ControladorRequisicion::SaleFecha()
+{
+    if (!enc.fecha.isValid()) return;
+    const QDate antes = enc.fecha;
+    enc.fecha = entradas::ReglaFechaProceso(enc.fecha, estado.mensajeACTUALIZADA, QDate::currentDate());
+    if (enc.fecha != antes) emit Cambio();
+}
+
+bool ControladorRequisicion::ValidaDireccion(const QString& tecleado)
+{
+    if (ValorNumerico(tecleado) < 1) {
+        Mensaje(textos::kFaltaDireccion, Icono::Critico, textos::kTituloError);
+        return false;
+    }
+    if (tecleado.trimmed() == enc.direccion.trimmed()) return true;
+    VaciaRenglones();
+    enc.direccion = tecleado.trimmed();
+    enc.departamento.clear();
+    enc.nombreDepartamento.clear();
+    emit Cambio();
+    return true;
+}
+
+void ControladorRequisicion::SaleDireccion()
+{
+    const int32_t direccion = ValorNumerico(enc.direccion);
+    if (direccion > 0) {
+        const auto d = LeeDireccion(con_, direccion);
+        if (d && *d) {
+            enc.nombreDireccion = (*d)->nombre;
+            enc.cuentaMayor = QString::number((*d)->cuentaMayor);
+            primerNivelCuenta = RellenaCeros(enc.cuentaMayor, AnchoPrimerNivel());
+        }
+    }
+    estado.departamentoHabilitado = true;
+    emit Cambio();
+    emit PideFoco(FocoRequisicion::Departamento);
+}
+
+bool ControladorRequisicion::ValidaDepartamento(const QString& tecleado)
+{
+    const int32_t departamento = ValorNumerico(tecleado);
+    if (departamento < 1) {
+        Mensaje(textos::kFaltaDepartamento, Icono::Critico, textos::kTituloError);
+        enc.departamento.clear();
+        emit Cambio();
+        return false;
+    }
+    const int32_t direccion = ValorNumerico(enc.direccion);
+    if (const auto f = LeeFuncionDepartamento(con_, direccion, departamento); f && *f)
+        enc.cajasCCosto = CajasDeDepartamento(**f, direccion, departamento, anchosCCosto, enc.cajasCCosto);
+    if (tecleado.trimmed() != enc.departamento.trimmed()) {
+        VaciaRenglones();
+        enc.departamento = tecleado.trimmed();
+    }
+    emit Cambio();
+    return true;
+}
+
+bool ControladorRequisicion::ValidaCuentaMayor(const QString& tecleado)
+{
+    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(tecleado, AnchoPrimerNivel());
+    switch (r.tipo) {
+    case ResultadoCuentaMayor::Tipo::Vacia:
+        Mensaje(textos::kFaltaCuentaMayor, Icono::Critico, textos::kTituloError);
+        return false;
+    case ResultadoCuentaMayor::Tipo::NoRegistrada:
+        Mensaje(textos::kCuentaMayorNoRegistrada, Icono::Critico, textos::kTituloError);
+        enc.cuentaMayor.clear();
+        emit Cambio();
+        return false;
+    case ResultadoCuentaMayor::Tipo::Falla: return false;
+    case ResultadoCuentaMayor::Tipo::Registrada: break;
+    }
+    enc.cuentaMayor = tecleado.trimmed();
+    enc.nombreCuentas = r.nombre;
+    primerNivelCuenta = r.rellena;
+    emit Cambio();
+    return true;
+}
+
+FocoRequisicion ControladorRequisicion::SiguienteDeCuentaMayor() const
+{
+    if (ValorNumerico(enc.cuentaMayor) <= 0) return FocoRequisicion::CuentaMayor;
+    if (config.soloCuenta) return FocoRequisicion::Referencia;
+    if (config.cuentaYCCosto) return FocoRequisicion::CentroCosto;
+    return FocoRequisicion::Referencia;
+}
+
+void ControladorRequisicion::CajaCCostoModificada(int indice)
+{
+    const EfectoCajaCCosto ef = requisiciones::CajaCCostoModificada(indice, enc.cajasCCosto, anchosCCosto);
+    if (ef.falla) return;
+    enc.cajasCCosto = ef.cajas;
+    if (!ef.nombre.isEmpty()) enc.nombreCuentas = ef.nombre;
+    emit Cambio();
+    if (ef.noExiste) Mensaje(textos::kCCostoNoExiste, Icono::Informacion);
+    if (ef.foco >= 0) emit PideFoco(FocoRequisicion::CentroCosto, ef.foco);
+}
+
+void ControladorRequisicion::VaciaRenglones()
+{
+    escribiendoRejilla = true;
+    {
+        catalogos::RejillaDatos::Lote lote(*rejilla_);
+        for (int f = PrimeraFila(); f < rejilla_->Renglones(); ++f)
+            for (int c = 0; c < rejilla_->Columnas(); ++c) rejilla_->PonCelda(f, c, QString());
+    }
+    // The document's lines go with the grid's, so a save never writes lines the window no
+    // longer shows.
+    for (int n = Documento.CountDetalle(); n > 0; --n) Documento.EliminaDetalle(Documento.ClavesDetalle().first(), 0);
+    estado.renglones = QStringLiteral("0");
+    estado.totales = {};
+    rejilla_->PonCursor(PrimeraFila(), 0);
+    escribiendoRejilla = false;
+}
+
+ControladorRequisicion::EntradaLineas ControladorRequisicion::EntraLineas(bool cuentaMayorHabilitada,
+                                                                         bool cajaHabilitada)
+{
+    EntradaLineas r;
+    const QString centro = ClaveDeNiveles(enc.cajasCCosto, kTipoCCosto).trimmed();
+    if (config.Extendida()) {
+        r.pita = true;
+        if (ValorNumerico(enc.direccion) < 1) r.foco = FocoRequisicion::Direccion;
+        else if (ValorNumerico(enc.departamento) < 1) r.foco = FocoRequisicion::Departamento;
+        else if (enc.folio.trimmed().isEmpty()) r.foco = FocoRequisicion::Folio;
+        else if (config.enlaceContable && ValorNumerico(enc.cuentaMayor) < 1) r.foco = FocoRequisicion::CuentaMayor;
+        else if (config.enlaceContable && config.cuentaYCCosto && ValorNumerico(QString(centro).remove(QLatin1Char(' '))) < 1)
+            r.foco = FocoRequisicion::CentroCosto;
+        else {
+            r.pita = false;
+            estado.barra.EscribeUp(ui::BotonBarra::Cambio, false);
+            emit Cambio();
+        }
+        return r;
+    }
+    if (enc.cuentaMayor.trimmed().isEmpty() && cuentaMayorHabilitada) {
+        Mensaje(textos::kFaltaCuentaMayorLineas);
+        r.foco = FocoRequisicion::CuentaMayor;
+    }
+    if (config.cuentaYCCosto && centro.isEmpty() && cajaHabilitada) {
+        Mensaje(textos::kFaltaCCostoLineas, Icono::Informacion, Titulo());
+        r.foco = FocoRequisicion::CentroCosto;
+    }
+    std::optional<ClaveEncabezado> falta;
+    if (!enc.fecha.isValid()) {
+        Mensaje(textos::kFechaRequerida, Icono::Critico, textos::kTituloError);
+        r.foco = FocoRequisicion::Fecha;
+    } else if (ValorNumerico(enc.tipoMovimiento) == 0) {
+        falta = ClaveEncabezado::TipoMovimiento;
+        r.foco = FocoRequisicion::TipoMovimiento;
+    } else {
+        if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
+            CapturaCosto = f->capturaCosto;
+            ActualizaCosto = f->actualizaCosto;
+        }
+        if (ValorNumerico(enc.destino) == 0) falta = ClaveEncabezado::Destino, r.foco = FocoRequisicion::Destino;
+        else if (ValorNumerico(enc.almacen) == 0) falta = ClaveEncabezado::Almacen, r.foco = FocoRequisicion::Almacen;
+    }
+    // The field found runs its own check on what it holds: an empty key is "dato requerido".
+    if (falta) ValidaClaveEncabezado(con_, *falta, QString(), enc.tipoES, config.almacenUsuario);
+    CapturaCosto = false;
+    rejilla_->BloqueaColumna(diseno.colCosto, true);
+    rejilla_->PonColorRenglonCursor(QColor(0, 255, 0));
+    emit Cambio();
+    return r;
+}
+
+void ControladorRequisicion::RecalculaTotales()
+{
+    const int hasta = config.Extendida() ? rejilla_->Renglones() - 1 : ValorNumerico(estado.renglones);
+    estado.totales = CalculaTotales(*rejilla_, PrimeraFila(), hasta, diseno.colCantidad, diseno.colImporte);
+}
+
+void ControladorRequisicion::Descarga()
+{
+    CierraConexionContable();
+    YaActivada = false;
+}
+
+}  // namespace provexa::requisiciones

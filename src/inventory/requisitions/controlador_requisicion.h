@@ -1,0 +1,187 @@
+#pragma once
+// The requisition window's state and life cycle without widgets, one controller for both
+// variants: the load (document, masks, grid layout), the activation, the reaction to every load
+// of the document, the display of a loaded requisition, the clearing and enabling of the
+// window, the folio look-up, the entry/exit choice, the movement-type change, the editing
+// state, the requesting area and the emptying of the lines. The window shows what this holds
+// and calls it from its handlers.
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "catalogs/rejilla_datos.h"
+#include "core/cuerpo_detalle.h"
+#include "inventory/requisitions/area_requisicion.h"
+#include "inventory/requisitions/configuracion_requisicion.h"
+#include "inventory/requisitions/documento_requisicion.h"
+#include "inventory/requisitions/encabezado_requisicion.h"
+#include "inventory/requisitions/rejilla_requisicion.h"
+#include "ui/barra_registro.h"
+
+namespace provexa::requisiciones {
+
+// What the window shows besides the header and the grid.
+struct EstadoRequisicion {
+    bool mensajeALTA = false, mensajeACTUALIZADA = false, mensajeBAJA = false;
+    // HabilitaCaptura: every capture field and the grid (the folio field is never disabled).
+    bool capturaHabilitada = true;
+    // HabilitaTipoYFecha: the movement type, the date and both options.
+    bool tipoYFechaHabilitado = true;
+    bool departamentoHabilitado = false;
+    bool btnIMPRIMIR = false;
+    bool btnPROCESAR = false;
+    ui::EstadoBarra barra;
+    QString renglones = QStringLiteral("0");
+    TotalesRequisicion totales;
+};
+
+// Where the window puts the focus after an action.
+enum class FocoRequisicion {
+    Ninguno, Folio, Barra, TipoMovimiento, Destino, Almacen, Fecha, Direccion, Departamento, CuentaMayor,
+    CentroCosto, Referencia, Rejilla
+};
+
+class ControladorRequisicion : public QObject {
+    Q_OBJECT
+public:
+    ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion config, QObject* padre = nullptr);
+    ~ControladorRequisicion() override;
+
+    // The document engine of the requisition tables; every load raises DatosNuevos.
+    cCuerpoDetalle Documento;
+    ConfiguracionRequisicion config;
+    DisenoRejilla diseno;
+    EncabezadoRequisicion enc;
+    EstadoRequisicion estado;
+
+    // A plain user: he captures requisitions but does not process them (from the opening context).
+    bool UsuarioComun = false;
+    bool YaActivada = false;
+    std::vector<int> AnchosNivelCuenta;  // the account mask's level widths, read at every activation
+    bool DocumentoModificado = false;
+    bool IgnorarEvento = false;
+    bool CapturaCosto = false;
+    bool ActualizaCosto = false;
+    bool GuardadoRechazado = false;
+    int32_t FolioAnterior = 0;
+    bool EsAlta = false;
+    // The lines' first account level: the direction's or the checked major account, padded.
+    QString primerNivelCuenta;
+    // The level widths of the cost-centre mask (one header box per level); none without the link.
+    std::vector<int> anchosCCosto;
+    // The display and the clearing fill the grid: its change handlers do nothing meanwhile.
+    bool escribiendoRejilla = false;
+
+    catalogos::RejillaDatos& Rejilla() { return *rejilla_; }
+    const catalogos::RejillaDatos& Rejilla() const { return *rejilla_; }
+
+    // The window's load: the document set up, the accounting connection and the cost-centre
+    // mask, the grid laid out for `anchoRejilla` twips.
+    enum class Carga {
+        Lista,
+        SinContabilidad,  // told; the grid is left without its account and cost-centre columns
+        Falla,            // the document could not be prepared: the window closes
+    };
+    Carga Inicia(int anchoRejilla);
+
+    // The activation steps (when the window comes active from another window); false when the
+    // window must close (its message was shown).
+    bool Activacion();
+
+    void DatosNuevos(long codigo);
+    void CargaDocumento();
+    void LimpiaPantalla();
+    void HabilitaCaptura(bool habilita);
+    void HabilitaTipoYFecha(bool habilita);
+    // The requisition shown is stored and captured, and the user is not a plain one.
+    bool PuedeProcesar() const;
+    // The status the labels show: "A", "B" or "".
+    QString EstatusMostrado() const;
+    void PasaEncabezadoADocumento();
+
+    // The folio typed: below 1 refused with its message; else the form is cleared and the
+    // requisition looked up. False when refused.
+    bool ValidaFolio(const QString& tecleado);
+    void BuscaFolio(int32_t folio);
+    // An option clicked: "E" or "S".
+    void EligeTipoES(const QString& tipo);
+    // A header key accepted by its check.
+    void ClaveAceptada(ClaveEncabezado campo, const QString& clave, const ResultadoClaveEncabezado& r);
+    // The movement type changed: a new requisition under the folio shown.
+    void CambiaTipoMovimiento();
+    // A header field other than the folio changed.
+    void MarcaEdicion();
+    // The date left: the process-date rule.
+    void SaleFecha();
+
+    // The requesting area. Validar answers false when the value is refused (its message shown).
+    bool ValidaDireccion(const QString& tecleado);
+    void SaleDireccion();
+    bool ValidaDepartamento(const QString& tecleado);
+    bool ValidaCuentaMayor(const QString& tecleado);
+    // The major account after its check or change: where the focus goes next.
+    FocoRequisicion SiguienteDeCuentaMayor() const;
+    void CajaCCostoModificada(int indice);
+    // A change of direction or department: every line emptied, in the grid and the document.
+    void VaciaRenglones();
+
+    // Entering the lines grid. The standard variant checks the major account, the cost centre
+    // and the first empty of date, movement type, destination and warehouse, with their
+    // messages; the extended one the area, the folio, the major account and the cost centre,
+    // with a beep. `foco` is where the focus goes (Ninguno: the lines may be typed).
+    struct EntradaLineas {
+        FocoRequisicion foco = FocoRequisicion::Ninguno;
+        bool pita = false;
+    };
+    EntradaLineas EntraLineas(bool cuentaMayorHabilitada, bool cajaHabilitada);
+
+    void RecalculaTotales();
+    // The grid's first line row and the last row the totals read.
+    int PrimeraFila() const { return config.PrimeraFila(); }
+
+    // Unload: the accounting connection closed, the activation mark cleared.
+    void Descarga();
+
+    static QString Titulo();
+
+signals:
+    void Cambio();
+    void PideFoco(FocoRequisicion foco, int caja = 0);
+    void PideCierre();
+
+private:
+    void Barra(bool cargada);
+    void PreparaRejilla();
+    void LineaEnRejilla(int p, int fila);
+    bool RevisaCatalogos();
+
+    ConexionRef con_;
+    std::unique_ptr<catalogos::RejillaDatos> rejilla_;
+    bool cargada_ = false;  // the window shows a stored requisition
+};
+
+namespace textos {
+inline const QString kTituloRequisicion = QStringLiteral("REQUISICIONES de ALMACEN");
+inline const QString kSinContabilidad = QStringLiteral(
+    "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
+    "EMPRESA y registre la base de datos...");
+inline const QString kTituloMensajeSistema = QStringLiteral("MENSAJE DEL SISTEMA");
+inline const QString kSinTiposEntrada = QStringLiteral(
+    "No se han registrado Tipos de ENTRADA para ser asigandos a un movimiento del inventario. Favor de llevar a cabo "
+    "el registro en la opción del Menú Inventarios - Tipos de Entradas / Salidas... ");
+inline const QString kSinTiposSalida = QStringLiteral(
+    "No se han registrado Tipo de SALIDA para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
+    "registro en la opción del Menú Inventarios - Tipos de Entradas / Salidas... ");
+inline const QString kSinDestinos = QStringLiteral(
+    "No se han registrado Tipos de ORIGEN/DESTINO para ser asigandos a un movimiento del inventario. Favor de llevar "
+    "a cabo el registro en la opción del Menú Inventario - Tipos de Origenes y Destinos... ");
+inline const QString kSinAlmacenes = QStringLiteral(
+    "No se han registrado Almacenes para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
+    "registro en la opción del Menú Inventario - Almacenes... ");
+inline const QString kMensajeALTA = QStringLiteral("ALTA DE DOCUMENTO");
+inline const QString kFaltaCuentaMayorLineas = QStringLiteral("Debe capturar una Cuenta de Mayo válida o dejar la asignada");
+inline const QString kFaltaCCostoLineas = QStringLiteral("Debe capturar un Centro de Costos Válido");
+}  // namespace textos
+
+}  // namespace provexa::requisiciones

@@ -1,0 +1,102 @@
+#include "inventory/requisitions/documento_requisicion.h"
+
+#include "core/basedatos.h"
+#include "core/folios.h"
+#include "core/valores.h"
+
+namespace provexa::requisiciones {
+
+bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con)
+{
+    const QString producto = QStringLiteral("PRD_Codigo");
+    const QString descripcion = QStringLiteral("PRD_Descripcion");
+    const QString productos = QStringLiteral("GEN_Producto");
+    documento.TablaCuerpo = kTablaCuerpo;
+    documento.TablaDetalle = kTablaDetalle;
+    documento.RelacionaFKDetalle(producto, descripcion, productos);
+    if (!documento.INICIALIZA(con)) return false;
+    documento.CampoFOLIOCuerpo = QStringLiteral("CRQ_Folio");
+    documento.CampoORDENDetalle = QStringLiteral("DRQ_Consecutivo");
+    documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                          QStringLiteral("INV_TipoEntradaSalida"));
+    documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+                          QStringLiteral("INV_TipoOrigenDestino"));
+    documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    documento.RelacionaFKDetalle(producto, descripcion, productos);
+    return true;
+}
+
+CondicionSQL CondicionUsuario(int almacenUsuario)
+{
+    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {gEmpClave});
+    if (almacenUsuario != 0) c.Y(CondicionSQL(QStringLiteral("ALM_Clave = ?"), {almacenUsuario}));
+    return c;
+}
+
+std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int almacenUsuario)
+{
+    const CondicionSQL c = CondicionUsuario(almacenUsuario);
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT MAX(CRQ_Folio) AS Ultimo FROM INV_CuerpoRequisicion WHERE ") + c.texto, c.valores);
+    if (!rs) return std::nullopt;
+    return rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Ultimo")), 0);
+}
+
+CondicionSQL FechaIniFin(const QDate& fecha)
+{
+    return CondicionSQL(QStringLiteral("  BETWEEN ? AND ?"), {fecha, QDate(fecha.year(), 12, 31)});
+}
+
+std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int32_t folio, int almacenUsuario)
+{
+    CondicionSQL c(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ?"),
+                   {gEmpClave, kForClaveRequisicion, folio});
+    int almacen = almacenUsuario;
+    if (almacen == 0) {
+        const RecordsetRef rs =
+            LeeConReintento(con, QStringLiteral("SELECT MIN(ALM_Clave) AS Almacen FROM INV_CuerpoRequisicion WHERE ") +
+                                     c.texto,
+                            c.valores);
+        if (!rs) return std::nullopt;
+        if (rs->EOF_() || rs->Campo(QStringLiteral("Almacen")).isNull()) return c;
+        almacen = NuloAEntero(rs->Campo(QStringLiteral("Almacen")), 0);
+    }
+    c.Y(CondicionSQL(QStringLiteral("ALM_Clave = ?"), {almacen}));
+    return c;
+}
+
+std::optional<int32_t> ReservaFolioRequisicion(int32_t desde)
+{
+    QString campo;
+    if (!ReservaFolio(campo, true, desde, tipo_folio::kRequisicion)) {
+        ManejaErrorBD(gConexion);
+        return std::nullopt;
+    }
+    return campo.trimmed().toInt();
+}
+
+bool LiberaFolioRequisicion()
+{
+    QString campo;
+    if (ReservaFolio(campo, false, 0, tipo_folio::kRequisicion)) return true;
+    ManejaErrorBD(gConexion);
+    return false;
+}
+
+std::optional<FlagsTipoMovimiento> LeeFlagsTipo(const ConexionRef& con, const QString& tipoES, int32_t tesClave)
+{
+    // Entry and exit types share their keys: the direction tells them apart.
+    const RecordsetRef rs = LeeConReintento(con,
+                                            QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM "
+                                                           "INV_TipoEntradaSalida WHERE TES_Tipo = ? AND TES_Clave = ?"),
+                                            {tipoES, tesClave});
+    if (!rs) return std::nullopt;
+    FlagsTipoMovimiento f;
+    if (!rs->EOF_()) {
+        f.capturaCosto = NuloABooleano(rs->Campo(QStringLiteral("TES_CapturaCosto")), false);
+        f.actualizaCosto = NuloABooleano(rs->Campo(QStringLiteral("TES_ActualizaCosto")), false);
+    }
+    return f;
+}
+
+}  // namespace provexa::requisiciones
