@@ -425,6 +425,7 @@ void ControladorRequisicion::CambiaTipoMovimiento()
     enc.folio = QString::number(ValorNumerico(enc.folio));
     estado.mensajeALTA = true;
     cargada_ = false;
+    estado.btnPROCESAR = false;
     LimpiaPantalla();
     Documento.EstableceDocumentoNuevo(true);
     PasaEncabezadoADocumento();

@@ -1,0 +1,188 @@
+// The requisition with the accounting link: the major account proved by any account of its
+// first level, the cost-centre boxes checked against the catalogue, and a loaded requisition's
+// account and cost-centre levels with the budget item of each variant.
+
+#include "../budget/base_contable.h"
+
+#include "catalogs/siembra_catalogs.h"
+#include "catalogs/siembra_productos.h"
+#include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/siembra_inventory.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace requisiciones;
+
+class ContableRq : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        gAlmacenUsuario = 0;
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        ASSERT_TRUE(SiembraDatosCatalogos(*con));
+        ASSERT_TRUE(SiembraDatosProductos(*con));
+        ASSERT_TRUE(SiembraDatosInventario(*con));
+        Ejecuta(QStringLiteral(
+            "INSERT INTO GEN_Unidad (UNI_Clave, UNI_Descripcion) VALUES (1, 'PIEZA');"
+            "INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion) VALUES (1, 'IVA 16');"
+            "INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (1, 'PESOS');"
+            "INSERT INTO GEN_SubLinea (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 2101, 'MATERIALES');"
+            "INSERT INTO GEN_SubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave) VALUES (1, 2101, 0);"
+            "INSERT INTO GEN_SubSubSubLinea (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave) VALUES (1, 2101, 0, 0);"
+            "INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, PRD_UnidadCompra, "
+            "PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('A1', 'CLAVOS', 1, 2101, 1, 1, 1, 1);"
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, DYD_CuentaMayor) "
+            "VALUES (12, 0, 'OBRAS', 5101);"
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (12, 3, 'ALUMBRADO')"));
+        EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                       "('02', 'OBRAS', 1, 0), ('02 01', 'BACHEO', 2, 1)"));
+    }
+    void TearDown() override
+    {
+        gAlmacenUsuario = 0;
+        PruebaContable::TearDown();
+    }
+    // A stored requisition of one line charged to `cuenta` and `ccosto`.
+    void RequisicionContable(int folio, const char* cuenta, const char* ccosto)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, TES_Tipo, "
+                               "TES_Clave, TOD_Clave, CRQ_Estatus, ALM_Clave, DYD_ClaveDire, DYD_ClaveDepa, "
+                               "CRQ_CuentaMayor) VALUES (1, '2026-11-05', 1, %1, 'S', 1, 1, '', 1, 12, 3, 51)")
+                    .arg(folio));
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, "
+                                                    "FOR_Clave, CRQ_Folio, PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, "
+                                                    "DRQ_Costo, DRQ_Importe, DRQ_Cuenta, DRQ_CCosto, ALM_Clave) "
+                                                    "VALUES (1, ?, 1, ?, 'A1', 0, 1, 2, 2, ?, ?, 1)"),
+                                     {QDate(2026, 11, 5), folio, QString::fromLatin1(cuenta), QString::fromLatin1(ccosto)}),
+                  1);
+    }
+    std::unique_ptr<ControladorRequisicion> NuevoContable(VarianteRequisicion v)
+    {
+        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(v));
+        EXPECT_EQ(c->Inicia(20000), ControladorRequisicion::Carga::Lista);
+        return c;
+    }
+};
+
+TEST_P(ContableRq, CuentaDeMayorPorSuPrimerNivel)
+{
+    struct Caso {
+        const char* tecleado;
+        ResultadoCuentaMayor::Tipo tipo;
+        const char* rellena;
+        const char* nombre;
+    };
+    using T = ResultadoCuentaMayor::Tipo;
+    const Caso antes[] = {
+        {"5101", T::Registrada, "5101", "MATERIALES Y SUMINISTROS"},
+        {"51", T::NoRegistrada, "0051", ""},
+        // Another account's first digits prove nothing.
+        {"510", T::NoRegistrada, "0510", ""},
+        {" ", T::Vacia, "", ""},
+    };
+    for (const Caso& c : antes) {
+        const ResultadoCuentaMayor r = ValidaCuentaMayor(QString::fromLatin1(c.tecleado), 4);
+        EXPECT_EQ(int(r.tipo), int(c.tipo)) << c.tecleado;
+        EXPECT_EQ(r.rellena.toStdString(), c.rellena) << c.tecleado;
+        EXPECT_EQ(r.nombre.toStdString(), c.nombre) << c.tecleado;
+    }
+    // Any account under 0051 proves it.
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                   "('0051 01', 'FONDO FIJO', '', 'N', 'D', 2, 1)"));
+    auto ctl = NuevoContable(VarianteRequisicion::Estandar);
+    dialogos.Limpia();
+    EXPECT_TRUE(ctl->ValidaCuentaMayor(QStringLiteral("51")));
+    EXPECT_EQ(ctl->primerNivelCuenta.toStdString(), "0051");
+    EXPECT_EQ(ctl->enc.nombreCuentas.toStdString(), "FONDO FIJO");
+    EXPECT_FALSE(ctl->ValidaCuentaMayor(QStringLiteral("77")));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto.toStdString(),
+              "La CUENTA DE MAYOR no está registrada en el catálogo de contabilidad, Verifique...");
+    EXPECT_TRUE(ctl->enc.cuentaMayor.isEmpty());
+    EXPECT_EQ(ctl->primerNivelCuenta.toStdString(), "0051");
+}
+
+TEST_P(ContableRq, CajasDeCentroDeCosto)
+{
+    struct Caso {
+        int indice;
+        const char* cajas;  // "|"-separated
+        const char* resultado;
+        int foco;
+        bool noExiste;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {2, "01|02|03", "01|02|03", -1, false, "CAJA GENERAL"},
+        // A level deeper than any cost centre under 02 has: emptied, back to the previous box.
+        {2, "02|01|05", "02|01|", 1, false, ""},
+        {1, "02|1|", "02|01|", -1, false, "BACHEO"},
+        // The boxes after the one changed are emptied.
+        {0, "01|02|03", "01||", -1, false, "PRESIDENCIA"},
+        {0, "09||", "09||", 0, true, ""},
+        {2, "01|02|09", "||", 0, true, ""},
+    };
+    for (const Caso& c : casos) {
+        const EfectoCajaCCosto ef =
+            CajaCCostoModificada(c.indice, QString::fromLatin1(c.cajas).split(QLatin1Char('|')), {2, 2, 2});
+        EXPECT_EQ(ef.cajas.join(QLatin1Char('|')).toStdString(), c.resultado) << c.cajas << " " << c.indice;
+        EXPECT_EQ(ef.foco, c.foco) << c.cajas;
+        EXPECT_EQ(ef.noExiste, c.noExiste) << c.cajas;
+        EXPECT_EQ(ef.nombre.toStdString(), c.nombre) << c.cajas;
+        EXPECT_FALSE(ef.falla) << c.cajas;
+    }
+}
+
+TEST_P(ContableRq, NivelesYPartidaDeUnaRequisicionCargada)
+{
+    Parametros().EMP_PttosNivelLineaenCuenta = 3;
+    Parametros().EMP_PttosNivelPartidaenCuenta = 1;
+    RequisicionContable(1, "5101 01", "01 02 03");
+    RequisicionContable(2, "2101 01", "01 02");
+    struct Caso {
+        VarianteRequisicion variante;
+        int folio;
+        bool alterna;
+        const char* partida;
+    };
+    const Caso casos[] = {
+        {VarianteRequisicion::Estandar, 1, false, "2101"},
+        {VarianteRequisicion::Estandar, 2, false, "2101"},
+        {VarianteRequisicion::Extendida, 1, false, "2101"},
+        // The extended window leaves it empty under a first level of 5000 or less.
+        {VarianteRequisicion::Extendida, 2, false, ""},
+        // The destination's alternate budget item goes first.
+        {VarianteRequisicion::Estandar, 1, true, "5101-ALT"},
+    };
+    for (const Caso& k : casos) {
+        Ejecuta(QStringLiteral("DELETE FROM INV_DestinosPartidas"));
+        if (k.alterna)
+            Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, "
+                                   "EMP_Clave) VALUES (1, '5101-ALT', 1)"));
+        auto c = NuevoContable(k.variante);
+        ASSERT_TRUE(c->Activacion());
+        EXPECT_EQ(c->AnchosNivelCuenta, (std::vector<int>{4, 2, 3}));
+        c->BuscaFolio(k.folio);
+        const int fila = c->PrimeraFila();
+        const auto& d = c->diseno;
+        ASSERT_GE(d.colPartida, 0);
+        EXPECT_EQ(c->Rejilla().Celda(fila, d.colPrimeraCuenta).toStdString(), k.folio == 1 ? "5101" : "2101");
+        EXPECT_EQ(c->Rejilla().Celda(fila, d.colPrimeraCuenta + 1).toStdString(), "01");
+        EXPECT_EQ(c->Rejilla().Celda(fila, d.colPartida).toStdString(), k.partida)
+            << k.folio << (k.variante == VarianteRequisicion::Extendida ? " ext" : " std");
+        EXPECT_EQ(c->Rejilla().Celda(fila, d.colPrimeraCCosto + 1).toStdString(), "02");
+        EXPECT_EQ(c->enc.cajasCCosto.join(QLatin1Char('|')).toStdString(), k.folio == 1 ? "01|02|03" : "01|02|");
+        EXPECT_EQ(c->primerNivelCuenta.toStdString(), "0051");
+        if (k.variante == VarianteRequisicion::Extendida)
+            EXPECT_EQ(c->Rejilla().Celda(fila, d.colCantidad).toStdString(), "1.000");
+    }
+}
+
+PROVEXA_INSTANCIA_MOTORES(ContableRq);
+
+}  // namespace
+}  // namespace provexa::pruebas
