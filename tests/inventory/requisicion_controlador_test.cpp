@@ -103,6 +103,9 @@ TEST_P(ControladorRq, UsuarioSinAlmacenCargaElAlmacenMenorDelFolio)
     EXPECT_EQ(c->estado.renglones.toStdString(), "2");
     EXPECT_EQ(c->estado.totales.importe.toStdString(), "20.00");
     EXPECT_EQ(c->estado.totales.cantidad.toStdString(), "3.00");
+    EXPECT_EQ(c->enc.nombreDireccion.toStdString(), "OBRAS - ING. RUIZ");
+    EXPECT_EQ(c->enc.nombreDepartamento.toStdString(), "ALUMBRADO - ING. PAZ");
+    EXPECT_EQ(c->enc.restriccionDepartamento.toStdString(), "DYD_ClaveDire = 12 AND DYD_ClaveDepa <> 0");
 }
 
 TEST_P(ControladorRq, SinCatalogoSeCierra)

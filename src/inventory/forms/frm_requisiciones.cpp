@@ -494,6 +494,7 @@ void FrmRequisiciones::Muestra()
     for (int i = 0; i < txtCentrodeCostos.size(); ++i) PonTexto(txtCentrodeCostos[i], e.cajasCCosto.value(i));
     PonTexto(txtReferencia, e.referencia);
     PonTexto(txtOrdenCompra, e.ordenCompra);
+    if (!e.restriccionDepartamento.isEmpty()) txtClaveDepa->setCatRestriccion(e.restriccionDepartamento);
     lblNomTitDire->setCaption(e.nombreDireccion);
     lblNomTitDepa->setCaption(e.nombreDepartamento);
     lblNomctas->setCaption(e.nombreCuentas);

@@ -11,17 +11,29 @@ namespace provexa::requisiciones {
 
 std::optional<std::optional<DatosDireccion>> LeeDireccion(const ConexionRef& con, int32_t direccion)
 {
-    const RecordsetRef rs = LeeConReintento(con,
-                                            QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_CuentaMayor FROM "
-                                                           "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
-                                            {direccion});
+    const auto nombre = NombreArea(con, direccion, 0);
+    if (!nombre) return std::nullopt;
+    if (!*nombre) return std::optional<DatosDireccion>();
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT DYD_CuentaMayor FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
+        {direccion});
     if (!rs) return std::nullopt;
-    if (rs->EOF_()) return std::optional<DatosDireccion>();
     DatosDireccion d;
-    d.nombre = NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))).trimmed() + QStringLiteral(" - ") +
-               NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD"))).trimmed();
-    d.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")), 0);
+    d.nombre = **nombre;
+    d.cuentaMayor = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")), 0);
     return std::optional<DatosDireccion>(d);
+}
+
+std::optional<std::optional<QString>> NombreArea(const ConexionRef& con, int32_t direccion, int32_t departamento)
+{
+    const RecordsetRef rs = LeeConReintento(con,
+                                            QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD FROM GEN_DirecDepa "
+                                                           "WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+                                            {direccion, departamento});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) return std::optional<QString>();
+    return std::optional<QString>(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))).trimmed() + QStringLiteral(" - ") +
+                                  NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD"))).trimmed());
 }
 
 std::optional<std::optional<int32_t>> LeeFuncionDepartamento(const ConexionRef& con, int32_t direccion,

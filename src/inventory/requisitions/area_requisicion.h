@@ -23,6 +23,10 @@ struct DatosDireccion {
 // user did not retry.
 std::optional<std::optional<DatosDireccion>> LeeDireccion(const ConexionRef& con, int32_t direccion);
 
+// "name - holder" of a direction (department 0) or of a department of it; an empty inner value
+// when there is no such row; nothing after a failure.
+std::optional<std::optional<QString>> NombreArea(const ConexionRef& con, int32_t direccion, int32_t departamento);
+
 // The function code of the department of that direction (Null: 0); an empty inner value when
 // there is no such department; nothing after a failure.
 std::optional<std::optional<int32_t>> LeeFuncionDepartamento(const ConexionRef& con, int32_t direccion,

@@ -287,6 +287,10 @@ void ControladorRequisicion::CargaDocumento()
     enc.restriccionDepartamento = QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDepa <> 0").arg(enc.direccion);
     enc.departamento = numero("DYD_ClaveDepa");
     enc.cuentaMayor = numero("CRQ_CuentaMayor");
+    // The area fields show their names beside their keys.
+    for (auto [depa, nombre] :
+         {std::pair{0, &enc.nombreDireccion}, std::pair{ValorNumerico(enc.departamento), &enc.nombreDepartamento}})
+        if (const auto n = NombreArea(con_, ValorNumerico(enc.direccion), depa); n && *n) *nombre = **n;
     // The flags of the requisition's own movement type, not of whatever was typed before.
     if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
         CapturaCosto = f->capturaCosto;
@@ -494,6 +498,7 @@ bool ControladorRequisicion::ValidaDepartamento(const QString& tecleado)
     const int32_t direccion = ValorNumerico(enc.direccion);
     if (const auto f = LeeFuncionDepartamento(con_, direccion, departamento); f && *f)
         enc.cajasCCosto = CajasDeDepartamento(**f, direccion, departamento, anchosCCosto, enc.cajasCCosto);
+    if (const auto n = NombreArea(con_, direccion, departamento); n && *n) enc.nombreDepartamento = **n;
     if (tecleado.trimmed() != enc.departamento.trimmed()) {
         VaciaRenglones();
         enc.departamento = tecleado.trimmed();
