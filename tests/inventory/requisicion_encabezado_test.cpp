@@ -250,6 +250,93 @@ TEST_P(EncabezadoRq, TipoDeMovimientoYOpcion)
               "Debe de especificar el NUMERO DE FOLIO del movimiento, verifique...");
 }
 
+TEST_P(EncabezadoRq, FechaDelProceso)
+{
+    auto c = NuevoRq();
+    const QDate hoy = QDate::currentDate();
+    const QDate antes = gFechaProceso;
+    gFechaProceso = hoy.addDays(-10);
+    struct Caso {
+        QDate fecha;
+        bool procesada;
+        QDate queda;
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {hoy.addDays(3), false, hoy, false},             // after today: today, without a question
+        {hoy.addDays(-2), false, hoy.addDays(-2), false},  // on or after the process date: kept
+        {hoy.addDays(-20), false, hoy, true},              // before it: the question; "No" gives today
+        {hoy.addDays(-20), true, hoy.addDays(-20), false}, // a processed requisition keeps it
+    };
+    for (const Caso& k : casos) {
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        c->estado.mensajeACTUALIZADA = k.procesada;
+        c->enc.fecha = k.fecha;
+        c->SaleFecha();
+        EXPECT_EQ(c->enc.fecha, k.queda) << k.fecha.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(dialogos.mostrados.size(), k.pregunta ? 1u : 0u);
+        if (k.pregunta)
+            EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("La fecha mínima de proceso es mayor")));
+    }
+    gFechaProceso = antes;
+}
+
+TEST_P(EncabezadoRq, EntrarALosRenglones)
+{
+    // The standard window: the first empty of date, movement type, destination and warehouse,
+    // with its own message.
+    auto c = NuevoRq();
+    c->enc.fecha = QDate(2026, 11, 5);
+    c->enc.tipoMovimiento = QStringLiteral("1");
+    c->enc.almacen = QStringLiteral("1");
+    c->CapturaCosto = true;
+    dialogos.Limpia();
+    auto r = c->EntraLineas(false, false);
+    EXPECT_EQ(r.foco, FocoRequisicion::Destino);
+    EXPECT_FALSE(r.pita);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral(
+                  "La clave del Tipo de ORIGEN/DESTINO es dato requerido. Favor de verificar su captura...")});
+    EXPECT_FALSE(c->CapturaCosto);
+    EXPECT_TRUE(c->Rejilla().Bloqueada(c->diseno.colCosto));
+    c->enc.destino = QStringLiteral("1");
+    dialogos.Limpia();
+    EXPECT_EQ(c->EntraLineas(false, false).foco, FocoRequisicion::Ninguno);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // The extended window beeps and sends the focus, without a message.
+    auto x = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(VarianteRequisicion::Extendida));
+    ASSERT_EQ(x->Inicia(11800), ControladorRequisicion::Carga::Lista);
+    x->enc.direccion = QStringLiteral("12");
+    x->enc.departamento = QStringLiteral("3");
+    dialogos.Limpia();
+    r = x->EntraLineas(false, false);
+    EXPECT_EQ(r.foco, FocoRequisicion::Folio);
+    EXPECT_TRUE(r.pita);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    x->enc.folio = QStringLiteral("3");
+    r = x->EntraLineas(false, false);
+    EXPECT_EQ(r.foco, FocoRequisicion::Ninguno);
+    EXPECT_FALSE(x->estado.barra.up(ui::BotonBarra::Cambio));
+}
+
+TEST_P(EncabezadoRq, UltimoFolioYAnioDeUnaFecha)
+{
+    Requisicion(7, 1, QDate(2026, 11, 5));
+    Requisicion(3, 2, QDate(2026, 11, 6));
+    EXPECT_EQ(BuscaUltimo(con, 0), 7);
+    EXPECT_EQ(BuscaUltimo(con, 2), 3);
+    EXPECT_EQ(BuscaUltimo(con, 5), 0);
+    const CondicionSQL f = FechaIniFin(QDate(2026, 3, 9));
+    EXPECT_EQ(f.texto.toStdString(), "  BETWEEN ? AND ?");
+    EXPECT_EQ(f.valores, (QVariantList{QDate(2026, 3, 9), QDate(2026, 12, 31)}));
+    // The range works as a condition on both engines.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoRequisicion WHERE CRQ_Fecha") + f.texto, f.valores)
+                  .toInt(),
+              2);
+}
+
 PROVEXA_INSTANCIA_MOTORES(EncabezadoRq);
 
 }  // namespace

@@ -87,9 +87,6 @@ inline const QString kFaltanDatos = QStringLiteral("Falto capturar los siguiente
 inline const QString kFolioRequerido =
     QStringLiteral("Debe de especificar el NUMERO DE FOLIO del movimiento, verifique...");
 inline const QString kFechaRequerida = QStringLiteral("La fecha es un dato requerido. Favor de verificar su captura...");
-inline const QString kFechaMinimaProceso = QStringLiteral(
-    "La fecha mínima de proceso es mayor a la indicada en el documento. ¿Desea modificar la fecha mínima de "
-    "proceso? (Necesitará la clave de supervisor)");
 }  // namespace textos
 
 }  // namespace provexa::requisiciones
