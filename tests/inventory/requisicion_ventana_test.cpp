@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/consultas_empresa.h"
@@ -18,6 +19,7 @@
 #include "platform/controls/stext.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -164,6 +166,64 @@ TEST_P(VentanaRq, TablaVaciaNuevaConSoloCerrar)
     EXPECT_TRUE(f->stxtCES[6]->text().isEmpty());
     EXPECT_EQ(f->opcENTRADA->palette().color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_EQ(f->opcSALIDA->palette().color(QPalette::Window), QColor(245, 245, 245));
+}
+
+TEST_P(VentanaRq, BusquedasDeLasClavesDelEncabezado)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion, TOD_Ubicacion) "
+                           "VALUES (5, 'TALLER CENTRAL', 'TALLERES')"));
+    gAlmacenUsuario = 2;
+    QPointer<FrmRequisiciones> f = AbreRq();
+    ASSERT_TRUE(f);
+    f->opcENTRADA->click();
+    struct Caso {
+        int miembro;
+        Qt::Key tecla;
+        const char* encabezado;
+        QStringList listadas;
+        const char* elegida;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        // Only the entry types, by name.
+        {0, Qt::Key_F2, "Catálogo de ENTRADAS", {QStringLiteral("2"), QStringLiteral("1")}, "2", "DONACION"},
+        // No workshop for a user of warehouse 2.
+        {1, Qt::Key_F3, "Catálogo de Tipos de ORIGENES/DESTINOS", {QStringLiteral("1"), QStringLiteral("2")}, "2",
+         "TALLER"},
+        {2, Qt::Key_F3, "Catálogo de Almacenes", {QStringLiteral("1"), QStringLiteral("2")}, "2", "NORTE"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.miembro);
+        controles::sText* campo = f->stxtCES[size_t(caso.miembro)];
+        ASSERT_TRUE(campo->isEnabled());
+        campo->setFocus();
+        int validados = 0;
+        const auto v = QObject::connect(campo, &controles::sText::Validar, [&](const QVariant&, bool*) { ++validados; });
+        QString encabezado;
+        QStringList listadas;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            encabezado = d->FldEnca;
+            for (int fila = 0; fila < d->Fg->model()->rowCount(); ++fila) {
+                const QString clave = d->TextoCelda(fila, 0).trimmed();
+                if (clave.isEmpty() || clave == QLatin1String("0")) continue;
+                listadas << clave;
+                if (clave == QLatin1String(caso.elegida)) d->Fg->setCurrentIndex(d->Fg->model()->index(fila, 0));
+            }
+            QTest::keyClick(d->Fg, Qt::Key_Return);
+        });
+        QTest::keyClick(campo, caso.tecla);
+        QObject::disconnect(v);
+        EXPECT_EQ(encabezado.toStdString(), caso.encabezado);
+        EXPECT_EQ(listadas, caso.listadas);
+        EXPECT_EQ(campo->text().toStdString(), caso.elegida);
+        EXPECT_EQ(validados, 1);
+        EXPECT_EQ(f->slblCES[size_t(caso.miembro)]->text().toStdString(), caso.descripcion);
+    }
+    // The entry type chosen captures its cost.
+    EXPECT_TRUE(f->Controlador().CapturaCosto);
+    EXPECT_TRUE(f->Controlador().DocumentoModificado);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaRq);

@@ -461,12 +461,14 @@ void FrmRequisiciones::BuscaClave(int miembro, bool porClave)
     ctl_->IgnorarEvento = false;
     const int32_t clave = ValorNumerico(dlg.CodigoSalida.toString());
     sText* t = stxtCES[size_t(miembro)];
-    if (clave > 0) {
-        // Typed as the user's own entry: the field's check and change rules run once.
-        t->QLineEdit::setText(QString::number(clave));
-        slblCES[size_t(miembro)]->setCaption(dlg.Descripcion.trimmed());
-    }
     t->setFocus();
+    if (clave > 0 && t->isEnabled()) {
+        // Typed over what the field showed and accepted as an Enter would: the field's check and
+        // change rules run once, as for a key the user typed.
+        t->selectAll();
+        t->insert(QString::number(clave));
+        t->AceptaCambio();
+    }
 }
 
 void FrmRequisiciones::Muestra()
