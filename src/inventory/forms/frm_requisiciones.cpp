@@ -400,12 +400,15 @@ void FrmRequisiciones::ConectaArea()
     }
     connect(txtReferencia, &sText::Modificado, this, [this] {
         ctl_->enc.referencia = txtReferencia->text();
-        if (ValorNumerico(ctl_->enc.referencia) > 0) Enfoca(FocoRequisicion::Referencia), txtOrdenCompra->setFocus();
+        if (ValorNumerico(ctl_->enc.referencia) > 0 && txtOrdenCompra->isEnabled()) txtOrdenCompra->setFocus();
     });
     connect(txtOrdenCompra, &sText::Modificado, this, [this] {
         ctl_->enc.ordenCompra = txtOrdenCompra->text();
         if (ValorNumerico(ctl_->enc.ordenCompra) > 0) Enfoca(FocoRequisicion::Rejilla);
     });
+    // Leaving the purchase order puts the grid's cursor on the first cell of the lines.
+    connect(txtOrdenCompra, &sText::LostFocus, this,
+            [this] { ctl_->Rejilla().PonCursor(ctl_->PrimeraFila(), col_rq::kProducto); });
 }
 
 void FrmRequisiciones::ValidaClave(int miembro, const QVariant& valor, bool* cancelar)
