@@ -6,6 +6,7 @@
 
 #include "base_kardex.h"
 #include "core/clave_supervisor.h"
+#include "core/codigo_segmentado.h"
 #include "core/parametros.h"
 #include "inventory/movements/documento_oes.h"
 #include "inventory/receipts/totales_entrada.h"

@@ -141,7 +141,7 @@ TEST_P(FiltroStockPrueba, AlmacenesDelUsuario)
         FiltroStock f = Filtro(FormaStock::Existencias, c.almacen);
         EXPECT_EQ(RevisaAlmacenes(f), c.admite);
         EXPECT_EQ(f.almacen, QString::fromLatin1(c.queda));
-        EXPECT_EQ(dialogos.Cuenta(textos::kAlmacenNoAutorizado), c.admite ? 0 : 1);
+        EXPECT_EQ(dialogos.Cuenta(provexa::textos::kAlmacenNoAutorizado), c.admite ? 0 : 1);
     }
     // The count sheet does not check the warehouse.
     FiltroStock toma = Filtro(FormaStock::TomaFisica, "1");
