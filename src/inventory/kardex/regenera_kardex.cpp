@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <set>
 
+#include "core/redondeo.h"
 #include "core/valores.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
@@ -34,6 +35,7 @@ struct Corrida {
     QDate inicio;  // invalid: the whole history
     const AvanceRegeneracion& avance;
     ResultadoKardex resultado;
+    AvanceProductoKardex avanceProducto = {};
 
     void Avanza(int porcentaje, const QString& etapa) const
     {
@@ -213,8 +215,13 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         if (nombres[i].compare(QStringLiteral("Renglon"), Qt::CaseInsensitive) == 0) renglon = i;
     EscritorKardex kardex(r.con, r.empresa);
     std::vector<AjusteRenumerado> ajustes;
+    QString productoAvisado;
     auto pliega = [&](const MovimientoLeido& m, int apartado) {
         if (EsTodoCeros(m.producto) || m.almacen == 0) return true;
+        if (r.avanceProducto && m.producto != productoAvisado) {
+            productoAvisado = m.producto;
+            r.avanceProducto(productoAvisado);
+        }
         const KardexCalculado k = plegado.Aplica(m);
         if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
         if (m.mov.tipo != kKardexAjuste) return kardex.Agrega(k);
@@ -436,9 +443,10 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
 }
 
 ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optional<QStringList>& productos,
-                               const QDate& desde, const AvanceRegeneracion& avance)
+                               const QDate& desde, const AvanceRegeneracion& avance,
+                               const AvanceProductoKardex& avanceProducto)
 {
-    Corrida r{con, empresa, desde, avance, {}};
+    Corrida r{con, empresa, desde, avance, {}, avanceProducto};
     if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
     return r.resultado;
 }

@@ -30,9 +30,14 @@ struct ResultadoKardex {
 // last kardex row of each warehouse before it.
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde);
 
+// Told the product whose rows are computed next, once per product that has movements in the
+// run, in code order.
+using AvanceProductoKardex = std::function<void(const QString& producto)>;
+
 // As RecalculaKardex, for the products given or every product (nullopt), reporting progress.
 ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optional<QStringList>& productos,
-                               const QDate& desde, const AvanceRegeneracion& avance = {});
+                               const QDate& desde, const AvanceRegeneracion& avance = {},
+                               const AvanceProductoKardex& avanceProducto = {});
 
 // The products of one document (descriptor class and full key, company first) from its date on:
 // what a cancellation runs after marking the document 'B'.

@@ -10,7 +10,7 @@ namespace provexa::conteo {
 namespace {
 
 // A document still captured: neither applied nor cancelled.
-const QString kCapturado = QStringLiteral("COALESCE(TRIM(H.CIF_Estatus), '') = ''");
+const QString kConteoCapturado = QStringLiteral("COALESCE(TRIM(H.CIF_Estatus), '') = ''");
 
 // The count lines of the company's captured documents in a warehouse.
 const QString kLineasCapturadas = QStringLiteral(
@@ -34,7 +34,7 @@ bool ActualizaExiTeorica(sql::Conexion& con, int empresa)
                    "WHERE H.EMP_Clave = INV_DetalleInventarioFisico.EMP_Clave "
                    "AND H.CIF_ForClave = INV_DetalleInventarioFisico.CIF_ForClave "
                    "AND H.CIF_Folio = INV_DetalleInventarioFisico.CIF_Folio AND ") +
-                   kCapturado + QLatin1Char(')'),
+                   kConteoCapturado + QLatin1Char(')'),
                {empresa}) >= 0;
 }
 
@@ -42,7 +42,7 @@ std::optional<QDate> FechaCaptura(sql::Conexion& con, int empresa, int almacen)
 {
     const auto rs = con.Ejecuta(QStringLiteral("SELECT MAX(H.CIF_Fecha) FROM INV_CuerpoInventarioFisico H "
                                                "WHERE H.EMP_Clave = ? AND (H.ALM_Clave = ? OR ? = 0) AND ") +
-                                    kCapturado,
+                                    kConteoCapturado,
                                 {empresa, almacen, almacen});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? QDate() : NuloAFecha(rs->Campo(0));
@@ -125,7 +125,7 @@ bool Diferencias(sql::Conexion& con, int empresa, int almacen, OpcionDiferencias
                            "SUM(COALESCE(D.DIF_ExiFisica, 0)) OVER (PARTITION BY D.PRD_Codigo) AS Fisica, "
                            "ROW_NUMBER() OVER (PARTITION BY D.PRD_Codigo ORDER BY H.CIF_Fecha, H.CIF_Folio, "
                            "D.DIF_Consecutivo) AS Orden ") +
-                kLineasCapturadas + kCapturado + QStringLiteral(") L WHERE Orden = 1"),
+                kLineasCapturadas + kConteoCapturado + QStringLiteral(") L WHERE Orden = 1"),
             {empresa, almacen}) < 0)
         return false;
     if (opcion != OpcionDiferencias::SoloCapturado) {
