@@ -1,0 +1,212 @@
+#include "inventory/kardex/generacion_kardex.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "core/bitacora.h"
+#include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/reports/consulta_inv.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
+
+namespace provexa::inventario {
+
+namespace {
+
+// Which pass counts the entries and which the exits of each kind of document.
+struct PasosDeClaseGeneracion {
+    int clase;
+    int entradas;
+    int salidas;
+};
+constexpr PasosDeClaseGeneracion kPasosDeClase[] = {{1, 0, 0}, {2, 1, 2}, {3, 3, 3}, {4, 4, 4}};
+
+const PasosDeClaseGeneracion* PasosDeClase(int clase)
+{
+    for (const auto& p : kPasosDeClase)
+        if (p.clase == clase) return &p;
+    return nullptr;
+}
+
+// The posted lines of one kind of document dated in [desde, hasta] (of one product when given),
+// as its select gives them.
+QString LineasDeDescriptor(const DescriptorDocumentoStock& d, QVariantList& v, const QDate& desde, const QDate& hasta,
+                           const QString& producto)
+{
+    QString sql = QStringLiteral("SELECT ") + d.columnas + QStringLiteral(" FROM ") + d.origen +
+                  QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus + QStringLiteral(" = 'A' AND ") +
+                  d.columnaFecha + QStringLiteral(" >= ? AND ") + d.columnaFecha + QStringLiteral(" < ?");
+    v << gEmpClave << desde << hasta.addDays(1);
+    if (!producto.isEmpty()) {
+        sql += QStringLiteral(" AND ") + d.producto + QStringLiteral(" = ?");
+        v << producto;
+    }
+    return sql;
+}
+
+// The products a run without a product computes: those with a posted line in the range and
+// those with a document's kardex row from the start on (whose document may be gone).
+std::optional<QStringList> ProductosGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta)
+{
+    QStringList partes;
+    QVariantList v;
+    for (const DescriptorDocumentoStock* d : DescriptoresStock())
+        partes << QStringLiteral("SELECT L.PRD_Codigo FROM (") + LineasDeDescriptor(*d, v, desde, hasta, {}) +
+                      QStringLiteral(") L");
+    partes << QStringLiteral("SELECT PRD_Codigo FROM INV_Kardex WHERE EMP_Clave = ? AND COALESCE(KAR_Tipo, 0) <> 99 "
+                             "AND KAR_Fecha >= ?");
+    v << gEmpClave << desde;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT P.PRD_Codigo FROM (") +
+                                    partes.join(QStringLiteral(" UNION ALL ")) +
+                                    QStringLiteral(") P ORDER BY P.PRD_Codigo"),
+                                v);
+    if (!rs) return std::nullopt;
+    QStringList r;
+    for (; !rs->EOF_(); rs->MoveNext()) r << NuloATexto(rs->Campo(0)).trimmed();
+    return r;
+}
+
+QString TextoBitacoraGeneracion(const QDate& desde, const QDate& hasta, const QString& producto, const char* etapa)
+{
+    return QStringLiteral("Generación Kardex : ") + desde.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" - ") +
+           hasta.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(" - ") + producto + QStringLiteral(" - ") +
+           QString::fromLatin1(etapa);
+}
+
+// A failed run: the transaction was rolled back already; the failure is audited and told.
+ResultadoGeneracion& FallaGeneracion(sql::Conexion& con, ResultadoGeneracion& r)
+{
+    // The statement's own error; a later statement of the failed run may have cleared the
+    // connection's list, not the last error raised.
+    QString descripcion = con.Errors().isEmpty() ? sql::Err().Description : con.Errors().first().descripcion;
+    if (descripcion.isEmpty()) descripcion = QStringLiteral("Error de Acceso a la Base de Datos");
+    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+                TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "ERROR"));
+    Mensaje(descripcion, Icono::Critico, QStringLiteral("Error"));
+    Mensaje(textos::kKardexNoActualizado, Icono::Informacion, QStringLiteral("ERROR"));
+    r.estado = EstadoGeneracion::Fallida;
+    return r;
+}
+
+}  // namespace
+
+QDate FechaMinimaRegeneracion(const QDate& desde)
+{
+    if (!gFechaProceso.isValid() || !(gFechaProceso > desde)) return desde;
+    if (NombreEmpresa().contains(QStringLiteral("Vardesca"), Qt::CaseSensitive)) return desde;
+    Mensaje(textos::kFechaMinimaKardex + gFechaProceso.toString(QStringLiteral("dd/MM/yyyy")), Icono::Informacion,
+            textos::kTituloGeneracion);
+    return gFechaProceso;
+}
+
+std::optional<ContadoresGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
+                                                     const QString& producto)
+{
+    ContadoresGeneracion r{};
+    for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
+        const PasosDeClaseGeneracion* pasos = PasosDeClase(d->clase);
+        if (!pasos) continue;
+        QVariantList v;
+        const auto rs = con.Ejecuta(
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 1 ELSE 0 END), 0) "
+                           "AS Entradas, COALESCE(SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 0 ELSE 1 END), 0) "
+                           "AS Salidas FROM (") +
+                LineasDeDescriptor(*d, v, desde, hasta, producto) + QStringLiteral(") L"),
+            v);
+        if (!rs) return std::nullopt;
+        if (rs->EOF_()) continue;
+        r[size_t(pasos->entradas)] += NuloALargo(rs->Campo(QStringLiteral("Entradas")));
+        r[size_t(pasos->salidas)] += NuloALargo(rs->Campo(QStringLiteral("Salidas")));
+    }
+    return r;
+}
+
+ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, const QString& producto,
+                                        const AvisoGeneracion& avance)
+{
+    ResultadoGeneracion r;
+    r.desde = desde;
+    r.producto = producto.trimmed();
+    con.LimpiaErrores();
+    sql::Err().Clear();
+
+    // The run computes every warehouse of its products.
+    if (gAlmacenUsuario != 0) {
+        Mensaje(provexa::textos::kAlmacenNoAutorizado, Icono::Informacion);
+        r.estado = EstadoGeneracion::Rechazada;
+        return r;
+    }
+    if (const QDate minima = FechaMinimaRegeneracion(desde); minima != desde) {
+        r.desde = minima;
+        r.estado = EstadoGeneracion::Rechazada;
+        return r;
+    }
+    if (!r.producto.isEmpty()) {
+        int16_t modo = 0;
+        r.producto = ValidaCodigoSegmentado(r.producto, modo, gSegmentosProducto);
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {r.producto});
+        if (!rs) return FallaGeneracion(con, r);
+        if (rs->EOF_()) {
+            Mensaje(kProductoNoRegistrado, Icono::Critico, QStringLiteral("ERROR"));
+            r.estado = EstadoGeneracion::Rechazada;
+            return r;
+        }
+    }
+
+    const auto pendientes = DocumentosSinProcesar(con);
+    if (!pendientes) return FallaGeneracion(con, r);
+    if (!pendientes->empty()) {
+        Mensaje(textos::kHaySinProcesar, Icono::Informacion, textos::kTituloSinProcesar);
+        ImprimeDocumentosSinProcesar(*pendientes);
+        r.estado = EstadoGeneracion::SinProcesar;
+        return r;
+    }
+    // The end is the last document date now, not when the window opened.
+    const auto rango = RangoRegeneracion(con);
+    if (!rango) return FallaGeneracion(con, r);
+    r.hasta = rango->fin;
+
+    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+                TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "INICIO"));
+    const auto lineas = LineasGeneracion(con, r.desde, r.hasta, r.producto);
+    if (!lineas) return FallaGeneracion(con, r);
+    r.contadores = *lineas;
+    AvanceGeneracion a{r.contadores, {}, 0};
+    if (avance) avance(a);
+    if (std::all_of(r.contadores.begin(), r.contadores.end(), [](long n) { return n == 0; })) {
+        Mensaje(textos::kSinRegistrosGeneracion);
+        r.estado = EstadoGeneracion::SinRegistros;
+        return r;
+    }
+
+    QStringList productos{r.producto};
+    if (r.producto.isEmpty()) {
+        const auto todos = ProductosGeneracion(con, r.desde, r.hasta);
+        if (!todos) return FallaGeneracion(con, r);
+        productos = *todos;
+    }
+    int hechos = 0;
+    const auto alProducto = [&](const QString& p) {
+        if (!avance) return;
+        a.producto = p;
+        a.porcentaje = int(qRound(100.0 * ++hechos / std::max<qsizetype>(productos.size(), 1)));
+        avance(a);
+    };
+    const ResultadoKardex k = RegeneraKardex(con, gEmpClave, productos, r.desde, {}, alProducto);
+    if (!k.ok) return FallaGeneracion(con, r);
+    r.productos = k.productos;
+    a.producto.clear();
+    a.porcentaje = 100;
+    if (avance) avance(a);
+    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+                TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "FIN"));
+    r.estado = EstadoGeneracion::Concluida;
+    return r;
+}
+
+}  // namespace provexa::inventario
