@@ -14,6 +14,7 @@
 #include "inventory/forms/reporte_entrada_compra.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "inventory/forms/frm_requisiciones.h"
+#include "inventory/forms/generacion_kardex_forma.h"
 
 namespace provexa {
 
@@ -78,6 +79,9 @@ void RegistraFormasInventario()
                           }
                           return forma;
                       });
+    RegistraForma(QStringLiteral("GeneracionKARDEX"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new inventario::GeneracionKARDEX;
+    });
 }
 
 }  // namespace provexa
