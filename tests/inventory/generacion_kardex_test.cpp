@@ -120,9 +120,11 @@ TEST_P(GeneracionKardexReglas, ConProductoLosDemasConservanSusFilas)
 
 TEST_P(GeneracionKardexReglas, SinProductoSoloLosQueSeMovieronDesdeElInicio)
 {
-    // C3 moved only before the start: its current rows stay, as every other row of it.
+    // C3 moved only before the start: its current rows stay, and it is not computed at all (a
+    // mark on its kardex stays).
     const QStringList c3 = Saldos(QStringLiteral("C3"));
     ASSERT_EQ(c3.filter(QStringLiteral("999999|")).size(), 2);
+    Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Observacion = 'MARCA' WHERE PRD_Codigo = 'C3'"));
     EstropeaKardex();
     std::vector<AvanceGeneracion> avances;
     const ResultadoGeneracion r =
@@ -130,6 +132,10 @@ TEST_P(GeneracionKardexReglas, SinProductoSoloLosQueSeMovieronDesdeElInicio)
     ASSERT_EQ(r.estado, EstadoGeneracion::Concluida);
     EXPECT_EQ(r.contadores, (ContadoresGeneracion{0, 3, 2, 0, 0}));
     EXPECT_EQ(Saldos(QStringLiteral("C3")), c3);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Observacion FROM INV_Kardex WHERE PRD_Codigo = 'C3'")),
+              QStringList{"MARCA"});
+    Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Observacion = 'Entrada:INVENTARIO INICIAL/TALLER' "
+                           "WHERE PRD_Codigo = 'C3'"));
     EXPECT_EQ(Diferencia(Foto(), posteado_), "");
     // The counters first, then each product, then the end.
     ASSERT_GE(avances.size(), 3u);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <set>
 
 #include "core/bitacora.h"
 #include "core/codigo_segmentado.h"
@@ -49,22 +50,14 @@ QString LineasDeDescriptor(const DescriptorDocumentoStock& d, QVariantList& v, c
     return sql;
 }
 
-// The products a run without a product computes: those with a posted line in the range and
-// those with a document's kardex row from the start on (whose document may be gone).
-std::optional<QStringList> ProductosGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta)
+// The products that have a document's kardex row from the start on (whose document may be gone
+// since), which a run without a product computes with those of the range's lines.
+std::optional<QStringList> ProductosConKardexDesde(sql::Conexion& con, const QDate& desde)
 {
-    QStringList partes;
-    QVariantList v;
-    for (const DescriptorDocumentoStock* d : DescriptoresStock())
-        partes << QStringLiteral("SELECT L.PRD_Codigo FROM (") + LineasDeDescriptor(*d, v, desde, hasta, {}) +
-                      QStringLiteral(") L");
-    partes << QStringLiteral("SELECT PRD_Codigo FROM INV_Kardex WHERE EMP_Clave = ? AND COALESCE(KAR_Tipo, 0) <> 99 "
-                             "AND KAR_Fecha >= ?");
-    v << gEmpClave << desde;
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT P.PRD_Codigo FROM (") +
-                                    partes.join(QStringLiteral(" UNION ALL ")) +
-                                    QStringLiteral(") P ORDER BY P.PRD_Codigo"),
-                                v);
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT P.PRD_Codigo FROM GEN_Producto P WHERE EXISTS (SELECT 1 "
+                                               "FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo = P.PRD_Codigo "
+                                               "AND K.KAR_Fecha >= ? AND COALESCE(K.KAR_Tipo, 0) <> 99)"),
+                                {gEmpClave, desde});
     if (!rs) return std::nullopt;
     QStringList r;
     for (; !rs->EOF_(); rs->MoveNext()) r << NuloATexto(rs->Campo(0)).trimmed();
@@ -104,25 +97,29 @@ QDate FechaMinimaRegeneracion(const QDate& desde)
     return gFechaProceso;
 }
 
-std::optional<ContadoresGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
-                                                     const QString& producto)
+std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
+                                                   const QString& producto)
 {
-    ContadoresGeneracion r{};
+    LineasDeGeneracion r;
+    std::set<QString> productos;
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
         const PasosDeClaseGeneracion* pasos = PasosDeClase(d->clase);
         if (!pasos) continue;
         QVariantList v;
         const auto rs = con.Ejecuta(
-            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 1 ELSE 0 END), 0) "
-                           "AS Entradas, COALESCE(SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 0 ELSE 1 END), 0) "
-                           "AS Salidas FROM (") +
-                LineasDeDescriptor(*d, v, desde, hasta, producto) + QStringLiteral(") L"),
+            QStringLiteral("SELECT L.PRD_Codigo, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 1 ELSE 0 END) "
+                           "AS Entradas, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 0 ELSE 1 END) AS Salidas "
+                           "FROM (") +
+                LineasDeDescriptor(*d, v, desde, hasta, producto) + QStringLiteral(") L GROUP BY L.PRD_Codigo"),
             v);
         if (!rs) return std::nullopt;
-        if (rs->EOF_()) continue;
-        r[size_t(pasos->entradas)] += NuloALargo(rs->Campo(QStringLiteral("Entradas")));
-        r[size_t(pasos->salidas)] += NuloALargo(rs->Campo(QStringLiteral("Salidas")));
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            productos.insert(NuloATexto(rs->Campo(0)).trimmed());
+            r.contadores[size_t(pasos->entradas)] += NuloALargo(rs->Campo(QStringLiteral("Entradas")));
+            r.contadores[size_t(pasos->salidas)] += NuloALargo(rs->Campo(QStringLiteral("Salidas")));
+        }
     }
+    for (const QString& p : productos) r.productos << p;
     return r;
 }
 
@@ -175,7 +172,7 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
                 TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "INICIO"));
     const auto lineas = LineasGeneracion(con, r.desde, r.hasta, r.producto);
     if (!lineas) return FallaGeneracion(con, r);
-    r.contadores = *lineas;
+    r.contadores = lineas->contadores;
     AvanceGeneracion a{r.contadores, {}, 0};
     if (avance) avance(a);
     if (std::all_of(r.contadores.begin(), r.contadores.end(), [](long n) { return n == 0; })) {
@@ -186,9 +183,11 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
 
     QStringList productos{r.producto};
     if (r.producto.isEmpty()) {
-        const auto todos = ProductosGeneracion(con, r.desde, r.hasta);
-        if (!todos) return FallaGeneracion(con, r);
-        productos = *todos;
+        const auto conKardex = ProductosConKardexDesde(con, r.desde);
+        if (!conKardex) return FallaGeneracion(con, r);
+        std::set<QString> todos(lineas->productos.begin(), lineas->productos.end());
+        todos.insert(conKardex->begin(), conKardex->end());
+        productos = QStringList(todos.begin(), todos.end());
     }
     int hechos = 0;
     const auto alProducto = [&](const QString& p) {

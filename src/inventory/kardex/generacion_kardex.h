@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -38,9 +39,14 @@ struct AvanceGeneracion {
 };
 using AvisoGeneracion = std::function<void(const AvanceGeneracion&)>;
 
-// The posted lines of each pass dated from `desde` to `hasta` (of `producto` when not empty).
-std::optional<ContadoresGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
-                                                     const QString& producto);
+// The posted lines dated from `desde` to `hasta` (of `producto` when not empty): how many each
+// pass has, and their products in code order.
+struct LineasDeGeneracion {
+    ContadoresGeneracion contadores{};
+    QStringList productos;
+};
+std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
+                                                   const QString& producto);
 
 enum class EstadoGeneracion {
     Concluida,    // computed and committed
