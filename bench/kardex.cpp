@@ -6,6 +6,9 @@
 //   - Regenerating the kardex of 1 000 000 movements (10 000 posted documents of 100 lines over
 //     two years, 1 000 products in two warehouses) against a bare insert of the same kardex rows
 //     copied from a table of the same shape.
+//   - The kardex regeneration window's run over the same history from its first day (refusal
+//     check, counts of each pass, the products to compute, the regeneration and its audit),
+//     against the same bare insert.
 #include <benchmark/benchmark.h>
 
 #include "base_bench.h"
@@ -13,6 +16,7 @@
 #include "inventory/kardex/afecta_existencias.h"
 #include "platform/sql/lote_filas.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "inventory/kardex/generacion_kardex.h"
 
 using namespace provexa;
 
@@ -197,12 +201,27 @@ void BM_RegeneraKardex1M(benchmark::State& estado)
     }
 }
 
+void BM_EjecutaRegeneracion1M(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        const inventario::ResultadoGeneracion r = inventario::EjecutaRegeneracion(*b.con, QDate(2024, 1, 1), {});
+        long lineas = 0;
+        for (long n : r.contadores) lineas += n;
+        if (r.estado != inventario::EstadoGeneracion::Concluida || lineas != kMovimientos)
+            estado.SkipWithError("la regeneración de la ventana falló");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PosteaDocumento1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InsercionDesnudaKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
