@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/bitacora.h"
 #include "core/version_documento.h"
 #include "inventory/base_orden_entrada.h"
 #include "inventory/receipts/solicitud_pago_entrada.h"
