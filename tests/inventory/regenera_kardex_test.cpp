@@ -167,6 +167,22 @@ TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
     EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
+TEST_P(RegeneraKardexPrueba, FilasQueNingunMovimientoExplicaSeVan)
+{
+    Postea(Historia(3, 12));
+    const QStringList posteado = Foto();
+    for (const QDate& desde : {QDate(), QDate(2027, 2, 1)}) {
+        SCOPED_TRACE(desde.toString(Qt::ISODate).toStdString());
+        // A warehouse the product never moved in, a number past the last one, a number below
+        // the first one.
+        Ejecuta(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                               "KAR_Tipo) VALUES (1, 'A1', 3, '2027-05-01 00:00:00', 1, 2), "
+                               "(1, 'B2', 1, '2027-05-01 00:00:00', 900, 2), (1, 'C3', 2, '2027-05-01 00:00:00', 0, 12)"));
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, desde).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnaFallaDespuesDeBorrarNoCambiaNada)
 {
     auto docs = Historia(5, 12);

@@ -8,7 +8,9 @@ namespace provexa {
 
 class EscritorKardex {
 public:
-    EscritorKardex(sql::Conexion& con, int empresa);
+    // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
+    // rows it recomputes); otherwise every row is new.
+    EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false);
     bool Agrega(const KardexCalculado& k);
     bool Termina() { return lote_.Termina(); }
 

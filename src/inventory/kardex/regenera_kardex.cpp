@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <map>
 #include <set>
 
 #include "core/redondeo.h"
@@ -36,6 +37,8 @@ struct Corrida {
     const AvanceRegeneracion& avance;
     ResultadoKardex resultado;
     AvanceProductoKardex avanceProducto = {};
+    // The last number before the start of each product and warehouse that has one.
+    std::map<std::pair<QString, int>, int> semillas;
 
     void Avanza(int porcentaje, const QString& etapa) const
     {
@@ -107,25 +110,30 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
         EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
         e.importe = Redondea2Moneda(MultiplicaMoneda(e.costo, e.existencia));
-        plegado.SiembraAlmacen(NuloATexto(ultimos->Campo(0)).trimmed(), NuloALargo(ultimos->Campo(1)), e,
-                               NuloALargo(ultimos->Campo(4)));
+        const std::pair<QString, int> par{NuloATexto(ultimos->Campo(0)).trimmed(), int(NuloALargo(ultimos->Campo(1)))};
+        r.semillas[par] = int(NuloALargo(ultimos->Campo(4)));
+        plegado.SiembraAlmacen(par.first, par.second, e, r.semillas[par]);
     }
     return true;
 }
 
-// The kardex rows from the start go: the documents' rows are written again, and the counts'
-// rows keep their content under a number set aside (negative) until the fold gives them theirs.
+// The counts' rows from the start (kind 99, which only the kardex holds) move aside to a work
+// table: the fold gives them their new numbers and differences and writes them back with the
+// documents' rows. The documents' rows stay where they are: the fold writes over them.
 bool ApartaKardex(Corrida& r)
 {
     QVariantList v{r.empresa};
     const QString desde = r.Desde(QStringLiteral("KAR_Fecha"), v, r.inicio);
-    return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND COALESCE(KAR_Tipo, 0) <> 99") +
-                         desde + QStringLiteral(" AND PRD_Codigo") + kEnProductos,
-                     v) &&
-           r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = -KAR_Consecutivo WHERE EMP_Clave = ? "
-                                    "AND KAR_Tipo = 99 AND KAR_Consecutivo > 0") +
-                         desde + QStringLiteral(" AND PRD_Codigo") + kEnProductos,
-                     v);
+    const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
+                            QStringLiteral(" AND PRD_Codigo") + kEnProductos;
+    return r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
+                                    "WHERE 1 = 0")) &&
+           r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes")) &&
+           r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v) &&
+           r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND (PRD_Codigo, ALM_Clave, "
+                                    "KAR_Consecutivo) IN (SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo FROM "
+                                    "tmp_kardex_ajustes)"),
+                     {r.empresa});
 }
 
 // One statement over the movements of the run (of one product when `producto` is given),
@@ -146,15 +154,15 @@ QString LecturaMovimientos(const Corrida& r, QVariantList& v, const QString* pro
         parte += r.Desde(d->columnaFecha, v, r.inicio);
         partes << parte + QStringLiteral(" AND ") + d->producto + deProductos();
     }
-    // A count's quantity is its counted existence, its line its number set aside.
+    // A count's quantity is its counted existence, its line its former number.
     v << r.empresa;
     partes << QStringLiteral("SELECT K.PRD_Codigo AS PRD_Codigo, K.ALM_Clave AS ALM_Clave, K.KAR_Fecha AS KAR_Fecha, "
                              "K.KAR_ForClave AS KAR_ForClave, K.KAR_Folio AS KAR_Folio, K.KAR_Tipo AS KAR_Tipo, "
                              "K.TES_Clave AS TES_Clave, K.TOD_Clave AS TOD_Clave, K.KAR_Observacion AS KAR_Observacion, "
                              "K.KAR_Existencia AS KAR_Cantidad, K.KAR_Costo AS KAR_Costo, K.KAR_Importe AS KAR_Importe, "
                              "K.KAR_VendidoOCompradoA AS KAR_VendidoOCompradoA, K.KAR_FechaProcesada AS KAR_FechaProcesada, "
-                             "0 AS ActualizaCosto, -K.KAR_Consecutivo AS Renglon FROM INV_Kardex K "
-                             "WHERE K.EMP_Clave = ? AND K.KAR_Tipo = 99 AND K.KAR_Consecutivo < 0 AND K.PRD_Codigo") +
+                             "0 AS ActualizaCosto, K.KAR_Consecutivo AS Renglon FROM tmp_kardex_ajustes K "
+                             "WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
                   deProductos();
     return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(") U ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
@@ -167,15 +175,61 @@ QVariant ValorConsulta(const QVariant& v)
     return v;
 }
 
-struct AjusteRenumerado {
-    QString producto;
-    int almacen = 0;
-    int apartado = 0;
-    KardexCalculado k;
-};
+// The kardex rows from the start the run did not write again: numbers past the last movement
+// of their product and warehouse (all of a warehouse that has none any more) and numbers below
+// the first one the run gave.
+bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
+{
+    std::map<std::pair<QString, int>, int> ultimos;
+    for (const auto& [k, f] : plegado.Filas())
+        if (k.periodo == kPeriodoTotal && k.almacen != 0) ultimos[{k.producto, k.almacen}] = f.contador;
+    QVariantList v;
+    QString posteriores = QStringLiteral("MIN(KAR_Consecutivo)");
+    if (r.inicio.isValid()) {
+        posteriores = QStringLiteral("MIN(CASE WHEN KAR_Fecha >= ? THEN KAR_Consecutivo END)");
+        v << r.inicio;
+    }
+    v << r.empresa;
+    const auto rs = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
+                                      QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
+                                      kEnProductos + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
+                                  v);
+    if (!rs) return false;
+    std::vector<QVariantList> rangos;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const std::pair<QString, int> par{NuloATexto(rs->Campo(0)).trimmed(), int(NuloALargo(rs->Campo(1)))};
+        const auto u = ultimos.find(par);
+        const int ultimo = u == ultimos.end() ? 0 : u->second;
+        if (NuloALargo(rs->Campo(2)) > ultimo) rangos.push_back({par.first, par.second, ultimo + 1, rs->Campo(2)});
+        const auto s = r.semillas.find(par);
+        const int semilla = s == r.semillas.end() ? 0 : s->second;
+        if (!rs->Campo(3).isNull() && NuloALargo(rs->Campo(3)) <= semilla)
+            rangos.push_back({par.first, par.second, rs->Campo(3), semilla});
+    }
+    if (rangos.empty()) return true;
+    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_sobrantes (PRD_Codigo VARCHAR(24), "
+                                  "ALM_Clave SMALLINT, Desde INT, Hasta INT)")) ||
+        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_sobrantes")))
+        return false;
+    LoteFilas lote(r.con, QStringLiteral("INSERT INTO tmp_kardex_sobrantes (PRD_Codigo, ALM_Clave, Desde, Hasta) VALUES "),
+                   {TipoValor::Texto, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero});
+    for (const QVariantList& f : rangos)
+        if (!lote.Agrega(f)) return false;
+    if (!lote.Termina()) return false;
+    QVariantList w{r.empresa};
+    const QString desde = r.Desde(QStringLiteral("K.KAR_Fecha"), w, r.inicio);
+    const QString cruce = QStringLiteral("K.EMP_Clave = ? AND K.PRD_Codigo = R.PRD_Codigo AND K.ALM_Clave = R.ALM_Clave "
+                                         "AND K.KAR_Consecutivo BETWEEN R.Desde AND R.Hasta") + desde;
+    // Each engine led from the few ranges to the kardex rows by its index.
+    if (r.con.motor() == sql::Motor::PostgreSQL)
+        return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex K USING tmp_kardex_sobrantes R WHERE ") + cruce, w);
+    return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE rowid IN (SELECT K.rowid FROM tmp_kardex_sobrantes R "
+                                    "CROSS JOIN INV_Kardex K WHERE ") + cruce + QLatin1Char(')'),
+                     w);
+}
 
-// Reads the movements once, folds them, writes the documents' kardex rows as they come and
-// gives the counts' rows their new numbers and differences.
+// Reads the movements once, folds them and writes their kardex rows (the counts' with their new
+// numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
     // On SQLite one statement over every product scans the lines through the company key and
@@ -210,30 +264,22 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
     QStringList nombres;
     for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
     const std::vector<int> indices = IndicesMovimiento(nombres);
-    int renglon = -1;
-    for (int i = 0; i < nombres.size(); ++i)
-        if (nombres[i].compare(QStringLiteral("Renglon"), Qt::CaseInsensitive) == 0) renglon = i;
-    EscritorKardex kardex(r.con, r.empresa);
-    std::vector<AjusteRenumerado> ajustes;
+    EscritorKardex kardex(r.con, r.empresa, true);
     QString productoAvisado;
-    auto pliega = [&](const MovimientoLeido& m, int apartado) {
+    auto pliega = [&](const MovimientoLeido& m) {
         if (EsTodoCeros(m.producto) || m.almacen == 0) return true;
         if (r.avanceProducto && m.producto != productoAvisado) {
             productoAvisado = m.producto;
             r.avanceProducto(productoAvisado);
         }
-        const KardexCalculado k = plegado.Aplica(m);
         if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
-        if (m.mov.tipo != kKardexAjuste) return kardex.Agrega(k);
-        ajustes.push_back({m.producto, m.almacen, apartado, k});
-        ajustes.back().k.origen = nullptr;
-        return true;
+        return kardex.Agrega(plegado.Aplica(m));
     };
     // PostgreSQL hands a forward-only result over row by row and loses it when another
     // statement runs on the connection meanwhile: there the movements are read whole first
     // (their repeated texts shared), then folded and written. SQLite folds as it reads.
     const bool leeTodo = r.con.motor() == sql::Motor::PostgreSQL;
-    std::vector<std::pair<MovimientoLeido, int>> leidos;
+    std::vector<MovimientoLeido> leidos;
     QHash<QString, QString> textos;
     auto comparte = [&](QString& t) {
         auto it = textos.constFind(t);
@@ -251,32 +297,23 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         fila.clear();
         for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
         MovimientoLeido m = LeeMovimiento(fila, indices);
-        const int apartado = -fila.value(renglon).toInt();
         if (!leeTodo) {
-            if (!pliega(m, apartado)) return false;
+            if (!pliega(m)) return false;
             continue;
         }
         comparte(m.producto);
         comparte(m.observacion);
         comparte(m.vendidoA);
-        leidos.emplace_back(std::move(m), apartado);
+        leidos.push_back(std::move(m));
     }
     if (q.lastError().isValid()) {
         r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
         return false;
     }
     q.finish();
-    for (const auto& [m, apartado] : leidos)
-        if (!pliega(m, apartado)) return false;
-    if (!kardex.Termina()) return false;
-    for (const AjusteRenumerado& a : ajustes)
-        if (!r.Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Consecutivo = ?, KAR_Cantidad = ?, KAR_Importe = ?, "
-                                      "KAR_Costo = ?, KAR_Existencia = ? WHERE EMP_Clave = ? AND PRD_Codigo = ? "
-                                      "AND ALM_Clave = ? AND KAR_Consecutivo = ? AND KAR_Tipo = 99"),
-                       {a.k.consecutivo, a.k.cantidad.Texto(), a.k.importe.Texto(), a.k.costo.Texto(),
-                        a.k.existencia.Texto(), r.empresa, a.producto, a.almacen, a.apartado}))
-            return false;
-    return true;
+    for (const MovimientoLeido& m : leidos)
+        if (!pliega(m)) return false;
+    return kardex.Termina() && QuitaSobrantes(r, plegado);
 }
 
 QVariant FechaSi(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
@@ -438,7 +475,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
 {
-    Corrida r{con, empresa, desde, {}, {}};
+    Corrida r{con, empresa, desde, {}, {}, {}};
     return Reconstruye(r, productos);
 }
 
@@ -446,7 +483,7 @@ ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optio
                                const QDate& desde, const AvanceRegeneracion& avance,
                                const AvanceProductoKardex& avanceProducto)
 {
-    Corrida r{con, empresa, desde, avance, {}, avanceProducto};
+    Corrida r{con, empresa, desde, avance, {}, avanceProducto, {}};
     if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
     return r.resultado;
 }
