@@ -5,7 +5,8 @@
 //     4 000 mirror rows) into empty tables of the same shape.
 //   - Regenerating the kardex of 1 000 000 movements (10 000 posted documents of 100 lines over
 //     two years, 1 000 products in two warehouses) against a bare insert of the same kardex rows
-//     copied from a table of the same shape.
+//     copied from a table of the same shape: once over the kardex as it stands (the rows found as
+//     they were are not written again) and once over an emptied kardex (every row written).
 //   - The kardex regeneration window's run over the same history from its first day (refusal
 //     check, counts of each pass, the products to compute, the regeneration and its audit),
 //     against the same bare insert.
@@ -215,6 +216,21 @@ void BM_EjecutaRegeneracion1M(benchmark::State& estado)
     }
 }
 
+// The same rebuild over a kardex emptied first: every row is written, none found as it was.
+void BM_RegeneraKardex1MSinFilas(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.con->Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+        estado.ResumeTiming();
+        const ResultadoKardex r = RegeneraKardex(*b.con, 1, std::nullopt, QDate());
+        if (!r.ok || r.movimientos != kMovimientos) estado.SkipWithError("la regeneración falló");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -222,6 +238,7 @@ BENCHMARK(BM_PosteaDocumento1000Lineas)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_InsercionDesnudaKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
