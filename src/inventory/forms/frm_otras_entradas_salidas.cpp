@@ -264,6 +264,7 @@ void frmOtrasEntradasSalidas::Conecta()
     connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, [this] { doc_->Cancelar(); });
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Procesar(); });
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Imprime(); });
 }
 
 void frmOtrasEntradasSalidas::Form_Activate()

@@ -10,6 +10,7 @@
 #include "core/redondeo.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/impresion_oes.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
@@ -677,6 +678,34 @@ bool DocumentoOES::Procesar()
         return false;
     }
     return false;
+}
+
+bool DocumentoOES::Imprime()
+{
+    // What is printed is what is stored: the document is loaded again by its key.
+    Limpiando = true;
+    const int folio = encabezado.folio;
+    LimpiaFormulario();
+    BuscaFolio(folio);
+    Limpiando = false;
+    emit Mostrar();
+    if (estado.mensajeALTA) return false;
+    OtraEntradaSalidaImpresa d;
+    d.entrada = encabezado.Entrada();
+    d.nombreTipo = encabezado.nombreTipo;
+    d.folio = encabezado.folio;
+    d.fecha = encabezado.fecha;
+    d.nombreOrigen = encabezado.nombreOrigen;
+    d.nombreAlmacen = encabezado.nombreAlmacen;
+    d.observaciones = encabezado.observaciones;
+    d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual);
+    for (int f = 0; f < datos.Renglones() && !datos.Celda(f, col::kProducto).trimmed().isEmpty(); ++f)
+        d.renglones.push_back({datos.Celda(f, col::kPartida), datos.Celda(f, col::kProducto),
+                               datos.Celda(f, col::kUnidad), datos.Celda(f, col::kDescripcion),
+                               lineas.Monto(f, col::kCantidad), lineas.Monto(f, col::kCosto),
+                               lineas.Monto(f, col::kImporte)});
+    d.total = lineas.TotalImporte();
+    return ImprimeOtraEntradaSalida(d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -93,6 +93,9 @@ public:
     void Cancelar();
     // Procesar: true when the document was posted.
     bool Procesar();
+    // Impimir: the document of the folio field loaded again as stored, then printed; false when
+    // it is not stored or was not printed.
+    bool Imprime();
 
     QString DatosBITdeOES() const;
     // The highest folio of the company's documents (format 1); nothing after a failure.

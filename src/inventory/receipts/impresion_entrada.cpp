@@ -7,9 +7,9 @@
 #include "budget/cabeza_reportes.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
-#include "core/consultas_empresa.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "inventory/firmantes_almacen.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -43,33 +43,12 @@ QString Campo(const sql::Recordset& rs, const char* columna)
     return NuloATexto(rs.Campo(QString::fromLatin1(columna))).trimmed();
 }
 
-// The storekeeper's and the officer's names: from the user's warehouse, or from the company's
-// parameters for the entity that keeps them there. Nothing when a read failed.
-std::optional<std::pair<QString, QString>> Firmantes()
-{
-    bool ok = true;
-    if (NombreEmpresa(&ok).contains(QStringLiteral("Vardesca")))
-        return std::pair{Parametros().EMP_NombreAlmacenista.left(30), Parametros().EMP_NombreControldeInventarios};
-    if (!ok) return std::nullopt;
-    // The look-up puts warehouse 1 in place of 0: it gets a copy, the session keeps its own.
-    short almacen = short(gAlmacenUsuario);
-    const QString almacenista = NombreResponsableAlmacen(almacen, responsable::kAlmacenista, &ok).left(30);
-    if (!ok) return std::nullopt;
-    almacen = short(gAlmacenUsuario);
-    const QString control = NombreResponsableAlmacen(almacen, responsable::kControlInventarios, &ok);
-    if (!ok) return std::nullopt;
-    return std::pair{almacenista, control};
-}
-
 // The names line: the preparer's field, then the two names, each as the value of a field of its
 // own width, so a "\" or a "#" in a name prints as typed.
 QString PlantillaNombres(const QString& almacenista, const QString& control)
 {
-    QString t = QStringLiteral("    ") + CampoTexto(31) + QString(17, QLatin1Char(' '));
-    if (!almacenista.isEmpty()) t += CampoTexto(std::max(2, int(almacenista.size())));
-    t += QString(16, QLatin1Char(' '));
-    if (!control.isEmpty()) t += CampoTexto(std::max(2, int(control.size())));
-    return t;
+    return QStringLiteral("    ") + CampoTexto(31) + QString(17, QLatin1Char(' ')) + CampoDeNombre(almacenista) +
+           QString(16, QLatin1Char(' ')) + CampoDeNombre(control);
 }
 
 std::optional<QString> LeeDireccion(const ConexionRef& con, int32_t proveedor)
@@ -194,7 +173,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
 {
     if (!con) return {};
     const auto& c = e.campos;
-    const std::optional<std::pair<QString, QString>> firmantes = Firmantes();
+    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
     if (!firmantes) return Falla(con);
     const auto& [almacenista, control] = *firmantes;
     const std::optional<QString> direccion = LeeDireccion(con, TextoALargo(c[campo::kProveedor]));
@@ -320,7 +299,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     gImpresora.ImprimeLinea(QStringLiteral("    ") + QString(30, QLatin1Char('_')) + QString(16, QLatin1Char(' ')) +
                             QString(29, QLatin1Char('_')) + QString(17, QLatin1Char(' ')) + QString(32, QLatin1Char('_')));
     const QString elaboro =
-        PideTexto(textos::kPideElaboro, textos::kTituloImpresionEntrada, QString()).value_or(QString());
+        PideTexto(provexa::textos::kPideElaboro, provexa::textos::kTituloElaboro, QString()).value_or(QString());
     gImpresora.ImprimeFormato(PlantillaNombres(almacenista, control), elaboro, almacenista, control);
     gImpresora.ImprimeLinea(QString(14, QLatin1Char(' ')) + QStringLiteral("ELABORO") + QString(37, QLatin1Char(' ')) +
                             QStringLiteral("ALMACENISTA") + QString(32, QLatin1Char(' ')) +

@@ -29,9 +29,4 @@ QString TextoDireccion(const DomicilioProveedor& d);
 // each on what the previous ones left.
 Moneda DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio);
 
-namespace textos {
-inline const QString kPideElaboro = QStringLiteral("NOMBRE DE LA PERSONA QUE ELABORA EL DOCUMENTO");
-inline const QString kTituloImpresionEntrada = QStringLiteral("ENTRADA POR COMPRA");
-}  // namespace textos
-
 }  // namespace provexa::entradas
