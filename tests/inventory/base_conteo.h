@@ -20,6 +20,12 @@ protected:
         DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, segmentos);
         gAlmacenUsuario = 0;
     }
+    // A test that bound the user to a warehouse leaves the session unbound for the next ones.
+    void TearDown() override
+    {
+        gAlmacenUsuario = 0;
+        PruebaKardex::TearDown();
+    }
 
     // A kardex row of a product in a warehouse: existence and cost after the movement.
     void Kardex(const QString& producto, int almacen, const QDate& fecha, int numero, const QString& existencia,
