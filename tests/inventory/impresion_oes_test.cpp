@@ -151,9 +151,9 @@ TEST_P(ImpresionOES, FirmantesYNombreCentrado)
     Parametros().EMP_NombreControldeInventarios = QStringLiteral("CONTROL \\0.5");
     const QString largo = QStringLiteral("MARIA GUADALUPE FERNANDEZ DE LA ROSA ORT");  // 40
     const Caso casos[] = {
-        // A user of all warehouses gets warehouse 1's names.
+        // A user of all warehouses gets warehouse 1's names; 11 characters: 9.5 blanks, 10.
         {"MUNICIPIO DE PRUEBA", 0, QStringLiteral("pedro lópez"), 10, "PEDRO LÓPEZ", "JUAN ALMACEN", "ANA CONTROL"},
-        {"MUNICIPIO DE PRUEBA", 2, QStringLiteral("ANA MARIA"), 10, "ANA MARIA", "PABLO NORTE", "RITA NORTE"},
+        {"MUNICIPIO DE PRUEBA", 2, QStringLiteral("JUAN PEREZ"), 10, "JUAN PEREZ", "PABLO NORTE", "RITA NORTE"},
         // Cancelled: no name, 15 blanks.
         {"MUNICIPIO DE PRUEBA", 0, std::nullopt, 15, "", "JUAN ALMACEN", "ANA CONTROL"},
         // Longer than the field: cut, from its start.
