@@ -1,5 +1,6 @@
 #include "core/clave_supervisor.h"
 
+#include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa {
@@ -40,6 +41,19 @@ bool PideClaveSupervisor()
 void PideCambioFechaProceso()
 {
     if (Instalados().cambiaFecha) Instalados().cambiaFecha();
+}
+
+QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta)
+{
+    if (!procesado && gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
+        if (Pregunta(pregunta, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si) {
+            PideCambioFechaProceso();
+            if (!(gFechaProceso > fecha)) return fecha;
+        }
+        return hoy;
+    }
+    if (fecha.isValid() && fecha > hoy) return hoy;
+    return fecha;
 }
 
 }  // namespace provexa

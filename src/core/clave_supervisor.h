@@ -4,6 +4,7 @@
 // that ask belong to the shell, which installs them at start-up, so a form of any area can ask
 // without linking the shell's windows.
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -22,6 +23,13 @@ bool PideClaveSupervisor();
 // Shows the process-date dialog modally; when it returns, gFechaProceso holds the date in
 // force (unchanged when the user gave up or the password was refused).
 void PideCambioFechaProceso();
+
+// The date rule of the documents that move the process date. A date before the process date
+// of a document not yet processed asks `pregunta` (Yes/No/Cancel); Yes moves the process date
+// (supervisor password, PideCambioFechaProceso) and the date stays when the process date no
+// longer is after it; otherwise it becomes today. A date after today becomes today. Returns the
+// date the document keeps.
+QDate AplicaFechaMinimaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta);
 
 // The dialogs used from now on: `pideClave` shows the password dialog modally and sets
 // gClaveSupervisorOK when the password is right; `cambiaFecha` shows the process-date dialog

@@ -5,6 +5,7 @@
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/moneda_orden.h"
+#include "purchasing/procedimientos_orden.h"
 
 namespace provexa {
 
@@ -151,6 +152,7 @@ void RegistraProcedimientosCompras()
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerFormaPago"), ObtenerFormaPago);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPago"), ObtenerTextoFormaPago);
     RegistraProcedimientoMonedaOrden();
+    RegistraProcedimientosOrdenCompra();
 }
 
 }  // namespace provexa

@@ -63,6 +63,11 @@ Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto)
     return Balancea(importe, M(Redondea2(importe.ADoble() - impuesto)), M(Redondea2(impuesto)));
 }
 
+Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto)
+{
+    return Balancea(importe, neto, impuesto);
+}
+
 std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)
 {
     TotalesSMS r;

@@ -28,6 +28,9 @@ Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto);
 // The same with a tax not yet rounded (a stored line's tax worked out at load): the net is the
 // amount less that tax, and both are rounded afterwards.
 Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto);
+// The same with the net and the tax already rounded as the caller wants them (a tax may keep
+// four decimals).
+Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto);
 
 struct TotalesSMS {
     Moneda subtotal;

@@ -156,16 +156,7 @@ void CopiaOrden(const OrdenEntrada& o, EntradaCompra& e)
 
 QDate ReglaFechaProceso(const QDate& fecha, bool procesado, const QDate& hoy, const QString& pregunta)
 {
-    if (!procesado && gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
-        if (Pregunta(pregunta.isEmpty() ? textos::kFechaMinimaProceso : pregunta, {}, Botones::SiNoCancelar,
-                     Icono::Pregunta) == Respuesta::Si) {
-            PideCambioFechaProceso();
-            if (!(gFechaProceso > fecha)) return fecha;
-        }
-        return hoy;
-    }
-    if (fecha.isValid() && fecha > hoy) return hoy;
-    return fecha;
+    return AplicaFechaMinimaProceso(fecha, procesado, hoy, pregunta.isEmpty() ? textos::kFechaMinimaProceso : pregunta);
 }
 
 }  // namespace provexa::entradas

@@ -1,0 +1,65 @@
+#include "purchasing/procedimientos_orden.h"
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+namespace {
+
+int32_t EnteroOrden(const QVariant& v) { return int32_t(RedondeoPar(Val(TextoValor(v)))); }
+
+bool ValidaProductoNoIncluidoEnOC(sql::LlamadaProcedimiento& p)
+{
+    const int32_t consec = EnteroOrden(p.Arg(0)), grupo = EnteroOrden(p.Arg(1)), numero = EnteroOrden(p.Arg(2));
+    const QString codigo = sql::ClaveBD(NuloATexto(p.Arg(3)).trimmed());
+    const Moneda cantidad = QuitaComasMoneda(p.Arg(4));
+    int32_t solicitud = consec;
+    if (grupo > 0) {
+        const auto cot = p.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? "
+                                                  "AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                                   {consec, grupo, numero});
+        if (!cot) return false;
+        solicitud = cot->EOF_() ? 0 : NuloALargo(cot->Campo(0));
+    }
+    const auto rs = p.Ejecuta(
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(D.ORDC_Cantidad), 0) FROM COM_OrdenCOMPRAD D "
+                       "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
+                       "WHERE C.SMSC_Consecutivo = ? AND D.PRD_Codigo = ? AND COALESCE(C.ORDC_EstatusC, '') <> 'C') AS Pedida, "
+                       "(SELECT COALESCE(SUM(SMSD_Cantidad), 0) FROM COM_SolicMaterialD "
+                       "WHERE SMSC_Consecutivo = ? AND PRD_Codigo = ?) AS Solicitada"),
+        {solicitud, codigo, solicitud, codigo});
+    if (!rs) return false;
+    const Moneda pedida = QuitaComasMoneda(rs->Campo(0)), solicitada = QuitaComasMoneda(rs->Campo(1));
+    Moneda exceso = Moneda::Resta(Moneda::Suma(pedida, cantidad).value_or(Moneda()), solicitada).value_or(Moneda());
+    if (exceso < Moneda()) exceso = Moneda();
+    p.Devuelve(std::make_shared<sql::Recordset>(QStringList{QStringLiteral("CantidadExcedida")},
+                                                std::vector<QVariantList>{{exceso.ADoble()}}));
+    return true;
+}
+
+bool ObtenerClavePrgSPrg(sql::LlamadaProcedimiento& p)
+{
+    const auto sol = p.Ejecuta(QStringLiteral("SELECT SMSC_CentroCosto FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+                               {EnteroOrden(p.Arg(0))});
+    if (!sol) return false;
+    const QString clave = sol->EOF_() ? QString() : NuloATexto(sol->Campo(0)).mid(3, 2);
+    const auto rs = p.Ejecuta(
+        QStringLiteral("SELECT g.PRG_Clave AS PRG_Clave, COALESCE(s.SPRG_Clave, '') AS SPRG_Clave "
+                       "FROM GEN_Programa g LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = ? "
+                       "WHERE g.PRG_Clave = ?"),
+        {sql::ClaveBD(clave), sql::ClaveBD(clave)});
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
+}  // namespace
+
+void RegistraProcedimientosOrdenCompra()
+{
+    sql::RegistraProcedimiento(QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"), ValidaProductoNoIncluidoEnOC);
+    sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerClavePrgSPrg"), ObtenerClavePrgSPrg);
+}
+
+}  // namespace provexa

@@ -1,0 +1,95 @@
+#include "purchasing/totales_orden.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/basedatos.h"
+#include "core/redondeo.h"
+#include "requests/impuestos_solicitud.h"
+
+namespace provexa::compras::orden {
+
+namespace {
+
+Moneda SumaOrden(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
+Moneda RestaOrden(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
+const Moneda kCentavoOrden = Moneda::DeDiezmilesimos(100);
+
+// R: two decimals when the company rounds to two, else four (the type's own).
+Moneda RedondeoImpuesto(Moneda m, int decimales) { return decimales == 2 ? Redondea2Moneda(m) : m; }
+
+}  // namespace
+
+TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales)
+{
+    TotalesOrden t;
+    for (RenglonOrden& r : renglones) {
+        const Moneda a = Redondea2Moneda(Moneda::Producto(r.cantidad, r.precio).value_or(Moneda()));
+        Moneda impuesto;
+        if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuesto(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
+        const Moneda neto = Redondea2Moneda(RestaOrden(a, impuesto));
+        r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, neto, impuesto);
+        r.total = SumaOrden(r.importe, r.impuesto);
+        t.sumaSubtotal = SumaOrden(t.sumaSubtotal, r.importe);
+        t.sumaImpuesto = SumaOrden(t.sumaImpuesto, r.impuesto);
+        t.sumaTotal = SumaOrden(t.sumaTotal, r.total);
+    }
+    Moneda subtotal;
+    t.impuesto = solicitudes::BalanceaCentavoRedondeado(subtotal, Redondea2Moneda(t.sumaSubtotal),
+                                                        Redondea2Moneda(t.sumaImpuesto));
+    // The label keeps the subtotal as summed; only the tax moves by the cent.
+    t.subtotal = Redondea2Moneda(t.sumaSubtotal);
+    t.total = SumaOrden(t.subtotal, t.impuesto);
+    return t;
+}
+
+Moneda CorrigeCentavo(Moneda valor, int sentido)
+{
+    const Moneda r = sentido > 0 ? SumaOrden(valor, kCentavoOrden) : RestaOrden(valor, kCentavoOrden);
+    return r < Moneda() ? Moneda() : r;
+}
+
+Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, bool& excedida)
+{
+    excedida = tecleada > r.cantidadCotizada;
+    return excedida ? r.cantidadCotizada : tecleada;
+}
+
+bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones)
+{
+    for (const RenglonOrden& r : renglones)
+        if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda() && r.precio <= Moneda()) return false;
+    return true;
+}
+
+CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
+                                       const std::vector<RenglonOrden>& renglones)
+{
+    for (const RenglonOrden& r : renglones) {
+        if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
+        const auto rs = EjecutaSP(con, true, QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"),
+                                  {llave.consecCOM, llave.grupo, llave.numero, r.codigo.trimmed(), r.cantidad.Texto()});
+        if (!rs) return CantidadPedida::Falla;
+        if (!rs->EOF_() && QuitaComasMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))) > Moneda())
+            return CantidadPedida::Excedida;
+    }
+    return CantidadPedida::Admitida;
+}
+
+QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
+{
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    int n = 0;
+    double cantidad = 0;  // a whole number: each addition is rounded
+    Moneda importe;
+    for (const RenglonOrden& r : renglones) {
+        if (r.codigo.trimmed().isEmpty()) continue;
+        ++n;
+        cantidad = RedondeoPar(cantidad + r.cantidad.ADoble());
+        importe = SumaOrden(importe, SumaOrden(r.importe, r.impuesto));
+    }
+    return QStringLiteral(" con Productos/Servicios = ") + QString::number(n) + QStringLiteral(" Cantidad Total OC = ") +
+           us.toString(cantidad, 'f', 4) + QStringLiteral("  Importe Total OC = $ ") + us.toString(importe.ADoble(), 'f', 2);
+}
+
+}  // namespace provexa::compras::orden

@@ -1,0 +1,60 @@
+#pragma once
+// The totals of a purchase order: each line's amount and tax from its quantity, price and rate,
+// with the one-cent balance on the line and again on the order's totals; the cent corrections
+// the user makes by hand on the subtotal and the tax; the checks run before an order is issued
+// and the audit text of an order.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "purchasing/orden_compra.h"
+
+namespace provexa::compras::orden {
+
+struct TotalesOrden {
+    Moneda subtotal, impuesto, total;              // the labels
+    Moneda sumaSubtotal, sumaImpuesto, sumaTotal;  // the sums of the lines
+    // A quotation whose total is below 0.001 has no prices and gives no order.
+    bool SinPrecios() const { return sumaTotal < Moneda::DeDiezmilesimos(10); }
+    bool operator==(const TotalesOrden&) const = default;
+};
+
+// Works out every line's amount, tax and total and the order's totals. `decimales` is
+// PAR_DecimalesRedondeo: taxes keep two decimals when it is 2, four otherwise.
+TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales);
+
+// A correction by one cent up (`sentido` > 0) or down of a subtotal or tax label; never below 0.
+Moneda CorrigeCentavo(Moneda valor, int sentido);
+
+// The quantity typed for a line: above the quoted quantity it is refused and the quoted one
+// comes back (`excedida` true).
+Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, bool& excedida);
+
+// A line to order with a price of 0 or less: false, with the message shown by the caller.
+bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones);
+
+enum class CantidadPedida { Admitida, Excedida, Falla };
+// Asks COM_ValidaProductoNoIncluidoEnOC for every line to order whether the request still
+// allows its quantity; the first line that exceeds it ends the check. A failure has been
+// reported by the database-error handler and keeps the result reached so far (Falla when no
+// line was found exceeding).
+CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
+                                       const std::vector<RenglonOrden>& renglones);
+
+// The audit text of an order: its number of lines, total quantity and amount.
+QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);
+
+namespace textos {
+inline const QString kSinPrecios = QStringLiteral(
+    "No se han registrado los PRECIOS en la solicitud de cotización, NO SE PUEDE IMPRIMIR LA ORDEN DE COMPRA...");
+inline const QString kCantidadMayor = QStringLiteral("La CANTIDAD no debe de ser mayor a la solicitada...");
+inline const QString kPrecioCero =
+    QStringLiteral("Debe definir la cantidad en CEROS cuando el importe del artículo es CERO");
+inline const QString kCantidadExcedida = QStringLiteral(
+    "Si se genera la orden de compra, se habrá excedido la cantidad de articulos indicados en la solicitud de material");
+}  // namespace textos
+
+}  // namespace provexa::compras::orden

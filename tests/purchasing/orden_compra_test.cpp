@@ -1,0 +1,409 @@
+// The purchase order made from a quotation: the check of the quotation number, the load of the
+// quotation with its request, supplier and existing order, the totals with their one-cent
+// balance, the cent corrections, the checks before an order is issued, the audit text, the two
+// procedures of the orders and what the order dialog proposes.
+
+#include "core/basedatos.h"
+#include "core/redondeo.h"
+#include "purchasing/base_cuadro.h"
+#include "purchasing/datos_orden.h"
+#include "purchasing/orden_compra.h"
+#include "purchasing/totales_orden.h"
+#include "requests/procedimientos_reorden.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace ordc = provexa::compras::orden;
+
+namespace {
+
+Moneda MonOrden(const char* texto) { return TextoAMoneda(QString::fromLatin1(texto)); }
+
+// Quotations of group 57-1 for request 10, whose lines the tests shape; orders of the request.
+class OrdenCompra : public PruebaCuadro {
+protected:
+    void SetUp() override
+    {
+        PruebaCuadro::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosReorden();
+        Ejecuta(QStringLiteral("INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion) VALUES (4, ' Oficinas ')"));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET TOD_Clave = 4 WHERE SMSC_Consecutivo = 10"));
+    }
+
+    ordc::ConfiguracionOrden Cfg(const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA")) const
+    {
+        ordc::ConfiguracionOrden c;
+        c.nombreEmpresa = empresa;
+        c.segmentos[1] = QStringLiteral("XXXXXXXXXX");
+        return c;
+    }
+
+    ordc::OrdenCompraCargada Carga(int numero, const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"))
+    {
+        ordc::OrdenCompraCargada o;
+        EXPECT_EQ(ordc::CargaCotizacion(con, {57, 1, numero}, Cfg(empresa), QDate(2026, 12, 15), o),
+                  ordc::ResultadoCarga::Cargada);
+        return o;
+    }
+
+    void Cantidad(int numero, int renglon, const char* cantidad)
+    {
+        Ejecuta(QStringLiteral("UPDATE COM_SolicCOTD SET SCOC_Cantidad = %1 WHERE SCOC_Numero = %2 AND SCOC_Renglon = %3")
+                    .arg(QString::fromLatin1(cantidad))
+                    .arg(numero)
+                    .arg(renglon));
+    }
+
+    // Order `folio` of request 10 with its lines (code, quantity), status and delivery.
+    void Orden(int folio, std::vector<std::pair<const char*, double>> lineas, const QString& estatus = {},
+               QVariant entregar = 0, int tipo = 1)
+    {
+        Inserta(QStringLiteral("COM_OrdenCOMPRA"), {{QStringLiteral("SMSC_FolioORC"), folio},
+                                                    {QStringLiteral("PRO_Clave"), 1},
+                                                    {QStringLiteral("SMSC_Consecutivo"), 10},
+                                                    {QStringLiteral("ORDC_EstatusC"), estatus},
+                                                    {QStringLiteral("ORDC_TipoORDEN"), tipo},
+                                                    {QStringLiteral("ORDC_FechaELAB"), QDate(2026, 11, 3)},
+                                                    {QStringLiteral("ORDC_EntregarEN"), entregar}});
+        int r = 0;
+        for (const auto& [codigo, cantidad] : lineas)
+            Inserta(QStringLiteral("COM_OrdenCOMPRAD"), {{QStringLiteral("SMSC_FolioORC"), folio},
+                                                         {QStringLiteral("ORDC_Renglon"), ++r},
+                                                         {QStringLiteral("PRD_Codigo"), QString::fromLatin1(codigo)},
+                                                         {QStringLiteral("ORDC_Cantidad"), cantidad}});
+    }
+
+    void Programas()
+    {
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', ' Servicios públicos ')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                               "VALUES ('02', '02', 'Alumbrado de la zona norte y del centro histórico')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Obra (PRG_Clave, SPRG_Clave, OBR_Clave, OBR_Descripcion) "
+                               "VALUES ('02', '02', '7', 'Luminarias')"));
+    }
+};
+
+std::vector<QString> Codigos(const ordc::OrdenCompraCargada& o)
+{
+    std::vector<QString> c;
+    for (const auto& r : o.renglones) c.push_back(r.codigo);
+    return c;
+}
+
+TEST_P(OrdenCompra, RevisaElNumeroDeLaCotizacion)
+{
+    Cot(1, 1, true);
+    Cot(2, 2, true);
+    Cot(3, 3, true);
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'C' WHERE SCOC_Numero = 1"));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'c' WHERE SCOC_Numero = 2"));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'D' WHERE SCOC_Numero = 3"));
+    using Estado = compras::RevisionLlave::Estado;
+    const struct {
+        int numero;
+        Estado estado;
+        QString mensaje;
+    } casos[] = {
+        {0, Estado::Rechazada, compras::textos::llave::kFaltaNumero},
+        {9, Estado::Rechazada, compras::textos::llave::kNoExisteNumero},
+        {1, Estado::Cancelada, ordc::textos::kCotizacionCancelada},
+        {2, Estado::Aceptada, {}},  // only the capital letter cancels
+        {3, Estado::Aceptada, {}},
+    };
+    for (const auto& c : casos) {
+        const auto r = ordc::RevisaNumeroOrden(*con, {57, 1, c.numero});
+        EXPECT_EQ(r.estado, c.estado) << c.numero;
+        EXPECT_EQ(r.mensaje, c.mensaje) << c.numero;
+        if (c.estado == Estado::Aceptada) EXPECT_EQ(r.solicitud, 10);
+    }
+}
+
+TEST_P(OrdenCompra, CargaLaCotizacionConSolicitudYProveedor)
+{
+    Cot(1, 3, true);
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_FormaPAGO = 'Contado', SCOC_ObseCuadro = 'La más barata', "
+                           "VersionFila = 7 WHERE SCOC_Numero = 1"));
+    Lin(1, 1, "P-001", "50", "100", "16");   // its own rate
+    Lin(1, 2, "P-002", "10", "20", "0");     // tax type 0, no percentage: rate 0
+    Lin(1, 3, "P-016", "10", "20", "0");     // the product's 16 %
+    Lin(1, 4, "P-001", "1", "2", "0");       // quantity 0: left out
+    Lin(1, 5, "P-016", "0", "0", "3");       // a tax on an amount of 0: the product's rate
+    Cantidad(1, 4, "0");
+
+    const auto o = Carga(1);
+    EXPECT_EQ(Codigos(o), (std::vector<QString>{QStringLiteral("P-001"), QStringLiteral("P-002"), QStringLiteral("P-016"),
+                                                QStringLiteral("P-016")}));
+    ASSERT_EQ(o.renglones.size(), 4u);
+    EXPECT_DOUBLE_EQ(*o.renglones[0].tasa, 16.0);
+    EXPECT_EQ(o.renglones[1].tasa, std::optional<double>(0.0));
+    EXPECT_DOUBLE_EQ(*o.renglones[2].tasa, 16.0);
+    EXPECT_DOUBLE_EQ(*o.renglones[3].tasa, 16.0);
+    EXPECT_EQ(o.renglones[0].cantidadCotizada, MonOrden("2"));
+    EXPECT_EQ(o.renglones[0].cuenta, QStringLiteral("511 21 01"));
+
+    EXPECT_TRUE(o.OrdenNueva());
+    EXPECT_EQ(o.versionCotizacion, std::optional<int64_t>(7));
+    EXPECT_EQ(o.folioSolicitud, 10);
+    EXPECT_EQ(o.formaPago, QStringLiteral("Contado"));
+    EXPECT_EQ(o.obseCuadro, QStringLiteral("La más barata"));
+    EXPECT_EQ(o.entregarEn, 2);
+    EXPECT_EQ(o.tipo1, 1);
+    EXPECT_EQ(o.fechaSolicitud, QDate(2026, 3, 2));
+    EXPECT_EQ(o.fechaElab, QDate(2026, 12, 15));
+    EXPECT_EQ(o.usoEn, QStringLiteral("Oficinas"));
+    EXPECT_EQ(o.direccion, QStringLiteral("Obras Públicas"));
+    EXPECT_EQ(o.personaSol, QStringLiteral("Arq. Vega / Bacheo"));
+    EXPECT_EQ(o.observacionesSolicitud, QStringLiteral("Entrega en almacén central"));
+    EXPECT_EQ(o.proveedor.Etiqueta(), QStringLiteral("Proveedor : 3 - Ferretería Ruiz"));
+    EXPECT_EQ(o.proveedor.domicilio, QStringLiteral("Av. Juárez 120  Centro "));
+    EXPECT_EQ(o.proveedor.telefonos, QStringLiteral("81 8340 1122  81 8340 1123"));
+    EXPECT_FALSE(o.almacenReorden.has_value());
+
+    // The client whose observations start with the request number.
+    EXPECT_EQ(Carga(1, QStringLiteral("MUNICIPIO TECNOLOGICA DE Calvessa")).observacionesSolicitud,
+              QStringLiteral("10 // Entrega en almacén central"));
+}
+
+TEST_P(OrdenCompra, UnaOrdenExistenteCargaSusRenglonesEntregaYDatos)
+{
+    Programas();
+    Cot(1, 1, true, 500);
+    Lin(1, 1, "P-001", "50", "100", "16");
+    Lin(1, 2, "P-002", "10", "20", "0");
+    Lin(1, 3, "P-016", "10", "20", "0");
+    for (const auto& [entregar, esperado] : {std::pair{QVariant(-1), -1}, std::pair{QVariant(3), 3},
+                                             std::pair{QVariant(), 0}}) {
+        Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompra_Datos"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 500"));
+        Orden(500, {{"P-001", 2}, {"P-016", 0}}, {}, entregar, 2);
+        const auto o = Carga(1);
+        EXPECT_EQ(o.entregarEn, esperado) << esperado;
+        EXPECT_FALSE(o.OrdenNueva());
+        EXPECT_EQ(o.folioOrdenExistente, 500);
+        EXPECT_EQ(Codigos(o), std::vector<QString>{QStringLiteral("P-001")});
+        EXPECT_EQ(o.tipoOrden, 2);
+        EXPECT_EQ(o.fechaElab, QDate(2026, 11, 3));
+        EXPECT_FALSE(o.conDatosAdicionales);
+    }
+
+    Inserta(QStringLiteral("COM_OrdenCompra_Datos"), {{QStringLiteral("SMSC_FolioORC"), 500},
+                                                      {QStringLiteral("NombreProg"), QStringLiteral("02")},
+                                                      {QStringLiteral("NombreSprog"), QStringLiteral("02")},
+                                                      {QStringLiteral("NombreObra"), QStringLiteral("7")},
+                                                      {QStringLiteral("Solicito"), QStringLiteral("Lic. Mora")},
+                                                      {QStringLiteral("Dependencia"), QStringLiteral("Alumbrado")},
+                                                      {QStringLiteral("NumReq"), QStringLiteral("R-1")},
+                                                      {QStringLiteral("ChequeUrgente"), 1}});
+    const auto o = Carga(1);
+    EXPECT_TRUE(o.conDatosAdicionales);
+    EXPECT_EQ(o.datos.autoriza, QStringLiteral("Lic. Mora"));
+    EXPECT_EQ(o.datos.dependencia, QStringLiteral("Alumbrado"));
+    EXPECT_EQ(o.datos.claveObra, QStringLiteral("7"));
+    EXPECT_EQ(o.datos.nombreObra, QStringLiteral("Luminarias"));
+    EXPECT_EQ(o.datos.numReq, QStringLiteral("R-1"));
+    EXPECT_FALSE(o.datos.fechaCompromiso.isValid());
+    EXPECT_TRUE(o.datos.chequeUrgente);
+    EXPECT_FALSE(o.datos.laboratorio);
+
+    // The order was cancelled and the quotation freed: a new order with every line.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'D'"));
+    const auto libre = Carga(1);
+    EXPECT_TRUE(libre.OrdenNueva());
+    EXPECT_EQ(libre.renglones.size(), 3u);
+    EXPECT_EQ(libre.entregarEn, 2);
+    EXPECT_EQ(libre.fechaElab, QDate(2026, 12, 15));
+}
+
+TEST_P(OrdenCompra, UnaCotizacionQueNoExisteNoCarga)
+{
+    ordc::OrdenCompraCargada o;
+    EXPECT_EQ(ordc::CargaCotizacion(con, {57, 1, 4}, Cfg(), QDate(2026, 12, 15), o), ordc::ResultadoCarga::NoExiste);
+}
+
+TEST_P(OrdenCompra, LaCantidadPedidaNoExcedeLaSolicitud)
+{
+    RegistraProcedimientosCompras();
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialD SET SMSD_Cantidad = 10 WHERE PRD_Codigo = 'P-001'"));
+    Cot(1, 1, true);
+    Lin(1, 1, "P-001", "50", "100", "16");
+    Orden(600, {{"P-001", 6}});
+    auto renglones = Carga(1).renglones;
+    ASSERT_EQ(renglones.size(), 1u);
+    const struct {
+        const char* cantidad;
+        const char* estatus600;
+        ordc::CantidadPedida esperado;
+    } casos[] = {
+        {"5", "", ordc::CantidadPedida::Excedida},
+        {"4", "", ordc::CantidadPedida::Admitida},
+        {"5", "C", ordc::CantidadPedida::Admitida},  // a cancelled order does not count
+        {"0", "", ordc::CantidadPedida::Admitida},   // a line not ordered is not asked about
+    };
+    for (const auto& c : casos) {
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = '%1'").arg(QString::fromLatin1(c.estatus600)));
+        renglones[0].cantidad = MonOrden(c.cantidad);
+        EXPECT_EQ(ordc::VerificarCantidadPedida(con, {57, 1, 1}, renglones), c.esperado) << c.cantidad << c.estatus600;
+    }
+    // A direct order passes the request with group and number 0.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ''"));
+    const auto rs = EjecutaSP(con, true, QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"),
+                              {10, 0, 0, QStringLiteral("P-001"), 7});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(QuitaComasMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))), MonOrden("3"));
+}
+
+TEST_P(OrdenCompra, ProgramaPropuestoPorElCentroDeCosto)
+{
+    RegistraProcedimientosCompras();
+    const auto lee = [&] {
+        const auto rs = EjecutaSP(con, true, QStringLiteral("COM_ObtenerClavePrgSPrg"), {10});
+        EXPECT_TRUE(rs);
+        return rs && !rs->EOF_() ? NuloATexto(rs->Campo(QStringLiteral("PRG_Clave"))) + QLatin1Char('/') +
+                                       NuloATexto(rs->Campo(QStringLiteral("SPRG_Clave")))
+                                 : QStringLiteral("-");
+    };
+    EXPECT_EQ(lee(), QStringLiteral("-"));
+    Programas();
+    EXPECT_EQ(lee(), QStringLiteral("02/02"));  // '01 02': its fourth and fifth characters
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_CentroCosto = '01 03'"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('03', 'Agua')"));
+    EXPECT_EQ(lee(), QStringLiteral("03/"));
+}
+
+TEST_P(OrdenCompra, ElDialogoProponeOLeeLosDatosGuardados)
+{
+    RegistraProcedimientosCompras();
+    Programas();
+    ordc::DatosAdicionalesOrden nueva;
+    nueva.folio = 500;
+    nueva.formulo = QStringLiteral("Ana Ruiz");
+    ASSERT_TRUE(ordc::PropuestaDatosOrden(con, 10, nueva));
+    EXPECT_EQ(nueva.claveProg, QStringLiteral("02"));
+    EXPECT_EQ(nueva.nombreProg, QStringLiteral("Servicios públicos"));
+    EXPECT_EQ(nueva.claveSProg, QStringLiteral("02"));
+    EXPECT_TRUE(nueva.claveObra.isEmpty());
+    EXPECT_TRUE(nueva.nombreObra.isEmpty());
+    EXPECT_EQ(nueva.formulo, QStringLiteral("Ana Ruiz"));
+    EXPECT_FALSE(nueva.laboratorio);
+    EXPECT_TRUE(ordc::FaltaProgramaObra(nueva));
+
+    Orden(500, {{"P-001", 2}});
+    Inserta(QStringLiteral("COM_OrdenCompra_Datos"), {{QStringLiteral("SMSC_FolioORC"), 500},
+                                                      {QStringLiteral("NombreProg"), QStringLiteral("02")},
+                                                      {QStringLiteral("NombreSprog"), QStringLiteral("02")},
+                                                      {QStringLiteral("NombreObra"), QStringLiteral("7")},
+                                                      {QStringLiteral("Solicito"), QStringLiteral("Lic. Mora")},
+                                                      {QStringLiteral("Unidad1"), QStringLiteral("Litros")},
+                                                      {QStringLiteral("FechaCompromiso"), QDate(2027, 1, 8)},
+                                                      {QStringLiteral("TipoMaterial"), QStringLiteral("Eléctrico")},
+                                                      {QStringLiteral("Laboratorio"), 1}});
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_CentroCosto = '01 09'"));
+    ordc::DatosAdicionalesOrden guardada;
+    guardada.folio = 500;
+    ASSERT_TRUE(ordc::PropuestaDatosOrden(con, 10, guardada));
+    EXPECT_EQ(guardada.autoriza, QStringLiteral("Lic. Mora"));
+    EXPECT_EQ(guardada.nombreObra, QStringLiteral("Luminarias"));
+    EXPECT_EQ(guardada.nomUnidad1, QStringLiteral("Litros"));
+    EXPECT_EQ(guardada.fechaCompromiso, QDate(2027, 1, 8));
+    EXPECT_EQ(guardada.tipoMaterial, QStringLiteral("Eléctrico"));
+    EXPECT_TRUE(guardada.laboratorio);
+    EXPECT_FALSE(ordc::FaltaProgramaObra(guardada));
+    ordc::PreparaDatosAceptados(guardada);
+    EXPECT_EQ(guardada.nombreSProg, QStringLiteral("Alumbrado de la zona norte y d"));  // cut to 30
+    EXPECT_EQ(guardada.claveSProg, QStringLiteral("02"));
+
+    // Unknown keys keep no name; accepting sends them empty.
+    ordc::DatosAdicionalesOrden d;
+    d.claveProg = QStringLiteral("99");
+    d.claveSProg = QStringLiteral("02");
+    d.claveObra = QStringLiteral("7");
+    EXPECT_EQ(ordc::NombrePrograma(con, d.claveProg), QString());
+    EXPECT_EQ(ordc::NombreSubPrograma(con, QString(), d.claveSProg), QString());  // needs its programme
+    EXPECT_EQ(ordc::NombreObra(con, QStringLiteral("02"), QStringLiteral("02"), QStringLiteral("7 ")),
+              QStringLiteral("Luminarias"));
+    ordc::PreparaDatosAceptados(d);
+    EXPECT_TRUE(d.claveProg.isEmpty() && d.claveSProg.isEmpty() && d.claveObra.isEmpty());
+}
+
+// The totals need no database.
+struct CasoTotales {
+    const char* nombre;
+    const char* cantidad;
+    const char* precio;
+    double tasa;
+    int decimales;
+    const char *importe, *impuesto, *total;         // the line
+    const char *subtotalE, *impuestoE, *totalE;     // the labels
+};
+
+TEST(TotalesOrdenCompra, CentavoDelRenglonYDeLosTotales)
+{
+    const CasoTotales casos[] = {
+        {"un centavo", "1", "100.01", 16, 2, "100.00", "15.99", "115.99", "100.00", "16.00", "116.00"},
+        {"noventa y nueve", "1", "100.99", 16, 2, "101.00", "16.17", "117.17", "101.00", "16.17", "117.17"},
+        {"cuatro decimales", "1", "10.03", 16, 4, "10.0348", "1.6048", "11.6396", "10.03", "1.60", "11.63"},
+        {"sin impuesto", "3", "2.5", 0, 2, "7.50", "0", "7.50", "7.50", "0", "7.50"},
+    };
+    for (const auto& c : casos) {
+        std::vector<ordc::RenglonOrden> r(1);
+        r[0].codigo = QStringLiteral("P-001");
+        r[0].cantidad = MonOrden(c.cantidad);
+        r[0].precio = MonOrden(c.precio);
+        r[0].tasa = c.tasa;
+        const auto t = ordc::CalculaTotales(r, c.decimales);
+        EXPECT_EQ(r[0].importe, MonOrden(c.importe)) << c.nombre;
+        EXPECT_EQ(r[0].impuesto, MonOrden(c.impuesto)) << c.nombre;
+        EXPECT_EQ(r[0].total, MonOrden(c.total)) << c.nombre;
+        EXPECT_EQ(t.subtotal, MonOrden(c.subtotalE)) << c.nombre;
+        EXPECT_EQ(t.impuesto, MonOrden(c.impuestoE)) << c.nombre;
+        EXPECT_EQ(t.total, MonOrden(c.totalE)) << c.nombre;
+        EXPECT_FALSE(t.SinPrecios()) << c.nombre;
+    }
+
+    // Every quantity lowered to 0 (or no price): no prices, nothing to order.
+    std::vector<ordc::RenglonOrden> r(2);
+    r[0].cantidad = MonOrden("0");
+    r[0].precio = MonOrden("5");
+    r[1].cantidad = MonOrden("4");
+    r[1].tasa = 16;
+    EXPECT_TRUE(ordc::CalculaTotales(r, 2).SinPrecios());
+}
+
+TEST(TotalesOrdenCompra, CantidadesCentavosYRevisiones)
+{
+    ordc::RenglonOrden r;
+    r.codigo = QStringLiteral("P-016");
+    r.cantidadCotizada = MonOrden("4");
+    bool excedida = false;
+    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("5"), excedida), MonOrden("4"));
+    EXPECT_TRUE(excedida);
+    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("0"), excedida), MonOrden("0"));
+    EXPECT_FALSE(excedida);
+
+    EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("5.00"), 1), MonOrden("5.01"));
+    EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("5.00"), -1), MonOrden("4.99"));
+    EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("0.01"), -1), MonOrden("0"));
+    EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("0"), -1), MonOrden("0"));
+
+    std::vector<ordc::RenglonOrden> lineas(2, r);
+    lineas[0].cantidad = MonOrden("2.5");
+    lineas[0].precio = MonOrden("10");
+    lineas[0].importe = MonOrden("25");
+    lineas[0].impuesto = MonOrden("4");
+    lineas[1].cantidad = MonOrden("1.4");
+    lineas[1].importe = MonOrden("1000.5");
+    EXPECT_FALSE(ordc::VerificarPrecioCero(lineas));  // a quantity at price 0
+    lineas[1].cantidad = MonOrden("0");
+    EXPECT_TRUE(ordc::VerificarPrecioCero(lineas));
+    lineas[1].cantidad = MonOrden("1.4");
+    // Each addition of the quantity is rounded: 2.5 gives 2, then 3.4 gives 3.
+    EXPECT_EQ(ordc::DatosBITdeOC(lineas),
+              QStringLiteral(" con Productos/Servicios = 2 Cantidad Total OC = 3.0000  Importe Total OC = $ 1,029.50"));
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(OrdenCompra);
