@@ -7,6 +7,7 @@
 #include "purchasing/forms/frm_orden_energeticos.h"
 #include "purchasing/forms/solcotizacion.h"
 #include "purchasing/forms/scuadrocot.h"
+#include "purchasing/forms/sordencompra.h"
 
 namespace provexa {
 
@@ -26,6 +27,7 @@ void RegistraFormasCompras()
     compras::RegistraSolCotizacion();
     compras::RegistraFormasReportesOrdenes();
     compras::RegistraSCuadroCot();
+    compras::RegistraSOrdenCOMPRA();
 }
 
 }  // namespace provexa

@@ -1,0 +1,635 @@
+#include "purchasing/forms/sordencompra.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
+#include "requests/impuestos_solicitud.h"
+
+namespace provexa::compras {
+
+using controles::sButton;
+using controles::sLabel;
+using controles::sText;
+namespace tll = textos::llave;
+namespace toc = textos::ordencompra;
+namespace tor = orden::textos;
+
+namespace {
+
+const QString kFondoGrisOrden = QStringLiteral("background-color: rgb(245, 245, 245)");
+const QString kFondoAmarilloOrden = QStringLiteral("background-color: yellow");
+const QString kFormatoFechaOrden = QStringLiteral("dd/MM/yyyy");
+
+// Twips of the grid's columns, in pixels (15 twips a pixel); 8 to 16 are hidden.
+constexpr int kAnchosFG[SOrdenCOMPRA::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110, 960,
+                                                      960,  960,  960,  960, 960, 960, 960, 960};
+const char* const kTitulosFG[SOrdenCOMPRA::kColumnasFG] = {
+    "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario", "Importe",
+    "CvePresup", "Impuesto", "Total", "Estatus", "%IVA", "CantidadX", "", "", ""};
+
+QString NumeroPlano(Moneda m)
+{
+    // A plain number text: no grouping, no trailing zeros.
+    QString t = m.Texto();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t;
+}
+
+}  // namespace
+
+SOrdenCOMPRA::SOrdenCOMPRA(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("SOrdenCOMPRA"));
+    setWindowTitle(tor::kTituloOrden);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Construye();
+    BtnImpSolChe->setEnabled(false);
+    lblFolioORDEN->setCaption(QString());
+    Restaura();
+    lblFechaELAB->setCaption(QDate::currentDate().toString(kFormatoFechaOrden));
+}
+
+SOrdenCOMPRA::~SOrdenCOMPRA() { controles::MuestraAyuda(QString()); }
+
+void SOrdenCOMPRA::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        if (marco) l->setFrameShape(QFrame::Panel);
+        return l;
+    };
+    auto* cabeza = new QGridLayout;
+    auto numero = [this](const QString& nombre, const QString& ayuda) {
+        auto* t = new sText(this, nombre, sText::Numero);
+        t->setHelp(ayuda);
+        t->setMaximumWidth(80);
+        return t;
+    };
+    txtConsecutivo = numero(QStringLiteral("txtConsecutivo"), QStringLiteral("Consecutivo asignado por compras"));
+    txtGRUPO = numero(QStringLiteral("txtGRUPO"), QStringLiteral("Grupo de la solicitud de cotización"));
+    txtNUMERO = numero(QStringLiteral("txtNUMERO"), QStringLiteral("Número de la solicitud de cotización"));
+    cabeza->addWidget(etiqueta(QStringLiteral("Cons.Compras")), 0, 0);
+    cabeza->addWidget(txtConsecutivo, 0, 1);
+    cabeza->addWidget(etiqueta(QStringLiteral("G r u p o")), 0, 2);
+    cabeza->addWidget(txtGRUPO, 0, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Cotización No.")), 0, 4);
+    cabeza->addWidget(txtNUMERO, 0, 5);
+    auto* tipos = new QButtonGroup(this);
+    for (int i : {1, 2}) {
+        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"), this);
+        o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        o->setAttribute(Qt::WA_TransparentForMouseEvents);
+        o->setFocusPolicy(Qt::NoFocus);
+        o->setAutoFillBackground(true);
+        tipos->addButton(o);
+        Option1[size_t(i)] = o;
+        cabeza->addWidget(o, 0, 5 + i);
+    }
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::Box);
+    auto* marco = new QHBoxLayout(Frame1);
+    auto* ordenes = new QButtonGroup(this);
+    for (int i : {1, 2}) {
+        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Compra") : QStringLiteral("Trabajo"), Frame1);
+        o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
+        o->setAutoFillBackground(true);
+        ordenes->addButton(o);
+        Option2[size_t(i)] = o;
+        marco->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, [this, i] { SeleccionaOpcion(Option2, i); });
+    }
+    cabeza->addWidget(Frame1, 0, 8, 1, 2);
+    cabeza->addWidget(etiqueta(QStringLiteral("Orden de :")), 1, 0);
+    lblFolioORDEN = etiqueta(QString(), QStringLiteral("lblFolioORDEN"), true);
+    cabeza->addWidget(lblFolioORDEN, 1, 1);
+    cabeza->addWidget(etiqueta(QStringLiteral("F e c h a")), 1, 2);
+    txtFechaElab = new sText(this, QStringLiteral("txtFechaElab"), sText::Fecha);
+    txtFechaElab->setMaximumWidth(100);
+    cabeza->addWidget(txtFechaElab, 1, 3);
+    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"), true);
+    cabeza->addWidget(lblFechaELAB, 1, 4, 1, 2);
+    cabeza->addWidget(etiqueta(QStringLiteral("Entregar a:")), 1, 6);
+    txtAlmacen = new sText(this, QStringLiteral("txtAlmacen"), sText::Catalogo);
+    txtAlmacen->setCatalogo(QStringLiteral("INV_Almacen"));
+    txtAlmacen->setAdoCampo(QStringLiteral("ALM_Clave"));
+    txtAlmacen->setMaximumWidth(70);
+    lblAlmacen = etiqueta(QString(), QStringLiteral("lblAlmacen"), true);
+    txtAlmacen->setLabel(lblAlmacen);
+    cabeza->addWidget(txtAlmacen, 1, 7);
+    cabeza->addWidget(lblAlmacen, 1, 8);
+    chkCargoDirecto = new controles::sCheck(QStringLiteral("Cargo directo"), this, QStringLiteral("chkCargoDirecto"));
+    cabeza->addWidget(chkCargoDirecto, 1, 9);
+    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 2, 0);
+    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
+    cabeza->addWidget(lblFolioSol, 2, 1);
+    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 2, 2);
+    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
+    cabeza->addWidget(lblFechaSol, 2, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Para uso")), 2, 4);
+    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
+    cabeza->addWidget(lblUsoEn, 2, 5, 1, 5);
+    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 3, 0);
+    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
+    cabeza->addWidget(lblDireccion, 3, 1, 1, 4);
+    cabeza->addWidget(etiqueta(QStringLiteral("Solicitó")), 3, 5);
+    lblPersonaSol = etiqueta(QString(), QStringLiteral("lblPersonaSol"), true);
+    cabeza->addWidget(lblPersonaSol, 3, 6, 1, 4);
+    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"), true);
+    cabeza->addWidget(lblProveedor, 4, 0, 1, 10);
+    raiz->addLayout(cabeza);
+
+    FG = new QTableWidget(0, kColumnasFG, this);
+    FG->setObjectName(QStringLiteral("FG"));
+    QStringList titulos;
+    for (const char* t : kTitulosFG) titulos << QString::fromUtf8(t);
+    FG->setHorizontalHeaderLabels(titulos);
+    QFont negrita = FG->horizontalHeader()->font();
+    negrita.setBold(true);
+    FG->horizontalHeader()->setFont(negrita);
+    FG->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: rgb(0, 0, 128); }"));
+    FG->verticalHeader()->setDefaultSectionSize(20);
+    FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+    for (int c = 0; c < kColumnasFG; ++c) {
+        FG->setColumnWidth(c, kAnchosFG[c] / 15);
+        FG->setColumnHidden(c, c >= 8);
+    }
+    raiz->addWidget(FG, 1);
+    connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (cargando_ || it->column() != 2) return;
+        CambiaCantidad(it->row() + 1, it->text());
+    });
+    connect(FG, &QTableWidget::cellClicked, this, [this](int fila, int col) {
+        if (col != 2) FG->setCurrentCell(fila, 2);
+    });
+
+    auto* pie = new QGridLayout;
+    pie->addWidget(etiqueta(QStringLiteral("Autorizó")), 0, 0);
+    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"), true);
+    pie->addWidget(lblAutorizo, 0, 1);
+    pie->addWidget(etiqueta(QStringLiteral("Dependencia")), 1, 0);
+    lblDependencia = etiqueta(QString(), QStringLiteral("lblDependencia"), true);
+    pie->addWidget(lblDependencia, 1, 1);
+    lblFirma1 = etiqueta(QString(), QStringLiteral("lblFirma1"));
+    lblFirma2 = etiqueta(QString(), QStringLiteral("lblFirma2"));
+    pie->addWidget(lblFirma1, 2, 0, 1, 2);
+    pie->addWidget(lblFirma2, 3, 0, 1, 2);
+    auto total = [&](const QString& texto, const QString& nombre, int fila, std::array<QToolButton*, 2>* ud,
+                     const QString& nombreUd) {
+        pie->addWidget(etiqueta(texto), fila, 2);
+        auto* l = etiqueta(QString(), nombre, true);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(120);
+        pie->addWidget(l, fila, 3);
+        if (ud) {
+            auto* caja = new QHBoxLayout;
+            for (int i : {0, 1}) {
+                auto* b = new QToolButton(this);
+                b->setObjectName(QStringLiteral("%1(%2)").arg(nombreUd, i == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+                b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+                (*ud)[size_t(i)] = b;
+                caja->addWidget(b);
+            }
+            pie->addLayout(caja, fila, 4);
+        }
+        return l;
+    };
+    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"), 0, &udSubTotal, QStringLiteral("udSubTotal"));
+    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"), 1, &udIVA, QStringLiteral("udIVA"));
+    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"), 2, nullptr, {});
+    pie->setColumnStretch(1, 1);
+    raiz->addLayout(pie);
+    connect(udSubTotal[0], &QToolButton::clicked, this, [this] { CorrigeSubtotal(1); });
+    connect(udSubTotal[1], &QToolButton::clicked, this, [this] { CorrigeSubtotal(-1); });
+    connect(udIVA[0], &QToolButton::clicked, this, [this] { CorrigeImpuesto(1); });
+    connect(udIVA[1], &QToolButton::clicked, this, [this] { CorrigeImpuesto(-1); });
+
+    auto* botones = new QHBoxLayout;
+    BtnImpSolChe = new sButton(QStringLiteral("Imprimir Solicitud de Cheque "), this, QStringLiteral("BtnImpSolChe"));
+    btnIMPRIMIR = new sButton(QStringLiteral("Imprimir Orden de COMPRA"), this, QStringLiteral("btnIMPRIMIR"));
+    btnOTRO = new sButton(QStringLiteral("Otro"), this, QStringLiteral("btnOTRO"));
+    btnSALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSALIR"));
+    botones->addWidget(BtnImpSolChe);
+    botones->addStretch();
+    for (sButton* b : {btnIMPRIMIR, btnOTRO, btnSALIR}) botones->addWidget(b);
+    raiz->addLayout(botones);
+
+    connect(btnOTRO, &QPushButton::clicked, this, [this] { PonFoco(txtConsecutivo); });
+    connect(btnSALIR, &QPushButton::pressed, this, [this] { salir_ = true; });
+    connect(btnSALIR, &QPushButton::clicked, this, [this] {
+        salir_ = true;
+        close();
+    });
+    connect(txtConsecutivo, &sText::GotFocus, this, [this] {
+        btnIMPRIMIR->setEnabled(false);
+        btnOTRO->setEnabled(false);
+        if (FG->isEnabled() || RenglonesCargados() > 0) Restaura();
+        controles::MuestraAyuda(txtConsecutivo->Help());
+    });
+    connect(txtConsecutivo, &sText::LostFocus, this, [this] {
+        if (salir_ || btnSALIR->underMouse() || txtConsecutivo->UltimaTecla() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        AceptaConsecutivo();
+    });
+    connect(txtGRUPO, &sText::GotFocus, this, [this] { controles::MuestraAyuda(txtGRUPO->Help()); });
+    connect(txtGRUPO, &sText::LostFocus, this, [this] {
+        controles::MuestraAyuda(QString());
+        if (!Saliendo() && txtGRUPO->UltimaTecla() != Qt::Key_Escape) AceptaGrupo();
+    });
+    connect(txtNUMERO, &sText::GotFocus, this, [this] { controles::MuestraAyuda(txtNUMERO->Help()); });
+    connect(txtNUMERO, &sText::LostFocus, this, [this] {
+        controles::MuestraAyuda(QString());
+        if (!Saliendo() && txtNUMERO->UltimaTecla() != Qt::Key_Escape) AceptaNumero();
+    });
+    connect(txtFechaElab, &sText::Cambio, this, [this] { lblFechaELAB->setCaption(txtFechaElab->TextoSinFormato()); });
+    connect(chkCargoDirecto, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (!marcado) return;
+        txtAlmacen->setText(QString());
+        lblAlmacen->setCaption(QString());
+    });
+    connect(txtAlmacen, &sText::Cambio, this, [this] {
+        if (txtAlmacen->Text().toDouble() > 0) chkCargoDirecto->setChecked(false);
+    });
+    resize(1000, 600);
+}
+
+bool SOrdenCOMPRA::Saliendo() const { return salir_ || btnSALIR->underMouse(); }
+
+LlaveCotizacion SOrdenCOMPRA::Llave() const
+{
+    return {int32_t(txtConsecutivo->Text().toDouble()), int32_t(txtGRUPO->Text().toDouble()),
+            int32_t(txtNUMERO->Text().toDouble())};
+}
+
+void SOrdenCOMPRA::SeleccionaOpcion(std::array<QRadioButton*, 3>& o, int i)
+{
+    for (int k : {1, 2}) o[size_t(k)]->setStyleSheet(kFondoGrisOrden);
+    if (i < 1 || i > 2) return;
+    o[size_t(i)]->setChecked(true);
+    o[size_t(i)]->setStyleSheet(kFondoAmarilloOrden);
+}
+
+void SOrdenCOMPRA::Restaura()
+{
+    cargando_ = true;
+    ordenNueva_ = false;
+    txtConsecutivo->setText(QString());
+    txtGRUPO->setText(QString());
+    txtNUMERO->setText(QString());
+    txtGRUPO->setEnabled(false);
+    txtNUMERO->setEnabled(false);
+    FG->setEnabled(false);
+    btnIMPRIMIR->setEnabled(false);
+    btnOTRO->setEnabled(false);
+    Option1[2]->setChecked(true);
+    Option2[1]->setChecked(true);
+    for (int k : {1, 2}) {
+        Option1[size_t(k)]->setStyleSheet(kFondoGrisOrden);
+        Option2[size_t(k)]->setStyleSheet(kFondoGrisOrden);
+    }
+    for (sLabel* l : {lblFechaELAB, lblFolioSol, lblFechaSol, lblUsoEn, lblPersonaSol, lblDireccion, lblSubTOTAL,
+                      lblImpuesto, lblTOTAL, lblProveedor})
+        l->setCaption(QString());
+    orden_ = {};
+    totales_ = {};
+    LimpiaGrid();
+}
+
+void SOrdenCOMPRA::LimpiaGrid()
+{
+    cargando_ = true;
+    for (int f = 0; f < FG->rowCount(); ++f)
+        for (int c = 0; c < kColumnasFG; ++c)
+            if (auto* it = FG->item(f, c)) {
+                it->setText(QString());
+                QFont fuente = it->font();
+                fuente.setBold(false);
+                it->setFont(fuente);
+                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            }
+    cargando_ = false;
+}
+
+void SOrdenCOMPRA::AceptaConsecutivo()
+{
+    const int32_t consec = Llave().consecCOM;
+    if (consec < 1) {
+        if (!Saliendo()) {
+            Mensaje(tll::kFaltaConsecutivo, Icono::Informacion, toc::kTituloCompras);
+            PonFoco(txtConsecutivo);
+        }
+        return;
+    }
+    const RevisionLlave r = RevisaConsecutivo(*gConexion, consec);
+    if (r.estado == RevisionLlave::Estado::Falla) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    if (r.estado != RevisionLlave::Estado::Aceptada) {
+        Mensaje(r.mensaje, Icono::Informacion, toc::kTituloCompras);
+        PonFoco(txtConsecutivo);
+        return;
+    }
+    txtGRUPO->setEnabled(true);
+    PonFoco(txtGRUPO);
+}
+
+void SOrdenCOMPRA::AceptaGrupo()
+{
+    const LlaveCotizacion k = Llave();
+    const RevisionLlave r = RevisaGrupo(*gConexion, k.consecCOM, k.grupo);
+    if (r.estado == RevisionLlave::Estado::Falla) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    if (r.estado != RevisionLlave::Estado::Aceptada) {
+        Mensaje(r.mensaje, Icono::Critico, toc::kTituloError);
+        PonFoco(txtGRUPO);
+        return;
+    }
+    txtNUMERO->setEnabled(true);
+    PonFoco(txtNUMERO);
+}
+
+void SOrdenCOMPRA::AceptaNumero()
+{
+    const RevisionLlave r = orden::RevisaNumeroOrden(*gConexion, Llave());
+    switch (r.estado) {
+    case RevisionLlave::Estado::Falla: ManejaErrorBD(gConexion); return;
+    case RevisionLlave::Estado::Cancelada:
+        Mensaje(r.mensaje, Icono::Critico, toc::kTituloError);
+        PonFoco(txtConsecutivo);
+        return;
+    case RevisionLlave::Estado::Aceptada: txtNumero_LostFocus(); return;
+    default:
+        Mensaje(r.mensaje, Icono::Critico, toc::kTituloError);
+        PonFoco(txtNUMERO);
+        return;
+    }
+}
+
+void SOrdenCOMPRA::txtNumero_LostFocus()
+{
+    controles::MuestraAyuda(QString());
+    LimpiaGrid();
+    FG->setEnabled(false);
+    orden::OrdenCompraCargada o;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto resultado = orden::CargaCotizacion(gConexion, Llave(), orden::ConfiguracionOrden::DeSesion(),
+                                                  QDate::currentDate(), o);
+    QApplication::restoreOverrideCursor();
+    if (resultado != orden::ResultadoCarga::Cargada) {
+        // Nothing found or a failure already reported: the window stays empty.
+        orden_ = {};
+        visor_ = false;
+        return;
+    }
+    orden_ = std::move(o);
+    MuestraOrden();
+}
+
+void SOrdenCOMPRA::MuestraRenglon(int fila, const orden::RenglonOrden& r)
+{
+    const int decimales = Parametros().PAR_DecimalesRedondeo;
+    const QString textos[kColumnasFG] = {
+        r.codigo,
+        r.descripcion,
+        impresion::FormatoImagen(r.cantidad.ADoble(), QStringLiteral("##,###.##")),
+        r.unidad,
+        r.marca,
+        QString::number(r.tiempoEntrega),
+        solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
+        NumeroPlano(r.importe),
+        QString(),
+        NumeroPlano(r.impuesto),
+        NumeroPlano(r.total),
+        r.estatus,
+        r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
+        NumeroPlano(r.cantidadCotizada),
+        r.cuenta,
+        r.ccostos,
+        r.partida};
+    for (int c = 0; c < kColumnasFG; ++c) {
+        auto* it = FG->item(fila, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            FG->setItem(fila, c, it);
+        }
+        it->setText(textos[c]);
+        // Only the quantity is typed, and never above the quoted one.
+        it->setFlags(c == 2 ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+        if (c == 2 || c == 6 || c == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void SOrdenCOMPRA::MuestraOrden()
+{
+    cargando_ = true;
+    const orden::OrdenCompraCargada& o = orden_;
+    if (o.almacenReorden) {
+        txtAlmacen->setText(QString::number(*o.almacenReorden));
+        txtAlmacen->setEnabled(false);
+    }
+    txtConsecutivo->setText(QString::number(o.llave.consecCOM));
+    txtGRUPO->setText(QString::number(o.llave.grupo));
+    txtNUMERO->setText(QString::number(o.llave.numero));
+    if (o.solicitudEncontrada) {
+        lblFolioSol->setCaption(QString::number(o.folioSolicitud));
+        lblFechaSol->setCaption(o.fechaSolicitud.toString(kFormatoFechaOrden));
+        // The destination: a warehouse, a direct charge, or none.
+        chkCargoDirecto->setChecked(o.entregarEn < 0);
+        txtAlmacen->setText(o.entregarEn > 0 ? QString::number(o.entregarEn) : QString());
+        txtAlmacen->ActualizaDescripcion();
+        SeleccionaOpcion(Option1, o.tipo1 == 1 ? 1 : 2);
+        lblUsoEn->setCaption(o.usoEn);
+        lblDireccion->setCaption(o.direccion);
+        lblPersonaSol->setCaption(o.personaSol);
+    }
+    if (o.conDatosAdicionales) {
+        lblAutorizo->setCaption(o.datos.autoriza);
+        lblDependencia->setCaption(o.datos.dependencia);
+    }
+    ordenNueva_ = o.OrdenNueva();
+    SeleccionaOpcion(Option2, o.tipoOrden);
+    txtFechaElab->setText(o.fechaElab.toString(kFormatoFechaOrden));
+    lblFechaELAB->setCaption(o.fechaElab.toString(kFormatoFechaOrden));
+    lblProveedor->setCaption(o.proveedor.Etiqueta());
+    if (FG->rowCount() < RenglonesCargados()) FG->setRowCount(RenglonesCargados());
+    for (int i = 0; i < RenglonesCargados(); ++i) MuestraRenglon(i, o.renglones[size_t(i)]);
+    CalculaTotales();
+    cargando_ = false;
+    const bool visor = visor_;
+    visor_ = false;
+    if (totales_.SinPrecios()) {
+        btnIMPRIMIR->setEnabled(false);
+        FG->setEnabled(false);
+        Mensaje(orden::textos::kSinPrecios, Icono::Critico, toc::kTituloError);
+        PonFoco(txtConsecutivo);
+        return;
+    }
+    FG->setEnabled(true);
+    if (!visor && !o.OrdenNueva()) {
+        lblFolioORDEN->setCaption(QString::number(o.folioOrdenExistente));
+        if (Pregunta(tor::ReimprimeOrden(o.folioOrdenExistente), toc::kTituloMensaje, Botones::SiNo, Icono::Informacion,
+                     1) != Respuesta::Si) {
+            PonFoco(txtConsecutivo);
+            return;
+        }
+        FG->setEnabled(false);
+        BtnImpSolChe->setEnabled(true);
+    }
+    if (FG->rowCount() > 0) FG->setCurrentCell(FG->rowCount() - 1, 2);
+    btnIMPRIMIR->setEnabled(true);
+    btnOTRO->setEnabled(true);
+    PonFoco(btnIMPRIMIR);
+}
+
+void SOrdenCOMPRA::CalculaTotales()
+{
+    totales_ = orden::CalculaTotales(orden_.renglones, Parametros().PAR_DecimalesRedondeo);
+    const bool antes = cargando_;
+    cargando_ = true;
+    for (int i = 0; i < RenglonesCargados(); ++i) {
+        const orden::RenglonOrden& r = orden_.renglones[size_t(i)];
+        FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
+        FG->item(i, 9)->setText(NumeroPlano(r.impuesto));
+        FG->item(i, 10)->setText(NumeroPlano(r.total));
+    }
+    cargando_ = antes;
+    MuestraTotales();
+}
+
+void SOrdenCOMPRA::MuestraTotales()
+{
+    lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));
+    lblImpuesto->setCaption(solicitudes::TextoEtiquetaTotal(totales_.impuesto));
+    lblTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.total));
+}
+
+void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
+{
+    if (fila < 1 || fila > RenglonesCargados()) return;
+    orden::RenglonOrden& r = orden_.renglones[size_t(fila - 1)];
+    bool excedida = false;
+    r.cantidad = orden::CantidadAdmitida(r, TextoAMoneda(texto), excedida);
+    if (excedida) {
+        cargando_ = true;
+        FG->item(fila - 1, 2)->setText(NumeroPlano(r.cantidadCotizada));
+        cargando_ = false;
+        Mensaje(orden::textos::kCantidadMayor + NumeroPlano(r.cantidadCotizada), Icono::Critico, toc::kTituloError);
+        FG->setCurrentCell(fila - 1, 2);
+        PonFoco(FG);
+        return;
+    }
+    CalculaTotales();
+    if (totales_.SinPrecios()) {
+        btnIMPRIMIR->setEnabled(false);
+        Mensaje(orden::textos::kSinPrecios, Icono::Critico, toc::kTituloError);
+        PonFoco(txtConsecutivo);
+    }
+}
+
+void SOrdenCOMPRA::CorrigeSubtotal(int sentido)
+{
+    totales_.subtotal = orden::CorrigeCentavo(TextoAMoneda(lblSubTOTAL->Caption()), sentido);
+    totales_.impuesto = TextoAMoneda(lblImpuesto->Caption());
+    totales_.total = Moneda::Suma(totales_.subtotal, totales_.impuesto).value_or(Moneda());
+    MuestraTotales();
+}
+
+void SOrdenCOMPRA::CorrigeImpuesto(int sentido)
+{
+    totales_.subtotal = TextoAMoneda(lblSubTOTAL->Caption());
+    totales_.impuesto = orden::CorrigeCentavo(TextoAMoneda(lblImpuesto->Caption()), sentido);
+    totales_.total = Moneda::Suma(totales_.subtotal, totales_.impuesto).value_or(Moneda());
+    MuestraTotales();
+}
+
+bool SOrdenCOMPRA::VerificarPrecioCero() const
+{
+    if (orden::VerificarPrecioCero(orden_.renglones)) return true;
+    Mensaje(orden::textos::kPrecioCero, Icono::Informacion);
+    return false;
+}
+
+bool SOrdenCOMPRA::VerificarCantidadPedida() const
+{
+    const auto r = orden::VerificarCantidadPedida(gConexion, orden_.llave, orden_.renglones);
+    if (r == orden::CantidadPedida::Excedida) Mensaje(orden::textos::kCantidadExcedida, Icono::Informacion);
+    LiberaRecordsetGlobal();
+    return r == orden::CantidadPedida::Admitida;
+}
+
+ResumenOrden SOrdenCOMPRA::Resumen() const
+{
+    return {orden_.proveedor.nombre, lblFolioORDEN->Caption(), lblFolioSol->Caption(), txtConsecutivo->TextoSinFormato(),
+            lblTOTAL->Caption(), orden_.obseCuadro};
+}
+
+void SOrdenCOMPRA::Abre(const AperturaOrden& apertura)
+{
+    Restaura();
+    alCerrar_ = apertura.alCerrar;
+    txtConsecutivo->setText(QString::number(apertura.llave.consecCOM));
+    txtGRUPO->setText(QString::number(apertura.llave.grupo));
+    txtNUMERO->setText(QString::number(apertura.llave.numero));
+    lblFolioORDEN->setCaption(apertura.folio > 0 ? QString::number(apertura.folio) : QString());
+    visor_ = apertura.visor;
+    txtNumero_LostFocus();
+    BtnImpSolChe_Click();
+}
+
+void SOrdenCOMPRA::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    if (alCerrar_) {
+        auto aviso = std::move(alCerrar_);
+        alCerrar_ = nullptr;
+        aviso();
+    }
+    QWidget::closeEvent(e);
+}
+
+SOrdenCOMPRA* AbreOrdenCompra(const AperturaOrden& apertura)
+{
+    auto* forma = qobject_cast<SOrdenCOMPRA*>(FormaPorNombre(QStringLiteral("SOrdenCOMPRA")));
+    if (forma) TraeAlFrente(forma);
+    else forma = qobject_cast<SOrdenCOMPRA*>(AbreForma(QStringLiteral("SOrdenCOMPRA")));
+    if (forma) forma->Abre(apertura);
+    return forma;
+}
+
+void RegistraSOrdenCOMPRA()
+{
+    RegistraForma(QStringLiteral("SOrdenCOMPRA"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new SOrdenCOMPRA;
+    });
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,154 @@
+#pragma once
+// SOrdenCOMPRA, "Generación / Impresión de Orden de Compra": a supplier's quotation of an
+// ordinary or urgent request shown as a purchase order. The three key fields (purchasing
+// number, group, number) load the quotation with its request, supplier and, when it already
+// has an order, that order; the user may lower quantities, correct the subtotal and tax by
+// cents, choose "Compra" or "Trabajo" and the warehouse or direct charge. The cheque-request
+// forms reopen it as a viewer of an issued order (AbreOrdenCompra) and read its summary.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "purchasing/orden_compra.h"
+#include "purchasing/totales_orden.h"
+
+class QCheckBox;
+class QFrame;
+class QRadioButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+
+namespace provexa::controles {
+class sButton;
+class sCheck;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::compras {
+
+// What the cheque-request forms read of the order shown.
+struct ResumenOrden {
+    QString proveedor;      // the supplier's name
+    QString folio;          // lblFolioORDEN
+    QString solicitud;      // lblFolioSol
+    QString consecutivo;    // txtConsecutivo
+    QString total;          // lblTOTAL
+    QString obseCuadro;
+};
+
+// How the window is opened from outside: as a viewer of an issued order (no reprint question),
+// on a quotation key, with the order folio to show; `alCerrar` is told when the window closes.
+struct AperturaOrden {
+    bool visor = false;
+    LlaveCotizacion llave;
+    int32_t folio = 0;
+    std::function<void()> alCerrar;
+};
+
+class SOrdenCOMPRA : public QWidget {
+    Q_OBJECT
+public:
+    explicit SOrdenCOMPRA(QWidget* padre = nullptr);
+    ~SOrdenCOMPRA() override;
+
+    static constexpr int kColumnasFG = 17;
+
+    controles::sText* txtConsecutivo = nullptr;
+    controles::sText* txtGRUPO = nullptr;
+    controles::sText* txtNUMERO = nullptr;
+    std::array<QRadioButton*, 3> Option1{};  // 1 "Ordinaria", 2 "Urgente"
+    QFrame* Frame1 = nullptr;
+    std::array<QRadioButton*, 3> Option2{};  // 1 "Compra", 2 "Trabajo"
+    controles::sText* txtFechaElab = nullptr;
+    controles::sText* txtAlmacen = nullptr;
+    controles::sLabel* lblAlmacen = nullptr;
+    controles::sCheck* chkCargoDirecto = nullptr;
+    QTableWidget* FG = nullptr;
+    controles::sLabel* lblSubTOTAL = nullptr;
+    controles::sLabel* lblImpuesto = nullptr;
+    controles::sLabel* lblTOTAL = nullptr;
+    std::array<QToolButton*, 2> udSubTotal{};  // up, down
+    std::array<QToolButton*, 2> udIVA{};
+    controles::sLabel* lblFolioORDEN = nullptr;
+    controles::sLabel* lblFolioSol = nullptr;
+    controles::sLabel* lblFechaSol = nullptr;
+    controles::sLabel* lblFechaELAB = nullptr;
+    controles::sLabel* lblDireccion = nullptr;
+    controles::sLabel* lblPersonaSol = nullptr;
+    controles::sLabel* lblUsoEn = nullptr;
+    controles::sLabel* lblAutorizo = nullptr;
+    controles::sLabel* lblDependencia = nullptr;
+    controles::sLabel* lblProveedor = nullptr;
+    controles::sLabel* lblFirma1 = nullptr;
+    controles::sLabel* lblFirma2 = nullptr;
+    controles::sButton* btnIMPRIMIR = nullptr;
+    controles::sButton* btnOTRO = nullptr;
+    controles::sButton* btnSALIR = nullptr;
+    controles::sButton* BtnImpSolChe = nullptr;
+
+    // Clears the window for another quotation.
+    void Restaura();
+    // The checks of the key fields as each is left; the number's loads the quotation.
+    void AceptaConsecutivo();
+    void AceptaGrupo();
+    void AceptaNumero();
+    // Loads the quotation of the three key fields (txtNumero_LostFocus).
+    void txtNumero_LostFocus();
+    // No action in this window; the cheque-request locator calls it.
+    void BtnImpSolChe_Click() {}
+    // A quantity typed in row `fila` (from 1) of the grid.
+    void CambiaCantidad(int fila, const QString& texto);
+    // The cent corrections of the subtotal and the tax (`sentido` > 0 up).
+    void CorrigeSubtotal(int sentido);
+    void CorrigeImpuesto(int sentido);
+    // Opens the window on an issued order (the cheque-request forms).
+    void Abre(const AperturaOrden& apertura);
+
+    // What the order's generation uses.
+    const orden::OrdenCompraCargada& Orden() const { return orden_; }
+    const orden::TotalesOrden& Totales() const { return totales_; }
+    bool OrdenNueva() const { return ordenNueva_; }
+    int RenglonesCargados() const { return int(orden_.renglones.size()); }
+    bool VerificarPrecioCero() const;
+    bool VerificarCantidadPedida() const;
+    QString DatosBITdeOC() const { return orden::DatosBITdeOC(orden_.renglones); }
+    ResumenOrden Resumen() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Construye();
+    void LimpiaGrid();
+    void MuestraOrden();
+    void MuestraRenglon(int fila, const orden::RenglonOrden& r);
+    void CalculaTotales();
+    void MuestraTotales();
+    void SeleccionaOpcion(std::array<QRadioButton*, 3>& o, int i);
+    LlaveCotizacion Llave() const;
+    bool Saliendo() const;
+
+    orden::OrdenCompraCargada orden_;
+    orden::TotalesOrden totales_;
+    bool cargando_ = false;
+    bool ordenNueva_ = false;
+    bool visor_ = false;
+    bool salir_ = false;
+    std::function<void()> alCerrar_;
+};
+
+// Opens the purchase-order window (or takes the one open) on an issued order.
+SOrdenCOMPRA* AbreOrdenCompra(const AperturaOrden& apertura);
+
+void RegistraSOrdenCOMPRA();
+
+namespace textos::ordencompra {
+inline const QString kTituloCompras = QStringLiteral("COMPRAS");
+inline const QString kTituloError = QStringLiteral("ERROR");
+inline const QString kTituloMensaje = QStringLiteral("MENSAJE");
+}  // namespace textos::ordencompra
+
+}  // namespace provexa::compras
