@@ -181,6 +181,35 @@ TEST_P(VentanaOrdenCompra, ElMenuPreguntaLaReimpresionYElVisorNo)
     EXPECT_EQ(avisos, 1);
 }
 
+TEST_P(VentanaOrdenCompra, ElAlmacenDeUnaSolicitudDeReordenSeLiberaConOtraCotizacion)
+{
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_GSR = 1, ALM_Clave = 5 WHERE SMSC_Consecutivo = 10"));
+    Pedido(11, 58);
+    Inserta(QStringLiteral("COM_SolicCOTC"), {{QStringLiteral("SMSC_ConsecCOM"), 58},
+                                              {QStringLiteral("SCOC_Grupo"), 1},
+                                              {QStringLiteral("SCOC_Numero"), 1},
+                                              {QStringLiteral("PRO_Clave"), 3},
+                                              {QStringLiteral("SMSC_Consecutivo"), 11}});
+    Inserta(QStringLiteral("COM_SolicCOTD"), {{QStringLiteral("SMSC_ConsecCOM"), 58},
+                                              {QStringLiteral("SCOC_Grupo"), 1},
+                                              {QStringLiteral("SCOC_Numero"), 1},
+                                              {QStringLiteral("SCOC_Renglon"), 1},
+                                              {QStringLiteral("PRD_Codigo"), QStringLiteral("P-016")},
+                                              {QStringLiteral("SCOC_Cantidad"), 1},
+                                              {QStringLiteral("SCOC_PrecioUNITARIO"), 10},
+                                              {QStringLiteral("SCOC_Importe"), 10},
+                                              {QStringLiteral("SCOC_Impuesto"), 0}});
+    auto f = Carga();
+    EXPECT_FALSE(f->txtAlmacen->isEnabled());
+    f->Restaura();
+    f->txtConsecutivo->setText(58);
+    f->txtGRUPO->setText(1);
+    f->txtNUMERO->setText(1);
+    f->AceptaNumero();
+    ASSERT_EQ(f->RenglonesCargados(), 1);
+    EXPECT_TRUE(f->txtAlmacen->isEnabled());
+}
+
 TEST_P(VentanaOrdenCompra, RechazosDeLaLlave)
 {
     Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'C'"));

@@ -452,10 +452,10 @@ void SOrdenCOMPRA::MuestraOrden()
 {
     cargando_ = true;
     const orden::OrdenCompraCargada& o = orden_;
-    if (o.almacenReorden) {
-        txtAlmacen->setText(QString::number(*o.almacenReorden));
-        txtAlmacen->setEnabled(false);
-    }
+    // A request of the automatic reorder keeps its warehouse; any other quotation frees the field
+    // again.
+    txtAlmacen->setEnabled(!o.almacenReorden);
+    if (o.almacenReorden) txtAlmacen->setText(QString::number(*o.almacenReorden));
     txtConsecutivo->setText(QString::number(o.llave.consecCOM));
     txtGRUPO->setText(QString::number(o.llave.grupo));
     txtNUMERO->setText(QString::number(o.llave.numero));

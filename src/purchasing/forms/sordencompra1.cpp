@@ -115,6 +115,7 @@ void SOrdenCOMPRA1::Construye()
         botones->addWidget(b);
     }
     g->addLayout(botones, fila, 0, 1, 3);
+    g->setColumnMinimumWidth(1, 110);
     g->setColumnMinimumWidth(2, 280);
 
     connect(btnACEPTAR, &QPushButton::clicked, this, &SOrdenCOMPRA1::Acepta);
