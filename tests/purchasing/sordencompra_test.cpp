@@ -5,6 +5,7 @@
 
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/clave_supervisor.h"
@@ -116,6 +117,15 @@ TEST_P(VentanaOrdenCompra, CargaLaCotizacionYCalculaLosTotales)
     EXPECT_FALSE(f->FG->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(f->FG->item(0, 2)->flags() & Qt::ItemIsEditable);
     if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/sordencompra.png"));
+
+    // Enter on the last row adds a row that cannot be typed into.
+    f->FG->setCurrentCell(1, 2);
+    QTest::keyClick(f->FG, Qt::Key_Return);
+    EXPECT_EQ(f->FG->rowCount(), 3);
+    EXPECT_EQ(f->FG->currentRow(), 2);
+    EXPECT_FALSE(f->FG->item(2, 2)->flags() & Qt::ItemIsEditable);
+    QTest::keyClick(f->FG, Qt::Key_Escape);
+    EXPECT_EQ(f->FG->currentRow(), 1);
 
     // Above the quoted 2 the quantity comes back; 1 is taken and the totals follow.
     f->FG->item(1, 2)->setText(QStringLiteral("5"));

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -179,6 +180,7 @@ void SOrdenCOMPRA::Construye()
         FG->setColumnHidden(c, c >= 8);
     }
     raiz->addWidget(FG, 1);
+    FG->installEventFilter(this);
     connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (cargando_ || it->column() != 2) return;
         CambiaCantidad(it->row() + 1, it->text());
@@ -603,6 +605,32 @@ void SOrdenCOMPRA::Abre(const AperturaOrden& apertura)
     visor_ = apertura.visor;
     txtNumero_LostFocus();
     BtnImpSolChe_Click();
+}
+
+bool SOrdenCOMPRA::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != FG || e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
+    const int tecla = static_cast<QKeyEvent*>(e)->key();
+    const int fila = FG->currentRow();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        // The last row gains an empty one, which is never typed into.
+        if (fila >= FG->rowCount() - 1) {
+            FG->insertRow(FG->rowCount());
+            for (int c = 0; c < kColumnasFG; ++c) {
+                auto* it = new QTableWidgetItem;
+                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+                FG->setItem(FG->rowCount() - 1, c, it);
+            }
+        }
+        FG->setCurrentCell(fila + 1, 2);
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        if (fila > 0) FG->setCurrentCell(fila - 1, 2);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void SOrdenCOMPRA::closeEvent(QCloseEvent* e)
