@@ -8,37 +8,37 @@ namespace provexa::compras::orden {
 namespace {
 
 // The trimmed description the statement answers; empty for no row or Null.
-std::optional<QString> Descripcion(const sql::ConexionRef& con, const QString& sql, const QVariantList& valores)
+std::optional<QString> DescripcionOrden(const sql::ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
     const auto rs = LeeConReintento(con, sql, valores);
     if (!rs) return std::nullopt;
     return rs->EOF_() ? QString() : NuloATexto(rs->Campo(0)).trimmed();
 }
 
-QVariant ClaveTexto(const QString& clave) { return sql::ClaveBD(clave.trimmed()); }
+QVariant ClaveTextoOrden(const QString& clave) { return sql::ClaveBD(clave.trimmed()); }
 
 }  // namespace
 
 std::optional<QString> NombrePrograma(const sql::ConexionRef& con, const QString& prog)
 {
     if (prog.trimmed().isEmpty()) return QString();
-    return Descripcion(con, QStringLiteral("SELECT PRG_Descripcion FROM GEN_Programa WHERE PRG_Clave = ?"), {ClaveTexto(prog)});
+    return DescripcionOrden(con, QStringLiteral("SELECT PRG_Descripcion FROM GEN_Programa WHERE PRG_Clave = ?"), {ClaveTextoOrden(prog)});
 }
 
 std::optional<QString> NombreSubPrograma(const sql::ConexionRef& con, const QString& prog, const QString& sprog)
 {
     if (prog.trimmed().isEmpty() || sprog.trimmed().isEmpty()) return QString();
-    return Descripcion(con, QStringLiteral("SELECT SPRG_Descripcion FROM GEN_SubPrograma WHERE SPRG_Clave = ? AND PRG_Clave = ?"),
-                       {ClaveTexto(sprog), ClaveTexto(prog)});
+    return DescripcionOrden(con, QStringLiteral("SELECT SPRG_Descripcion FROM GEN_SubPrograma WHERE SPRG_Clave = ? AND PRG_Clave = ?"),
+                       {ClaveTextoOrden(sprog), ClaveTextoOrden(prog)});
 }
 
 std::optional<QString> NombreObra(const sql::ConexionRef& con, const QString& prog, const QString& sprog, const QString& obra)
 {
     if (obra.trimmed().isEmpty()) return QString();
-    return Descripcion(con,
+    return DescripcionOrden(con,
                        QStringLiteral("SELECT OBR_Descripcion FROM GEN_Obra WHERE SPRG_Clave = ? AND PRG_Clave = ? "
                                       "AND OBR_Clave = ?"),
-                       {ClaveTexto(sprog), ClaveTexto(prog), ClaveTexto(obra)});
+                       {ClaveTextoOrden(sprog), ClaveTextoOrden(prog), ClaveTextoOrden(obra)});
 }
 
 bool PropuestaDatosOrden(const sql::ConexionRef& con, int32_t solicitud, DatosAdicionalesOrden& d)

@@ -16,7 +16,7 @@ Moneda RestaOrden(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Mone
 const Moneda kCentavoOrden = Moneda::DeDiezmilesimos(100);
 
 // R: two decimals when the company rounds to two, else four (the type's own).
-Moneda RedondeoImpuesto(Moneda m, int decimales) { return decimales == 2 ? Redondea2Moneda(m) : m; }
+Moneda RedondeoImpuestoOrden(Moneda m, int decimales) { return decimales == 2 ? Redondea2Moneda(m) : m; }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales)
     for (RenglonOrden& r : renglones) {
         const Moneda a = Redondea2Moneda(Moneda::Producto(r.cantidad, r.precio).value_or(Moneda()));
         Moneda impuesto;
-        if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuesto(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
+        if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuestoOrden(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
         const Moneda neto = Redondea2Moneda(RestaOrden(a, impuesto));
         r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, neto, impuesto);
         r.total = SumaOrden(r.importe, r.impuesto);

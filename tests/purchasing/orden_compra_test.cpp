@@ -85,7 +85,7 @@ protected:
     }
 };
 
-std::vector<QString> Codigos(const ordc::OrdenCompraCargada& o)
+std::vector<QString> CodigosOrden(const ordc::OrdenCompraCargada& o)
 {
     std::vector<QString> c;
     for (const auto& r : o.renglones) c.push_back(r.codigo);
@@ -133,7 +133,7 @@ TEST_P(OrdenCompra, CargaLaCotizacionConSolicitudYProveedor)
     Cantidad(1, 4, "0");
 
     const auto o = Carga(1);
-    EXPECT_EQ(Codigos(o), (std::vector<QString>{QStringLiteral("P-001"), QStringLiteral("P-002"), QStringLiteral("P-016"),
+    EXPECT_EQ(CodigosOrden(o), (std::vector<QString>{QStringLiteral("P-001"), QStringLiteral("P-002"), QStringLiteral("P-016"),
                                                 QStringLiteral("P-016")}));
     ASSERT_EQ(o.renglones.size(), 4u);
     EXPECT_DOUBLE_EQ(*o.renglones[0].tasa, 16.0);
@@ -183,7 +183,7 @@ TEST_P(OrdenCompra, UnaOrdenExistenteCargaSusRenglonesEntregaYDatos)
         EXPECT_EQ(o.entregarEn, esperado) << esperado;
         EXPECT_FALSE(o.OrdenNueva());
         EXPECT_EQ(o.folioOrdenExistente, 500);
-        EXPECT_EQ(Codigos(o), std::vector<QString>{QStringLiteral("P-001")});
+        EXPECT_EQ(CodigosOrden(o), std::vector<QString>{QStringLiteral("P-001")});
         EXPECT_EQ(o.tipoOrden, 2);
         EXPECT_EQ(o.fechaElab, QDate(2026, 11, 3));
         EXPECT_FALSE(o.conDatosAdicionales);
@@ -329,7 +329,7 @@ TEST_P(OrdenCompra, ElDialogoProponeOLeeLosDatosGuardados)
 }
 
 // The totals need no database.
-struct CasoTotales {
+struct CasoTotalesOrden {
     const char* nombre;
     const char* cantidad;
     const char* precio;
@@ -341,7 +341,7 @@ struct CasoTotales {
 
 TEST(TotalesOrdenCompra, CentavoDelRenglonYDeLosTotales)
 {
-    const CasoTotales casos[] = {
+    const CasoTotalesOrden casos[] = {
         {"un centavo", "1", "100.01", 16, 2, "100.00", "15.99", "115.99", "100.00", "16.00", "116.00"},
         {"noventa y nueve", "1", "100.99", 16, 2, "101.00", "16.17", "117.17", "101.00", "16.17", "117.17"},
         {"cuatro decimales", "1", "10.03", 16, 4, "10.0348", "1.6048", "11.6396", "10.03", "1.60", "11.63"},

@@ -40,13 +40,13 @@ const QString kFondoAmarilloOrden = QStringLiteral("background-color: yellow");
 const QString kFormatoFechaOrden = QStringLiteral("dd/MM/yyyy");
 
 // Twips of the grid's columns, in pixels (15 twips a pixel); 8 to 16 are hidden.
-constexpr int kAnchosFG[SOrdenCOMPRA::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110, 960,
+constexpr int kAnchosFGOrden[SOrdenCOMPRA::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110, 960,
                                                       960,  960,  960,  960, 960, 960, 960, 960};
-const char* const kTitulosFG[SOrdenCOMPRA::kColumnasFG] = {
+const char* const kTitulosFGOrden[SOrdenCOMPRA::kColumnasFG] = {
     "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario", "Importe",
     "CvePresup", "Impuesto", "Total", "Estatus", "%IVA", "CantidadX", "", "", ""};
 
-QString NumeroPlano(Moneda m)
+QString NumeroPlanoOrden(Moneda m)
 {
     // A plain number text: no grouping, no trailing zeros.
     QString t = m.Texto();
@@ -166,7 +166,7 @@ void SOrdenCOMPRA::Construye()
     FG = new QTableWidget(0, kColumnasFG, this);
     FG->setObjectName(QStringLiteral("FG"));
     QStringList titulos;
-    for (const char* t : kTitulosFG) titulos << QString::fromUtf8(t);
+    for (const char* t : kTitulosFGOrden) titulos << QString::fromUtf8(t);
     FG->setHorizontalHeaderLabels(titulos);
     QFont negrita = FG->horizontalHeader()->font();
     negrita.setBold(true);
@@ -176,7 +176,7 @@ void SOrdenCOMPRA::Construye()
     FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
     for (int c = 0; c < kColumnasFG; ++c) {
-        FG->setColumnWidth(c, kAnchosFG[c] / 15);
+        FG->setColumnWidth(c, kAnchosFGOrden[c] / 15);
         FG->setColumnHidden(c, c >= 8);
     }
     raiz->addWidget(FG, 1);
@@ -427,13 +427,13 @@ void SOrdenCOMPRA::MuestraRenglon(int fila, const orden::RenglonOrden& r)
         r.marca,
         QString::number(r.tiempoEntrega),
         solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
-        NumeroPlano(r.importe),
+        NumeroPlanoOrden(r.importe),
         QString(),
-        NumeroPlano(r.impuesto),
-        NumeroPlano(r.total),
+        NumeroPlanoOrden(r.impuesto),
+        NumeroPlanoOrden(r.total),
         r.estatus,
         r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
-        NumeroPlano(r.cantidadCotizada),
+        NumeroPlanoOrden(r.cantidadCotizada),
         r.cuenta,
         r.ccostos,
         r.partida};
@@ -520,8 +520,8 @@ void SOrdenCOMPRA::CalculaTotales()
     for (int i = 0; i < RenglonesCargados(); ++i) {
         const orden::RenglonOrden& r = orden_.renglones[size_t(i)];
         FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
-        FG->item(i, 9)->setText(NumeroPlano(r.impuesto));
-        FG->item(i, 10)->setText(NumeroPlano(r.total));
+        FG->item(i, 9)->setText(NumeroPlanoOrden(r.impuesto));
+        FG->item(i, 10)->setText(NumeroPlanoOrden(r.total));
     }
     cargando_ = antes;
     MuestraTotales();
@@ -542,9 +542,9 @@ void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
     r.cantidad = orden::CantidadAdmitida(r, TextoAMoneda(texto), excedida);
     if (excedida) {
         cargando_ = true;
-        FG->item(fila - 1, 2)->setText(NumeroPlano(r.cantidadCotizada));
+        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidadCotizada));
         cargando_ = false;
-        Mensaje(orden::textos::kCantidadMayor + NumeroPlano(r.cantidadCotizada), Icono::Critico, toc::kTituloError);
+        Mensaje(orden::textos::kCantidadMayor + NumeroPlanoOrden(r.cantidadCotizada), Icono::Critico, toc::kTituloError);
         FG->setCurrentCell(fila - 1, 2);
         PonFoco(FG);
         return;
