@@ -1,0 +1,537 @@
+#include "inventory/listings/esqueleto_listado.h"
+
+#include <QDateTime>
+#include <map>
+
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/parametros.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
+
+namespace provexa::listados {
+
+namespace {
+
+const QString kTituloErrorListado = QStringLiteral("ERROR");
+
+void SumaListado(Moneda& a, Moneda b) { a = Moneda::Suma(a, b).value_or(a); }
+
+QString EncabezadoLista(const QString& normalizada, const QString& vacio)
+{
+    return normalizada.trimmed().isEmpty() ? vacio : normalizada.left(25);
+}
+
+FilaListado LeeFilaListado(const RecordsetRef& rs)
+{
+    const auto v = [&rs](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
+    const auto opcional = [&v](const char* c) -> std::optional<int> {
+        const QVariant x = v(c);
+        if (x.isNull()) return std::nullopt;
+        return NuloALargo(x);
+    };
+    FilaListado r;
+    r.empresa = NuloALargo(v("Empresa"));
+    r.fecha = NuloAFecha(v("Fecha"));
+    r.formato = NuloALargo(v("Formato"));
+    r.folio = NuloALargo(v("Folio"));
+    r.almacen = NuloALargo(v("Almacen"));
+    r.estatus = NuloATexto(v("Estatus")).trimmed();
+    r.observaciones = NuloATexto(v("Observaciones")).trimmed();
+    r.tipo = NuloATexto(v("Tipo")).trimmed();
+    r.tesClave = NuloALargo(v("TesClave"));
+    r.tesDescripcion = NuloATexto(v("TesDescripcion")).trimmed();
+    r.todClave = NuloALargo(v("TodClave"));
+    r.todDescripcion = NuloATexto(v("TodDescripcion")).trimmed();
+    r.almNombre = NuloATexto(v("AlmNombre")).trimmed();
+    r.producto = NuloATexto(v("Producto")).trimmed();
+    r.prdDescripcion = NuloATexto(v("PrdDescripcion")).trimmed();
+    r.cuenta = NuloATexto(v("Cuenta")).trimmed();
+    r.ccosto = NuloATexto(v("CCosto")).trimmed();
+    r.cantidad = QuitaComasMoneda(v("Cantidad"));
+    r.costo = QuitaComasMoneda(v("Costo"));
+    r.importe = QuitaComasMoneda(v("Importe"));
+    r.linea = opcional("Linea");
+    r.agrupador = opcional("Agrupador");
+    r.referencia = NuloALargo(v("Referencia"));
+    r.ordenCompra = NuloALargo(v("OrdenCompra"));
+    r.direccion = NuloALargo(v("Direccion"));
+    r.partida = NuloATexto(v("Partida")).trimmed();
+    r.programa = NuloATexto(v("Programa")).trimmed();
+    return r;
+}
+
+bool MismoDocumento(const FilaListado& a, const FilaListado& b)
+{
+    return a.empresa == b.empresa && a.fecha == b.fecha && a.formato == b.formato && a.folio == b.folio &&
+           a.almacen == b.almacen;
+}
+
+// Summary mode: one row per document (per sub-programme where several match), its quantity and
+// amount the sums of its listed lines.
+std::vector<FilaListado> ResumeDocumentos(const std::vector<FilaListado>& lineas)
+{
+    std::vector<FilaListado> docs;
+    std::map<std::tuple<int, QDate, int, int, int, QString>, size_t> indice;
+    for (const FilaListado& l : lineas) {
+        const auto llave = std::make_tuple(l.empresa, l.fecha, l.formato, l.folio, l.almacen, l.programa);
+        const auto [it, nuevo] = indice.emplace(llave, docs.size());
+        if (nuevo) {
+            docs.push_back(l);
+            continue;
+        }
+        SumaListado(docs[it->second].cantidad, l.cantidad);
+        SumaListado(docs[it->second].importe, l.importe);
+    }
+    return docs;
+}
+
+class CaminoListado {
+public:
+    CaminoListado(const ConfigListado& c, const FiltroListado& f, std::vector<FilaListado> filas, bool agrupador,
+                  std::map<int, QString> nombres)
+        : c_(c), f_(f), filas_(std::move(filas)), agrupador_(agrupador), nombres_(std::move(nombres))
+    {
+        conGrupo_ = f_.agrupa != AgrupaListado::SinAgrupar;
+        porProducto_ = f_.detalle && f_.agrupa == AgrupaListado::Producto;
+    }
+
+    void Imprime()
+    {
+        size_t i = 0;
+        while (i < filas_.size() && !detenido_) {
+            const QString tipo = filas_[i].tipo;
+            if (c_.secciones) AbreSeccion(tipo);
+            while (i < filas_.size() && !detenido_ && (!c_.secciones || filas_[i].tipo == tipo)) {
+                const QString grupo = ValorGrupo(filas_[i]);
+                if (conGrupo_) CabezaGrupo(filas_[i]);
+                docsGrupo_ = 0;
+                importeGrupo_ = cantidadGrupo_ = Moneda();
+                grupoNombre_ = NombreGrupo(filas_[i]);
+                do {
+                    i = Documento(i);
+                } while (i < filas_.size() && !detenido_ && conGrupo_ && (!c_.secciones || filas_[i].tipo == tipo) &&
+                         ValorGrupo(filas_[i]) == grupo);
+                if (conGrupo_) PieGrupo();
+                Revisa();
+            }
+            if (c_.secciones) {
+                PieSeccion(tipo);
+                if (c_.resumenPorSeccion && f_.detalle) Resumen();
+                Revisa();
+            }
+        }
+        Cierre();
+    }
+
+private:
+    bool Revisa()
+    {
+        if (!gImpresora.Cancelado()) return false;
+        gImpresora.ImprimeLinea(textos::kCanceladaUsuario);
+        detenido_ = true;
+        return true;
+    }
+
+    QString NombreGrupo(const FilaListado& r) const
+    {
+        switch (f_.agrupa) {
+            case AgrupaListado::Fecha: return r.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+            case AgrupaListado::Almacen: return r.almNombre;
+            case AgrupaListado::Destino: return r.todDescripcion;
+            case AgrupaListado::TipoMovimiento: return r.tesDescripcion;
+            case AgrupaListado::Producto: return r.prdDescripcion;
+            case AgrupaListado::SinAgrupar: break;
+        }
+        return {};
+    }
+    QString ClaveGrupo(const FilaListado& r) const
+    {
+        switch (f_.agrupa) {
+            case AgrupaListado::Almacen: return QString::number(r.almacen);
+            case AgrupaListado::Destino: return QString::number(r.todClave);
+            case AgrupaListado::TipoMovimiento: return QString::number(r.tesClave);
+            case AgrupaListado::Producto: return r.producto;
+            default: return {};
+        }
+    }
+    // Groups break on the key and its name together: two warehouses of one name stay apart.
+    QString ValorGrupo(const FilaListado& r) const
+    {
+        if (!conGrupo_) return {};
+        QString v = ClaveGrupo(r) + QChar(0x1f) + NombreGrupo(r);
+        if (f_.agrupa == AgrupaListado::TipoMovimiento) v.prepend(r.tipo);
+        if (c_.almacenPrimero && f_.agrupa == AgrupaListado::Fecha && f_.orden == OrdenListado::Fecha)
+            v.prepend(QString::number(r.almacen) + QChar(0x1f));
+        return v;
+    }
+
+    void AbreSeccion(const QString& tipo)
+    {
+        gImpresora.ImprimeLinea(QStringLiteral(" "));
+        gImpresora.ModoImpresion(11);
+        gImpresora.ModoImpresion(8);
+        gImpresora.ModoImpresion(1);
+        gImpresora.ImprimeTexto(tipo == QLatin1String("E") ? QStringLiteral("OTRAS ENTRADAS") : QStringLiteral("OTRAS SALIDAS"));
+        gImpresora.ModoImpresion(12);
+        gImpresora.ModoImpresion(2);
+        gImpresora.ModoImpresion(9);
+        gImpresora.ImprimeLinea();
+        gImpresora.AvanzaLineas(2);
+        docsSeccion_ = 0;
+        importeSeccion_ = Moneda();
+    }
+
+    void PieSeccion(const QString& tipo)
+    {
+        gImpresora.ImprimeLinea(c_.rayaDocumento, 0, c_.columnaRayaDocumento);
+        gImpresora.ImprimeTexto((tipo == QLatin1String("E") ? QStringLiteral("DOCUMENTOS POR OTRAS ENTRADAS: ")
+                                                            : QStringLiteral("DOCUMENTOS POR OTRAS SALIDAS : ")) +
+                                QString::number(docsSeccion_));
+        gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importeSeccion_.Texto(), c_.columnaImporte);
+        gImpresora.ImprimeLinea(QString());
+    }
+
+    void CabezaGrupo(const FilaListado& r)
+    {
+        const QString etiqueta = c_.etiquetaGrupo[size_t(f_.agrupa)];
+        gImpresora.ImprimeLinea(QStringLiteral(" "));
+        gImpresora.ModoImpresion(11);
+        gImpresora.ModoImpresion(1);
+        gImpresora.ImprimeTexto(f_.agrupa == AgrupaListado::Fecha
+                                    ? etiqueta + QLatin1Char(' ') + NombreGrupo(r)
+                                    : etiqueta + QLatin1Char(' ') + ClaveGrupo(r).trimmed() + QLatin1Char(' ') +
+                                          NombreGrupo(r).trimmed());
+        gImpresora.ModoImpresion(12);
+        gImpresora.ModoImpresion(2);
+        gImpresora.ImprimeLinea();
+        gImpresora.ImprimeLinea(QStringLiteral(" "));
+    }
+
+    void PieGrupo()
+    {
+        if (!f_.detalle && c_.totalesRequisicion) {
+            PieResumenRequisicion(cantidadGrupo_, importeGrupo_);
+            return;
+        }
+        if (porProducto_) gImpresora.ImprimeTexto(c_.rayaDocumento.left(12), 0, c_.columnaRayaProducto);
+        gImpresora.ImprimeLinea(c_.rayaDocumento, 0, c_.columnaRayaDocumento);
+        gImpresora.ImprimeTexto((f_.agrupa == AgrupaListado::Fecha ? QStringLiteral("DOCUMENTOS AL ")
+                                                                   : QStringLiteral("DOCUMENTOS POR ")) +
+                                grupoNombre_.trimmed() + QStringLiteral(": ") + QString::number(docsGrupo_));
+        if (porProducto_)
+            gImpresora.ImprimeCampo(QStringLiteral("##,###,##0.000"), cantidadGrupo_.Texto(), c_.columnaCantidadProducto);
+        else if (c_.columnaCantidad > 0 && f_.detalle)
+            gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.000"), cantidadGrupo_.Texto(), c_.columnaCantidad);
+        gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importeGrupo_.Texto(), c_.columnaImporte);
+        gImpresora.ImprimeLinea(QString());
+    }
+
+    static void PieResumenRequisicion(Moneda cantidad, Moneda importe)
+    {
+        gImpresora.ImprimeLinea(QStringLiteral("                        -------------                    -------------"));
+        gImpresora.ImprimeFormato(QStringLiteral("\\                     \\ ##,###,##0.00                    ##,###,##0.00"),
+                                  QString(), cantidad.Texto(), importe.Texto());
+    }
+
+    void Cuenta()
+    {
+        ++docsTotal_;
+        ++docsSeccion_;
+        ++docsGrupo_;
+    }
+
+    void AlResumen(const FilaListado& r)
+    {
+        const std::optional<int> clave = agrupador_ ? r.agrupador : r.linea;
+        if (!clave || *clave >= 1000 || *clave < 0) return;
+        SumaListado(resumen_[*clave], r.importe);
+    }
+
+    void AlFinal(const QString& estatus, Moneda cantidad, Moneda importe)
+    {
+        SumaListado(general_, importe);
+        SumaListado(estatus == QLatin1String("A") ? procesadas_ : estatus == QLatin1String("B") ? bajas_ : noProcesadas_,
+                    importe);
+        SumaListado(cantidadTotal_, cantidad);
+    }
+
+    void Logotipo()
+    {
+        if (!c_.logotipo || gImpresora.Pagina() == paginaLogo_) return;
+        paginaLogo_ = gImpresora.Pagina();
+        if (!Parametros().EMP_Logotipo.trimmed().isEmpty())
+            gImpresora.ImprimeImagen(Parametros().EMP_Logotipo, 1.5, 0.15, 1.5, 1.5, true);
+    }
+
+    // Prints the document (or, in summary mode and the product grouping, the row) at i and
+    // returns the index after it.
+    size_t Documento(size_t i)
+    {
+        Logotipo();
+        const FilaListado& r = filas_[i];
+        const QString marca = MarcaListado(r.estatus);
+        Cuenta();
+        if (!f_.detalle || porProducto_) {
+            (f_.detalle ? c_.lineaAgrupada : c_.lineaResumen)(r, marca, f_.agrupa == AgrupaListado::Fecha);
+            SumaListado(importeGrupo_, r.importe);
+            SumaListado(importeSeccion_, r.importe);
+            SumaListado(cantidadGrupo_, r.cantidad);
+            if (!f_.detalle) AlFinal(r.estatus, r.cantidad, r.importe);
+            if (porProducto_ && c_.resumenPorProducto) {
+                AlResumen(r);
+                AlFinal(r.estatus, r.cantidad, r.importe);
+            }
+            return i + 1;
+        }
+        gImpresora.ModoImpresion(11);
+        c_.lineaDocumento(r, marca, f_.agrupa == AgrupaListado::Fecha);
+        gImpresora.ModoImpresion(12);
+        Moneda importe, cantidad;
+        int lineas = 0;
+        size_t j = i;
+        for (; j < filas_.size() && MismoDocumento(filas_[j], r); ++j) {
+            const FilaListado& l = filas_[j];
+            c_.lineaProducto(l, marca, false);
+            AlResumen(l);
+            SumaListado(importe, l.importe);
+            SumaListado(cantidad, l.cantidad);
+            ++lineas;
+        }
+        SumaListado(importeGrupo_, importe);
+        SumaListado(importeSeccion_, importe);
+        SumaListado(cantidadGrupo_, cantidad);
+        AlFinal(r.estatus, cantidad, importe);
+        if (lineas > 1) {
+            gImpresora.ImprimeLinea(c_.rayaDocumento, 0, c_.columnaRayaDocumento);
+            gImpresora.ImprimeTexto(c_.textoTotalDocumento);
+            if (c_.columnaCantidad > 0)
+                gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.000"), cantidad.Texto(), c_.columnaCantidad);
+            gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importe.Texto(), c_.columnaImporte);
+            gImpresora.ImprimeLinea(QString());
+            Revisa();
+        } else {
+            gImpresora.AvanzaLineas(1);
+        }
+        return j;
+    }
+
+    void Resumen()
+    {
+        const QString blancos30(30, QLatin1Char(' '));
+        gImpresora.AvanzaLineas(2);
+        gImpresora.ModoImpresion(11);
+        gImpresora.ImprimeLinea(QString(38, QLatin1Char(' ')) + (agrupador_ ? QStringLiteral("R E S U M E N   P O R   A G R U P A D O R")
+                                                                           : QStringLiteral("R E S U M E N   P O R   L I N E A")));
+        gImpresora.ModoImpresion(12);
+        gImpresora.AvanzaLineas();
+        gImpresora.ImprimeLinea(blancos30 + QStringLiteral("        N o m b r e                       Importe "));
+        gImpresora.ImprimeLinea(blancos30 + QString(50, QLatin1Char('-')));
+        Moneda total;
+        for (const auto& [clave, importe] : resumen_) {
+            // Key 0 and amounts of a thousandth or less stay out.
+            if (clave < 1 || importe <= Moneda::DeDiezmilesimos(10)) continue;
+            const auto n = nombres_.find(clave);
+            gImpresora.ImprimeFormato(blancos30 + QStringLiteral(" ###   \\                           \\ ##,###,###.#0"), clave,
+                                      n == nombres_.end() ? textos::kSinNombre : n->second, importe.Texto());
+            SumaListado(total, importe);
+        }
+        gImpresora.AvanzaLineas();
+        gImpresora.ImprimeFormato(blancos30 + QStringLiteral("                                     ##,###,###.#0"),
+                                  total.Texto());
+        resumen_.clear();
+    }
+
+    void Cierre()
+    {
+        if (c_.totalesRequisicion) {
+            if (!conGrupo_ && !f_.detalle) PieResumenRequisicion(cantidadTotal_, general_);
+            gImpresora.AvanzaLineas();
+            if (f_.detalle) {
+                const QString blancos10(10, QLatin1Char(' '));
+                const QString cifra = QStringLiteral("#,###,###,##0.00");
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("TOTAL DE DOCUMENTOS     :  ###,###,###,##0"),
+                                          docsTotal_);
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("TOTAL DE CANTIDAD PRODS : ") + cifra,
+                                          cantidadTotal_.Texto());
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE GENERAL         : ") + cifra, general_.Texto());
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE PROCESADAS      : ") + cifra,
+                                          procesadas_.Texto());
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE BAJAS           : ") + cifra, bajas_.Texto());
+                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE NO PROCESADAS   : ") + cifra,
+                                          noProcesadas_.Texto());
+                Resumen();
+            }
+        } else {
+            gImpresora.AvanzaLineas();
+            gImpresora.ImprimeLinea(QStringLiteral("TOTAL DE DOCUMENTOS: ") + QString::number(docsTotal_));
+            if (c_.resumenSiempre) {
+                gImpresora.AvanzaLineas(2);
+                Resumen();
+            }
+        }
+        gImpresora.SaltoPagina();
+        gImpresora.TerminaDocumento();
+    }
+
+    const ConfigListado& c_;
+    const FiltroListado& f_;
+    std::vector<FilaListado> filas_;
+    bool agrupador_;
+    std::map<int, QString> nombres_;
+    bool conGrupo_ = false, porProducto_ = false, detenido_ = false;
+    int docsTotal_ = 0, docsSeccion_ = 0, docsGrupo_ = 0, paginaLogo_ = -1;
+    QString grupoNombre_;
+    Moneda importeGrupo_, cantidadGrupo_, importeSeccion_;
+    Moneda general_, procesadas_, bajas_, noProcesadas_, cantidadTotal_;
+    std::map<int, Moneda> resumen_;  // cleared for every run: it belongs to the run
+};
+
+}  // namespace
+
+QString MarcaListado(const QString& estatus)
+{
+    const QString e = estatus.trimmed().toUpper();
+    return e == QLatin1String("A") ? QStringLiteral("Proc.") : e == QLatin1String("B") ? QStringLiteral("Baja")
+                                                                                        : QStringLiteral("S/Pr.");
+}
+
+std::optional<CondicionSQL> CondicionListado(const ConfigListado& c, FiltroListado& f, QStringList& cabeza,
+                                             FinListado& fin)
+{
+    CondicionSQL w(c.colEmpresa + QStringLiteral(" = ?"), {gEmpClave});
+    switch (f.estatus) {
+        case EstatusListado::Procesados:
+        case EstatusListado::Eliminados:
+            w.Y(CondicionSQL(QStringLiteral("COALESCE(") + c.colEstatus + QStringLiteral(", '') = ?"),
+                             {f.estatus == EstatusListado::Procesados ? QStringLiteral("A") : QStringLiteral("B")}));
+            break;
+        case EstatusListado::SinProcesar:
+            // A stored blank counts as captured.
+            w.Y(CondicionSQL(QStringLiteral("COALESCE(") + c.colEstatus + QStringLiteral(", '') NOT IN (?, ?)"),
+                             {QStringLiteral("A"), QStringLiteral("B")}));
+            break;
+    }
+    if (c.tiposMovimiento) {
+        struct Clase {
+            bool marcada;
+            QString* lista;
+            const char* letra;
+            const char* etiqueta;
+        };
+        std::vector<CondicionSQL> clases;
+        for (const Clase& k : {Clase{f.entradas, &f.tiposEntrada, "E", "Entrada(s)           : "},
+                               Clase{f.salidas, &f.tiposSalida, "S", "Salida(s)            : "}}) {
+            if (!k.marcada) {
+                cabeza << QString::fromLatin1(k.etiqueta) + QStringLiteral("NINGUNA");
+                continue;
+            }
+            CondicionSQL e(c.colTipo + QStringLiteral(" = ?"), {QString::fromLatin1(k.letra)});
+            *k.lista = CondicionLista(e, c.colTipoClave, *k.lista, false);
+            cabeza << QString::fromLatin1(k.etiqueta) + EncabezadoLista(*k.lista, QStringLiteral("TODAS"));
+            clases.push_back(e);
+        }
+        if (clases.size() == 2)
+            w.Y(CondicionSQL(QStringLiteral("((") + clases[0].texto + QStringLiteral(") OR (") + clases[1].texto +
+                                 QStringLiteral("))"),
+                             clases[0].valores + clases[1].valores));
+        else if (clases.size() == 1)
+            w.Y(CondicionSQL(QStringLiteral("(") + clases[0].texto + QStringLiteral(")"), clases[0].valores));
+    }
+    for (const ListaListado& l : c.listas) {
+        QString& texto = f.*(l.campo);
+        texto = CondicionLista(w, l.columna, texto, l.citado);
+        if (!l.etiqueta.isEmpty()) cabeza << l.etiqueta + EncabezadoLista(texto, l.vacio);
+    }
+    if ((c.tiposMovimiento || c.exigeTipo) && !f.entradas && !f.salidas) {
+        Mensaje(textos::kSinTipoMovimiento, Icono::Critico, kTituloErrorListado);
+        fin = FinListado::SinTipoMovimiento;
+        return std::nullopt;
+    }
+    if (!f.inicial.isValid()) {
+        Mensaje(textos::kFaltaFechaInicial, Icono::Critico, kTituloErrorListado);
+        fin = FinListado::SinFechaInicial;
+        return std::nullopt;
+    }
+    if (!f.final_.isValid()) {
+        Mensaje(textos::kFaltaFechaFinal, Icono::Critico, kTituloErrorListado);
+        fin = FinListado::SinFechaFinal;
+        return std::nullopt;
+    }
+    // A start after the end selects nothing.
+    w.Y(CondicionSQL(c.colFecha + QStringLiteral(" BETWEEN ? AND ?"),
+                     {QDateTime(f.inicial, QTime(0, 0)), QDateTime(f.final_, QTime(23, 59, 59))}));
+    w.Y(CondicionSQL(c.colProducto + QStringLiteral(" <> ?"), {QStringLiteral("0")}));
+    return w;
+}
+
+QString OrdenListadoSQL(const ConfigListado& c, const FiltroListado& f)
+{
+    QStringList columnas;
+    const auto agrega = [&columnas](const QString& texto) {
+        for (const QString& col : texto.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!columnas.contains(col.trimmed())) columnas << col.trimmed();
+    };
+    if (c.ordenPorTipo) agrega(c.colTipo);
+    const bool conGrupo = f.agrupa != AgrupaListado::SinAgrupar;
+    if (c.almacenPrimero && (!conGrupo || (f.agrupa == AgrupaListado::Fecha && f.orden == OrdenListado::Fecha)))
+        agrega(c.columnaOrden[size_t(OrdenListado::Almacen)]);
+    if (conGrupo) agrega(c.claveGrupo[size_t(f.agrupa)]);
+    agrega(c.columnaOrden[size_t(f.orden)]);
+    agrega(c.desempate);
+    return QStringLiteral(" ORDER BY ") + columnas.join(QStringLiteral(", "));
+}
+
+FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, FiltroListado& f)
+{
+    if (!con) return FinListado::Falla;
+    QStringList cabeza;
+    FinListado fin = FinListado::Impreso;
+    const std::optional<CondicionSQL> w = CondicionListado(c, f, cabeza, fin);
+    if (!w) return fin;
+
+    bool ok = true;
+    const bool agrupador = NombreEmpresa(&ok).contains(QStringLiteral("Nelvaro"));
+    if (!ok) {
+        ManejaErrorBD(con);
+        return FinListado::Falla;
+    }
+    const RecordsetRef rs =
+        LeeConReintento(con, c.consulta(f) + QStringLiteral(" WHERE ") + w->texto + OrdenListadoSQL(c, f), w->valores);
+    if (!rs) return FinListado::Falla;
+    std::vector<FilaListado> filas;
+    for (; !rs->EOF_(); rs->MoveNext()) filas.push_back(LeeFilaListado(rs));
+    if (!f.detalle) filas = ResumeDocumentos(filas);
+
+    // The names of the summary in one read.
+    const RecordsetRef n = LeeConReintento(
+        con, agrupador ? QStringLiteral("SELECT AGP_Clave AS Clave, AGP_Descripcion AS Nombre FROM GEN_AgrupadorProducto")
+                       : QStringLiteral("SELECT LIN_Clave AS Clave, LIN_Descripcion AS Nombre FROM GEN_Linea"));
+    if (!n) return FinListado::Falla;
+    std::map<int, QString> nombres;
+    for (; !n->EOF_(); n->MoveNext())
+        nombres[NuloALargo(n->Campo(QStringLiteral("Clave")))] = NuloATexto(n->Campo(QStringLiteral("Nombre"))).trimmed();
+
+    const QString ahora = catalogos::FechaDiaMesAnio(QDate::currentDate()) + QLatin1Char(' ') +
+                          QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString raya = QString(c.anchoRaya, QLatin1Char('-')) + QLatin1Char('|');
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.Titulo(c.titulo(f));
+    gImpresora.AgregaEncabezado(ahora, 1);
+    gImpresora.AgregaEncabezado((f.detalle ? QStringLiteral("DETALLADO: ") : QStringLiteral("RESUMEN: ")) +
+                                    QStringLiteral("DEL ") + catalogos::FechaDiaMesAnio(f.inicial) +
+                                    QStringLiteral(" AL ") + catalogos::FechaDiaMesAnio(f.final_),
+                                2, 0, 10);
+    gImpresora.AgregaEncabezado(QStringLiteral(" "));
+    for (const QString& l : cabeza) gImpresora.AgregaEncabezado(l);
+    gImpresora.AgregaEncabezado(raya);
+    for (const QString& l : c.encabezados(f)) gImpresora.AgregaEncabezado(l);
+    gImpresora.AgregaEncabezado(raya);
+
+    CaminoListado(c, f, std::move(filas), agrupador, std::move(nombres)).Imprime();
+    return FinListado::Impreso;
+}
+
+}  // namespace provexa::listados
