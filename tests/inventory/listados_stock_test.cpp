@@ -9,9 +9,15 @@
 #include <QTemporaryDir>
 
 #include "core/basedatos.h"
+#include "core/codigo_segmentado.h"
 #include "core/parametros.h"
 #include "inventory/base_requisiciones.h"
+#include "inventory/forms/imprime_listado_stock.h"
+#include "inventory/listings/lista_codigos.h"
 #include "inventory/listings/listado_stock.h"
+#include "platform/controls/stext.h"
+#include <QCheckBox>
+#include <QRadioButton>
 #include "inventory/texto_pdf.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
@@ -46,6 +52,8 @@ protected:
         gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf_));
         Parametros().PAR_DecimalesRedondeo = 2;
         Parametros().EMP_SegmentoProducto = QStringLiteral("XXX");
+        int segmentos = 0;
+        DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, segmentos);
         Ejecuta(QStringLiteral(
             "INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, 'MUNICIPIO DE PRUEBA');"
             "INSERT INTO GEN_AgrupadorProducto (AGP_Clave, AGP_Descripcion) VALUES (1, 'PAPELERIA');"
@@ -403,6 +411,54 @@ TEST_P(ListadosStockPrueba, CancelarDespuesDelPrimerGrupo)
     EXPECT_GT(Posicion(l, QStringLiteral("DOCUMENTOS AL 02/03/2026: 1")), cancelada);
     EXPECT_GT(Posicion(l, QStringLiteral("DOCUMENTOS POR OTRAS ENTRADAS: 1")), cancelada);
     EXPECT_GT(Posicion(l, QStringLiteral("TOTAL DE DOCUMENTOS: 1")), cancelada);
+}
+
+// The filter windows: their defaults, the detail box and the "Producto" options, the lists
+// written back after a run, a missing date's focus, and the product list laid out by the mask.
+TEST_P(ListadosStockPrueba, FormasDeFiltro)
+{
+    MovimientosListado();
+    const QDate hoy = QDate::currentDate();
+    listados::FrmImprimeListadoStock es(listados::VarianteListado::EntradasSalidas);
+    listados::FrmImprimeListadoStock dev(listados::VarianteListado::Devoluciones);
+    EXPECT_EQ(es.windowTitle(), QStringLiteral("Verificador de Otras Entradas/Salidas"));
+    EXPECT_EQ(dev.objectName(), QStringLiteral("frmImprimeDevREQUISICIONES"));
+    EXPECT_EQ(es.sText1[5]->Text().toDate(), QDate(hoy.year(), hoy.month(), 1));
+    EXPECT_EQ(dev.sText1[5]->Text().toDate(), hoy);
+    EXPECT_TRUE(es.OpcOrden[0]->isChecked());
+    EXPECT_TRUE(dev.OpcOrden[1]->isChecked());
+    EXPECT_TRUE(dev.OpcAgrupador[0]->isChecked());
+    EXPECT_EQ(dev.OpcAgrupador[2]->text(), QStringLiteral("Clave de Destino"));
+
+    es.OpcAgrupador[5]->setChecked(true);
+    es.Check2[2]->click();
+    EXPECT_FALSE(es.OpcAgrupador[5]->isEnabled());
+    EXPECT_FALSE(es.OpcOrden[5]->isEnabled());
+    EXPECT_TRUE(es.OpcAgrupador[0]->isChecked());
+    es.Check2[1]->click();
+    EXPECT_FALSE(es.sText1[1]->isEnabled());
+    const listados::FiltroListado f = es.Filtro();
+    EXPECT_FALSE(f.detalle);
+    EXPECT_FALSE(f.salidas);
+
+    es.sText1[5]->setText(QDate(2026, 3, 1));
+    es.sText1[6]->setText(QDate(2026, 3, 31));
+    es.sText1[3]->setText(QStringLiteral("2-1"));
+    es.Imprime();
+    EXPECT_EQ(es.sText1[3]->TextoSinFormato(), QStringLiteral("1-2"));
+    EXPECT_GE(Posicion(LineasDePdf(pdf_), QStringLiteral("Almacen(es) : 1-2")), 0);
+
+    es.sText1[6]->setText(QVariant());
+    ASSERT_FALSE(es.Filtro().final_.isValid());
+    es.Imprime();
+    EXPECT_EQ(dialogos_.Cuenta(listados::textos::kFaltaFechaFinal), 1);
+
+    // The mask "XXX" (three characters): each code laid out and kept with its separator.
+    EXPECT_EQ(listados::ReformateaListaCodigos(QStringLiteral("a1,b2"), QLatin1Char('-')), QStringLiteral("A1,B2-"));
+    QStringList codigos, separadores;
+    listados::SeparaListaCodigos(QStringLiteral("c3-a1\r"), codigos, separadores);
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("C3"), QStringLiteral("A1")}));
+    EXPECT_EQ(separadores, (QStringList{QStringLiteral("-"), QString()}));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ListadosStockPrueba);

@@ -15,6 +15,7 @@
 #include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "inventory/forms/frm_requisiciones.h"
 #include "inventory/forms/generacion_kardex_forma.h"
+#include "inventory/forms/imprime_listado_stock.h"
 
 namespace provexa {
 
@@ -68,6 +69,12 @@ void RegistraFormasInventario()
             return nullptr;
         }
         return forma;
+    });
+    RegistraForma(QStringLiteral("frmImprimeEntradasSalidas"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new listados::FrmImprimeListadoStock(listados::VarianteListado::EntradasSalidas);
+    });
+    RegistraForma(QStringLiteral("frmImprimeDevREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new listados::FrmImprimeListadoStock(listados::VarianteListado::Devoluciones);
     });
     for (auto variante : {requisiciones::VarianteRequisicion::Estandar, requisiciones::VarianteRequisicion::Extendida})
         RegistraForma(requisiciones::NombreForma(variante),

@@ -1,0 +1,391 @@
+#include "inventory/forms/imprime_listado_stock.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "inventory/listings/lista_codigos.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa::listados {
+
+using controles::sText;
+
+namespace {
+
+const char* const kVerde = "rgb(0,192,0)";
+const char* const kGrisClaro = "rgb(245,245,245)";
+const char* const kAmarillo = "rgb(255,255,0)";
+
+struct CampoListadoForma {
+    int indice;
+    const char* etiqueta;
+    const char* ayuda;
+};
+
+const CampoListadoForma kCamposListado[] = {
+    {0, "Tipo(s) de Entrada(s):",
+     "Teclee la clave o rangos de claves de Tipos de Entradas. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {1, "Tipo(s) de Salida(s):",
+     "Teclee la clave o rango de claves de Tipos de Salidas. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {2, "Tipo(s) de Origen(es)/Destino(s):",
+     "Teclee la clave o rango de claves de Tipos de Origenes/Destinos. Numérico hasta 999 VACIO para indicar TODOS. <F3> "
+     "Catálogo"},
+    {3, "Almacen(es):",
+     "Teclee la clave o rango de claves de Almacenes. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {7, "Producto(s):",
+     "Teclee el codigo o rango de codigos de Productos. Alfanumerico hasta 24 caracteres, VACIO para indicar TODOS. <F3> "
+     "Catálogo"},
+    {4, "Folios:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
+};
+
+const char* const kAyudaEtiquetas[5] = {
+    "Click para seleccionar el Tipo o rango de Tipos de Entradas a imprimir",
+    "Click para seleccionar el Tipo o rango de Tipos de Salidas a imprimir",
+    "Click para seleccionar el Tipo o rango de Tipos de Origenes/Destinos a imprimir",
+    "Click para seleccionar el Almacén o rango de Almacenes a imprimir",
+    "Click para seleccionar el Producto o rango de Productos a imprimir"};
+
+}  // namespace
+
+FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget* padre)
+    : QWidget(padre), variante_(variante)
+{
+    const bool dev = variante == VarianteListado::Devoluciones;
+    setObjectName(dev ? QStringLiteral("frmImprimeDevREQUISICIONES") : QStringLiteral("frmImprimeEntradasSalidas"));
+    setWindowTitle(dev ? QStringLiteral("Relación de DEVOLUCION de REQUISICIONES")
+                       : QStringLiteral("Verificador de Otras Entradas/Salidas"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    raiz->addLayout(g);
+
+    // The period.
+    for (int i : {5, 6}) {
+        sText1[size_t(i)] = new sText(this, QStringLiteral("sText1(%1)").arg(i), sText::Fecha);
+        sText1[size_t(i)]->setHelp(i == 5 ? QStringLiteral("Fecha Inicial del reporte DD/MM/AAAA Ej. 24/03/2003")
+                                          : QStringLiteral("Fecha Final del reporte DD/MM/AAAA Ej. 24/03/2003"));
+    }
+    const QDate hoy = QDate::currentDate();
+    sText1[5]->setText(dev ? hoy : QDate(hoy.year(), hoy.month(), 1));
+    sText1[6]->setText(hoy);
+    g->addWidget(new QLabel(QStringLiteral("Del:"), this), 0, 0);
+    g->addWidget(sText1[5], 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Al:"), this), 0, 2);
+    g->addWidget(sText1[6], 0, 3);
+
+    // The kinds and the lists.
+    const char* const checks[3] = {"Entradas", "Salidas", "Detalle de Productos"};
+    for (int i = 0; i < 3; ++i) {
+        Check2[size_t(i)] = new QCheckBox(QString::fromUtf8(checks[i]), this);
+        Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
+        Check2[size_t(i)]->setChecked(true);
+    }
+    g->addWidget(Check2[0], 1, 0);
+    g->addWidget(Check2[1], 1, 1);
+    int fila = 2;
+    for (const CampoListadoForma& c : kCamposListado) {
+        sText1[size_t(c.indice)] = new sText(this, QStringLiteral("sText1(%1)").arg(c.indice), sText::Texto);
+        sText1[size_t(c.indice)]->setHelp(QString::fromUtf8(c.ayuda));
+        QString etiqueta = QString::fromUtf8(c.etiqueta);
+        if (dev && c.indice == 2) etiqueta = QStringLiteral("Clave(s) de Origen(es):");
+        auto* l = new QLabel(etiqueta, this);
+        const int nEtiqueta = c.indice == 7 ? 4 : c.indice;
+        if (c.indice != 4) {
+            l->setObjectName(QStringLiteral("Label1(%1)").arg(nEtiqueta));
+            l->setToolTip(QString::fromUtf8(kAyudaEtiquetas[nEtiqueta]));
+            l->installEventFilter(this);
+            Label1[size_t(nEtiqueta)] = l;
+        }
+        g->addWidget(l, fila, 0);
+        g->addWidget(sText1[size_t(c.indice)], fila, 1, 1, 3);
+        ++fila;
+    }
+    auto* ayuda = new QLabel(QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por "
+                                            "coma.     Ejemplo 1,3,5-12,14,20-23"),
+                             this);
+    ayuda->setObjectName(QStringLiteral("Label8"));
+    ayuda->setWordWrap(true);
+    g->addWidget(ayuda, fila++, 0, 1, 4);
+
+    // Status, grouping, order.
+    auto* opciones = new QHBoxLayout;
+    auto* estatus = new controles::sFrame(QStringLiteral("Filtro:"), this, QStringLiteral("fraEstatus"));
+    auto* ve = new QVBoxLayout(estatus);
+    const char* const modos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
+    for (int i = 0; i < 3; ++i) {
+        optEstatus[size_t(i)] = new QRadioButton(QString::fromUtf8(modos[i]), estatus);
+        optEstatus[size_t(i)]->setObjectName(QStringLiteral("optEstatus(%1)").arg(i));
+        ve->addWidget(optEstatus[size_t(i)]);
+    }
+    optEstatus[0]->setChecked(true);
+    ve->addWidget(Check2[2]);
+    opciones->addWidget(estatus);
+    const char* const agrupa[6] = {"Fecha", "Almacén", "Tipo de Origen/Destino", "Tipo de Movimiento", "Sin Agrupar",
+                                   "Producto"};
+    const char* const orden[6] = {"Fecha", "Folio", "Almacén", "Tipo de Origen/Destino", "Tipo de Movimiento", "Producto"};
+    const char* const ayudaAgrupa[4] = {
+        "Seleccione esta opción si requiere que el reporte se imprima agrupado por fecha",
+        "Seleccione esta opción si requiere que el reporte se imprima agrupado por Almacén",
+        "Seleccione esta opción si requiere que el reporte se imprima agrupado por Tipo de Origen/Destino",
+        "Seleccione esta opción si requiere que el reporte se imprima agrupado por Tipo de Movimiento"};
+    const char* const ayudaOrden[5] = {"Seleccione esta opción para ordenar por fecha de documento",
+                                       "Seleccione esta opción para ordenar por folio del documento",
+                                       "Seleccione esta opción para ordenar por Almacén",
+                                       "Seleccione esta opción para ordenar por Tipo de Origen/Destino.",
+                                       "Seleccione esta opción para ordenar por Tipo de Movimiento."};
+    const auto grupo = [&](const char* titulo, const char* nombre, std::array<QRadioButton*, 6>& botones,
+                           const char* const* textos, int destino) {
+        auto* marco = new controles::sFrame(QString::fromUtf8(titulo), this);
+        auto* v = new QVBoxLayout(marco);
+        for (int i = 0; i < 6; ++i) {
+            QString texto = QString::fromUtf8(textos[i]);
+            if (dev && i == destino) texto = QStringLiteral("Clave de Destino");
+            botones[size_t(i)] = new QRadioButton(texto, marco);
+            botones[size_t(i)]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i));
+            botones[size_t(i)]->installEventFilter(this);
+            v->addWidget(botones[size_t(i)]);
+            connect(botones[size_t(i)], &QRadioButton::clicked, this, [this, &botones] { PintaOpciones(botones); });
+        }
+        opciones->addWidget(marco);
+    };
+    grupo("Agrupar por:", "OpcAgrupador", OpcAgrupador, agrupa, 2);
+    grupo("Orden:", "OpcOrden", OpcOrden, orden, 3);
+    for (int i = 0; i < 4; ++i) OpcAgrupador[size_t(i)]->setToolTip(QString::fromUtf8(ayudaAgrupa[i]));
+    for (int i = 0; i < 5; ++i) OpcOrden[size_t(i)]->setToolTip(QString::fromUtf8(ayudaOrden[i]));
+    Check2[0]->setToolTip(QStringLiteral("Marque esta opcion para incluir los movimientos de ENTRADA en el reporte"));
+    Check2[1]->setToolTip(QStringLiteral("Marque esta opcion para incluir los movimientos de SALIDA en el reporte"));
+    Check2[2]->setToolTip(
+        QStringLiteral("active esta opcion para  imprimir por detalle o desactive para imprimir por resumen"));
+    OpcAgrupador[0]->setChecked(true);
+    (dev ? OpcOrden[1] : OpcOrden[0])->setChecked(true);
+    raiz->addLayout(opciones);
+
+    auto* pie = new QHBoxLayout;
+    pie->addStretch();
+    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
+    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
+    pie->addWidget(IMPRIMIR);
+    pie->addWidget(SALIR);
+    raiz->addLayout(pie);
+
+    for (QCheckBox* c : Check2) {
+        c->installEventFilter(this);
+        Pinta(c, kAmarillo);
+    }
+    for (QRadioButton* o : optEstatus) o->installEventFilter(this);
+    if (!dev) {
+        Pinta(OpcAgrupador[0], kAmarillo);
+        Pinta(OpcOrden[0], kAmarillo);
+    }
+    for (int i = 0; i < 3; ++i) connect(Check2[size_t(i)], &QCheckBox::clicked, this, [this, i] { CambiaCheck(i); });
+    connect(IMPRIMIR, &controles::sButton::Click, this, &FrmImprimeListadoStock::Imprime);
+    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
+    for (sText* t : sText1) connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
+    for (int i : {0, 1, 2, 3, 7})
+        connect(sText1[size_t(i)], &sText::KeyDown, this, [this, i](int* codigo, int) {
+            if (*codigo != controles::kTeclaF3) return;
+            Selecciona(i);
+            *codigo = 0;
+        });
+    // The product list is kept laid out by the product mask as it is typed.
+    connect(sText1[7], &sText::KeyPress, this, [this](int* tecla) {
+        sText* t = sText1[7];
+        if (t->TextoSinFormato().trimmed().isEmpty()) return;
+        const QChar ch(*tecla);
+        if (ch.isDigit() || (ch.isLetter() && ch.unicode() < 128) || *tecla == 8 || *tecla == 27 || *tecla == ' ') return;
+        if (ch != QLatin1Char('-') && ch != QLatin1Char(',') && *tecla != 13) {
+            *tecla = 0;
+            return;
+        }
+        t->setText(ReformateaListaCodigos(t->TextoSinFormato(), *tecla == 13 ? QChar('\r') : ch));
+        if (*tecla != 13) {
+            *tecla = 0;
+            t->end(false);
+        }
+    });
+    controles::MuestraAyuda(QString());
+    PonFoco(sText1[5]);
+}
+
+void FrmImprimeListadoStock::Pinta(QWidget* w, const char* color)
+{
+    w->setStyleSheet(QStringLiteral("background-color: %1").arg(QString::fromLatin1(color)));
+}
+
+void FrmImprimeListadoStock::PintaOpciones(const std::array<QRadioButton*, 6>& grupo)
+{
+    for (QRadioButton* b : grupo)
+        if (b->isChecked()) Pinta(b, kVerde);
+        else b->setStyleSheet(QString());
+}
+
+void FrmImprimeListadoStock::CambiaCheck(int i)
+{
+    const bool marcado = Check2[size_t(i)]->isChecked();
+    if (i < 2) {
+        sText1[size_t(i)]->setEnabled(marcado);
+        Label1[size_t(i)]->setEnabled(marcado);
+        return;
+    }
+    OpcAgrupador[5]->setEnabled(marcado);
+    OpcOrden[5]->setEnabled(marcado);
+    if (!marcado) {
+        OpcAgrupador[0]->setChecked(true);
+        OpcOrden[0]->setChecked(true);
+    }
+}
+
+bool FrmImprimeListadoStock::eventFilter(QObject* o, QEvent* e)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        if (e->type() == QEvent::FocusIn) {
+            Pinta(b, kVerde);
+            controles::MuestraAyuda(b->toolTip());
+        } else if (e->type() == QEvent::FocusOut) {
+            Pinta(b, b->isChecked() ? kAmarillo : kGrisClaro);
+        } else if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            if (tecla == Qt::Key_Escape) {
+                focusPreviousChild();
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 5; ++i)
+            if (o == Label1[size_t(i)] && Label1[size_t(i)]->isEnabled()) {
+                Selecciona(i == 4 ? 7 : i);
+                return true;
+            }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmImprimeListadoStock::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+FiltroListado FrmImprimeListadoStock::Filtro() const
+{
+    FiltroListado f;
+    // An empty date field reads as a date before 1900: no date.
+    const auto fecha = [](const sText* t) {
+        const QDate d = t->Text().toDate();
+        return d.isValid() && d.year() >= 1900 ? d : QDate();
+    };
+    f.inicial = fecha(sText1[5]);
+    f.final_ = fecha(sText1[6]);
+    f.entradas = Check2[0]->isChecked();
+    f.salidas = Check2[1]->isChecked();
+    f.detalle = Check2[2]->isChecked();
+    f.tiposEntrada = sText1[0]->TextoSinFormato();
+    f.tiposSalida = sText1[1]->TextoSinFormato();
+    f.destinos = sText1[2]->TextoSinFormato();
+    f.almacenes = sText1[3]->TextoSinFormato();
+    f.folios = sText1[4]->TextoSinFormato();
+    f.productos = sText1[7]->TextoSinFormato();
+    for (int i = 0; i < 3; ++i)
+        if (optEstatus[size_t(i)]->isChecked()) f.estatus = EstatusListado(i);
+    for (int i = 0; i < 6; ++i) {
+        if (OpcAgrupador[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
+        if (OpcOrden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
+    }
+    return f;
+}
+
+void FrmImprimeListadoStock::Imprime()
+{
+    FiltroListado f = Filtro();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FinListado fin = variante_ == VarianteListado::Devoluciones ? ImprimeListadoDevoluciones(gConexion, f)
+                                                                       : ImprimeListadoEntradasSalidas(gConexion, f);
+    QApplication::restoreOverrideCursor();
+    // The lists as they were applied (also when a date stopped the run).
+    if (variante_ == VarianteListado::EntradasSalidas) {
+        sText1[0]->setText(f.tiposEntrada);
+        sText1[1]->setText(f.tiposSalida);
+    }
+    sText1[2]->setText(f.destinos);
+    sText1[3]->setText(f.almacenes);
+    sText1[4]->setText(f.folios);
+    sText1[7]->setText(f.productos);
+    if (fin == FinListado::SinFechaInicial) PonFoco(sText1[5]);
+    if (fin == FinListado::SinFechaFinal) PonFoco(sText1[6]);
+}
+
+void FrmImprimeListadoStock::Selecciona(int campo)
+{
+    ui::Localizar l(this);
+    l.FldClasiF = false;
+    l.FldTipoDB = false;
+    l.FldVal = 0;
+    l.FldSCveMaxLen = 0;
+    l.FldSCve.clear();
+    switch (campo) {
+        case 0:
+        case 1:
+            l.FldFiltro = QStringLiteral("TES_Tipo = ?");
+            l.FldFiltroValores = {campo == 0 ? QStringLiteral("E") : QStringLiteral("S")};
+            l.FldEnca = campo == 0 ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS");
+            l.DabaseName = QStringLiteral("INV_TipoEntradaSalida");
+            l.FldName = QStringLiteral("TES_Descripcion");
+            l.FldCve = QStringLiteral("TES_Clave");
+            l.FldCveMaxLen = 3;
+            break;
+        case 2:
+            l.FldEnca = variante_ == VarianteListado::Devoluciones ? QStringLiteral("Catálogo de Tipos de Destinos")
+                                                                   : QStringLiteral("Catálogo de Tipos de ORIGENES/Destinos");
+            l.DabaseName = QStringLiteral("INV_TipoOrigenDestino");
+            l.FldName = QStringLiteral("TOD_Descripcion");
+            l.FldCve = QStringLiteral("TOD_Clave");
+            l.FldCveMaxLen = 3;
+            break;
+        case 3:
+            l.FldEnca = QStringLiteral("Catálogo de Almacenes");
+            l.DabaseName = QStringLiteral("INV_Almacen");
+            l.FldName = QStringLiteral("ALM_Nombre");
+            l.FldCve = QStringLiteral("ALM_Clave");
+            l.FldCveMaxLen = 4;
+            break;
+        default:
+            l.FldEnca = QStringLiteral("Catálogo de Productos");
+            l.DabaseName = QStringLiteral("GEN_Producto");
+            l.FldName = QStringLiteral("PRD_Descripcion");
+            l.FldCve = QStringLiteral("PRD_Codigo");
+            l.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size()) + 1;
+            break;
+    }
+    l.FldFind = 1;
+    l.CodigoSalida = 0;
+    l.exec();
+    l.FldFind = 0;
+    const QString clave = l.CodigoSalida.toString().trimmed();
+    sText* t = sText1[size_t(campo)];
+    if (!clave.isEmpty() && clave != QLatin1String("0")) {
+        const QString actual = t->TextoSinFormato();
+        t->setText(actual.trimmed().isEmpty() ? clave : actual + QLatin1Char(',') + clave);
+        PonFoco(t);
+        t->end(false);
+    }
+    LiberaRecordsetGlobal();
+}
+
+}  // namespace provexa::listados

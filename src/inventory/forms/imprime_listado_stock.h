@@ -1,0 +1,58 @@
+#pragma once
+// The filter windows of the listings of other entries and exits ("Verificador de Otras
+// Entradas/Salidas") and of requisition returns ("Relación de DEVOLUCION de REQUISICIONES"):
+// one layout, the period, the kinds, the lists (F3 opens each list's catalogue), the status,
+// the grouping, the order and the detail box; "Imprimir" hands the filter to the listing.
+
+#include <QWidget>
+#include <array>
+
+#include "inventory/listings/listado_stock.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace provexa::controles {
+class sButton;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::listados {
+
+enum class VarianteListado { EntradasSalidas, Devoluciones };
+
+class FrmImprimeListadoStock : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmImprimeListadoStock(VarianteListado variante, QWidget* padre = nullptr);
+
+    // 0 entry types, 1 exit types, 2 origins/destinations, 3 warehouses, 4 folios, 5 and 6 the
+    // period, 7 products.
+    std::array<controles::sText*, 8> sText1{};
+    std::array<QLabel*, 5> Label1{};
+    std::array<QCheckBox*, 3> Check2{};  // "Entradas", "Salidas", "Detalle de Productos"
+    std::array<QRadioButton*, 3> optEstatus{};
+    std::array<QRadioButton*, 6> OpcAgrupador{};
+    std::array<QRadioButton*, 6> OpcOrden{};
+    controles::sButton* IMPRIMIR = nullptr;
+    controles::sButton* SALIR = nullptr;
+
+    FiltroListado Filtro() const;
+    void Imprime();
+    // F3 in a list field: the catalogue of that list; the chosen key is appended.
+    void Selecciona(int campo);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Pinta(QWidget* w, const char* color);
+    void PintaOpciones(const std::array<QRadioButton*, 6>& grupo);
+    void CambiaCheck(int i);
+
+    VarianteListado variante_;
+};
+
+}  // namespace provexa::listados
