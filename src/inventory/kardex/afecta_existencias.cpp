@@ -295,7 +295,7 @@ bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, co
                                 doc.llave) == 1;
     if (ok && devoluciones) ok = devoluciones();
     if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);
-    if (ok) ok = RecordTrace(*con, modulo, 2, textoBitacora);
+    if (ok && modulo > 0) ok = RecordTrace(*con, modulo, 2, textoBitacora);
     if (!ok) {
         con->RollbackTrans();
         return false;

@@ -52,7 +52,7 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
 // Cancelling a document in one transaction: the header becomes 'B' (only when it is not
 // already), `devoluciones` gives back what the document took elsewhere (it may be empty), the
 // balances and kardex of its products are computed again without it when it was posted, and
-// the audit entry (action 2) is written. A failure anywhere leaves everything as it was. False
+// the audit entry (action 2) is written (none for module 0). A failure anywhere leaves everything as it was. False
 // when the document was already cancelled or missing, or when something failed.
 bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
                            const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora);

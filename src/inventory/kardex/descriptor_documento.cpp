@@ -68,10 +68,47 @@ const DescriptorDocumentoStock& DescriptorEntradaCompra()
     return d;
 }
 
+const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
+{
+    static const DescriptorDocumentoStock d{
+        4,
+        QStringLiteral("INV_CuerpoDEVRequisicion"),
+        QStringLiteral("INV_DetalleDEVRequisicion"),
+        {QStringLiteral("EMP_Clave"), QStringLiteral("FOR_Clave"), QStringLiteral("CRQ_Folio")},
+        QStringLiteral("CRQ_Estatus"),
+        QStringLiteral("CRQ_FechaProcesada"),
+        QStringLiteral("H.CRQ_Fecha"),
+        QStringLiteral("INV_CuerpoDEVRequisicion H "
+                       "INNER JOIN INV_DetalleDEVRequisicion D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
+                       "AND D.CRQ_Folio = H.CRQ_Folio "
+                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
+                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
+        // The kardex text names the kind of return, not its movement type: "Entrada:Dev.Requisición/"
+        // or "Salida:Requisición/" and the destination, at most 120 characters. Each line moves the
+        // warehouse it carries.
+        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, D.ALM_Clave AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
+                       "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
+                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
+                       "H.TOD_Clave AS TOD_Clave, "
+                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
+                       "END || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) AS KAR_Observacion, "
+                       "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
+                       "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
+                       "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
+                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
+                       "D.DRQ_Consecutivo AS Renglon"),
+        QStringLiteral("D.PRD_Codigo"),
+        0,  // returns write no audit entry
+        QString(),
+    };
+    return d;
+}
+
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock()
 {
     static const std::vector<const DescriptorDocumentoStock*> todos{&DescriptorOtrasEntradasSalidas(),
-                                                                    &DescriptorEntradaCompra()};
+                                                                    &DescriptorEntradaCompra(),
+                                                                    &DescriptorDevolucionRequisicion()};
     return todos;
 }
 

@@ -39,6 +39,8 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();
 // DEC_ImporteKardex), which the kardex takes as they are; what a receipt adds to the purchase
 // columns of the balance rows is written apart (compras_existencias.h).
 const DescriptorDocumentoStock& DescriptorEntradaCompra();
+// Requisition returns: no audit entry; a line posts into the warehouse it carries.
+const DescriptorDocumentoStock& DescriptorDevolucionRequisicion();
 
 // Every descriptor whose posted lines the kardex rebuild replays.
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock();
