@@ -1,0 +1,733 @@
+#include "inventory/devoluciones/documento_devrq.h"
+
+#include "budget/enlace_contable.h"
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/busca_clave.h"
+#include "core/clave_supervisor.h"
+#include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "inventory/devoluciones/textos_devrq.h"
+#include "inventory/kardex/afecta_existencias.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
+
+namespace provexa::devrq {
+
+using ui::BotonBarra;
+namespace txo = oes::textos;
+
+namespace {
+
+const QString kCuerpoDevRq = QStringLiteral("INV_CuerpoDEVRequisicion");
+const QString kDetalleDevRq = QStringLiteral("INV_DetalleDEVRequisicion");
+const QString kFolioDevRq = QStringLiteral("CRQ_Folio");
+const QString kFechaDevRq = QStringLiteral("CRQ_Fecha");
+constexpr int kFormatoDevRq = 1;
+
+QString RenglonDevRq(int i) { return QStringLiteral("ROW") + QString::number(i); }
+
+void ErrorDevRq(const QString& texto) { Mensaje(texto, Icono::Critico, txo::kTituloERROR); }
+
+}  // namespace
+
+std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
+{
+    if (!Parametros().EMP_EnlaceContable) return DisenaDevRq(false, {}, {}, false);
+    const QString ccosto = LeeMascaraContable(kTipoCCosto);
+    if (ccosto.isEmpty()) Mensaje(textos::kSinContabilidad, Icono::Ninguno, QString());
+    const QString cuenta = LeeMascaraContable(kTipoCuenta);
+    return DisenaDevRq(true, AnchosDeMascara(cuenta), ccosto.isEmpty() ? std::vector<int>{} : AnchosDeMascara(ccosto),
+                       Parametros().EMP_PttosValidarSoloCuenta);
+}
+
+DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
+    : QObject(padre),
+      diseno(std::move(d)),
+      datos(diseno.ColumnasRejilla()),
+      lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con),
+      con_(std::move(con))
+{
+    datos.PonEncabezados(diseno.Encabezados(12000));
+    datos.PonEventos(&lineas);
+    encabezado.fecha = hoy;
+    encabezado.cajasCCosto = QStringList(qsizetype(diseno.enlace ? diseno.anchosCCosto.size() : 0));
+    lineas.Limpia();
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoDevRq::DatosNuevos);
+}
+
+DocumentoDevRq::~DocumentoDevRq() { datos.PonEventos(nullptr); }
+
+bool DocumentoDevRq::Prepara()
+{
+    Documento.TablaCuerpo = kCuerpoDevRq;
+    Documento.TablaDetalle = kDetalleDevRq;
+    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!Documento.INICIALIZA(con_)) return false;
+    Documento.CampoFOLIOCuerpo = kFolioDevRq;
+    Documento.CampoORDENDetalle = QStringLiteral("DRQ_Consecutivo");
+    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                          QStringLiteral("INV_TipoEntradaSalida"));
+    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+                          QStringLiteral("INV_TipoOrigenDestino"));
+    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(kFechaDevRq)->ValorActual = hoy;
+    return true;
+}
+
+bool DocumentoDevRq::Activa()
+{
+    ClaveFormato = kFormatoDevRq;
+    if (Parametros().EMP_EnlaceContable && LeeMascaraContable(kTipoCuenta).isEmpty()) {
+        bool sinObjeto = false;
+        if (gConexionContable)
+            for (const sql::ErrorBD& e : gConexionContable->Errors())
+                sinObjeto = sinObjeto || e.nativo == sql::nativo::kObjetoInexistente;
+        ErrorDevRq(sinObjeto ? textos::kSinDatosContables : textos::kSinRegistroContable);
+        return false;
+    }
+    contexto.capturaCosto = contexto.actualizaCosto = false;
+    const std::pair<QString, const QString*> revisiones[] = {
+        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'"), &txo::kSinTiposEntrada},
+        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'"), &txo::kSinTiposSalida},
+        {QStringLiteral("SELECT TOD_Clave FROM INV_TipoOrigenDestino"), &txo::kSinOrigenDestino},
+        {QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"), &txo::kSinAlmacenes},
+    };
+    for (const auto& [sql, mensaje] : revisiones) {
+        const std::optional<bool> hay = ExisteConReintento(con_, sql);
+        if (!hay) return false;
+        if (!*hay) {
+            Mensaje(*mensaje, Icono::Informacion, txo::kTituloMensajeSistema);
+            return false;
+        }
+    }
+    const CondicionSQL condicion =
+        gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {int(gEmpClave), int(gAlmacenUsuario)})
+                             : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
+    Documento.UltimoDocumento(condicion, kFechaDevRq, QStringLiteral("FOR_Clave"));
+    return true;
+}
+
+CondicionSQL DocumentoDevRq::DeEmpresaYFormato() const
+{
+    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
+}
+
+QVariantList DocumentoDevRq::Llave() const { return {int(gEmpClave), ClaveFormato, encabezado.folio}; }
+
+CondicionSQL DocumentoDevRq::RestriccionDepartamento() const
+{
+    // Departments of the direction whose key, padded to an even number of digits, has six.
+    return CondicionSQL(QStringLiteral("DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0 AND DYD_ClaveDepa BETWEEN 10000 AND 999999"),
+                        {encabezado.direccion});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+void DocumentoDevRq::LimpiaRequisicion()
+{
+    encabezado.origen = encabezado.almacen = 0;
+    encabezado.nombreOrigen.clear();
+    encabezado.nombreAlmacen.clear();
+    encabezado.direccion = encabezado.departamento = encabezado.cuentaMayor = 0;
+    encabezado.nombreDireccion.clear();
+    encabezado.nombreDepartamento.clear();
+    encabezado.observaciones.clear();
+    for (QString& c : encabezado.cajasCCosto) c.clear();
+    contexto.almacen = 0;
+}
+
+void DocumentoDevRq::LimpiaFormulario()
+{
+    estado.mensajeBAJA = estado.mensajeACTUALIZADA = false;
+    estado.HabilitaCaptura(true);
+    LimpiaRequisicion();
+    encabezado.fecha = hoy;
+    encabezado.folioRequisicion = 0;
+    contexto.folioRequisicion = 0;
+    contexto.folioPropio = 0;
+    lineas.Limpia();
+}
+
+void DocumentoDevRq::MuestraCCosto(const QString& ccosto)
+{
+    for (int k = 0; k < encabezado.cajasCCosto.size(); ++k)
+        encabezado.cajasCCosto[k] = ExtraeNivel(ccosto, k + 1, kTipoCCosto).trimmed();
+    emit Mostrar();
+}
+
+void DocumentoDevRq::NombresArea()
+{
+    encabezado.nombreDireccion.clear();
+    encabezado.nombreDepartamento.clear();
+    const RecordsetRef rs = LeeConReintento(
+        con_,
+        QStringLiteral("SELECT DYD_ClaveDepa, DYD_NombreDD FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND "
+                       "DYD_ClaveDepa IN (0, ?)"),
+        {encabezado.direccion, encabezado.departamento});
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        const bool direccion = NuloALargo(rs->Campo(0)) == 0;
+        (direccion ? encabezado.nombreDireccion : encabezado.nombreDepartamento) = NuloATexto(rs->Campo(1)).trimmed();
+    }
+}
+
+void DocumentoDevRq::CargaDocumento()
+{
+    const auto valor = [this](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
+    encabezado.fecha = NuloAFecha(valor("CRQ_Fecha"));
+    ClaveFormato = NuloALargo(valor("FOR_Clave"));
+    encabezado.folio = NuloALargo(valor("CRQ_Folio"));
+    encabezado.tipoES = NuloATexto(valor("TES_Tipo")) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    contexto.entrada = encabezado.Entrada();
+    const auto clave = [this](const char* columna, int& v, QString& nombre) {
+        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
+        v = NuloALargo(c->ValorActual);
+        nombre = c->Descripcion.trimmed();
+    };
+    clave("TES_Clave", encabezado.tipo, encabezado.nombreTipo);
+    clave("TOD_Clave", encabezado.origen, encabezado.nombreOrigen);
+    clave("ALM_Clave", encabezado.almacen, encabezado.nombreAlmacen);
+    encabezado.observaciones = NuloATexto(valor("CRQ_Observaciones"));
+    encabezado.direccion = NuloALargo(valor("DYD_ClaveDire"));
+    encabezado.departamento = NuloALargo(valor("DYD_ClaveDepa"));
+    encabezado.cuentaMayor = NuloALargo(valor("CRQ_CuentaMayor"));
+    encabezado.folioRequisicion = NuloALargo(valor("CRQ_FolioREQ"));
+    NombresArea();
+    contexto.almacen = encabezado.almacen;
+    contexto.folioRequisicion = encabezado.folioRequisicion;
+    contexto.folioPropio = encabezado.folio;
+    LeeBanderas();
+
+    std::vector<LineasDevRq::Linea> renglones;
+    for (int i = 0; i < Documento.CountDetalle(); ++i) {
+        const QString k = RenglonDevRq(i);
+        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
+        const QString texto = NuloATexto(codigo->ValorActual);
+        if (texto.isEmpty()) continue;
+        const auto campo = [&](const char* c) { return Documento.GetCampoDetalle(k, QString::fromLatin1(c))->ValorActual; };
+        renglones.push_back({texto, codigo->Descripcion.trimmed(), NuloATexto(campo("DRQ_Cuenta")),
+                             NuloATexto(campo("DRQ_CCosto")), QuitaComasMoneda(campo("DRQ_Cantidad")),
+                             QuitaComasMoneda(campo("DRQ_Costo")), QuitaComasMoneda(campo("DRQ_Importe"))});
+        if (i == 0) MuestraCCosto(renglones.back().ccosto);
+    }
+    lineas.Carga(renglones);
+}
+
+void DocumentoDevRq::DatosNuevos(long codigo)
+{
+    switch (codigo) {
+    case 1: {
+        LimpiaFormulario();
+        CargaDocumento();
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+        estado.documentoModificado = false;
+        estado.DocumentoMostrado();
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        const QString estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
+        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
+        estado.mensajeBAJA = estatus == QLatin1String("B");
+        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
+        emit Mostrar();
+        emit Foco(FocoDevRq::Barra);
+        break;
+    }
+    case 0:
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        contexto.folioPropio = 0;  // nothing stored under it yet
+        emit Mostrar();
+        break;
+    case 3:
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        LimpiaFormulario();
+        estado.SinDocumentos();
+        emit Mostrar();
+        emit Foco(FocoDevRq::Tipo);
+        break;
+    default: break;
+    }
+}
+
+void DocumentoDevRq::BuscaFolio(int folio)
+{
+    encabezado.folio = folio;
+    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ?"),
+                                  {int(gEmpClave), ClaveFormato, folio}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+void DocumentoDevRq::MarcaModificado()
+{
+    estado.Modificado();
+    emit Mostrar();
+}
+
+bool DocumentoDevRq::LeeBanderas()
+{
+    const RecordsetRef rs = LeeConReintento(
+        con_,
+        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
+                       "AND TES_Clave = ?"),
+        {encabezado.tipoES, encabezado.tipo});
+    if (!rs) return false;
+    if (rs->EOF_()) return true;
+    contexto.capturaCosto = NuloALargo(rs->Campo(0)) != 0;
+    contexto.actualizaCosto = NuloALargo(rs->Campo(1)) != 0;
+    return true;
+}
+
+bool DocumentoDevRq::AceptaRequisicion(int folio)
+{
+    if (folio < 1) {
+        ErrorDevRq(textos::kFolioReqRequerido);
+        return false;
+    }
+    // Folios repeat across warehouses: the user's own warehouse, else the lowest holding it.
+    QString sql = QStringLiteral(
+        "SELECT H.CRQ_Estatus, H.TOD_Clave, O.TOD_Descripcion, H.ALM_Clave, A.ALM_Nombre, H.DYD_ClaveDire, "
+        "H.DYD_ClaveDepa, H.CRQ_Observaciones, H.CRQ_CuentaMayor FROM INV_CuerpoRequisicion H LEFT JOIN "
+        "INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave LEFT JOIN INV_Almacen A ON A.ALM_Clave = H.ALM_Clave "
+        "WHERE H.EMP_Clave = ? AND H.FOR_Clave = 1 AND H.CRQ_Folio = ?");
+    QVariantList v{int(gEmpClave), folio};
+    if (gAlmacenUsuario != 0) {
+        sql += QStringLiteral(" AND H.ALM_Clave = ?");
+        v << int(gAlmacenUsuario);
+    }
+    sql += QStringLiteral(" ORDER BY H.ALM_Clave");
+    const RecordsetRef rs = LeeConReintento(con_, sql, v);
+    if (!rs) return false;
+    if (rs->EOF_()) {
+        ErrorDevRq(textos::kReqNoExiste.arg(folio));
+        return false;
+    }
+    // Only 'A' is processed; '', a blank or Null is a captured requisition.
+    const QString estatus = NuloATexto(rs->Campo(0)).trimmed();
+    if (estatus != QLatin1String("A")) {
+        LimpiaRequisicion();
+        ErrorDevRq((estatus == QLatin1String("B") ? textos::kReqDadaDeBaja : textos::kReqNoProcesada).arg(folio));
+        emit Mostrar();
+        return false;
+    }
+    encabezado.folioRequisicion = folio;
+    encabezado.origen = NuloALargo(rs->Campo(1));
+    encabezado.nombreOrigen = NuloATexto(rs->Campo(2)).trimmed();
+    encabezado.almacen = NuloALargo(rs->Campo(3));
+    encabezado.nombreAlmacen = NuloATexto(rs->Campo(4)).trimmed();
+    encabezado.direccion = NuloALargo(rs->Campo(5));
+    encabezado.departamento = NuloALargo(rs->Campo(6));
+    encabezado.observaciones = NuloATexto(rs->Campo(7)).left(100);
+    encabezado.cuentaMayor = NuloALargo(rs->Campo(8));
+    NombresArea();
+    contexto.almacen = encabezado.almacen;
+    contexto.folioRequisicion = folio;
+    if (const RecordsetRef l = LeeConReintento(
+            con_,
+            QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
+                           "CRQ_Folio = ? AND ALM_Clave = ? ORDER BY DRQ_Consecutivo"),
+            {int(gEmpClave), folio, encabezado.almacen});
+        l && !l->EOF_())
+        MuestraCCosto(NuloATexto(l->Campo(0)));
+    return true;
+}
+
+bool DocumentoDevRq::ValidaCampo(CampoDevRq campo, const QVariant& valor)
+{
+    switch (campo) {
+    case CampoDevRq::Folio:
+        if (NuloALargo(valor) < 1) {
+            ErrorDevRq(txo::kFolioRequerido);
+            return false;
+        }
+        return true;
+    case CampoDevRq::Fecha:
+        if (!NuloAFecha(valor).isValid() || NuloAFecha(valor).year() < 1900) {
+            ErrorDevRq(txo::kFechaRequerida);
+            return false;
+        }
+        return true;
+    case CampoDevRq::Observaciones: return true;
+    case CampoDevRq::Requisicion: return AceptaRequisicion(NuloALargo(valor));
+    case CampoDevRq::Tipo: break;
+    }
+    const bool entrada = encabezado.Entrada();
+    const int clave = NuloALargo(valor);
+    if (clave == 0) {
+        if (!limpiando_) ErrorDevRq(entrada ? txo::kTipoEntradaRequerido : txo::kTipoSalidaRequerido);
+        return false;
+    }
+    QString nombre;
+    cBuscaCLAVE busca;
+    const ResultadoBusca r = busca.Busca(con_, QStringLiteral("INV_TipoEntradaSalida"), QStringLiteral("TES_Clave"),
+                                         QStringLiteral("TES_Descripcion"),
+                                         CondicionSQL(QStringLiteral("TES_Tipo = ?"), {encabezado.tipoES}), clave, nombre,
+                                         true);
+    if (r == ResultadoBusca::Falla) return false;
+    if (r == ResultadoBusca::NoExiste) {
+        ErrorDevRq((entrada ? txo::kTipoEntradaNoExiste : txo::kTipoSalidaNoExiste).arg(clave));
+        return false;
+    }
+    encabezado.tipo = clave;
+    encabezado.nombreTipo = nombre.trimmed();
+    ClaveFormato = kFormatoDevRq;
+    LeeBanderas();
+    return true;
+}
+
+void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
+{
+    switch (campo) {
+    case CampoDevRq::Folio:
+        LimpiaFormulario();
+        BuscaFolio(NuloALargo(valor));
+        return;
+    case CampoDevRq::Tipo:
+        ClaveFormato = kFormatoDevRq;
+        estado.mensajeALTA = true;
+        LimpiaFormulario();
+        PasaEncabezadoADocumento();
+        break;
+    case CampoDevRq::Fecha: encabezado.fecha = ReglaFecha(NuloAFecha(valor)); break;
+    case CampoDevRq::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
+    case CampoDevRq::Requisicion: emit Mostrar(); return;  // accepted in its check; no edit state
+    }
+    MarcaModificado();
+}
+
+QDate DocumentoDevRq::ReglaFecha(const QDate& fecha)
+{
+    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, txo::kFechaMinimaProceso);
+}
+
+void DocumentoDevRq::SaleFecha()
+{
+    const QDate queda = ReglaFecha(encabezado.fecha);
+    if (queda == encabezado.fecha) return;
+    encabezado.fecha = queda;
+    MarcaModificado();
+}
+
+std::optional<FocoDevRq> DocumentoDevRq::EntraRejilla()
+{
+    std::optional<FocoDevRq> falta;
+    if (!encabezado.fecha.isValid()) {
+        ErrorDevRq(txo::kFechaRequerida);
+        falta = FocoDevRq::Fecha;
+    } else if (encabezado.tipo == 0) {
+        ValidaCampo(CampoDevRq::Tipo, 0);
+        falta = FocoDevRq::Tipo;
+    } else {
+        LeeBanderas();
+        // Without an accepted requisition there is no destination nor warehouse.
+        if (encabezado.origen == 0) {
+            ErrorDevRq(txo::kOrigenDestinoRequerido);
+            falta = FocoDevRq::Requisicion;
+        } else if (encabezado.almacen == 0) {
+            ErrorDevRq(txo::kAlmacenRequerido);
+            falta = FocoDevRq::Requisicion;
+        }
+    }
+    ayuda.clear();
+    lineas.AjustaColumnaCosto();
+    emit Mostrar();
+    return falta;
+}
+
+void DocumentoDevRq::EligeTipo(bool entrada)
+{
+    encabezado.tipoES = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    contexto.entrada = entrada;
+    encabezado.tipo = 0;
+    encabezado.nombreTipo.clear();
+    encabezado.folio = 0;
+    Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
+    PasaEncabezadoADocumento();
+    emit Mostrar();
+}
+
+void DocumentoDevRq::PasaEncabezadoADocumento()
+{
+    const auto pon = [this](const char* columna, const QVariant& v) {
+        Documento.Campo(QString::fromLatin1(columna))->ValorActual = v;
+    };
+    pon("EMP_Clave", int(gEmpClave));
+    pon("CRQ_Fecha", encabezado.fecha);
+    pon("FOR_Clave", ClaveFormato);
+    pon("CRQ_Folio", encabezado.folio);
+    pon("TES_Tipo", encabezado.tipoES);
+    pon("TES_Clave", encabezado.tipo);
+    pon("TOD_Clave", encabezado.origen);
+    pon("CRQ_Observaciones", encabezado.observaciones.left(100));
+    pon("ALM_Clave", encabezado.almacen);
+    pon("CRQ_Estatus", QStringLiteral(""));
+    pon("DYD_ClaveDire", encabezado.direccion);
+    pon("DYD_ClaveDepa", encabezado.departamento);
+    pon("CRQ_CuentaMayor", encabezado.cuentaMayor);
+    pon("CRQ_FolioREQ", encabezado.folioRequisicion);
+    pon("CRQ_FechaProcesada", QDate(1900, 1, 1));
+}
+
+void DocumentoDevRq::PasaDetalleADocumento()
+{
+    // The grid's lines become the engine's rows, numbered as they stand.
+    for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
+    for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
+        const QString k = RenglonDevRq(i);
+        QString codigo = datos.Celda(i, col::kProducto).trimmed();
+        int16_t modo = 0;
+        const auto pon = [&](const char* columna, const QVariant& v) {
+            Documento.SetCampoDetalle(k, QString::fromLatin1(columna), v);
+        };
+        Documento.AgregaDetalle(k);
+        pon("EMP_Clave", int(gEmpClave));
+        pon("CRQ_Fecha", encabezado.fecha);
+        pon("FOR_Clave", ClaveFormato);
+        pon("CRQ_Folio", encabezado.folio);
+        pon("PRD_Codigo", ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto));
+        pon("DRQ_Consecutivo", i);
+        pon("DRQ_Cantidad", lineas.Monto(i, diseno.colCantidad).Texto());
+        pon("DRQ_Costo", lineas.Monto(i, diseno.colCosto).Texto());
+        pon("DRQ_Importe", lineas.Monto(i, diseno.colImporte).Texto());
+        pon("DRQ_Estatus", QStringLiteral(""));
+        for (const char* c : {"DRQ_TieneLote", "DRQ_TieneCaducidad", "DRQ_TieneSerie"}) pon(c, 0);
+        pon("DRQ_SubCta", lineas.SubCuenta(i, 2).Texto());
+        pon("DRQ_SSubCta", lineas.SubCuenta(i, 3).Texto());
+        pon("DRQ_SSSubCta", lineas.SubCuenta(i, 4).Texto());
+        pon("DRQ_Cuenta", lineas.CuentaDeRenglon(i, kTipoCuenta));
+        pon("DRQ_CCosto", lineas.CuentaDeRenglon(i, kTipoCCosto));
+        pon("ALM_Clave", encabezado.almacen);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar
+
+void DocumentoDevRq::Alta()
+{
+    limpiando_ = true;
+    estado.HabilitaTipoYFecha(true);
+    LimpiaFormulario();
+    Documento.Restaura();
+    if (ValidaCampo(CampoDevRq::Tipo, encabezado.tipo)) Modificado(CampoDevRq::Tipo, encabezado.tipo);
+    else {
+        estado.mensajeALTA = true;
+        MarcaModificado();
+    }
+    limpiando_ = false;
+    emit Mostrar();
+    emit Foco(FocoDevRq::Folio);
+}
+
+void DocumentoDevRq::Otro()
+{
+    limpiando_ = true;
+    LimpiaFormulario();
+    Documento.Restaura();
+    estado.HabilitaTipoYFecha(true);
+    limpiando_ = false;
+    emit Mostrar();
+    emit Foco(FocoDevRq::Folio);
+}
+
+void DocumentoDevRq::Navega(BotonBarra boton)
+{
+    if (encabezado.tipo == 0) return;
+    estado.barra.EscribeBtnDEFAULT(int(boton));
+    bool ok = true;
+    switch (boton) {
+    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
+    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
+    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
+    case BotonBarra::Fin: ok = Documento.Fin(DeEmpresaYFormato()); break;
+    default: break;
+    }
+    if (!ok) ManejaErrorBD(con_);
+}
+
+bool DocumentoDevRq::EscribeDocumento(bool nuevo)
+{
+    sql::Conexion& c = *con_;
+    for (int intento = 1;; ++intento) {
+        bool ok = c.BeginTrans();
+        if (ok && !nuevo) {
+            // Only a return nobody processed or cancelled since it was loaded.
+            const int vigente = c.EjecutaCambio(
+                QStringLiteral("UPDATE INV_CuerpoDEVRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "
+                               "AND FOR_Clave = ? AND CRQ_Folio = ? AND COALESCE(CRQ_Estatus, '') NOT IN ('A', 'B')"),
+                Llave());
+            if (vigente == 0) RegistraDocumentoModificado(c);
+            ok = vigente > 0;
+        }
+        ok = ok && Documento.GuardaEnTransaccion();
+        if (ok && c.CommitTrans()) {
+            Documento.ConfirmaGuardado();
+            return true;
+        }
+        if (c.EnTransaccion()) c.RollbackTrans();
+        if (EsDocumentoModificado(c.Errors())) {
+            AvisaDocumentoModificado(txo::kCaption);
+            return false;
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con_, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+    }
+}
+
+bool DocumentoDevRq::Guardar()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (encabezado.origen == 0) {
+        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
+        return false;
+    }
+    FaltanRenglones = false;
+    if (lineas.CuentaRenglones() == 0) {
+        ErrorDevRq(textos::kSinProductos);
+        emit Foco(FocoDevRq::Rejilla);
+        FaltanRenglones = true;
+        return false;
+    }
+    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
+    const int folioMostrado = encabezado.folio;
+    PasaEncabezadoADocumento();
+    PasaDetalleADocumento();
+    Documento.EstableceDocumentoNuevo(nuevo);
+    if (!EscribeDocumento(nuevo)) return false;
+    encabezado.folio = NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual);
+    contexto.folioPropio = encabezado.folio;
+    if (nuevo && encabezado.folio != folioMostrado)
+        Mensaje(txo::kFolioMovido.arg(encabezado.folio).arg(folioMostrado), Icono::Ninguno, txo::kCaption);
+    if (estado.mensajeALTA) {
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+    }
+    lineas.PonRenglones(lineas.CuentaRenglones());
+    estado.documentoModificado = false;
+    estado.DocumentoMostrado();
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    emit Mostrar();
+    emit Foco(FocoDevRq::Barra);
+    return true;
+}
+
+bool DocumentoDevRq::Baja()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen) || encabezado.tipo == 0) return false;
+    if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
+        emit Foco(FocoDevRq::Barra);
+        return false;
+    }
+    Mensaje(txo::kClaveSupervisorBaja, Icono::Informacion, txo::kCaption);
+    if (!PideClaveSupervisor()) return false;
+    // Marked 'B' and its products' stock computed again without it, all or nothing; no audit.
+    const DocumentoStock doc{&DescriptorDevolucionRequisicion(), Llave(), QDateTime::currentDateTime()};
+    if (!CancelaDocumentoStock(con_, doc, {}, 0, QString())) {
+        if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
+        return false;
+    }
+    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
+    estado.mensajeBAJA = true;
+    estado.HabilitaCaptura(false);
+    Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("B");
+    emit Mostrar();
+    return true;
+}
+
+void DocumentoDevRq::Cancelar()
+{
+    limpiando_ = true;
+    if (estado.mensajeALTA) {
+        LimpiaFormulario();
+        estado.NuevoCancelado();
+        limpiando_ = false;
+        emit Mostrar();
+        emit Foco(FocoDevRq::Folio);
+        return;
+    }
+    const int folio = encabezado.folio;
+    LimpiaFormulario();
+    BuscaFolio(folio);
+    limpiando_ = false;
+    emit Mostrar();
+    emit Foco(FocoDevRq::Barra);
+}
+
+bool DocumentoDevRq::Procesar()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (encabezado.origen == 0) {
+        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
+        return false;
+    }
+    // A new return, or a stored one with changes, is saved first: what is posted is what is
+    // stored.
+    if (estado.mensajeALTA || estado.documentoModificado) {
+        if (!Guardar()) {
+            FaltanRenglones = false;
+            return false;
+        }
+    }
+    if (estado.mensajeACTUALIZADA) return false;
+    const DocumentoStock doc{&DescriptorDevolucionRequisicion(), Llave(), QDateTime::currentDateTime()};
+    switch (ProcesaDocumentoStock(con_, doc, QString::number(encabezado.folio))) {
+    case ResultadoStock::Procesado:
+        Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("A");
+        estado.mensajeALTA = false;
+        estado.mensajeACTUALIZADA = true;
+        estado.HabilitaCaptura(false);
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        emit Mostrar();
+        emit Foco(FocoDevRq::Barra);
+        return true;
+    case ResultadoStock::Silencioso: return false;
+    case ResultadoStock::Fallido:
+        // Rolled back before the message is shown.
+        Mensaje(kErrorProcesoStock, Icono::Informacion, txo::kCaption);
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines' requests
+
+std::optional<QString> DocumentoDevRq::BuscaProducto(bool numerico, const QString& texto)
+{
+    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
+}
+
+void DocumentoDevRq::FocoABarra()
+{
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
+    emit Foco(FocoDevRq::Barra);
+}
+
+void DocumentoDevRq::FocoATipo()
+{
+    if (estado.tipo) emit Foco(FocoDevRq::Tipo);
+}
+
+void DocumentoDevRq::LineaAyuda(const QString& texto)
+{
+    ayuda = texto;
+    emit Mostrar();
+}
+
+}  // namespace provexa::devrq

@@ -1,0 +1,227 @@
+// The requisition return without a window: which requisition can be returned, how much of a
+// line may come back, the lines renumbered at the save, a new return never written over a
+// stored one, BAJA all or nothing, and the processing (destination, kardex text, no audit, a
+// failing line).
+
+#include "base_devrq.h"
+#include "inventory/devoluciones/textos_devrq.h"
+#include "inventory/movements/textos_oes.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+namespace txd = devrq::textos;
+
+class DocumentoDevRqPrueba : public PruebaDevRq {};
+
+TEST_P(DocumentoDevRqPrueba, QueRequisicionSePuedeDevolver)
+{
+    Requisicion(1, 1, QDate(2026, 3, 2), "", {{"A1", "1", "1", "1"}});
+    Requisicion(2, 1, QDate(2026, 3, 2), "", {{"A1", "1", "1", "1"}});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = ' ' WHERE CRQ_Folio = 2"));
+    Requisicion(3, 1, QDate(2026, 3, 2), "", {{"A1", "1", "1", "1"}});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = NULL WHERE CRQ_Folio = 3"));
+    Requisicion(4, 1, QDate(2026, 3, 2), "B", {{"A1", "1", "1", "1"}});
+    RequisicionDevRq(5, 1);
+    RequisicionDevRq(5, 2);
+    struct Caso {
+        const char* nombre;
+        int folio;
+        int almacenUsuario;
+        QString mensaje;  // empty: accepted
+        int almacen;
+    };
+    const Caso casos[] = {
+        {"cero", 0, 0, txd::kFolioReqRequerido, 0},
+        {"no existe", 9, 0, txd::kReqNoExiste.arg(9), 0},
+        {"capturada vacía", 1, 0, txd::kReqNoProcesada.arg(1), 0},
+        {"capturada un blanco", 2, 0, txd::kReqNoProcesada.arg(2), 0},
+        {"capturada nula", 3, 0, txd::kReqNoProcesada.arg(3), 0},
+        {"cancelada", 4, 0, txd::kReqDadaDeBaja.arg(4), 0},
+        {"procesada, sin almacén propio: el menor", 5, 0, {}, 1},
+        {"procesada, del almacén del usuario", 5, 2, {}, 2},
+    };
+    for (const Caso& c : casos) {
+        gAlmacenUsuario = c.almacenUsuario;
+        auto d = AbreDevRq();
+        d->Alta();
+        dialogos.Limpia();
+        const bool acepta = d->ValidaCampo(devrq::CampoDevRq::Requisicion, c.folio);
+        EXPECT_EQ(acepta, c.mensaje.isEmpty()) << c.nombre;
+        EXPECT_EQ(dialogos.Textos(), c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje}) << c.nombre;
+        EXPECT_EQ(d->encabezado.almacen, c.almacen) << c.nombre;
+        EXPECT_EQ(d->encabezado.origen, acepta ? 1 : 0) << c.nombre;
+        if (acepta) {
+            EXPECT_EQ(d->encabezado.direccion, 12) << c.nombre;
+            EXPECT_EQ(d->encabezado.departamento, 3) << c.nombre;
+            EXPECT_EQ(d->encabezado.cuentaMayor, 5101) << c.nombre;
+            EXPECT_EQ(d->encabezado.observaciones, QStringLiteral("RECIBE 5")) << c.nombre;
+        }
+    }
+}
+
+TEST_P(DocumentoDevRqPrueba, CantidadHastaLoQueFaltaPorDevolver)
+{
+    RequisicionDevRq();
+    struct Caso {
+        const char* cantidad;
+        bool acepta;
+        const char* limite;
+    };
+    const auto prueba = [&](const char* etapa, std::initializer_list<Caso> casos) {
+        for (const Caso& c : casos) {
+            auto d = AbreDevRq();
+            EncabezadoDevRq(*d, 5);
+            dialogos.Limpia();
+            EXPECT_EQ(LineaDevRq(*d, 0, QStringLiteral("A1"), QString::fromLatin1(c.cantidad)), c.acepta)
+                << etapa << " " << c.cantidad;
+            EXPECT_EQ(dialogos.Textos(),
+                      c.acepta ? QStringList{} : QStringList{txd::kCantidadMayor.arg(QString::fromLatin1(c.limite))})
+                << etapa << " " << c.cantidad;
+        }
+    };
+    prueba("sin devoluciones", {{"10", true, ""}, {"11", false, "10"}});
+
+    auto d = AbreDevRq();
+    EncabezadoDevRq(*d, 5);
+    ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("6"))) << dialogos.Textos().join("\n").toStdString();
+    ASSERT_TRUE(d->Guardar());
+    prueba("tras devolver 6", {{"4", true, ""}, {"5", false, "4"}});
+
+    // The product offered fills what is still to be returned.
+    auto otra = AbreDevRq();
+    EncabezadoDevRq(*otra, 5);
+    ASSERT_TRUE(LineaDevRq(*otra, 0, QStringLiteral("A1")));
+    EXPECT_EQ(otra->datos.Celda(0, otra->diseno.colCantidad), QStringLiteral("4"));
+
+    // Its own lines do not count against a stored return.
+    EXPECT_TRUE(d->datos.MueveA(0, d->diseno.colCantidad));
+    d->datos.PonTextoEditor(QStringLiteral("10"));
+    EXPECT_TRUE(d->datos.MueveA(1, devrq::col::kProducto));
+
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoDEVRequisicion SET CRQ_Estatus = 'B'"));
+    prueba("la devolución cancelada no cuenta", {{"10", true, ""}});
+}
+
+TEST_P(DocumentoDevRqPrueba, RenglonBorradoSeRenumeraYSeProcesanLosDemas)
+{
+    RequisicionDevRq();
+    auto d = AbreDevRq();
+    EncabezadoDevRq(*d, 5);
+    ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("1")));
+    ASSERT_TRUE(LineaDevRq(*d, 1, QStringLiteral("B2"), QStringLiteral("2")));
+    ASSERT_TRUE(LineaDevRq(*d, 2, QStringLiteral("C3"), QStringLiteral("3")));
+    EXPECT_EQ(d->lineas.TextoTotalCantidad(), QStringLiteral("6.00"));
+    EXPECT_EQ(d->lineas.TextoTotalImporte(), QStringLiteral("12.50"));
+    d->datos.PonCursor(0, devrq::col::kProducto);
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(d->lineas.AntesBorrarRenglon());
+    ASSERT_TRUE(d->Guardar());
+    EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|")});
+    // Without the accounting link the account and cost centre are "SC" and the levels 0.
+    const QStringList guardadas{QStringLiteral("0|B2|2|3|6|0|0|0|SC|SC|1"), QStringLiteral("1|C3|3|1.5|4.5|0|0|0|SC|SC|1")};
+    EXPECT_EQ(LineasGuardadasDevRq(1), guardadas);
+
+    auto r = AbreDevRq();
+    EXPECT_EQ(r->lineas.Renglones(), 2);
+    EXPECT_EQ(r->datos.Celda(1, devrq::col::kProducto), QStringLiteral("C3"));
+    EXPECT_EQ(r->encabezado.folioRequisicion, 5);
+    ASSERT_TRUE(r->Procesar());
+    EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|A")});
+    for (const char* p : {"B2", "C3"})
+        EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Tipo, KAR_Observacion, KAR_VendidoOCompradoA FROM INV_Kardex WHERE "
+                                       "PRD_Codigo = ?"),
+                        {QString::fromLatin1(p)}),
+                  QStringList{QStringLiteral("2|Entrada:Dev.Requisición/NOSOTROS MISMOS|RECIBE 5")})
+            << p;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE PRD_Codigo = 'A1'")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora")).toInt(), 0);
+    EXPECT_TRUE(r->estado.mensajeACTUALIZADA);
+    EXPECT_FALSE(r->estado.rejilla);
+}
+
+TEST_P(DocumentoDevRqPrueba, AltaSobreDevolucionProcesadaTomaOtroFolio)
+{
+    RequisicionDevRq();
+    {
+        auto d = AbreDevRq();
+        EncabezadoDevRq(*d, 5);
+        ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("1")));
+        ASSERT_TRUE(d->Procesar());
+    }
+    auto d = AbreDevRq();
+    ASSERT_TRUE(d->estado.mensajeACTUALIZADA);
+    EncabezadoDevRq(*d, 5);
+    EXPECT_EQ(d->encabezado.folio, 1);  // the folio field keeps the return shown
+    ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("B2"), QStringLiteral("1")));
+    dialogos.Limpia();
+    ASSERT_TRUE(d->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{oes::textos::kFolioMovido.arg(2).arg(1)});
+    EXPECT_EQ(CuerposDevRq(), (QStringList{QStringLiteral("1|5|1|1|A"), QStringLiteral("2|5|1|1|")}));
+    EXPECT_EQ(LineasGuardadasDevRq(1).size(), 1);
+    EXPECT_TRUE(LineasGuardadasDevRq(1).first().contains(QStringLiteral("|A1|")));
+}
+
+TEST_P(DocumentoDevRqPrueba, BajaConClaveYFallaDeLaReconstruccion)
+{
+    RequisicionDevRq();
+    {
+        auto d = AbreDevRq();
+        EncabezadoDevRq(*d, 5);
+        ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("3")));
+        ASSERT_TRUE(d->Procesar());
+    }
+    const QStringList kardex = Kardex(QStringLiteral("A1"));
+    ASSERT_EQ(kardex.size(), 1);
+    // The rebuild fails: the return stays processed, its kardex as it was.
+    InstalaDialogosSupervisor([] { gClaveSupervisorOK = true; }, {});
+    auto d = AbreDevRq();
+    Ejecuta(QStringLiteral("ALTER TABLE INV_ExiGlobal RENAME TO INV_ExiGlobalX"));
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(d->Baja());
+    Ejecuta(QStringLiteral("ALTER TABLE INV_ExiGlobalX RENAME TO INV_ExiGlobal"));
+    EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|A")});
+    EXPECT_EQ(Kardex(QStringLiteral("A1")), kardex);
+    EXPECT_FALSE(d->estado.mensajeBAJA);
+
+    // Accepted: 'B', its movement gone, no audit entry.
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(d->Baja());
+    EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|B")});
+    EXPECT_TRUE(Kardex(QStringLiteral("A1")).isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora")).toInt(), 0);
+    EXPECT_TRUE(d->estado.mensajeBAJA);
+}
+
+TEST_P(DocumentoDevRqPrueba, ProcesoSinDestinoYFallaEnElTercerRenglon)
+{
+    RequisicionDevRq();
+    auto d = AbreDevRq();
+    EncabezadoDevRq(*d, 5);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(LineaDevRq(*d, i, QStringLiteral("ABC").mid(i, 1) + QString::number(i + 1), QStringLiteral("1")));
+    ASSERT_TRUE(d->Guardar());
+
+    // Destination 0: refused before anything is saved or posted.
+    d->encabezado.origen = 0;
+    dialogos.Limpia();
+    EXPECT_FALSE(d->Procesar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{txd::kDestinoRequerido});
+    d->encabezado.origen = 1;
+
+    // The third line names no warehouse: nothing of the first two remains, still captured.
+    Ejecuta(QStringLiteral("UPDATE INV_DetalleDEVRequisicion SET ALM_Clave = NULL WHERE DRQ_Consecutivo = 2"));
+    dialogos.Limpia();
+    EXPECT_FALSE(d->Procesar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{kErrorProcesoStock});
+    EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Existencias")).toInt(), 0);
+    EXPECT_FALSE(d->estado.mensajeACTUALIZADA);
+}
+
+PROVEXA_INSTANCIA_MOTORES(DocumentoDevRqPrueba);
+
+}  // namespace
