@@ -612,7 +612,8 @@ bool DocumentoDevRq::Guardar()
     if (!EscribeDocumento(nuevo)) return false;
     encabezado.folio = NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual);
     contexto.folioPropio = encabezado.folio;
-    if (nuevo && encabezado.folio != folioMostrado)
+    // A return typed without a folio just takes the next one; a folio typed and found taken is told.
+    if (nuevo && folioMostrado != 0 && encabezado.folio != folioMostrado)
         Mensaje(txo::kFolioMovido.arg(encabezado.folio).arg(folioMostrado), Icono::Ninguno, txo::kCaption);
     if (estado.mensajeALTA) {
         estado.mensajeALTA = false;

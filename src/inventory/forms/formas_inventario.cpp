@@ -16,6 +16,7 @@
 #include "inventory/forms/frm_requisiciones.h"
 #include "inventory/forms/generacion_kardex_forma.h"
 #include "inventory/forms/imprime_listado_stock.h"
+#include "inventory/forms/frm_devrequisiciones.h"
 
 namespace provexa {
 
@@ -75,6 +76,14 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("frmImprimeDevREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new listados::FrmImprimeListadoStock(listados::VarianteListado::Devoluciones);
+    });
+    RegistraForma(QStringLiteral("frmDEVREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new devrq::frmDEVREQUISICIONES;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
     });
     for (auto variante : {requisiciones::VarianteRequisicion::Estandar, requisiciones::VarianteRequisicion::Extendida})
         RegistraForma(requisiciones::NombreForma(variante),
