@@ -34,6 +34,8 @@ protected:
         Parametros().EMP_SegmentoProducto = QStringLiteral("XX");
         int cuenta = 0;
         DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, cuenta);
+        // A user bound to no warehouse, whatever an earlier test left.
+        gAlmacenUsuario = 0;
     }
 
     // A stored receipt of company `empresa` and format `formato`.
