@@ -12,6 +12,8 @@
 #include "inventory/devoluciones/textos_devrq.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/catalogos_movimientos.h"
+#include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "platform/dialogs/dialogos.h"
@@ -94,20 +96,7 @@ bool DocumentoDevRq::Activa()
         return false;
     }
     contexto.capturaCosto = contexto.actualizaCosto = false;
-    const std::pair<QString, const QString*> revisiones[] = {
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'"), &txo::kSinTiposEntrada},
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'"), &txo::kSinTiposSalida},
-        {QStringLiteral("SELECT TOD_Clave FROM INV_TipoOrigenDestino"), &txo::kSinOrigenDestino},
-        {QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"), &txo::kSinAlmacenes},
-    };
-    for (const auto& [sql, mensaje] : revisiones) {
-        const std::optional<bool> hay = ExisteConReintento(con_, sql);
-        if (!hay) return false;
-        if (!*hay) {
-            Mensaje(*mensaje, Icono::Informacion, txo::kTituloMensajeSistema);
-            return false;
-        }
-    }
+    if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     const CondicionSQL condicion =
         gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {int(gEmpClave), int(gAlmacenUsuario)})
                              : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
@@ -561,33 +550,7 @@ void DocumentoDevRq::Navega(BotonBarra boton)
 
 bool DocumentoDevRq::EscribeDocumento(bool nuevo)
 {
-    sql::Conexion& c = *con_;
-    for (int intento = 1;; ++intento) {
-        bool ok = c.BeginTrans();
-        if (ok && !nuevo) {
-            // Only a return nobody processed or cancelled since it was loaded.
-            const int vigente = c.EjecutaCambio(
-                QStringLiteral("UPDATE INV_CuerpoDEVRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "
-                               "AND FOR_Clave = ? AND CRQ_Folio = ? AND COALESCE(CRQ_Estatus, '') NOT IN ('A', 'B')"),
-                Llave());
-            if (vigente == 0) RegistraDocumentoModificado(c);
-            ok = vigente > 0;
-        }
-        ok = ok && Documento.GuardaEnTransaccion();
-        if (ok && c.CommitTrans()) {
-            Documento.ConfirmaGuardado();
-            return true;
-        }
-        if (c.EnTransaccion()) c.RollbackTrans();
-        if (EsDocumentoModificado(c.Errors())) {
-            AvisaDocumentoModificado(txo::kCaption);
-            return false;
-        }
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con_, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return false;
-    }
+    return EscribeDocumentoStock(con_, Documento, DescriptorDevolucionRequisicion(), Llave(), nuevo, txo::kCaption);
 }
 
 bool DocumentoDevRq::Guardar()

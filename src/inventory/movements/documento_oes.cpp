@@ -11,6 +11,8 @@
 #include "core/version_documento.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/movements/impresion_oes.h"
+#include "inventory/movements/catalogos_movimientos.h"
+#include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
@@ -72,20 +74,7 @@ bool DocumentoOES::Prepara()
 bool DocumentoOES::Activa()
 {
     contexto.capturaCosto = contexto.actualizaCosto = false;
-    const std::pair<QString, const QString*> revisiones[] = {
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'"), &textos::kSinTiposEntrada},
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'"), &textos::kSinTiposSalida},
-        {QStringLiteral("SELECT TOD_Clave FROM INV_TipoOrigenDestino"), &textos::kSinOrigenDestino},
-        {QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"), &textos::kSinAlmacenes},
-    };
-    for (const auto& [sql, mensaje] : revisiones) {
-        const std::optional<bool> hay = ExisteConReintento(con_, sql);
-        if (!hay) return false;
-        if (!*hay) {
-            Mensaje(*mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
-            return false;
-        }
-    }
+    if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     LiberaReserva(tipo_folio::kOtraEntrada);
     LiberaReserva(tipo_folio::kOtraSalida);
     Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}), kFecha,
@@ -529,33 +518,7 @@ void DocumentoOES::Navega(BotonBarra boton)
 
 bool DocumentoOES::EscribeDocumento(bool nuevo)
 {
-    sql::Conexion& c = *con_;
-    for (int intento = 1;; ++intento) {
-        bool ok = c.BeginTrans();
-        if (ok && !nuevo) {
-            // Only a document nobody processed or cancelled since it was loaded.
-            const int vigente = c.EjecutaCambio(
-                QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = CES_Estatus WHERE EMP_Clave = ? "
-                               "AND FOR_Clave = ? AND CES_Folio = ? AND COALESCE(CES_Estatus, '') NOT IN ('A', 'B')"),
-                Llave());
-            if (vigente == 0) RegistraDocumentoModificado(c);
-            ok = vigente > 0;
-        }
-        ok = ok && Documento.GuardaEnTransaccion();
-        if (ok && c.CommitTrans()) {
-            Documento.ConfirmaGuardado();
-            return true;
-        }
-        if (c.EnTransaccion()) c.RollbackTrans();
-        if (EsDocumentoModificado(c.Errors())) {
-            AvisaDocumentoModificado(textos::kCaption);
-            return false;
-        }
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con_, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) return false;
-    }
+    return EscribeDocumentoStock(con_, Documento, DescriptorOtrasEntradasSalidas(), Llave(), nuevo, textos::kCaption);
 }
 
 bool DocumentoOES::Guardar()

@@ -1,0 +1,42 @@
+#include "inventory/movements/guarda_documento_stock.h"
+
+#include "core/basedatos.h"
+#include "core/version_documento.h"
+
+namespace provexa {
+
+bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
+                           const QVariantList& llave, bool nuevo, const QString& titulo)
+{
+    sql::Conexion& c = *con;
+    QStringList condicion;
+    for (const QString& k : d.llave) condicion << k + QStringLiteral(" = ?");
+    for (int intento = 1;; ++intento) {
+        bool ok = c.BeginTrans();
+        if (ok && !nuevo) {
+            // Only a document nobody processed or cancelled since it was loaded.
+            const int vigente = c.EjecutaCambio(
+                QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 AND COALESCE(%2, '') NOT IN ('A', 'B')")
+                    .arg(d.tablaCuerpo, d.columnaEstatus, condicion.join(QStringLiteral(" AND "))),
+                llave);
+            if (vigente == 0) RegistraDocumentoModificado(c);
+            ok = vigente > 0;
+        }
+        ok = ok && documento.GuardaEnTransaccion();
+        if (ok && c.CommitTrans()) {
+            documento.ConfirmaGuardado();
+            return true;
+        }
+        if (c.EnTransaccion()) c.RollbackTrans();
+        if (EsDocumentoModificado(c.Errors())) {
+            AvisaDocumentoModificado(titulo);
+            return false;
+        }
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return false;
+    }
+}
+
+}  // namespace provexa

@@ -1,0 +1,20 @@
+#pragma once
+// The save of a stock document held in a window's document engine: a new one by insert only (a
+// folio taken meanwhile gives the highest plus one), a stored one only while nobody processed
+// or cancelled it since it was loaded (the status column of its descriptor), all in one
+// transaction, retried when the user asks after a lost connection.
+
+#include <QString>
+#include <QVariantList>
+
+#include "core/cuerpo_detalle.h"
+#include "inventory/kardex/descriptor_documento.h"
+
+namespace provexa {
+
+// True once committed. A stale save tells the user (`titulo` on the message) and writes
+// nothing; other failures go through the error handler.
+bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
+                           const QVariantList& llave, bool nuevo, const QString& titulo);
+
+}  // namespace provexa
