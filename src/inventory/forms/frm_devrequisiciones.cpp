@@ -11,6 +11,7 @@
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/parametros.h"
 #include "inventory/devoluciones/textos_devrq.h"
+#include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -381,22 +382,9 @@ void frmDEVREQUISICIONES::BuscaTipo(bool numerico)
 
 std::optional<QString> frmDEVREQUISICIONES::BuscaProducto(bool numerico, const QString& texto)
 {
-    ui::Localizar dlg(this);
-    dlg.FldTipoDB = false;
-    dlg.FldEnca = txo::kCatalogoProductos;
-    dlg.DabaseName = QStringLiteral("GEN_Producto");
-    dlg.FldName = QStringLiteral("PRD_Descripcion");
-    dlg.FldCve = QStringLiteral("GEN_Producto.PRD_Codigo");
-    dlg.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size());
-    dlg.FldFind = 1;
-    dlg.FldClasiF = numerico;
-    dlg.FldTxtBUS = texto;
-    dlg.CodigoSalida = 0;
-    dlg.exec();
+    std::optional<QString> codigo = oes::BuscaProductoMovimiento(this, numerico, texto);
     dtb->setFocus();
-    if (dlg.CodigoSalida.typeId() != QMetaType::QString || dlg.CodigoSalida.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return dlg.CodigoSalida.toString().trimmed();
+    return codigo;
 }
 
 void frmDEVREQUISICIONES::closeEvent(QCloseEvent* e)

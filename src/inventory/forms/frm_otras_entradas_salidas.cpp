@@ -395,9 +395,9 @@ void frmOtrasEntradasSalidas::Busca(CampoOES campo, bool numerico)
     t->setFocus();
 }
 
-std::optional<QString> frmOtrasEntradasSalidas::BuscaProducto(bool numerico, const QString& texto)
+std::optional<QString> BuscaProductoMovimiento(QWidget* padre, bool numerico, const QString& texto)
 {
-    ui::Localizar dlg(this);
+    ui::Localizar dlg(padre);
     dlg.FldTipoDB = false;
     dlg.FldEnca = textos::kCatalogoProductos;
     dlg.DabaseName = QStringLiteral("GEN_Producto");
@@ -409,10 +409,16 @@ std::optional<QString> frmOtrasEntradasSalidas::BuscaProducto(bool numerico, con
     dlg.FldTxtBUS = texto;
     dlg.CodigoSalida = 0;
     dlg.exec();
-    dtb->setFocus();
     if (dlg.CodigoSalida.typeId() != QMetaType::QString || dlg.CodigoSalida.toString().trimmed().isEmpty())
         return std::nullopt;
     return dlg.CodigoSalida.toString().trimmed();
+}
+
+std::optional<QString> frmOtrasEntradasSalidas::BuscaProducto(bool numerico, const QString& texto)
+{
+    std::optional<QString> codigo = BuscaProductoMovimiento(this, numerico, texto);
+    dtb->setFocus();
+    return codigo;
 }
 
 void frmOtrasEntradasSalidas::closeEvent(QCloseEvent* e)

@@ -40,6 +40,10 @@ void LlenaFgALMACEN(QTableWidget* panel, const std::vector<QStringList>& filas);
 // A panel of three columns "Alm.", "Nombre" and "Exist.", hidden.
 QTableWidget* CreaFgALMACEN(QWidget* padre);
 
+// The product search of a stock movement's grid (F2 alphabetical from `texto`, F3 numeric): the
+// code chosen, or nothing.
+std::optional<QString> BuscaProductoMovimiento(QWidget* padre, bool numerico, const QString& texto);
+
 class frmOtrasEntradasSalidas : public QWidget {
     Q_OBJECT
 public:
