@@ -222,6 +222,24 @@ TEST_P(DocumentoDevRqPrueba, ProcesoSinDestinoYFallaEnElTercerRenglon)
     EXPECT_FALSE(d->estado.mensajeACTUALIZADA);
 }
 
+TEST_P(DocumentoDevRqPrueba, DepartamentosDeSeisDigitosDeLaDireccion)
+{
+    Ejecuta(QStringLiteral(
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (12, 10203, 'CINCO DIGITOS');"
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (12, 120304, 'SEIS DIGITOS');"
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (12, 1203045, 'SIETE DIGITOS');"
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (13, 130304, 'OTRA DIRECCION')"));
+    RequisicionDevRq();
+    auto d = AbreDevRq();
+    d->Alta();
+    ASSERT_TRUE(d->ValidaCampo(devrq::CampoDevRq::Requisicion, 5));
+    const CondicionSQL c = d->RestriccionDepartamento();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DYD_ClaveDepa FROM GEN_DirecDepa WHERE ") + c.texto +
+                        QStringLiteral(" ORDER BY DYD_ClaveDepa"),
+                    c.valores),
+              (QStringList{"10203", "120304"}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentoDevRqPrueba);
 
 }  // namespace
