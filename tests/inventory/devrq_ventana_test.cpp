@@ -4,14 +4,18 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "base_devrq.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/forms/frm_devrequisiciones.h"
+#include "inventory/texto_pdf.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/printing/sesion_impresion.h"
+#include "support/dialogos_guion.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
@@ -89,6 +93,22 @@ TEST_P(VentanaDevRq, DevolucionCapturadaGuardadaYProcesada)
     EXPECT_EQ(CuerposDevRq(), QStringList{"1|5|1|1|A"});
     EXPECT_EQ(Kardex(QStringLiteral("B2")), QStringList{"1|1|2|2|6|3|2"});
     EXPECT_EQ(dialogos.Textos(), QStringList());
+
+    // Impimir prints the return as the window holds it.
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath(QStringLiteral("devrq.pdf"));
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    {
+        DialogosGuionados elaboro;
+        elaboro.textos.push_back(QStringLiteral("PEDRO"));
+        emit f->btnIMPRIMIR->Click();
+    }
+    gImpresora.EstableceDestino(nullptr);
+    const QString impreso = LineasDePdf(pdf).join(QLatin1Char('\n'));
+    for (const QString& texto : {QStringLiteral("DEVOLUCION DE REQUISICION DE ALMACEN No. 1 - "),
+                                 QStringLiteral("D e s t i n o : NOSOTROS MISMOS"), QStringLiteral("ALMACEN GENERAL"),
+                                 QStringLiteral("B2 "), QStringLiteral("6.00"), QStringLiteral("ACTUALIZADO")})
+        EXPECT_TRUE(impreso.contains(texto)) << texto.toStdString() << "\n" << impreso.toStdString();
 
     if (const QByteArray carpeta = qgetenv("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
         f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/frmDEVREQUISICIONES.png"));

@@ -1,5 +1,7 @@
 #include "inventory/devoluciones/documento_devrq.h"
 
+#include "inventory/movements/impresion_devolucion.h"
+
 #include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
@@ -14,6 +16,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/movements/catalogos_movimientos.h"
 #include "inventory/movements/guarda_documento_stock.h"
+#include "inventory/movements/impresion_devolucion.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "platform/dialogs/dialogos.h"
@@ -589,6 +592,26 @@ bool DocumentoDevRq::Guardar()
     emit Mostrar();
     emit Foco(FocoDevRq::Barra);
     return true;
+}
+
+bool DocumentoDevRq::Imprime()
+{
+    oes::DevolucionImpresa d;
+    d.folio = encabezado.folio;
+    d.fecha = encabezado.fecha;
+    d.destino = encabezado.nombreOrigen;
+    d.almacen = encabezado.nombreAlmacen;
+    d.direccion = encabezado.nombreDireccion;
+    d.cuentaMayor = encabezado.cuentaMayor ? QString::number(encabezado.cuentaMayor) : QString();
+    d.centroCosto = ClaveDeNiveles(encabezado.cajasCCosto, kTipoCCosto);
+    d.observaciones = encabezado.observaciones;
+    d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
+    for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i)
+        d.renglones.push_back({datos.Celda(i, col::kProducto).trimmed(), datos.Celda(i, col::kDescripcion),
+                               lineas.SubCuenta(i, 2).Diezmilesimos() / 10000, lineas.SubCuenta(i, 3).Diezmilesimos() / 10000,
+                               lineas.SubCuenta(i, 4).Diezmilesimos() / 10000, lineas.Monto(i, diseno.colCantidad),
+                               lineas.Monto(i, diseno.colCosto), lineas.Monto(i, diseno.colImporte)});
+    return oes::ImprimeDevolucionRequisicion(d);
 }
 
 bool DocumentoDevRq::Baja()

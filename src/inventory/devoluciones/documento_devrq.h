@@ -90,6 +90,8 @@ public:
     bool Baja();
     void Cancelar();
     bool Procesar();
+    // Prints the return as the window holds it.
+    bool Imprime();
 
     const ConexionRef& Conexion() const { return con_; }
 
