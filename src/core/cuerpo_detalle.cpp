@@ -390,7 +390,7 @@ void cCuerpoDetalle::InsertaDetalle(const QString& RegKey, int fila)
     for (int k = n; k >= fila + 1; --k) {
         const QString nueva = QStringLiteral("Row%1").arg(k);
         Reclave(QStringLiteral("Row%1").arg(k - 1), nueva);
-        SetCampoDetalle(nueva, QStringLiteral("DES_Consecutivo"), k);
+        SetCampoDetalle(nueva, CampoORDENDetalle, k);
     }
     AgregaDetalle(RegKey);
 }
@@ -405,7 +405,7 @@ void cCuerpoDetalle::EliminaDetalle(const QString& RegKey, int fila)
     for (int k = fila; k <= m - 1; ++k) {
         const QString nueva = QStringLiteral("Row%1").arg(k);
         Reclave(QStringLiteral("Row%1").arg(k + 1), nueva);
-        SetCampoDetalle(nueva, QStringLiteral("DES_Consecutivo"), k);
+        SetCampoDetalle(nueva, CampoORDENDetalle, k);
     }
 }
 

@@ -56,6 +56,8 @@ public:
 
     // Detail rows, keyed "Row" + number (any case).
     void AgregaDetalle(const QString& RegKey);
+    // Inserting or removing a row re-keys the rows after it and writes each one's new position
+    // into its `CampoORDENDetalle` column.
     void InsertaDetalle(const QString& RegKey, int fila);
     void EliminaDetalle(const QString& RegKey, int fila);
     // The field of a row; a blank field with CampoNoExiste true when the row or column is missing.
