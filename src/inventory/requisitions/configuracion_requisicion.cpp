@@ -32,6 +32,9 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion 
     c.enlaceContable = p.EMP_EnlaceContable;
     c.soloCuenta = p.EMP_PttosValidarSoloCuenta;
     c.cuentaYCCosto = p.EMP_PttosValidarCuentayCCosto;
+    c.mixto = p.EMP_PttosValidarMixto;
+    c.sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
+    c.nivelDepto = p.EMP_PttosNivelDeptoenCuenta;
     c.nombreEmpresa = NombreEmpresa();
     c.nivelLinea = p.EMP_PttosNivelLineaenCuenta;
     c.nivelSubLinea = p.EMP_PttosNivelSubLineaenCuenta;
@@ -65,6 +68,13 @@ int ConfiguracionRequisicion::NivelPartida() const
     case 4: return nivelSubSubSubLinea;
     default: return 0;
     }
+}
+
+ConfiguracionRequisicion::Derivacion ConfiguracionRequisicion::DerivacionCuenta() const
+{
+    if (Extendida()) return Contiene(nombreEmpresa, "Nelvaro DE Torvale") ? Derivacion::VaciaNivel1 : Derivacion::Sobrescribe;
+    if (Contiene(nombreEmpresa, "Brastemo")) return Derivacion::Ninguna;
+    return Contiene(nombreEmpresa, "Nelvaro ") ? Derivacion::RespetaTecleadas : Derivacion::Sobrescribe;
 }
 
 }  // namespace provexa::requisiciones

@@ -22,6 +22,9 @@ struct ConfiguracionRequisicion {
     bool enlaceContable = false;
     bool soloCuenta = false;     // EMP_PttosValidarSoloCuenta
     bool cuentaYCCosto = false;  // EMP_PttosValidarCuentayCCosto
+    bool mixto = false;          // EMP_PttosValidarMixto
+    bool sinPresupuesto = false; // EMP_CapturarSolicitudesSinPresupuesto
+    int nivelDepto = 0;          // EMP_PttosNivelDeptoenCuenta
     QString nombreEmpresa;
     // Account levels that hold the product's line, sub-line, sub-sub-line and sub-sub-sub-line.
     int nivelLinea = 0, nivelSubLinea = 0, nivelSubSubLinea = 0, nivelSubSubSubLinea = 0;
@@ -41,6 +44,15 @@ struct ConfiguracionRequisicion {
     bool NivelesEditables() const;
     // The account level that shows the budget item; 0 none.
     int NivelPartida() const;
+
+    // How a line's account is derived from its product and the destination.
+    enum class Derivacion {
+        Ninguna,           // nothing derived
+        RespetaTecleadas,  // the classification keys and level 1 go only into empty cells
+        Sobrescribe,       // every derived level written
+        VaciaNivel1,       // (extended) only level 1 emptied
+    };
+    Derivacion DerivacionCuenta() const;
 };
 
 }  // namespace provexa::requisiciones

@@ -1,0 +1,35 @@
+#pragma once
+// A requisition's lines in step with its document: each grid line is the detail row keyed
+// "Row" + its position (first line 0), written by PasaRenglonADocumento; the duplicate-product
+// test over the grid.
+
+#include <QString>
+
+#include "catalogs/rejilla_datos.h"
+#include "core/cuerpo_detalle.h"
+#include "core/valores.h"
+
+namespace provexa::requisiciones {
+
+// One grid line as the document holds it.
+struct RenglonRq {
+    QString codigo;  // normalised product code
+    Moneda cantidad, costo, importe;
+    QString cuenta;  // formatted account and cost centre of the level cells (with the link)
+    QString ccosto;
+};
+
+QString ClaveRenglonRq(int posicion);
+
+// Writes the line at `posicion` into the document: a new detail row (inserted at its position
+// when `insertar`, the later rows moving down) or the row already held. The header's company,
+// date, format, folio and warehouse are copied; without the accounting link the account and
+// cost centre are "SC" and the sub-account numbers 0.
+void PasaRenglonADocumento(cCuerpoDetalle& documento, int posicion, const RenglonRq& r, bool enlaceContable,
+                           bool insertar = false);
+
+// The first grid row from `desde` to `hasta` other than `fila` whose code (trimmed, upper case)
+// is `codigo`; -1 when none.
+int FilaProductoRepetido(const catalogos::RejillaDatos& rejilla, int desde, int hasta, const QString& codigo, int fila);
+
+}  // namespace provexa::requisiciones
