@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "catalogs/forms/vista_rejilla.h"
+#include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -66,6 +67,8 @@ FrmRequisiciones::FrmRequisiciones(VarianteRequisicion variante, QWidget* padre)
     ctl_ = std::make_unique<ControladorRequisicion>(gConexion, ConfiguracionRequisicion::DeSesion(variante));
     const ControladorRequisicion::Carga carga = ctl_->Inicia(kAnchoRejilla);
     if (carga == ControladorRequisicion::Carga::Falla) return;
+    eventos_ = std::make_unique<EventosLineasRq>(*ctl_, *this, gConexion);
+    ctl_->Rejilla().PonEventos(eventos_.get());
     Construye();
     Conecta();
     ConectaArea();
@@ -588,6 +591,18 @@ void FrmRequisiciones::closeEvent(QCloseEvent* e)
         controles::MuestraAyuda(QString());
     }
     QWidget::closeEvent(e);
+}
+
+bool FrmRequisiciones::NoProcesadas() const { return ChReqNoProcesadas && ChReqNoProcesadas->Value(); }
+
+void FrmRequisiciones::MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas)
+{
+    if (!FgALMACEN) return;
+    if (!filas) {
+        FgALMACEN->hide();
+        return;
+    }
+    oes::LlenaFgALMACEN(FgALMACEN, *filas);
 }
 
 }  // namespace provexa::requisiciones

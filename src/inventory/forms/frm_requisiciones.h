@@ -12,6 +12,7 @@
 
 #include "core/forms/registro_formas.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/requisitions/eventos_lineas_requisicion.h"
 
 class QRadioButton;
 class QTableWidget;
@@ -35,7 +36,7 @@ class VistaRejilla;
 
 namespace provexa::requisiciones {
 
-class FrmRequisiciones : public QWidget, public FormaConContexto {
+class FrmRequisiciones : public QWidget, public FormaConContexto, public AnfitrionLineasRq {
     Q_OBJECT
 public:
     explicit FrmRequisiciones(VarianteRequisicion variante, QWidget* padre = nullptr);
@@ -73,6 +74,8 @@ public:
 
     ControladorRequisicion& Controlador() { return *ctl_; }
     cCuerpoDetalle& Documento() { return ctl_->Documento; }
+    // The lines grid's events (products, quantities, stock, Delete, the line commit).
+    EventosLineasRq& EventosLineas() { return *eventos_; }
     // False when the window could not be prepared (it is not shown).
     bool Preparada() const { return preparada_; }
 
@@ -97,7 +100,12 @@ private:
     void BuscaClave(int miembro, bool porClave);
     void ValidaClave(int miembro, const QVariant& valor, bool* cancelar);
 
+    bool NoProcesadas() const override;
+    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) override;
+    void Refresca() override { Muestra(); }
+
     std::unique_ptr<ControladorRequisicion> ctl_;
+    std::unique_ptr<EventosLineasRq> eventos_;
     bool preparada_ = false;
     bool descargada_ = false;
     std::unique_ptr<ui::ActivacionVentana> activacion_;

@@ -22,7 +22,7 @@ constexpr int kRenglonesMinimosExtendida = 8;
 void HabilitaBotonesCaptura(ui::EstadoBarra& barra, bool habilita);
 
 // The standard grid's Supr on `fila` (from 0). A stored line outside insert mode asks
-// "¿Desea ELIMINAR el renglon?" through `confirma`; No keeps it. Answers whether the document
+// the delete question through `confirma`; No keeps it. Answers whether the document
 // lost a line (the window is then modified). The grid row goes whenever the line does, and
 // always for a row the document does not hold; one empty row is appended.
 bool SuprimeRenglonEstandar(cCuerpoDetalle& documento, catalogos::RejillaDatos& rejilla, int fila, bool& insertado,
@@ -55,10 +55,5 @@ private:
     catalogos::RejillaDatos& r_;
     const DisenoRejilla& d_;
 };
-
-namespace textos {
-inline const QString kEliminarRenglon = QStringLiteral("¿Desea ELIMINAR el renglon?");
-inline const QString kTituloBorrar = QStringLiteral("BORRAR");
-}  // namespace textos
 
 }  // namespace provexa::requisiciones

@@ -1,0 +1,275 @@
+#include "inventory/requisitions/eventos_lineas_requisicion.h"
+
+#include "budget/mascaras_contables.h"
+#include "core/basedatos.h"
+#include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
+#include "inventory/movements/lineas_oes.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "inventory/requisitions/cuentas_requisicion.h"
+#include "inventory/requisitions/existencia_requisicion.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::requisiciones {
+
+using catalogos::Validacion;
+
+EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion, ConexionRef con)
+    : captura(ctl.Documento, ctl.Rejilla(), ctl.diseno), ctl_(ctl), anfitrion_(anfitrion), con_(std::move(con))
+{
+}
+
+RenglonRq EventosLineasRq::LeeRenglon(int fila) const
+{
+    const catalogos::RejillaDatos& r = ctl_.Rejilla();
+    const auto& d = ctl_.diseno;
+    QString codigo = r.Celda(fila, col_rq::kProducto).trimmed();
+    int16_t modo = 0;
+    RenglonRq l;
+    l.codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+    l.cantidad = TextoAMoneda(r.Celda(fila, d.colCantidad));
+    l.costo = TextoAMoneda(r.Celda(fila, d.colCosto));
+    l.importe = TextoAMoneda(r.Celda(fila, d.colImporte));
+    if (ctl_.config.enlaceContable && d.colPrimeraCuenta >= 0) {
+        QStringList cuenta, ccosto;
+        for (int k = 0; k < d.nivelesCuenta; ++k) cuenta << r.Celda(fila, d.colPrimeraCuenta + k);
+        for (int k = 0; k < d.nivelesCCosto; ++k) ccosto << r.Celda(fila, d.colPrimeraCCosto + k);
+        l.cuenta = ClaveDeNiveles(cuenta, kTipoCuenta).trimmed();
+        l.ccosto = ClaveDeNiveles(ccosto, kTipoCCosto).trimmed();
+    }
+    return l;
+}
+
+void EventosLineasRq::PasaRenglon(int fila)
+{
+    const catalogos::RejillaDatos& r = ctl_.Rejilla();
+    if (r.Celda(fila, col_rq::kProducto).trimmed().isEmpty() || r.Celda(fila, col_rq::kDescripcion).trimmed().isEmpty())
+        return;
+    PasaRenglonADocumento(ctl_.Documento, Posicion(fila), LeeRenglon(fila), ctl_.config.enlaceContable, insertado);
+    insertado = false;
+    ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
+    anfitrion_.Refresca();
+}
+
+ConsultaCantidadRq EventosLineasRq::ConsultaLinea(int fila, Moneda cantidad) const
+{
+    return {ctl_.enc.tipoES != QLatin1String("E"), int(ValorNumerico(ctl_.enc.almacen)), LeeRenglon(fila).codigo,
+            cantidad, anfitrion_.NoProcesadas(), int32_t(ValorNumerico(ctl_.enc.folio))};
+}
+
+bool EventosLineasRq::VerificaExistencias()
+{
+    std::vector<ConsultaCantidadRq> lineas;
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    for (int f = ctl_.PrimeraFila(); f < r.Renglones(); ++f)
+        if (!r.Celda(f, col_rq::kProducto).trimmed().isEmpty())
+            lineas.push_back(ConsultaLinea(f, TextoAMoneda(r.Celda(f, ctl_.diseno.colCantidad))));
+    const RevisionLineasRq rev = RevisaLineas(con_, lineas);
+    if (rev.Aceptadas()) return true;
+    if (!rev.falla) Mensaje(MensajeCantidad(rev.motivo), Icono::Informacion);
+    captura.rechazada = false;
+    return false;
+}
+
+Validacion EventosLineasRq::ValidaCelda(int fila, int columna, const QString& texto)
+{
+    if (ctl_.escribiendoRejilla) return Validacion::Acepta;
+    const auto& d = ctl_.diseno;
+    if (columna == col_rq::kProducto) return ValidaProducto(fila, texto);
+    if (columna == d.colCantidad) return ValidaCantidad(fila, texto);
+    if (columna == d.colCosto) return ValidaCosto(fila, texto);
+    return Validacion::Acepta;
+}
+
+Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
+{
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    const bool extendida = ctl_.config.Extendida();
+    const QString tecleado = texto.trimmed();
+    if (tecleado.isEmpty()) {
+        if (extendida && captura.completadas == 0) {
+            Mensaje(textos::kFaltaCodigoRq, Icono::Critico, textos::kTituloError);
+            return Validacion::Rechaza;
+        }
+        return extendida ? Validacion::Acepta : Validacion::Rechaza;
+    }
+    QString crudo = tecleado;
+    int16_t modo = 0;
+    const QString codigo = ValidaCodigoSegmentado(crudo, modo, gSegmentosProducto).toUpper();
+    const RecordsetRef rs = codigo.isEmpty()
+                                ? RecordsetRef()
+                                : LeeConReintento(con_,
+                                                  QStringLiteral("SELECT P.PRD_Codigo, P.PRD_Descripcion, P.LIN_Clave, "
+                                                                 "P.SLI_Clave, P.SSL_Clave, P.SSS_Clave, U.UNI_Descripcion "
+                                                                 "FROM GEN_Producto P LEFT JOIN GEN_Unidad U ON "
+                                                                 "P.PRD_UnidadCompra = U.UNI_Clave WHERE P.PRD_Codigo = ?"),
+                                                  {codigo});
+    if (!codigo.isEmpty() && !rs) return Validacion::Rechaza;  // failure reported
+    if (!rs || rs->EOF_()) {
+        if (extendida) {
+            Mensaje(QStringLiteral("No existe el producto con el código ") + tecleado + QStringLiteral("..."),
+                    Icono::Critico, textos::kTituloError);
+            r.PonCelda(fila, col_rq::kProducto, QString());
+        } else {
+            Mensaje(textos::kProductoNoExisteRq, Icono::Critico, textos::kTituloError);
+        }
+        return Validacion::Rechaza;
+    }
+    if (extendida) {
+        const int otra = captura.QuitaSiRepetido(fila, codigo);
+        if (otra >= 0) {
+            Mensaje(CapturaExtendidaRq::MensajeRepetido(codigo, otra), Icono::Critico, textos::kTituloError);
+            return Validacion::Escrita;
+        }
+    } else {
+        const int hasta = int(ValorNumerico(ctl_.estado.renglones));
+        if (FilaProductoRepetido(r, 0, hasta, codigo, fila) >= 0) {
+            Mensaje(textos::kProductoRepetidoRq, Icono::Critico, textos::kTituloError);
+            const QString guardado =
+                Posicion(fila) < ctl_.Documento.CountDetalle()
+                    ? NuloATexto(ctl_.Documento.GetCampoDetalle(ClaveRenglonRq(Posicion(fila)), QStringLiteral("PRD_Codigo"))
+                                     ->ValorActual)
+                          .trimmed()
+                    : QString();
+            r.PonCelda(fila, col_rq::kProducto, guardado);
+            return Validacion::Rechaza;
+        }
+    }
+    const QString almacenado = NuloATexto(rs->Campo(0)).trimmed();
+    const QString descripcion = NuloATexto(rs->Campo(1));
+    const ClavesProductoRq claves{NuloATexto(rs->Campo(2)).trimmed(), NuloATexto(rs->Campo(3)).trimmed(),
+                                  NuloATexto(rs->Campo(4)).trimmed(), NuloATexto(rs->Campo(5)).trimmed()};
+    const QString unidad = NuloATexto(rs->Campo(6)).trimmed();
+    if (extendida) anfitrion_.MuestraAlmacenes(PanelAlmacenesRq(con_, codigo, QDate::currentDate()));
+    const auto saldo = LeeSaldoActual(con_, int(ValorNumerico(ctl_.enc.almacen)), codigo);
+    if (!saldo) return Validacion::Rechaza;
+    const SeleccionRq sel = ReglaSeleccion(extendida, ctl_.enc.tipoES != QLatin1String("E"), ctl_.ActualizaCosto, *saldo);
+    if (sel == SeleccionRq::Rechaza) {
+        Mensaje(MensajeSinExistenciaSeleccion(extendida), Icono::Informacion);
+        if (extendida) anfitrion_.MuestraAlmacenes(std::nullopt);
+        // The Delete the refusal queues reaches the grid once the edit is over.
+        SuprimeFila(fila);
+        return Validacion::Escrita;
+    }
+    const auto& d = ctl_.diseno;
+    ctl_.escribiendoRejilla = true;
+    r.PonCelda(fila, col_rq::kProducto, almacenado);
+    r.PonCelda(fila, col_rq::kDescripcion, descripcion);
+    r.PonCelda(fila, col_rq::kUnidad, unidad);
+    const Moneda costo = *saldo ? (*saldo)->costo : Moneda();
+    if (extendida) {
+        r.PonCelda(fila, d.colCosto,
+                   entradas::ImagenMoneda(costo, ctl_.config.decimalesRedondeo == 4 ? QStringLiteral("#,##0.0000")
+                                                                                     : QStringLiteral("#,##0.00")));
+        r.PonCelda(fila, d.colCantidad, QStringLiteral("0"));
+        r.PonCelda(fila, d.colImporte, QStringLiteral("0.00"));
+    } else {
+        r.PonCelda(fila, d.colCosto, entradas::TextoCeldaNumero(costo));
+        r.PonCelda(fila, d.colCantidad, QStringLiteral("0"));
+        r.PonCelda(fila, d.colImporte, QStringLiteral("0"));
+    }
+    if (ctl_.config.enlaceContable && d.colPrimeraCuenta >= 0) {
+        QStringList celdas;
+        for (int k = 0; k < d.nivelesCuenta; ++k) celdas << r.Celda(fila, d.colPrimeraCuenta + k);
+        const QString alterna = PartidaAlternaDestino(ValorNumerico(ctl_.enc.destino)).trimmed();
+        if (d.colPartida >= 0) celdas[d.colPartida - d.colPrimeraCuenta] = PartidaDeProductoRq(alterna, claves.subLinea);
+        celdas = DerivaCuentaRq(ctl_.config, ctl_.AnchosNivelCuenta, celdas, claves, ctl_.enc.departamento, alterna);
+        for (int k = 0; k < d.nivelesCuenta; ++k) r.PonCelda(fila, d.colPrimeraCuenta + k, celdas.value(k));
+    }
+    // The next line always has an empty row to go to.
+    if (fila == r.Renglones() - 1) r.AgregaRenglon();
+    ctl_.escribiendoRejilla = false;
+    if (Posicion(fila) < ctl_.Documento.CountDetalle()) PasaRenglon(fila);
+    ctl_.RecalculaTotales();
+    anfitrion_.Refresca();
+    return Validacion::Escrita;
+}
+
+Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
+{
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    if (r.Celda(fila, col_rq::kProducto).trimmed().isEmpty()) return Validacion::Rechaza;
+    const Moneda cantidad = TextoAMoneda(texto);
+    captura.rechazada = false;
+    const auto f = RevisaCantidad(con_, ConsultaLinea(fila, cantidad));
+    if (!f) return Validacion::Rechaza;
+    if (*f != FallaCantidadRq::Ninguna) {
+        captura.rechazada = true;
+        Mensaje(MensajeCantidad(*f), Icono::Informacion);
+        if (!SuprimeRenglon(*f)) return Validacion::Acepta;  // the quantity stays, nothing else changes
+        SuprimeFila(fila);
+        return Validacion::Escrita;
+    }
+    r.PonCelda(fila, ctl_.diseno.colCantidad, texto.trimmed());
+    ActualizaImporte(fila);
+    if (ctl_.config.Extendida()) anfitrion_.MuestraAlmacenes(std::nullopt);
+    return Validacion::Escrita;
+}
+
+Validacion EventosLineasRq::ValidaCosto(int fila, const QString& texto)
+{
+    if (ctl_.config.Extendida()) return Validacion::Rechaza;
+    ctl_.Rejilla().PonCelda(fila, ctl_.diseno.colCosto, texto.trimmed());
+    ActualizaImporte(fila);
+    return Validacion::Escrita;
+}
+
+void EventosLineasRq::ActualizaImporte(int fila)
+{
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    const auto& d = ctl_.diseno;
+    const Moneda importe = oes::ImporteRenglon(TextoAMoneda(r.Celda(fila, d.colCantidad)), TextoAMoneda(r.Celda(fila, d.colCosto)));
+    r.PonCelda(fila, d.colImporte, oes::TextoImporte(importe));
+    if (Posicion(fila) < ctl_.Documento.CountDetalle()) PasaRenglon(fila);
+    ctl_.RecalculaTotales();
+    ctl_.DocumentoModificado = true;
+    anfitrion_.Refresca();
+}
+
+void EventosLineasRq::SuprimeFila(int fila)
+{
+    if (ctl_.config.Extendida()) {
+        captura.Suprime(fila, ctl_.estado.barra);
+    } else {
+        auto confirma = [] {
+            return Pregunta(oes::textos::kEliminarRenglon, oes::textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) ==
+                   Respuesta::Si;
+        };
+        if (SuprimeRenglonEstandar(ctl_.Documento, ctl_.Rejilla(), fila, insertado, confirma))
+            ctl_.DocumentoModificado = true;
+    }
+    ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
+    ctl_.RecalculaTotales();
+    ctl_.Rejilla().PonCursor(fila, col_rq::kProducto);
+    anfitrion_.Refresca();
+}
+
+bool EventosLineasRq::AntesBorrarRenglon()
+{
+    SuprimeFila(ctl_.Rejilla().Fila());
+    return true;
+}
+
+void EventosLineasRq::DespuesCambioRenglon(int filaDejada)
+{
+    if (ctl_.escribiendoRejilla || filaDejada < ctl_.PrimeraFila()) return;
+    PasaRenglon(filaDejada);
+}
+
+void EventosLineasRq::KeyPress(int& caracter)
+{
+    const int c = ctl_.Rejilla().Col();
+    if (ctl_.config.Extendida() || (c != ctl_.diseno.colCantidad && c != ctl_.diseno.colCosto)) return;
+    const QChar q(caracter);
+    if (!q.isDigit() && q != QLatin1Char('.') && caracter != 8 && caracter != 13 && caracter != 27) caracter = 0;
+}
+
+void EventosLineasRq::RenglonInsertado(int) { insertado = true; }
+
+bool EventosLineasRq::AntesEditar(int fila, int columna)
+{
+    return ctl_.config.Extendida() && !captura.AntesDeEditar(fila, columna);
+}
+
+}  // namespace provexa::requisiciones
