@@ -52,4 +52,16 @@ Moneda Redondea3Moneda(Moneda x)
     return Moneda::DeDiezmilesimos(q * 10);
 }
 
+Moneda EnteroPar(Moneda x)
+{
+    const int64_t d = x.Diezmilesimos();
+    int64_t q = d / 10000, r = d % 10000;
+    if (r < 0) {
+        r += 10000;
+        --q;
+    }
+    if (r > 5000 || (r == 5000 && (q % 2 != 0))) ++q;
+    return Moneda::DeDiezmilesimos(q * 10000);
+}
+
 }  // namespace provexa

@@ -19,5 +19,8 @@ double RedondeaCentavos2(double x);
 Moneda Redondea2Moneda(Moneda x);
 // Three decimals on the currency type, halves away from zero (0.0005).
 Moneda Redondea3Moneda(Moneda x);
+// The whole number nearest to `x`, halves to the even one (the running totals of quantities
+// the audit texts give).
+Moneda EnteroPar(Moneda x);
 
 }  // namespace provexa

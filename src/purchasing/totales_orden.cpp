@@ -80,16 +80,16 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
 {
     static const QLocale us(QLocale::English, QLocale::UnitedStates);
     int n = 0;
-    double cantidad = 0;  // a whole number: each addition is rounded
+    Moneda cantidad;  // a whole number: each addition is rounded
     Moneda importe;
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty()) continue;
         ++n;
-        cantidad = RedondeoPar(cantidad + r.cantidad.ADoble());
+        cantidad = EnteroPar(Moneda::Suma(cantidad, r.cantidad).value_or(cantidad));
         importe = SumaOrden(importe, SumaOrden(r.importe, r.impuesto));
     }
     return QStringLiteral(" con Productos/Servicios = ") + QString::number(n) + QStringLiteral(" Cantidad Total OC = ") +
-           us.toString(cantidad, 'f', 4) + QStringLiteral("  Importe Total OC = $ ") + us.toString(importe.ADoble(), 'f', 2);
+           us.toString(cantidad.ADoble(), 'f', 4) + QStringLiteral("  Importe Total OC = $ ") + us.toString(importe.ADoble(), 'f', 2);
 }
 
 }  // namespace provexa::compras::orden

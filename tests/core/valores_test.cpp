@@ -141,6 +141,10 @@ TEST(Valores, RedondeoConLasConstantesDelSistema)
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(-2.675)), Moneda::DeDoble(-2.68));
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDoble(2.6749)), Moneda::DeDoble(2.67));
     EXPECT_EQ(Redondea2Moneda(Moneda()), Moneda());
+    // Whole numbers with halves to the even one, exactly on the ten-thousandths.
+    for (const auto& [valor, entero] : {std::pair{2.5, 2.0}, {3.5, 4.0}, {-2.5, -2.0}, {-3.5, -4.0}, {2.5001, 3.0},
+                                        {-0.4999, 0.0}, {7.0, 7.0}})
+        EXPECT_EQ(EnteroPar(Moneda::DeDoble(valor)), Moneda::DeDoble(entero)) << valor;
 }
 
 TEST(Valores, NoNumerosYDesbordesNoDanBasura)

@@ -449,19 +449,18 @@ void DocumentoOES::PasaDetalleADocumento()
 QString DocumentoOES::DatosBITdeOES() const
 {
     int n = 0;
-    double q = 0;
-    Moneda t;
+    Moneda q, t;
     for (int f = 0; f < datos.Renglones(); ++f) {
         if (datos.Celda(f, col::kProducto).trimmed().isEmpty()) continue;
         ++n;
         t = Moneda::Suma(t, lineas.Monto(f, col::kImporte)).value_or(t);
-        q = RedondeoPar(q + lineas.Monto(f, col::kCantidad).ADoble());
+        q = EnteroPar(Moneda::Suma(q, lineas.Monto(f, col::kCantidad)).value_or(q));
     }
     return (encabezado.Entrada() ? QStringLiteral("ENTRADA") : QStringLiteral("SALIDA")) +
            QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total = $ %3 Tipo : %4 Origen/Destino : "
                           "%5 Almacen : %6")
                .arg(n)
-               .arg(TextoNumero(q), entradas::TextoCeldaNumero(t))
+               .arg(TextoNumero(q.ADoble()), entradas::TextoCeldaNumero(t))
                .arg(encabezado.tipo)
                .arg(encabezado.origen)
                .arg(encabezado.almacen);

@@ -1,6 +1,7 @@
 #include "inventory/physical/lineas_conteo.h"
 
 #include "core/basedatos.h"
+#include "core/redondeo.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -18,19 +19,6 @@ CondicionSQL CondicionLlave(const LlaveConteo& l)
 {
     return CondicionSQL(QStringLiteral("EMP_Clave = ? AND CIF_ForClave = ? AND CIF_Folio = ?"),
                         {l.empresa, l.formato, l.folio});
-}
-
-// The whole number nearest to `m`, halves to the even one.
-Moneda EnteroPar(Moneda m)
-{
-    const int64_t d = m.Diezmilesimos();
-    int64_t q = d / 10000, r = d % 10000;
-    if (r < 0) {
-        r += 10000;
-        --q;
-    }
-    if (r > 5000 || (r == 5000 && (q % 2 != 0))) ++q;
-    return Moneda::DeDiezmilesimos(q * 10000);
 }
 
 }  // namespace

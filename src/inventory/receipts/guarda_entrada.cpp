@@ -204,7 +204,7 @@ QString DatosBITdeEXC(const EntradaCompra& e)
         if (r[col::kProducto].trimmed().isEmpty() || q <= Moneda()) continue;
         ++n;
         // Each partial sum is a whole number, halves to the even one.
-        cantidad = Moneda::DeDoble(RedondeoPar(SumaGuardado(cantidad, q).ADoble()));
+        cantidad = EnteroPar(SumaGuardado(cantidad, q));
         importe = SumaGuardado(importe, QuitaComasMoneda(r[col::kImporte]));
     }
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
