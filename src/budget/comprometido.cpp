@@ -511,6 +511,82 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
     return r;
 }
 
+bool DescomprometeRenglonesOrden(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
+                                 const FuenteAsignado& asignado)
+{
+    if (partes.empty()) return true;
+    if (!con.EnTransaccion()) {
+        con.LimpiaErrores();
+        con.RegistraError(sql::nativo::kErrorGeneral,
+                          QStringLiteral("El presupuesto se libera dentro de la transacción que guarda el documento."),
+                          sql::hresult::kErroresEnComando);
+        return false;
+    }
+    const qlonglong folio = folioOrden;
+    const auto fecha = FechaOrden(con, folio);
+    if (!fecha) return false;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT d.ORDC_Renglon, TRIM(COALESCE(d.SMSD_Cuenta, '')), "
+                                               "TRIM(COALESCE(d.SMSD_CCostos, '')), TRIM(COALESCE(d.SMSD_Partida, '')), "
+                                               "CASE WHEN %1 THEN 1 ELSE 0 END FROM COM_OrdenCOMPRAD d "
+                                               "WHERE d.SMSC_FolioORC = ?")
+                                    .arg(ExpresionCuentaAcoplada(QStringLiteral("d.SMSD_Cuenta"))),
+                                {folio});
+    if (!rs) return false;
+    QHash<int, LineaOrden> porRenglon;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        LineaOrden l;
+        l.cuenta = NuloATexto(rs->Campo(1)).trimmed();
+        l.ccosto = NuloATexto(rs->Campo(2)).trimmed();
+        l.partida = NuloATexto(rs->Campo(3)).trimmed();
+        l.acoplada = NuloALargo(rs->Campo(4)) != 0;
+        porRenglon.insert(NuloALargo(rs->Campo(0)), l);
+    }
+    std::vector<LineaOrden> lineas;
+    QHash<QString, std::pair<QString, QString>> programas;
+    for (const ParteCancelada& p : partes) {
+        const auto l = porRenglon.constFind(p.renglon);
+        if (l == porRenglon.constEnd()) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("La orden de compra %1 no tiene el renglón %2").arg(folio).arg(p.renglon),
+                              sql::hresult::kErroresEnComando);
+            return false;
+        }
+        LineaOrden linea = *l;
+        linea.importe = p.importe;
+        auto n = programas.constFind(linea.ccosto);
+        if (n == programas.constEnd()) {
+            const auto prog = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_NombreProgSProg"),
+                                                        {qlonglong(Val(linea.ccosto.mid(10, 3)))});
+            if (!prog) return false;
+            std::pair<QString, QString> nombres;
+            if (!prog->EOF_())
+                nombres = {NuloATexto(prog->Campo(QStringLiteral("Programa"))).trimmed(),
+                           NuloATexto(prog->Campo(QStringLiteral("SubPrograma"))).trimmed()};
+            n = programas.insert(linea.ccosto, nombres);
+        }
+        linea.programa = n->first;
+        linea.subprograma = n->second;
+        lineas.push_back(std::move(linea));
+    }
+    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    if (!Compromete(con, lineas, *fecha, -1)) return false;
+    if (!Parametros().EMP_EnlaceContable) return true;
+    const auto prov = con.Ejecuta(QStringLiteral("SELECT p.PRO_Nombre FROM COM_OrdenCOMPRA o "
+                                                 "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
+                                                 "WHERE o.SMSC_FolioORC = ?"),
+                                  {folio});
+    if (!prov) return false;
+    const QString proveedor = prov->EOF_() ? QString() : NuloATexto(prov->Campo(0)).trimmed();
+    for (LineaOrden& l : lineas) l.importe = Menos(Moneda(), l.importe);
+    if (asignado) return LibroDeLaOrden(con, folio, *fecha, proveedor, asignado, lineas);
+    // Every assigned budget on one opening of the accounting connection.
+    contable::Apertura apertura;
+    const FuenteAsignado sinConectar = [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+        return PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
+    };
+    return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
+}
+
 void RegistraProcedimientosComprometido()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_ValidaPresupuesto"), ValidaPresupuesto);

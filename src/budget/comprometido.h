@@ -90,6 +90,24 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
                                               const QString& beneficiario, const FuenteCifras& cifras = {},
                                               const FuenteAsignado& asignado = {});
 
+// A cancelled part of an order line: its line number and the amount it gives back (before tax
+// with PAR_SepararIVA, else with the part's tax).
+struct ParteCancelada {
+    int renglon = 0;
+    Moneda importe;
+};
+
+// Gives back the budget of cancelled parts of an order's lines inside the caller's transaction
+// on `con`: the budget keys of their accounts are locked, both committed tables are lowered
+// under the commitment's key (the month of the order's date and any later month) and, with the
+// accounting link on, one negative ledger row is written per part, with the programme names of
+// the line's cost centre (its characters 11 to 13 as the programme key), the order's supplier
+// as payee and the assigned budget from `asignado` (by default read on one opening of the
+// accounting connection). False after a database failure (errors on the connection); the
+// caller rolls back.
+bool DescomprometeRenglonesOrden(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
+                                 const FuenteAsignado& asignado = {});
+
 void RegistraProcedimientosComprometido();
 
 }  // namespace provexa

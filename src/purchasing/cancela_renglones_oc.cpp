@@ -1,0 +1,202 @@
+#include "purchasing/cancela_renglones_oc.h"
+
+#include <QDateTime>
+
+#include "budget/comprometido.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/hash_clave.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "platform/programa/carpeta.h"
+
+namespace provexa::compras {
+
+namespace {
+
+// `valor` × `parte` / `todo` on four decimals, halves to even; the whole value when `todo` is 0.
+Moneda ProporcionCancelada(Moneda valor, Moneda parte, Moneda todo)
+{
+    if (todo == Moneda() || parte == todo) return valor;
+    const __int128 n = __int128(valor.Diezmilesimos()) * parte.Diezmilesimos();
+    const __int128 d = todo.Diezmilesimos();
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) r = -r;
+    const __int128 ad = d < 0 ? -d : d;
+    const bool negativo = (n < 0) != (d < 0);
+    if (2 * r > ad || (2 * r == ad && (q % 2 != 0))) q += negativo ? -1 : 1;
+    return Moneda::DeDiezmilesimos(int64_t(q));
+}
+
+QString ClaveConfiguracionCancelacion(DepartamentoCancelacion d)
+{
+    switch (d) {
+    case DepartamentoCancelacion::AlmacenGeneral: return QStringLiteral("Compras/CancelacionAlmacenGeneral");
+    case DepartamentoCancelacion::AlmacenPapeleria: return QStringLiteral("Compras/CancelacionAlmacenPapeleria");
+    case DepartamentoCancelacion::Compras: return QStringLiteral("Compras/CancelacionCompras");
+    }
+    return {};
+}
+
+Moneda Leida(const RecordsetRef& rs, const char* columna) { return ImporteLeido(rs->Campo(QLatin1String(columna))); }
+
+}  // namespace
+
+QString TextoDepartamentoCancelacion(DepartamentoCancelacion d)
+{
+    switch (d) {
+    case DepartamentoCancelacion::AlmacenGeneral: return QStringLiteral("ALM GRAL");
+    case DepartamentoCancelacion::AlmacenPapeleria: return QStringLiteral("SERV GRAL");
+    case DepartamentoCancelacion::Compras: return QStringLiteral("COMPRAS");
+    }
+    return {};
+}
+
+bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada)
+{
+    const QString hash = ValorConfiguracion(ClaveConfiguracionCancelacion(d)).toString();
+    const QString limpia = tecleada.trimmed();
+    return !hash.isEmpty() && !limpia.isEmpty() && VerificaHashClave(hash, limpia);
+}
+
+Moneda RenglonOC::Pendiente() const { return Menos(saldo, cancelada); }
+
+Moneda RenglonOC::ImportePendiente() const
+{
+    return Moneda::Producto(Pendiente(), unitario).value_or(Moneda());
+}
+
+Moneda RenglonOC::ImpuestoPendiente() const { return ProporcionCancelada(impuesto, Pendiente(), cantidad); }
+
+Moneda RenglonOC::TotalPendiente() const { return Mas(ImportePendiente(), ImpuestoPendiente()); }
+
+std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok)
+{
+    ok = false;
+    const auto cab = con.Ejecuta(
+        QStringLiteral("SELECT o.ORDC_FechaELAB, COALESCE(o.ORDC_EstatusC, '') AS Estatus, o.PRO_Clave, p.PRO_Nombre, "
+                       "COALESCE(o.ORDC_EntregarEN, 0) AS Entregar, COALESCE(o.SMSC_Tipo1SolMA, 0) AS TipoSol, "
+                       "COALESCE(o.ORDC_TipoORDEN, 0) AS TipoOrden, COALESCE(o.SMSC_ConsecCOM, 0) AS Consec, "
+                       "COALESCE(o.SCOC_Grupo, 0) AS Grupo, COALESCE(o.SCOC_Numero, 0) AS Numero, "
+                       "COALESCE(o.SMSC_Consecutivo, 0) AS Solicitud FROM COM_OrdenCOMPRA o "
+                       "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC = ?"),
+        {qlonglong(folio)});
+    if (!cab) return std::nullopt;
+    if (cab->EOF_()) {
+        ok = true;
+        return std::nullopt;
+    }
+    OrdenCancelable o;
+    o.folio = folio;
+    o.fecha = NuloAFecha(cab->Campo(0));
+    o.estatus = NuloATexto(cab->Campo(1)).trimmed();
+    o.proveedorClave = NuloALargo(cab->Campo(2));
+    o.proveedor = NuloATexto(cab->Campo(3)).trimmed();
+    o.entregarEn = NuloALargo(cab->Campo(4));
+    o.tipoSolicitud = NuloALargo(cab->Campo(5));
+    o.tipoOrden = NuloALargo(cab->Campo(6));
+    o.consecutivoCompras = NuloALargo(cab->Campo(7));
+    o.grupo = NuloALargo(cab->Campo(8));
+    o.numero = NuloALargo(cab->Campo(9));
+    o.solicitud = NuloALargo(cab->Campo(10));
+    o.cotizacion = QStringLiteral("%1 - %2 - %3").arg(o.consecutivoCompras).arg(o.grupo).arg(o.numero);
+    // A line stored without its tax carries it inside its total, at the product's rate.
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT d.ORDC_Renglon, d.PRD_Codigo, d.SMSD_Descripcion, d.ORDC_UnidadM, d.ORDC_Marca, "
+                       "COALESCE(d.ORDC_TiempoENT, 0) AS Tiempo, d.ORDC_Cantidad, d.DOC_CantSaldo, d.DOC_CantCancelada, "
+                       "d.ORDC_PrecioUNITARIO, d.ORDC_Importe, d.ORDC_Total, d.SMSD_Cuenta, d.SMSD_CCostos, "
+                       "CASE WHEN COALESCE(d.ORDC_Impuesto, 0) < 0.001 AND COALESCE(t.TII_Porcentaje, 0) > 0 "
+                       "THEN ROUND(COALESCE(d.ORDC_Total, 0) * t.TII_Porcentaje / (100 + t.TII_Porcentaje), 4) "
+                       "ELSE COALESCE(d.ORDC_Impuesto, 0) END AS Impuesto "
+                       "FROM COM_OrdenCOMPRAD d LEFT JOIN GEN_Producto g ON g.PRD_Codigo = d.PRD_Codigo "
+                       "LEFT JOIN GEN_TipoImpuesto t ON t.TII_Clave = g.TII_Clave "
+                       "WHERE d.SMSC_FolioORC = ? ORDER BY d.ORDC_Renglon"),
+        {qlonglong(folio)});
+    if (!rs) return std::nullopt;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        RenglonOC r;
+        r.renglon = NuloALargo(rs->Campo(QStringLiteral("ORDC_Renglon")));
+        r.producto = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo"))).trimmed();
+        r.descripcion = NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion"))).trimmed();
+        r.unidad = NuloATexto(rs->Campo(QStringLiteral("ORDC_UnidadM"))).trimmed();
+        r.marca = NuloATexto(rs->Campo(QStringLiteral("ORDC_Marca"))).trimmed();
+        r.tiempoEntrega = NuloALargo(rs->Campo(QStringLiteral("Tiempo")));
+        r.cantidad = Leida(rs, "ORDC_Cantidad");
+        r.saldo = Leida(rs, "DOC_CantSaldo");
+        r.cancelada = Leida(rs, "DOC_CantCancelada");
+        r.unitario = Leida(rs, "ORDC_PrecioUNITARIO");
+        r.importe = Leida(rs, "ORDC_Importe");
+        r.impuesto = Leida(rs, "Impuesto");
+        r.total = Leida(rs, "ORDC_Total");
+        r.cuenta = NuloATexto(rs->Campo(QStringLiteral("SMSD_Cuenta"))).trimmed();
+        r.ccosto = NuloATexto(rs->Campo(QStringLiteral("SMSD_CCostos"))).trimmed();
+        o.renglones.push_back(std::move(r));
+    }
+    ok = true;
+    return o;
+}
+
+FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
+                                  std::optional<DepartamentoCancelacion> departamento, const QString& clave,
+                                  const QString& motivo)
+{
+    if (!departamento) return FinCancelacion::SinDepartamento;
+    if (!ClaveCancelacionCorrecta(*departamento, clave)) return FinCancelacion::ClaveIncorrecta;
+    std::vector<const RenglonOC*> elegidos;
+    for (const RenglonOC& r : renglones)
+        if (r.Cancelable()) elegidos.push_back(&r);
+    if (elegidos.empty()) return FinCancelacion::Hecha;
+
+    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const bool separarIVA = Parametros().PAR_SepararIVA;
+    const int n = int(elegidos.size());
+    QVariantList claim{hoy};
+    QVariantList registros;
+    std::vector<ParteCancelada> partes;
+    for (const RenglonOC* r : elegidos) {
+        claim << r->renglon << r->saldo.Texto() << r->cancelada.Texto() << r->Pendiente().Texto();
+        registros << qlonglong(folio) << r->renglon << motivo << TextoDepartamentoCancelacion(*departamento)
+                  << r->Pendiente().Texto() << r->unitario.Texto() << r->ImportePendiente().Texto()
+                  << r->ImpuestoPendiente().Texto() << r->TotalPendiente().Texto() << r->cuenta << r->ccosto << hoy;
+        partes.push_back({r->renglon, separarIVA ? r->ImportePendiente() : r->TotalPendiente()});
+    }
+    claim << qlonglong(folio);
+
+    if (!con.BeginTrans()) return FinCancelacion::Falla;
+    // The rollback keeps the errors that explain the failure.
+    const auto falla = [&](FinCancelacion fin) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        return fin;
+    };
+    // Each line is claimed as it was loaded, in an order not cancelled: a receipt, a return or
+    // another cancellation since then changed its balance, and nothing is written.
+    const int cambiadas = con.EjecutaCambio(
+        QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0, DOC_CantCancelada = v.column4, "
+                       "DOC_FechaUltCancel = ? FROM (VALUES ") +
+            QStringLiteral("(CAST(? AS INT), CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), "
+                           "CAST(? AS NUMERIC(18,4))), ")
+                .repeated(n)
+                .chopped(2) +
+            QStringLiteral(") v WHERE COM_OrdenCOMPRAD.SMSC_FolioORC = ? AND COM_OrdenCOMPRAD.ORDC_Renglon = v.column1 "
+                           "AND ROUND(COALESCE(COM_OrdenCOMPRAD.DOC_CantSaldo, 0), 4) = v.column2 "
+                           "AND ROUND(COALESCE(COM_OrdenCOMPRAD.DOC_CantCancelada, 0), 4) = v.column3 "
+                           "AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRA o WHERE o.SMSC_FolioORC = "
+                           "COM_OrdenCOMPRAD.SMSC_FolioORC AND COALESCE(o.ORDC_EstatusC, '') <> 'C')"),
+        claim);
+    if (cambiadas < 0) return falla(FinCancelacion::Falla);
+    if (cambiadas != n) {
+        RegistraDocumentoModificado(con);
+        return falla(FinCancelacion::Modificada);
+    }
+    if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraD_DatosCancel (SMSC_FolioORC, ORDC_Renglon, DAT_Motivo, "
+                                    "DAT_CAncelPor, DAT_Pendiente, DAT_PUnitario, DAT_Importe, DAT_Impuesto, DAT_Total, "
+                                    "DAT_Cuenta, DAT_CCostos, DAT_Fecha) VALUES ") +
+                         QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?), ").repeated(n).chopped(2),
+                     registros))
+        return falla(FinCancelacion::Falla);
+    if (!DescomprometeRenglonesOrden(con, folio, partes)) return falla(FinCancelacion::Falla);
+    if (!con.CommitTrans()) return falla(FinCancelacion::Falla);
+    return FinCancelacion::Hecha;
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,73 @@
+#pragma once
+// Cancellation of what is still pending of single lines of a purchase order: the lines' pending
+// quantity is zeroed and recorded as cancelled, each cancellation is kept with its reason in
+// COM_OrdenCompraD_DatosCancel, and the committed budget of the cancelled part comes back.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "core/valores.h"
+
+namespace provexa::compras {
+
+inline const QString kSinDepartamentoCancelacion =
+    QStringLiteral("Debe identificar de que departamento se hace la cancelación");
+inline const QString kClaveCancelacionIncorrecta = QStringLiteral("La clave de permiso de cancelación no corresponde");
+
+// Who cancels: the option's department text and the setting that holds the hash of its
+// permission code.
+enum class DepartamentoCancelacion { AlmacenGeneral, AlmacenPapeleria, Compras };
+QString TextoDepartamentoCancelacion(DepartamentoCancelacion d);
+// Whether the typed code, trimmed, is the department's permission code (letter case counts).
+bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada);
+
+// One line of the order as the window shows it.
+struct RenglonOC {
+    int renglon = 0;
+    QString producto, descripcion, unidad, marca, cuenta, ccosto;
+    int tiempoEntrega = 0;
+    Moneda cantidad, saldo, cancelada, unitario, importe, impuesto, total;
+    // What is still pending: the balance less what was cancelled.
+    Moneda Pendiente() const;
+    // Only a line with something pending can be ticked.
+    bool Cancelable() const { return Pendiente() > Moneda(); }
+    // The pending part's amount, its tax (the stored tax in proportion to the pending part of the
+    // ordered quantity) and their sum.
+    Moneda ImportePendiente() const;
+    Moneda ImpuestoPendiente() const;
+    Moneda TotalPendiente() const;
+};
+
+// The order's header as the window shows it and its lines in line order; nothing when the
+// order does not exist or the read failed (`ok` false, errors on the connection).
+struct OrdenCancelable {
+    long folio = 0;
+    QDate fecha;
+    QString estatus, proveedor, cotizacion;
+    int proveedorClave = 0, entregarEn = 0, tipoSolicitud = 0, tipoOrden = 0;
+    long consecutivoCompras = 0, grupo = 0, numero = 0, solicitud = 0;
+    std::vector<RenglonOC> renglones;
+};
+std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok);
+
+enum class FinCancelacion {
+    Hecha,            // written (or nothing to cancel)
+    SinDepartamento,  // refused: no department chosen
+    ClaveIncorrecta,  // refused: wrong permission code
+    Modificada,       // refused: a line or the order changed since it was loaded
+    Falla             // the database failed (errors on the connection)
+};
+
+// Cancels the pending part of the lines given, as they were loaded (the ticked ones with
+// something pending; others are skipped), in one transaction on `con`: each line is claimed with
+// the balance and cancelled quantity it was loaded with and the order expected not cancelled,
+// then the lines and their cancellation records are written set-based and their budget comes
+// back. A refusal or a failure writes nothing. The reason may be empty.
+FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
+                                  std::optional<DepartamentoCancelacion> departamento, const QString& clave,
+                                  const QString& motivo);
+
+}  // namespace provexa::compras

@@ -1,0 +1,249 @@
+// Cancellation of order lines on each engine: the lines, their cancellation records, the
+// committed tables and the commitment ledger, and the refusals and failures that write nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../budget/base_contable.h"
+#include "core/parametros.h"
+#include "purchasing/cancela_renglones_oc.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::compras;
+
+namespace {
+
+std::string TextoCancel(const QStringList& l) { return l.join(QLatin1String(" / ")).toStdString(); }
+
+const QString kCtaCancelA = QStringLiteral("5101 01 001");
+const QString kCtaCancelB = QStringLiteral("5101 01 002");
+const QString kCCCancel = QStringLiteral("01 02 03");
+const QString kClaveComprasCancel = QStringLiteral("ADQuisiWJ4");
+
+class CancelaRenglones : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'PAPELERA DEL NORTE')"));
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EstatusC) "
+                               "VALUES (1, '2026-03-15 00:00:00', 7, 'P')"));
+        // Line 1 ordered 10 and received 7; line 2 untouched; line 3 with 2.5 pending of 4.
+        struct L {
+            int renglon;
+            QString cuenta;
+            const char *cantidad, *saldo, *precio, *importe, *impuesto, *total;
+        };
+        const L lineas[] = {
+            {1, kCtaCancelA, "10", "3", "10", "100", "16", "116"},
+            {2, kCtaCancelA, "5", "5", "2", "10", "1.6", "11.6"},
+            {3, kCtaCancelB, "4", "2.5", "4", "16", "2.56", "18.56"},
+        };
+        for (const L& l : lineas)
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                                   "SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, DOC_CantCancelada, "
+                                   "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                                   "VALUES (1, ?, 'P1', ?, ?, '211', ?, ?, 0, ?, ?, ?, ?)"),
+                    {l.renglon, l.cuenta, kCCCancel, QString::fromLatin1(l.cantidad), QString::fromLatin1(l.saldo),
+                     QString::fromLatin1(l.precio), QString::fromLatin1(l.importe), QString::fromLatin1(l.impuesto),
+                     QString::fromLatin1(l.total)});
+    }
+    void Ejecuta(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
+
+    // The committed rows of both accounts under the key given, current and of the order's month.
+    void Compromete(const QString& cc)
+    {
+        for (const auto& [cuenta, importe] : {std::pair{kCtaCancelA, 200}, std::pair{kCtaCancelB, 50}}) {
+            Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                                   "VALUES (?, ?, ?)"),
+                    {cuenta, cc, importe});
+            Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, "
+                                   "PRE_Importe) VALUES (?, ?, 202603, ?)"),
+                    {cuenta, cc, importe});
+        }
+    }
+    std::vector<RenglonOC> Cargados()
+    {
+        bool ok = false;
+        const auto o = LeeOrdenCancelable(*con, 1, ok);
+        EXPECT_TRUE(ok && o);
+        return o ? o->renglones : std::vector<RenglonOC>{};
+    }
+    // The loaded lines with only those given ticked.
+    std::vector<RenglonOC> Elegidos(std::initializer_list<int> renglones)
+    {
+        std::vector<RenglonOC> r;
+        for (const RenglonOC& l : Cargados())
+            if (std::find(renglones.begin(), renglones.end(), l.renglon) != renglones.end()) r.push_back(l);
+        return r;
+    }
+    FinCancelacion Cancela(const std::vector<RenglonOC>& r,
+                           std::optional<DepartamentoCancelacion> d = DepartamentoCancelacion::Compras,
+                           const QString& clave = kClaveComprasCancel)
+    {
+        return CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"));
+    }
+    // The rows as texts, the columns `montos` as amounts with two decimals.
+    QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
+    {
+        QStringList r;
+        const auto rs = con->Ejecuta(sql);
+        EXPECT_TRUE(rs) << sql.toStdString();
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < int(rs->Columnas().size()); ++i) {
+                const QVariant v = rs->Campo(i);
+                c << (std::find(montos.begin(), montos.end(), i) != montos.end() ? QString::number(NuloADoble(v), 'f', 2)
+                                                                                   : NuloATexto(v).trimmed());
+            }
+            r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QStringList LineasOrden()
+    {
+        return Filas(QStringLiteral("SELECT ORDC_Renglon, DOC_CantSaldo, DOC_CantCancelada FROM COM_OrdenCOMPRAD "
+                                    "ORDER BY ORDC_Renglon"),
+                     {1, 2});
+    }
+    QStringList Comprometidos()
+    {
+        return Filas(QStringLiteral("SELECT PRE_Importe FROM COM_VDPresupuestoComprometido ORDER BY PRE_Cuenta"), {0}) +
+               Filas(QStringLiteral("SELECT PRE_Importe FROM COM_PresupuestoComprometido ORDER BY PRE_Cuenta"), {0});
+    }
+    int Libro() { return Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(); }
+};
+
+TEST_P(CancelaRenglones, RenglonesRegistroComprometidoYLibro)
+{
+    struct Caso {
+        bool separarIVA, soloCuenta;
+        QStringList registros, comprometidos, libro;
+    } casos[] = {
+        // The pending part's tax is the stored tax in proportion: 16 x 3 / 10 and 2.56 x 2.5 / 4.
+        {false, false,
+         {"1|3.00|10.00|30.00|4.80|34.80", "3|2.50|4.00|10.00|1.60|11.60"},
+         {"165.20", "38.40", "165.20", "38.40"},
+         {"5101 01 001|01 02 03|-34.80|PAPELERA DEL NORTE", "5101 01 002|01 02 03|-11.60|PAPELERA DEL NORTE"}},
+        {true, false,
+         {"1|3.00|10.00|30.00|4.80|34.80", "3|2.50|4.00|10.00|1.60|11.60"},
+         {"170.00", "40.00", "170.00", "40.00"},
+         {"5101 01 001|01 02 03|-30.00|PAPELERA DEL NORTE", "5101 01 002|01 02 03|-10.00|PAPELERA DEL NORTE"}},
+        // Validating by account only, the commitment's key and the ledger's cost centre are empty.
+        {true, true,
+         {"1|3.00|10.00|30.00|4.80|34.80", "3|2.50|4.00|10.00|1.60|11.60"},
+         {"170.00", "40.00", "170.00", "40.00"},
+         {"5101 01 001||-30.00|PAPELERA DEL NORTE", "5101 01 002||-10.00|PAPELERA DEL NORTE"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.separarIVA) + std::to_string(c.soloCuenta));
+        for (const char* t : {"COM_OrdenCompraD_DatosCancel", "COM_VDPresupuestoComprometido",
+                              "COM_PresupuestoComprometido", "COM_VDReporteSolicPago"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = CASE ORDC_Renglon WHEN 1 THEN 3 "
+                               "WHEN 2 THEN 5 ELSE 2.5 END, DOC_CantCancelada = 0"));
+        Parametros().PAR_SepararIVA = c.separarIVA;
+        Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
+        Compromete(c.soloCuenta ? QStringLiteral("") : kCCCancel);
+
+        // Line 2 is not ticked.
+        ASSERT_EQ(Cancela(Elegidos({1, 3})), FinCancelacion::Hecha) << con->Errors().size();
+        EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|3.00", "2|5.00|0.00", "3|0.00|2.50"})) << TextoCancel(LineasOrden());
+        EXPECT_EQ(Filas(QStringLiteral("SELECT ORDC_Renglon, DAT_Pendiente, DAT_PUnitario, DAT_Importe, DAT_Impuesto, "
+                                       "DAT_Total FROM COM_OrdenCompraD_DatosCancel ORDER BY ORDC_Renglon"),
+                        {1, 2, 3, 4, 5}),
+                  c.registros)
+            << TextoCancel(Filas(QStringLiteral("SELECT * FROM COM_OrdenCompraD_DatosCancel")));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT DAT_Motivo, DAT_CAncelPor, DAT_Cuenta, DAT_CCostos FROM "
+                                       "COM_OrdenCompraD_DatosCancel WHERE ORDC_Renglon = 3")),
+                  QStringList{"YA NO SE REQUIERE|COMPRAS|5101 01 002|01 02 03"});
+        EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT MAX(DAT_Fecha) FROM COM_OrdenCompraD_DatosCancel"))),
+                  QDate::currentDate());
+        EXPECT_EQ(Comprometidos(), c.comprometidos) << TextoCancel(Comprometidos());
+        EXPECT_EQ(Filas(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Comprometido, QPC_Beneficiario FROM "
+                                       "COM_VDReporteSolicPago WHERE QPC_Tipo = 2 ORDER BY QPC_Cuenta"),
+                        {2}),
+                  c.libro)
+            << TextoCancel(Filas(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Comprometido FROM COM_VDReporteSolicPago")));
+
+        // The cancelled lines now have nothing pending: a second save of the same lines writes nothing.
+        ASSERT_EQ(Cancela(Elegidos({1, 3})), FinCancelacion::Hecha);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 2);
+    }
+}
+
+TEST_P(CancelaRenglones, RechazosYFallasNoEscribenNada)
+{
+    Compromete(kCCCancel);
+    const QStringList lineas = LineasOrden(), comprometidos = Comprometidos();
+    enum class Antes { Nada, OtraEstacion, OrdenCancelada, SinLibro };
+    struct Caso {
+        const char* nombre;
+        std::optional<DepartamentoCancelacion> departamento;
+        QString clave;
+        Antes antes;
+        FinCancelacion fin;
+    } casos[] = {
+        {"sin departamento", std::nullopt, kClaveComprasCancel, Antes::Nada, FinCancelacion::SinDepartamento},
+        // Another department's code, the right one in other letter case, and none.
+        {"otra clave", DepartamentoCancelacion::AlmacenGeneral, kClaveComprasCancel, Antes::Nada,
+         FinCancelacion::ClaveIncorrecta},
+        {"mayúsculas", DepartamentoCancelacion::Compras, QStringLiteral("ADQUISIWJ4"), Antes::Nada,
+         FinCancelacion::ClaveIncorrecta},
+        {"vacía", DepartamentoCancelacion::Compras, QString(), Antes::Nada, FinCancelacion::ClaveIncorrecta},
+        {"recibido en otra estación", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OtraEstacion,
+         FinCancelacion::Modificada},
+        {"orden cancelada", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OrdenCancelada,
+         FinCancelacion::Modificada},
+        {"libro que falla", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::SinLibro,
+         FinCancelacion::Falla},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto elegidos = Elegidos({1, 3});
+        QStringList esperadas = lineas;
+        if (c.antes == Antes::OtraEstacion) {
+            Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 1 WHERE ORDC_Renglon = 3"));
+            esperadas[2] = QStringLiteral("3|1.00|0.00");
+        }
+        if (c.antes == Antes::OrdenCancelada) Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C'"));
+        if (c.antes == Antes::SinLibro) Ejecuta(QStringLiteral("DROP TABLE COM_VDReporteSolicPago"));
+        EXPECT_EQ(Cancela(elegidos, c.departamento, c.clave), c.fin);
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(LineasOrden(), esperadas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+        EXPECT_EQ(Comprometidos(), comprometidos);
+        if (c.antes != Antes::SinLibro) EXPECT_EQ(Libro(), 0);
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 2.5 WHERE ORDC_Renglon = 3"));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'P'"));
+    }
+}
+
+TEST_P(CancelaRenglones, LecturaDeLaOrdenYPendientes)
+{
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0, DOC_CantCancelada = 5 WHERE ORDC_Renglon = 2"));
+    const auto r = Cargados();
+    ASSERT_EQ(r.size(), 3u);
+    struct Caso {
+        Moneda pendiente;
+        bool cancelable;
+    } casos[] = {{Moneda::DeDiezmilesimos(30000), true},
+                 {Moneda::DeDiezmilesimos(-50000), false},
+                 {Moneda::DeDiezmilesimos(25000), true}};
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].Pendiente(), casos[i].pendiente) << i;
+        EXPECT_EQ(r[i].Cancelable(), casos[i].cancelable) << i;
+    }
+    // A line already cancelled (nothing pending) is skipped even when it comes ticked.
+    ASSERT_EQ(Cancela(r), FinCancelacion::Hecha);
+    EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|3.00", "2|0.00|5.00", "3|0.00|2.50"}));
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(CancelaRenglones);
