@@ -10,7 +10,6 @@
 
 using namespace provexa;
 using namespace provexa::pruebas;
-using namespace provexa::compras;
 
 namespace {
 
@@ -67,26 +66,26 @@ protected:
                     {cuenta, cc, importe});
         }
     }
-    std::vector<RenglonOC> Cargados()
+    std::vector<compras::RenglonOC> Cargados()
     {
         bool ok = false;
-        const auto o = LeeOrdenCancelable(*con, 1, ok);
+        const auto o = compras::LeeOrdenCancelable(*con, 1, ok);
         EXPECT_TRUE(ok && o);
-        return o ? o->renglones : std::vector<RenglonOC>{};
+        return o ? o->renglones : std::vector<compras::RenglonOC>{};
     }
     // The loaded lines with only those given ticked.
-    std::vector<RenglonOC> Elegidos(std::initializer_list<int> renglones)
+    std::vector<compras::RenglonOC> Elegidos(std::initializer_list<int> renglones)
     {
-        std::vector<RenglonOC> r;
-        for (const RenglonOC& l : Cargados())
+        std::vector<compras::RenglonOC> r;
+        for (const compras::RenglonOC& l : Cargados())
             if (std::find(renglones.begin(), renglones.end(), l.renglon) != renglones.end()) r.push_back(l);
         return r;
     }
-    FinCancelacion Cancela(const std::vector<RenglonOC>& r,
-                           std::optional<DepartamentoCancelacion> d = DepartamentoCancelacion::Compras,
+    compras::FinCancelacion Cancela(const std::vector<compras::RenglonOC>& r,
+                           std::optional<compras::DepartamentoCancelacion> d = compras::DepartamentoCancelacion::Compras,
                            const QString& clave = kClaveComprasCancel)
     {
-        return CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"));
+        return compras::CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"));
     }
     // The rows as texts, the columns `montos` as amounts with two decimals.
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
@@ -152,7 +151,7 @@ TEST_P(CancelaRenglones, RenglonesRegistroComprometidoYLibro)
         Compromete(c.soloCuenta ? QStringLiteral("") : kCCCancel);
 
         // Line 2 is not ticked.
-        ASSERT_EQ(Cancela(Elegidos({1, 3})), FinCancelacion::Hecha) << con->Errors().size();
+        ASSERT_EQ(Cancela(Elegidos({1, 3})), compras::FinCancelacion::Hecha) << con->Errors().size();
         EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|3.00", "2|5.00|0.00", "3|0.00|2.50"})) << TextoCancel(LineasOrden());
         EXPECT_EQ(Filas(QStringLiteral("SELECT ORDC_Renglon, DAT_Pendiente, DAT_PUnitario, DAT_Importe, DAT_Impuesto, "
                                        "DAT_Total FROM COM_OrdenCompraD_DatosCancel ORDER BY ORDC_Renglon"),
@@ -172,7 +171,7 @@ TEST_P(CancelaRenglones, RenglonesRegistroComprometidoYLibro)
             << TextoCancel(Filas(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Comprometido FROM COM_VDReporteSolicPago")));
 
         // The cancelled lines now have nothing pending: a second save of the same lines writes nothing.
-        ASSERT_EQ(Cancela(Elegidos({1, 3})), FinCancelacion::Hecha);
+        ASSERT_EQ(Cancela(Elegidos({1, 3})), compras::FinCancelacion::Hecha);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 2);
     }
 }
@@ -184,24 +183,24 @@ TEST_P(CancelaRenglones, RechazosYFallasNoEscribenNada)
     enum class Antes { Nada, OtraEstacion, OrdenCancelada, SinLibro };
     struct Caso {
         const char* nombre;
-        std::optional<DepartamentoCancelacion> departamento;
+        std::optional<compras::DepartamentoCancelacion> departamento;
         QString clave;
         Antes antes;
-        FinCancelacion fin;
+        compras::FinCancelacion fin;
     } casos[] = {
-        {"sin departamento", std::nullopt, kClaveComprasCancel, Antes::Nada, FinCancelacion::SinDepartamento},
+        {"sin departamento", std::nullopt, kClaveComprasCancel, Antes::Nada, compras::FinCancelacion::SinDepartamento},
         // Another department's code, the right one in other letter case, and none.
-        {"otra clave", DepartamentoCancelacion::AlmacenGeneral, kClaveComprasCancel, Antes::Nada,
-         FinCancelacion::ClaveIncorrecta},
-        {"mayúsculas", DepartamentoCancelacion::Compras, QStringLiteral("ADQUISIWJ4"), Antes::Nada,
-         FinCancelacion::ClaveIncorrecta},
-        {"vacía", DepartamentoCancelacion::Compras, QString(), Antes::Nada, FinCancelacion::ClaveIncorrecta},
-        {"recibido en otra estación", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OtraEstacion,
-         FinCancelacion::Modificada},
-        {"orden cancelada", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OrdenCancelada,
-         FinCancelacion::Modificada},
-        {"libro que falla", DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::SinLibro,
-         FinCancelacion::Falla},
+        {"otra clave", compras::DepartamentoCancelacion::AlmacenGeneral, kClaveComprasCancel, Antes::Nada,
+         compras::FinCancelacion::ClaveIncorrecta},
+        {"mayúsculas", compras::DepartamentoCancelacion::Compras, QStringLiteral("ADQUISIWJ4"), Antes::Nada,
+         compras::FinCancelacion::ClaveIncorrecta},
+        {"vacía", compras::DepartamentoCancelacion::Compras, QString(), Antes::Nada, compras::FinCancelacion::ClaveIncorrecta},
+        {"recibido en otra estación", compras::DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OtraEstacion,
+         compras::FinCancelacion::Modificada},
+        {"orden cancelada", compras::DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::OrdenCancelada,
+         compras::FinCancelacion::Modificada},
+        {"libro que falla", compras::DepartamentoCancelacion::Compras, kClaveComprasCancel, Antes::SinLibro,
+         compras::FinCancelacion::Falla},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -240,7 +239,7 @@ TEST_P(CancelaRenglones, LecturaDeLaOrdenYPendientes)
         EXPECT_EQ(r[i].Cancelable(), casos[i].cancelable) << i;
     }
     // A line already cancelled (nothing pending) is skipped even when it comes ticked.
-    ASSERT_EQ(Cancela(r), FinCancelacion::Hecha);
+    ASSERT_EQ(Cancela(r), compras::FinCancelacion::Hecha);
     EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|3.00", "2|0.00|5.00", "3|0.00|2.50"}));
 }
 

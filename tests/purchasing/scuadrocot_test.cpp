@@ -98,8 +98,8 @@ TEST_P(VentanaCuadro, RechazaConsecutivoYGrupo)
     f.CargaGrupo();
     EXPECT_FALSE(f.btnIMPRIMIR->isEnabled());
     ASSERT_EQ(dialogos.mostrados.size(), 3u);
-    EXPECT_EQ(dialogos.mostrados[0].texto, textos::cuadro::kNoExisteConsecutivo);
-    EXPECT_EQ(dialogos.mostrados[1].texto, textos::cuadro::kNoExisteGrupo);
+    EXPECT_EQ(dialogos.mostrados[0].texto, compras::textos::cuadro::kNoExisteConsecutivo);
+    EXPECT_EQ(dialogos.mostrados[1].texto, compras::textos::cuadro::kNoExisteGrupo);
     EXPECT_EQ(dialogos.mostrados[2].titulo, QStringLiteral("SEÑALAR COTIZACIONES"));
 }
 
