@@ -136,6 +136,20 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
     return o;
 }
 
+TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const std::vector<bool>& marcados)
+{
+    TotalesCancelacion t;
+    for (size_t i = 0; i < renglones.size(); ++i) {
+        if (i < marcados.size() && marcados[i]) continue;
+        const RenglonOC& r = renglones[i];
+        if (r.ImportePendiente() == Moneda()) continue;
+        t.subtotal = Mas(t.subtotal, r.ImportePendiente());
+        t.impuesto = Mas(t.impuesto, r.ImpuestoPendiente());
+        t.total = Mas(t.total, r.TotalPendiente());
+    }
+    return t;
+}
+
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
                                   const QString& motivo)

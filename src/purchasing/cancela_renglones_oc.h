@@ -53,6 +53,12 @@ struct OrdenCancelable {
 };
 std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok);
 
+// What stays of the order: the pending amounts, tax and totals of the lines not ticked.
+struct TotalesCancelacion {
+    Moneda subtotal, impuesto, total;
+};
+TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const std::vector<bool>& marcados);
+
 enum class FinCancelacion {
     Hecha,            // written (or nothing to cancel)
     SinDepartamento,  // refused: no department chosen

@@ -8,6 +8,8 @@
 #include "purchasing/forms/solcotizacion.h"
 #include "purchasing/forms/scuadrocot.h"
 #include "purchasing/forms/sordencompra.h"
+#include "purchasing/forms/scancordencompraprod.h"
+#include "purchasing/forms/relocompras.h"
 
 namespace provexa {
 
@@ -28,6 +30,8 @@ void RegistraFormasCompras()
     compras::RegistraFormasReportesOrdenes();
     compras::RegistraSCuadroCot();
     compras::RegistraSOrdenCOMPRA();
+    compras::RegistraSCancOrdenCOMPRAProd();
+    compras::RegistraRelOCompras();
 }
 
 }  // namespace provexa

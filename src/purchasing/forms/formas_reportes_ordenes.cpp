@@ -4,6 +4,7 @@
 #include "purchasing/forms/frm_ordenes_liberacion_entregas.h"
 #include "purchasing/forms/frm_ordenes_por_fecha.h"
 #include "purchasing/forms/frm_prod_solicitados.h"
+#include "purchasing/forms/frm_productos_cancelados.h"
 #include "purchasing/forms/frm_surtido_ordenes.h"
 
 namespace provexa::compras {
@@ -18,6 +19,7 @@ void RegistraFormasReportesOrdenes()
     registra(QStringLiteral("frmRepOCEntParciales"), [] { return new frmRepOCEntParciales; });
     registra(QStringLiteral("frmRepOrdenPorFechaLibeacion"), [] { return new frmRepOrdenPorFechaLibeacion; });
     registra(QStringLiteral("frmProdSolicitadosEntregados"), [] { return new frmProdSolicitadosEntregados; });
+    registra(QStringLiteral("frmRepProductosCancelados"), [] { return new frmRepProductosCancelados; });
     registra(QStringLiteral("ReporteOrdenesCompra"), [] {
         return new FormaOrdenesProveedor(QStringLiteral("ReporteOrdenesCompra"), QStringLiteral("Surtido de ORDENES DE COMPRA"), true);
     });

@@ -1,0 +1,149 @@
+// The order-line cancellation window and the relation of released orders on screen: ticking
+// lines and the totals of what stays, the save through the window, and the list's locate,
+// cancelled locator and double-click reprint hook.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QStandardItemModel>
+
+#include "budget/base_reportes.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "purchasing/forms/modelo_cancelacion_oc.h"
+#include "purchasing/forms/relocompras.h"
+#include "purchasing/forms/scancordencompraprod.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class VentanasCancelacionOC : public PruebaReportes {
+protected:
+    void SetUp() override
+    {
+        PruebaReportes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros().PAR_SepararIVA = true;
+        // Order 7: line 1 ordered 10 with 7 received, line 2 whole, line 3 cancelled earlier.
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EntregarEN, "
+                               "ORDC_FechaLib, ORDC_HoraLib, ORDC_Liberada, SMSC_Tipo1SolMA, ORDC_TipoORDEN) "
+                               "VALUES (7, ?, 7, 1, ?, ?, 1, 1, 1)"),
+                {QDateTime(QDate(2026, 3, 2), QTime(9, 0)), QDateTime(QDate::currentDate(), QTime(10, 0)),
+                 QDateTime(QDate::currentDate(), QTime(10, 0))});
+        struct L {
+            int renglon;
+            const char *producto, *cantidad, *saldo, *cancelada, *precio, *importe, *impuesto;
+        } lineas[] = {{1, "P1", "10", "3", "0", "10", "100", "16"},
+                      {2, "P2", "5", "5", "0", "2", "10", "1.6"},
+                      {3, "P1", "4", "0", "4", "1", "4", "0.64"}};
+        for (const L& l : lineas)
+            Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
+                                   "SMSD_Cuenta, SMSD_CCostos, ORDC_Cantidad, DOC_CantSaldo, DOC_CantCancelada, "
+                                   "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                                   "VALUES (7, ?, ?, 'PAPEL', '5101 01 001', '01 02 03', ?, ?, ?, ?, ?, ?, 0)"),
+                    {l.renglon, QString::fromLatin1(l.producto), QString::fromLatin1(l.cantidad),
+                     QString::fromLatin1(l.saldo), QString::fromLatin1(l.cancelada), QString::fromLatin1(l.precio),
+                     QString::fromLatin1(l.importe), QString::fromLatin1(l.impuesto)});
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Parametros() = CParametros{};
+        PruebaReportes::TearDown();
+    }
+};
+
+TEST_P(VentanasCancelacionOC, MarcasTotalesYGrabar)
+{
+    compras::SCancOrdenCOMPRAProd v;
+    v.show();
+    bool ok = false;
+    const auto orden = compras::LeeOrdenCancelable(*con, 7, ok);
+    ASSERT_TRUE(ok && orden);
+    v.CargaOrden(*orden);
+    auto* m = v.modelo;
+    const auto marca = [&](int fila) { return m->index(fila, compras::ModeloCancelacionOC::kColumnaMarca); };
+    // What stays: 3 x 10 and 5 x 2 with their pending tax (4.80 and 1.60).
+    EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("46.40"));
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("3"));
+    // The cancelled line comes ticked and is locked; the others can be ticked.
+    EXPECT_EQ(m->data(marca(2), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(m->flags(marca(2)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->setData(marca(2), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(v.txtPassword->isEnabled());
+
+    ASSERT_TRUE(m->setData(marca(0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(v.lblSubTOTAL->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("11.60"));
+    EXPECT_TRUE(v.txtPassword->isEnabled() && v.txtMotivo->isEnabled());
+    ASSERT_TRUE(m->setData(marca(0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("46.40"));
+    ASSERT_TRUE(m->setData(marca(0), Qt::Checked, Qt::CheckStateRole));
+
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+        EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/SCancOrdenCOMPRAProd.png")));
+
+    // No department, then a wrong code: refused, nothing written.
+    v.txtPassword->setText(QStringLiteral("ADQuisiWJ4"));
+    EXPECT_FALSE(v.Grabar());
+    v.optCancelEn[0]->setChecked(true);
+    EXPECT_FALSE(v.Grabar());
+    EXPECT_EQ(dialogos.Textos(), (QStringList{compras::kSinDepartamentoCancelacion, compras::kClaveCancelacionIncorrecta}));
+    v.optCancelEn[2]->setChecked(true);
+    v.txtMotivo->setText(QStringLiteral("SOBRANTE"));
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_TRUE(v.lblTOTAL->text().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DOC_CantCancelada FROM COM_OrdenCOMPRAD WHERE ORDC_Renglon = 1")).toDouble(), 3.0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DAT_Motivo FROM COM_OrdenCompraD_DatosCancel")).toString(), QStringLiteral("SOBRANTE"));
+}
+
+TEST_P(VentanasCancelacionOC, RelacionLocalizaYReimprime)
+{
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EntregarEN, "
+                           "ORDC_FechaLib, ORDC_HoraLib, ORDC_Liberada) VALUES (123, ?, 8, 1, ?, ?, 1)"),
+            {QDateTime(QDate(2026, 3, 2), QTime(9, 0)), QDateTime(QDate::currentDate(), QTime(11, 0)),
+             QDateTime(QDate::currentDate(), QTime(11, 0))});
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                           "VALUES (123, 1, 'P1', 5)"));
+    compras::RelOCompras v;
+    v.show();
+    std::vector<long> reimpresas;
+    v.ReimprimeOC = [&](long folio) { reimpresas.push_back(folio); };
+    ASSERT_TRUE(v.Procesar());
+    ASSERT_EQ(v.modelo->rowCount(), 2);
+    EXPECT_EQ(v.lblSolicitudes->Caption(), QStringLiteral("2"));
+    EXPECT_TRUE(v.BtnLOCALIZAR->isEnabled() && v.btnIMPRIMIR->isEnabled());
+
+    // Locate order 123 (shown as 000123); then a cancelled locator runs that search again.
+    v.PideBusqueda = [] { return std::pair<int, long>{2, 123}; };
+    v.Localizar();
+    EXPECT_EQ(v.modelo->item(v.FG->currentIndex().row(), 0)->text(), QStringLiteral("000123"));
+    v.FG->setCurrentIndex(v.modelo->index(0, 0));
+    v.PideBusqueda = [] { return std::pair<int, long>{-1, 0}; };
+    v.Localizar();
+    EXPECT_EQ(v.FG->currentIndex().row(), 1);
+
+    emit v.FG->doubleClicked(v.FG->currentIndex());
+    EXPECT_EQ(reimpresas, std::vector<long>{123});
+
+    // A supplier with no released order: the list empties and says so.
+    dialogos.Limpia();
+    v.txtProv->setText(99);
+    EXPECT_FALSE(v.Procesar());
+    EXPECT_EQ(v.modelo->rowCount(), 0);
+    EXPECT_FALSE(v.BtnLOCALIZAR->isEnabled());
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::kSinOrdenesLiberadas});
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(VentanasCancelacionOC);
