@@ -143,6 +143,7 @@ RelOCompras::RelOCompras(QWidget* padre) : QWidget(padre)
     connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
 
+    ReimprimeOC = ReimpresionOCPorOmision();
     PideBusqueda = [this]() -> std::pair<int, long> {
         RelOComprasLocalizar d(this);
         d.exec();
@@ -317,6 +318,12 @@ void RelOComprasLocalizar::Elige(int i)
                                                  : QStringLiteral("background-color: rgb(128,128,255)"));
     stxtFOLIO->setText(0);
     stxtFOLIO->setFocus();
+}
+
+std::function<void(long folio)>& ReimpresionOCPorOmision()
+{
+    static std::function<void(long)> reimpresion;
+    return reimpresion;
 }
 
 void RegistraRelOCompras()

@@ -103,4 +103,8 @@ private:
 
 void RegistraRelOCompras();
 
+// The reprint of an order by its folio that every new RelOCompras takes as its ReimprimeOC; the
+// order reprint window sets it when it registers. Empty: a double-click does nothing.
+std::function<void(long folio)>& ReimpresionOCPorOmision();
+
 }  // namespace provexa::compras
