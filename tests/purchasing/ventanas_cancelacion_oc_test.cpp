@@ -106,6 +106,33 @@ TEST_P(VentanasCancelacionOC, MarcasTotalesYGrabar)
     EXPECT_EQ(Valor(QStringLiteral("SELECT DAT_Motivo FROM COM_OrdenCompraD_DatosCancel")).toString(), QStringLiteral("SOBRANTE"));
 }
 
+TEST_P(VentanasCancelacionOC, FolioDeLaOrden)
+{
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EstatusC) "
+                           "VALUES (8, ?, 7, 'C')"),
+            {QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+    compras::SCancOrdenCOMPRAProd v;
+    v.show();
+    struct Caso {
+        long folio;
+        bool acepta;
+        const char* mensaje;
+        int renglones;
+    } casos[] = {
+        {0, false, "Debe de especificar el Folio de la Orden de Compra...", 0},
+        {99, false, "NO EXISTE ese Folio de Orden de Compra...", 0},
+        {7, true, "", 3},
+        // A cancelled order clears what was loaded.
+        {8, false, "La ORDEN DE COMPRA fué CANCELADA anteriormente, Verifique...", 0},
+    };
+    for (const Caso& c : casos) {
+        dialogos.Limpia();
+        EXPECT_EQ(v.ValidaFolio(c.folio), c.acepta) << c.folio;
+        EXPECT_EQ(dialogos.Textos().join(QString()), QString::fromUtf8(c.mensaje)) << c.folio;
+        EXPECT_EQ(v.modelo->rowCount(), c.renglones) << c.folio;
+    }
+}
+
 TEST_P(VentanasCancelacionOC, RelacionLocalizaYReimprime)
 {
     Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EntregarEN, "

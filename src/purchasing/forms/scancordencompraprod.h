@@ -38,6 +38,9 @@ public:
     void CalculaTotales();
     // Grabar: false when refused or failed.
     bool Grabar();
+    // The folio field's check: an existing order not cancelled is loaded; otherwise the user is
+    // told why (a cancelled order also clears the window).
+    bool ValidaFolio(long folio);
 
     controles::NewSkin* NewSkin1 = nullptr;
     controles::sText* txtFolioORDEN = nullptr;
@@ -60,7 +63,6 @@ public:
     controles::sButton* btnSALIR = nullptr;
 
 private:
-    bool ValidaFolio(long folio);
     std::optional<DepartamentoCancelacion> Departamento() const;
 
     std::optional<OrdenCancelable> orden_;
