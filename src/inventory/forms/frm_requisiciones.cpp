@@ -11,6 +11,7 @@
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/requisitions/impresion_requisicion.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -291,6 +292,8 @@ void FrmRequisiciones::Construye()
 void FrmRequisiciones::Conecta()
 {
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this,
+            [this] { ImprimeRequisicion(gConexion, RequisicionMostrada(*ctl_)); });
     for (int i : kMiembros) {
         sText* t = stxtCES[size_t(i)];
         connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
