@@ -17,6 +17,7 @@
 #include "inventory/forms/generacion_kardex_forma.h"
 #include "inventory/forms/imprime_listado_stock.h"
 #include "inventory/forms/frm_devrequisiciones.h"
+#include "inventory/forms/imprime_requisiciones.h"
 
 namespace provexa {
 
@@ -76,6 +77,9 @@ void RegistraFormasInventario()
     });
     RegistraForma(QStringLiteral("frmImprimeDevREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new listados::FrmImprimeListadoStock(listados::VarianteListado::Devoluciones);
+    });
+    RegistraForma(QStringLiteral("frmImprimeREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new listados::FrmImprimeRequisiciones;
     });
     RegistraForma(QStringLiteral("frmDEVREQUISICIONES"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new devrq::frmDEVREQUISICIONES;

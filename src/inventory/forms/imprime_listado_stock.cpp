@@ -13,12 +13,11 @@
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
-#include "inventory/listings/lista_codigos.h"
+#include "inventory/forms/campos_listado.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::listados {
 
@@ -201,21 +200,7 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
             *codigo = 0;
         });
     // The product list is kept laid out by the product mask as it is typed.
-    connect(sText1[7], &sText::KeyPress, this, [this](int* tecla) {
-        sText* t = sText1[7];
-        if (t->TextoSinFormato().trimmed().isEmpty()) return;
-        const QChar ch(*tecla);
-        if (ch.isDigit() || (ch.isLetter() && ch.unicode() < 128) || *tecla == 8 || *tecla == 27 || *tecla == ' ') return;
-        if (ch != QLatin1Char('-') && ch != QLatin1Char(',') && *tecla != 13) {
-            *tecla = 0;
-            return;
-        }
-        t->setText(ReformateaListaCodigos(t->TextoSinFormato(), *tecla == 13 ? QChar('\r') : ch));
-        if (*tecla != 13) {
-            *tecla = 0;
-            t->end(false);
-        }
-    });
+    ConectaListaCodigos(sText1[7]);
     controles::MuestraAyuda(QString());
     PonFoco(sText1[5]);
 }
@@ -333,59 +318,25 @@ void FrmImprimeListadoStock::Imprime()
 
 void FrmImprimeListadoStock::Selecciona(int campo)
 {
-    ui::Localizar l(this);
-    l.FldClasiF = false;
-    l.FldTipoDB = false;
-    l.FldVal = 0;
-    l.FldSCveMaxLen = 0;
-    l.FldSCve.clear();
+    CatalogoListado c;
     switch (campo) {
         case 0:
         case 1:
-            l.FldFiltro = QStringLiteral("TES_Tipo = ?");
-            l.FldFiltroValores = {campo == 0 ? QStringLiteral("E") : QStringLiteral("S")};
-            l.FldEnca = campo == 0 ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS");
-            l.DabaseName = QStringLiteral("INV_TipoEntradaSalida");
-            l.FldName = QStringLiteral("TES_Descripcion");
-            l.FldCve = QStringLiteral("TES_Clave");
-            l.FldCveMaxLen = 3;
+            c = {campo == 0 ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS"),
+                 QStringLiteral("INV_TipoEntradaSalida"), QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                 3, QStringLiteral("TES_Tipo = ?"), {campo == 0 ? QStringLiteral("E") : QStringLiteral("S")}};
             break;
         case 2:
-            l.FldEnca = variante_ == VarianteListado::Devoluciones ? QStringLiteral("Catálogo de Tipos de Destinos")
-                                                                   : QStringLiteral("Catálogo de Tipos de ORIGENES/Destinos");
-            l.DabaseName = QStringLiteral("INV_TipoOrigenDestino");
-            l.FldName = QStringLiteral("TOD_Descripcion");
-            l.FldCve = QStringLiteral("TOD_Clave");
-            l.FldCveMaxLen = 3;
+            c = CatalogoDestinos(variante_ == VarianteListado::Devoluciones
+                                     ? QStringLiteral("Catálogo de Tipos de Destinos")
+                                     : QStringLiteral("Catálogo de Tipos de ORIGENES/Destinos"));
             break;
         case 3:
-            l.FldEnca = QStringLiteral("Catálogo de Almacenes");
-            l.DabaseName = QStringLiteral("INV_Almacen");
-            l.FldName = QStringLiteral("ALM_Nombre");
-            l.FldCve = QStringLiteral("ALM_Clave");
-            l.FldCveMaxLen = 4;
+            c = CatalogoAlmacenes();
             break;
-        default:
-            l.FldEnca = QStringLiteral("Catálogo de Productos");
-            l.DabaseName = QStringLiteral("GEN_Producto");
-            l.FldName = QStringLiteral("PRD_Descripcion");
-            l.FldCve = QStringLiteral("PRD_Codigo");
-            l.FldCveMaxLen = int(Parametros().EMP_SegmentoProducto.size()) + 1;
-            break;
+        default: c = CatalogoProductos(); break;
     }
-    l.FldFind = 1;
-    l.CodigoSalida = 0;
-    l.exec();
-    l.FldFind = 0;
-    const QString clave = l.CodigoSalida.toString().trimmed();
-    sText* t = sText1[size_t(campo)];
-    if (!clave.isEmpty() && clave != QLatin1String("0")) {
-        const QString actual = t->TextoSinFormato();
-        t->setText(actual.trimmed().isEmpty() ? clave : actual + QLatin1Char(',') + clave);
-        PonFoco(t);
-        t->end(false);
-    }
-    LiberaRecordsetGlobal();
+    AgregaDeCatalogo(this, sText1[size_t(campo)], c);
 }
 
 }  // namespace provexa::listados

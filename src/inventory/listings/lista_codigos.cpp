@@ -30,8 +30,20 @@ QString ReformateaListaCodigos(const QString& texto, QChar tecla)
     QStringList codigos, separadores;
     SeparaListaCodigos(texto.trimmed() + tecla, codigos, separadores);
     QString r;
-    for (qsizetype i = 0; i < codigos.size(); ++i) r += codigos[i] + separadores[i];
+    for (qsizetype i = 0; i < codigos.size() && !codigos[i].isEmpty(); ++i) r += codigos[i] + separadores[i];
     return r;
+}
+
+TeclaListaCodigos FiltraTeclaCodigos(const QString& texto, int tecla, bool numericos)
+{
+    if (texto.trimmed().isEmpty()) return {};
+    const QChar ch(tecla);
+    const bool letra = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'));
+    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || tecla == 8 || tecla == 27 || tecla == 32) return {};
+    if (letra) return {!numericos, std::nullopt};
+    if (ch == QLatin1Char(',') || ch == QLatin1Char('-')) return {false, ReformateaListaCodigos(texto, ch)};
+    if (tecla == 13) return {true, ReformateaListaCodigos(texto, QLatin1Char('\r'))};
+    return {false, std::nullopt};
 }
 
 }  // namespace provexa::listados

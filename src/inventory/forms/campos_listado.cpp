@@ -1,0 +1,76 @@
+#include "inventory/forms/campos_listado.h"
+
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "inventory/listings/lista_codigos.h"
+#include "platform/controls/stext.h"
+#include "ui/forms/localizar.h"
+
+namespace provexa::listados {
+
+void ConectaListaCodigos(controles::sText* campo)
+{
+    QObject::connect(campo, &controles::sText::KeyPress, campo, [campo](int* tecla) {
+        const TeclaListaCodigos r =
+            FiltraTeclaCodigos(campo->TextoSinFormato(), *tecla, Parametros().EMP_TipoCodigoProducto);
+        if (!r.texto) {
+            if (!r.acepta) *tecla = 0;
+            return;
+        }
+        campo->setText(*r.texto);
+        if (!r.acepta) {
+            *tecla = 0;
+            campo->end(false);
+        }
+    });
+}
+
+void AgregaDeCatalogo(QWidget* padre, controles::sText* campo, const CatalogoListado& catalogo)
+{
+    ui::Localizar l(padre);
+    l.FldClasiF = false;
+    l.FldTipoDB = false;
+    l.FldVal = 0;
+    l.FldSCveMaxLen = 0;
+    l.FldSCve.clear();
+    l.FldEnca = catalogo.titulo;
+    l.DabaseName = catalogo.tabla;
+    l.FldName = catalogo.nombre;
+    l.FldCve = catalogo.clave;
+    l.FldCveMaxLen = catalogo.largoClave;
+    l.FldFiltro = catalogo.filtro;
+    l.FldFiltroValores = catalogo.valores;
+    l.FldFind = 1;
+    l.CodigoSalida = 0;
+    l.exec();
+    l.FldFind = 0;
+    const QString clave = l.CodigoSalida.toString().trimmed();
+    if (!clave.isEmpty() && clave != QLatin1String("0")) {
+        const QString actual = campo->TextoSinFormato();
+        campo->setText(actual.trimmed().isEmpty() ? clave : actual + QLatin1Char(',') + clave);
+        PonFoco(campo);
+        campo->end(false);
+    }
+    LiberaRecordsetGlobal();
+}
+
+CatalogoListado CatalogoProductos()
+{
+    return {QStringLiteral("Catálogo de Productos"), QStringLiteral("GEN_Producto"), QStringLiteral("PRD_Codigo"),
+            QStringLiteral("PRD_Descripcion"), int(Parametros().EMP_SegmentoProducto.size()) + 1, {}, {}};
+}
+
+CatalogoListado CatalogoAlmacenes()
+{
+    return {QStringLiteral("Catálogo de Almacenes"), QStringLiteral("INV_Almacen"), QStringLiteral("ALM_Clave"),
+            QStringLiteral("ALM_Nombre"), 4, {}, {}};
+}
+
+CatalogoListado CatalogoDestinos(const QString& titulo)
+{
+    return {titulo, QStringLiteral("INV_TipoOrigenDestino"), QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+            3, {}, {}};
+}
+
+}  // namespace provexa::listados

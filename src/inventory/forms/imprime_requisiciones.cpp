@@ -1,0 +1,319 @@
+#include "inventory/forms/imprime_requisiciones.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/forms/formas.h"
+#include "core/sesion.h"
+#include "inventory/forms/campos_listado.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+
+namespace provexa::listados {
+
+using controles::sText;
+
+namespace {
+
+const QColor kVerdeRq(0, 192, 0);
+const QColor kGrisRq(245, 245, 245);
+const QColor kAmarilloRq(255, 255, 0);
+
+void PintaRq(QWidget* w, const QColor& c)
+{
+    w->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+}
+
+struct CampoListadoRq {
+    int indice;
+    const char* etiqueta;
+    const char* ayuda;
+};
+
+// Top to bottom.
+const CampoListadoRq kCamposRq[] = {
+    {1, "Clave(s) de Direcciones(s):",
+     "Teclee la clave o rango de claves de Direcciones. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {0, "Clave(s) de Centro Costo(s):",
+     "Teclee la clave o rango de claves de Departamentos. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {2, "Clave(s) de Destino(s):",
+     "Teclee la clave o rango de claves de Tipos de Origenes/Destinos. Numérico hasta 999 VACIO para indicar TODOS. <F3> "
+     "Catálogo"},
+    {3, "Almacen(es):",
+     "Teclee la clave o rango de claves de Almacenes. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
+    {7, "Producto(s):",
+     "Teclee el codigo o rango de codigos de Productos. Alfanumerico hasta 24 caracteres, VACIO para indicar TODOS. <F3> "
+     "Catálogo"},
+    {4, "Folios:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
+    {8, "No. Requisiciones:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
+};
+
+// The fields whose F3 opens a catalogue, and the labels whose click does.
+bool ConCatalogoRq(int campo) { return campo <= 3 || campo == 7; }
+bool EtiquetaBuscaRq(int campo) { return campo == 2 || campo == 3 || campo == 7; }
+
+}  // namespace
+
+FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmImprimeREQUISICIONES"));
+    setWindowTitle(textos::kTituloListadoRq);
+    auto* raiz = new QVBoxLayout(this);
+    auto* filtro = new controles::sFrame(QString(), this, QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(filtro);
+    raiz->addWidget(filtro);
+    int fila = 0;
+    for (const CampoListadoRq& c : kCamposRq) {
+        auto* t = new sText(this, QStringLiteral("sText1(%1)").arg(c.indice), sText::Texto);
+        t->setHelp(QString::fromUtf8(c.ayuda));
+        sText1[size_t(c.indice)] = t;
+        auto* l = new QLabel(QString::fromUtf8(c.etiqueta), filtro);
+        if (ConCatalogoRq(c.indice)) {
+            l->setObjectName(QStringLiteral("Label1(%1)").arg(c.indice));
+            l->installEventFilter(this);
+            Label1[size_t(c.indice)] = l;
+        }
+        g->addWidget(l, fila, 0);
+        g->addWidget(t, fila, 1, 1, 4);
+        ++fila;
+    }
+    for (int i : {5, 6}) {
+        sText1[size_t(i)] = new sText(this, QStringLiteral("sText1(%1)").arg(i), sText::Fecha);
+        sText1[size_t(i)]->setHelp(i == 5 ? QStringLiteral("Fecha Inicial del reporte DD/MM/AAAA Ej. 24/03/2003")
+                                          : QStringLiteral("Fecha Final del reporte DD/MM/AAAA Ej. 24/03/2003"));
+        sText1[size_t(i)]->setText(QDate::currentDate());
+    }
+    g->addWidget(new QLabel(QStringLiteral("Fecha:"), filtro), fila, 0);
+    g->addWidget(new QLabel(QStringLiteral("Del"), filtro), fila, 1);
+    g->addWidget(sText1[5], fila, 2);
+    g->addWidget(new QLabel(QStringLiteral("Al"), filtro), fila, 3);
+    g->addWidget(sText1[6], fila, 4);
+    ++fila;
+    auto* ayuda = new QLabel(QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por "
+                                            "coma.     Ejemplo 1,3,5-12,14,20-23"),
+                             filtro);
+    ayuda->setWordWrap(true);
+    g->addWidget(ayuda, fila, 0, 1, 5);
+
+    auto* opciones = new QHBoxLayout;
+    auto* estatus = new controles::sFrame(QStringLiteral("Filtro:"), this, QStringLiteral("fraEstatus"));
+    auto* ge = new QGridLayout(estatus);
+    const char* const modos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
+    for (int i = 0; i < 3; ++i) {
+        optEstatus[size_t(i)] = new QRadioButton(estatus);
+        optEstatus[size_t(i)]->setObjectName(QStringLiteral("optEstatus(%1)").arg(i));
+        lblModo[size_t(i)] = new QLabel(QString::fromUtf8(modos[i]), estatus);
+        lblModo[size_t(i)]->setObjectName(QStringLiteral("lblModo(%1)").arg(i));
+        lblModo[size_t(i)]->installEventFilter(this);
+        ge->addWidget(optEstatus[size_t(i)], i, 0);
+        ge->addWidget(lblModo[size_t(i)], i, 1);
+    }
+    opciones->addWidget(estatus);
+    const auto grupo = [&](const char* titulo, const char* nombre, std::array<QRadioButton*, 6>& botones,
+                           const std::array<const char*, 6>& captions) {
+        auto* marco = new controles::sFrame(QString::fromUtf8(titulo), this);
+        auto* v = new QVBoxLayout(marco);
+        for (int i = 0; i < 6; ++i) {
+            botones[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[size_t(i)]), marco);
+            botones[size_t(i)]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i));
+            v->addWidget(botones[size_t(i)]);
+        }
+        opciones->addWidget(marco);
+    };
+    grupo("Agrupar por:", "OpcAgrupador", OpcAgrupador,
+          {"Fecha", "Almacén", "Clave de Destino", "Tipo de Movimiento", "Sin Agrupar", "Producto"});
+    grupo("Orden:", "OpcOrden", OpcOrden,
+          {"Fecha", "Folio", "Almacén", "Clave de Destino", "Tipo de Movimiento", "Producto"});
+    auto* imprimir = new controles::sFrame(QStringLiteral("Imprimir:"), this);
+    auto* vi = new QVBoxLayout(imprimir);
+    Check2 = new QCheckBox(QStringLiteral("Detalle de Productos"), imprimir);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setToolTip(QStringLiteral("active esta opcion para  imprimir por detalle o desactive para imprimir por resumen"));
+    Check2->setChecked(true);
+    vi->addWidget(Check2);
+    vi->addStretch();
+    opciones->addWidget(imprimir);
+    raiz->addLayout(opciones);
+
+    auto* pie = new QHBoxLayout;
+    pie->addStretch();
+    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
+    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
+    pie->addWidget(IMPRIMIR);
+    pie->addWidget(SALIR);
+    raiz->addLayout(pie);
+
+    // Defaults: a user of one warehouse lists his warehouse, grouped by it.
+    optEstatus[0]->setChecked(true);
+    OpcOrden[1]->setChecked(true);
+    if (gAlmacenUsuario != 0) {
+        sText1[3]->setText(QString::number(gAlmacenUsuario));
+        OpcAgrupador[1]->setChecked(true);
+    } else {
+        OpcAgrupador[0]->setChecked(true);
+    }
+
+    std::vector<QAbstractButton*> botones{optEstatus.begin(), optEstatus.end()};
+    botones.insert(botones.end(), OpcAgrupador.begin(), OpcAgrupador.end());
+    botones.insert(botones.end(), OpcOrden.begin(), OpcOrden.end());
+    botones.push_back(Check2);
+    for (QAbstractButton* b : botones) {
+        b->installEventFilter(this);
+        PintaRq(b, b->isChecked() ? kAmarilloRq : kGrisRq);
+        if (b != Check2) connect(b, &QAbstractButton::clicked, this, [this, b] { PintaGrupo(b, kVerdeRq); });
+    }
+    connect(Check2, &QCheckBox::clicked, this, &FrmImprimeRequisiciones::CambiaDetalle);
+    connect(IMPRIMIR, &controles::sButton::Click, this, &FrmImprimeRequisiciones::Imprime);
+    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
+    for (size_t i = 0; i < sText1.size(); ++i) {
+        sText* t = sText1[i];
+        connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
+        connect(t, &sText::KeyDown, this, [this, i](int* codigo, int) {
+            if (*codigo != controles::kTeclaF3 || !ConCatalogoRq(int(i))) return;
+            *codigo = 0;
+            Selecciona(int(i));
+        });
+    }
+    ConectaListaCodigos(sText1[7]);
+    CentraForma(this);
+    controles::MuestraAyuda(QString());
+}
+
+void FrmImprimeRequisiciones::PintaGrupo(QAbstractButton* b, const QColor& seleccion)
+{
+    for (QAbstractButton* o : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        PintaRq(o, o->isChecked() ? seleccion : kGrisRq);
+}
+
+void FrmImprimeRequisiciones::CambiaDetalle()
+{
+    const bool detalle = Check2->isChecked();
+    OpcAgrupador[5]->setEnabled(detalle);
+    OpcOrden[5]->setEnabled(detalle);
+    if (detalle) return;
+    OpcAgrupador[0]->setChecked(true);
+    OpcOrden[0]->setChecked(true);
+    PintaGrupo(OpcAgrupador[0], kAmarilloRq);
+    PintaGrupo(OpcOrden[0], kAmarilloRq);
+}
+
+bool FrmImprimeRequisiciones::eventFilter(QObject* o, QEvent* e)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        if (e->type() == QEvent::FocusIn) {
+            PintaRq(b, kVerdeRq);
+            controles::MuestraAyuda(b->toolTip());
+        } else if (e->type() == QEvent::FocusOut) {
+            PintaGrupo(b, kAmarilloRq);
+        } else if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            if (tecla == Qt::Key_Escape) {
+                focusPreviousChild();
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        for (size_t i = 0; i < lblModo.size(); ++i)
+            if (o == lblModo[i]) {
+                optEstatus[i]->setChecked(true);
+                PonFoco(optEstatus[i]);
+                return true;
+            }
+        for (size_t i = 0; i < Label1.size(); ++i)
+            if (Label1[i] && o == Label1[i]) {
+                if (EtiquetaBuscaRq(int(i))) Selecciona(int(i));
+                return true;
+            }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmImprimeRequisiciones::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+FiltroListado FrmImprimeRequisiciones::Filtro() const
+{
+    FiltroListado f;
+    // An empty date field reads as a date before 1900: no date.
+    const auto fecha = [](const sText* t) {
+        const QDate d = t->Text().toDate();
+        return d.isValid() && d.year() >= 1900 ? d : QDate();
+    };
+    f.inicial = fecha(sText1[5]);
+    f.final_ = fecha(sText1[6]);
+    f.departamentos = sText1[0]->TextoSinFormato();
+    f.direcciones = sText1[1]->TextoSinFormato();
+    f.destinos = sText1[2]->TextoSinFormato();
+    f.almacenes = sText1[3]->TextoSinFormato();
+    f.folios = sText1[4]->TextoSinFormato();
+    f.productos = sText1[7]->TextoSinFormato();
+    f.requisiciones = sText1[8]->TextoSinFormato();
+    f.detalle = Check2->isChecked();
+    for (int i = 0; i < 3; ++i)
+        if (optEstatus[size_t(i)]->isChecked()) f.estatus = EstatusListado(i);
+    for (int i = 0; i < 6; ++i) {
+        if (OpcAgrupador[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
+        if (OpcOrden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
+    }
+    return f;
+}
+
+void FrmImprimeRequisiciones::Imprime()
+{
+    FiltroListado f = Filtro();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FinListado fin = ImprimeListadoRequisiciones(gConexion, f);
+    QApplication::restoreOverrideCursor();
+    // The lists as they were applied (also when a date stopped the run).
+    sText1[0]->setText(f.departamentos);
+    sText1[1]->setText(f.direcciones);
+    sText1[2]->setText(f.destinos);
+    sText1[3]->setText(f.almacenes);
+    sText1[4]->setText(f.folios);
+    sText1[7]->setText(f.productos);
+    sText1[8]->setText(f.requisiciones);
+    if (fin == FinListado::SinFechaInicial) PonFoco(sText1[5]);
+    if (fin == FinListado::SinFechaFinal) PonFoco(sText1[6]);
+}
+
+void FrmImprimeRequisiciones::Selecciona(int campo)
+{
+    CatalogoListado c;
+    switch (campo) {
+        case 0:
+        case 1:
+            c = {campo == 1 ? QStringLiteral("Catálogo de DIRECCIONES") : QStringLiteral("Catálogo de DEPARTAMENTOS"),
+                 QStringLiteral("GEN_DirecDepa"), campo == 1 ? QStringLiteral("DYD_ClaveDire") : QStringLiteral("DYD_ClaveDepa"),
+                 QStringLiteral("DYD_NombreDD"), 6,
+                 campo == 1 ? QStringLiteral("DYD_ClaveDepa = 0") : QStringLiteral("DYD_ClaveDepa <> 0"), {}};
+            break;
+        case 2:
+            c = CatalogoDestinos(QStringLiteral("Catálogo de Tipos de Destinos"));
+            break;
+        case 3:
+            c = CatalogoAlmacenes();
+            break;
+        case 7: c = CatalogoProductos(); break;
+        default: return;
+    }
+    AgregaDeCatalogo(this, sText1[size_t(campo)], c);
+}
+
+}  // namespace provexa::listados

@@ -1,0 +1,60 @@
+#pragma once
+// "Relación de REQUISICIONES AL ALMACEN": the filter window of the requisition listing. The
+// lists (directions, departments, destinations, warehouses, products, folios, requisition
+// numbers; F3 opens a list's catalogue), the period, the status, the grouping, the order and the
+// detail box; "Imprimir" hands the filter to the listing and shows the lists as it applied them.
+
+#include <QWidget>
+#include <array>
+
+#include "inventory/listings/listado_stock.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace provexa::controles {
+class sButton;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::listados {
+
+class FrmImprimeRequisiciones : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmImprimeRequisiciones(QWidget* padre = nullptr);
+
+    // 0 departments, 1 directions, 2 destinations, 3 warehouses, 4 folios, 5 and 6 the period,
+    // 7 products, 8 requisition numbers.
+    std::array<controles::sText*, 9> sText1{};
+    std::array<QLabel*, 9> Label1{};  // the labels of the fields with a catalogue
+    std::array<QRadioButton*, 3> optEstatus{};
+    std::array<QLabel*, 3> lblModo{};
+    std::array<QRadioButton*, 6> OpcAgrupador{};
+    std::array<QRadioButton*, 6> OpcOrden{};
+    QCheckBox* Check2 = nullptr;  // "Detalle de Productos"
+    controles::sButton* IMPRIMIR = nullptr;
+    controles::sButton* SALIR = nullptr;
+
+    FiltroListado Filtro() const;
+    void Imprime();
+    // The catalogue of a list field (nothing for a field without one).
+    void Selecciona(int campo);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void CambiaDetalle();
+    // The buttons of the group of `b`, each grey, the selected one `seleccion`'s colour.
+    void PintaGrupo(QAbstractButton* b, const QColor& seleccion);
+};
+
+namespace textos {
+inline const QString kTituloListadoRq = QStringLiteral("Relación de REQUISICIONES AL ALMACEN");
+}
+
+}  // namespace provexa::listados
