@@ -105,6 +105,37 @@ TEST_P(FiltroListadoRq, DetalleYOpcionesProducto)
     EXPECT_EQ(f.Filtro().estatus, listados::EstatusListado::SinProcesar);
 }
 
+// A focused option or box is green; leaving its group paints the group grey with the selected
+// one yellow; Enter moves on, Esc back.
+TEST_P(FiltroListadoRq, ColoresYTeclasDeLasOpciones)
+{
+    FrmImprimeRequisiciones f;
+    f.show();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    const QString verde = QStringLiteral("background-color: #00c000");
+    const QString amarillo = QStringLiteral("background-color: #ffff00");
+    const QString gris = QStringLiteral("background-color: #f5f5f5");
+    f.OpcOrden[2]->setFocus();
+    EXPECT_EQ(Fondo(f.OpcOrden[2]), verde);
+    QTest::mouseClick(f.OpcOrden[2], Qt::LeftButton);
+    EXPECT_TRUE(f.OpcOrden[2]->isChecked());
+    EXPECT_EQ(Fondo(f.OpcOrden[1]), gris);
+    f.Check2->setFocus();
+    EXPECT_EQ(Fondo(f.Check2), verde);
+    EXPECT_EQ(Fondo(f.OpcOrden[2]), amarillo);
+    for (int i : {0, 1, 3, 4, 5}) EXPECT_EQ(Fondo(f.OpcOrden[size_t(i)]), gris) << i;
+    QTest::keyClick(f.Check2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.Check2->hasFocus());
+    EXPECT_EQ(Fondo(f.Check2), amarillo);
+    f.Check2->setFocus();
+    QTest::keyClick(f.Check2, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.Check2->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+}
+
 // F3 opens the field's catalogue and appends the key chosen; the folio, number and date fields
 // have none, nor do the direction labels.
 TEST_P(FiltroListadoRq, BusquedasAgreganClaves)

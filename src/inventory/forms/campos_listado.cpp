@@ -1,5 +1,8 @@
 #include "inventory/forms/campos_listado.h"
 
+#include <QApplication>
+#include <QRadioButton>
+
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -71,6 +74,36 @@ CatalogoListado CatalogoDestinos(const QString& titulo)
 {
     return {titulo, QStringLiteral("INV_TipoOrigenDestino"), QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
             3, {}, {}};
+}
+
+void LeeFiltroComun(FiltroListado& f, const controles::sText* inicial, const controles::sText* final_,
+                    const std::vector<ListaDeFiltro>& listas, const std::array<QRadioButton*, 3>& estatus,
+                    const std::array<QRadioButton*, 6>& agrupa, const std::array<QRadioButton*, 6>& orden)
+{
+    const auto fecha = [](const controles::sText* t) {
+        const QDate d = t->Text().toDate();
+        return d.isValid() && d.year() >= 1900 ? d : QDate();
+    };
+    f.inicial = fecha(inicial);
+    f.final_ = fecha(final_);
+    for (const ListaDeFiltro& l : listas) f.*(l.lista) = l.campo->TextoSinFormato();
+    for (int i = 0; i < 3; ++i)
+        if (estatus[size_t(i)]->isChecked()) f.estatus = EstatusListado(i);
+    for (int i = 0; i < 6; ++i) {
+        if (agrupa[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
+        if (orden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
+    }
+}
+
+void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<ListaDeFiltro>& listas,
+                  controles::sText* inicial, controles::sText* final_)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FinListado fin = listado(gConexion, f);
+    QApplication::restoreOverrideCursor();
+    for (const ListaDeFiltro& l : listas) l.campo->setText(f.*(l.lista));
+    if (fin == FinListado::SinFechaInicial) PonFoco(inicial);
+    if (fin == FinListado::SinFechaFinal) PonFoco(final_);
 }
 
 }  // namespace provexa::listados

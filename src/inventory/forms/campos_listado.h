@@ -4,7 +4,12 @@
 
 #include <QString>
 #include <QVariantList>
+#include <array>
+#include <vector>
 
+#include "inventory/listings/listado_stock.h"
+
+class QRadioButton;
 class QWidget;
 
 namespace provexa::controles {
@@ -33,5 +38,23 @@ void AgregaDeCatalogo(QWidget* padre, controles::sText* campo, const CatalogoLis
 CatalogoListado CatalogoProductos();
 CatalogoListado CatalogoAlmacenes();
 CatalogoListado CatalogoDestinos(const QString& titulo);
+
+// A list field of a filter window and the filter's list it fills.
+struct ListaDeFiltro {
+    controles::sText* campo;
+    QString FiltroListado::*lista;
+};
+
+// What every listing window reads the same way: the period (an empty date field, read as a
+// date before 1900, is no date), the lists, the status, the grouping and the order.
+void LeeFiltroComun(FiltroListado& f, const controles::sText* inicial, const controles::sText* final_,
+                    const std::vector<ListaDeFiltro>& listas, const std::array<QRadioButton*, 3>& estatus,
+                    const std::array<QRadioButton*, 6>& agrupa, const std::array<QRadioButton*, 6>& orden);
+
+// Runs the listing, writes the lists back as it applied them (also when a missing date stopped
+// it) and puts the focus on a missing date.
+using ListadoStock = FinListado (*)(const ConexionRef&, FiltroListado&);
+void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<ListaDeFiltro>& listas,
+                  controles::sText* inicial, controles::sText* final_);
 
 }  // namespace provexa::listados

@@ -268,52 +268,33 @@ void FrmImprimeListadoStock::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+std::vector<ListaDeFiltro> FrmImprimeListadoStock::Listas() const
+{
+    std::vector<ListaDeFiltro> l{{sText1[2], &FiltroListado::destinos},
+                                 {sText1[3], &FiltroListado::almacenes},
+                                 {sText1[4], &FiltroListado::folios},
+                                 {sText1[7], &FiltroListado::productos}};
+    if (variante_ == VarianteListado::EntradasSalidas) {
+        l.push_back({sText1[0], &FiltroListado::tiposEntrada});
+        l.push_back({sText1[1], &FiltroListado::tiposSalida});
+    }
+    return l;
+}
+
 FiltroListado FrmImprimeListadoStock::Filtro() const
 {
     FiltroListado f;
-    // An empty date field reads as a date before 1900: no date.
-    const auto fecha = [](const sText* t) {
-        const QDate d = t->Text().toDate();
-        return d.isValid() && d.year() >= 1900 ? d : QDate();
-    };
-    f.inicial = fecha(sText1[5]);
-    f.final_ = fecha(sText1[6]);
+    LeeFiltroComun(f, sText1[5], sText1[6], Listas(), optEstatus, OpcAgrupador, OpcOrden);
     f.entradas = Check2[0]->isChecked();
     f.salidas = Check2[1]->isChecked();
     f.detalle = Check2[2]->isChecked();
-    f.tiposEntrada = sText1[0]->TextoSinFormato();
-    f.tiposSalida = sText1[1]->TextoSinFormato();
-    f.destinos = sText1[2]->TextoSinFormato();
-    f.almacenes = sText1[3]->TextoSinFormato();
-    f.folios = sText1[4]->TextoSinFormato();
-    f.productos = sText1[7]->TextoSinFormato();
-    for (int i = 0; i < 3; ++i)
-        if (optEstatus[size_t(i)]->isChecked()) f.estatus = EstatusListado(i);
-    for (int i = 0; i < 6; ++i) {
-        if (OpcAgrupador[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
-        if (OpcOrden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
-    }
     return f;
 }
 
 void FrmImprimeListadoStock::Imprime()
 {
-    FiltroListado f = Filtro();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinListado fin = variante_ == VarianteListado::Devoluciones ? ImprimeListadoDevoluciones(gConexion, f)
-                                                                       : ImprimeListadoEntradasSalidas(gConexion, f);
-    QApplication::restoreOverrideCursor();
-    // The lists as they were applied (also when a date stopped the run).
-    if (variante_ == VarianteListado::EntradasSalidas) {
-        sText1[0]->setText(f.tiposEntrada);
-        sText1[1]->setText(f.tiposSalida);
-    }
-    sText1[2]->setText(f.destinos);
-    sText1[3]->setText(f.almacenes);
-    sText1[4]->setText(f.folios);
-    sText1[7]->setText(f.productos);
-    if (fin == FinListado::SinFechaInicial) PonFoco(sText1[5]);
-    if (fin == FinListado::SinFechaFinal) PonFoco(sText1[6]);
+    CorreListado(variante_ == VarianteListado::Devoluciones ? ImprimeListadoDevoluciones : ImprimeListadoEntradasSalidas,
+                 Filtro(), Listas(), sText1[5], sText1[6]);
 }
 
 void FrmImprimeListadoStock::Selecciona(int campo)

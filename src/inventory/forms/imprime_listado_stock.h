@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "inventory/forms/campos_listado.h"
 #include "inventory/listings/listado_stock.h"
 
 class QCheckBox;
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::vector<ListaDeFiltro> Listas() const;
     void Pinta(QWidget* w, const char* color);
     void PintaOpciones(const std::array<QRadioButton*, 6>& grupo);
     void CambiaCheck(int i);

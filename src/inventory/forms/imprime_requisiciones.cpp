@@ -1,6 +1,5 @@
 #include "inventory/forms/imprime_requisiciones.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/forms/formas.h"
+#include "core/forms/teclado.h"
 #include "core/sesion.h"
 #include "inventory/forms/campos_listado.h"
 #include "platform/controls/ayuda.h"
@@ -215,13 +215,9 @@ bool FrmImprimeRequisiciones::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::FocusOut) {
             PintaGrupo(b, kAmarilloRq);
         } else if (e->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-            if (tecla == Qt::Key_Escape) {
-                focusPreviousChild();
+            int tecla = controles::CodigoTecla(static_cast<QKeyEvent*>(e)->key());
+            if (tecla == controles::kTeclaEnter || tecla == controles::kTeclaEsc) {
+                TeclaNavegacion(tecla);
                 return true;
             }
         }
@@ -248,49 +244,25 @@ void FrmImprimeRequisiciones::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+std::vector<ListaDeFiltro> FrmImprimeRequisiciones::Listas() const
+{
+    return {{sText1[0], &FiltroListado::departamentos}, {sText1[1], &FiltroListado::direcciones},
+            {sText1[2], &FiltroListado::destinos},      {sText1[3], &FiltroListado::almacenes},
+            {sText1[4], &FiltroListado::folios},        {sText1[7], &FiltroListado::productos},
+            {sText1[8], &FiltroListado::requisiciones}};
+}
+
 FiltroListado FrmImprimeRequisiciones::Filtro() const
 {
     FiltroListado f;
-    // An empty date field reads as a date before 1900: no date.
-    const auto fecha = [](const sText* t) {
-        const QDate d = t->Text().toDate();
-        return d.isValid() && d.year() >= 1900 ? d : QDate();
-    };
-    f.inicial = fecha(sText1[5]);
-    f.final_ = fecha(sText1[6]);
-    f.departamentos = sText1[0]->TextoSinFormato();
-    f.direcciones = sText1[1]->TextoSinFormato();
-    f.destinos = sText1[2]->TextoSinFormato();
-    f.almacenes = sText1[3]->TextoSinFormato();
-    f.folios = sText1[4]->TextoSinFormato();
-    f.productos = sText1[7]->TextoSinFormato();
-    f.requisiciones = sText1[8]->TextoSinFormato();
+    LeeFiltroComun(f, sText1[5], sText1[6], Listas(), optEstatus, OpcAgrupador, OpcOrden);
     f.detalle = Check2->isChecked();
-    for (int i = 0; i < 3; ++i)
-        if (optEstatus[size_t(i)]->isChecked()) f.estatus = EstatusListado(i);
-    for (int i = 0; i < 6; ++i) {
-        if (OpcAgrupador[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
-        if (OpcOrden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
-    }
     return f;
 }
 
 void FrmImprimeRequisiciones::Imprime()
 {
-    FiltroListado f = Filtro();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinListado fin = ImprimeListadoRequisiciones(gConexion, f);
-    QApplication::restoreOverrideCursor();
-    // The lists as they were applied (also when a date stopped the run).
-    sText1[0]->setText(f.departamentos);
-    sText1[1]->setText(f.direcciones);
-    sText1[2]->setText(f.destinos);
-    sText1[3]->setText(f.almacenes);
-    sText1[4]->setText(f.folios);
-    sText1[7]->setText(f.productos);
-    sText1[8]->setText(f.requisiciones);
-    if (fin == FinListado::SinFechaInicial) PonFoco(sText1[5]);
-    if (fin == FinListado::SinFechaFinal) PonFoco(sText1[6]);
+    CorreListado(ImprimeListadoRequisiciones, Filtro(), Listas(), sText1[5], sText1[6]);
 }
 
 void FrmImprimeRequisiciones::Selecciona(int campo)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "inventory/forms/campos_listado.h"
 #include "inventory/listings/listado_stock.h"
 
 class QAbstractButton;
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    std::vector<ListaDeFiltro> Listas() const;
     void CambiaDetalle();
     // The buttons of the group of `b`, each grey, the selected one `seleccion`'s colour.
     void PintaGrupo(QAbstractButton* b, const QColor& seleccion);
