@@ -117,6 +117,7 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
         ge->addWidget(optEstatus[size_t(i)], i, 0);
         ge->addWidget(lblModo[size_t(i)], i, 1);
     }
+    ge->setColumnStretch(1, 1);
     opciones->addWidget(estatus);
     const auto grupo = [&](const char* titulo, const char* nombre, std::array<QRadioButton*, 6>& botones,
                            const std::array<const char*, 6>& captions) {
