@@ -140,6 +140,14 @@ TEST_P(ImpresionRq, EncabezadoRenglonSoloYFirmas)
     EXPECT_EQ(Columna(QStringLiteral("PEDRO GIL")), 83);
     EXPECT_EQ(Columna(QStringLiteral("ENTREGA")), 31);
     EXPECT_EQ(Columna(QStringLiteral("RECIBE")), 87);
+
+    // A "#" or a backslash in a name prints as typed, not as a template field.
+    Ejecuta(QStringLiteral("UPDATE INV_Almacen SET ALM_NombreAlmacenista = 'ALMACEN #1' WHERE ALM_Clave = 1"));
+    RequisicionImpresa r = Rq(false, {Linea("A1", "3", "2.5", "7.5")});
+    r.recibe = QStringLiteral("taller \\ 0,5");
+    Imprime(r);
+    EXPECT_EQ(Columna(QStringLiteral("ALMACEN #1")), 28);
+    EXPECT_EQ(Columna(QStringLiteral("TALLER \\ 0,5")), 83);
 }
 
 TEST_P(ImpresionRq, RenglonesTotalesYVariantes)
