@@ -1,5 +1,7 @@
 #include "ui/disenador_formato.h"
 
+#include <algorithm>
+
 namespace provexa::ui {
 
 void TablaCodigosFormato::Define(int codigo, const QString& descripcion, const QString& mascara)
@@ -47,20 +49,37 @@ bool EsVacio(const QString& valor)
 
 bool CodigoSinParametros(int codigo) { return codigo == 0 || (codigo >= 50 && codigo <= 60); }
 
-bool CeldaEditable(int codigo, int columna, int codigoFecha1, int codigoFecha2)
+std::vector<int> RangoCodigos(int desde, int hasta)
+{
+    std::vector<int> r;
+    for (int c = desde; c <= hasta; ++c) r.push_back(c);
+    return r;
+}
+
+namespace {
+bool ContieneCodigo(const std::vector<int>& codigos, int codigo)
+{
+    return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
+}
+}  // namespace
+
+bool CodigosDisenador::EsFecha(int codigo) const { return ContieneCodigo(fecha, codigo); }
+bool CodigosDisenador::SinCeldas(int codigo) const { return ContieneCodigo(sinCeldas, codigo); }
+
+bool CeldaEditable(int codigo, int columna, const CodigosDisenador& codigos)
 {
     if (columna == 2 || columna == 4) return !CodigoSinParametros(codigo) && codigo != 98;
-    if (columna == 3) return codigo == codigoFecha1 || codigo == codigoFecha2;
+    if (columna == 3) return codigos.EsFecha(codigo);
     return false;
 }
 
-bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, int codigoFechaHora)
+bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, const CodigosDisenador& codigos)
 {
     const auto lleno = [&](int i) { return !celdas[size_t(i)].trimmed().isEmpty(); };
-    if (codigo == 0 || codigo == 88 || (codigo >= 50 && codigo <= 60)) return true;
-    if (codigo == codigoFechaHora) return lleno(1) && lleno(2) && lleno(3) && lleno(4);
+    if (ContieneCodigo(codigos.siempreCompletos, codigo)) return true;
+    if (ContieneCodigo(codigos.fechaObligatoria, codigo)) return lleno(1) && lleno(2) && lleno(3) && lleno(4);
     if (codigo == 77) return lleno(1) && lleno(2);
-    if ((codigo >= 1 && codigo <= 49) || (codigo >= 61 && codigo <= 99)) return lleno(1) && lleno(2) && lleno(4);
+    if (codigo >= 1 && codigo <= 99) return lleno(1) && lleno(2) && lleno(4);
     return false;
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
+
+#include "ui/archivo_formato.h"
 
 namespace provexa::ui {
 
@@ -35,11 +38,36 @@ bool EsVacio(const QString& valor);
 // The codes that take no column, date format or mask: end of line and printer commands.
 bool CodigoSinParametros(int codigo);
 
-// Whether a cell of a designer row may be typed into: the column (2) and the mask (4) of a
-// row whose code is not 0, 98 or 50 to 60; the date format (3) of the date codes.
-bool CeldaEditable(int codigo, int columna, int codigoFecha1, int codigoFecha2);
+// The codes `desde` to `hasta`, both included.
+std::vector<int> RangoCodigos(int desde, int hasta);
 
-// Whether a designer row is complete (cells 1 to 4: name, column, date format, mask).
-bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, int codigoFechaHora);
+// What sets one kind's designer rows apart.
+struct CodigosDisenador {
+    std::vector<int> fecha;             // take a date format (column 3)
+    std::vector<int> fechaObligatoria;  // complete only with their date format
+    std::vector<int> siempreCompletos;  // complete whatever their cells hold
+    std::vector<int> sinCeldas;         // chosen from the list, they leave column, format and mask empty
+
+    bool EsFecha(int codigo) const;
+    bool SinCeldas(int codigo) const;
+};
+
+// Whether a cell of a designer row may be typed into: the column (2) and the mask (4) of a
+// row whose code is not 0, 98 or 50 to 60; the date format (3) of the kind's date codes.
+bool CeldaEditable(int codigo, int columna, const CodigosDisenador& codigos);
+
+// Whether a designer row is complete (cells 1 to 4: name, column, date format, mask): the
+// kind's always-complete codes; its date codes that need a format, with cells 1 to 4; 77 with
+// its name and rows per page; codes 1 to 99 with name, column and mask. Never without a code.
+bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, const CodigosDisenador& codigos);
+
+// What one kind of layout gives the layout designer window.
+struct ConfiguracionDisenador {
+    QString nombreForma;  // the window's object name
+    QString titulo;       // its caption and banner
+    const ClaseFormato* clase = nullptr;
+    const TablaCodigosFormato* tabla = nullptr;
+    CodigosDisenador codigos;
+};
 
 }  // namespace provexa::ui

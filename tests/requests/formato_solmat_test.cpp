@@ -175,13 +175,13 @@ TEST_F(DisenadorSolicitud, MascarillasYColumnasInvalidasNoSeGuardanYElDisenadorS
     dialogos.respuestas = {Respuesta::Si};
     EXPECT_FALSE(forma->close());
     EXPECT_TRUE(forma->isVisible());
-    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kGuardarCambiosFormato), 1);
+    EXPECT_EQ(dialogos.Cuenta(ui::textos::kGuardarCambiosFormato), 1);
     // No name: nothing written.
     dialogos.Limpia();
     forma->PonCelda(1, 4, QStringLiteral("X3"));
     forma->cboFormato->setEditText(QString());
     EXPECT_FALSE(forma->GrabarArchivo());
-    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kSinNombreFormato});
+    EXPECT_EQ(dialogos.Textos(), QStringList{ui::textos::kSinNombreFormato});
 }
 
 TEST_F(DisenadorSolicitud, NuevoConCambiosPreguntaAntesDePerderlos)
@@ -192,12 +192,12 @@ TEST_F(DisenadorSolicitud, NuevoConCambiosPreguntaAntesDePerderlos)
     // Ctrl+N and the tool ask alike; Cancel keeps the layout.
     dialogos.respuestas = {Respuesta::Cancelar};
     QTest::keyClick(forma->fgDetalles, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kGuardarCambiosFormato), 1);
+    EXPECT_EQ(dialogos.Cuenta(ui::textos::kGuardarCambiosFormato), 1);
     EXPECT_EQ(forma->Celda(1, 5), QStringLiteral("0"));
     EXPECT_EQ(forma->Celda(1, 1), Lista(0).left(30));
     dialogos.respuestas = {Respuesta::No};
     forma->tbNuevo->trigger();
-    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kGuardarCambiosFormato), 2);
+    EXPECT_EQ(dialogos.Cuenta(ui::textos::kGuardarCambiosFormato), 2);
     EXPECT_TRUE(forma->Celda(1, 1).isEmpty());
     EXPECT_TRUE(forma->cboFormato->currentText().isEmpty());
     EXPECT_FALSE(forma->HayCambios());
@@ -213,7 +213,7 @@ TEST_F(DisenadorSolicitud, EliminarBorraElArchivoTrasPreguntar)
     EXPECT_TRUE(QFile::exists(CarpetaPrograma() + QStringLiteral("Viejo.sol")));
     dialogos.respuestas = {Respuesta::Si};
     forma->EliminarArchivo();
-    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kBorrarFormato.arg(QStringLiteral("Viejo"))), 2);
+    EXPECT_EQ(dialogos.Cuenta(ui::textos::kBorrarFormato.arg(QStringLiteral("Viejo"))), 2);
     EXPECT_FALSE(QFile::exists(CarpetaPrograma() + QStringLiteral("Viejo.sol")));
     EXPECT_FALSE(forma->isVisible());
 }

@@ -553,6 +553,12 @@ namespace {
 
 TEST(DisenadorFormato, RenglonCompletoPorCodigo)
 {
+    // The request's rules: dates 16 and 17, 17 needing its format; 49 is an ordinary field.
+    CodigosDisenador codigos;
+    codigos.fecha = {16, 17};
+    codigos.fechaObligatoria = {17};
+    codigos.siempreCompletos = RangoCodigos(50, 60);
+    codigos.siempreCompletos.insert(codigos.siempreCompletos.end(), {0, 88});
     struct Caso {
         int codigo;
         std::array<const char*, 5> celdas;
@@ -562,6 +568,7 @@ TEST(DisenadorFormato, RenglonCompletoPorCodigo)
         {0, {"", "", "", "", ""}, true},
         {88, {"", "", "", "", ""}, true},
         {55, {"", "", "", "", ""}, true},
+        {49, {"", "Proveedor", "", "", ""}, false},
         {77, {"", "Inicio", "5", "", ""}, true},
         {77, {"", "Inicio", "", "", ""}, false},
         {17, {"", "Hora", "10", "", "X11"}, false},  // needs its date format
@@ -571,18 +578,19 @@ TEST(DisenadorFormato, RenglonCompletoPorCodigo)
         {5, {"", "Cantidad", "8", "", "####"}, true},
         {99, {"", "Constante", "1", "", "HOLA"}, true},
         {5, {"", "", "8", "", "####"}, false},  // no field chosen
+        {100, {"", "Otro", "8", "", "####"}, false},
     };
     for (const Caso& c : casos) {
         std::array<QString, 5> celdas;
         for (size_t i = 0; i < 5; ++i) celdas[i] = QString::fromUtf8(c.celdas[i]);
-        EXPECT_EQ(RenglonCompleto(c.codigo, celdas, 17), c.completo) << c.codigo << " " << c.celdas[1];
+        EXPECT_EQ(RenglonCompleto(c.codigo, celdas, codigos), c.completo) << c.codigo << " " << c.celdas[1];
     }
-    EXPECT_TRUE(CeldaEditable(5, 2, 16, 17));
-    EXPECT_FALSE(CeldaEditable(5, 3, 16, 17));
-    EXPECT_TRUE(CeldaEditable(16, 3, 16, 17));
-    EXPECT_FALSE(CeldaEditable(98, 4, 16, 17));
-    EXPECT_FALSE(CeldaEditable(60, 2, 16, 17));
-    EXPECT_FALSE(CeldaEditable(5, 1, 16, 17));
+    EXPECT_TRUE(CeldaEditable(5, 2, codigos));
+    EXPECT_FALSE(CeldaEditable(5, 3, codigos));
+    EXPECT_TRUE(CeldaEditable(16, 3, codigos));
+    EXPECT_FALSE(CeldaEditable(98, 4, codigos));
+    EXPECT_FALSE(CeldaEditable(60, 2, codigos));
+    EXPECT_FALSE(CeldaEditable(5, 1, codigos));
 }
 
 }  // namespace

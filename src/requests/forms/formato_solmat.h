@@ -1,97 +1,19 @@
 #pragma once
-// Formato_SolMat, "Formato de solicitud de materiales": the designer of the request print
-// layouts (".SOL" files of the program folder). The user picks a layout by name, edits its
-// entries in a grid choosing each field from the request code table (F2), and saves.
-//
-// Files are written whole or not at all, under plain names only; a mask "X0" or a column of more
-// than three characters is refused before anything is written, and the designer stays open
-// after a failed save. Unsaved changes are asked about before a new layout (tool or Ctrl+N),
-// another layout or closing drops them.
+// Formato_SolMat, "Formato de solicitud de materiales": the layout designer of the material and
+// service requests (".SOL" files), with the request code table.
 
-#include <QWidget>
-#include <array>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QTableWidget;
-class QToolBar;
+#include "ui/forms/frm_disenador_formato.h"
 
 namespace provexa::solicitudes {
 
-class Formato_SolMat : public QWidget {
+class Formato_SolMat : public ui::DisenadorFormato {
     Q_OBJECT
 public:
     explicit Formato_SolMat(QWidget* padre = nullptr);
-
-    QToolBar* Barra = nullptr;
-    QAction* tbNuevo = nullptr;
-    QAction* tbGuardar = nullptr;
-    QAction* tbEliminar = nullptr;
-    QAction* tbSalir = nullptr;
-    QLabel* Encabezado = nullptr;
-    QComboBox* cboFormato = nullptr;
-    QCheckBox* chImpresoraLaser = nullptr;
-    QTableWidget* fgDetalles = nullptr;
-    QListWidget* lstCampos = nullptr;
-
-    // Stored, not consulted.
-    bool Agregar = false, Modificar = false, Eliminar = false;
-
-    // The designer's operations (the tool bar and the Ctrl keys call them).
-    void CargarArchivosCombo();
-    void CargarArchivo(const QString& nombre);
-    // False when nothing was written (the user has been told why).
-    bool GrabarArchivo();
-    void EliminarArchivo();
-    void Nuevo();
-    // Asks whether to save unsaved changes; false when the user cancelled or the save failed.
-    bool ConfirmaGuardarCambios();
-
-    bool HayCambios() const { return cambios_; }
-    // Data rows (the grid's rows below its heading).
-    int Renglones() const;
-    // Cell `columna` (1 to 5) of data row `renglon` (from 1).
-    QString Celda(int renglon, int columna) const;
-    void PonCelda(int renglon, int columna, const QString& texto);
-    // Fills data row `renglon` from a list text (what a click or Enter on the list does).
-    void EligeCampo(int renglon, const QString& textoLista);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void IniciaForma();
-    void LimpiaRenglones();
-    void LimpiaContenido();
-    void ActualizaBotonGuardar();
-    void AgregaRenglon();
-    void InsertaRenglon(int renglon);
-    void AjustaCeldas(int renglon);
-    void CeldaCambiada(int fila, int columna);
-    void CambiaFormato(int indice);
-    void MuestraLista();
-    void EnterEnLista();
-    void Ayuda(int renglon, int columna);
-    bool TeclaControl(int tecla);
-    int Codigo(int renglon) const;
-
-    bool cambios_ = false;
-    bool cargando_ = false;
-    bool completo_ = false;     // the last edit completed its row: Down may append
-    bool sinParametros_ = false;
-    QString nombreActual_;
 };
 
 namespace textos {
 inline const QString kTituloFormatoSolMat = QStringLiteral("Formato de solicitud de materiales");
-inline const QString kSinNombreFormato = QStringLiteral("Favor de especificar el nombre del formato");
-inline const QString kGuardarCambiosFormato = QStringLiteral("Se realizaron cambios, ¿Desea guardarlos?");
-inline const QString kEliminarRenglonFormato = QStringLiteral("¿Desea eliminar el renglón?");
-inline const QString kBorrarFormato = QStringLiteral("¿Desea borrar el formato: %1?");
 }  // namespace textos
 
 }  // namespace provexa::solicitudes
