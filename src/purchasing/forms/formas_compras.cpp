@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/forma_reporte_ordenes.h"
+#include "purchasing/forms/formato_ordenes.h"
 #include "purchasing/forms/sgensolcot.h"
 #include "purchasing/forms/frm_orden_energeticos.h"
 #include "purchasing/forms/solcotizacion.h"
@@ -32,6 +33,7 @@ void RegistraFormasCompras()
     compras::RegistraSOrdenCOMPRA();
     compras::RegistraSCancOrdenCOMPRAProd();
     compras::RegistraRelOCompras();
+    compras::RegistraFormatosOrdenes();
 }
 
 }  // namespace provexa
