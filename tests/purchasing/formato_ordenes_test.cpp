@@ -21,7 +21,12 @@
 
 using namespace provexa;
 using namespace provexa::pruebas;
-using namespace provexa::compras;
+using provexa::compras::ConfiguracionDisenadorOrdenCompra;
+using provexa::compras::ConfiguracionDisenadorOrdenEnergeticos;
+using provexa::compras::Formato_OrdenCompra;
+using provexa::compras::Formato_OrdenEnergeticos;
+using provexa::compras::TablaCodigosOrdenCompra;
+using provexa::compras::TablaCodigosOrdenEnergeticos;
 
 namespace {
 
