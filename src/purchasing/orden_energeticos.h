@@ -47,6 +47,8 @@ struct EncabezadoOE {
     bool particular = false;
     QString vehiculoDesc, conductorNom;
     QString centroCosto;  // the header's cost centre, formatted (the lines carry it)
+
+    bool operator==(const EncabezadoOE&) const = default;
 };
 
 // The company and user values the order works with.

@@ -3,6 +3,7 @@
 // loaded again.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +147,27 @@ TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecar
     EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("23.20"));
     EXPECT_TRUE(f->cmdEliminar->isEnabled());
     dialogos.porOmision = Respuesta::Si;
+    f->close();
+    delete f;
+}
+
+TEST_P(VentanaOrdenEnergeticos, SoloSeImprimeLoGuardadoSinCambios)
+{
+    fo::OrdenEnergeticos o = Orden(1);
+    ASSERT_TRUE(fo::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+    QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
+    f->show();
+    EXPECT_FALSE(f->cmdImprimir->isEnabled());  // a new order
+    f->BuscarFolio(1);
+    EXPECT_TRUE(f->cmdImprimir->isEnabled());
+    Pon(f->txtObservaciones, QStringLiteral("Sin guardar"));
+    EXPECT_FALSE(f->cmdImprimir->isEnabled());
+    Pon(f->txtObservaciones, QString());
+    EXPECT_TRUE(f->cmdImprimir->isEnabled());
+    f->txtTipo->setCurrentIndex(2);
+    EXPECT_FALSE(f->cmdImprimir->isEnabled());
+    dialogos.porOmision = Respuesta::No;
     f->close();
     delete f;
 }

@@ -20,11 +20,14 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
 #include "purchasing/encabezado_energeticos.h"
+#include "purchasing/impresion_energeticos.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/forms/catalogos_encabezado.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "ui/forms/activacion_ventana.h"
+#include "ui/forms/frm_formato_impresion.h"
 #include "ui/forms/localizar.h"
 
 namespace provexa::compras {
@@ -318,6 +321,14 @@ void frmOrdenEnergeticos::Conecta()
     connect(cmdGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
     connect(cmdEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    // Any change on screen decides whether the stored order may be printed.
+    const auto cambio = [this] {
+        if (!mostrando_) ActualizaImprimir();
+    };
+    for (sText* t : findChildren<sText*>()) connect(t, &sText::Modificado, this, cambio);
+    for (QComboBox* c : {txtTipo, txtCuenta}) connect(c, &QComboBox::currentIndexChanged, this, cambio);
+    connect(chkParticular, &QCheckBox::toggled, this, cambio);
+    connect(FG, &solicitudes::RejillaSMS::Efecto, this, cambio);
     connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -351,7 +362,7 @@ void frmOrdenEnergeticos::Restaura()
     MuestraOrden();
     ControlesHaDe(true);
     cmdEliminar->setEnabled(orden_.estado == EstadoOE::Guardada);
-    cmdImprimir->setEnabled(orden_.estado == EstadoOE::Guardada);
+    RecuerdaGuardado();
 }
 
 void frmOrdenEnergeticos::BuscarFolio(int32_t folio)
@@ -371,6 +382,7 @@ void frmOrdenEnergeticos::BuscarFolio(int32_t folio)
     orden_ = std::move(cargada);
     MuestraOrden();
     ControlesHaDe(orden_.estado != EstadoOE::Cancelada);
+    RecuerdaGuardado();
     FG->PonCursor({std::max(1, orden_.lineas.RenglonesSMS), 0});
 }
 
@@ -444,9 +456,10 @@ void frmOrdenEnergeticos::MuestraParticular(bool particular)
     txtConductorNom->setVisible(particular);
 }
 
-void frmOrdenEnergeticos::LeeEncabezado()
+void frmOrdenEnergeticos::LeeEncabezado() { LeeEncabezadoEn(orden_.encabezado); }
+
+void frmOrdenEnergeticos::LeeEncabezadoEn(EncabezadoOE& e) const
 {
-    EncabezadoOE& e = orden_.encabezado;
     e.folio = Clave(txtFolio);
     e.fecha = txtFecha->Text().toDate();
     e.direccion = Clave(txtClaveDire);
@@ -549,7 +562,7 @@ bool frmOrdenEnergeticos::Grabar()
         return false;
     }
     MensajeALTA->setVisible(false);
-    cmdImprimir->setEnabled(true);
+    RecuerdaGuardado();
     if (r.nueva && Pregunta(QStringLiteral("Deseas Imprimir la Solicitud "), QStringLiteral("Impresión de  Solicitud de Materiales"),
                             Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si)
         Imprimir();
@@ -565,14 +578,60 @@ void frmOrdenEnergeticos::Eliminar()
     ControlesHaDe(false);
 }
 
+namespace {
+
+// What a printed line shows of a grid row.
+bool MismaLineaImpresa(const LineaSolicitud& a, const LineaSolicitud& b)
+{
+    return a.codigo == b.codigo && a.nivelesCuenta == b.nivelesCuenta && a.nivelesCCosto == b.nivelesCCosto &&
+           a.meta == b.meta && a.actividad == b.actividad && a.descripcion == b.descripcion && a.cantidad == b.cantidad &&
+           a.precio == b.precio && a.importe == b.importe && a.unidad == b.unidad;
+}
+
+std::vector<LineaSolicitud> LineasConCodigo(const ModeloLineasSMS& lineas)
+{
+    std::vector<LineaSolicitud> r;
+    for (const LineaSolicitud& l : lineas.Todas())
+        if (!l.Vacia()) r.push_back(l);
+    return r;
+}
+
+}  // namespace
+
+void frmOrdenEnergeticos::RecuerdaGuardado()
+{
+    encabezadoGuardado_ = orden_.encabezado;
+    LeeEncabezadoEn(encabezadoGuardado_);
+    lineasGuardadas_ = LineasConCodigo(orden_.lineas);
+    ActualizaImprimir();
+}
+
+bool frmOrdenEnergeticos::HayCambiosSinGuardar() const
+{
+    EncabezadoOE mostrado = orden_.encabezado;
+    LeeEncabezadoEn(mostrado);
+    if (!(mostrado == encabezadoGuardado_)) return true;
+    const std::vector<LineaSolicitud> lineas = LineasConCodigo(orden_.lineas);
+    return !std::equal(lineas.begin(), lineas.end(), lineasGuardadas_.begin(), lineasGuardadas_.end(), MismaLineaImpresa);
+}
+
+void frmOrdenEnergeticos::ActualizaImprimir()
+{
+    // What prints is what was stored: an order with changes not saved yet waits for its save.
+    cmdImprimir->setEnabled(orden_.estado == EstadoOE::Guardada && !HayCambiosSinGuardar());
+}
+
 void frmOrdenEnergeticos::Imprimir()
 {
-    if (orden_.estado != EstadoOE::Guardada) return;
+    if (orden_.estado != EstadoOE::Guardada || HayCambiosSinGuardar()) return;
     if (const std::optional<FallaOE> f = ValidaCCostoUsuario(orden_, config_)) {
         Mensaje(f->mensaje, f->icono, f->titulo);
         return;
     }
-    // The printout through an order layout is its own piece of work, not part of this window yet.
+    controles::MuestraAyuda(QString());
+    ImprimeOrdenEnergeticos(
+        con_, orden_, config_,
+        [this] { return ui::EligeFormatoImpresion(QStringLiteral(".OEN"), textos::oe::kTituloImpresion, this); }, gImpresora);
 }
 
 }  // namespace provexa::compras

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "purchasing/orden_energeticos.h"
 #include "purchasing/renglones_energeticos.h"
@@ -93,6 +94,11 @@ private:
     void Restaura();
     void ControlesHaDe(bool activos);
     void LeeEncabezado();
+    void LeeEncabezadoEn(EncabezadoOE& e) const;
+    // The order as stored, as the window shows it; printing waits while the screen differs.
+    void RecuerdaGuardado();
+    bool HayCambiosSinGuardar() const;
+    void ActualizaImprimir();
     void MuestraOrden();
     void MuestraNombres();
     void MuestraTotales();
@@ -109,6 +115,8 @@ private:
     OrdenEnergeticos orden_;
     std::unique_ptr<ReglasRenglonesOE> reglas_;
     std::unique_ptr<ui::ActivacionVentana> activacion_;
+    EncabezadoOE encabezadoGuardado_;
+    std::vector<LineaSolicitud> lineasGuardadas_;
     bool preparada_ = false;
     bool mostrando_ = false;  // the form writes its fields: their change handlers stay quiet
 };
