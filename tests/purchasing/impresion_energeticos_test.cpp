@@ -205,6 +205,22 @@ TEST_P(ImpresionEnergeticos, SoloSeImprimeUnaOrdenGuardada)
     EXPECT_TRUE(dialogos.Textos().isEmpty());
 }
 
+TEST_P(ImpresionEnergeticos, ElFormatoDeFabricaImprimeLaOrden)
+{
+    QFile fabrica(QStringLiteral(":/db/Orden energeticos.OEN"));
+    ASSERT_TRUE(fabrica.open(QIODevice::ReadOnly));
+    oe::OrdenEnergeticos o = Orden(60);
+    o.encabezado.tipo = 1;
+    o.encabezado.observaciones = QStringLiteral("Carga semanal");
+    const std::vector<QStringList> hojas = Imprime(o, fabrica.readAll());
+    ASSERT_EQ(hojas.size(), 1u);
+    const QString hoja = hojas[0].join(QLatin1Char('\n'));
+    for (const QString& t : {QStringLiteral("Folio:         60"), QStringLiteral("02/03/2026"), QStringLiteral("Papelera del Norte"),
+                             QStringLiteral("Gasolina [X ]"), QStringLiteral("PAP 016"), QStringLiteral("Carga semanal"),
+                             solicitudes::TextoEtiquetaTotal(o.totales.total)})
+        EXPECT_TRUE(hoja.contains(t)) << t.toStdString() << "\n" << hoja.toStdString();
+}
+
 PROVEXA_INSTANCIA_MOTORES(ImpresionEnergeticos);
 
 }  // namespace
