@@ -190,6 +190,7 @@ TEST_P(DisenadorOrdenes, LeidoYGuardadoQuedaIgualByteAByte)
         Abre();
         ASSERT_EQ(forma->cboFormato->currentText(), QStringLiteral("Prueba"));
         EXPECT_FALSE(forma->HayCambios());
+        if (&original == &casos[0]) forma->grab().save(QStringLiteral("/tmp/%1.png").arg(forma->objectName()));
         ASSERT_TRUE(forma->GrabarArchivo());
         EXPECT_EQ(Lee(QStringLiteral("Prueba")), original);
         forma.reset();
