@@ -169,6 +169,37 @@ TEST_P(ImpresionEnergeticos, CamposDelEncabezadoYFechas)
         EXPECT_EQ(Linea(hojas[0], int(i)).trimmed(), QString::fromUtf8(casos[i].texto)) << casos[i].entrada;
 }
 
+TEST_P(ImpresionEnergeticos, CamposDelRenglon)
+{
+    oe::OrdenEnergeticos o = Orden(32);
+    o.lineas.Fila(1).unidad = QStringLiteral("LITRO");
+    struct Caso {
+        const char* entrada;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"02,  1, ,\"X10\"", "PAP 016"},
+        {"03,  1, ,\"X10\"", "LITRO"},
+        {"04,  1, ,\"X30\"", "5101 01 001"},
+        {"05,  1, ,\"######\"", "2"},
+        {"06,  1, ,\"###,###.##\"", "10.00"},
+        {"07,  1, ,\"###,###.##\"", "20.00"},
+        {"09,  1, ,\"X30\"", "01 02 03"},
+        {"10,  1, ,\"X10\"", "01"},
+        {"11,  1, ,\"######\"", "001"},  // a "#" mask reads as a text of 22
+        {"12,  1, ,\"######\"", ""},     // the account has no fourth level
+        {"14,  1, ,\"X30\"", "5101 01 001"},
+        {"15,  1, ,\"#####\"", "1"},
+        {"32,  1, ,\"###\"", ""},
+    };
+    for (const Caso& c : casos) {
+        const std::vector<QStringList> hojas =
+            Imprime(o, "MATRIZ\r\n77,  1, ,\"\"\r\n" + QByteArray(c.entrada) + "\r\n88,   , ,\"\"\r\n99,  1, ,\"FIN\"\r\n/*\r\n");
+        ASSERT_EQ(hojas.size(), 1u) << c.entrada;
+        EXPECT_EQ(Linea(hojas[0], 0).trimmed(), QString::fromUtf8(c.texto)) << c.entrada;
+    }
+}
+
 TEST_P(ImpresionEnergeticos, UnClienteContinuaLasDescripcionesLargas)
 {
     const QString larga = QString(95, QLatin1Char('a'));
