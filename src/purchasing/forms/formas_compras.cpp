@@ -18,6 +18,7 @@ void RegistraFormasCompras()
 {
     // Each purchasing window adds its RegistraForma(...) line here.
     compras::RegistraReportesCompras();
+    compras::RegistraFormatosOrdenes();
     compras::RegistraSGenSolCOT();
     RegistraForma(QStringLiteral("frmOrdenEnergeticos"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new compras::frmOrdenEnergeticos;
@@ -33,7 +34,6 @@ void RegistraFormasCompras()
     compras::RegistraSOrdenCOMPRA();
     compras::RegistraSCancOrdenCOMPRAProd();
     compras::RegistraRelOCompras();
-    compras::RegistraFormatosOrdenes();
 }
 
 }  // namespace provexa
