@@ -331,6 +331,7 @@ void RejillaDatos::PonCursor(int fila, int columna)
     ++profundidad_;
     if (colAntes != columna) eventos_->CambioColumna(colAntes);
     if (filaAntes != fila) eventos_->DespuesCambioRenglon(filaAntes);
+    if (filaAntes != fila || colAntes != columna) eventos_->CursorMovido(filaAntes, colAntes);
     --profundidad_;
     Notifica();
 }

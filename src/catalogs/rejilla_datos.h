@@ -65,6 +65,8 @@ public:
     virtual void RenglonInsertado(int fila) {}
     // The user is about to edit the cell; true refuses the edit.
     virtual bool AntesEditar(int /*fila*/, int /*columna*/) { return false; }
+    // The cursor has moved from (filaAntes, colAntes), after the column and row notifications.
+    virtual void CursorMovido(int /*filaAntes*/, int /*colAntes*/) {}
 };
 
 // What a view of the grid is told, as each change happens: rows inserted or removed (before

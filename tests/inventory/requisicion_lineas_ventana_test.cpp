@@ -97,7 +97,11 @@ TEST_P(LineasVentanaRq, UnaLineaEnCadaVariante)
         EXPECT_EQ(c.estado.renglones, QStringLiteral("1"));
         // One more than the existence is refused; the line leaves the grid and the document.
         dialogos.porOmision = Respuesta::Si;
-        r.PonCursor(fila, c.diseno.colCantidad);
+        // Back to the quantity: the extended grid holds the cursor on an empty code cell, and its
+        // Esc there goes to the quantity of the line above.
+        if (ext) r.Tecla(catalogos::tecla::kEsc);
+        else r.PonCursor(fila, c.diseno.colCantidad);
+        ASSERT_EQ(std::pair(r.Fila(), r.Col()), std::pair(fila, c.diseno.colCantidad));
         r.EscribeEnCelda(QStringLiteral("11"));
         EXPECT_EQ(dialogos.Cuenta(requisiciones::textos::kMayorExistencia), 1);
         EXPECT_EQ(f->Documento().CountDetalle(), 0);

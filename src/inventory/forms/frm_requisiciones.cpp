@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -554,6 +555,7 @@ void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)
     case FocoRequisicion::CentroCosto: w = txtCentrodeCostos.value(caja); break;
     case FocoRequisicion::Referencia: w = txtReferencia; break;
     case FocoRequisicion::Rejilla: w = Lineas; break;
+    case FocoRequisicion::OrdenCompra: w = txtOrdenCompra; break;
     }
     if (w && w->isEnabled() && w->isVisible()) w->setFocus();
 }
@@ -583,6 +585,21 @@ void FrmRequisiciones::AplicaAntesDeMostrar(const ContextoApertura& contexto)
 bool FrmRequisiciones::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Lineas && e->type() == QEvent::FocusIn) EntraLineas();
+    if (o == Lineas && e->type() == QEvent::FocusOut) {
+        // The cursor cell is green only while the grid has the focus.
+        ctl_->Rejilla().PonColorRenglonCursor(Lineas->palette().color(QPalette::Base));
+        eventos_->PierdeFoco();
+    }
+    if (o == Lineas && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if ((tecla == Qt::Key_F2 || tecla == Qt::Key_F3) &&
+            eventos_->TeclaBusqueda(tecla == Qt::Key_F2 ? controles::kTeclaF2 : controles::kTeclaF3))
+            return true;
+        if (tecla == Qt::Key_Insert) {
+            ctl_->Rejilla().Tecla(catalogos::tecla::kInsertar);
+            return true;
+        }
+    }
     return QWidget::eventFilter(o, e);
 }
 
@@ -594,6 +611,23 @@ void FrmRequisiciones::closeEvent(QCloseEvent* e)
         controles::MuestraAyuda(QString());
     }
     QWidget::closeEvent(e);
+}
+
+std::optional<QString> FrmRequisiciones::BuscaProducto(bool numerico, const QString& texto)
+{
+    std::optional<QString> codigo = oes::BuscaProductoMovimiento(this, numerico, texto);
+    Lineas->setFocus();
+    return codigo;
+}
+
+void FrmRequisiciones::LineaAyuda(const QString& texto) { controles::MuestraAyuda(texto); }
+
+void FrmRequisiciones::TooltipRejilla(const QString& texto) { Lineas->setToolTip(texto); }
+
+void FrmRequisiciones::FocoABarra()
+{
+    BtnBarra1->setBtnDEFAULT(int(BotonBarra::Guardar));
+    Enfoca(FocoRequisicion::Barra);
 }
 
 bool FrmRequisiciones::NoProcesadas() const { return ChReqNoProcesadas && ChReqNoProcesadas->Value(); }

@@ -103,6 +103,10 @@ private:
     bool NoProcesadas() const override;
     void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) override;
     void Refresca() override { Muestra(); }
+    std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
+    void LineaAyuda(const QString& texto) override;
+    void TooltipRejilla(const QString& texto) override;
+    void FocoABarra() override;
 
     std::unique_ptr<ControladorRequisicion> ctl_;
     std::unique_ptr<EventosLineasRq> eventos_;

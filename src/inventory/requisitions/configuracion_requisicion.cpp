@@ -34,6 +34,7 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion 
     c.cuentaYCCosto = p.EMP_PttosValidarCuentayCCosto;
     c.mixto = p.EMP_PttosValidarMixto;
     c.sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
+    c.validarRequisiciones = p.EMP_PttosValidarRequisiciones;
     c.nivelDepto = p.EMP_PttosNivelDeptoenCuenta;
     c.nombreEmpresa = NombreEmpresa();
     c.nivelLinea = p.EMP_PttosNivelLineaenCuenta;

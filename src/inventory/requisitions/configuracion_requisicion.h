@@ -24,6 +24,7 @@ struct ConfiguracionRequisicion {
     bool cuentaYCCosto = false;  // EMP_PttosValidarCuentayCCosto
     bool mixto = false;          // EMP_PttosValidarMixto
     bool sinPresupuesto = false; // EMP_CapturarSolicitudesSinPresupuesto
+    bool validarRequisiciones = false;  // EMP_PttosValidarRequisiciones
     int nivelDepto = 0;          // EMP_PttosNivelDeptoenCuenta
     QString nombreEmpresa;
     // Account levels that hold the product's line, sub-line, sub-sub-line and sub-sub-sub-line.
@@ -42,6 +43,8 @@ struct ConfiguracionRequisicion {
     bool CCostoOcultoEnRejilla() const;
     // The standard grid lets the user type the account and cost-centre levels.
     bool NivelesEditables() const;
+    // The standard grid checks the account and cost centre of a line as the cursor leaves them.
+    bool RevisaCuentasAlSalir() const { return enlaceContable && !Extendida() && !NivelesEditables(); }
     // The account level that shows the budget item; 0 none.
     int NivelPartida() const;
 

@@ -39,7 +39,7 @@ struct EstadoRequisicion {
 // Where the window puts the focus after an action.
 enum class FocoRequisicion {
     Ninguno, Folio, Barra, TipoMovimiento, Destino, Almacen, Fecha, Direccion, Departamento, CuentaMayor,
-    CentroCosto, Referencia, Rejilla
+    CentroCosto, Referencia, Rejilla, OrdenCompra
 };
 
 class ControladorRequisicion : public QObject {

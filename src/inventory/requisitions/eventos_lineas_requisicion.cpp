@@ -75,10 +75,39 @@ bool EventosLineasRq::VerificaExistencias()
 Validacion EventosLineasRq::ValidaCelda(int fila, int columna, const QString& texto)
 {
     if (ctl_.escribiendoRejilla) return Validacion::Acepta;
+    cortada_ = false;
+    const Validacion v = ValidaCeldaVariante(fila, columna, texto);
+    if (v == Validacion::Rechaza || cortada_) return v;
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    const auto& d = ctl_.diseno;
+    filaEditada_ = fila;
+    colEditada_ = columna;
+    if (!ctl_.config.Extendida()) {
+        // An accepted edit shows in its cell and puts the window in the modified state.
+        if (v == Validacion::Acepta) r.PonCelda(fila, columna, texto);
+        r.PonColorFondo(fila, columna, oes::kCianEditada);
+        ctl_.MarcaEdicion();
+        return v;
+    }
+    if (columna != col_rq::kDescripcion && columna != col_rq::kUnidad && columna < d.colImporte) {
+        const bool conCantidad = TextoAMoneda(r.Celda(fila, d.colCantidad)) > Moneda();
+        const bool sinCodigo = r.Celda(fila, col_rq::kProducto).trimmed().isEmpty() && captura.completadas > 0;
+        if (conCantidad || sinCodigo) HabilitaBotonesCaptura(ctl_.estado.barra, true);
+        ctl_.estado.barra.EscribeUp(ui::BotonBarra::Guardar, true);
+        anfitrion_.Refresca();
+    }
+    return v;
+}
+
+Validacion EventosLineasRq::ValidaCeldaVariante(int fila, int columna, const QString& texto)
+{
     const auto& d = ctl_.diseno;
     if (columna == col_rq::kProducto) return ValidaProducto(fila, texto);
     if (columna == d.colCantidad) return ValidaCantidad(fila, texto);
     if (columna == d.colCosto) return ValidaCosto(fila, texto);
+    if (ctl_.config.enlaceContable && (EsNivelCuenta(columna) || EsNivelCCosto(columna)))
+        return ctl_.config.Extendida() ? CambioNivelExtendida(fila, columna, texto)
+                                       : ValidaNivelEstandar(fila, columna, texto);
     return Validacion::Acepta;
 }
 
@@ -117,8 +146,11 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
         return Validacion::Rechaza;
     }
     if (extendida) {
+        moviendo_ = true;
         const int otra = captura.QuitaSiRepetido(fila, codigo);
+        moviendo_ = false;
         if (otra >= 0) {
+            cortada_ = true;
             Mensaje(CapturaExtendidaRq::MensajeRepetido(codigo, otra), Icono::Critico, textos::kTituloError);
             return Validacion::Escrita;
         }
@@ -169,14 +201,7 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
         r.PonCelda(fila, d.colCantidad, QStringLiteral("0"));
         r.PonCelda(fila, d.colImporte, QStringLiteral("0"));
     }
-    if (ctl_.config.enlaceContable && d.colPrimeraCuenta >= 0) {
-        QStringList celdas;
-        for (int k = 0; k < d.nivelesCuenta; ++k) celdas << r.Celda(fila, d.colPrimeraCuenta + k);
-        const QString alterna = PartidaAlternaDestino(ValorNumerico(ctl_.enc.destino)).trimmed();
-        if (d.colPartida >= 0) celdas[d.colPartida - d.colPrimeraCuenta] = PartidaDeProductoRq(alterna, claves.subLinea);
-        celdas = DerivaCuentaRq(ctl_.config, ctl_.AnchosNivelCuenta, celdas, claves, ctl_.enc.departamento, alterna);
-        for (int k = 0; k < d.nivelesCuenta; ++k) r.PonCelda(fila, d.colPrimeraCuenta + k, celdas.value(k));
-    }
+    DerivaCuentaFila(fila, claves, true);
     // The next line always has an empty row to go to.
     if (fila == r.Renglones() - 1) r.AgregaRenglon();
     ctl_.escribiendoRejilla = false;
@@ -184,6 +209,24 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
     ctl_.RecalculaTotales();
     anfitrion_.Refresca();
     return Validacion::Escrita;
+}
+
+void EventosLineasRq::DerivaCuentaFila(int fila, const ClavesProductoRq& claves, bool conPartida)
+{
+    const auto& d = ctl_.diseno;
+    if (!ctl_.config.enlaceContable || d.colPrimeraCuenta < 0) return;
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    QStringList celdas = Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta);
+    const QString alterna = PartidaAlternaDestino(ValorNumerico(ctl_.enc.destino)).trimmed();
+    if (conPartida && d.colPartida >= 0)
+        celdas[d.colPartida - d.colPrimeraCuenta] = PartidaDeProductoRq(alterna, claves.subLinea);
+    celdas = DerivaCuentaRq(ctl_.config, ctl_.AnchosNivelCuenta, celdas, claves, ctl_.enc.departamento, alterna);
+    const bool antes = ctl_.escribiendoRejilla;
+    ctl_.escribiendoRejilla = true;
+    for (int k = 0; k < d.nivelesCuenta; ++k) r.PonCelda(fila, d.colPrimeraCuenta + k, celdas.value(k));
+    ctl_.escribiendoRejilla = antes;
+    // The extended grid takes the header's cost centre into the line as its account is derived.
+    if (ctl_.config.Extendida() && ctl_.config.cuentaYCCosto) CCostoDeEncabezado(fila);
 }
 
 Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
@@ -229,6 +272,8 @@ void EventosLineasRq::ActualizaImporte(int fila)
 
 void EventosLineasRq::SuprimeFila(int fila)
 {
+    cortada_ = true;
+    moviendo_ = true;
     if (ctl_.config.Extendida()) {
         captura.Suprime(fila, ctl_.estado.barra);
     } else {
@@ -236,12 +281,13 @@ void EventosLineasRq::SuprimeFila(int fila)
             return Pregunta(oes::textos::kEliminarRenglon, oes::textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) ==
                    Respuesta::Si;
         };
-        if (SuprimeRenglonEstandar(ctl_.Documento, ctl_.Rejilla(), fila, insertado, confirma))
-            ctl_.DocumentoModificado = true;
+        ctl_.Rejilla().AbandonaEdicion();
+        if (SuprimeRenglonEstandar(ctl_.Documento, ctl_.Rejilla(), fila, insertado, confirma)) ctl_.MarcaEdicion();
     }
+    moviendo_ = false;
     ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
     ctl_.RecalculaTotales();
-    ctl_.Rejilla().PonCursor(fila, col_rq::kProducto);
+    Mueve(fila, col_rq::kProducto);
     anfitrion_.Refresca();
 }
 
@@ -251,25 +297,12 @@ bool EventosLineasRq::AntesBorrarRenglon()
     return true;
 }
 
-void EventosLineasRq::DespuesCambioRenglon(int filaDejada)
-{
-    if (ctl_.escribiendoRejilla || filaDejada < ctl_.PrimeraFila()) return;
-    PasaRenglon(filaDejada);
-}
-
 void EventosLineasRq::KeyPress(int& caracter)
 {
     const int c = ctl_.Rejilla().Col();
     if (ctl_.config.Extendida() || (c != ctl_.diseno.colCantidad && c != ctl_.diseno.colCosto)) return;
     const QChar q(caracter);
     if (!q.isDigit() && q != QLatin1Char('.') && caracter != 8 && caracter != 13 && caracter != 27) caracter = 0;
-}
-
-void EventosLineasRq::RenglonInsertado(int) { insertado = true; }
-
-bool EventosLineasRq::AntesEditar(int fila, int columna)
-{
-    return ctl_.config.Extendida() && !captura.AntesDeEditar(fila, columna);
 }
 
 }  // namespace provexa::requisiciones

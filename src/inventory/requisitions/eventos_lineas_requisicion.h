@@ -3,7 +3,9 @@
 // repeated product, stock at selection, the line filled and its account derived), a quantity
 // or a cost typed (the stock check, the amount, the line's row in the document), a line
 // committed when the cursor leaves it complete, Supr/Delete, and the check of every line that
-// saving and processing run. What needs the window is asked of the host.
+// saving and processing run; the keys and cursor moves of each grid (insert mode, where the
+// cursor is held or moved on, help texts, the product search) and the account and cost-centre
+// checks made as cells are left, entered or changed. What needs the window is asked of the host.
 
 #include <optional>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "catalogs/rejilla_datos.h"
 #include "inventory/requisitions/captura_requisicion.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/requisitions/cuentas_requisicion.h"
 #include "inventory/requisitions/existencia_requisicion.h"
 #include "inventory/requisitions/lineas_requisicion.h"
 
@@ -24,6 +27,13 @@ public:
     // The stock panel with these rows; nothing: hidden.
     virtual void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) = 0;
     virtual void Refresca() = 0;
+    // The product search (numeric: by code; `texto` what was typed); the code chosen, if any.
+    // The grid has the focus again afterwards.
+    virtual std::optional<QString> BuscaProducto(bool numerico, const QString& texto) = 0;
+    virtual void LineaAyuda(const QString& texto) = 0;
+    virtual void TooltipRejilla(const QString& texto) = 0;
+    // Enter past the lines: the toolbar takes the focus with GUARDAR as its default button.
+    virtual void FocoABarra() = 0;
 };
 
 class EventosLineasRq final : public catalogos::EventosRejilla {
@@ -32,6 +42,7 @@ public:
 
     CapturaExtendidaRq captura;
     bool insertado = false;  // standard: the grid is in insert mode
+    bool marcaEsc = false;   // standard: Esc left a cell editor; no copy from the line above on the next move
 
     // The line of a grid row as the document holds it.
     RenglonRq LeeRenglon(int fila) const;
@@ -48,26 +59,76 @@ public:
     bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
     void CambioColumna(int) override {}
-    void DespuesCambioRenglon(int filaDejada) override;
+    void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
-    bool TeclaEditor(int) override { return false; }
+    bool TeclaEditor(int tecla) override;
     bool TeclaEditor2(int) override { return false; }
     void RenglonInsertado(int fila) override;
     bool AntesEditar(int fila, int columna) override;
+    void CursorMovido(int filaDejada, int colDejada) override;
+
+    // F2 (standard) or F3 in the code column: the product search; true when used.
+    bool TeclaBusqueda(int tecla);
+    // The grid lost the focus.
+    void PierdeFoco();
 
 private:
     catalogos::Validacion ValidaProducto(int fila, const QString& texto);
     catalogos::Validacion ValidaCantidad(int fila, const QString& texto);
     catalogos::Validacion ValidaCosto(int fila, const QString& texto);
+    catalogos::Validacion ValidaCeldaVariante(int fila, int columna, const QString& texto);
     // The grid's Delete on the row (standard: asks for a stored line).
     void SuprimeFila(int fila);
     void ActualizaImporte(int fila);
     int Posicion(int fila) const { return fila - ctl_.PrimeraFila(); }
     ConsultaCantidadRq ConsultaLinea(int fila, Moneda cantidad) const;
+    // Writes the line's account level cells derived from the product and the destination.
+    void DerivaCuentaFila(int fila, const ClavesProductoRq& claves, bool conPartida);
+
+    // --- Keys and cursor moves ---
+    // The cursor put somewhere by these handlers: no move handling runs for it.
+    void Mueve(int fila, int columna);
+    // A Right (1) or Left (-1) keystroke within the row, validating the cell as the user's would.
+    void Paso(int direccion);
+    bool TeclaEstandar(int tecla);
+    bool TeclaExtendida(int tecla);
+    // Extended: Left or Esc in a later line's code cell.
+    void ALaCantidadDeArriba();
+    void MovidoEstandar(int filaDejada, int colDejada);
+    void MovidoExtendida(int filaDejada, int colDejada);
+    // After the edit of (fila, columna) the cursor moved: false when the handling ends there.
+    bool DespuesDeEditar(int fila, int columna);
+    void AyudaColumna(int columna);
+    int UltimaLinea() const;  // the row after the document's lines (standard)
+
+    // --- Accounts and cost centres ---
+    bool EsNivelCuenta(int c) const;
+    bool EsNivelCCosto(int c) const;
+    QStringList Niveles(int fila, int primera, int cuantos) const;
+    QString CuentaFila(int fila) const;
+    QString CCostoFila(int fila) const;
+    // Standard: leaving a cell of a line (derivation, header cost centre, copy from above, the
+    // checks of the level left); false after a refusal.
+    bool SaleCeldaCuentas(int fila, int colDejada, bool esc);
+    bool RevisaNivelDejado(int fila, int colDejada);
+    void CCostoDeEncabezado(int fila);
+    void CopiaDeArriba(int fila, int columna);
+    catalogos::Validacion ValidaNivelEstandar(int fila, int columna, const QString& texto);
+    catalogos::Validacion CambioNivelExtendida(int fila, int columna, const QString& texto);
+    // Extended: the quantity may be typed only under a posting account and cost centre.
+    bool CuentaCompletaParaCantidad(int fila);
+    // A refusal of the account steps: the message, the cell emptied (-1 none), the cursor put on
+    // the row's column (-1 left where it is), saving disabled when asked, the grid focused.
+    void RehusaNivel(const QString& mensaje, const QString& titulo, int fila, int columnaVacia, int colCursor,
+                     bool sinGuardar);
 
     ControladorRequisicion& ctl_;
     AnfitrionLineasRq& anfitrion_;
     ConexionRef con_;
+    bool moviendo_ = false;
+    // The cell whose edit was accepted last, until the cursor's next move.
+    int filaEditada_ = -1, colEditada_ = -1;
+    bool cortada_ = false;  // the cell's handling ended early: its row removed or its value refused
 };
 
 namespace textos {
@@ -75,6 +136,13 @@ inline const QString kProductoNoExisteRq = QStringLiteral("El producto seleccion
 inline const QString kProductoRepetidoRq =
     QStringLiteral("El producto seleccionado ya existe en el documento. Favor de verificar su captura...");
 inline const QString kFaltaCodigoRq = QStringLiteral("Debe de especificar el código del producto....");
+inline const QString kFaltaCantidadRq = QStringLiteral("Debe de especificar la CANTIDAD...");
+inline const QString kAyudaCodigoExtendida = QStringLiteral("Código del Producto, <F3>=Ver catálogo.");
+inline const QString kAyudaCantidadExtendida = QStringLiteral("Cantidad a solicitar.");
+inline const QString kAyudaCantidadRq = QStringLiteral("Cantidad del Producto.");
+inline const QString kTituloUnidades = QStringLiteral("UNIDADES");
+inline const QString kNoUltimoNivelDatos =
+    QStringLiteral("Los datos contables capturados no corresponden a Cuenta o Centro de Costo de Ultimo Nivel");
 }  // namespace textos
 
 }  // namespace provexa::requisiciones

@@ -28,7 +28,7 @@ DisenoRejilla DisenaRejilla(const ConfiguracionRequisicion& config, const std::v
     DisenoRejilla d;
     auto& cols = d.columnas;
     const int anchoDescripcion = ext ? 4080 : (config.enlaceContable ? 4130 : 6100);
-    cols.push_back({QStringLiteral("Producto"), QString(), 1080});
+    cols.push_back({QStringLiteral("Producto"), QString(), 1080, ext ? 24 : 0});
     cols.push_back({ext ? QStringLiteral("Descripción") : QStringLiteral("D e s c r i p c i ó n"), QString(),
                     anchoDescripcion});
     cols.push_back({QStringLiteral("Unidad"), QString(), 990});
@@ -40,6 +40,8 @@ DisenoRejilla DisenaRejilla(const ConfiguracionRequisicion& config, const std::v
             if (!ext) {
                 c.maxLargo = 10;
                 c.soloLectura = i > 0;
+            } else if (i == 0) {
+                c.maxLargo = 12;
             }
             cols.push_back(c);
         }
