@@ -1,12 +1,14 @@
 // The requisition with the accounting link: the major account proved by any account of its
-// first level, the cost-centre boxes checked against the catalogue, and a loaded requisition's
-// account and cost-centre levels with the budget item of each variant.
+// first level, the cost-centre boxes checked against the catalogue, a loaded requisition's
+// account and cost-centre levels with the budget item of each variant, and the grids' checks of
+// a line's account and cost-centre cells as they are left, typed or changed.
 
 #include "../budget/base_contable.h"
 
 #include "catalogs/siembra_catalogs.h"
 #include "catalogs/siembra_productos.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/requisitions/eventos_lineas_requisicion.h"
 #include "inventory/siembra_inventory.h"
 
 namespace provexa::pruebas {
@@ -180,6 +182,186 @@ TEST_P(ContableRq, NivelesYPartidaDeUnaRequisicionCargada)
         if (k.variante == VarianteRequisicion::Extendida)
             EXPECT_EQ(c->Rejilla().Celda(fila, d.colCantidad).toStdString(), "1.000");
     }
+}
+
+// A window that only listens.
+class AnfitrionContableRq : public AnfitrionLineasRq {
+public:
+    bool NoProcesadas() const override { return false; }
+    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
+    void Refresca() override {}
+    std::optional<QString> BuscaProducto(bool, const QString&) override { return std::nullopt; }
+    void LineaAyuda(const QString&) override {}
+    void TooltipRejilla(const QString&) override {}
+    void FocoABarra() override {}
+};
+
+void PonCeldasRq(catalogos::RejillaDatos& r, int fila, int primera, const char* celdas)
+{
+    const QStringList t = QString::fromLatin1(celdas).split(QLatin1Char('|'));
+    for (int k = 0; k < t.size(); ++k) r.PonCelda(fila, primera + k, t[k]);
+}
+
+QString CeldasRq(const catalogos::RejillaDatos& r, int fila, int primera, int cuantas)
+{
+    QStringList t;
+    for (int k = 0; k < cuantas; ++k) t << r.Celda(fila, primera + k);
+    return t.join(QLatin1Char('|'));
+}
+
+TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
+{
+    auto c = NuevoContable(VarianteRequisicion::Estandar);
+    ASSERT_TRUE(c->Activacion());
+    AnfitrionContableRq anfitrion;
+    EventosLineasRq ev(*c, anfitrion, con);
+    catalogos::RejillaDatos& r = c->Rejilla();
+    const auto& d = c->diseno;
+    ASSERT_EQ(d.nivelesCuenta, 3);
+    ASSERT_EQ(d.nivelesCCosto, 3);
+    r.PonEventos(&ev);
+    c->enc.cuentaMayor = QStringLiteral("5101");
+    r.PonCelda(0, col_rq::kProducto, QStringLiteral("A1"));
+    r.PonCelda(0, col_rq::kDescripcion, QStringLiteral("CLAVOS"));
+    const int cta3 = d.colPrimeraCuenta + 2;
+    const int cc1 = d.colPrimeraCCosto;
+    struct Caso {
+        const char* cuenta;
+        const char* ccosto;
+        bool cuentaYCCosto;
+        const char* cajas;
+        int dejada;
+        const char* mensaje;  // "": none
+        const char* cuentaDespues;
+        const char* ccostoDespues;
+        int colCursor;  // where the cursor ends
+        bool guardar;   // saving still enabled
+        bool ccEditable;
+    };
+    const Caso casos[] = {
+        {"5101|01|", "||", false, "||", cta3,
+         "La cuenta 5101 01 NO es de ultimo NIVEL debe captura otro nivel, verifique....", "5101|01|", "||", cta3, true,
+         false},
+        // The header's cost centre goes into the line first: without budget for it, the level
+        // left is emptied, the cursor goes to the code and saving is disabled.
+        {"5101|01|001", "||", true, "01|02|", cta3, "No existe el CENTRO DE COSTO para la cuenta 5101 01 001, Verifique...",
+         "5101|01|", "01|02|", col_rq::kProducto, false, false},
+        {"5101|01|001", "||", true, "01|02|03", cta3, "", "5101|01|001", "01|02|03", col_rq::kUnidad, true, false},
+        // An account that needs a cost centre opens its cells; an unknown one is refused.
+        {"5101|01|001", "9||", false, "||", cc1, "El Centro de Costo 09 no está registrado en Contabilidad, Verifique...",
+         "5101|01|001", "||", cc1, false, true},
+        // Only the level left is zero-padded.
+        {"5101|01|001", "1|02|03", false, "||", cc1, "", "5101|01|001", "01|02|03", col_rq::kUnidad, true, true},
+        // 's' is not "S": no cost centre, its cells stay closed.
+        {"5101|01|002", "||", false, "||", cta3, "", "5101|01|002", "||", col_rq::kUnidad, true, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.cuenta) + " " + k.ccosto + " " + std::to_string(k.dejada));
+        c->config.cuentaYCCosto = k.cuentaYCCosto;
+        c->enc.cajasCCosto = QString::fromLatin1(k.cajas).split(QLatin1Char('|'));
+        c->estado.barra.EscribeUp(ui::BotonBarra::Guardar, true);
+        PonCeldasRq(r, 0, d.colPrimeraCuenta, k.cuenta);
+        PonCeldasRq(r, 0, cc1, k.ccosto);
+        dialogos.Limpia();
+        r.PonEventos(nullptr);
+        r.PonCursor(0, k.dejada);
+        r.PonEventos(&ev);
+        r.PonCursor(0, col_rq::kUnidad);
+        EXPECT_EQ(dialogos.mostrados.empty() ? std::string() : dialogos.mostrados[0].texto.toStdString(), k.mensaje);
+        EXPECT_EQ(CeldasRq(r, 0, d.colPrimeraCuenta, 3).toStdString(), k.cuentaDespues);
+        EXPECT_EQ(CeldasRq(r, 0, cc1, 3).toStdString(), k.ccostoDespues);
+        EXPECT_EQ(r.Col(), k.colCursor);
+        EXPECT_EQ(c->estado.barra.up(ui::BotonBarra::Guardar), k.guardar);
+        EXPECT_EQ(!r.Bloqueada(cc1), k.ccEditable);
+    }
+
+    // Entering a level of a later line whose quantity is 0 copies the line above, unless the
+    // cursor comes from a cell editor left with Esc.
+    r.PonRenglones(2);
+    PonCeldasRq(r, 0, d.colPrimeraCuenta, "5101|01|002");
+    PonCeldasRq(r, 1, d.colPrimeraCuenta, "5101||");
+    r.PonCelda(1, d.colCantidad, QStringLiteral("0"));
+    ev.marcaEsc = true;
+    r.PonCursor(1, d.colPrimeraCuenta + 1);
+    EXPECT_EQ(r.Celda(1, d.colPrimeraCuenta + 1).toStdString(), "");
+    r.PonCursor(1, col_rq::kUnidad);
+    r.PonCursor(1, d.colPrimeraCuenta + 1);
+    EXPECT_EQ(r.Celda(1, d.colPrimeraCuenta + 1).toStdString(), "01");
+    r.PonCelda(1, d.colCantidad, QStringLiteral("2"));
+    r.PonCursor(1, cta3);
+    EXPECT_EQ(r.Celda(1, cta3).toStdString(), "");
+
+    // The companies that type their levels: the level is padded and the line's account named; an
+    // unknown account empties the deeper levels and the typed level stands.
+    c->config.nombreEmpresa = QStringLiteral("Brastemo");
+    PonCeldasRq(r, 0, d.colPrimeraCuenta, "5101||");
+    dialogos.Limpia();
+    EXPECT_EQ(ev.ValidaCelda(0, d.colPrimeraCuenta + 1, QStringLiteral("1")), catalogos::Validacion::Escrita);
+    EXPECT_EQ(c->enc.nombreCuentas.toStdString(), "MATERIALES DE OFICINA");
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    PonCeldasRq(r, 0, d.colPrimeraCuenta, "5101|01|001");
+    EXPECT_EQ(ev.ValidaCelda(0, d.colPrimeraCuenta + 1, QStringLiteral("9")), catalogos::Validacion::Escrita);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto.toStdString(),
+              "La CUENTA 5101 09 001 no está registrada en Contabilidad, Verifique...");
+    EXPECT_EQ(CeldasRq(r, 0, d.colPrimeraCuenta, 3).toStdString(), "5101|09|");
+}
+
+TEST_P(ContableRq, ExtendidaRevisaCuentaAlCambiarYAntesDeLaCantidad)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    auto c = NuevoContable(VarianteRequisicion::Extendida);
+    ASSERT_TRUE(c->Activacion());
+    AnfitrionContableRq anfitrion;
+    EventosLineasRq ev(*c, anfitrion, con);
+    catalogos::RejillaDatos& r = c->Rejilla();
+    const auto& d = c->diseno;
+    r.PonEventos(&ev);
+    c->enc.cuentaMayor = QStringLiteral("5101");
+    r.PonCelda(1, col_rq::kProducto, QStringLiteral("A1"));
+    r.PonCelda(1, col_rq::kDescripcion, QStringLiteral("CLAVOS"));
+    const int cta3 = d.colPrimeraCuenta + 2;
+
+    // No quantity under an account that is not a posting one.
+    PonCeldasRq(r, 1, d.colPrimeraCuenta, "5101|01|");
+    EXPECT_TRUE(ev.AntesEditar(1, d.colCantidad));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, requisiciones::textos::kNoUltimoNivelDatos);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, d.colPrimeraCuenta));
+
+    struct Caso {
+        int columna;
+        const char* tecleado;
+        bool sinPresupuesto;
+        const char* mensaje;
+        const char* cuentaDespues;
+        int colCursor;
+    };
+    const Caso casos[] = {
+        {cta3, "1", false, "", "5101|01|001", d.colCantidad},
+        // A posting account without a budget row: the level is emptied where it stands.
+        {cta3, "2", false, "NO EXISTE PRESUPUESTO para la cuenta 5101 01 002", "5101|01|", cta3},
+        {cta3, "2", true, "", "5101|01|002", d.colCantidad},
+        {d.colPrimeraCuenta + 1, "9", false, "La CUENTA 5101 09 no está registrada en Contabilidad, Verifique...",
+         "5101|09|", d.colPrimeraCuenta},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.tecleado) + (k.sinPresupuesto ? " sin presupuesto" : ""));
+        c->config.sinPresupuesto = k.sinPresupuesto;
+        PonCeldasRq(r, 1, d.colPrimeraCuenta, "5101|01|");
+        dialogos.Limpia();
+        r.PonEventos(nullptr);
+        r.PonCursor(1, k.columna);
+        r.PonEventos(&ev);
+        EXPECT_EQ(ev.ValidaCelda(1, k.columna, QString::fromLatin1(k.tecleado)), catalogos::Validacion::Escrita);
+        EXPECT_EQ(dialogos.mostrados.empty() ? std::string() : dialogos.mostrados[0].texto.toStdString(), k.mensaje);
+        EXPECT_EQ(CeldasRq(r, 1, d.colPrimeraCuenta, 3).toStdString(), k.cuentaDespues);
+        EXPECT_EQ(r.Col(), k.colCursor);
+    }
+    dialogos.Limpia();
+    PonCeldasRq(r, 1, d.colPrimeraCuenta, "5101|01|001");
+    EXPECT_FALSE(ev.AntesEditar(1, d.colCantidad));
+    EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 PROVEXA_INSTANCIA_MOTORES(ContableRq);

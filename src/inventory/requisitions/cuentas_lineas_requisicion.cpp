@@ -82,6 +82,19 @@ QString EventosLineasRq::CCostoFila(int fila) const
     return ClaveDeNiveles(Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
 }
 
+QString EventosLineasRq::TextoCCostoFila(int fila) const
+{
+    // A cost centre the catalogue does not know has no formatted key: its typed levels are shown.
+    const QString cc = CCostoFila(fila);
+    if (!cc.isEmpty()) return cc;
+    QStringList niveles;
+    for (const QString& n : Niveles(fila, ctl_.diseno.colPrimeraCCosto, ctl_.diseno.nivelesCCosto)) {
+        if (n.trimmed().isEmpty()) break;
+        niveles << n.trimmed();
+    }
+    return niveles.join(QLatin1Char(' '));
+}
+
 void EventosLineasRq::RehusaNivel(const QString& mensaje, const QString& titulo, int fila, int columnaVacia,
                                   int colCursor, bool sinGuardar)
 {
@@ -161,7 +174,8 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
     r.PonCelda(fila, colDejada, RellenaNivelRq(r.Celda(fila, colDejada), ctl_.anchosCCosto, colDejada - d.colPrimeraCCosto));
     const QString cc = CCostoFila(fila);
     if (BuscaNombreCCosto(cc).isEmpty()) {
-        RehusaNivel(CCostoNoRegistradoRq(cc), textos::kTituloError, fila, colDejada, d.colPrimeraCCosto, true);
+        RehusaNivel(CCostoNoRegistradoRq(TextoCCostoFila(fila)), textos::kTituloError, fila, colDejada,
+                    d.colPrimeraCCosto, true);
         return false;
     }
     if (!config.validarRequisiciones || colDejada != d.colPrimeraCCosto + d.nivelesCCosto - 1) return true;
@@ -219,7 +233,8 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
             const QString cc = CCostoFila(fila);
             ctl_.enc.nombreCuentas = BuscaNombreCCosto(cc);
             if (ctl_.enc.nombreCuentas.isEmpty()) {
-                RehusaNivel(CCostoNoRegistradoRq(cc), textos::kTituloError, fila, columna, d.colPrimeraCCosto, false);
+                RehusaNivel(CCostoNoRegistradoRq(TextoCCostoFila(fila)), textos::kTituloError, fila, columna,
+                            d.colPrimeraCCosto, false);
                 return Validacion::Escrita;
             }
             aCantidad = columna == d.colPrimeraCCosto + d.nivelesCCosto - 1;

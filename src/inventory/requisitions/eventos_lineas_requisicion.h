@@ -107,6 +107,7 @@ private:
     QStringList Niveles(int fila, int primera, int cuantos) const;
     QString CuentaFila(int fila) const;
     QString CCostoFila(int fila) const;
+    QString TextoCCostoFila(int fila) const;  // for messages
     // Standard: leaving a cell of a line (derivation, header cost centre, copy from above, the
     // checks of the level left); false after a refusal.
     bool SaleCeldaCuentas(int fila, int colDejada, bool esc);
