@@ -1,6 +1,7 @@
 // A requisition line typed in each window, headless: the product fills its line, the quantity
 // its amount, and leaving the line writes it into the document; the extended window shows the
-// stock per warehouse while the product is chosen.
+// stock per warehouse while the product is chosen. Key sequences on each grid: where a line is
+// committed, insert mode, where the cursor is held, Enter and Esc.
 
 #include <QApplication>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_requisiciones.h"
+#include "inventory/movements/textos_oes.h"
+#include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -111,6 +114,163 @@ TEST_P(LineasVentanaRq, UnaLineaEnCadaVariante)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Ejecuta(QStringLiteral("DELETE FROM GEN_Empresa"));
     }
+}
+
+namespace tecla = catalogos::tecla;
+
+void TecleaRq(catalogos::RejillaDatos& r, const char* texto)
+{
+    for (const char* p = texto; *p; ++p) r.Teclea(QLatin1Char(*p));
+}
+
+// The document's lines by their keys "Row0", "Row1"...: code@position.
+QStringList LineasDocRq(cCuerpoDetalle& doc)
+{
+    QStringList r;
+    for (int i = 0; i < doc.CountDetalle(); ++i) {
+        const QString k = ClaveRenglonRq(i);
+        r << doc.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"))->ValorActual.toString().trimmed() + QLatin1Char('@') +
+                 doc.GetCampoDetalle(k, QStringLiteral("DRQ_Consecutivo"))->ValorActual.toString();
+    }
+    return r;
+}
+
+TEST_P(LineasVentanaRq, EstandarConfirmaAlBajarInsertaYPasaLasCeldasDeSoloLectura)
+{
+    for (const char* p : {"A1", "B2", "C3"})
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                                    "ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual) VALUES "
+                                                    "(1, ?, 999999, 1, 10, 2)"),
+                                     {QString::fromLatin1(p)}),
+                  1);
+    FrmRequisiciones* f = AbreLineasRq("Municipio de Prueba");
+    ASSERT_TRUE(f);
+    ControladorRequisicion& c = f->Controlador();
+    ASSERT_FALSE(c.config.Extendida());
+    c.enc.almacen = QStringLiteral("1");
+    c.enc.tipoES = QStringLiteral("S");
+    catalogos::RejillaDatos& r = c.Rejilla();
+    const int cant = c.diseno.colCantidad;
+    QList<FocoRequisicion> focos;
+    QObject::connect(&c, &ControladorRequisicion::PideFoco, f, [&](FocoRequisicion foco, int) { focos << foco; });
+
+    // A product typed: its cell shows the edit, the window is modified.
+    r.PonCursor(0, col_rq::kProducto);
+    TecleaRq(r, "a1");
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(r.Celda(0, col_rq::kDescripcion), QStringLiteral("A1"));
+    EXPECT_EQ(r.ColorFondo(0, col_rq::kProducto), oes::kCianEditada);
+    EXPECT_TRUE(c.DocumentoModificado);
+    // Only figures reach the quantity; Enter passes the read-only cost and amount and, going
+    // down to the empty row, writes the line into the document.
+    r.PonCursor(0, cant);
+    TecleaRq(r, "x4");
+    EXPECT_EQ(r.TextoEditor(), QStringLiteral("4"));
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, int(col_rq::kProducto)));
+    EXPECT_EQ(LineasDocRq(f->Documento()), QStringList{QStringLiteral("A1@0")});
+    EXPECT_EQ(c.estado.renglones, QStringLiteral("1"));
+
+    // A line left upwards is not written; moving down from it to the empty row is.
+    TecleaRq(r, "b2");
+    r.Tecla(tecla::kEnter);
+    r.PonCursor(1, cant);
+    TecleaRq(r, "2");
+    r.Tecla(tecla::kArriba);
+    EXPECT_EQ(r.Fila(), 0);
+    EXPECT_EQ(f->Documento().CountDetalle(), 1);
+    r.PonCursor(1, cant);
+    r.Tecla(tecla::kAbajo);
+    EXPECT_EQ(LineasDocRq(f->Documento()), (QStringList{QStringLiteral("A1@0"), QStringLiteral("B2@1")}));
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(2, int(col_rq::kProducto)));
+
+    // Zero units: the message, and the cursor back on the quantity.
+    r.PonCursor(0, cant);
+    TecleaRq(r, "0");
+    r.Tecla(tecla::kDerecha);
+    EXPECT_EQ(dialogos.Cuenta(oes::textos::kSinUnidades), 1);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(0, cant));
+    TecleaRq(r, "3");
+    r.Tecla(tecla::kEnter);
+
+    // Ins opens a row where the line goes in at its position; an inserted row left empty goes.
+    r.PonCursor(1, col_rq::kProducto);
+    r.Tecla(tecla::kInsertar);
+    EXPECT_EQ(c.estado.renglones, QStringLiteral("3"));
+    TecleaRq(r, "c3");
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(LineasDocRq(f->Documento()),
+              (QStringList{QStringLiteral("A1@0"), QStringLiteral("C3@1"), QStringLiteral("B2@2")}));
+    r.PonCursor(2, col_rq::kProducto);
+    r.Tecla(tecla::kInsertar);
+    EXPECT_TRUE(r.Celda(2, col_rq::kProducto).isEmpty());
+    r.Tecla(tecla::kArriba);
+    EXPECT_EQ(r.Celda(2, col_rq::kProducto), QStringLiteral("B2"));
+    EXPECT_EQ(c.estado.renglones, QStringLiteral("3"));
+
+    // Enter on the empty row once there are lines: on to saving.
+    r.PonCursor(3, col_rq::kProducto);
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(f->BtnBarra1->btnDEFAULT(), int(ui::BotonBarra::Guardar));
+    // Esc in the editor of the first cell: back to the movement type.
+    r.PonCursor(0, col_rq::kProducto);
+    TecleaRq(r, "z");
+    r.Tecla(tecla::kEsc);
+    ASSERT_FALSE(focos.isEmpty());
+    EXPECT_EQ(focos.last(), FocoRequisicion::TipoMovimiento);
+    EXPECT_EQ(r.Celda(0, col_rq::kProducto), QStringLiteral("A1"));
+}
+
+TEST_P(LineasVentanaRq, ExtendidaEnterEscYCursorRetenido)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                                "ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual) VALUES "
+                                                "(1, 'A1', 999999, 1, 10, 2)")),
+              1);
+    FrmRequisiciones* f = AbreLineasRq("MUNICIPIO DE Quendara");
+    ASSERT_TRUE(f);
+    ControladorRequisicion& c = f->Controlador();
+    ASSERT_TRUE(c.config.Extendida());
+    c.enc.almacen = QStringLiteral("1");
+    c.enc.tipoES = QStringLiteral("S");
+    catalogos::RejillaDatos& r = c.Rejilla();
+    const int cant = c.diseno.colCantidad;
+    QList<FocoRequisicion> focos;
+    QObject::connect(&c, &ControladorRequisicion::PideFoco, f, [&](FocoRequisicion foco, int) { focos << foco; });
+
+    r.PonCursor(1, col_rq::kProducto);
+    TecleaRq(r, "a1");
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(r.Celda(1, col_rq::kDescripcion), QStringLiteral("A1"));
+    // Right from the code passes the description.
+    r.PonCursor(1, col_rq::kProducto);
+    r.Tecla(tecla::kDerecha);
+    EXPECT_EQ(r.Col(), int(col_rq::kUnidad));
+    // Enter on a quantity of 0: the message, the cursor stays; a quantity of 0 holds the cursor
+    // when it would move right.
+    r.PonCursor(1, cant);
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(dialogos.Cuenta(requisiciones::textos::kFaltaCantidadRq), 1);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, cant));
+    r.Tecla(tecla::kDerecha);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, cant));
+    // A quantity and Enter: on to the next line's code, the line written.
+    TecleaRq(r, "3");
+    r.Tecla(tecla::kEnter);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(2, int(col_rq::kProducto)));
+    EXPECT_EQ(LineasDocRq(f->Documento()), QStringList{QStringLiteral("A1@0")});
+    // An empty code cell holds the cursor; Left there goes to the quantity of the line above.
+    r.Tecla(tecla::kDerecha);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(2, int(col_rq::kProducto)));
+    r.Tecla(tecla::kIzquierda);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, cant));
+    // Esc outside the code steps left past unit and description; in the first line's code it
+    // goes to the purchase order.
+    r.Tecla(tecla::kEsc);
+    EXPECT_EQ(r.Col(), int(col_rq::kProducto));
+    r.Tecla(tecla::kEsc);
+    ASSERT_FALSE(focos.isEmpty());
+    EXPECT_EQ(focos.last(), FocoRequisicion::OrdenCompra);
 }
 
 PROVEXA_INSTANCIA_MOTORES(LineasVentanaRq);
