@@ -15,6 +15,7 @@
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_requisiciones.h"
 #include "inventory/movements/textos_oes.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas {
@@ -271,6 +272,84 @@ TEST_P(LineasVentanaRq, ExtendidaEnterEscYCursorRetenido)
     r.Tecla(tecla::kEsc);
     ASSERT_FALSE(focos.isEmpty());
     EXPECT_EQ(focos.last(), FocoRequisicion::OrdenCompra);
+}
+
+// The window's grid events over a host that answers the product search.
+class AnfitrionBusquedaRq : public AnfitrionLineasRq {
+public:
+    bool NoProcesadas() const override { return false; }
+    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
+    void Refresca() override {}
+    std::optional<QString> BuscaProducto(bool n, const QString& t) override
+    {
+        numerico = n;
+        tecleado = t;
+        return QStringLiteral(" A1 ");
+    }
+    void LineaAyuda(const QString&) override {}
+    void TooltipRejilla(const QString&) override {}
+    void FocoABarra() override {}
+    std::optional<bool> numerico;
+    QString tecleado;
+};
+
+TEST_P(LineasVentanaRq, BusquedaDeProductoPorVariante)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                                "ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual) VALUES "
+                                                "(1, 'A1', 999999, 1, 10, 2)")),
+              1);
+    struct Caso {
+        const char* empresa;
+        int tecla;
+        bool busca;
+        bool numerico;
+        const char* tecleado;  // what the search starts from
+    };
+    const Caso casos[] = {
+        {"Municipio de Prueba", controles::kTeclaF2, true, false, "a"},
+        {"Municipio de Prueba", controles::kTeclaF3, true, true, ""},
+        // The extended grid searches by code only, on F3.
+        {"MUNICIPIO DE Quendara", controles::kTeclaF2, false, false, ""},
+        {"MUNICIPIO DE Quendara", controles::kTeclaF3, true, true, ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.empresa) + " " + std::to_string(k.tecla));
+        FrmRequisiciones* f = AbreLineasRq(k.empresa);
+        ASSERT_TRUE(f);
+        ControladorRequisicion& c = f->Controlador();
+        c.enc.almacen = QStringLiteral("1");
+        c.enc.tipoES = QStringLiteral("S");
+        catalogos::RejillaDatos& r = c.Rejilla();
+        AnfitrionBusquedaRq anfitrion;
+        EventosLineasRq ev(c, anfitrion, gConexion);
+        const int fila = c.PrimeraFila();
+        r.PonEventos(nullptr);
+        r.PonCursor(fila, c.diseno.colCantidad);
+        r.PonEventos(&ev);
+        EXPECT_FALSE(ev.TeclaBusqueda(k.tecla));  // only in the code column
+        r.PonCursor(fila, col_rq::kProducto);
+        if (!c.config.Extendida()) TecleaRq(r, "a");
+        EXPECT_EQ(ev.TeclaBusqueda(k.tecla), k.busca);
+        EXPECT_EQ(anfitrion.numerico.has_value(), k.busca);
+        if (k.busca) {
+            EXPECT_EQ(*anfitrion.numerico, k.numerico);
+            EXPECT_EQ(anfitrion.tecleado.toStdString(), k.tecleado);
+            if (c.config.Extendida()) {
+                // Typed into the code cell for the user to confirm.
+                EXPECT_TRUE(r.Editando());
+                EXPECT_EQ(r.TextoEditor(), QStringLiteral("A1"));
+            } else {
+                // Taken and the cursor moved on.
+                EXPECT_EQ(r.Celda(fila, col_rq::kDescripcion), QStringLiteral("A1"));
+                EXPECT_EQ(r.Col(), int(col_rq::kDescripcion));
+            }
+        }
+        r.PonEventos(&f->EventosLineas());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Ejecuta(QStringLiteral("DELETE FROM GEN_Empresa"));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(LineasVentanaRq);
