@@ -206,7 +206,6 @@ void EventosLineasRq::RenglonInsertado(int) { insertado = true; }
 bool EventosLineasRq::AntesEditar(int fila, int columna)
 {
     if (!ctl_.config.Extendida()) return false;
-    catalogos::RejillaDatos& r = ctl_.Rejilla();
     if (fila < ctl_.PrimeraFila()) return true;
     moviendo_ = true;
     const bool puede = captura.AntesDeEditar(fila, columna);
@@ -227,7 +226,6 @@ bool EventosLineasRq::AntesEditar(int fila, int columna)
         anfitrion_.Refresca();
         if (!CuentaCompletaParaCantidad(fila)) return true;
     }
-    (void)r;
     return false;
 }
 
