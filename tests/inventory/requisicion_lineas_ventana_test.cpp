@@ -255,9 +255,12 @@ TEST_P(LineasVentanaRq, ExtendidaEnterEscYCursorRetenido)
     EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, cant));
     r.Tecla(tecla::kDerecha);
     EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(1, cant));
-    // A quantity and Enter: on to the next line's code, the line written.
+    // A quantity and Enter: on to the next line's code, the line written; the toolbar in its
+    // capture state shows Save.
     TecleaRq(r, "3");
     r.Tecla(tecla::kEnter);
+    EXPECT_TRUE(f->BtnBarra1->Estado().Habilitado(ui::BotonBarra::Guardar));
+    EXPECT_FALSE(f->BtnBarra1->Estado().Habilitado(ui::BotonBarra::Inicio));
     EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(2, int(col_rq::kProducto)));
     EXPECT_EQ(LineasDocRq(f->Documento()), QStringList{QStringLiteral("A1@0")});
     // An empty code cell holds the cursor; Left there goes to the quantity of the line above.

@@ -536,6 +536,10 @@ void FrmRequisiciones::Muestra()
     for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
         BtnBarra1->EscribeUp(BotonBarra(b), s.barra.up(BotonBarra(b)));
     BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
+    // Save shows as the controller left it: replaying Cancel's visibility after the enabling
+    // flags must not undo a later "saving disabled" or a capture state's Save.
+    const bool guardar = s.barra.Habilitado(BotonBarra::Guardar);
+    if (BtnBarra1->Estado().Habilitado(BotonBarra::Guardar) != guardar) BtnBarra1->EscribeUp(BotonBarra::Guardar, guardar);
 }
 
 void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)
