@@ -275,6 +275,32 @@ TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
         EXPECT_EQ(!r.Bloqueada(cc1), k.ccEditable);
     }
 
+    // With the budget checked on the last cost-centre level: a registered cost centre without a
+    // budget row for the account is refused there, unless the major account is exempt.
+    EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                   "('02 01 05', 'BODEGA', 3, 1)"));
+    c->config.cuentaYCCosto = false;
+    c->config.validarRequisiciones = true;
+    c->enc.cajasCCosto = QStringList{QString(), QString(), QString()};
+    for (const bool exenta : {false, true}) {
+        SCOPED_TRACE(exenta ? "exenta" : "se valida");
+        if (exenta) Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentaNoValidar (EMP_Cuenta) VALUES ('5101')"));
+        c->estado.barra.EscribeUp(ui::BotonBarra::Guardar, true);
+        PonCeldasRq(r, 0, d.colPrimeraCuenta, "5101|01|001");
+        PonCeldasRq(r, 0, cc1, "02|01|5");
+        dialogos.Limpia();
+        r.PonEventos(nullptr);
+        r.PonCursor(0, cc1 + 2);
+        r.PonEventos(&ev);
+        r.PonCursor(0, col_rq::kUnidad);
+        EXPECT_EQ(dialogos.mostrados.empty() ? std::string() : dialogos.mostrados[0].texto.toStdString(),
+                  exenta ? "" : "No existe el presupuesto para este CENTRO DE COSTO  02 01 05 y cuenta 5101 01 001, Verifique...");
+        EXPECT_EQ(CeldasRq(r, 0, cc1, 3).toStdString(), exenta ? "02|01|05" : "02|01|");
+        EXPECT_EQ(r.Col(), exenta ? int(col_rq::kUnidad) : cc1);
+        EXPECT_EQ(c->estado.barra.up(ui::BotonBarra::Guardar), exenta);
+    }
+    c->config.validarRequisiciones = false;
+
     // Entering a level of a later line whose quantity is 0 copies the line above, unless the
     // cursor comes from a cell editor left with Esc.
     r.PonRenglones(2);
