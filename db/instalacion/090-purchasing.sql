@@ -239,10 +239,14 @@ GO
 
 CREATE TABLE COM_LiberacionORDENCOMPRA (
     -- Release date of each released order (the release date 1900-01-01 means not released).
-    -- No key and no index: the release window inserts a row or updates the order's row.
+    -- The release window inserts the order's row or updates it; the unique index keeps two
+    -- workstations releasing the same order at once from leaving two rows.
     SMSC_FolioORC INT NOT NULL,
     COM_FechaLIBERACION DATETIME NOT NULL
 );
+GO
+
+CREATE UNIQUE INDEX UX_LiberacionORDENCOMPRA_Folio ON COM_LiberacionORDENCOMPRA (SMSC_FolioORC);
 GO
 
 CREATE TABLE COM_OrdenCompraPagada (

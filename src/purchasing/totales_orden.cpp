@@ -20,11 +20,12 @@ Moneda RedondeoImpuestoOrden(Moneda m, int decimales) { return decimales == 2 ? 
 
 }  // namespace
 
-TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales)
+TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte)
 {
     TotalesOrden t;
     for (RenglonOrden& r : renglones) {
-        const Moneda a = Redondea2Moneda(Moneda::Producto(r.cantidad, r.precio).value_or(Moneda()));
+        const Moneda producto = Moneda::Producto(r.cantidad, r.precio).value_or(Moneda());
+        const Moneda a = redondeaImporte ? Redondea2Moneda(producto) : producto;
         Moneda impuesto;
         if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuestoOrden(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
         const Moneda neto = Redondea2Moneda(RestaOrden(a, impuesto));
@@ -78,7 +79,6 @@ CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveC
 
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
 {
-    static const QLocale us(QLocale::English, QLocale::UnitedStates);
     int n = 0;
     Moneda cantidad;  // a whole number: each addition is rounded
     Moneda importe;
@@ -88,8 +88,14 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
         cantidad = EnteroPar(Moneda::Suma(cantidad, r.cantidad).value_or(cantidad));
         importe = SumaOrden(importe, SumaOrden(r.importe, r.impuesto));
     }
-    return QStringLiteral(" con Productos/Servicios = ") + QString::number(n) + QStringLiteral(" Cantidad Total OC = ") +
-           us.toString(cantidad.ADoble(), 'f', 4) + QStringLiteral("  Importe Total OC = $ ") + us.toString(importe.ADoble(), 'f', 2);
+    return TextoDatosBITdeOC(n, cantidad, importe);
+}
+
+QString TextoDatosBITdeOC(int renglones, Moneda cantidad, Moneda importe)
+{
+    return QStringLiteral(" con Productos/Servicios = ") + QString::number(renglones) +
+           QStringLiteral(" Cantidad Total OC = ") + solicitudes::TextoMiles(cantidad, 4) +
+           QStringLiteral("  Importe Total OC = $ ") + solicitudes::TextoMiles(importe, 2);
 }
 
 }  // namespace provexa::compras::orden

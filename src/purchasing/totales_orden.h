@@ -23,8 +23,9 @@ struct TotalesOrden {
 };
 
 // Works out every line's amount, tax and total and the order's totals. `decimales` is
-// PAR_DecimalesRedondeo: taxes keep two decimals when it is 2, four otherwise.
-TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales);
+// PAR_DecimalesRedondeo: taxes keep two decimals when it is 2, four otherwise. Without
+// `redondeaImporte` the tax is taken from quantity × price before that is rounded to cents.
+TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte = true);
 
 // A correction by one cent up (`sentido` > 0) or down of a subtotal or tax label; never below 0.
 Moneda CorrigeCentavo(Moneda valor, int sentido);
@@ -46,6 +47,9 @@ CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveC
 
 // The audit text of an order: its number of lines, total quantity and amount.
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);
+// The words of that text: " con Productos/Servicios = " n, " Cantidad Total OC = " the quantity
+// ("#,##0.0000") and "  Importe Total OC = $ " the amount ("#,##0.00").
+QString TextoDatosBITdeOC(int renglones, Moneda cantidad, Moneda importe);
 
 namespace textos {
 inline const QString kSinPrecios = QStringLiteral(

@@ -1,0 +1,206 @@
+#include "purchasing/seguimiento_orden.h"
+
+#include "budget/consulta_contable.h"
+#include "core/basedatos.h"
+#include "core/redondeo.h"
+#include "core/version_documento.h"
+#include "requests/impuestos_solicitud.h"
+
+namespace provexa::compras::seguimiento {
+
+namespace {
+
+Moneda SumaSeguimiento(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
+
+// A release date on or before this one marks the order but keeps no release row.
+const QDate kLimiteRenglonLiberacion(1999, 1, 1);
+const QDate kSinLiberacion(1900, 1, 1);
+
+}  // namespace
+
+TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, VentanaSeguimiento ventana, int decimales)
+{
+    if (ventana == VentanaSeguimiento::Cancelacion) return CalculaTotalesSimple(renglones);
+    return orden::CalculaTotales(renglones, decimales, ventana == VentanaSeguimiento::Reimpresion);
+}
+
+TotalesOrden CalculaTotalesSimple(std::vector<RenglonOrden>& renglones)
+{
+    TotalesOrden t;
+    for (RenglonOrden& r : renglones) {
+        r.importe = Moneda::Producto(r.cantidad, r.precio).value_or(Moneda());
+        r.impuesto = r.tasa && *r.tasa > 0 ? Redondea2Moneda(Moneda::DeDoble(*r.tasa / 100.0 * r.importe.ADoble()))
+                                          : Moneda();
+        r.total = SumaSeguimiento(r.importe, r.impuesto);
+        t.sumaSubtotal = SumaSeguimiento(t.sumaSubtotal, r.importe);
+        t.sumaImpuesto = SumaSeguimiento(t.sumaImpuesto, r.impuesto);
+        t.sumaTotal = SumaSeguimiento(t.sumaTotal, r.total);
+    }
+    t.subtotal = t.sumaSubtotal;
+    t.impuesto = t.sumaImpuesto;
+    t.total = t.sumaTotal;
+    return t;
+}
+
+Moneda AjusteCentavo(Moneda& importe, Moneda neto, Moneda impuesto)
+{
+    return solicitudes::BalanceaCentavoRedondeado(importe, neto, impuesto);
+}
+
+QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
+{
+    int n = 0;
+    Moneda cantidad, importe;
+    for (const RenglonOrden& r : renglones) {
+        if (r.codigo.trimmed().isEmpty()) continue;
+        ++n;
+        cantidad = SumaSeguimiento(cantidad, r.cantidad);
+        importe = SumaSeguimiento(importe, SumaSeguimiento(r.importe, r.impuesto));
+    }
+    return orden::TextoDatosBITdeOC(n, cantidad, importe);
+}
+
+QString FolioValidado::Mensaje() const
+{
+    switch (fin) {
+    case Fin::SinFolio: return textos::kFaltaFolio;
+    case Fin::NoExiste: return textos::kNoExiste;
+    case Fin::SinRenglones: return textos::kSinRenglones;
+    default: return {};
+    }
+}
+
+FolioValidado ValidaFolioOrden(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana, bool haciaSalir)
+{
+    using Fin = FolioValidado::Fin;
+    FolioValidado v;
+    if (folio < 1) {
+        v.fin = ventana == VentanaSeguimiento::Cancelacion && haciaSalir ? Fin::Salir : Fin::SinFolio;
+        return v;
+    }
+    // An order whose delivery warehouse is not in the catalogue reads as not existing.
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT O.ORDC_TipoORDEN, O.ORDC_EntregarEN, O.ORDC_FechaELAB, O.SMSC_ConsecCOM, O.SCOC_Grupo, "
+                       "O.SCOC_Numero, O.ORDC_EstatusC, A.ALM_Nombre FROM COM_OrdenCOMPRA O INNER JOIN INV_Almacen A "
+                       "ON O.ORDC_EntregarEN = A.ALM_Clave WHERE O.SMSC_FolioORC = ?"),
+        {folio});
+    if (!rs) return v;
+    if (rs->EOF_()) {
+        v.fin = Fin::NoExiste;
+        return v;
+    }
+    v.tipoOrden = NuloAEntero(rs->Campo(QStringLiteral("ORDC_TipoORDEN")));
+    v.entregarEn = NuloALargo(rs->Campo(QStringLiteral("ORDC_EntregarEN")));
+    if (v.entregarEn > 0) v.nombreAlmacen = NuloATexto(rs->Campo(QStringLiteral("ALM_Nombre")));
+    v.fechaElab = NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")));
+    v.consecCOM = NuloALargo(rs->Campo(QStringLiteral("SMSC_ConsecCOM")));
+    v.grupo = NuloALargo(rs->Campo(QStringLiteral("SCOC_Grupo")));
+    v.numero = NuloALargo(rs->Campo(QStringLiteral("SCOC_Numero")));
+    v.estatus = NuloATexto(rs->Campo(QStringLiteral("ORDC_EstatusC")));
+    const auto lineas =
+        ExisteConReintento(con, QStringLiteral("SELECT 1 FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ?"), {folio});
+    if (!lineas) return v;
+    v.fin = *lineas ? Fin::Aceptado : Fin::SinRenglones;
+    return v;
+}
+
+std::optional<EstadoLiberacion> LeeLiberacion(const ConexionRef& con, int32_t folio)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT ORDC_FechaLib FROM COM_OrdenCOMPRA WHERE ORDC_Liberada = 1 AND SMSC_FolioORC = ?"),
+        {folio});
+    if (!rs) return std::nullopt;
+    EstadoLiberacion e;
+    if (!rs->EOF_()) {
+        e.liberada = true;
+        e.fecha = NuloAFecha(rs->Campo(0));
+    }
+    return e;
+}
+
+bool LiberacionAnteriorAOrden(const QDate& liberacion, const QDate& fechaOrden)
+{
+    return liberacion.isValid() && liberacion > kSinLiberacion && fechaOrden.isValid() && fechaOrden > liberacion;
+}
+
+FinLiberacion GrabaLiberacion(sql::Conexion& con, int32_t folio, const QDate& fecha, const QDateTime& ahora)
+{
+    const auto falla = [&con](FinLiberacion fin = FinLiberacion::Falla) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (fin == FinLiberacion::Cancelada) RegistraDocumentoModificado(con);
+        return fin;
+    };
+    if (!con.BeginTrans()) return FinLiberacion::Falla;
+    // The header first: it locks the order, and a cancelled one stops the save before the
+    // release row is touched.
+    const int marcadas = con.EjecutaCambio(
+        QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaLib = ?, ORDC_HoraLib = ?, ORDC_Liberada = 1 "
+                       "WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
+        {fecha.startOfDay(), QDateTime(kSinLiberacion, ahora.time()), folio});
+    if (marcadas < 0) return falla();
+    if (marcadas == 0) return falla(FinLiberacion::Cancelada);
+    const int cambiadas = con.EjecutaCambio(
+        QStringLiteral("UPDATE COM_LiberacionORDENCOMPRA SET COM_FechaLIBERACION = ? WHERE SMSC_FolioORC = ?"),
+        {fecha.startOfDay(), folio});
+    if (cambiadas < 0) return falla();
+    if (cambiadas == 0 && fecha > kLimiteRenglonLiberacion &&
+        con.EjecutaCambio(QStringLiteral("INSERT INTO COM_LiberacionORDENCOMPRA (SMSC_FolioORC, COM_FechaLIBERACION) "
+                                         "VALUES (?, ?)"),
+                          {folio, fecha.startOfDay()}) != 1)
+        return falla();
+    if (!con.CommitTrans()) return falla();
+    return FinLiberacion::Grabada;
+}
+
+std::optional<std::optional<MarcaPagada>> LeeMarcaPagada(const ConexionRef& con, int32_t folio)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada "
+                       "WHERE PAG_FolioOC = ? AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC"),
+        {folio});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) return std::optional<MarcaPagada>();
+    MarcaPagada m;
+    m.poliza = NuloALargo(rs->Campo(QStringLiteral("PAG_Poliza")));
+    m.tipo = NuloATexto(rs->Campo(QStringLiteral("PAG_Tipo")));
+    m.fecha = NuloAFecha(rs->Campo(QStringLiteral("PAG_Fecha")));
+    return std::optional<MarcaPagada>(m);
+}
+
+std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho)
+{
+    std::vector<TipoPoliza> tipos;
+    if (ancho < 5) return tipos;
+    for (int p = 0; p < valor.size(); p += ancho) {
+        const QString letra = valor.mid(p, ancho - 1).trimmed().left(1).toUpper();
+        if (letra.isEmpty()) continue;
+        tipos.push_back({letra, valor.mid(p, ancho - 4).trimmed().mid(1)});
+    }
+    return tipos;
+}
+
+std::optional<QString> NombreTipoPoliza(const QString& tipo)
+{
+    const QString buscado = tipo.trimmed().toUpper();
+    if (buscado.isEmpty()) return std::nullopt;
+    QString valor;
+    {
+        contable::Apertura apertura;
+        const RecordsetRef rs = contable::Consulta(QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE CLAVE = ?"),
+                                                   {QStringLiteral("TPOL1")});
+        if (!rs) {
+            apertura.Fallo();
+            return std::nullopt;
+        }
+        if (rs->EOF_()) return std::nullopt;
+        // Read as stored: the slots count from the first character.
+        valor = rs->Campo(QStringLiteral("VALOR")).toString();
+    }
+    for (const TipoPoliza& t : TiposPoliza(valor))
+        if (t.letra == buscado) return t.nombre;
+    return std::nullopt;
+}
+
+}  // namespace provexa::compras::seguimiento

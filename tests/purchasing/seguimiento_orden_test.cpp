@@ -1,0 +1,214 @@
+// The rules of the order follow-up windows: the totals of each window's variant with the
+// one-cent balance, the audit text of a cancellation, the journal types of the accounting
+// registry, and on each engine the folio check per window and the release of an order.
+#include <gtest/gtest.h>
+
+#include "core/version_documento.h"
+#include "purchasing/base_seguimiento.h"
+#include "purchasing/seguimiento_orden.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::compras;
+using seguimiento::VentanaSeguimiento;
+
+namespace {
+
+Moneda MS(const char* texto) { return TextoAMoneda(QString::fromLatin1(texto)); }
+
+seguimiento::RenglonOrden RenglonSeguimiento(const char* codigo, const char* cantidad, const char* precio, double tasa)
+{
+    seguimiento::RenglonOrden r;
+    r.codigo = QString::fromLatin1(codigo);
+    r.cantidad = MS(cantidad);
+    r.precio = MS(precio);
+    r.tasa = tasa;
+    return r;
+}
+
+TEST(TotalesSeguimiento, CadaVentanaRedondeaYBalanceaComoLeToca)
+{
+    using V = VentanaSeguimiento;
+    const struct {
+        V ventana;
+        int decimales;
+        const char *cantidad, *precio;
+        double tasa;
+        const char *importe, *impuesto;
+        const char* que;
+    } casos[] = {
+        {V::Liberacion, 2, "1", "10.01", 16, "10.00", "1.59", "a line ending in one cent gives the cent to the tax"},
+        {V::Pagada, 2, "1", "20.99", 16, "21.00", "3.37", "a line ending in 99 cents takes one from the tax"},
+        {V::Liberacion, 2, "1", "10.01", 0, "10.01", "0", "no rate: no tax and no balance"},
+        {V::Liberacion, 2, "1", "10.03", 16, "10.03", "1.60", "tax in cents"},
+        {V::Liberacion, 4, "1", "10.03", 16, "10.0348", "1.6048", "four decimals keep the tax's own"},
+        {V::Cancelacion, 2, "1", "10.01", 16, "10.01", "1.60", "the cancellation window adds without balance"},
+        {V::Liberacion, 2, "2", "5.0025", 50, "10.00", "4.99", "tax taken before the amount is rounded"},
+        {V::Reimpresion, 2, "2", "5.0025", 50, "10.00", "5.00", "the reprint rounds the amount first"},
+    };
+    for (const auto& c : casos) {
+        std::vector<seguimiento::RenglonOrden> r{RenglonSeguimiento("P-001", c.cantidad, c.precio, c.tasa)};
+        seguimiento::CalculaTotales(r, c.ventana, c.decimales);
+        EXPECT_EQ(r[0].importe, MS(c.importe)) << c.que;
+        EXPECT_EQ(r[0].impuesto, MS(c.impuesto)) << c.que;
+        EXPECT_EQ(r[0].total, Moneda::Suma(MS(c.importe), MS(c.impuesto))) << c.que;
+    }
+}
+
+TEST(TotalesSeguimiento, ElTotalDeLaOrdenTambienSeBalanceaMenosEnLaCancelacion)
+{
+    // Each line is whole, but the order's 1.00 + 0.01 ends in one cent.
+    auto lineas = [] { return std::vector{RenglonSeguimiento("P-001", "1", "1.00", 1)}; };
+    auto r = lineas();
+    const auto t = seguimiento::CalculaTotales(r, VentanaSeguimiento::Pagada, 2);
+    EXPECT_EQ(r[0].impuesto, MS("0.01"));
+    EXPECT_EQ(t.subtotal, MS("1.00"));
+    EXPECT_EQ(t.impuesto, MS("0"));
+    EXPECT_EQ(t.total, MS("1.00"));
+    auto s = lineas();
+    const auto simple = seguimiento::CalculaTotales(s, VentanaSeguimiento::Cancelacion, 2);
+    EXPECT_EQ(simple.impuesto, MS("0.01"));
+    EXPECT_EQ(simple.total, MS("1.01"));
+}
+
+TEST(DatosBITdeOCSeguimiento, SumaLasLineasConCodigoSinRedondearLasCantidades)
+{
+    std::vector<seguimiento::RenglonOrden> r;
+    const struct {
+        const char *codigo, *cantidad, *importe, *impuesto;
+    } filas[] = {{"P-001", "2", "100", "16"}, {"P-002", "1.5", "50", "8"}, {"P-003", "10", "200", "32"}, {" ", "7", "9", "1"}};
+    for (const auto& f : filas) {
+        seguimiento::RenglonOrden x;
+        x.codigo = QString::fromLatin1(f.codigo);
+        x.cantidad = MS(f.cantidad);
+        x.importe = MS(f.importe);
+        x.impuesto = MS(f.impuesto);
+        r.push_back(x);
+    }
+    EXPECT_EQ(seguimiento::DatosBITdeOC(r),
+              QStringLiteral(" con Productos/Servicios = 3 Cantidad Total OC = 13.5000  Importe Total OC = $ 406.00"));
+}
+
+TEST(TiposPolizaSeguimiento, RanurasDeLetraYNombre)
+{
+    const struct {
+        const char* valor;
+        int ancho;
+        std::vector<std::pair<const char*, const char*>> tipos;
+    } casos[] = {
+        {"DDIARIO        EEGRESOS       IINGRESOS      ", 15, {{"D", "DIARIO"}, {"E", "EGRESOS"}, {"I", "INGRESOS"}}},
+        // A slot that starts with a blank, a blank slot, a lower-case letter, a name cut at ten.
+        {" cCAJA                        xNOMBRE MUY LAR", 15, {{"C", "CAJA"}, {"X", "NOMBRE MUY"}}},
+        {"DDIARIO     EEGRESOS    ", 12, {{"D", "DIARIO"}, {"E", "EGRESOS"}}},
+        {"", 15, {}},
+    };
+    for (const auto& c : casos) {
+        const auto tipos = seguimiento::TiposPoliza(QString::fromLatin1(c.valor), c.ancho);
+        ASSERT_EQ(tipos.size(), c.tipos.size()) << c.valor;
+        for (size_t i = 0; i < tipos.size(); ++i) {
+            EXPECT_EQ(tipos[i].letra, QLatin1String(c.tipos[i].first)) << c.valor;
+            EXPECT_EQ(tipos[i].nombre, QLatin1String(c.tipos[i].second)) << c.valor;
+        }
+    }
+}
+
+TEST(LiberacionSeguimiento, FechaAnteriorALaOrden)
+{
+    const QDate orden(2026, 3, 10);
+    EXPECT_TRUE(seguimiento::LiberacionAnteriorAOrden(QDate(2026, 3, 9), orden));
+    EXPECT_FALSE(seguimiento::LiberacionAnteriorAOrden(orden, orden));
+    EXPECT_FALSE(seguimiento::LiberacionAnteriorAOrden(QDate(2026, 3, 11), orden));
+    EXPECT_FALSE(seguimiento::LiberacionAnteriorAOrden(QDate(1900, 1, 1), orden));
+}
+
+using FolioSeguimientoBD = PruebaSeguimiento;
+
+TEST_P(FolioSeguimientoBD, CadaVentanaAceptaORechazaElFolio)
+{
+    using V = VentanaSeguimiento;
+    using F = seguimiento::FolioValidado::Fin;
+    const struct {
+        int folio;
+        V ventana;
+        bool haciaSalir;
+        F fin;
+        int32_t almacen;
+        const char* nombreAlmacen;
+        const char* que;
+    } casos[] = {
+        {0, V::Cancelacion, true, F::Salir, 0, "", "no folio on the way to Salir closes the cancellation window"},
+        {0, V::Liberacion, true, F::SinFolio, 0, "", "the other windows ask for the folio"},
+        {0, V::Cancelacion, false, F::SinFolio, 0, "", "no folio"},
+        {99, V::Pagada, false, F::NoExiste, 0, "", "unknown order"},
+        {kOrdenSinAlmacen, V::Reimpresion, false, F::NoExiste, 0, "", "warehouse not in the catalogue"},
+        {kOrdenSinLineas, V::Liberacion, false, F::SinRenglones, 0, "", "no lines"},
+        {kOrdenCantidadCero, V::Cancelacion, false, F::Aceptado, 1, "ALMACEN GENERAL", "lines of quantity 0"},
+        {kOrdenCancelada, V::Pagada, false, F::Aceptado, 1, "ALMACEN GENERAL", "cancelled: told after loading"},
+        {kOrdenCargoDirecto, V::Reimpresion, false, F::Aceptado, -3, "", "direct charge"},
+        {kOrden, V::Liberacion, false, F::Aceptado, 1, "ALMACEN GENERAL", "an order"},
+    };
+    for (const auto& c : casos) {
+        const auto v = seguimiento::ValidaFolioOrden(con, c.folio, c.ventana, c.haciaSalir);
+        EXPECT_EQ(v.fin, c.fin) << c.que;
+        if (v.fin != F::Aceptado) continue;
+        EXPECT_EQ(v.entregarEn, c.almacen) << c.que;
+        EXPECT_EQ(v.nombreAlmacen, QLatin1String(c.nombreAlmacen)) << c.que;
+        EXPECT_EQ(v.CargoDirecto(), c.almacen < 0) << c.que;
+        EXPECT_EQ(v.Cancelada(), c.folio == kOrdenCancelada) << c.que;
+    }
+    const auto v = seguimiento::ValidaFolioOrden(con, kOrden, VentanaSeguimiento::Liberacion);
+    EXPECT_EQ(v.fechaElab, kFechaOrdenSeguimiento);
+    EXPECT_EQ(v.tipoOrden, 2);
+    EXPECT_EQ(std::tuple(v.consecCOM, v.grupo, v.numero), std::tuple(57, 1, 2));
+}
+
+TEST_P(FolioSeguimientoBD, LaLiberacionCreaOActualizaSuFilaYMarcaLaOrden)
+{
+    const QDateTime ahora(QDate(2026, 3, 15), QTime(13, 45, 10));
+    ASSERT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, QDate(2026, 3, 12), ahora), seguimiento::FinLiberacion::Grabada);
+    EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 1);
+    EXPECT_EQ(FechaLiberacionGuardada(kOrden), QDate(2026, 3, 12));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ORDC_Liberada FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden}).toInt(), 1);
+    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT ORDC_FechaLib FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden})),
+              QDate(2026, 3, 12));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ORDC_HoraLib FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden}).toDateTime().time(),
+              QTime(13, 45, 10));
+    const auto leida = seguimiento::LeeLiberacion(con, kOrden);
+    ASSERT_TRUE(leida);
+    EXPECT_TRUE(leida->liberada);
+    EXPECT_EQ(leida->fecha, QDate(2026, 3, 12));
+
+    // Released again: the one row takes the new date.
+    ASSERT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, QDate(2026, 3, 20), ahora), seguimiento::FinLiberacion::Grabada);
+    EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 1);
+    EXPECT_EQ(FechaLiberacionGuardada(kOrden), QDate(2026, 3, 20));
+
+    // A date on or before 1999-01-01 marks the order and keeps no row.
+    ASSERT_EQ(seguimiento::GrabaLiberacion(*con, kOrdenCantidadCero, QDate(1999, 1, 1), ahora),
+              seguimiento::FinLiberacion::Grabada);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_LiberacionORDENCOMPRA WHERE SMSC_FolioORC = ?"),
+                    {kOrdenCantidadCero}).toInt(), 0);
+    EXPECT_TRUE(seguimiento::LeeLiberacion(con, kOrdenCantidadCero)->liberada);
+
+    // The index keeps one row per order.
+    EXPECT_FALSE(IntentaInsertar(QStringLiteral("COM_LiberacionORDENCOMPRA"),
+                                 {{QStringLiteral("SMSC_FolioORC"), kOrden},
+                                  {QStringLiteral("COM_FechaLIBERACION"), QDate(2026, 4, 1)}}));
+}
+
+TEST_P(FolioSeguimientoBD, UnaOrdenCanceladaEnOtraEstacionNoSeLibera)
+{
+    EXPECT_FALSE(seguimiento::LeeLiberacion(con, kOrden)->liberada);
+    // Loaded here, cancelled at another workstation before the save.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = %1").arg(kOrden));
+    EXPECT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, QDate(2026, 3, 12), QDateTime::currentDateTime()),
+              seguimiento::FinLiberacion::Cancelada);
+    EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 0);
+    EXPECT_FALSE(seguimiento::LeeLiberacion(con, kOrden)->liberada);
+}
+
+PROVEXA_INSTANCIA_MOTORES(FolioSeguimientoBD);
+
+}  // namespace
