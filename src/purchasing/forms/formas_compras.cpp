@@ -11,6 +11,10 @@
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/scancordencompraprod.h"
 #include "purchasing/forms/relocompras.h"
+#include "purchasing/forms/scanc_orden_compra.h"
+#include "purchasing/forms/sdefine_oc_pagada.h"
+#include "purchasing/forms/sfecha_liberacion_oc.h"
+#include "purchasing/forms/sreimprime_oc.h"
 
 namespace provexa {
 
@@ -34,6 +38,10 @@ void RegistraFormasCompras()
     compras::RegistraSOrdenCOMPRA();
     compras::RegistraSCancOrdenCOMPRAProd();
     compras::RegistraRelOCompras();
+    compras::RegistraSCancOrdenCOMPRA();
+    compras::RegistraSFechaLiberacionOC();
+    compras::RegistraSDefineOCPagada();
+    compras::RegistraSReimprimeOC();
 }
 
 }  // namespace provexa

@@ -1,0 +1,143 @@
+#pragma once
+// The frame the order follow-up windows share: the order folio and its check, the order's
+// header (purchasing number, quotation, warehouse, request, supplier, type options), the
+// read-only grid of its lines with the three totals, the clearing of the window and "Otro" /
+// "Salir". Each window adds its action (SCancOrdenCOMPRA, SFechaLiberacionOC, SDefineOCPagada,
+// SReimprimeOC).
+//
+// Showing the order once it is found is the loader's work (CargaOrden, one per window, set with
+// EstableceCargaOrden): it reads `Documento`, fills the header labels and hands the lines to
+// MuestraRenglones, which works out the totals.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "purchasing/seguimiento_orden.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QRadioButton;
+class QTableWidget;
+
+namespace provexa {
+class cCuerpoDetalle;
+}
+
+namespace provexa::controles {
+class sButton;
+class sCheck;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::compras {
+
+class MarcoSeguimientoOC : public QWidget {
+    Q_OBJECT
+public:
+    using Ventana = seguimiento::VentanaSeguimiento;
+    static constexpr int kColumnasFG = 14;
+
+    ~MarcoSeguimientoOC() override;
+
+    Ventana Tipo() const { return ventana_; }
+
+    // The loader of a window's order (CargaOrden); called with the order loaded in `Documento`
+    // and the grid emptied.
+    using CargadorOrden = std::function<void(MarcoSeguimientoOC&)>;
+    static void EstableceCargaOrden(Ventana ventana, CargadorOrden cargador);
+
+    controles::sText* txtOrdenCompra = nullptr;
+    controles::sText* TxtCONSECUTIVO = nullptr;
+    controles::sText* txtGRUPO = nullptr;
+    controles::sText* txtNUMERO = nullptr;
+    controles::sLabel* lblCotizacion = nullptr;
+    controles::sLabel* lblFechaOrdenCompra = nullptr;
+    controles::sText* txtAlmacen = nullptr;
+    controles::sLabel* lblAlmacen = nullptr;
+    controles::sLabel* lblProveedor = nullptr;
+    controles::sLabel* lblFolioSol = nullptr;
+    controles::sLabel* lblFechaSol = nullptr;
+    controles::sLabel* lblUsoEn = nullptr;
+    controles::sLabel* lblPersonaSol = nullptr;
+    controles::sLabel* lblDireccion = nullptr;
+    std::array<QRadioButton*, 6> Option1{};  // 1..5 the request types
+    std::array<QRadioButton*, 3> Option2{};  // 1 "Compra", 2 "Trabajo"
+    controles::sLabel* lblSubTOTAL = nullptr;
+    controles::sLabel* lblImpuesto = nullptr;
+    controles::sLabel* lblTOTAL = nullptr;
+    controles::sCheck* chkCargoDirecto = nullptr;  // paid and reprint windows
+    QTableWidget* FG = nullptr;
+    controles::sButton* btnOTRO = nullptr;  // not in the reprint window
+    controles::sButton* btnSALIR = nullptr;
+    cCuerpoDetalle* Documento = nullptr;
+
+    // For the loader: the order's lines into the grid (those with a quantity above 0, in
+    // order), then CalculaTotales; and an option painted as the order's.
+    void MuestraRenglones(std::vector<seguimiento::RenglonOrden> renglones);
+    void MarcaOpcion(std::array<QRadioButton*, 6>& grupo, int indice);
+    void MarcaOpcion(std::array<QRadioButton*, 3>& grupo, int indice);
+
+    // The frame's procedures.
+    bool ValidaFolio();   // the folio field's check; false keeps the focus there
+    void CargaFolio();    // the order of the folio into the window (the field left)
+    void LimpiaPantalla();
+    void LimpiaGrid();
+    void CalculaTotales();
+    void Otro();
+    void Salir();
+
+    QString DatosBITdeOC() const { return seguimiento::DatosBITdeOC(renglones_); }
+    const std::vector<seguimiento::RenglonOrden>& Renglones() const { return renglones_; }
+    const seguimiento::TotalesOrden& Totales() const { return totales_; }
+    int RenglonesMostrados() const { return int(renglones_.size()); }
+    QString EstatusOrden() const { return estatus_; }
+    int32_t Folio() const;
+    bool Cargando() const { return cargando_; }
+
+signals:
+    // The order shown changed (loaded or cleared).
+    void OrdenMostrada(bool hayOrden);
+
+protected:
+    MarcoSeguimientoOC(Ventana ventana, const QString& titulo, const QString& nombre, QWidget* padre);
+
+    // The window's own action button, placed before "Otro".
+    void PonAccion(controles::sButton* boton);
+    // A row of the window's own controls under the header.
+    QHBoxLayout* ZonaPropia() const { return zonaPropia_; }
+
+    // What each window adds.
+    virtual void TrasCargar() {}           // after the loader, for an order not cancelled
+    virtual void AlCancelada() {}          // a cancelled order was loaded (after the warning)
+    virtual void LimpiaPropios() {}        // LimpiaPantalla's step for the window's controls
+    // "Otro" (salir false) or "Salir": a pending change is asked about; false stops.
+    virtual bool AntesDeDejar(bool salir) { return true; }
+
+    void closeEvent(QCloseEvent* e) override;
+
+    controles::sButton* accion_ = nullptr;
+    bool cambiado_ = false;
+    bool buscando_ = false;
+
+private:
+    void Construye(const QString& titulo);
+    void DatosNuevos(long codigo);
+    void MuestraRenglon(int fila, const seguimiento::RenglonOrden& r);
+    bool HaciaSalir() const;
+
+    Ventana ventana_;
+    std::vector<seguimiento::RenglonOrden> renglones_;
+    seguimiento::TotalesOrden totales_;
+    QString estatus_;
+    QHBoxLayout* zonaPropia_ = nullptr;
+    QHBoxLayout* botones_ = nullptr;
+    bool cargando_ = false;
+    bool primeraEntrada_ = true;
+    bool salir_ = false;
+    bool validado_ = false;  // the change check accepted the folio on this exit
+};
+
+}  // namespace provexa::compras
