@@ -273,6 +273,14 @@ TEST_P(PagadaSeguimientoOC, UnaPolizaInexistenteVaciaLosCamposYNoPaga)
     ventana->btnGRABAR->click();
     EXPECT_EQ(pagadas, 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // "Otro" with the mark ticked: Yes checks the entry before paying.
+    Poliza("13", "E", QDate(2026, 3, 10));
+    dialogos.respuestas = {Respuesta::Si};
+    ventana->Otro();
+    EXPECT_EQ(dialogos.Cuenta(tsg::kCambiarAPagada), 1);
+    EXPECT_EQ(dialogos.Cuenta(tsg::kPolizaNoExiste), 1);
+    EXPECT_EQ(pagadas, 1);
 }
 
 PROVEXA_INSTANCIA_MOTORES(PagadaSeguimientoOC);
