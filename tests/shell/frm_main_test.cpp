@@ -366,7 +366,7 @@ TEST_P(VentanaPrincipalPrueba, UnaVentanaAunNoDisponibleLlevaElTituloDelMenuNoSu
         {"Act1", "{IMG:9}Personal", "frmActivo_Personal", "Personal"},
         {"ID_RESPALDO", "Respaldo de la &Base de Datos", "SQLServer", "Respaldo de la Base de Datos"},
         {"mnuareas", "", "frmActivo_Personal", "Personal"},
-        {"OrdenCOMPRA(2)", "", "SCancOrdenCOMPRA", "Cancelación"},
+        {"ReporteEtapasCheque", "", "SRepEstadChequeOC", "Estadísticas Estapa de Cheques por OC"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.herramienta);
