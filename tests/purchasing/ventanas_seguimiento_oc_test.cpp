@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -79,7 +80,7 @@ protected:
     DialogosGuionados dialogos;
 };
 
-TEST_P(VentanasSeguimientoOC, LasCuatroVentanasAbrenPorSuNombre)
+TEST_P(VentanasSeguimientoOC, LasCuatroVentanasAbrenPorSuNombreYEscLasCierra)
 {
     const struct {
         const char *nombre, *titulo;
@@ -91,7 +92,11 @@ TEST_P(VentanasSeguimientoOC, LasCuatroVentanasAbrenPorSuNombre)
         auto* f = AbreSeguimiento<MarcoSeguimientoOC>(QString::fromUtf8(v.nombre));
         ASSERT_TRUE(f) << v.nombre;
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(v.titulo));
-        f->close();
+        QPointer<MarcoSeguimientoOC> abierta(f);
+        f->txtOrdenCompra->setFocus();
+        QTest::keyClick(f->txtOrdenCompra, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!abierta || !abierta->isVisible()) << v.nombre;
     }
     EXPECT_TRUE(dialogos.mostrados.empty());
 }

@@ -256,6 +256,12 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
     botones_->addWidget(btnSALIR);
     botones_->addStretch();
 
+    // Esc in the folio field acts as "Salir".
+    connect(txtOrdenCompra, &sText::KeyDown, this, [this](int* codigo, int) {
+        if (*codigo != controles::kTeclaEsc) return;
+        *codigo = 0;
+        Salir();
+    });
     const bool entradaYSalida = ventana_ == Ventana::Cancelacion || ventana_ == Ventana::Liberacion;
     connect(txtOrdenCompra, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         validado_ = ValidaFolio();
