@@ -13,6 +13,7 @@
 #include "../budget/base_contable.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
+#include "core/version_documento.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -163,6 +164,21 @@ TEST_P(VentanasSeguimientoOC, UnaOrdenCanceladaSeAvisaYNoSeActua)
     EXPECT_EQ(p->RenglonesMostrados(), 0);
     EXPECT_FALSE(p->chkOrdenPagada->isEnabled());
     EXPECT_FALSE(p->btnOTRO->isEnabled());
+}
+
+TEST_P(VentanasSeguimientoOC, SalirConUnaFechaPendienteDeUnaOrdenCanceladaEnOtraEstacionNoCierra)
+{
+    auto* f = AbreSeguimiento<SFechaLiberacionOC>(QStringLiteral("SFechaLiberacionOC"));
+    ASSERT_TRUE(f);
+    TecleaFolio(f, kOrden);
+    f->txtFechaLiberacion->setFocus();
+    f->txtFechaLiberacion->setText(QDate(2026, 3, 25));
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = %1").arg(kOrden));
+    dialogos.respuestas = {Respuesta::Si};
+    f->btnSALIR->click();
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 0);
 }
 
 TEST_P(VentanasSeguimientoOC, CargoDirectoSigueALaOrdenMostrada)

@@ -113,8 +113,10 @@ void SFechaLiberacionOC::LimpiaPropios()
 
 bool SFechaLiberacionOC::AntesDeDejar(bool)
 {
-    if (cambiado_ && Pregunta(tsg::kGrabarLiberacion, tsg::kTituloGrabar, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si)
-        Graba();
+    const bool grabar =
+        cambiado_ && Pregunta(tsg::kGrabarLiberacion, tsg::kTituloGrabar, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si;
+    // A refused save keeps the window with the order and the date typed.
+    if (grabar && !Graba()) return false;
     cambiado_ = false;
     return true;
 }
