@@ -7,6 +7,7 @@
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "purchasing/forms/relocompras.h"
 
 namespace provexa::compras {
 
@@ -49,6 +50,8 @@ void ReimprimeOrdenCompra(int32_t folio)
 
 void RegistraSReimprimeOC()
 {
+    // The released-orders relation reprints a double-clicked order through this window, hidden.
+    ReimpresionOCPorOmision() = [](long folio) { ReimprimeOrdenCompra(int32_t(folio)); };
     RegistraForma(QStringLiteral("SReimprimeOC"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new SReimprimeOC;
     });
