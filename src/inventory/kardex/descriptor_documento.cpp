@@ -104,11 +104,50 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
     return d;
 }
 
+const DescriptorDocumentoStock& DescriptorRequisicion()
+{
+    static const DescriptorDocumentoStock d{
+        3,
+        QStringLiteral("INV_CuerpoRequisicion"),
+        QStringLiteral("INV_DetalleRequisicion"),
+        {QStringLiteral("EMP_Clave"), QStringLiteral("FOR_Clave"), QStringLiteral("CRQ_Folio"), QStringLiteral("ALM_Clave")},
+        QStringLiteral("CRQ_Estatus"),
+        QStringLiteral("CRQ_FechaProcesada"),
+        QStringLiteral("H.CRQ_Fecha"),
+        // Folios repeat across warehouses: the lines join on the whole key.
+        QStringLiteral("INV_CuerpoRequisicion H "
+                       "INNER JOIN INV_DetalleRequisicion D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
+                       "AND D.CRQ_Folio = H.CRQ_Folio AND D.ALM_Clave = H.ALM_Clave "
+                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
+                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
+        // An entry names its movement type, an exit the fixed word "Requisición", then "/" and the
+        // destination, at most 120 characters. Whether an entry moves the average cost is the
+        // requisition's own movement type's flag.
+        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, H.ALM_Clave AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
+                       "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
+                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
+                       "H.TOD_Clave AS TOD_Clave, "
+                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
+                       "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) "
+                       "AS KAR_Observacion, "
+                       "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
+                       "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
+                       "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
+                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
+                       "D.DRQ_Consecutivo AS Renglon"),
+        QStringLiteral("D.PRD_Codigo"),
+        3,
+        QStringLiteral("Requisicion de Almacen - Procesar -  Folio.  "),
+    };
+    return d;
+}
+
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock()
 {
     static const std::vector<const DescriptorDocumentoStock*> todos{&DescriptorOtrasEntradasSalidas(),
                                                                     &DescriptorEntradaCompra(),
-                                                                    &DescriptorDevolucionRequisicion()};
+                                                                    &DescriptorDevolucionRequisicion(),
+                                                                    &DescriptorRequisicion()};
     return todos;
 }
 

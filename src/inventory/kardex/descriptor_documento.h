@@ -41,6 +41,8 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();
 const DescriptorDocumentoStock& DescriptorEntradaCompra();
 // Requisition returns: no audit entry; a line posts into the warehouse it carries.
 const DescriptorDocumentoStock& DescriptorDevolucionRequisicion();
+// Requisitions: keyed by company, format, folio and warehouse (folios repeat across warehouses).
+const DescriptorDocumentoStock& DescriptorRequisicion();
 
 // Every descriptor whose posted lines the kardex rebuild replays.
 const std::vector<const DescriptorDocumentoStock*>& DescriptoresStock();

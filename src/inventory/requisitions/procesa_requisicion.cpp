@@ -1,0 +1,106 @@
+#include "inventory/requisitions/procesa_requisicion.h"
+
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "inventory/kardex/afecta_existencias.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/lineas_oes.h"
+#include "inventory/requisitions/documento_requisicion.h"
+#include "inventory/requisitions/encabezado_requisicion.h"
+
+namespace provexa::requisiciones {
+
+namespace {
+
+bool EsProcesadaOCancelada(const QString& estatus)
+{
+    const QString s = estatus.trimmed();
+    return s == QLatin1String("A") || s == QLatin1String("B");
+}
+
+ProcesoRq Rechazo(const QString& mensaje = {}, const QString& titulo = {}, Icono icono = Icono::Ninguno,
+                  FocoRequisicion foco = FocoRequisicion::Ninguno)
+{
+    return {ResultadoProcesoRq::Rechazada, mensaje, titulo, icono, foco};
+}
+
+// The extended window posts what its grid shows: each line's quantity and cost, and their
+// product rounded to cents as the amount, written into the stored line before the posting reads it.
+bool EscribeLineasRevisadas(sql::Conexion& con, const QVariantList& llave,
+                            const std::vector<std::pair<Moneda, Moneda>>& lineas)
+{
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const auto& [cantidad, costo] = lineas[i];
+        const Moneda importe = oes::ImporteRenglon(cantidad, costo);
+        const int cambiadas = con.EjecutaCambio(
+            QStringLiteral("UPDATE INV_DetalleRequisicion SET DRQ_Cantidad = ?, DRQ_Costo = ?, DRQ_Importe = ? "
+                           "WHERE EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ? "
+                           "AND DRQ_Consecutivo = ?"),
+            QVariantList{cantidad.Texto(), costo.Texto(), importe.Texto()} + llave + QVariantList{int(i)});
+        // A line the grid shows but the store lacks would post something other than what is seen.
+        if (cambiadas != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, const QDateTime& momento)
+{
+    // A plain user never processes, whatever enabled the button.
+    if (!r.puedeProcesar || !r.puedeProcesar()) return Rechazo();
+    PantallaProcesoRq p = r.pantalla();
+    if (!ValidaAlmacenUsuario(p.almacen)) return Rechazo();
+    if (EsProcesadaOCancelada(p.estatus)) return Rechazo();
+    if (p.alta) {
+        // Only a requisition the save wrote goes on, whatever stopped the save.
+        if (!r.guarda()) return Rechazo();
+        p = r.pantalla();
+        if (p.alta) return Rechazo();
+    }
+    if (p.lineasDocumento <= 0)
+        return Rechazo(textos::kSinProductosRq, textos::kTituloError, Icono::Critico, FocoRequisicion::Folio);
+    if (p.enlaceContable) {
+        for (int fila : p.filas)
+            if (!r.cuentaValida(fila))
+                return Rechazo(textos::kCuentaIncorrectaRq.arg(fila - p.primeraFila + 1), textos::kTituloCuentasRq,
+                               Icono::Informacion);
+    }
+    if (!r.existencias()) return Rechazo();
+    if (p.enlaceContable && !r.presupuesto())
+        return Rechazo(textos::kSinPresupuestoRq, textos::kTituloPresupuestoRq, Icono::Critico);
+
+    const QVariantList llave{int(gEmpClave), kForClaveRequisicion, p.folio, p.almacen};
+    auto recarga = [&](ResultadoProcesoRq resultado) {
+        if (r.recarga) r.recarga(p.folio, p.almacen);
+        return ProcesoRq{resultado, {}, {}, Icono::Ninguno,
+                         resultado == ResultadoProcesoRq::Procesada ? FocoRequisicion::Barra : FocoRequisicion::Ninguno};
+    };
+    if (p.actualizada) return recarga(ResultadoProcesoRq::SinCambio);
+    // Read again outside the transaction; the posting's claim settles a race with another
+    // workstation.
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT CRQ_Estatus FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? AND FOR_Clave = ? "
+                       "AND CRQ_Folio = ? AND ALM_Clave = ?"),
+        llave);
+    if (!rs) return Rechazo();
+    if (rs->EOF_() || EsProcesadaOCancelada(NuloATexto(rs->Campo(QStringLiteral("CRQ_Estatus")))))
+        return recarga(ResultadoProcesoRq::SinCambio);
+    CierraRs(rs);
+
+    PasosDocumentoStock pasos;
+    if (p.extendida)
+        pasos.antes = [&](sql::Conexion& c) { return EscribeLineasRevisadas(c, llave, p.cantidadCosto); };
+    const QString detalle = r.datosBitacora ? r.datosBitacora() : QString();
+    const DocumentoStock doc{&DescriptorRequisicion(), llave, momento};
+    switch (ProcesaDocumentoStock(con, doc, QString::number(p.folio), detalle, pasos)) {
+    case ResultadoStock::Procesado: return recarga(ResultadoProcesoRq::Procesada);
+    case ResultadoStock::Silencioso: return recarga(ResultadoProcesoRq::SinCambio);
+    case ResultadoStock::Fallido: break;
+    }
+    return {ResultadoProcesoRq::Fallida, kErrorProcesoStock, textos::kTituloError, Icono::Critico,
+            FocoRequisicion::Ninguno};
+}
+
+}  // namespace provexa::requisiciones

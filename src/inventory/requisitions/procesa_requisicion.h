@@ -1,0 +1,81 @@
+#pragma once
+// Processing the requisition a window shows: the checks in their order (plain user, warehouse,
+// status, save of a new one, lines, accounts, stock, budget), the status read again, and one
+// transaction that posts every line through the stock engine and marks the requisition
+// processed, with its audit entry; then the window reloads it. The window's own routines (save,
+// checks, reload) come in as callables, so both variants run this one rule and differ only in
+// what they pass.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "inventory/requisitions/controlador_requisicion.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::requisiciones {
+
+// The requisition on screen as processing reads it (read again after the save of a new one,
+// whose folio may have moved).
+struct PantallaProcesoRq {
+    int32_t folio = 0;
+    int almacen = 0;
+    QString estatus;  // CRQ_Estatus as last loaded or saved
+    bool alta = false;        // MensajeALTA: new, never saved
+    bool actualizada = false; // MensajeACTUALIZADA
+    bool enlaceContable = false;
+    int lineasDocumento = 0;  // lines the document holds
+    int primeraFila = 0;      // the grid's first line row
+    std::vector<int> filas;   // grid rows with a product code, in order
+    bool extendida = false;
+    // Extended variant: the grid's quantity and cost of each line, by its position; what is
+    // posted (the amount is recomputed from them).
+    std::vector<std::pair<Moneda, Moneda>> cantidadCosto;
+};
+
+// The window's routines. Each one that refuses has shown its own message.
+struct RutinasProcesoRq {
+    std::function<bool()> puedeProcesar;            // PuedeProcesar()
+    std::function<PantallaProcesoRq()> pantalla;
+    std::function<bool()> guarda;                   // true only when the requisition was written
+    std::function<bool(int fila)> cuentaValida;     // ValidarSiExisteCuenta of a grid row (no message)
+    std::function<bool()> existencias;              // VerificaExistencias
+    std::function<bool()> presupuesto;              // ValidaPresupuestoRequisicion / ValidaPresupuestoPartidas
+    std::function<QString()> datosBitacora;         // DatosBITdeRQA
+    std::function<void(int32_t folio, int almacen)> recarga;  // the stored requisition shown again
+};
+
+enum class ResultadoProcesoRq {
+    Procesada,  // posted and marked 'A' (reloaded)
+    SinCambio,  // processed or cancelled meanwhile, or gone: nothing posted (reloaded)
+    Rechazada,  // a check refused it, or a read failed (reported): nothing posted
+    Fallida,    // the posting's transaction failed and was rolled back
+};
+
+struct ProcesoRq {
+    ResultadoProcesoRq resultado = ResultadoProcesoRq::Rechazada;
+    // The message to show (empty: none, or the routine that refused has shown its own).
+    QString mensaje;
+    QString titulo;
+    Icono icono = Icono::Ninguno;
+    FocoRequisicion foco = FocoRequisicion::Ninguno;
+};
+
+ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& rutinas,
+                             const QDateTime& momento = QDateTime::currentDateTime());
+
+namespace textos {
+inline const QString kSinProductosRq =
+    QStringLiteral("El documento no puede ser actualizado ya que no se han capturado productos, verifique...");
+inline const QString kCuentaIncorrectaRq = QStringLiteral("Los datos contables del renglon %1 estan incorrectos!!, favor de corregir");
+inline const QString kTituloCuentasRq = QStringLiteral("Validacion de Cuentas contables en Requisiones");
+inline const QString kSinPresupuestoRq = QStringLiteral(
+    "El documento no puede ser actualizado ya que no se cuenta con suficiente presupuesto, Modifique...");
+inline const QString kTituloPresupuestoRq = QStringLiteral(" Validación de Presupuesto ");
+}  // namespace textos
+
+}  // namespace provexa::requisiciones
