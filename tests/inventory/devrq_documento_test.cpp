@@ -190,7 +190,9 @@ TEST_P(DocumentoDevRqPrueba, BajaConClaveYFallaDeLaReconstruccion)
     dialogos.respuestas = {Respuesta::Si};
     ASSERT_TRUE(d->Baja());
     EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|B")});
-    EXPECT_TRUE(Kardex(QStringLiteral("A1")).isEmpty());
+    // Only the processed requisition's exit, which the rebuild replays, is left.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Tipo, KAR_Folio FROM INV_Kardex WHERE PRD_Codigo = 'A1'")),
+              QStringList{QStringLiteral("12|5")});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora")).toInt(), 0);
     EXPECT_TRUE(d->estado.mensajeBAJA);
 }

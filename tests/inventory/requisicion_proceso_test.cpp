@@ -317,7 +317,7 @@ TEST_P(ProcesaRq, ExtendidaPosteaCantidadPorCostoDeLaRejillaAlCentavo)
     v.pantalla.extendida = true;
     v.pantalla.primeraFila = 1;
     v.pantalla.filas = {1};
-    v.pantalla.cantidadCosto = {{TextoAMoneda(QStringLiteral("3")), TextoAMoneda(QStringLiteral("3.3333"))}};
+    v.pantalla.lineasRejilla = {{0, TextoAMoneda(QStringLiteral("3")), TextoAMoneda(QStringLiteral("3.3333"))}};
     ASSERT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
     EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Cantidad, KAR_Importe FROM INV_Kardex WHERE KAR_ForClave = 1")),
               QStringList{QStringLiteral("3|10")});
@@ -333,8 +333,8 @@ TEST_P(ProcesaRq, FallaEnLaTransaccionNoDejaRastro)
     Ventana v;
     v.pantalla = Pantalla(7, 1, 2);
     v.pantalla.extendida = true;
-    v.pantalla.cantidadCosto = {{TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))},
-                                {TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))}};
+    v.pantalla.lineasRejilla = {{0, TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))},
+                                {1, TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))}};
     const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
     EXPECT_EQ(r.resultado, ResultadoProcesoRq::Fallida);
     EXPECT_EQ(r.mensaje, kErrorProcesoStock);

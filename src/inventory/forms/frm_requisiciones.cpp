@@ -13,6 +13,7 @@
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "inventory/requisitions/impresion_requisicion.h"
+#include "inventory/requisitions/procesa_requisicion.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -77,6 +78,8 @@ FrmRequisiciones::FrmRequisiciones(VarianteRequisicion variante, QWidget* padre)
     connect(ctl_.get(), &ControladorRequisicion::Cambio, this, &FrmRequisiciones::Muestra);
     connect(ctl_.get(), &ControladorRequisicion::PideFoco, this, &FrmRequisiciones::Enfoca);
     connect(ctl_.get(), &ControladorRequisicion::PideCierre, this, [this] { close(); });
+    rutinasProceso_ = RutinasDeVentana(*ctl_, *eventos_);
+    connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, &FrmRequisiciones::btnPROCESAR_Click);
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
                                                           [this](bool activa) {
                                                               if (activa) Form_Activate();
@@ -570,6 +573,21 @@ void FrmRequisiciones::EntraLineas()
                                      !txtCentrodeCostos.isEmpty() && txtCentrodeCostos.first()->isEnabled());
     controles::MuestraAyuda(QString());
     if (r.pita) QApplication::beep();
+    Enfoca(r.foco);
+}
+
+void FrmRequisiciones::btnPROCESAR_Click()
+{
+    if (!preparada_ || descargada_) return;
+    // The hourglass while the checks and the posting run.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProcesoRq r = ProcesaRequisicion(gConexion, rutinasProceso_);
+    QApplication::restoreOverrideCursor();
+    if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, r.icono, r.titulo);
+    if (r.resultado == ResultadoProcesoRq::Procesada || r.resultado == ResultadoProcesoRq::SinCambio) {
+        ctl_->estado.btnPROCESAR = false;
+        Muestra();
+    }
     Enfoca(r.foco);
 }
 

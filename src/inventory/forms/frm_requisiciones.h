@@ -13,6 +13,7 @@
 #include "core/forms/registro_formas.h"
 #include "inventory/requisitions/controlador_requisicion.h"
 #include "inventory/requisitions/eventos_lineas_requisicion.h"
+#include "inventory/requisitions/rutinas_proceso_requisicion.h"
 
 class QRadioButton;
 class QTableWidget;
@@ -87,6 +88,10 @@ public:
     // Entering the lines grid: the header checks before the lines are typed.
     void EntraLineas();
 
+    // Procesar: the requisition shown is processed through the window's routines.
+    void btnPROCESAR_Click();
+    RutinasProcesoRq& RutinasProceso() { return rutinasProceso_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -113,6 +118,7 @@ private:
     bool preparada_ = false;
     bool descargada_ = false;
     std::unique_ptr<ui::ActivacionVentana> activacion_;
+    RutinasProcesoRq rutinasProceso_;
 };
 
 }  // namespace provexa::requisiciones

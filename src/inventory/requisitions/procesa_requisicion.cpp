@@ -27,16 +27,15 @@ ProcesoRq Rechazo(const QString& mensaje = {}, const QString& titulo = {}, Icono
 // The extended window posts what its grid shows: each line's quantity and cost, and their
 // product rounded to cents as the amount, written into the stored line before the posting reads it.
 bool EscribeLineasRevisadas(sql::Conexion& con, const QVariantList& llave,
-                            const std::vector<std::pair<Moneda, Moneda>>& lineas)
+                            const std::vector<LineaRejillaRq>& lineas)
 {
-    for (size_t i = 0; i < lineas.size(); ++i) {
-        const auto& [cantidad, costo] = lineas[i];
-        const Moneda importe = oes::ImporteRenglon(cantidad, costo);
+    for (const LineaRejillaRq& l : lineas) {
+        const Moneda importe = oes::ImporteRenglon(l.cantidad, l.costo);
         const int cambiadas = con.EjecutaCambio(
             QStringLiteral("UPDATE INV_DetalleRequisicion SET DRQ_Cantidad = ?, DRQ_Costo = ?, DRQ_Importe = ? "
                            "WHERE EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ? "
                            "AND DRQ_Consecutivo = ?"),
-            QVariantList{cantidad.Texto(), costo.Texto(), importe.Texto()} + llave + QVariantList{int(i)});
+            QVariantList{l.cantidad.Texto(), l.costo.Texto(), importe.Texto()} + llave + QVariantList{l.consecutivo});
         // A line the grid shows but the store lacks would post something other than what is seen.
         if (cambiadas != 1) return false;
     }
@@ -91,7 +90,7 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
 
     PasosDocumentoStock pasos;
     if (p.extendida)
-        pasos.antes = [&](sql::Conexion& c) { return EscribeLineasRevisadas(c, llave, p.cantidadCosto); };
+        pasos.antes = [&](sql::Conexion& c) { return EscribeLineasRevisadas(c, llave, p.lineasRejilla); };
     const QString detalle = r.datosBitacora ? r.datosBitacora() : QString();
     const DocumentoStock doc{&DescriptorRequisicion(), llave, momento};
     switch (ProcesaDocumentoStock(con, doc, QString::number(p.folio), detalle, pasos)) {

@@ -19,6 +19,12 @@
 
 namespace provexa::requisiciones {
 
+// A grid line of the extended window: its stored line's number, its quantity and cost.
+struct LineaRejillaRq {
+    int consecutivo = 0;
+    Moneda cantidad, costo;
+};
+
 // The requisition on screen as processing reads it (read again after the save of a new one,
 // whose folio may have moved).
 struct PantallaProcesoRq {
@@ -32,9 +38,9 @@ struct PantallaProcesoRq {
     int primeraFila = 0;      // the grid's first line row
     std::vector<int> filas;   // grid rows with a product code, in order
     bool extendida = false;
-    // Extended variant: the grid's quantity and cost of each line, by its position; what is
-    // posted (the amount is recomputed from them).
-    std::vector<std::pair<Moneda, Moneda>> cantidadCosto;
+    // Extended variant: the grid's quantity and cost of each line; what is posted (the amount
+    // is recomputed from them).
+    std::vector<LineaRejillaRq> lineasRejilla;
 };
 
 // The window's routines. Each one that refuses has shown its own message.

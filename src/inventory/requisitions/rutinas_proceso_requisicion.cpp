@@ -1,0 +1,63 @@
+#include "inventory/requisitions/rutinas_proceso_requisicion.h"
+
+#include "core/condiciones.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "inventory/requisitions/rejilla_requisicion.h"
+#include "inventory/requisitions/documento_requisicion.h"
+#include "inventory/requisitions/encabezado_requisicion.h"
+
+namespace provexa::requisiciones {
+
+PantallaProcesoRq PantallaDeControlador(ControladorRequisicion& ctl)
+{
+    PantallaProcesoRq p;
+    p.folio = ValorNumerico(ctl.enc.folio);
+    p.almacen = ValorNumerico(ctl.enc.almacen);
+    p.estatus = NuloATexto(ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual);
+    p.alta = ctl.estado.mensajeALTA;
+    p.actualizada = ctl.estado.mensajeACTUALIZADA;
+    p.enlaceContable = ctl.config.enlaceContable;
+    p.lineasDocumento = ctl.Documento.CountDetalle();
+    p.primeraFila = ctl.PrimeraFila();
+    p.extendida = ctl.config.Extendida();
+    const catalogos::RejillaDatos& r = ctl.Rejilla();
+    for (int f = ctl.PrimeraFila(); f < r.Renglones(); ++f) {
+        if (r.Celda(f, col_rq::kProducto).trimmed().isEmpty()) continue;
+        p.filas.push_back(f);
+        if (p.extendida)
+            p.lineasRejilla.push_back({f - ctl.PrimeraFila(), TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad)),
+                                       TextoAMoneda(r.Celda(f, ctl.diseno.colCosto))});
+    }
+    return p;
+}
+
+void RecargaRequisicion(ControladorRequisicion& ctl, int32_t folio, int almacen)
+{
+    ctl.LimpiaPantalla();
+    ctl.enc.folio = QString::number(folio);
+    const CondicionSQL c(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"),
+                         {gEmpClave, kForClaveRequisicion, folio, almacen});
+    if (!ctl.Documento.Buscar(c)) emit ctl.Cambio();
+}
+
+bool GuardaRequisicionPendiente() { return true; }
+bool ValidarSiExisteCuentaPendiente(int) { return true; }
+bool ValidaPresupuestoPendiente() { return true; }
+QString DatosBITdeRQAPendiente() { return {}; }
+
+RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& eventos)
+{
+    RutinasProcesoRq r;
+    r.puedeProcesar = [&ctl] { return ctl.PuedeProcesar(); };
+    r.pantalla = [&ctl] { return PantallaDeControlador(ctl); };
+    r.guarda = GuardaRequisicionPendiente;
+    r.cuentaValida = ValidarSiExisteCuentaPendiente;
+    r.existencias = [&eventos] { return eventos.VerificaExistencias(); };
+    r.presupuesto = ValidaPresupuestoPendiente;
+    r.datosBitacora = DatosBITdeRQAPendiente;
+    r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };
+    return r;
+}
+
+}  // namespace provexa::requisiciones
