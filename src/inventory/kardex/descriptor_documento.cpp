@@ -2,6 +2,27 @@
 
 namespace provexa {
 
+namespace {
+
+// The movement columns of a requisition or of a return of one (both carry the requisition's
+// header and line columns): which warehouse a line moves and the kardex text (cut at 120
+// characters) are theirs.
+QString ColumnasDeRequisicion(const char* almacen, const char* observacion)
+{
+    return QStringLiteral("D.PRD_Codigo AS PRD_Codigo, %1 AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
+                          "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
+                          "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
+                          "H.TOD_Clave AS TOD_Clave, SUBSTR(%2, 1, 120) AS KAR_Observacion, "
+                          "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
+                          "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
+                          "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
+                          "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
+                          "D.DRQ_Consecutivo AS Renglon")
+        .arg(QString::fromUtf8(almacen), QString::fromUtf8(observacion));
+}
+
+}  // namespace
+
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
 {
     static const DescriptorDocumentoStock d{
@@ -86,17 +107,9 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
         // The kardex text names the kind of return, not its movement type: "Entrada:Dev.Requisición/"
         // or "Salida:Requisición/" and the destination, at most 120 characters. Each line moves the
         // warehouse it carries.
-        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, D.ALM_Clave AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
-                       "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
-                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
-                       "H.TOD_Clave AS TOD_Clave, "
-                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
-                       "END || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) AS KAR_Observacion, "
-                       "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
-                       "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
-                       "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
-                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
-                       "D.DRQ_Consecutivo AS Renglon"),
+        ColumnasDeRequisicion("D.ALM_Clave",
+                              "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
+                              "END || TRIM(COALESCE(O.TOD_Descripcion, ''))"),
         QStringLiteral("D.PRD_Codigo"),
         0,  // returns write no audit entry
         QString(),
@@ -123,18 +136,9 @@ const DescriptorDocumentoStock& DescriptorRequisicion()
         // An entry names its movement type, an exit the fixed word "Requisición", then "/" and the
         // destination, at most 120 characters. Whether an entry moves the average cost is the
         // requisition's own movement type's flag.
-        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, H.ALM_Clave AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
-                       "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
-                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
-                       "H.TOD_Clave AS TOD_Clave, "
-                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
-                       "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) "
-                       "AS KAR_Observacion, "
-                       "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
-                       "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
-                       "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
-                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
-                       "D.DRQ_Consecutivo AS Renglon"),
+        ColumnasDeRequisicion("H.ALM_Clave",
+                              "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
+                              "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, ''))"),
         QStringLiteral("D.PRD_Codigo"),
         3,
         QStringLiteral("Requisicion de Almacen - Procesar -  Folio.  "),
