@@ -256,14 +256,15 @@ TEST_P(ProcesaRq, TextosDelKardexYBitacora)
         int destino;
         int karTipo;
         QString texto;
+        const char* costo;  // the warehouse's cost after it: only type 1 moves the average
     } casos[] = {
-        {20, "S", 1, 1, 12, QStringLiteral("Salida:Requisición/TALLER")},
-        {21, "E", 2, 1, 2, QStringLiteral("Entrada:DONACION/TALLER")},
-        {22, "E", 1, 2, 2, QStringLiteral("Entrada:INVENTARIO INICIAL/TALLER")},
+        {20, "S", 1, 1, 12, QStringLiteral("Salida:Requisición/TALLER"), "2.5"},
+        {21, "E", 2, 1, 2, QStringLiteral("Entrada:DONACION/TALLER"), "2.5"},
+        {22, "E", 1, 2, 2, QStringLiteral("Entrada:INVENTARIO INICIAL/TALLER"), "7.5"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.folio);
-        Requisicion(c.folio, 1, kFechaProcesoRq, "", {{"A1", "1", "2.5", "2.5"}}, c.tipo, c.tes);
+        Requisicion(c.folio, 1, kFechaProcesoRq, "", {{"A1", "10", "12.5", "125"}}, c.tipo, c.tes);
         ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoRequisicion SET TOD_Clave = ? WHERE CRQ_Folio = ?"),
                                      {c.destino, c.folio}),
                   1);
@@ -274,6 +275,9 @@ TEST_P(ProcesaRq, TextosDelKardexYBitacora)
                                        "WHERE KAR_ForClave = 1 AND KAR_Folio = ?"),
                         {c.folio}),
                   QStringList{QStringLiteral("%1|%2|RECIBE %3").arg(c.karTipo).arg(c.texto).arg(c.folio)});
+        EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_CostoActual FROM INV_Existencias WHERE PRD_Codigo = 'A1' AND "
+                                       "ALM_Clave = 1 AND EXI_AAAAMMProceso = 999999")),
+                  QStringList{QString::fromLatin1(c.costo)});
     }
     EXPECT_EQ(Filas(QStringLiteral("SELECT BIT_Modulo, BIT_Accion, BIT_Descripcion FROM GEN_Bitacora WHERE BIT_Modulo = 3 "
                                    "ORDER BY BIT_Descripcion")),
