@@ -176,7 +176,9 @@ GO
 
 CREATE TABLE COM_OrdenCompra_Datos (
     -- Extra printed data of an order, at most one row per order. NombreProg, NombreSprog and
-    -- NombreObra hold the programme, sub-programme and work keys, not their names.
+    -- NombreObra hold the programme, sub-programme and work keys, not their names. Formulo and
+    -- ControlPresupuestal are the signers accepted when the order was issued (Null for orders
+    -- issued before they were kept: a reprint then prints the names of the counter file).
     SMSC_FolioORC INT NOT NULL PRIMARY KEY
         REFERENCES COM_OrdenCOMPRA (SMSC_FolioORC) DEFERRABLE INITIALLY IMMEDIATE,
     NombreProg VARCHAR(30) NULL,
@@ -191,7 +193,9 @@ CREATE TABLE COM_OrdenCompra_Datos (
     FechaCompromiso DATETIME NULL,
     TipoMaterial VARCHAR(100) NULL,
     Laboratorio BIT NULL DEFAULT 0,
-    ChequeUrgente BIT NULL DEFAULT 0
+    ChequeUrgente BIT NULL DEFAULT 0,
+    Formulo VARCHAR(100) NULL,
+    ControlPresupuestal VARCHAR(100) NULL
 );
 GO
 

@@ -1,5 +1,7 @@
 #include "purchasing/procedimientos_orden.h"
 
+#include <QDateTime>
+
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
@@ -54,12 +56,51 @@ bool ObtenerClavePrgSPrg(sql::LlamadaProcedimiento& p)
     return true;
 }
 
+bool ObtenerTextoFormaPagoOC(sql::LlamadaProcedimiento& p)
+{
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT COALESCE(ORDC_FormaPago, '') AS R1, '' AS R2 FROM COM_OrdenCOMPRA "
+                                             "WHERE SMSC_FolioORC = ?"),
+                              {EnteroOrden(p.Arg(0))});
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
+bool ActualizaFormaPago(sql::LlamadaProcedimiento& p)
+{
+    const int32_t folio = EnteroOrden(p.Arg(0));
+    const auto orden = p.Ejecuta(QStringLiteral("SELECT ORDC_FechaELAB, SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero FROM "
+                                                "COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"),
+                                 {folio});
+    if (!orden) return false;
+    if (orden->EOF_()) return true;
+    const QDate fecha = orden->Campo(0).toDateTime().date();
+    const QVariantList llave{orden->Campo(1), orden->Campo(2), orden->Campo(3)};
+    const auto terminos = p.Ejecuta(QStringLiteral("SELECT PAG_Consecutivo, COALESCE(PAG_DiasCredito, 0) FROM "
+                                                   "COM_FormaPagoCotizacion WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? "
+                                                   "AND SCOC_Numero = ?"),
+                                    llave);
+    if (!terminos) return false;
+    // The terms' dates count their credit days from the order's date.
+    for (; !terminos->EOF_(); terminos->MoveNext()) {
+        QVariantList v{QDateTime(fecha.addDays(NuloALargo(terminos->Campo(1))), QTime())};
+        v << llave << terminos->Campo(0);
+        if (!p.Ejecuta(QStringLiteral("UPDATE COM_FormaPagoCotizacion SET PAG_FechaEstimada = ? WHERE SMSC_ConsecCOM = ? "
+                                      "AND SCOC_Grupo = ? AND SCOC_Numero = ? AND PAG_Consecutivo = ?"),
+                       v))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RegistraProcedimientosOrdenCompra()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"), ValidaProductoNoIncluidoEnOC);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerClavePrgSPrg"), ObtenerClavePrgSPrg);
+    sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPagoOC"), ObtenerTextoFormaPagoOC);
+    sql::RegistraProcedimiento(QStringLiteral("COM_ActualizaFormaPago"), ActualizaFormaPago);
 }
 
 }  // namespace provexa

@@ -8,6 +8,10 @@
 //   the programme whose key is the fourth and fifth characters of the request's cost centre and
 //   its sub-programme of the same key (empty when it has none); no row when the programme is
 //   unknown.
+// COM_ObtenerTextoFormaPagoOC (order folio): R1 the payment terms the order stored, R2 empty;
+//   no row for an unknown order.
+// COM_ActualizaFormaPago (order folio): the estimated dates of the terms of the order's
+//   quotation become the order's date plus each line's credit days (the order copies them).
 
 namespace provexa {
 

@@ -60,15 +60,7 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     case 13: {
         if (l.descripcion.trimmed().isEmpty()) return {};
         if (!envuelve_) return l.descripcion;
-        // One client prints a long description in pieces of the field's width, one a line.
-        const int ancho = std::max(0, int(plantilla.size()) - 2);
-        const int columna = entrada.Posicion.trimmed().toInt();
-        if (columna != 0) columnaEnvoltura_ = columna;
-        plantillaEnvoltura_ = plantilla;
-        anchoEnvoltura_ = ancho;
-        descripcionPendiente_ = l.descripcion.trimmed().size() > ancho && ancho >= 1 ? l.descripcion.trimmed().mid(ancho)
-                                                                                     : QString();
-        return l.descripcion.left(ancho);
+        return envoltura_.Primera(l.descripcion, entrada, plantilla);
     }
     case 14:
         if (!enlaceContable_) return QString();
@@ -82,17 +74,6 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     }
 }
 
-int RenglonesImpresos::FinRenglon(impresion::Impresora& imp)
-{
-    if (descripcionPendiente_.isEmpty()) return 0;
-    int lineas = 0;
-    for (int i = 0; i < descripcionPendiente_.size(); i += anchoEnvoltura_) {
-        imp.Columna(columnaEnvoltura_);
-        imp.ImprimeFormato(plantillaEnvoltura_, descripcionPendiente_.mid(i, anchoEnvoltura_));
-        ++lineas;
-    }
-    descripcionPendiente_.clear();
-    return lineas;
-}
+int RenglonesImpresos::FinRenglon(impresion::Impresora& imp) { return envoltura_.Resto(imp); }
 
 }  // namespace provexa::solicitudes

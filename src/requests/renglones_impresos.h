@@ -8,6 +8,7 @@
 
 #include "core/sesion.h"
 #include "requests/lineas_solicitud.h"
+#include "ui/descripcion_envuelta.h"
 #include "ui/interpreta_formato.h"
 
 namespace provexa::impresion {
@@ -38,10 +39,7 @@ private:
     std::optional<QString> partidaDestino_;
     bool fallo_ = false;
     bool envuelve_ = false;
-    int anchoEnvoltura_ = 0;
-    int columnaEnvoltura_ = 0;
-    QString plantillaEnvoltura_;
-    QString descripcionPendiente_;
+    ui::DescripcionEnvuelta envoltura_;
 };
 
 }  // namespace provexa::solicitudes

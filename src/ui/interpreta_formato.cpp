@@ -60,7 +60,7 @@ public:
                 if (primera_) detalle_.push_back(e);
                 continue;
             }
-            if (c >= 1 && c <= 69) {
+            if (c >= 1 && c <= doc_.CodigoMaximoCampo()) {
                 if (!Campo(e)) return false;
             } else if (c == 99) {
                 const int col = NumeroInicial(e.Posicion);
@@ -91,13 +91,14 @@ private:
             imp_.SaltoPagina();
             return true;
         }
-        if (doc_.EsCampoRenglon(c)) return true;  // a line field prints nothing in the header
+        if (!doc_.EsCampoEncabezado(c)) return true;  // a line field prints nothing in the header
+        doc_.FijaUltimaPagina(!QuedanRenglones());
         if (doc_.EsCodigoFecha(c)) {
             const int tipo = e.TipoFecha.toInt();
             const QDate fecha = doc_.FechaEncabezado(c);
             if (doc_.Fallo()) return false;
-            plantilla_ = PlantillaFecha(tipo, plantilla_);
-            imp_.ImprimeCampo(plantilla_, TextoFechaFormato(fecha, tipo));
+            plantilla_ = doc_.PlantillaDeFecha(c, tipo, plantilla_);
+            imp_.ImprimeCampo(plantilla_, doc_.TextoFecha(c, fecha, tipo));
             return true;
         }
         const QVariant v = doc_.ValorEncabezado(c);
@@ -116,6 +117,12 @@ private:
             ++filas;
             for (const EntradaFormato& t : detalle_) {
                 plantilla_ = PlantillaDeMascara(t.Mascara, true, plantilla_);
+                if (t.Codigo == 99 && doc_.ConstantesEnDetalle()) {
+                    const int col = NumeroInicial(t.Posicion);
+                    if (col != 0) imp_.Columna(col);
+                    imp_.ImprimeTexto(t.Mascara);
+                    continue;
+                }
                 if (!doc_.EsCampoRenglon(t.Codigo)) continue;
                 const QVariant v = doc_.ValorRenglon(t.Codigo, cursor_, t, plantilla_);
                 if (doc_.Fallo()) return false;
@@ -230,8 +237,9 @@ ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& n
             abierto = false;
             hayBloque = true;
             if (porHoja <= 0) sinRenglones = true;
-        } else if (!abierto && !documento.EsCampoRenglon(e.Codigo) &&
-                   (e.Codigo == 99 || (e.Codigo >= 1 && e.Codigo <= 69 && (e.Codigo < 50 || e.Codigo > 60)))) {
+        } else if (!abierto && documento.EsCampoEncabezado(e.Codigo) &&
+                   (e.Codigo == 99 ||
+                    (e.Codigo >= 1 && e.Codigo <= documento.CodigoMaximoCampo() && (e.Codigo < 50 || e.Codigo > 60)))) {
             imprimeAlgo = true;  // a header field, the logo or a constant
         }
     }

@@ -9,9 +9,11 @@
 //            once); at 88 the next lines of the document are printed, at most the rows per page
 //            of the 77 entry, and the block is filled with blank lines to that height
 //   1 .. 69  a field printed through the template built from its mask at its column (a
-//            document names the codes it prints where the open line stands); the logo; the
-//            printer modes 50..59; 60 a page break
-//   99       a constant at its column (0: where the line stands); 98 and other codes nothing
+//            document names the codes it prints where the open line stands, and may reach
+//            further, up to its CodigoMaximoCampo); the logo; the printer modes 50..59; 60 a
+//            page break
+//   99       a constant at its column (0: where the line stands); 98 and other codes nothing;
+//            inside the block only for a kind that prints constants on every line
 // While document lines remain, the whole layout is walked again on a new page. A document
 // without lines prints the layout once with an empty block; so does a layout without a block.
 // A block with 0 rows per page, or a 77 without its 88, cannot print the lines of a document:
@@ -28,6 +30,13 @@
 
 namespace provexa::ui {
 
+// A date by a layout's date format: 1 DD, 2 MM, 3 YY, 4 the month's name, 5 YYYY,
+// 6 "15 de Septiembre de 2018", 7 DD/MM/YYYY, 8 DD/MMM/YYYY; without a format DD/MM/YYYY.
+QString TextoFechaFormato(const QDate& fecha, int tipoFecha);
+// The template a date format prints through: 4 wide for 1 to 3, 5 for 4, 6 for 5; others keep
+// the mask's (`actual`).
+QString PlantillaFecha(int tipoFecha, const QString& actual);
+
 // What a document gives the interpreter.
 class DocumentoFormato {
 public:
@@ -39,6 +48,25 @@ public:
     virtual bool EsCodigoFecha(int codigo) const = 0;
     virtual bool SinColumna(int codigo) const = 0;
     virtual int CodigoLogotipo() const { return 36; }
+    // The highest code of a field (codes 1 to it, other than 77 and 88, are fields).
+    virtual int CodigoMaximoCampo() const { return 69; }
+    // Whether a code prints a value outside the block of lines: by default every code that is not
+    // a line field. A kind whose line codes name other values in the header answers per code.
+    virtual bool EsCampoEncabezado(int codigo) const { return !EsCampoRenglon(codigo); }
+    // Whether the constants inside the block print on every document line.
+    virtual bool ConstantesEnDetalle() const { return false; }
+    // The text and the template of a date code by the entry's date format; `actual` is the
+    // template of the entry's own mask.
+    virtual QString TextoFecha(int codigo, const QDate& fecha, int tipoFecha) const
+    {
+        (void)codigo;
+        return TextoFechaFormato(fecha, tipoFecha);
+    }
+    virtual QString PlantillaDeFecha(int codigo, int tipoFecha, const QString& actual) const
+    {
+        (void)codigo;
+        return PlantillaFecha(tipoFecha, actual);
+    }
     // Official receipts print all their lines in one block, without repeating the layout.
     virtual bool PasadaUnica() const { return false; }
 
@@ -60,6 +88,14 @@ public:
 
     // True once a value could not be read: the printout stops and its job is abandoned.
     virtual bool Fallo() const { return false; }
+
+    // While a header value is asked for: true when no printable line is left for a later page
+    // (the totals print; other pages say the document goes on).
+    bool UltimaPagina() const { return ultimaPagina_; }
+    void FijaUltimaPagina(bool ultima) { ultimaPagina_ = ultima; }
+
+private:
+    bool ultimaPagina_ = false;
 };
 
 enum class ResultadoFormato {
@@ -75,12 +111,6 @@ enum class ResultadoFormato {
 // `actual`.
 QString PlantillaDeMascara(const QString& mascara, bool enDetalle, const QString& actual);
 
-// A date by a layout's date format: 1 DD, 2 MM, 3 YY, 4 the month's name, 5 YYYY,
-// 6 "15 de Septiembre de 2018", 7 DD/MM/YYYY, 8 DD/MMM/YYYY; without a format DD/MM/YYYY.
-QString TextoFechaFormato(const QDate& fecha, int tipoFecha);
-// The template a date format prints through: 4 wide for 1 to 3, 5 for 4, 6 for 5; others keep
-// the mask's (`actual`).
-QString PlantillaFecha(int tipoFecha, const QString& actual);
 
 // The entries as a printout takes them: a constant with printer control characters becomes the
 // printer-mode entries they select.

@@ -1,0 +1,355 @@
+#include "purchasing/generacion_orden.h"
+
+#include <QFile>
+
+#include "core/bitacora.h"
+#include "core/codigo_segmentado.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/texto_ansi.h"
+#include "core/valores.h"
+#include "platform/programa/carpeta.h"
+#include "platform/programa/escritura_archivo.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/procedimientos.h"
+#include "purchasing/totales_orden.h"
+
+namespace provexa::compras::orden {
+
+namespace {
+
+// The turns every issue of an order takes, in this order: the request concentrates' first (a
+// concentrate is not cancelled while one of its orders is being written), then the orders'.
+const QString kTurnoSolicitudesOrden = QStringLiteral("COM_SolicMaterialC");
+const QString kTurnoOrdenes = QStringLiteral("COM_OrdenCOMPRA");
+
+// Amounts bound exactly on both engines: the text of the value, cast by the statement.
+QVariant ImporteOrden(Moneda m) { return m.Texto(); }
+const QString kImporteOrden = QStringLiteral("CAST(? AS NUMERIC(18,4))");
+
+QVariant FechaOpcional(const QDate& f) { return f.isValid() ? QVariant(QDateTime(f, QTime())) : QVariant(); }
+
+bool HayRenglonesPedidos(const std::vector<RenglonOrden>& renglones)
+{
+    for (const RenglonOrden& r : renglones)
+        if (r.cantidad > Moneda()) return true;
+    return false;
+}
+
+// The folio the order takes, in the orders' turn: the accepted one when free, else the next.
+std::optional<int32_t> FolioLibre(sql::Conexion& con, int32_t aceptado, bool& cambiado)
+{
+    cambiado = false;
+    if (aceptado > 0) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {aceptado});
+        if (!rs) return std::nullopt;
+        if (rs->EOF_()) return aceptado;
+        cambiado = true;
+    }
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 FROM COM_OrdenCOMPRA"));
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return int32_t(NuloALargo(rs->Campo(0)));
+}
+
+bool InsertaEncabezado(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o, const LlaveCotizacion& llave,
+                       int subdireccion, bool validar)
+{
+    const QDateTime hora(o.ahora.date(), QTime(o.ahora.time().hour(), o.ahora.time().minute()));
+    return con.EjecutaCambio(
+               QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, ORDC_HoraELAB, DYD_ClaveDire, "
+                              "DYD_ClaveDepa, SDD_ClaveSubDire, SMSC_Tipo1SolMA, SMSC_Tipo2SolMA, ORDC_TipoORDEN, "
+                              "ORDC_EntregarEN, SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, SMSC_Consecutivo, PRO_Clave, "
+                              "ORDC_FormaPago, TIM_Clave, ORDC_EstatusC, ORDC_SinValidarPpto) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+               {folio, QDateTime(o.datos.fecha, QTime()), hora, o.claveDireccion, o.claveDepartamento, subdireccion,
+                o.tipo1, o.tipo2, o.tipoOrden, o.entregarEn, llave.consecCOM, llave.grupo, llave.numero, o.folioSolicitud,
+                o.claveProveedor, o.formaPago, o.claveMoneda, validar ? 1 : 0}) == 1;
+}
+
+QVariantList ValoresDatos(const DatosAdicionalesOrden& d)
+{
+    return {d.claveProg, d.claveSProg, d.claveObra, d.autoriza, d.dependencia, d.nomUnidad, d.numReq, d.nomUnidad1,
+            d.numReq1, FechaOpcional(d.fechaCompromiso), d.tipoMaterial, d.laboratorio ? 1 : 0, d.chequeUrgente ? 1 : 0};
+}
+
+bool InsertaDatos(sql::Conexion& con, int32_t folio, const DatosAdicionalesOrden& d)
+{
+    QVariantList v{folio};
+    v << ValoresDatos(d) << d.formulo << d.controlPresupuestal;
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCompra_Datos (SMSC_FolioORC, NombreProg, NombreSprog, "
+                                            "NombreObra, Solicito, Dependencia, Unidad, NumReq, Unidad1, NumReq1, "
+                                            "FechaCompromiso, TipoMaterial, Laboratorio, ChequeUrgente, Formulo, "
+                                            "ControlPresupuestal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             v) == 1;
+}
+
+// The lines with a quantity above 0, numbered 1, 2, 3 ... over those written.
+bool InsertaRenglones(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o)
+{
+    using T = TipoValor;
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
+                                  "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
+                                  "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
+                                  "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
+                                  "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
+                                  "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
+                                  "DOC_CantSaldo) VALUES "),
+                   {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero, T::Entero,
+                    T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                    T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
+                    T::Decimal});
+    const QString hoy = o.ahora.date().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    int renglon = 0;
+    for (const RenglonOrden& r : o.renglones) {
+        if (r.cantidad <= Moneda()) continue;
+        QString codigo = r.codigo.trimmed();
+        int16_t modo = 0;
+        codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        const QVariant cero = ImporteOrden(Moneda());
+        if (!lote.Agrega({folio, ++renglon, hoy, codigo, r.descripcion, r.cuenta, r.ccostos, r.partida, 0, 0, 0, r.unidad,
+                          r.marca, r.tiempoEntrega, ImporteOrden(r.cantidad), ImporteOrden(r.precio),
+                          ImporteOrden(r.importe), ImporteOrden(r.impuesto), ImporteOrden(r.total), QString(), cero, 0,
+                          cero, 0, cero, 0, cero, 0, ImporteOrden(r.cantidad)}))
+            return false;
+    }
+    return lote.Termina();
+}
+
+bool MarcaSolicitud(sql::Conexion& con, int32_t solicitud, int32_t folio, bool& existe)
+{
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ?, ") + SumaVersion() +
+                                        QStringLiteral(" WHERE SMSC_Consecutivo = ?"),
+                                    {folio, solicitud});
+    existe = n > 0;
+    return n >= 0;
+}
+
+}  // namespace
+
+OrdenAGenerar OrdenDeCotizacion(const OrdenCompraCargada& c, const Moneda& total, int tipoOrden, int32_t entregarEn,
+                                const DatosAdicionalesOrden& datos, const QDateTime& ahora)
+{
+    OrdenAGenerar o;
+    o.folioSolicitud = c.folioSolicitud;
+    o.claveProveedor = c.proveedor.clave;
+    o.nombreProveedor = c.proveedor.nombre;
+    o.claveMoneda = c.claveMoneda;
+    o.tipo1 = c.tipo1;
+    o.tipo2 = c.tipo2;
+    o.claveDireccion = c.claveDireccion;
+    o.claveDepartamento = c.claveDepartamento;
+    o.tipoOrden = tipoOrden;
+    o.entregarEn = entregarEn;
+    o.formaPago = c.formaPago;
+    o.datos = datos;
+    o.renglones = c.renglones;
+    o.total = total;
+    o.ahora = ahora;
+    return o;
+}
+
+int32_t EntregaOrden(bool cargoDirecto, int32_t almacen)
+{
+    if (cargoDirecto) return -1;
+    return almacen > 0 ? almacen : 0;
+}
+
+ReclamoVersion OrigenCotizacion::Reclama(sql::Conexion& con)
+{
+    const CondicionSQL llave(QStringLiteral("SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                             {llave_.consecCOM, llave_.grupo, llave_.numero});
+    const ReclamoVersion r = ReclamaVersion(con, QStringLiteral("COM_SolicCOTC"), llave, version_);
+    if (r != ReclamoVersion::Hecho) return r;
+    // Claimed without a version, or the version was not moved by whoever ordered or cancelled
+    // it: the row itself must still be free to order.
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(SMSC_FolioORC, 0), COALESCE(SCOC_Estatus, '') FROM "
+                                               "COM_SolicCOTC WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                                {llave_.consecCOM, llave_.grupo, llave_.numero});
+    if (!rs || rs->EOF_()) return ReclamoVersion::Falla;
+    const QString estatus = NuloATexto(rs->Campo(1)).trimmed();
+    if (estatus == QLatin1String("C") || (NuloALargo(rs->Campo(0)) > 0 && estatus != QLatin1String("D"))) {
+        RegistraDocumentoModificado(con);
+        return ReclamoVersion::Modificado;
+    }
+    return ReclamoVersion::Hecho;
+}
+
+bool OrigenCotizacion::Marca(sql::Conexion& con, int32_t folio)
+{
+    return con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = ? WHERE SMSC_ConsecCOM = ? AND "
+                                            "SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                             {folio, llave_.consecCOM, llave_.grupo, llave_.numero}) >= 0;
+}
+
+bool OrigenCotizacion::CopiaFormaPago(sql::Conexion& con, int32_t folio, int32_t solicitud, Moneda total, bool& sinTerminos)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT PAG_FormaPago, PAG_FechaEstimada FROM COM_FormaPagoCotizacion "
+                                               "WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ? "
+                                               "ORDER BY PAG_Consecutivo"),
+                                {llave_.consecCOM, llave_.grupo, llave_.numero});
+    if (!rs) return false;
+    sinTerminos = rs->EOF_();
+    if (sinTerminos) return true;
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO COM_FormaPagoOC (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, "
+                                            "SCOC_Grupo, SCOC_Numero, PAG_FormaPago, PAG_Consecutivo, PAG_ImportePago, "
+                                            "PAG_ImporteDcto, PAG_FechaEstimada, PAG_Generada, PAG_ImportePagado, "
+                                            "PAG_PermiteActualizarPago, SCH_Folio) VALUES (?, ?, ?, ?, ?, ?, 1, ") +
+                                 kImporteOrden + QStringLiteral(", ") + kImporteOrden + QStringLiteral(", ?, 0, 0, 0, 0)"),
+                             {folio, solicitud, llave_.consecCOM, llave_.grupo, llave_.numero, rs->Campo(0),
+                              ImporteOrden(total), ImporteOrden(total), rs->Campo(1)}) == 1;
+}
+
+ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
+                                      const FuenteCifras& cifras, const FuenteAsignado& asignado)
+{
+    ResultadoGeneracion r;
+    if (!HayRenglonesPedidos(o.renglones)) {
+        r.fin = FinGeneracion::SinRenglones;
+        return r;
+    }
+    const LlaveCotizacion llave = origen.Llave();
+    const auto termina = [&](FinGeneracion fin) {
+        con.RollbackTrans();
+        r.fin = fin;
+        r.folio = 0;
+        r.folioCambiado = false;
+        return r;
+    };
+    if (!con.BeginTrans()) return r;
+    if (!BloqueaEleccionFolio(con, kTurnoSolicitudesOrden) || !BloqueaEleccionFolio(con, kTurnoOrdenes))
+        return termina(FinGeneracion::Falla);
+    switch (origen.Reclama(con)) {
+    case ReclamoVersion::Hecho: break;
+    case ReclamoVersion::Modificado:
+    case ReclamoVersion::NoExiste: return termina(FinGeneracion::Modificada);
+    case ReclamoVersion::Falla: return termina(FinGeneracion::Falla);
+    }
+    // Whether the budget check applies: only with the accounting link, as the request asks.
+    bool validar = false;
+    if (Parametros().EMP_EnlaceContable) {
+        const auto rs = sql::EjecutaProcedimiento(con, QStringLiteral("COM_ValidaPresupuesto"),
+                                                  {llave.consecCOM, llave.grupo, llave.numero});
+        if (!rs) return termina(FinGeneracion::Falla);
+        validar = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
+    }
+    const auto folio = FolioLibre(con, o.datos.folio, r.folioCambiado);
+    if (!folio) return termina(FinGeneracion::Falla);
+    const auto sub = con.Ejecuta(QStringLiteral("SELECT SDD_ClaveSubDire FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+                                 {o.folioSolicitud});
+    if (!sub) return termina(FinGeneracion::Falla);
+    const int subdireccion = sub->EOF_() ? 0 : int(NuloALargo(sub->Campo(0)));
+    bool solicitudExiste = false;
+    if (!InsertaEncabezado(con, *folio, o, llave, subdireccion, validar) || !InsertaDatos(con, *folio, o.datos) ||
+        !InsertaRenglones(con, *folio, o) || !MarcaSolicitud(con, o.folioSolicitud, *folio, solicitudExiste))
+        return termina(FinGeneracion::Falla);
+    if (!solicitudExiste) {
+        RegistraDocumentoModificado(con);
+        return termina(FinGeneracion::Modificada);
+    }
+    if (!origen.Marca(con, *folio) ||
+        !sql::EjecutaProcedimiento(con, QStringLiteral("COM_ActualizaFormaPago"), {*folio}) ||
+        !origen.CopiaFormaPago(con, *folio, o.folioSolicitud, o.total, r.sinFormaPago))
+        return termina(FinGeneracion::Falla);
+    ResultadoCompromiso c = CompruebaYComprometeOrden(con, *folio, validar, o.nombreProveedor, cifras, asignado);
+    if (!c.rechazadas.empty()) {
+        r.rechazadas = std::move(c.rechazadas);
+        return termina(FinGeneracion::Rechazada);
+    }
+    if (!c.ok) return termina(FinGeneracion::Falla);
+    if (!con.CommitTrans()) {
+        r.fin = FinGeneracion::Falla;
+        r.folioCambiado = false;
+        return r;
+    }
+    r.fin = FinGeneracion::Generada;
+    r.folio = *folio;
+    return r;
+}
+
+ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
+                                     const std::function<void(int32_t folio)>& imprime, const FuenteCifras& cifras,
+                                     const FuenteAsignado& asignado)
+{
+    ResultadoGeneracion r = GeneraOrdenCompra(con, origen, o, cifras, asignado);
+    if (r.fin != FinGeneracion::Generada) return r;
+    if (imprime) imprime(r.folio);
+    GrabaFolioORC(r.folio, {o.datos.formulo, o.datos.controlPresupuestal});
+    RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kNuevo,
+                QStringLiteral("OC No. ") + QString::number(r.folio) + DatosBITdeOC(o.renglones));
+    return r;
+}
+
+FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
+                                    int32_t entregaCargada, int32_t entrega, const QString& textoBitacora,
+                                    const std::function<void()>& imprime)
+{
+    const auto termina = [&](FinReimpresion fin) {
+        con.RollbackTrans();
+        return fin;
+    };
+    if (!con.BeginTrans()) return FinReimpresion::Falla;
+    // The order as loaded: still issued, with the delivery the window showed; the same statement
+    // rewrites the delivery when it changed and keeps the row locked until the commit.
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = ? WHERE SMSC_FolioORC = ? "
+                                                   "AND COALESCE(ORDC_EstatusC, '') <> 'C' AND "
+                                                   "COALESCE(ORDC_EntregarEN, 0) = ?"),
+                                    {entrega, folio, entregaCargada});
+    if (n < 0) return termina(FinReimpresion::Falla);
+    if (n == 0) {
+        RegistraDocumentoModificado(con);
+        return termina(FinReimpresion::Modificada);
+    }
+    if (cambio) {
+        QVariantList v = ValoresDatos(*cambio);
+        v << folio;
+        const int d = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCompra_Datos SET NombreProg = ?, NombreSprog = ?, "
+                                                       "NombreObra = ?, Solicito = ?, Dependencia = ?, Unidad = ?, NumReq = ?, "
+                                                       "Unidad1 = ?, NumReq1 = ?, FechaCompromiso = ?, TipoMaterial = ?, "
+                                                       "Laboratorio = ?, ChequeUrgente = ? WHERE SMSC_FolioORC = ?"),
+                                        v);
+        if (d < 0) return termina(FinReimpresion::Falla);
+        if (d == 0) {
+            // An order issued before its additional data were kept gets them now.
+            DatosAdicionalesOrden nuevos = *cambio;
+            nuevos.formulo.clear();
+            nuevos.controlPresupuestal.clear();
+            QVariantList w{folio};
+            w << ValoresDatos(nuevos);
+            if (con.EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCompra_Datos (SMSC_FolioORC, NombreProg, NombreSprog, "
+                                                 "NombreObra, Solicito, Dependencia, Unidad, NumReq, Unidad1, NumReq1, "
+                                                 "FechaCompromiso, TipoMaterial, Laboratorio, ChequeUrgente) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  w) != 1)
+                return termina(FinReimpresion::Falla);
+        }
+    }
+    if (!RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCambio, textoBitacora))
+        return termina(FinReimpresion::Falla);
+    if (!con.CommitTrans()) return FinReimpresion::Falla;
+    if (imprime) imprime();
+    return FinReimpresion::Hecha;
+}
+
+FirmasOrden LeeFolioORC()
+{
+    FirmasOrden f;
+    QFile archivo(CarpetaPrograma() + QStringLiteral("FolioORC.FOL"));
+    if (!archivo.open(QIODevice::ReadOnly)) return f;
+    const QString linea = DecodificaAnsi(archivo.readLine()).trimmed();
+    const QStringList campos = linea.split(QLatin1Char(','));
+    if (campos.size() < 3) return f;  // a short file names no one
+    f.formulo = campos[1].trimmed();
+    f.controlPresupuestal = campos[2].trimmed();
+    return f;
+}
+
+bool GrabaFolioORC(int32_t folio, const FirmasOrden& firmas)
+{
+    const QString linea = QString::number(folio) + QLatin1Char(',') + firmas.formulo.trimmed() + QLatin1Char(',') +
+                          firmas.controlPresupuestal.trimmed() + QStringLiteral("\r\n");
+    return GrabaArchivoCompleto(CarpetaPrograma() + QStringLiteral("FolioORC.FOL"), CodificaAnsi(linea));
+}
+
+}  // namespace provexa::compras::orden
