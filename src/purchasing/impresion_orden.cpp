@@ -1,5 +1,7 @@
 #include "purchasing/impresion_orden.h"
 
+#include <algorithm>
+
 #include "core/importe_letra.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -45,6 +47,12 @@ QString DocumentoOrden::PlantillaDeFecha(int codigo, int tipo, const QString& ac
     case 5: return PlantillaTexto(6);
     default: return actual;
     }
+}
+
+QString DocumentoOrden::PlantillaDeValor(int, const QVariant& valor, const QString& plantilla) const
+{
+    if (valor.typeId() != QMetaType::QString || !plantilla.contains(QLatin1Char('#'))) return plantilla;
+    return PlantillaTexto(int(std::max(plantilla.size(), valor.toString().size())));
 }
 
 QDate DocumentoOrden::FechaEncabezado(int codigo)

@@ -53,6 +53,8 @@ public:
     bool ConstantesEnDetalle() const override { return true; }
     QString TextoFecha(int codigo, const QDate& fecha, int tipoFecha) const override;
     QString PlantillaDeFecha(int codigo, int tipoFecha, const QString& actual) const override;
+    // "Continua..." in a figure's place prints as a text as wide as the figure.
+    QString PlantillaDeValor(int codigo, const QVariant& valor, const QString& plantilla) const override;
 
     int Renglones() const override { return int(o_.renglones.size()); }
     bool RenglonImprimible(int renglon) const override;

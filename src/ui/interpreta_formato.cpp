@@ -103,7 +103,7 @@ private:
         }
         const QVariant v = doc_.ValorEncabezado(c);
         if (doc_.Fallo()) return false;
-        if (v.isValid()) imp_.ImprimeCampo(plantilla_, v);
+        if (v.isValid()) imp_.ImprimeCampo(doc_.PlantillaDeValor(c, v, plantilla_), v);
         return true;
     }
 

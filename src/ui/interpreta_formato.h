@@ -55,6 +55,14 @@ public:
     virtual bool EsCampoEncabezado(int codigo) const { return !EsCampoRenglon(codigo); }
     // Whether the constants inside the block print on every document line.
     virtual bool ConstantesEnDetalle() const { return false; }
+    // The template a header value prints through; `plantilla` is the entry's. A kind that puts a
+    // text where a figure stands gives it a text template.
+    virtual QString PlantillaDeValor(int codigo, const QVariant& valor, const QString& plantilla) const
+    {
+        (void)codigo;
+        (void)valor;
+        return plantilla;
+    }
     // The text and the template of a date code by the entry's date format; `actual` is the
     // template of the entry's own mask.
     virtual QString TextoFecha(int codigo, const QDate& fecha, int tipoFecha) const
