@@ -139,7 +139,7 @@ bool LineasDeLaOrden(long consecutivo, long grupo, long numero, std::vector<Line
 bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
                             long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas)
 {
-    std::vector<Rechazada> rechazadas;
+    std::vector<LineaRechazada> rechazadas;
     const int n = std::min<int>(renglones, int(lineas.size()));
     for (int i = 0; i < n; ++i) {
         const LineaPresupuestoOrden& l = lineas[size_t(i)];
@@ -152,11 +152,19 @@ bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long 
                                   NuloATexto(l.CCosto).remove(QLatin1Char('\'')).trimmed(), faltante});
     }
     if (rechazadas.empty()) return true;
+    AvisaOrdenSinPresupuesto(cotizacion, grupo, numero, folioSolicitud, rechazadas);
+    return false;
+}
+
+void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
+                              const std::vector<LineaRechazada>& lineas)
+{
+    std::vector<Rechazada> rechazadas;
+    for (const LineaRechazada& l : lineas) rechazadas.push_back({l.cuenta, l.ccosto, l.faltante});
     Mensaje(kSinPresupuesto, Icono::Informacion);
     ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(folioSolicitud),
                       QStringLiteral("Cotización: %1, Grupo: %2 y No.: %3").arg(cotizacion).arg(grupo).arg(numero),
                       FormatoValidacion::Orden, rechazadas);
-    return false;
 }
 
 bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "budget/comprometido.h"
+
 namespace provexa {
 
 // One budget line of a document: account, cost centre and amount, as the document gathered
@@ -31,6 +33,11 @@ bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long 
 // used. At most `renglones` + 1 lines can be refused; more refuse the document as a failure.
 bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
                                   long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras);
+
+// The refusal of an order whose budget check, made as it was saved, refused `lineas` (account,
+// cost centre, shortfall): the same message and printout as ValidaPresupuestoOrden.
+void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
+                              const std::vector<LineaRechazada>& lineas);
 
 // Refuses the order when one of its accounts (COM_CuentasImportesOC) has no budget row at all,
 // listing them without amounts.

@@ -345,6 +345,18 @@ FirmasOrden LeeFolioORC()
     return f;
 }
 
+bool FirmasDeOrden(sql::Conexion& con, int32_t folio, FirmasOrden& firmas)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT Formulo, ControlPresupuestal FROM COM_OrdenCompra_Datos WHERE "
+                                               "SMSC_FolioORC = ?"),
+                                {folio});
+    if (!rs) return false;
+    if (rs->EOF_()) return true;
+    if (!rs->Campo(0).isNull()) firmas.formulo = NuloATexto(rs->Campo(0)).trimmed();
+    if (!rs->Campo(1).isNull()) firmas.controlPresupuestal = NuloATexto(rs->Campo(1)).trimmed();
+    return true;
+}
+
 bool GrabaFolioORC(int32_t folio, const FirmasOrden& firmas)
 {
     const QString linea = QString::number(folio) + QLatin1Char(',') + firmas.formulo.trimmed() + QLatin1Char(',') +

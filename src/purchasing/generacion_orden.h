@@ -122,6 +122,9 @@ struct FirmasOrden {
     QString formulo, controlPresupuestal;
 };
 FirmasOrden LeeFolioORC();
+// The signers order `folio` stored when it was issued; `firmas` keeps the names given for
+// what it did not store. False after a failure (errors on the connection).
+bool FirmasDeOrden(sql::Conexion& con, int32_t folio, FirmasOrden& firmas);
 bool GrabaFolioORC(int32_t folio, const FirmasOrden& firmas);
 
 namespace textos {

@@ -240,6 +240,7 @@ void SOrdenCOMPRA::Construye()
     for (sButton* b : {btnIMPRIMIR, btnOTRO, btnSALIR}) botones->addWidget(b);
     raiz->addLayout(botones);
 
+    connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { btnIMPRIMIR_Click(); });
     connect(btnOTRO, &QPushButton::clicked, this, [this] { PonFoco(txtConsecutivo); });
     connect(btnSALIR, &QPushButton::pressed, this, [this] { salir_ = true; });
     connect(btnSALIR, &QPushButton::clicked, this, [this] {

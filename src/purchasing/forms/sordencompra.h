@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "purchasing/orden_compra.h"
 #include "purchasing/totales_orden.h"
@@ -97,6 +98,8 @@ public:
     void AceptaNumero();
     // Loads the quotation of the three key fields (txtNumero_LostFocus).
     void txtNumero_LostFocus();
+    // Issues the order shown, or prints it again (btnIMPRIMIR).
+    void btnIMPRIMIR_Click();
     // No action in this window; the cheque-request locator calls it.
     void BtnImpSolChe_Click() {}
     // A quantity typed in row `fila` (from 1) of the grid.
@@ -131,6 +134,12 @@ private:
     void SeleccionaOpcion(std::array<QRadioButton*, 3>& o, int i);
     LlaveCotizacion Llave() const;
     bool Saliendo() const;
+    void ImprimeNueva();
+    void ImprimeExistente();
+    std::optional<orden::DatosAdicionalesOrden> PideDatos(const orden::DatosAdicionalesOrden& inicial);
+    void Reanuda();
+    int TipoOrden() const;
+    int32_t Entrega() const;
 
     orden::OrdenCompraCargada orden_;
     orden::TotalesOrden totales_;
