@@ -3,7 +3,11 @@
 // menu opening and none for a viewer opening, and the dialog's proposal, stored data, programme
 // question, date rules and folio refusal (pictures of both are written to /tmp for review).
 
+#include <QApplication>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +22,10 @@
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/sordencompra1.h"
 #include "requests/procedimientos_reorden.h"
+#include "platform/printing/sesion_impresion.h"
+#include "platform/programa/carpeta.h"
+#include "support/texto_pagina.h"
+#include "ui/forms/frm_formato_impresion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -333,6 +341,44 @@ TEST_P(VentanaOrdenCompra, ElDialogoProponeOLeeYAcepta)
     EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kFaltaFolioOrden), 1);
     d.Cancela();
     EXPECT_TRUE(d.SWCancelar);
+}
+
+
+// The print button of a new order: the dialog accepted and the shipped layout chosen, the order
+// is written, printed with its folio, and the window keeps it shown as issued.
+TEST_P(VentanaOrdenCompra, ElBotonImprimirEmiteLaOrden)
+{
+    ASSERT_TRUE(PreparaCarpetaPrograma());
+    QTemporaryDir dir;
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("oc.pdf"))));
+    auto f = Carga();
+    ASSERT_TRUE(f->btnIMPRIMIR->isEnabled());
+    bool dialogo = false, chooser = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<compras::SOrdenCOMPRA1*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        dialogo = true;
+        QTimer::singleShot(0, [&] {
+            auto* c = qobject_cast<ui::FrmFormatoImpresion*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(c);
+            chooser = true;
+            c->cmbFormato->setEditText(QStringLiteral("Orden de compra"));
+            c->btnACEPTAR->click();
+        });
+        d->Acepta();
+    });
+    f->btnIMPRIMIR->click();
+    EXPECT_TRUE(dialogo && chooser);
+    EXPECT_EQ(f->lblFolioORDEN->Caption(), QStringLiteral("1")) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+    EXPECT_TRUE(f->btnOTRO->isEnabled());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 1"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 2);
+    ASSERT_FALSE(gImpresora.UltimoDocumento().paginas.empty());
+    const QString pagina = impresion::TextoDePagina(gImpresora.UltimoDocumento().paginas.front()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(pagina.simplified().contains(QStringLiteral("Folio: 1 Fecha:"))) << pagina.toStdString();
+    gImpresora.EstableceDestino({});
 }
 
 }  // namespace
