@@ -9,9 +9,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "budget/comprometido.h"
-
 namespace provexa {
+
+struct LineaRechazada;  // budget/comprometido.h
 
 // One budget line of a document: account, cost centre and amount, as the document gathered
 // them (any kind of value; Null allowed).

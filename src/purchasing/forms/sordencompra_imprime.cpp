@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRadioButton>
 
+#include "budget/comprometido.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
