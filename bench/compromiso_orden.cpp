@@ -1,7 +1,9 @@
 // What issuing a purchase order of 1 000 lines does to the budget: the lock of its budget keys,
 // the commitment (both committed tables) and one ledger row per budget line, in the order's
 // transaction, against a bare insert of the order's 1 000 ledger rows in one multi-row
-// statement, same database, same run. The order is checked against its budget with the
+// statement, same database, same run. And the whole issue of such an order from its quotation
+// (GeneraOrdenCompra: turns, quotation claimed, header, data, lines, marks, terms, budget and
+// ledger) against the bare insert of its header and 1 000 lines. The order is checked against its budget with the
 // committed amounts as they stand under the lock; the accounting database's figures are not
 // timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
 // default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
@@ -17,6 +19,10 @@
 #include "core/basedatos.h"
 #include "core/esquema.h"
 #include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/sql/lote_filas.h"
+#include "purchasing/forma_pago.h"
+#include "purchasing/generacion_orden.h"
 
 using namespace provexa;
 
@@ -142,10 +148,121 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
     }
 }
 
+// The quotation 57-1-1 of request 10 and the order of its 1 000 lines, as the window hands it.
+compras::orden::OrdenAGenerar OrdenDeBanco(Base& b)
+{
+    static bool preparada = false;
+    if (!preparada) {
+        preparada = true;
+        RegistraProcedimientosCompras();
+        gSegmentosProducto = {};
+        gSegmentosProducto[1] = QStringLiteral("XXXXXXXXXX");
+        b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_ConsecCOM, SMSC_ValidaPresupuesto) "
+                                      "VALUES (10, 57, 1)"));
+        b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicCOTC (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, PRO_Clave, "
+                                      "SMSC_Consecutivo) VALUES (57, 1, 1, 1, 10)"));
+    }
+    compras::orden::OrdenAGenerar o;
+    o.folioSolicitud = 10;
+    o.claveProveedor = 1;
+    o.nombreProveedor = QStringLiteral("PROVEEDOR");
+    o.datos.folio = 100;
+    o.datos.fecha = QDate(2026, 3, 15);
+    o.ahora = QDateTime(QDate(2026, 3, 15), QTime(10, 0));
+    for (int i = 0; i < kLineas; ++i) {
+        compras::orden::RenglonOrden r;
+        r.codigo = QStringLiteral("P%1").arg(i);
+        r.descripcion = QStringLiteral("Producto %1").arg(i);
+        r.cuenta = QStringLiteral("%1 01 %2").arg(i % 2 ? 2101 : 5101).arg(i / 10, 3, 10, QLatin1Char('0'));
+        r.ccostos = QStringLiteral("01 02 %1").arg(i % 10, 2, 10, QLatin1Char('0'));
+        r.partida = QString::number(i % 7);
+        r.cantidad = Moneda::DeDoble(1);
+        r.precio = r.importe = Moneda::DeDoble(10 + i * 0.01);
+        r.total = r.importe;
+        o.renglones.push_back(r);
+        o.total = Moneda::Suma(o.total, r.total).value_or(o.total);
+    }
+    return o;
+}
+
+// Every iteration starts with the quotation free and no order 100.
+void VaciaOrden(Base& b)
+{
+    Vacia(b);
+    for (const char* t : {"COM_OrdenCOMPRAD", "COM_OrdenCompra_Datos", "COM_FormaPagoOC"})
+        b.con->Ejecuta(QStringLiteral("DELETE FROM %1 WHERE SMSC_FolioORC = 100").arg(QLatin1String(t)));
+    b.con->Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 100"));
+    b.con->Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0"));
+}
+
+void BM_GeneraOrdenCompra1000Lineas(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b);
+    const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
+    const FuenteCifras cifras = [](int, const QString&, const QString&) {
+        CifrasContables c;
+        c.porCCosto = c.hayPresupuesto = c.hayNaturaleza = true;
+        c.asignado = Moneda::DeDoble(100000);
+        return std::optional<CifrasContables>(c);
+    };
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        VaciaOrden(b);
+        estado.ResumeTiming();
+        compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
+        const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
+        if (r.fin != compras::orden::FinGeneracion::Generada || r.folio != 100) estado.SkipWithError("la orden no se generó");
+    }
+    VaciaOrden(b);
+}
+
+void BM_InsercionDesnudaOrden1000Renglones(benchmark::State& estado)
+{
+    // The order's header and its 1 000 lines, every column the issue writes, nothing else.
+    auto& b = LaBase();
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b);
+    using T = TipoValor;
+    const auto inserta = [&] {
+        bool ok = b.con->BeginTrans();
+        ok = ok && b.con->EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
+                                                       "VALUES (100, ?, 1)"),
+                                        {QDateTime(o.datos.fecha, QTime())}) == 1;
+        LoteFilas lote(*b.con,
+                       QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
+                                      "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
+                                      "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
+                                      "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
+                                      "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
+                                      "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
+                                      "DOC_CantSaldo) VALUES "),
+                       {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero,
+                        T::Entero, T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                        T::Decimal, T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
+                        T::Decimal, T::Entero, T::Decimal});
+        int n = 0;
+        for (const auto& r : o.renglones)
+            ok = ok && lote.Agrega({100, ++n, QStringLiteral("2026-03-15 00:00:00"), r.codigo, r.descripcion, r.cuenta,
+                                    r.ccostos, r.partida, 0, 0, 0, r.unidad, r.marca, 0, r.cantidad.Texto(), r.precio.Texto(),
+                                    r.importe.Texto(), r.impuesto.Texto(), r.total.Texto(), QString(), 0, 0, 0, 0, 0, 0, 0, 0,
+                                    r.cantidad.Texto()});
+        ok = ok && lote.Termina();
+        return b.con->CommitTrans() && ok;
+    };
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        VaciaOrden(b);
+        estado.ResumeTiming();
+        if (!inserta()) estado.SkipWithError("la inserción falló");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaLibro1000Filas);
 BENCHMARK(BM_ComprometeOrdenConLibro1000Lineas);
+BENCHMARK(BM_InsercionDesnudaOrden1000Renglones);
+BENCHMARK(BM_GeneraOrdenCompra1000Lineas);
 
 int main(int argc, char** argv)
 {
