@@ -208,6 +208,9 @@ CREATE TABLE INV_CuerpoRequisicion (
     -- reference to the orders.
     CRQ_OrdenCompra INT NULL,
     CRQ_FechaProcesada DATETIME NULL,
+    -- Row version: every save of the requisition adds one, so a window that loaded an older one
+    -- cannot save over it.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave),
     FOREIGN KEY (TES_Tipo, TES_Clave) REFERENCES INV_TipoEntradaSalida (TES_Tipo, TES_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,

@@ -28,11 +28,32 @@ std::optional<bool> CuentaExiste(const ModeloLineasSMS& lineas, int fila)
 {
     const std::optional<QString> cuenta = Cuenta(lineas, fila);
     if (!cuenta) return std::nullopt;
-    if (cuenta->isEmpty()) return false;
+    return CuentaUnica(*cuenta);
+}
+
+std::optional<bool> CuentaUsaCC(ModeloLineasSMS& lineas, int fila)
+{
+    const std::optional<QString> cuenta = Cuenta(lineas, fila);
+    if (!cuenta) return std::nullopt;
+    LineaSolicitud& l = lineas.Fila(fila);
+    const std::optional<QString> cc = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed(); });
+    if (!cc) return std::nullopt;
+    const std::optional<CCostoLinea> r = RevisaCCostoLinea(*cuenta, *cc);
+    if (!r) return std::nullopt;
+    if (*r == CCostoLinea::NoUsa)
+        for (QString& t : l.nivelesCCosto) t.clear();
+    return *r != CCostoLinea::Rechaza;
+}
+
+}  // namespace
+
+std::optional<bool> CuentaUnica(const QString& cuenta)
+{
+    if (cuenta.trimmed().isEmpty()) return false;
     contable::Apertura apertura;
     bool ok = false;
     const QVariant n = contable::Valor(QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
-                                       {PatronPrefijoCuenta(*cuenta)}, ok);
+                                       {PatronPrefijoCuenta(cuenta.trimmed())}, ok);
     if (!ok) {
         apertura.Fallo();
         return std::nullopt;
@@ -40,25 +61,16 @@ std::optional<bool> CuentaExiste(const ModeloLineasSMS& lineas, int fila)
     return NuloALargo(n) == 1;
 }
 
-std::optional<bool> CuentaUsaCC(ModeloLineasSMS& lineas, int fila)
+std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto)
 {
-    const std::optional<QString> cuenta = Cuenta(lineas, fila);
-    if (!cuenta) return std::nullopt;
-    const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(*cuenta); });
+    const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
     if (!usa) return std::nullopt;
-    LineaSolicitud& l = lineas.Fila(fila);
-    if (*usa) {
-        const std::optional<QString> cc =
-            LecturaContable([&] { return ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed(); });
-        if (!cc) return std::nullopt;
-        if (cc->isEmpty()) return false;
-        return LecturaContable([&] { return EsUltimoNivel(*cc, kTipoCCosto); });
-    }
-    for (QString& t : l.nivelesCCosto) t.clear();
-    return true;
+    if (!*usa) return CCostoLinea::NoUsa;
+    if (ccosto.trimmed().isEmpty()) return CCostoLinea::Rechaza;
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(ccosto.trimmed(), kTipoCCosto); });
+    if (!ultimo) return std::nullopt;
+    return *ultimo ? CCostoLinea::Acepta : CCostoLinea::Rechaza;
 }
-
-}  // namespace
 
 QString PatronPrefijoCuenta(const QString& inicio)
 {

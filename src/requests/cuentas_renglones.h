@@ -50,6 +50,15 @@ bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas);
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
 
+// Exactly one account of the accounting catalogue starts with `cuenta` (it exists and has no
+// sub-accounts); false for a blank one; nothing after a failure (reported).
+std::optional<bool> CuentaUnica(const QString& cuenta);
+// A line's cost centre against its account: the account needs none (the line's cost centre is
+// to be emptied), or it needs one and the line's is (or is not) of the last level. Nothing after
+// a failure (reported).
+enum class CCostoLinea { Acepta, Rechaza, NoUsa };
+std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto);
+
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
 // taken literally.
 QString PatronPrefijoCuenta(const QString& inicio);

@@ -21,6 +21,8 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "inventory/requisitions/barra_requisicion.h"
+#include "inventory/requisitions/guardado_requisicion.h"
 #include "requests/forms/catalogos_encabezado.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -298,6 +300,16 @@ void FrmRequisiciones::Conecta()
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this,
             [this] { ImprimeRequisicion(gConexion, RequisicionMostrada(*ctl_)); });
+    // The record toolbar: the rules are the requisition area's.
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] { GuardaRequisicion(*ctl_, *eventos_); });
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { AltaRequisicion(*ctl_); });
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, [this] { BajaRequisicion(*ctl_); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, [this] { CancelarRequisicion(*ctl_); });
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { OtraRequisicion(*ctl_); });
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Inicio); });
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Anterior); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Siguiente); });
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Fin); });
     for (int i : kMiembros) {
         sText* t = stxtCES[size_t(i)];
         connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
@@ -543,6 +555,7 @@ void FrmRequisiciones::Muestra()
     // flags must not undo a later "saving disabled" or a capture state's Save.
     const bool guardar = s.barra.Habilitado(BotonBarra::Guardar);
     if (BtnBarra1->Estado().Habilitado(BotonBarra::Guardar) != guardar) BtnBarra1->EscribeUp(BotonBarra::Guardar, guardar);
+    BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
 }
 
 void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)

@@ -6,7 +6,8 @@
 namespace provexa {
 
 bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
-                           const QVariantList& llave, bool nuevo, const QString& titulo)
+                           const QVariantList& llave, bool nuevo, const QString& titulo,
+                           const std::function<bool(sql::Conexion&)>& despues)
 {
     sql::Conexion& c = *con;
     QStringList condicion;
@@ -23,6 +24,7 @@ bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, co
             ok = vigente > 0;
         }
         ok = ok && documento.GuardaEnTransaccion();
+        if (ok && despues) ok = despues(c);
         if (ok && c.CommitTrans()) {
             documento.ConfirmaGuardado();
             return true;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "core/cuerpo_detalle.h"
 #include "inventory/kardex/descriptor_documento.h"
@@ -13,8 +14,10 @@
 namespace provexa {
 
 // True once committed. A stale save tells the user (`titulo` on the message) and writes
-// nothing; other failures go through the error handler.
+// nothing; other failures go through the error handler. `despues`, when given, runs in the same
+// transaction after the document was written (its folio final); false rolls everything back.
 bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
-                           const QVariantList& llave, bool nuevo, const QString& titulo);
+                           const QVariantList& llave, bool nuevo, const QString& titulo,
+                           const std::function<bool(sql::Conexion&)>& despues = {});
 
 }  // namespace provexa

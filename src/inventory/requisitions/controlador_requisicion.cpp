@@ -183,6 +183,7 @@ void ControladorRequisicion::DatosNuevos(long codigo)
     case 1: {
         LimpiaPantalla();
         cargada_ = true;
+        LlaveCargada();
         CargaDocumento();
         estado.mensajeALTA = false;
         HabilitaTipoYFecha(false);
@@ -214,6 +215,30 @@ void ControladorRequisicion::DatosNuevos(long codigo)
     default: return;
     }
     emit Cambio();
+}
+
+void ControladorRequisicion::LlaveCargada()
+{
+    llaveCargada.clear();
+    for (const char* c : {"EMP_Clave", "FOR_Clave", "CRQ_Folio", "ALM_Clave"})
+        llaveCargada << Documento.Campo(QString::fromLatin1(c))->ValorActual;
+}
+
+void ControladorRequisicion::Guardada()
+{
+    cargada_ = true;
+    LlaveCargada();
+    if (estado.mensajeALTA) {
+        estado.mensajeALTA = false;
+        HabilitaTipoYFecha(false);
+    }
+    DocumentoModificado = false;
+    Barra(true);
+    estado.btnIMPRIMIR = true;
+    estado.btnPROCESAR = PuedeProcesar();
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    emit Cambio();
+    emit PideFoco(FocoRequisicion::Barra);
 }
 
 void ControladorRequisicion::LineaEnRejilla(int p, int fila)

@@ -73,6 +73,11 @@ public:
     // The display and the clearing fill the grid: its change handlers do nothing meanwhile.
     bool escribiendoRejilla = false;
 
+    // The key (company, format, folio, warehouse) of the requisition last loaded; empty when
+    // none is shown.
+    QVariantList llaveCargada;
+    const ConexionRef& Conexion() const { return con_; }
+
     catalogos::RejillaDatos& Rejilla() { return *rejilla_; }
     const catalogos::RejillaDatos& Rejilla() const { return *rejilla_; }
 
@@ -90,6 +95,8 @@ public:
     bool Activacion();
 
     void DatosNuevos(long codigo);
+    // After a save: the window shows the stored requisition, browsing (toolbar, buttons, focus).
+    void Guardada();
     void CargaDocumento();
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita);
@@ -152,6 +159,7 @@ signals:
 
 private:
     void Barra(bool cargada);
+    void LlaveCargada();
     void PreparaRejilla();
     void LineaEnRejilla(int p, int fila);
     bool RevisaCatalogos();

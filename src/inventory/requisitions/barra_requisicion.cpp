@@ -1,0 +1,151 @@
+#include "inventory/requisitions/barra_requisicion.h"
+
+#include <QDateTime>
+
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/clave_supervisor.h"
+#include "core/consultas_empresa.h"
+#include "core/sesion.h"
+#include "inventory/kardex/afecta_existencias.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "inventory/requisitions/guardado_requisicion.h"
+#include "inventory/requisitions/presupuesto_requisicion.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::requisiciones {
+
+using ui::BotonBarra;
+
+CondicionSQL FiltroNavegacionRq(int almacenUsuario)
+{
+    CondicionSQL c = CondicionUsuario(almacenUsuario);
+    c.Y(CondicionSQL(QStringLiteral("FOR_Clave = ?"), {kForClaveRequisicion}));
+    return c;
+}
+
+bool AltaRequisicion(ControladorRequisicion& ctl)
+{
+    if (ctl.config.almacenUsuario == 0 &&
+        Pregunta(textos::kAltaSinAlmacen, textos::kTituloAltaSinAlmacen, Botones::SiNo, Icono::Pregunta, 1) !=
+            Respuesta::Si)
+        return false;
+    ctl.HabilitaTipoYFecha(true);
+    ctl.LimpiaPantalla();
+    ctl.Documento.Restaura();
+    // The movement type's checks and change with the value it holds.
+    if (const auto f = LeeFlagsTipo(ctl.Conexion(), ctl.enc.tipoES, ValorNumerico(ctl.enc.tipoMovimiento))) {
+        ctl.CapturaCosto = f->capturaCosto;
+        ctl.ActualizaCosto = f->actualizaCosto;
+    }
+    ctl.CambiaTipoMovimiento();
+    const std::optional<int32_t> ultimo = BuscaUltimo(ctl.Conexion(), ctl.config.almacenUsuario);
+    if (ultimo) {
+        // The reservation moves the proposal past the folios other workstations hold.
+        const std::optional<int32_t> folio = ReservaFolioRequisicion(*ultimo + 1);
+        ctl.enc.folio = QString::number(folio.value_or(*ultimo + 1));
+        ctl.PasaEncabezadoADocumento();
+    }
+    ctl.estado.btnIMPRIMIR = false;
+    emit ctl.Cambio();
+    emit ctl.PideFoco(FocoRequisicion::Fecha);
+    return true;
+}
+
+bool BajaRequisicion(ControladorRequisicion& ctl)
+{
+    if (!ValidaAlmacenUsuario(ValorNumerico(ctl.enc.almacen))) return false;
+    if (ValorNumerico(ctl.enc.tipoMovimiento) == 0 || ctl.llaveCargada.isEmpty()) return false;
+    if (Pregunta(textos::kPreguntaBajaRq, textos::kTituloBorrarRq, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
+        emit ctl.PideFoco(FocoRequisicion::Barra);
+        return false;
+    }
+    // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
+    if (ctl.estado.mensajeBAJA) return false;
+    // As any stock document: one dated before the process date is not cancelled without moving it.
+    if (gFechaProceso.isValid() && ctl.enc.fecha.isValid() && gFechaProceso > ctl.enc.fecha) {
+        if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
+            PideCambioFechaProceso();
+        return false;
+    }
+    Mensaje(textos::kClaveBajaRq, Icono::Informacion, ControladorRequisicion::Titulo());
+    if (!PideClaveSupervisor()) return false;
+    const DescriptorDocumentoStock& d = DescriptorCabeceraRq();
+    const DocumentoStock doc{&d, LlaveRequisicion(ctl, d), QDateTime::currentDateTime()};
+    const QString folio = QString::number(ValorNumerico(ctl.enc.folio));
+    if (!CancelaDocumentoStock(ctl.Conexion(), doc, {}, modulo_bitacora::kRequisicion,
+                               textos::kBitacoraBajaRq + folio + DatosBITdeRQA(ctl))) {
+        if (!ctl.Conexion()->Errors().isEmpty()) ManejaErrorBD(ctl.Conexion());
+        else Mensaje(kErrorProcesoStock, Icono::Informacion, ControladorRequisicion::Titulo());
+        return false;
+    }
+    ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("B");
+    ctl.estado.mensajeALTA = ctl.estado.mensajeACTUALIZADA = false;
+    ctl.estado.mensajeBAJA = true;
+    ctl.HabilitaCaptura(false);
+    ctl.estado.btnPROCESAR = false;
+    emit ctl.Cambio();
+    return true;
+}
+
+void CancelarRequisicion(ControladorRequisicion& ctl)
+{
+    if (ctl.estado.mensajeALTA) {
+        LiberaFolioRequisicion();
+        ctl.LimpiaPantalla();
+        ctl.Documento.Restaura();
+        ctl.Documento.EstableceDocumentoNuevo(false);
+        ctl.enc.folio.clear();
+        ctl.estado.mensajeALTA = false;
+        ctl.DocumentoModificado = false;
+        ui::EstadoBarra& b = ctl.estado.barra;
+        b.EscribeViCANCELAR(false);
+        for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Siguiente})
+            b.EscribeUp(x, true);
+        for (BotonBarra x : {BotonBarra::Baja, BotonBarra::Localizar, BotonBarra::Cambio, BotonBarra::Otro})
+            b.EscribeUp(x, false);
+        ctl.estado.btnIMPRIMIR = false;
+        emit ctl.Cambio();
+        emit ctl.PideFoco(FocoRequisicion::Folio);
+        return;
+    }
+    const QVariantList llave = ctl.llaveCargada;
+    ctl.LimpiaPantalla();
+    // The stored requisition again, by the key it was loaded under: every unsaved change goes.
+    if (llave.size() == 4)
+        ctl.Documento.Buscar(CondicionSQL(
+            QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"), llave));
+    emit ctl.Cambio();
+    emit ctl.PideFoco(FocoRequisicion::Barra);
+}
+
+void NavegaRequisicion(ControladorRequisicion& ctl, BotonBarra boton)
+{
+    if (boton == BotonBarra::Fin) LiberaFolioRequisicion();
+    if (ValorNumerico(ctl.enc.tipoMovimiento) != 0) {
+        const CondicionSQL filtro = FiltroNavegacionRq(ctl.config.almacenUsuario);
+        bool ok = true;
+        switch (boton) {
+        case BotonBarra::Inicio: ok = ctl.Documento.Inicio(filtro); break;
+        case BotonBarra::Anterior: ok = ctl.Documento.Anterior(filtro); break;
+        case BotonBarra::Siguiente: ok = ctl.Documento.Siguiente(filtro); break;
+        case BotonBarra::Fin: ok = ctl.Documento.Fin(filtro); break;
+        default: break;
+        }
+        if (!ok) ManejaErrorBD(ctl.Conexion());
+    }
+    ctl.estado.barra.EscribeBtnDEFAULT(int(boton));
+    emit ctl.Cambio();
+}
+
+void OtraRequisicion(ControladorRequisicion& ctl)
+{
+    ctl.LimpiaPantalla();
+    ctl.estado.btnPROCESAR = !ctl.UsuarioComun;
+    ctl.Documento.Restaura();
+    ctl.HabilitaTipoYFecha(true);
+    emit ctl.Cambio();
+    emit ctl.PideFoco(FocoRequisicion::Folio);
+}
+
+}  // namespace provexa::requisiciones

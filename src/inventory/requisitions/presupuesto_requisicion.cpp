@@ -1,0 +1,208 @@
+#include "inventory/requisitions/presupuesto_requisicion.h"
+
+#include <QStringList>
+
+#include "budget/consulta_contable.h"
+#include "budget/mascaras_contables.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/redondeo.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+#include "requests/cuentas_renglones.h"
+#include "requests/validaciones_solicitud.h"
+
+namespace provexa::requisiciones {
+
+namespace {
+
+QStringList CeldasNivelRq(const ControladorRequisicion& ctl, int fila, int primera, int niveles)
+{
+    QStringList celdas;
+    if (primera < 0) return celdas;
+    for (int k = 0; k < niveles; ++k) celdas << ctl.Rejilla().Celda(fila, primera + k);
+    return celdas;
+}
+
+bool TieneProductoRq(const ControladorRequisicion& ctl, int fila)
+{
+    return !ctl.Rejilla().Celda(fila, col_rq::kProducto).trimmed().isEmpty();
+}
+
+bool LineaCompletaRq(const ControladorRequisicion& ctl, int fila)
+{
+    const catalogos::RejillaDatos& r = ctl.Rejilla();
+    const DisenoRejilla& d = ctl.diseno;
+    const int montos[] = {d.colCantidad, d.colCosto, d.colImporte};
+    if (ctl.config.Extendida()) {
+        if (r.Celda(fila, col_rq::kDescripcion).trimmed().isEmpty()) return false;
+        for (int c : montos)
+            if (TextoAMoneda(r.Celda(fila, c)) <= Moneda()) return false;
+        return true;
+    }
+    for (int c : {col_rq::kProducto, col_rq::kDescripcion, d.colCantidad, d.colCosto, d.colImporte})
+        if (r.Celda(fila, c).trimmed().isEmpty()) return false;
+    return true;
+}
+
+// The shortfall as the report writes it: grouped, two decimals, right-aligned in 14.
+QString FaltanteRq(Moneda disponible)
+{
+    const Moneda falta = Moneda::DeDiezmilesimos(-disponible.Diezmilesimos());
+    return entradas::ImagenMoneda(falta, QStringLiteral("###,###,##0.00")).trimmed().rightJustified(14, QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString CuentaDeFilaRq(const ControladorRequisicion& ctl, int fila)
+{
+    const QStringList c = CeldasNivelRq(ctl, fila, ctl.diseno.colPrimeraCuenta, ctl.diseno.nivelesCuenta);
+    return c.isEmpty() ? QString() : ClaveDeNiveles(c, kTipoCuenta).trimmed();
+}
+
+QString CCostoDeFilaRq(const ControladorRequisicion& ctl, int fila)
+{
+    const QStringList c = CeldasNivelRq(ctl, fila, ctl.diseno.colPrimeraCCosto, ctl.diseno.nivelesCCosto);
+    return c.isEmpty() ? QString() : ClaveDeNiveles(c, kTipoCCosto).trimmed();
+}
+
+bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl)
+{
+    const bool extendida = ctl.config.Extendida();
+    for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
+        if (!TieneProductoRq(ctl, f)) {
+            if (extendida) continue;
+            return true;
+        }
+        if (LineaCompletaRq(ctl, f)) continue;
+        Mensaje(textos::kDatosIncompletosRq, Icono::Informacion, ControladorRequisicion::Titulo());
+        return false;
+    }
+    return true;
+}
+
+bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila)
+{
+    const QString cuenta = CuentaDeFilaRq(ctl, fila);
+    const std::optional<bool> unica = solicitudes::CuentaUnica(cuenta);
+    if (!unica || !*unica) return false;
+    if (!ctl.config.mixto) return true;
+    const std::optional<solicitudes::CCostoLinea> cc = solicitudes::RevisaCCostoLinea(cuenta, CCostoDeFilaRq(ctl, fila));
+    if (!cc) return false;
+    if (*cc == solicitudes::CCostoLinea::NoUsa && ctl.diseno.colPrimeraCCosto >= 0)
+        for (int k = 0; k < ctl.diseno.nivelesCCosto; ++k) ctl.Rejilla().PonCelda(fila, ctl.diseno.colPrimeraCCosto + k, QString());
+    return *cc != solicitudes::CCostoLinea::Rechaza;
+}
+
+std::vector<LineaPresupuestoOrden> ParesPresupuestoRq(const ControladorRequisicion& ctl)
+{
+    struct Par {
+        QString cuenta, ccosto;
+        Moneda importe;
+    };
+    std::vector<Par> pares;
+    for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
+        if (!TieneProductoRq(ctl, f)) continue;
+        const QString cuenta = CuentaDeFilaRq(ctl, f);
+        const QString ccosto = CCostoDeFilaRq(ctl, f);
+        const Moneda importe = QuitaComasMoneda(ctl.Rejilla().Celda(f, ctl.diseno.colImporte));
+        auto it = std::find_if(pares.begin(), pares.end(),
+                               [&](const Par& p) { return p.cuenta == cuenta && p.ccosto == ccosto; });
+        if (it == pares.end()) pares.push_back({cuenta, ccosto, importe});
+        else it->importe = Moneda::Suma(it->importe, importe).value_or(Moneda::MaximoColumna());
+    }
+    std::vector<LineaPresupuestoOrden> lineas;
+    for (const Par& p : pares) lineas.push_back({p.cuenta, p.ccosto, p.importe.Texto()});
+    return lineas;
+}
+
+bool ValidaPresupuestoRequisicion(const ControladorRequisicion& ctl)
+{
+    if (!Parametros().EMP_PttosValidarRequisiciones) return true;
+    const std::vector<LineaPresupuestoOrden> pares = ParesPresupuestoRq(ctl);
+    return ValidaPresupuestoOrden(int(pares.size()), QVariant(ctl.enc.fecha), 0, 0, 0, 0, pares);
+}
+
+std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
+                                                             const QDate& fechaProceso)
+{
+    const CondicionSQL rango = FechaIniFin(fechaProceso);
+    QVariantList valores{gEmpClave};
+    valores << rango.valores << cuentaMayor;
+    // Each line with its own header: the five key columns of the requisition, in the company.
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT D.DRQ_Cuenta, D.DRQ_CCosto, SUM(D.DRQ_Importe) AS Total FROM INV_CuerpoRequisicion C "
+                       "INNER JOIN INV_DetalleRequisicion D ON D.EMP_Clave = C.EMP_Clave AND D.CRQ_Fecha = C.CRQ_Fecha "
+                       "AND D.FOR_Clave = C.FOR_Clave AND D.CRQ_Folio = C.CRQ_Folio AND D.ALM_Clave = C.ALM_Clave "
+                       "INNER JOIN GEN_Producto P ON D.PRD_Codigo = P.PRD_Codigo "
+                       "WHERE C.EMP_Clave = ? AND C.CRQ_Fecha") +
+            rango.texto +
+            QStringLiteral(" AND C.CRQ_CuentaMayor = ? AND COALESCE(C.CRQ_Estatus, '') <> 'B' "
+                           "GROUP BY D.DRQ_Cuenta, D.DRQ_CCosto ORDER BY D.DRQ_Cuenta, D.DRQ_CCosto"),
+        valores);
+    if (!rs) return std::nullopt;
+    std::vector<GrupoPartidaRq> grupos;
+    for (; !rs->EOF_(); rs->MoveNext())
+        grupos.push_back({NuloATexto(rs->Campo(QStringLiteral("DRQ_Cuenta"))).trimmed(),
+                          NuloATexto(rs->Campo(QStringLiteral("DRQ_CCosto"))).trimmed(),
+                          ImporteLeido(rs->Campo(QStringLiteral("Total")))});
+    return grupos;
+}
+
+QString ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos)
+{
+    const CParametros& p = Parametros();
+    const int mes = ctl.enc.fecha.month();
+    QString reporte;
+    contable::Apertura apertura;
+    for (const GrupoPartidaRq& g : grupos) {
+        for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
+            if (!TieneProductoRq(ctl, f)) continue;
+            const QString cuenta = CuentaDeFilaRq(ctl, f);
+            if (cuenta != g.cuenta) continue;
+            QString ccosto;
+            if (p.EMP_PttosValidarSoloCuenta) ccosto.clear();
+            else if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(cuenta)) ccosto = CCostoDeFilaRq(ctl, f);
+            const SaldoCuenta s = CalculaDisponibleCuenta(cuenta, ccosto, g.total, mes);
+            if (s.Disponible >= Moneda()) continue;
+            reporte += QLatin1Char(' ') + g.cuenta + QStringLiteral("   -->    se excede con : ") + FaltanteRq(s.Disponible) +
+                       QLatin1Char('\n');
+            break;
+        }
+    }
+    return reporte;
+}
+
+bool ValidaPresupuestoPartidas(const ControladorRequisicion& ctl)
+{
+    if (!Parametros().EMP_PttosValidarRequisiciones) return true;
+    const QString padded = RellenaCeros(ctl.enc.cuentaMayor.trimmed(), gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());
+    const auto grupos = GruposPartidasRq(ctl.Conexion(), ValorNumerico(padded), gFechaProceso);
+    if (!grupos) return false;
+    const QString reporte = ReportePartidasRq(ctl, *grupos);
+    if (reporte.trimmed().isEmpty()) return true;
+    Mensaje(textos::kPartidasExcedidas + QStringLiteral("\n\n") + reporte, Icono::Informacion, textos::kTituloPartidas);
+    return false;
+}
+
+QString DatosBITdeRQA(const ControladorRequisicion& ctl)
+{
+    int n = 0;
+    Moneda q, t;
+    const catalogos::RejillaDatos& r = ctl.Rejilla();
+    for (int f = ctl.PrimeraFila(); f < r.Renglones(); ++f) {
+        if (!TieneProductoRq(ctl, f)) continue;
+        ++n;
+        t = Moneda::Suma(t, TextoAMoneda(r.Celda(f, ctl.diseno.colImporte))).value_or(t);
+        q = EnteroPar(Moneda::Suma(q, TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad))).value_or(q));
+    }
+    return QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total REQ = $ %3 Dirección : %4 "
+                          "Departamento : %5 Cuenta Mayor : %6")
+        .arg(n)
+        .arg(TextoNumero(q.ADoble()), entradas::TextoCeldaNumero(t), ctl.enc.direccion, ctl.enc.departamento,
+             ctl.enc.cuentaMayor);
+}
+
+}  // namespace provexa::requisiciones
