@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
@@ -151,21 +151,35 @@ std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& c
     return grupos;
 }
 
-QString ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos)
+std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos)
 {
     const CParametros& p = Parametros();
     const int mes = ctl.enc.fecha.month();
     QString reporte;
-    contable::Apertura apertura;
+    // One accounting connection for the whole walk: the look-ups inside must not close it.
+    const bool mantenia = gMantenerConexionContable;
+    const bool abierta = ConexionContableAbierta();
+    gMantenerConexionContable = true;
+    AbreConexionContable();
+    struct Restaura {
+        bool mantenia, abierta;
+        ~Restaura()
+        {
+            gMantenerConexionContable = mantenia;
+            if (!abierta) CierraConexionContable();
+        }
+    } restaura{mantenia, abierta};
     for (const GrupoPartidaRq& g : grupos) {
         for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
             if (!TieneProductoRq(ctl, f)) continue;
             const QString cuenta = CuentaDeFilaRq(ctl, f);
             if (cuenta != g.cuenta) continue;
             QString ccosto;
-            if (p.EMP_PttosValidarSoloCuenta) ccosto.clear();
-            else if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(cuenta)) ccosto = CCostoDeFilaRq(ctl, f);
+            if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(cuenta)))
+                ccosto = CCostoDeFilaRq(ctl, f);
             const SaldoCuenta s = CalculaDisponibleCuenta(cuenta, ccosto, g.total, mes);
+            // A figure that could not be read (told) is no budget to rely on.
+            if (!s.Encontrado) return std::nullopt;
             if (s.Disponible >= Moneda()) continue;
             reporte += QLatin1Char(' ') + g.cuenta + QStringLiteral("   -->    se excede con : ") + FaltanteRq(s.Disponible) +
                        QLatin1Char('\n');
@@ -181,9 +195,10 @@ bool ValidaPresupuestoPartidas(const ControladorRequisicion& ctl)
     const QString padded = RellenaCeros(ctl.enc.cuentaMayor.trimmed(), gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());
     const auto grupos = GruposPartidasRq(ctl.Conexion(), ValorNumerico(padded), gFechaProceso);
     if (!grupos) return false;
-    const QString reporte = ReportePartidasRq(ctl, *grupos);
-    if (reporte.trimmed().isEmpty()) return true;
-    Mensaje(textos::kPartidasExcedidas + QStringLiteral("\n\n") + reporte, Icono::Informacion, textos::kTituloPartidas);
+    const std::optional<QString> reporte = ReportePartidasRq(ctl, *grupos);
+    if (!reporte) return false;
+    if (reporte->trimmed().isEmpty()) return true;
+    Mensaje(textos::kPartidasExcedidas + QStringLiteral("\n\n") + *reporte, Icono::Informacion, textos::kTituloPartidas);
     return false;
 }
 

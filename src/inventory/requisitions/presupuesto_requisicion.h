@@ -51,8 +51,8 @@ struct GrupoPartidaRq {
 std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
                                                              const QDate& fechaProceso);
 // The report lines of the groups whose account, on some line of the grid, is left with a
-// negative available amount; "" when none.
-QString ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos);
+// negative available amount; "" when none; nothing when a budget figure could not be read (told).
+std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos);
 // With the requisitions' budget check on, the groups of the major account: a group exceeded
 // shows the report and gives false.
 bool ValidaPresupuestoPartidas(const ControladorRequisicion& ctl);
