@@ -169,6 +169,8 @@ bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas)
     if (folio != ctl.FolioAnterior)
         Mensaje(textos::FolioCambiadoRq(folio, ctl.FolioAnterior), Icono::Informacion, ControladorRequisicion::Titulo());
     ctl.EsAlta = nuevo;
+    ctl.estado.renglones = QString::number(ctl.Documento.CountDetalle());
+    ctl.RecalculaTotales();
     ctl.GuardadoRechazado = false;
     ctl.Guardada();
     return true;
