@@ -134,9 +134,9 @@ protected:
     std::unique_ptr<EventosLineasRq> eventos;
 };
 
-const QStringList kPapeleria{QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")};
-const QStringList kLimpieza{QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("002")};
-const QStringList kCaja{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+const QStringList kPapeleriaRq{QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")};
+const QStringList kLimpiezaRq{QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("002")};
+const QStringList kCajaRq{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
 TEST_P(PresupuestoRq, CuentaDeLaLineaDeUltimoNivel)
 {
@@ -147,12 +147,12 @@ TEST_P(PresupuestoRq, CuentaDeLaLineaDeUltimoNivel)
         bool acepta;
         QStringList ccostoQueda;
     } casos[] = {
-        {"de ultimo nivel", kPapeleria, {}, false, true, {"", "", ""}},
+        {"de ultimo nivel", kPapeleriaRq, {}, false, true, {"", "", ""}},
         {"con subcuentas", {"5101", "01"}, {}, false, false, {"", "", ""}},
         {"inexistente", {"9999", "01", "001"}, {}, false, false, {"", "", ""}},
-        {"mixto sin centro de costo", {"2101", "01"}, kCaja, true, true, {"", "", ""}},
-        {"mixto con centro de ultimo nivel", kPapeleria, kCaja, true, true, kCaja},
-        {"mixto con centro que no es de ultimo nivel", kPapeleria, {"01", "02"}, true, false, {"01", "02", ""}},
+        {"mixto sin centro de costo", {"2101", "01"}, kCajaRq, true, true, {"", "", ""}},
+        {"mixto con centro de ultimo nivel", kPapeleriaRq, kCajaRq, true, true, kCajaRq},
+        {"mixto con centro que no es de ultimo nivel", kPapeleriaRq, {"01", "02"}, true, false, {"01", "02", ""}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -167,10 +167,10 @@ TEST_P(PresupuestoRq, CuentaDeLaLineaDeUltimoNivel)
 TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
 {
     Abre();
-    Lineas({{"A1", kPapeleria, kCaja, "10"},
-            {"B2", kPapeleria, {"01", "02"}, "5"},
-            {"A1", kPapeleria, kCaja, "2.5"},
-            {"B2", kLimpieza, {}, "1"}});
+    Lineas({{"A1", kPapeleriaRq, kCajaRq, "10"},
+            {"B2", kPapeleriaRq, {"01", "02"}, "5"},
+            {"A1", kPapeleriaRq, kCajaRq, "2.5"},
+            {"B2", kLimpiezaRq, {}, "1"}});
     QStringList pares;
     for (const LineaPresupuestoOrden& p : ParesPresupuestoRq(*ctl))
         pares << p.Cuenta.toString() + QLatin1Char('|') + p.CCosto.toString() + QLatin1Char('|') +
@@ -180,7 +180,7 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
     // More pairs than the classic table held: every one is weighed.
     std::vector<LineaCuentaRq> muchas;
     for (int i = 1; i <= 35; ++i)
-        muchas.push_back({"A1", kPapeleria, {"01", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), "03"}, "1"});
+        muchas.push_back({"A1", kPapeleriaRq, {"01", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), "03"}, "1"});
     Lineas(muchas);
     const auto todos = ParesPresupuestoRq(*ctl);
     ASSERT_EQ(todos.size(), 35u);
@@ -206,7 +206,7 @@ TEST_P(PresupuestoRq, PartidasSumanLasRequisicionesVigentesDelAnioPorLlaveComple
     Parametros().EMP_PttosValidarSoloCuenta = true;
     Abre(VarianteRequisicion::Extendida);
     ctl->enc.fecha = QDate(2026, 2, 10);  // February: budget 1,250, exercised 150.50
-    Lineas({{"A1", kPapeleria, kCaja, "10"}, {"B2", kLimpieza, {}, "7"}});
+    Lineas({{"A1", kPapeleriaRq, kCajaRq, "10"}, {"B2", kLimpiezaRq, {}, "7"}});
     const QString reporte = *ReportePartidasRq(*ctl, {{"5101 01 001", "01 02 03", Moneda::DeDoble(999999)},
                                                      {"5101 01 002", "", Moneda::DeDoble(7)}});
     const QStringList lineas = reporte.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -226,10 +226,10 @@ TEST_P(PresupuestoRq, GuardadoRechazadoPorCuentasYPresupuesto)
         QString mensaje;
     } casos[] = {
         {"centro de costo requerido", [] { Parametros().EMP_PttosValidarCuentayCCosto = true; },
-         {{"A1", kPapeleria, kCaja, "10"}}, txr::kCCostoRequerido},
+         {{"A1", kPapeleriaRq, kCajaRq, "10"}}, txr::kCCostoRequerido},
         {"presupuesto", [] { Parametros().EMP_PttosValidarRequisiciones = Parametros().EMP_PttosValidarSoloCuenta = true; },
-         {{"A1", kPapeleria, kCaja, "999999"}}, txr::kSinPresupuestoGuardar},
-        {"cuenta del renglon 2", [] {}, {{"A1", kPapeleria, kCaja, "10"}, {"B2", {"5101", "01"}, kCaja, "10"}},
+         {{"A1", kPapeleriaRq, kCajaRq, "999999"}}, txr::kSinPresupuestoGuardar},
+        {"cuenta del renglon 2", [] {}, {{"A1", kPapeleriaRq, kCajaRq, "10"}, {"B2", {"5101", "01"}, kCajaRq, "10"}},
          txr::CuentasIncorrectasRq(2)},
     };
     for (const Caso& c : casos) {
