@@ -9,14 +9,9 @@
 #include "inventory/requisitions/eventos_lineas_requisicion.h"
 #include "inventory/requisitions/guardado_requisicion.h"
 
-namespace provexa::pruebas {
+#include "anfitrion_mudo_rq.h"
 
-class AnfitrionMudoRq final : public requisiciones::AnfitrionLineasRq {
-public:
-    bool NoProcesadas() const override { return false; }
-    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
-    void Refresca() override {}
-};
+namespace provexa::pruebas {
 
 // One grid line: product, quantity, cost, amount.
 struct RenglonGuardadoRq {

@@ -113,8 +113,7 @@ TEST_P(BarraRq, BajaDeUnaProcesadaFallidaLaDejaProcesada)
 
 TEST_P(BarraRq, BajaDeUnaProcesadaRehaceElKardexSinElla)
 {
-    const DescriptorDocumentoStock* d = DescriptorDeClase(3);
-    if (!d) GTEST_SKIP() << "sin el descriptor de existencias de la requisición";
+    const DescriptorDocumentoStock* d = &DescriptorRequisicion();
     Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
     Abre();
     ctl->BuscaFolio(5);

@@ -4,6 +4,7 @@
 // a line's account and cost-centre cells as they are left, typed or changed.
 
 #include "../budget/base_contable.h"
+#include "anfitrion_mudo_rq.h"
 
 #include "catalogs/siembra_catalogs.h"
 #include "catalogs/siembra_productos.h"
@@ -184,18 +185,6 @@ TEST_P(ContableRq, NivelesYPartidaDeUnaRequisicionCargada)
     }
 }
 
-// A window that only listens.
-class AnfitrionContableRq : public AnfitrionLineasRq {
-public:
-    bool NoProcesadas() const override { return false; }
-    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
-    void Refresca() override {}
-    std::optional<QString> BuscaProducto(bool, const QString&) override { return std::nullopt; }
-    void LineaAyuda(const QString&) override {}
-    void TooltipRejilla(const QString&) override {}
-    void FocoABarra() override {}
-};
-
 void PonCeldasRq(catalogos::RejillaDatos& r, int fila, int primera, const char* celdas)
 {
     const QStringList t = QString::fromLatin1(celdas).split(QLatin1Char('|'));
@@ -213,7 +202,7 @@ TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
 {
     auto c = NuevoContable(VarianteRequisicion::Estandar);
     ASSERT_TRUE(c->Activacion());
-    AnfitrionContableRq anfitrion;
+    AnfitrionMudoRq anfitrion;
     EventosLineasRq ev(*c, anfitrion, con);
     catalogos::RejillaDatos& r = c->Rejilla();
     const auto& d = c->diseno;
@@ -338,7 +327,7 @@ TEST_P(ContableRq, ExtendidaRevisaCuentaAlCambiarYAntesDeLaCantidad)
     Parametros().EMP_PttosValidarSoloCuenta = true;
     auto c = NuevoContable(VarianteRequisicion::Extendida);
     ASSERT_TRUE(c->Activacion());
-    AnfitrionContableRq anfitrion;
+    AnfitrionMudoRq anfitrion;
     EventosLineasRq ev(*c, anfitrion, con);
     catalogos::RejillaDatos& r = c->Rejilla();
     const auto& d = c->diseno;

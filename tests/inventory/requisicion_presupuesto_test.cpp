@@ -4,6 +4,7 @@
 // saved requisitions and its report, and the save refused by each of them.
 
 #include "../budget/base_contable.h"
+#include "anfitrion_mudo_rq.h"
 
 #include "catalogs/siembra_catalogs.h"
 #include "catalogs/siembra_productos.h"
@@ -18,13 +19,6 @@ namespace {
 
 using namespace requisiciones;
 namespace txr = requisiciones::textos;
-
-class AnfitrionCalladoRq final : public AnfitrionLineasRq {
-public:
-    bool NoProcesadas() const override { return false; }
-    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
-    void Refresca() override {}
-};
 
 // A grid line: product, account levels, cost-centre levels, amount (quantity 1, cost = amount).
 struct LineaCuentaRq {
@@ -129,7 +123,7 @@ protected:
                   1);
     }
 
-    AnfitrionCalladoRq anfitrion;
+    AnfitrionMudoRq anfitrion;
     std::unique_ptr<ControladorRequisicion> ctl;
     std::unique_ptr<EventosLineasRq> eventos;
 };

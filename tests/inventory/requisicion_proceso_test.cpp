@@ -134,7 +134,7 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
              v.pantalla.filas = {0, 1};
              v.filaCuentaMala = 1;
          },
-         requisiciones::textos::kCuentaIncorrectaRq.arg(2), cuentas, QStringLiteral("cuenta 1")},
+         requisiciones::textos::CuentasIncorrectasRq(2), cuentas, QStringLiteral("cuenta 1")},
         {"cuenta mala, rejilla extendida línea 3",
          [](Ventana& v) {
              v.pantalla.enlaceContable = true;
@@ -143,7 +143,7 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
              v.pantalla.filas = {1, 3};  // line 2 has no product
              v.filaCuentaMala = 3;
          },
-         requisiciones::textos::kCuentaIncorrectaRq.arg(3), cuentas, QStringLiteral("cuenta 3")},
+         requisiciones::textos::CuentasIncorrectasRq(3), cuentas, QStringLiteral("cuenta 3")},
         {"salida mayor a la existencia",
          [this](Ventana&) { Ejecuta(QStringLiteral("UPDATE INV_DetalleRequisicion SET DRQ_Cantidad = 10.0001")); },
          requisiciones::textos::kMayorExistencia, QString(), QStringLiteral("existencias"), true},
@@ -158,7 +158,7 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
              v.pantalla.enlaceContable = true;
              v.presupuestoAlcanza = false;
          },
-         requisiciones::textos::kSinPresupuestoRq, requisiciones::textos::kTituloPresupuestoRq, QStringLiteral("presupuesto")},
+         requisiciones::textos::kSinPresupuestoRq, requisiciones::textos::kTituloValidacionPresupuesto, QStringLiteral("presupuesto")},
         {"procesada en memoria", [](Ventana& v) { v.pantalla.estatus = QStringLiteral("A"); }, QString(), QString(),
          QStringLiteral("puede")},
     };

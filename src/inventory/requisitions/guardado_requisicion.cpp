@@ -28,17 +28,7 @@ QString textos::FolioCambiadoRq(int32_t folio, int32_t anterior)
 
 const DescriptorDocumentoStock& DescriptorCabeceraRq()
 {
-    if (const DescriptorDocumentoStock* d = DescriptorDeClase(3)) return *d;
-    static const DescriptorDocumentoStock d{
-        3,
-        kTablaCuerpo,
-        kTablaDetalle,
-        {QStringLiteral("EMP_Clave"), QStringLiteral("FOR_Clave"), QStringLiteral("CRQ_Folio"), QStringLiteral("ALM_Clave")},
-        QStringLiteral("CRQ_Estatus"),
-        QStringLiteral("CRQ_FechaProcesada"),
-        QStringLiteral("CRQ_Fecha"),
-    };
-    return d;
+    return DescriptorRequisicion();
 }
 
 QVariantList LlaveRequisicion(const ControladorRequisicion& ctl, const DescriptorDocumentoStock& d)

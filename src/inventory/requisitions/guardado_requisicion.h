@@ -16,8 +16,7 @@
 namespace provexa::requisiciones {
 
 // The requisition header as the stale-save check and the cancellation see it: tables, key
-// (company, format, folio, warehouse) and status column. The processing's stock descriptor
-// (class 3), once registered, is used in its place.
+// (company, format, folio, warehouse) and status column: the requisition's stock descriptor.
 const DescriptorDocumentoStock& DescriptorCabeceraRq();
 // The key values of the requisition last loaded, in the order of `d.llave`.
 QVariantList LlaveRequisicion(const ControladorRequisicion& ctl, const DescriptorDocumentoStock& d);

@@ -62,12 +62,12 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
     if (p.enlaceContable) {
         for (int fila : p.filas)
             if (!r.cuentaValida(fila))
-                return Rechazo(textos::kCuentaIncorrectaRq.arg(fila - p.primeraFila + 1), textos::kTituloCuentasRq,
+                return Rechazo(textos::CuentasIncorrectasRq(fila - p.primeraFila + 1), textos::kTituloCuentasRq,
                                Icono::Informacion);
     }
     if (!r.existencias()) return Rechazo();
     if (p.enlaceContable && !r.presupuesto())
-        return Rechazo(textos::kSinPresupuestoRq, textos::kTituloPresupuestoRq, Icono::Critico);
+        return Rechazo(textos::kSinPresupuestoRq, textos::kTituloValidacionPresupuesto, Icono::Critico);
 
     const QVariantList llave{int(gEmpClave), kForClaveRequisicion, p.folio, p.almacen};
     auto recarga = [&](ResultadoProcesoRq resultado) {

@@ -15,6 +15,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/requisitions/guardado_requisicion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::requisiciones {
@@ -75,13 +76,10 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& rut
                              const QDateTime& momento = QDateTime::currentDateTime());
 
 namespace textos {
-inline const QString kSinProductosRq =
-    QStringLiteral("El documento no puede ser actualizado ya que no se han capturado productos, verifique...");
-inline const QString kCuentaIncorrectaRq = QStringLiteral("Los datos contables del renglon %1 estan incorrectos!!, favor de corregir");
-inline const QString kTituloCuentasRq = QStringLiteral("Validacion de Cuentas contables en Requisiones");
+// The refusals the save shares (kSinProductosRq, kTituloCuentasRq, CuentasIncorrectasRq,
+// kTituloValidacionPresupuesto) are in guardado_requisicion.h.
 inline const QString kSinPresupuestoRq = QStringLiteral(
     "El documento no puede ser actualizado ya que no se cuenta con suficiente presupuesto, Modifique...");
-inline const QString kTituloPresupuestoRq = QStringLiteral(" Validación de Presupuesto ");
 }  // namespace textos
 
 }  // namespace provexa::requisiciones

@@ -5,6 +5,8 @@
 #include "core/valores.h"
 #include "inventory/requisitions/rejilla_requisicion.h"
 #include "inventory/requisitions/documento_requisicion.h"
+#include "inventory/requisitions/guardado_requisicion.h"
+#include "inventory/requisitions/presupuesto_requisicion.h"
 #include "inventory/requisitions/encabezado_requisicion.h"
 
 namespace provexa::requisiciones {
@@ -41,21 +43,20 @@ void RecargaRequisicion(ControladorRequisicion& ctl, int32_t folio, int almacen)
     if (!ctl.Documento.Buscar(c)) emit ctl.Cambio();
 }
 
-bool GuardaRequisicionPendiente() { return true; }
-bool ValidarSiExisteCuentaPendiente(int) { return true; }
-bool ValidaPresupuestoPendiente() { return true; }
-QString DatosBITdeRQAPendiente() { return {}; }
-
 RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& eventos)
 {
     RutinasProcesoRq r;
     r.puedeProcesar = [&ctl] { return ctl.PuedeProcesar(); };
     r.pantalla = [&ctl] { return PantallaDeControlador(ctl); };
-    r.guarda = GuardaRequisicionPendiente;
-    r.cuentaValida = ValidarSiExisteCuentaPendiente;
+    r.guarda = [&ctl, &eventos] { return GuardaRequisicion(ctl, eventos); };
+    r.cuentaValida = [&ctl](int fila) { return ValidarSiExisteCuenta(ctl, fila); };
     r.existencias = [&eventos] { return eventos.VerificaExistencias(); };
-    r.presupuesto = ValidaPresupuestoPendiente;
-    r.datosBitacora = DatosBITdeRQAPendiente;
+    // The standard window weighs the lines on screen per account and cost centre; the extended
+    // one the saved requisitions per budget item.
+    r.presupuesto = [&ctl] {
+        return ctl.config.Extendida() ? ValidaPresupuestoPartidas(ctl) : ValidaPresupuestoRequisicion(ctl);
+    };
+    r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };
     return r;
 }
