@@ -25,6 +25,9 @@ const QString kConsultaEncabezadoOE = QStringLiteral(
     "LEFT JOIN GEN_Personal P ON C.OEN_Conductor = P.CAT_Clave "
     "WHERE C.OEN_Folio = ?");
 
+// The date formats of this layout: 1 to 8.
+bool FormatoFechaOE(int tipo) { return tipo >= 1 && tipo <= 8; }
+
 QString MarcaOE(bool marcada) { return marcada ? QStringLiteral("X") : QStringLiteral(" "); }
 
 }  // namespace
@@ -74,6 +77,18 @@ bool DocumentoOrdenEnergeticos::RenglonImprimible(int renglon) const
 }
 
 QDate DocumentoOrdenEnergeticos::FechaEncabezado(int) { return g_.fecha; }
+
+QString DocumentoOrdenEnergeticos::TextoFecha(int, const QDate& fecha, int tipo) const
+{
+    if (FormatoFechaOE(tipo)) ultimaFecha_ = ui::TextoFechaFormato(fecha, tipo);
+    return ultimaFecha_;
+}
+
+QString DocumentoOrdenEnergeticos::PlantillaDeFecha(int, int tipo, const QString& actual) const
+{
+    // Without a format the text stands in the narrow field of the two-digit formats.
+    return ui::PlantillaFecha(FormatoFechaOE(tipo) ? tipo : 1, actual);
+}
 
 QVariant DocumentoOrdenEnergeticos::ValorEncabezado(int c)
 {

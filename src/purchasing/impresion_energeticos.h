@@ -39,6 +39,10 @@ public:
     bool EsCampoRenglon(int codigo) const override { return (codigo >= 2 && codigo <= 15) || codigo == 32; }
     bool EsCodigoFecha(int codigo) const override { return codigo == 16; }
     bool SinColumna(int codigo) const override { return codigo >= 2 && codigo <= 15; }
+    // A date entry without a format (or with one this layout does not know) prints the text of
+    // the last formatted date of the printout, empty until there is one, four wide.
+    QString TextoFecha(int codigo, const QDate& fecha, int tipoFecha) const override;
+    QString PlantillaDeFecha(int codigo, int tipoFecha, const QString& actual) const override;
     int Renglones() const override { return int(orden_.lineas.Todas().size()); }
     bool RenglonImprimible(int renglon) const override;
     QVariant ValorEncabezado(int codigo) override;
@@ -52,6 +56,7 @@ private:
     const ConfiguracionOE& config_;
     EncabezadoImpresoOE g_;
     solicitudes::RenglonesImpresos renglones_;
+    mutable QString ultimaFecha_;
 };
 
 // Prints the stored order: asks for printer and layout (`eligeFormato`, true when both were

@@ -142,11 +142,17 @@ TEST_P(ImpresionEnergeticos, CamposDelEncabezadoYFechas)
         const char* texto;
     };
     const Caso casos[] = {
+        {"16,  1, ,\"X11\"", ""},  // no format and no date printed yet: nothing
         {"16,  1,1,\"X11\"", "02"},
         {"16,  1,2,\"X11\"", "03"},
         {"16,  1,3,\"X11\"", "26"},
+        {"16,  1,4,\"X11\"", "Marzo"},
         {"16,  1,5,\"X11\"", "2026"},
+        {"16,  1,6,\"X30\"", "2 de Marzo de 2026"},
+        {"16,  1,8,\"X11\"", "02/Mar/2026"},
         {"16,  1,7,\"X11\"", "02/03/2026"},
+        {"16,  1, ,\"X11\"", "02/0"},  // the last date text, four wide
+        {"16,  1,9,\"X11\"", "02/0"},  // a format this layout does not know: the same
         {"19,  1, ,\"X50\"", "Obras Públicas"},
         {"21,  1, ,\"X50\"", "Bacheo"},
         {"25,  1, ,\"X30\"", "Juan Perez"},
