@@ -18,9 +18,14 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "purchasing/base_cuadro.h"
+#include "budget/presupuesto_cuenta.h"
+#include "budget/procedimientos_presupuesto.h"
+#include "budget/validacion_orden.h"
 #include "purchasing/datos_orden.h"
+#include "purchasing/generacion_orden.h"
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/sordencompra1.h"
+#include "purchasing/presupuesto_previo_orden.h"
 #include "requests/procedimientos_reorden.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
@@ -379,6 +384,58 @@ TEST_P(VentanaOrdenCompra, ElBotonImprimirEmiteLaOrden)
     const QString pagina = impresion::TextoDePagina(gImpresora.UltimoDocumento().paginas.front()).join(QLatin1Char('\n'));
     EXPECT_TRUE(pagina.simplified().contains(QStringLiteral("Folio: 1 Fecha:"))) << pagina.toStdString();
     gImpresora.EstableceDestino({});
+}
+
+// The budget look before the order dialog: the lines to order priced on their accounts, and with
+// the accounting link on a check that cannot be made stops the order before its dialog, the
+// window cleared and nothing written.
+TEST_P(VentanaOrdenCompra, ElPresupuestoSeRevisaAntesDelDialogo)
+{
+    RegistraProcedimientosPresupuesto();
+    auto f = Carga();
+    ASSERT_TRUE(f->btnIMPRIMIR->isEnabled());
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ValidaPresupuesto = 1 WHERE SMSC_Consecutivo = 10"));
+    struct Caso {
+        bool enlace;
+        bool aplica;
+        QStringList lineas;  // account, amount
+    };
+    const Caso casos[] = {
+        {false, false, {}},
+        {true, true, {QStringLiteral("511 21 01 116.0100"), QStringLiteral("511 21 02 20.0000")}},  // with tax
+    };
+    for (const Caso& c : casos) {
+        Parametros().EMP_EnlaceContable = c.enlace;
+        bool aplica = !c.aplica;
+        std::vector<LineaPresupuestoOrden> lineas;
+        ASSERT_TRUE(compras::orden::LineasPresupuestoPrevio(*con, f->Orden().llave, f->Orden().renglones, aplica, lineas));
+        EXPECT_EQ(aplica, c.aplica);
+        QStringList vistas;
+        for (const LineaPresupuestoOrden& l : lineas)
+            vistas << NuloATexto(l.Cuenta) + QLatin1Char(' ') + ImporteLeido(l.Importe).Texto();
+        EXPECT_EQ(vistas, c.lineas) << c.enlace;
+    }
+
+    // The link names no reachable accounting database here: the check fails and refuses.
+    Parametros().EMP_EnlaceContable = true;
+    bool dialogo = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<compras::SOrdenCOMPRA1*>(QApplication::activeModalWidget())) {
+            dialogo = true;
+            d->Cancela();
+        }
+    });
+    f->btnIMPRIMIR->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dialogos.Textos().join(QLatin1Char('|')).contains(QStringLiteral("No se pudo validar el presupuesto")))
+        << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->Orden().renglones.empty());  // the window was cleared
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCOMPRA"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 0);
+    Parametros().EMP_EnlaceContable = false;
 }
 
 }  // namespace

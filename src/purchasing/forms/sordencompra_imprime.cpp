@@ -19,6 +19,7 @@
 #include "purchasing/forms/sordencompra1.h"
 #include "purchasing/generacion_orden.h"
 #include "purchasing/impresion_orden.h"
+#include "purchasing/presupuesto_previo_orden.h"
 #include "ui/formatos_impresion.h"
 #include "ui/forms/frm_formato_impresion.h"
 
@@ -89,6 +90,22 @@ void SOrdenCOMPRA::btnIMPRIMIR_Click()
 
 void SOrdenCOMPRA::ImprimeNueva()
 {
+    // The budget is looked at before the dialog so a shortfall is known before the order is
+    // filled in; the save checks it again under the budget lock.
+    btnIMPRIMIR->setEnabled(false);
+    bool aplica = false;
+    std::vector<LineaPresupuestoOrden> lineas;
+    if (!orden::LineasPresupuestoPrevio(*gConexion, orden_.llave, orden_.renglones, aplica, lineas)) {
+        ManejaErrorBD(gConexion);
+        btnIMPRIMIR->setEnabled(true);
+        return;
+    }
+    if (aplica && !ValidaPresupuestoOrden(int(lineas.size()), orden_.fechaElab, orden_.llave.consecCOM, orden_.llave.grupo,
+                                          orden_.llave.numero, orden_.folioSolicitud, lineas)) {
+        Restaura();
+        return;
+    }
+    btnIMPRIMIR->setEnabled(true);
     if (!VerificarCantidadPedida() || !VerificarPrecioCero()) return;
     bool hayCantidad = false;
     for (const orden::RenglonOrden& r : orden_.renglones) hayCantidad = hayCantidad || r.cantidad > Moneda();
