@@ -25,6 +25,7 @@
 #include "purchasing/generacion_orden.h"
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/sordencompra1.h"
+#include "purchasing/forms/sreimprime_oc.h"
 #include "purchasing/presupuesto_previo_orden.h"
 #include "requests/procedimientos_reorden.h"
 #include "platform/printing/sesion_impresion.h"
@@ -436,6 +437,42 @@ TEST_P(VentanaOrdenCompra, ElPresupuestoSeRevisaAntesDelDialogo)
     ASSERT_TRUE(rs && !rs->EOF_());
     EXPECT_EQ(rs->Campo(0).toInt(), 0);
     Parametros().EMP_EnlaceContable = false;
+}
+
+// The hidden reprint window of the released-orders relation prints the issued order through
+// the shipped layout, as the order window does, and records the reprint.
+TEST_P(VentanaOrdenCompra, LaReimpresionOcultaImprimeLaOrdenEmitida)
+{
+    ASSERT_TRUE(PreparaCarpetaPrograma());
+    OrdenEmitida();
+    // The reprint window looks an order up with its delivery warehouse.
+    Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), 1}, {QStringLiteral("ALM_Nombre"), QStringLiteral("GENERAL")}});
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = 1, SMSC_ConsecCOM = 57, SCOC_Grupo = 1, "
+                           "SCOC_Numero = 1 WHERE SMSC_FolioORC = 500"));
+    QTemporaryDir dir;
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("re.pdf"))));
+    dialogos.respuestas = {Respuesta::No};  // the additional data stay
+    bool chooser = false;
+    QTimer temporizador;
+    temporizador.setSingleShot(true);
+    QObject::connect(&temporizador, &QTimer::timeout, [&] {
+        auto* c = qobject_cast<ui::FrmFormatoImpresion*>(QApplication::activeModalWidget());
+        if (!c) return;
+        chooser = true;
+        c->cmbFormato->setEditText(QStringLiteral("Orden de compra"));
+        c->btnACEPTAR->click();
+    });
+    temporizador.start(0);
+    compras::ReimprimeOrdenCompra(500);
+    EXPECT_TRUE(chooser);
+    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kCambiarDatosOrden), 1);
+    ASSERT_FALSE(gImpresora.UltimoDocumento().paginas.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    const QString pagina = impresion::TextoDePagina(gImpresora.UltimoDocumento().paginas.front()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(pagina.simplified().contains(QStringLiteral("Folio: 500 Fecha:"))) << pagina.toStdString();
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora WHERE BIT_Modulo = 15"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 3);
+    gImpresora.EstableceDestino({});
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
         for (auto v : {MarcoSeguimientoOC::Ventana::Cancelacion, MarcoSeguimientoOC::Ventana::Liberacion,
                        MarcoSeguimientoOC::Ventana::Pagada, MarcoSeguimientoOC::Ventana::Reimpresion})
             MarcoSeguimientoOC::EstableceCargaOrden(v, nullptr);
-        SReimprimeOC::AccionReimprimir = nullptr;
+        SReimprimeOC::AccionReimprimir = accionReimprimir_;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
         QCoreApplication::processEvents();
@@ -58,6 +58,8 @@ protected:
         Parametros() = CParametros{};
         PruebaSeguimiento::TearDown();
     }
+    const SReimprimeOC::Accion accionReimprimir_ = SReimprimeOC::AccionReimprimir;
+
     template <typename T>
     T* AbreSeguimiento(const QString& nombre)
     {

@@ -136,7 +136,6 @@ private:
     bool Saliendo() const;
     void ImprimeNueva();
     void ImprimeExistente();
-    std::optional<orden::DatosAdicionalesOrden> PideDatos(const orden::DatosAdicionalesOrden& inicial);
     void Reanuda();
     int TipoOrden() const;
     int32_t Entrega() const;

@@ -15,45 +15,15 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/forms/impresion_orden_compra.h"
 #include "purchasing/forms/sordencompra.h"
-#include "purchasing/forms/sordencompra1.h"
 #include "purchasing/generacion_orden.h"
 #include "purchasing/impresion_orden.h"
 #include "purchasing/presupuesto_previo_orden.h"
-#include "ui/formatos_impresion.h"
-#include "ui/forms/frm_formato_impresion.h"
 
 namespace provexa::compras {
 
 namespace tor = orden::textos;
-
-namespace {
-
-// The layout chosen for an order printout, read; nothing when the choice was cancelled or the
-// layout cannot be used (the user was told).
-std::optional<std::pair<QString, ui::FormatoLeido>> FormatoOrden(QWidget* padre)
-{
-    if (!ui::EligeFormatoImpresion(ui::clases_formato::OrdenCompra().extension, tor::kTituloImpresionOrden, padre))
-        return std::nullopt;
-    const QString nombre = gFormatoImpresion.trimmed();
-    ui::FormatoLeido f;
-    switch (ui::LeeFormatoImpresion(ui::ArchivoFormato(nombre, ui::clases_formato::OrdenCompra().extension),
-                                    ui::clases_formato::OrdenCompra(), f)) {
-    case ui::LecturaFormato::Leido: return std::make_pair(nombre, f);
-    case ui::LecturaFormato::NoExiste: Mensaje(ui::textos::kFormatoNoExiste.arg(nombre), Icono::Exclamacion); break;
-    case ui::LecturaFormato::Vacio: Mensaje(ui::textos::kFormatoVacio.arg(nombre), Icono::Exclamacion); break;
-    case ui::LecturaFormato::Error: Mensaje(ui::textos::MotivoIlegible(nombre, f.motivo), Icono::Exclamacion); break;
-    }
-    return std::nullopt;
-}
-
-void ImprimeOrdenImpresa(const std::pair<QString, ui::FormatoLeido>& formato, orden::OrdenImpresa o)
-{
-    orden::DocumentoOrden doc(std::move(o));
-    ui::ImprimeConFormato(formato.second, formato.first, doc, tor::kTituloImpresionOrden, gImpresora);
-}
-
-}  // namespace
 
 int SOrdenCOMPRA::TipoOrden() const
 {
@@ -71,14 +41,6 @@ void SOrdenCOMPRA::Reanuda()
     btnIMPRIMIR->setEnabled(true);
     btnOTRO->setEnabled(true);
     PonFoco(btnSALIR);
-}
-
-std::optional<orden::DatosAdicionalesOrden> SOrdenCOMPRA::PideDatos(const orden::DatosAdicionalesOrden& inicial)
-{
-    SOrdenCOMPRA1 dialogo(inicial, orden_.folioSolicitud, this);
-    dialogo.exec();
-    if (dialogo.SWCancelar || !dialogo.Resultado()) return std::nullopt;
-    return *dialogo.Resultado();
 }
 
 void SOrdenCOMPRA::btnIMPRIMIR_Click()
@@ -125,9 +87,9 @@ void SOrdenCOMPRA::ImprimeNueva()
     inicial.fecha = orden_.fechaElab;
     inicial.formulo = firmas.formulo;
     inicial.controlPresupuestal = firmas.controlPresupuestal;
-    const auto datos = PideDatos(inicial);
+    const auto datos = PideDatosOrden(inicial, orden_.folioSolicitud, this);
     if (!datos) return Reanuda();
-    const auto formato = FormatoOrden(this);
+    const auto formato = EligeFormatoOrden(this);
     if (!formato) return Reanuda();
 
     // The printout's values are read before the order is written: its header stores the same
@@ -180,51 +142,14 @@ void SOrdenCOMPRA::ImprimeExistente()
 {
     btnIMPRIMIR->setEnabled(false);
     btnOTRO->setEnabled(false);
-    const int32_t folio = orden_.folioOrdenExistente;
-    orden::FirmasOrden firmas = orden::LeeFolioORC();
+    const orden::FirmasOrden firmas = orden::LeeFolioORC();
     lblFirma1->setCaption(firmas.formulo);
     lblFirma2->setCaption(firmas.controlPresupuestal);
-    std::optional<orden::DatosAdicionalesOrden> cambio;
-    orden::DatosAdicionalesOrden datos = orden_.datos;
-    if (Pregunta(tor::kCambiarDatosOrden, tor::kTituloCambios, Botones::SiNo, Icono::Pregunta) == Respuesta::Si) {
-        orden::DatosAdicionalesOrden inicial;
-        inicial.folio = folio;
-        inicial.fecha = orden_.fechaElab;
-        inicial.formulo = firmas.formulo;
-        inicial.controlPresupuestal = firmas.controlPresupuestal;
-        cambio = PideDatos(inicial);
-        if (!cambio) return Reanuda();
-        datos = *cambio;
-    }
-    const auto formato = FormatoOrden(this);
-    if (!formato) return Reanuda();
-    // A reprint prints the signers the order was issued with (the counter file's for older orders).
-    if (!orden::FirmasDeOrden(*gConexion, folio, firmas)) {
-        ManejaErrorBD(gConexion);
-        return Reanuda();
-    }
-    datos.formulo = firmas.formulo;
-    datos.controlPresupuestal = firmas.controlPresupuestal;
-    orden::OrdenImpresa impresa =
-        orden::OrdenImpresaDeCotizacion(orden_, totales_, TipoOrden(), int32_t(txtAlmacen->Text().toDouble()), folio, datos,
-                                        orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
-    if (!orden::LeeDatosOrdenImpresa(*gConexion, false, impresa)) {
-        ManejaErrorBD(gConexion);
-        return Reanuda();
-    }
-    const orden::FinReimpresion fin = orden::ReimprimeOrdenCompra(
-        *gConexion, folio, cambio, orden_.entregarEn, Entrega(),
-        QStringLiteral("OC No. ") + QString::number(folio) + DatosBITdeOC(), [&] { ImprimeOrdenImpresa(*formato, impresa); });
-    switch (fin) {
-    case orden::FinReimpresion::Hecha: break;
-    case orden::FinReimpresion::Modificada: AvisaDocumentoModificado(); return Reanuda();
-    case orden::FinReimpresion::Falla:
-        ManejaErrorBD(gConexion);
-        Mensaje(tor::kErrorActualizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
-        return Reanuda();
-    }
+    const ResultadoReimpresionOrden r = ReimprimeOrdenEmitida(
+        {orden_, totales_, TipoOrden(), int32_t(txtAlmacen->Text().toDouble()), Entrega()}, firmas, this);
+    if (!r.hecha) return Reanuda();
     orden_.entregarEn = Entrega();
-    if (cambio) orden_.datos = *cambio;
+    if (r.cambio) orden_.datos = *r.cambio;
     btnOTRO->setEnabled(true);
     BtnImpSolChe->setEnabled(true);
 }

@@ -1,17 +1,50 @@
 #include "purchasing/forms/sreimprime_oc.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <memory>
 
 #include "core/cuerpo_detalle.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
+#include "purchasing/forms/impresion_orden_compra.h"
 #include "purchasing/forms/relocompras.h"
+#include "purchasing/orden_compra.h"
+#include "purchasing/totales_orden.h"
 
 namespace provexa::compras {
 
-SReimprimeOC::Accion SReimprimeOC::AccionReimprimir;
+namespace {
+
+int32_t NumeroDeCampo(const controles::sText* campo) { return int32_t(campo->Text().toDouble()); }
+
+// The order shown, loaded from its quotation as the order window loads an issued order, and
+// printed again the way that window does it.
+void ReimprimeOrdenMostrada(SReimprimeOC& v)
+{
+    const int32_t folio = v.Folio();
+    const LlaveCotizacion llave{NumeroDeCampo(v.TxtCONSECUTIVO), NumeroDeCampo(v.txtGRUPO), NumeroDeCampo(v.txtNUMERO)};
+    orden::OrdenCompraCargada o;
+    const orden::ResultadoCarga carga =
+        orden::CargaCotizacion(gConexion, llave, orden::ConfiguracionOrden::DeSesion(), QDate::currentDate(), o);
+    if (carga == orden::ResultadoCarga::Falla) return;  // reported by the database-error handler
+    if (carga != orden::ResultadoCarga::Cargada || o.folioOrdenExistente != folio) {
+        Mensaje(textos::reimpresion::kSinCotizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
+        return;
+    }
+    const orden::TotalesOrden totales = orden::CalculaTotales(o.renglones, Parametros().PAR_DecimalesRedondeo);
+    v.btnIMPRIMIR->setEnabled(false);
+    ReimprimeOrdenEmitida({o, totales, o.tipoOrden, std::max(o.entregarEn, 0), o.entregarEn}, orden::LeeFolioORC(), &v);
+    v.btnIMPRIMIR->setEnabled(true);
+}
+
+}  // namespace
+
+SReimprimeOC::Accion SReimprimeOC::AccionReimprimir = ReimprimeOrdenMostrada;
 
 SReimprimeOC::SReimprimeOC(QWidget* padre)
     : MarcoSeguimientoOC(Ventana::Reimpresion, QStringLiteral("REIMPRIMIR ORDEN DE COMPRA"),

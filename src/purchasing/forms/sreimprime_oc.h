@@ -1,8 +1,10 @@
 #pragma once
 // SReimprimeOC, "REIMPRIMIR ORDEN DE COMPRA": the order shown is printed again through its
-// layout by the action set from outside (AccionReimprimir). The relation of released orders
-// reprints through this window without showing it: ReimprimeOrdenCompra(folio).
+// layout, as the purchase-order window prints an issued order (AccionReimprimir, which tests may
+// replace). The relation of released orders reprints through this window without showing it:
+// ReimprimeOrdenCompra(folio).
 
+#include <QString>
 #include <functional>
 
 #include "purchasing/forms/marco_seguimiento_oc.h"
@@ -32,5 +34,10 @@ protected:
 void ReimprimeOrdenCompra(int32_t folio);
 
 void RegistraSReimprimeOC();
+
+namespace textos::reimpresion {
+inline const QString kSinCotizacionOrden =
+    QStringLiteral("No se encontró la cotización de la ORDEN DE COMPRA, no se puede reimprimir. Verifique...");
+}  // namespace textos::reimpresion
 
 }  // namespace provexa::compras

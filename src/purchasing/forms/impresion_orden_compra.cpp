@@ -1,0 +1,94 @@
+#include "purchasing/forms/impresion_orden_compra.h"
+
+#include "core/basedatos.h"
+#include "core/sesion.h"
+#include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
+#include "purchasing/forms/sordencompra1.h"
+#include "ui/formatos_impresion.h"
+#include "ui/forms/frm_formato_impresion.h"
+#include "ui/interpreta_formato.h"
+
+namespace provexa::compras {
+
+namespace tor = orden::textos;
+
+std::optional<FormatoOrdenElegido> EligeFormatoOrden(QWidget* padre)
+{
+    if (!ui::EligeFormatoImpresion(ui::clases_formato::OrdenCompra().extension, tor::kTituloImpresionOrden, padre))
+        return std::nullopt;
+    const QString nombre = gFormatoImpresion.trimmed();
+    ui::FormatoLeido f;
+    switch (ui::LeeFormatoImpresion(ui::ArchivoFormato(nombre, ui::clases_formato::OrdenCompra().extension),
+                                    ui::clases_formato::OrdenCompra(), f)) {
+    case ui::LecturaFormato::Leido: return std::make_pair(nombre, f);
+    case ui::LecturaFormato::NoExiste: Mensaje(ui::textos::kFormatoNoExiste.arg(nombre), Icono::Exclamacion); break;
+    case ui::LecturaFormato::Vacio: Mensaje(ui::textos::kFormatoVacio.arg(nombre), Icono::Exclamacion); break;
+    case ui::LecturaFormato::Error: Mensaje(ui::textos::MotivoIlegible(nombre, f.motivo), Icono::Exclamacion); break;
+    }
+    return std::nullopt;
+}
+
+void ImprimeOrdenImpresa(const FormatoOrdenElegido& formato, orden::OrdenImpresa o)
+{
+    orden::DocumentoOrden doc(std::move(o));
+    ui::ImprimeConFormato(formato.second, formato.first, doc, tor::kTituloImpresionOrden, gImpresora);
+}
+
+std::optional<orden::DatosAdicionalesOrden> PideDatosOrden(const orden::DatosAdicionalesOrden& inicial, int32_t solicitud,
+                                                           QWidget* padre)
+{
+    SOrdenCOMPRA1 dialogo(inicial, solicitud, padre);
+    dialogo.exec();
+    if (dialogo.SWCancelar || !dialogo.Resultado()) return std::nullopt;
+    return *dialogo.Resultado();
+}
+
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const orden::FirmasOrden& firmasArchivo,
+                                                QWidget* padre)
+{
+    const orden::OrdenCompraCargada& o = m.orden;
+    const int32_t folio = o.folioOrdenExistente;
+    ResultadoReimpresionOrden r;
+    orden::DatosAdicionalesOrden datos = o.datos;
+    if (Pregunta(tor::kCambiarDatosOrden, tor::kTituloCambios, Botones::SiNo, Icono::Pregunta) == Respuesta::Si) {
+        orden::DatosAdicionalesOrden inicial;
+        inicial.folio = folio;
+        inicial.fecha = o.fechaElab;
+        inicial.formulo = firmasArchivo.formulo;
+        inicial.controlPresupuestal = firmasArchivo.controlPresupuestal;
+        r.cambio = PideDatosOrden(inicial, o.folioSolicitud, padre);
+        if (!r.cambio) return {};
+        datos = *r.cambio;
+    }
+    const auto formato = EligeFormatoOrden(padre);
+    if (!formato) return {};
+    // A reprint prints the signers the order was issued with (the counter file's for older orders).
+    orden::FirmasOrden firmas = firmasArchivo;
+    if (!orden::FirmasDeOrden(*gConexion, folio, firmas)) {
+        ManejaErrorBD(gConexion);
+        return {};
+    }
+    datos.formulo = firmas.formulo;
+    datos.controlPresupuestal = firmas.controlPresupuestal;
+    orden::OrdenImpresa impresa = orden::OrdenImpresaDeCotizacion(o, m.totales, m.tipoOrden, m.almacen, folio, datos,
+                                                                  orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+    if (!orden::LeeDatosOrdenImpresa(*gConexion, false, impresa)) {
+        ManejaErrorBD(gConexion);
+        return {};
+    }
+    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, m.entrega,
+                                        QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
+                                        [&] { ImprimeOrdenImpresa(*formato, impresa); })) {
+    case orden::FinReimpresion::Hecha: r.hecha = true; return r;
+    case orden::FinReimpresion::Modificada: AvisaDocumentoModificado(); return {};
+    case orden::FinReimpresion::Falla:
+        ManejaErrorBD(gConexion);
+        Mensaje(tor::kErrorActualizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
+        return {};
+    }
+    return {};
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,49 @@
+#pragma once
+// The printing steps of a purchase order that the order window and the reprint window share:
+// the layout chosen and read, the order dialog, and the reprint of an issued order (the
+// question about its additional data, the dialog, the layout, the transaction, then the pages).
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+#include "purchasing/generacion_orden.h"
+#include "purchasing/impresion_orden.h"
+#include "purchasing/totales_orden.h"
+#include "ui/archivo_formato.h"
+
+class QWidget;
+
+namespace provexa::compras {
+
+// The layout chosen for an order printout, read; nothing when the choice was cancelled or the
+// layout cannot be used (the user was told).
+using FormatoOrdenElegido = std::pair<QString, ui::FormatoLeido>;
+std::optional<FormatoOrdenElegido> EligeFormatoOrden(QWidget* padre);
+// The pages of the order on the report printer.
+void ImprimeOrdenImpresa(const FormatoOrdenElegido& formato, orden::OrdenImpresa o);
+// The order dialog with `inicial` proposed; nothing when it was cancelled.
+std::optional<orden::DatosAdicionalesOrden> PideDatosOrden(const orden::DatosAdicionalesOrden& inicial, int32_t solicitud,
+                                                           QWidget* padre);
+
+// An issued order as a window shows it.
+struct OrdenMostrada {
+    const orden::OrdenCompraCargada& orden;
+    const orden::TotalesOrden& totales;
+    int tipoOrden = 0;
+    int32_t almacen = 0;  // the warehouse field
+    int32_t entrega = 0;  // the delivery the window stands for
+};
+
+struct ResultadoReimpresionOrden {
+    bool hecha = false;  // printed and recorded; else abandoned (the user cancelled or was told)
+    std::optional<orden::DatosAdicionalesOrden> cambio;  // the additional data changed
+};
+
+// Prints order `o.orden.folioOrdenExistente` again: asks whether to change its additional data
+// (the dialog proposes the counter file's signers `firmas`), lets the user choose the layout,
+// records the reprint in one transaction and then prints the pages with the signers the order
+// stored.
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& o, const orden::FirmasOrden& firmas, QWidget* padre);
+
+}  // namespace provexa::compras
