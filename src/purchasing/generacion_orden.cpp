@@ -252,7 +252,10 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
         !sql::EjecutaProcedimiento(con, QStringLiteral("COM_ActualizaFormaPago"), {*folio}) ||
         !origen.CopiaFormaPago(con, *folio, o.folioSolicitud, o.total, r.sinFormaPago))
         return termina(FinGeneracion::Falla);
-    ResultadoCompromiso c = CompruebaYComprometeOrden(con, *folio, validar, o.nombreProveedor, cifras, asignado);
+    ResultadoCompromiso c;
+    c.ok = true;
+    if (Parametros().EMP_EnlaceContable || origen.ComprometeSinEnlace())
+        c = CompruebaYComprometeOrden(con, *folio, validar, o.nombreProveedor, cifras, asignado);
     if (!c.rechazadas.empty()) {
         r.rechazadas = std::move(c.rechazadas);
         return termina(FinGeneracion::Rechazada);

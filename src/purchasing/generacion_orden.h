@@ -37,6 +37,8 @@ public:
     // Writes the order's payment schedule; `sinTerminos` when the source has none (the order
     // goes on without it). False after a failure.
     virtual bool CopiaFormaPago(sql::Conexion& con, int32_t folio, int32_t solicitud, Moneda total, bool& sinTerminos) = 0;
+    // Whether the order commits its budget also without the accounting link.
+    virtual bool ComprometeSinEnlace() const { return true; }
 };
 
 // The quotation of the order window, with the row version it was loaded with.

@@ -28,6 +28,8 @@ RecordsetRef LeeOrden(const sql::ConexionRef& con, const QString& sql, const QVa
 // Blank-joined texts, each as stored (a Null is an empty text).
 QString UneOrden(const QStringList& partes, const QString& separador = QStringLiteral(" ")) { return partes.join(separador); }
 
+}  // namespace
+
 bool LeeSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, OrdenCompraCargada& o)
 {
     const auto rs = LeeOrden(con,
@@ -155,6 +157,8 @@ bool TasaProductoOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cf
     if (!tii->EOF_()) tasa = NuloADoble(tii->Campo(QStringLiteral("TII_Porcentaje")));
     return true;
 }
+
+namespace {
 
 bool LeeRenglonesOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, OrdenCompraCargada& o)
 {

@@ -113,6 +113,18 @@ enum class ResultadoCarga { Cargada, NoExiste, Falla };
 ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacion& llave, const ConfiguracionOrden& cfg,
                                const QDate& hoy, OrdenCompraCargada& orden);
 
+// Pieces of the load shared by every order window. Each reads on `con`; a failure has been
+// reported by the database-error handler (false).
+// The request `o.folioSolicitud`: its keys, cost centre, destination, observations, names.
+bool LeeSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, OrdenCompraCargada& o);
+// The order `o.folioOrdenExistente`: its additional data, type, date and delivery.
+bool LeeOrdenExistenteOrden(const sql::ConexionRef& con, OrdenCompraCargada& o);
+// The supplier `o.proveedor.clave`.
+bool LeeProveedorOrden(const sql::ConexionRef& con, OrdenCompraCargada& o);
+// The product's tax rate; none when the product or its tax type is missing.
+bool TasaProductoOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, const QString& codigo,
+                       std::optional<double>& tasa);
+
 namespace textos {
 inline const QString kTituloOrden = QStringLiteral("Generación / Impresión de Orden de Compra");
 inline const QString kCotizacionCancelada = QStringLiteral("Esa Cotización está CANCELADA, Verifique...");

@@ -93,6 +93,36 @@ bool ActualizaFormaPago(sql::LlamadaProcedimiento& p)
     return true;
 }
 
+// The payment schedule of an order of a contract or assigned request: one row from the first
+// line of its request's assignment terms, for the order's total, due the order's date plus the
+// line's credit days. An assignment without terms gives none.
+bool GeneraListaPagosOC(sql::LlamadaProcedimiento& p)
+{
+    const int32_t folio = EnteroOrden(p.Arg(0));
+    const auto orden = p.Ejecuta(QStringLiteral("SELECT ORDC_FechaELAB, SMSC_Consecutivo, SMSC_ConsecCOM, SCOC_Grupo, "
+                                                "SCOC_Numero, (SELECT COALESCE(SUM(D.ORDC_Total), 0) FROM COM_OrdenCOMPRAD D "
+                                                "WHERE D.SMSC_FolioORC = C.SMSC_FolioORC) FROM COM_OrdenCOMPRA C "
+                                                "WHERE SMSC_FolioORC = ?"),
+                                 {folio});
+    if (!orden) return false;
+    if (orden->EOF_()) return true;
+    const auto terminos = p.Ejecuta(QStringLiteral("SELECT PAG_FormaPago, COALESCE(PAG_DiasCredito, 0) FROM "
+                                                   "COM_FormaPagoCuadroAsignacion WHERE SMSC_Consecutivo = ? AND "
+                                                   "PAG_Consecutivo = 1"),
+                                    {orden->Campo(1)});
+    if (!terminos) return false;
+    if (terminos->EOF_()) return true;
+    const QDate fecha = orden->Campo(0).toDateTime().date().addDays(NuloALargo(terminos->Campo(1)));
+    const QString total = QuitaComasMoneda(orden->Campo(5)).Texto();
+    return p.Ejecuta(QStringLiteral("INSERT INTO COM_FormaPagoOC (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, "
+                                    "SCOC_Grupo, SCOC_Numero, PAG_FormaPago, PAG_Consecutivo, PAG_ImportePago, "
+                                    "PAG_ImporteDcto, PAG_FechaEstimada, PAG_Generada, PAG_ImportePagado, "
+                                    "PAG_PermiteActualizarPago, SCH_Folio) VALUES (?, ?, ?, ?, ?, ?, 1, "
+                                    "CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), ?, 0, 0, 0, 0)"),
+                     {folio, orden->Campo(1), orden->Campo(2), orden->Campo(3), orden->Campo(4), terminos->Campo(0), total,
+                      total, QDateTime(fecha, QTime())}) != nullptr;
+}
+
 }  // namespace
 
 void RegistraProcedimientosOrdenCompra()
@@ -101,6 +131,7 @@ void RegistraProcedimientosOrdenCompra()
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerClavePrgSPrg"), ObtenerClavePrgSPrg);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPagoOC"), ObtenerTextoFormaPagoOC);
     sql::RegistraProcedimiento(QStringLiteral("COM_ActualizaFormaPago"), ActualizaFormaPago);
+    sql::RegistraProcedimiento(QStringLiteral("COM_GeneraListaPagosOC"), GeneraListaPagosOC);
 }
 
 }  // namespace provexa
