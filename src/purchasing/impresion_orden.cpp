@@ -31,6 +31,7 @@ bool DocumentoOrden::RenglonImprimible(int renglon) const
 QString DocumentoOrden::TextoFecha(int codigo, const QDate& f, int tipo) const
 {
     if (!f.isValid()) return {};
+    if (o_.directa && codigo == 41 && tipo == 9) return {};
     switch (tipo) {
     case 1: case 2: case 3: case 5: case 6: case 7: case 8: return ui::TextoFechaFormato(f, tipo);
     case 4: return Mes2Letra(f.month(), codigo == 4 ? 2 : 1);
@@ -71,6 +72,16 @@ QVariant DocumentoOrden::ValorEncabezado(int c)
         return o_.observacionesSolicitud.mid((c - 62) * 100, 100);
     }
     if (c >= 82 && c <= 85) return Marca(o_.almacen == c - 81);
+    if (o_.directa) {
+        switch (c) {
+        case 1: return QString::number(o_.consecutivoCompras).trimmed();
+        case 2: case 3: return 0;
+        case 45: return o_.cuentaPresupuestal + textos::kCuentaAsignada;
+        case 86: return Marca(o_.tipo1 == 4);
+        case 87: return Marca(o_.tipo1 == 5);
+        default: break;
+        }
+    }
     switch (c) {
     case 1: return o_.llave.consecCOM;
     case 2: return o_.llave.grupo;
@@ -143,7 +154,9 @@ QVariant DocumentoOrden::ValorRenglon(int c, int renglon, const ui::EntradaForma
     case 22: return r.tiempoEntrega;
     case 23: return r.precio.ADoble();
     case 24: return r.importe.ADoble();
-    case 25: return int(r.partida.trimmed().toDouble());
+    case 25:
+        if (o_.directa) return r.descripcion.trimmed().isEmpty() ? QVariant() : QVariant(r.partida);
+        return int(r.partida.trimmed().toDouble());
     case 45: return r.descripcion.trimmed().isEmpty() ? QVariant() : QVariant(r.cuenta);
     case 48: return r.descripcion.trimmed().isEmpty() ? QVariant() : QVariant(r.ccostos);
     default: return {};
@@ -178,6 +191,41 @@ bool LeeDatosOrdenImpresa(sql::Conexion& con, bool nueva, OrdenImpresa& o)
         // A destination the catalogue lost prints neither its key nor its name.
         if (d->EOF_()) o.claveDestino = 0;
         else o.descripcionDestino = NuloATexto(d->Campo(0));
+    }
+    return true;
+}
+
+bool LeeDatosOrdenDirectaImpresa(sql::Conexion& con, bool nueva, OrdenImpresa& o)
+{
+    const auto moneda = sql::EjecutaProcedimiento(con, QStringLiteral("COM_ObtenerTipoMonedaORDC_MulSolic"),
+                                                  {0, 0, 0, double(o.folioSolicitud)});
+    if (!moneda) return false;
+    if (!moneda->EOF_()) {
+        o.nombreMoneda = NuloATexto(moneda->Campo(QStringLiteral("TIM_Descripcion")));
+        o.claveMoneda = int32_t(NuloALargo(moneda->Campo(QStringLiteral("TIM_Clave"))));
+    }
+    if (!nueva) {
+        const auto terminos = sql::EjecutaProcedimiento(con, QStringLiteral("COM_ObtenerTextoFormaPagoOC"), {o.folioOrden});
+        if (!terminos) return false;
+        o.formaPago = terminos->EOF_() ? QString()
+                                       : NuloATexto(terminos->Campo(QStringLiteral("R1"))) +
+                                             NuloATexto(terminos->Campo(QStringLiteral("R2")));
+    }
+    const auto obs = con.Ejecuta(QStringLiteral("SELECT SCOC_Observaciones FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ?"),
+                                 {o.consecutivoCompras});
+    if (!obs) return false;
+    o.observacionesCotizacion = obs->EOF_() ? QString() : NuloATexto(obs->Campo(0));
+    o.claveDestino = 0;
+    o.descripcionDestino.clear();
+    const auto tod = con.Ejecuta(QStringLiteral("SELECT TOD_Clave FROM COM_SolicMaterialC WHERE SMSC_ConsecCOM = ?"),
+                                 {o.consecutivoCompras});
+    if (!tod) return false;
+    if (!tod->EOF_()) o.claveDestino = int32_t(NuloALargo(tod->Campo(0)));
+    if (o.claveDestino > 0) {
+        const auto d = con.Ejecuta(QStringLiteral("SELECT TOD_Descripcion FROM INV_TipoOrigenDestino WHERE TOD_Clave = ?"),
+                                   {o.claveDestino});
+        if (!d) return false;
+        o.descripcionDestino = d->EOF_() ? textos::kDestinoNoRegistrado : NuloATexto(d->Campo(0));
     }
     return true;
 }

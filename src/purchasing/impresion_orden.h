@@ -38,6 +38,12 @@ struct OrdenImpresa {
     QString nombreMoneda;           // 89
     QString nombreEmpresa;          // the long-description rule
     std::vector<RenglonOrden> renglones;
+    // The order of a contract or assigned request: 01 its purchasing number, 45 outside the
+    // block its budget account, 86 and 87 the assigned types, 25 the budget item as text, 41
+    // in format 9 nothing.
+    bool directa = false;
+    int32_t consecutivoCompras = 0;
+    QString cuentaPresupuestal;
 };
 
 class DocumentoOrden : public ui::DocumentoFormato {
@@ -74,6 +80,13 @@ private:
 // the connection).
 bool LeeDatosOrdenImpresa(sql::Conexion& con, bool nueva, OrdenImpresa& o);
 
+// The same values for a direct order (`o.directa`): the currency and the payment terms of the
+// request's assignment (`formaPago` kept for a new order, which was given the text it stores),
+// the observations of a quotation and the destination of the request that carry its purchasing
+// number. A destination missing from the catalogue prints its key and "Clave de destino no
+// registrada".
+bool LeeDatosOrdenDirectaImpresa(sql::Conexion& con, bool nueva, OrdenImpresa& o);
+
 // The printout of the order the window shows, with the folio and data accepted.
 OrdenImpresa OrdenImpresaDeCotizacion(const OrdenCompraCargada& c, const TotalesOrden& t, int tipoOrden, int32_t almacen,
                                       int32_t folio, const DatosAdicionalesOrden& datos, const QString& nombreEmpresa);
@@ -81,6 +94,8 @@ OrdenImpresa OrdenImpresaDeCotizacion(const OrdenCompraCargada& c, const Totales
 namespace textos {
 inline const QString kContinua = QStringLiteral("Continua...");
 inline const QString kLeyendaDolares = QStringLiteral("EL MONTO ES EN DOLARES");
+inline const QString kDestinoNoRegistrado = QStringLiteral("Clave de destino no registrada");
+inline const QString kCuentaAsignada = QStringLiteral("  - Asig.");
 inline const QString kTituloImpresionOrden = QStringLiteral("Impresión de ordenes de compra");
 }  // namespace textos
 

@@ -64,4 +64,18 @@ OrdenAGenerar OrdenDeSolicitud(const SolicitudOrdenCargada& s, const Moneda& tot
     return o;
 }
 
+OrdenImpresa OrdenImpresaDeSolicitud(const SolicitudOrdenCargada& s, const TotalesOrden& t, int tipoOrden,
+                                     int32_t almacen, int32_t folio, const DatosAdicionalesOrden& datos,
+                                     const TerminosOrdenDirecta& terminos, const QString& nombreEmpresa)
+{
+    OrdenImpresa o = OrdenImpresaDeCotizacion(s.orden, t, tipoOrden, almacen, folio, datos, nombreEmpresa);
+    o.directa = true;
+    o.consecutivoCompras = s.consecutivoCompras;
+    o.cuentaPresupuestal = s.cuentaPresupuestal;
+    o.formaPago = terminos.formaPago;
+    o.claveMoneda = terminos.claveMoneda;
+    o.nombreMoneda = terminos.nombreMoneda;
+    return o;
+}
+
 }  // namespace provexa::compras::orden

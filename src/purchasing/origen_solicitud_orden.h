@@ -11,6 +11,8 @@
 
 #include "purchasing/carga_solicitud_orden.h"
 #include "purchasing/generacion_orden.h"
+#include "purchasing/impresion_orden.h"
+#include "purchasing/totales_orden.h"
 
 namespace provexa::compras::orden {
 
@@ -46,5 +48,11 @@ bool LeeTerminosOrdenDirecta(sql::Conexion& con, int32_t solicitud, TerminosOrde
 OrdenAGenerar OrdenDeSolicitud(const SolicitudOrdenCargada& s, const Moneda& total, int tipoOrden, int32_t entregarEn,
                                const DatosAdicionalesOrden& datos, const TerminosOrdenDirecta& terminos,
                                const QDateTime& ahora);
+
+// The printout of the direct order the window shows, with the folio and data accepted; the
+// terms as read for a new order.
+OrdenImpresa OrdenImpresaDeSolicitud(const SolicitudOrdenCargada& s, const TotalesOrden& t, int tipoOrden,
+                                     int32_t almacen, int32_t folio, const DatosAdicionalesOrden& datos,
+                                     const TerminosOrdenDirecta& terminos, const QString& nombreEmpresa);
 
 }  // namespace provexa::compras::orden

@@ -208,4 +208,39 @@ TEST(ImpresionOrden, ElFormatoDeFabricaImprimeLaOrden)
     EXPECT_TRUE(texto.contains(QStringLiteral("(UN MIL CIENTO SESENTA PESOS 50/100 M.N.)")));
 }
 
+TEST(ImpresionOrden, LaOrdenDirectaImprimeLosDatosDeLaSolicitud)
+{
+    // Each entry on a line of its own, closed by "|".
+    QByteArray layout;
+    for (const char* e : {"01,  1, ,\"X6\"", "02,  1, ,\"X2\"", "03,  1, ,\"X2\"", "41,  1,9,\"X11\"",
+                          "45,  1, ,\"X30\"", "86,  1, ,\"X1\"", "87,  1, ,\"X1\""})
+        layout += QByteArray(e) + "\r\n99, 40, ,\"|\"\r\n@\r\n";
+    layout += "77,  1, ,\"\"\r\n25,  1, ,\"X6\"\r\n99, 40, ,\"|\"\r\n88,   , ,\"\"\r\n";
+    struct Caso {
+        int tipo1;
+        const char* ordinaria;
+        const char* urgente;
+    };
+    const Caso casos[] = {{3, "", ""}, {4, "X", ""}, {5, "", "X"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo1);
+        ordi::OrdenImpresa o = OrdenDePrueba(1);
+        o.directa = true;
+        o.llave = {20, 0, 0};
+        o.consecutivoCompras = 61;
+        o.tipo1 = c.tipo1;
+        o.cuentaPresupuestal = QStringLiteral(" 511 - 01 02");
+        o.datos.fechaCompromiso = QDate(2027, 1, 10);
+        o.renglones[0].partida = QStringLiteral("0021");
+        const auto paginas = ImprimeOrden(layout, o);
+        ASSERT_EQ(paginas.size(), 1u);
+        QStringList campos;
+        for (const QString& l : paginas[0])
+            if (l.contains(QLatin1Char('|'))) campos << l.left(l.indexOf(QLatin1Char('|'))).trimmed();
+        EXPECT_EQ(campos, (QStringList{QStringLiteral("61"), QStringLiteral("0"), QStringLiteral("0"), QString(),
+                                       QStringLiteral("511 - 01 02  - Asig."), QString::fromLatin1(c.ordinaria),
+                                       QString::fromLatin1(c.urgente), QStringLiteral("0021")}));
+    }
+}
+
 }  // namespace

@@ -318,6 +318,36 @@ TEST_P(OrdenDirecta, SinCondicionesDeAsignacionNoHayListaDePagos)
     EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(ORDC_FormaPago, '') FROM COM_OrdenCOMPRA")), QString());
 }
 
+TEST_P(OrdenDirecta, LaImpresionLeeDestinoYObservacionesPorElConsecutivoDeCompras)
+{
+    Inserta(QStringLiteral("INV_TipoOrigenDestino"),
+            {{QStringLiteral("TOD_Clave"), 8}, {QStringLiteral("TOD_Descripcion"), QStringLiteral("Obra pública")}});
+    Inserta(QStringLiteral("COM_SolicCOTC"), {{QStringLiteral("SMSC_ConsecCOM"), 61},
+                                              {QStringLiteral("SCOC_Grupo"), 3},
+                                              {QStringLiteral("SCOC_Numero"), 1},
+                                              {QStringLiteral("PRO_Clave"), 2},
+                                              {QStringLiteral("SMSC_Consecutivo"), 20},
+                                              {QStringLiteral("SCOC_Observaciones"), QStringLiteral("Precio sostenido")}});
+    struct Caso {
+        int destino;
+        const char* descripcion;
+    };
+    const Caso casos[] = {{8, "Obra pública"}, {77, "Clave de destino no registrada"}, {0, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino);
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET TOD_Clave = %1 WHERE SMSC_Consecutivo = 20").arg(c.destino));
+        ordd::OrdenImpresa o;
+        o.directa = true;
+        o.folioSolicitud = 20;
+        o.consecutivoCompras = 61;
+        ASSERT_TRUE(ordd::LeeDatosOrdenDirectaImpresa(*con, true, o));
+        EXPECT_EQ(o.claveDestino, c.destino);
+        EXPECT_EQ(o.descripcionDestino, QString::fromUtf8(c.descripcion));
+        EXPECT_EQ(o.observacionesCotizacion, QStringLiteral("Precio sostenido"));
+        EXPECT_EQ(o.claveMoneda, 2);
+    }
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(OrdenDirecta);
