@@ -9,6 +9,7 @@
 #include "purchasing/forms/solcotizacion.h"
 #include "purchasing/forms/scuadrocot.h"
 #include "purchasing/forms/sordencompra.h"
+#include "purchasing/forms/sordencomprad.h"
 #include "purchasing/forms/scancordencompraprod.h"
 #include "purchasing/forms/relocompras.h"
 #include "purchasing/forms/scanc_orden_compra.h"
@@ -42,6 +43,7 @@ void RegistraFormasCompras()
     compras::RegistraSFechaLiberacionOC();
     compras::RegistraSDefineOCPagada();
     compras::RegistraSReimprimeOC();
+    compras::RegistraSOrdenCOMPRAD();
 }
 
 }  // namespace provexa

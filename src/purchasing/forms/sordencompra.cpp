@@ -592,7 +592,7 @@ bool SOrdenCOMPRA::VerificarCantidadPedida() const
 ResumenOrden SOrdenCOMPRA::Resumen() const
 {
     return {orden_.proveedor.nombre, lblFolioORDEN->Caption(), lblFolioSol->Caption(), txtConsecutivo->TextoSinFormato(),
-            lblTOTAL->Caption(), orden_.obseCuadro};
+            lblTOTAL->Caption(), orden_.obseCuadro, QString()};
 }
 
 void SOrdenCOMPRA::Abre(const AperturaOrden& apertura)

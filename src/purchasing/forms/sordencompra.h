@@ -38,6 +38,7 @@ struct ResumenOrden {
     QString consecutivo;    // txtConsecutivo
     QString total;          // lblTOTAL
     QString obseCuadro;
+    QString observaciones;  // txtObservaciones of the direct order, as edited
 };
 
 // How the window is opened from outside: as a viewer of an issued order (no reprint question),

@@ -1,0 +1,454 @@
+#include "purchasing/forms/sordencomprad.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "budget/validacion_orden.h"
+#include "core/basedatos.h"
+#include "core/forms/formas.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
+#include "requests/impuestos_solicitud.h"
+
+namespace provexa::compras {
+
+using controles::sButton;
+using controles::sLabel;
+using controles::sText;
+namespace toc = textos::ordencompra;
+namespace tor = orden::textos;
+
+namespace {
+
+const QString kFondoGrisDirecta = QStringLiteral("background-color: rgb(245, 245, 245)");
+const QString kFondoAmarilloDirecta = QStringLiteral("background-color: yellow");
+const QString kFormatoFechaDirecta = QStringLiteral("dd/MM/yyyy");
+
+// Twips of the grid's columns, in pixels (15 twips a pixel); 8 to 15 are hidden.
+constexpr int kAnchosFGDirecta[SOrdenCOMPRAD::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110,
+                                                             960,  960,  960,  960,  960, 960, 960, 960};
+const char* const kTitulosFGDirecta[SOrdenCOMPRAD::kColumnasFG] = {
+    "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario", "Importe",
+    "CvePresup", "Impuesto", "Total", "Estatus", "%IVA", "", "", ""};
+
+QString NumeroPlanoDirecta(Moneda m)
+{
+    QString t = m.Texto();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t;
+}
+
+}  // namespace
+
+SOrdenCOMPRAD::SOrdenCOMPRAD(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("SOrdenCOMPRAD"));
+    setWindowTitle(tor::kTituloOrdenDirecta);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Construye();
+    lblFolioORDEN->setCaption(QString());
+    Restaura();
+}
+
+SOrdenCOMPRAD::~SOrdenCOMPRAD() { controles::MuestraAyuda(QString()); }
+
+void SOrdenCOMPRAD::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        if (marco) l->setFrameShape(QFrame::Panel);
+        return l;
+    };
+    auto* cabeza = new QGridLayout;
+    txtConsecutivo = new sText(this, QStringLiteral("txtConsecutivo"), sText::Numero);
+    txtConsecutivo->setHelp(QStringLiteral("Número de Solicitud de Materiales y Servicios"));
+    txtConsecutivo->setMaximumWidth(80);
+    txtConsecutivo->setEnabled(false);
+    cabeza->addWidget(etiqueta(QStringLiteral("No. de SMS")), 0, 0);
+    cabeza->addWidget(txtConsecutivo, 0, 1);
+    auto* tipos = new QButtonGroup(this);
+    const QString nombresTipo[] = {QString(), QStringLiteral("Contrato"), QStringLiteral("Asignada Ordinaria"),
+                                   QStringLiteral("Asignada Urgente")};
+    for (int i : {1, 2, 3}) {
+        auto* o = new QRadioButton(nombresTipo[i], this);
+        o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        o->setAttribute(Qt::WA_TransparentForMouseEvents);
+        o->setFocusPolicy(Qt::NoFocus);
+        o->setAutoFillBackground(true);
+        tipos->addButton(o);
+        Option1[size_t(i)] = o;
+        cabeza->addWidget(o, 0, 1 + i);
+    }
+    auto* marco = new QFrame(this);
+    marco->setObjectName(QStringLiteral("Frame1"));
+    marco->setFrameShape(QFrame::Box);
+    auto* caja = new QHBoxLayout(marco);
+    auto* ordenes = new QButtonGroup(this);
+    // "Trabajo" above "Compra".
+    for (int i : {2, 1}) {
+        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Compra") : QStringLiteral("Trabajo"), marco);
+        o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
+        o->setAutoFillBackground(true);
+        ordenes->addButton(o);
+        Option2[size_t(i)] = o;
+        caja->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, [this, o] { SeleccionaOpcion(o); });
+    }
+    cabeza->addWidget(marco, 0, 5, 1, 2);
+    cabeza->addWidget(etiqueta(QStringLiteral("Orden de :")), 1, 0);
+    lblFolioORDEN = etiqueta(QString(), QStringLiteral("lblFolioORDEN"), true);
+    cabeza->addWidget(lblFolioORDEN, 1, 1);
+    cabeza->addWidget(etiqueta(QStringLiteral("F e c h a")), 1, 2);
+    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"), true);
+    cabeza->addWidget(lblFechaELAB, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Entregar a:")), 1, 4);
+    txtAlmacen = new sText(this, QStringLiteral("txtAlmacen"), sText::Catalogo);
+    txtAlmacen->setCatalogo(QStringLiteral("INV_Almacen"));
+    txtAlmacen->setAdoCampo(QStringLiteral("ALM_Clave"));
+    txtAlmacen->setMaximumWidth(70);
+    lblAlmacen = etiqueta(QString(), QStringLiteral("lblAlmacen"), true);
+    txtAlmacen->setLabel(lblAlmacen);
+    cabeza->addWidget(txtAlmacen, 1, 5);
+    cabeza->addWidget(lblAlmacen, 1, 6);
+    chkCargoDirecto = new controles::sCheck(QStringLiteral("Cargo directo"), this, QStringLiteral("chkCargoDirecto"));
+    cabeza->addWidget(chkCargoDirecto, 1, 7);
+    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 2, 0);
+    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
+    cabeza->addWidget(lblFolioSol, 2, 1);
+    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 2, 2);
+    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
+    cabeza->addWidget(lblFechaSol, 2, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Para uso")), 2, 4);
+    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
+    cabeza->addWidget(lblUsoEn, 2, 5, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 3, 0);
+    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
+    cabeza->addWidget(lblDireccion, 3, 1, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Solicitó")), 3, 4);
+    lblPersonaSol = etiqueta(QString(), QStringLiteral("lblPersonaSol"), true);
+    cabeza->addWidget(lblPersonaSol, 3, 5, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Centro de costo")), 4, 0);
+    lblCentroCosto = etiqueta(QString(), QStringLiteral("lblCentroCosto"), true);
+    cabeza->addWidget(lblCentroCosto, 4, 1, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Forma de pago")), 4, 4);
+    Label10 = etiqueta(QString(), QStringLiteral("Label10"), true);
+    cabeza->addWidget(Label10, 4, 5, 1, 3);
+    cabeza->addWidget(etiqueta(QStringLiteral("Observaciones")), 5, 0);
+    txtObservaciones = new sText(this, QStringLiteral("txtObservaciones"), sText::Texto);
+    cabeza->addWidget(txtObservaciones, 5, 1, 1, 7);
+    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"), true);
+    cabeza->addWidget(lblProveedor, 6, 0, 1, 8);
+    raiz->addLayout(cabeza);
+
+    FG = new QTableWidget(0, kColumnasFG, this);
+    FG->setObjectName(QStringLiteral("FG"));
+    QStringList titulos;
+    for (const char* t : kTitulosFGDirecta) titulos << QString::fromUtf8(t);
+    FG->setHorizontalHeaderLabels(titulos);
+    QFont negrita = FG->horizontalHeader()->font();
+    negrita.setBold(true);
+    FG->horizontalHeader()->setFont(negrita);
+    FG->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: rgb(0, 0, 128); }"));
+    FG->verticalHeader()->setDefaultSectionSize(20);
+    FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+    for (int c = 0; c < kColumnasFG; ++c) {
+        FG->setColumnWidth(c, kAnchosFGDirecta[c] / 15);
+        FG->setColumnHidden(c, c >= 8);
+    }
+    raiz->addWidget(FG, 1);
+    connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (cargando_ || (it->column() != 4 && it->column() != 5)) return;
+        if (!CambiaCelda(it->row() + 1, it->column(), it->text())) {
+            FG->setCurrentItem(it);
+            FG->editItem(it);
+        }
+    });
+
+    auto* pie = new QGridLayout;
+    pie->addWidget(etiqueta(QStringLiteral("Autorizó")), 0, 0);
+    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"), true);
+    pie->addWidget(lblAutorizo, 0, 1);
+    pie->addWidget(etiqueta(QStringLiteral("Dependencia")), 1, 0);
+    lblDependencia = etiqueta(QString(), QStringLiteral("lblDependencia"), true);
+    pie->addWidget(lblDependencia, 1, 1);
+    lblFirma1 = etiqueta(QString(), QStringLiteral("lblFirma1"));
+    lblFirma2 = etiqueta(QString(), QStringLiteral("lblFirma2"));
+    pie->addWidget(lblFirma1, 2, 0, 1, 2);
+    pie->addWidget(lblFirma2, 3, 0, 1, 2);
+    auto total = [&](const QString& texto, const QString& nombre, int fila) {
+        pie->addWidget(etiqueta(texto), fila, 2);
+        auto* l = etiqueta(QString(), nombre, true);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(120);
+        pie->addWidget(l, fila, 3);
+        return l;
+    };
+    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"), 0);
+    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"), 1);
+    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"), 2);
+    pie->setColumnStretch(1, 1);
+    raiz->addLayout(pie);
+
+    auto* botones = new QHBoxLayout;
+    btnIMPRIMIR = new sButton(QStringLiteral("Imprimir Orden de COMPRA"), this, QStringLiteral("btnIMPRIMIR"));
+    btnSALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSALIR"));
+    botones->addStretch();
+    botones->addWidget(btnIMPRIMIR);
+    botones->addWidget(btnSALIR);
+    raiz->addLayout(botones);
+    connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { btnIMPRIMIR_Click(); });
+    connect(btnSALIR, &QPushButton::clicked, this, [this] { close(); });
+    connect(chkCargoDirecto, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (!marcado) return;
+        txtAlmacen->setText(QString());
+        lblAlmacen->setCaption(QString());
+    });
+    connect(txtAlmacen, &sText::Cambio, this, [this] {
+        if (txtAlmacen->Text().toDouble() > 0) chkCargoDirecto->setChecked(false);
+    });
+    resize(1000, 620);
+}
+
+void SOrdenCOMPRAD::SeleccionaOpcion(QRadioButton* o)
+{
+    for (QRadioButton* b : {Option1[1], Option1[2], Option1[3], Option2[1], Option2[2]})
+        if (b->group() == o->group()) b->setStyleSheet(kFondoGrisDirecta);
+    o->setChecked(true);
+    o->setStyleSheet(kFondoAmarilloDirecta);
+}
+
+void SOrdenCOMPRAD::Restaura()
+{
+    cargando_ = true;
+    ordenNueva_ = false;
+    txtConsecutivo->setText(QString());
+    FG->setEnabled(false);
+    btnIMPRIMIR->setEnabled(false);
+    Option2[2]->setChecked(true);
+    for (QRadioButton* b : {Option1[1], Option1[2], Option1[3], Option2[1], Option2[2]}) b->setStyleSheet(kFondoGrisDirecta);
+    txtAlmacen->setText(QString());
+    for (sLabel* l : {lblFechaELAB, lblUsoEn, lblPersonaSol, lblDireccion, lblSubTOTAL, lblImpuesto, lblTOTAL})
+        l->setCaption(QString());
+    solicitud_.orden.renglones.clear();
+    solicitud_.orden.folioOrdenExistente = 0;
+    totales_ = {};
+    LimpiaGrid();
+}
+
+void SOrdenCOMPRAD::LimpiaGrid()
+{
+    cargando_ = true;
+    FG->setRowCount(0);
+    cargando_ = false;
+}
+
+void SOrdenCOMPRAD::AplicaDespuesDeMostrar(const ContextoApertura& contexto)
+{
+    if (contexto.gSMSConsecutivoOC <= 0) return;
+    AperturaOrden a;
+    a.llave = {contexto.gSMSConsecutivoOC, 0, 0};
+    Abre(a, contexto.gSMSAsignada);
+}
+
+void SOrdenCOMPRAD::Abre(const AperturaOrden& apertura, bool asignada)
+{
+    Restaura();
+    alCerrar_ = apertura.alCerrar;
+    const int32_t numero = apertura.llave.consecCOM;
+    txtConsecutivo->setText(QString::number(numero));
+    lblFolioORDEN->setCaption(apertura.folio > 0 ? QString::number(apertura.folio) : QString());
+    orden::SolicitudOrdenCargada s;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto r = orden::CargaSolicitudOrden(gConexion, numero, orden::ConfiguracionOrden::DeSesion(),
+                                              QDate::currentDate(), s);
+    QApplication::restoreOverrideCursor();
+    if (r == orden::ResultadoCarga::NoExiste)
+        Mensaje(tor::kNoExisteSolicitudOrden, Icono::Critico, toc::kTituloError);
+    if (r != orden::ResultadoCarga::Cargada) return;
+    // A contract request has no assignment: the terms label keeps what it showed.
+    const std::optional<QString> terminos = s.textoAsignacion;
+    solicitud_ = std::move(s);
+    if (asignada && terminos) Label10->setCaption(*terminos);
+    Muestra(apertura.visor);
+    if (apertura.visor) BtnImpSolChe_Click();
+}
+
+void SOrdenCOMPRAD::Muestra(bool visor)
+{
+    cargando_ = true;
+    const orden::OrdenCompraCargada& o = solicitud_.orden;
+    const int tipo = o.tipo1 - 2;
+    if (tipo >= 1 && tipo <= 3) SeleccionaOpcion(Option1[size_t(tipo)]);
+    lblFolioSol->setCaption(QString::number(o.folioSolicitud));
+    lblFechaSol->setCaption(o.fechaSolicitud.toString(kFormatoFechaDirecta));
+    lblFechaELAB->setCaption(o.fechaElab.toString(kFormatoFechaDirecta));
+    txtObservaciones->setText(o.observacionesSolicitud);
+    lblCentroCosto->setCaption(o.centroCosto);
+    chkCargoDirecto->setChecked(o.entregarEn < 0);
+    txtAlmacen->setEnabled(o.entregarEn > 0 || !o.OrdenNueva());
+    txtAlmacen->setText(o.entregarEn > 0 ? QString::number(o.entregarEn) : QString());
+    txtAlmacen->ActualizaDescripcion();
+    lblUsoEn->setCaption(o.usoEn);
+    lblDireccion->setCaption(o.direccion);
+    lblPersonaSol->setCaption(o.personaSol);
+    lblAutorizo->setCaption(o.datos.autoriza);
+    lblDependencia->setCaption(o.datos.dependencia);
+    ordenNueva_ = o.OrdenNueva();
+    SeleccionaOpcion(Option2[o.tipoOrden == 1 ? 1 : 2]);
+    FG->setRowCount(RenglonesCargados());
+    const int decimales = Parametros().PAR_DecimalesRedondeo;
+    for (int i = 0; i < RenglonesCargados(); ++i) {
+        const orden::RenglonOrden& r = o.renglones[size_t(i)];
+        const QString textos[kColumnasFG] = {r.codigo,
+                                             r.descripcion,
+                                             impresion::FormatoImagen(r.cantidad.ADoble(), QStringLiteral("##,###.##")),
+                                             r.unidad,
+                                             r.marca,
+                                             QString::number(r.tiempoEntrega),
+                                             solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
+                                             NumeroPlanoDirecta(r.importe),
+                                             QString(),
+                                             NumeroPlanoDirecta(r.impuesto),
+                                             NumeroPlanoDirecta(r.total),
+                                             r.estatus,
+                                             r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
+                                             r.cuenta,
+                                             r.ccostos,
+                                             r.partida};
+        for (int c = 0; c < kColumnasFG; ++c) {
+            auto* it = new QTableWidgetItem(textos[c]);
+            // Only the brand and the delivery days are typed; the quantity is the request's.
+            it->setFlags((c == 4 || c == 5) ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+            if (c == 2 || c == 6 || c == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            FG->setItem(i, c, it);
+        }
+    }
+    if (FG->rowCount() > 0) FG->setCurrentCell(FG->rowCount() - 1, 0);
+    CalculaTotales();
+    cargando_ = false;
+    if (!visor) {
+        if (!o.OrdenNueva()) {
+            lblFolioORDEN->setCaption(QString::number(o.folioOrdenExistente));
+            if (Pregunta(tor::ReimprimeOrden(o.folioOrdenExistente), toc::kTituloMensaje, Botones::SiNo,
+                         Icono::Informacion, 1) != Respuesta::Si) {
+                close();
+                return;
+            }
+        } else if (Parametros().EMP_EnlaceContable && solicitud_.validarPresupuesto) {
+            // Informs only: the order's generation checks and commits the budget under its locks.
+            btnIMPRIMIR->setEnabled(false);
+            if (!ValidaPresupuestoOrdenCompra(FG->rowCount(), lblCentroCosto->Caption(), lblFechaELAB->Caption(),
+                                              o.folioSolicitud, 0, 0, solicitud_.consecutivoCompras)) {
+                Restaura();
+                return;
+            }
+            btnIMPRIMIR->setEnabled(true);
+        }
+    }
+    if (btnIMPRIMIR->isEnabled()) PonFoco(btnIMPRIMIR);
+    FG->setEnabled(ordenNueva_);
+}
+
+void SOrdenCOMPRAD::CalculaTotales()
+{
+    totales_ = orden::CalculaTotales(solicitud_.orden.renglones, Parametros().PAR_DecimalesRedondeo);
+    const bool antes = cargando_;
+    cargando_ = true;
+    for (int i = 0; i < RenglonesCargados(); ++i) {
+        const orden::RenglonOrden& r = solicitud_.orden.renglones[size_t(i)];
+        FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
+        FG->item(i, 9)->setText(NumeroPlanoDirecta(r.impuesto));
+        FG->item(i, 10)->setText(NumeroPlanoDirecta(r.total));
+    }
+    cargando_ = antes;
+    lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));
+    lblImpuesto->setCaption(solicitudes::TextoEtiquetaTotal(totales_.impuesto));
+    lblTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.total));
+    btnIMPRIMIR->setEnabled(
+        orden::ImpresionPermitidaDirecta(solicitud_.orden.renglones, orden::ConfiguracionOrden::DeSesion().nombreEmpresa));
+}
+
+bool SOrdenCOMPRAD::CambiaCelda(int fila, int columna, const QString& texto)
+{
+    if (fila < 1 || fila > RenglonesCargados()) return false;
+    orden::RenglonOrden& r = solicitud_.orden.renglones[size_t(fila - 1)];
+    if (columna == 4) {
+        if (texto.trimmed().size() > 10) {
+            Mensaje(tor::kMarcaLarga, Icono::Critico, toc::kTituloError);
+            return false;
+        }
+        r.marca = texto.trimmed();
+        return true;
+    }
+    if (columna == 5) {
+        const double dias = texto.trimmed().toDouble();
+        if (dias > 999) {
+            Mensaje(tor::kTiempoLargo, Icono::Critico, toc::kTituloError);
+            return false;
+        }
+        r.tiempoEntrega = int32_t(dias);
+        return true;
+    }
+    return false;
+}
+
+int SOrdenCOMPRAD::TipoOrden() const
+{
+    if (Option2[1]->isChecked()) return 1;
+    return Option2[2]->isChecked() ? 2 : 0;
+}
+
+int32_t SOrdenCOMPRAD::Entrega() const
+{
+    return orden::EntregaOrden(chkCargoDirecto->isChecked(), int32_t(txtAlmacen->Text().toDouble()));
+}
+
+void SOrdenCOMPRAD::BtnImpSolChe_Click()
+{
+    // The cheque request reads the terms of the assignment with the order.
+    AbreForma(QStringLiteral("SChequeD"), Label10->Caption());
+}
+
+ResumenOrden SOrdenCOMPRAD::Resumen() const
+{
+    return {solicitud_.orden.proveedor.nombre, lblFolioORDEN->Caption(), lblFolioSol->Caption(),
+            txtConsecutivo->TextoSinFormato(), lblTOTAL->Caption(), QString(), txtObservaciones->TextoSinFormato()};
+}
+
+void SOrdenCOMPRAD::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    if (alCerrar_) {
+        auto aviso = std::move(alCerrar_);
+        alCerrar_ = nullptr;
+        aviso();
+    }
+    QWidget::closeEvent(e);
+}
+
+void RegistraSOrdenCOMPRAD()
+{
+    RegistraForma(QStringLiteral("SOrdenCOMPRAD"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new SOrdenCOMPRAD;
+    });
+}
+
+}  // namespace provexa::compras

@@ -1,0 +1,173 @@
+// The print button of the direct-order window: a new order is asked its additional data,
+// written in one transaction with the request as its source and then printed; an issued order
+// is printed again, its additional data changed when the user asks.
+
+#include <QDateTime>
+#include <QRadioButton>
+
+#include "budget/validacion_orden.h"
+#include "core/basedatos.h"
+#include "core/version_documento.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "purchasing/forms/impresion_orden_compra.h"
+#include "purchasing/forms/sordencompra1.h"
+#include "purchasing/forms/sordencomprad.h"
+
+namespace provexa::compras {
+
+namespace tor = orden::textos;
+
+std::optional<orden::DatosAdicionalesOrden> SOrdenCOMPRAD::PideDatos(const orden::DatosAdicionalesOrden& inicial)
+{
+    SOrdenCOMPRA1 dialogo(inicial, solicitud_.orden.folioSolicitud, this);
+    dialogo.exec();
+    if (dialogo.SWCancelar || !dialogo.Resultado()) return std::nullopt;
+    return *dialogo.Resultado();
+}
+
+orden::OrdenImpresa SOrdenCOMPRAD::Impresa(int32_t folio, const orden::DatosAdicionalesOrden& datos) const
+{
+    orden::OrdenImpresa o = orden::OrdenImpresaDeSolicitud(solicitud_, totales_, TipoOrden(),
+                                                           int32_t(txtAlmacen->Text().toDouble()), folio, datos, terminos_,
+                                                           orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+    o.observacionesSolicitud = txtObservaciones->TextoSinFormato();
+    return o;
+}
+
+void SOrdenCOMPRAD::btnIMPRIMIR_Click()
+{
+    controles::MuestraAyuda(QString());
+    if (ordenNueva_) ImprimeNueva();
+    else ImprimeExistente();
+}
+
+void SOrdenCOMPRAD::ImprimeNueva()
+{
+    const orden::OrdenCompraCargada& o = solicitud_.orden;
+    const auto pedida = orden::VerificarCantidadPedida(gConexion, o.llave, o.renglones);
+    LiberaRecordsetGlobal();
+    if (pedida == orden::CantidadPedida::Excedida) Mensaje(tor::kCantidadExcedida, Icono::Informacion);
+    if (pedida != orden::CantidadPedida::Admitida) return;
+    if (!orden::VerificarPrecioCero(o.renglones)) {
+        Mensaje(tor::kPrecioCero, Icono::Informacion);
+        return;
+    }
+    btnIMPRIMIR->setEnabled(false);
+    const auto reanuda = [this] {
+        btnIMPRIMIR->setEnabled(true);
+        PonFoco(btnSALIR);
+    };
+    const orden::FirmasOrden firmas = orden::LeeFolioORC();
+    const RecordsetRef propuesto = EjecutaSP(
+        gConexion, false, QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 AS FolioORC FROM COM_OrdenCOMPRA"), {});
+    if (!propuesto || propuesto->EOF_()) return reanuda();
+    orden::DatosAdicionalesOrden inicial;
+    inicial.folio = int32_t(NuloALargo(propuesto->Campo(0)));
+    inicial.fecha = QDate::fromString(lblFechaELAB->Caption(), QStringLiteral("dd/MM/yyyy"));
+    inicial.formulo = firmas.formulo;
+    inicial.controlPresupuestal = firmas.controlPresupuestal;
+    const auto datos = PideDatos(inicial);
+    if (!datos) return reanuda();
+    const auto formato = EligeFormatoOrden(this);
+    if (!formato) return reanuda();
+    // The currency and the terms are read for each order: they are printed and stored with it.
+    if (!orden::LeeTerminosOrdenDirecta(*gConexion, o.folioSolicitud, terminos_)) {
+        ManejaErrorBD(gConexion);
+        return reanuda();
+    }
+    orden::OrdenImpresa impresa = Impresa(datos->folio, *datos);
+    if (!orden::LeeDatosOrdenDirectaImpresa(*gConexion, true, impresa)) {
+        ManejaErrorBD(gConexion);
+        return reanuda();
+    }
+    const orden::OrdenAGenerar generar = orden::OrdenDeSolicitud(solicitud_, totales_.total, TipoOrden(), Entrega(), *datos,
+                                                                 terminos_, QDateTime::currentDateTime());
+    orden::OrigenSolicitud origen(o.folioSolicitud, solicitud_.version);
+    const orden::ResultadoGeneracion r = orden::EmiteOrdenCompra(*gConexion, origen, generar, [&](int32_t folio) {
+        impresa.folioOrden = folio;
+        ImprimeOrdenImpresa(*formato, impresa);
+    });
+    switch (r.fin) {
+    case orden::FinGeneracion::Generada: break;
+    case orden::FinGeneracion::SinRenglones:
+        Mensaje(tor::kSinRenglonesOrden, Icono::Exclamacion, windowTitle());
+        return reanuda();
+    case orden::FinGeneracion::Rechazada:
+        AvisaOrdenSinPresupuesto(o.folioSolicitud, 0, 0, o.folioSolicitud, r.rechazadas);
+        Restaura();
+        return;
+    case orden::FinGeneracion::Modificada:
+        AvisaDocumentoModificado();
+        return reanuda();
+    case orden::FinGeneracion::Falla:
+        ManejaErrorBD(gConexion);
+        Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, windowTitle());
+        return reanuda();
+    }
+    if (r.folioCambiado) Mensaje(tor::kFolioOrdenUtilizado + QString::number(r.folio), Icono::Informacion);
+    solicitud_.orden.folioOrdenExistente = r.folio;
+    lblFolioORDEN->setCaption(QString::number(r.folio));
+    lblFechaELAB->setCaption(datos->fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    lblFirma1->setCaption(datos->formulo);
+    lblFirma2->setCaption(datos->controlPresupuestal);
+    lblAutorizo->setCaption(datos->autoriza);
+    lblDependencia->setCaption(datos->dependencia);
+}
+
+void SOrdenCOMPRAD::ImprimeExistente()
+{
+    btnIMPRIMIR->setEnabled(false);
+    const auto reanuda = [this] {
+        btnIMPRIMIR->setEnabled(true);
+        PonFoco(btnSALIR);
+    };
+    const orden::OrdenCompraCargada& o = solicitud_.orden;
+    const int32_t folio = o.folioOrdenExistente;
+    orden::FirmasOrden firmas = orden::LeeFolioORC();
+    lblFirma1->setCaption(firmas.formulo);
+    lblFirma2->setCaption(firmas.controlPresupuestal);
+    std::optional<orden::DatosAdicionalesOrden> cambio;
+    orden::DatosAdicionalesOrden datos = o.datos;
+    if (Pregunta(tor::kCambiarDatosOrden, tor::kTituloCambios, Botones::SiNo, Icono::Pregunta) == Respuesta::Si) {
+        orden::DatosAdicionalesOrden inicial;
+        inicial.folio = folio;
+        inicial.fecha = o.fechaElab;
+        inicial.formulo = firmas.formulo;
+        inicial.controlPresupuestal = firmas.controlPresupuestal;
+        cambio = PideDatos(inicial);
+        if (!cambio) return reanuda();
+        datos = *cambio;
+    }
+    const auto formato = EligeFormatoOrden(this);
+    if (!formato) return reanuda();
+    if (!orden::FirmasDeOrden(*gConexion, folio, firmas)) {
+        ManejaErrorBD(gConexion);
+        return reanuda();
+    }
+    datos.formulo = firmas.formulo;
+    datos.controlPresupuestal = firmas.controlPresupuestal;
+    orden::OrdenImpresa impresa = Impresa(folio, datos);
+    if (!orden::LeeDatosOrdenDirectaImpresa(*gConexion, false, impresa)) {
+        ManejaErrorBD(gConexion);
+        return reanuda();
+    }
+    const orden::FinReimpresion fin = orden::ReimprimeOrdenCompra(
+        *gConexion, folio, cambio, o.entregarEn, Entrega(),
+        QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
+        [&] { ImprimeOrdenImpresa(*formato, impresa); });
+    switch (fin) {
+    case orden::FinReimpresion::Hecha: break;
+    case orden::FinReimpresion::Modificada: AvisaDocumentoModificado(); return reanuda();
+    case orden::FinReimpresion::Falla:
+        ManejaErrorBD(gConexion);
+        Mensaje(tor::kErrorActualizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
+        return reanuda();
+    }
+    solicitud_.orden.entregarEn = Entrega();
+    if (cambio) solicitud_.orden.datos = *cambio;
+}
+
+}  // namespace provexa::compras
