@@ -132,7 +132,7 @@ ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, int32_t solicitu
     o.tipoOrden = 2;
     const auto cab = LeeConReintento(con,
                                      QStringLiteral("SELECT COALESCE(SMSC_FolioORC, 0) AS Folio, SMSC_ConsecCOM, PRO_Clave, "
-                                                    "SMSC_CuentaMayor, SMSC_ValidaPresupuesto, VersionFila, SMSC_Observaciones, "
+                                                    "SMSC_CuentaMayor, VersionFila, SMSC_Observaciones, "
                                                     "(SELECT COUNT(*) FROM COM_SolicMaterialD D WHERE "
                                                     "D.SMSC_Consecutivo = C.SMSC_Consecutivo) AS Lineas "
                                                     "FROM COM_SolicMaterialC C WHERE SMSC_Consecutivo = ?"),
@@ -143,7 +143,6 @@ ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, int32_t solicitu
     s.consecutivoCompras = LargoSolicitudOrden(cab, "SMSC_ConsecCOM");
     o.proveedor.clave = LargoSolicitudOrden(cab, "PRO_Clave");
     s.cuentaPresupuestal = QString::number(qint64(NuloADoble(cab->Campo(QStringLiteral("SMSC_CuentaMayor")))));
-    s.validarPresupuesto = LargoSolicitudOrden(cab, "SMSC_ValidaPresupuesto") != 0;
     s.version = int64_t(NuloALargo(cab->Campo(QStringLiteral("VersionFila"))));
     const QString observaciones = TextoSolicitudOrden(cab, "SMSC_Observaciones");
 

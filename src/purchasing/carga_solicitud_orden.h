@@ -26,7 +26,6 @@ struct SolicitudOrdenCargada {
     // The assignment's payment terms; none for a request without assignment.
     std::optional<QString> textoAsignacion;
     QString motivoAsignacion;
-    bool validarPresupuesto = false;    // the request asks for the budget check
 };
 
 // "CONTADO ", "CREDITO " and the days, "ANT. " with the percentage and " %", or "ANT.  $" and

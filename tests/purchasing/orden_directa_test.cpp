@@ -2,7 +2,9 @@
 // (lines with a price, tax rates, the assignment's terms, whether it may be printed) and what
 // the one generation engine writes and refuses with the request as the order's source.
 
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 #include "budget/procedimientos_presupuesto.h"
 #include "core/parametros.h"
@@ -10,6 +12,10 @@
 #include "platform/sql/procedimientos.h"
 #include "purchasing/base_cuadro.h"
 #include "purchasing/carga_solicitud_orden.h"
+#include "purchasing/forms/sordencomprad.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "support/dialogos_guion.h"
 #include "purchasing/origen_solicitud_orden.h"
 #include "purchasing/totales_orden.h"
 #include "requests/procedimientos_reorden.h"
@@ -346,6 +352,92 @@ TEST_P(OrdenDirecta, LaImpresionLeeDestinoYObservacionesPorElConsecutivoDeCompra
         EXPECT_EQ(o.observacionesCotizacion, QStringLiteral("Precio sostenido"));
         EXPECT_EQ(o.claveMoneda, 2);
     }
+}
+
+// The window: a viewer opening asks nothing; the request form's opening asks the reprint
+// question of an issued order, and a new request handed to the open window replaces the lines
+// and asks for the budget check.
+TEST_P(OrdenDirecta, LaVentanaSegunComoSeAbre)
+{
+    DialogosGuionados dialogos;
+    sql::RegistraProcedimiento(QStringLiteral("COM_ValidaPresupuesto"), [](sql::LlamadaProcedimiento& p) {
+        gValidaPresupuestoDirecta = p.args;
+        p.Devuelve(std::make_shared<sql::Recordset>(QStringList{QStringLiteral("SMSC_ValidaPresupuesto")},
+                                                    std::vector<QVariantList>{{0}}));
+        return true;
+    });
+    Lineas({{"P-016", 2, 100, 200, 32}, {"P-002", 1, 0.004, 0, 0}});
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 500 WHERE SMSC_Consecutivo = 20"));
+    Inserta(QStringLiteral("COM_OrdenCOMPRA"), {{QStringLiteral("SMSC_FolioORC"), 500},
+                                                {QStringLiteral("PRO_Clave"), 2},
+                                                {QStringLiteral("ORDC_TipoORDEN"), 1}});
+    Cabecera c;
+    c.situacion = 2;
+    c.tipo = 5;
+    c.proveedor = 2;
+    GuardaSolicitud(21, c);
+    Renglon r;
+    r.precio = 7;
+    r.cantidad = 3;
+    GuardaLinea(21, r);
+
+    auto* f = new compras::SOrdenCOMPRAD;
+    f->show();
+    compras::AperturaOrden visor;
+    visor.visor = true;
+    visor.llave = {20, 0, 0};
+    visor.folio = 500;
+    f->Abre(visor, true);
+    // (The cost centre's name is looked for in an accounting database the fixture lacks.)
+    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::ReimprimeOrden(500)), 0);
+    EXPECT_EQ(f->Label10->Caption(), QStringLiteral("CREDITO 30"));
+    EXPECT_EQ(f->FG->rowCount(), 2);
+    EXPECT_TRUE(f->Option2[1]->isChecked());  // the order's type
+    EXPECT_FALSE(f->txtConsecutivo->isEnabled());
+    EXPECT_TRUE(gValidaPresupuestoDirecta.isEmpty());
+
+    dialogos.respuestas = {Respuesta::Si};
+    ContextoApertura desdeSolicitud;
+    desdeSolicitud.gSMSAsignada = true;
+    desdeSolicitud.gSMSConsecutivoOC = 20;
+    f->AplicaDespuesDeMostrar(desdeSolicitud);
+    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::ReimprimeOrden(500)), 1);
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());  // its line of 0.004 totals 0.00
+    EXPECT_FALSE(f->FG->isEnabled());
+
+    dialogos.Limpia();
+    desdeSolicitud.gSMSConsecutivoOC = 21;
+    f->AplicaDespuesDeMostrar(desdeSolicitud);
+    EXPECT_EQ(gValidaPresupuestoDirecta, (QVariantList{21, 0, 0}));
+    ASSERT_EQ(f->FG->rowCount(), 1);
+    EXPECT_EQ(f->FG->item(0, 0)->text(), QStringLiteral("P-016"));
+    EXPECT_TRUE(f->Option1[3]->isChecked());
+    EXPECT_TRUE(f->Option2[2]->isChecked());  // "Trabajo" for a new order
+    EXPECT_TRUE(f->FG->isEnabled());
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+    // Brand and delivery days within their limits only.
+    struct Caso {
+        int columna;
+        const char* texto;
+        bool admitido;
+        QString mensaje;
+    };
+    const Caso casos[] = {{4, "Acme", true, {}},
+                          {4, "Marca larga 11", false, compras::orden::textos::kMarcaLarga},
+                          {5, "999", true, {}},
+                          {5, "1000", false, compras::orden::textos::kTiempoLargo}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.texto);
+        dialogos.Limpia();
+        EXPECT_EQ(f->CambiaCelda(1, k.columna, QString::fromLatin1(k.texto)), k.admitido);
+        EXPECT_EQ(dialogos.Cuenta(k.mensaje), k.admitido ? 0 : 1);
+    }
+    EXPECT_EQ(f->Solicitud().orden.renglones[0].marca, QStringLiteral("Acme"));
+    EXPECT_EQ(f->Solicitud().orden.renglones[0].tiempoEntrega, 999);
+    f->txtObservaciones->setText(QStringLiteral("Entregar en obra"));
+    EXPECT_EQ(f->Resumen().observaciones, QStringLiteral("Entregar en obra"));
+    f->grab().save(QStringLiteral("/tmp/SOrdenCOMPRAD.png"));
+    f->close();
 }
 
 }  // namespace

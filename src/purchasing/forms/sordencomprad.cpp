@@ -53,6 +53,13 @@ QString NumeroPlanoDirecta(Moneda m)
     return t;
 }
 
+// Whether the request asks for the budget check of its order (a failure reported: no check).
+bool ValidaPresupuestoSolicitud(int32_t solicitud)
+{
+    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_ValidaPresupuesto"), {solicitud, 0, 0});
+    return rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
+}
+
 }  // namespace
 
 SOrdenCOMPRAD::SOrdenCOMPRAD(QWidget* padre) : QWidget(padre)
@@ -352,7 +359,7 @@ void SOrdenCOMPRAD::Muestra(bool visor)
                 close();
                 return;
             }
-        } else if (Parametros().EMP_EnlaceContable && solicitud_.validarPresupuesto) {
+        } else if (Parametros().EMP_EnlaceContable && ValidaPresupuestoSolicitud(o.folioSolicitud)) {
             // Informs only: the order's generation checks and commits the budget under its locks.
             btnIMPRIMIR->setEnabled(false);
             if (!ValidaPresupuestoOrdenCompra(FG->rowCount(), lblCentroCosto->Caption(), lblFechaELAB->Caption(),
