@@ -430,8 +430,8 @@ int32_t SOrdenCOMPRAD::Entrega() const
 
 void SOrdenCOMPRAD::BtnImpSolChe_Click()
 {
-    // The cheque request reads the terms of the assignment with the order.
-    AbreForma(QStringLiteral("SChequeD"), Label10->Caption());
+    // The cheque request reads the order from this window: Label10's terms with Resumen().
+    AbreForma(QStringLiteral("SChequeD"));
 }
 
 ResumenOrden SOrdenCOMPRAD::Resumen() const
