@@ -7,6 +7,7 @@
 
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
+#include "core/forms/formas.h"
 #include "core/version_documento.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
