@@ -61,9 +61,15 @@ std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioO
 
 namespace {
 
+// A line's committed amount less what its cancelled parts already gave back (recorded in
+// COM_OrdenCompraD_DatosCancel), so releasing the order never gives a cancelled part back twice.
 QString ColumnaImporte()
 {
-    return Parametros().PAR_SepararIVA ? QStringLiteral("d.ORDC_Importe") : QStringLiteral("d.ORDC_Total");
+    const bool separar = Parametros().PAR_SepararIVA;
+    return QStringLiteral("COALESCE(%1, 0) - COALESCE((SELECT SUM(c.%2) FROM COM_OrdenCompraD_DatosCancel c "
+                          "WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND c.ORDC_Renglon = d.ORDC_Renglon), 0)")
+        .arg(separar ? QStringLiteral("d.ORDC_Importe") : QStringLiteral("d.ORDC_Total"),
+             separar ? QStringLiteral("DAT_Importe") : QStringLiteral("DAT_Total"));
 }
 
 bool ValidaPresupuesto(LlamadaProcedimiento& p)
@@ -83,7 +89,7 @@ bool ValidaPresupuesto(LlamadaProcedimiento& p)
 QString LineasOrden()
 {
     return QStringLiteral("SELECT TRIM(COALESCE(d.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(d.SMSD_CCostos, '')) AS CCosto, "
-                          "TRIM(COALESCE(d.SMSD_Partida, '')) AS Partida, SUM(COALESCE(%1, 0)) AS Importe "
+                          "TRIM(COALESCE(d.SMSD_Partida, '')) AS Partida, SUM(%1) AS Importe "
                           "FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = ? AND COALESCE(d.ORDC_EstatusD, '') <> 'C' "
                           "GROUP BY TRIM(COALESCE(d.SMSD_Cuenta, '')), TRIM(COALESCE(d.SMSD_CCostos, '')), "
                           "TRIM(COALESCE(d.SMSD_Partida, ''))")

@@ -12,7 +12,8 @@
 //   SMSC_ValidaPresupuesto of the request (by its own number when group and number are 0).
 // COM_VD_ListaCuentasOC(order folio): the order's budget lines (lines not cancelled, summed by
 //   account, cost centre and budget item) with Cuenta, CCosto, SoloCCosto, Partida, CuentaMayor,
-//   Fecha and Importe (the line's subtotal with PAR_SepararIVA, else its total).
+//   Fecha and Importe (the line's subtotal with PAR_SepararIVA, else its total, less what the
+//   cancellations of its pending parts already gave back).
 // COM_CuentasImportesOC(consecutive, group, number): Cuenta, CCosto and Importe of the order
 //   being made, summed per account and cost centre: from the quotation's lines when a group and
 //   number are given (the consecutive is then the purchasing consecutive), else from the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../budget/base_contable.h"
+#include "core/basedatos.h"
 #include "core/parametros.h"
 #include "purchasing/cancela_renglones_oc.h"
 
@@ -220,6 +221,24 @@ TEST_P(CancelaRenglones, RechazosYFallasNoEscribenNada)
         if (c.antes != Antes::SinLibro) EXPECT_EQ(Libro(), 0);
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 2.5 WHERE ORDC_Renglon = 3"));
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'P'"));
+    }
+}
+
+TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenNoDevuelveOtraVezLoCancelado)
+{
+    // The order's whole commitment, then lines 1 and 3 cancelled: releasing the order (its
+    // cancellation, its paid mark) gives back only what the line cancellation left committed.
+    for (const bool separarIVA : {false, true}) {
+        SCOPED_TRACE(separarIVA);
+        for (const char* t : {"COM_OrdenCompraD_DatosCancel", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = CASE ORDC_Renglon WHEN 1 THEN 3 "
+                               "WHEN 2 THEN 5 ELSE 2.5 END, DOC_CantCancelada = 0"));
+        Parametros().PAR_SepararIVA = separarIVA;
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
+        ASSERT_EQ(Cancela(Elegidos({1, 3})), compras::FinCancelacion::Hecha);
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_DesComprometePresupuesto"), {1}));
+        EXPECT_EQ(Comprometidos(), (QStringList{"0.00", "0.00", "0.00", "0.00"})) << TextoCancel(Comprometidos());
     }
 }
 
