@@ -182,6 +182,17 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
         if (con.EnTransaccion()) con.RollbackTrans();
         return fin;
     };
+    // The order first, claimed not cancelled: its row stays locked to the end, so a cancellation
+    // of the whole order at another workstation waits for this one (and then gives back only
+    // what is left) or, when it came first, refuses this one.
+    const int orden = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ORDC_EstatusC "
+                                                       "WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
+                                        {qlonglong(folio)});
+    if (orden < 0) return falla(FinCancelacion::Falla);
+    if (orden == 0) {
+        RegistraDocumentoModificado(con);
+        return falla(FinCancelacion::Modificada);
+    }
     // Each line is claimed as it was loaded, in an order not cancelled: a receipt, a return or
     // another cancellation since then changed its balance, and nothing is written.
     const int cambiadas = con.EjecutaCambio(

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "../budget/base_contable.h"
 #include "core/basedatos.h"
@@ -240,6 +243,31 @@ TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenNoDevuelveOtraVezLoCancelado)
         ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_DesComprometePresupuesto"), {1}));
         EXPECT_EQ(Comprometidos(), (QStringList{"0.00", "0.00", "0.00", "0.00"})) << TextoCancel(Comprometidos());
     }
+}
+
+TEST_P(CancelaRenglones, UnaOrdenQueOtraEstacionCancelaNoSeCancelaPorRenglones)
+{
+    const auto elegidos = Elegidos({1, 3});
+    // Another workstation is cancelling the whole order (and will give back its budget).
+    ASSERT_TRUE(con->BeginTrans());
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = 1"));
+    std::atomic<int> fin{0};
+    compras::FinCancelacion r = compras::FinCancelacion::Hecha;
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (c.Abre())
+            r = compras::CancelaRenglonesOC(c, 1, elegidos, compras::DepartamentoCancelacion::Compras, kClaveComprasCancel,
+                                            QStringLiteral("YA NO SE REQUIERE"));
+        c.Cierra();
+        fin = 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(fin.load(), 0) << "the line cancellation did not wait for the order's cancellation";
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+    EXPECT_EQ(r, compras::FinCancelacion::Modificada);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+    EXPECT_EQ(LineasOrden(), (QStringList{"1|3.00|0.00", "2|5.00|0.00", "3|2.50|0.00"}));
 }
 
 TEST_P(CancelaRenglones, LecturaDeLaOrdenYPendientes)
