@@ -61,10 +61,9 @@ bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada
 
 Moneda RenglonOC::Pendiente() const { return Menos(saldo, cancelada); }
 
-Moneda RenglonOC::ImportePendiente() const
-{
-    return Moneda::Producto(Pendiente(), unitario).value_or(Moneda());
-}
+// The stored amount in proportion, as the tax: it is what the order committed, balanced to the
+// cent, so a whole line gives back exactly that (quantity x price may differ by the cent).
+Moneda RenglonOC::ImportePendiente() const { return ProporcionCancelada(importe, Pendiente(), cantidad); }
 
 Moneda RenglonOC::ImpuestoPendiente() const { return ProporcionCancelada(impuesto, Pendiente(), cantidad); }
 

@@ -34,8 +34,8 @@ struct RenglonOC {
     Moneda Pendiente() const;
     // Only a line with something pending can be ticked.
     bool Cancelable() const { return Pendiente() > Moneda(); }
-    // The pending part's amount, its tax (the stored tax in proportion to the pending part of the
-    // ordered quantity) and their sum.
+    // The pending part's amount and tax (the stored amount and tax in proportion to the pending
+    // part of the ordered quantity) and their sum.
     Moneda ImportePendiente() const;
     Moneda ImpuestoPendiente() const;
     Moneda TotalPendiente() const;

@@ -245,6 +245,34 @@ TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenNoDevuelveOtraVezLoCancelado)
     }
 }
 
+TEST_P(CancelaRenglones, UnRenglonCanceladoEnteroDevuelveLoQueComprometio)
+{
+    // Line 2 as the order stored it: 1 x 10.01 at 16 %, its amount balanced to 10.00 and the cent
+    // taken from the tax (1.59).
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Cantidad = 1, DOC_CantSaldo = 1, ORDC_PrecioUNITARIO = 10.01, "
+                           "ORDC_Importe = 10, ORDC_Impuesto = 1.59, ORDC_Total = 11.59 WHERE ORDC_Renglon = 2"));
+    const struct {
+        bool separarIVA;
+        QStringList registro, comprometidos;
+    } casos[] = {
+        {false, {"10.00|1.59|11.59"}, {"116.00", "18.56", "116.00", "18.56"}},
+        {true, {"10.00|1.59|11.59"}, {"100.00", "16.00", "100.00", "16.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.separarIVA);
+        for (const char* t : {"COM_OrdenCompraD_DatosCancel", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 1, DOC_CantCancelada = 0 WHERE ORDC_Renglon = 2"));
+        Parametros().PAR_SepararIVA = c.separarIVA;
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
+        ASSERT_EQ(Cancela(Elegidos({2})), compras::FinCancelacion::Hecha);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT DAT_Importe, DAT_Impuesto, DAT_Total FROM COM_OrdenCompraD_DatosCancel"),
+                        {0, 1, 2}),
+                  c.registro);
+        EXPECT_EQ(Comprometidos(), c.comprometidos) << TextoCancel(Comprometidos());
+    }
+}
+
 TEST_P(CancelaRenglones, UnaOrdenQueOtraEstacionCancelaNoSeCancelaPorRenglones)
 {
     const auto elegidos = Elegidos({1, 3});
