@@ -130,6 +130,39 @@ TEST_P(ProcesoVentanaRq, ProcesaYMuestraActualizada)
               (QStringList{QStringLiteral("8|6"), QStringLiteral("9|2")}));
 }
 
+// A stored requisition whose quantity was changed on screen and not saved: processing posts and
+// keeps what the window shows, in both windows.
+TEST_P(ProcesoVentanaRq, ProcesaLoQueMuestraLaVentanaSinGuardar)
+{
+    int folio = 8;
+    for (const char* empresa : {"Municipio de Prueba", "Municipio DE Quendara"}) {
+        SCOPED_TRACE(empresa);
+        Requisicion(folio, 1, QDate(2026, 11, folio - 3), "", {{"A1", "4", "2.5", "10"}});
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = '%1'").arg(QString::fromLatin1(empresa)));
+        QPointer<FrmRequisiciones> f = AbreProcesoRq(false);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->stxtCES[6]->text(), QString::number(folio));
+        ControladorRequisicion& c = f->Controlador();
+        catalogos::RejillaDatos& r = c.Rejilla();
+        r.PonCursor(c.PrimeraFila(), c.diseno.colCantidad);
+        ASSERT_TRUE(r.EscribeEnCelda(QStringLiteral("3")));
+        emit f->btnPROCESAR->Click();
+        EXPECT_EQ(EstatusRq(folio), QStringLiteral("A"));
+        EXPECT_TRUE(f->MensajeACTUALIZADA->isVisible());
+        EXPECT_EQ(TextoAMoneda(r.Celda(c.PrimeraFila(), c.diseno.colCantidad)), TextoAMoneda(QStringLiteral("3")));
+        EXPECT_EQ(TextoAMoneda(Valor(QStringLiteral("SELECT DRQ_Cantidad FROM INV_DetalleRequisicion WHERE CRQ_Folio = ?"),
+                                     {folio}).toString()),
+                  TextoAMoneda(QStringLiteral("3")));
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++folio;
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Folio, KAR_Existencia FROM INV_Kardex WHERE KAR_ForClave = 1 "
+                                   "ORDER BY KAR_Folio")),
+              (QStringList{QStringLiteral("8|7"), QStringLiteral("9|4")}));
+}
+
 TEST_P(ProcesoVentanaRq, RecargaElAlmacenDelDocumento)
 {
     Requisicion(7, 1, QDate(2026, 11, 5), "", {{"A1", "1", "2.5", "2.5"}});

@@ -51,11 +51,13 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
     PantallaProcesoRq p = r.pantalla();
     if (!ValidaAlmacenUsuario(p.almacen)) return Rechazo();
     if (EsProcesadaOCancelada(p.estatus)) return Rechazo();
-    if (p.alta) {
-        // Only a requisition the save wrote goes on, whatever stopped the save.
+    // The posting reads the stored requisition: a new one, or a stored one changed on screen, is
+    // saved first, so what is posted is what the window shows. Only a requisition the save wrote
+    // goes on, whatever stopped the save.
+    if (p.alta || p.modificada) {
         if (!r.guarda()) return Rechazo();
         p = r.pantalla();
-        if (p.alta) return Rechazo();
+        if (p.alta || p.modificada) return Rechazo();
     }
     if (p.lineasDocumento <= 0)
         return Rechazo(textos::kSinProductosRq, textos::kTituloError, Icono::Critico, FocoRequisicion::Folio);

@@ -33,6 +33,7 @@ struct PantallaProcesoRq {
     int almacen = 0;
     QString estatus;  // CRQ_Estatus as last loaded or saved
     bool alta = false;        // MensajeALTA: new, never saved
+    bool modificada = false;  // a stored one changed on screen since it was loaded or saved
     bool actualizada = false; // MensajeACTUALIZADA
     bool enlaceContable = false;
     int lineasDocumento = 0;  // lines the document holds

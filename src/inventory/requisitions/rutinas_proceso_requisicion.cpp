@@ -19,6 +19,7 @@ PantallaProcesoRq PantallaDeControlador(ControladorRequisicion& ctl)
     p.estatus = NuloATexto(ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual);
     p.alta = ctl.estado.mensajeALTA;
     p.actualizada = ctl.estado.mensajeACTUALIZADA;
+    p.modificada = ctl.DocumentoModificado;
     p.enlaceContable = ctl.config.enlaceContable;
     p.lineasDocumento = ctl.Documento.CountDetalle();
     p.primeraFila = ctl.PrimeraFila();
