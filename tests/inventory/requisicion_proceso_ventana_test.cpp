@@ -163,6 +163,35 @@ TEST_P(ProcesoVentanaRq, ProcesaLoQueMuestraLaVentanaSinGuardar)
               (QStringList{QStringLiteral("8|7"), QStringLiteral("9|4")}));
 }
 
+// The extended grid with a line whose product code was cleared: that line is left out, and each
+// remaining line posts its own quantity.
+TEST_P(ProcesoVentanaRq, ExtendidaConRenglonSinCodigo)
+{
+    Documento(2, QDate(2026, 11, 1), "E", 1, 1, {{"B2", "5", "3", "15"}});
+    ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+    Requisicion(8, 1, QDate(2026, 11, 5), "", {{"A1", "4", "2.5", "10"}, {"B2", "2", "3", "6"}});
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = 'Municipio DE Quendara'"));
+    QPointer<FrmRequisiciones> f = AbreProcesoRq(false);
+    ASSERT_TRUE(f);
+    ControladorRequisicion& c = f->Controlador();
+    ASSERT_TRUE(c.config.Extendida());
+    catalogos::RejillaDatos& r = c.Rejilla();
+    const int fila = c.PrimeraFila();
+    r.PonCursor(fila + 1, c.diseno.colCantidad);
+    ASSERT_TRUE(r.EscribeEnCelda(QStringLiteral("1")));
+    // Entered, and back up from the empty row the grid then holds the cursor on.
+    r.Tecla(catalogos::tecla::kEnter);
+    r.Tecla(catalogos::tecla::kEsc);
+    r.PonCursor(fila, col_rq::kProducto);
+    ASSERT_TRUE(r.EscribeEnCelda(QString()));
+    ASSERT_TRUE(r.Celda(fila, col_rq::kProducto).isEmpty()) << r.Fila() << "," << r.Col();
+    emit f->btnPROCESAR->Click();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(EstatusRq(8), QStringLiteral("A"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo, KAR_Existencia FROM INV_Kardex WHERE KAR_ForClave = 1")),
+              QStringList{QStringLiteral("B2|4")});
+}
+
 TEST_P(ProcesoVentanaRq, RecargaElAlmacenDelDocumento)
 {
     Requisicion(7, 1, QDate(2026, 11, 5), "", {{"A1", "1", "2.5", "2.5"}});

@@ -28,8 +28,10 @@ PantallaProcesoRq PantallaDeControlador(ControladorRequisicion& ctl)
     for (int f = ctl.PrimeraFila(); f < r.Renglones(); ++f) {
         if (r.Celda(f, col_rq::kProducto).trimmed().isEmpty()) continue;
         p.filas.push_back(f);
+        // Stored lines are numbered as the save numbers them: by position among the rows with a
+        // product, so a row whose code was cleared takes no number.
         if (p.extendida)
-            p.lineasRejilla.push_back({f - ctl.PrimeraFila(), TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad)),
+            p.lineasRejilla.push_back({int(p.lineasRejilla.size()), TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad)),
                                        TextoAMoneda(r.Celda(f, ctl.diseno.colCosto))});
     }
     return p;
