@@ -94,6 +94,22 @@ TEST_P(BarraRq, BajaSoloConClaveYUnaVez)
     EXPECT_TRUE(texto.isEmpty());
 }
 
+// OTRO clears the window to look up another folio: BAJA then has nothing shown to cancel, and
+// the requisition shown before stays as it was.
+TEST_P(BarraRq, BajaTrasOtroNoCancelaLaQueYaNoSeMuestra)
+{
+    Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
+    Abre();
+    ctl->BuscaFolio(5);
+    ASSERT_FALSE(ctl->llaveCargada.isEmpty());
+    OtraRequisicion(*ctl);
+    Clave(true);
+    dialogos.porOmision = Respuesta::Si;
+    EXPECT_FALSE(BajaRequisicion(*ctl));
+    EXPECT_EQ(Estatus(5), QString());
+    EXPECT_EQ(Auditorias(2), 0);
+}
+
 TEST_P(BarraRq, BajaDeUnaProcesadaFallidaLaDejaProcesada)
 {
     // The kardex rebuild fails: the requisition stays processed and nothing is audited.

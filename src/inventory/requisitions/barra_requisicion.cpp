@@ -141,6 +141,8 @@ void NavegaRequisicion(ControladorRequisicion& ctl, BotonBarra boton)
 void OtraRequisicion(ControladorRequisicion& ctl)
 {
     ctl.LimpiaPantalla();
+    // The window no longer shows the requisition it loaded: BAJA and CANCELAR have none to act on.
+    ctl.llaveCargada.clear();
     ctl.estado.btnPROCESAR = !ctl.UsuarioComun;
     ctl.Documento.Restaura();
     ctl.HabilitaTipoYFecha(true);
