@@ -100,6 +100,25 @@ TEST_P(GuardadoRq, NuevaTomaElSiguienteFolioSiOtraEstacionGuardoElSuyo)
     }
 }
 
+// A stored requisition saved under another warehouse moves there: it is not left behind under
+// the warehouse it was loaded from as a second requisition.
+TEST_P(GuardadoRq, OtroAlmacenMueveLaRequisicion)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
+                           "EXI_ExistenciaActual, EXI_CostoActual) VALUES (1, 'A1', 999999, 2, 50, 2)"));
+    Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
+    Abre();
+    ctl->BuscaFolio(5);
+    ASSERT_FALSE(ctl->estado.mensajeALTA);
+    ctl->enc.almacen = QStringLiteral("2");
+    ctl->MarcaEdicion();
+    ASSERT_TRUE(Guarda()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ALM_Clave, CRQ_Folio FROM INV_CuerpoRequisicion")), QStringList{QStringLiteral("2|5")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ALM_Clave, PRD_Codigo FROM INV_DetalleRequisicion")),
+              QStringList{QStringLiteral("2|A1")});
+    EXPECT_EQ(ctl->llaveCargada.value(3).toInt(), 2);
+}
+
 TEST_P(GuardadoRq, NoSeGuardaSobreElCambioDeOtraEstacion)
 {
     struct Caso {

@@ -150,8 +150,27 @@ bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas)
                                            nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, texto); });
         return true;
     };
-    if (!EscribeDocumentoStock(ctl.Conexion(), ctl.Documento, d, nuevo ? QVariantList{} : LlaveRequisicion(ctl, d), nuevo,
-                               ControladorRequisicion::Titulo(), bitacora))
+    // A stored requisition saved under another warehouse moves there: its rows under the key it
+    // was loaded with go in the same transaction, so it is not left behind as a second one.
+    const QVariantList cargada = nuevo ? QVariantList{} : LlaveRequisicion(ctl, d);
+    const auto quitaLaAnterior = [&](sql::Conexion& c) {
+        if (cargada.isEmpty()) return true;
+        QStringList condicion;
+        bool misma = true;
+        for (qsizetype i = 0; i < d.llave.size(); ++i) {
+            condicion << d.llave[i] + QStringLiteral(" = ?");
+            misma = misma && ctl.Documento.Campo(d.llave[i])->ValorActual.toString().trimmed() ==
+                                 cargada.value(i).toString().trimmed();
+        }
+        if (misma) return true;
+        for (const QString& tabla : {d.tablaDetalle, d.tablaCuerpo})
+            if (c.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, condicion.join(QStringLiteral(" AND "))),
+                                cargada) < 0)
+                return false;
+        return true;
+    };
+    if (!EscribeDocumentoStock(ctl.Conexion(), ctl.Documento, d, cargada, nuevo, ControladorRequisicion::Titulo(),
+                               [&](sql::Conexion& c) { return quitaLaAnterior(c) && bitacora(c); }))
         return false;
 
     const int32_t folio = NuloALargo(ctl.Documento.Campo(QStringLiteral("CRQ_Folio"))->ValorActual);
