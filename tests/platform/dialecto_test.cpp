@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDialecto{"CREATE TABLE t (f DATETIME DEFAULT CURRENT_TIMESTAMP)",
                      "CREATE TABLE t (f DATETIME DEFAULT (datetime('now', 'localtime')))",
                      "CREATE TABLE t (f TIMESTAMP(0) DEFAULT CURRENT_TIMESTAMP)"},
+        // Free room per page is the server's: SQLite has no such option.
+        CasoDialecto{"CREATE TABLE t (a INT,\n  PRIMARY KEY (a)\n  -- filas que se reescriben\n) with ( fillfactor=60 )",
+                     "CREATE TABLE t (a INT,\n  PRIMARY KEY (a)\n  -- filas que se reescriben\n)",
+                     "CREATE TABLE t (a INT,\n  PRIMARY KEY (a)\n  -- filas que se reescriben\n) with ( fillfactor=60 )"},
         // Types are only rewritten in definitions: a column named like a type stays.
         CasoDialecto{"SELECT bit FROM t", "SELECT bit FROM t", "SELECT bit FROM t"}));
 

@@ -173,6 +173,11 @@ const std::vector<Sustitucion>& TiposSQLite()
          QStringLiteral("TEXT")},
         {QRegularExpression(QStringLiteral("\\bMONEY\\b"), QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("NUMERIC(18,4)")},
+        // A table's free room per page matters to the server, whose updates may then rewrite a
+        // row within its page; SQLite has no such option and refuses the clause.
+        {QRegularExpression(QStringLiteral("\\)\\s*WITH\\s*\\(\\s*FILLFACTOR\\s*=\\s*\\d+\\s*\\)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral(")")},
     };
     return s;
 }
