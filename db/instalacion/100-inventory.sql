@@ -443,7 +443,9 @@ CREATE TABLE INV_Existencias (
     EXI_ImporteDevuelto1 NUMERIC(18,4) NULL DEFAULT 0,
     PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave),
     FOREIGN KEY (PRD_Codigo) REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE
-);
+    -- Every posted line rewrites four of these wide rows: room on their page lets the new
+    -- version stay there without touching the key's index.
+) WITH (FILLFACTOR = 60);
 GO
 
 CREATE TABLE INV_ExiGlobal (
@@ -458,7 +460,8 @@ CREATE TABLE INV_ExiGlobal (
     EXI_UltimoMovKardex INT NULL DEFAULT 0,
     PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave),
     FOREIGN KEY (PRD_Codigo) REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE
-);
+    -- Rewritten with INV_Existencias, row for row.
+) WITH (FILLFACTOR = 60);
 GO
 
 CREATE TABLE INV_Kardex (

@@ -213,6 +213,9 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
               QStringLiteral("Pedro"));
     EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Clasificacion")), 6);
+    // The tables come from the script with their storage options.
+    EXPECT_EQ(OpcionesTabla(*con, QStringLiteral("INV_Existencias")),
+              std::optional<QString>(EsPostgres() ? QStringLiteral("fillfactor=60") : QString()));
     Ejecuta(QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
                            "VALUES ('2026-04-01 00:00:00', 'abril', '2026-04-01 00:00:00')"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(FPR_ID) FROM GEN_FechaProceso")).toInt(), 3);

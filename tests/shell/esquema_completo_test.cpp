@@ -268,6 +268,17 @@ TEST_P(EsquemaCompleto, CadaColumnaDeCadaTablaGuardaYDevuelveSusValoresExtremos)
     }
 }
 
+// Every posting rewrites the balance rows: on the server their pages keep room for the new
+// versions; SQLite installs the same table without the option.
+TEST_P(EsquemaCompleto, LasTablasDeSaldosDejanSitioEnSusPaginasDelServidor)
+{
+    Instala(*con);
+    for (const char* tabla : {"INV_Existencias", "INV_ExiGlobal"})
+        EXPECT_EQ(OpcionesTabla(*con, QString::fromLatin1(tabla)),
+                  std::optional<QString>(EsPostgres() ? QStringLiteral("fillfactor=60") : QString()))
+            << tabla;
+}
+
 TEST_P(EsquemaCompleto, SembrarDosVecesDejaUnaSolaCopiaDeCadaFila)
 {
     Instala(*con);

@@ -40,6 +40,22 @@ sql::ConexionRef ConexionAdministrativaPG()
     return c;
 }
 
+std::optional<QString> OpcionesTabla(sql::Conexion& con, const QString& tabla)
+{
+    if (con.motor() == sql::Motor::PostgreSQL) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(array_to_string(c.reloptions, ','), '') FROM pg_class c "
+                                                   "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                   "WHERE n.nspname = current_schema() AND c.relname = lower(?)"),
+                                    {tabla});
+        if (!rs || rs->EOF_()) return std::nullopt;
+        return rs->Campo(0).toString();
+    }
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {tabla});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    const QString definicion = rs->Campo(0).toString();
+    return definicion.mid(definicion.lastIndexOf(QLatin1Char(')')) + 1).trimmed();
+}
+
 namespace {
 
 QString Aleatorio()

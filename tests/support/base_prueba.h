@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/esquema.h"
@@ -86,6 +87,11 @@ struct CopiaPlantilla {
 // The server named by PROVEXA_PG, connected to its default database (for administrative
 // statements in tests).
 sql::ConexionRef ConexionAdministrativaPG();
+
+// What a table's definition says of its storage beyond the columns: the server's options
+// ("fillfactor=60"), or on SQLite whatever follows the closing parenthesis ("WITHOUT ROWID");
+// empty when there is none. Nothing when the table was not found.
+std::optional<QString> OpcionesTabla(sql::Conexion& con, const QString& tabla);
 
 // Two related tables for tests of keys and references: GEN_Padre with row 1 'uno', and
 // GEN_Hijo whose PAD_Clave refers to it.
