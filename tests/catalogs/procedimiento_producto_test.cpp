@@ -64,7 +64,8 @@ TEST_P(ProcedimientoProducto, LasColumnasQueNombranUnProductoSonLasDelGuionDeIns
     // other column named PRD_Codigo (histories and work rows without a foreign key).
     std::set<QString> guion;
     const QString texto = GuionInstalacion();
-    const QRegularExpression tablaRe(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\);"),
+    // A table may end with a storage clause before its ";" (WITH (FILLFACTOR = n)).
+    const QRegularExpression tablaRe(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\)[^;\\n]*;"),
                                      QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression columnaRe(QStringLiteral("\\n\\s+(\\w+) VARCHAR\\(24\\)[^,]*?REFERENCES GEN_Producto \\(PRD_Codigo\\)"));
     const QRegularExpression llaveRe(QStringLiteral("FOREIGN KEY \\((\\w+)\\) REFERENCES GEN_Producto \\(PRD_Codigo\\)"));
