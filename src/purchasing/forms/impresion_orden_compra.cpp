@@ -45,6 +45,42 @@ std::optional<orden::DatosAdicionalesOrden> PideDatosOrden(const orden::DatosAdi
     return *dialogo.Resultado();
 }
 
+std::optional<orden::DatosAdicionalesOrden> PropuestaOrdenNueva(const QDate& fecha, const orden::FirmasOrden& firmas)
+{
+    const RecordsetRef propuesto = EjecutaSP(
+        gConexion, false, QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 AS FolioORC FROM COM_OrdenCOMPRA"), {});
+    if (!propuesto || propuesto->EOF_()) return std::nullopt;
+    orden::DatosAdicionalesOrden inicial;
+    inicial.folio = int32_t(NuloALargo(propuesto->Campo(0)));
+    inicial.fecha = fecha;
+    inicial.formulo = firmas.formulo;
+    inicial.controlPresupuestal = firmas.controlPresupuestal;
+    return inicial;
+}
+
+TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const std::function<void()>& avisaSinPresupuesto,
+                                   const QString& titulo)
+{
+    switch (r.fin) {
+    case orden::FinGeneracion::Generada: break;
+    case orden::FinGeneracion::SinRenglones:
+        Mensaje(tor::kSinRenglonesOrden, Icono::Exclamacion, titulo);
+        return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::Rechazada:
+        avisaSinPresupuesto();
+        return TrasEmisionOrden::Restaurar;
+    case orden::FinGeneracion::Modificada:
+        AvisaDocumentoModificado();
+        return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::Falla:
+        ManejaErrorBD(gConexion);
+        Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, titulo);
+        return TrasEmisionOrden::Reanudar;
+    }
+    if (r.folioCambiado) Mensaje(tor::kFolioOrdenUtilizado + QString::number(r.folio), Icono::Informacion);
+    return TrasEmisionOrden::Emitida;
+}
+
 ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const orden::FirmasOrden& firmasArchivo,
                                                 QWidget* padre)
 {

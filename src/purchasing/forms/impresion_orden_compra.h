@@ -3,7 +3,9 @@
 // the layout chosen and read, the order dialog, and the reprint of an issued order (the
 // question about its additional data, the dialog, the layout, the transaction, then the pages).
 
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -25,6 +27,17 @@ void ImprimeOrdenImpresa(const FormatoOrdenElegido& formato, orden::OrdenImpresa
 // The order dialog with `inicial` proposed; nothing when it was cancelled.
 std::optional<orden::DatosAdicionalesOrden> PideDatosOrden(const orden::DatosAdicionalesOrden& inicial, int32_t solicitud,
                                                            QWidget* padre);
+
+// The order dialog's proposal for a new order dated `fecha`: the next free folio and the counter
+// file's signers; nothing when the folio could not be read.
+std::optional<orden::DatosAdicionalesOrden> PropuestaOrdenNueva(const QDate& fecha, const orden::FirmasOrden& firmas);
+
+// What the window does after issuing an order.
+enum class TrasEmisionOrden { Emitida, Reanudar, Restaurar };
+// Tells the user how the issue ended (a folio taken meanwhile, no lines, a document changed
+// elsewhere, a failure); a budget refusal through `avisaSinPresupuesto`, the window's own notice.
+TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const std::function<void()>& avisaSinPresupuesto,
+                                   const QString& titulo);
 
 // An issued order as a window shows it.
 struct OrdenMostrada {

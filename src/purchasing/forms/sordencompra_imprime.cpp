@@ -79,15 +79,9 @@ void SOrdenCOMPRA::ImprimeNueva()
     btnOTRO->setEnabled(false);
 
     const orden::FirmasOrden firmas = orden::LeeFolioORC();
-    const RecordsetRef propuesto = EjecutaSP(
-        gConexion, false, QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 AS FolioORC FROM COM_OrdenCOMPRA"), {});
-    if (!propuesto || propuesto->EOF_()) return Reanuda();
-    orden::DatosAdicionalesOrden inicial;
-    inicial.folio = int32_t(NuloALargo(propuesto->Campo(0)));
-    inicial.fecha = orden_.fechaElab;
-    inicial.formulo = firmas.formulo;
-    inicial.controlPresupuestal = firmas.controlPresupuestal;
-    const auto datos = PideDatosOrden(inicial, orden_.folioSolicitud, this);
+    const auto inicial = PropuestaOrdenNueva(orden_.fechaElab, firmas);
+    if (!inicial) return Reanuda();
+    const auto datos = PideDatosOrden(*inicial, orden_.folioSolicitud, this);
     if (!datos) return Reanuda();
     const auto formato = EligeFormatoOrden(this);
     if (!formato) return Reanuda();
@@ -109,25 +103,15 @@ void SOrdenCOMPRA::ImprimeNueva()
         impresa.folioOrden = folio;
         ImprimeOrdenImpresa(*formato, impresa);
     });
-    switch (r.fin) {
-    case orden::FinGeneracion::Generada: break;
-    case orden::FinGeneracion::SinRenglones:
-        Mensaje(tor::kSinRenglonesOrden, Icono::Exclamacion, windowTitle());
-        return Reanuda();
-    case orden::FinGeneracion::Rechazada:
+    const auto sinPresupuesto = [&] {
         AvisaOrdenSinPresupuesto(orden_.llave.consecCOM, orden_.llave.grupo, orden_.llave.numero, orden_.folioSolicitud,
                                  r.rechazadas);
-        Restaura();
-        return;
-    case orden::FinGeneracion::Modificada:
-        AvisaDocumentoModificado();
-        return Reanuda();
-    case orden::FinGeneracion::Falla:
-        ManejaErrorBD(gConexion);
-        Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, windowTitle());
-        return Reanuda();
+    };
+    switch (AvisaEmisionOrden(r, sinPresupuesto, windowTitle())) {
+    case TrasEmisionOrden::Emitida: break;
+    case TrasEmisionOrden::Reanudar: return Reanuda();
+    case TrasEmisionOrden::Restaurar: return Restaura();
     }
-    if (r.folioCambiado) Mensaje(tor::kFolioOrdenUtilizado + QString::number(r.folio), Icono::Informacion);
     if (r.sinFormaPago) Mensaje(tor::kSinFormaPagoCotizacion, Icono::Informacion, windowTitle());
     orden_.folioOrdenExistente = r.folio;
     lblFolioORDEN->setCaption(QString::number(r.folio));

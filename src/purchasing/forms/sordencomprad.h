@@ -97,7 +97,6 @@ private:
     int32_t Entrega() const;
     void ImprimeNueva();
     void ImprimeExistente();
-    std::optional<orden::DatosAdicionalesOrden> PideDatos(const orden::DatosAdicionalesOrden& inicial);
     orden::OrdenImpresa Impresa(int32_t folio, const orden::DatosAdicionalesOrden& datos) const;
 
     orden::SolicitudOrdenCargada solicitud_;

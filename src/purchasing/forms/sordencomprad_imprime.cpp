@@ -21,14 +21,6 @@ namespace provexa::compras {
 
 namespace tor = orden::textos;
 
-std::optional<orden::DatosAdicionalesOrden> SOrdenCOMPRAD::PideDatos(const orden::DatosAdicionalesOrden& inicial)
-{
-    SOrdenCOMPRA1 dialogo(inicial, solicitud_.orden.folioSolicitud, this);
-    dialogo.exec();
-    if (dialogo.SWCancelar || !dialogo.Resultado()) return std::nullopt;
-    return *dialogo.Resultado();
-}
-
 orden::OrdenImpresa SOrdenCOMPRAD::Impresa(int32_t folio, const orden::DatosAdicionalesOrden& datos) const
 {
     orden::OrdenImpresa o = orden::OrdenImpresaDeSolicitud(solicitud_, totales_, TipoOrden(),
@@ -62,15 +54,10 @@ void SOrdenCOMPRAD::ImprimeNueva()
         PonFoco(btnSALIR);
     };
     const orden::FirmasOrden firmas = orden::LeeFolioORC();
-    const RecordsetRef propuesto = EjecutaSP(
-        gConexion, false, QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 AS FolioORC FROM COM_OrdenCOMPRA"), {});
-    if (!propuesto || propuesto->EOF_()) return reanuda();
-    orden::DatosAdicionalesOrden inicial;
-    inicial.folio = int32_t(NuloALargo(propuesto->Campo(0)));
-    inicial.fecha = QDate::fromString(lblFechaELAB->Caption(), QStringLiteral("dd/MM/yyyy"));
-    inicial.formulo = firmas.formulo;
-    inicial.controlPresupuestal = firmas.controlPresupuestal;
-    const auto datos = PideDatos(inicial);
+    const auto inicial =
+        PropuestaOrdenNueva(QDate::fromString(lblFechaELAB->Caption(), QStringLiteral("dd/MM/yyyy")), firmas);
+    if (!inicial) return reanuda();
+    const auto datos = PideDatosOrden(*inicial, o.folioSolicitud, this);
     if (!datos) return reanuda();
     const auto formato = EligeFormatoOrden(this);
     if (!formato) return reanuda();
@@ -91,24 +78,12 @@ void SOrdenCOMPRAD::ImprimeNueva()
         impresa.folioOrden = folio;
         ImprimeOrdenImpresa(*formato, impresa);
     });
-    switch (r.fin) {
-    case orden::FinGeneracion::Generada: break;
-    case orden::FinGeneracion::SinRenglones:
-        Mensaje(tor::kSinRenglonesOrden, Icono::Exclamacion, windowTitle());
-        return reanuda();
-    case orden::FinGeneracion::Rechazada:
-        AvisaOrdenSinPresupuesto(o.folioSolicitud, 0, 0, o.folioSolicitud, r.rechazadas);
-        Restaura();
-        return;
-    case orden::FinGeneracion::Modificada:
-        AvisaDocumentoModificado();
-        return reanuda();
-    case orden::FinGeneracion::Falla:
-        ManejaErrorBD(gConexion);
-        Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, windowTitle());
-        return reanuda();
+    const auto sinPresupuesto = [&] { AvisaOrdenSinPresupuesto(o.folioSolicitud, 0, 0, o.folioSolicitud, r.rechazadas); };
+    switch (AvisaEmisionOrden(r, sinPresupuesto, windowTitle())) {
+    case TrasEmisionOrden::Emitida: break;
+    case TrasEmisionOrden::Reanudar: return reanuda();
+    case TrasEmisionOrden::Restaurar: return Restaura();
     }
-    if (r.folioCambiado) Mensaje(tor::kFolioOrdenUtilizado + QString::number(r.folio), Icono::Informacion);
     solicitud_.orden.folioOrdenExistente = r.folio;
     lblFolioORDEN->setCaption(QString::number(r.folio));
     lblFechaELAB->setCaption(datos->fecha.toString(QStringLiteral("dd/MM/yyyy")));
@@ -138,7 +113,7 @@ void SOrdenCOMPRAD::ImprimeExistente()
         inicial.fecha = o.fechaElab;
         inicial.formulo = firmas.formulo;
         inicial.controlPresupuestal = firmas.controlPresupuestal;
-        cambio = PideDatos(inicial);
+        cambio = PideDatosOrden(inicial, solicitud_.orden.folioSolicitud, this);
         if (!cambio) return reanuda();
         datos = *cambio;
     }
