@@ -22,8 +22,9 @@ struct DocumentoAlAzar {
 class RegeneraKardexPrueba : public PruebaKardex {
 protected:
     // Entries that update the cost or not, exits (some beyond the stock), quantities of 0,
-    // three products in two warehouses, over a year and a half.
-    std::vector<DocumentoAlAzar> Historia(unsigned semilla, int documentos, int empresa = 1, int primerFolio = 1)
+    // three products (or those given) in two warehouses, over a year and a half (or the days given).
+    std::vector<DocumentoAlAzar> Historia(unsigned semilla, int documentos, int empresa = 1, int primerFolio = 1,
+                                          const QStringList& productos = {"A1", "B2", "C3"}, int dias = 540)
     {
         std::mt19937 azar(semilla);
         auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
@@ -31,13 +32,13 @@ protected:
         for (int i = 0; i < documentos; ++i) {
             DocumentoAlAzar d;
             d.folio = primerFolio + i;
-            d.fecha = QDate(2026, 1, 1).addDays(entre(0, 540));
+            d.fecha = QDate(2026, 1, 1).addDays(entre(0, dias));
             const int clase = entre(0, 2);
             d.tipo = clase == 2 ? "S" : "E";
             d.tes = clase == 1 ? 2 : 1;
             d.almacen = entre(1, 2);
             for (int n = entre(1, 3); n > 0; --n) {
-                const QString producto = QStringList{"A1", "B2", "C3"}[entre(0, 2)];
+                const QString producto = productos[entre(0, int(productos.size()) - 1)];
                 const int cantidad = entre(0, 6) == 0 ? 0 : entre(1, 20);
                 const int centavos = entre(100, 2500);
                 const Moneda costo = Moneda::DeDiezmilesimos(centavos * 100);
@@ -197,6 +198,99 @@ TEST_P(RegeneraKardexPrueba, UnaFallaDespuesDeBorrarNoCambiaNada)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(etapas.contains(QStringLiteral("Borrado")));
     EXPECT_EQ(Diferencia(Foto(), antes), "");
+}
+
+TEST_P(RegeneraKardexPrueba, UnCatalogoGrandeDaLoMismoQueLosPosteos)
+{
+    // Enough products for the rebuild to read every line in one pass and order it itself; many
+    // documents of a day, so the order within a day (moment, kind, format, folio, line) counts.
+    QStringList productos{"A1", "B2", "C3"};
+    for (int i = 0; i < 130; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('%1', '%1', 1, 2101, "
+                               "1, 1, 1, 1)")
+                    .arg(p));
+        productos << p;
+    }
+    // Products repeat inside a document and across the day's documents.
+    auto docs = Historia(11, 160, 1, 1, productos.mid(0, 12), 20);
+    for (const auto& d : Historia(12, 200, 1, 1000, productos, 30)) docs.push_back(d);
+    std::shuffle(docs.begin(), docs.end(), std::mt19937(13));
+    Postea(docs);
+    // A count on a day with other movements goes after them.
+    Ajuste(QStringLiteral("A1"), 1, docs.front().fecha, 7);
+    const QStringList posteado = Foto();
+    ASSERT_GT(Filas(QStringLiteral("SELECT DISTINCT PRD_Codigo FROM INV_Kardex")).size(), 100);
+
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "todo";
+    EXPECT_TRUE(RegeneraKardex(*con, 1, productos, QDate(2026, 1, 10)).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "la lista, a media historia";
+    // From empty balances and kardex (but the count) every row is written again.
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE KAR_Tipo <> 99; DELETE FROM INV_Existencias; "
+                           "DELETE FROM INV_ExiGlobal"));
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío";
+}
+
+// The kardex as stored: each value with its kind, texts untrimmed.
+QStringList KardexExacto(sql::Conexion& con)
+{
+    QStringList r;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT * FROM INV_Kardex ORDER BY EMP_Clave, PRD_Codigo, ALM_Clave, "
+                                               "KAR_Consecutivo"));
+    if (!rs) return {QStringLiteral("<error>")};
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        QStringList c;
+        for (int i = 0; i < rs->Columnas().size(); ++i) {
+            const QVariant x = rs->Campo(i);
+            c << (x.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(x.typeName()) + QLatin1Char(':') + x.toString());
+        }
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
+{
+    Postea(Historia(4, 12));
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    const QStringList antes = KardexExacto(*con);
+    const QStringList fila = Filas(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo FROM INV_Kardex WHERE "
+                                                  "EMP_Clave = 1 AND KAR_Consecutivo > 1 ORDER BY PRD_Codigo, ALM_Clave, "
+                                                  "KAR_Consecutivo"))
+                                .value(0)
+                                .split(QLatin1Char('|'));
+    ASSERT_EQ(fila.size(), 3);
+    // Each column a rebuild recomputes, changed in a row by a value close to the right one,
+    // Null, or (where the engine keeps it) of another kind.
+    QStringList cambios{
+        "KAR_Fecha = '2020-01-01 00:00:01'",
+        "KAR_ForClave = KAR_ForClave + 1",
+        "KAR_Folio = NULL",
+        "KAR_Tipo = 13",
+        "TOD_Clave = TOD_Clave - 1",
+        "KAR_Observacion = KAR_Observacion || ' '",
+        "KAR_Observacion = NULL",
+        "KAR_Cantidad = KAR_Cantidad + 0.0001",
+        "KAR_Costo = KAR_Costo + 0.0001",
+        "KAR_Existencia = -KAR_Existencia - 1",
+        "KAR_VendidoOCompradoA = 'OTRO'",
+        "KAR_FechaProcesada = NULL",
+    };
+    if (con->motor() == sql::Motor::SQLite)
+        cambios << "TES_Clave = 'x'" << "KAR_Importe = 'x'" << "KAR_Cantidad = KAR_Cantidad + 0.00000001"
+                << "KAR_Observacion = CAST(KAR_Observacion AS BLOB)";
+    for (const QString& cambio : cambios) {
+        SCOPED_TRACE(cambio.toStdString());
+        Ejecuta(QStringLiteral("UPDATE INV_Kardex SET %1 WHERE EMP_Clave = 1 AND PRD_Codigo = '%2' AND ALM_Clave = %3 "
+                               "AND KAR_Consecutivo = %4")
+                    .arg(cambio, fila[0], fila[1], fila[2]));
+        ASSERT_NE(KardexExacto(*con), antes);
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(KardexExacto(*con), antes), "");
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(RegeneraKardexPrueba);

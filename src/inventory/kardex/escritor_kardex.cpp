@@ -1,5 +1,9 @@
 #include "inventory/kardex/escritor_kardex.h"
 
+#include <algorithm>
+
+#include "platform/sql/lectura_directa.h"
+
 namespace provexa {
 namespace {
 
@@ -12,6 +16,9 @@ const QStringList kColumnasKardex{
     QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
 };
 constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecutivo
+constexpr int cProducto = 1, cAlmacen = 2, cConsecutivo = 4;
+// The columns a replacement compares: all but the number's.
+bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
 
 // A row whose number is taken already replaces the row there, and only when something in it
 // differs: a rebuild that finds most rows as they were writes almost nothing.
@@ -19,7 +26,7 @@ QString Reemplazo()
 {
     QStringList asigna, difiere;
     for (int i = 0; i < kColumnasKardex.size(); ++i) {
-        if (i < kColumnasLlave && i != 3) continue;  // KAR_Fecha is no part of the number
+        if (!Comparada(i)) continue;
         const QString& c = kColumnasKardex[i];
         asigna << c + QStringLiteral(" = excluded.") + c;
         difiere << QStringLiteral("INV_Kardex.") + c + QStringLiteral(" IS DISTINCT FROM excluded.") + c;
@@ -41,16 +48,78 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza)
              TipoValor::Texto, TipoValor::Fecha},
             reemplaza ? Reemplazo() : QString(), 150)
 {
+    if (!reemplaza || motor_ != sql::Motor::SQLite) return;
+    QStringList comparadas;
+    for (int i = 0; i < kColumnasKardex.size(); ++i)
+        if (Comparada(i)) comparadas << kColumnasKardex[i];
+    guardadas_ = std::make_unique<sql::LecturaDirecta>(
+        con, QStringLiteral("SELECT ALM_Clave, KAR_Consecutivo, ") + comparadas.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo = ? ORDER BY ALM_Clave, KAR_Consecutivo"));
+    if (!guardadas_->Valida()) guardadas_.reset();  // every row goes to the replacing statement
+}
+
+EscritorKardex::~EscritorKardex() = default;
+
+QVariantList EscritorKardex::Fila(const KardexCalculado& k) const
+{
+    const MovimientoLeido& m = *k.origen;
+    return {empresa_, m.producto, m.almacen, TextoFecha(m.fecha), k.consecutivo, m.forClave, m.folio, m.mov.tipo,
+            m.tesClave, m.todClave, m.observacion, ValorMoneda(k.cantidad, motor_), ValorMoneda(k.importe, motor_),
+            ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_), m.vendidoA,
+            m.fechaProcesada.isValid() ? QVariant(TextoFechaHora(m.fechaProcesada)) : QVariant()};
 }
 
 bool EscritorKardex::Agrega(const KardexCalculado& k)
 {
-    const MovimientoLeido& m = *k.origen;
-    return lote_.Agrega({empresa_, m.producto, m.almacen, TextoFecha(m.fecha), k.consecutivo, m.forClave, m.folio, m.mov.tipo,
-                         m.tesClave, m.todClave, m.observacion, ValorMoneda(k.cantidad, motor_),
-                         ValorMoneda(k.importe, motor_), ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_),
-                         m.vendidoA,
-                         m.fechaProcesada.isValid() ? QVariant(TextoFechaHora(m.fechaProcesada)) : QVariant()});
+    if (!guardadas_) return lote_.Agrega(Fila(k));
+    if (!producto_.empty() && producto_.front()[cProducto].toString() != k.origen->producto && !EscribeProducto()) return false;
+    producto_.push_back(Fila(k));
+    return true;
+}
+
+bool EscritorKardex::Termina() { return EscribeProducto() && lote_.Termina(); }
+
+// The product's rows in the order of the kardex's number, beside the rows stored for it in the
+// same order: a row found as it is stays; the others are written (the reading is over by then).
+bool EscritorKardex::EscribeProducto()
+{
+    if (producto_.empty()) return true;
+    struct Numero {
+        qint64 almacen, consecutivo;
+        size_t fila;
+        auto operator<=>(const Numero&) const = default;
+    };
+    std::vector<Numero> numeros;
+    numeros.reserve(producto_.size());
+    for (size_t i = 0; i < producto_.size(); ++i)
+        numeros.push_back({producto_[i][cAlmacen].toLongLong(), producto_[i][cConsecutivo].toLongLong(), i});
+    std::sort(numeros.begin(), numeros.end());
+    std::vector<bool> igual(producto_.size(), false);
+    if (!guardadas_->Ejecuta({empresa_, producto_.front()[cProducto]})) return false;
+    size_t j = 0;
+    while (j < numeros.size() && guardadas_->Siguiente()) {
+        if (guardadas_->ClaseDe(0) != sql::LecturaDirecta::Clase::Entero ||
+            guardadas_->ClaseDe(1) != sql::LecturaDirecta::Clase::Entero)
+            continue;
+        const Numero guardado{guardadas_->Entero(0), guardadas_->Entero(1), 0};
+        while (j < numeros.size() && std::pair(numeros[j].almacen, numeros[j].consecutivo) <
+                                         std::pair(guardado.almacen, guardado.consecutivo))
+            ++j;
+        if (j == numeros.size() || numeros[j].almacen != guardado.almacen ||
+            numeros[j].consecutivo != guardado.consecutivo)
+            continue;
+        const QVariantList& fila = producto_[numeros[j].fila];
+        bool mismo = true;
+        for (int i = 0, c = 2; mismo && i < kColumnasKardex.size(); ++i)
+            if (Comparada(i)) mismo = guardadas_->Igual(c++, fila[i]);
+        igual[numeros[j++].fila] = mismo;
+    }
+    if (guardadas_->Fallo()) return false;
+    guardadas_->Termina();
+    for (const Numero& n : numeros)
+        if (!igual[n.fila] && !lote_.Agrega(std::move(producto_[n.fila]))) return false;
+    producto_.clear();
+    return true;
 }
 
 }  // namespace provexa

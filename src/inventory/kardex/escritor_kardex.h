@@ -1,23 +1,39 @@
 #pragma once
 // Kardex rows written in batches, by the posting and by the rebuild alike.
 
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
 #include "platform/sql/lote_filas.h"
 #include "inventory/kardex/plegado_kardex.h"
 
 namespace provexa {
+
+namespace sql {
+class LecturaDirecta;
+}
 
 class EscritorKardex {
 public:
     // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
     // rows it recomputes); otherwise every row is new.
     EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false);
+    ~EscritorKardex();
     bool Agrega(const KardexCalculado& k);
-    bool Termina() { return lote_.Termina(); }
+    bool Termina();
 
 private:
+    QVariantList Fila(const KardexCalculado& k) const;
+    bool EscribeProducto();
+
     int empresa_;
     sql::Motor motor_;
     LoteFilas lote_;
+    // SQLite, replacing: a product's rows wait until its last one, then only those that differ
+    // from the rows stored under their numbers are written.
+    std::unique_ptr<sql::LecturaDirecta> guardadas_;
+    std::vector<QVariantList> producto_;
 };
 
 }  // namespace provexa

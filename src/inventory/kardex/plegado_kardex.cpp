@@ -13,8 +13,7 @@ const QStringList kColumnasMovimiento{
     QStringLiteral("ActualizaCosto"),
 };
 
-namespace {
-int Entero(const QVariant& v)
+int LeeEntero(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -25,6 +24,8 @@ int Entero(const QVariant& v)
     default: return NuloALargo(v);
     }
 }
+
+namespace {
 enum Columna { cPrd, cAlm, cFecha, cFor, cFolio, cTipo, cTes, cTod, cObs, cCant, cCosto, cImp, cVend, cProc, cAc };
 }  // namespace
 
@@ -130,20 +131,20 @@ MovimientoLeido LeeMovimiento(const QVariantList& f, const std::vector<int>& ix)
     auto v = [&](int c) { return ix[size_t(c)] >= 0 ? f[ix[size_t(c)]] : QVariant(); };
     MovimientoLeido m;
     m.producto = NuloATexto(v(cPrd)).trimmed();
-    m.almacen = Entero(v(cAlm));
+    m.almacen = LeeEntero(v(cAlm));
     m.fecha = LeeFecha(v(cFecha));
-    m.forClave = Entero(v(cFor));
-    m.folio = Entero(v(cFolio));
-    m.tesClave = Entero(v(cTes));
-    m.todClave = Entero(v(cTod));
+    m.forClave = LeeEntero(v(cFor));
+    m.folio = LeeEntero(v(cFolio));
+    m.tesClave = LeeEntero(v(cTes));
+    m.todClave = LeeEntero(v(cTod));
     m.observacion = NuloATexto(v(cObs));
     m.vendidoA = NuloATexto(v(cVend));
     m.fechaProcesada = LeeFechaHora(v(cProc));
-    m.mov.tipo = Entero(v(cTipo));
+    m.mov.tipo = LeeEntero(v(cTipo));
     m.mov.cantidad = LeeMoneda(v(cCant));
     m.mov.costo = LeeMoneda(v(cCosto));
     m.mov.importe = LeeMoneda(v(cImp));
-    m.mov.actualizaCosto = Entero(v(cAc)) != 0;
+    m.mov.actualizaCosto = LeeEntero(v(cAc)) != 0;
     return m;
 }
 

@@ -99,6 +99,9 @@ QDateTime LeeFechaHora(const QVariant& v);
 QString TextoFecha(const QDate& f);
 QString TextoFechaHora(const QDateTime& f);
 
+// A whole number as a movement's columns read it (Null: 0).
+int LeeEntero(const QVariant& v);
+
 // Amount readers and writers: exact on both engines.
 Moneda LeeMoneda(const QVariant& v);
 // An amount as a bound value for the engine's NUMERIC columns.

@@ -1,9 +1,5 @@
 #include "inventory/kardex/regenera_kardex.h"
 
-#include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <map>
 #include <set>
 
@@ -12,6 +8,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "inventory/kardex/escritor_kardex.h"
+#include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
 #include "platform/sql/dialecto.h"
@@ -19,8 +16,6 @@
 
 namespace provexa {
 namespace {
-
-const QString kEnProductos = QStringLiteral(" IN (SELECT PRD_Codigo FROM tmp_kardex_productos)");
 
 // The rows' columns that the rebuild computes, in the order the work table holds them.
 const QString kColumnasSaldo = QStringLiteral(
@@ -77,7 +72,7 @@ bool BloqueaSaldos(Corrida& r)
     if (r.con.motor() != sql::Motor::PostgreSQL) return true;  // the transaction holds the database
     return bool(r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? "
                                              "AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") +
-                                  kEnProductos + QStringLiteral(" ORDER BY PRD_Codigo, ALM_Clave FOR UPDATE"),
+                                  kEnProductosCorrida + QStringLiteral(" ORDER BY PRD_Codigo, ALM_Clave FOR UPDATE"),
                               {r.empresa}));
 }
 
@@ -89,7 +84,7 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
     const auto anios = r.con.Ejecuta(
         QStringLiteral("SELECT E.PRD_Codigo, E.EXI_ExistenciaActual, E.EXI_CostoActual, E.EXI_ImporteActual "
                        "FROM INV_Existencias E WHERE E.EMP_Clave = ? AND E.ALM_Clave = 0 AND E.PRD_Codigo") +
-            kEnProductos +
+            kEnProductosCorrida +
             QStringLiteral(" AND E.EXI_AAAAMMProceso = (SELECT MAX(X.EXI_AAAAMMProceso) FROM INV_Existencias X "
                            "WHERE X.EMP_Clave = E.EMP_Clave AND X.PRD_Codigo = E.PRD_Codigo AND X.ALM_Clave = 0 "
                            "AND X.EXI_AAAAMMProceso < ? AND X.EXI_AAAAMMProceso % 100 = 0)"),
@@ -101,7 +96,7 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
     const auto ultimos = r.con.Ejecuta(
         QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo "
                        "FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
-            kEnProductos +
+            kEnProductosCorrida +
             QStringLiteral(" AND K.KAR_Fecha < ? AND K.KAR_Consecutivo = (SELECT MAX(X.KAR_Consecutivo) "
                            "FROM INV_Kardex X WHERE X.EMP_Clave = K.EMP_Clave AND X.PRD_Codigo = K.PRD_Codigo "
                            "AND X.ALM_Clave = K.ALM_Clave AND X.KAR_Fecha < ?)"),
@@ -125,54 +120,18 @@ bool ApartaKardex(Corrida& r)
     QVariantList v{r.empresa};
     const QString desde = r.Desde(QStringLiteral("KAR_Fecha"), v, r.inicio);
     const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
-                            QStringLiteral(" AND PRD_Codigo") + kEnProductos;
-    return r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
-                                    "WHERE 1 = 0")) &&
-           r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes")) &&
-           r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v) &&
-           r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND (PRD_Codigo, ALM_Clave, "
+                            QStringLiteral(" AND PRD_Codigo") + kEnProductosCorrida;
+    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
+                                  "WHERE 1 = 0")) ||
+        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes")))
+        return false;
+    const int apartadas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v);
+    // Without counts there is nothing to take out (the deletion would still read the kardex).
+    if (apartadas <= 0) return apartadas == 0;
+    return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND (PRD_Codigo, ALM_Clave, "
                                     "KAR_Consecutivo) IN (SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo FROM "
                                     "tmp_kardex_ajustes)"),
                      {r.empresa});
-}
-
-// One statement over the movements of the run (of one product when `producto` is given),
-// product by product in kardex order (products do not meet in the fold), so the kardex rows are
-// written in the order of its indexes.
-QString LecturaMovimientos(const Corrida& r, QVariantList& v, const QString* producto)
-{
-    auto deProductos = [&] {
-        if (!producto) return kEnProductos;
-        v << *producto;
-        return QStringLiteral(" = ?");
-    };
-    QStringList partes;
-    for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
-        v << r.empresa;
-        QString parte = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ") + d->origen +
-                        QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
-        parte += r.Desde(d->columnaFecha, v, r.inicio);
-        partes << parte + QStringLiteral(" AND ") + d->producto + deProductos();
-    }
-    // A count's quantity is its counted existence, its line its former number.
-    v << r.empresa;
-    partes << QStringLiteral("SELECT K.PRD_Codigo AS PRD_Codigo, K.ALM_Clave AS ALM_Clave, K.KAR_Fecha AS KAR_Fecha, "
-                             "K.KAR_ForClave AS KAR_ForClave, K.KAR_Folio AS KAR_Folio, K.KAR_Tipo AS KAR_Tipo, "
-                             "K.TES_Clave AS TES_Clave, K.TOD_Clave AS TOD_Clave, K.KAR_Observacion AS KAR_Observacion, "
-                             "K.KAR_Existencia AS KAR_Cantidad, K.KAR_Costo AS KAR_Costo, K.KAR_Importe AS KAR_Importe, "
-                             "K.KAR_VendidoOCompradoA AS KAR_VendidoOCompradoA, K.KAR_FechaProcesada AS KAR_FechaProcesada, "
-                             "0 AS ActualizaCosto, K.KAR_Consecutivo AS Renglon FROM tmp_kardex_ajustes K "
-                             "WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
-                  deProductos();
-    return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") U ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, "
-                          "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
-}
-
-QVariant ValorConsulta(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return v;
 }
 
 // The kardex rows from the start the run did not write again: numbers past the last movement
@@ -192,7 +151,7 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
     v << r.empresa;
     const auto rs = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
                                       QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
-                                      kEnProductos + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
+                                      kEnProductosCorrida + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
                                   v);
     if (!rs) return false;
     std::vector<QVariantList> rangos;
@@ -232,87 +191,20 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    // On SQLite one statement over every product scans the lines through the company key and
-    // sorts the whole run on disk: there each product is read apart, through the product index,
-    // and sorted in memory. PostgreSQL sorts the one statement well and saves the round trips.
-    std::vector<QString> productos;
-    const bool porProducto = r.con.motor() == sql::Motor::SQLite;
-    if (porProducto) {
-        const auto rs = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos ORDER BY PRD_Codigo"));
-        if (!rs) return false;
-        for (; !rs->EOF_(); rs->MoveNext()) productos.push_back(NuloATexto(rs->Campo(0)));
-        if (productos.empty()) return true;
-    }
-    const QString modelo;
-    QVariantList v;
-    const QString sql = LecturaMovimientos(r, v, porProducto ? &modelo : nullptr);
-    QSqlQuery q(r.con.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql::AdaptaSQL(sql, r.con.motor()))) {
-        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
-        return false;
-    }
-    auto ejecuta = [&](const QString* producto) {
-        v.clear();
-        LecturaMovimientos(r, v, producto);
-        for (int i = 0; i < v.size(); ++i) q.bindValue(i, ValorConsulta(v[i]));
-        if (q.exec()) return true;
-        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
-        return false;
-    };
-    if (!ejecuta(productos.empty() ? nullptr : &productos.front())) return false;
-    QStringList nombres;
-    for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
-    const std::vector<int> indices = IndicesMovimiento(nombres);
+    const auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
+    if (!leidos) return false;
     EscritorKardex kardex(r.con, r.empresa, true);
     QString productoAvisado;
-    auto pliega = [&](const MovimientoLeido& m) {
-        if (EsTodoCeros(m.producto) || m.almacen == 0) return true;
+    for (const uint32_t i : leidos->orden) {
+        const MovimientoLeido& m = leidos->leidos[i];
+        if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
         if (r.avanceProducto && m.producto != productoAvisado) {
             productoAvisado = m.producto;
             r.avanceProducto(productoAvisado);
         }
         if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
-        return kardex.Agrega(plegado.Aplica(m));
-    };
-    // PostgreSQL hands a forward-only result over row by row and loses it when another
-    // statement runs on the connection meanwhile: there the movements are read whole first
-    // (their repeated texts shared), then folded and written. SQLite folds as it reads.
-    const bool leeTodo = r.con.motor() == sql::Motor::PostgreSQL;
-    std::vector<MovimientoLeido> leidos;
-    QHash<QString, QString> textos;
-    auto comparte = [&](QString& t) {
-        auto it = textos.constFind(t);
-        if (it == textos.constEnd()) it = textos.insert(t, t);
-        t = *it;
-    };
-    QVariantList fila;
-    size_t siguiente = 1;
-    while (true) {
-        if (!q.next()) {
-            if (q.lastError().isValid() || siguiente >= productos.size()) break;
-            if (!ejecuta(&productos[siguiente++])) return false;
-            continue;
-        }
-        fila.clear();
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
-        MovimientoLeido m = LeeMovimiento(fila, indices);
-        if (!leeTodo) {
-            if (!pliega(m)) return false;
-            continue;
-        }
-        comparte(m.producto);
-        comparte(m.observacion);
-        comparte(m.vendidoA);
-        leidos.push_back(std::move(m));
+        if (!kardex.Agrega(plegado.Aplica(m))) return false;
     }
-    if (q.lastError().isValid()) {
-        r.con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
-        return false;
-    }
-    q.finish();
-    for (const MovimientoLeido& m : leidos)
-        if (!pliega(m)) return false;
     return kardex.Termina() && QuitaSobrantes(r, plegado);
 }
 
@@ -371,7 +263,7 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         "S.EMP_Clave = %1.EMP_Clave AND S.PRD_Codigo = %1.PRD_Codigo AND S.EXI_AAAAMMProceso = %1.EXI_AAAAMMProceso "
         "AND S.ALM_Clave = %1.ALM_Clave");
     QVariantList v{r.empresa};
-    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductos +
+    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
                           r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
     QStringList asigna;
     for (const QString& c : kColumnasSaldo.split(QStringLiteral(", "))) asigna << c + QStringLiteral(" = S.") + c;
@@ -417,7 +309,7 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
             sumas << c + QStringLiteral(" = ") + (importe ? QStringLiteral("COALESCE(") + ultimo + QStringLiteral(", 0)") : ultimo);
         }
     if (!r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + sumas.join(QStringLiteral(", ")) +
-                       QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductos,
+                       QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductosCorrida,
                    {r.empresa}))
         return false;
 

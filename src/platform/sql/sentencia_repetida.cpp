@@ -2,15 +2,50 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
 
 namespace provexa::sql {
 namespace {
 
-// Binds as Qt's SQLite driver does for the same value, so both paths store the same.
-bool Vincula(sqlite3_stmt* st, int i, const QVariant& valor)
+// The kinds written by the million (whole numbers, doubles, ASCII texts) bound straight from
+// the variant, without the copies of the general path; the same values reach the engine. No
+// result: the general path binds it.
+std::optional<bool> VinculaEnSitio(sqlite3_stmt* st, int i, const QVariant& valor)
 {
+    if (valor.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+    switch (valor.typeId()) {
+    case QMetaType::Int: return sqlite3_bind_int64(st, i, *static_cast<const int*>(valor.constData())) == SQLITE_OK;
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(valor.constData())) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, *static_cast<const double*>(valor.constData())) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(valor.constData());
+        if (t.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1].isSpace()) --n;  // as ClaveBD trims it
+        // In the database's own encoding: the engine need not convert it.
+        char ascii[256];
+        if (n > qsizetype(sizeof ascii)) return std::nullopt;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t c = t[k].unicode();
+            if (c >= 0x80) return std::nullopt;
+            ascii[k] = char(c);
+        }
+        return sqlite3_bind_text(st, i, ascii, int(n), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
+{
+    if (const std::optional<bool> hecho = VinculaEnSitio(st, i, valor)) return *hecho;
     if (EsValorNulo(valor)) return sqlite3_bind_null(st, i) == SQLITE_OK;
     const QVariant v = ValorParaMotor(valor);
     switch (v.typeId()) {
@@ -35,8 +70,6 @@ bool Vincula(sqlite3_stmt* st, int i, const QVariant& valor)
     }
 }
 
-}  // namespace
-
 SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sql_(std::move(sql))
 {
     if (con_.motor() != Motor::SQLite) return;
@@ -56,7 +89,7 @@ int SentenciaRepetida::Ejecuta(const QVariantList& valores)
     if (!st_ || valores.size() != sqlite3_bind_parameter_count(st_)) return con_.EjecutaCambio(sql_, valores);
     con_.LimpiaErrores();
     bool ok = true;
-    for (int i = 0; ok && i < valores.size(); ++i) ok = Vincula(st_, i + 1, valores[i]);
+    for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i]);
     int rc = SQLITE_DONE;
     if (ok)
         while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {

@@ -21,6 +21,9 @@ QVariant ValorParaMotor(const QVariant& v);
 // Whether a value is bound as Null, as Qt's drivers decide it: a Null value, a null text or
 // byte array, an invalid date, time or date and time.
 bool EsValorNulo(const QVariant& v);
+// Binds a value at position `i` (from 1) of a statement on SQLite's own handle, as Qt's SQLite
+// driver binds the same value, so both paths store and compare alike.
+bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor);
 
 class SentenciaRepetida {
 public:

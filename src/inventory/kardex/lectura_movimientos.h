@@ -1,0 +1,28 @@
+#pragma once
+// The reading of a kardex rebuild: every posted movement of the run's products from its start,
+// each product's in kardex order (date; a count last in its day; time of processing, Null
+// first; kind; format; folio; line), products one after another. The run's products are the
+// rows of the temporary table tmp_kardex_productos; the counts' rows from the start wait in
+// tmp_kardex_ajustes (their quantity is the counted existence, their line the former number).
+
+#include <QDate>
+#include <optional>
+#include <vector>
+
+#include "inventory/kardex/plegado_kardex.h"
+#include "platform/sql/conexion.h"
+
+namespace provexa {
+
+// " IN (SELECT PRD_Codigo FROM tmp_kardex_productos)": a product of the run.
+extern const QString kEnProductosCorrida;
+
+struct MovimientosCorrida {
+    std::vector<MovimientoLeido> leidos;  // as they were read
+    std::vector<uint32_t> orden;          // their positions in the order above
+};
+
+// No result when a statement failed (the error is on the connection).
+std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio);
+
+}  // namespace provexa

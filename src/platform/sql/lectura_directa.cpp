@@ -1,0 +1,170 @@
+#include "platform/sql/lectura_directa.h"
+
+#include <sqlite3.h>
+
+#include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/sentencia_repetida.h"
+
+namespace provexa::sql {
+
+LecturaDirecta::LecturaDirecta(Conexion& con, const QString& sql) : con_(con)
+{
+    if (con_.motor() != Motor::SQLite || !(db_ = ManejadorSQLite(con_.db()))) return;
+    const QByteArray texto = AdaptaSQL(sql, Motor::SQLite).toUtf8();
+    if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
+        Error();
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+}
+
+LecturaDirecta::~LecturaDirecta() { sqlite3_finalize(st_); }
+
+bool LecturaDirecta::Error()
+{
+    fallo_ = true;
+    con_.RegistraError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), 0);
+    return false;
+}
+
+QStringList LecturaDirecta::Columnas() const
+{
+    QStringList r;
+    for (int i = 0; st_ && i < sqlite3_column_count(st_); ++i) r << QString::fromUtf8(sqlite3_column_name(st_, i));
+    return r;
+}
+
+bool LecturaDirecta::Ejecuta(const QVariantList& valores)
+{
+    if (!st_) return false;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    fallo_ = false;
+    if (valores.size() != sqlite3_bind_parameter_count(st_)) {
+        fallo_ = true;
+        con_.RegistraError(SQLITE_RANGE, QStringLiteral("La consulta no recibió tantos valores como pide."), 0);
+        return false;
+    }
+    for (int i = 0; i < valores.size(); ++i)
+        if (!VinculaSQLite(st_, i + 1, valores[i])) return Error();
+    return true;
+}
+
+bool LecturaDirecta::Siguiente()
+{
+    if (!st_ || fallo_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(st_);  // the statement lets go of what it read
+        return false;
+    }
+    if (rc != SQLITE_ROW) return Error();
+    return true;
+}
+
+void LecturaDirecta::Termina()
+{
+    if (st_) sqlite3_reset(st_);
+}
+
+LecturaDirecta::Clase LecturaDirecta::ClaseDe(int i) const
+{
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return Clase::Entero;
+    case SQLITE_FLOAT: return Clase::Real;
+    case SQLITE_NULL: return Clase::Nulo;
+    case SQLITE_BLOB: return Clase::Binario;
+    default: return Clase::Texto;
+    }
+}
+
+qint64 LecturaDirecta::Entero(int i) const { return sqlite3_column_int64(st_, i); }
+
+double LecturaDirecta::Real(int i) const { return sqlite3_column_double(st_, i); }
+
+QByteArrayView LecturaDirecta::Bytes(int i) const
+{
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return QByteArrayView(t, sqlite3_column_bytes(st_, i));
+}
+
+QVariant LecturaDirecta::Valor(int i) const
+{
+    switch (ClaseDe(i)) {
+    case Clase::Entero: return qlonglong(Entero(i));
+    case Clase::Real: return Real(i);
+    case Clase::Nulo: return {};
+    case Clase::Binario:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+    case Clase::Texto: break;
+    }
+    return QString::fromUtf8(Bytes(i));
+}
+
+namespace {
+// A whole number and a double are the same number (as the engine compares them).
+bool MismoNumero(qint64 entero, double real)
+{
+    return real >= -9223372036854775808.0 && real < 9223372036854775808.0 && qint64(real) == entero &&
+           double(entero) == real;
+}
+}  // namespace
+
+bool LecturaDirecta::Igual(int i, const QVariant& valor) const
+{
+    const Clase guardado = ClaseDe(i);
+    auto entero = [&](qint64 x) {
+        if (guardado == Clase::Entero) return Entero(i) == x;
+        return guardado == Clase::Real && MismoNumero(x, Real(i));
+    };
+    auto real = [&](double x) {
+        if (guardado == Clase::Real) return Real(i) == x;
+        return guardado == Clase::Entero && MismoNumero(Entero(i), x);
+    };
+    // Texts compare by their characters: a text the engine would store otherwise differs.
+    auto texto = [&](QStringView t) {
+        if (guardado != Clase::Texto) return false;
+        const QByteArrayView b = Bytes(i);
+        return QAnyStringView::equal(QUtf8StringView(b.data(), b.size()), t);
+    };
+    // The usual kinds straight from the variant; the others as they would be bound.
+    if (valor.isNull()) return guardado == Clase::Nulo;
+    switch (valor.typeId()) {
+    case QMetaType::Int: return entero(*static_cast<const int*>(valor.constData()));
+    case QMetaType::LongLong: return entero(*static_cast<const qlonglong*>(valor.constData()));
+    case QMetaType::Double: return real(*static_cast<const double*>(valor.constData()));
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(valor.constData());
+        if (t.isNull()) return guardado == Clase::Nulo;
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1].isSpace()) --n;  // as ClaveBD trims it
+        return texto(QStringView(t).left(n));
+    }
+    default: break;
+    }
+    if (EsValorNulo(valor)) return guardado == Clase::Nulo;
+    const QVariant v = ValorParaMotor(valor);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return entero(v.toLongLong());
+    case QMetaType::Double: return real(v.toDouble());
+    case QMetaType::QString: return texto(v.toString());
+    default: return false;
+    }
+}
+
+bool LecturaDirecta::Siguiente(QVariantList& fila)
+{
+    if (!Siguiente()) return false;
+    const int n = sqlite3_column_count(st_);
+    fila.resize(n);
+    for (int i = 0; i < n; ++i) fila[i] = Valor(i);
+    return true;
+}
+
+}  // namespace provexa::sql

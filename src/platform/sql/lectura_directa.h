@@ -1,0 +1,60 @@
+#pragma once
+// A query read row by row on SQLite's own handle. A rebuild reads a million rows: Qt's query
+// object builds a record of every row and copies each value out of it again, which costs more
+// than the engine's own reading. The values come out as Qt's SQLite driver gives them (whole
+// numbers as qlonglong, others as double, texts as QString, Null as an invalid QVariant), so
+// readers of either path see the same. SQLite only: elsewhere, and when the handle is out of
+// reach, Valida() is false.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/sql/conexion.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace provexa::sql {
+
+class LecturaDirecta {
+public:
+    LecturaDirecta(Conexion& con, const QString& sql);
+    ~LecturaDirecta();
+    LecturaDirecta(const LecturaDirecta&) = delete;
+    LecturaDirecta& operator=(const LecturaDirecta&) = delete;
+
+    bool Valida() const { return st_ != nullptr; }
+    // The result's column names.
+    QStringList Columnas() const;
+    // Runs the statement again with these values; false (errors on the connection) on failure.
+    bool Ejecuta(const QVariantList& valores);
+    // The next row; false at the end or on a failure (then Fallo() is true and the error is on
+    // the connection). Its values by column: as a QVariant, or read in place by their kind.
+    bool Siguiente();
+    bool Fallo() const { return fallo_; }
+    // Lets go of the rows not read (before the same tables are written).
+    void Termina();
+    QVariant Valor(int i) const;
+    enum class Clase { Entero, Real, Texto, Binario, Nulo };
+    Clase ClaseDe(int i) const;
+    qint64 Entero(int i) const;
+    double Real(int i) const;
+    // A text's UTF-8 bytes, valid until the next row.
+    QByteArrayView Bytes(int i) const;
+    // Whether the value in column `i` is the one a statement would store binding `valor` (as
+    // SQL's IS NOT DISTINCT FROM compares them). When unsure it answers no.
+    bool Igual(int i, const QVariant& valor) const;
+    // The next row into `fila`, each value as Valor() gives it.
+    bool Siguiente(QVariantList& fila);
+
+private:
+    bool Error();
+
+    Conexion& con_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    bool fallo_ = false;
+};
+
+}  // namespace provexa::sql

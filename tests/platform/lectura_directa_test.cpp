@@ -1,0 +1,162 @@
+// Reading and writing on SQLite's own handle keeps what Qt's driver keeps, and a stored value
+// is judged equal to a value only when the engine itself would judge them so.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "platform/sql/conexion.h"
+#include "platform/sql/lectura_directa.h"
+#include "platform/sql/sentencia_repetida.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class LecturaDirectaPrueba : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        if (EsPostgres()) GTEST_SKIP() << "solo SQLite";
+        Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaDirecta (PRU_Clave INT PRIMARY KEY, n NUMERIC(18,4), "
+                               "t VARCHAR(400), d DATETIME, e INT)"));
+    }
+    // The stored value of a column (kind and literal), as the engine tells it.
+    QString Guardado(int clave, const QString& columna)
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM GEN_PruebaDirecta "
+                                                    "WHERE PRU_Clave = ?")
+                                         .arg(columna),
+                                     {clave});
+        return rs && !rs->EOF_() ? rs->Campo(0).toString() : QStringLiteral("<ninguno>");
+    }
+};
+
+struct Valor {
+    const char* nombre;
+    QVariant valor;
+};
+
+const std::vector<Valor>& Valores()
+{
+    static const std::vector<Valor> v{
+        {"entero", 7},
+        {"entero largo", qlonglong(1) << 40},
+        {"real", 12.5},
+        {"real entero", 11.0},
+        {"texto con blancos", QStringLiteral("abc  ")},
+        {"texto nulo", QString()},
+        {"texto vacío", QStringLiteral("")},
+        {"texto acentuado", QStringLiteral("ñandú ")},
+        {"texto largo", QString(300, QLatin1Char('x')) + QStringLiteral("  ")},
+        {"texto numérico", QStringLiteral("6")},
+        {"entero nulo", QVariant(QMetaType::fromType<int>())},
+        {"nulo", QVariant()},
+        {"fecha", QDate(2026, 3, 1)},
+        {"fecha y hora", QDateTime(QDate(2026, 3, 1), QTime(8, 30))},
+        {"lógico", true},
+    };
+    return v;
+}
+
+TEST_P(LecturaDirectaPrueba, EscribeComoElControladorDeQt)
+{
+    for (const QString& columna : {"n", "t", "d", "e"}) {
+        for (const Valor& v : Valores()) {
+            SCOPED_TRACE(columna.toStdString() + " " + v.nombre);
+            Ejecuta(QStringLiteral("DELETE FROM GEN_PruebaDirecta"));
+            sql::SentenciaRepetida directa(*con, QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (1, ?)")
+                                                     .arg(columna));
+            ASSERT_EQ(directa.Ejecuta({v.valor}), 1);
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (2, ?)")
+                                             .arg(columna),
+                                         {v.valor}),
+                      1);
+            EXPECT_EQ(Guardado(1, columna), Guardado(2, columna));
+        }
+    }
+}
+
+TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
+{
+    // Stored values of every kind a column may hold, each against every value bound in it.
+    const QStringList guardados{"6", "6.0", "6.5", "'6'", "NULL", "'x'", "'abc'", "'abc '", "''", "'ñandú'",
+                                "X'616263'", "'2026-03-01 00:00:00'", "'2026-03-01'", "7", "11", "12.5"};
+    for (const QString& columna : {"n", "t", "d", "e"}) {
+        for (const QString& guardado : guardados) {
+            for (const Valor& v : Valores()) {
+                SCOPED_TRACE(columna.toStdString() + " " + guardado.toStdString() + " " + v.nombre);
+                Ejecuta(QStringLiteral("DELETE FROM GEN_PruebaDirecta"));
+                Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (1, %2)").arg(columna, guardado));
+                sql::SentenciaRepetida escribe(*con, QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) "
+                                                                    "VALUES (2, ?)")
+                                                         .arg(columna));
+                ASSERT_EQ(escribe.Ejecuta({v.valor}), 1);
+                const auto rs = con->Ejecuta(QStringLiteral("SELECT CASE WHEN a.%1 IS b.%1 THEN 1 ELSE 0 END FROM "
+                                                            "GEN_PruebaDirecta a, GEN_PruebaDirecta b WHERE a.PRU_Clave = 1 "
+                                                            "AND b.PRU_Clave = 2")
+                                                 .arg(columna));
+                ASSERT_TRUE(rs && !rs->EOF_());
+                const bool verdad = rs->Campo(0).toInt() == 1;
+
+                sql::LecturaDirecta lectura(*con, QStringLiteral("SELECT %1 FROM GEN_PruebaDirecta WHERE PRU_Clave = 1")
+                                                      .arg(columna));
+                ASSERT_TRUE(lectura.Valida());
+                ASSERT_TRUE(lectura.Ejecuta({}));
+                ASSERT_TRUE(lectura.Siguiente());
+                const bool igual = lectura.Igual(0, v.valor);
+                // Never equal when the engine says otherwise. A value the column turns into another
+                // kind (a text into a number, a number into a text) may be judged different: it is
+                // only written again.
+                if (igual) EXPECT_TRUE(verdad);
+                const bool texto = v.valor.typeId() == QMetaType::QString;
+                const bool numero = v.valor.typeId() == QMetaType::Int || v.valor.typeId() == QMetaType::LongLong ||
+                                    v.valor.typeId() == QMetaType::Double || v.valor.typeId() == QMetaType::Bool;
+                const bool seConvierte = columna == QLatin1String("t") ? numero && !v.valor.isNull() : texto;
+                if (!seConvierte) EXPECT_EQ(igual, verdad);
+            }
+        }
+    }
+}
+
+TEST_P(LecturaDirectaPrueba, LeeLosValoresComoElControladorDeQt)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaDirecta VALUES (1, 6.5, 'ñandú', '2026-03-01 00:00:00', NULL), "
+                           "(2, 6, '', NULL, 4)"));
+    const QString sql = QStringLiteral("SELECT PRU_Clave, n, t, d, e FROM GEN_PruebaDirecta WHERE PRU_Clave >= ? "
+                                       "ORDER BY PRU_Clave");
+    sql::LecturaDirecta lectura(*con, sql);
+    ASSERT_TRUE(lectura.Valida());
+    EXPECT_EQ(lectura.Columnas(), QStringList({"PRU_Clave", "n", "t", "d", "e"}));
+    ASSERT_TRUE(lectura.Ejecuta({1}));
+    QSqlQuery q(con->db());
+    q.setForwardOnly(true);
+    ASSERT_TRUE(q.prepare(sql));
+    q.bindValue(0, 1);
+    ASSERT_TRUE(q.exec());
+    QVariantList fila;
+    int filas = 0;
+    for (; lectura.Siguiente(fila); ++filas) {
+        ASSERT_TRUE(q.next());
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fila[i].isNull(), q.value(i).isNull());
+            EXPECT_EQ(fila[i].toString(), q.value(i).toString());
+        }
+    }
+    EXPECT_FALSE(q.next());
+    EXPECT_FALSE(lectura.Fallo());
+    EXPECT_EQ(filas, 2);
+    // A statement that cannot be read is told on the connection.
+    sql::LecturaDirecta mala(*con, QStringLiteral("SELECT x FROM GEN_NoExiste"));
+    EXPECT_FALSE(mala.Valida());
+    EXPECT_FALSE(con->Errors().isEmpty());
+}
+
+PROVEXA_INSTANCIA_MOTORES(LecturaDirectaPrueba);
+
+}  // namespace
