@@ -347,8 +347,7 @@ QString FormatoNumeroVacio(const QVariant& valor, int decimales)
 
 bool EsTodoCeros(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    for (QChar c : t)
+    for (QChar c : QStringView(texto).trimmed())
         if (c != QLatin1Char('0')) return false;
     return true;
 }

@@ -60,13 +60,22 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza)
 
 EscritorKardex::~EscritorKardex() = default;
 
-QVariantList EscritorKardex::Fila(const KardexCalculado& k) const
+QVariantList EscritorKardex::Fila(const KardexCalculado& k)
 {
     const MovimientoLeido& m = *k.origen;
-    return {empresa_, m.producto, m.almacen, TextoFecha(m.fecha), k.consecutivo, m.forClave, m.folio, m.mov.tipo,
+    auto fecha = fechas_.find(m.fecha.toJulianDay());
+    if (fecha == fechas_.end()) fecha = fechas_.insert(m.fecha.toJulianDay(), TextoFecha(m.fecha));
+    QVariant momento;
+    if (m.fechaProcesada.isValid()) {
+        // By the date and time the text shows, whatever zone the moment carries.
+        const qint64 clave = m.fechaProcesada.date().toJulianDay() * 86400000 + m.fechaProcesada.time().msecsSinceStartOfDay();
+        auto t = momentos_.find(clave);
+        if (t == momentos_.end()) t = momentos_.insert(clave, TextoFechaHora(m.fechaProcesada));
+        momento = *t;
+    }
+    return {empresa_, m.producto, m.almacen, *fecha, k.consecutivo, m.forClave, m.folio, m.mov.tipo,
             m.tesClave, m.todClave, m.observacion, ValorMoneda(k.cantidad, motor_), ValorMoneda(k.importe, motor_),
-            ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_), m.vendidoA,
-            m.fechaProcesada.isValid() ? QVariant(TextoFechaHora(m.fechaProcesada)) : QVariant()};
+            ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_), m.vendidoA, momento};
 }
 
 bool EscritorKardex::Agrega(const KardexCalculado& k)

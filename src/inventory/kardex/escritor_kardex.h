@@ -1,6 +1,7 @@
 #pragma once
 // Kardex rows written in batches, by the posting and by the rebuild alike.
 
+#include <QHash>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     bool Termina();
 
 private:
-    QVariantList Fila(const KardexCalculado& k) const;
+    QVariantList Fila(const KardexCalculado& k);
     bool EscribeProducto();
 
     int empresa_;
@@ -34,6 +35,8 @@ private:
     // from the rows stored under their numbers are written.
     std::unique_ptr<sql::LecturaDirecta> guardadas_;
     std::vector<QVariantList> producto_;
+    // The texts of the dates written, each made once (a rebuild writes millions of them).
+    QHash<qint64, QString> fechas_, momentos_;
 };
 
 }  // namespace provexa
