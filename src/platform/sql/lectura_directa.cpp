@@ -113,49 +113,26 @@ bool MismoNumero(qint64 entero, double real)
 
 bool LecturaDirecta::Igual(int i, const QVariant& valor) const
 {
+    using C = ValorSQLite::Clase;
     const Clase guardado = ClaseDe(i);
-    auto entero = [&](qint64 x) {
-        if (guardado == Clase::Entero) return Entero(i) == x;
-        return guardado == Clase::Real && MismoNumero(x, Real(i));
-    };
-    auto real = [&](double x) {
-        if (guardado == Clase::Real) return Real(i) == x;
-        return guardado == Clase::Entero && MismoNumero(Entero(i), x);
-    };
-    // Texts compare by their characters: a text the engine would store otherwise differs.
-    auto texto = [&](QStringView t) {
+    const ValorSQLite v = ComoSeVincula(valor);
+    switch (v.clase) {
+    case C::Nulo: return guardado == Clase::Nulo;
+    case C::Entero:
+        if (guardado == Clase::Entero) return Entero(i) == v.entero;
+        return guardado == Clase::Real && MismoNumero(v.entero, Real(i));
+    case C::Real:
+        if (guardado == Clase::Real) return Real(i) == v.real;
+        return guardado == Clase::Entero && MismoNumero(Entero(i), v.real);
+    case C::Texto: {
+        // Texts compare by their characters: a text the engine would store otherwise differs.
         if (guardado != Clase::Texto) return false;
         const QByteArrayView b = Bytes(i);
-        return QAnyStringView::equal(QUtf8StringView(b.data(), b.size()), t);
-    };
-    // The usual kinds straight from the variant; the others as they would be bound.
-    if (valor.isNull()) return guardado == Clase::Nulo;
-    switch (valor.typeId()) {
-    case QMetaType::Int: return entero(*static_cast<const int*>(valor.constData()));
-    case QMetaType::LongLong: return entero(*static_cast<const qlonglong*>(valor.constData()));
-    case QMetaType::Double: return real(*static_cast<const double*>(valor.constData()));
-    case QMetaType::QString: {
-        const QString& t = *static_cast<const QString*>(valor.constData());
-        if (t.isNull()) return guardado == Clase::Nulo;
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1].isSpace()) --n;  // as ClaveBD trims it
-        return texto(QStringView(t).left(n));
+        return QAnyStringView::equal(QUtf8StringView(b.data(), b.size()), v.texto);
     }
-    default: break;
+    case C::Binario: break;
     }
-    if (EsValorNulo(valor)) return guardado == Clase::Nulo;
-    const QVariant v = ValorParaMotor(valor);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong: return entero(v.toLongLong());
-    case QMetaType::Double: return real(v.toDouble());
-    case QMetaType::QString: return texto(v.toString());
-    default: return false;
-    }
+    return false;  // blobs are never compared: they are written again
 }
 
 bool LecturaDirecta::Siguiente(QVariantList& fila)

@@ -2,51 +2,42 @@
 
 #include <sqlite3.h>
 
-#include <optional>
-
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
 
 namespace provexa::sql {
-namespace {
 
-// The kinds written by the million (whole numbers, doubles, ASCII texts) bound straight from
-// the variant, without the copies of the general path; the same values reach the engine. No
-// result: the general path binds it.
-std::optional<bool> VinculaEnSitio(sqlite3_stmt* st, int i, const QVariant& valor)
+ValorSQLite ComoSeVincula(const QVariant& valor)
 {
-    if (valor.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+    using C = ValorSQLite::Clase;
+    ValorSQLite r;
+    // The kinds written by the million straight from the variant, without copies.
+    if (valor.isNull()) return r;
     switch (valor.typeId()) {
-    case QMetaType::Int: return sqlite3_bind_int64(st, i, *static_cast<const int*>(valor.constData())) == SQLITE_OK;
+    case QMetaType::Int:
+        r.clase = C::Entero;
+        r.entero = *static_cast<const int*>(valor.constData());
+        return r;
     case QMetaType::LongLong:
-        return sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(valor.constData())) == SQLITE_OK;
+        r.clase = C::Entero;
+        r.entero = *static_cast<const qlonglong*>(valor.constData());
+        return r;
     case QMetaType::Double:
-        return sqlite3_bind_double(st, i, *static_cast<const double*>(valor.constData())) == SQLITE_OK;
+        r.clase = C::Real;
+        r.real = *static_cast<const double*>(valor.constData());
+        return r;
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(valor.constData());
-        if (t.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+        if (t.isNull()) return r;
         qsizetype n = t.size();
         while (n > 0 && t[n - 1].isSpace()) --n;  // as ClaveBD trims it
-        // In the database's own encoding: the engine need not convert it.
-        char ascii[256];
-        if (n > qsizetype(sizeof ascii)) return std::nullopt;
-        for (qsizetype k = 0; k < n; ++k) {
-            const char16_t c = t[k].unicode();
-            if (c >= 0x80) return std::nullopt;
-            ascii[k] = char(c);
-        }
-        return sqlite3_bind_text(st, i, ascii, int(n), SQLITE_TRANSIENT) == SQLITE_OK;
+        r.clase = C::Texto;
+        r.texto = QStringView(t).left(n);
+        return r;
     }
-    default: return std::nullopt;
+    default: break;
     }
-}
-
-}  // namespace
-
-bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
-{
-    if (const std::optional<bool> hecho = VinculaEnSitio(st, i, valor)) return *hecho;
-    if (EsValorNulo(valor)) return sqlite3_bind_null(st, i) == SQLITE_OK;
+    if (EsValorNulo(valor)) return r;
     const QVariant v = ValorParaMotor(valor);
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -56,18 +47,49 @@ bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::ULongLong:
+        r.clase = C::Entero;
+        r.entero = v.toLongLong();
+        return r;
     case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    case QMetaType::Float:
+        r.clase = C::Real;
+        r.real = v.toDouble();
+        return r;
+    case QMetaType::QByteArray:
+        r.clase = C::Binario;
+        r.binario = v.toByteArray();
+        return r;
+    default:
+        r.clase = C::Texto;
+        r.propio = v.toString();
+        r.texto = r.propio;
+        return r;
     }
-    default: {
-        const QString t = v.toString();
-        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
+{
+    using C = ValorSQLite::Clase;
+    const ValorSQLite v = ComoSeVincula(valor);
+    switch (v.clase) {
+    case C::Nulo: return sqlite3_bind_null(st, i) == SQLITE_OK;
+    case C::Entero: return sqlite3_bind_int64(st, i, v.entero) == SQLITE_OK;
+    case C::Real: return sqlite3_bind_double(st, i, v.real) == SQLITE_OK;
+    case C::Binario:
+        return sqlite3_bind_blob(st, i, v.binario.constData(), int(v.binario.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    case C::Texto: break;
     }
+    // An ASCII text goes in the database's own encoding: the engine need not convert it.
+    char ascii[256];
+    bool esAscii = v.texto.size() <= qsizetype(sizeof ascii);
+    for (qsizetype k = 0; esAscii && k < v.texto.size(); ++k) {
+        const char16_t c = v.texto[k].unicode();
+        esAscii = c < 0x80;
+        ascii[k] = char(c);
     }
+    if (esAscii) return sqlite3_bind_text(st, i, ascii, int(v.texto.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text16(st, i, v.texto.utf16(), int(v.texto.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sql_(std::move(sql))

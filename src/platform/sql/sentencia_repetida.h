@@ -21,8 +21,21 @@ QVariant ValorParaMotor(const QVariant& v);
 // Whether a value is bound as Null, as Qt's drivers decide it: a Null value, a null text or
 // byte array, an invalid date, time or date and time.
 bool EsValorNulo(const QVariant& v);
-// Binds a value at position `i` (from 1) of a statement on SQLite's own handle, as Qt's SQLite
-// driver binds the same value, so both paths store and compare alike.
+// A value as a statement on SQLite's own handle binds it (as Qt's SQLite driver binds the same
+// value, so both paths store and compare alike): its kind and what it carries. A text is
+// right-trimmed as ClaveBD trims it and may view the variant's own characters: it lives as long
+// as the variant.
+struct ValorSQLite {
+    enum class Clase { Nulo, Entero, Real, Texto, Binario };
+    Clase clase = Clase::Nulo;
+    qint64 entero = 0;
+    double real = 0;
+    QStringView texto;
+    QByteArray binario;
+    QString propio;  // the text when the variant holds no text of its own
+};
+ValorSQLite ComoSeVincula(const QVariant& valor);
+// Binds a value at position `i` (from 1) of a statement on SQLite's own handle.
 bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor);
 
 class SentenciaRepetida {
