@@ -158,15 +158,22 @@ MovimientoLeido LeeMovimiento(const sql::Recordset& rs)
 void PlegadoKardex::SiembraAlmacenes(const QString& producto, const EstadoKardex& estado)
 {
     almacenes_[producto] = estado;
-    filas_[{producto, kPeriodoTotal, 0}].estado = estado;
+    Fila({producto, kPeriodoTotal, 0}).estado = estado;
 }
 
 void PlegadoKardex::SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador)
 {
     porAlmacen_[{producto, almacen}] = {estado, contador};
-    FilaSaldo& f = filas_[{producto, kPeriodoTotal, almacen}];
+    FilaSaldo& f = Fila({producto, kPeriodoTotal, almacen});
     f.estado = estado;
     f.contador = contador;
+}
+
+FilaSaldo& PlegadoKardex::Fila(const LlaveSaldo& llave)
+{
+    FilaSaldo*& f = atajos_[llave];
+    if (!f) f = &filas_[llave];  // a map's rows stay where they are
+    return *f;
 }
 
 KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
@@ -182,7 +189,7 @@ KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
 
     const OrigenMovimiento origen{m.fecha, m.folio, m.forClave};
     auto toca = [&](const LlaveSaldo& llave, const EstadoKardex& estado) -> FilaSaldo& {
-        FilaSaldo& f = filas_[llave];
+        FilaSaldo& f = Fila(llave);
         f.estado = estado;
         AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia);
         return f;

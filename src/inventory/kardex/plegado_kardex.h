@@ -4,6 +4,7 @@
 // from its start onto the states the rows before it left. Both write what this fold computed.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <map>
 #include <tuple>
@@ -49,7 +50,9 @@ struct LlaveSaldo {
     {
         return std::tie(producto, periodo, almacen) < std::tie(o.producto, o.periodo, o.almacen);
     }
+    bool operator==(const LlaveSaldo&) const = default;
 };
+inline size_t qHash(const LlaveSaldo& k, size_t semilla = 0) { return qHashMulti(semilla, k.producto, k.periodo, k.almacen); }
 
 struct FilaSaldo {
     EstadoKardex estado;   // as the row stores it
@@ -63,6 +66,11 @@ int PeriodoMes(const QDate& fecha);
 
 class PlegadoKardex {
 public:
+    PlegadoKardex() = default;
+    // Its shortcuts point into its own rows.
+    PlegadoKardex(const PlegadoKardex&) = delete;
+    PlegadoKardex& operator=(const PlegadoKardex&) = delete;
+
     // Seeds: the state of all warehouses of a product, and of one warehouse with its counter.
     void SiembraAlmacenes(const QString& producto, const EstadoKardex& estado);
     void SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador);
@@ -78,9 +86,13 @@ private:
         EstadoKardex estado;
         int contador = 0;
     };
-    std::map<QString, EstadoKardex> almacenes_;
-    std::map<std::pair<QString, int>, Almacen> porAlmacen_;
+    // A rebuild folds millions of movements: the states are found by hash, and each balance
+    // row (kept in key order) through a hashed shortcut to it.
+    FilaSaldo& Fila(const LlaveSaldo& llave);
+    QHash<QString, EstadoKardex> almacenes_;
+    QHash<std::pair<QString, int>, Almacen> porAlmacen_;
     std::map<LlaveSaldo, FilaSaldo> filas_;
+    QHash<LlaveSaldo, FilaSaldo*> atajos_;
 };
 
 // A movement read from a row of a descriptor's select or of the kardex (columns named as in
