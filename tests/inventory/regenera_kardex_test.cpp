@@ -293,6 +293,27 @@ TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
     }
 }
 
+TEST_P(RegeneraKardexPrueba, LosTextosQueNoSonUTF8LleganComoLosLeeElControlador)
+{
+    if (con->motor() != sql::Motor::SQLite) GTEST_SKIP() << "solo SQLite guarda bytes que no son UTF-8";
+    Postea(Historia(4, 12));
+    // Headers' texts written by another tool in Latin-1 ("Nº 5", "Año", "¡Sí!"): the rebuilt kardex
+    // holds them as the driver reads the header.
+    for (const char* bytes : {"4EBA2035", "41F16F", "A153ED21"}) {
+        SCOPED_TRACE(bytes);
+        Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = CAST(X'%1' AS TEXT)")
+                    .arg(QLatin1String(bytes)));
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        const QString cruce = QStringLiteral(
+            " FROM INV_Kardex K INNER JOIN INV_CuerpoEntradaSalida H ON H.EMP_Clave = K.EMP_Clave AND "
+            "H.FOR_Clave = K.KAR_ForClave AND H.CES_Folio = K.KAR_Folio WHERE K.KAR_Tipo IN (2, 12) "
+            "ORDER BY K.PRD_Codigo, K.ALM_Clave, K.KAR_Consecutivo");
+        const QStringList escrito = Filas(QStringLiteral("SELECT K.KAR_VendidoOCompradoA") + cruce);
+        ASSERT_FALSE(escrito.isEmpty());
+        EXPECT_EQ(escrito, Filas(QStringLiteral("SELECT H.CES_Observaciones") + cruce));
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraKardexPrueba);
 
 }  // namespace

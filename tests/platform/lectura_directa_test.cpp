@@ -59,6 +59,11 @@ const std::vector<Valor>& Valores()
         {"fecha", QDate(2026, 3, 1)},
         {"fecha y hora", QDateTime(QDate(2026, 3, 1), QTime(8, 30))},
         {"lógico", true},
+        // What a decoder shows for the stray bytes stored below: not the bytes the engine keeps.
+        {"texto de reemplazo", QStringView(u"N\uFFFD 5").toString()},
+        {"texto de reemplazo doble", QStringView(u"a\uFFFD\uFFFDb").toString()},
+        {"texto con par sustituto", QStringView(u"a\U0001F600").toString()},
+        {"texto con sustituto suelto", QStringView(u"a\xD83D").toString()},
     };
     return v;
 }
@@ -85,7 +90,10 @@ TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
 {
     // Stored values of every kind a column may hold, each against every value bound in it.
     const QStringList guardados{"6", "6.0", "6.5", "'6'", "NULL", "'x'", "'abc'", "'abc '", "''", "'ñandú'",
-                                "X'616263'", "'2026-03-01 00:00:00'", "'2026-03-01'", "7", "11", "12.5"};
+                                "X'616263'", "'2026-03-01 00:00:00'", "'2026-03-01'", "7", "11", "12.5",
+                                // Bytes that are no UTF-8 (written by other tools, as Latin-1).
+                                "CAST(X'4EBA2035' AS TEXT)", "CAST(X'61C08062' AS TEXT)", "'a' || CHAR(128512)",
+                                "CAST(X'61EDA0BD' AS TEXT)"};
     for (const QString& columna : {"n", "t", "d", "e"}) {
         for (const QString& guardado : guardados) {
             for (const Valor& v : Valores()) {
@@ -110,14 +118,15 @@ TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
                 ASSERT_TRUE(lectura.Siguiente());
                 const bool igual = lectura.Igual(0, v.valor);
                 // Never equal when the engine says otherwise. A value the column turns into another
-                // kind (a text into a number, a number into a text) may be judged different: it is
-                // only written again.
+                // kind (a text into a number, a number into a text), or a text the engine converts
+                // its own way (a lone surrogate), may be judged different: it is only written again.
                 if (igual) EXPECT_TRUE(verdad);
                 const bool texto = v.valor.typeId() == QMetaType::QString;
                 const bool numero = v.valor.typeId() == QMetaType::Int || v.valor.typeId() == QMetaType::LongLong ||
                                     v.valor.typeId() == QMetaType::Double || v.valor.typeId() == QMetaType::Bool;
                 const bool seConvierte = columna == QLatin1String("t") ? numero && !v.valor.isNull() : texto;
-                if (!seConvierte) EXPECT_EQ(igual, verdad);
+                const bool sustitutoSuelto = std::string_view(v.nombre) == "texto con sustituto suelto";
+                if (!seConvierte && !sustitutoSuelto) EXPECT_EQ(igual, verdad);
             }
         }
     }
@@ -126,7 +135,10 @@ TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
 TEST_P(LecturaDirectaPrueba, LeeLosValoresComoElControladorDeQt)
 {
     Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaDirecta VALUES (1, 6.5, 'ñandú', '2026-03-01 00:00:00', NULL), "
-                           "(2, 6, '', NULL, 4)"));
+                           "(2, 6, '', NULL, 4), "
+                           // Texts that are no UTF-8 (Latin-1 from other tools) read as the driver decodes them.
+                           "(3, 1, CAST(X'4EBA2035' AS TEXT), CAST(X'E282' || '2026' AS TEXT), 5), "
+                           "(4, 2, CAST(X'61C08062' AS TEXT), NULL, CAST(X'BA' AS TEXT))"));
     const QString sql = QStringLiteral("SELECT PRU_Clave, n, t, d, e FROM GEN_PruebaDirecta WHERE PRU_Clave >= ? "
                                        "ORDER BY PRU_Clave");
     sql::LecturaDirecta lectura(*con, sql);
@@ -150,7 +162,7 @@ TEST_P(LecturaDirectaPrueba, LeeLosValoresComoElControladorDeQt)
     }
     EXPECT_FALSE(q.next());
     EXPECT_FALSE(lectura.Fallo());
-    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(filas, 4);
     // A statement that cannot be read is told on the connection.
     sql::LecturaDirecta mala(*con, QStringLiteral("SELECT x FROM GEN_NoExiste"));
     EXPECT_FALSE(mala.Valida());

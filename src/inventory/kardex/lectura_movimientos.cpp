@@ -250,8 +250,10 @@ private:
             if (producto) idProducto_ = numeros_.value(*it);
             return *it;
         }
-        const QString t = QString::fromUtf8(b).trimmed();
-        vistos.insert(b.toByteArray(), t);
+        // The key first: the driver's decoding below may change the bytes the engine holds.
+        const QByteArray clave = b.toByteArray();
+        const QString t = (Ascii(b, b.size()) ? QString::fromLatin1(b) : l_.Texto(c)).trimmed();
+        vistos.insert(clave, t);
         if (producto) idProducto_ = Numera(t);
         return t;
     }

@@ -89,6 +89,12 @@ QByteArrayView LecturaDirecta::Bytes(int i) const
     return QByteArrayView(t, sqlite3_column_bytes(st_, i));
 }
 
+QString LecturaDirecta::Texto(int i) const
+{
+    const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st_, i));
+    return QString(t, sqlite3_column_bytes16(st_, i) / qsizetype(sizeof(QChar)));
+}
+
 QVariant LecturaDirecta::Valor(int i) const
 {
     switch (ClaseDe(i)) {
@@ -99,7 +105,7 @@ QVariant LecturaDirecta::Valor(int i) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
     case Clase::Texto: break;
     }
-    return QString::fromUtf8(Bytes(i));
+    return Texto(i);
 }
 
 namespace {
@@ -125,10 +131,24 @@ bool LecturaDirecta::Igual(int i, const QVariant& valor) const
         if (guardado == Clase::Real) return Real(i) == v.real;
         return guardado == Clase::Entero && MismoNumero(Entero(i), v.real);
     case C::Texto: {
-        // Texts compare by their characters: a text the engine would store otherwise differs.
+        // Texts compare by the bytes the engine keeps: decoded characters may hide bytes that
+        // are no UTF-8. A text with a lone surrogate is stored as the engine converts it: unsure.
         if (guardado != Clase::Texto) return false;
         const QByteArrayView b = Bytes(i);
-        return QAnyStringView::equal(QUtf8StringView(b.data(), b.size()), v.texto);
+        const QStringView t = v.texto;
+        bool ascii = true;
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            if (t[k].unicode() >= 0x80) ascii = false;
+            if (t[k].isHighSurrogate() && k + 1 < t.size() && t[k + 1].isLowSurrogate()) ++k;
+            else if (t[k].isSurrogate()) return false;
+        }
+        if (ascii) {
+            if (b.size() != t.size()) return false;
+            for (qsizetype k = 0; k < t.size(); ++k)
+                if (uchar(b[k]) != t[k].unicode()) return false;
+            return true;
+        }
+        return b == QByteArrayView(t.toUtf8());
     }
     case C::Binario: break;
     }

@@ -40,8 +40,11 @@ public:
     Clase ClaseDe(int i) const;
     qint64 Entero(int i) const;
     double Real(int i) const;
-    // A text's UTF-8 bytes, valid until the next row.
+    // A text's UTF-8 bytes, valid until the next row or a Texto() of the same column.
     QByteArrayView Bytes(int i) const;
+    // A text as Qt's driver decodes it (the engine's own decoding: bytes that are no UTF-8,
+    // as Latin-1 texts written by other tools, read as it reads them).
+    QString Texto(int i) const;
     // Whether the value in column `i` is the one a statement would store binding `valor` (as
     // SQL's IS NOT DISTINCT FROM compares them). When unsure it answers no.
     bool Igual(int i, const QVariant& valor) const;
