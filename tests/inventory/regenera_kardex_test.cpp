@@ -3,6 +3,7 @@
 #include <random>
 
 #include "base_kardex.h"
+#include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/regenera_kardex.h"
 
 using namespace provexa;
@@ -311,6 +312,37 @@ TEST_P(RegeneraKardexPrueba, LosTextosQueNoSonUTF8LleganComoLosLeeElControlador)
         const QStringList escrito = Filas(QStringLiteral("SELECT K.KAR_VendidoOCompradoA") + cruce);
         ASSERT_FALSE(escrito.isEmpty());
         EXPECT_EQ(escrito, Filas(QStringLiteral("SELECT H.CES_Observaciones") + cruce));
+    }
+}
+
+TEST_P(RegeneraKardexPrueba, LaLecturaOrdenaLasFechasComoElMotor)
+{
+    // Enough products for SQLite to read the lines in one pass and order them itself.
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_productos (PRD_Codigo VARCHAR(24) NOT NULL "
+                           "PRIMARY KEY)"));
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex WHERE 1 = 0"));
+    for (int i = 0; i < 120; ++i)
+        Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) VALUES ('P%1')").arg(i, 3, 10, QLatin1Char('0')));
+    // A product's counts on dates stored with or without their milliseconds; the folio names each.
+    const std::vector<std::vector<const char*>> casos{
+        {"2026-03-01 10:00:00.000", "2026-03-01 10:00:00"},
+        {"2026-03-01 10:00:00.500", "2026-03-01 10:00:01", "2026-03-01 10:00:00"},
+        {"2026-03-01 00:00:00", "2026-03-01", "2026-02-28 23:59:59.999"},
+    };
+    for (const auto& fechas : casos) {
+        SCOPED_TRACE(fechas.front());
+        Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes"));
+        for (size_t k = 0; k < fechas.size(); ++k)
+            Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_ajustes (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                   "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo) VALUES (1, 'P000', 1, '%1', %2, "
+                                   "0, %2, 99)")
+                        .arg(QLatin1String(fechas[k]))
+                        .arg(k + 1));
+        const auto leidos = LeeMovimientosCorrida(*con, 1, QDate());
+        ASSERT_TRUE(leidos);
+        QStringList orden;
+        for (const uint32_t i : leidos->orden) orden << QString::number(leidos->leidos[i].folio);
+        EXPECT_EQ(orden, Filas(QStringLiteral("SELECT KAR_Folio FROM tmp_kardex_ajustes ORDER BY KAR_Fecha, KAR_Folio")));
     }
 }
 

@@ -116,10 +116,11 @@ int64_t ClaveFecha(QByteArrayView t)
         if (c < '0' || c > '9') return kOtroTexto;
         r = r * 10 + (c - '0');
     }
-    // The date alone sorts before the same day at midnight; the seconds before their milliseconds.
-    if (t.size() == 10) return r * 1000000000 - 1;
-    if (t.size() == 19) return r * 1000;
-    return r;
+    // The date alone sorts before the same day at midnight; the seconds before their milliseconds,
+    // ".000" too (a text sorts after the one it begins with): in units of half a millisecond.
+    if (t.size() == 10) return r * 2000000000 - 1;
+    if (t.size() == 19) return r * 2000;
+    return r * 2 + 1;
 }
 
 using Clase = sql::LecturaDirecta::Clase;
