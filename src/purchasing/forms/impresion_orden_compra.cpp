@@ -81,10 +81,10 @@ TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const st
     return TrasEmisionOrden::Emitida;
 }
 
-ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const orden::FirmasOrden& firmasArchivo,
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const orden::OrdenCompraCargada& o, int32_t entrega,
+                                                const orden::FirmasOrden& firmasArchivo, const OrdenImpresaDe& impresaDe,
                                                 QWidget* padre)
 {
-    const orden::OrdenCompraCargada& o = m.orden;
     const int32_t folio = o.folioOrdenExistente;
     ResultadoReimpresionOrden r;
     orden::DatosAdicionalesOrden datos = o.datos;
@@ -108,15 +108,11 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const or
     }
     datos.formulo = firmas.formulo;
     datos.controlPresupuestal = firmas.controlPresupuestal;
-    orden::OrdenImpresa impresa = orden::OrdenImpresaDeCotizacion(o, m.totales, m.tipoOrden, m.almacen, folio, datos,
-                                                                  orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
-    if (!orden::LeeDatosOrdenImpresa(*gConexion, false, impresa)) {
-        ManejaErrorBD(gConexion);
-        return {};
-    }
-    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, m.entrega,
+    const std::optional<orden::OrdenImpresa> impresa = impresaDe(folio, datos);
+    if (!impresa) return {};
+    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega,
                                         QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
-                                        [&] { ImprimeOrdenImpresa(*formato, impresa); })) {
+                                        [&] { ImprimeOrdenImpresa(*formato, *impresa); })) {
     case orden::FinReimpresion::Hecha: r.hecha = true; return r;
     case orden::FinReimpresion::Modificada: AvisaDocumentoModificado(); return {};
     case orden::FinReimpresion::Falla:
@@ -125,6 +121,20 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const or
         return {};
     }
     return {};
+}
+
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const orden::FirmasOrden& firmas, QWidget* padre)
+{
+    return ReimprimeOrdenEmitida(
+        m.orden, m.entrega, firmas,
+        [&](int32_t folio, const orden::DatosAdicionalesOrden& datos) -> std::optional<orden::OrdenImpresa> {
+            orden::OrdenImpresa impresa = orden::OrdenImpresaDeCotizacion(
+                m.orden, m.totales, m.tipoOrden, m.almacen, folio, datos, orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+            if (orden::LeeDatosOrdenImpresa(*gConexion, false, impresa)) return impresa;
+            ManejaErrorBD(gConexion);
+            return std::nullopt;
+        },
+        padre);
 }
 
 }  // namespace provexa::compras

@@ -53,10 +53,19 @@ struct ResultadoReimpresionOrden {
     std::optional<orden::DatosAdicionalesOrden> cambio;  // the additional data changed
 };
 
-// Prints order `o.orden.folioOrdenExistente` again: asks whether to change its additional data
-// (the dialog proposes the counter file's signers `firmas`), lets the user choose the layout,
-// records the reprint in one transaction and then prints the pages with the signers the order
-// stored.
-ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& o, const orden::FirmasOrden& firmas, QWidget* padre);
+// The printed order of `folio` with these data, read from the database; no result when the
+// reading failed (the error told).
+using OrdenImpresaDe =
+    std::function<std::optional<orden::OrdenImpresa>(int32_t folio, const orden::DatosAdicionalesOrden& datos)>;
+
+// Prints order `o.folioOrdenExistente` again, delivered at `entrega`: asks whether to change its
+// additional data (the dialog proposes the counter file's signers `firmas`), lets the user choose
+// the layout, records the reprint in one transaction and then prints the pages `impresaDe` gives,
+// with the signers the order stored.
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const orden::OrdenCompraCargada& o, int32_t entrega,
+                                                const orden::FirmasOrden& firmas, const OrdenImpresaDe& impresaDe,
+                                                QWidget* padre);
+// The same for an order issued from a quotation, as window `m` shows it.
+ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const orden::FirmasOrden& firmas, QWidget* padre);
 
 }  // namespace provexa::compras

@@ -96,54 +96,25 @@ void SOrdenCOMPRAD::ImprimeNueva()
 void SOrdenCOMPRAD::ImprimeExistente()
 {
     btnIMPRIMIR->setEnabled(false);
-    const auto reanuda = [this] {
-        btnIMPRIMIR->setEnabled(true);
-        PonFoco(btnSALIR);
-    };
-    const orden::OrdenCompraCargada& o = solicitud_.orden;
-    const int32_t folio = o.folioOrdenExistente;
-    orden::FirmasOrden firmas = orden::LeeFolioORC();
+    const orden::FirmasOrden firmas = orden::LeeFolioORC();
     lblFirma1->setCaption(firmas.formulo);
     lblFirma2->setCaption(firmas.controlPresupuestal);
-    std::optional<orden::DatosAdicionalesOrden> cambio;
-    orden::DatosAdicionalesOrden datos = o.datos;
-    if (Pregunta(tor::kCambiarDatosOrden, tor::kTituloCambios, Botones::SiNo, Icono::Pregunta) == Respuesta::Si) {
-        orden::DatosAdicionalesOrden inicial;
-        inicial.folio = folio;
-        inicial.fecha = o.fechaElab;
-        inicial.formulo = firmas.formulo;
-        inicial.controlPresupuestal = firmas.controlPresupuestal;
-        cambio = PideDatosOrden(inicial, solicitud_.orden.folioSolicitud, this);
-        if (!cambio) return reanuda();
-        datos = *cambio;
-    }
-    const auto formato = EligeFormatoOrden(this);
-    if (!formato) return reanuda();
-    if (!orden::FirmasDeOrden(*gConexion, folio, firmas)) {
-        ManejaErrorBD(gConexion);
-        return reanuda();
-    }
-    datos.formulo = firmas.formulo;
-    datos.controlPresupuestal = firmas.controlPresupuestal;
-    orden::OrdenImpresa impresa = Impresa(folio, datos);
-    if (!orden::LeeDatosOrdenDirectaImpresa(*gConexion, false, impresa)) {
-        ManejaErrorBD(gConexion);
-        return reanuda();
-    }
-    const orden::FinReimpresion fin = orden::ReimprimeOrdenCompra(
-        *gConexion, folio, cambio, o.entregarEn, Entrega(),
-        QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
-        [&] { ImprimeOrdenImpresa(*formato, impresa); });
-    switch (fin) {
-    case orden::FinReimpresion::Hecha: break;
-    case orden::FinReimpresion::Modificada: AvisaDocumentoModificado(); return reanuda();
-    case orden::FinReimpresion::Falla:
-        ManejaErrorBD(gConexion);
-        Mensaje(tor::kErrorActualizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
-        return reanuda();
+    const ResultadoReimpresionOrden r = ReimprimeOrdenEmitida(
+        solicitud_.orden, Entrega(), firmas,
+        [this](int32_t folio, const orden::DatosAdicionalesOrden& datos) -> std::optional<orden::OrdenImpresa> {
+            orden::OrdenImpresa impresa = Impresa(folio, datos);
+            if (orden::LeeDatosOrdenDirectaImpresa(*gConexion, false, impresa)) return impresa;
+            ManejaErrorBD(gConexion);
+            return std::nullopt;
+        },
+        this);
+    if (!r.hecha) {
+        btnIMPRIMIR->setEnabled(true);
+        PonFoco(btnSALIR);
+        return;
     }
     solicitud_.orden.entregarEn = Entrega();
-    if (cambio) solicitud_.orden.datos = *cambio;
+    if (r.cambio) solicitud_.orden.datos = *r.cambio;
 }
 
 }  // namespace provexa::compras
