@@ -10,6 +10,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/lectura_directa.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 
@@ -62,12 +63,6 @@ QString Lectura(int empresa, const QDate& inicio, bool ordenada, QVariantList& v
     ranura();
     return QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
            (ordenada ? kOrdenKardex : QString());
-}
-
-QVariant ValorConsulta(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return v;
 }
 
 // Movements keep one copy of each repeated text (product codes, observations, names).
@@ -289,7 +284,6 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
     std::vector<int> ranuras;
     sql::LecturaDirecta lectura(con, Lectura(empresa, inicio, aparte, v, aparte ? &ranuras : nullptr));
     if (!lectura.Valida()) return std::nullopt;
-    for (QVariant& x : v) x = ValorConsulta(x);
     const QStringList columnas = lectura.Columnas();
     LectorFila lector(lectura, IndicesMovimiento(columnas), int(columnas.indexOf(QStringLiteral("Renglon"))));
     ClaveOrden clave{};
@@ -344,7 +338,7 @@ std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa,
         return std::nullopt;
     };
     if (!q.prepare(sql::AdaptaSQL(sql, con.motor()))) return falla();
-    for (int i = 0; i < v.size(); ++i) q.bindValue(i, ValorConsulta(v[i]));
+    for (int i = 0; i < v.size(); ++i) q.bindValue(i, sql::ValorParaMotor(v[i]));
     if (!q.exec()) return falla();
     QStringList nombres;
     for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
