@@ -253,6 +253,98 @@ QStringList KardexExacto(sql::Conexion& con)
     return r;
 }
 
+TEST_P(RegeneraKardexPrueba, CadaClaseDeDocumentoDeUnCatalogoGrandeDaLoMismoQueSusPosteos)
+{
+    // Enough products for the rebuild to read the headers and the lines of each kind apart.
+    QStringList productos;
+    for (int i = 0; i < 110; ++i) {
+        productos << QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('%1', '%1', 1, 2101, "
+                               "1, 1, 1, 1)")
+                    .arg(productos.back()));
+    }
+    auto conFecha = [&](const QString& sql, const QDate& fecha) { ASSERT_EQ(con->EjecutaCambio(sql, {fecha}), 1) << sql.toStdString(); };
+    std::vector<DocumentoStock> docs;
+    auto momento = [&] { return QDateTime(QDate(2027, 2, 1), QTime(8, 0)).addSecs(60 * qint64(docs.size())); };
+    for (int k = 0; k < 24; ++k) {
+        const QDate fecha = QDate(2026, 1, 5).addDays(k * 11 % 200);
+        const QString p = productos[k * 7 % 110], q = productos[(k * 13 + 5) % 110];
+        const int folio = 300 + k;
+        switch (k % 4) {
+        case 0:
+            // Observations with blanks around them reach the kardex as the posting wrote them.
+            Documento(folio, fecha, k % 8 ? "E" : "S", 1, 1 + k % 2, {{p, "6", "4.25", "25.5"}, {q, "3", "2", "6"}});
+            Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = '  Oficio %1' WHERE "
+                                   "CES_Folio = %1")
+                        .arg(folio));
+            docs.push_back(Doc(folio, k % 8 ? "E" : "S", momento()));
+            break;
+        case 1:
+            // A receipt: each line its warehouse; a line without a net amount moves nothing.
+            conFecha(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                    "CEC_Estatus) VALUES (1, 6, %1, ?, '')")
+                         .arg(folio),
+                     fecha);
+            Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                   "DEC_Consecutivo, PRD_Codigo, ALM_Clave, DEC_Cantidad, DEC_CostoKardex, "
+                                   "DEC_ImporteKardex) VALUES (1, 6, %1, 1, '%2', 2, 4, 10.5, 42), "
+                                   "(1, 6, %1, 2, '%3', 1, 2, 3, 6), (1, 6, %1, 3, '%2', 1, 9, 9, NULL)")
+                        .arg(folio)
+                        .arg(p, q));
+            docs.push_back({&DescriptorEntradaCompra(), {1, 6, folio}, momento()});
+            break;
+        case 2:
+            // Requisitions of one folio in two warehouses: the lines join on the whole key.
+            for (int almacen : {1, 2}) {
+                conFecha(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                        "CRQ_Fecha, TES_Tipo, TES_Clave, TOD_Clave, CRQ_Observaciones, CRQ_Estatus) "
+                                        "VALUES (1, 3, %1, %2, ?, '%3', %4, 2, ' Vale %1', '')")
+                             .arg(folio)
+                             .arg(almacen)
+                             .arg(almacen == 1 ? "S" : "E")
+                             .arg(almacen == 1 ? 1 : 2),
+                         fecha);
+                Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                       "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                       "(1, 3, %1, %2, '%3', 1, %2, 5, 5 * %2)")
+                            .arg(folio)
+                            .arg(almacen)
+                            .arg(almacen == 1 ? p : q));
+                docs.push_back({&DescriptorRequisicion(), {1, 3, folio, almacen}, momento()});
+            }
+            break;
+        default:
+            conFecha(QStringLiteral("INSERT INTO INV_CuerpoDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, CRQ_Fecha, "
+                                    "TES_Tipo, TES_Clave, TOD_Clave, ALM_Clave, CRQ_Estatus) VALUES (1, 4, %1, ?, "
+                                    "'E', 1, 2, 1, '')")
+                         .arg(folio),
+                     fecha);
+            Ejecuta(QStringLiteral("INSERT INTO INV_DetalleDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                   "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                   "(1, 4, %1, 2, '%2', 1, 1, 7.125, 7.125), (1, 4, %1, 1, '%3', 2, 2, 1, 2)")
+                        .arg(folio)
+                        .arg(p, q));
+            docs.push_back({&DescriptorDevolucionRequisicion(), {1, 4, folio}, momento()});
+        }
+    }
+    std::shuffle(docs.begin(), docs.end(), std::mt19937(5));
+    for (const DocumentoStock& d : docs) ASSERT_EQ(ProcesaDocumentoStock(con, d, QString()), ResultadoStock::Procesado);
+    const QStringList posteado = Foto();
+    const QStringList kardex = KardexExacto(*con);
+    ASSERT_EQ(Filas(QStringLiteral("SELECT DISTINCT KAR_ForClave FROM INV_Kardex ORDER BY KAR_ForClave")),
+              QStringList({"3", "4", "6", "19", "20"}));
+    ASSERT_EQ(Filas(QStringLiteral("SELECT 1 FROM INV_Kardex WHERE KAR_VendidoOCompradoA LIKE 'Oficio%'")).size(), 12);
+
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "todo";
+    EXPECT_EQ(Diferencia(KardexExacto(*con), kardex), "") << "los textos";
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex; DELETE FROM INV_Existencias; DELETE FROM INV_ExiGlobal"));
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío";
+    EXPECT_EQ(Diferencia(KardexExacto(*con), kardex), "") << "los textos desde vacío";
+}
+
 TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
 {
     Postea(Historia(4, 12));
@@ -338,10 +430,10 @@ TEST_P(RegeneraKardexPrueba, LaLecturaOrdenaLasFechasComoElMotor)
                                    "0, %2, 99)")
                         .arg(QLatin1String(fechas[k]))
                         .arg(k + 1));
-        const auto leidos = LeeMovimientosCorrida(*con, 1, QDate());
+        auto leidos = LeeMovimientosCorrida(*con, 1, QDate());
         ASSERT_TRUE(leidos);
         QStringList orden;
-        for (const uint32_t i : leidos->orden) orden << QString::number(leidos->leidos[i].folio);
+        for (size_t i = 0; i < leidos->Cuantos(); ++i) orden << QString::number(leidos->EnOrden(i).folio);
         EXPECT_EQ(orden, Filas(QStringLiteral("SELECT KAR_Folio FROM tmp_kardex_ajustes ORDER BY KAR_Fecha, KAR_Folio")));
     }
 }

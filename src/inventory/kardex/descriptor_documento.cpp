@@ -1,31 +1,75 @@
 #include "inventory/kardex/descriptor_documento.h"
 
+#include "inventory/kardex/plegado_kardex.h"
+
 namespace provexa {
 
 namespace {
 
+ColumnaMovimiento DeCabecera(const char* nombre, const QString& expresion)
+{
+    return {QString::fromLatin1(nombre), expresion, false};
+}
+ColumnaMovimiento DeLinea(const char* nombre, const QString& expresion)
+{
+    return {QString::fromLatin1(nombre), expresion, true};
+}
+
+// The movement types' look-ups of a document with a movement type and an origin or destination.
+const QString kBusquedasTipo = QStringLiteral(
+    "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
+    "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave");
+const QString kTipoEntradaSalida = QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END");
+const QString kActualizaCosto = QStringLiteral("CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END");
+
 // The movement columns of a requisition or of a return of one (both carry the requisition's
 // header and line columns): which warehouse a line moves and the kardex text (cut at 120
 // characters) are theirs.
-QString ColumnasDeRequisicion(const char* almacen, const char* observacion)
+std::vector<ColumnaMovimiento> ColumnasDeRequisicion(const ColumnaMovimiento& almacen, const char* observacion)
 {
-    return QStringLiteral("D.PRD_Codigo AS PRD_Codigo, %1 AS ALM_Clave, H.CRQ_Fecha AS KAR_Fecha, "
-                          "H.FOR_Clave AS KAR_ForClave, H.CRQ_Folio AS KAR_Folio, "
-                          "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
-                          "H.TOD_Clave AS TOD_Clave, SUBSTR(%2, 1, 120) AS KAR_Observacion, "
-                          "COALESCE(D.DRQ_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DRQ_Costo, 0) AS KAR_Costo, "
-                          "COALESCE(D.DRQ_Importe, 0) AS KAR_Importe, H.CRQ_Observaciones AS KAR_VendidoOCompradoA, "
-                          "H.CRQ_FechaProcesada AS KAR_FechaProcesada, "
-                          "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
-                          "D.DRQ_Consecutivo AS Renglon")
-        .arg(QString::fromUtf8(almacen), QString::fromUtf8(observacion));
+    return {DeLinea("PRD_Codigo", QStringLiteral("D.PRD_Codigo")),
+            almacen,
+            DeCabecera("KAR_Fecha", QStringLiteral("H.CRQ_Fecha")),
+            DeCabecera("KAR_ForClave", QStringLiteral("H.FOR_Clave")),
+            DeCabecera("KAR_Folio", QStringLiteral("H.CRQ_Folio")),
+            DeCabecera("KAR_Tipo", kTipoEntradaSalida),
+            DeCabecera("TES_Clave", QStringLiteral("H.TES_Clave")),
+            DeCabecera("TOD_Clave", QStringLiteral("H.TOD_Clave")),
+            DeCabecera("KAR_Observacion", QStringLiteral("SUBSTR(%1, 1, 120)").arg(QString::fromUtf8(observacion))),
+            DeLinea("KAR_Cantidad", QStringLiteral("COALESCE(D.DRQ_Cantidad, 0)")),
+            DeLinea("KAR_Costo", QStringLiteral("COALESCE(D.DRQ_Costo, 0)")),
+            DeLinea("KAR_Importe", QStringLiteral("COALESCE(D.DRQ_Importe, 0)")),
+            DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("H.CRQ_Observaciones")),
+            DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CRQ_FechaProcesada")),
+            DeCabecera("ActualizaCosto", kActualizaCosto),
+            DeLinea("Renglon", QStringLiteral("D.DRQ_Consecutivo"))};
 }
 
 }  // namespace
 
+DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d)
+{
+    const LecturaDocumento& l = d.lectura;
+    QStringList cruce;
+    for (const QString& c : d.llave) cruce << QStringLiteral("D.") + c + QStringLiteral(" = H.") + c;
+    if (!l.condicionLineas.isEmpty()) cruce << l.condicionLineas;
+    d.origen = d.tablaCuerpo + QStringLiteral(" H INNER JOIN ") + d.tablaDetalle + QStringLiteral(" D ON ") +
+               cruce.join(QStringLiteral(" AND "));
+    if (!l.busquedas.isEmpty()) d.origen += QLatin1Char(' ') + l.busquedas;
+    QStringList columnas;
+    for (const QString& nombre : kColumnasMovimiento + QStringList{QStringLiteral("Renglon")}) {
+        QString expresion = QStringLiteral("NULL");
+        for (const ColumnaMovimiento& c : l.columnas)
+            if (c.nombre == nombre) expresion = c.expresion;
+        columnas << expresion + QStringLiteral(" AS ") + nombre;
+    }
+    d.columnas = columnas.join(QStringLiteral(", "));
+    return d;
+}
+
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
 {
-    static const DescriptorDocumentoStock d{
+    static const DescriptorDocumentoStock d = ConLectura({
         2,
         QStringLiteral("INV_CuerpoEntradaSalida"),
         QStringLiteral("INV_DetalleEntradaSalida"),
@@ -33,35 +77,41 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
         QStringLiteral("CES_Estatus"),
         QStringLiteral("CES_FechaProcesada"),
         QStringLiteral("H.CES_Fecha"),
-        QStringLiteral("INV_CuerpoEntradaSalida H "
-                       "INNER JOIN INV_DetalleEntradaSalida D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
-                       "AND D.CES_Folio = H.CES_Folio "
-                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
-                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
-        // The kardex text: "Entrada:" or "Salida:", the movement type, "/" and the origin or
-        // destination, at most 120 characters.
-        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, H.ALM_Clave AS ALM_Clave, H.CES_Fecha AS KAR_Fecha, "
-                       "H.FOR_Clave AS KAR_ForClave, H.CES_Folio AS KAR_Folio, "
-                       "CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END AS KAR_Tipo, H.TES_Clave AS TES_Clave, "
-                       "H.TOD_Clave AS TOD_Clave, "
-                       "SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
-                       "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), 1, 120) "
-                       "AS KAR_Observacion, "
-                       "COALESCE(D.DES_Cantidad, 0) AS KAR_Cantidad, COALESCE(D.DES_Costo, 0) AS KAR_Costo, "
-                       "COALESCE(D.DES_Importe, 0) AS KAR_Importe, H.CES_Observaciones AS KAR_VendidoOCompradoA, "
-                       "H.CES_FechaProcesada AS KAR_FechaProcesada, "
-                       "CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END AS ActualizaCosto, "
-                       "D.DES_Consecutivo AS Renglon"),
+        QString(),
+        QString(),
         QStringLiteral("D.PRD_Codigo"),
         14,
         QStringLiteral("Otra Entrada/Salida - Procesar -  Folio.  "),
-    };
+        {kBusquedasTipo,
+         QString(),
+         {DeLinea("PRD_Codigo", QStringLiteral("D.PRD_Codigo")),
+          DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
+          DeCabecera("KAR_Fecha", QStringLiteral("H.CES_Fecha")),
+          DeCabecera("KAR_ForClave", QStringLiteral("H.FOR_Clave")),
+          DeCabecera("KAR_Folio", QStringLiteral("H.CES_Folio")),
+          DeCabecera("KAR_Tipo", kTipoEntradaSalida),
+          DeCabecera("TES_Clave", QStringLiteral("H.TES_Clave")),
+          DeCabecera("TOD_Clave", QStringLiteral("H.TOD_Clave")),
+          // The kardex text: "Entrada:" or "Salida:", the movement type, "/" and the origin or
+          // destination, at most 120 characters.
+          DeCabecera("KAR_Observacion",
+                     QStringLiteral("SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
+                                    "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), "
+                                    "1, 120)")),
+          DeLinea("KAR_Cantidad", QStringLiteral("COALESCE(D.DES_Cantidad, 0)")),
+          DeLinea("KAR_Costo", QStringLiteral("COALESCE(D.DES_Costo, 0)")),
+          DeLinea("KAR_Importe", QStringLiteral("COALESCE(D.DES_Importe, 0)")),
+          DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("H.CES_Observaciones")),
+          DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CES_FechaProcesada")),
+          DeCabecera("ActualizaCosto", kActualizaCosto),
+          DeLinea("Renglon", QStringLiteral("D.DES_Consecutivo"))}},
+    });
     return d;
 }
 
 const DescriptorDocumentoStock& DescriptorEntradaCompra()
 {
-    static const DescriptorDocumentoStock d{
+    static const DescriptorDocumentoStock d = ConLectura({
         1,
         QStringLiteral("INV_CuerpoEntradaCompra"),
         QStringLiteral("INV_DetalleEntradaCompra"),
@@ -69,29 +119,37 @@ const DescriptorDocumentoStock& DescriptorEntradaCompra()
         QStringLiteral("CEC_Estatus"),
         QStringLiteral("CEC_FechaProcesada"),
         QStringLiteral("H.CEC_Fecha"),
-        // Only the lines the posting gave a net amount move stock.
-        QStringLiteral("INV_CuerpoEntradaCompra H "
-                       "INNER JOIN INV_DetalleEntradaCompra D ON D.EMP_Clave = H.EMP_Clave "
-                       "AND D.CEC_ForClave = H.CEC_ForClave AND D.CEC_Folio = H.CEC_Folio "
-                       "AND D.DEC_ImporteKardex IS NOT NULL "
-                       "LEFT JOIN GEN_Proveedor P ON P.PRO_Clave = H.PRO_Clave"),
-        QStringLiteral("D.PRD_Codigo AS PRD_Codigo, D.ALM_Clave AS ALM_Clave, H.CEC_Fecha AS KAR_Fecha, "
-                       "H.CEC_ForClave AS KAR_ForClave, H.CEC_Folio AS KAR_Folio, 1 AS KAR_Tipo, 0 AS TES_Clave, "
-                       "H.PRO_Clave AS TOD_Clave, 'Entrada por Compra' AS KAR_Observacion, "
-                       "D.DEC_Cantidad AS KAR_Cantidad, D.DEC_CostoKardex AS KAR_Costo, "
-                       "D.DEC_ImporteKardex AS KAR_Importe, "
-                       "COALESCE(TRIM(P.PRO_Nombre), '** NO EXISTE **') AS KAR_VendidoOCompradoA, "
-                       "H.CEC_FechaProcesada AS KAR_FechaProcesada, 0 AS ActualizaCosto, D.DEC_Consecutivo AS Renglon"),
+        QString(),
+        QString(),
         QStringLiteral("D.PRD_Codigo"),
         6,
         QStringLiteral("Entrada - Procesar - Folio: "),
-    };
+        {QStringLiteral("LEFT JOIN GEN_Proveedor P ON P.PRO_Clave = H.PRO_Clave"),
+         // Only the lines the posting gave a net amount move stock.
+         QStringLiteral("D.DEC_ImporteKardex IS NOT NULL"),
+         {DeLinea("PRD_Codigo", QStringLiteral("D.PRD_Codigo")),
+          DeLinea("ALM_Clave", QStringLiteral("D.ALM_Clave")),
+          DeCabecera("KAR_Fecha", QStringLiteral("H.CEC_Fecha")),
+          DeCabecera("KAR_ForClave", QStringLiteral("H.CEC_ForClave")),
+          DeCabecera("KAR_Folio", QStringLiteral("H.CEC_Folio")),
+          DeCabecera("KAR_Tipo", QStringLiteral("1")),
+          DeCabecera("TES_Clave", QStringLiteral("0")),
+          DeCabecera("TOD_Clave", QStringLiteral("H.PRO_Clave")),
+          DeCabecera("KAR_Observacion", QStringLiteral("'Entrada por Compra'")),
+          DeLinea("KAR_Cantidad", QStringLiteral("D.DEC_Cantidad")),
+          DeLinea("KAR_Costo", QStringLiteral("D.DEC_CostoKardex")),
+          DeLinea("KAR_Importe", QStringLiteral("D.DEC_ImporteKardex")),
+          DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("COALESCE(TRIM(P.PRO_Nombre), '** NO EXISTE **')")),
+          DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CEC_FechaProcesada")),
+          DeCabecera("ActualizaCosto", QStringLiteral("0")),
+          DeLinea("Renglon", QStringLiteral("D.DEC_Consecutivo"))}},
+    });
     return d;
 }
 
 const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
 {
-    static const DescriptorDocumentoStock d{
+    static const DescriptorDocumentoStock d = ConLectura({
         4,
         QStringLiteral("INV_CuerpoDEVRequisicion"),
         QStringLiteral("INV_DetalleDEVRequisicion"),
@@ -99,50 +157,46 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
         QStringLiteral("CRQ_Estatus"),
         QStringLiteral("CRQ_FechaProcesada"),
         QStringLiteral("H.CRQ_Fecha"),
-        QStringLiteral("INV_CuerpoDEVRequisicion H "
-                       "INNER JOIN INV_DetalleDEVRequisicion D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
-                       "AND D.CRQ_Folio = H.CRQ_Folio "
-                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
-                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
-        // The kardex text names the kind of return, not its movement type: "Entrada:Dev.Requisición/"
-        // or "Salida:Requisición/" and the destination, at most 120 characters. Each line moves the
-        // warehouse it carries.
-        ColumnasDeRequisicion("D.ALM_Clave",
-                              "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
-                              "END || TRIM(COALESCE(O.TOD_Descripcion, ''))"),
+        QString(),
+        QString(),
         QStringLiteral("D.PRD_Codigo"),
         0,  // returns write no audit entry
         QString(),
-    };
+        // The kardex text names the kind of return, not its movement type: "Entrada:Dev.Requisición/"
+        // or "Salida:Requisición/" and the destination, at most 120 characters. Each line moves the
+        // warehouse it carries.
+        {kBusquedasTipo, QString(),
+         ColumnasDeRequisicion(DeLinea("ALM_Clave", QStringLiteral("D.ALM_Clave")),
+                               "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
+                               "END || TRIM(COALESCE(O.TOD_Descripcion, ''))")},
+    });
     return d;
 }
 
 const DescriptorDocumentoStock& DescriptorRequisicion()
 {
-    static const DescriptorDocumentoStock d{
+    static const DescriptorDocumentoStock d = ConLectura({
         3,
         QStringLiteral("INV_CuerpoRequisicion"),
         QStringLiteral("INV_DetalleRequisicion"),
+        // Folios repeat across warehouses: the lines join on the whole key.
         {QStringLiteral("EMP_Clave"), QStringLiteral("FOR_Clave"), QStringLiteral("CRQ_Folio"), QStringLiteral("ALM_Clave")},
         QStringLiteral("CRQ_Estatus"),
         QStringLiteral("CRQ_FechaProcesada"),
         QStringLiteral("H.CRQ_Fecha"),
-        // Folios repeat across warehouses: the lines join on the whole key.
-        QStringLiteral("INV_CuerpoRequisicion H "
-                       "INNER JOIN INV_DetalleRequisicion D ON D.EMP_Clave = H.EMP_Clave AND D.FOR_Clave = H.FOR_Clave "
-                       "AND D.CRQ_Folio = H.CRQ_Folio AND D.ALM_Clave = H.ALM_Clave "
-                       "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
-                       "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave"),
-        // An entry names its movement type, an exit the fixed word "Requisición", then "/" and the
-        // destination, at most 120 characters. Whether an entry moves the average cost is the
-        // requisition's own movement type's flag.
-        ColumnasDeRequisicion("H.ALM_Clave",
-                              "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
-                              "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, ''))"),
+        QString(),
+        QString(),
         QStringLiteral("D.PRD_Codigo"),
         3,
         QStringLiteral("Requisicion de Almacen - Procesar -  Folio.  "),
-    };
+        // An entry names its movement type, an exit the fixed word "Requisición", then "/" and the
+        // destination, at most 120 characters. Whether an entry moves the average cost is the
+        // requisition's own movement type's flag.
+        {kBusquedasTipo, QString(),
+         ColumnasDeRequisicion(DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
+                               "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
+                               "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, ''))")},
+    });
     return d;
 }
 

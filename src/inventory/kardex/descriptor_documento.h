@@ -11,12 +11,33 @@
 //   KAR_Observacion, KAR_Cantidad, KAR_Costo (the line's unit cost), KAR_Importe,
 //   KAR_VendidoOCompradoA, KAR_FechaProcesada, ActualizaCosto (1 or 0), Renglon (line order).
 // A new kind of document is one more descriptor (DescriptoresStock() lists them for rebuilds).
+//
+// The kinds the rebuild replays give their select in parts (`lectura`): the look-ups of the
+// header, a condition on the lines and each movement column with whether the line gives it.
+// `origen` and `columnas` are made from them, and a reading of many documents can read the
+// headers and the lines apart and match them by the key.
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace provexa {
+
+// A movement column of a select: its name (above), its expression, and whether the line gives
+// it (the header and its look-ups give the others).
+struct ColumnaMovimiento {
+    QString nombre;
+    QString expresion;
+    bool deLinea = false;
+};
+
+// A select in parts: header H joined to its lines D on the whole key (and `condicionLineas`),
+// then `busquedas`, the header's look-ups (which join on H's columns only).
+struct LecturaDocumento {
+    QString busquedas;
+    QString condicionLineas;              // on D's columns; empty: none
+    std::vector<ColumnaMovimiento> columnas;
+};
 
 struct DescriptorDocumentoStock {
     int clase = 0;            // 1 purchase receipt, 2 other entry or exit, 3 requisition, 4 return
@@ -31,7 +52,12 @@ struct DescriptorDocumentoStock {
     QString producto;         // the line's product column (D.)
     int moduloBitacora = 0;   // audit module of processing (0: none)
     QString textoBitacora;    // audit text of processing, before the folio
+    LecturaDocumento lectura; // the select in parts (empty: `origen` and `columnas` as given)
 };
+
+// The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order
+// of kColumnasMovimiento and Renglon (the rebuild unites the kinds' selects by position).
+DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d);
 
 // Other entries and exits.
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();

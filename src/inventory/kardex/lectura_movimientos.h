@@ -9,18 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "inventory/kardex/plegado_kardex.h"
+#include "inventory/kardex/movimientos_corrida.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa {
 
 // " IN (SELECT PRD_Codigo FROM tmp_kardex_productos)": a product of the run.
 extern const QString kEnProductosCorrida;
-
-struct MovimientosCorrida {
-    std::vector<MovimientoLeido> leidos;  // as they were read
-    std::vector<uint32_t> orden;          // their positions in the order above
-};
 
 // No result when a statement failed (the error is on the connection).
 std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio);

@@ -191,12 +191,12 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    const auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
+    auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
     if (!leidos) return false;
     EscritorKardex kardex(r.con, r.empresa, true);
     QString productoAvisado;
-    for (const uint32_t i : leidos->orden) {
-        const MovimientoLeido& m = leidos->leidos[i];
+    for (size_t i = 0; i < leidos->Cuantos(); ++i) {
+        const MovimientoLeido& m = leidos->EnOrden(i);
         if (EsTodoCeros(m.producto) || m.almacen == 0) continue;
         if (r.avanceProducto && m.producto != productoAvisado) {
             productoAvisado = m.producto;

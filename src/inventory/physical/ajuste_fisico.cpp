@@ -118,6 +118,7 @@ const DescriptorDocumentoStock& DescriptorAjusteFisico()
         QStringLiteral("H.PRD_Codigo"),
         0,
         QString(),
+        {},
     };
     return d;
 }

@@ -1,0 +1,39 @@
+#pragma once
+// Reading the posted lines of many products on SQLite a kind of document at a time: its posted
+// headers once each (with their look-ups and kardex texts), then every line of the company in
+// the order the lines lie, each matched to its header by the key here. Joining each of a million
+// lines to its header and look-ups and building its text again costs the engine more than
+// reading the lines does.
+
+#include <QByteArray>
+#include <QDate>
+#include <QSet>
+#include <optional>
+
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/fila_movimiento.h"
+#include "inventory/kardex/movimientos_corrida.h"
+
+namespace provexa {
+
+enum class LecturaPartida {
+    Leida,
+    NoSirve,  // a value is not as this reading compares it: read through the joined select
+    Fallo,    // a statement failed (the error is on the connection)
+};
+
+// The codes of the run's products (tmp_kardex_productos) as the engine stores them; NoSirve
+// when one is not a text.
+struct ProductosCorrida {
+    LecturaPartida estado = LecturaPartida::Leida;
+    QSet<QByteArray> codigos;
+};
+ProductosCorrida LeeProductosCorrida(sql::Conexion& con);
+
+// Adds the posted lines of kind `d` of the run's products dated from `inicio` (invalid: all)
+// to `leidos`, with their order keys to `claves`.
+LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d, int empresa, const QDate& inicio,
+                          const QSet<QByteArray>& productos, TextosLeidos& textos, MovimientosCorrida& leidos,
+                          std::vector<ClaveOrden>& claves);
+
+}  // namespace provexa

@@ -1,0 +1,48 @@
+#pragma once
+// The movements a kardex rebuild read, and the order it folds them in. A line read apart from
+// its document's header keeps only what is its own (product, warehouse, amounts) and shares
+// the rest with its header: a million movements each copied whole cost more than reading them.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "inventory/kardex/plegado_kardex.h"
+
+namespace provexa {
+
+class MovimientosCorrida {
+public:
+    // What a line read apart holds of its own.
+    struct Linea {
+        uint32_t cabecera;  // AgregaCabecera's number
+        uint32_t producto;  // the product's number in the list PonProductos gives
+        int almacen;
+        Moneda cantidad, costo, importe;
+    };
+
+    // Each returns the movement's position for PonOrden.
+    uint32_t Agrega(MovimientoLeido m);
+    uint32_t Agrega(const Linea& l);
+    uint32_t AgregaCabecera(MovimientoLeido m);
+    void PonProductos(std::vector<QString> productos) { productos_ = std::move(productos); }
+    void PonOrden(std::vector<uint32_t> orden) { orden_ = std::move(orden); }
+    // The positions in the order they were added.
+    void OrdenLeido();
+
+    size_t Cuantos() const { return orden_.size(); }
+    // The n-th movement in kardex order; valid until the next call.
+    const MovimientoLeido& EnOrden(size_t n);
+
+private:
+    static constexpr uint32_t kEntero = 1u << 31;  // a position of a movement read whole
+
+    std::vector<MovimientoLeido> enteros_;
+    std::vector<MovimientoLeido> cabeceras_;
+    std::vector<Linea> lineas_;
+    std::vector<QString> productos_;
+    std::vector<uint32_t> orden_;
+    MovimientoLeido actual_;
+};
+
+}  // namespace provexa
