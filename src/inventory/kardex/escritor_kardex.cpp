@@ -16,7 +16,6 @@ const QStringList kColumnasKardex{
     QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
 };
 constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecutivo
-constexpr int cProducto = 1, cAlmacen = 2, cConsecutivo = 4;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
 
@@ -60,12 +59,12 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza)
 
 EscritorKardex::~EscritorKardex() = default;
 
-QVariantList EscritorKardex::Fila(const KardexCalculado& k)
+EscritorKardex::FilaKardex EscritorKardex::Calcula(const KardexCalculado& k)
 {
     const MovimientoLeido& m = *k.origen;
     auto fecha = fechas_.find(m.fecha.toJulianDay());
     if (fecha == fechas_.end()) fecha = fechas_.insert(m.fecha.toJulianDay(), TextoFecha(m.fecha));
-    QVariant momento;
+    QString momento;
     if (m.fechaProcesada.isValid()) {
         // By the date and time the text shows, whatever zone the moment carries.
         const qint64 clave = m.fechaProcesada.date().toJulianDay() * 86400000 + m.fechaProcesada.time().msecsSinceStartOfDay();
@@ -73,16 +72,47 @@ QVariantList EscritorKardex::Fila(const KardexCalculado& k)
         if (t == momentos_.end()) t = momentos_.insert(clave, TextoFechaHora(m.fechaProcesada));
         momento = *t;
     }
-    return {empresa_, m.producto, m.almacen, *fecha, k.consecutivo, m.forClave, m.folio, m.mov.tipo,
-            m.tesClave, m.todClave, m.observacion, ValorMoneda(k.cantidad, motor_), ValorMoneda(k.importe, motor_),
-            ValorMoneda(k.costo, motor_), ValorMoneda(k.existencia, motor_), m.vendidoA, momento};
+    return {m.producto, m.almacen, k.consecutivo, m.forClave, m.folio, m.mov.tipo, m.tesClave, m.todClave,
+            *fecha, m.observacion, m.vendidoA, momento, k.cantidad, k.importe, k.costo, k.existencia};
+}
+
+// The value the statement takes for each column of kColumnasKardex.
+QVariant EscritorKardex::Valor(const FilaKardex& f, int columna) const
+{
+    switch (columna) {
+    case 0: return empresa_;
+    case 1: return f.producto;
+    case 2: return f.almacen;
+    case 3: return f.fecha;
+    case 4: return f.consecutivo;
+    case 5: return f.forClave;
+    case 6: return f.folio;
+    case 7: return f.tipo;
+    case 8: return f.tesClave;
+    case 9: return f.todClave;
+    case 10: return f.observacion;
+    case 11: return ValorMoneda(f.cantidad, motor_);
+    case 12: return ValorMoneda(f.importe, motor_);
+    case 13: return ValorMoneda(f.costo, motor_);
+    case 14: return ValorMoneda(f.existencia, motor_);
+    case 15: return f.vendidoA;
+    default: return f.momento.isNull() ? QVariant() : QVariant(f.momento);
+    }
+}
+
+QVariantList EscritorKardex::Fila(const FilaKardex& f) const
+{
+    QVariantList r;
+    r.reserve(kColumnasKardex.size());
+    for (int i = 0; i < kColumnasKardex.size(); ++i) r << Valor(f, i);
+    return r;
 }
 
 bool EscritorKardex::Agrega(const KardexCalculado& k)
 {
-    if (!guardadas_) return lote_.Agrega(Fila(k));
-    if (!producto_.empty() && producto_.front()[cProducto].toString() != k.origen->producto && !EscribeProducto()) return false;
-    producto_.push_back(Fila(k));
+    if (!guardadas_) return lote_.Agrega(Fila(Calcula(k)));
+    if (!producto_.empty() && producto_.front().producto != k.origen->producto && !EscribeProducto()) return false;
+    producto_.push_back(Calcula(k));
     return true;
 }
 
@@ -101,10 +131,10 @@ bool EscritorKardex::EscribeProducto()
     std::vector<Numero> numeros;
     numeros.reserve(producto_.size());
     for (size_t i = 0; i < producto_.size(); ++i)
-        numeros.push_back({producto_[i][cAlmacen].toLongLong(), producto_[i][cConsecutivo].toLongLong(), i});
+        numeros.push_back({producto_[i].almacen, producto_[i].consecutivo, i});
     std::sort(numeros.begin(), numeros.end());
     std::vector<bool> igual(producto_.size(), false);
-    if (!guardadas_->Ejecuta({empresa_, producto_.front()[cProducto]})) return false;
+    if (!guardadas_->Ejecuta({empresa_, producto_.front().producto})) return false;
     size_t j = 0;
     while (j < numeros.size() && guardadas_->Siguiente()) {
         if (guardadas_->ClaseDe(0) != sql::LecturaDirecta::Clase::Entero ||
@@ -117,16 +147,16 @@ bool EscritorKardex::EscribeProducto()
         if (j == numeros.size() || numeros[j].almacen != guardado.almacen ||
             numeros[j].consecutivo != guardado.consecutivo)
             continue;
-        const QVariantList& fila = producto_[numeros[j].fila];
+        const FilaKardex& fila = producto_[numeros[j].fila];
         bool mismo = true;
         for (int i = 0, c = 2; mismo && i < kColumnasKardex.size(); ++i)
-            if (Comparada(i)) mismo = guardadas_->Igual(c++, fila[i]);
+            if (Comparada(i)) mismo = guardadas_->Igual(c++, Valor(fila, i));
         igual[numeros[j++].fila] = mismo;
     }
     if (guardadas_->Fallo()) return false;
     guardadas_->Termina();
     for (const Numero& n : numeros)
-        if (!igual[n.fila] && !lote_.Agrega(std::move(producto_[n.fila]))) return false;
+        if (!igual[n.fila] && !lote_.Agrega(Fila(producto_[n.fila]))) return false;
     producto_.clear();
     return true;
 }

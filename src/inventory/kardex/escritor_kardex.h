@@ -25,7 +25,16 @@ public:
     bool Termina();
 
 private:
-    QVariantList Fila(const KardexCalculado& k);
+    // A row as computed; Valor() gives the statement's value of each column from it.
+    struct FilaKardex {
+        QString producto;
+        int almacen, consecutivo, forClave, folio, tipo, tesClave, todClave;
+        QString fecha, observacion, vendidoA, momento;  // momento null: Null
+        Moneda cantidad, importe, costo, existencia;
+    };
+    FilaKardex Calcula(const KardexCalculado& k);
+    QVariant Valor(const FilaKardex& f, int columna) const;
+    QVariantList Fila(const FilaKardex& f) const;
     bool EscribeProducto();
 
     int empresa_;
@@ -34,7 +43,7 @@ private:
     // SQLite, replacing: a product's rows wait until its last one, then only those that differ
     // from the rows stored under their numbers are written.
     std::unique_ptr<sql::LecturaDirecta> guardadas_;
-    std::vector<QVariantList> producto_;
+    std::vector<FilaKardex> producto_;
     // The texts of the dates written, each made once (a rebuild writes millions of them).
     QHash<qint64, QString> fechas_, momentos_;
 };
