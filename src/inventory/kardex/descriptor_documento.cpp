@@ -67,6 +67,15 @@ DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d)
     return d;
 }
 
+QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres)
+{
+    if (d.lectura.columnas.empty()) return d.columnas;
+    QStringList r;
+    for (const ColumnaMovimiento& c : d.lectura.columnas)
+        if (nombres.contains(c.nombre)) r << c.expresion + QStringLiteral(" AS ") + c.nombre;
+    return r.join(QStringLiteral(", "));
+}
+
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
 {
     static const DescriptorDocumentoStock d = ConLectura({

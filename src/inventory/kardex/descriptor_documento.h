@@ -58,6 +58,9 @@ struct DescriptorDocumentoStock {
 // The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order
 // of kColumnasMovimiento and Renglon (the rebuild unites the kinds' selects by position).
 DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d);
+// "<expression> AS <name>, ..." of the movement columns named, for a select over `origen` that
+// needs only these; the whole `columnas` when the descriptor has no parts.
+QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres);
 
 // Other entries and exits.
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();

@@ -34,12 +34,15 @@ const PasosDeClaseGeneracion* PasosDeClase(int clase)
     return nullptr;
 }
 
-// The posted lines of one kind of document dated in [desde, hasta] (of one product when given),
-// as its select gives them.
+// The products and kinds of the posted lines of one kind of document dated in [desde, hasta]
+// (of one product when given).
 QString LineasDeDescriptor(const DescriptorDocumentoStock& d, QVariantList& v, const QDate& desde, const QDate& hasta,
                            const QString& producto)
 {
-    QString sql = QStringLiteral("SELECT ") + d.columnas + QStringLiteral(" FROM ") + d.origen +
+    // Only what the counts need: building each line's texts would cost more than the counting.
+    QString sql = QStringLiteral("SELECT ") +
+                  ColumnasMovimiento(d, {QStringLiteral("PRD_Codigo"), QStringLiteral("KAR_Tipo")}) +
+                  QStringLiteral(" FROM ") + d.origen +
                   QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus + QStringLiteral(" = 'A' AND ") +
                   d.columnaFecha + QStringLiteral(" >= ? AND ") + d.columnaFecha + QStringLiteral(" < ?");
     v << gEmpClave << desde << hasta.addDays(1);
