@@ -23,10 +23,6 @@ const QString kOrdenKardex = QStringLiteral(
     " ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, U.KAR_FechaProcesada NULLS FIRST, "
     "U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
 
-// Below this many products SQLite reads each product apart through the lines' product index;
-// from it, one pass over the lines costs less than that many look-ups.
-constexpr int kProductosAparte = 100;
-
 // The counts' rows of the run, aside in tmp_kardex_ajustes, as movements.
 QString LecturaAjustes(int empresa, const QString& productos, QVariantList& v)
 {

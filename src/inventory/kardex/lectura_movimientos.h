@@ -17,6 +17,10 @@ namespace provexa {
 // " IN (SELECT PRD_Codigo FROM tmp_kardex_productos)": a product of the run.
 extern const QString kEnProductosCorrida;
 
+// Below this many products SQLite reads each product apart through the product indexes; from
+// it, one pass over a table costs less than that many look-ups.
+constexpr int kProductosAparte = 100;
+
 // No result when a statement failed (the error is on the connection).
 std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio);
 

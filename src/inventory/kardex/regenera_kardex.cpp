@@ -34,6 +34,7 @@ struct Corrida {
     AvanceProductoKardex avanceProducto = {};
     // The last number before the start of each product and warehouse that has one.
     std::map<std::pair<QString, int>, int> semillas;
+    int productos = 0;  // of the run
 
     void Avanza(int porcentaje, const QString& etapa) const
     {
@@ -55,14 +56,18 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
                                   "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
         !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")))
         return false;
-    if (!productos)
-        return r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
-                                        "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
+    if (!productos) {
+        const int n = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
+                                                         "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
+        r.productos = n;
+        return n >= 0;
+    }
     // A product listed twice is computed once.
     LoteFilas lote(r.con, QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) VALUES "), {TipoValor::Texto},
                    QStringLiteral(" ON CONFLICT DO NOTHING"), 300);
     for (const QString& p : *productos)
         if (!EsTodoCeros(p) && !lote.Agrega({p.trimmed()})) return false;
+    r.productos = int(productos->size());  // at most: repeated ones are computed once
     return lote.Termina();
 }
 
@@ -119,7 +124,10 @@ bool ApartaKardex(Corrida& r)
 {
     QVariantList v{r.empresa};
     const QString desde = r.Desde(QStringLiteral("KAR_Fecha"), v, r.inicio);
-    const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
+    // Many products: SQLite reads the kardex as it lies rather than each row through an index.
+    const bool recorre = r.con.motor() == sql::Motor::SQLite && r.productos >= kProductosAparte;
+    const QString ajustes = QStringLiteral(" FROM INV_Kardex") + (recorre ? QStringLiteral(" NOT INDEXED") : QString()) +
+                            QStringLiteral(" WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
                             QStringLiteral(" AND PRD_Codigo") + kEnProductosCorrida;
     if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
                                   "WHERE 1 = 0")) ||
