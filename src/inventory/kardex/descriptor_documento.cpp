@@ -47,19 +47,35 @@ std::vector<ColumnaMovimiento> ColumnasDeRequisicion(const ColumnaMovimiento& al
 
 }  // namespace
 
-DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d)
+namespace {
+
+QString Origen(const DescriptorDocumentoStock& d, const QString& union_)
 {
     const LecturaDocumento& l = d.lectura;
     QStringList cruce;
     for (const QString& c : d.llave) cruce << QStringLiteral("D.") + c + QStringLiteral(" = H.") + c;
     if (!l.condicionLineas.isEmpty()) cruce << l.condicionLineas;
-    d.origen = d.tablaCuerpo + QStringLiteral(" H INNER JOIN ") + d.tablaDetalle + QStringLiteral(" D ON ") +
-               cruce.join(QStringLiteral(" AND "));
-    if (!l.busquedas.isEmpty()) d.origen += QLatin1Char(' ') + l.busquedas;
+    QString r = d.tablaCuerpo + QStringLiteral(" H ") + union_ + QLatin1Char(' ') + d.tablaDetalle +
+                QStringLiteral(" D ON ") + cruce.join(QStringLiteral(" AND "));
+    if (!l.busquedas.isEmpty()) r += QLatin1Char(' ') + l.busquedas;
+    return r;
+}
+
+}  // namespace
+
+QString OrigenPorCabeceras(const DescriptorDocumentoStock& d, sql::Motor motor)
+{
+    if (motor != sql::Motor::SQLite || d.lectura.columnas.empty()) return d.origen;
+    return Origen(d, QStringLiteral("CROSS JOIN"));
+}
+
+DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d)
+{
+    d.origen = Origen(d, QStringLiteral("INNER JOIN"));
     QStringList columnas;
     for (const QString& nombre : kColumnasMovimiento + QStringList{QStringLiteral("Renglon")}) {
         QString expresion = QStringLiteral("NULL");
-        for (const ColumnaMovimiento& c : l.columnas)
+        for (const ColumnaMovimiento& c : d.lectura.columnas)
             if (c.nombre == nombre) expresion = c.expresion;
         columnas << expresion + QStringLiteral(" AS ") + nombre;
     }

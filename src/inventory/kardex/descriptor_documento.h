@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/sql/errores.h"
+
 namespace provexa {
 
 // A movement column of a select: its name (above), its expression, and whether the line gives
@@ -58,6 +60,10 @@ struct DescriptorDocumentoStock {
 // The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order
 // of kColumnasMovimiento and Renglon (the rebuild unites the kinds' selects by position).
 DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d);
+// `origen` with the headers read first and each one's lines through the key, for a select over
+// many documents on SQLite (whose planner, without statistics, would rather walk every line and
+// look its header up); elsewhere `origen` as it is.
+QString OrigenPorCabeceras(const DescriptorDocumentoStock& d, sql::Motor motor);
 // "<expression> AS <name>, ..." of the movement columns named, for a select over `origen` that
 // needs only these; the whole `columnas` when the descriptor has no parts.
 QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres);

@@ -36,13 +36,13 @@ const PasosDeClaseGeneracion* PasosDeClase(int clase)
 
 // The products and kinds of the posted lines of one kind of document dated in [desde, hasta]
 // (of one product when given).
-QString LineasDeDescriptor(const DescriptorDocumentoStock& d, QVariantList& v, const QDate& desde, const QDate& hasta,
-                           const QString& producto)
+QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, QVariantList& v, const QDate& desde,
+                           const QDate& hasta, const QString& producto)
 {
     // Only what the counts need: building each line's texts would cost more than the counting.
     QString sql = QStringLiteral("SELECT ") +
                   ColumnasMovimiento(d, {QStringLiteral("PRD_Codigo"), QStringLiteral("KAR_Tipo")}) +
-                  QStringLiteral(" FROM ") + d.origen +
+                  QStringLiteral(" FROM ") + OrigenPorCabeceras(d, motor) +
                   QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus + QStringLiteral(" = 'A' AND ") +
                   d.columnaFecha + QStringLiteral(" >= ? AND ") + d.columnaFecha + QStringLiteral(" < ?");
     v << gEmpClave << desde << hasta.addDays(1);
@@ -113,7 +113,7 @@ std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDa
             QStringLiteral("SELECT L.PRD_Codigo, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 1 ELSE 0 END) "
                            "AS Entradas, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 0 ELSE 1 END) AS Salidas "
                            "FROM (") +
-                LineasDeDescriptor(*d, v, desde, hasta, producto) + QStringLiteral(") L GROUP BY L.PRD_Codigo"),
+                LineasDeDescriptor(*d, con.motor(), v, desde, hasta, producto) + QStringLiteral(") L GROUP BY L.PRD_Codigo"),
             v);
         if (!rs) return std::nullopt;
         for (; !rs->EOF_(); rs->MoveNext()) {
