@@ -86,6 +86,27 @@ TEST_P(LecturaDirectaPrueba, EscribeComoElControladorDeQt)
     }
 }
 
+// One statement run again and again keeps each value as bound: a text bound after a longer or
+// a shorter one is stored whole, not mixed with the one before.
+TEST_P(LecturaDirectaPrueba, UnaSentenciaQueSeRepiteGuardaCadaValorComoElControladorDeQt)
+{
+    for (const QString& columna : {"t", "n"}) {
+        Ejecuta(QStringLiteral("DELETE FROM GEN_PruebaDirecta"));
+        sql::SentenciaRepetida directa(*con, QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (?, ?)")
+                                                 .arg(columna));
+        const std::vector<Valor>& valores = Valores();
+        for (size_t i = 0; i < valores.size(); ++i) ASSERT_EQ(directa.Ejecuta({int(2 * i), valores[i].valor}), 1);
+        for (size_t i = 0; i < valores.size(); ++i) {
+            SCOPED_TRACE(columna.toStdString() + " " + valores[i].nombre);
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (?, ?)")
+                                             .arg(columna),
+                                         {int(2 * i + 1), valores[i].valor}),
+                      1);
+            EXPECT_EQ(Guardado(int(2 * i), columna), Guardado(int(2 * i + 1), columna));
+        }
+    }
+}
+
 TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
 {
     // Stored values of every kind a column may hold, each against every value bound in it.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
 
@@ -68,7 +70,7 @@ ValorSQLite ComoSeVincula(const QVariant& valor)
     }
 }
 
-bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
+bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* guardado)
 {
     using C = ValorSQLite::Clase;
     const ValorSQLite v = ComoSeVincula(valor);
@@ -88,6 +90,12 @@ bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor)
         esAscii = c < 0x80;
         ascii[k] = char(c);
     }
+    if (esAscii && guardado) {
+        // Kept by the caller until the value is bound again: the engine need not copy it.
+        guardado->resize(v.texto.size());
+        std::memcpy(guardado->data(), ascii, size_t(v.texto.size()));
+        return sqlite3_bind_text(st, i, guardado->constData(), int(v.texto.size()), SQLITE_STATIC) == SQLITE_OK;
+    }
     if (esAscii) return sqlite3_bind_text(st, i, ascii, int(v.texto.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     return sqlite3_bind_text16(st, i, v.texto.utf16(), int(v.texto.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
 }
@@ -101,7 +109,9 @@ SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sq
     if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st_);
         st_ = nullptr;  // the ordinary path reports why
+        return;
     }
+    textos_.resize(size_t(sqlite3_bind_parameter_count(st_)));
 }
 
 SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
@@ -111,7 +121,7 @@ int SentenciaRepetida::Ejecuta(const QVariantList& valores)
     if (!st_ || valores.size() != sqlite3_bind_parameter_count(st_)) return con_.EjecutaCambio(sql_, valores);
     con_.LimpiaErrores();
     bool ok = true;
-    for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i]);
+    for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i], &textos_[size_t(i)]);
     int rc = SQLITE_DONE;
     if (ok)
         while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {

@@ -5,8 +5,10 @@
 // is out of reach) it runs through Conexion::EjecutaCambio. Values are bound as Conexion binds
 // them; a failure is recorded on the connection, and condemns its transaction, as any other.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 #include "platform/sql/conexion.h"
 
@@ -35,8 +37,10 @@ struct ValorSQLite {
     QString propio;  // the text when the variant holds no text of its own
 };
 ValorSQLite ComoSeVincula(const QVariant& valor);
-// Binds a value at position `i` (from 1) of a statement on SQLite's own handle.
-bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor);
+// Binds a value at position `i` (from 1) of a statement on SQLite's own handle. With
+// `guardado`, an ASCII text is bound from there without the engine's own copy: it must stay
+// unchanged until the position is bound again or the statement is finalised.
+bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* guardado = nullptr);
 
 class SentenciaRepetida {
 public:
@@ -53,6 +57,7 @@ private:
     QString sql_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
+    std::vector<QByteArray> textos_;  // the texts bound, one a position
 };
 
 }  // namespace provexa::sql
