@@ -53,4 +53,26 @@ TEST_P(LoteFilasPrueba, UnTextoNuloYUnaFechaInvalidaSeGuardanComoNulo)
     EXPECT_EQ(filas, (QStringList{QStringLiteral("1|NULL|NULL|NULL"), QStringLiteral("2|B \"2\"|2026-03-01|NULL")}));
 }
 
+// Texts arrive right-trimmed and whole whatever they hold (quotes, backslashes, nothing), and
+// whole numbers as given, into number and text columns alike.
+TEST_P(LoteFilasPrueba, TextosYEnterosLleganComoSeDieron)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Nombre VARCHAR(40), PRU_Numero INT)"));
+    using T = TipoValor;
+    LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Nombre, PRU_Numero) VALUES "),
+                   {T::Entero, T::Texto, T::Entero});
+    ASSERT_TRUE(lote.Agrega({1, QStringLiteral("con blancos   "), qlonglong(5)}));
+    ASSERT_TRUE(lote.Agrega({2, QStringLiteral("a\\b \"c\""), -7}));
+    ASSERT_TRUE(lote.Agrega({3, 42, qlonglong(-8)}));
+    ASSERT_TRUE(lote.Agrega({4, QStringLiteral(""), 0}));
+    ASSERT_TRUE(lote.Termina());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Clave, PRU_Nombre, PRU_Numero FROM GEN_PruebaLote ORDER BY PRU_Clave"));
+    ASSERT_TRUE(rs);
+    QStringList filas;
+    for (; !rs->EOF_(); rs->MoveNext())
+        filas << QStringList{rs->Campo(0).toString(), rs->Campo(1).toString(), rs->Campo(2).toString()}.join(QLatin1Char('|'));
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1|con blancos|5"), QStringLiteral("2|a\\b \"c\"|-7"),
+                                  QStringLiteral("3|42|-8"), QStringLiteral("4||0")}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

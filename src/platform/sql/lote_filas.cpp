@@ -1,6 +1,7 @@
 #include "platform/sql/lote_filas.h"
 
 #include <QRegularExpression>
+#include <charconv>
 
 namespace provexa {
 namespace {
@@ -62,23 +63,53 @@ QString EnArreglos(const QString& antes, const std::vector<TipoValor>& tipos, co
     return {};
 }
 
-// A value as an element of an array's text: texts and dates quoted, Null bare.
+// A value as an element of an array's text: texts and dates quoted, Null bare. The kinds
+// written by the thousand (texts, whole numbers) go in without a converted copy of their own.
 void AgregaElemento(QString& arreglo, const QVariant& valor, TipoValor tipo)
 {
     arreglo += arreglo.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
     if (sql::EsValorNulo(valor)) {
-        arreglo += QStringLiteral("NULL");
+        arreglo += QLatin1StringView("NULL");
         return;
     }
-    const QString t = sql::ValorParaMotor(valor).toString();
+    QString propio;
+    QStringView t;
+    char cifras[24];
+    switch (valor.typeId()) {
+    case QMetaType::QString: {
+        const QString& texto = *static_cast<const QString*>(valor.constData());
+        qsizetype n = texto.size();
+        while (n > 0 && texto[n - 1].isSpace()) --n;  // as ClaveBD trims it
+        t = QStringView(texto).left(n);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const auto fin = std::to_chars(cifras, cifras + sizeof cifras, valor.toLongLong()).ptr;
+        if (tipo == TipoValor::Entero || tipo == TipoValor::Decimal) {
+            arreglo += QLatin1StringView(cifras, fin - cifras);
+            return;
+        }
+        propio = QString::fromLatin1(cifras, fin - cifras);
+        t = propio;
+        break;
+    }
+    default:
+        propio = sql::ValorParaMotor(valor).toString();
+        t = propio;
+    }
     if (tipo == TipoValor::Entero || tipo == TipoValor::Decimal) {
         arreglo += t;
         return;
     }
     arreglo += QLatin1Char('"');
-    for (const QChar c : t) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) arreglo += QLatin1Char('\\');
-        arreglo += c;
+    if (!t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\\'))) {
+        arreglo += t;
+    } else {
+        for (const QChar c : t) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) arreglo += QLatin1Char('\\');
+            arreglo += c;
+        }
     }
     arreglo += QLatin1Char('"');
 }
