@@ -4,14 +4,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <iterator>
-#include <set>
+#include <array>
+#include <memory>
+#include <optional>
 
 #include "core/bitacora.h"
 #include "core/valores.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
@@ -32,17 +34,54 @@ QString Marcas(int n)
     return m.join(QStringLiteral(", "));
 }
 
-// The balance rows a movement touches (as PlegadoKardex::Aplica writes them).
-void LlavesDe(const MovimientoLeido& m, std::set<LlaveSaldo>& llaves)
+// Every row of a select, values as the engine's driver gives them (dates as the stored text, no
+// local-time conversion each). On SQLite read on the engine's own handle: a posting reads
+// thousands of rows, and Qt's query object copies every value twice on the way.
+bool LeeFilas(sql::Conexion& con, const QString& sql, const QVariantList& valores, QStringList& nombres,
+              std::vector<QVariantList>& filas)
 {
-    llaves.insert({m.producto, kPeriodoTotal, 0});
-    llaves.insert({m.producto, PeriodoAnio(m.fecha), 0});
-    if (m.mov.tipo == kKardexAjuste) llaves.insert({m.producto, PeriodoMes(m.fecha), 0});
-    llaves.insert({m.producto, kPeriodoTotal, m.almacen});
-    llaves.insert({m.producto, PeriodoMes(m.fecha), m.almacen});
+    if (con.motor() == sql::Motor::SQLite) {
+        sql::LecturaDirecta l(con, sql);
+        if (l.Valida()) {
+            if (!l.Ejecuta(valores)) return false;
+            nombres = l.Columnas();
+            for (QVariantList fila; l.Siguiente(fila);) filas.push_back(fila);
+            return !l.Fallo();
+        }
+    }
+    QSqlQuery q(con.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql::AdaptaSQL(sql, con.motor()));
+    for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(valores[i]));
+    if (ok) ok = q.exec();
+    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+    while (ok && q.next()) {
+        QVariantList fila;
+        fila.reserve(nombres.size());
+        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+        filas.push_back(std::move(fila));
+    }
+    if (!ok || q.lastError().isValid()) {
+        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        return false;
+    }
+    return true;
 }
 
-bool InsertaFaltantes(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves)
+// The balance rows a movement touches (as PlegadoKardex::Aplica writes them).
+void LlavesDe(const MovimientoLeido& m, std::vector<LlaveSaldo>& llaves)
+{
+    llaves.push_back({m.producto, kPeriodoTotal, 0});
+    llaves.push_back({m.producto, PeriodoAnio(m.fecha), 0});
+    if (m.mov.tipo == kKardexAjuste) llaves.push_back({m.producto, PeriodoMes(m.fecha), 0});
+    llaves.push_back({m.producto, kPeriodoTotal, m.almacen});
+    llaves.push_back({m.producto, PeriodoMes(m.fecha), m.almacen});
+}
+
+// Keys in order, each once.
+using Llaves = std::vector<LlaveSaldo>;
+
+bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
 {
     for (const QString tabla : {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}) {
         LoteFilas lote(con, QStringLiteral("INSERT INTO ") + tabla +
@@ -57,17 +96,19 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const std::set<LlaveSaldo
 }
 
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
-// which the (999999, …) rows hold, and notes which rows exist.
-bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves, PlegadoKardex& plegado,
-                std::set<LlaveSaldo>& existentes)
+// which the (999999, …) rows hold, and marks in `existe` (by position in `llaves`) the rows found.
+bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado, std::vector<bool>& existe)
 {
     QStringList productos;
-    std::set<int> periodos;
+    std::vector<int> periodos;
     for (const LlaveSaldo& k : llaves) {
         if (productos.isEmpty() || productos.last() != k.producto) productos << k.producto;
-        periodos.insert(k.periodo);
+        periodos.push_back(k.periodo);
     }
+    std::sort(periodos.begin(), periodos.end());
+    periodos.erase(std::unique(periodos.begin(), periodos.end()), periodos.end());
     QVariantList valores{empresa};
+    valores.reserve(1 + productos.size() + qsizetype(periodos.size()));
     for (const QString& p : productos) valores << p;
     for (int p : periodos) valores << p;
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
@@ -76,37 +117,99 @@ bool LeeEstados(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& lla
                                  "ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave")
                       .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())));
     if (con.motor() == sql::Motor::PostgreSQL) sql += QStringLiteral(" FOR UPDATE");
-    const auto rs = con.Ejecuta(sql, valores);
-    if (!rs) return false;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const LlaveSaldo k{NuloATexto(rs->Campo(0)).trimmed(), int(NuloALargo(rs->Campo(1))), int(NuloALargo(rs->Campo(2)))};
-        if (!llaves.count(k)) continue;
-        existentes.insert(k);
+    QStringList nombres;
+    std::vector<QVariantList> filas;
+    if (!LeeFilas(con, sql, valores, nombres, filas)) return false;
+    for (const QVariantList& f : filas) {
+        const LlaveSaldo k{NuloATexto(f[0]).trimmed(), LeeEntero(f[1]), LeeEntero(f[2])};
+        const auto i = std::lower_bound(llaves.begin(), llaves.end(), k);
+        if (i == llaves.end() || !(*i == k)) continue;
+        existe[size_t(i - llaves.begin())] = true;
         if (k.periodo != kPeriodoTotal) continue;
-        const EstadoKardex e{LeeMoneda(rs->Campo(3)), LeeMoneda(rs->Campo(4)), LeeMoneda(rs->Campo(5))};
+        const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
         if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
-        else plegado.SiembraAlmacen(k.producto, k.almacen, e, NuloALargo(rs->Campo(6)));
+        else plegado.SiembraAlmacen(k.producto, k.almacen, e, LeeEntero(f[6]));
     }
     return true;
 }
 
 // The touched rows, locked and read: those that exist first; the missing ones are inserted
 // (another workstation may insert one meanwhile: it is kept) and then locked and read too.
-bool PreparaSaldos(sql::Conexion& con, int empresa, const std::set<LlaveSaldo>& llaves, PlegadoKardex& plegado)
+bool PreparaSaldos(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado)
 {
-    std::set<LlaveSaldo> existentes;
-    if (!LeeEstados(con, empresa, llaves, plegado, existentes)) return false;
-    std::set<LlaveSaldo> faltantes;
-    std::set_difference(llaves.begin(), llaves.end(), existentes.begin(), existentes.end(),
-                        std::inserter(faltantes, faltantes.end()));
+    std::vector<bool> existe(llaves.size(), false);
+    if (!LeeEstados(con, empresa, llaves, plegado, existe)) return false;
+    Llaves faltantes;
+    for (size_t i = 0; i < llaves.size(); ++i)
+        if (!existe[i]) faltantes.push_back(llaves[i]);
     if (faltantes.empty()) return true;
-    return InsertaFaltantes(con, empresa, faltantes) && LeeEstados(con, empresa, faltantes, plegado, existentes);
+    std::vector<bool> insertadas(faltantes.size(), false);
+    return InsertaFaltantes(con, empresa, faltantes) && LeeEstados(con, empresa, faltantes, plegado, insertadas);
 }
 
-// Dates as stored text: a QDate bound would cost a time-zone look-up per value.
-QVariant Fecha(bool hay, const OrigenMovimiento& o) { return hay ? QVariant(TextoFecha(o.fecha)) : QVariant(); }
-QVariant Entero(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
-QVariant Importe(bool hay, Moneda m, sql::Motor motor) { return hay ? ValorMoneda(m, motor) : QVariant(); }
+// The columns of a period's last entry, exit and count, each group led by its date. A row
+// whose period has none of a group keeps those columns: each combination of groups the rows
+// show gets a statement that names only its own, so a posting of entries neither carries nor
+// computes the others' for thousands of rows.
+using ColumnasGrupo = std::vector<std::pair<QLatin1StringView, TipoValor>>;
+const std::array<ColumnasGrupo, 3> kGruposUltimo{{
+    {{QLatin1StringView("ENS_FechaEntrada"), TipoValor::Fecha},
+     {QLatin1StringView("ENS_FolioEntrada"), TipoValor::Entero},
+     {QLatin1StringView("ENS_ForClaveEntrada"), TipoValor::Entero},
+     {QLatin1StringView("EXI_CostoUltimaEntrada"), TipoValor::Decimal}},
+    {{QLatin1StringView("ENS_FechaSalida"), TipoValor::Fecha},
+     {QLatin1StringView("ENS_FolioSalida"), TipoValor::Entero},
+     {QLatin1StringView("ENS_ForClaveSalida"), TipoValor::Entero},
+     {QLatin1StringView("EXI_CostoUltimaSalida"), TipoValor::Decimal}},
+    {{QLatin1StringView("EXI_FechaInvFisico"), TipoValor::Fecha},
+     {QLatin1StringView("EXI_FolioInvFisico"), TipoValor::Entero},
+     {QLatin1StringView("EXI_ForClaveInvFisico"), TipoValor::Entero},
+     {QLatin1StringView("EXI_CantidadAjustada"), TipoValor::Decimal},
+     {QLatin1StringView("EXI_ImporteAjustado"), TipoValor::Decimal}},
+}};
+
+// The update of the rows that carry the groups in `grupos` (bit g: group g): the balance as
+// computed, the period's entries and exits added to what the row held, the groups' columns
+// replaced (a Null date keeps them).
+std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos)
+{
+    using T = TipoValor;
+    std::vector<TipoValor> tipos{T::Entero,  T::Texto,   T::Entero,  T::Entero,  T::Decimal, T::Decimal,
+                                 T::Decimal, T::Entero,  T::Decimal, T::Decimal, T::Decimal, T::Decimal};
+    QString sql = QStringLiteral(
+        "UPDATE INV_Existencias SET EXI_ExistenciaActual = v.column5, EXI_CostoActual = v.column6, "
+        "EXI_ImporteActual = v.column7, EXI_UltimoMovKardex = v.column8, "
+        "EXI_CantidadEntrada = ROUND(COALESCE(EXI_CantidadEntrada, 0) + v.column9, 4), "
+        "EXI_ImporteEntrada = ROUND(COALESCE(EXI_ImporteEntrada, 0) + v.column10, 4), "
+        "EXI_CantidadSalida = ROUND(COALESCE(EXI_CantidadSalida, 0) + v.column11, 4), "
+        "EXI_ImporteSalida = ROUND(COALESCE(EXI_ImporteSalida, 0) + v.column12, 4)");
+    for (size_t g = 0; g < kGruposUltimo.size(); ++g) {
+        if (!(grupos & (1 << g))) continue;
+        const QString fecha = QStringLiteral("v.column") + QString::number(tipos.size() + 1);
+        for (const auto& [columna, tipo] : kGruposUltimo[g]) {
+            tipos.push_back(tipo);
+            sql += QStringLiteral(", %1 = CASE WHEN %2 IS NULL THEN %1 ELSE v.column%3 END")
+                       .arg(columna, fecha, QString::number(tipos.size()));
+        }
+    }
+    QString despues = QStringLiteral(
+        ") AS v WHERE INV_Existencias.EMP_Clave = v.column1 AND INV_Existencias.PRD_Codigo = v.column2 "
+        "AND INV_Existencias.EXI_AAAAMMProceso = v.column3 AND INV_Existencias.ALM_Clave = v.column4");
+    if (con.motor() == sql::Motor::PostgreSQL) {
+        // The mirror rows take the same balance in the same statement: the rows travel and are
+        // unpacked once.
+        sql.prepend(QStringLiteral("WITH e AS ("));
+        despues += QStringLiteral(
+            " RETURNING INV_Existencias.EMP_Clave, INV_Existencias.PRD_Codigo, INV_Existencias.EXI_AAAAMMProceso, "
+            "INV_Existencias.ALM_Clave, INV_Existencias.EXI_ExistenciaActual, INV_Existencias.EXI_CostoActual, "
+            "INV_Existencias.EXI_ImporteActual, INV_Existencias.EXI_UltimoMovKardex) "
+            "UPDATE INV_ExiGlobal SET EXI_ExistenciaActual = e.EXI_ExistenciaActual, EXI_CostoActual = e.EXI_CostoActual, "
+            "EXI_ImporteActual = e.EXI_ImporteActual, EXI_UltimoMovKardex = e.EXI_UltimoMovKardex FROM e "
+            "WHERE INV_ExiGlobal.EMP_Clave = e.EMP_Clave AND INV_ExiGlobal.PRD_Codigo = e.PRD_Codigo "
+            "AND INV_ExiGlobal.EXI_AAAAMMProceso = e.EXI_AAAAMMProceso AND INV_ExiGlobal.ALM_Clave = e.ALM_Clave");
+    }
+    return std::make_unique<LoteFilas>(con, sql + QStringLiteral(" FROM (VALUES "), std::move(tipos), despues, 100);
+}
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held, the last entry, exit and count replaced when the document has one.
@@ -114,65 +217,54 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
 {
     using T = TipoValor;
     const sql::Motor motor = con.motor();
-    LoteFilas existencias(
-        con,
-        QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = v.column5, EXI_CostoActual = v.column6, "
-                       "EXI_ImporteActual = v.column7, EXI_UltimoMovKardex = v.column8, "
-                       "EXI_CantidadEntrada = ROUND(COALESCE(EXI_CantidadEntrada, 0) + v.column9, 4), "
-                       "EXI_ImporteEntrada = ROUND(COALESCE(EXI_ImporteEntrada, 0) + v.column10, 4), "
-                       "EXI_CantidadSalida = ROUND(COALESCE(EXI_CantidadSalida, 0) + v.column11, 4), "
-                       "EXI_ImporteSalida = ROUND(COALESCE(EXI_ImporteSalida, 0) + v.column12, 4), "
-                       "ENS_FechaEntrada = CASE WHEN v.column13 IS NULL THEN ENS_FechaEntrada ELSE v.column13 END, "
-                       "ENS_FolioEntrada = CASE WHEN v.column13 IS NULL THEN ENS_FolioEntrada ELSE v.column14 END, "
-                       "ENS_ForClaveEntrada = CASE WHEN v.column13 IS NULL THEN ENS_ForClaveEntrada ELSE v.column15 END, "
-                       "EXI_CostoUltimaEntrada = CASE WHEN v.column13 IS NULL THEN EXI_CostoUltimaEntrada ELSE v.column16 END, "
-                       "ENS_FechaSalida = CASE WHEN v.column17 IS NULL THEN ENS_FechaSalida ELSE v.column17 END, "
-                       "ENS_FolioSalida = CASE WHEN v.column17 IS NULL THEN ENS_FolioSalida ELSE v.column18 END, "
-                       "ENS_ForClaveSalida = CASE WHEN v.column17 IS NULL THEN ENS_ForClaveSalida ELSE v.column19 END, "
-                       "EXI_CostoUltimaSalida = CASE WHEN v.column17 IS NULL THEN EXI_CostoUltimaSalida ELSE v.column20 END, "
-                       "EXI_FechaInvFisico = CASE WHEN v.column21 IS NULL THEN EXI_FechaInvFisico ELSE v.column21 END, "
-                       "EXI_FolioInvFisico = CASE WHEN v.column21 IS NULL THEN EXI_FolioInvFisico ELSE v.column22 END, "
-                       "EXI_ForClaveInvFisico = CASE WHEN v.column21 IS NULL THEN EXI_ForClaveInvFisico ELSE v.column23 END, "
-                       "EXI_CantidadAjustada = CASE WHEN v.column21 IS NULL THEN EXI_CantidadAjustada ELSE v.column24 END, "
-                       "EXI_ImporteAjustado = CASE WHEN v.column21 IS NULL THEN EXI_ImporteAjustado ELSE v.column25 END "
-                       "FROM (VALUES "),
-        {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero, T::Decimal,
-         T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero,
-         T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
-        QStringLiteral(") AS v WHERE INV_Existencias.EMP_Clave = v.column1 AND INV_Existencias.PRD_Codigo = v.column2 "
-                       "AND INV_Existencias.EXI_AAAAMMProceso = v.column3 AND INV_Existencias.ALM_Clave = v.column4"),
-        100);
-    LoteFilas global(con,
-                     QStringLiteral("UPDATE INV_ExiGlobal SET EXI_ExistenciaActual = v.column5, "
-                                    "EXI_CostoActual = v.column6, EXI_ImporteActual = v.column7, "
-                                    "EXI_UltimoMovKardex = v.column8 FROM (VALUES "),
-                     {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero},
-                     QStringLiteral(") AS v WHERE INV_ExiGlobal.EMP_Clave = v.column1 AND INV_ExiGlobal.PRD_Codigo = "
-                                    "v.column2 AND INV_ExiGlobal.EXI_AAAAMMProceso = v.column3 AND "
-                                    "INV_ExiGlobal.ALM_Clave = v.column4"),
-                     200);
+    std::array<std::unique_ptr<LoteFilas>, 1 << kGruposUltimo.size()> existencias;
+    // PostgreSQL writes the mirror rows with their balance rows (LoteExistencias).
+    std::optional<LoteFilas> global;
+    if (motor != sql::Motor::PostgreSQL)
+        global.emplace(con,
+                       QStringLiteral("UPDATE INV_ExiGlobal SET EXI_ExistenciaActual = v.column5, "
+                                      "EXI_CostoActual = v.column6, EXI_ImporteActual = v.column7, "
+                                      "EXI_UltimoMovKardex = v.column8 FROM (VALUES "),
+                       std::vector<TipoValor>{T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal,
+                                              T::Decimal, T::Entero},
+                       QStringLiteral(") AS v WHERE INV_ExiGlobal.EMP_Clave = v.column1 AND INV_ExiGlobal.PRD_Codigo = "
+                                      "v.column2 AND INV_ExiGlobal.EXI_AAAAMMProceso = v.column3 AND "
+                                      "INV_ExiGlobal.ALM_Clave = v.column4"),
+                       200);
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
-        const QVariantList llave{empresa, k.producto, k.periodo, k.almacen};
-        const QVariantList saldo{ValorMoneda(f.estado.existencia, motor), ValorMoneda(f.estado.costo, motor),
-                                 ValorMoneda(f.estado.importe, motor), f.contador};
-        if (!existencias.Agrega(llave + saldo +
-                                QVariantList{ValorMoneda(a.cantidadEntrada, motor), ValorMoneda(a.importeEntrada, motor),
-                                             ValorMoneda(a.cantidadSalida, motor), ValorMoneda(a.importeSalida, motor),
-                                             Fecha(a.hayEntrada, a.ultimaEntrada), Entero(a.hayEntrada, a.ultimaEntrada.folio),
-                                             Entero(a.hayEntrada, a.ultimaEntrada.forClave),
-                                             Importe(a.hayEntrada, a.costoUltimaEntrada, motor),
-                                             Fecha(a.haySalida, a.ultimaSalida), Entero(a.haySalida, a.ultimaSalida.folio),
-                                             Entero(a.haySalida, a.ultimaSalida.forClave),
-                                             Importe(a.haySalida, a.costoUltimaSalida, motor),
-                                             Fecha(a.hayAjuste, a.ultimoAjuste), Entero(a.hayAjuste, a.ultimoAjuste.folio),
-                                             Entero(a.hayAjuste, a.ultimoAjuste.forClave),
-                                             Importe(a.hayAjuste, a.cantidadAjustada, motor),
-                                             Importe(a.hayAjuste, a.importeAjustado, motor)}))
-            return false;
-        if (!global.Agrega(llave + saldo)) return false;
+        // Each row built once, in place: a posting writes thousands.
+        QVariantList fila;
+        fila.reserve(25);
+        fila << empresa << k.producto << k.periodo << k.almacen << ValorMoneda(f.estado.existencia, motor)
+             << ValorMoneda(f.estado.costo, motor) << ValorMoneda(f.estado.importe, motor) << f.contador;
+        if (global && !global->Agrega(fila)) return false;
+        fila << ValorMoneda(a.cantidadEntrada, motor) << ValorMoneda(a.importeEntrada, motor)
+             << ValorMoneda(a.cantidadSalida, motor) << ValorMoneda(a.importeSalida, motor);
+        // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
+        int grupos = 0;
+        if (a.hayEntrada) {
+            grupos |= 1;
+            fila << TextoFecha(a.ultimaEntrada.fecha) << a.ultimaEntrada.folio << a.ultimaEntrada.forClave
+                 << ValorMoneda(a.costoUltimaEntrada, motor);
+        }
+        if (a.haySalida) {
+            grupos |= 2;
+            fila << TextoFecha(a.ultimaSalida.fecha) << a.ultimaSalida.folio << a.ultimaSalida.forClave
+                 << ValorMoneda(a.costoUltimaSalida, motor);
+        }
+        if (a.hayAjuste) {
+            grupos |= 4;
+            fila << TextoFecha(a.ultimoAjuste.fecha) << a.ultimoAjuste.folio << a.ultimoAjuste.forClave
+                 << ValorMoneda(a.cantidadAjustada, motor) << ValorMoneda(a.importeAjustado, motor);
+        }
+        std::unique_ptr<LoteFilas>& lote = existencias[size_t(grupos)];
+        if (!lote) lote = LoteExistencias(con, grupos);
+        if (!lote->Agrega(std::move(fila))) return false;
     }
-    return existencias.Termina() && global.Termina();
+    for (const auto& lote : existencias)
+        if (lote && !lote->Termina()) return false;
+    return !global || global->Termina();
 }
 
 // True when movements of the products already lie after the document's place in the kardex
@@ -180,14 +272,18 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
 std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& fecha)
 {
     QVariantList v{empresa};
+    v.reserve(productos.size() + 3);
     for (const QString& p : productos) v << p;
     v << fecha << fecha;
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
-                                               "AND (KAR_Fecha > ? OR (KAR_Fecha = ? AND KAR_Tipo = 99))")
-                                    .arg(Marcas(int(productos.size()))),
-                                v);
-    if (!rs) return std::nullopt;
-    return !rs->EOF_();
+    QStringList nombres;
+    std::vector<QVariantList> filas;
+    if (!LeeFilas(con,
+                  QStringLiteral("SELECT 1 FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
+                                 "AND (KAR_Fecha > ? OR (KAR_Fecha = ? AND KAR_Tipo = 99)) LIMIT 1")
+                      .arg(Marcas(int(productos.size()))),
+                  v, nombres, filas))
+        return std::nullopt;
+    return !filas.empty();
 }
 
 }  // namespace
@@ -209,27 +305,13 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         if (reclamadas == 0) return ResultadoStock::Silencioso;
     }
 
-    // Read as the rebuild reads: dates as the stored text, without a local-time conversion each.
-    QSqlQuery q(con.db());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql::AdaptaSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
-                                           .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
-                                       con.motor()));
-    for (int i = 0; ok && i < doc.llave.size(); ++i) q.bindValue(i, sql::ValorParaMotor(doc.llave[i]));
-    if (ok) ok = q.exec();
     std::vector<QVariantList> filas;
     QStringList nombres;
-    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
-    while (ok && q.next()) {
-        QVariantList fila;
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
-        filas.push_back(std::move(fila));
-    }
-    if (!ok || q.lastError().isValid()) {
-        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+    if (!LeeFilas(con,
+                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
+                      .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
+                  doc.llave, nombres, filas))
         return ResultadoStock::Fallido;
-    }
-    q.finish();
     std::vector<MovimientoLeido> movimientos;
     const std::vector<int> indices = IndicesMovimiento(nombres);
     for (const auto& fila : filas) {
@@ -241,13 +323,16 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     }
     if (movimientos.empty()) return ResultadoStock::Procesado;
 
-    std::set<LlaveSaldo> llaves;
+    Llaves llaves;
     QStringList productos;
     for (const MovimientoLeido& m : movimientos) {
         LlavesDe(m, llaves);
-        if (!productos.contains(m.producto)) productos << m.producto;
+        productos << m.producto;
     }
+    std::sort(llaves.begin(), llaves.end());
+    llaves.erase(std::unique(llaves.begin(), llaves.end()), llaves.end());
     productos.sort();
+    productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
     const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);
     if (!retroactivo) return ResultadoStock::Fallido;
 
@@ -256,7 +341,8 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
-    if (!kardex.Termina() || !EscribeSaldos(con, empresa, plegado)) return ResultadoStock::Fallido;
+    if (!kardex.Termina()) return ResultadoStock::Fallido;
+    if (!EscribeSaldos(con, empresa, plegado)) return ResultadoStock::Fallido;
     // Posted among earlier movements: what follows it is computed again.
     if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha))
         return ResultadoStock::Fallido;
