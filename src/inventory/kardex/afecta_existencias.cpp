@@ -95,9 +95,17 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
     return true;
 }
 
+// Where a key's row was found. On SQLite its row number too: the update goes straight to the
+// row, without looking the key up again (the transaction holds the database meanwhile).
+struct FilaHallada {
+    bool existe = false;
+    std::optional<qint64> numero;
+};
+
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
-// which the (999999, …) rows hold, and marks in `existe` (by position in `llaves`) the rows found.
-bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado, std::vector<bool>& existe)
+// which the (999999, …) rows hold, and notes in `halladas` (by position in `llaves`) the rows found.
+bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado,
+                std::vector<FilaHallada>& halladas)
 {
     QStringList productos;
     std::vector<int> periodos;
@@ -111,12 +119,14 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     valores.reserve(1 + productos.size() + qsizetype(periodos.size()));
     for (const QString& p : productos) valores << p;
     for (int p : periodos) valores << p;
+    const bool sqlite = con.motor() == sql::Motor::SQLite;
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
-                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex FROM INV_Existencias "
+                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex%3 FROM INV_Existencias "
                                  "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) "
                                  "ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave")
-                      .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())));
-    if (con.motor() == sql::Motor::PostgreSQL) sql += QStringLiteral(" FOR UPDATE");
+                      .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())),
+                           sqlite ? QStringLiteral(", rowid") : QString());
+    if (!sqlite) sql += QStringLiteral(" FOR UPDATE");
     QStringList nombres;
     std::vector<QVariantList> filas;
     if (!LeeFilas(con, sql, valores, nombres, filas)) return false;
@@ -124,7 +134,9 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         const LlaveSaldo k{NuloATexto(f[0]).trimmed(), LeeEntero(f[1]), LeeEntero(f[2])};
         const auto i = std::lower_bound(llaves.begin(), llaves.end(), k);
         if (i == llaves.end() || !(*i == k)) continue;
-        existe[size_t(i - llaves.begin())] = true;
+        FilaHallada& h = halladas[size_t(i - llaves.begin())];
+        h.existe = true;
+        if (sqlite && f[7].typeId() == QMetaType::LongLong) h.numero = f[7].toLongLong();
         if (k.periodo != kPeriodoTotal) continue;
         const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
         if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
@@ -135,16 +147,24 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
 
 // The touched rows, locked and read: those that exist first; the missing ones are inserted
 // (another workstation may insert one meanwhile: it is kept) and then locked and read too.
-bool PreparaSaldos(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado)
+bool PreparaSaldos(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado,
+                   std::vector<FilaHallada>& halladas)
 {
-    std::vector<bool> existe(llaves.size(), false);
-    if (!LeeEstados(con, empresa, llaves, plegado, existe)) return false;
+    halladas.assign(llaves.size(), {});
+    if (!LeeEstados(con, empresa, llaves, plegado, halladas)) return false;
     Llaves faltantes;
+    std::vector<size_t> lugares;
     for (size_t i = 0; i < llaves.size(); ++i)
-        if (!existe[i]) faltantes.push_back(llaves[i]);
+        if (!halladas[i].existe) {
+            faltantes.push_back(llaves[i]);
+            lugares.push_back(i);
+        }
     if (faltantes.empty()) return true;
-    std::vector<bool> insertadas(faltantes.size(), false);
-    return InsertaFaltantes(con, empresa, faltantes) && LeeEstados(con, empresa, faltantes, plegado, insertadas);
+    std::vector<FilaHallada> insertadas(faltantes.size());
+    if (!InsertaFaltantes(con, empresa, faltantes) || !LeeEstados(con, empresa, faltantes, plegado, insertadas))
+        return false;
+    for (size_t j = 0; j < lugares.size(); ++j) halladas[lugares[j]] = insertadas[j];
+    return true;
 }
 
 // The columns of a period's last entry, exit and count, each group led by its date. A row
@@ -171,7 +191,7 @@ const std::array<ColumnasGrupo, 3> kGruposUltimo{{
 // The update of the rows that carry the groups in `grupos` (bit g: group g): the balance as
 // computed, the period's entries and exits added to what the row held, the groups' columns
 // replaced (a Null date keeps them).
-std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos)
+std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool porNumero)
 {
     using T = TipoValor;
     std::vector<TipoValor> tipos{T::Entero,  T::Texto,   T::Entero,  T::Entero,  T::Decimal, T::Decimal,
@@ -195,6 +215,11 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos)
     QString despues = QStringLiteral(
         ") AS v WHERE INV_Existencias.EMP_Clave = v.column1 AND INV_Existencias.PRD_Codigo = v.column2 "
         "AND INV_Existencias.EXI_AAAAMMProceso = v.column3 AND INV_Existencias.ALM_Clave = v.column4");
+    if (porNumero) {
+        // SQLite, the row's number found as it was read, last among the values.
+        tipos.push_back(T::Entero);
+        despues = QStringLiteral(") AS v WHERE INV_Existencias.rowid = v.column") + QString::number(tipos.size());
+    }
     if (con.motor() == sql::Motor::PostgreSQL) {
         // The mirror rows take the same balance in the same statement: the rows travel and are
         // unpacked once.
@@ -213,11 +238,12 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos)
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held, the last entry, exit and count replaced when the document has one.
-bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado)
+bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado, const Llaves& llaves,
+                   const std::vector<FilaHallada>& halladas)
 {
     using T = TipoValor;
     const sql::Motor motor = con.motor();
-    std::array<std::unique_ptr<LoteFilas>, 1 << kGruposUltimo.size()> existencias;
+    std::array<std::unique_ptr<LoteFilas>, 2 << kGruposUltimo.size()> existencias;
     // PostgreSQL writes the mirror rows with their balance rows (LoteExistencias).
     std::optional<LoteFilas> global;
     if (motor != sql::Motor::PostgreSQL)
@@ -231,8 +257,12 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
                                       "v.column2 AND INV_ExiGlobal.EXI_AAAAMMProceso = v.column3 AND "
                                       "INV_ExiGlobal.ALM_Clave = v.column4"),
                        200);
+    size_t h = 0;  // the rows and the keys go in the same order
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
+        while (h < llaves.size() && llaves[h] < k) ++h;
+        const std::optional<qint64> numero =
+            h < llaves.size() && llaves[h] == k ? halladas[h].numero : std::optional<qint64>();
         // Each row built once, in place: a posting writes thousands.
         QVariantList fila;
         fila.reserve(25);
@@ -258,8 +288,9 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
             fila << TextoFecha(a.ultimoAjuste.fecha) << a.ultimoAjuste.folio << a.ultimoAjuste.forClave
                  << ValorMoneda(a.cantidadAjustada, motor) << ValorMoneda(a.importeAjustado, motor);
         }
-        std::unique_ptr<LoteFilas>& lote = existencias[size_t(grupos)];
-        if (!lote) lote = LoteExistencias(con, grupos);
+        if (numero) fila << *numero;
+        std::unique_ptr<LoteFilas>& lote = existencias[size_t(grupos) + (numero ? existencias.size() / 2 : 0)];
+        if (!lote) lote = LoteExistencias(con, grupos, numero.has_value());
         if (!lote->Agrega(std::move(fila))) return false;
     }
     for (const auto& lote : existencias)
@@ -337,12 +368,13 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (!retroactivo) return ResultadoStock::Fallido;
 
     PlegadoKardex plegado;
-    if (!PreparaSaldos(con, empresa, llaves, plegado)) return ResultadoStock::Fallido;
+    std::vector<FilaHallada> halladas;
+    if (!PreparaSaldos(con, empresa, llaves, plegado, halladas)) return ResultadoStock::Fallido;
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
     if (!kardex.Termina()) return ResultadoStock::Fallido;
-    if (!EscribeSaldos(con, empresa, plegado)) return ResultadoStock::Fallido;
+    if (!EscribeSaldos(con, empresa, plegado, llaves, halladas)) return ResultadoStock::Fallido;
     // Posted among earlier movements: what follows it is computed again.
     if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha))
         return ResultadoStock::Fallido;
