@@ -19,35 +19,37 @@ ColumnaMovimiento DeLinea(const char* nombre, const QString& expresion)
 const QString kBusquedasTipo = QStringLiteral(
     "LEFT JOIN INV_TipoEntradaSalida T ON T.TES_Tipo = H.TES_Tipo AND T.TES_Clave = H.TES_Clave "
     "LEFT JOIN INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave");
-const QString kTipoEntradaSalida = QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END");
-const QString kActualizaCosto = QStringLiteral("CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END");
 
-// The movement columns of a requisition or of a return of one (both carry the requisition's
-// header and line columns): which warehouse a line moves and the kardex text (cut at 120
-// characters) are theirs.
-std::vector<ColumnaMovimiento> ColumnasDeRequisicion(const ColumnaMovimiento& almacen, const char* observacion)
+// The movement columns of a document with a movement type (other entries and exits,
+// requisitions and their returns): the header's date, folio, observations and moment of
+// processing and the lines' quantity, cost, amount and number, under the kind's column prefixes
+// (header `cab`, lines `lin`); which warehouse a line moves and the kardex text (cut at 120
+// characters) are the kind's.
+std::vector<ColumnaMovimiento> ColumnasConTipo(const char* cab, const char* lin, const ColumnaMovimiento& almacen,
+                                               const QString& observacion)
 {
+    const auto h = [&](const char* columna) { return QStringLiteral("H.%1_%2").arg(QLatin1String(cab), QLatin1String(columna)); };
+    const auto d = [&](const char* columna) {
+        return QStringLiteral("COALESCE(D.%1_%2, 0)").arg(QLatin1String(lin), QLatin1String(columna));
+    };
     return {DeLinea("PRD_Codigo", QStringLiteral("D.PRD_Codigo")),
             almacen,
-            DeCabecera("KAR_Fecha", QStringLiteral("H.CRQ_Fecha")),
+            DeCabecera("KAR_Fecha", h("Fecha")),
             DeCabecera("KAR_ForClave", QStringLiteral("H.FOR_Clave")),
-            DeCabecera("KAR_Folio", QStringLiteral("H.CRQ_Folio")),
-            DeCabecera("KAR_Tipo", kTipoEntradaSalida),
+            DeCabecera("KAR_Folio", h("Folio")),
+            DeCabecera("KAR_Tipo", QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 2 ELSE 12 END")),
             DeCabecera("TES_Clave", QStringLiteral("H.TES_Clave")),
             DeCabecera("TOD_Clave", QStringLiteral("H.TOD_Clave")),
-            DeCabecera("KAR_Observacion", QStringLiteral("SUBSTR(%1, 1, 120)").arg(QString::fromUtf8(observacion))),
-            DeLinea("KAR_Cantidad", QStringLiteral("COALESCE(D.DRQ_Cantidad, 0)")),
-            DeLinea("KAR_Costo", QStringLiteral("COALESCE(D.DRQ_Costo, 0)")),
-            DeLinea("KAR_Importe", QStringLiteral("COALESCE(D.DRQ_Importe, 0)")),
-            DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("H.CRQ_Observaciones")),
-            DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CRQ_FechaProcesada")),
-            DeCabecera("ActualizaCosto", kActualizaCosto),
-            DeLinea("Renglon", QStringLiteral("D.DRQ_Consecutivo"))};
+            DeCabecera("KAR_Observacion", QStringLiteral("SUBSTR(%1, 1, 120)").arg(observacion)),
+            DeLinea("KAR_Cantidad", d("Cantidad")),
+            DeLinea("KAR_Costo", d("Costo")),
+            DeLinea("KAR_Importe", d("Importe")),
+            DeCabecera("KAR_VendidoOCompradoA", h("Observaciones")),
+            DeCabecera("KAR_FechaProcesada", h("FechaProcesada")),
+            DeCabecera("ActualizaCosto",
+                       QStringLiteral("CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END")),
+            DeLinea("Renglon", QStringLiteral("D.%1_Consecutivo").arg(QLatin1String(lin)))};
 }
-
-}  // namespace
-
-namespace {
 
 QString Origen(const DescriptorDocumentoStock& d, const QString& union_)
 {
@@ -107,29 +109,13 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
         QStringLiteral("D.PRD_Codigo"),
         14,
         QStringLiteral("Otra Entrada/Salida - Procesar -  Folio.  "),
-        {kBusquedasTipo,
-         QString(),
-         {DeLinea("PRD_Codigo", QStringLiteral("D.PRD_Codigo")),
-          DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
-          DeCabecera("KAR_Fecha", QStringLiteral("H.CES_Fecha")),
-          DeCabecera("KAR_ForClave", QStringLiteral("H.FOR_Clave")),
-          DeCabecera("KAR_Folio", QStringLiteral("H.CES_Folio")),
-          DeCabecera("KAR_Tipo", kTipoEntradaSalida),
-          DeCabecera("TES_Clave", QStringLiteral("H.TES_Clave")),
-          DeCabecera("TOD_Clave", QStringLiteral("H.TOD_Clave")),
-          // The kardex text: "Entrada:" or "Salida:", the movement type, "/" and the origin or
-          // destination, at most 120 characters.
-          DeCabecera("KAR_Observacion",
-                     QStringLiteral("SUBSTR(CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
-                                    "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || TRIM(COALESCE(O.TOD_Descripcion, '')), "
-                                    "1, 120)")),
-          DeLinea("KAR_Cantidad", QStringLiteral("COALESCE(D.DES_Cantidad, 0)")),
-          DeLinea("KAR_Costo", QStringLiteral("COALESCE(D.DES_Costo, 0)")),
-          DeLinea("KAR_Importe", QStringLiteral("COALESCE(D.DES_Importe, 0)")),
-          DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("H.CES_Observaciones")),
-          DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CES_FechaProcesada")),
-          DeCabecera("ActualizaCosto", kActualizaCosto),
-          DeLinea("Renglon", QStringLiteral("D.DES_Consecutivo"))}},
+        // The kardex text: "Entrada:" or "Salida:", the movement type, "/" and the origin or
+        // destination, at most 120 characters.
+        {kBusquedasTipo, QString(),
+         ColumnasConTipo("CES", "DES", DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
+                         QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
+                                        "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || "
+                                        "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
     });
     return d;
 }
@@ -191,9 +177,9 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
         // or "Salida:Requisición/" and the destination, at most 120 characters. Each line moves the
         // warehouse it carries.
         {kBusquedasTipo, QString(),
-         ColumnasDeRequisicion(DeLinea("ALM_Clave", QStringLiteral("D.ALM_Clave")),
-                               "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE 'Salida:Requisición/' "
-                               "END || TRIM(COALESCE(O.TOD_Descripcion, ''))")},
+         ColumnasConTipo("CRQ", "DRQ", DeLinea("ALM_Clave", QStringLiteral("D.ALM_Clave")),
+                         QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE "
+                                        "'Salida:Requisición/' END || TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
     });
     return d;
 }
@@ -218,9 +204,10 @@ const DescriptorDocumentoStock& DescriptorRequisicion()
         // destination, at most 120 characters. Whether an entry moves the average cost is the
         // requisition's own movement type's flag.
         {kBusquedasTipo, QString(),
-         ColumnasDeRequisicion(DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
-                               "CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || TRIM(COALESCE(T.TES_Descripcion, '')) "
-                               "ELSE 'Salida:Requisición' END || '/' || TRIM(COALESCE(O.TOD_Descripcion, ''))")},
+         ColumnasConTipo("CRQ", "DRQ", DeCabecera("ALM_Clave", QStringLiteral("H.ALM_Clave")),
+                         QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || "
+                                        "TRIM(COALESCE(T.TES_Descripcion, '')) ELSE 'Salida:Requisición' END || '/' || "
+                                        "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
     });
     return d;
 }
