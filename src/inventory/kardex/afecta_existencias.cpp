@@ -1,8 +1,5 @@
 #include "inventory/kardex/afecta_existencias.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -13,7 +10,7 @@
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/dialecto.h"
-#include "platform/sql/lectura_directa.h"
+#include "platform/sql/recorre_filas.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
@@ -34,38 +31,14 @@ QString Marcas(int n)
     return m.join(QStringLiteral(", "));
 }
 
-// Every row of a select, values as the engine's driver gives them (dates as the stored text, no
-// local-time conversion each). On SQLite read on the engine's own handle: a posting reads
-// thousands of rows, and Qt's query object copies every value twice on the way.
+// Every row of a select (see sql::RecorreFilas).
 bool LeeFilas(sql::Conexion& con, const QString& sql, const QVariantList& valores, QStringList& nombres,
               std::vector<QVariantList>& filas)
 {
-    if (con.motor() == sql::Motor::SQLite) {
-        sql::LecturaDirecta l(con, sql);
-        if (l.Valida()) {
-            if (!l.Ejecuta(valores)) return false;
-            nombres = l.Columnas();
-            for (QVariantList fila; l.Siguiente(fila);) filas.push_back(fila);
-            return !l.Fallo();
-        }
-    }
-    QSqlQuery q(con.db());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql::AdaptaSQL(sql, con.motor()));
-    for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(valores[i]));
-    if (ok) ok = q.exec();
-    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
-    while (ok && q.next()) {
-        QVariantList fila;
-        fila.reserve(nombres.size());
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
-        filas.push_back(std::move(fila));
-    }
-    if (!ok || q.lastError().isValid()) {
-        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
-        return false;
-    }
-    return true;
+    return sql::RecorreFilas(con, sql, valores, [&](const QStringList& n, const QVariantList& fila) {
+        nombres = n;
+        filas.push_back(fila);
+    });
 }
 
 // The balance rows a movement touches (as PlegadoKardex::Aplica writes them).

@@ -1,17 +1,13 @@
 #include "inventory/kardex/lectura_movimientos.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/fila_movimiento.h"
 #include "inventory/kardex/lectura_partida.h"
-#include "platform/sql/dialecto.h"
 #include "platform/sql/lectura_directa.h"
-#include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/recorre_filas.h"
 
 namespace provexa {
 
@@ -185,38 +181,22 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
     return r;
 }
 
-// PostgreSQL sorts the one statement well. It hands a forward-only result over row by row and
-// loses it when another statement runs on the connection meanwhile: the movements are read
-// whole before anything else runs.
+// PostgreSQL sorts the one statement well.
 std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio)
 {
     QVariantList v;
     const QString sql = Lectura(empresa, inicio, true, v);
-    QSqlQuery q(con.db());
-    q.setForwardOnly(true);
-    auto falla = [&]() -> std::optional<MovimientosCorrida> {
-        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
-        return std::nullopt;
-    };
-    if (!q.prepare(sql::AdaptaSQL(sql, con.motor()))) return falla();
-    for (int i = 0; i < v.size(); ++i) q.bindValue(i, sql::ValorParaMotor(v[i]));
-    if (!q.exec()) return falla();
-    QStringList nombres;
-    for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
-    const std::vector<int> indices = IndicesMovimiento(nombres);
     MovimientosCorrida r;
     Textos textos;
-    QVariantList fila;
-    while (q.next()) {
-        fila.clear();
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+    std::vector<int> indices;
+    const bool ok = sql::RecorreFilas(con, sql, v, [&](const QStringList& nombres, const QVariantList& fila) {
+        if (indices.empty()) indices = IndicesMovimiento(nombres);
         MovimientoLeido m = LeeMovimiento(fila, indices);
         textos.Comparte(m);
         r.Agrega(std::move(m));
-    }
+    });
+    if (!ok) return std::nullopt;
     r.OrdenLeido();
-    if (q.lastError().isValid()) return falla();
-    q.finish();
     return r;
 }
 
