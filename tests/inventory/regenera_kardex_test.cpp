@@ -438,6 +438,138 @@ TEST_P(RegeneraKardexPrueba, LaLecturaOrdenaLasFechasComoElMotor)
     }
 }
 
+// A movement as a comparable text: every value the fold reads.
+QString TextoMovimiento(const MovimientoLeido& m)
+{
+    return QStringList{m.producto, QString::number(m.almacen), m.fecha.toString(Qt::ISODate), QString::number(m.forClave),
+                       QString::number(m.folio), QString::number(m.mov.tipo), QString::number(m.tesClave),
+                       QString::number(m.todClave), QLatin1Char('[') + m.observacion + QLatin1Char(']'),
+                       QLatin1Char('[') + m.vendidoA + QLatin1Char(']'),
+                       m.fechaProcesada.isValid() ? m.fechaProcesada.toString(Qt::ISODate) : QStringLiteral("-"),
+                       m.mov.cantidad.Texto(), m.mov.costo.Texto(), m.mov.importe.Texto(),
+                       QString::number(m.mov.actualizaCosto)}
+        .join(QLatin1Char('|'));
+}
+
+TEST_P(RegeneraKardexPrueba, LaLecturaDeMuchosProductosDaLoQueElCruceOrdenadoDa)
+{
+    if (con->motor() != sql::Motor::SQLite) GTEST_SKIP() << "solo SQLite lee por partes";
+    // Documents of every kind written as they lie (no posting): posted or not, of two companies,
+    // requisitions of one folio in two warehouses and lines of a warehouse without header,
+    // receipt lines without net amount, texts that are no ASCII, products outside the run.
+    Ejecuta(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_productos (PRD_Codigo VARCHAR(24) NOT NULL "
+                           "PRIMARY KEY)"));
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex WHERE 1 = 0"));
+    QStringList productos;
+    for (int i = 0; i < 110; ++i) productos << QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+    productos << QStringLiteral("q001") << QStringLiteral("Ñ01") << QStringLiteral("Z 9");
+    for (int i = 0; i < productos.size(); ++i)
+        if (i % 17 != 3) Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos VALUES ('%1')").arg(productos[i]));
+    std::mt19937 azar(3);
+    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    int segundo = 0;
+    auto momento = [&](bool puedeSerNulo) {
+        if (puedeSerNulo && entre(0, 4) == 0) return QStringLiteral("NULL");
+        return QStringLiteral("'2026-09-01 %1'").arg(QTime(0, 0).addSecs(++segundo).toString(QStringLiteral("HH:mm:ss")));
+    };
+    auto producto = [&] { return productos[entre(0, int(productos.size()) - 1)]; };
+    auto fecha = [&] { return QDate(2026, 1, 1).addDays(entre(0, 60)).toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); };
+    auto estatus = [&] { return entre(0, 5) == 0 ? QStringLiteral("") : QStringLiteral("A"); };
+    auto tipo = [&] { return QString::fromLatin1(entre(0, 1) ? "E" : "S"); };
+    for (int folio = 1; folio <= 60; ++folio) {
+        const int emp = entre(0, 6) == 0 ? 2 : 1;
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, TES_Tipo, "
+                               "TES_Clave, TOD_Clave, CES_Observaciones, CES_Estatus, ALM_Clave, CES_FechaProcesada) VALUES "
+                               "(%1, '%2', %3, %4, '%5', %6, %7, ' Obs ñ %4 ', '%8', %9, %10)")
+                    .arg(emp).arg(fecha()).arg(entre(19, 20)).arg(folio).arg(tipo()).arg(entre(1, 3)).arg(entre(1, 3))
+                    .arg(estatus()).arg(entre(1, 2)).arg(momento(true)));
+        for (int n = entre(1, 4); n > 0; --n)
+            Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, PRD_Codigo, "
+                                   "DES_Consecutivo, DES_Cantidad, DES_Costo, DES_Importe) SELECT EMP_Clave, FOR_Clave, "
+                                   "CES_Folio, '%1', %2, %3, 1.5, NULL FROM INV_CuerpoEntradaSalida WHERE CES_Folio = %4")
+                        .arg(producto()).arg(n).arg(entre(0, 9)).arg(folio));
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                               "CEC_Estatus, PRO_Clave, CEC_FechaProcesada) VALUES (%1, 6, %2, '%3', '%4', %5, %6)")
+                    .arg(emp).arg(folio).arg(fecha()).arg(estatus()).arg(entre(0, 3)).arg(momento(true)));
+        for (int n = entre(1, 4); n > 0; --n)
+            Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                   "DEC_Consecutivo, PRD_Codigo, ALM_Clave, DEC_Cantidad, DEC_CostoKardex, DEC_ImporteKardex) "
+                                   "VALUES (%1, 6, %2, %3, '%4', %5, %6, 2.25, %7)")
+                        .arg(emp).arg(folio).arg(n).arg(producto()).arg(entre(1, 2)).arg(entre(1, 9))
+                        .arg(entre(0, 3) == 0 ? QStringLiteral("NULL") : QString::number(entre(1, 50))));
+        // Each requisition header processed at a moment of its own: lines of one folio in two
+        // warehouses would otherwise tie in the order.
+        for (int almacen = entre(1, 2); almacen > 0; --almacen)
+            Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, CRQ_Fecha, "
+                                   "TES_Tipo, TES_Clave, TOD_Clave, CRQ_Observaciones, CRQ_Estatus, CRQ_FechaProcesada) "
+                                   "VALUES (%1, 3, %2, %3, '%4', '%5', %6, 2, 'Vale %2', '%7', %8)")
+                        .arg(emp).arg(folio).arg(almacen).arg(fecha()).arg(tipo()).arg(entre(1, 2)).arg(estatus())
+                        .arg(momento(false)));
+        for (int almacen = 1; almacen <= 3; ++almacen)
+            for (int n = entre(0, 2); n > 0; --n)
+                Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                       "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                       "(%1, 3, %2, %3, '%4', %5, %6, 5, NULL)")
+                            .arg(emp).arg(folio).arg(almacen).arg(producto()).arg(n).arg(entre(1, 9)));
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, CRQ_Fecha, TES_Tipo, "
+                               "TES_Clave, TOD_Clave, ALM_Clave, CRQ_Estatus, CRQ_FechaProcesada) VALUES (%1, 4, %2, '%3', "
+                               "'%4', 1, 2, 1, '%5', %6)")
+                    .arg(emp).arg(folio).arg(fecha()).arg(tipo()).arg(estatus()).arg(momento(true)));
+        for (int n = entre(0, 3); n > 0; --n)
+            Ejecuta(QStringLiteral("INSERT INTO INV_DetalleDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                   "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                   "(%1, 4, %2, %3, '%4', %5, %6, 7.125, 7.125)")
+                        .arg(emp).arg(folio).arg(entre(1, 2)).arg(producto()).arg(n).arg(entre(1, 9)));
+    }
+    // Lines of the other company under the same keys.
+    Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo, "
+                           "DES_Cantidad) SELECT 3 - EMP_Clave, FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo + 100, 77 "
+                           "FROM INV_DetalleEntradaSalida"));
+    // A product and texts written by another tool in Latin-1, which are no UTF-8.
+    Ejecuta(QStringLiteral("UPDATE tmp_kardex_productos SET PRD_Codigo = CAST(X'D13530' AS TEXT) WHERE PRD_Codigo = 'Q050';"
+                           "UPDATE INV_DetalleEntradaSalida SET PRD_Codigo = CAST(X'D13530' AS TEXT) WHERE PRD_Codigo = 'Q050';"
+                           "UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = CAST(X'41F16F' AS TEXT) WHERE CES_Folio % 3 = 0"));
+    // Then a key the reading by parts would not compare as the engine does: the joined reading.
+    const std::vector<std::pair<const char*, QString>> casos{
+        {"como están", QString()},
+        {"una llave de texto", QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, "
+                                              "PRD_Codigo, DES_Consecutivo, DES_Cantidad) VALUES (1, 19, 'x', 'Q001', 1, 1)")},
+        {"una llave con decimales", QStringLiteral("UPDATE INV_DetalleEntradaSalida SET CES_Folio = 5.5 WHERE CES_Folio = 'x'")},
+    };
+    for (const auto& [caso, cambio] : casos) {
+        if (!cambio.isEmpty()) Ejecuta(cambio);
+        for (const QDate& inicio : {QDate(), QDate(2026, 1, 20)}) {
+            SCOPED_TRACE(std::string(caso) + " " + inicio.toString(Qt::ISODate).toStdString());
+            QVariantList v;
+            QStringList partes;
+            for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
+                v << 1;
+                QString p = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ") + d->origen +
+                            QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
+                if (inicio.isValid()) {
+                    p += QStringLiteral(" AND ") + d->columnaFecha + QStringLiteral(" >= ?");
+                    v << inicio;
+                }
+                partes << p + QStringLiteral(" AND ") + d->producto + kEnProductosCorrida;
+            }
+            const auto rs = con->Ejecuta(QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
+                                             QStringLiteral(") U ORDER BY U.PRD_Codigo, U.KAR_Fecha, U.KAR_FechaProcesada "
+                                                            "NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon"),
+                                         v);
+            ASSERT_TRUE(rs);
+            QStringList cruce;
+            for (; !rs->EOF_(); rs->MoveNext()) cruce << TextoMovimiento(LeeMovimiento(*rs));
+            auto leidos = LeeMovimientosCorrida(*con, 1, inicio);
+            ASSERT_TRUE(leidos);
+            QStringList leido;
+            for (size_t i = 0; i < leidos->Cuantos(); ++i) leido << TextoMovimiento(leidos->EnOrden(i));
+            EXPECT_GT(cruce.size(), 100);
+            EXPECT_EQ(Diferencia(leido, cruce), "");
+        }
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraKardexPrueba);
 
 }  // namespace

@@ -40,9 +40,10 @@ QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, 
                            const QDate& hasta, const QString& producto)
 {
     // Only what the counts need: building each line's texts would cost more than the counting.
+    // One product's lines are reached through the product's index; headers first only for all.
     QString sql = QStringLiteral("SELECT ") +
                   ColumnasMovimiento(d, {QStringLiteral("PRD_Codigo"), QStringLiteral("KAR_Tipo")}) +
-                  QStringLiteral(" FROM ") + OrigenPorCabeceras(d, motor) +
+                  QStringLiteral(" FROM ") + (producto.isEmpty() ? OrigenPorCabeceras(d, motor) : d.origen) +
                   QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus + QStringLiteral(" = 'A' AND ") +
                   d.columnaFecha + QStringLiteral(" >= ? AND ") + d.columnaFecha + QStringLiteral(" < ?");
     v << gEmpClave << desde << hasta.addDays(1);
