@@ -36,8 +36,8 @@ QString Reemplazo()
 
 }  // namespace
 
-EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza)
-    : empresa_(empresa), motor_(con.motor()),
+EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde)
+    : con_(con), empresa_(empresa), motor_(con.motor()), desde_(desde),
       lote_(con,
             QStringLiteral("INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) +
                 QStringLiteral(") VALUES "),
@@ -47,14 +47,18 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza)
              TipoValor::Texto, TipoValor::Fecha},
             reemplaza ? Reemplazo() : QString(), 150)
 {
-    if (!reemplaza || motor_ != sql::Motor::SQLite) return;
+    if (!reemplaza) return;
+    compara_ = true;
+    if (motor_ != sql::Motor::SQLite) return;
     QStringList comparadas;
     for (int i = 0; i < kColumnasKardex.size(); ++i)
         if (Comparada(i)) comparadas << kColumnasKardex[i];
     guardadas_ = std::make_unique<sql::LecturaDirecta>(
         con, QStringLiteral("SELECT ALM_Clave, KAR_Consecutivo, ") + comparadas.join(QStringLiteral(", ")) +
                  QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo = ? ORDER BY ALM_Clave, KAR_Consecutivo"));
-    if (!guardadas_->Valida()) guardadas_.reset();  // every row goes to the replacing statement
+    if (guardadas_->Valida()) return;
+    guardadas_.reset();  // every row goes to the replacing statement
+    compara_ = false;
 }
 
 EscritorKardex::~EscritorKardex() = default;
@@ -110,7 +114,7 @@ QVariantList EscritorKardex::Fila(const FilaKardex& f) const
 
 bool EscritorKardex::Agrega(const KardexCalculado& k)
 {
-    if (!guardadas_) return lote_.Agrega(Fila(Calcula(k)));
+    if (!compara_) return lote_.Agrega(Fila(Calcula(k)));
     if (!producto_.empty() && producto_.front().producto != k.origen->producto && !EscribeProducto()) return false;
     producto_.push_back(Calcula(k));
     return true;
@@ -118,22 +122,28 @@ bool EscritorKardex::Agrega(const KardexCalculado& k)
 
 bool EscritorKardex::Termina() { return EscribeProducto() && lote_.Termina(); }
 
-// The product's rows in the order of the kardex's number, beside the rows stored for it in the
-// same order: a row found as it is stays; the others are written (the reading is over by then).
+// The product's rows in the order of the kardex's number: a row found as it is stays; the
+// others are written.
 bool EscritorKardex::EscribeProducto()
 {
     if (producto_.empty()) return true;
-    struct Numero {
-        qint64 almacen, consecutivo;
-        size_t fila;
-        auto operator<=>(const Numero&) const = default;
-    };
     std::vector<Numero> numeros;
     numeros.reserve(producto_.size());
     for (size_t i = 0; i < producto_.size(); ++i)
         numeros.push_back({producto_[i].almacen, producto_[i].consecutivo, i});
     std::sort(numeros.begin(), numeros.end());
     std::vector<bool> igual(producto_.size(), false);
+    if (!(guardadas_ ? IgualesGuardadas(numeros, igual) : IgualesHuellas(numeros, igual))) return false;
+    for (const Numero& n : numeros)
+        if (!igual[n.fila] && !lote_.Agrega(Fila(producto_[n.fila]))) return false;
+    producto_.clear();
+    return true;
+}
+
+// Beside the rows stored for the product in the same order (the reading is over before they
+// are written).
+bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::vector<bool>& igual)
+{
     if (!guardadas_->Ejecuta({empresa_, producto_.front().producto})) return false;
     size_t j = 0;
     while (j < numeros.size() && guardadas_->Siguiente()) {
@@ -155,9 +165,23 @@ bool EscritorKardex::EscribeProducto()
     }
     if (guardadas_->Fallo()) return false;
     guardadas_->Termina();
-    for (const Numero& n : numeros)
-        if (!igual[n.fila] && !lote_.Agrega(Fila(producto_[n.fila]))) return false;
-    producto_.clear();
+    return true;
+}
+
+// A warehouse's rows stay whole when they add up to the digest of the stored ones.
+bool EscritorKardex::IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual)
+{
+    if (!huellas_ && !(huellas_ = LeeHuellasKardex(con_, empresa_, desde_, kColumnasKardex))) return false;
+    const QString& producto = producto_.front().producto;
+    for (size_t desde = 0, hasta = 0; desde < numeros.size(); desde = hasta) {
+        hasta = desde;
+        while (hasta < numeros.size() && numeros[hasta].almacen == numeros[desde].almacen) ++hasta;
+        const auto guardada = huellas_->constFind({producto, int(numeros[desde].almacen)});
+        if (guardada == huellas_->constEnd() || guardada->filas != qint64(hasta - desde)) continue;
+        for (size_t i = desde; i < hasta; ++i) calculo_.Agrega(Fila(producto_[numeros[i].fila]));
+        if (calculo_.Termina() == *guardada)
+            for (size_t i = desde; i < hasta; ++i) igual[numeros[i].fila] = true;
+    }
     return true;
 }
 

@@ -201,7 +201,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
     if (!leidos) return false;
-    EscritorKardex kardex(r.con, r.empresa, true);
+    EscritorKardex kardex(r.con, r.empresa, true, r.inicio);
     QString productoAvisado;
     for (size_t i = 0; i < leidos->Cuantos(); ++i) {
         const MovimientoLeido& m = leidos->EnOrden(i);
