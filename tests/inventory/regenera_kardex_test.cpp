@@ -386,6 +386,38 @@ TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
     }
 }
 
+TEST_P(RegeneraKardexPrueba, EnElServidorLasFilasQueQuedanComoEstabanNoSeEscribenNiSeBloquean)
+{
+    if (con->motor() != sql::Motor::PostgreSQL) GTEST_SKIP() << "SQLite compara cada fila con la guardada";
+    Postea(Historia(6, 12));
+    // Texts the server quotes or escapes when it writes a row as text, and one bound trimmed.
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = CASE CES_Folio % 6 "
+                           "WHEN 0 THEN 'Dijo \"sí\", (luego) no' WHEN 1 THEN 'a\\b' WHEN 2 THEN ',' WHEN 3 THEN NULL "
+                           "WHEN 4 THEN 'ñandú\ttab  ' ELSE 'DOC' END"));
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    const QStringList regenerado = Foto();
+    // Each row's place and the transactions that wrote it and last locked it.
+    const QString versiones = QStringLiteral("SELECT CAST(ctid AS TEXT), CAST(xmin AS TEXT), CAST(xmax AS TEXT) "
+                                             "FROM INV_Kardex ORDER BY 1");
+    const QStringList antes = Filas(versiones);
+    ASSERT_GT(antes.size(), 20);
+    const struct {
+        const char* corrida;
+        std::optional<QStringList> productos;
+        QDate desde;
+    } casos[] = {
+        {"todo", std::nullopt, QDate()},
+        {"desde una fecha", std::nullopt, QDate(2027, 2, 1)},
+        {"una lista a media historia", QStringList{"A1", "C3"}, QDate(2026, 8, 1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.corrida);
+        EXPECT_TRUE(RegeneraKardex(*con, 1, c.productos, c.desde).ok);
+        EXPECT_EQ(Filas(versiones), antes);
+        EXPECT_EQ(Diferencia(Foto(), regenerado), "");
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, LosTextosQueNoSonUTF8LleganComoLosLeeElControlador)
 {
     if (con->motor() != sql::Motor::SQLite) GTEST_SKIP() << "solo SQLite guarda bytes que no son UTF-8";
