@@ -345,6 +345,36 @@ TEST_P(RegeneraKardexPrueba, CadaClaseDeDocumentoDeUnCatalogoGrandeDaLoMismoQueS
     EXPECT_EQ(Diferencia(KardexExacto(*con), kardex), "") << "los textos desde vacío";
 }
 
+TEST_P(RegeneraKardexPrueba, LosTextosVaciosYNulosQuedanComoLosEscribioElPosteo)
+{
+    // Observations empty, Null and blank, read in either order: a reading that took one for the
+    // other would write NULL where the posting wrote '' or the reverse.
+    const char* observaciones[] = {"''", "NULL", "'  '", "NULL", "''"};
+    for (int folio = 1; folio <= 5; ++folio) {
+        Documento(folio, QDate(2026, 2, folio * 3), "E", 1, 1, {{"A1", "2", "3", "6"}, {"B2", "1", "4", "4"}});
+        Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = %1 WHERE CES_Folio = %2")
+                    .arg(QLatin1String(observaciones[folio - 1]))
+                    .arg(folio));
+        ASSERT_EQ(Procesa(folio, "E", QDateTime(QDate(2026, 3, 1), QTime(8, folio))), ResultadoStock::Procesado);
+    }
+    const QStringList posteado = KardexExacto(*con);
+    ASSERT_TRUE(posteado.join(QLatin1Char('\n')).contains(QStringLiteral("<nulo>")));
+    auto comprueba = [&](const char* caso) {
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(KardexExacto(*con), posteado), "") << caso << ", todo";
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 2, 10)).ok);
+        EXPECT_EQ(Diferencia(KardexExacto(*con), posteado), "") << caso << ", a media historia";
+    };
+    comprueba("pocos productos");
+    // Enough products for the reading of many products.
+    for (int i = 0; i < 110; ++i)
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('V%1', 'V', 1, 2101, "
+                               "1, 1, 1, 1)")
+                    .arg(i));
+    comprueba("muchos productos");
+}
+
 TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
 {
     Postea(Historia(4, 12));

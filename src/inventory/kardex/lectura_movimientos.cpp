@@ -77,6 +77,8 @@ public:
 private:
     void Uno(QString& t)
     {
+        // A null text and an empty one are one key to the hash, not one value to the kardex.
+        if (t.isEmpty()) return;
         auto it = textos_.constFind(t);
         if (it == textos_.constEnd()) it = textos_.insert(t, t);
         t = *it;
