@@ -55,9 +55,7 @@ void AgregaValor(QByteArray& t, const QVariant& valor)
     case QMetaType::QString: {
         const QString& texto = *static_cast<const QString*>(valor.constData());
         if (texto.isNull()) return;
-        QStringView recortado(texto);
-        while (!recortado.isEmpty() && recortado.back().isSpace()) recortado.chop(1);  // as sql::ClaveBD trims
-        AgregaCampo(t, recortado);
+        AgregaCampo(t, sql::ClaveBD(QStringView(texto)));
         return;
     }
     default:

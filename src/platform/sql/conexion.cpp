@@ -76,10 +76,16 @@ bool EsValorNulo(const QVariant& v)
     }
 }
 
+QStringView ClaveBD(QStringView texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto[n - 1].isSpace()) --n;
+    return texto.left(n);
+}
+
 QString ClaveBD(const QString& texto)
 {
-    int n = int(texto.size());
-    while (n > 0 && texto[n - 1].isSpace()) --n;
+    const qsizetype n = ClaveBD(QStringView(texto)).size();
     return n == texto.size() ? texto : texto.left(n);
 }
 

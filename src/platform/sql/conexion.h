@@ -130,5 +130,8 @@ using ConexionRef = std::shared_ptr<Conexion>;
 // Text keys and codes are compared without trailing blanks everywhere in the program: every
 // bound text is right-trimmed here, so "1 2 " and "1 2" are one key.
 QString ClaveBD(const QString& texto);
+// The same trimming as a view of the text's own characters (for the paths that bind by the
+// thousand without a copy of each text).
+QStringView ClaveBD(QStringView texto);
 
 }  // namespace provexa::sql

@@ -77,10 +77,7 @@ void AgregaElemento(QString& arreglo, const QVariant& valor, TipoValor tipo)
     char cifras[24];
     switch (valor.typeId()) {
     case QMetaType::QString: {
-        const QString& texto = *static_cast<const QString*>(valor.constData());
-        qsizetype n = texto.size();
-        while (n > 0 && texto[n - 1].isSpace()) --n;  // as ClaveBD trims it
-        t = QStringView(texto).left(n);
+        t = sql::ClaveBD(QStringView(*static_cast<const QString*>(valor.constData())));
         break;
     }
     case QMetaType::Int:

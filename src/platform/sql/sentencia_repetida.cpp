@@ -31,10 +31,8 @@ ValorSQLite ComoSeVincula(const QVariant& valor)
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(valor.constData());
         if (t.isNull()) return r;
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1].isSpace()) --n;  // as ClaveBD trims it
         r.clase = C::Texto;
-        r.texto = QStringView(t).left(n);
+        r.texto = ClaveBD(QStringView(t));
         return r;
     }
     default: break;
