@@ -85,13 +85,19 @@ DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d)
     return d;
 }
 
-QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres)
+QString ColumnasMovimiento(const DescriptorDocumentoStock& d,
+                           const std::function<bool(const ColumnaMovimiento&)>& incluye)
 {
     if (d.lectura.columnas.empty()) return d.columnas;
     QStringList r;
     for (const ColumnaMovimiento& c : d.lectura.columnas)
-        if (nombres.contains(c.nombre)) r << c.expresion + QStringLiteral(" AS ") + c.nombre;
+        if (incluye(c)) r << c.expresion + QStringLiteral(" AS ") + c.nombre;
     return r.join(QStringLiteral(", "));
+}
+
+QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres)
+{
+    return ColumnasMovimiento(d, [&](const ColumnaMovimiento& c) { return nombres.contains(c.nombre); });
 }
 
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/sql/errores.h"
@@ -64,9 +65,11 @@ DescriptorDocumentoStock ConLectura(DescriptorDocumentoStock d);
 // many documents on SQLite (whose planner, without statistics, would rather walk every line and
 // look its header up); elsewhere `origen` as it is.
 QString OrigenPorCabeceras(const DescriptorDocumentoStock& d, sql::Motor motor);
-// "<expression> AS <name>, ..." of the movement columns named, for a select over `origen` that
-// needs only these; the whole `columnas` when the descriptor has no parts.
+// "<expression> AS <name>, ..." of the movement columns named, or of those `incluye` takes, for a
+// select that needs only these; the whole `columnas` when the descriptor has no parts.
 QString ColumnasMovimiento(const DescriptorDocumentoStock& d, const QStringList& nombres);
+QString ColumnasMovimiento(const DescriptorDocumentoStock& d,
+                           const std::function<bool(const ColumnaMovimiento&)>& incluye);
 
 // Other entries and exits.
 const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas();

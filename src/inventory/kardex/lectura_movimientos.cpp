@@ -103,13 +103,11 @@ bool LeeTodo(sql::LecturaDirecta& lectura, const QVariantList& v, TextosLeidos& 
 }
 
 // Every kind of document read apart (headers, then lines matched to them), then the counts.
-LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio, TextosLeidos& textos,
-                            MovimientosCorrida& leidos, std::vector<ClaveOrden>& claves)
+LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio, const QSet<QByteArray>& productos,
+                            TextosLeidos& textos, MovimientosCorrida& leidos, std::vector<ClaveOrden>& claves)
 {
-    const ProductosCorrida productos = LeeProductosCorrida(con);
-    if (productos.estado != LecturaPartida::Leida) return productos.estado;
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
-        const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos.codigos, textos, leidos, claves);
+        const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves);
         if (e != LecturaPartida::Leida) return e;
     }
     QVariantList v;
@@ -138,21 +136,19 @@ std::vector<uint32_t> Ordena(const TextosLeidos& textos, std::vector<ClaveOrden>
 // SQLite: the run's movements on the engine's handle.
 std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, const QDate& inicio)
 {
-    std::vector<QString> productos;
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos ORDER BY PRD_Codigo"));
-    if (!rs) return std::nullopt;
-    for (; !rs->EOF_(); rs->MoveNext()) productos.push_back(NuloATexto(rs->Campo(0)));
+    const auto productos = LeeProductosCorrida(con);
+    if (!productos) return std::nullopt;
     MovimientosCorrida r;
-    if (productos.empty()) return r;
+    if (productos->valores.isEmpty()) return r;
     TextosLeidos textos;
-    if (productos.size() < size_t(kProductosAparte)) {
+    if (productos->valores.size() < kProductosAparte) {
         // Each product's statement gives its movements in order already.
         QVariantList v;
         std::vector<int> ranuras;
         sql::LecturaDirecta lectura(con, Lectura(empresa, inicio, true, v, &ranuras));
         if (!lectura.Valida()) return std::nullopt;
         LectorFila lector(lectura, textos);
-        for (const QString& p : productos) {
+        for (const QVariant& p : productos->valores) {
             for (int i : ranuras) v[i] = p;
             if (!lectura.Ejecuta(v)) return std::nullopt;
             while (lectura.Siguiente()) {
@@ -168,7 +164,10 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
     }
     // Many products: the lines as they lie, put in kardex order here.
     std::vector<ClaveOrden> claves;
-    const LecturaPartida e = LeePorPartes(con, empresa, inicio, textos, r, claves);
+    // A code that is no text would compare in the engine by rules the reading by parts does not follow.
+    const LecturaPartida e = productos->textos
+                                 ? LeePorPartes(con, empresa, inicio, productos->codigos, textos, r, claves)
+                                 : LecturaPartida::NoSirve;
     if (e == LecturaPartida::Fallo) return std::nullopt;
     if (e == LecturaPartida::NoSirve) {
         textos = TextosLeidos();

@@ -35,15 +35,7 @@ QString ColumnasLlave(const DescriptorDocumentoStock& d, const QString& alias)
     return r.join(QStringLiteral(", "));
 }
 
-QString ColumnasDe(const DescriptorDocumentoStock& d, bool deLinea)
-{
-    QStringList r;
-    for (const ColumnaMovimiento& c : d.lectura.columnas)
-        if (c.deLinea == deLinea) r << c.expresion + QStringLiteral(" AS ") + c.nombre;
-    return r.join(QStringLiteral(", "));
-}
-
-// The columns a line may give: what MovimientosCorrida::Linea holds, and its order.
+// The columns a line may give: what MovimientosCorrida::Linea holds.
 bool LineaConocida(const QString& columna)
 {
     static const QStringList conocidas{QStringLiteral("PRD_Codigo"), QStringLiteral("ALM_Clave"),
@@ -61,22 +53,18 @@ struct Cabecera {
 
 }  // namespace
 
-ProductosCorrida LeeProductosCorrida(sql::Conexion& con)
+std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con)
 {
     ProductosCorrida r;
-    sql::LecturaDirecta l(con, QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos"));
-    if (!l.Valida() || !l.Ejecuta({})) {
-        r.estado = LecturaPartida::Fallo;
-        return r;
-    }
+    sql::LecturaDirecta l(con, QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos ORDER BY PRD_Codigo"));
+    if (!l.Valida() || !l.Ejecuta({})) return std::nullopt;
     while (l.Siguiente()) {
-        if (l.ClaseDe(0) != Clase::Texto) {
-            r.estado = LecturaPartida::NoSirve;
-            return r;
-        }
-        r.codigos.insert(l.Bytes(0).toByteArray());
+        // The bytes first: the driver's decoding of the value may change the bytes the engine holds.
+        if (l.ClaseDe(0) == Clase::Texto) r.codigos.insert(l.Bytes(0).toByteArray());
+        else r.textos = false;
+        r.valores << l.Valor(0);
     }
-    if (l.Fallo()) r.estado = LecturaPartida::Fallo;
+    if (l.Fallo()) return std::nullopt;
     return r;
 }
 
@@ -91,7 +79,7 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
 
     // The posted headers, by their key.
     QString sql = QStringLiteral("SELECT ") + ColumnasLlave(d, QStringLiteral("H")) + QStringLiteral(", ") +
-                  ColumnasDe(d, false) + QStringLiteral(" FROM ") + d.tablaCuerpo + QStringLiteral(" H ") +
+                  ColumnasMovimiento(d, [](const ColumnaMovimiento& c) { return !c.deLinea; }) + QStringLiteral(" FROM ") + d.tablaCuerpo + QStringLiteral(" H ") +
                   d.lectura.busquedas + QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus +
                   QStringLiteral(" = 'A'");
     QVariantList v{empresa};
@@ -124,7 +112,7 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
     // Every line of the company as it lies (an index would lead to each line apart). A line of
     // a header not read, or of a product outside the run, is passed over.
     QString lineas = QStringLiteral("SELECT ") + ColumnasLlave(d, QStringLiteral("D")) + QStringLiteral(", ") +
-                     d.producto + QStringLiteral(" AS ProductoCorrida, ") + ColumnasDe(d, true) + QStringLiteral(" FROM ") +
+                     d.producto + QStringLiteral(" AS ProductoCorrida, ") + ColumnasMovimiento(d, [](const ColumnaMovimiento& c) { return c.deLinea; }) + QStringLiteral(" FROM ") +
                      d.tablaDetalle + QStringLiteral(" D NOT INDEXED WHERE D.EMP_Clave = ?");
     if (!d.lectura.condicionLineas.isEmpty()) lineas += QStringLiteral(" AND ") + d.lectura.condicionLineas;
     sql::LecturaDirecta l(con, lineas);

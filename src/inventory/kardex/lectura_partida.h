@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QSet>
+#include <QVariantList>
 #include <optional>
 
 #include "inventory/kardex/descriptor_documento.h"
@@ -22,13 +23,15 @@ enum class LecturaPartida {
     Fallo,    // a statement failed (the error is on the connection)
 };
 
-// The codes of the run's products (tmp_kardex_productos) as the engine stores them; NoSirve
-// when one is not a text.
+// The run's products (tmp_kardex_productos) in the order of their codes: each value as stored
+// (to bind), and their stored bytes (to match lines by) when all are texts. No result when the
+// statement failed (the error is on the connection).
 struct ProductosCorrida {
-    LecturaPartida estado = LecturaPartida::Leida;
+    QVariantList valores;
     QSet<QByteArray> codigos;
+    bool textos = true;
 };
-ProductosCorrida LeeProductosCorrida(sql::Conexion& con);
+std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con);
 
 // Adds the posted lines of kind `d` of the run's products dated from `inicio` (invalid: all)
 // to `leidos`, with their order keys to `claves`.
