@@ -119,6 +119,20 @@ TEST_P(AfectaExistenciasPrueba, DocumentosQueNoSePostean)
     EXPECT_EQ(conOtro.size(), antes.size() + 1);
 }
 
+TEST_P(AfectaExistenciasPrueba, EntradasQueYaNoCabenEnLaColumnaNoPosteanNada)
+{
+    // The period's entries already at what the column holds: one more entry fails the whole
+    // document rather than storing a sum the column cannot hold.
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteEntrada = 99999999999999.9999 "
+                           "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"));
+    const QStringList antes = Foto();
+    Documento(2, QDate(2026, 3, 6), "E", 1, 1, {{"B2", "1", "7", "7"}, {"A1", "1", "7", "7"}});
+    EXPECT_EQ(Procesa(2, "E"), ResultadoStock::Fallido);
+    EXPECT_EQ(Foto(), antes);
+}
+
 TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanUnDocumentoUnaVez)
 {
     if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";

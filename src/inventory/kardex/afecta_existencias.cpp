@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,13 +33,44 @@ QString Marcas(int n)
     return m.join(QStringLiteral(", "));
 }
 
-// Every row of a select (see sql::RecorreFilas).
-bool LeeFilas(sql::Conexion& con, const QString& sql, const QVariantList& valores, QStringList& nombres,
-              std::vector<QVariantList>& filas)
+// The document's lines as movements, in line order; false when a statement failed. A kind
+// given in parts reads its header (with its look-ups and kardex text) once and then its lines
+// alone: joining each line to the header and building the same text for each costs the
+// engine more than reading the lines.
+bool LeeLineasDocumento(sql::Conexion& con, const DescriptorDocumentoStock& d, const QVariantList& llave,
+                        const std::function<void(MovimientoLeido)>& porMovimiento)
 {
-    return sql::RecorreFilas(con, sql, valores, [&](const QStringList& n, const QVariantList& fila) {
-        nombres = n;
-        filas.push_back(fila);
+    std::vector<int> indices;
+    if (d.lectura.columnas.empty())
+        return sql::RecorreFilas(con,
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
+                                     .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
+                                 llave, [&](const QStringList& nombres, const QVariantList& fila) {
+                                     if (indices.empty()) indices = IndicesMovimiento(nombres);
+                                     porMovimiento(LeeMovimiento(fila, indices));
+                                 });
+    QStringList nombresCabecera;
+    std::optional<QVariantList> cabecera;
+    const QString sqlCabecera = QStringLiteral("SELECT %1 FROM %2 H %3 WHERE %4")
+                                    .arg(ColumnasMovimiento(d, [](const ColumnaMovimiento& c) { return !c.deLinea; }),
+                                         d.tablaCuerpo, d.lectura.busquedas, CondicionLlave(d, QStringLiteral("H")));
+    if (!sql::RecorreFilas(con, sqlCabecera, llave, [&](const QStringList& nombres, const QVariantList& fila) {
+            nombresCabecera = nombres;
+            cabecera = fila;
+        }))
+        return false;
+    if (!cabecera) return true;  // no header, no lines
+    QString sqlLineas = QStringLiteral("SELECT %1 FROM %2 D WHERE %3")
+                            .arg(ColumnasMovimiento(d, [](const ColumnaMovimiento& c) { return c.deLinea; }),
+                                 d.tablaDetalle, CondicionLlave(d, QStringLiteral("D")));
+    if (!d.lectura.condicionLineas.isEmpty()) sqlLineas += QStringLiteral(" AND ") + d.lectura.condicionLineas;
+    sqlLineas += QStringLiteral(" ORDER BY Renglon");
+    QVariantList fila;
+    return sql::RecorreFilas(con, sqlLineas, llave, [&](const QStringList& nombres, const QVariantList& linea) {
+        if (indices.empty()) indices = IndicesMovimiento(nombresCabecera + nombres);
+        fila = *cabecera;
+        fila += linea;
+        porMovimiento(LeeMovimiento(fila, indices));
     });
 }
 
@@ -68,11 +101,13 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
     return true;
 }
 
-// Where a key's row was found. On SQLite its row number too: the update goes straight to the
-// row, without looking the key up again (the transaction holds the database meanwhile).
+// Where a key's row was found and the period's entries and exits it held. On SQLite its row
+// number too: the update goes straight to the row, without looking the key up again (the
+// transaction holds the database meanwhile).
 struct FilaHallada {
     bool existe = false;
     std::optional<qint64> numero;
+    std::array<Moneda, 4> acumulado;  // quantity and amount of entries, then of exits
 };
 
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
@@ -94,28 +129,33 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     for (int p : periodos) valores << p;
     const bool sqlite = con.motor() == sql::Motor::SQLite;
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
-                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex%3 FROM INV_Existencias "
+                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, EXI_CantidadEntrada, "
+                                 "EXI_ImporteEntrada, EXI_CantidadSalida, EXI_ImporteSalida%3 FROM INV_Existencias "
                                  "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) "
                                  "ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave")
                       .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())),
                            sqlite ? QStringLiteral(", rowid") : QString());
     if (!sqlite) sql += QStringLiteral(" FOR UPDATE");
-    QStringList nombres;
-    std::vector<QVariantList> filas;
-    if (!LeeFilas(con, sql, valores, nombres, filas)) return false;
-    for (const QVariantList& f : filas) {
-        const LlaveSaldo k{NuloATexto(f[0]).trimmed(), LeeEntero(f[1]), LeeEntero(f[2])};
-        const auto i = std::lower_bound(llaves.begin(), llaves.end(), k);
-        if (i == llaves.end() || !(*i == k)) continue;
-        FilaHallada& h = halladas[size_t(i - llaves.begin())];
+    // The rows come in the keys' order but for the server's collation of codes: the next key
+    // is tried first, then searched. Each row is taken as it is read, not kept.
+    size_t siguiente = 0;
+    return sql::RecorreFilas(con, sql, valores, [&](const QStringList&, const QVariantList& f) {
+        const LlaveSaldo k{NuloATexto(f[0]), LeeEntero(f[1]), LeeEntero(f[2])};
+        size_t i = siguiente;
+        if (i >= llaves.size() || !(llaves[i] == k)) {
+            i = size_t(std::lower_bound(llaves.begin(), llaves.end(), k) - llaves.begin());
+            if (i == llaves.size() || !(llaves[i] == k)) return;
+        }
+        siguiente = i + 1;
+        FilaHallada& h = halladas[i];
         h.existe = true;
-        if (sqlite && f[7].typeId() == QMetaType::LongLong) h.numero = f[7].toLongLong();
-        if (k.periodo != kPeriodoTotal) continue;
+        for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = LeeMoneda(f[7 + qsizetype(c)]);
+        if (sqlite && f[11].typeId() == QMetaType::LongLong) h.numero = f[11].toLongLong();
+        if (k.periodo != kPeriodoTotal) return;
         const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
         if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
         else plegado.SiembraAlmacen(k.producto, k.almacen, e, LeeEntero(f[6]));
-    }
-    return true;
+    });
 }
 
 // The touched rows, locked and read: those that exist first; the missing ones are inserted
@@ -161,9 +201,8 @@ const std::array<ColumnasGrupo, 3> kGruposUltimo{{
      {QLatin1StringView("EXI_ImporteAjustado"), TipoValor::Decimal}},
 }};
 
-// The update of the rows that carry the groups in `grupos` (bit g: group g): the balance as
-// computed, the period's entries and exits added to what the row held, the groups' columns
-// replaced (a Null date keeps them).
+// The update of the rows that carry the groups in `grupos` (bit g: group g): the balance, the
+// period's entries and exits, the groups' columns replaced (a Null date keeps them).
 std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool porNumero)
 {
     using T = TipoValor;
@@ -171,11 +210,8 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
                                  T::Decimal, T::Entero,  T::Decimal, T::Decimal, T::Decimal, T::Decimal};
     QString sql = QStringLiteral(
         "UPDATE INV_Existencias SET EXI_ExistenciaActual = v.column5, EXI_CostoActual = v.column6, "
-        "EXI_ImporteActual = v.column7, EXI_UltimoMovKardex = v.column8, "
-        "EXI_CantidadEntrada = ROUND(COALESCE(EXI_CantidadEntrada, 0) + v.column9, 4), "
-        "EXI_ImporteEntrada = ROUND(COALESCE(EXI_ImporteEntrada, 0) + v.column10, 4), "
-        "EXI_CantidadSalida = ROUND(COALESCE(EXI_CantidadSalida, 0) + v.column11, 4), "
-        "EXI_ImporteSalida = ROUND(COALESCE(EXI_ImporteSalida, 0) + v.column12, 4)");
+        "EXI_ImporteActual = v.column7, EXI_UltimoMovKardex = v.column8, EXI_CantidadEntrada = v.column9, "
+        "EXI_ImporteEntrada = v.column10, EXI_CantidadSalida = v.column11, EXI_ImporteSalida = v.column12");
     for (size_t g = 0; g < kGruposUltimo.size(); ++g) {
         if (!(grupos & (1 << g))) continue;
         const QString fecha = QStringLiteral("v.column") + QString::number(tipos.size() + 1);
@@ -210,7 +246,7 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
 }
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
-// what the row held, the last entry, exit and count replaced when the document has one.
+// what the row held when read, the last entry, exit and count replaced when the document has one.
 bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado, const Llaves& llaves,
                    const std::vector<FilaHallada>& halladas)
 {
@@ -230,20 +266,33 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
                                       "v.column2 AND INV_ExiGlobal.EXI_AAAAMMProceso = v.column3 AND "
                                       "INV_ExiGlobal.ALM_Clave = v.column4"),
                        200);
-    size_t h = 0;  // the rows and the keys go in the same order
+    size_t h = 0;  // the next key: the fold's rows and the keys go in the same order
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
-        while (h < llaves.size() && llaves[h] < k) ++h;
-        const std::optional<qint64> numero =
-            h < llaves.size() && llaves[h] == k ? halladas[h].numero : std::optional<qint64>();
+        if (h >= llaves.size() || !(llaves[h] == k))
+            h = size_t(std::lower_bound(llaves.begin(), llaves.end(), k) - llaves.begin());
+        // Every row the fold touched was read (or inserted and read) and stays locked.
+        if (h == llaves.size() || !(llaves[h] == k)) return false;
+        const FilaHallada& hallada = halladas[h++];
+        const std::optional<qint64> numero = hallada.numero;
+        // The period's entries and exits: what the row held plus this document's, added here
+        // rather than in the statement (SQLite rounds a sum by printing and parsing it again,
+        // a quarter of the write). A sum beyond what the column holds fails the posting, as
+        // the server's own overflow would.
+        std::array<Moneda, 4> suma;
+        const std::array<Moneda, 4> periodo{a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida};
+        for (size_t c = 0; c < suma.size(); ++c) {
+            const std::optional<Moneda> s = Moneda::Suma(hallada.acumulado[c], periodo[c]);
+            if (!s || std::abs(s->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return false;
+            suma[c] = *s;
+        }
         // Each row built once, in place: a posting writes thousands.
         QVariantList fila;
         fila.reserve(25);
         fila << empresa << k.producto << k.periodo << k.almacen << ValorMoneda(f.estado.existencia, motor)
              << ValorMoneda(f.estado.costo, motor) << ValorMoneda(f.estado.importe, motor) << f.contador;
         if (global && !global->Agrega(fila)) return false;
-        fila << ValorMoneda(a.cantidadEntrada, motor) << ValorMoneda(a.importeEntrada, motor)
-             << ValorMoneda(a.cantidadSalida, motor) << ValorMoneda(a.importeSalida, motor);
+        for (Moneda m : suma) fila << ValorMoneda(m, motor);
         // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
         int grupos = 0;
         if (a.hayEntrada) {
@@ -279,15 +328,14 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
     v.reserve(productos.size() + 3);
     for (const QString& p : productos) v << p;
     v << fecha << fecha;
-    QStringList nombres;
-    std::vector<QVariantList> filas;
-    if (!LeeFilas(con,
-                  QStringLiteral("SELECT 1 FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
-                                 "AND (KAR_Fecha > ? OR (KAR_Fecha = ? AND KAR_Tipo = 99)) LIMIT 1")
-                      .arg(Marcas(int(productos.size()))),
-                  v, nombres, filas))
+    bool hay = false;
+    if (!sql::RecorreFilas(con,
+                           QStringLiteral("SELECT 1 FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
+                                          "AND (KAR_Fecha > ? OR (KAR_Fecha = ? AND KAR_Tipo = 99)) LIMIT 1")
+                               .arg(Marcas(int(productos.size()))),
+                           v, [&](const QStringList&, const QVariantList&) { hay = true; }))
         return std::nullopt;
-    return !filas.empty();
+    return hay;
 }
 
 }  // namespace
@@ -309,22 +357,16 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         if (reclamadas == 0) return ResultadoStock::Silencioso;
     }
 
-    std::vector<QVariantList> filas;
-    QStringList nombres;
-    if (!LeeFilas(con,
-                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
-                      .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
-                  doc.llave, nombres, filas))
-        return ResultadoStock::Fallido;
     std::vector<MovimientoLeido> movimientos;
-    const std::vector<int> indices = IndicesMovimiento(nombres);
-    for (const auto& fila : filas) {
-        MovimientoLeido m = LeeMovimiento(fila, indices);
-        if (EsTodoCeros(m.producto)) continue;  // code 0 moves nothing
-        if (m.almacen == 0 || !m.fecha.isValid()) return ResultadoStock::Fallido;
-        m.fechaProcesada = doc.momento;
-        movimientos.push_back(std::move(m));
-    }
+    bool validos = true;
+    if (!LeeLineasDocumento(con, d, doc.llave, [&](MovimientoLeido m) {
+            if (EsTodoCeros(m.producto)) return;  // code 0 moves nothing
+            if (m.almacen == 0 || !m.fecha.isValid()) validos = false;
+            m.fechaProcesada = doc.momento;
+            movimientos.push_back(std::move(m));
+        }))
+        return ResultadoStock::Fallido;
+    if (!validos) return ResultadoStock::Fallido;
     if (movimientos.empty()) return ResultadoStock::Procesado;
 
     Llaves llaves;

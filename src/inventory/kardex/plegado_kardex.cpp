@@ -16,8 +16,9 @@ const QStringList kColumnasMovimiento{
 int LeeEntero(const QVariant& v)
 {
     switch (v.typeId()) {
+    // SQLite's whole numbers: read as they are held, without Qt's general conversion.
+    case QMetaType::LongLong: return int(v.toLongLong());
     case QMetaType::Int:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UInt:
     case QMetaType::ULongLong: return v.toInt();
@@ -35,8 +36,18 @@ int PeriodoMes(const QDate& fecha) { return fecha.year() * 100 + fecha.month(); 
 Moneda LeeMoneda(const QVariant& v)
 {
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) return TextoAMoneda(v.toString());
-    return Moneda::DeDoble(v.toDouble());
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return TextoAMoneda(v.toString());
+    case QMetaType::Double: return Moneda::DeDoble(v.toDouble());
+    case QMetaType::LongLong: {
+        // SQLite holds a whole amount as an integer: exact in ten-thousandths while it fits.
+        const qint64 n = v.toLongLong();
+        if (n > -922337203685477 && n < 922337203685477) return Moneda::DeDiezmilesimos(n * 10000);
+        return Moneda::DeDoble(double(n));
+    }
+    default: return Moneda::DeDoble(v.toDouble());
+    }
 }
 
 QVariant ValorMoneda(Moneda m, sql::Motor motor)
