@@ -150,6 +150,39 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
     EXPECT_EQ(Foto(2), deLaOtra);
 }
 
+TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalculaLoQueSigue)
+{
+    // A1 moves in warehouses 1 and 3; a document of warehouse 2 dated before warehouse 3's last
+    // movement (an exit after it, or a count of its day) changes what all warehouses held from
+    // there on: the posting leaves what a rebuild leaves.
+    struct Caso {
+        const char* que;
+        bool conteo;
+    };
+    Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (3, 'SUR', 1, 1)"));
+    for (const Caso& c : {Caso{"salida posterior en otro almacén", false}, Caso{"conteo del mismo día", true}}) {
+        SCOPED_TRACE(c.que);
+        Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+        Documento(2, QDate(2026, 3, 2), "E", 1, 3, {{"A1", "10", "5", "50"}});
+        ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+        ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+        if (c.conteo) {
+            Ajuste(QStringLiteral("A1"), 3, QDate(2026, 3, 10), 4);
+        } else {
+            Documento(3, QDate(2026, 5, 1), "S", 1, 3, {{"A1", "5", "5", "25"}});
+            ASSERT_EQ(Procesa(3, "S"), ResultadoStock::Procesado);
+        }
+        Documento(4, QDate(2026, 3, 10), "E", 1, 2, {{"A1", "10", "8", "80"}});
+        ASSERT_EQ(Procesa(4, "E"), ResultadoStock::Procesado);
+        const QStringList posteado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
 {
     // More kardex rows than one batched statement carries: rows are written while, or after,
