@@ -133,6 +133,43 @@ TEST_P(AfectaExistenciasPrueba, EntradasQueYaNoCabenEnLaColumnaNoPosteanNada)
     EXPECT_EQ(Foto(), antes);
 }
 
+TEST_P(AfectaExistenciasPrueba, LosAcumuladosDelPeriodoConservanTodasSusCifras)
+{
+    // Entries and exits of the period with every figure the column holds: a posting adds its
+    // own to them and leaves the others as they were, to the last decimal.
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_CantidadEntrada = 98765432109876.5432, "
+                           "EXI_ImporteEntrada = 12345678901234.5678, EXI_CantidadSalida = 11111111111111.1111, "
+                           "EXI_ImporteSalida = 99999999999900.9900 WHERE PRD_Codigo = 'A1'"));
+    struct Caso {
+        const char* que;
+        int folio;
+        const char* tipo;
+        const char* diferencias;  // entries' quantity and amount, exits' quantity and amount
+    };
+    const Caso casos[] = {{"una salida", 2, "S", "0|0|4|28"}, {"una entrada", 3, "E", "2|14|0|0"}};
+    const QString sql = QStringLiteral(
+        "SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_CantidadEntrada - 98765432109876.5432 AS CE, "
+        "EXI_ImporteEntrada - 12345678901234.5678 AS IE, EXI_CantidadSalida - 11111111111111.1111 AS CS, "
+        "EXI_ImporteSalida - 99999999999900.9900 AS ISA FROM INV_Existencias WHERE PRD_Codigo = 'A1' "
+        "ORDER BY EXI_AAAAMMProceso, ALM_Clave");
+    QStringList esperado{QStringLiteral("202600|0|0|0|0|0"), QStringLiteral("202603|1|0|0|0|0"),
+                         QStringLiteral("999999|0|0|0|0|0"), QStringLiteral("999999|1|0|0|0|0")};
+    for (const Caso& c : casos) {
+        if (*c.tipo == 'S') Documento(c.folio, QDate(2026, 3, 6), c.tipo, 1, 1, {{"A1", "4", "7", "28"}});
+        else Documento(c.folio, QDate(2026, 3, 7), c.tipo, 2, 1, {{"A1", "2", "7", "14"}});
+        ASSERT_EQ(Procesa(c.folio, c.tipo), ResultadoStock::Procesado) << c.que;
+        for (QString& fila : esperado) {
+            QStringList partes = fila.split(QLatin1Char('|'));
+            const QStringList mas = QString::fromLatin1(c.diferencias).split(QLatin1Char('|'));
+            for (int i = 0; i < 4; ++i) partes[2 + i] = QString::number(partes[2 + i].toInt() + mas[i].toInt());
+            fila = partes.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(Filas(sql), esperado) << c.que;
+    }
+}
+
 TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanUnDocumentoUnaVez)
 {
     if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";

@@ -128,13 +128,19 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     for (const QString& p : productos) valores << p;
     for (int p : periodos) valores << p;
     const bool sqlite = con.motor() == sql::Motor::SQLite;
+    // The period's entries and exits are added to and written back whole, so they are read
+    // exactly: the server gives its decimals as floating point, which keeps some 15 of the 18
+    // figures a column holds, and is asked for whole ten-thousandths instead; SQLite holds them
+    // as floating point already.
+    QStringList acumulados;
+    for (const char* c : {"EXI_CantidadEntrada", "EXI_ImporteEntrada", "EXI_CantidadSalida", "EXI_ImporteSalida"})
+        acumulados << (sqlite ? QString::fromLatin1(c) : QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(QLatin1String(c)));
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
-                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, EXI_CantidadEntrada, "
-                                 "EXI_ImporteEntrada, EXI_CantidadSalida, EXI_ImporteSalida%3 FROM INV_Existencias "
+                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, %3%4 FROM INV_Existencias "
                                  "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) "
                                  "ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave")
                       .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())),
-                           sqlite ? QStringLiteral(", rowid") : QString());
+                           acumulados.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString());
     if (!sqlite) sql += QStringLiteral(" FOR UPDATE");
     // The rows come in the keys' order but for the server's collation of codes: the next key
     // is tried first, then searched. Each row is taken as it is read, not kept.
@@ -149,7 +155,10 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         siguiente = i + 1;
         FilaHallada& h = halladas[i];
         h.existe = true;
-        for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = LeeMoneda(f[7 + qsizetype(c)]);
+        for (size_t c = 0; c < h.acumulado.size(); ++c) {
+            const QVariant& v = f[7 + qsizetype(c)];
+            h.acumulado[c] = sqlite ? LeeMoneda(v) : Moneda::DeDiezmilesimos(v.toLongLong());
+        }
         if (sqlite && f[11].typeId() == QMetaType::LongLong) h.numero = f[11].toLongLong();
         if (k.periodo != kPeriodoTotal) return;
         const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
