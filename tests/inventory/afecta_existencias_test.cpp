@@ -121,16 +121,27 @@ TEST_P(AfectaExistenciasPrueba, DocumentosQueNoSePostean)
 
 TEST_P(AfectaExistenciasPrueba, EntradasQueYaNoCabenEnLaColumnaNoPosteanNada)
 {
-    // The period's entries already at what the column holds: one more entry fails the whole
-    // document rather than storing a sum the column cannot hold.
+    // The period's entries already at what the column holds, or beyond it (SQLite stores any
+    // number): one more entry fails the whole document rather than storing a sum the column
+    // cannot hold or losing what the row held.
     Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
     ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
-    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteEntrada = 99999999999999.9999 "
-                           "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"));
-    const QStringList antes = Foto();
     Documento(2, QDate(2026, 3, 6), "E", 1, 1, {{"B2", "1", "7", "7"}, {"A1", "1", "7", "7"}});
-    EXPECT_EQ(Procesa(2, "E"), ResultadoStock::Fallido);
-    EXPECT_EQ(Foto(), antes);
+    struct Caso {
+        const char* valor;
+        bool cabeEnElServidor;  // else only SQLite can hold it
+    };
+    for (const Caso c : {Caso{"99999999999999.9999", true}, Caso{"1000000000000000", false},
+                         Caso{"-1000000000000000", false}}) {
+        if (EsPostgres() && !c.cabeEnElServidor) continue;
+        const QString valor = QString::fromLatin1(c.valor);
+        Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteEntrada = %1 "
+                               "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0")
+                    .arg(valor));
+        const QStringList antes = Foto();
+        EXPECT_EQ(Procesa(2, "E"), ResultadoStock::Fallido) << c.valor;
+        EXPECT_EQ(Foto(), antes) << c.valor;
+    }
 }
 
 TEST_P(AfectaExistenciasPrueba, LosAcumuladosDelPeriodoConservanTodasSusCifras)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -107,7 +108,9 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
 struct FilaHallada {
     bool existe = false;
     std::optional<qint64> numero;
-    std::array<Moneda, 4> acumulado;  // quantity and amount of entries, then of exits
+    // Quantity and amount of entries, then of exits; none when the row holds more than the
+    // column's type (SQLite stores any number), which no sum may write over.
+    std::array<std::optional<Moneda>, 4> acumulado{Moneda(), Moneda(), Moneda(), Moneda()};
 };
 
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
@@ -157,7 +160,9 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         h.existe = true;
         for (size_t c = 0; c < h.acumulado.size(); ++c) {
             const QVariant& v = f[7 + qsizetype(c)];
-            h.acumulado[c] = sqlite ? LeeMoneda(v) : Moneda::DeDiezmilesimos(v.toLongLong());
+            if (!sqlite) h.acumulado[c] = Moneda::DeDiezmilesimos(v.toLongLong());
+            else if (std::fabs(v.toDouble()) <= Moneda::MaximoColumna().ADoble()) h.acumulado[c] = LeeMoneda(v);
+            else h.acumulado[c].reset();
         }
         if (sqlite && f[11].typeId() == QMetaType::LongLong) h.numero = f[11].toLongLong();
         if (k.periodo != kPeriodoTotal) return;
@@ -291,7 +296,8 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
         std::array<Moneda, 4> suma;
         const std::array<Moneda, 4> periodo{a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida};
         for (size_t c = 0; c < suma.size(); ++c) {
-            const std::optional<Moneda> s = Moneda::Suma(hallada.acumulado[c], periodo[c]);
+            const std::optional<Moneda> s =
+                hallada.acumulado[c] ? Moneda::Suma(*hallada.acumulado[c], periodo[c]) : std::nullopt;
             if (!s || std::abs(s->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return false;
             suma[c] = *s;
         }
