@@ -222,8 +222,8 @@ QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
-// no movement reaches any more go; the all-time rows add up their periods. Other columns of a
-// row that stays (purchases) are kept.
+// no movement reaches any more go; the all-time rows add up their periods (a run with a start
+// adds the rows before it too). Other columns of a row that stays (purchases) are kept.
 bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 {
     if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_saldos (EMP_Clave SMALLINT, "
@@ -286,40 +286,43 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                    QStringLiteral(" FROM tmp_kardex_saldos S WHERE ") + misma.arg(QStringLiteral("INV_Existencias"))))
         return false;
 
-    // The all-time rows: entries and exits of their periods added up (the years of all
-    // warehouses, the months of one), the last entry, exit and count of their latest period.
-    const QString periodos = QStringLiteral(
-        " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
-        "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
-    QStringList sumas;
-    for (const QString c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
-                            QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")})
-        sumas << c + QStringLiteral(" = (SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") + periodos +
-                     QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
-    const QList<QPair<QString, QStringList>> ultimos{
-        {QStringLiteral("ENS_FechaEntrada"),
-         {QStringLiteral("ENS_FechaEntrada"), QStringLiteral("ENS_FolioEntrada"), QStringLiteral("ENS_ForClaveEntrada"),
-          QStringLiteral("EXI_CostoUltimaEntrada")}},
-        {QStringLiteral("ENS_FechaSalida"),
-         {QStringLiteral("ENS_FechaSalida"), QStringLiteral("ENS_FolioSalida"), QStringLiteral("ENS_ForClaveSalida"),
-          QStringLiteral("EXI_CostoUltimaSalida")}},
-        {QStringLiteral("EXI_FechaInvFisico"),
-         {QStringLiteral("EXI_FechaInvFisico"), QStringLiteral("EXI_FolioInvFisico"),
-          QStringLiteral("EXI_ForClaveInvFisico"), QStringLiteral("EXI_CantidadAjustada"),
-          QStringLiteral("EXI_ImporteAjustado")}},
-    };
-    for (const auto& [marca, columnas] : ultimos)
-        for (const QString& c : columnas) {
-            const QString ultimo = QStringLiteral("(SELECT P.") + c + periodos + QStringLiteral(" AND P.") + marca +
-                                   QStringLiteral(" IS NOT NULL ORDER BY P.EXI_AAAAMMProceso DESC LIMIT 1)");
-            const bool importe = c.startsWith(QStringLiteral("EXI_Costo")) || c.startsWith(QStringLiteral("EXI_Cantidad")) ||
-                                 c.startsWith(QStringLiteral("EXI_Importe"));
-            sumas << c + QStringLiteral(" = ") + (importe ? QStringLiteral("COALESCE(") + ultimo + QStringLiteral(", 0)") : ultimo);
-        }
-    if (!r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + sumas.join(QStringLiteral(", ")) +
-                       QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductosCorrida,
-                   {r.empresa}))
-        return false;
+    // The all-time rows of a run with a start: entries and exits of their periods added up (the
+    // years of all warehouses, the months of one), the last entry, exit and count of their latest
+    // period. A run from the first movement folded every period into them already.
+    if (r.inicio.isValid()) {
+        const QString periodos = QStringLiteral(
+            " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
+            "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
+        QStringList sumas;
+        for (const QString c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
+                                QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")})
+            sumas << c + QStringLiteral(" = (SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") + periodos +
+                         QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
+        const QList<QPair<QString, QStringList>> ultimos{
+            {QStringLiteral("ENS_FechaEntrada"),
+             {QStringLiteral("ENS_FechaEntrada"), QStringLiteral("ENS_FolioEntrada"), QStringLiteral("ENS_ForClaveEntrada"),
+              QStringLiteral("EXI_CostoUltimaEntrada")}},
+            {QStringLiteral("ENS_FechaSalida"),
+             {QStringLiteral("ENS_FechaSalida"), QStringLiteral("ENS_FolioSalida"), QStringLiteral("ENS_ForClaveSalida"),
+              QStringLiteral("EXI_CostoUltimaSalida")}},
+            {QStringLiteral("EXI_FechaInvFisico"),
+             {QStringLiteral("EXI_FechaInvFisico"), QStringLiteral("EXI_FolioInvFisico"),
+              QStringLiteral("EXI_ForClaveInvFisico"), QStringLiteral("EXI_CantidadAjustada"),
+              QStringLiteral("EXI_ImporteAjustado")}},
+        };
+        for (const auto& [marca, columnas] : ultimos)
+            for (const QString& c : columnas) {
+                const QString ultimo = QStringLiteral("(SELECT P.") + c + periodos + QStringLiteral(" AND P.") + marca +
+                                       QStringLiteral(" IS NOT NULL ORDER BY P.EXI_AAAAMMProceso DESC LIMIT 1)");
+                const bool importe = c.startsWith(QStringLiteral("EXI_Costo")) || c.startsWith(QStringLiteral("EXI_Cantidad")) ||
+                                     c.startsWith(QStringLiteral("EXI_Importe"));
+                sumas << c + QStringLiteral(" = ") + (importe ? QStringLiteral("COALESCE(") + ultimo + QStringLiteral(", 0)") : ultimo);
+            }
+        if (!r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + sumas.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") + kEnProductosCorrida,
+                       {r.empresa}))
+            return false;
+    }
 
     return r.Ejecuta(QStringLiteral("DELETE FROM INV_ExiGlobal") + rango, v) &&
            r.Ejecuta(QStringLiteral("INSERT INTO INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
