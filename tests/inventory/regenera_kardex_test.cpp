@@ -183,6 +183,48 @@ TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalcula
     }
 }
 
+TEST_P(RegeneraKardexPrueba, UnMovimientoSinFechaNoEsElUltimoDeLasFilasDeSiempre)
+{
+    // Documents approved without a date (brought in from elsewhere: a posting refuses them) and a
+    // count without one. Their quantities add to the all-time rows, but the last entry, exit and
+    // count those rows show is the latest dated one, whichever end of the history the engine
+    // reads the undated ones at; with none dated they show none. All at one cost: every order
+    // of the history leaves it.
+    struct Caso {
+        const char* que;
+        std::vector<int> sinFecha;  // folios; 77 is the count
+        const char* total;
+    };
+    const QString columnas = QStringLiteral(
+        "ENS_FechaEntrada, ENS_FolioEntrada, EXI_CostoUltimaEntrada, ENS_FechaSalida, ENS_FolioSalida, "
+        "EXI_CostoUltimaSalida, EXI_FechaInvFisico, EXI_FolioInvFisico, EXI_CantidadEntrada, EXI_CantidadSalida");
+    for (const Caso& c : {Caso{"una entrada", {2}, "2026-03-01|1|2|2026-06-01|3|2|2026-06-01|77|8|1"},
+                          Caso{"una salida", {3}, "2026-05-01|2|2|-|-|0|2026-06-01|77|8|1"},
+                          Caso{"el conteo", {77}, "2026-05-01|2|2|2026-06-01|3|2|-|-|8|1"},
+                          Caso{"todos", {1, 2, 3, 77}, "-|-|0|-|-|0|-|-|8|1"}}) {
+        SCOPED_TRACE(c.que);
+        Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "5", "2", "10"}});
+        Documento(2, QDate(2026, 5, 1), "E", 1, 1, {{"A1", "3", "2", "6"}});
+        Documento(3, QDate(2026, 6, 1), "S", 1, 1, {{"A1", "1", "2", "2"}});
+        Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = 'A';"
+                               "INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                               "KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, KAR_Existencia, KAR_Costo) "
+                               "VALUES (1, 'A1', 1, '2026-06-01', 1, 0, 77, 99, 0, 0, 9, 2)"));
+        for (int folio : c.sinFecha)
+            Ejecuta(folio == 77 ? QStringLiteral("UPDATE INV_Kardex SET KAR_Fecha = NULL")
+                                : QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Fecha = NULL WHERE CES_Folio = %1;"
+                                                 "UPDATE INV_DetalleEntradaSalida SET CES_Fecha = NULL WHERE CES_Folio = %1")
+                                      .arg(folio));
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM INV_Existencias WHERE "
+                                                                               "EXI_AAAAMMProceso = 999999 ORDER BY ALM_Clave")),
+                  QStringList({c.total, c.total}));
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
 {
     // More kardex rows than one batched statement carries: rows are written while, or after,

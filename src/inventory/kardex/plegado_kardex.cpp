@@ -202,7 +202,19 @@ KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
     auto toca = [&](const LlaveSaldo& llave, const EstadoKardex& estado) -> FilaSaldo& {
         FilaSaldo& f = Fila(llave);
         f.estado = estado;
-        AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia);
+        if (m.fecha.isValid() || llave.periodo != kPeriodoTotal) {
+            AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia);
+            return f;
+        }
+        // An undated movement adds to the all-time quantities, but their last entry, exit and
+        // count stay the latest dated ones (its own period, 0, comes before every other),
+        // wherever the engine's order put it.
+        AcumuladoPeriodo a = f.acumulado;
+        AcumulaPeriodo(a, m.mov, origen, estado, diferencia);
+        f.acumulado.cantidadEntrada = a.cantidadEntrada;
+        f.acumulado.importeEntrada = a.importeEntrada;
+        f.acumulado.cantidadSalida = a.cantidadSalida;
+        f.acumulado.importeSalida = a.importeSalida;
         return f;
     };
     toca({m.producto, kPeriodoTotal, 0}, todos);
