@@ -108,10 +108,19 @@ bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
 struct FilaHallada {
     bool existe = false;
     std::optional<qint64> numero;
-    // Quantity and amount of entries, then of exits; none when the row holds more than the
-    // column's type (SQLite stores any number), which no sum may write over.
+    // Quantity and amount of entries, then of exits (LeeTotalGuardado).
     std::array<std::optional<Moneda>, 4> acumulado{Moneda(), Moneda(), Moneda(), Moneda()};
 };
+
+// A period total as the balance read gives it: whole ten-thousandths from the server (see
+// LeeEstados); SQLite's floating point, none when it holds more than the column's type (SQLite
+// stores any number), which no sum may write over.
+std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite)
+{
+    if (!sqlite) return Moneda::DeDiezmilesimos(v.toLongLong());
+    if (std::fabs(v.toDouble()) > Moneda::MaximoColumna().ADoble()) return std::nullopt;
+    return LeeMoneda(v);
+}
 
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
 // which the (999999, …) rows hold, and notes in `halladas` (by position in `llaves`) the rows found.
@@ -158,12 +167,7 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         siguiente = i + 1;
         FilaHallada& h = halladas[i];
         h.existe = true;
-        for (size_t c = 0; c < h.acumulado.size(); ++c) {
-            const QVariant& v = f[7 + qsizetype(c)];
-            if (!sqlite) h.acumulado[c] = Moneda::DeDiezmilesimos(v.toLongLong());
-            else if (std::fabs(v.toDouble()) <= Moneda::MaximoColumna().ADoble()) h.acumulado[c] = LeeMoneda(v);
-            else h.acumulado[c].reset();
-        }
+        for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = LeeTotalGuardado(f[7 + qsizetype(c)], sqlite);
         if (sqlite && f[11].typeId() == QMetaType::LongLong) h.numero = f[11].toLongLong();
         if (k.periodo != kPeriodoTotal) return;
         const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};

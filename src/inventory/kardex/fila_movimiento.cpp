@@ -130,7 +130,7 @@ Moneda LectorFila::Importe(int c) const
 {
     switch (ClaseDe(c)) {
     case Clase::Real: return Moneda::DeDoble(l_.Real(c));
-    case Clase::Entero: return Moneda::DeDoble(double(l_.Entero(c)));
+    case Clase::Entero: return MonedaDeEntero(l_.Entero(c));
     case Clase::Nulo: return {};
     default: return LeeMoneda(Valor(c));
     }

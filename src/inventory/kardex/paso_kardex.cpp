@@ -93,9 +93,10 @@ EstadoKardex PasoKardex(const EstadoKardex& antes, const MovimientoKardex& mov, 
 }
 
 void AcumulaPeriodo(AcumuladoPeriodo& p, const MovimientoKardex& mov, const OrigenMovimiento& origen,
-                    const EstadoKardex& despues, Moneda diferencia)
+                    const EstadoKardex& despues, Moneda diferencia, bool esUltimo)
 {
     if (mov.tipo == kKardexAjuste) {
+        if (!esUltimo) return;
         p.hayAjuste = true;
         p.ultimoAjuste = origen;
         p.cantidadAjustada = diferencia;
@@ -103,12 +104,14 @@ void AcumulaPeriodo(AcumuladoPeriodo& p, const MovimientoKardex& mov, const Orig
     } else if (EsSalidaKardex(mov.tipo)) {
         p.cantidadSalida = Suma(p.cantidadSalida, mov.cantidad);
         p.importeSalida = Suma(p.importeSalida, mov.importe);
+        if (!esUltimo) return;
         p.haySalida = true;
         p.ultimaSalida = origen;
         p.costoUltimaSalida = despues.costo;
     } else {
         p.cantidadEntrada = Suma(p.cantidadEntrada, mov.cantidad);
         p.importeEntrada = Suma(p.importeEntrada, mov.importe);
+        if (!esUltimo) return;
         p.hayEntrada = true;
         p.ultimaEntrada = origen;
         p.costoUltimaEntrada = despues.costo;

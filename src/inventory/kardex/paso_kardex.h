@@ -74,9 +74,10 @@ struct AcumuladoPeriodo {
 };
 
 // Adds one movement to a row's period: `despues` is the row's scope after it (its cost is the
-// last entry's or exit's cost), `diferencia` the adjusted quantity of a count.
+// last entry's or exit's cost), `diferencia` the adjusted quantity of a count. With `esUltimo`
+// false it adds to the entries and exits only, and the period's last ones stay as they were.
 void AcumulaPeriodo(AcumuladoPeriodo& periodo, const MovimientoKardex& mov, const OrigenMovimiento& origen,
-                    const EstadoKardex& despues, Moneda diferencia = {});
+                    const EstadoKardex& despues, Moneda diferencia = {}, bool esUltimo = true);
 
 // The value a month row stores: a warehouse month never shows a negative value.
 Moneda ImporteMes(Moneda importe);

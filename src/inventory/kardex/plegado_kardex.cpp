@@ -1,5 +1,7 @@
 #include "inventory/kardex/plegado_kardex.h"
 
+#include <limits>
+
 #include "core/valores.h"
 
 namespace provexa {
@@ -40,14 +42,17 @@ Moneda LeeMoneda(const QVariant& v)
     case QMetaType::QString:
     case QMetaType::QByteArray: return TextoAMoneda(v.toString());
     case QMetaType::Double: return Moneda::DeDoble(v.toDouble());
-    case QMetaType::LongLong: {
-        // SQLite holds a whole amount as an integer: exact in ten-thousandths while it fits.
-        const qint64 n = v.toLongLong();
-        if (n > -922337203685477 && n < 922337203685477) return Moneda::DeDiezmilesimos(n * 10000);
-        return Moneda::DeDoble(double(n));
-    }
+    case QMetaType::LongLong: return MonedaDeEntero(v.toLongLong());
     default: return Moneda::DeDoble(v.toDouble());
     }
+}
+
+Moneda MonedaDeEntero(qint64 n)
+{
+    // Exact in ten-thousandths while it fits.
+    constexpr qint64 kMayor = std::numeric_limits<qint64>::max() / 10000;
+    if (n >= -kMayor && n <= kMayor) return Moneda::DeDiezmilesimos(n * 10000);
+    return Moneda::DeDoble(double(n));
 }
 
 QVariant ValorMoneda(Moneda m, sql::Motor motor)
@@ -202,19 +207,11 @@ KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
     auto toca = [&](const LlaveSaldo& llave, const EstadoKardex& estado) -> FilaSaldo& {
         FilaSaldo& f = Fila(llave);
         f.estado = estado;
-        if (m.fecha.isValid() || llave.periodo != kPeriodoTotal) {
-            AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia);
-            return f;
-        }
         // An undated movement adds to the all-time quantities, but their last entry, exit and
         // count stay the latest dated ones (its own period, 0, comes before every other),
         // wherever the engine's order put it.
-        AcumuladoPeriodo a = f.acumulado;
-        AcumulaPeriodo(a, m.mov, origen, estado, diferencia);
-        f.acumulado.cantidadEntrada = a.cantidadEntrada;
-        f.acumulado.importeEntrada = a.importeEntrada;
-        f.acumulado.cantidadSalida = a.cantidadSalida;
-        f.acumulado.importeSalida = a.importeSalida;
+        AcumulaPeriodo(f.acumulado, m.mov, origen, estado, diferencia,
+                       m.fecha.isValid() || llave.periodo != kPeriodoTotal);
         return f;
     };
     toca({m.producto, kPeriodoTotal, 0}, todos);
