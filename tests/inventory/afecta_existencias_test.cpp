@@ -1,6 +1,8 @@
 // Posting a stock document: the balance rows of its products and one kardex row per line.
 
 #include <QThread>
+#include <atomic>
+#include <random>
 #include <thread>
 
 #include "base_kardex.h"
@@ -199,6 +201,104 @@ TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanUnDocumentoUnaVez)
     EXPECT_EQ(otra, ResultadoStock::Silencioso);
     EXPECT_EQ(Kardex(QStringLiteral("A1")), QStringList({"1|1|2|10|70|7|10"}));
     EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|3|6|1"));
+}
+
+TEST_P(AfectaExistenciasPrueba, UnaEntradaPorCompraNoEsOtraEntrada)
+{
+    // A receipt of 10 moves the existence but not the period's other entries (nor their last
+    // entry): the stock enquiry counts it once, as a purchase. Posted and rebuilt alike.
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                           "CEC_Estatus) VALUES (1, 1, 1, '2026-03-05 00:00:00', '');"
+                           "INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                           "DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, ALM_Clave, DEC_CostoKardex, DEC_ImporteKardex) "
+                           "VALUES (1, 1, 1, '2026-03-05 00:00:00', 0, 'A1', 10, 1, 7, 70)"));
+    Documento(2, QDate(2026, 3, 6), "E", 1, 1, {{"A1", "2", "7", "14"}});
+    ASSERT_EQ(ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {1, 1, 1}, QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                                    QStringLiteral("1")),
+              ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+    const QString entradas = QStringLiteral(
+        "SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CantidadEntrada, EXI_ImporteEntrada, "
+        "ENS_FolioEntrada FROM INV_Existencias WHERE PRD_Codigo = 'A1' ORDER BY EXI_AAAAMMProceso, ALM_Clave");
+    const QStringList esperado{"202600|0|12|2|14|2", "202603|1|12|2|14|2", "999999|0|12|2|14|2", "999999|1|12|2|14|2"};
+    EXPECT_EQ(Filas(entradas), esperado);
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Filas(entradas), esperado);
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 3, 1)).ok);
+    EXPECT_EQ(Filas(entradas), esperado);
+}
+
+TEST_P(AfectaExistenciasPrueba, UnaBajaMientrasOtraEstacionProcesaSacaElPosteo)
+{
+    // B cancels the exit while A's processing of it is posting: the cancel waits for it and
+    // takes its movement out, rather than marking a posted document cancelled and leaving it.
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";
+    Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+    Documento(2, QDate(2026, 3, 2), "S", 1, 1, {{"A1", "3", "5", "15"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    const auto version = [&] {
+        return Filas(QStringLiteral("SELECT CES_Estatus, VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 2"));
+    };
+    ASSERT_EQ(version(), QStringList({"|1"}));
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(AfectaExistencias(*con, Doc(2, "S")), ResultadoStock::Procesado);
+    bool cancelada = false;
+    std::thread estacion([&] {
+        auto con2 = base->Abre();
+        cancelada = CancelaDocumentoStock(con2, Doc(2, "S"), {}, 14, QStringLiteral("Baja"));
+    });
+    QThread::msleep(300);  // B waits on the header A claimed
+    ASSERT_TRUE(con->CommitTrans());
+    estacion.join();
+    EXPECT_TRUE(cancelada);
+    // Posted (+1) and cancelled (+1): a window that loaded either version cannot save over it.
+    EXPECT_EQ(version(), QStringList({"B|3"}));
+    EXPECT_EQ(Kardex(QStringLiteral("A1")), QStringList({"1|1|2|10|50|5|10"}));
+    EXPECT_TRUE(Saldos(QStringLiteral("A1")).contains(QStringLiteral("999999|1|10|5|50|1")));
+}
+
+TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanYCancelanLosMismosProductosSinInterbloqueo)
+{
+    // Each workstation posts its own documents of the same three products (many dated before
+    // what is posted, so they recompute what follows) and cancels every third one as it goes.
+    // Every posting and cancel goes through, and the rows are what a rebuild writes.
+    constexpr int kPorEstacion = 100;
+    std::mt19937 azar(11);
+    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const QStringList productos{"A1", "B2", "C3"};
+    for (int folio = 1; folio <= 2 * kPorEstacion; ++folio) {
+        std::vector<LineaPrueba> lineas;
+        for (int n = entre(2, 3); n > 0; --n) {
+            const int cantidad = entre(1, 9);
+            lineas.push_back({productos[entre(0, 2)], QString::number(cantidad), QStringLiteral("2.5"),
+                              QString::number(cantidad * 2.5, 'f', 2)});
+        }
+        Documento(folio, QDate(2026, 1, 1).addDays(entre(0, 200)), folio % 4 == 0 ? "S" : "E", 1, entre(1, 2), lineas);
+    }
+    std::atomic<int> fallas{0};
+    auto estacion = [&](int primero) {
+        auto propia = base->Abre();
+        for (int i = 0; i < kPorEstacion; ++i) {
+            const int folio = primero + i;
+            const char* tipo = folio % 4 == 0 ? "S" : "E";
+            if (ProcesaDocumentoStock(propia, Doc(folio, tipo, QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(i)),
+                                      QString::number(folio)) != ResultadoStock::Procesado)
+                ++fallas;
+            if (i % 3 == 2) {
+                const int otro = folio - 1;
+                if (!CancelaDocumentoStock(propia, Doc(otro, otro % 4 == 0 ? "S" : "E"), {}, 14, QStringLiteral("Baja")))
+                    ++fallas;
+            }
+        }
+    };
+    std::thread una(estacion, 1);
+    std::thread otra(estacion, 1 + kPorEstacion);
+    una.join();
+    otra.join();
+    EXPECT_EQ(fallas, 0);
+    const QStringList posteado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
 PROVEXA_INSTANCIA_MOTORES(AfectaExistenciasPrueba);

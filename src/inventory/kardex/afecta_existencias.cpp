@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/bitacora.h"
+#include "core/version_documento.h"
 #include "core/valores.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -149,11 +150,17 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         acumulados << (sqlite ? QString::fromLatin1(c) : QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(QLatin1String(c)));
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
                                  "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, %3%4 FROM INV_Existencias "
-                                 "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) "
-                                 "ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave")
+                                 "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) ")
                       .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())),
                            acumulados.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString());
-    if (!sqlite) sql += QStringLiteral(" FOR UPDATE");
+    // The server locks the rows in this order. Every path that writes stock rows takes a
+    // product's (999999, …) rows before its other rows, products in code order (the lock order
+    // of BloqueaSaldos): a posting and a recalculation of the same products never wait on each
+    // other's rows. SQLite's transaction holds the whole database.
+    if (sqlite) sql += QStringLiteral("ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave");
+    else
+        sql += QStringLiteral("ORDER BY PRD_Codigo, CASE WHEN EXI_AAAAMMProceso = 999999 THEN 0 ELSE 1 END, "
+                              "EXI_AAAAMMProceso, ALM_Clave FOR UPDATE");
     // The rows come in the keys' order but for the server's collation of codes: the next key
     // is tried first, then searched. Each row is taken as it is read, not kept.
     size_t siguiente = 0;
@@ -357,6 +364,21 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
     return hay;
 }
 
+// ", VersionFila = VersionFila + 1" for a header that keeps a row version: a window that loaded
+// the document before it was posted or cancelled cannot save over it.
+QString Version(const DescriptorDocumentoStock& d)
+{
+    return d.versionFila ? QStringLiteral(", ") + SumaVersion() : QString();
+}
+
+// Whether the server aborted the transaction to break a deadlock.
+bool EsInterbloqueo(const sql::Conexion& con)
+{
+    for (const sql::ErrorBD& e : con.Errors())
+        if (e.nativo == sql::nativo::kBloqueoInterbloqueo) return true;
+    return false;
+}
+
 // Gives the document its place among all postings: one past the highest any document holds.
 // Taken while the posting holds its products' rows, so of two postings that share a product the
 // later one reads the earlier one's place (committed meanwhile) and comes after it; postings
@@ -386,8 +408,8 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     // without a status of its own (count adjustments) is claimed by its caller.
     if (!d.columnaEstatus.isEmpty()) {
         const int reclamadas = con.EjecutaCambio(
-            QStringLiteral("UPDATE %1 SET %2 = 'A', %3 = ? WHERE %4 AND COALESCE(%2, '') NOT IN ('A', 'B')")
-                .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d)),
+            QStringLiteral("UPDATE %1 SET %2 = 'A', %3 = ?%5 WHERE %4 AND COALESCE(%2, '') NOT IN ('A', 'B')")
+                .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d), Version(d)),
             QVariantList{doc.momento} + doc.llave);
         if (reclamadas < 0) return ResultadoStock::Fallido;
         if (reclamadas == 0) return ResultadoStock::Silencioso;
@@ -434,44 +456,77 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     return ResultadoStock::Procesado;
 }
 
+namespace {
+
+// One stock transaction, run again once when the server aborted it to break a deadlock (all
+// paths lock in one order; a rare case, the first postings of new products, may still meet).
+// `intento` opens and ends its own transaction and tells whether the server aborted it.
+template <typename R>
+R ConReintento(const std::function<R(bool& interbloqueo)>& intento)
+{
+    bool interbloqueo = false;
+    const R r = intento(interbloqueo);
+    if (!interbloqueo) return r;
+    interbloqueo = false;
+    return intento(interbloqueo);
+}
+
+}  // namespace
+
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
                                      const QString& detalleBitacora, const PasosDocumentoStock& pasos)
 {
-    if (!con || !doc.descriptor || !con->BeginTrans()) return ResultadoStock::Fallido;
-    ResultadoStock r = pasos.antes && !pasos.antes(*con) ? ResultadoStock::Fallido : AfectaExistencias(*con, doc);
-    if (r == ResultadoStock::Procesado && pasos.despues && !pasos.despues(*con)) r = ResultadoStock::Fallido;
-    if (r != ResultadoStock::Procesado) {
-        con->RollbackTrans();
-        return r;
-    }
-    if (doc.descriptor->moduloBitacora > 0)
-        RecordTrace(*con, doc.descriptor->moduloBitacora, 5, doc.descriptor->textoBitacora + folioBitacora + detalleBitacora);
-    if (!con->CommitTrans()) return ResultadoStock::Fallido;
-    return ResultadoStock::Procesado;
+    if (!con || !doc.descriptor) return ResultadoStock::Fallido;
+    return ConReintento<ResultadoStock>([&](bool& interbloqueo) {
+        if (!con->BeginTrans()) return ResultadoStock::Fallido;
+        ResultadoStock r = pasos.antes && !pasos.antes(*con) ? ResultadoStock::Fallido : AfectaExistencias(*con, doc);
+        if (r == ResultadoStock::Procesado && pasos.despues && !pasos.despues(*con)) r = ResultadoStock::Fallido;
+        if (r != ResultadoStock::Procesado) {
+            interbloqueo = EsInterbloqueo(*con);
+            con->RollbackTrans();
+            return r;
+        }
+        if (doc.descriptor->moduloBitacora > 0)
+            RecordTrace(*con, doc.descriptor->moduloBitacora, 5,
+                        doc.descriptor->textoBitacora + folioBitacora + detalleBitacora);
+        if (!con->CommitTrans()) {
+            interbloqueo = EsInterbloqueo(*con);
+            return ResultadoStock::Fallido;
+        }
+        return ResultadoStock::Procesado;
+    });
 }
 
 bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const std::function<bool()>& devoluciones,
                            int modulo, const QString& textoBitacora)
 {
-    if (!con || !doc.descriptor || !con->BeginTrans()) return false;
+    if (!con || !doc.descriptor) return false;
     const DescriptorDocumentoStock& d = *doc.descriptor;
-    bool ok = true;
-    const auto rs = con->Ejecuta(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.columnaEstatus, d.tablaCuerpo, CondicionLlave(d)),
-                                 doc.llave);
-    ok = rs && !rs->EOF_();
-    const bool posteado = ok && NuloATexto(rs->Campo(0)).trimmed() == QStringLiteral("A");
-    if (ok)
-        ok = con->EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = 'B' WHERE %3 AND COALESCE(%2, '') <> 'B'")
-                                    .arg(d.tablaCuerpo, d.columnaEstatus, CondicionLlave(d)),
-                                doc.llave) == 1;
-    if (ok && devoluciones) ok = devoluciones();
-    if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);
-    if (ok && modulo > 0) ok = RecordTrace(*con, modulo, 2, textoBitacora);
-    if (!ok) {
-        con->RollbackTrans();
+    return ConReintento<bool>([&](bool& interbloqueo) {
+        if (!con->BeginTrans()) return false;
+        // Decided from the row as locked: a processing of the document at another workstation
+        // is waited for, and its posting is taken out (SQLite's transaction holds the database).
+        QString lee = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.columnaEstatus, d.tablaCuerpo, CondicionLlave(d));
+        if (con->motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
+        const auto rs = con->Ejecuta(lee, doc.llave);
+        bool ok = rs && !rs->EOF_();
+        const bool posteado = ok && NuloATexto(rs->Campo(0)).trimmed() == QStringLiteral("A");
+        if (ok)
+            ok = con->EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = 'B'%4 WHERE %3 AND COALESCE(%2, '') <> 'B'")
+                                        .arg(d.tablaCuerpo, d.columnaEstatus, CondicionLlave(d), Version(d)),
+                                    doc.llave) == 1;
+        if (ok && devoluciones) ok = devoluciones();
+        if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);
+        if (ok && modulo > 0) ok = RecordTrace(*con, modulo, 2, textoBitacora);
+        if (!ok) {
+            interbloqueo = EsInterbloqueo(*con);
+            con->RollbackTrans();
+            return false;
+        }
+        if (con->CommitTrans()) return true;
+        interbloqueo = EsInterbloqueo(*con);
         return false;
-    }
-    return con->CommitTrans();
+    });
 }
 
 }  // namespace provexa

@@ -95,6 +95,9 @@ EstadoKardex PasoKardex(const EstadoKardex& antes, const MovimientoKardex& mov, 
 void AcumulaPeriodo(AcumuladoPeriodo& p, const MovimientoKardex& mov, const OrigenMovimiento& origen,
                     const EstadoKardex& despues, Moneda diferencia, bool esUltimo)
 {
+    // A purchase receipt is counted in the purchase columns (compras_existencias.h) only: the
+    // period's entries are the other entries, which the stock enquiry shows beside the purchases.
+    if (mov.tipo == kKardexCompra) return;
     if (mov.tipo == kKardexAjuste) {
         if (!esUltimo) return;
         p.hayAjuste = true;
