@@ -10,6 +10,10 @@
 //   - The kardex regeneration window's run over the same history from its first day (refusal
 //     check, counts of each pass, the products to compute, the regeneration and its audit),
 //     against the same bare insert.
+//   - After that history: the rebuild of every product from mid-history (1 January of the second
+//     year) against the rebuild from the first day; a forward posting of 1 000 lines against its
+//     bare insert; and a posting of 1 000 lines and one of a single line dated in the history's
+//     last days (each recomputes what follows from its date) against the forward posting.
 #include <benchmark/benchmark.h>
 
 #include "base_bench.h"
@@ -43,10 +47,14 @@ struct Base : bench::BaseBench {
     }
 
     // One other entry of `lineas` lines, one product each, dated after every earlier one.
-    void DocumentoNuevo(int lineas)
+    void DocumentoNuevo(int lineas) { DocumentoFechado(lineas, 800 + (folio + 1 - 900000)); }
+
+    // One other entry of `lineas` lines (one product each, from the first) dated `dias` days
+    // after 01/01/2024, for the postings after the history.
+    void DocumentoFechado(int lineas, int dias)
     {
         ++folio;
-        const QString fecha = Fecha(QStringLiteral("800 + %1").arg(folio - 900000));
+        const QString fecha = Fecha(QString::number(dias));
         con->Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, "
                                     "TES_Tipo, TES_Clave, TOD_Clave, CES_Estatus, ALM_Clave) VALUES (1, %1, 19, %2, 'E', "
                                     "1, 1, '', 1)")
@@ -231,6 +239,39 @@ void BM_RegeneraKardex1MSinFilas(benchmark::State& estado)
     }
 }
 
+// The same products from the middle of the history: the second year is folded again from the
+// state the first one left.
+void BM_RegeneraKardex1MDesdeMitad(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        const ResultadoKardex r = RegeneraKardex(*b.con, 1, std::nullopt, QDate(2025, 1, 1));
+        if (!r.ok) estado.SkipWithError("la regeneración falló");
+    }
+}
+
+// Postings after the 1 000 000 movements: `lineas` lines dated `dias` days after 01/01/2024
+// (the history ends at 729; later dates post forward, earlier ones recompute what follows).
+void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.DocumentoFechado(lineas, dias);
+        estado.ResumeTiming();
+        if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
+                                  {}) != ResultadoStock::Procesado)
+            estado.SkipWithError("el posteo falló");
+    }
+}
+void BM_PosteaTrasHistoria1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 800); }
+void BM_PosteaRetroactivo1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 727); }
+void BM_PosteaRetroactivo1Linea(benchmark::State& estado) { PosteaTrasHistoria(estado, 1, 727); }
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -239,6 +280,10 @@ BENCHMARK(BM_InsercionDesnudaKardex1M)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RegeneraKardex1MDesdeMitad)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PosteaRetroactivo1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PosteaRetroactivo1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -228,6 +228,46 @@ TEST_P(AfectaExistenciasPrueba, UnaEntradaPorCompraNoEsOtraEntrada)
     EXPECT_EQ(Filas(entradas), esperado);
 }
 
+TEST_P(AfectaExistenciasPrueba, DosSalidasNoLlevanElAlmacenANegativo)
+{
+    // Stock 10; two exits of 8 both passed the check made before processing. The second one,
+    // posted while (or after) the first one held the rows, finds 2 and posts nothing.
+    Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+    Documento(2, QDate(2026, 3, 2), "S", 1, 1, {{"B2", "0", "0", "0"}, {"A1", "8", "5", "40"}});
+    Documento(3, QDate(2026, 3, 2), "S", 1, 1, {{"A1", "4", "5", "20"}, {"A1", "4", "5", "20"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    QStringList faltan2, faltan3{"x"};
+    auto salida = [](int folio, QStringList* faltan) {
+        DocumentoStock d = Doc(folio, "S");
+        d.sinExistencia = faltan;
+        return d;
+    };
+    ResultadoStock segunda = ResultadoStock::Procesado;
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_EQ(AfectaExistencias(*con, salida(2, &faltan2)), ResultadoStock::Procesado);
+        std::thread estacion([&] {
+            auto con2 = base->Abre();
+            segunda = ProcesaDocumentoStock(con2, salida(3, &faltan3), QStringLiteral("3"));
+        });
+        QThread::msleep(300);  // the other workstation waits on A1's rows
+        ASSERT_TRUE(con->CommitTrans());
+        estacion.join();
+    } else {
+        ASSERT_EQ(ProcesaDocumentoStock(con, salida(2, &faltan2), QStringLiteral("2")), ResultadoStock::Procesado);
+        segunda = ProcesaDocumentoStock(con, salida(3, &faltan3), QStringLiteral("3"));
+    }
+    EXPECT_TRUE(faltan2.isEmpty());
+    EXPECT_EQ(segunda, ResultadoStock::Fallido);
+    EXPECT_EQ(faltan3, QStringList({"A1"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 3")),
+              QStringList({""}));
+    EXPECT_TRUE(Saldos(QStringLiteral("A1")).contains(QStringLiteral("999999|1|2|5|10|2")));
+    const QStringList posteado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
+}
+
 TEST_P(AfectaExistenciasPrueba, UnaBajaMientrasOtraEstacionProcesaSacaElPosteo)
 {
     // B cancels the exit while A's processing of it is posting: the cancel waits for it and

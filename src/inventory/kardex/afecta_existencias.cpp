@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -396,6 +397,28 @@ bool TomaOrden(sql::Conexion& con, const DescriptorDocumentoStock& d, const QVar
                              llave) == 1;
 }
 
+// The products whose exits in a warehouse exceed the existence the fold was seeded with (the
+// warehouse rows as locked), in line order; each once.
+QStringList SinExistencia(const std::vector<MovimientoLeido>& movimientos, const PlegadoKardex& plegado)
+{
+    std::map<std::pair<QString, int>, Moneda> salidas;
+    for (const MovimientoLeido& m : movimientos)
+        if (EsSalidaKardex(m.mov.tipo)) {
+            Moneda& s = salidas[{m.producto, m.almacen}];
+            s = Moneda::Suma(s, m.mov.cantidad).value_or(Moneda::MaximoColumna());
+        }
+    QStringList r;
+    for (const MovimientoLeido& m : movimientos) {
+        const auto s = salidas.find({m.producto, m.almacen});
+        if (s == salidas.end()) continue;
+        const auto f = plegado.Filas().find({m.producto, kPeriodoTotal, m.almacen});
+        const Moneda existencia = f == plegado.Filas().end() ? Moneda() : f->second.estado.existencia;
+        if (s->second > existencia) r << m.producto;
+        salidas.erase(s);
+    }
+    return r;
+}
+
 }  // namespace
 
 ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
@@ -445,6 +468,10 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     // this one takes its place after it.
     const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);
     if (!retroactivo || !TomaOrden(con, d, doc.llave)) return ResultadoStock::Fallido;
+    if (doc.sinExistencia) {
+        *doc.sinExistencia = SinExistencia(movimientos, plegado);
+        if (!doc.sinExistencia->isEmpty()) return ResultadoStock::Fallido;
+    }
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -18,6 +19,11 @@ struct DocumentoStock {
     const DescriptorDocumentoStock* descriptor = nullptr;
     QVariantList llave;
     QDateTime momento;
+    // For a kind whose exits must be covered by the stock (checked before the processing only
+    // as advice): when set, the exits of each product and warehouse are compared with the
+    // existence read under the posting's lock, and when it no longer covers them the posting
+    // fails (Fallido) and the products lacking stock are listed here, in line order.
+    QStringList* sinExistencia = nullptr;
 };
 
 enum class ResultadoStock {
