@@ -329,6 +329,9 @@ CREATE TABLE INV_CuerpoDEVRequisicion (
     -- Folio of the returned requisition.
     CRQ_FolioREQ INT NULL,
     CRQ_FechaProcesada DATETIME NULL,
+    -- Row version: every save, processing and cancellation of the return adds one, so a window
+    -- that loaded an older one cannot write over it.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, FOR_Clave, CRQ_Folio),
     FOREIGN KEY (TES_Tipo, TES_Clave) REFERENCES INV_TipoEntradaSalida (TES_Tipo, TES_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,
