@@ -353,6 +353,9 @@ CREATE TABLE INV_CuerpoDEVRequisicion (
     -- Place of its posting among all postings (taken under the posting's locks of its products):
     -- a day's movements are replayed in this order.
     CRQ_OrdenKardex INT NULL,
+    -- Row version: every save, processing and cancellation of the return adds one, so a window
+    -- that loaded an older one cannot write over it.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, FOR_Clave, CRQ_Folio),
     FOREIGN KEY (TES_Tipo, TES_Clave) REFERENCES INV_TipoEntradaSalida (TES_Tipo, TES_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,
