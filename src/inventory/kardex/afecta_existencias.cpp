@@ -365,12 +365,9 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
     return hay;
 }
 
-// ", VersionFila = VersionFila + 1" for a header that keeps a row version: a window that loaded
-// the document before it was posted or cancelled cannot save over it.
-QString Version(const DescriptorDocumentoStock& d)
-{
-    return d.versionFila ? QStringLiteral(", ") + SumaVersion() : QString();
-}
+// ", VersionFila = VersionFila + 1": a window that loaded the document before it was posted or
+// cancelled cannot save over it.
+QString Version() { return QStringLiteral(", ") + SumaVersion(); }
 
 // Whether the server aborted the transaction to break a deadlock.
 bool EsInterbloqueo(const sql::Conexion& con)
@@ -432,7 +429,7 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (!d.columnaEstatus.isEmpty()) {
         const int reclamadas = con.EjecutaCambio(
             QStringLiteral("UPDATE %1 SET %2 = 'A', %3 = ?%5 WHERE %4 AND COALESCE(%2, '') NOT IN ('A', 'B')")
-                .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d), Version(d)),
+                .arg(d.tablaCuerpo, d.columnaEstatus, d.columnaFechaProcesada, CondicionLlave(d), Version()),
             QVariantList{doc.momento} + doc.llave);
         if (reclamadas < 0) return ResultadoStock::Fallido;
         if (reclamadas == 0) return ResultadoStock::Silencioso;
@@ -487,13 +484,15 @@ namespace {
 
 // One stock transaction, run again once when the server aborted it to break a deadlock (all
 // paths lock in one order; a rare case, the first postings of new products, may still meet).
-// `intento` opens and ends its own transaction and tells whether the server aborted it.
+// `intento` opens and ends its transaction and tells whether the server aborted it. Inside a
+// caller's transaction nothing is run again: the abort took the caller's work too.
 template <typename R>
-R ConReintento(const std::function<R(bool& interbloqueo)>& intento)
+R ConReintento(sql::Conexion& con, const std::function<R(bool& interbloqueo)>& intento)
 {
+    const bool propia = !con.EnTransaccion();
     bool interbloqueo = false;
     const R r = intento(interbloqueo);
-    if (!interbloqueo) return r;
+    if (!interbloqueo || !propia) return r;
     interbloqueo = false;
     return intento(interbloqueo);
 }
@@ -504,7 +503,7 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
                                      const QString& detalleBitacora, const PasosDocumentoStock& pasos)
 {
     if (!con || !doc.descriptor) return ResultadoStock::Fallido;
-    return ConReintento<ResultadoStock>([&](bool& interbloqueo) {
+    return ConReintento<ResultadoStock>(*con, [&](bool& interbloqueo) {
         if (!con->BeginTrans()) return ResultadoStock::Fallido;
         ResultadoStock r = pasos.antes && !pasos.antes(*con) ? ResultadoStock::Fallido : AfectaExistencias(*con, doc);
         if (r == ResultadoStock::Procesado && pasos.despues && !pasos.despues(*con)) r = ResultadoStock::Fallido;
@@ -529,7 +528,7 @@ bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, co
 {
     if (!con || !doc.descriptor) return false;
     const DescriptorDocumentoStock& d = *doc.descriptor;
-    return ConReintento<bool>([&](bool& interbloqueo) {
+    return ConReintento<bool>(*con, [&](bool& interbloqueo) {
         if (!con->BeginTrans()) return false;
         // Decided from the row as locked: a processing of the document at another workstation
         // is waited for, and its posting is taken out (SQLite's transaction holds the database).
@@ -540,7 +539,7 @@ bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, co
         const bool posteado = ok && NuloATexto(rs->Campo(0)).trimmed() == QStringLiteral("A");
         if (ok)
             ok = con->EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = 'B'%4 WHERE %3 AND COALESCE(%2, '') <> 'B'")
-                                        .arg(d.tablaCuerpo, d.columnaEstatus, CondicionLlave(d), Version(d)),
+                                        .arg(d.tablaCuerpo, d.columnaEstatus, CondicionLlave(d), Version()),
                                     doc.llave) == 1;
         if (ok && devoluciones) ok = devoluciones();
         if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);

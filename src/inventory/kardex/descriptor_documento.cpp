@@ -191,7 +191,6 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
                          QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE "
                                         "'Salida:Requisición/' END || TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
         QStringLiteral("CRQ_OrdenKardex"),
-        false,  // the returns' header keeps no row version
     });
     return d;
 }

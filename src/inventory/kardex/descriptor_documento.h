@@ -60,8 +60,6 @@ struct DescriptorDocumentoStock {
     // The header's place among all postings (the select gives it as KAR_Orden); empty: the kind
     // keeps none (count adjustments close their day).
     QString columnaOrden = {};
-    // Whether the header carries VersionFila, which the posting and the cancel raise.
-    bool versionFila = true;
 };
 
 // The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order

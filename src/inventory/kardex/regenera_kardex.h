@@ -2,8 +2,8 @@
 // The kardex and balance rows of products computed again from the movements themselves: the
 // posted lines of every stock document (read through the descriptors) and the count
 // adjustments (kind 99, which only the kardex holds and which are kept). The movements are
-// replayed in kardex order (date; counts last in their day; processing time; kind; format;
-// folio; line) through PasoKardex from the state the rows before the start left, so the result
+// replayed in kardex order (date; counts last in their day; the order the postings were made
+// in, then processing time for documents posted before it was kept; kind; format; folio; line) through PasoKardex from the state the rows before the start left, so the result
 // is what posting the same documents in that order leaves.
 //
 // Everything runs in the caller's transaction (RegeneraKardex opens one when none is open), so
