@@ -150,7 +150,21 @@ bool ReescribeNivelesCuenta()
 
 }  // namespace
 
-QStringList TokensEnlaceContable(const QString& ajuste) { return ajuste.split(QLatin1Char(' ')); }
+bool EsEnlaceArchivo(const QString& tipo)
+{
+    bool ok = false;
+    const double v = tipo.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) && std::nearbyint(v) == 1;
+}
+
+QStringList TokensEnlaceContable(const QString& ajuste)
+{
+    const QStringList t = ajuste.split(QLatin1Char(' '));
+    // A file's path is the rest of the setting, whole: folder and file names are the user's and
+    // may hold blanks ("datos/Mis cuentas.db").
+    if (t.size() > 2 && EsEnlaceArchivo(t[0])) return {t[0], ajuste.mid(ajuste.indexOf(QLatin1Char(' ')) + 1)};
+    return t;
+}
 
 QString ArchivoEnlaceContable(const QString& token)
 {
@@ -170,8 +184,7 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste)
     const QStringList t = TokensEnlaceContable(ajuste);
     if (t.size() < 2) return std::nullopt;
     EnlaceContable e;
-    bool esNumero = false;
-    e.servidor = t[0].trimmed().toInt(&esNumero) != 1 || !esNumero;
+    e.servidor = !EsEnlaceArchivo(t[0]);
     if (!e.servidor) {
         e.ruta = t[1];
         return e;
@@ -290,7 +303,7 @@ bool EnlazaContabilidadAlIniciarSesion()
         if (!AbreDesdeTokens(t) && EsBaseNoEncontrada()) {
             // Where the database was looked for, as the user knows the place: the whole path of
             // the file, or the server and its database; the rest of the setting holds the login.
-            const QString ubicacion = t[0].trimmed() == QLatin1String("1")
+            const QString ubicacion = EsEnlaceArchivo(t[0])
                                           ? QDir::toNativeSeparators(ArchivoEnlaceContable(t[1]))
                                           : t[1] + (t.size() >= 5 ? QStringLiteral(", base de datos ") + t[4] : QString());
             Mensaje(QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en ") + QLatin1Char('\n') +

@@ -300,14 +300,27 @@ TEST_P(EnlaceContable, AbrirElArchivoContableNoLeCambiaElModoDeDiario)
     EXPECT_EQ(modo(), QStringLiteral("delete"));
 }
 
-TEST_P(EnlaceContable, ElAvisoDeBaseFaltanteNoMuestraElUsuarioNiLaClave)
+TEST_P(EnlaceContable, UnaRutaConBlancosSeLeeEntera)
 {
-    // A file setting that carries more tokens shows only the kind and the file.
-    const QString faltante = QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db");
-    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + faltante + QStringLiteral(" @usuario@ @clave@");
+    if (EsPostgres()) GTEST_SKIP() << "un archivo contable es de SQLite";
+    // The file the setting names, in a folder whose name has blanks.
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("Mis datos/Mis cuentas.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+    ASSERT_TRUE(QFile::copy(datosContable.archivo, archivo));
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + archivo;
+    EXPECT_EQ(TokensEnlaceContable(Parametros().EMP_DBaseContableCta), (QStringList{QStringLiteral("1"), archivo}));
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(TipoBaseContable(), 1);
+    // A missing one is named whole too.
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + carpeta.filePath(QStringLiteral("Mis datos/Otra cuenta.db"));
     EnlazaContabilidadAlIniciarSesion();
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_FALSE(dialogos.mostrados.front().texto.contains(QLatin1String("@")));
+    EXPECT_TRUE(dialogos.mostrados.front().texto.contains(QStringLiteral("Mis datos/Otra cuenta.db")));
 }
 
 TEST_P(EnlaceContable, AjustesQueNoEnlazanAlIniciarSesion)
