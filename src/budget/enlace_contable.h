@@ -83,11 +83,13 @@ bool ConexionContableParaVentana(const QString& titulo = {});
 
 // The accounting step of the login. Starts the session's accounting values afresh (link off,
 // no masks); then, when the company works with the accounting link: opens the accounting
-// database (a missing database file shows its warning and turns the link off for the
-// session; so does a file that is not a database), loads the cost-centre and account masks, rewrites the company's level tables, sets
-// gEnlaceContableOK, gNivelesCuenta and gNivelesCCosto when the database is reachable, and
-// closes the connection. False when a statement on the company database failed (already
-// reported through ManejaErrorBD); the accounting database's own failures never stop a login.
+// database; one that cannot be opened (a missing file, a file that is not a database, a server
+// that refuses the connection, a setting that cannot be read) is told once, with where it was
+// looked for and why, and the link is off for the rest of the session. Otherwise it loads the
+// cost-centre and account masks, rewrites the company's level tables, sets gEnlaceContableOK,
+// gNivelesCuenta and gNivelesCCosto, and closes the connection. False when a statement on the
+// company database failed (already reported through ManejaErrorBD); the accounting database's
+// own failures never stop a login.
 bool EnlazaContabilidadAlIniciarSesion();
 
 }  // namespace provexa

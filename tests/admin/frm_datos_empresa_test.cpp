@@ -352,6 +352,27 @@ TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
     EXPECT_EQ(dialogos.Cuenta(kIncompleta), 1);
 }
 
+TEST_P(FormaDatosEmpresa, UnServidorContableQueRechazaLaConexionSeAvisaUnaVezPorGuardado)
+{
+    frmDatosEMPRESA* f = Abre();
+    f->chkEnlaceContable->click();
+    if (!f->chkSQL->isChecked()) f->chkSQL->click();
+    f->txtServidorConta->setText(QStringLiteral("127.0.0.1:1"));
+    f->txtUsuarioServidorConta->setText(QStringLiteral("sa"));
+    f->txtPasswordServidorConta->setText(QStringLiteral("secreto"));
+    f->txtBaseDatosServidorConta->setEditText(QStringLiteral("contable"));
+    for (int guardado = 0; guardado < 2; ++guardado) {
+        SCOPED_TRACE(guardado);
+        dialogos.Limpia();
+        QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("X"));
+        ASSERT_TRUE(f->Guarda());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(u'|').toStdString();
+        EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("127.0.0.1:1, base de datos contable")));
+        EXPECT_FALSE(dialogos.mostrados[0].texto.contains(QStringLiteral("secreto")));
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_EnlaceContable FROM GEN_Empresa")).toInt(), 1);
+}
+
 TEST_P(FormaDatosEmpresa, LasListasGuardanCadaRenglonConCuentaYLosDialogosDeArchivo)
 {
     frmDatosEMPRESA* f = Abre();
