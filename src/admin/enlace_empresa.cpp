@@ -9,7 +9,7 @@ namespace provexa::admin {
 bool EnlaceSinBlancos(const EnlaceContable& e)
 {
     const auto sinBlanco = [](const QString& t) { return !t.trimmed().contains(QLatin1Char(' ')); };
-    return e.servidor ? sinBlanco(e.servidorConta) && sinBlanco(e.base) : sinBlanco(e.ruta);
+    return !e.servidor || (sinBlanco(e.servidorConta) && sinBlanco(e.base));
 }
 
 ConexionRef ConexionPruebaContable(const QString& servidor, const QString& usuario, const QString& contrasena)

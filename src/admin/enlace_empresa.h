@@ -9,9 +9,9 @@
 
 namespace provexa::admin {
 
-// Whether the setting can be stored as typed: the path, the server and the database name are
-// split at blanks when the setting is read, so none may hold one (a login or password may:
-// enciphered, they have none).
+// Whether the setting can be stored as typed: the server and the database name are split at
+// blanks when the setting is read, so neither may hold one (a file's path may: it is read whole;
+// a login or password too: enciphered, they have none).
 bool EnlaceSinBlancos(const EnlaceContable& e);
 
 // A connection of its own to the server's maintenance database with the login typed, opened
@@ -36,7 +36,7 @@ inline const QString kFaltaUsuario = QStringLiteral("Debe indicar el usuario del
 inline const QString kBaseIncompleta =
     QStringLiteral("La base de datos de contabilidad no contiene los datos requeridos por el sistema");
 inline const QString kEnlaceConBlancos = QStringLiteral(
-    "La ruta, el servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de verificar...");
+    "El servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de verificar...");
 }  // namespace textos_enlace
 
 }  // namespace provexa::admin

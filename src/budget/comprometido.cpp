@@ -517,7 +517,7 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
     return r;
 }
 
-bool DescomprometeRenglonesOrden(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
+bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
                                  const FuenteAsignado& asignado)
 {
     if (partes.empty()) return true;

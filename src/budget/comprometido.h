@@ -106,7 +106,7 @@ struct ParteCancelada {
 // as payee and the assigned budget from `asignado` (by default read on one opening of the
 // accounting connection). False after a database failure (errors on the connection); the
 // caller rolls back.
-bool DescomprometeRenglonesOrden(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
+bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
                                  const FuenteAsignado& asignado = {});
 
 void RegistraProcedimientosComprometido();

@@ -10,6 +10,7 @@
 #include "core/cifrado.h"
 #include "core/parametros.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
 
 namespace provexa {
@@ -150,7 +151,21 @@ bool ReescribeNivelesCuenta()
 
 }  // namespace
 
-QStringList TokensEnlaceContable(const QString& ajuste) { return ajuste.split(QLatin1Char(' ')); }
+bool EsEnlaceArchivo(const QString& tipo)
+{
+    bool ok = false;
+    const double v = tipo.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) && std::nearbyint(v) == 1;
+}
+
+QStringList TokensEnlaceContable(const QString& ajuste)
+{
+    const QStringList t = ajuste.split(QLatin1Char(' '));
+    // A file's path is the rest of the setting, whole: folder and file names are the user's and
+    // may hold blanks ("datos/Mis cuentas.db").
+    if (t.size() > 2 && EsEnlaceArchivo(t[0])) return {t[0], ajuste.mid(ajuste.indexOf(QLatin1Char(' ')) + 1)};
+    return t;
+}
 
 QString ArchivoEnlaceContable(const QString& token)
 {
@@ -170,8 +185,7 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste)
     const QStringList t = TokensEnlaceContable(ajuste);
     if (t.size() < 2) return std::nullopt;
     EnlaceContable e;
-    bool esNumero = false;
-    e.servidor = t[0].trimmed().toInt(&esNumero) != 1 || !esNumero;
+    e.servidor = !EsEnlaceArchivo(t[0]);
     if (!e.servidor) {
         e.ruta = t[1];
         return e;
@@ -287,24 +301,33 @@ bool EnlazaContabilidadAlIniciarSesion()
     gConexionContable.reset();
     const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
     if (t.size() >= 2) {
-        if (!AbreDesdeTokens(t) && EsBaseNoEncontrada()) {
-            // Where the database was looked for, as the user knows the place: the whole path of
-            // the file, or the server and its database; the rest of the setting holds the login.
-            const QString ubicacion = t[0].trimmed() == QLatin1String("1")
-                                          ? QDir::toNativeSeparators(ArchivoEnlaceContable(t[1]))
-                                          : t[1] + (t.size() >= 5 ? QStringLiteral(", base de datos ") + t[4] : QString());
+        if (!AbreDesdeTokens(t)) {
+            // Told once for the session, naming the place as the user knows it (the whole path
+            // of the file, or the server and its database; the rest of the setting holds the
+            // login) and, but for a file that is not there, the reason; the session then runs
+            // without the link, so no later look-up tries again and tells it anew.
+            const bool archivo = EsEnlaceArchivo(t[0]);
+            const QString ubicacion = archivo ? QDir::toNativeSeparators(ArchivoEnlaceContable(t[1]))
+                                              : t[1] + (t.size() >= 5 ? QStringLiteral(", base de datos ") + t[4] : QString());
+            QString causa;
+            if (!EsBaseNoEncontrada()) {
+                const ConexionRef& c = contable::ObjetoConexion();
+                causa = c && !c->Errors().isEmpty() ? c->Errors().constFirst().descripcion.trimmed()
+                                                    : sql::Err().Description.trimmed();
+                EscribeLog(QStringLiteral("No se pudo abrir la base de datos de Vantrel (%1): %2").arg(ubicacion, causa));
+            }
             Mensaje(QStringLiteral("La BASE DE DATOS de Vantrel que debe de estar ubicada en ") + QLatin1Char('\n') +
                         ubicacion + QLatin1Char('\n') +
                         QStringLiteral(" NO SE ENCUENTRA, La RUTA de la base de datos ES INCORRECTA, el EQUIPO donde "
                                        "está instalada está APAGADO o no hay conexión a la RED. ") +
+                        (causa.isEmpty() ? QString() : QStringLiteral("\n\nCausa: ") + causa) +
                         QStringLiteral("\n\n") + QStringLiteral("** NO HABRÁ ENLACE A Vantrel **"),
                     Icono::Exclamacion, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
             p.EMP_EnlaceContable = false;
             p.EMP_DBaseContableCta.clear();
-            gConexionContable->LimpiaErrores();
+            if (gConexionContable) gConexionContable->LimpiaErrores();
             return true;
         }
-        // Any other failure is met again, and reported, by the opening below.
     } else {
         p.EMP_DBaseContableCta.clear();
     }

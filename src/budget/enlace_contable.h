@@ -8,7 +8,8 @@
 // The setting is a list of tokens separated by single blanks (two blanks give an empty token):
 //   0  the kind: 1 a database file, any other number a database server ("2" as the company
 //      data editor writes it)
-//   1  file: the database file (relative to the program folder when not absolute);
+//   1  file: the database file (relative to the program folder when not absolute), the whole
+//      rest of the setting, blanks included;
 //      server: "host[:port]" ("[address]:port" for an IPv6 address)
 //   2  server: the user, enciphered (Descifra with ClaveCifradoEnlaceContable())
 //   3  server: the password, enciphered
@@ -28,7 +29,9 @@ namespace provexa {
 // work with it, and the login turns it off for the session.
 constexpr long kBaseContableNoEncontrada = -534774783;
 
-// The setting split at every blank.
+// Whether token 0 names a database file (its number is 1).
+bool EsEnlaceArchivo(const QString& tipo);
+// The setting split at every blank; for a file, the kind and the whole path.
 QStringList TokensEnlaceContable(const QString& ajuste);
 // The database file that token 1 of a kind-1 link names: relative paths start at the program
 // folder.
@@ -80,11 +83,13 @@ bool ConexionContableParaVentana(const QString& titulo = {});
 
 // The accounting step of the login. Starts the session's accounting values afresh (link off,
 // no masks); then, when the company works with the accounting link: opens the accounting
-// database (a missing database file shows its warning and turns the link off for the
-// session; so does a file that is not a database), loads the cost-centre and account masks, rewrites the company's level tables, sets
-// gEnlaceContableOK, gNivelesCuenta and gNivelesCCosto when the database is reachable, and
-// closes the connection. False when a statement on the company database failed (already
-// reported through ManejaErrorBD); the accounting database's own failures never stop a login.
+// database; one that cannot be opened (a missing file, a file that is not a database, a server
+// that refuses the connection, a setting that cannot be read) is told once, with where it was
+// looked for and why, and the link is off for the rest of the session. Otherwise it loads the
+// cost-centre and account masks, rewrites the company's level tables, sets gEnlaceContableOK,
+// gNivelesCuenta and gNivelesCCosto, and closes the connection. False when a statement on the
+// company database failed (already reported through ManejaErrorBD); the accounting database's
+// own failures never stop a login.
 bool EnlazaContabilidadAlIniciarSesion();
 
 }  // namespace provexa

@@ -218,7 +218,7 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?), ").repeated(n).chopped(2),
                      registros))
         return falla(FinCancelacion::Falla);
-    if (!DescomprometeRenglonesOrden(con, folio, partes)) return falla(FinCancelacion::Falla);
+    if (!CancelarOCParcial(con, folio, partes)) return falla(FinCancelacion::Falla);
     if (!con.CommitTrans()) return falla(FinCancelacion::Falla);
     return FinCancelacion::Hecha;
 }

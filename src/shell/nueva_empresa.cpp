@@ -250,6 +250,9 @@ Verificacion VerificaNuevaEmpresa(const DatosNuevaEmpresa& d, const CollEmpresas
                        textos::kTituloMensajeSistema);
     if (!NombreBDValido(d.nombreBD))
         return Rechazo(CampoNuevaEmpresa::BaseDatos, textos::kNombreBDInvalido, textos::kTituloMensajeSistema);
+    // The list keeps the password trimmed: one of blanks only would be no password at all.
+    if (!d.contrasena.isEmpty() && d.contrasena.trimmed().isEmpty())
+        return Rechazo(CampoNuevaEmpresa::Contrasena, textos::kContrasenaEnBlanco);
     // Every field the company list carries: a ";" would break its line.
     const std::pair<CampoNuevaEmpresa, const QString*> listados[] = {
         {CampoNuevaEmpresa::Nombre, &d.nombre},       {CampoNuevaEmpresa::NombreCorto, &d.nombreCorto},
@@ -322,17 +325,15 @@ bool LeeEmpresaExistente(const DatosNuevaEmpresa& d, DatosNuevaEmpresa& leida)
     if (hay) {
         leida.nombre = NuloATexto(rs->Campo(0)).trimmed();
         leida.nombreCorto = leida.nombre.section(QLatin1Char(' '), 0, 0);
-        const QStringList partes = NuloATexto(rs->Campo(1)).trimmed().split(QLatin1Char(' '));
-        if (partes.size() > 1) {
-            leida.contaServidor = partes[0].toInt() != 1;
-            if (!leida.contaServidor) {
-                leida.rutaConta = partes[1];
+        if (const auto enlace = LeeEnlaceContable(NuloATexto(rs->Campo(1)).trimmed())) {
+            leida.contaServidor = enlace->servidor;
+            if (!enlace->servidor) {
+                leida.rutaConta = enlace->ruta;
             } else {
-                const QString clave = ClaveCifradoEnlaceContable();
-                leida.servidorConta = partes.value(1);
-                leida.usuarioConta = Descifra(partes.value(2), clave);
-                leida.contrasenaConta = Descifra(partes.value(3), clave);
-                leida.baseConta = partes.value(4);
+                leida.servidorConta = enlace->servidorConta;
+                leida.usuarioConta = enlace->usuario;
+                leida.contrasenaConta = enlace->contrasena;
+                leida.baseConta = enlace->base;
             }
         }
     }

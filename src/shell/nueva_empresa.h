@@ -31,7 +31,7 @@ struct DatosNuevaEmpresa {
 };
 
 // Which field a refused check points at.
-enum class CampoNuevaEmpresa { Ninguno, Servidor, Usuario, BaseDatos, Nombre, NombreCorto, RutaConta,
+enum class CampoNuevaEmpresa { Ninguno, Servidor, Usuario, Contrasena, BaseDatos, Nombre, NombreCorto, RutaConta,
                                ServidorConta, UsuarioConta, BaseConta };
 
 struct Verificacion {
@@ -87,6 +87,8 @@ inline const QString kMenuActualizado = QStringLiteral("El menú de empresas ha 
 inline const QString kBaseCreada = QStringLiteral("La base de datos fué creada");
 inline const QString kNombreBDInvalido = QStringLiteral(
     "El nombre de la base de datos solo puede llevar letras, dígitos y \"_\", y debe empezar con una letra.");
+inline const QString kContrasenaEnBlanco =
+    QStringLiteral("La contraseña no puede ser solo de espacios en blanco. Favor de verificar");
 inline const QString kPuntoYComa = QStringLiteral("Los datos de la empresa no pueden contener \";\". Favor de verificar");
 inline const QString kGeneracionFallida = QStringLiteral(
     "No se pudo crear la base de datos de la empresa; no se registró nada. ");

@@ -209,8 +209,8 @@ TEST_P(EditorConMascara, LasTeclasDeLaRejillaDeRetenciones)
          [&] { QTest::keyClick(g, Qt::Key_Return); }, 2, 0, QString(), "chkCtasOrdenGtosXComp"},
         {"Esc se mueve a la izquierda", 0, 2, [&] { QTest::keyClick(g, Qt::Key_Escape); }, 0, 1, QStringLiteral("001"),
          "fgRetenciones"},
-        {"Abajo en el último renglón agrega uno", 2, 1, [&] { QTest::keyClick(g, Qt::Key_Down); }, 3, 1, QString(),
-         "fgRetenciones"},
+        {"Abajo en el último renglón agrega uno y, sin cuenta en él, vuelve a su primer nivel", 2, 1,
+         [&] { QTest::keyClick(g, Qt::Key_Down); }, 2, 0, QString(), "fgRetenciones"},
         {"una letra no llega a la celda", 1, 0, [&] { QTest::keyClick(g, Qt::Key_A); }, 1, 0, QString(), "fgRetenciones"},
         {"el editor deja fuera lo que no es número y la edición avanza", 1, 1,
          [&] {
@@ -236,6 +236,51 @@ TEST_P(EditorConMascara, LasTeclasDeLaRejillaDeRetenciones)
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.foco));
     }
+}
+
+TEST_P(EditorConMascara, LaRejillaDeRetencionesEmpiezaEnElPrimerNivelYNoDejaAtrasUnRenglonSinCuenta)
+{
+    admin::DatosEmpresa d = Carga();
+    d.cuentasRetenciones = QStringList{QStringLiteral("1102 01 001"), QStringLiteral("5101 01 002")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    forma->show();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    ASSERT_TRUE(forma->Carga());
+    forma->sTabStrip1->setTabActual(6);
+    QTableWidget* g = forma->fgRetenciones;
+    const auto espera = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    // Coming into the grid from another field: the first level of the row.
+    g->setCurrentCell(1, 2);
+    forma->findChild<controles::sCheck*>(QStringLiteral("chkCtasOrdenGtosXComp"))->setFocus();
+    espera();
+    g->setFocus();
+    espera();
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 0);
+    // Down from a row with its account moves on; down from one without comes back to it.
+    QTest::keyClick(g, Qt::Key_Down);
+    espera();
+    EXPECT_EQ(g->currentRow(), 2);
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_Down);
+    espera();
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 0);
+    // Up is free.
+    QTest::keyClick(g, Qt::Key_Up);
+    espera();
+    EXPECT_EQ(g->currentRow(), 1);
+    // An edit moves on to the next level, not back to the first.
+    g->setCurrentCell(1, 1);
+    QTest::keyClick(g, Qt::Key_0);
+    QApplication::processEvents();
+    if (QLineEdit* e = g->findChild<QLineEdit*>()) QTest::keyClick(e, Qt::Key_Return);
+    espera();
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 2);
 }
 
 PROVEXA_INSTANCIA_MOTORES(EditorConMascara);

@@ -202,6 +202,7 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
         int campos;
     } casos[] = {
         {"archivo", {.servidor = false, .ruta = QStringLiteral(" /datos/conta.db ")}, 2},
+        {"archivo con blancos", {.servidor = false, .ruta = QStringLiteral(" datos/Mis cuentas  2024.db ")}, 2},
         {"servidor sin contraseña",
          {.servidor = true, .servidorConta = QStringLiteral("conta:5433"), .usuario = QStringLiteral("sa"),
           .base = QStringLiteral("vantrel")},
@@ -227,14 +228,14 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
     EXPECT_FALSE(LeeEnlaceContable(QStringLiteral("1")));
 }
 
-TEST(EnlaceContableTexto, UnBlancoEnLaRutaElServidorOLaBaseNoSePuedeGuardar)
+TEST(EnlaceContableTexto, UnBlancoEnElServidorOLaBaseNoSePuedeGuardarYEnLaRutaSi)
 {
     struct Caso {
         const char* nombre;
         EnlaceContable enlace;
         bool guardable;
     } casos[] = {
-        {"ruta con blanco", {.servidor = false, .ruta = QStringLiteral(" /mis datos/conta.db ")}, false},
+        {"ruta con blanco", {.servidor = false, .ruta = QStringLiteral(" /mis datos/conta.db ")}, true},
         {"ruta con blancos a los lados", {.servidor = false, .ruta = QStringLiteral(" /datos/conta.db ")}, true},
         {"servidor con blanco", {.servidor = true, .servidorConta = QStringLiteral("mi servidor"), .base = QStringLiteral("v")}, false},
         {"base con blanco", {.servidor = true, .servidorConta = QStringLiteral("srv"), .base = QStringLiteral("mi base")}, false},

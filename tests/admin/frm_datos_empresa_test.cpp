@@ -326,18 +326,20 @@ TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_EnlaceContable = 1, EMP_DBaseContable = ?"), {ajuste}));
     frmDatosEMPRESA* f = Abre();
     EXPECT_EQ(f->chkSQL->isChecked(), EsPostgres());
-    controles::sText* nombre = EsPostgres() ? f->txtServidorConta : f->RtxtDatosEMPRESA[14];
-    const QString bueno = nombre->text();
-    nombre->setText(QStringLiteral("con blanco"));
+    // A server name with a blank (a file link turned into a server link for the test).
+    if (!EsPostgres()) f->chkSQL->click();
+    const QString bueno = f->txtServidorConta->text();
+    f->txtServidorConta->setText(QStringLiteral("con blanco"));
     const QString antes = Foto();
     EXPECT_FALSE(f->Guarda());
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral(
-                  "La ruta, el servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de "
+                  "El servidor y la base de datos de Vantrel no pueden contener espacios en blanco, favor de "
                   "verificar...")),
               1);
     EXPECT_EQ(Foto(), antes);
 
-    nombre->setText(bueno);
+    f->txtServidorConta->setText(bueno);
+    if (!EsPostgres()) f->chkSQL->click();
     ASSERT_TRUE(f->Guarda());
     EXPECT_TRUE(gEnlaceContableOK);
     EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(), ajuste);
@@ -348,6 +350,27 @@ TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
     ASSERT_TRUE(f->Guarda());
     EXPECT_FALSE(gEnlaceContableOK);
     EXPECT_EQ(dialogos.Cuenta(kIncompleta), 1);
+}
+
+TEST_P(FormaDatosEmpresa, UnServidorContableQueRechazaLaConexionSeAvisaUnaVezPorGuardado)
+{
+    frmDatosEMPRESA* f = Abre();
+    f->chkEnlaceContable->click();
+    if (!f->chkSQL->isChecked()) f->chkSQL->click();
+    f->txtServidorConta->setText(QStringLiteral("127.0.0.1:1"));
+    f->txtUsuarioServidorConta->setText(QStringLiteral("sa"));
+    f->txtPasswordServidorConta->setText(QStringLiteral("secreto"));
+    f->txtBaseDatosServidorConta->setEditText(QStringLiteral("contable"));
+    for (int guardado = 0; guardado < 2; ++guardado) {
+        SCOPED_TRACE(guardado);
+        dialogos.Limpia();
+        QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("X"));
+        ASSERT_TRUE(f->Guarda());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(u'|').toStdString();
+        EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("127.0.0.1:1, base de datos contable")));
+        EXPECT_FALSE(dialogos.mostrados[0].texto.contains(QStringLiteral("secreto")));
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_EnlaceContable FROM GEN_Empresa")).toInt(), 1);
 }
 
 TEST_P(FormaDatosEmpresa, LasListasGuardanCadaRenglonConCuentaYLosDialogosDeArchivo)

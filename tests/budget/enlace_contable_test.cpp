@@ -300,14 +300,27 @@ TEST_P(EnlaceContable, AbrirElArchivoContableNoLeCambiaElModoDeDiario)
     EXPECT_EQ(modo(), QStringLiteral("delete"));
 }
 
-TEST_P(EnlaceContable, ElAvisoDeBaseFaltanteNoMuestraElUsuarioNiLaClave)
+TEST_P(EnlaceContable, UnaRutaConBlancosSeLeeEntera)
 {
-    // A file setting that carries more tokens shows only the kind and the file.
-    const QString faltante = QDir::tempPath() + QStringLiteral("/no-existe-provexa/conta.db");
-    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + faltante + QStringLiteral(" @usuario@ @clave@");
+    if (EsPostgres()) GTEST_SKIP() << "un archivo contable es de SQLite";
+    // The file the setting names, in a folder whose name has blanks.
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("Mis datos/Mis cuentas.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+    ASSERT_TRUE(QFile::copy(datosContable.archivo, archivo));
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + archivo;
+    EXPECT_EQ(TokensEnlaceContable(Parametros().EMP_DBaseContableCta), (QStringList{QStringLiteral("1"), archivo}));
+    EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(TipoBaseContable(), 1);
+    // A missing one is named whole too.
+    Parametros().EMP_EnlaceContable = true;
+    Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + carpeta.filePath(QStringLiteral("Mis datos/Otra cuenta.db"));
     EnlazaContabilidadAlIniciarSesion();
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_FALSE(dialogos.mostrados.front().texto.contains(QLatin1String("@")));
+    EXPECT_TRUE(dialogos.mostrados.front().texto.contains(QStringLiteral("Mis datos/Otra cuenta.db")));
 }
 
 TEST_P(EnlaceContable, AjustesQueNoEnlazanAlIniciarSesion)
@@ -340,19 +353,29 @@ TEST_P(EnlaceContable, AjustesQueNoEnlazanAlIniciarSesion)
     }
 }
 
-TEST_P(EnlaceContable, UnServidorInaccesibleNoDetieneElInicioDeSesion)
+TEST_P(EnlaceContable, UnServidorQueRechazaLaConexionSeAvisaUnaVezConSuNombreYLaCausa)
 {
+    Parametros().EMP_EnlaceContable = true;
     Parametros().EMP_DBaseContableCta = ServidorInaccesible(QStringLiteral("2"));
     EXPECT_TRUE(EnlazaContabilidadAlIniciarSesion());
     EXPECT_FALSE(gEnlaceContableOK);
-    EXPECT_FALSE(gContabilidadDisponible);
-    EXPECT_GE(MensajesDeEnlace(), 1);
-    EXPECT_TRUE(Parametros().EMP_EnlaceContable);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    const auto& m = dialogos.mostrados.front();
+    EXPECT_EQ(m.titulo, QStringLiteral("NO HAY ACCESO A LA BASE DE DATOS DE Vantrel"));
+    EXPECT_TRUE(m.texto.contains(QStringLiteral("127.0.0.1:1, base de datos contable"))) << m.texto.toStdString();
+    // The server's own reason, not a message that sends the user to the settings window.
+    EXPECT_TRUE(m.texto.contains(QStringLiteral("Causa: "))) << m.texto.toStdString();
+    EXPECT_FALSE(m.texto.contains(QStringLiteral("configuarada")));
     // Neither the login nor the password is ever shown.
-    for (const auto& m : dialogos.mostrados) {
-        EXPECT_FALSE(m.texto.contains(QLatin1String("secreto")));
-        EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("secreto"), ClaveCifradoEnlaceContable())));
-    }
+    EXPECT_FALSE(m.texto.contains(QLatin1String("secreto")));
+    EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("secreto"), ClaveCifradoEnlaceContable())));
+    EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("sa"), ClaveCifradoEnlaceContable())));
+    // The rest of the session runs without the link and without further messages.
+    EXPECT_FALSE(Parametros().EMP_EnlaceContable);
+    dialogos.Limpia();
+    AbreConexionContable();
+    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)

@@ -18,6 +18,7 @@
 #include "core/cifrado.h"
 #include "core/sesion.h"
 #include "core/esquema.h"
+#include "core/parametros.h"
 #include "core/hash_clave.h"
 #include "core/texto_ansi.h"
 #include "platform/programa/carpeta.h"
@@ -254,9 +255,41 @@ TEST_P(NuevaEmpresa, UnNombreCortoRepetidoSeRechaza)
     DatosNuevaEmpresa sinConta = d;
     sinConta.nombreCorto = QStringLiteral("TRES");
     sinConta.rutaConta.clear();
+    // A password of blanks only would be kept as no password at all.
+    DatosNuevaEmpresa claveEnBlanco = d;
+    claveEnBlanco.nombreCorto = QStringLiteral("TRES");
+    claveEnBlanco.contrasena = QStringLiteral("   ");
     for (const Caso& c : {Caso{conPuntoYComa, CampoNuevaEmpresa::Nombre}, Caso{baseMala, CampoNuevaEmpresa::BaseDatos},
-                          Caso{sinConta, CampoNuevaEmpresa::RutaConta}})
+                          Caso{sinConta, CampoNuevaEmpresa::RutaConta}, Caso{claveEnBlanco, CampoNuevaEmpresa::Contrasena}})
         EXPECT_EQ(VerificaNuevaEmpresa(c.cambio, gEmpresas).campo, c.campo);
+    EXPECT_EQ(VerificaNuevaEmpresa(claveEnBlanco, gEmpresas).mensaje, textos::kContrasenaEnBlanco);
+}
+
+TEST_P(NuevaEmpresa, UnaRutaContableConBlancosSeGuardaEnteraYLaSesionLaAbre)
+{
+    d.rutaConta = carpeta.filePath(QStringLiteral("Mis datos/Mis cuentas.db"));
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    {
+        const auto c = AbreEmpresa();
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(),
+                  QStringLiteral("1 ") + d.rutaConta);
+        c->Cierra();
+    }
+    DatosNuevaEmpresa leida;
+    ASSERT_TRUE(LeeEmpresaExistente(d, leida));
+    EXPECT_FALSE(leida.contaServidor);
+    EXPECT_EQ(leida.rutaConta, d.rutaConta);
+
+    // The login finds the accounting file the wizard made there.
+    dialogos->Limpia();
+    gEmpresaActual = Lista().Item(0);
+    PasosVentana pasos;
+    pasos.actualiza = [&] { return PasoActualizacion(*gEmpresaActual); };
+    EXPECT_EQ(IniciaSesionEmpresa(QStringLiteral("admin"), QStringLiteral("secreto"), pasos).fin, FinPaso::Continua);
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(Parametros().EMP_DBaseContableCta, QStringLiteral("1 ") + d.rutaConta);
+    for (const auto& m : dialogos->mostrados) EXPECT_EQ(m.titulo, textos::kTituloClavesDeFabrica) << m.texto.toStdString();
+    if (gConexion) gConexion->Cierra();
 }
 
 TEST_P(NuevaEmpresa, UnArchivoContableExistenteSeConserva)

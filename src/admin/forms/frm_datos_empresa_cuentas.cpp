@@ -144,10 +144,27 @@ void frmDatosEMPRESA::ConectaRetenciones()
     connect(fgRetenciones, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (!silencio_ && !mascaraCuenta.isEmpty()) CambioRetencion(it->row(), it->column());
     });
-    connect(fgRetenciones, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    connect(fgRetenciones, &QTableWidget::currentCellChanged, this, [this](int fila, int, int filaAnterior) {
         if (mascaraCuenta.isEmpty()) return;
         const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
         lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+        // A row is not left behind without its account: moving down from it comes back to its
+        // first level (once the grid has finished its own move).
+        if (silencio_ || filaAnterior < 0 || fila <= filaAnterior || filaAnterior >= fgRetenciones->rowCount() ||
+            !ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, filaAnterior, 0).isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, fila, filaAnterior] {
+                if (fgRetenciones->currentRow() == fila) fgRetenciones->setCurrentCell(filaAnterior, 0);
+            },
+            Qt::QueuedConnection);
+    });
+    // Coming into the grid from elsewhere puts the cursor on the first level of its row; the grid's
+    // own cell editor handing the focus back does not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (ahora != fgRetenciones || mascaraCuenta.isEmpty() || (antes && fgRetenciones->isAncestorOf(antes))) return;
+        fgRetenciones->setCurrentCell(std::max(0, fgRetenciones->currentRow()), 0);
     });
 }
 

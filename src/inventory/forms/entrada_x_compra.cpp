@@ -877,7 +877,7 @@ void EntradaXCompra::MuestraNombreDirectorio(const QString& nombre)
     if (!nombre.isEmpty()) lblNombreDirectorio->setCaption(nombre);
 }
 
-std::optional<std::pair<QString, QString>> EntradaXCompra::BuscaDirectorio()
+std::optional<std::pair<QString, QString>> EntradaXCompra::BuscarDirectorio()
 {
     ui::Localizar dlg(this);
     dlg.BDConta = 1;

@@ -145,7 +145,7 @@ private:
     // The invoice panel's requests.
     void MuestraTotal(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
-    std::optional<std::pair<QString, QString>> BuscaDirectorio() override;
+    std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
     void ConstruyeFacturas();
 
     ConexionRef con_;

@@ -82,7 +82,7 @@ private:
 
     void MuestraTotal(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
-    std::optional<std::pair<QString, QString>> BuscaDirectorio() override { return std::nullopt; }
+    std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
 
     ConexionRef con_;
     FigurasEntrada figuras_;

@@ -87,7 +87,7 @@ bool RejillaFacturas::TeclaEditor(int tecla)
 {
     const int fila = d_.Fila();
     if (tecla == kF3 && d_.Col() == colfac::kDirectorio) {
-        if (const auto elegido = anfitrion_.BuscaDirectorio()) {
+        if (const auto elegido = anfitrion_.BuscarDirectorio()) {
             d_.PonCelda(fila, colfac::kDirectorio, elegido->first);
             anfitrion_.MuestraNombreDirectorio(elegido->second);
         }

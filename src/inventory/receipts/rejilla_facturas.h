@@ -19,7 +19,7 @@ public:
     virtual void MuestraTotal(const QString& total) = 0;
     virtual void MuestraNombreDirectorio(const QString& nombre) = 0;
     // The directory search: the key and name chosen, or nothing.
-    virtual std::optional<std::pair<QString, QString>> BuscaDirectorio() = 0;
+    virtual std::optional<std::pair<QString, QString>> BuscarDirectorio() = 0;
 };
 
 // The invoice grid's columns (the % IVA with its drop-down list) and headings.

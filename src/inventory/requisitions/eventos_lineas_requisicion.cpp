@@ -58,7 +58,7 @@ ConsultaCantidadRq EventosLineasRq::ConsultaLinea(int fila, Moneda cantidad) con
             cantidad, anfitrion_.NoProcesadas(), int32_t(ValorNumerico(ctl_.enc.folio))};
 }
 
-bool EventosLineasRq::VerificaExistencias()
+bool EventosLineasRq::ValidaExistenciasRenglones()
 {
     std::vector<ConsultaCantidadRq> lineas;
     catalogos::RejillaDatos& r = ctl_.Rejilla();

@@ -49,7 +49,7 @@ public:
     // Commits the row's line into the document when it has a code and a description.
     void PasaRenglon(int fila);
     // Every line's stock, first to last: the first refusal's message and false; the lines stay.
-    bool VerificaExistencias();
+    bool ValidaExistenciasRenglones();
 
     // --- Grid events ---
     void CambioCelda(int, int) override {}

@@ -70,7 +70,7 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, EventosLineasRq& lineas, boo
         emit ctl.PideFoco(FocoRequisicion::Destino);
         return false;
     }
-    if (!lineas.VerificaExistencias()) return false;
+    if (!lineas.ValidaExistenciasRenglones()) return false;
     if (!cfg.Extendida() && cfg.enlaceContable && !ValidaPresupuestoRequisicion(ctl)) {
         Mensaje(textos::kSinPresupuestoGuardar, Icono::Critico, textos::kTituloValidacionPresupuesto);
         return false;
@@ -120,7 +120,7 @@ bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas)
         const bool& llego;
         ~AvisoPartidas()
         {
-            if (llego && ctl.config.Extendida() && ctl.config.enlaceContable) ValidaPresupuestoPartidas(ctl);
+            if (llego && ctl.config.Extendida() && ctl.config.enlaceContable) VerificaPresupuestoPorPartida(ctl);
         }
     } aviso{ctl, llegoALineas};
 

@@ -189,7 +189,7 @@ std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, cons
     return reporte;
 }
 
-bool ValidaPresupuestoPartidas(const ControladorRequisicion& ctl)
+bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
     const QString padded = RellenaCeros(ctl.enc.cuentaMayor.trimmed(), gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());

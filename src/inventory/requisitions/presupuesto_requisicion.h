@@ -55,7 +55,7 @@ std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& c
 std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos);
 // With the requisitions' budget check on, the groups of the major account: a group exceeded
 // shows the report and gives false.
-bool ValidaPresupuestoPartidas(const ControladorRequisicion& ctl);
+bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl);
 
 // The audit summary of a requisition: its lines, quantity, amount and requesting area.
 QString DatosBITdeRQA(const ControladorRequisicion& ctl);

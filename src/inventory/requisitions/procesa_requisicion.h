@@ -51,8 +51,8 @@ struct RutinasProcesoRq {
     std::function<PantallaProcesoRq()> pantalla;
     std::function<bool()> guarda;                   // true only when the requisition was written
     std::function<bool(int fila)> cuentaValida;     // ValidarSiExisteCuenta of a grid row (no message)
-    std::function<bool()> existencias;              // VerificaExistencias
-    std::function<bool()> presupuesto;              // ValidaPresupuestoRequisicion / ValidaPresupuestoPartidas
+    std::function<bool()> existencias;              // ValidaExistenciasRenglones
+    std::function<bool()> presupuesto;              // ValidaPresupuestoRequisicion / VerificaPresupuestoPorPartida
     std::function<QString()> datosBitacora;         // DatosBITdeRQA
     std::function<void(int32_t folio, int almacen)> recarga;  // the stored requisition shown again
 };

@@ -53,11 +53,11 @@ RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& 
     r.pantalla = [&ctl] { return PantallaDeControlador(ctl); };
     r.guarda = [&ctl, &eventos] { return GuardaRequisicion(ctl, eventos); };
     r.cuentaValida = [&ctl](int fila) { return ValidarSiExisteCuenta(ctl, fila); };
-    r.existencias = [&eventos] { return eventos.VerificaExistencias(); };
+    r.existencias = [&eventos] { return eventos.ValidaExistenciasRenglones(); };
     // The standard window weighs the lines on screen per account and cost centre; the extended
     // one the saved requisitions per budget item.
     r.presupuesto = [&ctl] {
-        return ctl.config.Extendida() ? ValidaPresupuestoPartidas(ctl) : ValidaPresupuestoRequisicion(ctl);
+        return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctl) : ValidaPresupuestoRequisicion(ctl);
     };
     r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };

@@ -229,6 +229,7 @@ void frmAgregarEmpresa::Enfoca(CampoNuevaEmpresa campo)
     switch (campo) {
     case CampoNuevaEmpresa::Servidor: w = RTxtServerNAME; break;
     case CampoNuevaEmpresa::Usuario: w = txtUsuario; break;
+    case CampoNuevaEmpresa::Contrasena: w = txtContrasena; break;
     case CampoNuevaEmpresa::BaseDatos: w = CmBBD; break;
     case CampoNuevaEmpresa::Nombre: w = RtxtNombreEMPRESA; break;
     case CampoNuevaEmpresa::NombreCorto: w = RtxtNombreCORTO; break;
