@@ -14,6 +14,7 @@
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/totales_orden.h"
+#include "requests/codigos_solicitud.h"
 
 namespace provexa::compras::orden {
 
@@ -41,15 +42,15 @@ bool HayRenglonesPedidos(const std::vector<RenglonOrden>& renglones)
 std::optional<int32_t> FolioLibre(sql::Conexion& con, int32_t aceptado, bool& cambiado)
 {
     cambiado = false;
-    if (aceptado > 0) {
+    if (aceptado > 0 && aceptado <= kFolioTecleadoMaximo) {
         const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {aceptado});
         if (!rs) return std::nullopt;
         if (rs->EOF_()) return aceptado;
-        cambiado = true;
     }
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 FROM COM_OrdenCOMPRA"));
+    cambiado = aceptado > 0;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) FROM COM_OrdenCOMPRA"));
     if (!rs || rs->EOF_()) return std::nullopt;
-    return int32_t(NuloALargo(rs->Campo(0)));
+    return FolioSiguiente(con, rs->Campo(0).toLongLong());
 }
 
 bool InsertaEncabezado(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o, const LlaveCotizacion& llave,
@@ -117,13 +118,33 @@ bool InsertaRenglones(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o)
     return lote.Termina();
 }
 
-bool MarcaSolicitud(sql::Conexion& con, int32_t solicitud, int32_t folio, bool& existe)
+// The request takes the order's folio unless it was concluded without an order meanwhile (its
+// conclusion marks stay). `marcada` false when no row took it.
+bool MarcaSolicitud(sql::Conexion& con, int32_t solicitud, int32_t folio, bool& marcada)
 {
     const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ?, ") + SumaVersion() +
-                                        QStringLiteral(" WHERE SMSC_Consecutivo = ?"),
-                                    {folio, solicitud});
-    existe = n > 0;
+                                        QStringLiteral(" WHERE SMSC_Consecutivo = ? AND COALESCE(SMSC_FolioORC, 0) "
+                                                       "NOT IN (?, ?)"),
+                                    {folio, solicitud, solicitudes::kConcluidaSoloCotizar, solicitudes::kConcluidaCajaChica});
+    marcada = n > 0;
     return n >= 0;
+}
+
+// The request's state in the order's turn: nothing after a failure.
+enum class EstadoSolicitudOrden { Abierta, Concluida, NoExiste };
+std::optional<EstadoSolicitudOrden> EstadoSolicitud(sql::Conexion& con, int32_t solicitud, int& subdireccion)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT SDD_ClaveSubDire, COALESCE(SMSC_FolioORC, 0) FROM COM_SolicMaterialC "
+                                               "WHERE SMSC_Consecutivo = ?"),
+                                {solicitud});
+    if (!rs) return std::nullopt;
+    subdireccion = 0;
+    if (rs->EOF_()) return EstadoSolicitudOrden::NoExiste;
+    subdireccion = int(NuloALargo(rs->Campo(0)));
+    const int32_t marca = NuloALargo(rs->Campo(1));
+    return marca == solicitudes::kConcluidaSoloCotizar || marca == solicitudes::kConcluidaCajaChica
+               ? EstadoSolicitudOrden::Concluida
+               : EstadoSolicitudOrden::Abierta;
 }
 
 }  // namespace
@@ -226,6 +247,17 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     case ReclamoVersion::NoExiste: return termina(FinGeneracion::Modificada);
     case ReclamoVersion::Falla: return termina(FinGeneracion::Falla);
     }
+    int subdireccion = 0;
+    const auto estado = EstadoSolicitud(con, o.folioSolicitud, subdireccion);
+    if (!estado) return termina(FinGeneracion::Falla);
+    if (*estado == EstadoSolicitudOrden::Concluida) return termina(FinGeneracion::SolicitudConcluida);
+    // What the request still allows, again in its turn: the check before the dialog only
+    // advised, and another workstation may have ordered the same lines meanwhile.
+    switch (CantidadPedidaEnTransaccion(con, llave, o.renglones)) {
+    case CantidadPedida::Admitida: break;
+    case CantidadPedida::Excedida: return termina(FinGeneracion::CantidadExcedida);
+    case CantidadPedida::Falla: return termina(FinGeneracion::Falla);
+    }
     // Whether the budget check applies: only with the accounting link, as the request asks.
     bool validar = false;
     if (Parametros().EMP_EnlaceContable) {
@@ -236,10 +268,6 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     }
     const auto folio = FolioLibre(con, o.datos.folio, r.folioCambiado);
     if (!folio) return termina(FinGeneracion::Falla);
-    const auto sub = con.Ejecuta(QStringLiteral("SELECT SDD_ClaveSubDire FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
-                                 {o.folioSolicitud});
-    if (!sub) return termina(FinGeneracion::Falla);
-    const int subdireccion = sub->EOF_() ? 0 : int(NuloALargo(sub->Campo(0)));
     bool solicitudExiste = false;
     if (!InsertaEncabezado(con, *folio, o, llave, subdireccion, validar) || !InsertaDatos(con, *folio, o.datos) ||
         !InsertaRenglones(con, *folio, o) || !MarcaSolicitud(con, o.folioSolicitud, *folio, solicitudExiste))

@@ -85,6 +85,8 @@ enum class FinGeneracion {
     SinRenglones,  // no line with a quantity above 0: nothing written
     Rechazada,     // the budget does not cover it: nothing written (`rechazadas`)
     Modificada,    // the source or its request changed at another workstation: nothing written
+    CantidadExcedida,    // the request has not that much left to order (another order took it): nothing written
+    SolicitudConcluida,  // the request was concluded without an order: nothing written
     Falla,         // a database failure: nothing written (errors on the connection)
 };
 
@@ -133,6 +135,8 @@ namespace textos {
 inline const QString kSinRenglonesOrden = QStringLiteral("Debe capturar al menos un producto con su cantidad");
 inline const QString kFolioOrdenUtilizado =
     QStringLiteral("El folio de orden de compra ya ha sido utilizado. Se cambiará por ");
+inline const QString kSolicitudConcluida = QStringLiteral(
+    "La solicitud ya está CONCLUIDA (sólo COTIZAR o pagada por CAJA CHICA), no se puede generar su orden de compra...");
 inline const QString kSinFormaPagoCotizacion =
     QStringLiteral("No se definio la Forma de Pago de la Solicitud de Cotización");
 inline const QString kCambiarDatosOrden = QStringLiteral("¿Desea cambiar los datos adicionales de la orden de compra?");

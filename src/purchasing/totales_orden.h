@@ -44,6 +44,10 @@ enum class CantidadPedida { Admitida, Excedida, Falla };
 // line was found exceeding).
 CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
                                        const std::vector<RenglonOrden>& renglones);
+// The same rule inside the order's transaction, after the request's turn is taken: a failure
+// leaves its errors on the connection and says nothing.
+CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
+                                           const std::vector<RenglonOrden>& renglones);
 
 // The audit text of an order: its number of lines, total quantity and amount.
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);

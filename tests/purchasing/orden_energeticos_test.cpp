@@ -70,6 +70,26 @@ TEST_P(OrdenEnergeticosDoc, FoliosDeUnaTablaVaciaTecleadosYDeDosEstaciones)
               1);
 }
 
+TEST_P(OrdenEnergeticosDoc, ElFolioDelTopeNoDejaUnaOrdenSinFolioNiEnCero)
+{
+    // The last folio left is taken; past it there is none, and no order is saved under 0 or below.
+    oe::OrdenEnergeticos alta = Orden(2147483646);
+    ASSERT_TRUE(oe::GuardaDatos(con, alta, config).guardada);
+    EXPECT_EQ(Siguiente(*con), 2147483647);
+    oe::OrdenEnergeticos tope = Orden(2147483646);
+    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, tope, config);
+    ASSERT_TRUE(r.guardada);
+    EXPECT_EQ(tope.encabezado.folio, 2147483647);
+    bool ok = true;
+    oe::SiguienteFolio(*con, ok);
+    EXPECT_FALSE(ok);
+    dialogos.Limpia();
+    oe::OrdenEnergeticos otraMas = Orden(2147483646);
+    EXPECT_FALSE(oe::GuardaDatos(con, otraMas, config).guardada);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos WHERE OEN_Folio <= 0")), 0);
+}
+
 TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)
 {
     oe::OrdenEnergeticos guardada = Orden(1);

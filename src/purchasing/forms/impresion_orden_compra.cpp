@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/forms/sordencompra1.h"
+#include "purchasing/totales_orden.h"
 #include "ui/formatos_impresion.h"
 #include "ui/forms/frm_formato_impresion.h"
 #include "ui/interpreta_formato.h"
@@ -71,6 +72,12 @@ TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const st
         return TrasEmisionOrden::Restaurar;
     case orden::FinGeneracion::Modificada:
         AvisaDocumentoModificado();
+        return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::CantidadExcedida:
+        Mensaje(tor::kCantidadExcedida, Icono::Informacion);
+        return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::SolicitudConcluida:
+        Mensaje(tor::kSolicitudConcluida, Icono::Informacion, titulo);
         return TrasEmisionOrden::Reanudar;
     case orden::FinGeneracion::Falla:
         ManejaErrorBD(gConexion);
