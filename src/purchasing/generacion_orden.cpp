@@ -313,20 +313,24 @@ ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, co
 }
 
 FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
-                                    int32_t entregaCargada, int32_t entrega, const QString& textoBitacora,
-                                    const std::function<void()>& imprime)
+                                    int32_t entregaCargada, int32_t entrega, std::optional<int64_t>& version,
+                                    const QString& textoBitacora, const std::function<void()>& imprime)
 {
     const auto termina = [&](FinReimpresion fin) {
         con.RollbackTrans();
         return fin;
     };
     if (!con.BeginTrans()) return FinReimpresion::Falla;
-    // The order as loaded: still issued, with the delivery the window showed; the same statement
-    // rewrites the delivery when it changed and keeps the row locked until the commit.
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = ? WHERE SMSC_FolioORC = ? "
-                                                   "AND COALESCE(ORDC_EstatusC, '') <> 'C' AND "
-                                                   "COALESCE(ORDC_EntregarEN, 0) = ?"),
-                                    {entrega, folio, entregaCargada});
+    // The order as loaded: still issued, with the delivery and the version the window loaded;
+    // the same statement rewrites the delivery, moves the version on and keeps the row locked
+    // until the commit, so another workstation's reprint of the same load is refused.
+    QVariantList v{entrega, folio, entregaCargada};
+    if (version) v << qlonglong(*version);
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = ?, ") + SumaVersion() +
+                                        QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C' AND "
+                                                       "COALESCE(ORDC_EntregarEN, 0) = ?") +
+                                        (version ? QStringLiteral(" AND VersionFila = ?") : QString()),
+                                    v);
     if (n < 0) return termina(FinReimpresion::Falla);
     if (n == 0) {
         RegistraDocumentoModificado(con);
@@ -359,6 +363,7 @@ FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std
     if (!RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCambio, textoBitacora))
         return termina(FinReimpresion::Falla);
     if (!con.CommitTrans()) return FinReimpresion::Falla;
+    if (version) ++*version;
     if (imprime) imprime();
     return FinReimpresion::Hecha;
 }

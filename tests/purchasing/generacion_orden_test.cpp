@@ -303,8 +303,9 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
     int impresas = 0;
     const auto imprime = [&] { ++impresas; };
+    std::optional<int64_t> sinVersion;
     // No change of the data: the stored data and delivery stay, action 3 is logged.
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, 2, 2, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, 2, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(impresas, 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
@@ -317,7 +318,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     ordg::DatosAdicionalesOrden d;
     d.claveProg = QStringLiteral("07");
     d.formulo = QStringLiteral("Otro");
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, 2, -1, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, 2, -1, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
                                  "COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC")),
@@ -328,7 +329,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
         SCOPED_TRACE(cambio);
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET %1").arg(QString::fromLatin1(cambio)));
         Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
-        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, -1, 2, QStringLiteral("OC No. 5"), imprime),
+        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, -1, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
                   ordg::FinReimpresion::Modificada);
         EXPECT_EQ(Filas(QStringLiteral("GEN_Bitacora")), 0);
         EXPECT_EQ(impresas, 2);
@@ -413,6 +414,43 @@ TEST_P(GeneracionOrden, ElFolioNuncaPasaDelTopeNiQuedaEnCero)
     const auto s = Emite(Orden(2147483646));
     ASSERT_EQ(s.fin, ordg::FinGeneracion::Generada) << Errores();
     EXPECT_EQ(s.folio, 2147483647);
+    PresupuestoCuadra();
+}
+
+TEST_P(GeneracionOrden, DosReimpresionesDeLaMismaCargaSoloGuardaLaPrimera)
+{
+    ASSERT_EQ(Emite(Orden()).fin, ordg::FinGeneracion::Generada);
+    // Both workstations load the issued order.
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ordg::ConfiguracionOrden cfg;
+    cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
+    ordg::OrdenCompraCargada a, b;
+    ASSERT_EQ(ordg::CargaCotizacion(con, {57, 1, 1}, cfg, QDate(2026, 12, 15), a), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(otra, {57, 1, 1}, cfg, QDate(2026, 12, 15), b), ordg::ResultadoCarga::Cargada);
+    ASSERT_TRUE(a.versionOrden && b.versionOrden);
+    int impresas = 0;
+    const auto imprime = [&] { ++impresas; };
+    // A changes the programme and reprints while B's dialog is open.
+    ordg::DatosAdicionalesOrden da = a.datos, db = b.datos;
+    da.claveProg = QStringLiteral("07");
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, da, a.entregarEn, a.entregarEn, a.versionOrden, QStringLiteral("OC No. 5"),
+                                         imprime),
+              ordg::FinReimpresion::Hecha);
+    // B accepts its own change of another field: refused, A's programme stays.
+    db.numReq = QStringLiteral("R-9");
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*otra, 5, db, b.entregarEn, b.entregarEn, b.versionOrden, QStringLiteral("OC No. 5"),
+                                         imprime),
+              ordg::FinReimpresion::Modificada);
+    EXPECT_EQ(impresas, 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, COALESCE(NumReq, '') FROM COM_OrdenCompra_Datos WHERE SMSC_FolioORC = 5")),
+              QStringLiteral("07|"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 15 AND BIT_Accion = 3")),
+              QStringLiteral("1"));
+    // A's window keeps the version it wrote: a second reprint from it passes.
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, a.entregarEn, a.entregarEn, a.versionOrden,
+                                         QStringLiteral("OC No. 5"), imprime),
+              ordg::FinReimpresion::Hecha);
     PresupuestoCuadra();
 }
 

@@ -117,7 +117,8 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const orden::OrdenCompraCargada&
     datos.controlPresupuestal = firmas.controlPresupuestal;
     const std::optional<orden::OrdenImpresa> impresa = impresaDe(folio, datos);
     if (!impresa) return {};
-    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega,
+    r.version = o.versionOrden;
+    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega, r.version,
                                         QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
                                         [&] { ImprimeOrdenImpresa(*formato, *impresa); })) {
     case orden::FinReimpresion::Hecha: r.hecha = true; return r;
