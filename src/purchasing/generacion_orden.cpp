@@ -61,11 +61,13 @@ bool InsertaEncabezado(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o
                QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, ORDC_HoraELAB, DYD_ClaveDire, "
                               "DYD_ClaveDepa, SDD_ClaveSubDire, SMSC_Tipo1SolMA, SMSC_Tipo2SolMA, ORDC_TipoORDEN, "
                               "ORDC_EntregarEN, SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, SMSC_Consecutivo, PRO_Clave, "
-                              "ORDC_FormaPago, TIM_Clave, ORDC_EstatusC, ORDC_SinValidarPpto) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+                              "ORDC_FormaPago, TIM_Clave, ORDC_EstatusC, ORDC_SinValidarPpto, ORDC_PptoConImpuesto) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)"),
                {folio, QDateTime(o.datos.fecha, QTime()), hora, o.claveDireccion, o.claveDepartamento, subdireccion,
                 o.tipo1, o.tipo2, o.tipoOrden, o.entregarEn, llave.consecCOM, llave.grupo, llave.numero, o.folioSolicitud,
-                o.claveProveedor, o.formaPago, o.claveMoneda, validar ? 1 : 0}) == 1;
+                o.claveProveedor, o.formaPago, o.claveMoneda, validar ? 1 : 0,
+                // the commitment, in the same transaction, follows the same setting
+                Parametros().PAR_SepararIVA ? 0 : 1}) == 1;
 }
 
 QVariantList ValoresDatos(const DatosAdicionalesOrden& d)
