@@ -52,10 +52,18 @@ Moneda CorrigeCentavo(Moneda valor, int sentido)
     return r < Moneda() ? Moneda() : r;
 }
 
-Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, bool& excedida)
+Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, RechazoCantidad& rechazo)
 {
-    excedida = tecleada > r.cantidadCotizada;
-    return excedida ? r.cantidadCotizada : tecleada;
+    rechazo = RechazoCantidad::Ninguno;
+    if (tecleada < Moneda()) {
+        rechazo = RechazoCantidad::Negativa;
+        return r.cantidad;
+    }
+    if (tecleada > r.cantidadCotizada) {
+        rechazo = RechazoCantidad::Mayor;
+        return r.cantidadCotizada;
+    }
+    return tecleada;
 }
 
 bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones)

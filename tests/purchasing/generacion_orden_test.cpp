@@ -2,6 +2,8 @@
 // (budget, stale quotation, lost request, no lines), the folio taken meanwhile, a failure at any
 // write, the reprint, the counter file and the two procedures of the order's payment terms.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QRegularExpression>
 

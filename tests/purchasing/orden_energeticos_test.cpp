@@ -3,6 +3,8 @@
 // and the merging of repeated products.
 
 // The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
+#include <gtest/gtest.h>
+
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/validaciones_solicitud.h"

@@ -1,6 +1,8 @@
 // The order-line cancellation window and the relation of released orders on screen: ticking
 // lines and the totals of what stays, the save through the window, and the list's locate,
 // cancelled locator and double-click reprint hook.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
