@@ -125,7 +125,14 @@ CREATE TABLE COM_OrdenCOMPRA (
     ORDC_HoraLib DATETIME NULL DEFAULT '1900-01-01 00:00:00',
     ORDC_Liberada BIT NULL DEFAULT 0,
     ORDC_FechaCan DATETIME NULL,
-    ORDC_MulSolic BIT NULL DEFAULT 0
+    ORDC_MulSolic BIT NULL DEFAULT 0,
+    -- 1 when the order committed its lines with their tax, 0 without (PAR_SepararIVA as it was
+    -- when the order was issued): a cancellation gives back what was committed. Null on orders
+    -- issued before it was kept.
+    ORDC_PptoConImpuesto BIT NULL,
+    -- Goes up with every reprint that rewrites the order, so a window that loaded it before
+    -- another workstation's change cannot write over it.
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 

@@ -1,6 +1,9 @@
 #include "core/folios.h"
 
 #include "core/basedatos.h"
+#include "platform/sql/errores.h"
+
+#include <algorithm>
 
 namespace provexa {
 
@@ -91,13 +94,34 @@ int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const Q
     const auto rs = con.Ejecuta(foliosDesde, valores);
     ok = bool(rs);
     if (!rs) return desde;
-    int32_t libre = desde;
+    int64_t libre = desde;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const int32_t f = NuloALargo(rs->Campo(0));
+        const int64_t f = rs->Campo(0).toLongLong();
         if (f > libre) break;
         if (f == libre) ++libre;
     }
-    return libre;
+    if (libre > std::numeric_limits<int32_t>::max()) {
+        FolioSiguiente(con, libre - 1);  // records why there is none
+        ok = false;
+        return desde;
+    }
+    return int32_t(libre);
+}
+
+int32_t FolioTecleado(const QString& texto)
+{
+    const double v = texto.trimmed().toDouble();
+    if (!(v >= 1)) return 0;
+    if (v > kFolioTecleadoMaximo) return kFolioTecleadoMaximo + 1;
+    return int32_t(v);
+}
+
+std::optional<int32_t> FolioSiguiente(sql::Conexion& con, int64_t ultimo)
+{
+    const int64_t siguiente = std::max<int64_t>(0, ultimo) + 1;
+    if (siguiente <= std::numeric_limits<int32_t>::max()) return int32_t(siguiente);
+    con.RegistraError(sql::nativo::kErrorGeneral, textos_folios::kSinFolioLibre, sql::hresult::kErroresEnComando);
+    return std::nullopt;
 }
 
 }  // namespace provexa

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "core/sesion.h"
 
@@ -32,9 +34,28 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
 
 // The first folio, counting up from `desde`, that the statement does not list: it lists the
 // stored folios from `desde` on, in order (its values given). `ok` false after a failure (errors
-// on the connection); `desde` is returned then.
+// on the connection); `desde` is returned then, and also when every folio from `desde` to the
+// top of the folio columns is taken (the error recorded).
 int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const QVariantList& valores, int32_t desde,
                          bool& ok);
+
+// The highest folio a user may type: the folio after it still fits the folio columns, so a
+// typed folio never leaves the next document without one.
+constexpr int32_t kFolioTecleadoMaximo = std::numeric_limits<int32_t>::max() - 1;
+
+// The folio after `ultimo` (the highest stored, read as a wide number; below 1 counts as 0);
+// nothing when the folio columns hold no higher one, with the error recorded on `con`.
+std::optional<int32_t> FolioSiguiente(sql::Conexion& con, int64_t ultimo);
+
+// A folio as typed in a whole-number field: 0 for an empty text or a value below 1, and
+// kFolioTecleadoMaximo + 1 for a value above kFolioTecleadoMaximo (refused where typed).
+int32_t FolioTecleado(const QString& texto);
+
+namespace textos_folios {
+inline const QString kSinFolioLibre =
+    QStringLiteral("Ya no hay folios disponibles para este documento: el último folio llegó al máximo permitido");
+inline const QString kFolioMayorMaximo = QStringLiteral("El FOLIO no debe ser mayor a 2147483646...");
+}  // namespace textos_folios
 
 // Serialises the choice of a new folio for one kind of document among all workstations, from
 // this call until the caller's transaction on `con` ends. Every save that chooses new folios of

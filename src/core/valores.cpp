@@ -178,6 +178,21 @@ std::optional<Moneda> Moneda::Producto(Moneda a, Moneda b)
     return DeDiezmilesimos(static_cast<int64_t>(q));
 }
 
+bool ImportesCabenColumna(const std::vector<CantidadPrecio>& lineas)
+{
+    const Moneda maximo = Moneda::MaximoColumna();
+    Moneda subtotal;
+    for (const CantidadPrecio& l : lineas) {
+        const auto importe = Moneda::Producto(l.cantidad, l.precio);
+        if (!importe || *importe > maximo || l.cantidad > maximo || l.precio > maximo) return false;
+        const auto suma = Moneda::Suma(subtotal, *importe);
+        if (!suma) return false;
+        subtotal = *suma;
+    }
+    const auto total = Moneda::Suma(subtotal, subtotal);
+    return total && *total <= maximo;
+}
+
 QString Moneda::Texto() const
 {
     const uint64_t a = d_ < 0 ? uint64_t(0) - uint64_t(d_) : uint64_t(d_);

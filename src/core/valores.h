@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace provexa {
 
@@ -64,6 +65,16 @@ public:
 private:
     int64_t d_ = 0;
 };
+
+// One line's quantity and price, as a document's grid holds them.
+struct CantidadPrecio {
+    Moneda cantidad, precio;
+};
+// Whether a document's lines fit the NUMERIC(18,4) columns they are stored in: each quantity,
+// price and amount (quantity × price), and the document's total with its tax (taken as at most
+// twice the sum of the amounts). Checked where a quantity or price is typed, so an amount that
+// does not fit is refused there, alike on both engines, and never carried as 0.00.
+bool ImportesCabenColumna(const std::vector<CantidadPrecio>& lineas);
 
 // --- Null readers: the default when the value is Null ---
 QString NuloATexto(const QVariant& valor, const QString& porOmision = {});

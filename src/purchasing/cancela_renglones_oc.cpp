@@ -59,7 +59,7 @@ bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada
     return !hash.isEmpty() && !limpia.isEmpty() && VerificaHashClave(hash, limpia);
 }
 
-Moneda RenglonOC::Pendiente() const { return Menos(saldo, cancelada); }
+Moneda RenglonOC::Pendiente() const { return Menos(Menos(cantidad, entrada), cancelada); }
 
 // The stored amount in proportion, as the tax: it is what the order committed, balanced to the
 // cent, so a whole line gives back exactly that (quantity x price may differ by the cent).
@@ -77,7 +77,7 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
                        "COALESCE(o.ORDC_EntregarEN, 0) AS Entregar, COALESCE(o.SMSC_Tipo1SolMA, 0) AS TipoSol, "
                        "COALESCE(o.ORDC_TipoORDEN, 0) AS TipoOrden, COALESCE(o.SMSC_ConsecCOM, 0) AS Consec, "
                        "COALESCE(o.SCOC_Grupo, 0) AS Grupo, COALESCE(o.SCOC_Numero, 0) AS Numero, "
-                       "COALESCE(o.SMSC_Consecutivo, 0) AS Solicitud FROM COM_OrdenCOMPRA o "
+                       "COALESCE(o.SMSC_Consecutivo, 0) AS Solicitud, o.ORDC_PptoConImpuesto FROM COM_OrdenCOMPRA o "
                        "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC = ?"),
         {qlonglong(folio)});
     if (!cab) return std::nullopt;
@@ -99,17 +99,19 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
     o.numero = NuloALargo(cab->Campo(9));
     o.solicitud = NuloALargo(cab->Campo(10));
     o.cotizacion = QStringLiteral("%1 - %2 - %3").arg(o.consecutivoCompras).arg(o.grupo).arg(o.numero);
-    // A line stored without its tax carries it inside its total, at the product's rate.
+    // An order issued before the choice was kept follows today's setting.
+    const QVariant conImpuesto = cab->Campo(11);
+    o.comprometioImpuesto = conImpuesto.isNull() ? !Parametros().PAR_SepararIVA : NuloABooleano(conImpuesto);
+    // A line stored without its tax carries it inside its stored total: the tax is what the
+    // total holds above the amount, never one worked out again at today's rate.
     const auto rs = con.Ejecuta(
         QStringLiteral("SELECT d.ORDC_Renglon, d.PRD_Codigo, d.SMSD_Descripcion, d.ORDC_UnidadM, d.ORDC_Marca, "
-                       "COALESCE(d.ORDC_TiempoENT, 0) AS Tiempo, d.ORDC_Cantidad, d.DOC_CantSaldo, d.DOC_CantCancelada, "
-                       "d.ORDC_PrecioUNITARIO, d.ORDC_Importe, d.ORDC_Total, d.SMSD_Cuenta, d.SMSD_CCostos, "
-                       "CASE WHEN COALESCE(d.ORDC_Impuesto, 0) < 0.001 AND COALESCE(t.TII_Porcentaje, 0) > 0 "
-                       "THEN ROUND(COALESCE(d.ORDC_Total, 0) * t.TII_Porcentaje / (100 + t.TII_Porcentaje), 4) "
+                       "COALESCE(d.ORDC_TiempoENT, 0) AS Tiempo, d.ORDC_Cantidad, d.DOC_CantSaldo, d.DOC_CantEntrada, "
+                       "d.DOC_CantCancelada, d.ORDC_PrecioUNITARIO, d.ORDC_Importe, d.ORDC_Total, d.SMSD_Cuenta, "
+                       "d.SMSD_CCostos, CASE WHEN COALESCE(d.ORDC_Impuesto, 0) < 0.001 "
+                       "THEN COALESCE(d.ORDC_Total, 0) - COALESCE(d.ORDC_Importe, 0) "
                        "ELSE COALESCE(d.ORDC_Impuesto, 0) END AS Impuesto "
-                       "FROM COM_OrdenCOMPRAD d LEFT JOIN GEN_Producto g ON g.PRD_Codigo = d.PRD_Codigo "
-                       "LEFT JOIN GEN_TipoImpuesto t ON t.TII_Clave = g.TII_Clave "
-                       "WHERE d.SMSC_FolioORC = ? ORDER BY d.ORDC_Renglon"),
+                       "FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = ? ORDER BY d.ORDC_Renglon"),
         {qlonglong(folio)});
     if (!rs) return std::nullopt;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -122,6 +124,7 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
         r.tiempoEntrega = NuloALargo(rs->Campo(QStringLiteral("Tiempo")));
         r.cantidad = Leida(rs, "ORDC_Cantidad");
         r.saldo = Leida(rs, "DOC_CantSaldo");
+        r.entrada = Leida(rs, "DOC_CantEntrada");
         r.cancelada = Leida(rs, "DOC_CantCancelada");
         r.unitario = Leida(rs, "ORDC_PrecioUNITARIO");
         r.importe = Leida(rs, "ORDC_Importe");
@@ -151,7 +154,7 @@ TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const
 
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
-                                  const QString& motivo)
+                                  const QString& motivo, bool comprometioImpuesto)
 {
     if (!departamento) return FinCancelacion::SinDepartamento;
     if (!ClaveCancelacionCorrecta(*departamento, clave)) return FinCancelacion::ClaveIncorrecta;
@@ -161,17 +164,16 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
     if (elegidos.empty()) return FinCancelacion::Hecha;
 
     const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
-    const bool separarIVA = Parametros().PAR_SepararIVA;
     const int n = int(elegidos.size());
     QVariantList claim{hoy};
     QVariantList registros;
     std::vector<ParteCancelada> partes;
     for (const RenglonOC* r : elegidos) {
-        claim << r->renglon << r->saldo.Texto() << r->cancelada.Texto() << r->Pendiente().Texto();
+        claim << r->renglon << r->saldo.Texto() << r->cancelada.Texto() << r->Pendiente().Texto() << r->entrada.Texto();
         registros << qlonglong(folio) << r->renglon << motivo << TextoDepartamentoCancelacion(*departamento)
                   << r->Pendiente().Texto() << r->unitario.Texto() << r->ImportePendiente().Texto()
                   << r->ImpuestoPendiente().Texto() << r->TotalPendiente().Texto() << r->cuenta << r->ccosto << hoy;
-        partes.push_back({r->renglon, separarIVA ? r->ImportePendiente() : r->TotalPendiente()});
+        partes.push_back({r->renglon, comprometioImpuesto ? r->TotalPendiente() : r->ImportePendiente()});
     }
     claim << qlonglong(folio);
 
@@ -195,15 +197,16 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
     // Each line is claimed as it was loaded, in an order not cancelled: a receipt, a return or
     // another cancellation since then changed its balance, and nothing is written.
     const int cambiadas = con.EjecutaCambio(
-        QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0, DOC_CantCancelada = v.column4, "
-                       "DOC_FechaUltCancel = ? FROM (VALUES ") +
+        QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0, "
+                       "DOC_CantCancelada = ROUND(v.column3 + v.column4, 4), DOC_FechaUltCancel = ? FROM (VALUES ") +
             QStringLiteral("(CAST(? AS INT), CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), "
-                           "CAST(? AS NUMERIC(18,4))), ")
+                           "CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4))), ")
                 .repeated(n)
                 .chopped(2) +
             QStringLiteral(") v WHERE COM_OrdenCOMPRAD.SMSC_FolioORC = ? AND COM_OrdenCOMPRAD.ORDC_Renglon = v.column1 "
                            "AND ROUND(COALESCE(COM_OrdenCOMPRAD.DOC_CantSaldo, 0), 4) = v.column2 "
                            "AND ROUND(COALESCE(COM_OrdenCOMPRAD.DOC_CantCancelada, 0), 4) = v.column3 "
+                           "AND ROUND(COALESCE(COM_OrdenCOMPRAD.DOC_CantEntrada, 0), 4) = v.column5 "
                            "AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRA o WHERE o.SMSC_FolioORC = "
                            "COM_OrdenCOMPRAD.SMSC_FolioORC AND COALESCE(o.ORDC_EstatusC, '') <> 'C')"),
         claim);

@@ -29,8 +29,9 @@ struct RenglonOC {
     int renglon = 0;
     QString producto, descripcion, unidad, marca, cuenta, ccosto;
     int tiempoEntrega = 0;
-    Moneda cantidad, saldo, cancelada, unitario, importe, impuesto, total;
-    // What is still pending: the balance less what was cancelled.
+    Moneda cantidad, saldo, entrada, cancelada, unitario, importe, impuesto, total;
+    // What is still pending: ordered less received less cancelled (a receipt undone after a
+    // cancellation makes its quantity pending again, and only that).
     Moneda Pendiente() const;
     // Only a line with something pending can be ticked.
     bool Cancelable() const { return Pendiente() > Moneda(); }
@@ -49,6 +50,9 @@ struct OrdenCancelable {
     QString estatus, proveedor, cotizacion;
     int proveedorClave = 0, entregarEn = 0, tipoSolicitud = 0, tipoOrden = 0;
     long consecutivoCompras = 0, grupo = 0, numero = 0, solicitud = 0;
+    // Whether the order committed its lines with their tax (as PAR_SepararIVA was when it was
+    // issued), so a cancellation gives back exactly what was committed.
+    bool comprometioImpuesto = false;
     std::vector<RenglonOC> renglones;
 };
 std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok);
@@ -72,8 +76,10 @@ enum class FinCancelacion {
 // the balance and cancelled quantity it was loaded with and the order expected not cancelled,
 // then the lines and their cancellation records are written set-based and their budget comes
 // back. A refusal or a failure writes nothing. The reason may be empty.
+// Each line gives back its pending part of what it committed: with its tax when the order
+// committed tax (`comprometioImpuesto`), else without.
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
-                                  const QString& motivo);
+                                  const QString& motivo, bool comprometioImpuesto);
 
 }  // namespace provexa::compras

@@ -1,5 +1,7 @@
 #include "purchasing/captura_cotizacion.h"
 
+#include <cmath>
+
 #include "core/redondeo.h"
 
 namespace provexa::compras {
@@ -33,6 +35,18 @@ bool FechaAceptada(const QDate& f) { return f.isValid() && f >= QDate(2002, 1, 1
 bool HoraAceptada(const QTime& h) { return h.isValid() && (h.hour() > 0 || h.minute() > 0); }
 
 }  // namespace
+
+bool ImporteCotizacionCabe(const std::vector<LineaCapturada>& lineas, int fila, bool esCantidad, const QString& texto)
+{
+    if (std::fabs(Val(texto)) > Moneda::MaximoColumna().ADoble()) return false;
+    std::vector<CantidadPrecio> importes;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        CantidadPrecio l{lineas[i].cantidad, lineas[i].precio};
+        if (int(i) == fila) (esCantidad ? l.cantidad : l.precio) = TextoAMoneda(texto);
+        importes.push_back(l);
+    }
+    return ImportesCabenColumna(importes);
+}
 
 TotalesCotizacion CalculaTotales(std::vector<LineaCapturada>& lineas, int decimalesRedondeo)
 {

@@ -91,6 +91,9 @@ std::optional<QString> ValidaDatoCotizacion(int indice, const QString& texto);
 
 // The check of a typed cell; the message of a refusal.
 std::optional<QString> ValidaCeldaCotizacion(int columna, const QString& texto, bool exentoMarca);
+// Whether the quantity (`esCantidad`) or the price typed in line `fila`, as its text, keeps the
+// line's amount and the quotation's total within what the amount columns hold.
+bool ImporteCotizacionCabe(const std::vector<LineaCapturada>& lineas, int fila, bool esCantidad, const QString& texto);
 
 // The delivery days a cell of line i (0-based) starts editing with: from the second line on, a
 // value below 1 takes the line above's.

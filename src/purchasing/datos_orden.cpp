@@ -1,5 +1,7 @@
 #include "purchasing/datos_orden.h"
 
+#include "core/folios.h"
+
 #include "core/basedatos.h"
 #include "core/valores.h"
 
@@ -94,6 +96,13 @@ void PreparaDatosAceptados(DatosAdicionalesOrden& d)
     prepara(d.claveProg, d.nombreProg);
     prepara(d.claveSProg, d.nombreSProg);
     prepara(d.claveObra, d.nombreObra);
+}
+
+QString RechazoFolioOrden(int32_t folio)
+{
+    if (folio < 1) return textos::kFaltaFolioOrden;
+    if (folio > kFolioTecleadoMaximo) return textos_folios::kFolioMayorMaximo;
+    return {};
 }
 
 }  // namespace provexa::compras::orden

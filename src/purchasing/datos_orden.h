@@ -33,6 +33,10 @@ bool FaltaProgramaObra(const DatosAdicionalesOrden& d);
 // characters.
 void PreparaDatosAceptados(DatosAdicionalesOrden& d);
 
+// Why the folio typed in the order dialog is refused (below 1, or so high that no folio would
+// follow it); empty when it is accepted.
+QString RechazoFolioOrden(int32_t folio);
+
 namespace textos {
 inline const QString kFaltaFolioOrden = QStringLiteral("Debe de especificar el FOLIO de la ORDEN de COMPRA a imprimir...");
 inline const QString kFaltaProgramaObra =

@@ -14,6 +14,7 @@
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/totales_orden.h"
+#include "requests/codigos_solicitud.h"
 
 namespace provexa::compras::orden {
 
@@ -41,15 +42,15 @@ bool HayRenglonesPedidos(const std::vector<RenglonOrden>& renglones)
 std::optional<int32_t> FolioLibre(sql::Conexion& con, int32_t aceptado, bool& cambiado)
 {
     cambiado = false;
-    if (aceptado > 0) {
+    if (aceptado > 0 && aceptado <= kFolioTecleadoMaximo) {
         const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {aceptado});
         if (!rs) return std::nullopt;
         if (rs->EOF_()) return aceptado;
-        cambiado = true;
     }
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) + 1 FROM COM_OrdenCOMPRA"));
+    cambiado = aceptado > 0;
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SMSC_FolioORC), 0) FROM COM_OrdenCOMPRA"));
     if (!rs || rs->EOF_()) return std::nullopt;
-    return int32_t(NuloALargo(rs->Campo(0)));
+    return FolioSiguiente(con, rs->Campo(0).toLongLong());
 }
 
 bool InsertaEncabezado(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o, const LlaveCotizacion& llave,
@@ -60,11 +61,13 @@ bool InsertaEncabezado(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o
                QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, ORDC_HoraELAB, DYD_ClaveDire, "
                               "DYD_ClaveDepa, SDD_ClaveSubDire, SMSC_Tipo1SolMA, SMSC_Tipo2SolMA, ORDC_TipoORDEN, "
                               "ORDC_EntregarEN, SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, SMSC_Consecutivo, PRO_Clave, "
-                              "ORDC_FormaPago, TIM_Clave, ORDC_EstatusC, ORDC_SinValidarPpto) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+                              "ORDC_FormaPago, TIM_Clave, ORDC_EstatusC, ORDC_SinValidarPpto, ORDC_PptoConImpuesto) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)"),
                {folio, QDateTime(o.datos.fecha, QTime()), hora, o.claveDireccion, o.claveDepartamento, subdireccion,
                 o.tipo1, o.tipo2, o.tipoOrden, o.entregarEn, llave.consecCOM, llave.grupo, llave.numero, o.folioSolicitud,
-                o.claveProveedor, o.formaPago, o.claveMoneda, validar ? 1 : 0}) == 1;
+                o.claveProveedor, o.formaPago, o.claveMoneda, validar ? 1 : 0,
+                // the commitment, in the same transaction, follows the same setting
+                Parametros().PAR_SepararIVA ? 0 : 1}) == 1;
 }
 
 QVariantList ValoresDatos(const DatosAdicionalesOrden& d)
@@ -117,13 +120,33 @@ bool InsertaRenglones(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o)
     return lote.Termina();
 }
 
-bool MarcaSolicitud(sql::Conexion& con, int32_t solicitud, int32_t folio, bool& existe)
+// The request takes the order's folio unless it was concluded without an order meanwhile (its
+// conclusion marks stay). `marcada` false when no row took it.
+bool MarcaSolicitud(sql::Conexion& con, int32_t solicitud, int32_t folio, bool& marcada)
 {
     const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ?, ") + SumaVersion() +
-                                        QStringLiteral(" WHERE SMSC_Consecutivo = ?"),
-                                    {folio, solicitud});
-    existe = n > 0;
+                                        QStringLiteral(" WHERE SMSC_Consecutivo = ? AND COALESCE(SMSC_FolioORC, 0) "
+                                                       "NOT IN (?, ?)"),
+                                    {folio, solicitud, solicitudes::kConcluidaSoloCotizar, solicitudes::kConcluidaCajaChica});
+    marcada = n > 0;
     return n >= 0;
+}
+
+// The request's state in the order's turn: nothing after a failure.
+enum class EstadoSolicitudOrden { Abierta, Concluida, NoExiste };
+std::optional<EstadoSolicitudOrden> EstadoSolicitud(sql::Conexion& con, int32_t solicitud, int& subdireccion)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT SDD_ClaveSubDire, COALESCE(SMSC_FolioORC, 0) FROM COM_SolicMaterialC "
+                                               "WHERE SMSC_Consecutivo = ?"),
+                                {solicitud});
+    if (!rs) return std::nullopt;
+    subdireccion = 0;
+    if (rs->EOF_()) return EstadoSolicitudOrden::NoExiste;
+    subdireccion = int(NuloALargo(rs->Campo(0)));
+    const int32_t marca = NuloALargo(rs->Campo(1));
+    return marca == solicitudes::kConcluidaSoloCotizar || marca == solicitudes::kConcluidaCajaChica
+               ? EstadoSolicitudOrden::Concluida
+               : EstadoSolicitudOrden::Abierta;
 }
 
 }  // namespace
@@ -226,6 +249,17 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     case ReclamoVersion::NoExiste: return termina(FinGeneracion::Modificada);
     case ReclamoVersion::Falla: return termina(FinGeneracion::Falla);
     }
+    int subdireccion = 0;
+    const auto estado = EstadoSolicitud(con, o.folioSolicitud, subdireccion);
+    if (!estado) return termina(FinGeneracion::Falla);
+    if (*estado == EstadoSolicitudOrden::Concluida) return termina(FinGeneracion::SolicitudConcluida);
+    // What the request still allows, again in its turn: the check before the dialog only
+    // advised, and another workstation may have ordered the same lines meanwhile.
+    switch (CantidadPedidaEnTransaccion(con, llave, o.renglones)) {
+    case CantidadPedida::Admitida: break;
+    case CantidadPedida::Excedida: return termina(FinGeneracion::CantidadExcedida);
+    case CantidadPedida::Falla: return termina(FinGeneracion::Falla);
+    }
     // Whether the budget check applies: only with the accounting link, as the request asks.
     bool validar = false;
     if (Parametros().EMP_EnlaceContable) {
@@ -236,10 +270,6 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     }
     const auto folio = FolioLibre(con, o.datos.folio, r.folioCambiado);
     if (!folio) return termina(FinGeneracion::Falla);
-    const auto sub = con.Ejecuta(QStringLiteral("SELECT SDD_ClaveSubDire FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
-                                 {o.folioSolicitud});
-    if (!sub) return termina(FinGeneracion::Falla);
-    const int subdireccion = sub->EOF_() ? 0 : int(NuloALargo(sub->Campo(0)));
     bool solicitudExiste = false;
     if (!InsertaEncabezado(con, *folio, o, llave, subdireccion, validar) || !InsertaDatos(con, *folio, o.datos) ||
         !InsertaRenglones(con, *folio, o) || !MarcaSolicitud(con, o.folioSolicitud, *folio, solicitudExiste))
@@ -285,20 +315,24 @@ ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, co
 }
 
 FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
-                                    int32_t entregaCargada, int32_t entrega, const QString& textoBitacora,
-                                    const std::function<void()>& imprime)
+                                    int32_t entregaCargada, int32_t entrega, std::optional<int64_t>& version,
+                                    const QString& textoBitacora, const std::function<void()>& imprime)
 {
     const auto termina = [&](FinReimpresion fin) {
         con.RollbackTrans();
         return fin;
     };
     if (!con.BeginTrans()) return FinReimpresion::Falla;
-    // The order as loaded: still issued, with the delivery the window showed; the same statement
-    // rewrites the delivery when it changed and keeps the row locked until the commit.
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = ? WHERE SMSC_FolioORC = ? "
-                                                   "AND COALESCE(ORDC_EstatusC, '') <> 'C' AND "
-                                                   "COALESCE(ORDC_EntregarEN, 0) = ?"),
-                                    {entrega, folio, entregaCargada});
+    // The order as loaded: still issued, with the delivery and the version the window loaded;
+    // the same statement rewrites the delivery, moves the version on and keeps the row locked
+    // until the commit, so another workstation's reprint of the same load is refused.
+    QVariantList v{entrega, folio, entregaCargada};
+    if (version) v << qlonglong(*version);
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EntregarEN = ?, ") + SumaVersion() +
+                                        QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C' AND "
+                                                       "COALESCE(ORDC_EntregarEN, 0) = ?") +
+                                        (version ? QStringLiteral(" AND VersionFila = ?") : QString()),
+                                    v);
     if (n < 0) return termina(FinReimpresion::Falla);
     if (n == 0) {
         RegistraDocumentoModificado(con);
@@ -331,6 +365,7 @@ FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std
     if (!RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCambio, textoBitacora))
         return termina(FinReimpresion::Falla);
     if (!con.CommitTrans()) return FinReimpresion::Falla;
+    if (version) ++*version;
     if (imprime) imprime();
     return FinReimpresion::Hecha;
 }

@@ -85,6 +85,8 @@ enum class FinGeneracion {
     SinRenglones,  // no line with a quantity above 0: nothing written
     Rechazada,     // the budget does not cover it: nothing written (`rechazadas`)
     Modificada,    // the source or its request changed at another workstation: nothing written
+    CantidadExcedida,    // the request has not that much left to order (another order took it): nothing written
+    SolicitudConcluida,  // the request was concluded without an order: nothing written
     Falla,         // a database failure: nothing written (errors on the connection)
 };
 
@@ -108,15 +110,16 @@ ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, co
                                      const FuenteAsignado& asignado = {});
 
 // A reprint of order `folio`: `cambio` holds the new additional data when the user changed
-// them (nothing otherwise) and `entregaCargada` the delivery stored when the order was loaded.
-// In one transaction: the order must still be issued (not cancelled) with the delivery loaded
-// (else Modificada, nothing written); the additional data are rewritten when changed, the
-// delivery only when it differs, and the audit entry (action 3) is made. The printout runs after
-// the commit.
+// them (nothing otherwise), `entregaCargada` the delivery stored when the order was loaded and
+// `version` the header's row version then. In one transaction: the order must still be issued
+// (not cancelled), with the delivery and the version loaded (else Modificada, nothing written);
+// the claim moves the version on, the additional data are rewritten when changed, the delivery
+// is written, and the audit entry (action 3) is made. The printout runs after the commit, and
+// `version` then holds the order's new version.
 enum class FinReimpresion { Hecha, Modificada, Falla };
 FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
-                                    int32_t entregaCargada, int32_t entrega, const QString& textoBitacora,
-                                    const std::function<void()>& imprime);
+                                    int32_t entregaCargada, int32_t entrega, std::optional<int64_t>& version,
+                                    const QString& textoBitacora, const std::function<void()>& imprime);
 
 // The counter file FolioORC.FOL of the program folder: the last folio issued here and the two
 // signers' names. A missing or short file gives empty names.
@@ -133,6 +136,8 @@ namespace textos {
 inline const QString kSinRenglonesOrden = QStringLiteral("Debe capturar al menos un producto con su cantidad");
 inline const QString kFolioOrdenUtilizado =
     QStringLiteral("El folio de orden de compra ya ha sido utilizado. Se cambiará por ");
+inline const QString kSolicitudConcluida = QStringLiteral(
+    "La solicitud ya está CONCLUIDA (sólo COTIZAR o pagada por CAJA CHICA), no se puede generar su orden de compra...");
 inline const QString kSinFormaPagoCotizacion =
     QStringLiteral("No se definio la Forma de Pago de la Solicitud de Cotización");
 inline const QString kCambiarDatosOrden = QStringLiteral("¿Desea cambiar los datos adicionales de la orden de compra?");

@@ -25,7 +25,8 @@ bool DocumentoOrden::RenglonImprimible(int renglon) const
 {
     if (renglon < 1 || renglon > Renglones()) return false;
     const RenglonOrden& r = o_.renglones[size_t(renglon - 1)];
-    return !r.codigo.trimmed().isEmpty() && r.cantidad != Moneda();
+    // Only what the order stores: a line with no quantity above 0 is not written.
+    return !r.codigo.trimmed().isEmpty() && r.cantidad > Moneda();
 }
 
 QString DocumentoOrden::TextoFecha(int codigo, const QDate& f, int tipo) const

@@ -111,7 +111,7 @@ bool LeeOrdenExistenteOrden(const sql::ConexionRef& con, OrdenCompraCargada& o)
         d.chequeUrgente = NuloABooleano(rs->Campo(QStringLiteral("ChequeUrgente")));
     }
     const auto oc = LeeOrden(con,
-                        QStringLiteral("SELECT ORDC_TipoORDEN, ORDC_FechaELAB, ORDC_EntregarEN FROM COM_OrdenCOMPRA "
+                        QStringLiteral("SELECT ORDC_TipoORDEN, ORDC_FechaELAB, ORDC_EntregarEN, VersionFila FROM COM_OrdenCOMPRA "
                                        "WHERE SMSC_FolioORC = ?"),
                         {o.folioOrdenExistente});
     if (!oc) return false;
@@ -122,6 +122,7 @@ bool LeeOrdenExistenteOrden(const sql::ConexionRef& con, OrdenCompraCargada& o)
         if (fecha.isValid()) o.fechaElab = fecha;
         // The order keeps the delivery it was issued with, whatever the request says now.
         o.entregarEn = LargoDeOrden(oc, "ORDC_EntregarEN");
+        o.versionOrden = oc->Campo(QStringLiteral("VersionFila")).toLongLong();
     }
     return true;
 }

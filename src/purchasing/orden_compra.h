@@ -72,6 +72,7 @@ struct OrdenCompraCargada {
     QString formaPago;
     QString obseCuadro;
     int32_t folioOrdenExistente = 0;  // 0: a new order
+    std::optional<int64_t> versionOrden;  // the existing order header's row version as loaded
     bool OrdenNueva() const { return folioOrdenExistente <= 0; }
     std::optional<int32_t> almacenReorden;  // warehouse of a request of the automatic reorder
 

@@ -182,7 +182,9 @@ int32_t SiguienteFolio(sql::Conexion& con, bool& ok)
     const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(OEN_Folio), 0) AS Ultimo FROM COM_OrdenEnergeticos"));
     ok = bool(rs);
     if (!rs || rs->EOF_()) return 1;
-    return std::max<int32_t>(0, NuloALargo(rs->Campo(QStringLiteral("Ultimo")))) + 1;
+    const auto siguiente = FolioSiguiente(con, rs->Campo(QStringLiteral("Ultimo")).toLongLong());
+    ok = siguiente.has_value();
+    return siguiente.value_or(0);
 }
 
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
@@ -198,7 +200,7 @@ solicitudes::FolioAsignado AsignaFolioOE(sql::Conexion& con, int32_t folioMostra
     r.folio = folioMostrado;
     if (!BloqueaEleccionFolio(con, kTablaOE)) return r;
     bool ok = false;
-    r.folio = BuscaFolioLibre(con, std::max<int32_t>(1, folioMostrado), ok);
+    r.folio = BuscaFolioLibre(con, std::clamp<int32_t>(folioMostrado, 1, kFolioTecleadoMaximo), ok);
     if (!ok) return r;
     r.movido = r.folio != folioMostrado;
     r.ok = true;

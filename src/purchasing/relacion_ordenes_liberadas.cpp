@@ -112,7 +112,7 @@ bool ImprimeRelacionOC(const std::vector<FilaRelacionOC>& filas, const QDate& in
                                                "                                                      "));
     gImpresora.AgregaEncabezado(regla);
     const QString plantilla = LineaColumnas()
-                                  .En(1, QStringLiteral("#####"))
+                                  .En(1, QStringLiteral("######"))
                                   .En(8, CampoTexto(13))
                                   .En(22, CampoTexto(15))
                                   .En(38, QStringLiteral("#,###,##0.00"))

@@ -186,6 +186,14 @@ EfectoRenglon ReglasRenglonesOE::ValidaEdicion(int fila, int columna, const QStr
         l.unidad = NuloALargo(rs->Campo(1)) > 0 ? NuloATexto(rs->Campo(2)).left(8) : QString();
         return e;
     }
+    if ((columna == Col(RolColumna::Cantidad) || columna == Col(RolColumna::Precio)) &&
+        !solicitudes::ImporteTecleadoCabe(m, fila, columna == Col(RolColumna::Cantidad), texto)) {
+        // The amounts and the order's total must fit the columns they are stored in.
+        Mensaje(ts::kImporteExcedido, Icono::Critico, ts::kTituloERROR);
+        e.rechazada = true;
+        e.cursor = CeldaRejilla{fila, columna};
+        return e;
+    }
     if (columna == Col(RolColumna::Cantidad)) {
         if (TextoAMoneda(texto) <= Moneda()) {
             Mensaje(ts::kFaltaCantidad, Icono::Critico, ts::kTituloERROR);

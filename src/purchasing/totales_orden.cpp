@@ -2,9 +2,11 @@
 
 #include <QLocale>
 #include <cmath>
+#include <functional>
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
+#include "platform/sql/procedimientos.h"
 #include "requests/impuestos_solicitud.h"
 
 namespace provexa::compras::orden {
@@ -50,10 +52,18 @@ Moneda CorrigeCentavo(Moneda valor, int sentido)
     return r < Moneda() ? Moneda() : r;
 }
 
-Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, bool& excedida)
+Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, RechazoCantidad& rechazo)
 {
-    excedida = tecleada > r.cantidadCotizada;
-    return excedida ? r.cantidadCotizada : tecleada;
+    rechazo = RechazoCantidad::Ninguno;
+    if (tecleada < Moneda()) {
+        rechazo = RechazoCantidad::Negativa;
+        return r.cantidad;
+    }
+    if (tecleada > r.cantidadCotizada) {
+        rechazo = RechazoCantidad::Mayor;
+        return r.cantidadCotizada;
+    }
+    return tecleada;
 }
 
 bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones)
@@ -63,18 +73,39 @@ bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones)
     return true;
 }
 
-CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
-                                       const std::vector<RenglonOrden>& renglones)
+namespace {
+
+// The quantity rule over the lines to order, each line asked through `pregunta`.
+CantidadPedida CantidadPedidaCon(const LlaveCotizacion& llave, const std::vector<RenglonOrden>& renglones,
+                                 const std::function<RecordsetRef(const QVariantList&)>& pregunta)
 {
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
-        const auto rs = EjecutaSP(con, true, QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"),
-                                  {llave.consecCOM, llave.grupo, llave.numero, r.codigo.trimmed(), r.cantidad.Texto()});
+        const auto rs = pregunta({llave.consecCOM, llave.grupo, llave.numero, r.codigo.trimmed(), r.cantidad.Texto()});
         if (!rs) return CantidadPedida::Falla;
         if (!rs->EOF_() && QuitaComasMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))) > Moneda())
             return CantidadPedida::Excedida;
     }
     return CantidadPedida::Admitida;
+}
+
+const QString kValidaCantidadOrden = QStringLiteral("COM_ValidaProductoNoIncluidoEnOC");
+
+}  // namespace
+
+CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
+                                       const std::vector<RenglonOrden>& renglones)
+{
+    return CantidadPedidaCon(llave, renglones,
+                             [&](const QVariantList& v) { return EjecutaSP(con, true, kValidaCantidadOrden, v); });
+}
+
+CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
+                                           const std::vector<RenglonOrden>& renglones)
+{
+    return CantidadPedidaCon(llave, renglones, [&](const QVariantList& v) {
+        return sql::EjecutaProcedimiento(con, kValidaCantidadOrden, v);
+    });
 }
 
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)

@@ -31,8 +31,10 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales,
 Moneda CorrigeCentavo(Moneda valor, int sentido);
 
 // The quantity typed for a line: above the quoted quantity it is refused and the quoted one
-// comes back (`excedida` true).
-Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, bool& excedida);
+// comes back (`rechazo` Mayor); below 0 it is refused and the line keeps the quantity it had
+// (`rechazo` Negativa).
+enum class RechazoCantidad { Ninguno, Mayor, Negativa };
+Moneda CantidadAdmitida(const RenglonOrden& r, Moneda tecleada, RechazoCantidad& rechazo);
 
 // A line to order with a price of 0 or less: false, with the message shown by the caller.
 bool VerificarPrecioCero(const std::vector<RenglonOrden>& renglones);
@@ -44,6 +46,10 @@ enum class CantidadPedida { Admitida, Excedida, Falla };
 // line was found exceeding).
 CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
                                        const std::vector<RenglonOrden>& renglones);
+// The same rule inside the order's transaction, after the request's turn is taken: a failure
+// leaves its errors on the connection and says nothing.
+CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
+                                           const std::vector<RenglonOrden>& renglones);
 
 // The audit text of an order: its number of lines, total quantity and amount.
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);
@@ -55,6 +61,7 @@ namespace textos {
 inline const QString kSinPrecios = QStringLiteral(
     "No se han registrado los PRECIOS en la solicitud de cotización, NO SE PUEDE IMPRIMIR LA ORDEN DE COMPRA...");
 inline const QString kCantidadMayor = QStringLiteral("La CANTIDAD no debe de ser mayor a la solicitada...");
+inline const QString kCantidadNegativa = QStringLiteral("La CANTIDAD no debe de ser menor a CERO...");
 inline const QString kPrecioCero =
     QStringLiteral("Debe definir la cantidad en CEROS cuando el importe del artículo es CERO");
 inline const QString kCantidadExcedida = QStringLiteral(

@@ -365,24 +365,23 @@ EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(int fila, int columna)
 
 // --- Validation of an edit ---
 
-bool ReglasRenglonesSMS::ImportesCaben(int fila, const LineaSolicitud& linea) const
+bool ImportesCaben(const ModeloLineasSMS& m, int fila, const LineaSolicitud& linea)
 {
-    const Moneda maximo = Moneda::MaximoColumna();
-    // The tax never exceeds the amount: twice the subtotal bounds the total.
-    Moneda subtotal;
-    const ModeloLineasSMS& m = ctl_.lineas;
+    std::vector<CantidadPrecio> lineas;
     for (int f = 1; f <= std::max(m.Filas(), fila); ++f) {
         const LineaSolicitud* l = f == fila ? &linea : m.FilaSiExiste(f);
-        if (!l) continue;
-        const auto importe = Moneda::Producto(l->cantidad, l->precio);
-        if (!importe || *importe > maximo || l->cantidad > maximo || l->precio > maximo) return false;
-        const auto suma = Moneda::Suma(subtotal, *importe);
-        if (!suma) return false;
-        subtotal = *suma;
+        if (l) lineas.push_back({l->cantidad, l->precio});
     }
-    const auto total = Moneda::Suma(subtotal, subtotal);
-    return total && *total <= maximo;
+    return ImportesCabenColumna(lineas);
 }
+
+bool ImporteTecleadoCabe(const ModeloLineasSMS& m, int fila, bool esCantidad, const QString& texto)
+{
+    LineaSolicitud prueba = m.FilaSiExiste(fila) ? *m.FilaSiExiste(fila) : LineaSolicitud();
+    (esCantidad ? prueba.cantidad : prueba.precio) = TextoAMoneda(texto);
+    return std::fabs(Val(texto)) <= Moneda::MaximoColumna().ADoble() && ImportesCaben(m, fila, prueba);
+}
+
 
 EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QString& texto)
 {
@@ -435,9 +434,7 @@ EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QSt
     }
     if (columna == Col(RolColumna::Cantidad) || columna == Col(RolColumna::Precio)) {
         // Amounts and totals must fit the columns they are stored in, the same on every engine.
-        LineaSolicitud prueba = m.FilaSiExiste(fila) ? *m.FilaSiExiste(fila) : LineaSolicitud();
-        (columna == Col(RolColumna::Cantidad) ? prueba.cantidad : prueba.precio) = TextoAMoneda(texto);
-        if (std::fabs(Val(texto)) > Moneda::MaximoColumna().ADoble() || !ImportesCaben(fila, prueba)) {
+        if (!ImporteTecleadoCabe(m, fila, columna == Col(RolColumna::Cantidad), texto)) {
             Mensaje(textos::kImporteExcedido, Icono::Critico, textos::kTituloERROR);
             e.rechazada = true;
             return e;

@@ -120,6 +120,12 @@ bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int col
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
 std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto);
 
+// Whether the line `fila` of a grid of request lines, taken as `linea`, keeps its amount and
+// the document's total within what the amount columns hold.
+bool ImportesCaben(const ModeloLineasSMS& m, int fila, const LineaSolicitud& linea);
+// The same for a quantity (`esCantidad`) or a price typed in line `fila`, as its text.
+bool ImporteTecleadoCabe(const ModeloLineasSMS& m, int fila, bool esCantidad, const QString& texto);
+
 class ReglasRenglonesSMS : public ReglasRejilla {
 public:
     explicit ReglasRenglonesSMS(ControladorSolicitud& ctl);
@@ -133,9 +139,6 @@ public:
     // The quantity-entry rule (accounting link on): the line's accounting data lets a quantity
     // be typed. A refusal has been told to the user.
     bool CantidadPermitida(int fila, EfectoRenglon& e);
-    // Whether the line `fila`, taken as `linea`, keeps its amount and the request's total
-    // within what the amount columns hold.
-    bool ImportesCaben(int fila, const LineaSolicitud& linea) const;
     // An edit being validated, with the editor's text.
     EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) override;
     // A cell's text changed: the text is written into the line and the rules run.

@@ -11,6 +11,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "purchasing/cancela_renglones_oc.h"
+#include "purchasing/forms/modelo_cancelacion_oc.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -49,10 +50,11 @@ protected:
         };
         for (const L& l : lineas)
             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
-                                   "SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, DOC_CantCancelada, "
-                                   "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
-                                   "VALUES (1, ?, 'P1', ?, ?, '211', ?, ?, 0, ?, ?, ?, ?)"),
+                                   "SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, DOC_CantEntrada, "
+                                   "DOC_CantCancelada, ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                                   "VALUES (1, ?, 'P1', ?, ?, '211', ?, ?, ?, 0, ?, ?, ?, ?)"),
                     {l.renglon, l.cuenta, kCCCancel, QString::fromLatin1(l.cantidad), QString::fromLatin1(l.saldo),
+                     (TextoAMoneda(QString::fromLatin1(l.cantidad)).ADoble() - TextoAMoneda(QString::fromLatin1(l.saldo)).ADoble()),
                      QString::fromLatin1(l.precio), QString::fromLatin1(l.importe), QString::fromLatin1(l.impuesto),
                      QString::fromLatin1(l.total)});
     }
@@ -89,7 +91,10 @@ protected:
                            std::optional<compras::DepartamentoCancelacion> d = compras::DepartamentoCancelacion::Compras,
                            const QString& clave = kClaveComprasCancel)
     {
-        return compras::CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"));
+        bool ok = false;
+        const auto o = compras::LeeOrdenCancelable(*con, 1, ok);
+        return compras::CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"),
+                                           o && o->comprometioImpuesto);
     }
     // The rows as texts, the columns `montos` as amounts with two decimals.
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
@@ -285,7 +290,7 @@ TEST_P(CancelaRenglones, UnaOrdenQueOtraEstacionCancelaNoSeCancelaPorRenglones)
         sql::Conexion c(base->Datos());
         if (c.Abre())
             r = compras::CancelaRenglonesOC(c, 1, elegidos, compras::DepartamentoCancelacion::Compras, kClaveComprasCancel,
-                                            QStringLiteral("YA NO SE REQUIERE"));
+                                            QStringLiteral("YA NO SE REQUIERE"), true);
         c.Cierra();
         fin = 1;
     });
@@ -307,7 +312,7 @@ TEST_P(CancelaRenglones, LecturaDeLaOrdenYPendientes)
         Moneda pendiente;
         bool cancelable;
     } casos[] = {{Moneda::DeDiezmilesimos(30000), true},
-                 {Moneda::DeDiezmilesimos(-50000), false},
+                 {Moneda(), false},
                  {Moneda::DeDiezmilesimos(25000), true}};
     for (size_t i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i].Pendiente(), casos[i].pendiente) << i;
@@ -316,6 +321,69 @@ TEST_P(CancelaRenglones, LecturaDeLaOrdenYPendientes)
     // A line already cancelled (nothing pending) is skipped even when it comes ticked.
     ASSERT_EQ(Cancela(r), compras::FinCancelacion::Hecha);
     EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|3.00", "2|0.00|5.00", "3|0.00|2.50"}));
+}
+
+TEST_P(CancelaRenglones, UnaEntradaDeshechaTrasLaCancelacionDejaPendienteSoloLoNoCancelado)
+{
+    // The whole order committed with its tax (127.60 on account A, 18.56 on B), then the 3
+    // pending of line 1 cancelled.
+    Parametros().PAR_SepararIVA = false;
+    ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
+    ASSERT_EQ(Cancela(Elegidos({1})), compras::FinCancelacion::Hecha);
+    // The receipt of 7 is cancelled: the line has its 7 to receive again.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantEntrada = 0, DOC_CantSaldo = DOC_CantSaldo + 7 "
+                           "WHERE ORDC_Renglon = 1"));
+    const auto r = Cargados();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].Pendiente(), Moneda::DeDiezmilesimos(70000));  // 10 ordered - 0 received - 3 cancelled
+    compras::ModeloCancelacionOC modelo;
+    modelo.Carga(r);
+    EXPECT_FALSE(modelo.Marcados()[0]) << "a line with something to cancel comes unticked";
+    ASSERT_EQ(Cancela(Elegidos({1})), compras::FinCancelacion::Hecha);
+    EXPECT_EQ(LineasOrden(), (QStringList{"1|0.00|10.00", "2|5.00|0.00", "3|2.50|0.00"})) << TextoCancel(LineasOrden());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DAT_Pendiente, DAT_Total FROM COM_OrdenCompraD_DatosCancel ORDER BY DAT_Pendiente"),
+                    {0, 1}),
+              (QStringList{"3.00|34.80", "7.00|81.20"}));
+    // The whole line came back, and only it: what stays committed is what the live lines hold.
+    EXPECT_EQ(Comprometidos(), (QStringList{"11.60", "18.56", "11.60", "18.56"})) << TextoCancel(Comprometidos());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago"), {0}),
+              QStringList{"-116.00"});
+}
+
+TEST_P(CancelaRenglones, LaDevolucionEsLoQueElRenglonComprometioAunqueCambieLaConfiguracion)
+{
+    // Line 2 stored untaxed (amount 10, total 10) of a product taxed at 16 % today.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Porcentaje) VALUES (9, 16)"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, PRD_UnidadCompra, "
+                           "PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('P1', 'PAPEL', 1, 1, 1, 1, 9, 1)"));
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Impuesto = 0, ORDC_Total = 10 WHERE ORDC_Renglon = 2"));
+    struct Caso {
+        const char* nombre;
+        bool separarAlEmitir, separarHoy;
+        int renglon;
+        QStringList comprometidos;  // accounts A and B, current and monthly, after the cancellation
+    } casos[] = {
+        // Committed with its tax (16.00 + 1.60 of line 1's pending 3), released after the setting changed.
+        {"con impuesto y luego separado", false, true, 1, {"91.20", "18.56", "91.20", "18.56"}},
+        {"separado y luego con impuesto", true, false, 1, {"80.00", "16.00", "80.00", "16.00"}},
+        // The untaxed line gives back its stored 10.00, no tax worked out at the product's rate.
+        {"sin impuesto guardado", false, false, 2, {"116.00", "18.56", "116.00", "18.56"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"COM_OrdenCompraD_DatosCancel", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido",
+                              "COM_VDReporteSolicPago"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = CASE ORDC_Renglon WHEN 1 THEN 3 "
+                               "WHEN 2 THEN 5 ELSE 2.5 END, DOC_CantCancelada = 0"));
+        // The order keeps the setting its commitment followed.
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_PptoConImpuesto = ?"), {c.separarAlEmitir ? 0 : 1});
+        Parametros().PAR_SepararIVA = c.separarAlEmitir;
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
+        Parametros().PAR_SepararIVA = c.separarHoy;
+        ASSERT_EQ(Cancela(Elegidos({c.renglon})), compras::FinCancelacion::Hecha);
+        EXPECT_EQ(Comprometidos(), c.comprometidos) << TextoCancel(Comprometidos());
+    }
 }
 
 }  // namespace

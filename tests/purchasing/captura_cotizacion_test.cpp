@@ -1,6 +1,8 @@
 // Capture of a supplier's quotation: totals, payment terms, key checks, grid keys, and the save
 // of header, lines and terms in one transaction that never writes over another workstation.
 
+#include <gtest/gtest.h>
+
 #include "platform/sql/procedimientos.h"
 #include "purchasing/base_captura.h"
 #include "purchasing/cotizacion_capturada.h"
@@ -99,6 +101,21 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
     f = ValidaCotizacion(lineas, d, true, false);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->mensaje, QStringLiteral("Debe de especificar CANTIDAD para el producto Papel bond..."));
+}
+
+TEST(CapturaCotizacion, UnImporteQueNoCabeEnSuColumnaSeRehusaDondeSeTeclea)
+{
+    std::vector<LineaCapturada> l(2);
+    l[0].cantidad = Moneda::DeDoble(2);
+    l[0].precio = Moneda::DeDoble(1000000);
+    l[1].cantidad = Moneda::DeDoble(1);
+    // A quantity whose amount is beyond the column, and a price that leaves the total with its
+    // tax beyond it, are refused; a large amount that fits is taken.
+    EXPECT_FALSE(ImporteCotizacionCabe(l, 0, true, QStringLiteral("1000000000")));
+    EXPECT_FALSE(ImporteCotizacionCabe(l, 1, false, QStringLiteral("50000000000000")));
+    EXPECT_FALSE(ImporteCotizacionCabe(l, 1, false, QStringLiteral("999999999999999999999")));
+    EXPECT_TRUE(ImporteCotizacionCabe(l, 0, true, QStringLiteral("1000")));
+    EXPECT_TRUE(ImporteCotizacionCabe(l, 1, false, QStringLiteral("1250000.55")));
 }
 
 TEST(CapturaCotizacion, CamposYCeldasRechazanComoSeTeclean)

@@ -3,6 +3,8 @@
 // currency procedure, the printed tables (read back from the recorded pages and with pdftotext)
 // and what a printout records on the quotations.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 

@@ -3,6 +3,8 @@
 // keep, the order in which the database initialisation empties them, and the document engine
 // over quotations and orders.
 
+#include <gtest/gtest.h>
+
 #include "core/cuerpo_detalle.h"
 #include "requests/base_compras.h"
 

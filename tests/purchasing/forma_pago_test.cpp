@@ -2,6 +2,8 @@
 // a request's assignment; the assigned request's save that writes its assignment through them;
 // and the assignment dialog that collects it.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 

@@ -2,6 +2,8 @@
 // the type names, the level boxes of the cost-centre and received-requests forms, the default
 // warehouse, the date rules on leaving the start date, the department and product ranges, the
 // no-type refusal, Esc on the first type box, and a second click while the log prints.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>

@@ -2,6 +2,8 @@
 // cost centre with its printout and Salir, the date kinds of the orders by date, the warehouse,
 // the detail boxes and the filter check of the products requested and delivered, the supply
 // report's defaults, and a second Imprimir while one runs.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>

@@ -2,6 +2,8 @@
 // keyboard (F3 chooses the product, the account by levels, quantity, price and Enter), saved and
 // loaded again.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>

@@ -2,15 +2,19 @@
 // (budget, stale quotation, lost request, no lines), the folio taken meanwhile, a failure at any
 // write, the reprint, the counter file and the two procedures of the order's payment terms.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QRegularExpression>
 
 #include "budget/procedimientos_presupuesto.h"
+#include "core/folios.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/base_cuadro.h"
+#include "purchasing/datos_orden.h"
 #include "purchasing/generacion_orden.h"
 #include "purchasing/orden_compra.h"
 #include "purchasing/totales_orden.h"
@@ -137,6 +141,15 @@ protected:
         EXPECT_FALSE(QFile::exists(Contador()));
     }
 
+    // Committed budget, commitment ledger and the stored lines still live agree to the cent.
+    void PresupuestoCuadra()
+    {
+        const QString lineas = Uno(QStringLiteral("SELECT COALESCE(SUM(ORDC_Total), 0) FROM COM_OrdenCOMPRAD"));
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) FROM COM_VDPresupuestoComprometido")), lineas);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) FROM COM_PresupuestoComprometido")), lineas);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SUM(QPC_Comprometido), 0) FROM COM_VDReporteSolicPago")), lineas);
+    }
+
     std::optional<int64_t> version;
 };
 
@@ -229,6 +242,7 @@ TEST_P(GeneracionOrden, LoQueSeRehusaNoEscribeNada)
 TEST_P(GeneracionOrden, DosOrdenesSobreElMismoPresupuestoSoloUnaPasa)
 {
     gAsignadoOrden = Moneda::DeDoble(300);  // each account holds one order's line (202, 204, 206)
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialD SET SMSD_Cantidad = 10"));  // the request allows both
     ASSERT_EQ(Emite(Orden(5)).fin, ordg::FinGeneracion::Generada);
     // A second quotation of the same lines, ordered next.
     Cotizada(2, 2, true, 100);
@@ -291,8 +305,9 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
     int impresas = 0;
     const auto imprime = [&] { ++impresas; };
+    std::optional<int64_t> sinVersion;
     // No change of the data: the stored data and delivery stay, action 3 is logged.
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, 2, 2, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, 2, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(impresas, 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
@@ -305,7 +320,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     ordg::DatosAdicionalesOrden d;
     d.claveProg = QStringLiteral("07");
     d.formulo = QStringLiteral("Otro");
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, 2, -1, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, 2, -1, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
                                  "COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC")),
@@ -316,12 +331,129 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
         SCOPED_TRACE(cambio);
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET %1").arg(QString::fromLatin1(cambio)));
         Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
-        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, -1, 2, QStringLiteral("OC No. 5"), imprime),
+        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, -1, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
                   ordg::FinReimpresion::Modificada);
         EXPECT_EQ(Filas(QStringLiteral("GEN_Bitacora")), 0);
         EXPECT_EQ(impresas, 2);
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = '', ORDC_EntregarEN = -1"));
     }
+}
+
+TEST_P(GeneracionOrden, LaSolicitudNoSePideDosVecesDesdeDosEstaciones)
+{
+    // Quotations 1 and 2 quote 2 of P-002 each; the request asks 2 of it.
+    Cotizada(2, 2, true, 100);
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ordg::OrdenCompraCargada c2;
+    ordg::ConfiguracionOrden cfg;
+    cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
+    ASSERT_EQ(ordg::CargaCotizacion(otra, {57, 1, 2}, cfg, QDate(2026, 12, 15), c2), ordg::ResultadoCarga::Cargada);
+    // B's check before its dialog passes: nothing is ordered yet.
+    ASSERT_EQ(ordg::VerificarCantidadPedida(otra, {57, 1, 2}, c2.renglones), ordg::CantidadPedida::Admitida);
+
+    // While B's dialog is open, A issues quotation 1.
+    ASSERT_EQ(Emite(Orden(5)).fin, ordg::FinGeneracion::Generada) << Errores();
+
+    // B accepts: the request has nothing left of P-002, and nothing of B's order is written.
+    const ordg::TotalesOrden t = ordg::CalculaTotales(c2.renglones, 2);
+    ordg::DatosAdicionalesOrden d;
+    d.folio = 6;
+    d.fecha = QDate(2026, 12, 15);
+    ordg::OrigenCotizacion origen({57, 1, 2}, c2.versionCotizacion);
+    const auto r = ordg::GeneraOrdenCompra(*otra, origen,
+                                           ordg::OrdenDeCotizacion(c2, t.total, 1, 2, d, QDateTime::currentDateTime()),
+                                           Cifras, Asignado);
+    EXPECT_EQ(r.fin, ordg::FinGeneracion::CantidadExcedida);
+    EXPECT_EQ(Filas(QStringLiteral("COM_OrdenCOMPRA")), 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(ORDC_Cantidad) FROM COM_OrdenCOMPRAD WHERE PRD_Codigo = 'P-002'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicCOTC WHERE SCOC_Numero = 2")), QStringLiteral("0"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 10")),
+              QStringLiteral("5"));
+    PresupuestoCuadra();
+}
+
+TEST_P(GeneracionOrden, UnaSolicitudConcluidaNoRecibeOrden)
+{
+    for (const int marca : {9999999, 8888888}) {
+        SCOPED_TRACE(marca);
+        ordg::OrdenAGenerar o = Orden();
+        // Concluded at another workstation after the quotation was loaded.
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = %1 WHERE SMSC_Consecutivo = 10").arg(marca));
+        int paginas = 0;
+        EXPECT_EQ(Emite(o, &paginas).fin, ordg::FinGeneracion::SolicitudConcluida);
+        EXPECT_EQ(paginas, 0);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 10")),
+                  QString::number(marca));
+        EXPECT_EQ(Filas(QStringLiteral("COM_OrdenCOMPRA")), 0);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SMSC_FolioORC FROM COM_SolicCOTC WHERE SCOC_Numero = 1")), QStringLiteral("0"));
+        PresupuestoCuadra();
+    }
+}
+
+TEST_P(GeneracionOrden, ElFolioNuncaPasaDelTopeNiQuedaEnCero)
+{
+    // The dialog refuses what leaves no folio after it.
+    EXPECT_FALSE(ordg::RechazoFolioOrden(FolioTecleado(QStringLiteral("2147483647"))).isEmpty());
+    EXPECT_FALSE(ordg::RechazoFolioOrden(FolioTecleado(QStringLiteral("99999999999"))).isEmpty());
+    EXPECT_FALSE(ordg::RechazoFolioOrden(FolioTecleado(QStringLiteral("0"))).isEmpty());
+    EXPECT_TRUE(ordg::RechazoFolioOrden(FolioTecleado(QStringLiteral("2147483646"))).isEmpty());
+
+    // An order already at the top (written before the bound): the next one has no folio and
+    // nothing is written; it never becomes folio 0.
+    Inserta(QStringLiteral("COM_OrdenCOMPRA"),
+            {{QStringLiteral("SMSC_FolioORC"), 2147483647}, {QStringLiteral("PRO_Clave"), 2}});
+    const auto r = Emite(Orden(2147483647));
+    EXPECT_EQ(r.fin, ordg::FinGeneracion::Falla);
+    EXPECT_EQ(Filas(QStringLiteral("COM_OrdenCOMPRA")), 1);
+    EXPECT_EQ(Filas(QStringLiteral("COM_OrdenCOMPRAD")), 0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC <= 0")), QStringLiteral("0"));
+    PresupuestoCuadra();
+
+    // The highest typed folio is taken: the order gets the one folio left.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET SMSC_FolioORC = 2147483646"));
+    const auto s = Emite(Orden(2147483646));
+    ASSERT_EQ(s.fin, ordg::FinGeneracion::Generada) << Errores();
+    EXPECT_EQ(s.folio, 2147483647);
+    PresupuestoCuadra();
+}
+
+TEST_P(GeneracionOrden, DosReimpresionesDeLaMismaCargaSoloGuardaLaPrimera)
+{
+    ASSERT_EQ(Emite(Orden()).fin, ordg::FinGeneracion::Generada);
+    // Both workstations load the issued order.
+    const auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ordg::ConfiguracionOrden cfg;
+    cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
+    ordg::OrdenCompraCargada a, b;
+    ASSERT_EQ(ordg::CargaCotizacion(con, {57, 1, 1}, cfg, QDate(2026, 12, 15), a), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(otra, {57, 1, 1}, cfg, QDate(2026, 12, 15), b), ordg::ResultadoCarga::Cargada);
+    ASSERT_TRUE(a.versionOrden && b.versionOrden);
+    int impresas = 0;
+    const auto imprime = [&] { ++impresas; };
+    // A changes the programme and reprints while B's dialog is open.
+    ordg::DatosAdicionalesOrden da = a.datos, db = b.datos;
+    da.claveProg = QStringLiteral("07");
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, da, a.entregarEn, a.entregarEn, a.versionOrden, QStringLiteral("OC No. 5"),
+                                         imprime),
+              ordg::FinReimpresion::Hecha);
+    // B accepts its own change of another field: refused, A's programme stays.
+    db.numReq = QStringLiteral("R-9");
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*otra, 5, db, b.entregarEn, b.entregarEn, b.versionOrden, QStringLiteral("OC No. 5"),
+                                         imprime),
+              ordg::FinReimpresion::Modificada);
+    EXPECT_EQ(impresas, 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, COALESCE(NumReq, '') FROM COM_OrdenCompra_Datos WHERE SMSC_FolioORC = 5")),
+              QStringLiteral("07|"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 15 AND BIT_Accion = 3")),
+              QStringLiteral("1"));
+    // A's window keeps the version it wrote: a second reprint from it passes.
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, a.entregarEn, a.entregarEn, a.versionOrden,
+                                         QStringLiteral("OC No. 5"), imprime),
+              ordg::FinReimpresion::Hecha);
+    PresupuestoCuadra();
 }
 
 TEST(FolioORC, UnArchivoCortoNoNombraANadie)

@@ -3,6 +3,8 @@
 // long descriptions and a private vehicle.
 
 // The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
+#include <gtest/gtest.h>
+
 #include "../budget/base_contable.h"
 
 #include <QDir>

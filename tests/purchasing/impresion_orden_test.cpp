@@ -193,7 +193,12 @@ TEST(ImpresionOrden, ElFormatoDeFabricaImprimeLaOrden)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("oc.pdf"));
     imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
-    ordi::DocumentoOrden doc(OrdenDePrueba(3));
+    ordi::OrdenImpresa o = OrdenDePrueba(3);
+    // A unit price in the millions keeps every figure.
+    o.renglones[2].precio = Moneda::DeDoble(1250000);
+    o.renglones[2].importe = Moneda::DeDoble(3750000);
+    o.renglones[1].cantidad = Moneda::DeDoble(-2);  // not stored, so not printed
+    ordi::DocumentoOrden doc(std::move(o));
     ASSERT_EQ(ui::ImprimeConFormato(f, QStringLiteral("Orden de compra"), doc, QStringLiteral("OC"), imp),
               ui::ResultadoFormato::Impreso);
     QProcess p;
@@ -204,6 +209,9 @@ TEST(ImpresionOrden, ElFormatoDeFabricaImprimeLaOrden)
     EXPECT_TRUE(texto.contains(QStringLiteral("ORDEN DE COMPRA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Folio: 31")));
     EXPECT_TRUE(texto.contains(QStringLiteral("P-003 Producto 3")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1,250,000.00 3,750,000.00")));
+    EXPECT_FALSE(texto.contains(QLatin1Char('%')));
+    EXPECT_FALSE(texto.contains(QStringLiteral("P-002")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1,160.50")));
     EXPECT_TRUE(texto.contains(QStringLiteral("(UN MIL CIENTO SESENTA PESOS 50/100 M.N.)")));
 }

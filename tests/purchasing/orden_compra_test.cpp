@@ -3,6 +3,8 @@
 // balance, the cent corrections, the checks before an order is issued, the audit text, the two
 // procedures of the orders and what the order dialog proposes.
 
+#include <gtest/gtest.h>
+
 #include "core/basedatos.h"
 #include "core/redondeo.h"
 #include "purchasing/base_cuadro.h"
@@ -377,11 +379,15 @@ TEST(TotalesOrdenCompra, CantidadesCentavosYRevisiones)
     ordc::RenglonOrden r;
     r.codigo = QStringLiteral("P-016");
     r.cantidadCotizada = MonOrden("4");
-    bool excedida = false;
-    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("5"), excedida), MonOrden("4"));
-    EXPECT_TRUE(excedida);
-    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("0"), excedida), MonOrden("0"));
-    EXPECT_FALSE(excedida);
+    r.cantidad = MonOrden("3");
+    ordc::RechazoCantidad rechazo = ordc::RechazoCantidad::Ninguno;
+    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("5"), rechazo), MonOrden("4"));
+    EXPECT_EQ(rechazo, ordc::RechazoCantidad::Mayor);
+    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("0"), rechazo), MonOrden("0"));
+    EXPECT_EQ(rechazo, ordc::RechazoCantidad::Ninguno);
+    // Below 0 the line keeps what it had.
+    EXPECT_EQ(ordc::CantidadAdmitida(r, MonOrden("-2"), rechazo), MonOrden("3"));
+    EXPECT_EQ(rechazo, ordc::RechazoCantidad::Negativa);
 
     EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("5.00"), 1), MonOrden("5.01"));
     EXPECT_EQ(ordc::CorrigeCentavo(MonOrden("5.00"), -1), MonOrden("4.99"));

@@ -2,6 +2,8 @@
 // (lines with a price, tax rates, the assignment's terms, whether it may be printed) and what
 // the one generation engine writes and refuses with the request as the order's source.
 
+#include <gtest/gtest.h>
+
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>

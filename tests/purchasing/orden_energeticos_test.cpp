@@ -3,6 +3,8 @@
 // and the merging of repeated products.
 
 // The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
+#include <gtest/gtest.h>
+
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/validaciones_solicitud.h"
@@ -68,6 +70,26 @@ TEST_P(OrdenEnergeticosDoc, FoliosDeUnaTablaVaciaTecleadosYDeDosEstaciones)
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 22 AND BIT_Accion = 1 AND "
                                     "BIT_Descripcion LIKE 'Orden de energéticos No. 9 Fecha: 02/03/2026 con Producto(s) = 1%'")),
               1);
+}
+
+TEST_P(OrdenEnergeticosDoc, ElFolioDelTopeNoDejaUnaOrdenSinFolioNiEnCero)
+{
+    // The last folio left is taken; past it there is none, and no order is saved under 0 or below.
+    oe::OrdenEnergeticos alta = Orden(2147483646);
+    ASSERT_TRUE(oe::GuardaDatos(con, alta, config).guardada);
+    EXPECT_EQ(Siguiente(*con), 2147483647);
+    oe::OrdenEnergeticos tope = Orden(2147483646);
+    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, tope, config);
+    ASSERT_TRUE(r.guardada);
+    EXPECT_EQ(tope.encabezado.folio, 2147483647);
+    bool ok = true;
+    oe::SiguienteFolio(*con, ok);
+    EXPECT_FALSE(ok);
+    dialogos.Limpia();
+    oe::OrdenEnergeticos otraMas = Orden(2147483646);
+    EXPECT_FALSE(oe::GuardaDatos(con, otraMas, config).guardada);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos WHERE OEN_Folio <= 0")), 0);
 }
 
 TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)

@@ -2,6 +2,8 @@
 // locating a row and the printed list.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "budget/base_reportes.h"
 #include "purchasing/relacion_ordenes_liberadas.h"
 
@@ -83,11 +85,13 @@ TEST_P(RelacionLiberadas, UnaFilaPorOrdenLocalizaEImprime)
     EXPECT_EQ(compras::BuscaEnRelacion(filas, 1, 8), 1);
     EXPECT_EQ(compras::BuscaEnRelacion(filas, 2, 999), -1);
 
+    filas[0].folio = 123456;  // a folio of six figures prints whole
     ASSERT_TRUE(compras::ImprimeRelacionOC(filas, QDate(2026, 3, 1), QDate(2026, 3, 31),
                                            compras::OpcionesRelacionOC(0, {}, 1, QStringLiteral("GENERAL"))));
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("OPCIONES DE IMPRESION: TODOS LOS PROVEEDORES, Almacén 1: GENERAL"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("123 12/MAR/2026 10:00:00 AM 60.30 00008 - FERRETERIA SUR"))) << Texto(l);
+    EXPECT_TRUE(l.filter(QRegularExpression(QStringLiteral("^123456 "))).size() == 1) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total Importes: 241.20"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL DE REGISTROS: 4"))) << Texto(l);
 }

@@ -2,6 +2,8 @@
 // budget of the line's account, the quarterly progress of the cost centre's goals, and the
 // account search of one level.
 
+#include <gtest/gtest.h>
+
 #include "budget/metas.h"
 #include "purchasing/encabezado_energeticos.h"
 #include "requests/validaciones_solicitud.h"
@@ -189,6 +191,23 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoNuevoEnElEncabezadoPreguntaAntesDeLl
     EXPECT_FALSE(ren::CambiaCCostoEncabezado(o, QStringLiteral("01 02 04"), config, nombre));
     EXPECT_EQ(dialogos.Textos(),
               QStringList{solicitudes::MensajePermisoCCosto(solicitudes::PermisoCCosto::NoPermitido)});
+}
+
+TEST_P(RenglonesEnergeticos, UnImporteQueNoCabeSeRehusaDondeSeTeclea)
+{
+    ren::ReglasRenglonesOE& r = Reglas();
+    orden.lineas.Fila(1).precio = Moneda::DeDoble(1000000);
+    const int cantidad = orden.lineas.disposicion.Columna(RolColumna::Cantidad);
+    const int precio = orden.lineas.disposicion.Columna(RolColumna::Precio);
+    // 1,000,000,000 x 1,000,000 is beyond the amount columns; the edit is refused, never 0.00.
+    EfectoRenglon e = r.ValidaEdicion(1, cantidad, QStringLiteral("1000000000"));
+    EXPECT_TRUE(e.rechazada);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kImporteExcedido), 1);
+    // Half of the column's top: the amount fits, the total with its tax would not.
+    orden.lineas.Fila(1).cantidad = Moneda::DeDoble(1);
+    EXPECT_TRUE(r.ValidaEdicion(1, precio, QStringLiteral("60000000000000")).rechazada);
+    EXPECT_FALSE(r.ValidaEdicion(1, cantidad, QStringLiteral("10")).rechazada);
+    EXPECT_FALSE(r.ValidaEdicion(1, precio, QStringLiteral("1250000.50")).rechazada);
 }
 
 PROVEXA_INSTANCIA_MOTORES(RenglonesEnergeticos);

@@ -3,6 +3,8 @@
 // renamed, and a cancelled dialog that prints and writes nothing (pictures of the window and of
 // the dialog are written to /tmp for review).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QRadioButton>
 #include <QTableWidget>

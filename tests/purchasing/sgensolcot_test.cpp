@@ -3,6 +3,8 @@
 // with three suppliers stores, prints and writes the workbooks (its picture is written to /tmp
 // for review).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPointer>

@@ -3,6 +3,8 @@
 // changes, and the payment terms chosen and confirmed before the save (its picture with the terms
 // open is written to /tmp for review).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QTableView>

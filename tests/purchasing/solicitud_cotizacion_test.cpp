@@ -2,6 +2,8 @@
 // generation (groups, line numbers, marks, a failure that stores nothing, two workstations at
 // once) and the printed pages read back with pdftotext.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -3,6 +3,8 @@
 // menu opening and none for a viewer opening, and the dialog's proposal, stored data, programme
 // question, date rules and folio refusal (pictures of both are written to /tmp for review).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
@@ -146,6 +148,11 @@ TEST_P(VentanaOrdenCompra, CargaLaCotizacionYCalculaLosTotales)
     EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kCantidadMayor + QStringLiteral("2")), 1);
     EXPECT_EQ(f->FG->item(1, 2)->text(), QStringLiteral("2"));
     f->FG->item(1, 2)->setText(QStringLiteral("1"));
+    EXPECT_EQ(f->lblTOTAL->Caption(), QStringLiteral("127.59"));
+    // Below 0 is refused where typed: the line keeps its 1 and the totals stay.
+    f->FG->item(1, 2)->setText(QStringLiteral("-2"));
+    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kCantidadNegativa), 1);
+    EXPECT_EQ(f->FG->item(1, 2)->text(), QStringLiteral("1"));
     EXPECT_EQ(f->lblTOTAL->Caption(), QStringLiteral("127.59"));
     EXPECT_EQ(f->DatosBITdeOC(),
               QStringLiteral(" con Productos/Servicios = 2 Cantidad Total OC = 2.0000  Importe Total OC = $ 127.59"));

@@ -1,6 +1,8 @@
 // The order-line cancellation window and the relation of released orders on screen: ticking
 // lines and the totals of what stays, the save through the window, and the list's locate,
 // cancelled locator and double-click reprint hook.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -43,11 +45,14 @@ protected:
                       {3, "P1", "4", "0", "4", "1", "4", "0.64"}};
         for (const L& l : lineas)
             Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
-                                   "SMSD_Cuenta, SMSD_CCostos, ORDC_Cantidad, DOC_CantSaldo, DOC_CantCancelada, "
-                                   "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
-                                   "VALUES (7, ?, ?, 'PAPEL', '5101 01 001', '01 02 03', ?, ?, ?, ?, ?, ?, 0)"),
+                                   "SMSD_Cuenta, SMSD_CCostos, ORDC_Cantidad, DOC_CantSaldo, DOC_CantEntrada, "
+                                   "DOC_CantCancelada, ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                                   "VALUES (7, ?, ?, 'PAPEL', '5101 01 001', '01 02 03', ?, ?, ?, ?, ?, ?, ?, 0)"),
                     {l.renglon, QString::fromLatin1(l.producto), QString::fromLatin1(l.cantidad),
-                     QString::fromLatin1(l.saldo), QString::fromLatin1(l.cancelada), QString::fromLatin1(l.precio),
+                     QString::fromLatin1(l.saldo),
+                     QString::number(QString::fromLatin1(l.cantidad).toDouble() - QString::fromLatin1(l.saldo).toDouble() -
+                                     QString::fromLatin1(l.cancelada).toDouble()),
+                     QString::fromLatin1(l.cancelada), QString::fromLatin1(l.precio),
                      QString::fromLatin1(l.importe), QString::fromLatin1(l.impuesto)});
     }
     void TearDown() override

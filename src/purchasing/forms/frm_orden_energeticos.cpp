@@ -47,7 +47,7 @@ const QString kSinContabilidad = QStringLiteral(
 
 QString Caption(const QString& propio, const QString& omision) { return propio.trimmed().isEmpty() ? omision : propio; }
 
-int32_t Clave(const sText* t) { return int32_t(t->Text().toDouble()); }
+int32_t Clave(const sText* t) { return FolioTecleado(t->Text().toString()); }
 QString TextoClave(int32_t v) { return v > 0 ? QString::number(v) : QString(); }
 
 void PonCombo(QComboBox* c, int valor) { c->setCurrentIndex(std::max(0, c->findData(valor))); }
@@ -288,7 +288,14 @@ void frmOrdenEnergeticos::Conecta()
             close();
             return;
         }
-        const int32_t folio = Clave(txtFolio);
+        const int32_t folio = FolioTecleado(txtFolio->Text().toString());
+        if (folio > kFolioTecleadoMaximo) {
+            // No folio would follow it: the next order would have none.
+            Mensaje(textos_folios::kFolioMayorMaximo, Icono::Critico, textos::oe::kTituloError);
+            txtFolio->setText(TextoClave(orden_.encabezado.folio));
+            PonFoco(txtFolio);
+            return;
+        }
         if (folio > 0 && folio != orden_.encabezado.folio) BuscarFolio(folio);
     });
     connect(chkParticular, &QCheckBox::toggled, this, [this](bool particular) {

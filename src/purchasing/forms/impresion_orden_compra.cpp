@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/forms/sordencompra1.h"
+#include "purchasing/totales_orden.h"
 #include "ui/formatos_impresion.h"
 #include "ui/forms/frm_formato_impresion.h"
 #include "ui/interpreta_formato.h"
@@ -72,6 +73,12 @@ TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const st
     case orden::FinGeneracion::Modificada:
         AvisaDocumentoModificado();
         return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::CantidadExcedida:
+        Mensaje(tor::kCantidadExcedida, Icono::Informacion);
+        return TrasEmisionOrden::Reanudar;
+    case orden::FinGeneracion::SolicitudConcluida:
+        Mensaje(tor::kSolicitudConcluida, Icono::Informacion, titulo);
+        return TrasEmisionOrden::Reanudar;
     case orden::FinGeneracion::Falla:
         ManejaErrorBD(gConexion);
         Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, titulo);
@@ -110,7 +117,8 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const orden::OrdenCompraCargada&
     datos.controlPresupuestal = firmas.controlPresupuestal;
     const std::optional<orden::OrdenImpresa> impresa = impresaDe(folio, datos);
     if (!impresa) return {};
-    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega,
+    r.version = o.versionOrden;
+    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega, r.version,
                                         QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
                                         [&] { ImprimeOrdenImpresa(*formato, *impresa); })) {
     case orden::FinReimpresion::Hecha: r.hecha = true; return r;

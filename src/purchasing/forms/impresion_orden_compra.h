@@ -51,6 +51,7 @@ struct OrdenMostrada {
 struct ResultadoReimpresionOrden {
     bool hecha = false;  // printed and recorded; else abandoned (the user cancelled or was told)
     std::optional<orden::DatosAdicionalesOrden> cambio;  // the additional data changed
+    std::optional<int64_t> version;                      // the order's row version after the reprint
 };
 
 // The printed order of `folio` with these data, read from the database; no result when the

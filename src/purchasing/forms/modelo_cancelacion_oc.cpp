@@ -35,7 +35,11 @@ void ModeloCancelacionOC::Carga(std::vector<RenglonOC> renglones)
     beginResetModel();
     renglones_ = std::move(renglones);
     marcados_.assign(renglones_.size(), false);
-    for (size_t i = 0; i < renglones_.size(); ++i) marcados_[i] = renglones_[i].cancelada > Moneda();
+    // A line comes ticked when it was cancelled and nothing of it is pending any more; one
+    // whose receipt was undone after a cancellation has something to cancel again and waits
+    // to be ticked.
+    for (size_t i = 0; i < renglones_.size(); ++i)
+        marcados_[i] = renglones_[i].cancelada > Moneda() && !renglones_[i].Cancelable();
     endResetModel();
 }
 

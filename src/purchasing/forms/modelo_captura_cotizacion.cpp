@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "purchasing/forms/encabezado_cotizacion.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::compras {
 namespace {
@@ -94,6 +95,10 @@ bool ModeloCapturaCotizacion::setData(const QModelIndex& i, const QVariant& valo
         omiteSiguienteMensaje = false;
     } else if (const auto rechazo = ValidaCeldaCotizacion(c, texto, exentoMarca)) {
         Mensaje(*rechazo, Icono::Critico, textos::captura::kTituloError);
+        return false;
+    }
+    if ((c == ccap::kCantidad || c == ccap::kPrecio) && !ImporteCotizacionCabe(lineas_, f, c == ccap::kCantidad, texto)) {
+        Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, textos::captura::kTituloError);
         return false;
     }
     LineaCapturada& l = lineas_[size_t(f)];

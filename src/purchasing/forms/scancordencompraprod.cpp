@@ -255,7 +255,7 @@ bool SCancOrdenCOMPRAProd::Grabar()
 {
     const long folio = orden_ ? orden_->folio : 0;
     switch (CancelaRenglonesOC(*gConexion, folio, modelo->Elegidos(), Departamento(), txtPassword->text(),
-                               txtMotivo->Text().toString())) {
+                               txtMotivo->Text().toString(), orden_ && orden_->comprometioImpuesto)) {
     case FinCancelacion::Hecha: Restaura(); return true;
     case FinCancelacion::SinDepartamento: Mensaje(kSinDepartamentoCancelacion, Icono::Informacion); return false;
     case FinCancelacion::ClaveIncorrecta: Mensaje(kClaveCancelacionIncorrecta, Icono::Informacion); return false;

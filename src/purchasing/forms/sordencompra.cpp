@@ -23,6 +23,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "requests/impuestos_solicitud.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::compras {
 
@@ -539,13 +540,26 @@ void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
 {
     if (fila < 1 || fila > RenglonesCargados()) return;
     orden::RenglonOrden& r = orden_.renglones[size_t(fila - 1)];
-    bool excedida = false;
-    r.cantidad = orden::CantidadAdmitida(r, TextoAMoneda(texto), excedida);
-    if (excedida) {
+    std::vector<CantidadPrecio> importes;
+    for (const orden::RenglonOrden& x : orden_.renglones)
+        importes.push_back({&x == &r ? TextoAMoneda(texto) : x.cantidad, x.precio});
+    if (!ImportesCabenColumna(importes)) {
+        // A quotation stored before its amounts were bounded: the order's amounts must fit.
         cargando_ = true;
-        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidadCotizada));
+        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidad));
         cargando_ = false;
-        Mensaje(orden::textos::kCantidadMayor + NumeroPlanoOrden(r.cantidadCotizada), Icono::Critico, toc::kTituloError);
+        Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, toc::kTituloError);
+        return;
+    }
+    orden::RechazoCantidad rechazo = orden::RechazoCantidad::Ninguno;
+    r.cantidad = orden::CantidadAdmitida(r, TextoAMoneda(texto), rechazo);
+    if (rechazo != orden::RechazoCantidad::Ninguno) {
+        cargando_ = true;
+        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidad));
+        cargando_ = false;
+        Mensaje(rechazo == orden::RechazoCantidad::Mayor ? orden::textos::kCantidadMayor + NumeroPlanoOrden(r.cantidadCotizada)
+                                                         : orden::textos::kCantidadNegativa,
+                Icono::Critico, toc::kTituloError);
         FG->setCurrentCell(fila - 1, 2);
         PonFoco(FG);
         return;

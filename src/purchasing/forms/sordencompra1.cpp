@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "core/clave_supervisor.h"
+#include "core/folios.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
@@ -123,8 +124,9 @@ void SOrdenCOMPRA1::Construye()
     connect(btnCORREGIR, &QPushButton::clicked, this, [this] { PonFoco(txtFolioORDEN); });
     connect(txtFolioORDEN, &sText::LostFocus, this, [this] {
         if (txtFolioORDEN->UltimaTecla() == Qt::Key_Escape || btnCANCELAR->underMouse()) return;
-        if (txtFolioORDEN->Text().toDouble() < 1) {
-            Mensaje(tor::kFaltaFolioOrden, Icono::Critico, textos::orden1::kTituloError);
+        const QString rechazo = orden::RechazoFolioOrden(FolioTecleado(txtFolioORDEN->Text().toString()));
+        if (!rechazo.isEmpty()) {
+            Mensaje(rechazo, Icono::Critico, textos::orden1::kTituloError);
             PonFoco(txtFolioORDEN);
         }
     });
@@ -172,7 +174,7 @@ void SOrdenCOMPRA1::Muestra(const orden::DatosAdicionalesOrden& d)
 orden::DatosAdicionalesOrden SOrdenCOMPRA1::Lee() const
 {
     orden::DatosAdicionalesOrden d;
-    d.folio = int32_t(txtFolioORDEN->Text().toDouble());
+    d.folio = FolioTecleado(txtFolioORDEN->Text().toString());
     d.fecha = NuloAFecha(txtFecha->TextoSinFormato());
     d.formulo = txtDireccion->TextoSinFormato();
     d.controlPresupuestal = txtAutorizacion->TextoSinFormato();
@@ -305,9 +307,10 @@ void SOrdenCOMPRA1::BuscaObra()
 void SOrdenCOMPRA1::Acepta()
 {
     orden::DatosAdicionalesOrden d = Lee();
-    // A folio below 1 never leaves the dialog.
-    if (d.folio < 1) {
-        Mensaje(tor::kFaltaFolioOrden, Icono::Critico, textos::orden1::kTituloError);
+    // A folio below 1, or one with no folio after it, never leaves the dialog.
+    const QString rechazo = orden::RechazoFolioOrden(d.folio);
+    if (!rechazo.isEmpty()) {
+        Mensaje(rechazo, Icono::Critico, textos::orden1::kTituloError);
         PonFoco(txtFolioORDEN);
         return;
     }

@@ -133,6 +133,7 @@ void SOrdenCOMPRA::ImprimeExistente()
         {orden_, totales_, TipoOrden(), int32_t(txtAlmacen->Text().toDouble()), Entrega()}, firmas, this);
     if (!r.hecha) return Reanuda();
     orden_.entregarEn = Entrega();
+    orden_.versionOrden = r.version;
     if (r.cambio) orden_.datos = *r.cambio;
     btnOTRO->setEnabled(true);
     BtnImpSolChe->setEnabled(true);

@@ -114,6 +114,7 @@ void SOrdenCOMPRAD::ImprimeExistente()
         return;
     }
     solicitud_.orden.entregarEn = Entrega();
+    solicitud_.orden.versionOrden = r.version;
     if (r.cambio) solicitud_.orden.datos = *r.cambio;
 }
 
