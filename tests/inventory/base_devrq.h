@@ -37,9 +37,10 @@ protected:
                     {{"A1", "10", "2", "20"}, {"B2", "5", "3", "15"}, {"C3", "4", "1.5", "6"}});
     }
 
-    std::unique_ptr<devrq::DocumentoDevRq> AbreDevRq(const devrq::DisenoDevRq& diseno = devrq::DisenaDevRq(false, {}, {}, false))
+    std::unique_ptr<devrq::DocumentoDevRq> AbreDevRq(const devrq::DisenoDevRq& diseno = devrq::DisenaDevRq(false, {}, {}, false),
+                                                     sql::ConexionRef c = {})
     {
-        auto d = std::make_unique<devrq::DocumentoDevRq>(con, diseno);
+        auto d = std::make_unique<devrq::DocumentoDevRq>(c ? c : con, diseno);
         d->hoy = kHoyDevRq;
         EXPECT_TRUE(d->Prepara());
         EXPECT_TRUE(d->Activa());

@@ -4,6 +4,8 @@
 // failing line).
 
 #include "base_devrq.h"
+#include "core/version_documento.h"
+#include "inventory/kardex/regenera_kardex.h"
 #include "inventory/devoluciones/textos_devrq.h"
 #include "inventory/movements/textos_oes.h"
 
@@ -217,11 +219,92 @@ TEST_P(DocumentoDevRqPrueba, ProcesoSinDestinoYFallaEnElTercerRenglon)
     Ejecuta(QStringLiteral("UPDATE INV_DetalleDEVRequisicion SET ALM_Clave = NULL WHERE DRQ_Consecutivo = 2"));
     dialogos.Limpia();
     EXPECT_FALSE(d->Procesar());
-    EXPECT_EQ(dialogos.Textos(), QStringList{kErrorProcesoStock});
+    EXPECT_EQ(dialogos.Textos(), QStringList{txd::kErrorProceso});
+    EXPECT_EQ(dialogos.mostrados.front().titulo, txd::kBanner);
     EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|")});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Existencias")).toInt(), 0);
     EXPECT_FALSE(d->estado.mensajeACTUALIZADA);
+}
+
+// A return saved, processed or cancelled at another workstation since this window loaded it is
+// neither saved, processed nor cancelled from here: the "modified" message, nothing written.
+TEST_P(DocumentoDevRqPrueba, VentanaViejaNoGuardaNiProcesaNiDaDeBaja)
+{
+    InstalaDialogosSupervisor([] { gClaveSupervisorOK = true; }, {});
+    enum class Accion { Guardar, Procesar, Baja };
+    for (Accion accion : {Accion::Guardar, Accion::Procesar, Accion::Baja}) {
+        SCOPED_TRACE(int(accion));
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleDEVRequisicion; DELETE FROM INV_CuerpoDEVRequisicion; "
+                               "DELETE FROM INV_DetalleRequisicion; DELETE FROM INV_CuerpoRequisicion; "
+                               "DELETE FROM INV_Kardex; DELETE FROM INV_Existencias; DELETE FROM INV_ExiGlobal"));
+        RequisicionDevRq();
+        auto d = AbreDevRq();
+        EncabezadoDevRq(*d, 5);
+        ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("6")));
+        ASSERT_TRUE(d->Guardar());
+        const int folio = d->encabezado.folio;
+        // Another workstation brings back 5 instead while this window's user pauses.
+        auto otra = AbreDevRq(devrq::DisenaDevRq(false, {}, {}, false), base->Abre());
+        otra->Modificado(devrq::CampoDevRq::Folio, folio);
+        ASSERT_TRUE(otra->datos.MueveA(0, otra->diseno.colCantidad));
+        otra->datos.PonTextoEditor(QStringLiteral("5"));
+        ASSERT_TRUE(otra->datos.MueveA(1, devrq::col::kProducto));
+        ASSERT_TRUE(otra->Guardar());
+        const QStringList cuerpos = CuerposDevRq();
+        const QStringList lineas = LineasGuardadasDevRq(folio);
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        if (accion == Accion::Guardar) {
+            d->Modificado(devrq::CampoDevRq::Observaciones, QStringLiteral("VIEJA"));
+            EXPECT_FALSE(d->Guardar());
+        } else {
+            EXPECT_FALSE(accion == Accion::Procesar ? d->Procesar() : d->Baja());
+        }
+        EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+        EXPECT_EQ(CuerposDevRq(), cuerpos);
+        EXPECT_EQ(LineasGuardadasDevRq(folio), lineas);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex")).toInt(), 0);
+    }
+}
+
+// Two returns of one requisition never bring back more than it issued: the second window
+// checked its line before the first saved, and its save is refused with the line's message;
+// a stored return beyond what is left is not processed.
+TEST_P(DocumentoDevRqPrueba, DosDevolucionesNoRegresanMasDeLoEntregado)
+{
+    RequisicionDevRq();
+    auto a = AbreDevRq();
+    EncabezadoDevRq(*a, 5);
+    ASSERT_TRUE(LineaDevRq(*a, 0, QStringLiteral("A1"), QStringLiteral("6")));
+    auto b = AbreDevRq(devrq::DisenaDevRq(false, {}, {}, false), base->Abre());
+    EncabezadoDevRq(*b, 5);
+    ASSERT_TRUE(LineaDevRq(*b, 0, QStringLiteral("A1"), QStringLiteral("6")));
+    ASSERT_TRUE(a->Guardar());
+    dialogos.Limpia();
+    EXPECT_FALSE(b->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{txd::kCantidadMayor.arg(QStringLiteral("4"))});
+    EXPECT_EQ(CuerposDevRq().size(), 1);
+
+    // What is left is accepted; a line made larger behind the window's back is not processed.
+    ASSERT_TRUE(b->datos.MueveA(0, b->diseno.colCantidad));
+    b->datos.PonTextoEditor(QStringLiteral("4"));
+    ASSERT_TRUE(b->datos.MueveA(1, devrq::col::kProducto));
+    ASSERT_TRUE(b->Guardar());
+    ASSERT_TRUE(a->Procesar());
+    Ejecuta(QStringLiteral("UPDATE INV_DetalleDEVRequisicion SET DRQ_Cantidad = 6, DRQ_Importe = 12 WHERE CRQ_Folio = %1")
+                .arg(b->encabezado.folio));
+    // The requisition was written as processed without its posting: the stock as a rebuild
+    // leaves it, before and after the refused processing.
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    const QStringList foto = Foto();
+    dialogos.Limpia();
+    EXPECT_FALSE(b->Procesar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{txd::kCantidadMayor.arg(QStringLiteral("4"))});
+    EXPECT_EQ(Foto(), foto);
+    EXPECT_FALSE(b->estado.mensajeACTUALIZADA);
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Foto(), foto);
 }
 
 TEST_P(DocumentoDevRqPrueba, DepartamentosDeSeisDigitosDeLaDireccion)

@@ -2,8 +2,12 @@
 // event, the date rule, the folios (proposal, reservations, a folio taken meanwhile), the saves
 // that are refused, the audit texts, BAJA and a save over a document changed elsewhere.
 
+#include <QThread>
+#include <thread>
+
 #include "base_oes.h"
 #include "core/consultas_empresa.h"
+#include "inventory/kardex/regenera_kardex.h"
 #include "core/version_documento.h"
 #include "inventory/movements/textos_oes.h"
 
@@ -311,6 +315,97 @@ TEST_P(DocumentoOESPrueba, GuardarSobreDocumentoCambiadoEnOtraEstacionSeRechaza)
         EXPECT_EQ(CuerposOES(), cuerpos);
         EXPECT_EQ(LineasOES(folio), lineas);
     }
+}
+
+// A window that loaded a document before another workstation saved, processed or cancelled it
+// neither processes nor cancels it: the "modified" message, nothing posted or cancelled, and
+// the document shown again as it is now (a cancelled one as DADO DE BAJA). The stock then holds
+// what a rebuild from scratch writes.
+TEST_P(DocumentoOESPrueba, ProcesarYBajaDesdeUnaVentanaViejaSeRechazan)
+{
+    enum class Otra { Guarda, Procesa, DaDeBaja };
+    enum class Accion { Procesar, Baja };
+    ClaveSupervisorOES(true);
+    for (Otra otra : {Otra::Guarda, Otra::Procesa, Otra::DaDeBaja})
+        for (Accion accion : {Accion::Procesar, Accion::Baja}) {
+            if (otra == Otra::Procesa && accion == Accion::Procesar) continue;  // silent, as before
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(otra)).arg(int(accion)).toStdString());
+            VaciaOES();
+            auto d = SalidaGuardadaOES();
+            const int folio = d->encabezado.folio;
+            d->Modificado(oes::CampoOES::Folio, folio);
+            // The other workstation works on it while this window's user pauses.
+            auto otraEstacion = AbreOES(base->Abre());
+            otraEstacion->Modificado(oes::CampoOES::Folio, folio);
+            if (otra == Otra::Guarda) {
+                otraEstacion->datos.PonCursor(0, oes::col::kCantidad);
+                otraEstacion->datos.PonTextoEditor(QStringLiteral("3"));
+                otraEstacion->datos.MueveA(1, oes::col::kProducto);
+                ASSERT_TRUE(otraEstacion->Guardar());
+            } else if (otra == Otra::Procesa) {
+                ASSERT_TRUE(otraEstacion->Procesar());
+            } else {
+                dialogos.respuestas = {Respuesta::Si};
+                ASSERT_TRUE(otraEstacion->Baja());
+            }
+            const QStringList cuerpos = CuerposOES();
+            const QStringList foto = Foto();
+            dialogos.Limpia();
+            dialogos.respuestas = {Respuesta::Si};
+            EXPECT_FALSE(accion == Accion::Procesar ? d->Procesar() : d->Baja());
+            EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+            EXPECT_EQ(CuerposOES(), cuerpos);
+            EXPECT_EQ(Foto(), foto);
+            // Shown again as stored.
+            EXPECT_EQ(d->estado.mensajeBAJA, otra == Otra::DaDeBaja);
+            EXPECT_EQ(d->estado.mensajeACTUALIZADA, otra == Otra::Procesa);
+            EXPECT_EQ(d->lineas.Monto(0, oes::col::kCantidad), Moneda::DeDiezmilesimos(otra == Otra::Guarda ? 30000 : 40000));
+            ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+            EXPECT_EQ(Foto(), foto);
+        }
+}
+
+// The window that processed or cancelled a document goes on from what it wrote: a cancel after
+// its own processing is not taken for another workstation's change.
+TEST_P(DocumentoOESPrueba, BajaTrasProcesarEnLaMismaVentana)
+{
+    ClaveSupervisorOES(true);
+    auto d = SalidaGuardadaOES();
+    ASSERT_TRUE(d->Procesar());
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(d->Baja());
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 0);
+    EXPECT_EQ(Kardex(QStringLiteral("A1")).size(), 1);
+}
+
+// Two workstations process the same document at once: one posts it, the other waits on the
+// claimed header and then posts nothing.
+TEST_P(DocumentoOESPrueba, DosEstacionesProcesanALaVez)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";
+    auto d = SalidaGuardadaOES();
+    const int folio = d->encabezado.folio;
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = CES_Estatus WHERE "
+                                                "CES_Folio = ?"),
+                                 {folio}),
+              1);
+    bool otraProceso = true;
+    std::thread estacion([&] {
+        auto otra = AbreOES(base->Abre());
+        otra->Modificado(oes::CampoOES::Folio, folio);
+        otraProceso = otra->Procesar();
+    });
+    QThread::msleep(300);  // the other workstation waits on the held header
+    ASSERT_TRUE(con->RollbackTrans());
+    estacion.join();
+    EXPECT_TRUE(otraProceso);
+    EXPECT_FALSE(d->Procesar());
+    EXPECT_EQ(Kardex(QStringLiteral("A1")).size(), 2);
+    const QStringList foto = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Foto(), foto);
 }
 
 TEST_P(DocumentoOESPrueba, TalleresSoloParaUsuariosSinAlmacenPropio)

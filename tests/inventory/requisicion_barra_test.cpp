@@ -6,6 +6,9 @@
 #include "inventory/base_guardado_rq.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/regenera_kardex.h"
+#include "inventory/documento_stock/reclamo_documento_stock.h"
+#include "core/version_documento.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -144,6 +147,48 @@ TEST_P(BarraRq, BajaDeUnaProcesadaRehaceElKardexSinElla)
     EXPECT_EQ(Estatus(5), QStringLiteral("B"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = 5")).toInt(), 0);
     EXPECT_EQ(Auditorias(2), 1);
+}
+
+// BAJA from a window that loaded the requisition before another workstation saved, processed or
+// cancelled it: the "modified" message, nothing cancelled, and the requisition shown again as it
+// is now (a cancelled one as DADO DE BAJA).
+TEST_P(BarraRq, BajaDesdeUnaVentanaViejaSeRechazaYRecarga)
+{
+    const DescriptorDocumentoStock* d = &DescriptorRequisicion();
+    enum class Otra { Guarda, Procesa, DaDeBaja };
+    for (Otra otra : {Otra::Guarda, Otra::Procesa, Otra::DaDeBaja}) {
+        SCOPED_TRACE(int(otra));
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleRequisicion; DELETE FROM INV_CuerpoRequisicion; DELETE FROM "
+                               "GEN_Bitacora; DELETE FROM INV_Kardex; DELETE FROM INV_Existencias; DELETE FROM INV_ExiGlobal"));
+        Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
+        Abre();
+        ctl->BuscaFolio(5);
+        if (otra == Otra::Guarda) {
+            Ejecuta(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Observaciones = 'OTRA', VersionFila = VersionFila + 1"));
+        } else if (otra == Otra::Procesa) {
+            // Another workstation's window processes the version it loaded.
+            PasosDocumentoStock pasos;
+            const DocumentoStock doc{d, LlaveRequisicion(*ctl, *d), QDateTime(QDate(2026, 11, 5), QTime(9, 0))};
+            pasos.antes = [&](sql::Conexion& c) { return stock::ReclamaDocumentoCargado(c, doc, ctl->Documento.VersionCargada()); };
+            ASSERT_EQ(ProcesaDocumentoStock(con, doc, QStringLiteral("5"), {}, pasos), ResultadoStock::Procesado);
+        } else {
+            Ejecuta(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = 'B'"));
+        }
+        const QString estatus = Estatus(5);
+        const QStringList foto = Foto();
+        Clave(true);
+        dialogos.Limpia();
+        dialogos.respuestas.push_back(Respuesta::Si);
+        EXPECT_FALSE(BajaRequisicion(*ctl));
+        EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+        EXPECT_EQ(dialogos.Cuenta(kErrorProcesoStock), 0);
+        EXPECT_EQ(Estatus(5), estatus);
+        EXPECT_EQ(Foto(), foto);
+        EXPECT_EQ(Auditorias(2), 0);
+        EXPECT_EQ(ctl->estado.mensajeBAJA, otra == Otra::DaDeBaja);
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Foto(), foto);
+    }
 }
 
 TEST_P(BarraRq, BajaFueraDeLaFechaDeProcesoNoEscribe)

@@ -3,6 +3,7 @@
 // a requisition processed meanwhile elsewhere, the extended window's amounts, a failure rolled
 // back, and the kardex rebuild replaying what the processing posted.
 
+#include "core/version_documento.h"
 #include "inventory/base_requisiciones.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/requisitions/existencia_requisicion.h"
@@ -310,6 +311,42 @@ TEST_P(ProcesaRq, ProcesadaEntretantoEnOtraEstacionTerminaSinMensaje)
         EXPECT_EQ(KardexDeRequisiciones(), 0);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 3")).toInt(), 0);
     }
+}
+
+// A requisition changed at another workstation after this window loaded it is not processed:
+// the "modified" message, nothing posted, the requisition shown again; the stock holds what a
+// rebuild from scratch writes.
+TEST_P(ProcesaRq, CambiadaEnOtraEstacionDesdeQueSeCargoNoSeProcesa)
+{
+    for (bool extendida : {false, true}) {
+        SCOPED_TRACE(extendida);
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleRequisicion; DELETE FROM INV_CuerpoRequisicion"));
+        Requisicion(7, 1, kFechaProcesoRq, "", {{"A1", "3", "2.5", "7.5"}});
+        Ventana v;
+        v.pantalla = Pantalla(7, 1);
+        v.pantalla.version = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoRequisicion")).toLongLong();
+        v.pantalla.extendida = extendida;
+        if (extendida) v.pantalla.lineasRejilla = {{0, Moneda::DeDiezmilesimos(30000), Moneda::DeDiezmilesimos(25000)}};
+        // The other workstation saves 8 instead while this window's user pauses.
+        Ejecuta(QStringLiteral("UPDATE INV_DetalleRequisicion SET DRQ_Cantidad = 8, DRQ_Importe = 20; "
+                               "UPDATE INV_CuerpoRequisicion SET VersionFila = VersionFila + 1"));
+        const QStringList foto = Foto();
+        dialogos.Limpia();
+        const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+        EXPECT_EQ(r.resultado, ResultadoProcesoRq::Modificada);
+        EXPECT_EQ(r.mensaje, kDocumentoModificado);
+        EXPECT_EQ(v.llamadas.last(), QStringLiteral("recarga 7/1"));
+        EXPECT_EQ(Estatus(7, 1), QString());
+        EXPECT_EQ(Foto(), foto);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cantidad FROM INV_DetalleRequisicion")).toInt(), 8);
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Foto(), foto);
+    }
+    // The version as loaded posts.
+    Ventana v;
+    v.pantalla = Pantalla(7, 1);
+    v.pantalla.version = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoRequisicion")).toLongLong();
+    EXPECT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
 }
 
 TEST_P(ProcesaRq, ExtendidaPosteaCantidadPorCostoDeLaRejillaAlCentavo)

@@ -201,12 +201,14 @@ TEST_P(VentanasSeguimientoOC, SinFolioLaCancelacionSaleYLasDemasLoPiden)
 {
     auto* c = AbreSeguimiento<SCancOrdenCOMPRA>(QStringLiteral("SCancOrdenCOMPRA"));
     ASSERT_TRUE(c);
+    // The window deletes itself once closed: it is read only while it still exists.
+    QPointer<SCancOrdenCOMPRA> cancelacion(c);
     c->txtOrdenCompra->setFocus();
     QTest::keyClicks(c->txtOrdenCompra, QStringLiteral("0"));
     QTest::mouseMove(c->btnSALIR);
     QTest::mouseClick(c->btnSALIR, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(c->isVisible());
+    EXPECT_TRUE(!cancelacion || !cancelacion->isVisible());
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     auto* l = AbreSeguimiento<SFechaLiberacionOC>(QStringLiteral("SFechaLiberacionOC"));

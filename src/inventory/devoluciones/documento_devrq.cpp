@@ -49,8 +49,8 @@ const stock::TipoDocumentoStock& TipoDevRq()
                                              QStringLiteral("CRQ_Estatus"),
                                              &DescriptorDevolucionRequisicion,
                                              txo::kCaption,
-                                             kErrorProcesoStock,
-                                             txo::kCaption,
+                                             textos::kErrorProceso,
+                                             textos::kBanner,
                                              0,
                                              QString()};
     return t;
@@ -480,7 +480,8 @@ void DocumentoDevRq::Guardado(bool) { contexto.folioPropio = encabezado.folio; }
 bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
 {
     limiteExcedido_.reset();
-    const QVariantList llave = Llave();
+    // The folio the return is stored under (a new one's is chosen by its save).
+    const QVariantList llave{int(gEmpClave), ClaveFormato, NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual)};
     // The returned requisition held until this transaction ends: another return of it saved or
     // processed meanwhile waits here and then counts this one.
     if (c.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "

@@ -51,18 +51,18 @@ public:
     // The first activation: the account mask readable when the company has the link, every
     // catalogue with rows (else its message and false: the window closes), then the latest
     // return of the user's warehouse (of the company without one).
-    bool Activa();
+    bool Activa() override;
 
     bool ValidaCampo(CampoDevRq campo, const QVariant& valor);
     void Modificado(CampoDevRq campo, const QVariant& valor);
-    std::optional<FocoDevRq> EntraRejilla();
-    void EligeTipo(bool entrada);
+    std::optional<FocoDevRq> EntraRejilla() override;
+    void EligeTipo(bool entrada) override;
     // The department look-up of the direction shown: its departments with six-digit keys.
     CondicionSQL RestriccionDepartamento() const;
 
-    void Alta();
+    void Alta() override;
     // Prints the return as the window holds it.
-    bool Imprime();
+    bool Imprime() override;
 
 private:
     stock::EncabezadoStock& Encabezado() override { return encabezado; }

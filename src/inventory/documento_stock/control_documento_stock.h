@@ -75,6 +75,14 @@ public:
 
     // The engine set up on the connection; false when the tables could not be read (reported).
     bool Prepara();
+    // The first activation: the catalogues the window needs have rows (else their message and
+    // false: the window closes), then the latest document is loaded.
+    virtual bool Activa() = 0;
+    // The grid takes the focus: the first header field still missing (its message shown), or
+    // nothing; the movement type's flags are read again and the cost column set.
+    virtual std::optional<FocoStock> EntraRejilla() = 0;
+    // The option Entradas (true) or Salidas chosen.
+    virtual void EligeTipo(bool entrada) = 0;
 
     // The date rule: the date the field keeps.
     QDate ReglaFecha(const QDate& fecha);
@@ -82,6 +90,7 @@ public:
     void SaleFecha();
 
     // The toolbar.
+    virtual void Alta() = 0;
     void Otro();
     void Navega(ui::BotonBarra boton);
     bool Guardar();
@@ -89,8 +98,12 @@ public:
     void Cancelar();
     // Procesar: true when the document was posted.
     bool Procesar();
+    // Impimir.
+    virtual bool Imprime() = 0;
 
     const ConexionRef& Conexion() const { return con_; }
+    const EncabezadoStock& EncabezadoDocumento() const { return Encabezado(); }
+    LineasStock& LineasDocumento() { return Lineas(); }
 
 signals:
     void Mostrar();

@@ -601,6 +601,8 @@ void FrmRequisiciones::btnPROCESAR_Click()
         ctl_->estado.btnPROCESAR = false;
         Muestra();
     }
+    else if (r.resultado == ResultadoProcesoRq::Modificada)
+        Muestra();
     Enfoca(r.foco);
 }
 

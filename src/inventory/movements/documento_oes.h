@@ -39,7 +39,7 @@ public:
     // The first activation: every catalogue the window needs has rows (else its message and
     // false: the window closes), the reservations of this workstation are released and the
     // company's latest document is loaded.
-    bool Activa();
+    bool Activa() override;
 
     // A header field's value offered by the user: false refuses it (its message shown). For
     // the folio only its check; the load comes with Modificado.
@@ -48,15 +48,15 @@ public:
     void Modificado(CampoOES campo, const QVariant& valor);
     // The grid takes the focus: the first header field still missing (its message shown), or
     // nothing; the movement type's flags are read again and the cost column set.
-    std::optional<FocoOES> EntraRejilla();
+    std::optional<FocoOES> EntraRejilla() override;
     // The option Entradas (true) or Salidas chosen.
-    void EligeTipo(bool entrada);
+    void EligeTipo(bool entrada) override;
 
     // Alta: a new document of the kind chosen, under the next folio, reserved.
-    void Alta();
+    void Alta() override;
     // Impimir: the document of the folio field loaded again as stored, then printed; false when
     // it is not stored or was not printed.
-    bool Imprime();
+    bool Imprime() override;
 
     QString DatosBITdeOES() const;
     // The highest folio of the company's documents (format 1); nothing after a failure.

@@ -7,6 +7,8 @@
 #include "core/clave_supervisor.h"
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
+#include "inventory/documento_stock/reclamo_documento_stock.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/requisitions/guardado_requisicion.h"
@@ -73,12 +75,19 @@ bool BajaRequisicion(ControladorRequisicion& ctl)
     const DescriptorDocumentoStock& d = DescriptorCabeceraRq();
     const DocumentoStock doc{&d, LlaveRequisicion(ctl, d), QDateTime::currentDateTime()};
     const QString folio = QString::number(ValorNumerico(ctl.enc.folio));
-    if (!CancelaDocumentoStock(ctl.Conexion(), doc, {}, modulo_bitacora::kRequisicion,
-                               textos::kBitacoraBajaRq + folio + DatosBITdeRQA(ctl))) {
-        if (!ctl.Conexion()->Errors().isEmpty()) ManejaErrorBD(ctl.Conexion());
-        else Mensaje(kErrorProcesoStock, Icono::Informacion, ControladorRequisicion::Titulo());
+    // The requisition as this window loaded it, or nothing: written or cancelled at another
+    // workstation since, it is shown again as it is now.
+    std::optional<int64_t> version = ctl.Documento.VersionCargada();
+    switch (stock::CancelaDocumentoCargado(ctl.Conexion(), doc, version, {}, modulo_bitacora::kRequisicion,
+                                           textos::kBitacoraBajaRq + folio + DatosBITdeRQA(ctl))) {
+    case stock::FinBajaStock::Hecha: break;
+    case stock::FinBajaStock::Modificada:
+        AvisaDocumentoModificado(ControladorRequisicion::Titulo());
+        CancelarRequisicion(ctl);
         return false;
+    case stock::FinBajaStock::Falla: ManejaErrorBD(ctl.Conexion()); return false;
     }
+    if (version) ctl.Documento.VersionEscrita(*version);
     ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("B");
     ctl.estado.mensajeALTA = ctl.estado.mensajeACTUALIZADA = false;
     ctl.estado.mensajeBAJA = true;

@@ -2,6 +2,8 @@
 
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/version_documento.h"
+#include "inventory/documento_stock/reclamo_documento_stock.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/movements/lineas_oes.h"
@@ -90,15 +92,33 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
         return recarga(ResultadoProcesoRq::SinCambio);
     CierraRs(rs);
 
-    PasosDocumentoStock pasos;
-    if (p.extendida)
-        pasos.antes = [&](sql::Conexion& c) { return EscribeLineasRevisadas(c, llave, p.lineasRejilla); };
-    const QString detalle = r.datosBitacora ? r.datosBitacora() : QString();
     const DocumentoStock doc{&DescriptorRequisicion(), llave, momento};
+    // What is posted is the requisition as this window loaded or saved it: a save, processing or
+    // cancellation at another workstation since refuses it, before anything is written.
+    std::optional<int64_t> version;
+    PasosDocumentoStock pasos;
+    pasos.antes = [&](sql::Conexion& c) {
+        if (!stock::ReclamaDocumentoCargado(c, doc, p.version)) return false;
+        return !p.extendida || EscribeLineasRevisadas(c, llave, p.lineasRejilla);
+    };
+    pasos.despues = [&](sql::Conexion& c) {
+        version = stock::VersionActualStock(c, doc);
+        return version.has_value();
+    };
+    const QString detalle = r.datosBitacora ? r.datosBitacora() : QString();
     switch (ProcesaDocumentoStock(con, doc, QString::number(p.folio), detalle, pasos)) {
-    case ResultadoStock::Procesado: return recarga(ResultadoProcesoRq::Procesada);
+    case ResultadoStock::Procesado:
+        if (r.versionEscrita) r.versionEscrita(*version);
+        return recarga(ResultadoProcesoRq::Procesada);
     case ResultadoStock::Silencioso: return recarga(ResultadoProcesoRq::SinCambio);
     case ResultadoStock::Fallido: break;
+    }
+    if (EsDocumentoModificado(con->Errors())) {
+        ProcesoRq modificada = recarga(ResultadoProcesoRq::Modificada);
+        modificada.mensaje = kDocumentoModificado;
+        modificada.titulo = kTituloDocumentoModificado;
+        modificada.icono = Icono::Informacion;
+        return modificada;
     }
     return {ResultadoProcesoRq::Fallida, kErrorProcesoStock, textos::kTituloError, Icono::Critico,
             FocoRequisicion::Ninguno};

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/sesion.h"
@@ -32,6 +33,7 @@ struct PantallaProcesoRq {
     int32_t folio = 0;
     int almacen = 0;
     QString estatus;  // CRQ_Estatus as last loaded or saved
+    std::optional<int64_t> version;  // the row version loaded or last saved (none: never read)
     bool alta = false;        // MensajeALTA: new, never saved
     bool modificada = false;  // a stored one changed on screen since it was loaded or saved
     bool actualizada = false; // MensajeACTUALIZADA
@@ -55,11 +57,14 @@ struct RutinasProcesoRq {
     std::function<bool()> presupuesto;              // ValidaPresupuestoRequisicion / VerificaPresupuestoPorPartida
     std::function<QString()> datosBitacora;         // DatosBITdeRQA
     std::function<void(int32_t folio, int almacen)> recarga;  // the stored requisition shown again
+    // The requisition's row now holds this version, written by this processing.
+    std::function<void(int64_t version)> versionEscrita;
 };
 
 enum class ResultadoProcesoRq {
     Procesada,  // posted and marked 'A' (reloaded)
     SinCambio,  // processed or cancelled meanwhile, or gone: nothing posted (reloaded)
+    Modificada, // changed at another workstation since it was loaded: nothing posted (reloaded)
     Rechazada,  // a check refused it, or a read failed (reported): nothing posted
     Fallida,    // the posting's transaction failed and was rolled back
 };

@@ -17,6 +17,7 @@ PantallaProcesoRq PantallaDeControlador(ControladorRequisicion& ctl)
     p.folio = ValorNumerico(ctl.enc.folio);
     p.almacen = ValorNumerico(ctl.enc.almacen);
     p.estatus = NuloATexto(ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual);
+    p.version = ctl.Documento.VersionCargada();
     p.alta = ctl.estado.mensajeALTA;
     p.actualizada = ctl.estado.mensajeACTUALIZADA;
     p.modificada = ctl.DocumentoModificado;
@@ -61,6 +62,7 @@ RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& 
     };
     r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };
+    r.versionEscrita = [&ctl](int64_t version) { ctl.Documento.VersionEscrita(version); };
     return r;
 }
 

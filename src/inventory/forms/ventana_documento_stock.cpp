@@ -1,0 +1,330 @@
+#include "inventory/forms/ventana_documento_stock.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "catalogs/forms/vista_rejilla.h"
+#include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/movements/textos_oes.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::stock {
+
+using controles::sLabel;
+using controles::sText;
+using ui::BotonBarra;
+namespace txo = oes::textos;
+
+namespace {
+
+constexpr int kF2VentanaStock = 113;
+constexpr int kF3VentanaStock = 114;
+
+}  // namespace
+
+VentanaDocumentoStock::VentanaDocumentoStock(const QString& nombre, const QString& titulo, int ayuda, QWidget* padre)
+    : QWidget(padre)
+{
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    setProperty("HelpContextID", ayuda);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+VentanaDocumentoStock::~VentanaDocumentoStock()
+{
+    // The grid's view goes before the document whose rows it shows.
+    delete dtb;
+    dtb = nullptr;
+}
+
+void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlDocumentoStock> doc)
+{
+    doc_ = std::move(doc);
+    doc_->buscaProducto = [this](bool numerico, const QString& texto) { return BuscaProducto(numerico, texto); };
+}
+
+void VentanaDocumentoStock::Arma()
+{
+    Construye();
+    ConectaComun();
+    Conecta();
+    preparada_ = true;
+    Muestra();
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
+                                                          [this](bool activa) {
+                                                              if (activa) Form_Activate();
+                                                          });
+}
+
+sLabel* VentanaDocumentoStock::Etiqueta(const QString& texto, const QString& nombre)
+{
+    auto* l = new sLabel(this, nombre);
+    l->setCaption(texto);
+    return l;
+}
+
+QGridLayout* VentanaDocumentoStock::CreaEncabezado(QVBoxLayout* raiz, const QString& banner,
+                                                   const std::vector<CampoVentana>& campos)
+{
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(banner);
+    raiz->addWidget(NewSkin1);
+    for (const CampoVentana& c : campos) {
+        auto* t = new sText(this, QStringLiteral("stxtCES(%1)").arg(c.indice), c.tipo);
+        t->setHelp(QString::fromUtf8(c.ayuda));
+        stxtCES[size_t(c.indice)] = t;
+    }
+    stxtCES[3]->setMaxLength(100);
+    for (int i : {0, 1, 2, 6}) stxtCES[size_t(i)]->setMaximumWidth(80);
+    stxtCES[7]->setMaximumWidth(110);
+    for (int i = 0; i < 3; ++i) slblCES[size_t(i)] = Etiqueta(QString(), QStringLiteral("slblCES(%1)").arg(i));
+
+    auto* marco = new controles::sFrame(QString(), this, QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(marco);
+    g->addWidget(Etiqueta(QStringLiteral("Tipo de Movimiento:")), 0, 0);
+    opcENTRADA = new QRadioButton(QStringLiteral("Entradas"), marco);
+    opcENTRADA->setObjectName(QStringLiteral("opcENTRADA"));
+    opcSALIDA = new QRadioButton(QStringLiteral("Salidas"), marco);
+    opcSALIDA->setObjectName(QStringLiteral("opcSALIDA"));
+    opcENTRADA->setChecked(true);
+    auto* opciones = new QHBoxLayout;
+    opciones->addWidget(opcENTRADA);
+    opciones->addWidget(opcSALIDA);
+    opciones->addStretch();
+    g->addLayout(opciones, 0, 1, 1, 2);
+    g->addWidget(Etiqueta(QStringLiteral("Folio:")), 0, 3);
+    g->addWidget(stxtCES[6], 0, 4);
+    slabel1 = Etiqueta(QStringLiteral("Tipo de Entrada:"), QStringLiteral("slabel1"));
+    g->addWidget(slabel1, 1, 0);
+    g->addWidget(stxtCES[0], 1, 1);
+    g->addWidget(slblCES[0], 1, 2);
+    g->addWidget(Etiqueta(QStringLiteral("Fecha:")), 1, 3);
+    g->addWidget(stxtCES[7], 1, 4);
+    g->setColumnStretch(2, 1);
+    raiz->addWidget(marco);
+    return g;
+}
+
+void VentanaDocumentoStock::CreaBanners(QGridLayout* g, int fila, int filas)
+{
+    MensajeALTA = Etiqueta(txo::kMensajeALTA, QStringLiteral("MensajeALTA"));
+    MensajeACTUALIZADA = Etiqueta(txo::kMensajeACTUALIZADA, QStringLiteral("MensajeACTUALIZADA"));
+    MensajeBAJA = Etiqueta(txo::kMensajeBAJA, QStringLiteral("MensajeBAJA"));
+    auto* banners = new QVBoxLayout;
+    for (sLabel* l : {MensajeALTA, MensajeACTUALIZADA, MensajeBAJA}) {
+        l->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+        banners->addWidget(l);
+    }
+    banners->addStretch();
+    g->addLayout(banners, fila, 3, filas, 2);
+}
+
+catalogos::VistaRejilla* VentanaDocumentoStock::CreaRejilla(catalogos::RejillaDatos& datos)
+{
+    dtb = new catalogos::VistaRejilla(datos, this);
+    dtb->setObjectName(QStringLiteral("dtb"));
+    dtb->AplicaColumnas();
+    dtb->setToolTip(txo::kTooltipRejilla);
+    dtb->installEventFilter(this);
+    return dtb;
+}
+
+void VentanaDocumentoStock::CreaPie(QVBoxLayout* raiz)
+{
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(Etiqueta(QStringLiteral("Renglones:")));
+    lblRenglones = Etiqueta(QStringLiteral("0"), QStringLiteral("lblRenglones"));
+    pie->addWidget(lblRenglones);
+    pie->addStretch();
+    pie->addWidget(Etiqueta(QStringLiteral("  T O T A L")));
+    lblTCant = Etiqueta(QString(), QStringLiteral("lblTCant(0)"));
+    TOTAL = Etiqueta(QString(), QStringLiteral("TOTAL"));
+    for (sLabel* l : {lblTCant, TOTAL}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(100);
+        pie->addWidget(l);
+    }
+    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
+    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Impimir"));
+    btnPROCESAR = new ui::BotonMultiEstilo(this);
+    btnPROCESAR->setObjectName(QStringLiteral("btnPROCESAR"));
+    btnPROCESAR->setCaption(QStringLiteral("Procesar"));
+    pie->addWidget(btnIMPRIMIR);
+    pie->addWidget(btnPROCESAR);
+    raiz->addLayout(pie);
+
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    raiz->addWidget(BtnBarra1);
+}
+
+void VentanaDocumentoStock::ConectaCampo(sText* t, const std::function<bool(const QVariant&)>& valida,
+                                         const std::function<void(const QVariant&)>& modificado)
+{
+    connect(t, &sText::Validar, this, [this, valida](const QVariant& valor, bool* cancelar) {
+        if (!mostrando_ && !valida(valor)) *cancelar = true;
+    });
+    connect(t, &sText::Modificado, this, [this, modificado, t] {
+        if (!mostrando_) modificado(t->Text());
+        Muestra();
+    });
+}
+
+void VentanaDocumentoStock::ConectaComun()
+{
+    ControlDocumentoStock& d = *doc_;
+    connect(&d, &ControlDocumentoStock::Mostrar, this, [this] { Muestra(); });
+    connect(&d, &ControlDocumentoStock::Foco, this, [this](FocoStock f) { PonFocoEn(f); });
+    connect(stxtCES[7], &sText::LostFocus, this, [this] {
+        if (!mostrando_ && stxtCES[7]->isEnabled()) doc_->SaleFecha();
+    });
+    connect(stxtCES[3], &sText::LostFocus, this, [this] {
+        if (mostrando_ || !dtb->isEnabled()) return;
+        doc_->LineasDocumento().Datos().PonCursor(0, col_stock::kProducto);
+        dtb->setFocus();
+    });
+    for (QRadioButton* o : {opcENTRADA, opcSALIDA})
+        connect(o, &QRadioButton::clicked, this, [this, o] {
+            if (!mostrando_) doc_->EligeTipo(o == opcENTRADA);
+        });
+    connect(dtb, &catalogos::VistaRejilla::GanoFoco, this, [this] {
+        if (mostrando_) return;
+        controles::MuestraAyuda(QString());
+        doc_->LineasDocumento().Datos().PonColorRenglonCursor(QColor(0, 255, 0));
+        if (const auto falta = doc_->EntraRejilla()) PonFocoEn(*falta);
+    });
+    connect(dtb, &catalogos::VistaRejilla::PerdioFoco, this, [this] {
+        doc_->LineasDocumento().Datos().PonColorRenglonCursor(dtb->palette().color(QPalette::Base));
+    });
+
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { doc_->Alta(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { doc_->Otro(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { doc_->Navega(BotonBarra::Inicio); });
+    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { doc_->Navega(BotonBarra::Anterior); });
+    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { doc_->Navega(BotonBarra::Siguiente); });
+    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { doc_->Navega(BotonBarra::Fin); });
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] { doc_->Guardar(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, [this] { doc_->Baja(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, [this] { doc_->Cancelar(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Procesar(); });
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Imprime(); });
+}
+
+void VentanaDocumentoStock::Form_Activate()
+{
+    if (activada_ || !preparada_) return;
+    activada_ = true;
+    mostrando_ = true;
+    const bool abierta = doc_->Activa();
+    mostrando_ = false;
+    if (!abierta) {
+        close();
+        return;
+    }
+    Muestra();
+}
+
+void VentanaDocumentoStock::MuestraComun()
+{
+    const ControlDocumentoStock& d = *doc_;
+    const EncabezadoStock& e = d.EncabezadoDocumento();
+    const EstadoDocumentoStock& s = d.estado;
+    const auto numero = [](int n) { return n == 0 ? QVariant(QString()) : QVariant(n); };
+    stxtCES[0]->setText(numero(e.tipo));
+    stxtCES[1]->setText(numero(e.origen));
+    stxtCES[2]->setText(numero(e.almacen));
+    stxtCES[3]->setText(e.observaciones);
+    stxtCES[6]->setText(numero(e.folio));
+    stxtCES[7]->setText(e.fecha);
+    slblCES[0]->setCaption(e.nombreTipo);
+    slblCES[1]->setCaption(e.nombreOrigen);
+    slblCES[2]->setCaption(e.nombreAlmacen);
+    const bool entrada = e.Entrada();
+    opcENTRADA->setChecked(entrada);
+    opcSALIDA->setChecked(!entrada);
+    slabel1->setCaption(entrada ? QStringLiteral("Tipo de Entrada:") : QStringLiteral("Tipo de Salida:"));
+    const QString amarillo = QStringLiteral("background-color: yellow;");
+    const QString gris = QStringLiteral("background-color: rgb(245, 245, 245);");
+    opcENTRADA->setStyleSheet(entrada ? amarillo : gris);
+    opcSALIDA->setStyleSheet(entrada ? gris : amarillo);
+    MensajeALTA->setVisible(s.mensajeALTA);
+    MensajeACTUALIZADA->setVisible(s.mensajeACTUALIZADA);
+    MensajeBAJA->setVisible(s.mensajeBAJA);
+    stxtCES[0]->setEnabled(s.tipo);
+    stxtCES[3]->setEnabled(s.observaciones);
+    stxtCES[7]->setEnabled(s.fecha);
+    opcENTRADA->setEnabled(s.opciones);
+    opcSALIDA->setEnabled(s.opciones);
+    dtb->setEnabled(s.rejilla);
+    btnIMPRIMIR->setEnabled(s.imprimir);
+    for (BotonBarra k : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
+                         BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Otro,
+                         BotonBarra::Guardar, BotonBarra::Cerrar})
+        BtnBarra1->EscribeUp(k, s.barra.up(k));
+    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
+    BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
+    LineasStock& l = doc_->LineasDocumento();
+    lblRenglones->setCaption(QString::number(l.Renglones()));
+    lblTCant->setCaption(l.TextoTotalCantidad());
+    TOTAL->setCaption(l.TextoTotalImporte());
+    if (!d.ayuda.isEmpty()) controles::MuestraAyuda(d.ayuda);
+}
+
+void VentanaDocumentoStock::PonFocoEn(FocoStock foco)
+{
+    QWidget* w = nullptr;
+    switch (foco) {
+    case FocoStock::Folio: w = stxtCES[6]; break;
+    case FocoStock::Fecha: w = stxtCES[7]; break;
+    case FocoStock::Tipo: w = stxtCES[0]; break;
+    case FocoStock::Rejilla: w = dtb; break;
+    case FocoStock::Barra: w = BtnBarra1; break;
+    default: w = CampoDeFoco(foco); break;
+    }
+    if (w && w->isEnabled()) {
+        const bool antes = mostrando_;
+        mostrando_ = true;
+        w->setFocus();
+        mostrando_ = antes;
+    }
+}
+
+std::optional<QString> VentanaDocumentoStock::BuscaProducto(bool numerico, const QString& texto)
+{
+    std::optional<QString> codigo = oes::BuscaProductoMovimiento(this, numerico, texto);
+    dtb->setFocus();
+    return codigo;
+}
+
+void VentanaDocumentoStock::closeEvent(QCloseEvent* e)
+{
+    controles::MuestraAyuda(QString());
+    AlCerrar();
+    QWidget::closeEvent(e);
+}
+
+bool VentanaDocumentoStock::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == dtb && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3)
+            return doc_->LineasDocumento().TeclaBusqueda(tecla == Qt::Key_F2 ? kF2VentanaStock : kF3VentanaStock);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace provexa::stock
