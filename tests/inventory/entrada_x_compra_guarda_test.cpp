@@ -2,6 +2,7 @@
 // stores it and moves the order, a stale save is refused with the receipt kept as it was, and
 // Cancel ("Baja") cancels it.
 
+#include <QApplication>
 #include <QTest>
 
 #include "core/clave_supervisor.h"
@@ -57,6 +58,33 @@ TEST_P(VentanaGuardaEntrada, OrdenTecleadaYGuardada)
     EXPECT_EQ(LineaOrden(700, 2), QStringLiteral("4|0"));
     EXPECT_EQ(EstatusOrden(700), QStringLiteral("T"));
     EXPECT_EQ(Reservas(), 0);
+    f->close();
+}
+
+TEST_P(VentanaGuardaEntrada, SinFechaNoSeGuarda)
+{
+    // A receipt whose date was emptied is refused before anything is written: the message names
+    // the date and the date field takes the focus; the order keeps what it had pending.
+    Orden(705, {{1, "A1", "10"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    NuevaConOrden(f, "705");
+    const QString pendiente = LineaOrden(705, 1);
+    f->rtxtbox1[campo::kFecha]->clear();
+    EXPECT_FALSE(f->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kFechaRequerida});
+    EXPECT_TRUE(f->rtxtbox1[campo::kFecha]->hasFocus());
+    EXPECT_TRUE(f->Cambiado());
+    EXPECT_TRUE(f->MensajeALTA->isVisibleTo(f));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+    EXPECT_EQ(LineaOrden(705, 1), pendiente);
+    EXPECT_EQ(EstatusOrden(705), QString());
+    // With its date typed again it saves.
+    f->rtxtbox1[campo::kFecha]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(f->Guardar());
+    EXPECT_EQ(LineaOrden(705, 1), QStringLiteral("10|0"));
     f->close();
 }
 

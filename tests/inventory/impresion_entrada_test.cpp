@@ -114,6 +114,19 @@ TEST_P(ImpresionEntradaPrueba, RenglonesDescuentosYTotales)
     EXPECT_EQ(Linea(l, QStringLiteral("ESTATUS")), QStringLiteral("ESTATUS : ACTIVA"));
 }
 
+TEST_P(ImpresionEntradaPrueba, CifrasGrandesSeImprimenEnteras)
+{
+    // Unit costs and amounts up to what their columns hold print whole, in their own columns
+    // (a cost below 1 keeps the picture's lack of a leading zero).
+    const QStringList l = Imprime(Recibo({{"A1", "25", "150000", "3750000"},
+                                          {"B2", "1", "99999999999.9999", "9999999999999.99"},
+                                          {"C3", "2", "0.5", "1"}}));
+    EXPECT_EQ(Linea(l, QStringLiteral("A1 ")), QStringLiteral("A1 PRODUCTO A1 PIEZA ---- 25 150,000.0000 3,750,000.00"));
+    EXPECT_EQ(Linea(l, QStringLiteral("B2 ")),
+              QStringLiteral("B2 PRODUCTO B2 PIEZA ---- 1 99,999,999,999.9999 9,999,999,999,999.99"));
+    EXPECT_EQ(Linea(l, QStringLiteral("C3 ")), QStringLiteral("C3 PRODUCTO C3 PIEZA ---- 2 .5000 1.00"));
+}
+
 TEST_P(ImpresionEntradaPrueba, SinImpuestosNiGastosYEstatusBaja)
 {
     EntradaCompra e = Recibo({{"A1", "4", "25", "100"}});

@@ -740,6 +740,12 @@ bool EntradaXCompra::Guardar()
     // Every line's warehouse must be the user's.
     if (!AlmacenesDelUsuario(e)) return false;
     if (MensajeBAJA->isVisible() || Frame5->isVisible()) return false;
+    // Without its date nothing is written: the order counters and the posting need it.
+    if (!ValidaFechaEntrada(e)) {
+        rejilla_->saltaUna = false;
+        EnfocaCampo(campo::kFecha);
+        return false;
+    }
     const auto reabreFacturas = [this](int fila) {
         MuestraFacturas(fila);
         rejilla_->saltaUna = false;

@@ -250,6 +250,13 @@ bool ValidaDatos(const std::vector<RenglonEntrada>& renglones)
     return true;
 }
 
+bool ValidaFechaEntrada(const EntradaCompra& e)
+{
+    if (NuloAFecha(e.campos[campo::kFecha].trimmed()).isValid()) return true;
+    Mensaje(textos::kFechaRequerida, Icono::Critico, QStringLiteral("ERROR"));
+    return false;
+}
+
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
 {
     return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]),

@@ -99,6 +99,8 @@ void LimpiaPantalla(EntradaCompra& e);
 // The line check of a save: from row 0, a row with a warehouse and no quantity fails (its
 // message shown); the first row without a warehouse ends the check.
 bool ValidaDatos(const std::vector<RenglonEntrada>& renglones);
+// A receipt is saved only with a date: without one (empty or not a date) the refusal is shown.
+bool ValidaFechaEntrada(const EntradaCompra& e);
 
 // The totals of the rows and header as the form computes them, written into the rows
 // (columns 10, 14 and 15) and the labels.
@@ -115,6 +117,7 @@ QString TextoCampoImporte(Moneda m);
 namespace textos {
 inline const QString kNoExiste = QStringLiteral("** NO EXISTE **");
 inline const QString kDatosIncompletos = QStringLiteral("Los datos están incompletos");
+inline const QString kFechaRequerida = QStringLiteral("La fecha es un dato requerido. Favor de verificar su captura...");
 }  // namespace textos
 
 }  // namespace provexa::entradas

@@ -21,20 +21,46 @@ const QString kCRLF = QStringLiteral("\r\n");
 // A line template of the receipt: text fields and numbers at the columns the printout gives.
 const QString kPlantillaGasto =
     QString(57, QLatin1Char(' ')) + CampoTexto(26) + QStringLiteral(" #,###,###.#0  #,###,###.#0 #,###,###.#0");
-const QString kCamposRenglon = CampoTexto(19) + QLatin1Char(' ') + CampoTexto(52) + QStringLiteral("  ") +
+// A product line within the 131 columns of the rule: code 1-19, description 21-49, unit 52-59,
+// budget item 61-70, quantity 73-79, unit cost 81-103 and amount 105-125, discount 127-131. Unit
+// cost and amount are wide enough for every figure their NUMERIC(18,4) columns hold, and come
+// formatted (`CifraRenglon`): the picture formatter goes through a double, which cannot carry
+// their 18 digits.
+const QString kCamposRenglon = CampoTexto(19) + QLatin1Char(' ') + CampoTexto(29) + QStringLiteral("  ") +
                                CampoTexto(8) + QLatin1Char(' ') + CampoTexto(10) + QStringLiteral("  ");
-const QString kPlantillaRenglon = kCamposRenglon + QStringLiteral("###,##0 ##,###.##00 ###,###.#0 ##.##");
-const QString kPlantillaRenglonFraccion = kCamposRenglon + QStringLiteral("###.##0 ##,###.##00 ###,###.#0 ##.##");
-const QString kCampoTotal = QString(75, QLatin1Char(' ')) + CampoTexto(17);
-const QString kPlantillaTotalProductos = kCampoTotal + QStringLiteral(" #,###,##0         #,###,###.#0");
-const QString kPlantillaTotalProductosFraccion = kCampoTotal + QStringLiteral(" #,###.##0         #,###,###.#0");
-const QString kPlantillaTotal = kCampoTotal + QString(19, QLatin1Char(' ')) + QStringLiteral("#,###,###.#0");
+constexpr int kAnchoCosto = 23, kAnchoImporte = 21;
+const QString kCifrasRenglon =
+    QLatin1Char(' ') + CampoTexto(kAnchoCosto) + QLatin1Char(' ') + CampoTexto(kAnchoImporte) + QStringLiteral(" ##.##");
+const QString kPlantillaRenglon = kCamposRenglon + QStringLiteral("###,##0") + kCifrasRenglon;
+const QString kPlantillaRenglonFraccion = kCamposRenglon + QStringLiteral("###.##0") + kCifrasRenglon;
+// The totals under the quantity (ending at 79) and the amount (105-125) of the lines.
+const QString kCampoTotal = QString(52, QLatin1Char(' ')) + CampoTexto(17);
+const QString kCifraTotal = QString(25, QLatin1Char(' ')) + QStringLiteral("##,###,###,###,###.#0");
+const QString kPlantillaTotalProductos = kCampoTotal + QStringLiteral(" #,###,##0") + kCifraTotal;
+const QString kPlantillaTotalProductosFraccion = kCampoTotal + QStringLiteral(" #,###.##0") + kCifraTotal;
+const QString kPlantillaTotal = kCampoTotal + QString(10, QLatin1Char(' ')) + kCifraTotal;
 const QString kPlantillaObservaciones = CampoTexto(23) + CampoTexto(100);
 
 const char* const kEtiquetasGasto[5] = {"Fletes ", "Maniobras ", "Otros Gastos ", "Gastos Importación ",
                                         "Agencia Aduanal "};
 
 bool TieneFraccion(Moneda m) { return m.Diezmilesimos() % 10000 != 0; }
+
+// A figure of a line as its picture prints it ("##,###.##00", "###,###.#0": thousands grouped,
+// `decimales` places rounded half away from zero, no leading zero), exact for any value of the
+// money type, right-aligned in `ancho` columns.
+QString CifraRenglon(Moneda m, int decimales, int ancho)
+{
+    const int64_t d = m.Diezmilesimos();
+    uint64_t a = d < 0 ? uint64_t(0) - uint64_t(d) : uint64_t(d);
+    const uint64_t paso = decimales >= 4 ? 1 : decimales == 3 ? 10 : decimales == 2 ? 100 : 1000;
+    a = (a + paso / 2) / paso * paso;
+    QString entero = a / 10000 ? QString::number(a / 10000) : QString();
+    for (int i = int(entero.size()) - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char(','));
+    const QString fraccion = QString::number(a % 10000).rightJustified(4, QLatin1Char('0')).left(decimales);
+    return ((d < 0 && a != 0 ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + fraccion)
+        .rightJustified(ancho, QLatin1Char(' '));
+}
 Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 Moneda Resta(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
 
@@ -242,8 +268,9 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     gImpresora.ImprimeLinea(QStringLiteral("ESTATUS        : ") + (baja ? QStringLiteral("BAJA") : QStringLiteral("ACTIVA")));
     gImpresora.ModoImpresion(12);
     gImpresora.AvanzaLineas();
-    gImpresora.ImprimeLinea(QStringLiteral("Clave Producto                     D e s c r i p c i ó n                  Unidad  "
-                                           " Partida        Cant.   Costo     Importe   %Dto."));
+    gImpresora.ImprimeLinea(QStringLiteral("Clave Producto          D e s c r i p c i ó n      Unidad   Partida       Cant.") +
+                            QString(19, QLatin1Char(' ')) + QStringLiteral("Costo") + QString(15, QLatin1Char(' ')) +
+                            QStringLiteral("Importe %Dto."));
     gImpresora.ImprimeLinea(QString(131, QLatin1Char('-')));
 
     // Lines.
@@ -265,7 +292,8 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
         gImpresora.ImprimeFormato(TieneFraccion(q) ? kPlantillaRenglonFraccion : kPlantillaRenglon, codigo,
                                   r[col::kDescripcion].trimmed(), productos->unidades.value(codigo, QStringLiteral("----")),
                                   productos->partidas.value(codigo, QStringLiteral("----")), q.Texto(),
-                                  QuitaComasMoneda(r[col::kCosto]).Texto(), a.Texto(), porDescuento.Texto());
+                                  CifraRenglon(QuitaComasMoneda(r[col::kCosto]), 4, kAnchoCosto),
+                                  CifraRenglon(a, 2, kAnchoImporte), porDescuento.Texto());
         descuento = Suma(descuento, DescuentoRenglon(a, descuentos, porDescuento));
         cantidad = Suma(cantidad, q);
         importe = Suma(importe, a);
@@ -274,12 +302,13 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     }
 
     // Totals.
-    gImpresora.ImprimeLinea(QString(94, QLatin1Char(' ')) + QStringLiteral("========          ==========="));
+    gImpresora.ImprimeLinea(QString(71, QLatin1Char(' ')) + QString(8, QLatin1Char('=')) + QString(25, QLatin1Char(' ')) +
+                            QString(21, QLatin1Char('=')));
     gImpresora.ImprimeFormato(TieneFraccion(cantidad) ? kPlantillaTotalProductosFraccion : kPlantillaTotalProductos,
                               QStringLiteral("TOTAL Productos"), cantidad.Texto(), importe.Texto());
     if (descuento != Moneda()) {
         gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("- Descuento : "), descuento.Texto());
-        gImpresora.ImprimeLinea(QString(111, QLatin1Char(' ')) + QString(12, QLatin1Char('=')));
+        gImpresora.ImprimeLinea(QString(104, QLatin1Char(' ')) + QString(21, QLatin1Char('=')));
         gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("   SubTOTAL : "), Resta(importe, descuento).Texto());
     }
     if (sumaGastos != Moneda()) gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("+ Gastos    : "), sumaGastos.Texto());
