@@ -13,7 +13,9 @@
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/fecha_hora.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa::sql {
@@ -30,11 +32,10 @@ constexpr long kObjetoCerrado = 3704;
 QVariant LeeValorSQLite(const QVariant& v)
 {
     if (v.typeId() != QMetaType::QString) return v;
-    const QString s = v.toString();
-    if ((s.size() != 19 && s.size() != 23) || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
-        s[10] != QLatin1Char(' ') || s[13] != QLatin1Char(':'))
-        return v;
-    const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A text of 23 characters is taken by its first 19 (milliseconds the column does not keep).
+    const QString& s = *static_cast<const QString*>(v.constData());
+    if ((s.size() != 19 && s.size() != 23) || !PareceFechaHora(QStringView(s).first(19))) return v;
+    const QDateTime dt = FechaHoraDeTexto(QStringView(s).first(19));
     return dt.isValid() ? QVariant(dt) : v;
 }
 
@@ -54,10 +55,14 @@ QVariant ValorParaMotor(const QVariant& v)
     if (v.isNull()) return v;
     switch (v.typeId()) {
     case QMetaType::QString: return ClaveBD(v.toString());
-    case QMetaType::QDate:
-        return v.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: {
+        const QDate f = v.toDate();
+        return f.isValid() ? TextoFechaHora(f) : QVariant(QString());
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime f = v.toDateTime();
+        return f.isValid() ? TextoFechaHora(f.date(), f.time()) : QVariant(QString());
+    }
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
     default: return v;
     }
@@ -151,8 +156,11 @@ struct Conexion::Cache {
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas;
     // Column layout of each cached statement's result, read once.
     std::unordered_map<const QSqlQuery*, std::shared_ptr<const ColumnasResultado>> columnas;
+    // Reads on the engine's own client library.
+    LecturaRapida rapida;
     void Limpia()
     {
+        rapida.Olvida();
         columnas.clear();
         preparadas.clear();
     }
@@ -338,6 +346,14 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 {
     errores_.clear();
     if (!VerificaAbierta()) return nullptr;
+    if (!afectadas) {
+        FilasLeidas leidas;
+        switch (cache_->rapida.Lee(db(), datos_.motor, sql, valores, leidas)) {
+        case FinLectura::Leida: return std::make_shared<Recordset>(std::move(leidas.columnas), std::move(leidas.filas));
+        case FinLectura::Fallida: Falla(leidas.error); return nullptr;
+        case FinLectura::NoAplica: break;
+        }
+    }
     QSqlQuery directa(db());
     QSqlQuery* q = &directa;
     bool ok = true;

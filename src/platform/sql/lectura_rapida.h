@@ -1,0 +1,61 @@
+#pragma once
+// The rows of a statement read on the engine's own client library, for Conexion::Ejecuta. A
+// report reads a hundred thousand rows: Qt's query objects copy each value twice on the way
+// (SQLite) or fetch each row as a result of its own (PostgreSQL's forward-only mode), which cost
+// many times the engine's own reading. The values come out exactly as Qt's drivers give them
+// (kinds, Nulls, dates as local QDateTime), so callers see no difference; what this path does
+// not take (statements that change data, several statements in one text, values it does not
+// bind alike) goes on through Qt's driver.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sql/errores.h"
+#include "platform/sql/recordset.h"
+
+struct sqlite3_stmt;
+
+namespace provexa::sql {
+
+enum class FinLectura { NoAplica, Leida, Fallida };
+
+struct FilasLeidas {
+    std::shared_ptr<const ColumnasResultado> columnas;
+    std::vector<QVariantList> filas;
+    QSqlError error;  // when Fallida, as Qt's driver would have reported it
+};
+
+class LecturaRapida {
+public:
+    LecturaRapida() = default;
+    ~LecturaRapida();
+    LecturaRapida(const LecturaRapida&) = delete;
+    LecturaRapida& operator=(const LecturaRapida&) = delete;
+
+    // Runs `sql` with `valores` and reads all its rows; NoAplica when the statement is not one
+    // this path takes (nothing ran).
+    FinLectura Lee(const QSqlDatabase& db, Motor motor, const QString& sql, const QVariantList& valores,
+                   FilasLeidas& r);
+    // Lets go of the statements prepared so far (before the session closes, after a change of
+    // the schema).
+    void Olvida();
+
+private:
+    struct SentenciaSQLite {
+        sqlite3_stmt* st = nullptr;  // null: the text is no read, or does not prepare
+        std::vector<QByteArray> nombres;
+        std::shared_ptr<const ColumnasResultado> columnas;
+    };
+    FinLectura LeeSQLite(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, FilasLeidas& r);
+    FinLectura LeePostgres(const QSqlDatabase& db, const QString& sql, const QVariantList& valores, FilasLeidas& r);
+
+    std::unordered_map<QString, SentenciaSQLite> sqlite_;
+    static constexpr size_t kMaxSentencias = 256;
+};
+
+}  // namespace provexa::sql

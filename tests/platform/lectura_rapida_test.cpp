@@ -1,0 +1,218 @@
+// Rows read on the engine's own client library come out exactly as Qt's drivers give them, and
+// stored dates come back as the local date and time they name, whatever zone the workstation is
+// in, without a zone look-up for each value.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <ctime>
+
+#include "platform/sql/conexion.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/fecha_hora.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+// Moves the workstation to another zone for the life of the object.
+class ZonaHoraria {
+public:
+    explicit ZonaHoraria(const char* zona) : previa_(qgetenv("TZ")), habia_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaHoraria()
+    {
+        if (habia_) qputenv("TZ", previa_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray previa_;
+    bool habia_;
+};
+
+TEST(FechaHoraBD, ElTextoGuardadoEsLaFechaYHoraLocal)
+{
+    struct Caso {
+        const char* texto;
+        QDateTime esperada;
+    };
+    const Caso casos[] = {
+        {"2024-02-29 10:11:12", QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12))},
+        {"1999-12-31 23:59:59", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))},
+        {"2023-02-29 10:11:12", {}},  // no such day
+        {"2024-01-05 24:00:00", {}},
+        {"2024-01-05T10:11:12", {}},
+        {"2024-1-05 10:11:12", {}},
+        {"2024-01-05 10:11:1x", {}},
+        {"2024-01-05", {}},
+    };
+    for (const char* zona : {"UTC", "America/Mexico_City"}) {
+        const ZonaHoraria z(zona);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(zona) + " " + c.texto);
+            // The zone of the moment the test runs in, not of the one before.
+            const QDateTime esperada = c.esperada.isValid() ? QDateTime(c.esperada.date(), c.esperada.time()) : QDateTime();
+            const QDateTime leida = sql::FechaHoraDeTexto(QByteArrayView(c.texto));
+            EXPECT_EQ(leida.isValid(), esperada.isValid());
+            if (!esperada.isValid()) continue;
+            EXPECT_EQ(leida, esperada);
+            EXPECT_EQ(leida.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(leida.toMSecsSinceEpoch(), esperada.toMSecsSinceEpoch());
+            EXPECT_EQ(sql::FechaHoraDeTexto(QString::fromLatin1(c.texto)), esperada);
+            EXPECT_EQ(sql::TextoFechaHora(leida.date(), leida.time()), QString::fromLatin1(c.texto));
+        }
+    }
+    EXPECT_EQ(sql::TextoFechaHora(QDate(2026, 3, 1)), QStringLiteral("2026-03-01 00:00:00"));
+    EXPECT_EQ(sql::TextoFechaHora(QDate(999, 3, 1), QTime(1, 2, 3)), QStringLiteral("0999-03-01 01:02:03"));
+}
+
+// The value the program had before this path: Qt's driver, and on SQLite the stored date text
+// read as a local date and time by Qt's own parser.
+QVariant ComoLoDaQt(const QVariant& v, sql::Motor motor)
+{
+    if (motor != sql::Motor::SQLite || v.typeId() != QMetaType::QString) return v;
+    const QString s = v.toString();
+    if ((s.size() != 19 && s.size() != 23) || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
+        s[10] != QLatin1Char(' ') || s[13] != QLatin1Char(':'))
+        return v;
+    const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt.isValid() ? QVariant(dt) : v;
+}
+
+bool MismoValor(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull()) return false;
+    if (a.typeId() == QMetaType::Double && std::isnan(a.toDouble())) return std::isnan(b.toDouble());
+    if (a.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+    if (a.typeId() == QMetaType::QString) return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    return a == b;
+}
+
+class LecturaRapidaPrueba : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        Ejecuta(QStringLiteral("CREATE TABLE GEN_Lectura (LEC_Clave INT PRIMARY KEY, n NUMERIC(18,4), t VARCHAR(60), "
+                               "d DATETIME, e INT, g BIGINT)"));
+        const QVariant nulo;
+        const QList<QVariantList> filas{
+            {1, 1234.5678, QStringLiteral("ÁRBOL ñandú"), QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)), 7, qlonglong(1) << 40},
+            {2, -0.0001, QStringLiteral("2024-03-05 10:11:12"), QDate(2024, 12, 31), -3, -(qlonglong(1) << 40)},
+            {3, 0, QStringLiteral(""), nulo, 0, 0},
+            {4, nulo, nulo, nulo, nulo, nulo},
+            {5, 12, QStringLiteral("2024-02-30 10:11:12"), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), 1, 5},
+            {6, 3, QStringLiteral("2024-03-05 10:11:12.345"), QDate(2024, 3, 5), 2, 6},
+        };
+        for (const QVariantList& f : filas)
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Lectura VALUES (?, ?, ?, ?, ?, ?)"), f), 1);
+    }
+
+    // Every statement read through the connection gives what Qt's driver gives for it.
+    void ComparaConQt(const QString& consulta, const QVariantList& valores = {})
+    {
+        SCOPED_TRACE(consulta.toStdString());
+        const auto rs = con->Ejecuta(consulta, valores);
+        ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+        QSqlQuery q(con->db());
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.prepare(sql::AdaptaSQL(consulta, GetParam())));
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(valores[i]));
+        ASSERT_TRUE(q.exec());
+        QStringList nombres;
+        for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+        EXPECT_EQ(rs->Columnas(), nombres);
+        int fila = 0;
+        for (; q.next(); ++fila, rs->MoveNext()) {
+            ASSERT_FALSE(rs->EOF_()) << "fila " << fila;
+            for (int i = 0; i < nombres.size(); ++i) {
+                const QVariant esperado = ComoLoDaQt(q.value(i), GetParam());
+                const QVariant leido = rs->Campo(i);
+                EXPECT_TRUE(MismoValor(leido, esperado))
+                    << "fila " << fila << " " << nombres[i].toStdString() << ": " << leido.typeName() << " "
+                    << leido.toString().toStdString() << " / " << esperado.typeName() << " "
+                    << esperado.toString().toStdString();
+            }
+        }
+        EXPECT_TRUE(rs->EOF_());
+        EXPECT_EQ(rs->RecordCount(), fila);
+    }
+};
+
+TEST_P(LecturaRapidaPrueba, LosValoresSonLosDelControladorDeQt)
+{
+    for (const char* zona : {"UTC", "America/Mexico_City"}) {
+        const ZonaHoraria z(zona);
+        SCOPED_TRACE(zona);
+        ComparaConQt(QStringLiteral("SELECT * FROM GEN_Lectura ORDER BY LEC_Clave"));
+        ComparaConQt(QStringLiteral("SELECT \"t\", n * 2 AS doble, COUNT(*) AS cuantos, MAX(d) AS ultima FROM GEN_Lectura "
+                                    "WHERE d BETWEEN ? AND ? OR t = ? GROUP BY t, n ORDER BY t"),
+                     {QDate(2024, 1, 1), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), QStringLiteral("ÁRBOL ñandú  ")});
+        ComparaConQt(QStringLiteral("SELECT LEC_Clave FROM GEN_Lectura WHERE LEC_Clave > ? ORDER BY 1"), {100});
+        if (!EsPostgres()) continue;
+        ComparaConQt(QStringLiteral(
+            "SELECT CAST('2024-03-05 10:11:12' AS TIMESTAMP(0)) AS a, CAST('2024-03-05 10:11:12.5' AS TIMESTAMP) AS b, "
+            "CAST('2024-03-05 10:11:12.5+05:30' AS TIMESTAMPTZ) AS c, CAST('infinity' AS TIMESTAMP) AS d, "
+            "CAST('0099-03-05 10:11:12' AS TIMESTAMP) AS e, CAST('2024-01-02' AS DATE) AS f, CAST('10:00:01' AS TIME) AS g, "
+            "CAST(5 AS BIGINT) AS h, CAST(-5 AS BIGINT) AS i, CAST(2 AS SMALLINT) AS j, true AS k, "
+            "CAST(1.25 AS REAL) AS l, CAST('NaN' AS NUMERIC) AS m, CAST('x' AS CHAR(3)) AS n, CAST('abc' AS BYTEA) AS o, "
+            "CAST(7 AS OID) AS p, CAST('{}' AS JSON) AS q, CAST(NULL AS TIMESTAMP) AS r, CAST(NULL AS NUMERIC) AS s, "
+            "CAST(NULL AS BOOLEAN) AS t, CAST(NULL AS BIGINT) AS u, CAST(NULL AS DATE) AS v, ? AS w, ? AS x"),
+                     {QStringLiteral("a'b?"), 3});
+    }
+}
+
+// A statement that fails while its rows are read reports the engine's error, and inside a
+// transaction condemns it, as any other failed statement.
+TEST_P(LecturaRapidaPrueba, UnaLecturaQueFallaCondenaLaTransaccion)
+{
+    const QString falla = EsPostgres() ? QStringLiteral("SELECT 1 / (e - e) FROM GEN_Lectura WHERE LEC_Clave = ?")
+                                       : QStringLiteral("SELECT abs(-9223372036854775807 - 1 - (e - e)) FROM GEN_Lectura WHERE LEC_Clave = ?");
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Lectura WHERE LEC_Clave = ?"), {6}), 1);
+    EXPECT_FALSE(con->Ejecuta(falla, {1}));
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_FALSE(con->Errors().first().descripcion.isEmpty());
+    EXPECT_FALSE(con->CommitTrans());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Lectura WHERE LEC_Clave = ?"), {6});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 1);
+    // A column that does not exist is the native error the program tests.
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("SELECT nada FROM GEN_Lectura WHERE LEC_Clave = ?"), {1}));
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kColumnaInexistente);
+}
+
+// A statement read again after another workstation changed the table's columns gives the
+// columns it has now (SQLite keeps the statement prepared, with the names of its columns).
+TEST_P(LecturaRapidaPrueba, OtraEstacionCambiaLasColumnasEntreDosLecturas)
+{
+    if (EsPostgres()) GTEST_SKIP() << "PostgreSQL prepares each read afresh";
+    const QString consulta = QStringLiteral("SELECT * FROM GEN_Lectura WHERE LEC_Clave = ?");
+    auto rs = con->Ejecuta(consulta, {1});
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->TieneColumna(QStringLiteral("Nueva")));
+    const sql::ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->Ejecuta(QStringLiteral("ALTER TABLE GEN_Lectura ADD Nueva INT")));
+    ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE GEN_Lectura SET Nueva = ? WHERE LEC_Clave = ?"), {9, 1}), 1);
+    otra->Cierra();
+    rs = con->Ejecuta(consulta, {1});
+    ASSERT_TRUE(rs && !rs->EOF_()) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+    EXPECT_EQ(rs->Campo(QStringLiteral("Nueva")).toInt(), 9);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(LecturaRapidaPrueba);
