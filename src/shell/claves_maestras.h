@@ -32,9 +32,15 @@ bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* er
 
 // The command "--clave <Seccion/Clave>": asks for the new value twice through `lee` (given the
 // prompt; it reads without echo on a terminal) and writes its hash into Provexa.conf. Says what
-// happened on `salida`; the program's exit code (0 written).
+// happened on `salida`; the program's exit code: 0 written, 1 not written (the entries differ,
+// the value is empty, the file could not be written), 2 no such code.
 int ComandoClave(const QString& clave, const std::function<QString(const QString& indicacion)>& lee,
                  QTextStream& salida);
+
+// One line of the command's input: shows `indicacion` on `error`, then reads from `descriptor`
+// up to the line's end, without echo on a terminal. Each call takes exactly one line, so two
+// lines piped into the command answer its two questions.
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
 
 // The warning of an administrator's login while shipped codes are in place (empty when none).
 QString AvisoClavesDeFabrica();

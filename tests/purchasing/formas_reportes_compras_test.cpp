@@ -19,6 +19,7 @@
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/formas_compras.h"
+#include "purchasing/reportes_ordenes_compra.h"
 #include "requests/base_compras.h"
 
 using namespace provexa;
@@ -373,6 +374,58 @@ TEST_P(FormasReportesCompras, UnSegundoClicMientrasSeImprimeNoHaceNada)
     EXPECT_EQ(observador.inicios, 1);
     EXPECT_FALSE(f->Imprimiendo);
     EXPECT_TRUE(LineasPdf().join(QLatin1Char('\n')).contains(QStringLiteral("TOTAL GENERAL: 1 10.00")));
+}
+
+TEST_P(FormasReportesCompras, OrdenesRealizadasUnTrabajoPorClicYUnaFallaDejaLaFormaUsable)
+{
+    int relleno = 600;
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRA"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 31},
+                                     {QStringLiteral("ORDC_FechaELAB"), QDateTime(QDate::currentDate(), QTime(9, 0))},
+                                     {QStringLiteral("SMSC_Tipo1SolMA"), 1},
+                                     {QStringLiteral("PRO_Clave"), 7}},
+                                    relleno));
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRAD"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 31},
+                                     {QStringLiteral("ORDC_Renglon"), 1},
+                                     {QStringLiteral("PRD_Codigo"), QStringLiteral("P1")},
+                                     {QStringLiteral("ORDC_Total"), QStringLiteral("12.34")}},
+                                    relleno));
+    FormaReporteCompras* f = AbreReporte(QStringLiteral("SRepOrdenesREALIZADAS"));
+    ASSERT_TRUE(f);
+    ClicDuranteImpresion observador(f->btnIMPRIMIR);
+    gImpresora.EstableceObservador(&observador);
+    QTest::mouseClick(f->btnIMPRIMIR, Qt::LeftButton);
+    gImpresora.EstableceObservador(nullptr);
+    EXPECT_EQ(observador.inicios, 1);
+    EXPECT_FALSE(f->Imprimiendo);
+    EXPECT_TRUE(LineasPdf().join(QLatin1Char('\n')).contains(QStringLiteral("TOTAL GENERAL: 12.34 1")));
+
+    // A failing statement: the error is shown, no document, and the form prints again after.
+    Inserta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRAD RENAME TO COM_OrdenCOMPRADFuera"));
+    dialogos.Limpia();
+    f->btnIMPRIMIR->click();
+    EXPECT_FALSE(dialogos.mostrados.empty());
+    EXPECT_FALSE(HayDocumento());
+    EXPECT_FALSE(f->Imprimiendo);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(gImpresora.EnDocumento());
+    Inserta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRADFuera RENAME TO COM_OrdenCOMPRAD"));
+    f->btnIMPRIMIR->click();
+    EXPECT_TRUE(HayDocumento());
+}
+
+TEST_P(FormasReportesCompras, PorDepartamentoSinDireccionPideLaDireccion)
+{
+    FormaReporteCompras* f = AbreReporte(QStringLiteral("SRepOrdComPorDeptoProd"));
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    f->btnIMPRIMIR->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kDireccionRequerida});
+    EXPECT_EQ(QApplication::focusWidget(), f->txtClaveDireccion0);
+    EXPECT_FALSE(HayDocumento());
+    EXPECT_FALSE(f->Imprimiendo);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // lines of a long description, the unit price through its picture), the payment terms with an
 // advance and the client's footer lines.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 

@@ -24,6 +24,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
+#include "purchasing/reportes_ordenes_compra.h"
 #include "requests/condiciones_colas.h"
 #include "requests/forms/filtro_area_sms.h"
 #include "ui/forms/activacion_ventana.h"
@@ -557,7 +558,7 @@ void FormaReporteCompras::SaleDireccionDepartamentos()
     if (!isVisible() || btnSALIR->hasFocus()) return;
     const QString d = txtClaveDireccion0->TextoSinFormato().trimmed();
     if (d.isEmpty()) {
-        Mensaje(QStringLiteral("La clave de la Direccón es Requerida, para seleccionar Departamentos"));
+        Mensaje(textos::kDireccionRequerida);
         PonFoco(txtClaveDireccion0);
         return;
     }
@@ -700,6 +701,29 @@ CondicionSQL FormaReporteCompras::CondicionNivelesCCosto(const QString& columna)
 
 bool FormaReporteCompras::SaltoDeHoja() const { return Check2 && Check2->Value(); }
 
+CriteriosReporteCompras FormaReporteCompras::Criterios()
+{
+    CriteriosReporteCompras c;
+    c.tipos = Tipos();
+    c.fechas = Fechas();
+    // The box is offered only with the accounting link.
+    c.imprimeCuentas = chkImprimeCuentas && chkImprimeCuentas->isVisibleTo(this) && chkImprimeCuentas->Value();
+    c.saltoHoja = SaltoDeHoja();
+    if (txtAlmacen1) c.almacen = txtAlmacen1->TextoSinFormato().trimmed().toInt();
+    if (txtClaveDire) c.direccion = txtClaveDire->TextoSinFormato().trimmed().toInt();
+    if (txtClaveDireccion0) {
+        const QString d = txtClaveDireccion0->TextoSinFormato().trimmed();
+        c.conDireccion = !d.isEmpty();
+        c.direccion = d.toInt();
+        c.nombreDireccion = lblNomTitDireccion->text();
+    }
+    c.deptoInicial = DeptoInicial();
+    c.deptoFinal = DeptoFinal();
+    c.sinDetalle = chkSinDetalle && chkSinDetalle->Value();
+    c.marcaMensaje = &MensajeMostrado;
+    return c;
+}
+
 // --- Printing ---
 
 void FormaReporteCompras::Imprimir()
@@ -711,13 +735,39 @@ void FormaReporteCompras::Imprimir()
         Mensaje(QStringLiteral("Este reporte aún no está disponible."));
         return;
     }
-    Imprimiendo = true;
+    // The flag and the pointer come back however the run ends.
+    struct Ocupado {
+        bool& bandera;
+        explicit Ocupado(bool& b) : bandera(b)
+        {
+            bandera = true;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~Ocupado()
+        {
+            QApplication::restoreOverrideCursor();
+            bandera = false;
+        }
+    } ocupado(Imprimiendo);
     controles::MuestraAyuda(QString());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     (*i)(*this);
-    QApplication::restoreOverrideCursor();
-    Imprimiendo = false;
 }
+
+namespace {
+
+using ImpresionOrdenes = FinReporteCompras (*)(const ConexionRef&, const CriteriosReporteCompras&);
+
+// A report of the five type boxes: none checked is refused before anything runs.
+void RegistraReporteConTipos(const char* forma, ImpresionOrdenes imprime, sText* FormaReporteCompras::*foco = nullptr)
+{
+    RegistraImpresionReporteCompras(QString::fromLatin1(forma), [imprime, foco](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        if (imprime(gConexion, f.Criterios()) == FinReporteCompras::Rehusado && foco && f.*foco) PonFoco(f.*foco);
+    });
+}
+
+}  // namespace
 
 void RegistraReportesCompras()
 {
@@ -726,6 +776,13 @@ void RegistraReportesCompras()
                       [&d](const QString&, const ContextoApertura&) -> QWidget* { return new FormaReporteCompras(d); });
     RegistraImpresionReporteCompras(QStringLiteral("SRepBitacoraORDENES"),
                                     [](FormaReporteCompras& f) { ImprimeBitacoraOrdenes(gConexion, f.Fechas()); });
+    RegistraReporteConTipos("SRepOrdenesREALIZADAS", ImprimeOrdenesRealizadas, &FormaReporteCompras::txtAlmacen1);
+    RegistraReporteConTipos("SRepxTipoGLOBAL", ImprimeOrdenesPorTipo);
+    RegistraReporteConTipos("SRepGlobalxTipoDIRECC", ImprimeOrdenesPorDireccionYTipo);
+    RegistraReporteConTipos("SRepGlobalxDIRECCION", ImprimeGlobalPorDireccion);
+    RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
+        if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
+    });
 }
 
 }  // namespace provexa::compras

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/condiciones.h"
+#include "purchasing/corrida_reporte_compras.h"
 #include "purchasing/filtros_reportes_compras.h"
 
 class QGridLayout;
@@ -102,6 +103,8 @@ public:
     // The segment conditions of the cost-centre boxes on a stored cost-centre column.
     CondicionSQL CondicionNivelesCCosto(const QString& columna) const;
     bool SaltoDeHoja() const;
+    // Everything the print runs read from the fields, the message mark included.
+    CriteriosReporteCompras Criterios();
 
     // Fields by their names (null where the form has none).
     controles::NewSkin* NewSkin1 = nullptr;
