@@ -37,13 +37,18 @@ protected:
         RegistraFormasTesoreria();
         gNombreComputadora = QStringLiteral("ESTACION1");
         gUsuarioID = 7;
+        CargaAnchosDePrueba();
     }
     VDfrmReciboSolPagoAlt* Abre()
     {
         auto* f = qobject_cast<VDfrmReciboSolPagoAlt*>(AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"),
                                                                  QStringLiteral("mnuCapturaSolicPago"), {},
                                                                  Presentacion::Propia));
-        if (f) f->resize(1340, 620);
+        if (f) {
+            f->resize(1340, 620);
+            f->show();
+            QApplication::setActiveWindow(f);
+        }
         return f;
     }
     void Recibo(int folio, const char* estatus = "")
@@ -219,6 +224,128 @@ TEST_P(VentanaRecibo, LosModosDesdeLaReferencia)
     f->BARRA->btnOTROClick();
     EXPECT_EQ(f->Modos(), EstadoModos{});
     EXPECT_FALSE(f->lblSinPresupuesto->isVisibleTo(f));
+    f->close();
+}
+
+// Types a value into a field as the user does and accepts it with Enter.
+void TecleaReciboCampo(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    if (texto.isEmpty()) QTest::keyClick(campo, Qt::Key_Backspace);
+    else QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+}
+
+TEST_P(VentanaRecibo, CuentasDelEncabezadoNivelPorNivel)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    QList<sText*>& cajas = f->txtCtaProveedor;
+    TecleaReciboCampo(cajas[0], QStringLiteral("5101"));
+    TecleaReciboCampo(cajas[1], QStringLiteral("1"));
+    EXPECT_EQ(cajas[1]->text(), QStringLiteral("01"));
+    TecleaReciboCampo(cajas[2], QStringLiteral("1"));
+    EXPECT_EQ(cajas[2]->text(), QStringLiteral("001"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PAPELERIA"));
+    // A level deeper than the catalogue has for that account is emptied.
+    TecleaReciboCampo(cajas[0], QStringLiteral("2101"));
+    EXPECT_EQ(cajas[1]->text(), QString());
+    TecleaReciboCampo(cajas[1], QStringLiteral("01"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    TecleaReciboCampo(cajas[2], QStringLiteral("5"));
+    EXPECT_EQ(cajas[2]->text(), QString());
+    // An account the catalogue lacks.
+    TecleaReciboCampo(cajas[0], QStringLiteral("9999"));
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCuentaNoExiste), 1);
+    // Letters never reach a level box.
+    TecleaReciboCampo(cajas[0], QStringLiteral("5A1"));
+    EXPECT_EQ(cajas[0]->text(), QStringLiteral("0051"));
+    f->close();
+}
+
+TEST_P(VentanaRecibo, ElTipoMuestraLaCuentaPorComprobarYVaciaLaDeIva)
+{
+    Parametros().PAR_SepararIVA = true;
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_FALSE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
+    f->cboTipo->setSeleccion(2);
+    f->ValidaTipo();
+    EXPECT_TRUE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
+    EXPECT_TRUE(f->lblTituloGastosXComprobar->isVisibleTo(f));
+    f->txtCtaGastosXComprobar.first()->setText(QStringLiteral("5101"));
+    f->txtCtaIVA.first()->setText(QStringLiteral("1102"));
+    f->cboTipo->setSeleccion(1);
+    f->ValidaTipo();
+    EXPECT_FALSE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
+    EXPECT_EQ(f->txtCtaGastosXComprobar.first()->text(), QString());
+    EXPECT_EQ(f->txtCtaIVA.first()->text(), QString());
+    EXPECT_TRUE(f->txtCtaIVA.first()->isVisibleTo(f));
+    EXPECT_FALSE(f->cmdRetenciones->isVisibleTo(f));
+    f->cboTipo->setSeleccion(3);
+    f->ValidaTipo();
+    EXPECT_TRUE(f->cmdRetenciones->isVisibleTo(f));
+    f->close();
+}
+
+TEST_P(VentanaRecibo, CambiarLaFechaPreguntaYVaciaLasLineas)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    sText* fecha = f->txtDato[dato::kFecha];
+    TecleaReciboCampo(fecha, QStringLiteral("03/03/2026"));
+    // The date is remembered when its field gets the focus again.
+    f->txtDato[dato::kBeneficiario]->setFocus();
+    f->Lineas().PonCelda(0, 0, QStringLiteral("5101"));
+    f->Lineas().PonCelda(0, 9, QStringLiteral("500.00"));
+    // No: the old date comes back and the lines stay.
+    dialogos.respuestas = {Respuesta::No};
+    TecleaReciboCampo(fecha, QStringLiteral("04/04/2026"));
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCambioFecha), 1);
+    EXPECT_EQ(fecha->text(), QStringLiteral("03/03/2026"));
+    EXPECT_EQ(f->Lineas().Celda(0, 0), QStringLiteral("5101"));
+    // Yes: keys and figures go.
+    dialogos.respuestas = {Respuesta::Si};
+    f->txtDato[dato::kBeneficiario]->setFocus();
+    TecleaReciboCampo(fecha, QStringLiteral("04/04/2026"));
+    EXPECT_EQ(fecha->text(), QStringLiteral("04/04/2026"));
+    EXPECT_EQ(f->Lineas().Celda(0, 0), QString());
+    EXPECT_EQ(f->Lineas().Celda(0, 9), QString());
+    // A name fills an empty beneficiary, once the field before it holds a value.
+    TecleaReciboCampo(f->txtDato[dato::kNombre], QStringLiteral("juan perez"));
+    EXPECT_EQ(f->txtDato[dato::kBeneficiario]->text(), QString());
+    TecleaReciboCampo(f->txtDato[dato::kConcepto], QStringLiteral("viaticos"));
+    TecleaReciboCampo(f->txtDato[dato::kNombre], QStringLiteral("juan perez"));
+    EXPECT_EQ(f->txtDato[dato::kBeneficiario]->text(), QString());  // unchanged: nothing to copy
+    TecleaReciboCampo(f->txtDato[dato::kNombre], QStringLiteral("jose perez"));
+    EXPECT_EQ(f->txtDato[dato::kBeneficiario]->text(), QStringLiteral("JOSE PEREZ"));
+    f->close();
+}
+
+TEST_P(VentanaRecibo, LaPolizaEjercidaSeBuscaEnContabilidad)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    f->chkEjercer->setChecked(true);
+    sText* tipo = f->txtDato[dato::kTipoPoliza];
+    ASSERT_TRUE(tipo->isEnabled());
+    // 'TPOL1' read in 15-character slots.
+    TecleaReciboCampo(tipo, QStringLiteral("e"));
+    EXPECT_EQ(tipo->text(), QStringLiteral("E"));
+    EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
+    TecleaReciboCampo(tipo, QString());
+    EXPECT_EQ(tipo->text(), QStringLiteral("D"));
+    TecleaReciboCampo(f->txtDato[dato::kPoliza], QStringLiteral("99"));
+    TecleaReciboCampo(f->txtDato[dato::kFechaEjercido], QStringLiteral("05/03/2026"));
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kPolizaNoExiste), 1);
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido})
+        EXPECT_EQ(f->txtDato[size_t(i)]->text(), QString()) << i;
+    EXPECT_EQ(f->lblTipo->text(), QString());
     f->close();
 }
 

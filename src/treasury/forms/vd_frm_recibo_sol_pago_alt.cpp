@@ -11,13 +11,17 @@
 #include "budget/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
+#include "budget/nombres_contables.h"
+#include "budget/polizas_bancos.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/parametros.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "purchasing/seguimiento_orden.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -343,9 +347,175 @@ void VDfrmReciboSolPagoAlt::Construye()
 
 void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
 {
-    for (QList<sText*>* cajas : {&txtCtaProveedor, &txtCtaGastosXComprobar, &txtCtaIVA}) {
+    const std::vector<int> anchos = AnchosDeMascara(mascara);
+    const std::array<std::pair<QList<sText*>*, sLabel*>, 3> campos = {
+        std::pair{&txtCtaProveedor, lblCuentaProveedor}, std::pair{&txtCtaGastosXComprobar, lblGastosXComprobar},
+        std::pair{&txtCtaIVA, lblCuentaIVA}};
+    for (const auto& [cajas, nombre] : campos) {
         int primero = 0, siguiente = 0;
         CreaCajasNiveles(kTipoCuenta, mascara, *cajas, nullptr, primero, siguiente);
+        const QString ayuda = cajas == &txtCtaIVA ? QStringLiteral("Cuenta para aplicacion contable del I.V.A.")
+                                                  : QStringLiteral("Cuenta para aplicacion contable");
+        for (int i = 0; i < cajas->size(); ++i) {
+            sText* caja = (*cajas)[i];
+            caja->setAlineacion(1);
+            caja->setHelp(ayuda);
+            const int ancho = i < int(anchos.size()) ? anchos[size_t(i)] : 0;
+            connect(caja, &sText::KeyPress, this, [](int* tecla) {
+                const int t = *tecla;
+                const bool pasa = (t >= '0' && t <= '9') || t == ' ' || t == controles::kTeclaRetroceso ||
+                                  t == controles::kTeclaEnter || t == controles::kTeclaEsc;
+                if (!pasa) *tecla = 0;
+            });
+            connect(caja, &sText::LostFocus, this, [caja, ancho] { RellenaNivel(caja, ancho); });
+            connect(caja, &sText::Modificado, this,
+                    [this, cajas = cajas, nombre = nombre, i] { CambioNivelCuenta(*cajas, nombre, i); });
+        }
+    }
+}
+
+void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nombre, int nivel)
+{
+    if (nivel < 0 || nivel >= cajas.size()) return;
+    for (int j = nivel + 1; j < cajas.size(); ++j) cajas[j]->clear();
+    const int ancho = nivel < int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel)]
+                                                              : cajas[nivel]->maxLength();
+    RellenaNivel(cajas[nivel], ancho);
+    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
+    const int profundidad = MaxNivel(cuenta, kTipoCuenta);
+    if (profundidad == 0) {
+        Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
+        cajas.first()->setFocus();
+        return;
+    }
+    if (profundidad < nivel + 1) {
+        // The catalogue has no level as deep as this box.
+        cajas[nivel]->clear();
+        if (nivel > 0) cajas[nivel - 1]->setFocus();
+        return;
+    }
+    const QString n = BuscaNombreCuenta(cuenta);
+    nombre->setCaption(n);
+    if (n.isEmpty()) {
+        Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
+        for (sText* c : cajas) c->clear();
+        cajas.first()->setFocus();
+    }
+}
+
+int VDfrmReciboSolPagoAlt::TipoSeleccionado() const { return cboTipo->ClaveElemento(cboTipo->Seleccion()).toInt(); }
+
+void VDfrmReciboSolPagoAlt::ValidaTipo()
+{
+    const TipoRecibo* t = BuscaTipoRecibo(TipoSeleccionado());
+    const bool porComprobar = t && t->llevaCuentaPorComprobar;
+    lblTituloGastosXComprobar->setVisible(porComprobar);
+    txtCtaGastosXComprobar.first()->parentWidget()->setVisible(porComprobar);
+    for (sText* c : txtCtaGastosXComprobar) {
+        if (!porComprobar) c->clear();
+        c->setVisible(porComprobar);
+    }
+    if (!porComprobar) lblGastosXComprobar->clear();
+    lblGastosXComprobar->setVisible(porComprobar);
+    const bool retenciones = t && t->llevaRetenciones;
+    cmdRetenciones->setVisible(retenciones);
+    if (retenciones) cmdRetenciones->setEnabled(true);
+    // Whatever the type, the VAT account is typed again.
+    const bool iva = Parametros().PAR_SepararIVA;
+    lblTituloCuentaIVA->setVisible(iva);
+    txtCtaIVA.first()->parentWidget()->setVisible(iva);
+    for (sText* c : txtCtaIVA) {
+        c->clear();
+        c->setVisible(iva);
+    }
+    lblCuentaIVA->clear();
+    lblCuentaIVA->setVisible(iva);
+}
+
+void VDfrmReciboSolPagoAlt::TeclaDato(int i, int* tecla)
+{
+    int t = *tecla;
+    if (t >= 'a' && t <= 'z') t = t - 'a' + 'A';
+    sText* campo = txtDato[size_t(i)];
+    // A full field takes no more characters; typing over a selection replaces it.
+    if (campo->maxLength() > 0 && campo->maxLength() < 32767 && t != controles::kTeclaEnter &&
+        t != controles::kTeclaRetroceso && !campo->hasSelectedText() &&
+        campo->TextoSinFormato().size() >= campo->maxLength())
+        t = 0;
+    const bool digito = t >= '0' && t <= '9';
+    const bool control = t == controles::kTeclaRetroceso || t == controles::kTeclaEnter;
+    if (i == dato::kReferencia || i == dato::kPoliza) {
+        if (!digito && !control) t = 0;
+    } else if (i >= 6 && i <= 8) {
+        if (t == controles::kTeclaEnter && campo->text().isEmpty()) t = 0;
+        else if (!digito && !control && t != ' ') t = 0;
+    } else if (i == dato::kTipoPoliza) {
+        if (!(t >= 'A' && t <= 'Z') && !control) t = 0;
+    }
+    *tecla = t;
+}
+
+void VDfrmReciboSolPagoAlt::CambioDato(int i)
+{
+    sText* anterior = i == 0 ? txtFolio : txtDato[size_t(i - 1)];
+    if (i <= dato::kBeneficiario && !CampoConValor(anterior)) return;
+    sText* campo = txtDato[size_t(i)];
+    switch (i) {
+    case dato::kReferencia: {
+        const QString referencia = campo->text().trimmed();
+        if (!referencia.isEmpty() && !lblActualizado->isVisibleTo(this)) CargarRecibo(0, referencia);
+        break;
+    }
+    case dato::kNombre:
+        if (campo->text().trimmed().isEmpty()) {
+            campo->setText(QStringLiteral(" "));
+            txtDato[dato::kFecha]->setFocus();
+        } else if (txtDato[dato::kBeneficiario]->text().trimmed().isEmpty()) {
+            txtDato[dato::kBeneficiario]->setText(campo->text());
+        }
+        break;
+    case dato::kFecha: {
+        const QDate nueva = campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
+        if (nueva == fechaRecordada_ || !fechaRecordada_.isValid()) break;
+        const Respuesta r = Pregunta(textos::kCambioFecha, windowTitle(), Botones::SiNo, Icono::Pregunta, 1);
+        if (r != Respuesta::Si) {
+            campo->setText(fechaRecordada_);
+            break;
+        }
+        // The lines' keys and figures go; goals and activities stay.
+        const ColumnasLineas& col = lineasCfg_.columnas;
+        catalogos::RejillaDatos::Lote lote(*lineas_);
+        for (int f = 0; f < lineas_->Renglones(); ++f)
+            for (int c = 0; c < col.Total(); ++c)
+                if (col.EsCuenta(c) || col.EsCCosto(c) || col.EsCifra(c)) lineas_->PonCelda(f, c, QString());
+        fechaRecordada_ = nueva;
+        break;
+    }
+    case dato::kTipoPoliza:
+        if (campo->text().trimmed().isEmpty()) {
+            campo->setText(QStringLiteral("D"));
+        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(campo->text().trimmed())) {
+            lblTipo->setCaption(*nombre);
+        }
+        break;
+    case dato::kFechaEjercido: {
+        if (!chkEjercer->isEnabled()) break;
+        const long poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
+        const QString tipo = txtDato[dato::kTipoPoliza]->text().trimmed();
+        const QDate fecha = campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
+        if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) break;
+        if (ExistePolizaEjercicio(poliza, tipo, fecha)) {
+            BARRA->setBtnDEFAULT(10);
+            BARRA->setFocus();
+            break;
+        }
+        Mensaje(textos::kPolizaNoExiste, Icono::Informacion, windowTitle());
+        for (int k : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(k)]->clear();
+        lblTipo->clear();
+        txtDato[dato::kPoliza]->setFocus();
+        break;
+    }
+    default: break;
     }
 }
 
@@ -353,6 +523,7 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
 {
     const std::vector<int> cuentas = AnchosDeMascara(mascaraCuenta);
     const std::vector<int> ccostos = AnchosDeMascara(mascaraCCosto);
+    lineasCfg_ = ConfiguracionLineas::DeEmpresa(cuentas, ccostos);
     const CParametros& p = Parametros();
     std::vector<ColumnaRejilla> columnas;
     std::vector<EncabezadoColumna> encabezados;
@@ -410,6 +581,18 @@ void VDfrmReciboSolPagoAlt::Conecta()
         }
     });
     connect(referencia, &sText::GotFocus, this, [] { controles::MuestraAyuda(textos::kAyudaModos); });
+    for (int i = 0; i < dato::kCampos; ++i) {
+        sText* campo = txtDato[size_t(i)];
+        connect(campo, &sText::Modificado, this, [this, i] { CambioDato(i); });
+        connect(campo, &sText::KeyPress, this, [this, i](int* tecla) { TeclaDato(i, tecla); });
+        connect(campo, &sText::GotFocus, this, [this, i] {
+            if (i != dato::kReferencia) controles::MuestraAyuda(QString());
+            if (i == dato::kFecha)
+                fechaRecordada_ =
+                    txtDato[dato::kFecha]->text().trimmed().isEmpty() ? QDate() : txtDato[dato::kFecha]->Text().toDate();
+        });
+    }
+    connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
     connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(cmdFacturas, &QPushButton::clicked, this, [this] { fraFacturas->setVisible(!fraFacturas->isVisible()); });

@@ -5,6 +5,7 @@
 // field). Without an accounting database configured it does not stay open; without the
 // accounting connection it stays open without account boxes, grid layout or folio.
 
+#include <QDate>
 #include <QList>
 #include <QWidget>
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/sesion.h"
+#include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
 
@@ -125,6 +127,13 @@ public:
     // Accept in the password box.
     void AceptaContrasena();
 
+    // The header fields as their handlers run them.
+    void ValidaTipo();
+    void CambioNivelCuenta(QList<controles::sText*>& cajas, controles::sLabel* nombre, int nivel);
+    void CambioDato(int i);
+    void TeclaDato(int i, int* tecla);
+    int TipoSeleccionado() const;
+
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita);
     bool CampoConValor(controles::sText* campo);
@@ -154,6 +163,8 @@ private:
     std::unique_ptr<catalogos::RejillaDatos> facturas_;
     EstadoModos modos_;
     bool preparada_ = false;
+    ConfiguracionLineas lineasCfg_;
+    QDate fechaRecordada_;     // the receipt date when its field got the focus
     bool conCuentas_ = false;  // the accounting connection was there at opening
     bool liberado_ = false;    // the reservations and the connection were released at closing
     std::unique_ptr<ui::ActivacionVentana> activacion_;
@@ -165,6 +176,10 @@ inline const QString kEncabezadoRecibo = QStringLiteral("RECIBO OFICIAL - Solici
 inline const QString kSinContabilidad = QStringLiteral(
     "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
     "EMPRESA y registre la base de datos...");
+inline const QString kCuentaNoExiste = QStringLiteral("La cuenta especificada no existe");
+inline const QString kCambioFecha =
+    QStringLiteral("Esta cambiando la fecha, se borraran todos los detalles. ¿Desea continuar?");
+inline const QString kPolizaNoExiste = QStringLiteral("La poliza especificada no existe");
 inline const QString kSinMascara =
     QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta");
 }  // namespace textos

@@ -1,0 +1,334 @@
+// The budget lines of an official receipt without a window: leaving a cell of a line (padding,
+// names, duplicates, refusals, figures), where the cursor goes next, the check of an amount and
+// the receipt total. The look-ups are a small catalogue held in the test.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "budget/mascaras_contables.h"
+#include "treasury/recibos/lineas_recibo.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace recibos;
+
+// Accounts "5101 01 001" (posting, needs a cost centre), "5101 01 002" (posting, none), "5101"
+// (not posting); cost centre "01 02 03" (posting); goal 4 and activity 2 of cost centre "01".
+BusquedasLineas BusquedasDePrueba()
+{
+    static const std::map<QString, QString> cuentas = {{QStringLiteral("5101"), QStringLiteral("MATERIALES")},
+                                                       {QStringLiteral("5101 01"), QStringLiteral("OFICINA")},
+                                                       {QStringLiteral("5101 01 001"), QStringLiteral("PAPELERIA")},
+                                                       {QStringLiteral("5101 01 002"), QStringLiteral("LIMPIEZA")}};
+    static const std::map<QString, QString> ccostos = {{QStringLiteral("01"), QStringLiteral("PRESIDENCIA")},
+                                                       {QStringLiteral("01 02"), QStringLiteral("TESORERIA")},
+                                                       {QStringLiteral("01 02 03"), QStringLiteral("CAJA")}};
+    const auto busca = [](const std::map<QString, QString>& m, const QString& k) {
+        const auto i = m.find(k);
+        return i == m.end() ? QString() : i->second;
+    };
+    BusquedasLineas b;
+    b.clave = [](const QStringList& niveles, int) {
+        QStringList r;
+        for (const QString& n : niveles) {
+            if (n.trimmed().isEmpty() || n.toInt() == 0) break;
+            r << n;
+        }
+        return r.join(QLatin1Char(' '));
+    };
+    b.nombreCuenta = [=](const QString& c) { return busca(cuentas, c); };
+    b.nombreCCosto = [=](const QString& c) { return busca(ccostos, c); };
+    b.cuentaUsaCCosto = [](const QString& c) { return c == QLatin1String("5101 01 001"); };
+    b.esUltimoNivel = [=](const QString& c, int tipo) {
+        return tipo == kTipoCuenta ? c.size() == 11 && !busca(cuentas, c).isEmpty() : c == QLatin1String("01 02 03");
+    };
+    b.meta = [](const QString& cc, int meta) {
+        return cc == QLatin1String("01") && meta == 4 ? std::optional<QString>(QStringLiteral("CAPACITAR")) : std::nullopt;
+    };
+    b.actividad = [](const QString& cc, int meta, int act) {
+        return cc == QLatin1String("01") && meta == 4 && act == 2 ? std::optional<QString>(QStringLiteral("CURSOS"))
+                                                                   : std::nullopt;
+    };
+    b.cifras = [](const QString& cuenta, const QString& cc, int mes) {
+        if (cuenta == QLatin1String("5101 01 002")) return CifrasBase{};
+        return CifrasBase{TextoAMoneda(QStringLiteral("1000")), TextoAMoneda(QStringLiteral("200")),
+                          TextoAMoneda(QStringLiteral("300"))};
+    };
+    return b;
+}
+
+enum class Validacion { SoloCuenta, CuentaYCCosto, Mixto };
+
+ConfiguracionLineas ConfigDePrueba(Validacion v, bool metas = false)
+{
+    ConfiguracionLineas c;
+    c.anchosCuenta = {4, 2, 3};
+    c.anchosCCosto = {2, 2, 2};
+    c.columnas = {3, 3, metas};
+    c.validacion.soloCuenta = v == Validacion::SoloCuenta;
+    c.validacion.cuentaYCCosto = v == Validacion::CuentaYCCosto;
+    c.validacion.mixto = v == Validacion::Mixto;
+    return c;
+}
+
+QStringList Linea(const ConfiguracionLineas& cfg, const char* cuenta, const char* cc, const char* importe = "")
+{
+    QStringList r;
+    for (int i = 0; i < cfg.columnas.Total(); ++i) r << QString();
+    const QStringList cs = QString::fromLatin1(cuenta).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < cs.size(); ++i) r[i] = cs[i];
+    const QStringList cc2 = QString::fromLatin1(cc).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < cc2.size(); ++i) r[cfg.columnas.PrimeraCCosto() + i] = cc2[i];
+    r[cfg.columnas.Importe()] = QString::fromLatin1(importe);
+    return r;
+}
+
+QString Celda(const DecisionMovimiento& d, int c)
+{
+    for (const auto& [col, texto] : d.celdas)
+        if (col == c) return texto;
+    return QStringLiteral("<sin cambio>");
+}
+
+TEST(LineasRecibo, LaCeldaDejadaSeRellenaOSeVacia)
+{
+    const ConfiguracionLineas cfg = ConfigDePrueba(Validacion::CuentaYCCosto);
+    const BusquedasLineas b = BusquedasDePrueba();
+    struct Caso {
+        const char* texto;
+        const char* queda;
+    };
+    for (const Caso& c : {Caso{"12", "0012"}, Caso{"0", ""}, Caso{"-5", ""}, Caso{"A", ""}, Caso{"5101", "5101"}}) {
+        RenglonesLineas r{Linea(cfg, "", "")};
+        r[0][0] = QString::fromLatin1(c.texto);
+        const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, 0, 0, 1}, 1, 3);
+        EXPECT_EQ(Celda(d, 0), QString::fromLatin1(c.queda)) << c.texto;
+    }
+    // A level of three characters: 1 becomes 001 and names the account so far.
+    RenglonesLineas r{Linea(cfg, "5101 01 1", "")};
+    const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, 2, 0, 3}, 1, 3);
+    EXPECT_EQ(Celda(d, 2), QStringLiteral("001"));
+    EXPECT_EQ(d.lblCuentaCentroCosto.value_or(QString()), QStringLiteral("PAPELERIA"));
+}
+
+TEST(LineasRecibo, RechazosYCifrasPorValidacionYTipo)
+{
+    const BusquedasLineas b = BusquedasDePrueba();
+    struct Caso {
+        const char* nombre;
+        Validacion v;
+        int tipo;
+        const char* cuenta;
+        const char* cc;
+        int desde, hacia;
+        bool rechaza;
+        const char* asignado;  // nullptr: no figures
+    };
+    const std::vector<Caso> casos = {
+        // Account only: the last account level completes the key.
+        {"solo cuenta, existe", Validacion::SoloCuenta, 1, "5101 01 001", "", 2, 3, false, "1,000.00"},
+        {"solo cuenta, no existe", Validacion::SoloCuenta, 1, "5101 01 009", "", 2, 3, true, nullptr},
+        {"solo cuenta, hacia la izquierda", Validacion::SoloCuenta, 1, "5101 01 009", "", 2, 1, false, nullptr},
+        {"solo cuenta, no de registro", Validacion::SoloCuenta, 1, "5101", "", 2, 3, false, nullptr},
+        // Account and cost centre.
+        {"cuenta y cc, completa", Validacion::CuentaYCCosto, 1, "5101 01 001", "01 02 03", 5, 6, false, "1,000.00"},
+        {"cuenta y cc, cc no existe", Validacion::CuentaYCCosto, 1, "5101 01 001", "01 02 09", 5, 6, true, nullptr},
+        {"cuenta y cc, sin cc tipo 1", Validacion::CuentaYCCosto, 1, "5101 01 001", "", 2, 6, true, nullptr},
+        {"cuenta y cc, sin cc tipo 6", Validacion::CuentaYCCosto, 6, "5101 01 001", "", 2, 6, false, "1,000.00"},
+        {"cuenta y cc, cuenta no existe", Validacion::CuentaYCCosto, 1, "5101 01 009", "01 02 03", 2, 3, true, nullptr},
+        // Mixed: the cost centre only for an account that needs one.
+        {"mixto, cuenta sin cc", Validacion::Mixto, 1, "5101 01 002", "", 2, 3, false, "0"},
+        {"mixto, cuenta con cc sin cc", Validacion::Mixto, 1, "5101 01 001", "", 2, 6, true, nullptr},
+        {"mixto, cuenta con cc, cc a medias", Validacion::Mixto, 1, "5101 01 001", "01 02", 4, 5, false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ConfiguracionLineas cfg = ConfigDePrueba(c.v);
+        RenglonesLineas r{Linea(cfg, c.cuenta, c.cc, "100")};
+        const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, c.desde, 0, c.hacia}, c.tipo, 3);
+        EXPECT_EQ(d.rechaza, c.rechaza);
+        if (c.rechaza) {
+            EXPECT_EQ(d.mensaje.value_or(QString()), textos::kCuentasIncorrectas + QLatin1Char('\n') + textos::kSegundoTexto);
+            EXPECT_EQ(d.titulo, textos::kTituloCuentas);
+            EXPECT_EQ(d.columna.value_or(-1), 0);
+            EXPECT_EQ(Celda(d, cfg.columnas.Asignado()), QString());
+        } else if (c.asignado) {
+            EXPECT_EQ(Celda(d, cfg.columnas.Asignado()), QString::fromLatin1(c.asignado));
+            EXPECT_EQ(Celda(d, cfg.columnas.Importe()), QStringLiteral("100.00"));
+        } else {
+            EXPECT_EQ(Celda(d, cfg.columnas.Asignado()), QStringLiteral("<sin cambio>"));
+        }
+    }
+}
+
+TEST(LineasRecibo, MetaYActividadSeRevisanConElCentroDeCosto)
+{
+    const ConfiguracionLineas cfg = ConfigDePrueba(Validacion::CuentaYCCosto, true);
+    const BusquedasLineas b = BusquedasDePrueba();
+    const ColumnasLineas& col = cfg.columnas;
+    struct Caso {
+        const char* meta;
+        const char* actividad;
+        bool rechaza;
+        QString titulo;
+    };
+    for (const Caso& c : {Caso{"4", "2", false, QString()}, Caso{"5", "2", true, textos::kTituloMetas},
+                          Caso{"4", "3", true, textos::kTituloActividades}}) {
+        RenglonesLineas r{Linea(cfg, "5101 01 001", "01 02 03", "10")};
+        r[0][col.Meta()] = QString::fromLatin1(c.meta);
+        r[0][col.Actividad()] = QString::fromLatin1(c.actividad);
+        const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, col.Actividad(), 0, col.Importe()}, 1, 3);
+        EXPECT_EQ(d.rechaza, c.rechaza) << c.meta << "/" << c.actividad;
+        EXPECT_EQ(d.titulo, c.titulo);
+    }
+    // Leaving a goal that is not there names it in the label.
+    RenglonesLineas r{Linea(cfg, "5101 01 001", "01 02 03")};
+    r[0][col.Meta()] = QStringLiteral("9");
+    const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, col.Meta(), 0, col.Actividad()}, 1, 3);
+    EXPECT_EQ(d.lblCuentaCentroCosto.value_or(QString()),
+              QStringLiteral("No existe la Meta 9 para el Centro de costos 01"));
+}
+
+TEST(LineasRecibo, UnaLineaRepetidaSeAtrapaAlSalirHaciaAbajo)
+{
+    const ConfiguracionLineas cfg = ConfigDePrueba(Validacion::CuentaYCCosto);
+    const BusquedasLineas b = BusquedasDePrueba();
+    RenglonesLineas r{Linea(cfg, "5101 01 001", "01 02 03", "5"), Linea(cfg, "5101 01 001", "01 02 03", "6"),
+                      Linea(cfg, "", "")};
+    const DecisionMovimiento abajo = DecideMovimiento(cfg, b, r, {1, 5, 2, 5}, 1, 3);
+    EXPECT_TRUE(abajo.rechaza);
+    EXPECT_TRUE(abajo.duplicado);
+    EXPECT_EQ(abajo.mensaje.value_or(QString()), textos::kDuplicado);
+    EXPECT_EQ(abajo.titulo, textos::kTituloDuplicado);
+    // Not from the first line, not within the row, not from the amount column, not with goals.
+    EXPECT_FALSE(DecideMovimiento(cfg, b, r, {0, 5, 1, 5}, 1, 3).duplicado);
+    EXPECT_FALSE(DecideMovimiento(cfg, b, r, {1, 5, 1, 6}, 1, 3).duplicado);
+    EXPECT_FALSE(DecideMovimiento(cfg, b, r, {1, cfg.columnas.Importe(), 2, 0}, 1, 3).duplicado);
+    const ConfiguracionLineas conMetas = ConfigDePrueba(Validacion::CuentaYCCosto, true);
+    RenglonesLineas rm{Linea(conMetas, "5101 01 001", "01 02 03"), Linea(conMetas, "5101 01 001", "01 02 03")};
+    EXPECT_FALSE(DecideMovimiento(conMetas, b, rm, {1, 5, 2, 5}, 1, 3).duplicado);
+}
+
+TEST(LineasRecibo, LaNavegacionSaltaLoQueNoSeTeclea)
+{
+    const BusquedasLineas b = BusquedasDePrueba();
+    const ConfiguracionLineas cyc = ConfigDePrueba(Validacion::CuentaYCCosto);
+    const ColumnasLineas& col = cyc.columnas;
+    const auto navega = [&](const ConfiguracionLineas& cfg, const RenglonesLineas& r, Movimiento m, int tipo = 1,
+                            bool noValidar = false) { return NavegaLinea(cfg, b, r, m, tipo, noValidar); };
+    RenglonesLineas conCifras{Linea(cyc, "5101 01 001", "01 02 03", "10"), Linea(cyc, "", "")};
+    conCifras[0][col.Asignado()] = QStringLiteral("1,000.00");
+    // Right from the last key column into the figures: to the amount.
+    auto d = navega(cyc, conCifras, {0, 5, 0, 6});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, col.Importe());
+    // Left into a figure: back to the first column.
+    d = navega(cyc, conCifras, {0, col.Importe(), 0, col.Comprometido()});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, 0);
+    // An unfinished line is not left downwards: no account, then no cost centre (not for type 7).
+    RenglonesLineas sinCC{Linea(cyc, "5101 01 001", ""), Linea(cyc, "", "")};
+    d = navega(cyc, sinCC, {0, 2, 1, 2});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->fila, 0);
+    EXPECT_EQ(d->col, col.PrimeraCCosto());
+    EXPECT_FALSE(navega(cyc, sinCC, {0, 2, 1, 2}, 7));
+    d = navega(cyc, RenglonesLineas{Linea(cyc, "", ""), Linea(cyc, "", "")}, {0, 1, 1, 1});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, 0);
+    // The amount of a line without budget is not entered, unless NO VALIDAR.
+    RenglonesLineas sinAsignado{Linea(cyc, "5101 01 001", "01 02 03")};
+    sinAsignado[0][col.Asignado()] = QStringLiteral("0");
+    d = navega(cyc, sinAsignado, {0, col.Comprometido(), 0, col.Importe()});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, 0);
+    EXPECT_FALSE(navega(cyc, sinAsignado, {0, col.Comprometido(), 0, col.Importe()}, 1, true));
+    // Mixed, an account without cost centre: from the account straight to the amount.
+    const ConfiguracionLineas mixto = ConfigDePrueba(Validacion::Mixto);
+    d = navega(mixto, RenglonesLineas{Linea(mixto, "5101 01 002", "")}, {0, 2, 0, 3});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, mixto.columnas.Importe());
+}
+
+TEST(LineasRecibo, ChequeoDelImporte)
+{
+    const ConfiguracionLineas cfg = ConfigDePrueba(Validacion::CuentaYCCosto);
+    const auto cifras = [](const char* importe, const char* asignado = "1,000.00", const char* ejercido = "200.00") {
+        return CifrasLinea{QString::fromLatin1(asignado), QString::fromLatin1(ejercido), QStringLiteral("300.00"),
+                           QString::fromLatin1(importe), QString()};
+    };
+    EstadoModos normal, anterior, saldos, noValidar;
+    anterior.modoAnterior = true;
+    saldos.modoSaldosIniciales = true;
+    noValidar.modoNoValidar = true;
+    struct Caso {
+        const char* nombre;
+        CifrasLinea c;
+        int tipo;
+        EstadoModos modos;
+        bool aceptado;
+        std::optional<QString> saldo;
+        bool sinRetenciones;
+    };
+    const std::vector<Caso> casos = {
+        {"justo", cifras("500"), 1, normal, true, QStringLiteral("0"), false},
+        {"un centavo de mas", cifras("500.01"), 1, normal, false, std::nullopt, false},
+        {"tipo 6", cifras("500.01"), 6, normal, true, QStringLiteral("-0.01"), false},
+        {"tipo 7", cifras("500.01"), 7, normal, true, QStringLiteral("-0.01"), false},
+        {"tipo 9", cifras("500.01"), 9, normal, true, QStringLiteral("-0.01"), false},
+        {"no validar", cifras("500.01"), 1, noValidar, true, QStringLiteral("-0.01"), false},
+        {"anterior", cifras("500.01"), 1, anterior, true, std::nullopt, true},
+        {"saldos", cifras("500.01"), 1, saldos, true, std::nullopt, true},
+        {"negativo", cifras("-50"), 1, normal, true, QStringLiteral("550"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ChequeoImporteLinea r = ChequeoImporte(cfg, c.c, c.tipo, c.modos);
+        EXPECT_TRUE(r.revisado);
+        EXPECT_EQ(r.aceptado, c.aceptado);
+        EXPECT_EQ(r.saldo, c.saldo);
+        EXPECT_EQ(r.totalSinRetenciones, c.sinRetenciones);
+        EXPECT_EQ(r.vaciaImporte, !c.aceptado);
+        if (!c.aceptado) {
+            EXPECT_EQ(r.mensaje.value_or(QString()), textos::kNoEsSuficiente);
+        }
+    }
+    // Neither assigned nor exercised: the amount goes, in any mode.
+    for (const EstadoModos& m : {normal, noValidar, anterior}) {
+        const ChequeoImporteLinea r = ChequeoImporte(cfg, cifras("10", "0", "0"), 1, m);
+        EXPECT_FALSE(r.aceptado);
+        EXPECT_TRUE(r.vaciaImporte);
+        EXPECT_EQ(r.mensaje.value_or(QString()), textos::kSinPresupuestoCuenta);
+        EXPECT_EQ(r.titulo, textos::kTituloVerificacion);
+    }
+    ConfiguracionLineas sinRegistro = cfg;
+    sinRegistro.capturaSinRegistro = true;
+    // Accounts without budget may be captured: the balance then decides.
+    const ChequeoImporteLinea sinBudget = ChequeoImporte(sinRegistro, cifras("10", "0", "0"), 1, normal);
+    EXPECT_FALSE(sinBudget.aceptado);
+    EXPECT_EQ(sinBudget.mensaje.value_or(QString()), textos::kNoEsSuficiente);
+    EXPECT_TRUE(ChequeoImporte(sinRegistro, cifras("10", "0", "0"), 7, normal).aceptado);
+    // An empty amount is not checked.
+    EXPECT_FALSE(ChequeoImporte(cfg, cifras(""), 1, normal).revisado);
+}
+
+TEST(LineasRecibo, TotalDelRecibo)
+{
+    const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.00"), QString()};
+    EXPECT_EQ(TextoTotalLineas(TotalRecibo(importes, QStringLiteral("100.00"), QStringLiteral("160.00"), true)),
+              QStringLiteral("1,560.00"));
+    EXPECT_EQ(TextoTotalLineas(TotalRecibo(importes, QStringLiteral("100.00"), QStringLiteral("160.00"), false)),
+              QStringLiteral("1,660.00"));
+    // Figures as the grid shows them.
+    const CifrasLinea c = CalculaCifrasLinea(
+        {TextoAMoneda(QStringLiteral("1000")), TextoAMoneda(QStringLiteral("200")), Moneda()}, QStringLiteral("900"));
+    EXPECT_EQ(c.asignado, QStringLiteral("1,000.00"));
+    EXPECT_EQ(c.comprometido, QStringLiteral("0"));
+    EXPECT_EQ(c.saldo, QStringLiteral("-100"));
+    EXPECT_EQ(TextoSaldo(TextoAMoneda(QStringLiteral("1234.5"))), QStringLiteral("1,234.50"));
+}
+
+}  // namespace
+}  // namespace provexa::pruebas
