@@ -5,6 +5,9 @@ GO
 CREATE TABLE GEN_Empresa (
     -- The company described by this database (one row). Columns the parameters read without a
     -- default are NOT NULL with a default, so a company created with only its key and name loads.
+    -- VersionFila goes up with every save of the company data editor (which writes this row, the
+    -- company's parameters, labels and account lists together) and with every other write of a
+    -- setting that editor shows, so an editor opened before such a write cannot save over it.
     EMP_Clave SMALLINT NOT NULL PRIMARY KEY,
     EMP_Nombre VARCHAR(100) NOT NULL DEFAULT '',
     EMP_CalleNumero VARCHAR(50) NOT NULL DEFAULT '',
@@ -54,7 +57,8 @@ CREATE TABLE GEN_Empresa (
     EMP_NomLinea VARCHAR(30) NULL DEFAULT 'CAPITULO',
     EMP_NomSLinea VARCHAR(30) NULL DEFAULT 'PARTIDA',
     EMP_NomSSLinea VARCHAR(30) NULL DEFAULT '',
-    EMP_NomSSSLinea VARCHAR(30) NULL DEFAULT ''
+    EMP_NomSSSLinea VARCHAR(30) NULL DEFAULT '',
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 

@@ -45,6 +45,9 @@ CREATE TABLE INV_CuerpoEntradaCompra (
     CEC_PorcentajeVenta NUMERIC(18,4) NULL DEFAULT 0,
     CEC_ObservacionesAdic VARCHAR(255) NULL,
     CEC_FechaProcesada DATETIME NULL,
+    -- Place of its posting among all postings (taken under the posting's locks of its products):
+    -- a day's movements are replayed in this order.
+    CEC_OrdenKardex INT NULL,
     -- The daily receipts journal entry picks the posted receipts still at 0.
     CEC_PolizaGenerada BIT NOT NULL DEFAULT 0,
     -- Row version: every write of the receipt (its save, posting or cancellation) adds one, so a
@@ -99,6 +102,10 @@ CREATE TABLE INV_DetalleEntradaCompra (
 GO
 
 CREATE INDEX IX_INV_DetalleEntradaCompra_Producto ON INV_DetalleEntradaCompra (PRD_Codigo);
+GO
+
+-- The next posting's place is one past the highest of every kind of document.
+CREATE INDEX IX_INV_CuerpoEntradaCompra_OrdenKardex ON INV_CuerpoEntradaCompra (CEC_OrdenKardex);
 GO
 
 CREATE TABLE INV_SerieLote (
@@ -208,6 +215,9 @@ CREATE TABLE INV_CuerpoRequisicion (
     -- reference to the orders.
     CRQ_OrdenCompra INT NULL,
     CRQ_FechaProcesada DATETIME NULL,
+    -- Place of its posting among all postings (taken under the posting's locks of its products):
+    -- a day's movements are replayed in this order.
+    CRQ_OrdenKardex INT NULL,
     -- Row version: every save of the requisition adds one, so a window that loaded an older one
     -- cannot save over it.
     VersionFila INT NOT NULL DEFAULT 1,
@@ -252,6 +262,10 @@ GO
 CREATE INDEX IX_INV_DetalleRequisicion_Producto ON INV_DetalleRequisicion (PRD_Codigo);
 GO
 
+-- The next posting's place is one past the highest of every kind of document.
+CREATE INDEX IX_INV_CuerpoRequisicion_OrdenKardex ON INV_CuerpoRequisicion (CRQ_OrdenKardex);
+GO
+
 CREATE TABLE GEN_Empresa_CuentaNoValidar (
     -- Major accounts whose requisition lines skip the budget-existence checks.
     EMP_Cuenta VARCHAR(50) NOT NULL PRIMARY KEY
@@ -273,6 +287,9 @@ CREATE TABLE INV_CuerpoEntradaSalida (
     CES_Estatus VARCHAR(1) NULL DEFAULT '',
     ALM_Clave SMALLINT NULL,
     CES_FechaProcesada DATETIME NULL,
+    -- Place of its posting among all postings (taken under the posting's locks of its products):
+    -- a day's movements are replayed in this order.
+    CES_OrdenKardex INT NULL,
     -- Row version: every save of the document adds one, so a form that loaded an older one
     -- cannot save over it.
     VersionFila INT NOT NULL DEFAULT 1,
@@ -309,6 +326,10 @@ GO
 CREATE INDEX IX_INV_DetalleEntradaSalida_Producto ON INV_DetalleEntradaSalida (PRD_Codigo);
 GO
 
+-- The next posting's place is one past the highest of every kind of document.
+CREATE INDEX IX_INV_CuerpoEntradaSalida_OrdenKardex ON INV_CuerpoEntradaSalida (CES_OrdenKardex);
+GO
+
 CREATE TABLE INV_CuerpoDEVRequisicion (
     -- Return of a processed requisition to the warehouse: one row per return, identified by
     -- company, format and folio (every load and navigation names these three).
@@ -329,6 +350,12 @@ CREATE TABLE INV_CuerpoDEVRequisicion (
     -- Folio of the returned requisition.
     CRQ_FolioREQ INT NULL,
     CRQ_FechaProcesada DATETIME NULL,
+    -- Place of its posting among all postings (taken under the posting's locks of its products):
+    -- a day's movements are replayed in this order.
+    CRQ_OrdenKardex INT NULL,
+    -- Row version: every save, processing and cancellation of the return adds one, so a window
+    -- that loaded an older one cannot write over it.
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (EMP_Clave, FOR_Clave, CRQ_Folio),
     FOREIGN KEY (TES_Tipo, TES_Clave) REFERENCES INV_TipoEntradaSalida (TES_Tipo, TES_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,
@@ -368,6 +395,10 @@ CREATE TABLE INV_DetalleDEVRequisicion (
 GO
 
 CREATE INDEX IX_INV_DetalleDEVRequisicion_Producto ON INV_DetalleDEVRequisicion (PRD_Codigo);
+GO
+
+-- The next posting's place is one past the highest of every kind of document.
+CREATE INDEX IX_INV_CuerpoDEVRequisicion_OrdenKardex ON INV_CuerpoDEVRequisicion (CRQ_OrdenKardex);
 GO
 
 CREATE TABLE INV_Existencias (

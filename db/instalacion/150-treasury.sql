@@ -11,6 +11,8 @@ CREATE TABLE COM_VDReciboSolicPago (
     -- text and compared as a number elsewhere, it is a whole number here; no entry is 0 or
     -- Null. SPA_Referencia is the numeric reference of the earlier receipt form, SPA_Cuenta
     -- its header account; SPA_ReferenciaAlt is the reference the payout forms type.
+    -- VersionFila counts the header's changes: a window that saves or cancels a receipt claims
+    -- the version it loaded.
     SPA_Folio INT NOT NULL PRIMARY KEY,
     SPA_Referencia INT NULL DEFAULT 0,
     SPA_ReferenciaAlt VARCHAR(20) NULL,
@@ -28,14 +30,17 @@ CREATE TABLE COM_VDReciboSolicPago (
     SPA_CuentaXComprobar VARCHAR(50) NULL,
     SPA_Tipo SMALLINT NULL,
     SPA_CuentaIVA VARCHAR(50) NULL,
-    SPA_ImporteIVA NUMERIC(18,4) NULL DEFAULT 0
+    SPA_ImporteIVA NUMERIC(18,4) NULL DEFAULT 0,
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
 CREATE TABLE COM_VDReciboSolicPagoD (
     -- Budget lines of an official receipt; the receipt total is the sum of SPD_ImporteActual.
-    -- No key: with goals in use two lines may share account and cost centre.
+    -- No key: with goals in use two lines may share account and cost centre. SPD_Renglon is
+    -- the line's place on the receipt (from 1): lines are read back in that order.
     SPA_Folio INT NOT NULL,
+    SPD_Renglon INT NOT NULL DEFAULT 0,
     SPD_Cuenta VARCHAR(50) NULL,
     SPD_CCosto VARCHAR(50) NULL,
     SPD_Partida VARCHAR(20) NULL,

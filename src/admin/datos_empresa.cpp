@@ -7,6 +7,7 @@
 #include "core/columnas.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/programa/carpeta.h"
 #include "platform/texto/decimal.h"
 
@@ -180,10 +181,21 @@ bool ReescribeLista(const ConexionRef& con, const char* tabla, const QStringList
     return true;
 }
 
-// Everything the save writes, inside the caller's transaction; false at the first failure
-// (already reported when `reportado` is set).
-bool EscribeEmpresa(const ConexionRef& con, const DatosEmpresa& d, bool& reportado)
+// Everything the save writes, inside the caller's transaction, the company row claimed first
+// with the version it was loaded with; false at the first failure (already reported when
+// `reportado` is set; `modificado` when another workstation saved the company meanwhile).
+bool EscribeEmpresa(const ConexionRef& con, const DatosEmpresa& d, bool& reportado, bool& modificado)
 {
+    switch (ReclamaVersion(*con, QStringLiteral("GEN_Empresa"), CondicionSQL(QStringLiteral("EMP_Clave = ?"), {d.clave}),
+                           d.version)) {
+    case ReclamoVersion::Hecho: break;
+    case ReclamoVersion::Modificado:
+    case ReclamoVersion::NoExiste:
+        // A company row that is gone was not the one loaded either.
+        modificado = true;
+        return false;
+    case ReclamoVersion::Falla: return false;
+    }
     CollColumnas columnas;
     for (size_t i = 0; i < kColumnasEmpresa.size(); ++i) {
         const QVariant& v = d.empresa[i];
@@ -260,6 +272,8 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
     RecordsetRef rs = LeeConReintento(con, QStringLiteral("SELECT * FROM GEN_Empresa"));
     if (!rs) return ResultadoCarga::Fallo;
     if (rs->EOF_()) return ResultadoCarga::SinEmpresa;
+    d.clave = int(NuloALargo(rs->Campo(QStringLiteral("EMP_Clave"))));
+    d.version = int64_t(NuloALargo(rs->Campo(kColumnaVersion)));
     for (size_t i = 0; i < kColumnasEmpresa.size(); ++i) {
         const QVariant v = rs->Campo(QLatin1String(kColumnasEmpresa[i].nombre));
         d.empresa[i] = ValorDeClase(v, kColumnasEmpresa[i].clase);
@@ -308,7 +322,7 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
     return ResultadoCarga::Cargada;
 }
 
-ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, const DatosEmpresa& d,
+ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, DatosEmpresa& d,
                                      const std::function<bool()>& verificacion)
 {
     if (!ModoValidacionElegido(d)) return ResultadoGuardado::SinModoValidacion;
@@ -316,9 +330,10 @@ ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, const DatosEmpresa&
     if (Parametros().EMP_EnlaceContable) CierraConexionContable();
 
     bool reportado = false;
+    bool modificado = false;
     bool ok = con->BeginTrans();
     if (ok) {
-        ok = EscribeEmpresa(con, d, reportado);
+        ok = EscribeEmpresa(con, d, reportado, modificado);
         if (ok) {
             ok = con->CommitTrans();
             if (!ok) reportado = false;
@@ -326,11 +341,13 @@ ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, const DatosEmpresa&
             con->RollbackTrans();
         }
     }
+    if (modificado) return ResultadoGuardado::Modificado;
     if (!ok) {
         // The procedures report their own failure; the update and the commit do not.
         if (!reportado) ManejaErrorBD(con);
         return ResultadoGuardado::Fallo;
     }
+    if (d.version) ++*d.version;
     if (!Parametros().LeerParametros()) ManejaErrorBD(con);
     EnlazaContabilidadAlIniciarSesion();
     return ResultadoGuardado::Guardado;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -53,6 +54,10 @@ struct DatosEmpresa {
     // Rewritten only when set (the retention list is kept with a known account mask only).
     std::optional<QStringList> cuentasRetenciones;
     bool conParametros = false;  // the company has its parameters row
+    // The company row as it was loaded: its key and its row version. A save claims that
+    // version, so an editor loaded before another workstation saved cannot write over it.
+    int clave = 0;
+    std::optional<int64_t> version;
 
     QVariant& Empresa(const char* columna);
     const QVariant& Empresa(const char* columna) const;
@@ -70,15 +75,17 @@ enum class ResultadoCarga { Cargada, SinEmpresa, Fallo };
 // that are Null read as the program folder. Fallo after a database failure (reported).
 ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d);
 
-enum class ResultadoGuardado { Guardado, SinModoValidacion, Rechazado, Fallo };
+enum class ResultadoGuardado { Guardado, SinModoValidacion, Rechazado, Modificado, Fallo };
 
 // Saves the company. First every check: one budget-validation mode must be set
 // (SinModoValidacion), then `verificacion`, the caller's own (false: Rechazado). Then, with the
-// accounting connection closed, one transaction writes GEN_Empresa, the coupled and exempt
-// lists, the parameters, the labels and the retention list; a failure rolls all of it back
-// (reported, Fallo). After the commit the company parameters are loaded again and the login's
-// accounting step runs, so a changed link takes effect at once.
-ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, const DatosEmpresa& d,
+// accounting connection closed, one transaction claims the company row with the version it was
+// loaded with and writes GEN_Empresa, the coupled and exempt lists, the parameters, the labels
+// and the retention list. A row another workstation saved meanwhile writes nothing (Modificado,
+// not reported: the caller tells the user); a failure rolls all of it back (reported, Fallo).
+// After the commit `d.version` is the row's new version, the company parameters are loaded
+// again and the login's accounting step runs, so a changed link takes effect at once.
+ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, DatosEmpresa& d,
                                      const std::function<bool()>& verificacion = {});
 
 namespace textos_empresa {

@@ -1077,6 +1077,13 @@ void cCuerpoDetalle::ConfirmaGuardado()
     cuerpo_[columnaVersion_].ValorActual = qlonglong(versionGuardada_);
 }
 
+void cCuerpoDetalle::VersionEscrita(int64_t version)
+{
+    if (columnaVersion_ < 0) return;
+    version_ = version;
+    cuerpo_[columnaVersion_].ValorActual = qlonglong(version);
+}
+
 void cCuerpoDetalle::CuentaEscrituraPropia()
 {
     if (columnaVersion_ < 0 || !version_) return;

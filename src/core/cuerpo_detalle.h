@@ -107,6 +107,11 @@ public:
     // This workstation changed one field of the loaded document's stored row itself, outside
     // the save (a statement that raised the version by one): the next save expects that.
     void CuentaEscrituraPropia();
+    // The row version loaded or last saved; none when the document was never read.
+    std::optional<int64_t> VersionCargada() const { return version_; }
+    // This workstation wrote the loaded document's stored row itself, outside the save, leaving
+    // it at version `version`: the next save expects that.
+    void VersionEscrita(int64_t version);
     // Cancels the current document by writing "B" into its status column; true once committed.
     bool Eliminar(const QString& CampoEstatus);
 

@@ -4,6 +4,7 @@
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/codigos_solicitud.h"
 
@@ -199,6 +200,11 @@ std::optional<AperturaSolicitud> AbreSolicitudParaAutorizar(ColaSolicitud cola, 
 
 bool GrabaPermisoSMS(const sql::ConexionRef& con, int empresa, bool noPermite, const QString& mensaje)
 {
+    // The company data editor shows this switch too: its version moves first, so an editor
+    // opened before it cannot write the old value back.
+    if (!EjecutaSP(con, false, QStringLiteral("UPDATE GEN_Empresa SET ") + SumaVersion() + QStringLiteral(" WHERE EMP_Clave = ?"),
+                   {empresa}))
+        return false;
     const RecordsetRef rs = EjecutaSP(con, false,
                                       QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_NoPermiteSMS = ?, "
                                                      "PAR_NoPermiteSMSMensaje = ? WHERE PAR_ClaveEmpresa = ?"),

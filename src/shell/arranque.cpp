@@ -11,6 +11,7 @@
 #include "shell/inicio_sesion.h"
 #include "shell/clave_supervisor.h"
 #include "shell/sesiones.h"
+#include "treasury/procedimientos_tesoreria.h"
 
 namespace provexa {
 
@@ -27,6 +28,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosReorden();
     RegistraProcedimientosAdministracion();
     RegistraProcedimientosInventario();
+    RegistraProcedimientosTesoreria();
 }
 
 }  // namespace provexa

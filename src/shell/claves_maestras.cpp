@@ -2,6 +2,10 @@
 
 #include <QTextStream>
 
+#include <cerrno>
+#include <termios.h>
+#include <unistd.h>
+
 #include "core/hash_clave.h"
 #include "platform/programa/carpeta.h"
 
@@ -9,8 +13,13 @@ namespace provexa {
 
 namespace {
 
-// The users' codes are typed exactly; the masters in any letter case.
-bool SeCompruebaExacta(const QString& clave) { return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive); }
+// The users' codes and the receipt window's mode passwords are typed exactly; the masters in
+// any letter case.
+bool SeCompruebaExacta(const QString& clave)
+{
+    return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive) ||
+           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive);
+}
 
 bool EsValorVerificado(const QVariant& v)
 {
@@ -58,10 +67,38 @@ bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* er
     if (texto.trimmed().isEmpty()) return falla(QStringLiteral("La contraseña no puede quedar vacía."));
     const QString hash = HashClave(texto);
     if (hash.isEmpty()) return falla(QStringLiteral("No se pudo calcular la huella de la contraseña."));
-    GuardaConfiguracion(clave, hash);
+    QString motivo;
+    if (!GuardaConfiguracion(clave, hash, &motivo)) return falla(QStringLiteral("No se guardó nada: ") + motivo + QLatin1Char('.'));
     if (ValorConfiguracion(clave).toString() != hash)
         return falla(QStringLiteral("No se pudo escribir %1.").arg(CarpetaPrograma() + QStringLiteral("Provexa.conf")));
     return true;
+}
+
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error)
+{
+    error << indicacion << Qt::flush;
+    termios antes{};
+    const bool terminal = ::isatty(descriptor) && ::tcgetattr(descriptor, &antes) == 0;
+    if (terminal) {
+        termios sinEco = antes;
+        sinEco.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(descriptor, TCSANOW, &sinEco);
+    }
+    // Byte by byte: a buffered read would take the following lines of piped input with it.
+    QByteArray linea;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(descriptor, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        linea += c;
+    }
+    if (linea.endsWith('\r')) linea.chop(1);
+    if (terminal) {
+        ::tcsetattr(descriptor, TCSANOW, &antes);
+        error << Qt::endl;
+    }
+    return QString::fromLocal8Bit(linea);
 }
 
 int ComandoClave(const QString& clave, const std::function<QString(const QString&)>& lee, QTextStream& salida)

@@ -25,16 +25,22 @@ QStringList ClavesVerificadas();
 QStringList ClavesDeFabrica();
 
 // Writes the hash of `valor` as the checked code `clave`. A master is accepted in any letter
-// case, so its hash is of the upper-case text; the users' codes (section "Usuarios") are
-// checked exactly as typed. False with the reason in *error when the key is no checked code or
+// case, so its hash is of the upper-case text; the users' codes (section "Usuarios") and the
+// receipt window's mode passwords (section "Recibos") are checked exactly as typed. False with the reason in *error when the key is no checked code or
 // the value is empty.
 bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error = nullptr);
 
 // The command "--clave <Seccion/Clave>": asks for the new value twice through `lee` (given the
 // prompt; it reads without echo on a terminal) and writes its hash into Provexa.conf. Says what
-// happened on `salida`; the program's exit code (0 written).
+// happened on `salida`; the program's exit code: 0 written, 1 not written (the entries differ,
+// the value is empty, the file could not be written), 2 no such code.
 int ComandoClave(const QString& clave, const std::function<QString(const QString& indicacion)>& lee,
                  QTextStream& salida);
+
+// One line of the command's input: shows `indicacion` on `error`, then reads from `descriptor`
+// up to the line's end, without echo on a terminal. Each call takes exactly one line, so two
+// lines piped into the command answer its two questions.
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
 
 // The warning of an administrator's login while shipped codes are in place (empty when none).
 QString AvisoClavesDeFabrica();

@@ -104,8 +104,17 @@ bool LeeGenerales(const QXmlStreamAttributes& atributos, GeneralesMenuXML& g, QS
     return true;
 }
 
-// One option; false when a required column is missing. `falla`: a value that could not be read.
-bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o, QString& falla)
+// What the reader makes of an element it does not know where it stands: an option wrapped in
+// it, or nested in another option, would be left out without a word and then removed from the
+// company's menu by the update, so the file is not read as whole.
+QString ElementoDesconocido(const QXmlStreamReader& x, const QString& dentroDe)
+{
+    return QStringLiteral("el elemento <%1> no va dentro de <%2>").arg(x.name().toString(), dentroDe);
+}
+
+// One option; false when a required column is missing. `falla`: a value that could not be read
+// or an element the option may not hold (`lineaFalla`: its line).
+bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o, QString& falla, qint64& lineaFalla)
 {
     const QXmlStreamAttributes atributos = x.attributes();
     Atributos a(atributos);
@@ -132,10 +141,16 @@ bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o, QString& falla)
     o.beginGroup = a.Logico(QStringLiteral("Menu_BeginGroup")).value_or(false);
     falla = a.Falla();
     while (x.readNextStartElement()) {
-        if (x.name() == kImagen)
-            o.imagen = QByteArray::fromBase64(x.readElementText(QXmlStreamReader::SkipChildElements).toLatin1());
-        else
-            x.skipCurrentElement();
+        if (x.name() != kImagen) {
+            if (falla.isEmpty()) {
+                falla = ElementoDesconocido(x, kOpcion);
+                lineaFalla = x.lineNumber();
+            }
+            return true;
+        }
+        // A picture holds its text only: an element inside it stops the reading as malformed.
+        o.imagen = QByteArray::fromBase64(x.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toLatin1());
+        if (x.hasError()) return true;
     }
     return true;
 }
@@ -362,20 +377,25 @@ LecturaMenus LeeMenusXML(const QString& ruta, ArchivoMenus& archivo, FallaMenusX
     if (x.name() != kRaiz || x.attributes().value(QStringLiteral("formato")) != kFormato) return LecturaMenus::OtraVersion;
     bool generales = false;
     while (x.readNextStartElement()) {
-        const qint64 linea = x.lineNumber();
+        qint64 linea = x.lineNumber();
         QString mal;
         if (x.name() == kGenerales) {
             if (!LeeGenerales(x.attributes(), archivo.generales, mal)) return LecturaMenus::OtraVersion;
             generales = true;
-            x.skipCurrentElement();
+            // The settings are attributes only.
+            if (x.readNextStartElement() && mal.isEmpty()) {
+                mal = ElementoDesconocido(x, kGenerales);
+                linea = x.lineNumber();
+            }
         } else if (x.name() == kOpcion) {
             OpcionMenuXML o;
-            if (!LeeOpcion(x, o, mal)) return LecturaMenus::OtraVersion;
+            if (!LeeOpcion(x, o, mal, linea)) return LecturaMenus::OtraVersion;
             archivo.opciones.push_back(std::move(o));
         } else {
-            x.skipCurrentElement();
+            mal = ElementoDesconocido(x, kRaiz);
         }
         if (!mal.isEmpty()) return danado(linea, mal);
+        if (x.hasError()) return danado(x.lineNumber(), x.errorString());
     }
     // Nothing but the end of the document may follow the menu.
     while (!x.hasError() && !x.atEnd()) {

@@ -19,7 +19,7 @@ class DatosEmpresaBD : public PruebaEmpresa {};
 
 TEST_P(DatosEmpresaBD, CadaValorVuelveComoSeGuardoAunLosTextosVacios)
 {
-    const admin::DatosEmpresa d = DatosDePrueba();
+    admin::DatosEmpresa d = DatosDePrueba();
     ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado) << dialogos.Textos().join(u'\n').toStdString();
     const admin::DatosEmpresa leida = Carga();
     EXPECT_TRUE(leida.conParametros);
@@ -129,6 +129,47 @@ TEST_P(DatosEmpresaBD, UnaVerificacionFallidaOUnaFallaDejanCadaTablaComoEstaba)
         EXPECT_FALSE(con->EnTransaccion());
         EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Error número: 50001, falla de prueba")), c.fallaEtiquetas ? 1 : 0);
     }
+}
+
+TEST_P(DatosEmpresaBD, UnEditorAbiertoAntesDelGuardadoDeOtraEstacionNoLoPisa)
+{
+    // Workstations A and B read the company; B saves a telephone, "Separar el I.V.A.", another
+    // validation mode and a coupled account.
+    admin::DatosEmpresa a = Carga();
+    a.Empresa("EMP_PttosValidarMixto") = true;
+    const sql::ConexionRef otra = base->Abre();
+    admin::DatosEmpresa b;
+    ASSERT_EQ(admin::LeeDatosEmpresa(otra, b), admin::ResultadoCarga::Cargada);
+    b.Empresa("EMP_Telefono") = QStringLiteral("81 8340 0000");
+    b.Parametro("PAR_SepararIVA") = true;
+    b.Empresa("EMP_PttosValidarSoloCuenta") = true;
+    b.cuentasAcopladas = {QStringLiteral("5101")};
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Guardado);
+    const QString deB = Foto();
+
+    // A saves another field from what it read: refused whole, B's values stay.
+    a.Empresa("EMP_Colonia") = QStringLiteral("CENTRO");
+    dialogos.Limpia();
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Modificado);
+    EXPECT_EQ(Foto(), deB);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Modificado);
+
+    // B goes on saving over its own save; A, once it reads the company again, over B's.
+    b.Empresa("EMP_Fax") = QStringLiteral("81 8340 0001");
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Guardado);
+    a = Carga();
+    a.Empresa("EMP_Colonia") = QStringLiteral("CENTRO");
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Guardado);
+    const admin::DatosEmpresa leida = Carga();
+    EXPECT_EQ(leida.Empresa("EMP_Telefono").toString(), QStringLiteral("81 8340 0000"));
+    EXPECT_EQ(leida.Empresa("EMP_Fax").toString(), QStringLiteral("81 8340 0001"));
+    EXPECT_EQ(leida.Empresa("EMP_Colonia").toString(), QStringLiteral("CENTRO"));
+    EXPECT_TRUE(leida.Parametro("PAR_SepararIVA").toBool());
+    EXPECT_TRUE(leida.Empresa("EMP_PttosValidarSoloCuenta").toBool());
+    EXPECT_EQ(leida.cuentasAcopladas, QStringList{QStringLiteral("5101")});
+    EXPECT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Modificado);
 }
 
 TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApagaLoQuita)

@@ -10,6 +10,7 @@
 #include "admin/forms/frm_datos_empresa.h"
 #include "base_empresa.h"
 #include "core/parametros.h"
+#include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
@@ -135,6 +136,41 @@ TEST_P(FormaDatosEmpresa, GuardarSinCambiosDejaCadaValorComoEstaba)
     EXPECT_EQ(despues.cuentasAcopladas, antes.cuentasAcopladas);
     EXPECT_EQ(despues.cuentasNoValidar, antes.cuentasNoValidar);
     EXPECT_EQ(despues.cuentasRetenciones, antes.cuentasRetenciones);
+}
+
+TEST_P(FormaDatosEmpresa, UnaVentanaAbiertaAntesDelGuardadoDeOtraEstacionNoLoPisa)
+{
+    frmDatosEMPRESA* f = Abre();
+    // Another workstation saves the telephone and "Separar el I.V.A." meanwhile.
+    const sql::ConexionRef otra = base->Abre();
+    admin::DatosEmpresa b;
+    ASSERT_EQ(admin::LeeDatosEmpresa(otra, b), admin::ResultadoCarga::Cargada);
+    b.Empresa("EMP_Telefono") = QStringLiteral("81 8340 0000");
+    b.Parametro("PAR_SepararIVA") = true;
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), admin::ResultadoGuardado::Guardado);
+
+    QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("CENTRO"));
+    dialogos.Limpia();
+    const QString antes = Foto();
+    EXPECT_FALSE(f->Guarda());
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_TRUE(f->Modificado());
+    EXPECT_EQ(f->RtxtDatosEMPRESA[4]->text(), QStringLiteral("CENTRO"));
+
+    // Closed without saving and opened again, it shows that save and saves over it.
+    dialogos.respuestas = {Respuesta::No};
+    ASSERT_TRUE(Cierra());
+    f = Abre();
+    EXPECT_EQ(f->RtxtDatosEMPRESA[9]->text(), QStringLiteral("81 8340 0000"));
+    QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("CENTRO"));
+    ASSERT_TRUE(f->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_Colonia FROM GEN_Empresa")).toString(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_Telefono FROM GEN_Empresa")).toString(), QStringLiteral("81 8340 0000"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_SepararIVA FROM GEN_Empresa_Parametros")).toInt(), 1);
+    // And goes on saving over its own saves.
+    QTest::keyClicks(f->RtxtDatosEMPRESA[6], QStringLiteral("MONTERREY"));
+    EXPECT_TRUE(f->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
 }
 
 TEST_P(FormaDatosEmpresa, LosDosInterruptoresCambianLosParametrosEnSeguida)

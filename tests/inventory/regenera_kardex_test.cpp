@@ -183,6 +183,44 @@ TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalcula
     }
 }
 
+TEST_P(RegeneraKardexPrueba, UnDiaSeRepiteEnElOrdenEnQueSePosteo)
+{
+    // A1: 10 at 5.00 on 1 March. On 2 March an exit of 10, then an entry of 10 at 9.00 that
+    // updates the cost: posted in that order, 10 at 9.00 remain, whatever the workstations'
+    // clocks said (the entry's a little behind, or both in one second, where kind and folio
+    // would put the entry first and leave 10 at 7.00).
+    struct Caso {
+        const char* que;
+        QDateTime salida, entrada;
+    };
+    const QDateTime diez(QDate(2026, 3, 2), QTime(10, 0));
+    for (const Caso& c : {Caso{"reloj atrasado", diez, diez.addSecs(-120)}, Caso{"mismo segundo", diez, diez}}) {
+        SCOPED_TRACE(c.que);
+        Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+        Documento(5, QDate(2026, 3, 2), "S", 1, 1, {{"A1", "10", "5", "50"}});
+        Documento(3, QDate(2026, 3, 2), "E", 1, 1, {{"A1", "10", "9", "90"}});
+        ASSERT_EQ(Procesa(1, "E", diez.addDays(-1)), ResultadoStock::Procesado);
+        ASSERT_EQ(Procesa(5, "S", c.salida), ResultadoStock::Procesado);
+        ASSERT_EQ(Procesa(3, "E", c.entrada), ResultadoStock::Procesado);
+        ASSERT_EQ(Saldos(QStringLiteral("A1")).last(), QStringLiteral("999999|1|10|9|90|3"));
+        const QStringList posteado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << "todo";
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 3, 2)).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde el día";
+        // A later back-dated document of the product replays the day as it was posted too.
+        Documento(7, QDate(2026, 2, 1), "E", 2, 2, {{"A1", "1", "1", "1"}});
+        ASSERT_EQ(Procesa(7, "E", diez.addSecs(3600)), ResultadoStock::Procesado);
+        EXPECT_TRUE(Saldos(QStringLiteral("A1")).contains(QStringLiteral("999999|1|10|9|90|3")));
+        const QStringList retroactivo = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), retroactivo), "") << "tras un documento anterior";
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnMovimientoSinFechaNoEsElUltimoDeLasFilasDeSiempre)
 {
     // Documents approved without a date (brought in from elsewhere: a posting refuses them) and a

@@ -235,9 +235,12 @@ TEST_P(PersonalCompras, UnaFallaNoDejaNadaAMedias)
 
 TEST_P(PersonalCompras, ElInterruptorDeCapturaGuardaElMensajeComoSeTecleo)
 {
+    Inserta(QStringLiteral("GEN_Empresa"), {{QStringLiteral("EMP_Clave"), 1}, {QStringLiteral("VersionFila"), 7}});
     Inserta(QStringLiteral("GEN_Empresa_Parametros"), {{QStringLiteral("PAR_ClaveEmpresa"), 1}});
     const QString mensaje = QStringLiteral("No se permiten SMS hasta el 'cierre' de mes");
     ASSERT_TRUE(GrabaPermisoSMS(con, 1, true, mensaje));
+    // A company editor opened before this cannot save the old switch back.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VersionFila FROM GEN_Empresa")).toInt(), 8);
     EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_NoPermiteSMSMensaje FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = 1"))
                   .toString(),
               mensaje);

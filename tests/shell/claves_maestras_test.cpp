@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <unistd.h>
+
+#include "core/disco_lleno.h"
 #include "base_login.h"
 #include "core/hash_clave.h"
 #include "platform/programa/carpeta.h"
@@ -76,6 +79,100 @@ TEST_P(ClavesMaestras, ElComandoEscribeLaHuellaDeCadaClaveVerificada)
     EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral("a"), QStringLiteral("b")), 1);
     EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral(" "), QStringLiteral(" ")), 1);
     EXPECT_EQ(Hash("Autorizacion/MaestraStock"), stock);
+}
+
+// The shipped settings file as text, and its lines.
+QByteArray ConfiguracionEnviada()
+{
+    QFile f(QStringLiteral(":/db/Provexa.conf"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_P(ClavesMaestras, ElComandoReescribeSoloSuLineaYConservaLosComentarios)
+{
+    {
+        QFile f(Configuracion());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ConfiguracionEnviada());
+    }
+    ASSERT_EQ(Comando(QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("dir"), QStringLiteral("dir")), 0);
+    ASSERT_EQ(Comando(QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("@m, \"1\""), QStringLiteral("@m, \"1\"")),
+              0);
+    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/PrefijoDireccion"), QStringLiteral("DIR")));
+    EXPECT_TRUE(VerificaHashClave(Hash("Usuarios/ClaveMantenimiento"), QStringLiteral("@m, \"1\"")));
+    // Every other line, comments and blank lines too, stays where it was.
+    QFile f(Configuracion());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> antes = ConfiguracionEnviada().split('\n');
+    const QList<QByteArray> despues = f.readAll().split('\n');
+    ASSERT_EQ(despues.size(), antes.size());
+    for (qsizetype i = 0; i < antes.size(); ++i) {
+        if (antes[i].startsWith("PrefijoDireccion=") || antes[i].startsWith("ClaveMantenimiento=")) {
+            EXPECT_NE(despues[i], antes[i]);
+            EXPECT_EQ(despues[i].left(despues[i].indexOf('=')), antes[i].left(antes[i].indexOf('=')));
+        } else {
+            EXPECT_EQ(despues[i], antes[i]) << i;
+        }
+    }
+    // A key or a section the file lacks is added; the shipped values still answer the rest.
+    QFile::remove(Configuracion());
+    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Prueba/Nueva"), QStringLiteral("valor")));
+    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Prueba/Nueva")).toString(), QStringLiteral("valor"));
+    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Autorizacion/Otra"), QStringLiteral("otro")));
+    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Autorizacion/Otra")).toString(), QStringLiteral("otro"));
+    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Cifrado/Empresas")).toString(), QStringLiteral("TrinQ"));
+    EXPECT_TRUE(ClavesDeFabrica().contains(QStringLiteral("Autorizacion/MaestraCompras")));
+}
+
+TEST_P(ClavesMaestras, EnUnDiscoLlenoElComandoNoDaPorGuardadaLaClave)
+{
+    CarpetaLlena disco;
+    const QByteArray anterior = qgetenv("PROVEXA_DIR");
+    qputenv("PROVEXA_DIR", QFile::encodeName(disco.Ruta()));
+    const struct Restaura {
+        QByteArray valor;
+        ~Restaura() { qputenv("PROVEXA_DIR", valor); }
+    } restaura{anterior};
+    {
+        QFile f(Configuracion());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ConfiguracionEnviada());
+    }
+    disco.Limita(0, 16);
+    QString dicho;
+    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraCompras"), QStringLiteral("nueva"), QStringLiteral("nueva"), &dicho),
+              1);
+    EXPECT_FALSE(dicho.contains(QStringLiteral("Se guardó"))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("No se guardó nada"))) << dicho.toStdString();
+    disco.Libera();
+    {
+        QFile f(Configuracion());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), ConfiguracionEnviada());
+    }
+    // With room again it is written.
+    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraCompras"), QStringLiteral("nueva"), QStringLiteral("nueva")), 0);
+    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("NUEVA")));
+}
+
+TEST_P(ClavesMaestras, LasDosLineasQueLleganPorUnaTuberiaSonLaClaveYSuConfirmacion)
+{
+    int tuberia[2];
+    ASSERT_EQ(::pipe(tuberia), 0);
+    const QByteArray entrada("Nueva Clave\nNueva Clave\r\n");
+    ASSERT_EQ(::write(tuberia[1], entrada.constData(), size_t(entrada.size())), ssize_t(entrada.size()));
+    ::close(tuberia[1]);
+    QString avisos;
+    QTextStream error(&avisos);
+    QString texto;
+    QTextStream salida(&texto);
+    EXPECT_EQ(ComandoClave(QStringLiteral("Autorizacion/MaestraStock"),
+                           [&](const QString& indicacion) { return LeeLineaSinEco(tuberia[0], indicacion, error); }, salida),
+              0)
+        << texto.toStdString();
+    ::close(tuberia[0]);
+    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraStock"), QStringLiteral("NUEVA CLAVE")));
+    EXPECT_TRUE(avisos.contains(QStringLiteral("Confírmela: ")));
 }
 
 TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasQuedenClavesDeFabrica)

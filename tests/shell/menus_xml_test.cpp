@@ -516,6 +516,28 @@ TEST_P(MenusXML, UnArchivoQueNoSeLeeCompletoSeRechazaConSuLineaYNoCambiaNada)
     desbordado.replace(numero, 11, "Menu_id=\"4294967297\"");
     QByteArray estilo = texto;
     estilo.replace(estilo.indexOf("Menu_Style=\"0\""), 14, "Menu_Style=\"256\"");
+    // The fourth option and the ones after it inside an element the reader does not know, inside
+    // the third option, inside the settings, or with an unknown element among an option's own.
+    const qsizetype fin = texto.lastIndexOf("</MenusProvexa>");
+    ASSERT_GT(fin, cuarta);
+    QByteArray envueltas = texto;
+    envueltas.insert(fin, "</Grupo>\n");
+    envueltas.insert(cuarta, "<Grupo>\n  ");
+    // The third option (the one with a picture) closed only at the end of the menu.
+    QByteArray anidadas = texto;
+    const qsizetype finTercera = anidadas.lastIndexOf("</OpcionMenu>", cuarta);
+    anidadas.insert(fin, "</OpcionMenu>\n");
+    anidadas.remove(finTercera, cuarta - finTercera);
+    QByteArray enGenerales = texto;
+    const qsizetype generales = enGenerales.indexOf("<OpcionesGenerales");
+    const qsizetype finGenerales = enGenerales.indexOf("/>", generales);
+    const qsizetype primera = enGenerales.indexOf("<OpcionMenu ");
+    const qsizetype finPrimera = enGenerales.indexOf("/>", primera) + 2;
+    const QByteArray opcion = enGenerales.mid(primera, finPrimera - primera);
+    enGenerales.remove(primera, finPrimera - primera);
+    enGenerales.replace(finGenerales, 2, ">\n    " + opcion + "\n  </OpcionesGenerales>");
+    QByteArray ajenoEnOpcion = texto;
+    ajenoEnOpcion.replace(ajenoEnOpcion.indexOf("<Menu_Imagen>"), 13, "<Menu_Icono/><Menu_Imagen>");
     const struct {
         const char* nombre;
         QByteArray texto;
@@ -526,6 +548,11 @@ TEST_P(MenusXML, UnArchivoQueNoSeLeeCompletoSeRechazaConSuLineaYNoCambiaNada)
         {"un número que no cabe", desbordado, linea(numero)},
         {"un byte fuera de 0..255", estilo, linea(estilo.indexOf("Menu_Style=\"256\""))},
         {"un archivo cortado", texto.left(texto.size() / 2), linea(texto.size() / 2)},
+        {"opciones dentro de un elemento desconocido", envueltas, linea(cuarta)},
+        {"opciones dentro de otra opción", anidadas, anidadas.left(finTercera).count('\n') + 1},
+        {"una opción dentro de los ajustes", enGenerales, linea(generales) + 1},
+        {"un elemento desconocido dentro de una opción", ajenoEnOpcion,
+         linea(ajenoEnOpcion.indexOf("<Menu_Icono/>"))},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -20,6 +20,7 @@
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stabstrip.h"
@@ -243,7 +244,7 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
 
 bool frmDatosEMPRESA::Guarda()
 {
-    const admin::DatosEmpresa d = LeeCampos();
+    admin::DatosEmpresa d = LeeCampos();
     const auto verifica = [this] {
         if (!admin::EnlaceSinBlancos(EnlaceEnPantalla())) {
             Mensaje(admin::textos_enlace::kEnlaceConBlancos, Icono::Informacion, windowTitle());
@@ -255,6 +256,12 @@ bool frmDatosEMPRESA::Guarda()
     switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
     case admin::ResultadoGuardado::SinModoValidacion:
         Mensaje(te::kSinModoValidacion, Icono::Informacion, windowTitle());
+        return false;
+    case admin::ResultadoGuardado::Modificado:
+        // Another workstation saved the company after this window read it: nothing is written,
+        // and the edits stay on screen until the window is closed (opened again, it shows what
+        // is stored now).
+        AvisaDocumentoModificado(windowTitle());
         return false;
     case admin::ResultadoGuardado::Rechazado:
     case admin::ResultadoGuardado::Fallo: return false;

@@ -39,6 +39,23 @@ QString RenglonDevRq(int i) { return QStringLiteral("ROW") + QString::number(i);
 
 void ErrorDevRq(const QString& texto) { Mensaje(texto, Icono::Critico, txo::kTituloERROR); }
 
+const stock::TipoDocumentoStock& TipoDevRq()
+{
+    static const stock::TipoDocumentoStock t{kCuerpoDevRq,
+                                             kDetalleDevRq,
+                                             kFolioDevRq,
+                                             kFechaDevRq,
+                                             QStringLiteral("DRQ_Consecutivo"),
+                                             QStringLiteral("CRQ_Estatus"),
+                                             &DescriptorDevolucionRequisicion,
+                                             txo::kCaption,
+                                             kErrorProcesoStock,
+                                             txo::kCaption,
+                                             0,
+                                             QString()};
+    return t;
+}
+
 }  // namespace
 
 std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
@@ -52,40 +69,20 @@ std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
 }
 
 DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
-    : QObject(padre),
+    : ControlDocumentoStock(con, TipoDevRq(), padre),
       diseno(std::move(d)),
       datos(diseno.ColumnasRejilla()),
-      lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con),
-      con_(std::move(con))
+      lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con)
 {
+    ClaveFormato = kFormatoDevRq;
     datos.PonEncabezados(diseno.Encabezados(12000));
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
     encabezado.cajasCCosto = QStringList(qsizetype(diseno.enlace ? diseno.anchosCCosto.size() : 0));
     lineas.Limpia();
-    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoDevRq::DatosNuevos);
 }
 
 DocumentoDevRq::~DocumentoDevRq() { datos.PonEventos(nullptr); }
-
-bool DocumentoDevRq::Prepara()
-{
-    Documento.TablaCuerpo = kCuerpoDevRq;
-    Documento.TablaDetalle = kDetalleDevRq;
-    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
-                                 QStringLiteral("GEN_Producto"));
-    if (!Documento.INICIALIZA(con_)) return false;
-    Documento.CampoFOLIOCuerpo = kFolioDevRq;
-    Documento.CampoORDENDetalle = QStringLiteral("DRQ_Consecutivo");
-    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
-                          QStringLiteral("INV_TipoEntradaSalida"));
-    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
-                          QStringLiteral("INV_TipoOrigenDestino"));
-    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
-    Documento.Campo(kFechaDevRq)->ValorActual = hoy;
-    return true;
-}
 
 bool DocumentoDevRq::Activa()
 {
@@ -106,13 +103,6 @@ bool DocumentoDevRq::Activa()
     Documento.UltimoDocumento(condicion, kFechaDevRq, QStringLiteral("FOR_Clave"));
     return true;
 }
-
-CondicionSQL DocumentoDevRq::DeEmpresaYFormato() const
-{
-    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
-}
-
-QVariantList DocumentoDevRq::Llave() const { return {int(gEmpClave), ClaveFormato, encabezado.folio}; }
 
 CondicionSQL DocumentoDevRq::RestriccionDepartamento() const
 {
@@ -213,62 +203,8 @@ void DocumentoDevRq::CargaDocumento()
     lineas.Carga(renglones);
 }
 
-void DocumentoDevRq::DatosNuevos(long codigo)
-{
-    switch (codigo) {
-    case 1: {
-        LimpiaFormulario();
-        CargaDocumento();
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
-        estado.documentoModificado = false;
-        estado.DocumentoMostrado();
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-        const QString estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
-        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
-        estado.mensajeBAJA = estatus == QLatin1String("B");
-        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
-        emit Mostrar();
-        emit Foco(FocoDevRq::Barra);
-        break;
-    }
-    case 0:
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
-        Documento.Restaura();
-        estado.HabilitaCaptura(true);
-        contexto.folioPropio = 0;  // nothing stored under it yet
-        emit Mostrar();
-        break;
-    case 3:
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
-        Documento.Restaura();
-        estado.HabilitaCaptura(true);
-        LimpiaFormulario();
-        estado.SinDocumentos();
-        emit Mostrar();
-        emit Foco(FocoDevRq::Tipo);
-        break;
-    default: break;
-    }
-}
-
-void DocumentoDevRq::BuscaFolio(int folio)
-{
-    encabezado.folio = folio;
-    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ?"),
-                                  {int(gEmpClave), ClaveFormato, folio}));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Header
-
-void DocumentoDevRq::MarcaModificado()
-{
-    estado.Modificado();
-    emit Mostrar();
-}
 
 bool DocumentoDevRq::LeeBanderas()
 {
@@ -360,7 +296,7 @@ bool DocumentoDevRq::ValidaCampo(CampoDevRq campo, const QVariant& valor)
     const bool entrada = encabezado.Entrada();
     const int clave = NuloALargo(valor);
     if (clave == 0) {
-        if (!limpiando_) ErrorDevRq(entrada ? txo::kTipoEntradaRequerido : txo::kTipoSalidaRequerido);
+        if (!Limpiando) ErrorDevRq(entrada ? txo::kTipoEntradaRequerido : txo::kTipoSalidaRequerido);
         return false;
     }
     QString nombre;
@@ -398,19 +334,6 @@ void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
     case CampoDevRq::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
     case CampoDevRq::Requisicion: emit Mostrar(); return;  // accepted in its check; no edit state
     }
-    MarcaModificado();
-}
-
-QDate DocumentoDevRq::ReglaFecha(const QDate& fecha)
-{
-    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, txo::kFechaMinimaProceso);
-}
-
-void DocumentoDevRq::SaleFecha()
-{
-    const QDate queda = ReglaFecha(encabezado.fecha);
-    if (queda == encabezado.fecha) return;
-    encabezado.fecha = queda;
     MarcaModificado();
 }
 
@@ -511,7 +434,7 @@ void DocumentoDevRq::PasaDetalleADocumento()
 
 void DocumentoDevRq::Alta()
 {
-    limpiando_ = true;
+    Limpiando = true;
     estado.HabilitaTipoYFecha(true);
     LimpiaFormulario();
     Documento.Restaura();
@@ -520,43 +443,12 @@ void DocumentoDevRq::Alta()
         estado.mensajeALTA = true;
         MarcaModificado();
     }
-    limpiando_ = false;
+    Limpiando = false;
     emit Mostrar();
     emit Foco(FocoDevRq::Folio);
 }
 
-void DocumentoDevRq::Otro()
-{
-    limpiando_ = true;
-    LimpiaFormulario();
-    Documento.Restaura();
-    estado.HabilitaTipoYFecha(true);
-    limpiando_ = false;
-    emit Mostrar();
-    emit Foco(FocoDevRq::Folio);
-}
-
-void DocumentoDevRq::Navega(BotonBarra boton)
-{
-    if (encabezado.tipo == 0) return;
-    estado.barra.EscribeBtnDEFAULT(int(boton));
-    bool ok = true;
-    switch (boton) {
-    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
-    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
-    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
-    case BotonBarra::Fin: ok = Documento.Fin(DeEmpresaYFormato()); break;
-    default: break;
-    }
-    if (!ok) ManejaErrorBD(con_);
-}
-
-bool DocumentoDevRq::EscribeDocumento(bool nuevo)
-{
-    return EscribeDocumentoStock(con_, Documento, DescriptorDevolucionRequisicion(), Llave(), nuevo, txo::kCaption);
-}
-
-bool DocumentoDevRq::Guardar()
+bool DocumentoDevRq::RevisaGuardado()
 {
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
     if (encabezado.origen == 0) {
@@ -570,27 +462,65 @@ bool DocumentoDevRq::Guardar()
         FaltanRenglones = true;
         return false;
     }
-    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
-    const int folioMostrado = encabezado.folio;
-    PasaEncabezadoADocumento();
-    PasaDetalleADocumento();
-    Documento.EstableceDocumentoNuevo(nuevo);
-    if (!EscribeDocumento(nuevo)) return false;
-    encabezado.folio = NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual);
-    contexto.folioPropio = encabezado.folio;
-    // A return typed without a folio just takes the next one; a folio typed and found taken is told.
-    if (nuevo && folioMostrado != 0 && encabezado.folio != folioMostrado)
-        Mensaje(txo::kFolioMovido.arg(encabezado.folio).arg(folioMostrado), Icono::Ninguno, txo::kCaption);
-    if (estado.mensajeALTA) {
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
+    return true;
+}
+
+bool DocumentoDevRq::RevisaProceso()
+{
+    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
+    if (encabezado.origen == 0) {
+        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
+        return false;
     }
-    lineas.PonRenglones(lineas.CuentaRenglones());
-    estado.documentoModificado = false;
-    estado.DocumentoMostrado();
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-    emit Mostrar();
-    emit Foco(FocoDevRq::Barra);
+    return true;
+}
+
+void DocumentoDevRq::Guardado(bool) { contexto.folioPropio = encabezado.folio; }
+
+bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
+{
+    limiteExcedido_.reset();
+    const QVariantList llave = Llave();
+    // The returned requisition held until this transaction ends: another return of it saved or
+    // processed meanwhile waits here and then counts this one.
+    if (c.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "
+                                       "AND FOR_Clave = 1 AND CRQ_Folio = (SELECT H.CRQ_FolioREQ FROM "
+                                       "INV_CuerpoDEVRequisicion H WHERE H.EMP_Clave = ? AND H.FOR_Clave = ? AND "
+                                       "H.CRQ_Folio = ?) AND ALM_Clave = (SELECT H.ALM_Clave FROM "
+                                       "INV_CuerpoDEVRequisicion H WHERE H.EMP_Clave = ? AND H.FOR_Clave = ? AND "
+                                       "H.CRQ_Folio = ?)"),
+                        QVariantList{int(gEmpClave)} + llave + llave) < 0)
+        return false;
+    // Each line against what its requisition issued less what the other live returns of it took.
+    const RecordsetRef rs = c.Ejecuta(
+        QStringLiteral(
+            "SELECT D.DRQ_Cantidad, (SELECT SUM(R.DRQ_Cantidad) FROM INV_DetalleRequisicion R WHERE R.EMP_Clave = "
+            "H.EMP_Clave AND R.FOR_Clave = 1 AND R.CRQ_Folio = H.CRQ_FolioREQ AND R.ALM_Clave = H.ALM_Clave AND "
+            "R.PRD_Codigo = D.PRD_Codigo) AS Pedida, (SELECT SUM(O.DRQ_Cantidad) FROM INV_DetalleDEVRequisicion O "
+            "INNER JOIN INV_CuerpoDEVRequisicion OH ON OH.EMP_Clave = O.EMP_Clave AND OH.FOR_Clave = O.FOR_Clave AND "
+            "OH.CRQ_Folio = O.CRQ_Folio WHERE OH.EMP_Clave = H.EMP_Clave AND OH.CRQ_FolioREQ = H.CRQ_FolioREQ AND "
+            "OH.ALM_Clave = H.ALM_Clave AND O.PRD_Codigo = D.PRD_Codigo AND OH.CRQ_Folio <> H.CRQ_Folio AND "
+            "COALESCE(OH.CRQ_Estatus, '') <> 'B') AS Devuelta FROM INV_DetalleDEVRequisicion D INNER JOIN "
+            "INV_CuerpoDEVRequisicion H ON H.EMP_Clave = D.EMP_Clave AND H.FOR_Clave = D.FOR_Clave AND H.CRQ_Folio = "
+            "D.CRQ_Folio WHERE H.EMP_Clave = ? AND H.FOR_Clave = ? AND H.CRQ_Folio = ? ORDER BY D.DRQ_Consecutivo"),
+        llave);
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const Moneda resto =
+            Moneda::Resta(QuitaComasMoneda(rs->Campo(1)), QuitaComasMoneda(rs->Campo(2))).value_or(Moneda());
+        const Moneda limite = resto < Moneda() ? Moneda() : resto;
+        if (limite < QuitaComasMoneda(rs->Campo(0))) {
+            limiteExcedido_ = limite;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DocumentoDevRq::AvisaLimite()
+{
+    if (!limiteExcedido_) return false;
+    Mensaje(textos::kCantidadMayor.arg(entradas::TextoCeldaNumero(*limiteExcedido_)), Icono::Critico, txo::kTituloERROR);
     return true;
 }
 
@@ -614,107 +544,7 @@ bool DocumentoDevRq::Imprime()
     return oes::ImprimeDevolucionRequisicion(d);
 }
 
-bool DocumentoDevRq::Baja()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen) || encabezado.tipo == 0) return false;
-    if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
-        emit Foco(FocoDevRq::Barra);
-        return false;
-    }
-    Mensaje(txo::kClaveSupervisorBaja, Icono::Informacion, txo::kCaption);
-    if (!PideClaveSupervisor()) return false;
-    // Marked 'B' and its products' stock computed again without it, all or nothing; no audit.
-    const DocumentoStock doc{&DescriptorDevolucionRequisicion(), Llave(), QDateTime::currentDateTime()};
-    if (!CancelaDocumentoStock(con_, doc, {}, 0, QString())) {
-        if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
-        return false;
-    }
-    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
-    estado.mensajeBAJA = true;
-    estado.HabilitaCaptura(false);
-    Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("B");
-    emit Mostrar();
-    return true;
-}
-
-void DocumentoDevRq::Cancelar()
-{
-    limpiando_ = true;
-    if (estado.mensajeALTA) {
-        LimpiaFormulario();
-        estado.NuevoCancelado();
-        limpiando_ = false;
-        emit Mostrar();
-        emit Foco(FocoDevRq::Folio);
-        return;
-    }
-    const int folio = encabezado.folio;
-    LimpiaFormulario();
-    BuscaFolio(folio);
-    limpiando_ = false;
-    emit Mostrar();
-    emit Foco(FocoDevRq::Barra);
-}
-
-bool DocumentoDevRq::Procesar()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    if (encabezado.origen == 0) {
-        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
-        return false;
-    }
-    // A new return, or a stored one with changes, is saved first: what is posted is what is
-    // stored.
-    if (estado.mensajeALTA || estado.documentoModificado) {
-        if (!Guardar()) {
-            FaltanRenglones = false;
-            return false;
-        }
-    }
-    if (estado.mensajeACTUALIZADA) return false;
-    const DocumentoStock doc{&DescriptorDevolucionRequisicion(), Llave(), QDateTime::currentDateTime()};
-    switch (ProcesaDocumentoStock(con_, doc, QString::number(encabezado.folio))) {
-    case ResultadoStock::Procesado:
-        Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("A");
-        estado.mensajeALTA = false;
-        estado.mensajeACTUALIZADA = true;
-        estado.HabilitaCaptura(false);
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-        emit Mostrar();
-        emit Foco(FocoDevRq::Barra);
-        return true;
-    case ResultadoStock::Silencioso: return false;
-    case ResultadoStock::Fallido:
-        // Rolled back before the message is shown.
-        Mensaje(kErrorProcesoStock, Icono::Informacion, txo::kCaption);
-        return false;
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The lines' requests
-
-std::optional<QString> DocumentoDevRq::BuscaProducto(bool numerico, const QString& texto)
-{
-    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
-}
-
-void DocumentoDevRq::FocoABarra()
-{
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
-    emit Foco(FocoDevRq::Barra);
-}
-
-void DocumentoDevRq::FocoATipo()
-{
-    if (estado.tipo) emit Foco(FocoDevRq::Tipo);
-}
-
-void DocumentoDevRq::LineaAyuda(const QString& texto)
-{
-    ayuda = texto;
-    emit Mostrar();
-}
 
 }  // namespace provexa::devrq

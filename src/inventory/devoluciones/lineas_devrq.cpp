@@ -18,8 +18,6 @@ namespace txo = oes::textos;
 
 namespace {
 
-constexpr int kF3DevRq = 114;
-constexpr int kRenglonesVisiblesDevRq = 12;
 constexpr int kTwipsPorDigito = 180;
 
 }  // namespace
@@ -111,34 +109,12 @@ std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDev
 
 LineasDevRq::LineasDevRq(catalogos::RejillaDatos& datos, const DisenoDevRq& diseno, AnfitrionLineasDevRq& anfitrion,
                          const ContextoDevRq& contexto, ConexionRef con)
-    : d_(datos), diseno_(diseno), anfitrion_(anfitrion), contexto_(contexto), con_(std::move(con))
+    : LineasStock(datos, anfitrion, contexto, std::move(con), {diseno.colCantidad, diseno.colCosto, diseno.colImporte}),
+      diseno_(diseno),
+      anfitrionDevRq_(anfitrion),
+      contextoDevRq_(contexto)
 {
-    // Only the product, quantity and (for some entries) the cost are typed.
-    d_.ProtegeColumna(col::kDescripcion, true);
     for (int c = diseno_.colCuenta; c < diseno_.colCantidad; ++c) d_.ProtegeColumna(c, true);
-    d_.ProtegeColumna(diseno_.colCosto, true);
-    d_.ProtegeColumna(diseno_.colImporte, true);
-}
-
-void LineasDevRq::PonRenglones(int n)
-{
-    renglones_ = n;
-    anfitrion_.Refresca();
-}
-
-void LineasDevRq::Limpia()
-{
-    moviendo_ = true;
-    {
-        catalogos::RejillaDatos::Lote lote(d_);
-        d_.PonRenglones(0);
-        d_.PonRenglones(kRenglonesVisiblesDevRq);
-        d_.PonCursor(0, col::kProducto);
-    }
-    moviendo_ = false;
-    renglones_ = 0;
-    insertado_ = false;
-    anfitrion_.Refresca();
 }
 
 void LineasDevRq::LlenaNiveles(int fila, const QString& clave, int tipo)
@@ -173,47 +149,6 @@ void LineasDevRq::Carga(const std::vector<Linea>& lineas)
     anfitrion_.Refresca();
 }
 
-int LineasDevRq::CuentaRenglones() const
-{
-    int n = 0;
-    while (n < d_.Renglones() && !Vacia(n, col::kProducto)) ++n;
-    return n;
-}
-
-bool LineasDevRq::ProductoRepetido(const QString& codigo, int fila) const
-{
-    const QString buscado = codigo.trimmed().toUpper();
-    for (int f = 0; f < d_.Renglones(); ++f)
-        if (f != fila && d_.Celda(f, col::kProducto).trimmed().toUpper() == buscado) return true;
-    return false;
-}
-
-Moneda LineasDevRq::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
-
-Moneda LineasDevRq::TotalCantidad() const
-{
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, diseno_.colCantidad)).value_or(t);
-    return t;
-}
-
-Moneda LineasDevRq::TotalImporte() const
-{
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, diseno_.colImporte)).value_or(t);
-    return t;
-}
-
-QString LineasDevRq::TextoTotalCantidad() const
-{
-    return entradas::ImagenMoneda(TotalCantidad(), QStringLiteral("##,###,##0.00"));
-}
-
-QString LineasDevRq::TextoTotalImporte() const
-{
-    return entradas::ImagenMoneda(TotalImporte(), QStringLiteral("##,###,#0.00"));
-}
-
 QString LineasDevRq::CuentaDeRenglon(int fila, int tipo) const
 {
     if (!diseno_.enlace) return QStringLiteral("SC");
@@ -228,29 +163,6 @@ Moneda LineasDevRq::SubCuenta(int fila, int nivel) const
 {
     if (!diseno_.enlace || nivel < 2 || nivel > diseno_.NivelesCuenta()) return Moneda();
     return QuitaComasMoneda(d_.Celda(fila, diseno_.colCuenta + nivel - 1));
-}
-
-void LineasDevRq::AjustaColumnaCosto() { d_.ProtegeColumna(diseno_.colCosto, !CostoEditable()); }
-
-bool LineasDevRq::TeclaBusqueda(int t)
-{
-    if (d_.Col() != col::kProducto || (t != tecla::kF2 && t != kF3DevRq)) return false;
-    const QString inicial = t == tecla::kF2 ? d_.TextoEditor() : QString();
-    const std::optional<QString> elegido = anfitrion_.BuscaProducto(t == kF3DevRq, inicial);
-    if (elegido && !elegido->trimmed().isEmpty() && d_.EscribeEnCelda(elegido->trimmed())) d_.PasoAdelante();
-    return true;
-}
-
-void LineasDevRq::Mueve(int fila, int columna)
-{
-    moviendo_ = true;
-    d_.PonCursor(fila, columna);
-    moviendo_ = false;
-}
-
-void LineasDevRq::AseguraRenglonLibre()
-{
-    while (CuentaRenglones() + 1 >= d_.Renglones()) d_.AgregaRenglon();
 }
 
 Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
@@ -307,10 +219,10 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
                        "INNER JOIN GEN_Producto P ON P.PRD_Codigo = R.PRD_Codigo WHERE R.EMP_Clave = ? AND "
                        "R.FOR_Clave = 1 AND R.CRQ_Folio = ? AND R.ALM_Clave = ? AND R.PRD_Codigo = ? "
                        "ORDER BY R.DRQ_Consecutivo"),
-        {int(gEmpClave), contexto_.folioRequisicion, contexto_.almacen, codigo});
+        {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, codigo});
     if (!rs) return Validacion::Rechaza;
     if (rs->EOF_()) {
-        Mensaje(textos::kNoEnRequisicion.arg(tecleado).arg(contexto_.folioRequisicion), Icono::Critico, txo::kTituloERROR);
+        Mensaje(textos::kNoEnRequisicion.arg(tecleado).arg(contextoDevRq_.folioRequisicion), Icono::Critico, txo::kTituloERROR);
         return Validacion::Rechaza;
     }
     const QString descripcion = NuloATexto(rs->Campo(0));
@@ -318,7 +230,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
     const QString cuenta = NuloATexto(rs->Campo(2));
     const QString ccosto = NuloATexto(rs->Campo(3));
     // What is still to be returned, not the whole quantity issued: the line is valid as offered.
-    const std::optional<Moneda> limite = LimiteDevolucion(con_, contexto_, codigo);
+    const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, codigo);
     if (!limite) return Validacion::Rechaza;
     d_.PonCelda(fila, col::kProducto, codigo);
     d_.PonCelda(fila, col::kDescripcion, descripcion);
@@ -335,15 +247,15 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
 {
     const Moneda cantidad = QuitaComasMoneda(texto);
     const QString producto = d_.Celda(fila, col::kProducto).trimmed();
-    const std::optional<Moneda> limite = LimiteDevolucion(con_, contexto_, producto);
+    const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, producto);
     if (!limite) return Validacion::Rechaza;
     if (const RecordsetRef rs = LeeConReintento(
             con_,
             QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
                            "CRQ_Folio = ? AND ALM_Clave = ? AND PRD_Codigo = ? ORDER BY DRQ_Consecutivo"),
-            {int(gEmpClave), contexto_.folioRequisicion, contexto_.almacen, producto});
+            {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, producto});
         rs && !rs->EOF_())
-        anfitrion_.MuestraCCosto(NuloATexto(rs->Campo(0)));
+        anfitrionDevRq_.MuestraCCosto(NuloATexto(rs->Campo(0)));
     if (*limite < cantidad) {
         Mensaje(textos::kCantidadMayor.arg(entradas::TextoCeldaNumero(*limite)), Icono::Critico, txo::kTituloERROR);
         return Validacion::Rechaza;
@@ -380,80 +292,6 @@ void LineasDevRq::CambioColumna(int dejada)
     if (c == col::kProducto) anfitrion_.LineaAyuda(txo::kAyudaProducto);
     else if (c == diseno_.colCantidad)
         anfitrion_.LineaAyuda(Monto(f, c) > Moneda() ? txo::kAyudaCantidadF2 : txo::kAyudaCantidad);
-}
-
-void LineasDevRq::DespuesCambioRenglon(int dejada)
-{
-    if (moviendo_) return;
-    const int f = d_.Fila();
-    if (f <= dejada) return;
-    // Moving down: only from a line with its product, into the first free line.
-    if (Vacia(dejada, col::kProducto) || Vacia(dejada, col::kDescripcion)) {
-        Mueve(dejada, col::kProducto);
-        return;
-    }
-    insertado_ = false;
-    renglones_ = std::max(renglones_, CuentaRenglones());
-    AseguraRenglonLibre();
-    if (Vacia(f, col::kProducto)) Mueve(CuentaRenglones(), col::kProducto);
-    anfitrion_.Refresca();
-}
-
-bool LineasDevRq::AntesBorrarRenglon()
-{
-    const int f = d_.Fila();
-    if (f >= renglones_ || insertado_) {
-        insertado_ = false;
-    } else {
-        if (Pregunta(txo::kEliminarRenglon, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
-            return false;
-        --renglones_;
-        anfitrion_.MarcaCambio();
-    }
-    moviendo_ = true;
-    d_.AbandonaEdicion();
-    d_.QuitaRenglon(f);
-    d_.AgregaRenglon();
-    d_.PonCursor(std::min(f, d_.Renglones() - 1), col::kProducto);
-    moviendo_ = false;
-    anfitrion_.Refresca();
-    return true;
-}
-
-void LineasDevRq::RenglonInsertado(int fila)
-{
-    insertado_ = true;
-    if (fila < renglones_) ++renglones_;
-    anfitrion_.Refresca();
-}
-
-void LineasDevRq::KeyPress(int& c)
-{
-    if (d_.Col() != diseno_.colCantidad && d_.Col() != diseno_.colCosto) return;
-    const bool pasa = (c >= '0' && c <= '9') || c == '.' || c == tecla::kRetroceso || c == tecla::kEnter ||
-                      c == tecla::kEsc;
-    if (!pasa) c = 0;
-}
-
-bool LineasDevRq::TeclaEditor(int t)
-{
-    if ((t == tecla::kF2 || t == kF3DevRq) && d_.Col() == col::kProducto) return TeclaBusqueda(t);
-    if (t == tecla::kInsertar) {
-        d_.InsertaRenglon(d_.Fila());
-        Mueve(d_.Fila(), col::kProducto);
-        return true;
-    }
-    if (t == tecla::kEnter && renglones_ > 0 && (d_.Editando() || Vacia(d_.Fila(), col::kProducto))) {
-        if (d_.Editando()) d_.PasoAdelante();
-        anfitrion_.FocoABarra();
-        return true;
-    }
-    if (t == tecla::kEsc && !d_.Editando()) {
-        if (d_.Fila() == 0 && d_.Col() == col::kProducto) anfitrion_.FocoATipo();
-        else d_.PasoAtras();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace provexa::devrq

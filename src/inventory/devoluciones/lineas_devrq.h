@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
-#include "core/sesion.h"
-#include "core/valores.h"
+#include "inventory/documento_stock/lineas_stock.h"
 
 namespace provexa::devrq {
 
@@ -46,27 +45,16 @@ constexpr int kProducto = 0;
 constexpr int kDescripcion = 1;
 }  // namespace col
 
-// What the lines read of the header.
-struct ContextoDevRq {
-    bool entrada = true;
-    bool capturaCosto = false;
-    bool actualizaCosto = false;
-    int almacen = 0;          // the warehouse the header copied from the requisition
+// What the lines read of the header: besides what every stock grid reads, the requisition.
+struct ContextoDevRq : stock::ContextoLineasStock {
     int folioRequisicion = 0; // 0: no requisition accepted
     int folioPropio = 0;      // the return's own folio (its lines are not "other returns")
 };
 
-// What the lines ask of their window.
-class AnfitrionLineasDevRq {
+// What the lines ask of their window: besides what every stock grid asks, the cost-centre boxes
+// of the header show this cost centre.
+class AnfitrionLineasDevRq : public virtual stock::AnfitrionLineasStock {
 public:
-    virtual ~AnfitrionLineasDevRq() = default;
-    virtual void MarcaCambio() = 0;
-    virtual void Refresca() = 0;
-    virtual std::optional<QString> BuscaProducto(bool numerico, const QString& texto) = 0;
-    virtual void FocoABarra() = 0;
-    virtual void FocoATipo() = 0;
-    virtual void LineaAyuda(const QString& texto) = 0;
-    // The cost-centre boxes of the header show this cost centre.
     virtual void MuestraCCosto(const QString& ccosto) = 0;
 };
 
@@ -75,15 +63,11 @@ public:
 // after a failure (reported).
 std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDevRq& contexto, const QString& producto);
 
-class LineasDevRq final : public catalogos::EventosRejilla {
+class LineasDevRq final : public stock::LineasStock {
 public:
     LineasDevRq(catalogos::RejillaDatos& datos, const DisenoDevRq& diseno, AnfitrionLineasDevRq& anfitrion,
                 const ContextoDevRq& contexto, ConexionRef con);
 
-    int Renglones() const { return renglones_; }
-    void PonRenglones(int n);
-
-    void Limpia();
     // One line loaded: product, description, account, cost centre, quantity, cost, amount.
     struct Linea {
         QString producto, descripcion, cuenta, ccosto;
@@ -91,13 +75,6 @@ public:
     };
     void Carga(const std::vector<Linea>& lineas);
 
-    int CuentaRenglones() const;
-    bool ProductoRepetido(const QString& codigo, int fila) const;
-    Moneda Monto(int fila, int columna) const;
-    Moneda TotalCantidad() const;
-    Moneda TotalImporte() const;
-    QString TextoTotalCantidad() const;
-    QString TextoTotalImporte() const;
     // The account (kind 1) or cost centre (kind 2) of a line from its level cells, formatted;
     // "SC" without the link.
     QString CuentaDeRenglon(int fila, int tipo) const;
@@ -105,40 +82,17 @@ public:
     // such level or without the link.
     Moneda SubCuenta(int fila, int nivel) const;
 
-    void AjustaColumnaCosto();
-    bool TeclaBusqueda(int tecla);
-
-    // --- Grid events ---
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
-    bool AntesBorrarRenglon() override;
     void CambioColumna(int columnaDejada) override;
-    void DespuesCambioRenglon(int filaDejada) override;
-    void KeyPress(int& caracter) override;
-    bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
-    void RenglonInsertado(int fila) override;
 
 private:
     catalogos::Validacion ValidaProducto(int fila, const QString& texto);
     catalogos::Validacion ValidaCantidad(int fila, const QString& texto);
     void LlenaNiveles(int fila, const QString& clave, int tipo);
-    void Mueve(int fila, int columna);
-    bool Vacia(int fila, int columna) const { return d_.Celda(fila, columna).trimmed().isEmpty(); }
-    bool CostoEditable() const { return contexto_.entrada && contexto_.capturaCosto; }
-    void AseguraRenglonLibre();
 
-    catalogos::RejillaDatos& d_;
     const DisenoDevRq& diseno_;
-    AnfitrionLineasDevRq& anfitrion_;
-    const ContextoDevRq& contexto_;
-    ConexionRef con_;
-    int renglones_ = 0;
-    bool insertado_ = false;
-    bool moviendo_ = false;
+    AnfitrionLineasDevRq& anfitrionDevRq_;
+    const ContextoDevRq& contextoDevRq_;
 };
 
 }  // namespace provexa::devrq

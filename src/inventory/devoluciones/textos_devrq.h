@@ -27,6 +27,8 @@ inline const QString kReqDadaDeBaja = QStringLiteral("La REQUISICION NUMERO %1 e
 inline const QString kDestinoRequerido = QStringLiteral("Debe indicar la clave del DESTINO");
 inline const QString kSinProductos = QStringLiteral(
     "El documento no puede ser actualizado ya que no se han capturado productos, verifique...");
+inline const QString kErrorProceso =
+    QStringLiteral("Error en las transacciones de actualización e inserción, favor de verificar");
 
 // Lines.
 inline const QString kEntradaSinMovimientos =

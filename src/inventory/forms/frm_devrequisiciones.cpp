@@ -58,7 +58,12 @@ frmDEVREQUISICIONES::frmDEVREQUISICIONES(QWidget* padre) : QWidget(padre)
                                                           });
 }
 
-frmDEVREQUISICIONES::~frmDEVREQUISICIONES() = default;
+frmDEVREQUISICIONES::~frmDEVREQUISICIONES()
+{
+    // The grid's view goes before the document whose rows it shows.
+    delete dtb;
+    dtb = nullptr;
+}
 
 void frmDEVREQUISICIONES::Construye()
 {
@@ -349,6 +354,7 @@ void frmDEVREQUISICIONES::PonFocoEn(FocoDevRq foco)
     case FocoDevRq::Requisicion: w = txtFolREQUISICION; break;
     case FocoDevRq::Rejilla: w = dtb; break;
     case FocoDevRq::Barra: w = BtnBarra1; break;
+    default: break;  // origin and warehouse come with the requisition
     }
     if (w && w->isEnabled()) {
         const bool antes = mostrando_;

@@ -85,7 +85,12 @@ frmOtrasEntradasSalidas::frmOtrasEntradasSalidas(QWidget* padre) : QWidget(padre
                                                           });
 }
 
-frmOtrasEntradasSalidas::~frmOtrasEntradasSalidas() = default;
+frmOtrasEntradasSalidas::~frmOtrasEntradasSalidas()
+{
+    // The grid's view goes before the document whose rows it shows.
+    delete dtb;
+    dtb = nullptr;
+}
 
 void frmOtrasEntradasSalidas::Construye()
 {
@@ -346,6 +351,7 @@ void frmOtrasEntradasSalidas::PonFocoEn(FocoOES foco)
     case FocoOES::Almacen: w = stxtCES[2]; break;
     case FocoOES::Rejilla: w = dtb; break;
     case FocoOES::Barra: w = BtnBarra1; break;
+    case FocoOES::Requisicion: break;
     }
     if (w && w->isEnabled()) {
         const bool antes = mostrando_;

@@ -357,6 +357,23 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
     return hay;
 }
 
+// Gives the document its place among all postings: one past the highest any document holds.
+// Taken while the posting holds its products' rows, so of two postings that share a product the
+// later one reads the earlier one's place (committed meanwhile) and comes after it; postings
+// that share none may take the same place, which orders nothing between them.
+bool TomaOrden(sql::Conexion& con, const DescriptorDocumentoStock& d, const QVariantList& llave)
+{
+    if (d.columnaOrden.isEmpty()) return true;
+    QStringList maximos;
+    for (const DescriptorDocumentoStock* o : DescriptoresStock())
+        if (!o->columnaOrden.isEmpty())
+            maximos << QStringLiteral("SELECT MAX(%1) AS Orden FROM %2").arg(o->columnaOrden, o->tablaCuerpo);
+    return con.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = (SELECT COALESCE(MAX(Orden), 0) + 1 FROM (%3) O) WHERE %4")
+                                 .arg(d.tablaCuerpo, d.columnaOrden, maximos.join(QStringLiteral(" UNION ALL ")),
+                                      CondicionLlave(d)),
+                             llave) == 1;
+}
+
 }  // namespace
 
 ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
@@ -398,12 +415,14 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     llaves.erase(std::unique(llaves.begin(), llaves.end()), llaves.end());
     productos.sort();
     productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
-    const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);
-    if (!retroactivo) return ResultadoStock::Fallido;
 
     PlegadoKardex plegado;
     std::vector<FilaHallada> halladas;
     if (!PreparaSaldos(con, empresa, llaves, plegado, halladas)) return ResultadoStock::Fallido;
+    // Under the locks: a posting of the same products that committed meanwhile is seen, and
+    // this one takes its place after it.
+    const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);
+    if (!retroactivo || !TomaOrden(con, d, doc.llave)) return ResultadoStock::Fallido;
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;

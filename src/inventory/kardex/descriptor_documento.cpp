@@ -48,6 +48,7 @@ std::vector<ColumnaMovimiento> ColumnasConTipo(const char* cab, const char* lin,
             DeCabecera("KAR_FechaProcesada", h("FechaProcesada")),
             DeCabecera("ActualizaCosto",
                        QStringLiteral("CASE WHEN COALESCE(T.TES_ActualizaCosto, 0) <> 0 THEN 1 ELSE 0 END")),
+            DeCabecera("KAR_Orden", h("OrdenKardex")),
             DeLinea("Renglon", QStringLiteral("D.%1_Consecutivo").arg(QLatin1String(lin)))};
 }
 
@@ -122,6 +123,7 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
                          QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' ELSE 'Salida:' END || "
                                         "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || "
                                         "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
+        QStringLiteral("CES_OrdenKardex"),
     });
     return d;
 }
@@ -159,7 +161,9 @@ const DescriptorDocumentoStock& DescriptorEntradaCompra()
           DeCabecera("KAR_VendidoOCompradoA", QStringLiteral("COALESCE(TRIM(P.PRO_Nombre), '** NO EXISTE **')")),
           DeCabecera("KAR_FechaProcesada", QStringLiteral("H.CEC_FechaProcesada")),
           DeCabecera("ActualizaCosto", QStringLiteral("0")),
+          DeCabecera("KAR_Orden", QStringLiteral("H.CEC_OrdenKardex")),
           DeLinea("Renglon", QStringLiteral("D.DEC_Consecutivo"))}},
+        QStringLiteral("CEC_OrdenKardex"),
     });
     return d;
 }
@@ -186,6 +190,7 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
          ColumnasConTipo("CRQ", "DRQ", DeLinea("ALM_Clave", QStringLiteral("D.ALM_Clave")),
                          QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE "
                                         "'Salida:Requisición/' END || TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
+        QStringLiteral("CRQ_OrdenKardex"),
     });
     return d;
 }
@@ -214,6 +219,7 @@ const DescriptorDocumentoStock& DescriptorRequisicion()
                          QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:' || "
                                         "TRIM(COALESCE(T.TES_Descripcion, '')) ELSE 'Salida:Requisición' END || '/' || "
                                         "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
+        QStringLiteral("CRQ_OrdenKardex"),
     });
     return d;
 }

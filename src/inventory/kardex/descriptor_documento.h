@@ -9,7 +9,8 @@
 // gives the movement columns by these names:
 //   PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave,
 //   KAR_Observacion, KAR_Cantidad, KAR_Costo (the line's unit cost), KAR_Importe,
-//   KAR_VendidoOCompradoA, KAR_FechaProcesada, ActualizaCosto (1 or 0), Renglon (line order).
+//   KAR_VendidoOCompradoA, KAR_FechaProcesada, ActualizaCosto (1 or 0), KAR_Orden (the
+//   posting's place, see columnaOrden), Renglon (line order).
 // A new kind of document is one more descriptor (DescriptoresStock() lists them for rebuilds).
 //
 // The kinds the rebuild replays give their select in parts (`lectura`): the look-ups of the
@@ -56,6 +57,9 @@ struct DescriptorDocumentoStock {
     int moduloBitacora = 0;   // audit module of processing (0: none)
     QString textoBitacora;    // audit text of processing, before the folio
     LecturaDocumento lectura; // the select in parts (empty: `origen` and `columnas` as given)
+    // The header's place among all postings (the select gives it as KAR_Orden); empty: the kind
+    // keeps none (count adjustments close their day).
+    QString columnaOrden = {};
 };
 
 // The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order

@@ -102,6 +102,7 @@ void LectorFila::Completa(MovimientoLeido& m, ClaveOrden& clave)
     if (hay(12)) m.vendidoA = Texto(ix_[12]);
     if (hay(13)) m.fechaProcesada = FechaHora(ix_[13], &clave.procesada);
     if (hay(14)) m.mov.actualizaCosto = Entero(ix_[14]) != 0;
+    if (hay(15)) clave.orden = Numero(ix_[15]);
     if (renglon_ >= 0) clave.renglon = Numero(renglon_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Movements read in place from a statement on SQLite's handle, each with the key that puts it
-// in kardex order (date; a count last in its day; time of processing, Null first; kind;
-// format; folio; line) as SQLite would order the same columns.
+// in kardex order (date; a count last in its day; place among the postings, then time of
+// processing, Null first; kind; format; folio; line) as SQLite would order the same columns.
 
 #include <QByteArray>
 #include <QHash>
@@ -18,7 +18,7 @@ namespace provexa {
 // with or without milliseconds, or the date alone), any other text after them. `producto` is
 // the product's number among those read (TextosLeidos), `posicion` the place it was read at.
 struct ClaveOrden {
-    int64_t producto, fecha, ajuste, procesada, tipo, forClave, folio, renglon;
+    int64_t producto, fecha, ajuste, orden, procesada, tipo, forClave, folio, renglon;
     uint32_t posicion;
     auto operator<=>(const ClaveOrden&) const = default;
 };

@@ -16,8 +16,8 @@ const QString kEnProductosCorrida = QStringLiteral(" IN (SELECT PRD_Codigo FROM 
 namespace {
 
 const QString kOrdenKardex = QStringLiteral(
-    " ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, U.KAR_FechaProcesada NULLS FIRST, "
-    "U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
+    " ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, U.KAR_Orden NULLS FIRST, "
+    "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
 
 // The counts' rows of the run, aside in tmp_kardex_ajustes, as movements.
 QString LecturaAjustes(int empresa, const QString& productos, QVariantList& v)
@@ -28,7 +28,7 @@ QString LecturaAjustes(int empresa, const QString& productos, QVariantList& v)
                           "K.TES_Clave AS TES_Clave, K.TOD_Clave AS TOD_Clave, K.KAR_Observacion AS KAR_Observacion, "
                           "K.KAR_Existencia AS KAR_Cantidad, K.KAR_Costo AS KAR_Costo, K.KAR_Importe AS KAR_Importe, "
                           "K.KAR_VendidoOCompradoA AS KAR_VendidoOCompradoA, K.KAR_FechaProcesada AS KAR_FechaProcesada, "
-                          "0 AS ActualizaCosto, K.KAR_Consecutivo AS Renglon FROM tmp_kardex_ajustes K "
+                          "0 AS ActualizaCosto, NULL AS KAR_Orden, K.KAR_Consecutivo AS Renglon FROM tmp_kardex_ajustes K "
                           "WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
            productos;
 }

@@ -12,7 +12,7 @@ const QStringList kColumnasMovimiento{
     QStringLiteral("TES_Clave"),       QStringLiteral("TOD_Clave"),    QStringLiteral("KAR_Observacion"),
     QStringLiteral("KAR_Cantidad"),    QStringLiteral("KAR_Costo"),    QStringLiteral("KAR_Importe"),
     QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
-    QStringLiteral("ActualizaCosto"),
+    QStringLiteral("ActualizaCosto"),  QStringLiteral("KAR_Orden"),
 };
 
 int LeeEntero(const QVariant& v)

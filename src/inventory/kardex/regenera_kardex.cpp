@@ -98,14 +98,22 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
     for (; !anios->EOF_(); anios->MoveNext())
         plegado.SiembraAlmacenes(NuloATexto(anios->Campo(0)).trimmed(),
                                  {LeeMoneda(anios->Campo(1)), LeeMoneda(anios->Campo(2)), LeeMoneda(anios->Campo(3))});
+    // Each warehouse of a product has its (999999, warehouse) row; its last kardex row before the
+    // start is found through the date index: the last date before it, then the highest number
+    // of that date (the numbers follow the kardex order). A few index steps per warehouse,
+    // whatever the length of the history.
     const auto ultimos = r.con.Ejecuta(
         QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo "
-                       "FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo") +
+                       "FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
+                       "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
+                       "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
+                       "WHERE Y.EMP_Clave = W.EMP_Clave AND Y.PRD_Codigo = W.PRD_Codigo AND Y.ALM_Clave = W.ALM_Clave "
+                       "AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE W.EMP_Clave = ? "
+                       "AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
             kEnProductosCorrida +
-            QStringLiteral(" AND K.KAR_Fecha < ? AND K.KAR_Consecutivo = (SELECT MAX(X.KAR_Consecutivo) "
-                           "FROM INV_Kardex X WHERE X.EMP_Clave = K.EMP_Clave AND X.PRD_Codigo = K.PRD_Codigo "
-                           "AND X.ALM_Clave = K.ALM_Clave AND X.KAR_Fecha < ?)"),
-        {r.empresa, r.inicio, r.inicio});
+            QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = U.PRD_Codigo "
+                           "AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo"),
+        {r.inicio, r.empresa});
     if (!ultimos) return false;
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
         EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};

@@ -12,7 +12,6 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/movements/impresion_oes.h"
 #include "inventory/movements/catalogos_movimientos.h"
-#include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
@@ -34,42 +33,37 @@ QString Renglon(int i) { return QStringLiteral("ROW") + QString::number(i); }
 
 void ErrorCampo(const QString& texto) { Mensaje(texto, Icono::Critico, textos::kTituloERROR); }
 
+const stock::TipoDocumentoStock& TipoOES()
+{
+    static const stock::TipoDocumentoStock t{kCuerpo,
+                                             kDetalle,
+                                             kFolio,
+                                             kFecha,
+                                             QStringLiteral("DES_Consecutivo"),
+                                             QStringLiteral("CES_Estatus"),
+                                             &DescriptorOtrasEntradasSalidas,
+                                             textos::kCaption,
+                                             kErrorProcesoStock,
+                                             textos::kCaption,
+                                             modulo_bitacora::kOtraEntradaSalida,
+                                             textos::kBitacoraBaja};
+    return t;
+}
+
 }  // namespace
 
 DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
-    : QObject(padre),
+    : ControlDocumentoStock(con, TipoOES(), padre),
       datos(ColumnasOES()),
-      lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con),
-      con_(std::move(con))
+      lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con)
 {
     datos.PonEncabezados(EncabezadosOES());
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
     lineas.Limpia();
-    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoOES::DatosNuevos);
 }
 
 DocumentoOES::~DocumentoOES() { datos.PonEventos(nullptr); }
-
-bool DocumentoOES::Prepara()
-{
-    Documento.TablaCuerpo = kCuerpo;
-    Documento.TablaDetalle = kDetalle;
-    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
-                                 QStringLiteral("GEN_Producto"));
-    if (!Documento.INICIALIZA(con_)) return false;
-    Documento.CampoFOLIOCuerpo = kFolio;
-    Documento.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
-    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
-                          QStringLiteral("INV_TipoEntradaSalida"));
-    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
-                          QStringLiteral("INV_TipoOrigenDestino"));
-    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
-    encabezado.fecha = hoy;
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
-    Documento.Campo(kFecha)->ValorActual = hoy;
-    return true;
-}
 
 bool DocumentoOES::Activa()
 {
@@ -81,13 +75,6 @@ bool DocumentoOES::Activa()
                               QStringLiteral("FOR_Clave"));
     return true;
 }
-
-CondicionSQL DocumentoOES::DeEmpresaYFormato() const
-{
-    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
-}
-
-QVariantList DocumentoOES::Llave() const { return {int(gEmpClave), ClaveFormato, encabezado.folio}; }
 
 long DocumentoOES::ClaveReserva() const
 {
@@ -193,62 +180,8 @@ void DocumentoOES::CargaDocumento()
     lineas.Carga(renglones);
 }
 
-void DocumentoOES::DatosNuevos(long codigo)
-{
-    switch (codigo) {
-    case 1: {
-        LimpiaFormulario();
-        CargaDocumento();
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
-        estado.documentoModificado = false;
-        estado.DocumentoMostrado();
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-        const QString estatus = NuloATexto(Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual);
-        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
-        estado.mensajeBAJA = estatus == QLatin1String("B");
-        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
-        emit Mostrar();
-        emit Foco(FocoOES::Barra);
-        break;
-    }
-    case 0:
-        // The folio typed starts a new document under it, not reserved.
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
-        Documento.Restaura();
-        estado.HabilitaCaptura(true);
-        emit Mostrar();
-        break;
-    case 3:
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
-        Documento.Restaura();
-        estado.HabilitaCaptura(true);
-        LimpiaFormulario();
-        estado.SinDocumentos();
-        emit Mostrar();
-        emit Foco(FocoOES::Tipo);
-        break;
-    default: break;  // no previous or next document: the one shown stays
-    }
-}
-
-void DocumentoOES::BuscaFolio(int folio)
-{
-    encabezado.folio = folio;
-    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"),
-                                  {int(gEmpClave), ClaveFormato, folio}));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Header
-
-void DocumentoOES::MarcaModificado()
-{
-    estado.Modificado();
-    emit Mostrar();
-}
 
 bool DocumentoOES::LeeBanderas()
 {
@@ -351,19 +284,6 @@ void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
     default: break;
     }
     MarcaModificado();
-}
-
-void DocumentoOES::SaleFecha()
-{
-    const QDate queda = ReglaFecha(encabezado.fecha);
-    if (queda == encabezado.fecha) return;
-    encabezado.fecha = queda;
-    MarcaModificado();
-}
-
-QDate DocumentoOES::ReglaFecha(const QDate& fecha)
-{
-    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, textos::kFechaMinimaProceso);
 }
 
 std::optional<FocoOES> DocumentoOES::EntraRejilla()
@@ -486,41 +406,7 @@ void DocumentoOES::Alta()
     emit Foco(FocoOES::Fecha);
 }
 
-void DocumentoOES::Otro()
-{
-    Limpiando = true;
-    LimpiaFormulario();
-    Documento.Restaura();
-    estado.HabilitaTipoYFecha(true);
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(FocoOES::Folio);
-}
-
-void DocumentoOES::Navega(BotonBarra boton)
-{
-    if (encabezado.tipo == 0) return;
-    estado.barra.EscribeBtnDEFAULT(int(boton));
-    bool ok = true;
-    switch (boton) {
-    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
-    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
-    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
-    case BotonBarra::Fin:
-        LiberaReserva(ClaveReserva());
-        ok = Documento.Fin(DeEmpresaYFormato());
-        break;
-    default: break;
-    }
-    if (!ok) ManejaErrorBD(con_);
-}
-
-bool DocumentoOES::EscribeDocumento(bool nuevo)
-{
-    return EscribeDocumentoStock(con_, Documento, DescriptorOtrasEntradasSalidas(), Llave(), nuevo, textos::kCaption);
-}
-
-bool DocumentoOES::Guardar()
+bool DocumentoOES::RevisaGuardado()
 {
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
     if (encabezado.almacen == 0) {
@@ -535,111 +421,24 @@ bool DocumentoOES::Guardar()
         FaltanRenglones = true;
         return false;
     }
-    if (!lineas.DatosCompletos()) return false;
-    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
-    const int folioMostrado = encabezado.folio;
-    LiberaReserva(ClaveReserva());
-    PasaEncabezadoADocumento();
-    PasaDetalleADocumento();
-    Documento.EstableceDocumentoNuevo(nuevo);
-    if (!EscribeDocumento(nuevo)) return false;
-    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
-    if (nuevo && encabezado.folio != folioMostrado)
-        Mensaje(textos::kFolioMovido.arg(encabezado.folio).arg(folioMostrado), Icono::Ninguno, textos::kCaption);
-    if (estado.mensajeALTA) {
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
-    }
-    lineas.PonRenglones(lineas.CuentaRenglones());
+    return lineas.DatosCompletos();
+}
+
+void DocumentoOES::Guardado(bool nuevo)
+{
     RecordTrace(modulo_bitacora::kOtraEntradaSalida, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 (nuevo ? textos::kBitacoraGrabar : textos::kBitacoraModificar) + QString::number(encabezado.folio) +
                     DatosBITdeOES());
-    estado.documentoModificado = false;
-    estado.DocumentoMostrado();
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-    emit Mostrar();
-    emit Foco(FocoOES::Barra);
-    return true;
 }
 
-bool DocumentoOES::Baja()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen) || encabezado.tipo == 0) return false;
-    if (Pregunta(textos::kPreguntaBaja, textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
-        emit Foco(FocoOES::Barra);
-        return false;
-    }
-    Mensaje(textos::kClaveSupervisorBaja, Icono::Informacion, textos::kCaption);
-    if (!PideClaveSupervisor()) return false;
-    // Marked 'B', its products' stock computed again without it, and the audit entry: all or
-    // nothing.
-    const DocumentoStock doc{&DescriptorOtrasEntradasSalidas(), Llave(), QDateTime::currentDateTime()};
-    if (!CancelaDocumentoStock(con_, doc, {}, modulo_bitacora::kOtraEntradaSalida,
-                               textos::kBitacoraBaja + QString::number(encabezado.folio) + DatosBITdeOES())) {
-        // Already cancelled (nothing to say) or a failure (reported).
-        if (!con_->Errors().isEmpty()) ManejaErrorBD(con_);
-        return false;
-    }
-    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
-    estado.mensajeBAJA = true;
-    Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("B");
-    emit Mostrar();
-    return true;
-}
-
-void DocumentoOES::Cancelar()
-{
-    if (estado.mensajeALTA) {
-        LiberaReserva(ClaveReserva());
-        Limpiando = true;
-        LimpiaFormulario();
-        estado.NuevoCancelado();
-        Limpiando = false;
-        emit Mostrar();
-        emit Foco(FocoOES::Folio);
-        return;
-    }
-    Limpiando = true;
-    const int folio = encabezado.folio;
-    LimpiaFormulario();
-    BuscaFolio(folio);
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(FocoOES::Barra);
-}
-
-bool DocumentoOES::Procesar()
+bool DocumentoOES::RevisaProceso()
 {
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
     if (encabezado.almacen == 0) {
         ErrorCampo(textos::kAlmacenRequerido);
         return false;
     }
-    // A new document, or a stored one with changes, is saved first: what is posted is what is
-    // stored.
-    if (estado.mensajeALTA || estado.documentoModificado) {
-        if (!Guardar()) {
-            FaltanRenglones = false;
-            return false;
-        }
-    }
-    if (estado.mensajeACTUALIZADA) return false;
-    const DocumentoStock doc{&DescriptorOtrasEntradasSalidas(), Llave(), QDateTime::currentDateTime()};
-    switch (ProcesaDocumentoStock(con_, doc, QString::number(encabezado.folio), DatosBITdeOES())) {
-    case ResultadoStock::Procesado:
-        Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("A");
-        estado.mensajeACTUALIZADA = true;
-        estado.HabilitaCaptura(false);
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-        emit Mostrar();
-        emit Foco(FocoOES::Barra);
-        return true;
-    case ResultadoStock::Silencioso: return false;
-    case ResultadoStock::Fallido:
-        Mensaje(kErrorProcesoStock, Icono::Informacion, textos::kCaption);
-        return false;
-    }
-    return false;
+    return true;
 }
 
 bool DocumentoOES::Imprime()
@@ -670,34 +469,9 @@ bool DocumentoOES::Imprime()
     return ImprimeOtraEntradaSalida(d);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The lines' requests
-
 void DocumentoOES::MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas)
 {
     almacenes = filas;
-    emit Mostrar();
-}
-
-std::optional<QString> DocumentoOES::BuscaProducto(bool numerico, const QString& texto)
-{
-    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
-}
-
-void DocumentoOES::FocoABarra()
-{
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
-    emit Foco(FocoOES::Barra);
-}
-
-void DocumentoOES::FocoATipo()
-{
-    if (estado.tipo) emit Foco(FocoOES::Tipo);
-}
-
-void DocumentoOES::LineaAyuda(const QString& texto)
-{
-    ayuda = texto;
     emit Mostrar();
 }
 

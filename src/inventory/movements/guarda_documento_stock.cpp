@@ -24,12 +24,18 @@ bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, co
             ok = vigente > 0;
         }
         ok = ok && documento.GuardaEnTransaccion();
-        if (ok && despues) ok = despues(c);
+        bool rechazado = false;
+        if (ok && despues) {
+            ok = despues(c);
+            rechazado = !ok && c.Errors().isEmpty();
+        }
         if (ok && c.CommitTrans()) {
             documento.ConfirmaGuardado();
             return true;
         }
         if (c.EnTransaccion()) c.RollbackTrans();
+        // Refused by the caller's own check, which tells the user.
+        if (rechazado) return false;
         if (EsDocumentoModificado(c.Errors())) {
             AvisaDocumentoModificado(titulo);
             return false;

@@ -15,7 +15,8 @@ namespace provexa {
 
 // True once committed. A stale save tells the user (`titulo` on the message) and writes
 // nothing; other failures go through the error handler. `despues`, when given, runs in the same
-// transaction after the document was written (its folio final); false rolls everything back.
+// transaction after the document was written (its folio final); false rolls everything back,
+// and when no statement failed (a check of the caller refused the document) nothing is shown.
 bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
                            const QVariantList& llave, bool nuevo, const QString& titulo,
                            const std::function<bool(sql::Conexion&)>& despues = {});

@@ -15,8 +15,6 @@ namespace tecla = catalogos::tecla;
 
 namespace {
 
-constexpr int kF3 = 114;
-
 struct ProductoLeido {
     QString descripcion;
     Moneda costo;
@@ -74,41 +72,12 @@ std::vector<catalogos::EncabezadoColumna> EncabezadosOES()
             {QStringLiteral("PARTIDA"), 900},   {QStringLiteral("Unidad"), 1100}};
 }
 
-Moneda ImporteRenglon(Moneda cantidad, Moneda costo)
-{
-    return Redondea2Moneda(Moneda::Producto(cantidad, costo).value_or(Moneda()));
-}
-
-QString TextoImporte(Moneda importe) { return entradas::ImagenMoneda(importe, QStringLiteral("###,##0.00")); }
-
 LineasOES::LineasOES(catalogos::RejillaDatos& datos, AnfitrionLineasOES& anfitrion, const ContextoLineas& contexto,
                      ConexionRef con)
-    : d_(datos), anfitrion_(anfitrion), contexto_(contexto), con_(std::move(con))
+    : LineasStock(datos, anfitrion, contexto, std::move(con), {col::kCantidad, col::kCosto, col::kImporte}),
+      anfitrionOES_(anfitrion)
 {
-    // Only the product, quantity and cost are typed; the cursor passes the others by.
-    for (int c : {col::kDescripcion, col::kImporte, col::kIva, col::kPartida, col::kUnidad}) d_.ProtegeColumna(c, true);
-    d_.ProtegeColumna(col::kCosto, true);
-}
-
-void LineasOES::PonRenglones(int n)
-{
-    renglones_ = n;
-    anfitrion_.Refresca();
-}
-
-void LineasOES::Limpia()
-{
-    moviendo_ = true;
-    {
-        catalogos::RejillaDatos::Lote lote(d_);
-        d_.PonRenglones(0);
-        d_.PonRenglones(kRenglonesVisibles);
-        d_.PonCursor(0, col::kProducto);
-    }
-    moviendo_ = false;
-    renglones_ = 0;
-    insertado_ = false;
-    anfitrion_.Refresca();
+    for (int c : {col::kIva, col::kPartida, col::kUnidad}) d_.ProtegeColumna(c, true);
 }
 
 void LineasOES::Carga(const std::vector<QStringList>& renglones)
@@ -126,21 +95,6 @@ void LineasOES::Carga(const std::vector<QStringList>& renglones)
     anfitrion_.Refresca();
 }
 
-int LineasOES::CuentaRenglones() const
-{
-    int n = 0;
-    while (n < d_.Renglones() && !Vacia(n, col::kProducto)) ++n;
-    return n;
-}
-
-bool LineasOES::ProductoRepetido(const QString& codigo, int fila) const
-{
-    const QString buscado = codigo.trimmed().toUpper();
-    for (int f = 0; f < d_.Renglones(); ++f)
-        if (f != fila && d_.Celda(f, col::kProducto).trimmed().toUpper() == buscado) return true;
-    return false;
-}
-
 bool LineasOES::DatosCompletos() const
 {
     for (int f = 0; f < d_.Renglones() && !Vacia(f, col::kProducto); ++f)
@@ -149,60 +103,6 @@ bool LineasOES::DatosCompletos() const
             return false;
         }
     return true;
-}
-
-Moneda LineasOES::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
-
-Moneda LineasOES::TotalCantidad() const
-{
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, col::kCantidad)).value_or(t);
-    return t;
-}
-
-Moneda LineasOES::TotalImporte() const
-{
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, col::kImporte)).value_or(t);
-    return t;
-}
-
-QString LineasOES::TextoTotalCantidad() const
-{
-    return entradas::ImagenMoneda(TotalCantidad(), QStringLiteral("##,###,##0.00"));
-}
-
-QString LineasOES::TextoTotalImporte() const
-{
-    return entradas::ImagenMoneda(TotalImporte(), QStringLiteral("##,###,#0.00"));
-}
-
-void LineasOES::AjustaColumnaCosto() { d_.ProtegeColumna(col::kCosto, !CostoEditable()); }
-
-bool LineasOES::TeclaBusqueda(int t)
-{
-    if (d_.Col() != col::kProducto || (t != tecla::kF2 && t != kF3)) return false;
-    const QString inicial = t == tecla::kF2 ? d_.TextoEditor() : QString();
-    const std::optional<QString> elegido = anfitrion_.BuscaProducto(t == kF3, inicial);
-    if (elegido && !elegido->trimmed().isEmpty() && d_.EscribeEnCelda(elegido->trimmed())) d_.PasoAdelante();
-    return true;
-}
-
-void LineasOES::Mueve(int fila, int columna)
-{
-    moviendo_ = true;
-    d_.PonCursor(fila, columna);
-    moviendo_ = false;
-}
-
-void LineasOES::RecalculaImporte(int fila)
-{
-    d_.PonCelda(fila, col::kImporte, TextoImporte(ImporteRenglon(Monto(fila, col::kCantidad), Monto(fila, col::kCosto))));
-}
-
-void LineasOES::AseguraRenglonLibre()
-{
-    while (CuentaRenglones() + 1 >= d_.Renglones()) d_.AgregaRenglon();
 }
 
 Validacion LineasOES::ValidaCelda(int fila, int columna, const QString& texto)
@@ -297,10 +197,10 @@ void LineasOES::CambioColumna(int dejada)
             // A line is begun by its product.
             if (adelante) Mueve(f, col::kProducto);
         } else if (const auto filas = FgALMACEN(con_, codigo)) {
-            anfitrion_.MuestraAlmacenes(*filas);
+            anfitrionOES_.MuestraAlmacenes(*filas);
         }
     } else if (dejada == col::kCantidad || dejada == col::kCosto) {
-        anfitrion_.MuestraAlmacenes(std::nullopt);
+        anfitrionOES_.MuestraAlmacenes(std::nullopt);
         if (!Vacia(f, col::kProducto)) {
             RecalculaImporte(f);
             anfitrion_.Refresca();
@@ -323,85 +223,6 @@ void LineasOES::Ayuda(int columna)
         anfitrion_.LineaAyuda(Monto(f, columna) > Moneda() ? textos::kAyudaCantidadF2 : textos::kAyudaCantidad);
     else if (columna == col::kCosto)
         anfitrion_.LineaAyuda(Monto(f, columna) > Moneda() ? textos::kAyudaCostoF2 : textos::kAyudaCosto);
-}
-
-void LineasOES::DespuesCambioRenglon(int dejada)
-{
-    if (moviendo_) return;
-    const int f = d_.Fila();
-    if (f > dejada) {
-        // Moving down: only from a line with its product, into the first free line.
-        if (Vacia(dejada, col::kProducto) || Vacia(dejada, col::kDescripcion)) {
-            Mueve(dejada, col::kProducto);
-            return;
-        }
-        insertado_ = false;
-        renglones_ = std::max(renglones_, CuentaRenglones());
-        AseguraRenglonLibre();
-        if (Vacia(f, col::kProducto)) Mueve(CuentaRenglones(), col::kProducto);
-        anfitrion_.Refresca();
-    }
-}
-
-bool LineasOES::AntesBorrarRenglon()
-{
-    const int f = d_.Fila();
-    // A line the document does not hold yet goes without a question.
-    if (f >= renglones_ || insertado_) {
-        insertado_ = false;
-    } else {
-        if (Pregunta(textos::kEliminarRenglon, textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) !=
-            Respuesta::Si)
-            return false;
-        --renglones_;
-        anfitrion_.MarcaCambio();
-    }
-    moviendo_ = true;
-    d_.AbandonaEdicion();
-    d_.QuitaRenglon(f);
-    d_.AgregaRenglon();
-    d_.PonCursor(std::min(f, d_.Renglones() - 1), col::kProducto);
-    moviendo_ = false;
-    anfitrion_.Refresca();
-    return true;
-}
-
-void LineasOES::RenglonInsertado(int fila)
-{
-    insertado_ = true;
-    if (fila < renglones_) ++renglones_;
-    anfitrion_.Refresca();
-}
-
-void LineasOES::KeyPress(int& c)
-{
-    if (d_.Col() != col::kCantidad && d_.Col() != col::kCosto) return;
-    const bool pasa = (c >= '0' && c <= '9') || c == '.' || c == tecla::kRetroceso || c == tecla::kEnter ||
-                      c == tecla::kEsc;
-    if (!pasa) c = 0;
-}
-
-bool LineasOES::TeclaEditor(int t)
-{
-    if (t == tecla::kF2 && d_.Col() == col::kProducto) return TeclaBusqueda(t);
-    if (t == kF3) return TeclaBusqueda(t);
-    if (t == tecla::kInsertar) {
-        d_.InsertaRenglon(d_.Fila());
-        Mueve(d_.Fila(), col::kProducto);
-        return true;
-    }
-    // With lines, Enter in a cell being edited or on a free line goes on to saving.
-    if (t == tecla::kEnter && renglones_ > 0 && (d_.Editando() || Vacia(d_.Fila(), col::kProducto))) {
-        if (d_.Editando()) d_.PasoAdelante();
-        anfitrion_.FocoABarra();
-        return true;
-    }
-    if (t == tecla::kEsc && !d_.Editando()) {
-        if (d_.Fila() == 0 && d_.Col() == col::kProducto) anfitrion_.FocoATipo();
-        else d_.PasoAtras();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace provexa::oes

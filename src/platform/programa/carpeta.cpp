@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -77,11 +79,101 @@ QStringList ClavesConfiguracion()
     return claves;
 }
 
-void GuardaConfiguracion(const QString& clave, const QVariant& valor)
+namespace {
+
+// A value as the settings file keeps it and QSettings reads it back: quoted (a comma outside
+// quotes would make it a list), with the escapes of a quoted value, and a leading "@" doubled
+// (QSettings reads "@..." as a typed value).
+QString TextoValorConfiguracion(const QVariant& valor)
 {
-    QDir().mkpath(CarpetaPrograma());
-    QSettings local(CarpetaPrograma() + QLatin1String(kArchivoConfiguracion), QSettings::IniFormat);
-    local.setValue(clave, valor);
+    QString t = valor.toString();
+    if (t.isEmpty()) return t;
+    if (t.startsWith(QLatin1Char('@'))) t.prepend(QLatin1Char('@'));
+    QString r(QLatin1Char('"'));
+    for (const QChar c : t) {
+        switch (c.unicode()) {
+        case '\\': r += QLatin1String("\\\\"); break;
+        case '"': r += QLatin1String("\\\""); break;
+        case '\n': r += QLatin1String("\\n"); break;
+        case '\r': r += QLatin1String("\\r"); break;
+        case '\t': r += QLatin1String("\\t"); break;
+        default: r += c;
+        }
+    }
+    return r + QLatin1Char('"');
+}
+
+// The section and key of "Seccion/Clave" as written in the file; false for a name the file
+// would have to encode.
+bool SeccionYClave(const QString& nombre, QString& seccion, QString& clave)
+{
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    const qsizetype barra = nombre.indexOf(QLatin1Char('/'));
+    seccion = barra < 0 ? QStringLiteral("General") : nombre.left(barra);
+    clave = barra < 0 ? nombre : nombre.mid(barra + 1);
+    return simple.match(seccion).hasMatch() && simple.match(clave).hasMatch();
+}
+
+}  // namespace
+
+bool GuardaConfiguracion(const QString& nombre, const QVariant& valor, QString* error)
+{
+    const auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    QString seccion, clave;
+    if (!SeccionYClave(nombre, seccion, clave)) return falla(QStringLiteral("nombre de ajuste no válido: ") + nombre);
+    const QString ruta = CarpetaPrograma() + QLatin1String(kArchivoConfiguracion);
+    if (!QDir().mkpath(CarpetaPrograma())) return falla(QStringLiteral("no se puede crear la carpeta ") + CarpetaPrograma());
+    const bool existia = QFileInfo::exists(ruta);
+    QFile actual(existia ? ruta : QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') + QLatin1String(kArchivoConfiguracion));
+    QByteArray texto;
+    if (actual.open(QIODevice::ReadOnly)) texto = actual.readAll();
+    else if (existia) return falla(actual.errorString());
+    actual.close();
+
+    // Lines without their ends; a file ended by a line end gives a last empty piece, kept so.
+    QStringList lineas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+    const QString nueva = clave + QLatin1Char('=') + TextoValorConfiguracion(valor);
+    static const QRegularExpression encabezado(QStringLiteral("^\\s*\\[(.*)\\]\\s*$"));
+    const QRegularExpression linea(QStringLiteral("^\\s*") + QRegularExpression::escape(clave) + QStringLiteral("\\s*="));
+    bool enSeccion = false, escrita = false;
+    qsizetype ultima = -1;  // the section's header or last key
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        QString l = lineas[i];
+        const bool cr = l.endsWith(QLatin1Char('\r'));
+        if (cr) l.chop(1);
+        const QRegularExpressionMatch m = encabezado.match(l);
+        if (m.hasMatch()) {
+            enSeccion = m.captured(1).trimmed() == seccion;
+            if (enSeccion && ultima < 0) ultima = i;
+            continue;
+        }
+        if (!enSeccion) continue;
+        const QString sinBlancos = l.trimmed();
+        if (sinBlancos.isEmpty() || sinBlancos.startsWith(QLatin1Char(';')) || sinBlancos.startsWith(QLatin1Char('#')))
+            continue;
+        ultima = i;
+        if (linea.match(l).hasMatch()) {
+            lineas[i] = nueva + (cr ? QStringLiteral("\r") : QString());
+            escrita = true;
+        }
+    }
+    if (!escrita) {
+        if (ultima >= 0) {
+            lineas.insert(ultima + 1, nueva);
+        } else {
+            if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+            if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty()) lineas << QString();
+            lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva << QString();
+        }
+    }
+    QString motivo;
+    if (!GrabaArchivoCompleto(ruta, lineas.join(QLatin1Char('\n')).toUtf8(), &motivo))
+        return falla(QStringLiteral("no se pudo escribir %1: %2").arg(ruta, motivo));
+    if (!existia) QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    return true;
 }
 
 }  // namespace provexa

@@ -20,7 +20,13 @@ bool PreparaCarpetaPrograma();
 // Values the program must not compile in (cipher keys, built-in logins) live there; when the
 // folder's file lacks the key, the shipped default file answers.
 QVariant ValorConfiguracion(const QString& clave);
-void GuardaConfiguracion(const QString& clave, const QVariant& valor);
+// Writes a value ("Seccion/Clave", or "Clave" for the section General) into the folder's
+// Provexa.conf: the file is written whole through GrabaArchivoCompleto, every other line of it
+// (the comments that explain the settings, blank lines, the order) kept as it stands; a key
+// not there yet goes after the last one of its section, a section not there at the end. A
+// folder without the file starts from the shipped one. False, with the reason in `error`, when
+// the file was not written (a full disk leaves it as it was).
+bool GuardaConfiguracion(const QString& clave, const QVariant& valor, QString* error = nullptr);
 // The value the program ships for a setting (what the folder's file held before anybody
 // changed it); invalid when the shipped file has no such key.
 QVariant ValorConfiguracionEnviado(const QString& clave);

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <termios.h>
 #include <unistd.h>
 
 #include "budget/enlace_contable.h"
@@ -42,26 +41,6 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
     QTextStream(stderr) << linea;
 }
 
-// Reads a line from the terminal without showing it (as typed when the input is no terminal).
-QString LeeSinEco(const QString& indicacion)
-{
-    QTextStream error(stderr);
-    error << indicacion << Qt::flush;
-    termios antes{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &antes) == 0;
-    if (terminal) {
-        termios sinEco = antes;
-        sinEco.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
-    }
-    const QString linea = QTextStream(stdin).readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &antes);
-        error << Qt::endl;
-    }
-    return linea;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +51,11 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
         QTextStream salida(stdout);
-        return provexa::ComandoClave(QString::fromLocal8Bit(argv[i + 1]), LeeSinEco, salida);
+        QTextStream error(stderr);
+        return provexa::ComandoClave(
+            QString::fromLocal8Bit(argv[i + 1]),
+            [&error](const QString& indicacion) { return provexa::LeeLineaSinEco(STDIN_FILENO, indicacion, error); },
+            salida);
     }
     // "provexa --importa-contable CARPETA [EMPRESA]": loads accounting data from CSV files and ends.
     for (int i = 1; i + 1 < argc; ++i) {

@@ -10,6 +10,7 @@
 #include "shell/forms/frm_agregar_empresa.h"
 #include "shell/forms/frm_login.h"
 #include "shell/forms/formas_usuarios.h"
+#include "treasury/forms/formas_tesoreria.h"
 
 namespace provexa {
 
@@ -21,6 +22,7 @@ void RegistraFormasDelSistema()
     RegistraFormasSolicitudes();
     RegistraFormasCompras();
     RegistraFormasInventario();
+    RegistraFormasTesoreria();
     RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.

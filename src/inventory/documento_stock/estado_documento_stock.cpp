@@ -1,8 +1,8 @@
-#include "inventory/movements/estado_oes.h"
+#include "inventory/documento_stock/estado_documento_stock.h"
 
 #include <algorithm>
 
-namespace provexa::oes {
+namespace provexa::stock {
 
 using ui::BotonBarra;
 
@@ -19,17 +19,17 @@ void PonBotones(ui::EstadoBarra& b, std::initializer_list<BotonBarra> encendidos
 
 }  // namespace
 
-void EstadoOES::HabilitaTipoYFecha(bool habilitar)
+void EstadoDocumentoStock::HabilitaTipoYFecha(bool habilitar)
 {
     tipo = fecha = opciones = habilitar;
 }
 
-void EstadoOES::HabilitaCaptura(bool habilitar)
+void EstadoDocumentoStock::HabilitaCaptura(bool habilitar)
 {
     tipo = origen = almacen = observaciones = fecha = rejilla = opciones = habilitar;
 }
 
-void EstadoOES::DocumentoMostrado()
+void EstadoDocumentoStock::DocumentoMostrado()
 {
     PonBotones(barra, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Fin,
                        BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente});
@@ -37,7 +37,7 @@ void EstadoOES::DocumentoMostrado()
     imprimir = true;
 }
 
-void EstadoOES::Modificado()
+void EstadoDocumentoStock::Modificado()
 {
     documentoModificado = true;
     PonBotones(barra, {});
@@ -45,7 +45,7 @@ void EstadoOES::Modificado()
     imprimir = false;
 }
 
-void EstadoOES::NuevoCancelado()
+void EstadoDocumentoStock::NuevoCancelado()
 {
     documentoModificado = false;
     PonBotones(barra, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio,
@@ -54,11 +54,11 @@ void EstadoOES::NuevoCancelado()
     imprimir = false;
 }
 
-void EstadoOES::SinDocumentos()
+void EstadoDocumentoStock::SinDocumentos()
 {
     PonBotones(barra, {});
     barra.EscribeViCANCELAR(false);
     imprimir = false;
 }
 
-}  // namespace provexa::oes
+}  // namespace provexa::stock

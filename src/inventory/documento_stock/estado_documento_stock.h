@@ -1,13 +1,13 @@
 #pragma once
-// What the other entries and exits window shows and lets the user touch: the banners, which
+// What a stock document's window shows and lets the user touch: the banners, which
 // header fields, options and grid are enabled, printing, and the record toolbar in each
 // situation (a document shown, modified, a new one cancelled, a company without documents).
 
 #include "ui/barra_registro.h"
 
-namespace provexa::oes {
+namespace provexa::stock {
 
-struct EstadoOES {
+struct EstadoDocumentoStock {
     ui::EstadoBarra barra;
     bool mensajeALTA = false;
     bool mensajeACTUALIZADA = false;
@@ -35,4 +35,4 @@ struct EstadoOES {
     void SinDocumentos();      // the company has none: only Close
 };
 
-}  // namespace provexa::oes
+}  // namespace provexa::stock

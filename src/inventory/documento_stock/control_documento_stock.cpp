@@ -1,0 +1,345 @@
+#include "inventory/documento_stock/control_documento_stock.h"
+
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/clave_supervisor.h"
+#include "core/consultas_empresa.h"
+#include "core/version_documento.h"
+#include "inventory/documento_stock/reclamo_documento_stock.h"
+#include "inventory/movements/guarda_documento_stock.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/orden_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::stock {
+
+using ui::BotonBarra;
+namespace txo = oes::textos;
+
+ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
+    : QObject(padre), tipo_(tipo), con_(std::move(con))
+{
+    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControlDocumentoStock::DatosNuevos);
+}
+
+ControlDocumentoStock::~ControlDocumentoStock() = default;
+
+bool ControlDocumentoStock::Prepara()
+{
+    Documento.TablaCuerpo = tipo_.tablaCuerpo;
+    Documento.TablaDetalle = tipo_.tablaDetalle;
+    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!Documento.INICIALIZA(con_)) return false;
+    Documento.CampoFOLIOCuerpo = tipo_.columnaFolio;
+    Documento.CampoORDENDetalle = tipo_.columnaOrden;
+    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                          QStringLiteral("INV_TipoEntradaSalida"));
+    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+                          QStringLiteral("INV_TipoOrigenDestino"));
+    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    Encabezado().fecha = hoy;
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(tipo_.columnaFecha)->ValorActual = hoy;
+    return true;
+}
+
+CondicionSQL ControlDocumentoStock::DeEmpresaYFormato() const
+{
+    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
+}
+
+QVariantList ControlDocumentoStock::Llave() const { return {int(gEmpClave), ClaveFormato, Encabezado().folio}; }
+
+QString ControlDocumentoStock::Estatus() const
+{
+    return NuloATexto(const_cast<cCuerpoDetalle&>(Documento).Campo(tipo_.columnaEstatus)->ValorActual).trimmed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+void ControlDocumentoStock::DatosNuevos(long codigo)
+{
+    switch (codigo) {
+    case 1: {
+        LimpiaFormulario();
+        CargaDocumento();
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+        estado.documentoModificado = false;
+        estado.DocumentoMostrado();
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        const QString estatus = Estatus();
+        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
+        estado.mensajeBAJA = estatus == QLatin1String("B");
+        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
+        emit Mostrar();
+        emit Foco(FocoStock::Barra);
+        break;
+    }
+    case 0:
+        // The folio typed starts a new document under it, not reserved.
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        SinDocumento();
+        emit Mostrar();
+        break;
+    case 3:
+        estado.mensajeALTA = true;
+        estado.HabilitaTipoYFecha(true);
+        Documento.Restaura();
+        estado.HabilitaCaptura(true);
+        LimpiaFormulario();
+        estado.SinDocumentos();
+        emit Mostrar();
+        emit Foco(FocoStock::Tipo);
+        break;
+    default: break;  // no previous or next document: the one shown stays
+    }
+}
+
+void ControlDocumentoStock::BuscaFolio(int folio)
+{
+    Encabezado().folio = folio;
+    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND ") + tipo_.columnaFolio +
+                                      QStringLiteral(" = ?"),
+                                  {int(gEmpClave), ClaveFormato, folio}));
+}
+
+void ControlDocumentoStock::RecargaModificado()
+{
+    AvisaDocumentoModificado(tipo_.titulo);
+    Limpiando = true;
+    const int folio = Encabezado().folio;
+    LimpiaFormulario();
+    BuscaFolio(folio);
+    Limpiando = false;
+    emit Mostrar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+void ControlDocumentoStock::MarcaModificado()
+{
+    estado.Modificado();
+    emit Mostrar();
+}
+
+QDate ControlDocumentoStock::ReglaFecha(const QDate& fecha)
+{
+    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, txo::kFechaMinimaProceso);
+}
+
+void ControlDocumentoStock::SaleFecha()
+{
+    EncabezadoStock& e = Encabezado();
+    const QDate queda = ReglaFecha(e.fecha);
+    if (queda == e.fecha) return;
+    e.fecha = queda;
+    MarcaModificado();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toolbar
+
+void ControlDocumentoStock::Otro()
+{
+    Limpiando = true;
+    LimpiaFormulario();
+    Documento.Restaura();
+    estado.HabilitaTipoYFecha(true);
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(FocoStock::Folio);
+}
+
+void ControlDocumentoStock::Navega(BotonBarra boton)
+{
+    if (Encabezado().tipo == 0) return;
+    estado.barra.EscribeBtnDEFAULT(int(boton));
+    bool ok = true;
+    switch (boton) {
+    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
+    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
+    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
+    case BotonBarra::Fin:
+        LiberaFolio();
+        ok = Documento.Fin(DeEmpresaYFormato());
+        break;
+    default: break;
+    }
+    if (!ok) ManejaErrorBD(con_);
+}
+
+bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
+{
+    bool limite = false;
+    const bool ok = EscribeDocumentoStock(con_, Documento, tipo_.descriptor(), Llave(), nuevo, tipo_.titulo,
+                                          [&](sql::Conexion& c) {
+                                              if (RevisaLimites(c)) return true;
+                                              limite = c.Errors().isEmpty();
+                                              return false;
+                                          });
+    if (!ok && limite) AvisaLimite();
+    return ok;
+}
+
+bool ControlDocumentoStock::Guardar()
+{
+    if (!RevisaGuardado()) return false;
+    EncabezadoStock& e = Encabezado();
+    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
+    const int folioMostrado = e.folio;
+    LiberaFolio();
+    PasaEncabezadoADocumento();
+    PasaDetalleADocumento();
+    Documento.EstableceDocumentoNuevo(nuevo);
+    if (!EscribeDocumento(nuevo)) return false;
+    e.folio = NuloALargo(Documento.Campo(tipo_.columnaFolio)->ValorActual);
+    // A document typed without a folio just takes the next one; a folio typed and found taken is told.
+    if (nuevo && folioMostrado != 0 && e.folio != folioMostrado)
+        Mensaje(txo::kFolioMovido.arg(e.folio).arg(folioMostrado), Icono::Ninguno, tipo_.titulo);
+    if (estado.mensajeALTA) {
+        estado.mensajeALTA = false;
+        estado.HabilitaTipoYFecha(false);
+    }
+    Lineas().PonRenglones(Lineas().CuentaRenglones());
+    Guardado(nuevo);
+    estado.documentoModificado = false;
+    estado.DocumentoMostrado();
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    emit Mostrar();
+    emit Foco(FocoStock::Barra);
+    return true;
+}
+
+bool ControlDocumentoStock::Baja()
+{
+    if (!ValidaAlmacenUsuario(Encabezado().almacen) || Encabezado().tipo == 0) return false;
+    if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
+        emit Foco(FocoStock::Barra);
+        return false;
+    }
+    Mensaje(txo::kClaveSupervisorBaja, Icono::Informacion, tipo_.titulo);
+    if (!PideClaveSupervisor()) return false;
+    // The document as this window loaded it is marked 'B' and its products' stock computed again
+    // without it, with its audit entry: all or nothing.
+    const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
+    std::optional<int64_t> version = Documento.VersionCargada();
+    const QString bitacora =
+        tipo_.moduloBitacora > 0 ? tipo_.bitacoraBaja + QString::number(Encabezado().folio) + DatosBitacora() : QString();
+    switch (CancelaDocumentoCargado(con_, doc, version, {}, tipo_.moduloBitacora, bitacora)) {
+    case FinBajaStock::Hecha: break;
+    case FinBajaStock::Modificada:
+        // Written or cancelled elsewhere since it was loaded: shown again as it is now.
+        RecargaModificado();
+        return false;
+    case FinBajaStock::Falla: ManejaErrorBD(con_); return false;
+    }
+    if (version) Documento.VersionEscrita(*version);
+    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
+    estado.mensajeBAJA = true;
+    estado.HabilitaCaptura(false);
+    Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("B");
+    emit Mostrar();
+    return true;
+}
+
+void ControlDocumentoStock::Cancelar()
+{
+    Limpiando = true;
+    if (estado.mensajeALTA) {
+        LiberaFolio();
+        LimpiaFormulario();
+        estado.NuevoCancelado();
+        Limpiando = false;
+        emit Mostrar();
+        emit Foco(FocoStock::Folio);
+        return;
+    }
+    const int folio = Encabezado().folio;
+    LimpiaFormulario();
+    BuscaFolio(folio);
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(FocoStock::Barra);
+}
+
+bool ControlDocumentoStock::Procesar()
+{
+    if (!RevisaProceso()) return false;
+    // A new document, or a stored one with changes, is saved first: what is posted is what is
+    // stored.
+    if (estado.mensajeALTA || estado.documentoModificado) {
+        if (!Guardar()) {
+            FaltanRenglones = false;
+            return false;
+        }
+    }
+    if (estado.mensajeACTUALIZADA) return false;
+    const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
+    // What is posted is the document as this window loaded or saved it, within the limits left
+    // by what other workstations wrote.
+    bool limite = false;
+    std::optional<int64_t> version;
+    PasosDocumentoStock pasos;
+    pasos.antes = [&](sql::Conexion& c) {
+        if (!ReclamaDocumentoCargado(c, doc, Documento.VersionCargada())) return false;
+        if (RevisaLimites(c)) return true;
+        limite = c.Errors().isEmpty();
+        return false;
+    };
+    pasos.despues = [&](sql::Conexion& c) {
+        version = VersionActualStock(c, doc);
+        return version.has_value();
+    };
+    switch (ProcesaDocumentoStock(con_, doc, QString::number(Encabezado().folio), DatosBitacora(), pasos)) {
+    case ResultadoStock::Procesado:
+        Documento.VersionEscrita(*version);
+        Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("A");
+        estado.mensajeALTA = false;
+        estado.mensajeACTUALIZADA = true;
+        estado.HabilitaCaptura(false);
+        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        emit Mostrar();
+        emit Foco(FocoStock::Barra);
+        return true;
+    case ResultadoStock::Silencioso: return false;
+    case ResultadoStock::Fallido: break;
+    }
+    // Rolled back before any message is shown.
+    if (EsDocumentoModificado(con_->Errors())) RecargaModificado();
+    else if (!limite || !AvisaLimite()) Mensaje(tipo_.errorProceso, Icono::Informacion, tipo_.tituloErrorProceso);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines' requests
+
+std::optional<QString> ControlDocumentoStock::BuscaProducto(bool numerico, const QString& texto)
+{
+    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
+}
+
+void ControlDocumentoStock::FocoABarra()
+{
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
+    emit Foco(FocoStock::Barra);
+}
+
+void ControlDocumentoStock::FocoATipo()
+{
+    if (estado.tipo) emit Foco(FocoStock::Tipo);
+}
+
+void ControlDocumentoStock::LineaAyuda(const QString& texto)
+{
+    ayuda = texto;
+    emit Mostrar();
+}
+
+}  // namespace provexa::stock

@@ -1,0 +1,206 @@
+#include "inventory/documento_stock/lineas_stock.h"
+
+#include "core/redondeo.h"
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+
+namespace provexa::stock {
+
+namespace tecla = catalogos::tecla;
+using col_stock::kDescripcion;
+using col_stock::kProducto;
+
+namespace {
+
+constexpr int kF3Stock = 114;
+constexpr int kRenglonesVisiblesStock = 12;  // empty lines the grid offers at least
+
+}  // namespace
+
+Moneda ImporteRenglon(Moneda cantidad, Moneda costo)
+{
+    return Redondea2Moneda(Moneda::Producto(cantidad, costo).value_or(Moneda()));
+}
+
+QString TextoImporte(Moneda importe) { return entradas::ImagenMoneda(importe, QStringLiteral("###,##0.00")); }
+
+LineasStock::LineasStock(catalogos::RejillaDatos& datos, AnfitrionLineasStock& anfitrion,
+                         const ContextoLineasStock& contexto, ConexionRef con, ColumnasLineasStock columnas)
+    : d_(datos), anfitrion_(anfitrion), contexto_(contexto), con_(std::move(con)), columnas_(columnas)
+{
+    // Only the product, quantity and (for some entries) the cost are typed.
+    d_.ProtegeColumna(kDescripcion, true);
+    d_.ProtegeColumna(columnas_.costo, true);
+    d_.ProtegeColumna(columnas_.importe, true);
+}
+
+void LineasStock::PonRenglones(int n)
+{
+    renglones_ = n;
+    anfitrion_.Refresca();
+}
+
+void LineasStock::Limpia()
+{
+    moviendo_ = true;
+    {
+        catalogos::RejillaDatos::Lote lote(d_);
+        d_.PonRenglones(0);
+        d_.PonRenglones(kRenglonesVisiblesStock);
+        d_.PonCursor(0, kProducto);
+    }
+    moviendo_ = false;
+    renglones_ = 0;
+    insertado_ = false;
+    anfitrion_.Refresca();
+}
+
+int LineasStock::CuentaRenglones() const
+{
+    int n = 0;
+    while (n < d_.Renglones() && !Vacia(n, kProducto)) ++n;
+    return n;
+}
+
+bool LineasStock::ProductoRepetido(const QString& codigo, int fila) const
+{
+    const QString buscado = codigo.trimmed().toUpper();
+    for (int f = 0; f < d_.Renglones(); ++f)
+        if (f != fila && d_.Celda(f, kProducto).trimmed().toUpper() == buscado) return true;
+    return false;
+}
+
+Moneda LineasStock::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
+
+Moneda LineasStock::TotalCantidad() const
+{
+    Moneda t;
+    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, columnas_.cantidad)).value_or(t);
+    return t;
+}
+
+Moneda LineasStock::TotalImporte() const
+{
+    Moneda t;
+    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, columnas_.importe)).value_or(t);
+    return t;
+}
+
+QString LineasStock::TextoTotalCantidad() const
+{
+    return entradas::ImagenMoneda(TotalCantidad(), QStringLiteral("##,###,##0.00"));
+}
+
+QString LineasStock::TextoTotalImporte() const
+{
+    return entradas::ImagenMoneda(TotalImporte(), QStringLiteral("##,###,#0.00"));
+}
+
+void LineasStock::AjustaColumnaCosto() { d_.ProtegeColumna(columnas_.costo, !CostoEditable()); }
+
+bool LineasStock::TeclaBusqueda(int t)
+{
+    if (d_.Col() != kProducto || (t != tecla::kF2 && t != kF3Stock)) return false;
+    const QString inicial = t == tecla::kF2 ? d_.TextoEditor() : QString();
+    const std::optional<QString> elegido = anfitrion_.BuscaProducto(t == kF3Stock, inicial);
+    if (elegido && !elegido->trimmed().isEmpty() && d_.EscribeEnCelda(elegido->trimmed())) d_.PasoAdelante();
+    return true;
+}
+
+void LineasStock::Mueve(int fila, int columna)
+{
+    moviendo_ = true;
+    d_.PonCursor(fila, columna);
+    moviendo_ = false;
+}
+
+void LineasStock::RecalculaImporte(int fila)
+{
+    d_.PonCelda(fila, columnas_.importe,
+                TextoImporte(ImporteRenglon(Monto(fila, columnas_.cantidad), Monto(fila, columnas_.costo))));
+}
+
+void LineasStock::AseguraRenglonLibre()
+{
+    while (CuentaRenglones() + 1 >= d_.Renglones()) d_.AgregaRenglon();
+}
+
+void LineasStock::DespuesCambioRenglon(int dejada)
+{
+    if (moviendo_) return;
+    const int f = d_.Fila();
+    if (f <= dejada) return;
+    // Moving down: only from a line with its product, into the first free line.
+    if (Vacia(dejada, kProducto) || Vacia(dejada, kDescripcion)) {
+        Mueve(dejada, kProducto);
+        return;
+    }
+    insertado_ = false;
+    renglones_ = std::max(renglones_, CuentaRenglones());
+    AseguraRenglonLibre();
+    if (Vacia(f, kProducto)) Mueve(CuentaRenglones(), kProducto);
+    anfitrion_.Refresca();
+}
+
+bool LineasStock::AntesBorrarRenglon()
+{
+    const int f = d_.Fila();
+    // A line the document does not hold yet goes without a question.
+    if (f >= renglones_ || insertado_) {
+        insertado_ = false;
+    } else {
+        if (Pregunta(oes::textos::kEliminarRenglon, oes::textos::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) !=
+            Respuesta::Si)
+            return false;
+        --renglones_;
+        anfitrion_.MarcaCambio();
+    }
+    moviendo_ = true;
+    d_.AbandonaEdicion();
+    d_.QuitaRenglon(f);
+    d_.AgregaRenglon();
+    d_.PonCursor(std::min(f, d_.Renglones() - 1), kProducto);
+    moviendo_ = false;
+    anfitrion_.Refresca();
+    return true;
+}
+
+void LineasStock::RenglonInsertado(int fila)
+{
+    insertado_ = true;
+    if (fila < renglones_) ++renglones_;
+    anfitrion_.Refresca();
+}
+
+void LineasStock::KeyPress(int& c)
+{
+    if (d_.Col() != columnas_.cantidad && d_.Col() != columnas_.costo) return;
+    const bool pasa = (c >= '0' && c <= '9') || c == '.' || c == tecla::kRetroceso || c == tecla::kEnter ||
+                      c == tecla::kEsc;
+    if (!pasa) c = 0;
+}
+
+bool LineasStock::TeclaEditor(int t)
+{
+    if ((t == tecla::kF2 || t == kF3Stock) && d_.Col() == kProducto) return TeclaBusqueda(t);
+    if (t == tecla::kInsertar) {
+        d_.InsertaRenglon(d_.Fila());
+        Mueve(d_.Fila(), kProducto);
+        return true;
+    }
+    // With lines, Enter in a cell being edited or on a free line goes on to saving.
+    if (t == tecla::kEnter && renglones_ > 0 && (d_.Editando() || Vacia(d_.Fila(), kProducto))) {
+        if (d_.Editando()) d_.PasoAdelante();
+        anfitrion_.FocoABarra();
+        return true;
+    }
+    if (t == tecla::kEsc && !d_.Editando()) {
+        if (d_.Fila() == 0 && d_.Col() == kProducto) anfitrion_.FocoATipo();
+        else d_.PasoAtras();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace provexa::stock

@@ -1,0 +1,113 @@
+#pragma once
+// The product lines of a stock document's grid as rules, without widgets: what every stock grid
+// does alike on the shared editable grid's data (the line count, the free line below the last,
+// moving down from a complete line, Insert and Delete, the keys of the cell editor, the product
+// search, the totals). A document's lines add what is their own: the checks of each column
+// (ValidaCelda) and what leaving a column does (CambioColumna).
+
+#include <QString>
+#include <optional>
+
+#include "catalogs/rejilla_datos.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+
+namespace provexa::stock {
+
+// What the lines read of the header.
+struct ContextoLineasStock {
+    bool entrada = true;         // TipoES "E"
+    bool capturaCosto = false;   // TES_CapturaCosto
+    bool actualizaCosto = false; // TES_ActualizaCosto
+    int almacen = 0;
+};
+
+// What the lines ask of their window.
+class AnfitrionLineasStock {
+public:
+    virtual ~AnfitrionLineasStock() = default;
+    virtual void MarcaCambio() = 0;    // an accepted edit or a line deleted: the document is modified
+    virtual void Refresca() = 0;       // totals or line count changed
+    virtual std::optional<QString> BuscaProducto(bool numerico, const QString& texto) = 0;
+    virtual void FocoABarra() = 0;      // Enter with lines: Save becomes the default
+    virtual void FocoATipo() = 0;       // Esc on the first cell
+    virtual void LineaAyuda(const QString& texto) = 0;
+};
+
+// Where the figures of a line stand; the product is column 0 and its description column 1.
+struct ColumnasLineasStock {
+    int cantidad = 2, costo = 3, importe = 4;
+};
+
+namespace col_stock {
+constexpr int kProducto = 0;
+constexpr int kDescripcion = 1;
+}  // namespace col_stock
+
+// The amount of a line: quantity times cost, at two decimals as its cell shows it.
+Moneda ImporteRenglon(Moneda cantidad, Moneda costo);
+QString TextoImporte(Moneda importe);  // "###,##0.00"
+
+class LineasStock : public catalogos::EventosRejilla {
+public:
+    LineasStock(catalogos::RejillaDatos& datos, AnfitrionLineasStock& anfitrion, const ContextoLineasStock& contexto,
+                ConexionRef con, ColumnasLineasStock columnas);
+
+    catalogos::RejillaDatos& Datos() { return d_; }
+    const catalogos::RejillaDatos& Datos() const { return d_; }
+
+    // The lines held by the document (the line count label): loaded, or passed by moving down
+    // from a complete line.
+    int Renglones() const { return renglones_; }
+    void PonRenglones(int n);
+    bool RenglonInsertado() const { return insertado_; }
+
+    // The grid emptied: twelve free lines, the cursor on the first product.
+    void Limpia();
+    // Number of lines from the first whose product cell is not blank, up to the first blank one.
+    int CuentaRenglones() const;
+    // A line other than `fila` holds the code (trimmed, upper case).
+    bool ProductoRepetido(const QString& codigo, int fila) const;
+    Moneda Monto(int fila, int columna) const;
+    Moneda TotalCantidad() const;
+    Moneda TotalImporte() const;
+    QString TextoTotalCantidad() const;  // "##,###,##0.00"
+    QString TextoTotalImporte() const;   // "##,###,#0.00"
+
+    // The grid takes the focus: the cost column opens only for entries whose type captures it.
+    void AjustaColumnaCosto();
+    // F2 (alphabetical) and F3 (numeric) in the product column; true when used.
+    bool TeclaBusqueda(int tecla);
+
+    // --- Grid events alike in every stock grid ---
+    void CambioCelda(int, int) override {}
+    void MarcaCambioBorrada() override {}
+    bool ValidaRenglon(int) override { return false; }
+    bool AntesMoverCelda(int) override { return false; }
+    bool AntesBorrarRenglon() override;
+    void DespuesCambioRenglon(int filaDejada) override;
+    void KeyPress(int& caracter) override;
+    bool TeclaEditor(int tecla) override;
+    bool TeclaEditor2(int) override { return false; }
+    void RenglonInsertado(int fila) override;
+
+protected:
+    void Mueve(int fila, int columna);
+    bool Vacia(int fila, int columna) const { return d_.Celda(fila, columna).trimmed().isEmpty(); }
+    bool CostoEditable() const { return contexto_.entrada && contexto_.capturaCosto; }
+    // The line's amount recomputed from its quantity and cost.
+    void RecalculaImporte(int fila);
+    // The grid grown until a free line follows the last one.
+    void AseguraRenglonLibre();
+
+    catalogos::RejillaDatos& d_;
+    AnfitrionLineasStock& anfitrion_;
+    const ContextoLineasStock& contexto_;
+    ConexionRef con_;
+    const ColumnasLineasStock columnas_;
+    int renglones_ = 0;
+    bool insertado_ = false;
+    bool moviendo_ = false;  // the lines move the cursor themselves: its events run nothing
+};
+
+}  // namespace provexa::stock

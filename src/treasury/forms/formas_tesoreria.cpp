@@ -1,0 +1,20 @@
+#include "treasury/forms/formas_tesoreria.h"
+
+#include "core/forms/registro_formas.h"
+#include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
+
+namespace provexa {
+
+void RegistraFormasTesoreria()
+{
+    RegistraForma(QStringLiteral("VDfrmReciboSolPagoAlt"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new recibos::VDfrmReciboSolPagoAlt;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
+}
+
+}  // namespace provexa

@@ -1,0 +1,666 @@
+#include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "budget/enlace_contable.h"
+#include "budget/forms/niveles_contables.h"
+#include "budget/mascaras_contables.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/parametros.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "treasury/forms/vd_frm_clave_autorizacion.h"
+#include "ui/forms/activacion_ventana.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::recibos {
+
+using catalogos::ColumnaRejilla;
+using catalogos::EncabezadoColumna;
+using catalogos::TipoColumna;
+using controles::sButton;
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+constexpr int kTeclaF7Recibo = 118;
+constexpr int kTeclaF8Recibo = 119;
+constexpr int kTeclaF9Recibo = 120;
+constexpr int kTwipsNivelRecibo = 150;  // twips a character of a level column
+
+const QString kEstiloEtiquetaRecibo = QStringLiteral("color: #C00000; font-weight: bold;");
+
+// The money columns of the lines grid, in order.
+const char* const kColumnasImporteRecibo[5] = {"Asignado", "Ejercido", "Comprometido", "Importe", "Saldo"};
+
+int AnchoNivelRecibo(int caracteres) { return 300 + kTwipsNivelRecibo * caracteres; }
+
+QString TituloCCostoRecibo(int niveles)
+{
+    return niveles == 1 ? QStringLiteral("C.C.") : niveles == 2 ? QStringLiteral("C.Costo") : QStringLiteral("Centro de Costo");
+}
+
+// A grid laid out anew: its view is replaced by one over the new grid, in the same place.
+catalogos::VistaRejilla* ReemplazaRejillaRecibo(catalogos::VistaRejilla* vista,
+                                               std::unique_ptr<catalogos::RejillaDatos>& datos,
+                                               std::vector<ColumnaRejilla> columnas,
+                                               std::vector<EncabezadoColumna> encabezados, int renglones)
+{
+    auto nuevos = std::make_unique<catalogos::RejillaDatos>(std::move(columnas));
+    nuevos->PonEncabezados(std::move(encabezados));
+    nuevos->PonRenglones(renglones);
+    auto* nueva = new catalogos::VistaRejilla(*nuevos, vista->parentWidget());
+    nueva->setObjectName(vista->objectName());
+    nueva->AplicaColumnas();
+    if (QLayout* l = vista->parentWidget()->layout()) delete l->replaceWidget(vista, nueva);
+    delete vista;
+    datos = std::move(nuevos);
+    return nueva;
+}
+
+}  // namespace
+
+VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre)
+    : QWidget(padre), con_(gConexion), repo_(gConexion)
+{
+    setObjectName(QStringLiteral("VDfrmReciboSolPagoAlt"));
+    setWindowTitle(textos::kCaptionRecibo);
+    PideAutorizacion = [this](const QString& folio) { return VDFrmClavedeAutorizacion::Autoriza(folio, this); };
+    EstatusRecibo.clear();
+    CambioEjercido = Cancelando = ReciboNuevo = false;
+
+    const CParametros& p = Parametros();
+    if (p.EMP_DBaseContableCta.trimmed().isEmpty()) {
+        Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
+        return;
+    }
+    Construye();
+    Conecta();
+    cmdFacturas->setVisible(p.PAR_CapturaFacturas);
+    preparada_ = true;
+    AbreConexionContable();
+    if (!ConexionContableAbierta()) {
+        // The window stays, without account boxes, grid layout or folio; each activation tries
+        // the connection again.
+        Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
+        activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
+        return;
+    }
+    conCuentas_ = true;
+    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    if (mascara.isEmpty())
+        Mensaje(textos::kSinMascara, Icono::Critico, windowTitle());
+    else
+        ConstruyeCuentas(mascara);
+    ConstruyeRejillas(mascara, LeeMascaraContable(kTipoCCosto));
+    LiberaFolios();
+    Alta();
+    activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
+}
+
+VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
+{
+    activacion_.reset();
+    if (preparada_ && !liberado_) {
+        LiberaFolios();
+        CierraConexionContable();
+    }
+}
+
+void VDfrmReciboSolPagoAlt::Construye()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos::kEncabezadoRecibo);
+    raiz->addWidget(NewSkin1);
+
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        auto* l = new sLabel(this, nombre);
+        l->setCaption(texto);
+        return l;
+    };
+    auto marca = [&](const QString& texto, const QString& nombre) {
+        sLabel* l = etiqueta(texto, nombre);
+        l->setStyleSheet(kEstiloEtiquetaRecibo);
+        l->setVisible(false);
+        return l;
+    };
+
+    txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
+    txtFolio->setAlineacion(1);
+    txtFolio->setMaximumWidth(90);
+    txtFolio->setHelp(QStringLiteral("Folio del Recibo Oficial"));
+    for (int i = 0; i < dato::kCampos; ++i) {
+        const int tipo = i == dato::kFecha || i == dato::kFechaEjercido ? sText::Fecha
+                         : i == dato::kPoliza                           ? sText::Numero
+                                                                        : sText::Texto;
+        txtDato[size_t(i)] = new sText(this, QStringLiteral("txtDato(%1)").arg(i), tipo);
+    }
+    for (int i : {6, 7, 8}) {
+        txtDato[size_t(i)]->setEnabled(false);
+        txtDato[size_t(i)]->setAlineacion(1);
+    }
+    txtDato[dato::kReferencia]->setHelp(textos::kAyudaModos);
+    cboTipo = new sText(this, QStringLiteral("cboTipo"), sText::ListaFija);
+    for (const TipoRecibo& t : TiposRecibo()) cboTipo->AgregaElemento(t.texto, QString(), t.codigo);
+
+    // Header data on the left, status, modes and exercised data on the right.
+    auto* arriba = new QHBoxLayout;
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(2);
+    g->addWidget(etiqueta(QStringLiteral("FOLIO:")), 0, 0);
+    g->addWidget(txtFolio, 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Referencia")), 0, 2);
+    g->addWidget(txtDato[dato::kReferencia], 0, 3);
+    g->addWidget(etiqueta(QStringLiteral("Fecha:")), 0, 4);
+    g->addWidget(txtDato[dato::kFecha], 0, 5);
+    g->addWidget(etiqueta(QStringLiteral("Tipo")), 0, 6);
+    g->addWidget(cboTipo, 0, 7);
+    g->addWidget(etiqueta(QStringLiteral("Unidad Resp.")), 1, 0);
+    g->addWidget(txtDato[dato::kUnidadResp], 1, 1, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("Concepto:")), 1, 4);
+    g->addWidget(txtDato[dato::kConcepto], 1, 5, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("Nombre:")), 2, 0);
+    g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
+    g->addWidget(txtDato[dato::kBeneficiario], 2, 5, 1, 3);
+
+    g->addWidget(etiqueta(QStringLiteral("Cuenta Prov.:")), 3, 0);
+    g->addWidget(AreaCajasNiveles(this, txtCtaProveedor, QStringLiteral("txtCtaProveedor")), 3, 1, 1, 3);
+    lblCuentaProveedor = etiqueta(QString(), QStringLiteral("lblCuentaProveedor"));
+    g->addWidget(lblCuentaProveedor, 3, 4, 1, 4);
+    lblTituloGastosXComprobar = etiqueta(QStringLiteral("Por comprobar"));
+    g->addWidget(lblTituloGastosXComprobar, 4, 0);
+    g->addWidget(AreaCajasNiveles(this, txtCtaGastosXComprobar, QStringLiteral("txtCtaGastosXComprobar")), 4, 1, 1, 3);
+    lblGastosXComprobar = etiqueta(QString(), QStringLiteral("lblGastosXComprobar"));
+    g->addWidget(lblGastosXComprobar, 4, 4, 1, 4);
+    lblTituloCuentaIVA = etiqueta(QStringLiteral("Cuenta I.V.A.:"));
+    g->addWidget(lblTituloCuentaIVA, 5, 0);
+    g->addWidget(AreaCajasNiveles(this, txtCtaIVA, QStringLiteral("txtCtaIVA")), 5, 1, 1, 3);
+    lblCuentaIVA = etiqueta(QString(), QStringLiteral("lblCuentaIVA"));
+    g->addWidget(lblCuentaIVA, 5, 4, 1, 2);
+    lblTituloImporteIVA = etiqueta(QStringLiteral("Importe"));
+    g->addWidget(lblTituloImporteIVA, 5, 6);
+    txtImporteIVA = new sText(this, QStringLiteral("txtImporteIVA"), sText::Numero);
+    txtImporteIVA->setAlineacion(1);
+    g->addWidget(txtImporteIVA, 5, 7);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
+    arriba->addLayout(g, 3);
+
+    auto* derecha = new QGridLayout;
+    derecha->setVerticalSpacing(2);
+    lblComprometido = marca(DatosEstatus(Estatus::Comprometido).etiqueta, QStringLiteral("lblComprometido"));
+    lblActualizado = marca(DatosEstatus(Estatus::Ejercido).etiqueta, QStringLiteral("lblActualizado"));
+    lblBaja = marca(DatosEstatus(Estatus::Baja).etiqueta, QStringLiteral("lblBaja"));
+    lblAnterior = marca(QStringLiteral("**ANTERIOR**"), QStringLiteral("lblAnterior"));
+    lblSaldos = marca(QStringLiteral("**SALDOS INICIALES**"), QStringLiteral("lblSaldos"));
+    lblSinPresupuesto = marca(QStringLiteral("**NO VALIDAR**"), QStringLiteral("lblSinPresupuesto"));
+    auto* estados = new QHBoxLayout;
+    for (sLabel* l : {lblComprometido, lblActualizado, lblBaja, lblAnterior, lblSaldos, lblSinPresupuesto})
+        estados->addWidget(l);
+    estados->addStretch();
+    derecha->addLayout(estados, 0, 0, 1, 4);
+    chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), this);
+    chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
+    derecha->addWidget(chkEjercer, 1, 0, 1, 2);
+    for (int i : {dato::kPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setMaximumWidth(100);
+    derecha->addWidget(etiqueta(QStringLiteral("Poliza:")), 2, 0);
+    derecha->addWidget(txtDato[dato::kPoliza], 2, 1);
+    derecha->addWidget(etiqueta(QStringLiteral("Tipo:")), 2, 2);
+    derecha->addWidget(txtDato[dato::kTipoPoliza], 2, 3);
+    txtDato[dato::kTipoPoliza]->setMaximumWidth(40);
+    lblTipo = etiqueta(QString(), QStringLiteral("lblTipo"));
+    derecha->addWidget(lblTipo, 3, 2, 1, 2);
+    derecha->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 3, 0);
+    derecha->addWidget(txtDato[dato::kFechaEjercido], 3, 1);
+    fraContrasena = new sFrame(QStringLiteral("Contraseña:"), this, QStringLiteral("fraContrasena"));
+    auto* fc = new QHBoxLayout(fraContrasena);
+    fc->setContentsMargins(4, 2, 4, 2);
+    txtContrasena = new QLineEdit(fraContrasena);
+    txtContrasena->setObjectName(QStringLiteral("txtContrasena"));
+    txtContrasena->setEchoMode(QLineEdit::Password);
+    btnAceptarContra = new sButton(QStringLiteral("Aceptar"), fraContrasena, QStringLiteral("btnAceptarContra"));
+    btnAceptarContra->setAutoDefault(false);
+    fc->addWidget(txtContrasena);
+    fc->addWidget(btnAceptarContra);
+    fraContrasena->setVisible(false);
+    derecha->addWidget(fraContrasena, 4, 0, 1, 4);
+    derecha->setRowStretch(5, 1);
+    derecha->setColumnStretch(4, 1);
+    arriba->addLayout(derecha, 1);
+    raiz->addLayout(arriba);
+
+    // The budget lines, and beside them the retentions and invoices when opened.
+    auto* medio = new QHBoxLayout;
+    auto* control = new sFrame(QStringLiteral("Control Presupuestal"), this, QStringLiteral("fraControl"));
+    auto* vc = new QVBoxLayout(control);
+    vc->setContentsMargins(4, 2, 4, 2);
+    lineas_ = std::make_unique<catalogos::RejillaDatos>(std::vector<ColumnaRejilla>{});
+    FG = new catalogos::VistaRejilla(*lineas_, control);
+    FG->setObjectName(QStringLiteral("FG"));
+    vc->addWidget(FG, 1);
+    auto* nombres = new QHBoxLayout;
+    lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
+    lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
+    nombres->addWidget(lblCuenta, 1);
+    nombres->addWidget(lblCCosto, 1);
+    vc->addLayout(nombres);
+    medio->addWidget(control, 1);
+
+    fraRetenciones = new sFrame(QStringLiteral("Retenciones o Deducciones:"), this, QStringLiteral("fraRetenciones"));
+    auto* vr = new QVBoxLayout(fraRetenciones);
+    vr->setContentsMargins(4, 2, 4, 2);
+    retenciones_ = std::make_unique<catalogos::RejillaDatos>(std::vector<ColumnaRejilla>{});
+    fgRetenciones = new catalogos::VistaRejilla(*retenciones_, fraRetenciones);
+    fgRetenciones->setObjectName(QStringLiteral("fgRetenciones"));
+    vr->addWidget(fgRetenciones, 1);
+    lblCuentaRet = etiqueta(QString(), QStringLiteral("lblCuentaRet"));
+    vr->addWidget(lblCuentaRet);
+    auto* totalRet = new QHBoxLayout;
+    totalRet->addStretch();
+    totalRet->addWidget(etiqueta(QStringLiteral("Total:")));
+    lblTotalRet = etiqueta(QString(), QStringLiteral("lblTotalRet"));
+    totalRet->addWidget(lblTotalRet);
+    vr->addLayout(totalRet);
+    fraRetenciones->setVisible(false);
+    fraRetenciones->setMinimumWidth(380);
+    medio->addWidget(fraRetenciones);
+
+    fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
+    auto* vf = new QVBoxLayout(fraFacturas);
+    vf->setContentsMargins(4, 2, 4, 2);
+    std::vector<ColumnaRejilla> colFacturas(kColumnasFacturaRecibo);
+    colFacturas[colfac::kImporte].tipo = TipoColumna::Numero;
+    colFacturas[colfac::kDirectorio].tipo = TipoColumna::Digitos;
+    facturas_ = std::make_unique<catalogos::RejillaDatos>(std::move(colFacturas));
+    facturas_->PonEncabezados({{QStringLiteral("Factura"), 1300}, {QStringLiteral("Fecha"), 1100},
+                               {QStringLiteral("Vence"), 1100}, {QStringLiteral("% IVA"), 700},
+                               {QStringLiteral("Ret. ISR"), 800}, {QStringLiteral("Importe"), 1300},
+                               {QStringLiteral("Directorio"), 1000}, {QStringLiteral("UUID"), 2500}});
+    facturas_->PonRenglones(1);
+    fgFacturas = new catalogos::VistaRejilla(*facturas_, fraFacturas);
+    fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
+    fgFacturas->AplicaColumnas();
+    vf->addWidget(fgFacturas, 1);
+    auto* pieFac = new QHBoxLayout;
+    lblNombreDirectorio = etiqueta(QString(), QStringLiteral("lblNombreDirectorio"));
+    pieFac->addWidget(lblNombreDirectorio, 1);
+    pieFac->addWidget(etiqueta(QStringLiteral("Total:")));
+    lblTotalFac = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
+    pieFac->addWidget(lblTotalFac);
+    vf->addLayout(pieFac);
+    fraFacturas->setVisible(false);
+    fraFacturas->setMinimumWidth(560);
+    medio->addWidget(fraFacturas);
+    raiz->addLayout(medio, 1);
+
+    // Totals and buttons.
+    auto* abajo = new QHBoxLayout;
+    cmdFacturas = new sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
+    cmdRetenciones = new sButton(QStringLiteral("Retenciones"), this, QStringLiteral("cmdRetenciones"));
+    cmdRetenciones->setVisible(false);
+    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
+    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Imp. RO"));
+    btnIMPRIMIR->setEnabled(false);
+    abajo->addWidget(cmdFacturas);
+    abajo->addWidget(cmdRetenciones);
+    abajo->addWidget(btnIMPRIMIR);
+    abajo->addStretch();
+    for (int i : {6, 7, 8}) {
+        txtDato[size_t(i)]->setMaximumWidth(110);
+        abajo->addWidget(txtDato[size_t(i)]);
+    }
+    abajo->addWidget(etiqueta(QStringLiteral("TOTAL:")));
+    lblTOTAL = etiqueta(QString(), QStringLiteral("lblTOTAL"));
+    lblTOTAL->setMinimumWidth(130);
+    lblTOTAL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTOTAL->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    abajo->addWidget(lblTOTAL);
+    raiz->addLayout(abajo);
+
+    BARRA = new ui::BtnBarra(this);
+    BARRA->setObjectName(QStringLiteral("BARRA"));
+    BARRA->setUpCAMBIO(false);
+    raiz->addWidget(BARRA);
+}
+
+void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
+{
+    for (QList<sText*>* cajas : {&txtCtaProveedor, &txtCtaGastosXComprobar, &txtCtaIVA}) {
+        int primero = 0, siguiente = 0;
+        CreaCajasNiveles(kTipoCuenta, mascara, *cajas, nullptr, primero, siguiente);
+    }
+}
+
+void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, const QString& mascaraCCosto)
+{
+    const std::vector<int> cuentas = AnchosDeMascara(mascaraCuenta);
+    const std::vector<int> ccostos = AnchosDeMascara(mascaraCCosto);
+    const CParametros& p = Parametros();
+    std::vector<ColumnaRejilla> columnas;
+    std::vector<EncabezadoColumna> encabezados;
+    // A group's heading stands over its first level.
+    for (size_t i = 0; i < cuentas.size(); ++i) {
+        columnas.push_back({TipoColumna::Digitos, cuentas[i], {}});
+        encabezados.push_back({i == 0 ? QStringLiteral("Cuentas") : QString(), AnchoNivelRecibo(cuentas[i])});
+    }
+    const bool soloCuenta = p.EMP_PttosValidarSoloCuenta;
+    for (size_t i = 0; i < ccostos.size(); ++i) {
+        columnas.push_back({soloCuenta ? TipoColumna::Oculta : TipoColumna::Digitos, ccostos[i], {}});
+        encabezados.push_back(
+            {i == 0 ? TituloCCostoRecibo(int(ccostos.size())) : QString(), AnchoNivelRecibo(ccostos[i])});
+    }
+    if (p.EMP_UsaMetas) {
+        columnas.push_back({TipoColumna::Digitos, 4, {}});
+        encabezados.push_back({QStringLiteral("Meta"), 700});
+        columnas.push_back({TipoColumna::Digitos, 4, {}});
+        encabezados.push_back({QStringLiteral("Act."), 700});
+    }
+    for (const char* c : kColumnasImporteRecibo) {
+        columnas.push_back({TipoColumna::Numero, 0, {}});
+        encabezados.push_back({QString::fromLatin1(c), 1500});
+    }
+    FG = ReemplazaRejillaRecibo(FG, lineas_, std::move(columnas), std::move(encabezados), kRenglonesLineas);
+
+    std::vector<ColumnaRejilla> colRet;
+    std::vector<EncabezadoColumna> encRet;
+    for (size_t i = 0; i < cuentas.size(); ++i) {
+        colRet.push_back({TipoColumna::Digitos, cuentas[i], {}});
+        encRet.push_back({i == 0 ? QStringLiteral("Cuenta") : QString(), AnchoNivelRecibo(cuentas[i])});
+    }
+    colRet.push_back({TipoColumna::Numero, 0, {}});
+    encRet.push_back({QStringLiteral("Importe"), 1400});
+    fgRetenciones =
+        ReemplazaRejillaRecibo(fgRetenciones, retenciones_, std::move(colRet), std::move(encRet), kRenglonesRetenciones);
+}
+
+void VDfrmReciboSolPagoAlt::Conecta()
+{
+    connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPagoAlt::Alta);
+    connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPagoAlt::Alta);
+    connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
+    connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
+    connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
+    connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
+    connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPagoAlt::Cerrar);
+    connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::SaleFolio);
+    sText* referencia = txtDato[dato::kReferencia];
+    connect(referencia, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == kTeclaF9Recibo || *tecla == kTeclaF8Recibo || *tecla == kTeclaF7Recibo) {
+            const int t = *tecla;
+            *tecla = 0;
+            TeclaReferencia(t);
+        }
+    });
+    connect(referencia, &sText::GotFocus, this, [] { controles::MuestraAyuda(textos::kAyudaModos); });
+    connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
+    connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
+    connect(cmdFacturas, &QPushButton::clicked, this, [this] { fraFacturas->setVisible(!fraFacturas->isVisible()); });
+    connect(cmdRetenciones, &QPushButton::clicked, this,
+            [this] { fraRetenciones->setVisible(!fraRetenciones->isVisible()); });
+    connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
+        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
+            if (!marcado) txtDato[size_t(i)]->clear();
+            txtDato[size_t(i)]->setEnabled(marcado);
+        }
+    });
+}
+
+void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
+{
+    if (!activa) return;
+    if (Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
+        Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    AbreConexionContable();
+}
+
+int32_t VDfrmReciboSolPagoAlt::FolioEnPantalla() const
+{
+    return TextoALargo(txtFolio->TextoSinFormato().trimmed());
+}
+
+void VDfrmReciboSolPagoAlt::LiberaFolios() { repo_.LiberaFolios(); }
+
+void VDfrmReciboSolPagoAlt::Alta()
+{
+    LimpiaPantalla();
+    const std::optional<int32_t> folio = repo_.NuevoFolio();
+    if (!folio) return;
+    txtFolio->setText(*folio);
+    ReciboNuevo = true;
+    if (txtFolio->isEnabled()) txtFolio->setFocus();
+}
+
+void VDfrmReciboSolPagoAlt::Navega(RepositorioRecibos::Accion accion)
+{
+    const RepositorioRecibos::Busqueda b = repo_.Busca(accion, FolioEnPantalla());
+    if (!b.ok || !b.folio) return;
+    txtFolio->setText(*b.folio);
+    CargarRecibo(*b.folio, QString());
+}
+
+void VDfrmReciboSolPagoAlt::SaleFolio()
+{
+    const int32_t folio = FolioEnPantalla();
+    if (folio <= 0) return;
+    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
+    if (!e.ok) return;
+    if (!e.estatus) {
+        // A folio nobody stored: a new receipt under it, not reserved.
+        LimpiaPantalla();
+        ReciboNuevo = true;
+        txtDato[dato::kReferencia]->setFocus();
+        return;
+    }
+    if (!CargarRecibo(folio, QString())) return;
+    bool negativa = false;
+    const int importe = lineas_->Columnas() - 2;
+    for (int fila = 0; importe >= 0 && fila < lineas_->Renglones(); ++fila)
+        if (TextoAMoneda(lineas_->Celda(fila, importe)) < Moneda()) negativa = true;
+    if (negativa)
+        chkEjercer->setEnabled(false);
+    else if (!lblActualizado->isVisibleTo(this))
+        chkEjercer->setEnabled(true);
+}
+
+bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referencia)
+{
+    Q_UNUSED(referencia);
+    LiberaFolios();
+    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
+    if (!e.ok || !e.estatus) return false;
+    // A loaded receipt ends the prior-period and initial-balance modes.
+    modos_.modoAnterior = modos_.modoSaldosIniciales = false;
+    modos_.lblAnterior = modos_.lblSaldos = false;
+    modos_.contrasenaVisible = false;
+    MuestraModos();
+    ReciboNuevo = false;
+    EstatusRecibo = *e.estatus;
+    MuestraEstatus(BuscaEstatus(*e.estatus));
+    HabilitaCaptura(false);
+    btnIMPRIMIR->setEnabled(true);
+    return true;
+}
+
+void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
+{
+    lblComprometido->setVisible(estatus && estatus->estatus == Estatus::Comprometido);
+    lblActualizado->setVisible(estatus && estatus->estatus == Estatus::Ejercido);
+    lblBaja->setVisible(estatus && estatus->estatus == Estatus::Baja);
+}
+
+void VDfrmReciboSolPagoAlt::Cerrar()
+{
+    LiberaFolios();
+    controles::MuestraAyuda(QString());
+    close();
+}
+
+void VDfrmReciboSolPagoAlt::closeEvent(QCloseEvent* e)
+{
+    if (preparada_ && !liberado_) {
+        LiberaFolios();
+        CierraConexionContable();
+        liberado_ = true;
+    }
+    QWidget::closeEvent(e);
+}
+
+void VDfrmReciboSolPagoAlt::LimpiaPantalla()
+{
+    const CParametros& p = Parametros();
+    for (int i = dato::kReferencia; i <= dato::kBeneficiario; ++i) {
+        txtDato[size_t(i)]->clear();
+        txtDato[size_t(i)]->setEnabled(true);
+    }
+    cboTipo->setEnabled(true);
+    cboTipo->setSeleccion(kTipoNuevo);
+    cmdRetenciones->setVisible(false);
+    for (sText* c : txtCtaProveedor) {
+        c->setEnabled(true);
+        c->clear();
+    }
+    for (sText* c : txtCtaGastosXComprobar) {
+        c->clear();
+        c->setEnabled(true);
+        c->setVisible(false);
+    }
+    for (sText* c : txtCtaIVA) {
+        c->clear();
+        c->setEnabled(true);
+        c->setVisible(p.PAR_SepararIVA);
+    }
+    // The rows of boxes go with their boxes.
+    txtCtaGastosXComprobar.first()->parentWidget()->setVisible(false);
+    txtCtaIVA.first()->parentWidget()->setVisible(p.PAR_SepararIVA);
+    lblTituloGastosXComprobar->setVisible(false);
+    lblGastosXComprobar->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTituloCuentaIVA, lblCuentaIVA, lblTituloImporteIVA, txtImporteIVA})
+        w->setVisible(p.PAR_SepararIVA);
+    txtImporteIVA->setText(0);
+    for (sLabel* l : {lblCuentaProveedor, lblGastosXComprobar, lblCuentaIVA, lblTotalRet, lblTOTAL, lblCCosto, lblTipo,
+                      lblCuenta})
+        l->clear();
+    txtDato[dato::kNombre]->setText(QStringLiteral(" "));
+    chkEjercer->setChecked(false);
+    // The toggle empties and disables the exercised data only when the box changes.
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
+        txtDato[size_t(i)]->clear();
+        txtDato[size_t(i)]->setEnabled(false);
+    }
+
+    const int columnas = lineas_->Columnas();
+    lineas_->PonRenglones(0);
+    lineas_->PonRenglones(columnas > 0 ? kRenglonesLineas : 0);
+    if (columnas > 0) lineas_->PonCursor(0, 0);
+    const int colRet = retenciones_->Columnas();
+    retenciones_->PonRenglones(0);
+    retenciones_->PonRenglones(colRet > 0 ? kRenglonesRetenciones : 0);
+    if (colRet > 0) retenciones_->PonCursor(0, 0);
+    lblCuentaRet->clear();
+    facturas_->PonRenglones(0);
+    facturas_->PonRenglones(1);
+    lblTotalFac->setCaption(QStringLiteral("0.00"));
+    lblNombreDirectorio->clear();
+    HabilitaCaptura(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDato[6], txtDato[7], txtDato[8]}) w->setEnabled(false);
+
+    BARRA->setUpGUARDAR(true);
+    MuestraEstatus(nullptr);
+    btnIMPRIMIR->setEnabled(false);
+    CambioEjercido = Cancelando = ReciboNuevo = false;
+    modos_ = EstadoModos{};
+    MuestraModos();
+    BARRA->setUpBAJA(true);
+}
+
+void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
+{
+    for (int i = dato::kReferencia; i <= dato::kBeneficiario; ++i) txtDato[size_t(i)]->setEnabled(habilita);
+    cboTipo->setEnabled(habilita);
+    cmdRetenciones->setEnabled(habilita);
+    for (sText* c : txtCtaProveedor) c->setEnabled(habilita);
+    for (sText* c : txtCtaGastosXComprobar) c->setEnabled(habilita);
+    FG->setEnabled(true);
+    for (catalogos::RejillaDatos* r : {lineas_.get(), retenciones_.get()})
+        for (int c = 0; c < r->Columnas(); ++c) r->BloqueaColumna(c, !habilita);
+}
+
+bool VDfrmReciboSolPagoAlt::CampoConValor(sText* campo)
+{
+    const bool numerico = campo->Edit() == sText::Numero;
+    const bool conValor = numerico ? ValorNumerico(campo->TextoSinFormato()) > 0
+                                   : !campo->TextoSinFormato().isEmpty();
+    if (!conValor) campo->setFocus();
+    return conValor;
+}
+
+void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
+{
+    EventoModos evento;
+    if (tecla == kTeclaF9Recibo) {
+        evento.tipo = TipoEventoModos::F9;
+    } else if (tecla == kTeclaF8Recibo) {
+        evento.tipo = TipoEventoModos::F8;
+    } else if (tecla == kTeclaF7Recibo) {
+        evento.tipo = TipoEventoModos::F7;
+        evento.autorizado = PideAutorizacion && PideAutorizacion(txtFolio->TextoSinFormato().trimmed());
+    } else {
+        return;
+    }
+    AplicaModos(evento);
+}
+
+void VDfrmReciboSolPagoAlt::AceptaContrasena()
+{
+    EventoModos evento{TipoEventoModos::AceptaContrasena, false, txtContrasena->text()};
+    AplicaModos(evento);
+}
+
+void VDfrmReciboSolPagoAlt::AplicaModos(const EventoModos& evento)
+{
+    modos_.ejercerHabilitado = chkEjercer->isEnabled();
+    const ResultadoModos r = ModosCaptura(modos_, evento, VerificaClaveModoConfigurada);
+    modos_ = r.estado;
+    chkEjercer->setEnabled(modos_.ejercerHabilitado);
+    if (r.limpiaContrasena) txtContrasena->clear();
+    if (r.beneficiario) txtDato[dato::kBeneficiario]->setText(*r.beneficiario);
+    MuestraModos();
+    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, windowTitle());
+    if (r.foco == FocoModos::Contrasena) {
+        txtContrasena->setFocus();
+    } else if (r.foco == FocoModos::Referencia) {
+        txtContrasena->clear();
+        txtDato[dato::kReferencia]->setFocus();
+    }
+}
+
+void VDfrmReciboSolPagoAlt::MuestraModos()
+{
+    lblAnterior->setVisible(modos_.lblAnterior);
+    lblSaldos->setVisible(modos_.lblSaldos);
+    lblSinPresupuesto->setVisible(modos_.lblSinPresupuesto);
+    fraContrasena->setVisible(modos_.contrasenaVisible);
+}
+
+}  // namespace provexa::recibos

@@ -1,0 +1,172 @@
+#pragma once
+// VDfrmReciboSolPagoAlt, "RECIBO OFICIAL": the official receipt window. It opens on a new receipt
+// with a folio reserved for this workstation, moves through the stored receipts with the record
+// toolbar, loads a typed folio, and switches the capture modes (F9, F8, F7 in the reference
+// field). Without an accounting database configured it does not stay open; without the
+// accounting connection it stays open without account boxes, grid layout or folio.
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "catalogs/rejilla_datos.h"
+#include "core/sesion.h"
+#include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/recibo.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace provexa::controles {
+class NewSkin;
+class sButton;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::ui {
+class ActivacionVentana;
+class BotonMultiEstilo;
+class BtnBarra;
+}  // namespace provexa::ui
+
+namespace provexa::catalogos {
+class VistaRejilla;
+}
+
+namespace provexa::recibos {
+
+// Fields of txtDato.
+namespace dato {
+constexpr int kReferencia = 0, kUnidadResp = 1, kConcepto = 2, kNombre = 3, kFecha = 4, kBeneficiario = 5,
+              kPoliza = 9, kTipoPoliza = 10, kFechaEjercido = 11;
+constexpr int kCampos = 12;
+}  // namespace dato
+
+// Rows of the grids (the heading rows are the grid's own headings).
+constexpr int kRenglonesLineas = 28;
+constexpr int kRenglonesRetenciones = 5;
+
+class VDfrmReciboSolPagoAlt : public QWidget {
+    Q_OBJECT
+public:
+    explicit VDfrmReciboSolPagoAlt(QWidget* padre = nullptr);
+    ~VDfrmReciboSolPagoAlt() override;
+
+    // False when the window refused to open (no accounting database configured).
+    bool Preparada() const { return preparada_; }
+
+    controles::NewSkin* NewSkin1 = nullptr;
+    controles::sText* txtFolio = nullptr;
+    std::array<controles::sText*, dato::kCampos> txtDato{};
+    QCheckBox* chkEjercer = nullptr;
+    controles::sText* cboTipo = nullptr;
+    QList<controles::sText*> txtCtaProveedor, txtCtaGastosXComprobar, txtCtaIVA;
+    controles::sLabel* lblCuentaProveedor = nullptr;
+    controles::sLabel* lblGastosXComprobar = nullptr;
+    controles::sLabel* lblTituloGastosXComprobar = nullptr;
+    controles::sLabel* lblCuentaIVA = nullptr;
+    controles::sLabel* lblTituloCuentaIVA = nullptr;
+    controles::sLabel* lblTituloImporteIVA = nullptr;
+    controles::sText* txtImporteIVA = nullptr;
+    controles::sLabel* lblTipo = nullptr;
+    controles::sLabel* lblCuenta = nullptr;  // the account name of the lines grid
+    controles::sLabel* lblCCosto = nullptr;
+    controles::sLabel* lblTOTAL = nullptr;
+    controles::sLabel* lblTotalRet = nullptr;
+    controles::sLabel* lblTotalFac = nullptr;
+    controles::sLabel* lblNombreDirectorio = nullptr;
+    controles::sLabel* lblCuentaRet = nullptr;  // the retentions grid's caption
+    controles::sLabel* lblComprometido = nullptr;
+    controles::sLabel* lblActualizado = nullptr;
+    controles::sLabel* lblBaja = nullptr;
+    controles::sLabel* lblAnterior = nullptr;
+    controles::sLabel* lblSaldos = nullptr;
+    controles::sLabel* lblSinPresupuesto = nullptr;
+    controles::sFrame* fraContrasena = nullptr;
+    QLineEdit* txtContrasena = nullptr;
+    controles::sButton* btnAceptarContra = nullptr;
+    controles::sButton* cmdFacturas = nullptr;
+    controles::sButton* cmdRetenciones = nullptr;
+    controles::sFrame* fraFacturas = nullptr;
+    controles::sFrame* fraRetenciones = nullptr;
+    catalogos::VistaRejilla* FG = nullptr;
+    catalogos::VistaRejilla* fgFacturas = nullptr;
+    catalogos::VistaRejilla* fgRetenciones = nullptr;
+    ui::BotonMultiEstilo* btnIMPRIMIR = nullptr;
+    ui::BtnBarra* BARRA = nullptr;
+
+    catalogos::RejillaDatos& Lineas() { return *lineas_; }
+    catalogos::RejillaDatos& Retenciones() { return *retenciones_; }
+    catalogos::RejillaDatos& Facturas() { return *facturas_; }
+
+    // Form state.
+    bool ReciboNuevo = false;
+    bool CambioEjercido = false;
+    bool Cancelando = false;
+    QString EstatusRecibo;
+    const EstadoModos& Modos() const { return modos_; }
+
+    // The authorisation of F7 (the authorisation-key dialog for the folio text); tests replace it.
+    std::function<bool(const QString& folio)> PideAutorizacion;
+
+    // The toolbar's actions.
+    void Alta();
+    void Navega(RepositorioRecibos::Accion accion);
+    void Cerrar();
+    // Leaving the folio field.
+    void SaleFolio();
+    // A key in the reference field (F9, F8, F7 as the handlers number them).
+    void TeclaReferencia(int tecla);
+    // Accept in the password box.
+    void AceptaContrasena();
+
+    void LimpiaPantalla();
+    void HabilitaCaptura(bool habilita);
+    bool CampoConValor(controles::sText* campo);
+    // Loads a stored receipt by folio or reference; false when none was found or the read failed.
+    bool CargarRecibo(int32_t folio, const QString& referencia);
+    // The status labels of a loaded receipt (all hidden for a new one).
+    void MuestraEstatus(const recibos::EstatusRecibo* estatus);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Construye();
+    void ConstruyeCuentas(const QString& mascara);
+    void ConstruyeRejillas(const QString& mascaraCuenta, const QString& mascaraCCosto);
+    void Conecta();
+    void AlActivarse(bool activa);
+    void AplicaModos(const EventoModos& evento);
+    void MuestraModos();
+    void LiberaFolios();
+    int32_t FolioEnPantalla() const;
+
+    ConexionRef con_;
+    RepositorioRecibos repo_;
+    std::unique_ptr<catalogos::RejillaDatos> lineas_;
+    std::unique_ptr<catalogos::RejillaDatos> retenciones_;
+    std::unique_ptr<catalogos::RejillaDatos> facturas_;
+    EstadoModos modos_;
+    bool preparada_ = false;
+    bool conCuentas_ = false;  // the accounting connection was there at opening
+    bool liberado_ = false;    // the reservations and the connection were released at closing
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
+};
+
+namespace textos {
+inline const QString kCaptionRecibo = QStringLiteral("RECIBO OFICIAL");
+inline const QString kEncabezadoRecibo = QStringLiteral("RECIBO OFICIAL - Solicitud de Pago");
+inline const QString kSinContabilidad = QStringLiteral(
+    "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
+    "EMPRESA y registre la base de datos...");
+inline const QString kSinMascara =
+    QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta");
+}  // namespace textos
+
+}  // namespace provexa::recibos

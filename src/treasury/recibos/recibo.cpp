@@ -1,0 +1,186 @@
+#include "treasury/recibos/recibo.h"
+
+#include "core/basedatos.h"
+#include "core/folios.h"
+#include "inventory/kardex/plegado_kardex.h"
+#include "inventory/receipts/facturas_entrada.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::recibos {
+
+namespace {
+
+// The purchase receipt's invoice rules read the same row without the ISR column: a receipt's
+// row is handed to them in their own layout.
+entradas::FacturasEntrada ComoFacturasEntrada(const FacturasRecibo& f)
+{
+    entradas::FacturasEntrada e;
+    e.filas.resize(f.filas.size());
+    for (size_t i = 1; i < f.filas.size(); ++i) {
+        const RenglonFacturaRecibo& r = f.filas[i];
+        e.filas[i] = {r[colfac::kFactura], r[colfac::kFecha], r[colfac::kVencimiento], r[colfac::kPorIva],
+                      r[colfac::kImporte],  r[colfac::kDirectorio], r[colfac::kUuid]};
+    }
+    return e;
+}
+
+}  // namespace
+
+const std::array<TipoRecibo, kTiposRecibo>& TiposRecibo()
+{
+    // codigo, texto, invoice total checked, retentions, expenses to verify, budget relaxed
+    static const std::array<TipoRecibo, kTiposRecibo> tipos = {{
+        {1, QStringLiteral("Normal"), true, false, false, false},
+        {2, QStringLiteral("Gastos por comprobar"), false, false, true, false},
+        {3, QStringLiteral("Retenciones o Deducciones"), true, true, false, false},
+        {4, QStringLiteral("Normal - Sin factura"), false, false, false, false},
+        {5, QStringLiteral("Retenciones o Deducciones - Sin factura"), false, true, false, false},
+        {6, QStringLiteral("Otras cuentas por pagar"), true, false, false, true},
+        {7, QStringLiteral("Otras cuentas por pagar - Sin factura"), false, false, false, true},
+        {8, QStringLiteral("Obras"), false, false, false, false},
+        {9, QStringLiteral("Traspaso cuenta"), false, false, false, true},
+    }};
+    return tipos;
+}
+
+const TipoRecibo* BuscaTipoRecibo(int codigo)
+{
+    return codigo >= 1 && codigo <= kTiposRecibo ? &TiposRecibo()[size_t(codigo - 1)] : nullptr;
+}
+
+const std::array<EstatusRecibo, 3>& EstatusRecibos()
+{
+    static const std::array<EstatusRecibo, 3> estatus = {{
+        {Estatus::Comprometido, QString(), QStringLiteral("**COMPROMETIDO**"), QStringLiteral("lblComprometido")},
+        {Estatus::Ejercido, QStringLiteral("A"), QStringLiteral("**EJERCIDO**"), QStringLiteral("lblActualizado")},
+        {Estatus::Baja, QStringLiteral("B"), QStringLiteral("**BAJA**"), QStringLiteral("lblBaja")},
+    }};
+    return estatus;
+}
+
+const EstatusRecibo* BuscaEstatus(const QString& valor)
+{
+    const QString v = valor.trimmed();
+    for (const EstatusRecibo& e : EstatusRecibos())
+        if (e.valor == v) return &e;
+    return nullptr;
+}
+
+const EstatusRecibo& DatosEstatus(Estatus e) { return EstatusRecibos()[size_t(e)]; }
+
+QString FacturasRecibo::Celda(int fila, int columna) const
+{
+    if (fila < 1 || fila > Ultima() || columna < 0 || columna >= kColumnasFacturaRecibo) return {};
+    return filas[size_t(fila)][size_t(columna)];
+}
+
+bool FacturaCompleta(const FacturasRecibo& f, int fila)
+{
+    return !f.Celda(fila, colfac::kRetIsr).isEmpty() && entradas::ValidaFactura(ComoFacturasEntrada(f), fila);
+}
+
+bool FacturaRepetida(const FacturasRecibo& f, int fila)
+{
+    return entradas::FacturaRepetida(ComoFacturasEntrada(f), fila);
+}
+
+Moneda TotalFacturas(const FacturasRecibo& f) { return entradas::SumaFacturas(ComoFacturasEntrada(f)); }
+
+std::optional<int32_t> RepositorioRecibos::BuscaUltimo() const
+{
+    const RecordsetRef rs =
+        con_ ? con_->Ejecuta(QStringLiteral("SELECT MAX(SPA_Folio) AS Ultimo FROM COM_VDReciboSolicPago")) : nullptr;
+    if (!rs) {
+        ManejaErrorBD(con_);
+        return std::nullopt;
+    }
+    return rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Ultimo")));
+}
+
+RepositorioRecibos::Busqueda RepositorioRecibos::Busca(Accion accion, int32_t folioActual) const
+{
+    Busqueda r;
+    QVariantList valores{int(accion)};
+    if (accion == Accion::Anterior || accion == Accion::Siguiente) valores << folioActual;
+    const RecordsetRef rs =
+        con_ ? sql::EjecutaProcedimiento(*con_, QStringLiteral("COM_VD_Busqueda"), valores) : nullptr;
+    if (!rs) {
+        ManejaErrorBD(con_);
+        return r;
+    }
+    r.ok = true;
+    if (!rs->EOF_() && !rs->Campo(QStringLiteral("SPA_Folio")).isNull())
+        r.folio = NuloALargo(rs->Campo(QStringLiteral("SPA_Folio")));
+    return r;
+}
+
+std::optional<int32_t> RepositorioRecibos::NuevoFolio() const
+{
+    const std::optional<int32_t> ultimo = BuscaUltimo();
+    if (!ultimo) return std::nullopt;
+    QString campoFolio = QString::number(*ultimo + 1);
+    if (!ReservaFolio(*con_, campoFolio, true, *ultimo + 1, tipo_folio::kReciboOficial)) {
+        ManejaErrorBD(con_);
+        return std::nullopt;
+    }
+    return campoFolio.toInt();
+}
+
+bool RepositorioRecibos::LiberaFolios() const
+{
+    QString sinUso;
+    if (!con_ || !ReservaFolio(*con_, sinUso, false, 0, tipo_folio::kReciboOficial)) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    return true;
+}
+
+RepositorioRecibos::Encabezado RepositorioRecibos::EstatusDe(int32_t folio) const
+{
+    Encabezado r;
+    const RecordsetRef rs =
+        con_ ? con_->Ejecuta(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+                             {folio})
+             : nullptr;
+    if (!rs) {
+        ManejaErrorBD(con_);
+        return r;
+    }
+    r.ok = true;
+    if (!rs->EOF_()) r.estatus = NuloATexto(rs->Campo(0)).trimmed();
+    return r;
+}
+
+std::optional<Moneda> RepositorioRecibos::RetencionesGuardadas(int32_t folio) const
+{
+    const RecordsetRef rs =
+        con_ ? con_->Ejecuta(QStringLiteral("SELECT SUM(COALESCE(SPA_Importe, 0)) AS TotalRet "
+                                            "FROM COM_VDReciboSolicPagoRet WHERE SPA_Folio = ?"),
+                             {folio})
+             : nullptr;
+    if (!rs) {
+        ManejaErrorBD(con_);
+        return std::nullopt;
+    }
+    return rs->EOF_() ? Moneda() : LeeMoneda(rs->Campo(QStringLiteral("TotalRet")));
+}
+
+std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio, const QStringList& importes,
+                                       const QString& importeIva)
+{
+    Moneda total;
+    for (const QString& t : importes) {
+        if (t.trimmed().isEmpty()) break;
+        total = Moneda::Suma(total, TextoAMoneda(t)).value_or(total);
+    }
+    total = Moneda::Suma(total, TextoAMoneda(importeIva)).value_or(total);
+    const std::optional<Moneda> retenido = repo.RetencionesGuardadas(folio);
+    if (!retenido) return std::nullopt;
+    return Moneda::Resta(total, *retenido).value_or(total);
+}
+
+QString TextoTotalRecibo(Moneda total) { return entradas::ImagenMoneda(total, QStringLiteral("#,###,###,###.#0")); }
+
+}  // namespace provexa::recibos

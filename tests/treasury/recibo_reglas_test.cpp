@@ -1,0 +1,363 @@
+// The official receipt's rules without a window: the folio of a new receipt between two
+// workstations, the navigation procedure, the invoice rows, the net total, the capture modes and
+// the authorisation key.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/archivo_psw.h"
+#include "core/base_nucleo.h"
+#include "core/folios.h"
+#include "treasury/procedimientos_tesoreria.h"
+#include "treasury/recibos/clave_autorizacion_recibo.h"
+#include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/recibo.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace recibos;
+
+class ReglasRecibo : public PruebaNucleo {
+protected:
+    void SetUp() override
+    {
+        PruebaNucleo::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosTesoreria();
+    }
+    void Recibo(int folio, const char* estatus = "")
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_Estatus, "
+                                                    "SPA_Tipo) VALUES (?, ?, 1)"),
+                                     {folio, QString::fromLatin1(estatus)}),
+                  1);
+    }
+    int Reservas(const char* estacion)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado WHERE FOU_NombreComputadora = ?"),
+                     {QString::fromLatin1(estacion)})
+            .toInt();
+    }
+};
+
+TEST_P(ReglasRecibo, UnReciboNuevoTomaElSiguienteFolioQueNadieTiene)
+{
+    RepositorioRecibos repo(con);
+    EXPECT_EQ(repo.BuscaUltimo().value_or(-1), 0);
+    // Another workstation holds folio 1 of the kind.
+    gNombreComputadora = QStringLiteral("ESTACION2");
+    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 1);
+    gNombreComputadora = QStringLiteral("ESTACION1");
+    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 2);
+    EXPECT_EQ(Reservas("ESTACION1"), 1);
+    // Releasing frees only this workstation's folios.
+    EXPECT_TRUE(repo.LiberaFolios());
+    EXPECT_EQ(Reservas("ESTACION1"), 0);
+    EXPECT_EQ(Reservas("ESTACION2"), 1);
+    // Stored receipts count from their highest folio.
+    Recibo(7);
+    Recibo(3);
+    EXPECT_EQ(repo.BuscaUltimo().value_or(-1), 7);
+    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 8);
+}
+
+TEST_P(ReglasRecibo, LaBusquedaRecorreLosFoliosConHuecosYSeDetieneEnLosExtremos)
+{
+    RepositorioRecibos repo(con);
+    using A = RepositorioRecibos::Accion;
+    // An empty table has nothing in any direction.
+    for (A a : {A::Primero, A::Anterior, A::Siguiente, A::Ultimo}) {
+        const auto b = repo.Busca(a, 5);
+        EXPECT_TRUE(b.ok);
+        EXPECT_FALSE(b.folio) << int(a);
+    }
+    for (int f : {4, 9, 15}) Recibo(f, f == 9 ? "B" : "");
+    struct Caso {
+        A accion;
+        int desde;
+        std::optional<int32_t> folio;
+    };
+    for (const Caso& c : {Caso{A::Primero, 0, 4}, Caso{A::Ultimo, 0, 15}, Caso{A::Siguiente, 4, 9},
+                          Caso{A::Siguiente, 5, 9},  // a folio in a gap
+                          Caso{A::Siguiente, 15, std::nullopt}, Caso{A::Anterior, 15, 9}, Caso{A::Anterior, 9, 4},
+                          Caso{A::Anterior, 4, std::nullopt}, Caso{A::Anterior, 100, 15}, Caso{A::Siguiente, 0, 4}}) {
+        const auto b = repo.Busca(c.accion, c.desde);
+        EXPECT_TRUE(b.ok);
+        EXPECT_EQ(b.folio, c.folio) << int(c.accion) << " desde " << c.desde;
+    }
+    const auto e = repo.EstatusDe(9);
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.estatus.value_or(QString()), QStringLiteral("B"));
+    EXPECT_EQ(BuscaEstatus(*e.estatus)->etiqueta, QStringLiteral("**BAJA**"));
+    EXPECT_FALSE(repo.EstatusDe(10).estatus);
+}
+
+TEST_P(ReglasRecibo, ElTotalNetoRestaLasRetencionesGuardadas)
+{
+    Recibo(12);
+    Recibo(13);
+    RepositorioRecibos repo(con);
+    const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.25"), QString(),
+                               QStringLiteral("999")};  // rows after the first empty one do not count
+    // No retention rows.
+    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00")), TextoAMoneda(QStringLiteral("1660.25")));
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
+                           "(12, '2101 01', 100.10), (12, '2101 01', NULL), (13, '2101 01', 50)"));
+    const auto total = TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(*total, TextoAMoneda(QStringLiteral("1560.15")));
+    EXPECT_EQ(TextoTotalRecibo(*total), QStringLiteral("1,560.15"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(ReglasRecibo);
+
+RenglonFacturaRecibo FacturaRecibo(const char* numero, const char* iva, const char* importe, const char* directorio,
+                                   const char* retIsr = "No")
+{
+    return {QString::fromLatin1(numero), QStringLiteral("01/11/2026"), QStringLiteral("30/11/2026"),
+            QString::fromLatin1(iva),    QString::fromLatin1(retIsr),  QString::fromLatin1(importe),
+            QString::fromLatin1(directorio), QString()};
+}
+
+FacturasRecibo ListaRecibo(std::initializer_list<RenglonFacturaRecibo> filas)
+{
+    FacturasRecibo f;
+    f.filas = {RenglonFacturaRecibo{}};
+    for (const auto& r : filas) f.filas.push_back(r);
+    return f;
+}
+
+TEST(FacturasRecibo, CompletaRepetidaYTotal)
+{
+    struct Caso {
+        RenglonFacturaRecibo fila;
+        bool completa;
+    };
+    for (const Caso& c : {Caso{FacturaRecibo("F-1", "16", "100.00", "7"), true},
+                          Caso{FacturaRecibo("F-1", "16", "0.40", "7"), false},  // rounds to 0
+                          Caso{FacturaRecibo("F-1", "16", "100.00", "0"), false},
+                          Caso{FacturaRecibo("F-1", "16", "100.00", "7", ""), false},  // no ISR answer
+                          Caso{FacturaRecibo("", "16", "100.00", "7"), false}}) {
+        EXPECT_EQ(FacturaCompleta(ListaRecibo({c.fila}), 1), c.completa) << c.fila[colfac::kImporte].toStdString();
+    }
+    // A single row is never repeated; the same number and VAT under another directory key is
+    // another invoice.
+    EXPECT_FALSE(FacturaRepetida(ListaRecibo({FacturaRecibo("F-1", "16", "10", "7")}), 1));
+    const FacturasRecibo f = ListaRecibo({FacturaRecibo("F-1", "16", "100.00", "7"),
+                                          FacturaRecibo("F-1", "16", "50.50", "8", "Si"),
+                                          FacturaRecibo("F-1", "16", "20.00", "7")});
+    EXPECT_FALSE(FacturaRepetida(f, 1));
+    EXPECT_FALSE(FacturaRepetida(f, 2));
+    EXPECT_TRUE(FacturaRepetida(f, 3));
+    EXPECT_EQ(TotalFacturas(f), TextoAMoneda(QStringLiteral("170.50")));
+}
+
+TEST(TiposRecibo, UnaTablaDeTiposYEstatus)
+{
+    ASSERT_TRUE(BuscaTipoRecibo(2));
+    EXPECT_EQ(BuscaTipoRecibo(2)->texto, QStringLiteral("Gastos por comprobar"));
+    EXPECT_TRUE(BuscaTipoRecibo(2)->llevaCuentaPorComprobar);
+    for (int t : {6, 7, 9}) EXPECT_TRUE(BuscaTipoRecibo(t)->presupuestoFlexible) << t;
+    for (int t : {1, 3, 6}) EXPECT_TRUE(BuscaTipoRecibo(t)->compruebaTotalFacturas) << t;
+    EXPECT_FALSE(BuscaTipoRecibo(0));
+    EXPECT_FALSE(BuscaTipoRecibo(10));
+    // The committed status is stored empty; a blank reads the same.
+    EXPECT_EQ(BuscaEstatus(QStringLiteral(" "))->estatus, Estatus::Comprometido);
+    EXPECT_EQ(BuscaEstatus(QStringLiteral("A"))->control, QStringLiteral("lblActualizado"));
+    EXPECT_FALSE(BuscaEstatus(QStringLiteral("X")));
+}
+
+// --- Capture modes ---
+
+bool VerificaModoPrueba(ClaveModo m, const QString& t)
+{
+    return (m == ClaveModo::Anterior && t == QLatin1String("ant")) ||
+           (m == ClaveModo::SaldosIniciales && t == QLatin1String("sal")) ||
+           (m == ClaveModo::NoValidar && t == QLatin1String("nov"));
+}
+
+EstadoModos ModoActivo(ClaveModo m)
+{
+    EstadoModos e;
+    e.modoAnterior = e.lblAnterior = m == ClaveModo::Anterior;
+    e.modoSaldosIniciales = e.lblSaldos = m == ClaveModo::SaldosIniciales;
+    e.modoNoValidar = e.lblSinPresupuesto = m == ClaveModo::NoValidar;
+    e.ejercerHabilitado = m == ClaveModo::Anterior;
+    return e;
+}
+
+ResultadoModos Secuencia(EstadoModos e, std::initializer_list<EventoModos> eventos)
+{
+    ResultadoModos r;
+    r.estado = e;
+    for (const EventoModos& ev : eventos) r = ModosCaptura(r.estado, ev, VerificaModoPrueba);
+    return r;
+}
+
+TEST(ModosCaptura, TeclaYContrasenaDecidenElModo)
+{
+    using T = TipoEventoModos;
+    const EventoModos f9{T::F9, false, {}}, f8{T::F8, false, {}};
+    const auto contra = [](const char* t) { return EventoModos{T::AceptaContrasena, false, QString::fromLatin1(t)}; };
+    EstadoModos ninguno;
+    ninguno.ejercerHabilitado = true;
+    struct Caso {
+        const char* nombre;
+        EstadoModos antes;
+        std::vector<EventoModos> eventos;
+        EstadoModos despues;
+        bool mensaje;
+        std::optional<QString> beneficiario;
+    };
+    EstadoModos pendienteAnterior = ninguno;
+    pendienteAnterior.pideAnterior = pendienteAnterior.contrasenaVisible = true;
+    EstadoModos anteriorHecho = ModoActivo(ClaveModo::Anterior);
+    anteriorHecho.pideAnterior = true;
+    EstadoModos saldosHecho = ModoActivo(ClaveModo::SaldosIniciales);
+    saldosHecho.pideSaldosIniciales = true;
+    // NO VALIDAR keeps its label while F9's password is pending.
+    EstadoModos noValidarPendiente = ModoActivo(ClaveModo::NoValidar);
+    noValidarPendiente.modoNoValidar = false;
+    noValidarPendiente.pideAnterior = noValidarPendiente.contrasenaVisible = true;
+    EstadoModos noValidarConCaja = ModoActivo(ClaveModo::NoValidar);
+    noValidarConCaja.contrasenaVisible = true;
+    EstadoModos noValidarHecho = ModoActivo(ClaveModo::NoValidar);
+    const std::vector<Caso> casos = {
+        {"F9 y su contraseña", ninguno, {f9, contra("ant")}, anteriorHecho, false, std::nullopt},
+        {"F9 y otra", ninguno, {f9, contra("xxx")}, pendienteAnterior, true, std::nullopt},
+        {"F9 y la de saldos", ninguno, {f9, contra("sal")}, pendienteAnterior, true, std::nullopt},
+        {"F8 y su contraseña", anteriorHecho, {f8, contra("sal")}, saldosHecho, false, QStringLiteral("SALDO INICIAL")},
+        {"F9 con NO VALIDAR", ModoActivo(ClaveModo::NoValidar), {f9}, noValidarPendiente, false, std::nullopt},
+        {"F9, F7 aceptado y su contraseña", ninguno, {f9, EventoModos{T::F7, true, {}}, contra("nov")}, noValidarHecho, false,
+         std::nullopt},
+        {"F9 y F7 aceptado", ninguno, {f9, EventoModos{T::F7, true, {}}}, noValidarConCaja, false, std::nullopt},
+        {"aceptar sin tecla", ninguno, {contra("ant")}, ninguno, false, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ResultadoModos r;
+        r.estado = c.antes;
+        bool mensaje = false;
+        for (const EventoModos& ev : c.eventos) {
+            r = ModosCaptura(r.estado, ev, VerificaModoPrueba);
+            mensaje = r.mensaje.has_value();
+        }
+        EXPECT_EQ(r.estado, c.despues);
+        EXPECT_EQ(mensaje, c.mensaje);
+        EXPECT_EQ(r.beneficiario, c.beneficiario);
+        if (c.mensaje) {
+            EXPECT_EQ(*r.mensaje, recibos::textos::kContrasenaIncorrecta);
+            EXPECT_EQ(r.foco, FocoModos::Contrasena);
+        }
+    }
+}
+
+TEST(ModosCaptura, F7RechazadoNoCambiaNingunModo)
+{
+    for (ClaveModo m : {ClaveModo::Anterior, ClaveModo::SaldosIniciales, ClaveModo::NoValidar}) {
+        const EstadoModos antes = ModoActivo(m);
+        const ResultadoModos r = Secuencia(antes, {EventoModos{TipoEventoModos::F7, false, {}}});
+        EXPECT_EQ(r.estado, antes) << int(m);
+        EXPECT_EQ(r.foco, FocoModos::SinCambio);
+    }
+}
+
+TEST(ModosCaptura, LasContrasenasEnviadasSeVerificanExactas)
+{
+    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::Anterior, QStringLiteral("QvLmz")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(ClaveModo::Anterior, QStringLiteral("QVLMZ")));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::SaldosIniciales, QStringLiteral("KtWepuni")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(ClaveModo::SaldosIniciales, QStringLiteral("QvLmz")));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::NoValidar, QStringLiteral("ZiHbc")));
+}
+
+// --- Authorisation key ---
+
+TEST(ClaveAutorizacionRecibo, CodigoDeFolioMinutoYDia)
+{
+    EXPECT_EQ(CodigoAutorizacion(QStringLiteral("15"), QDateTime(QDate(2026, 3, 4), QTime(10, 7))),
+              QStringLiteral("150704"));
+    EXPECT_EQ(CodigoAutorizacion(QStringLiteral("1234"), QDateTime(QDate(2026, 12, 25), QTime(23, 59))).size(), 8);
+}
+
+TEST(ClaveAutorizacionRecibo, ClaveGuardadaUsuarioYEntrada)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("ValidaPptosInRO.PSW"));
+    const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 7));
+    const QString codigo = CodigoAutorizacion(QStringLiteral("15"), ahora);
+    ASSERT_TRUE(GrabaClavePSW(ruta, QStringLiteral("Llave-9")));
+    QByteArray guardada;
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        guardada = f.readAll();
+    }
+    enum class Entrada { Clave, Codigo, Vacia, Otra };
+    struct Caso {
+        bool guardada;
+        long usuario;
+        Entrada entrada;
+        bool acepta;
+        bool modifica;
+    };
+    const std::vector<Caso> casos = {
+        {true, 7, Entrada::Clave, true, true},     {true, 7, Entrada::Codigo, false, false},
+        {true, 7, Entrada::Vacia, false, false},   {true, 7, Entrada::Otra, false, false},
+        {true, 0, Entrada::Clave, true, true},     {true, 0, Entrada::Codigo, true, true},
+        {true, 0, Entrada::Vacia, false, false},   {true, 0, Entrada::Otra, false, false},
+        {false, 7, Entrada::Codigo, false, false}, {false, 7, Entrada::Vacia, false, false},
+        {false, 7, Entrada::Otra, false, false},   {false, 0, Entrada::Codigo, true, true},
+        {false, 0, Entrada::Vacia, false, false},  {false, 0, Entrada::Otra, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "guardada " << c.guardada << " usuario " << c.usuario << " entrada "
+                                        << int(c.entrada));
+        QFile::remove(ruta);
+        if (c.guardada) {
+            // The hash is made once: every case starts from the same file.
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(guardada);
+        }
+        const QString texto = c.entrada == Entrada::Clave    ? QStringLiteral(" Llave-9 ")
+                              : c.entrada == Entrada::Codigo ? codigo
+                              : c.entrada == Entrada::Vacia  ? QString()
+                                                             : QStringLiteral("llave-9");
+        ClaveAutorizacionRecibo clave(ruta);
+        clave.Activa(QStringLiteral("15"), ahora);
+        EXPECT_EQ(clave.PermiteModificar(texto, c.usuario, ahora), c.modifica);
+        EXPECT_EQ(clave.Acepta(texto, c.usuario), c.acepta);
+    }
+}
+
+TEST(ClaveAutorizacionRecibo, UnaLineaAntiguaSeAceptaUnaVezYQuedaComoHuella)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("ValidaPptosInRO.PSW"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CifraLineaPSW(QStringLiteral("Vieja7")) + "\r\n");
+    f.close();
+    ClaveAutorizacionRecibo clave(ruta);
+    const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 7));
+    clave.Activa(QStringLiteral("3"), ahora);
+    EXPECT_FALSE(clave.Acepta(QStringLiteral("Otra"), 7));
+    EXPECT_FALSE(LeeArchivoPSW(ruta).esHash);
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("Vieja7"), 7));
+    const ContenidoPSW ahoraGuardado = LeeArchivoPSW(ruta);
+    EXPECT_TRUE(ahoraGuardado.esHash);
+    EXPECT_TRUE(ComparaClavePSW(ahoraGuardado, QStringLiteral("Vieja7")));
+    // A new key is written at once; this opening still takes the key it read.
+    EXPECT_TRUE(clave.GrabaNueva(QStringLiteral(" Nueva1 ")));
+    EXPECT_TRUE(ComparaClavePSW(LeeArchivoPSW(ruta), QStringLiteral("Nueva1")));
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("Vieja7"), 7));
+    EXPECT_FALSE(clave.GrabaNueva(QStringLiteral("  ")));
+}
+
+}  // namespace
+}  // namespace provexa::pruebas

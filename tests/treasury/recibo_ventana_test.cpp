@@ -1,0 +1,228 @@
+// The official receipt window, headless: opening by its menu key, refusing without an
+// accounting database, the degraded window without the accounting connection, New with a
+// reserved folio, the navigation, a typed folio, closing, and the capture modes from the keys.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "budget/base_contable.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/forms/registro_formas.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "treasury/forms/formas_tesoreria.h"
+#include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
+#include "treasury/procedimientos_tesoreria.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace recibos;
+using controles::sText;
+
+class VentanaRecibo : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosTesoreria();
+        RegistraFormasTesoreria();
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        gUsuarioID = 7;
+    }
+    VDfrmReciboSolPagoAlt* Abre()
+    {
+        auto* f = qobject_cast<VDfrmReciboSolPagoAlt*>(AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"),
+                                                                 QStringLiteral("mnuCapturaSolicPago"), {},
+                                                                 Presentacion::Propia));
+        if (f) f->resize(1340, 620);
+        return f;
+    }
+    void Recibo(int folio, const char* estatus = "")
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_Estatus, "
+                                                    "SPA_Tipo) VALUES (?, ?, 1)"),
+                                     {folio, QString::fromLatin1(estatus)}),
+                  1);
+    }
+    int Reservas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado")).toInt(); }
+    static std::string Folio(VDfrmReciboSolPagoAlt* f) { return f->txtFolio->text().toStdString(); }
+    static void TecleaFolio(VDfrmReciboSolPagoAlt* f, const char* folio)
+    {
+        f->txtFolio->setFocus();
+        f->txtFolio->selectAll();
+        QTest::keyClicks(f->txtFolio, QString::fromLatin1(folio));
+        QTest::keyClick(f->txtFolio, Qt::Key_Return);
+    }
+};
+
+TEST_P(VentanaRecibo, AbrePorSuClaveConUnReciboNuevoYFolioReservado)
+{
+    // Another workstation holds folio 1.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, FOU_ForClave, FOU_Folio) "
+                           "VALUES (1, 'ESTACION2', 5, 1)"));
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Folio(f), "2");
+    EXPECT_TRUE(f->ReciboNuevo);
+    EXPECT_EQ(Reservas(), 2);
+    // The account level boxes follow the mask (4, 2, 3).
+    EXPECT_EQ(f->txtCtaProveedor.size(), 3);
+    EXPECT_EQ(f->txtCtaIVA.size(), 3);
+    EXPECT_FALSE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
+    // Account levels, cost-centre levels and the five amounts.
+    EXPECT_EQ(f->Lineas().Columnas(), 3 + 3 + 5);
+    EXPECT_EQ(f->Lineas().Encabezado(3).titulo, QStringLiteral("Centro de Costo"));
+    EXPECT_EQ(f->Lineas().Renglones(), kRenglonesLineas);
+    EXPECT_EQ(f->Retenciones().Columnas(), 3 + 1);
+    EXPECT_EQ(f->cboTipo->Seleccion(), 1);
+    EXPECT_EQ(f->cboTipo->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(f->txtDato[dato::kNombre]->text(), QStringLiteral(" "));
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+    EXPECT_FALSE(f->BARRA->upCAMBIO());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->lblComprometido, f->lblActualizado, f->lblBaja,
+                                                      f->lblAnterior, f->lblSaldos, f->lblSinPresupuesto,
+                                                      f->fraContrasena})
+        EXPECT_FALSE(w->isVisibleTo(f)) << w->objectName().toStdString();
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    // Closing releases this workstation's folio only.
+    f->Cerrar();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Reservas(), 1);
+}
+
+TEST_P(VentanaRecibo, SinBaseContableNoSeQuedaAbierta)
+{
+    Parametros().EMP_DBaseContableCta.clear();
+    EXPECT_FALSE(Abre());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, recibos::textos::kSinContabilidad);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+    EXPECT_EQ(Reservas(), 0);
+}
+
+TEST_P(VentanaRecibo, SinConexionContableQuedaSinCuentasNiFolio)
+{
+    // A link to a database that is not there.
+    Parametros().EMP_DBaseContableCta =
+        EsPostgres() ? ajuste.section(QLatin1Char(' '), 0, 3) + QStringLiteral(" provexa_no_existe")
+                     : QStringLiteral("1 ") + base->Datos().archivo + QStringLiteral(".no_existe");
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(dialogos.Textos().contains(recibos::textos::kSinContabilidad));
+    EXPECT_EQ(f->txtCtaProveedor.size(), 1);
+    EXPECT_EQ(f->Lineas().Columnas(), 0);
+    EXPECT_EQ(Folio(f), "");
+    EXPECT_EQ(Reservas(), 0);
+    f->close();
+}
+
+TEST_P(VentanaRecibo, NavegaYCargaUnFolioTecleado)
+{
+    for (int folio : {3, 8, 12}) Recibo(folio, folio == 8 ? "A" : folio == 12 ? "B" : "");
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Folio(f), "13");
+    EXPECT_EQ(Reservas(), 1);
+    f->BARRA->btnINICIOClick();
+    EXPECT_EQ(Folio(f), "3");
+    EXPECT_TRUE(f->lblComprometido->isVisibleTo(f));
+    EXPECT_FALSE(f->ReciboNuevo);
+    EXPECT_FALSE(f->txtDato[dato::kReferencia]->isEnabled());
+    // Loading a receipt releases the reservation.
+    EXPECT_EQ(Reservas(), 0);
+    f->BARRA->btnSIGUIENTEClick();
+    EXPECT_EQ(Folio(f), "8");
+    EXPECT_TRUE(f->lblActualizado->isVisibleTo(f));
+    EXPECT_FALSE(f->lblComprometido->isVisibleTo(f));
+    f->BARRA->btnFINClick();
+    EXPECT_EQ(Folio(f), "12");
+    EXPECT_TRUE(f->lblBaja->isVisibleTo(f));
+    // Nothing after the last one: the screen stays.
+    f->BARRA->btnSIGUIENTEClick();
+    EXPECT_EQ(Folio(f), "12");
+    EXPECT_TRUE(f->lblBaja->isVisibleTo(f));
+    f->BARRA->btnANTERIORClick();
+    EXPECT_EQ(Folio(f), "8");
+
+    // A folio nobody stored keeps its number, clears the screen and is not reserved.
+    TecleaFolio(f, "40");
+    EXPECT_EQ(Folio(f), "40");
+    EXPECT_TRUE(f->ReciboNuevo);
+    EXPECT_FALSE(f->lblActualizado->isVisibleTo(f));
+    EXPECT_TRUE(f->txtDato[dato::kReferencia]->isEnabled());
+    EXPECT_EQ(Reservas(), 0);
+    // A stored one loads.
+    TecleaFolio(f, "3");
+    EXPECT_TRUE(f->lblComprometido->isVisibleTo(f));
+    EXPECT_TRUE(f->chkEjercer->isEnabled());
+    // New proposes the next folio again.
+    f->BARRA->btnALTAClick();
+    EXPECT_EQ(Folio(f), "13");
+    EXPECT_EQ(Reservas(), 1);
+    f->close();
+    EXPECT_EQ(Reservas(), 0);
+}
+
+TEST_P(VentanaRecibo, LosModosDesdeLaReferencia)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    QString folioDado;
+    f->PideAutorizacion = [&](const QString& folio) {
+        folioDado = folio;
+        return false;
+    };
+    sText* referencia = f->txtDato[dato::kReferencia];
+    referencia->setFocus();
+    QTest::keyClick(referencia, Qt::Key_F9);
+    EXPECT_TRUE(f->fraContrasena->isVisibleTo(f));
+    // The password of another mode is refused.
+    f->txtContrasena->setText(QStringLiteral("KtWepuni"));
+    QTest::mouseClick(f->btnAceptarContra, Qt::LeftButton);
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kContrasenaIncorrecta), 1);
+    EXPECT_FALSE(f->Modos().modoAnterior);
+    f->txtContrasena->setText(QStringLiteral("QvLmz"));
+    QTest::mouseClick(f->btnAceptarContra, Qt::LeftButton);
+    EXPECT_TRUE(f->Modos().modoAnterior);
+    EXPECT_TRUE(f->lblAnterior->isVisibleTo(f));
+    EXPECT_FALSE(f->fraContrasena->isVisibleTo(f));
+    EXPECT_TRUE(f->chkEjercer->isEnabled());
+    // F7 refused changes nothing; the dialog got the folio shown.
+    QTest::keyClick(referencia, Qt::Key_F7);
+    EXPECT_EQ(folioDado, f->txtFolio->text());
+    EXPECT_TRUE(f->Modos().modoAnterior);
+    EXPECT_TRUE(f->lblAnterior->isVisibleTo(f));
+    // F8 and its password: initial balances, the beneficiary filled in.
+    QTest::keyClick(referencia, Qt::Key_F8);
+    f->txtContrasena->setText(QStringLiteral("KtWepuni"));
+    QTest::keyClick(f->txtContrasena, Qt::Key_Return);
+    EXPECT_TRUE(f->lblSaldos->isVisibleTo(f));
+    EXPECT_FALSE(f->lblAnterior->isVisibleTo(f));
+    EXPECT_FALSE(f->chkEjercer->isEnabled());
+    EXPECT_EQ(f->txtDato[dato::kBeneficiario]->text(), QStringLiteral("SALDO INICIAL"));
+    // F7 accepted: no validation.
+    f->PideAutorizacion = [](const QString&) { return true; };
+    QTest::keyClick(referencia, Qt::Key_F7);
+    EXPECT_TRUE(f->lblSinPresupuesto->isVisibleTo(f));
+    EXPECT_FALSE(f->lblSaldos->isVisibleTo(f));
+    // New ends every mode.
+    f->BARRA->btnOTROClick();
+    EXPECT_EQ(f->Modos(), EstadoModos{});
+    EXPECT_FALSE(f->lblSinPresupuesto->isVisibleTo(f));
+    f->close();
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaRecibo);
+
+}  // namespace
+}  // namespace provexa::pruebas
