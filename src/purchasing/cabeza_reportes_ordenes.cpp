@@ -2,20 +2,22 @@
 
 #include "budget/cabeza_reportes.h"
 #include "core/parametros.h"
-#include "budget/cabeza_reportes.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::compras {
 
-void IniciaReporteOrdenes(const QString& titulo, const QString& columnas, const QString& regla)
+void IniciaReporteOrdenes(const QString& titulo, const QStringList& encabezados)
 {
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
     gImpresora.Titulo(titulo, 2);
     AgregaFechaHoraReporte();
-    gImpresora.AgregaEncabezado(QStringLiteral(" "));
-    gImpresora.AgregaEncabezado(columnas);
-    gImpresora.AgregaEncabezado(regla);
+    for (const QString& e : encabezados) gImpresora.AgregaEncabezado(e);
+}
+
+void IniciaReporteOrdenes(const QString& titulo, const QString& columnas, const QString& regla)
+{
+    IniciaReporteOrdenes(titulo, {QStringLiteral(" "), columnas, regla});
 }
 
 QString FechaReporteOrdenes(const QVariant& valor) { return NuloAFecha(valor).toString(QStringLiteral("dd/MM/yyyy")); }

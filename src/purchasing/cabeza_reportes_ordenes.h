@@ -3,6 +3,7 @@
 // (company, title, the date and time lines, a blank line, the column head and its rule).
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/valores.h"
@@ -13,6 +14,8 @@ enum class FinReporteOrdenes { Impreso, SinDatos, Falla };
 
 // Opens the document on the report printer with the title (style 2) and the running head.
 void IniciaReporteOrdenes(const QString& titulo, const QString& columnas, const QString& regla);
+// The same with the head lines that follow the date and time given in order.
+void IniciaReporteOrdenes(const QString& titulo, const QStringList& encabezados);
 
 // A date column as the order reports print it: DD/MM/YYYY.
 QString FechaReporteOrdenes(const QVariant& valor);

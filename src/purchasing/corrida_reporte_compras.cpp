@@ -6,6 +6,7 @@
 #include "core/parametros.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cabeza_reportes_ordenes.h"
 #include "requests/condiciones_colas.h"
 
 namespace provexa::compras {
@@ -64,11 +65,7 @@ bool CorridaReporteCompras::Consulta(const CondicionSQL& sentencia, const QStrin
 
 void CorridaReporteCompras::Inicia(const QString& titulo, const QStringList& encabezados)
 {
-    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
-    gImpresora.IniciaDocumento();
-    gImpresora.Titulo(titulo + criterios_.fechas.Titulo(), 2);
-    AgregaFechaHoraReporte();
-    for (const QString& e : encabezados) gImpresora.AgregaEncabezado(e);
+    IniciaReporteOrdenes(titulo + criterios_.fechas.Titulo(), encabezados);
 }
 
 void CorridaReporteCompras::ImportesPorCuenta(long folio) const { ImprimeImportesPorCuenta(folio, criterios_.imprimeCuentas); }

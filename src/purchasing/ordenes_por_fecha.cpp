@@ -1,5 +1,12 @@
 #include "purchasing/ordenes_por_fecha.h"
 
+#include "budget/presupuesto_cuenta.h"
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/textos_fecha.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/sesion_impresion.h"
 #include "requests/condiciones_colas.h"
 
 namespace provexa::compras {
@@ -44,6 +51,70 @@ CondicionSQL ConsultaOrdenesPorFecha(const FiltroOrdenesPorFecha& f)
     c.texto += QStringLiteral(" WHERE ") + donde.texto + QStringLiteral(" ORDER BY OC.SMSC_FolioORC, OCP.PAG_Fecha NULLS LAST");
     c.valores << donde.valores;
     return c;
+}
+
+namespace {
+
+// A release or payment date as the report prints it: blank unless past the first day of 1900.
+QString FechaOrdenesPorFecha(const QVariant& valor)
+{
+    const QDate d = NuloAFecha(valor);
+    return d.isValid() && d > QDate(1900, 1, 1) ? catalogos::FechaDiaMesAnio(d) : QStringLiteral("  ");
+}
+
+}  // namespace
+
+FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrdenesPorFecha& f)
+{
+    const CondicionSQL consulta = ConsultaOrdenesPorFecha(f);
+    LiberaRecordsetGlobal();
+    const RecordsetRef rs = EjecutaSP(con, false, consulta.texto, consulta.valores);
+    if (!rs || rs->EOF_()) {
+        Mensaje(QStringLiteral("No se encontraron coincidencias para mostrar"), Icono::Informacion, QStringLiteral("REPORTE"));
+        LiberaRecordsetGlobal();
+        return rs ? FinReporteOrdenes::SinDatos : FinReporteOrdenes::Falla;
+    }
+    QStringList encabezados;
+    switch (f.fecha) {
+    case TipoFechaOrdenes::Elaboracion: {
+        encabezados << QStringLiteral(" POR FECHA DE ELABORACION ");
+        const char* const estados[] = {" Selecciono NO LIBERADAS", " Selecciono LIBERADAS", " Selecciono NO PAGADAS",
+                                       " Selecciono PAGADAS", " Selecciono TODAS"};
+        encabezados << QString::fromLatin1(estados[int(f.estado)]);
+        break;
+    }
+    case TipoFechaOrdenes::Liberacion: encabezados << QStringLiteral(" POR FECHA DE LIBERACION "); break;
+    case TipoFechaOrdenes::Pago: encabezados << QStringLiteral(" POR FECHA DE PAGO "); break;
+    }
+    encabezados << QStringLiteral(" ")
+                << QStringLiteral("Orden     Direccion                   Fecha Elab. Fecha Liber.  Fecha Pago    P r o v e e d o r"
+                                  "         T - Poliza       Importe   ")
+                << QString(131, QLatin1Char('='));
+    IniciaReporteOrdenes(QStringLiteral("RELACION DE O.C. POR FECHA  del ") + TextoRangoFechas(f.inicial, f.final_), encabezados);
+    const QString linea = QStringLiteral(
+        "###### \\                          \\  \\          \\ \\          \\ \\           \\ "
+        "\\                       \\ \\ \\- #000000  ###,###,##0.00");
+    Moneda total;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const Moneda pagado = ImporteLeido(rs->Campo(QStringLiteral("PAG_Total")));
+        const QVariant tipo = rs->Campo(QStringLiteral("PAG_Tipo"));
+        gImpresora.ImprimeFormato(linea, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
+                                  NuloATexto(rs->Campo(QStringLiteral("SMSC_CuentaMayor"))) + QLatin1Char('-') +
+                                      NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))),
+                                  catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")))),
+                                  FechaOrdenesPorFecha(rs->Campo(QStringLiteral("ORDC_FechaLib"))),
+                                  FechaOrdenesPorFecha(rs->Campo(QStringLiteral("PAG_Fecha"))),
+                                  NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
+                                  tipo.isNull() ? QStringLiteral(" ") : tipo.toString(),
+                                  NuloALargo(rs->Campo(QStringLiteral("PAG_Poliza"))), pagado.ADoble());
+        total = Mas(total, pagado);
+    }
+    gImpresora.ImprimeLinea(QString(117, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
+    gImpresora.ImprimeFormato(QString(89, QLatin1Char(' ')) + QStringLiteral("\\                  \\        ###,###,##0.00"),
+                              QStringLiteral("Total GENERAL"), total.ADoble());
+    const bool entregado = gImpresora.TerminaDocumento();
+    LiberaRecordsetGlobal();
+    return entregado ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
 }
 
 }  // namespace provexa::compras

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include "core/condiciones.h"
+#include "core/sesion.h"
+#include "purchasing/cabeza_reportes_ordenes.h"
 
 namespace provexa::compras {
 
@@ -25,5 +27,11 @@ struct FiltroOrdenesPorFecha {
 // cancelled) has an empty payment date; the direction's own row names the direction; orders
 // without request, direction or supplier are not listed.
 CondicionSQL ConsultaOrdenesPorFecha(const FiltroOrdenesPorFecha& filtro);
+
+// Prints the report: one line per row with the three dates (a release or payment date not past
+// 01/01/1900 left blank), the supplier and the payment's journal entry and amount, and the
+// total of the paid amounts. No row, or a failed statement: "No se encontraron coincidencias
+// para mostrar" and no document.
+FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrdenesPorFecha& filtro);
 
 }  // namespace provexa::compras

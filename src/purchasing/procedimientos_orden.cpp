@@ -5,6 +5,7 @@
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
+#include "purchasing/reportes_proveedores.h"
 
 namespace provexa {
 namespace {
@@ -132,6 +133,7 @@ void RegistraProcedimientosOrdenCompra()
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPagoOC"), ObtenerTextoFormaPagoOC);
     sql::RegistraProcedimiento(QStringLiteral("COM_ActualizaFormaPago"), ActualizaFormaPago);
     sql::RegistraProcedimiento(QStringLiteral("COM_GeneraListaPagosOC"), GeneraListaPagosOC);
+    compras::RegistraProcedimientosReportesProveedores();
 }
 
 }  // namespace provexa

@@ -22,6 +22,7 @@
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/formas_compras.h"
 #include "purchasing/reportes_ordenes_compra.h"
+#include "purchasing/reportes_proveedores.h"
 #include "requests/base_compras.h"
 
 using namespace provexa;
@@ -428,6 +429,32 @@ TEST_P(FormasReportesCompras, PorDepartamentoSinDireccionPideLaDireccion)
     EXPECT_EQ(QApplication::focusWidget(), f->txtClaveDireccion0);
     EXPECT_FALSE(HayDocumento());
     EXPECT_FALSE(f->Imprimiendo);
+}
+
+TEST_P(FormasReportesCompras, PrincipalesProveedoresImprimenAlClicDespuesDeNoEncontrar)
+{
+    RegistraProcedimientosReportesProveedores();
+    FormaReporteCompras* f = AbreReporte(QStringLiteral("SRepPrincPROVEEDORES"));
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    f->btnIMPRIMIR->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kSinOrdenes});
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+    int relleno = 800;
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRA"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 41},
+                                     {QStringLiteral("ORDC_FechaELAB"), QDateTime(QDate::currentDate(), QTime(9, 0))},
+                                     {QStringLiteral("PRO_Clave"), 8}},
+                                    relleno));
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRAD"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 41},
+                                     {QStringLiteral("ORDC_Renglon"), 1},
+                                     {QStringLiteral("PRD_Codigo"), QStringLiteral("P1")},
+                                     {QStringLiteral("ORDC_Total"), QStringLiteral("75.50")}},
+                                    relleno));
+    f->btnIMPRIMIR->click();
+    EXPECT_TRUE(LineasPdf().join(QLatin1Char('\n')).contains(QStringLiteral("1 8 FERRETERIA SUR")));
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
 }
 
 }  // namespace

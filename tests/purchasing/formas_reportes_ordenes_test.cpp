@@ -24,6 +24,7 @@
 #include "purchasing/forms/frm_prod_solicitados.h"
 #include "purchasing/forms/frm_surtido_ordenes.h"
 #include "purchasing/ordenes_no_liberadas.h"
+#include "purchasing/reportes_proveedores.h"
 #include "requests/base_compras.h"
 
 using namespace provexa;
@@ -230,6 +231,50 @@ TEST_P(FormasReportesOrdenes, ImprimirMientrasImprimeNoHaceNada)
     f->Imprimiendo = false;
     QTest::mouseClick(f->btnImprimir, Qt::LeftButton);
     EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kSinInformacion});
+}
+
+TEST_P(FormasReportesOrdenes, SurtidoImprimeLaListaNormalizadaYDevuelveLosBotones)
+{
+    int relleno = 700;
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRA"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 7},
+                                     {QStringLiteral("ORDC_FechaELAB"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                                     {QStringLiteral("PRO_Clave"), 7}},
+                                    relleno));
+    ASSERT_TRUE(InsertaFilaDePrueba(*con, QStringLiteral("COM_OrdenCOMPRAD"),
+                                    {{QStringLiteral("SMSC_FolioORC"), 7},
+                                     {QStringLiteral("ORDC_Renglon"), 1},
+                                     {QStringLiteral("PRD_Codigo"), QStringLiteral("P1")},
+                                     {QStringLiteral("ORDC_Cantidad"), QStringLiteral("3")}},
+                                    relleno));
+    auto* f = Abre<FormaOrdenesProveedor>(QStringLiteral("ReporteOrdenesCompra"));
+    ASSERT_TRUE(f);
+    f->sText10->setText(QStringLiteral(" 9-7 "));
+    QTest::mouseClick(f->btnImprimir, Qt::LeftButton);
+    EXPECT_EQ(f->sText10->TextoSinFormato(), QStringLiteral("7-9"));
+    EXPECT_TRUE(LineasPdf().contains(QStringLiteral("Saldo de la Orden de compra No.7-9")));
+    EXPECT_TRUE(f->btnImprimir->isEnabled());
+    EXPECT_TRUE(f->btnSalir->isEnabled());
+
+    // Nothing found: the message, and the focus back on Imprimir.
+    f->sText10->setText(QStringLiteral("20"));
+    dialogos.Limpia();
+    QTest::mouseClick(f->btnImprimir, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kSinRegistros});
+    EXPECT_EQ(QApplication::focusWidget(), f->btnImprimir);
+    EXPECT_FALSE(HayDocumento());
+
+    // A failing statement: the error shown, the buttons and the flag given back.
+    Inserta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRAD RENAME TO COM_OrdenCOMPRADFuera"));
+    dialogos.Limpia();
+    QTest::mouseClick(f->btnImprimir, Qt::LeftButton);
+    EXPECT_FALSE(dialogos.mostrados.empty());
+    EXPECT_TRUE(f->btnImprimir->isEnabled());
+    EXPECT_TRUE(f->btnSalir->isEnabled());
+    EXPECT_FALSE(f->Imprimiendo);
+    EXPECT_FALSE(HayDocumento());
+    Inserta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRADFuera RENAME TO COM_OrdenCOMPRAD"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
 #include "purchasing/reportes_ordenes_compra.h"
+#include "purchasing/reportes_proveedores.h"
 #include "requests/condiciones_colas.h"
 #include "requests/forms/filtro_area_sms.h"
 #include "ui/forms/activacion_ventana.h"
@@ -780,6 +781,13 @@ void RegistraReportesCompras()
     RegistraReporteConTipos("SRepxTipoGLOBAL", ImprimeOrdenesPorTipo);
     RegistraReporteConTipos("SRepGlobalxTipoDIRECC", ImprimeOrdenesPorDireccionYTipo);
     RegistraReporteConTipos("SRepGlobalxDIRECCION", ImprimeGlobalPorDireccion);
+    RegistraImpresionReporteCompras(QStringLiteral("SRepPrincPROVEEDORES"), [](FormaReporteCompras& f) {
+        // The button is not taken while the ranking is composed; after a nothing-found message
+        // the next click prints.
+        f.btnIMPRIMIR->setEnabled(false);
+        ImprimePrincipalesProveedores(gConexion, f.Fechas(), f.txtNumeroPROV->TextoSinFormato().trimmed().toInt());
+        f.btnIMPRIMIR->setEnabled(true);
+    });
     RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
         if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
     });

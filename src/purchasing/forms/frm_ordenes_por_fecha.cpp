@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/sesion.h"
 #include "core/teclas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -82,10 +83,6 @@ FiltroOrdenesPorFecha frmRepOrdenPorFechaLibeacion::Filtro() const
 
 CondicionSQL frmRepOrdenPorFechaLibeacion::ConsultaOrdenesPorFecha() const { return compras::ConsultaOrdenesPorFecha(Filtro()); }
 
-void frmRepOrdenPorFechaLibeacion::Imprime()
-{
-    // The printout of these rows belongs to the purchasing report prints, not built yet.
-    Mensaje(QStringLiteral("Este reporte aún no está disponible."));
-}
+void frmRepOrdenPorFechaLibeacion::Imprime() { ImprimeOrdenesPorFecha(gConexion, Filtro()); }
 
 }  // namespace provexa::compras

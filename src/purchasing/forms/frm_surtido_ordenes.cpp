@@ -9,7 +9,11 @@
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "core/sesion.h"
+#include "core/forms/formas.h"
+#include "platform/controls/ayuda.h"
 #include "platform/dialogs/dialogos.h"
+#include "purchasing/reportes_proveedores.h"
 
 namespace provexa::compras {
 
@@ -77,8 +81,42 @@ FormaOrdenesProveedor::FormaOrdenesProveedor(const QString& nombre, const QStrin
 
 void FormaOrdenesProveedor::Imprime()
 {
-    // The printouts belong to the purchasing report prints, not built yet.
-    Mensaje(QStringLiteral("Este reporte aún no está disponible."));
+    controles::MuestraAyuda(QString());
+    // Neither button is taken while the report is composed; both come back however it ends.
+    struct Botones {
+        QWidget* a;
+        QWidget* b;
+        Botones(QWidget* x, QWidget* y) : a(x), b(y)
+        {
+            a->setEnabled(false);
+            b->setEnabled(false);
+        }
+        ~Botones()
+        {
+            a->setEnabled(true);
+            b->setEnabled(true);
+        }
+    };
+    FinReporteCompras fin = FinReporteCompras::Falla;
+    {
+        Botones botones(btnImprimir, btnSalir);
+        const RangoFechasReporte fechas{sText11->Text().toDate(), sText12->Text().toDate()};
+        const int proveedor = txtProv->TextoSinFormato().trimmed().toInt();
+        if (sText10) {
+            FiltroSurtidoOrdenes f;
+            f.ordenes = sText10->TextoSinFormato();
+            f.fechas = fechas;
+            f.proveedor = proveedor;
+            for (int i = 0; i < 4; ++i)
+                if (Option1[size_t(i)]->isChecked()) f.estado = EstadoSurtido(i);
+            QString lista;
+            fin = ImprimeSurtidoOrdenes(gConexion, f, &lista);
+            if (!lista.isEmpty()) sText10->setText(lista);
+        } else {
+            fin = ImprimeOrdenesPorProveedor(gConexion, fechas, proveedor);
+        }
+    }
+    if (fin == FinReporteCompras::SinDatos) PonFoco(btnImprimir);
 }
 
 }  // namespace provexa::compras
