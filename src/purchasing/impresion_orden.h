@@ -55,6 +55,7 @@ public:
     bool EsCodigoFecha(int codigo) const override { return codigo == 4 || codigo == 7 || codigo == 41; }
     bool SinColumna(int codigo) const override { return codigo >= 17 && codigo <= 25; }
     int CodigoLogotipo() const override { return 61; }
+    QString NombreDocumento() const override { return QStringLiteral("Orden de compra %1").arg(o_.folioOrden); }
     int CodigoMaximoCampo() const override { return 90; }
     bool ConstantesEnDetalle() const override { return true; }
     QString TextoFecha(int codigo, const QDate& fecha, int tipoFecha) const override;

@@ -131,6 +131,11 @@ DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos da
         if (!l.Vacia()) lineas_.push_back(&l);
 }
 
+QString DocumentoSolicitud::NombreDocumento() const
+{
+    return QStringLiteral("Solicitud %1").arg(d_.guardado.folio);
+}
+
 bool DocumentoSolicitud::EsCampoRenglon(int c) const
 {
     return (c >= 2 && c <= 15) && c != 4 && c != 8 && c != 9;

@@ -72,6 +72,7 @@ public:
     bool EsCampoRenglon(int codigo) const override;
     bool EsCodigoFecha(int codigo) const override { return codigo == 16 || codigo == 17; }
     bool SinColumna(int codigo) const override { return codigo >= 2 && codigo <= 15; }
+    QString NombreDocumento() const override;
     int Renglones() const override { return int(lineas_.size()); }
     QVariant ValorEncabezado(int codigo) override;
     QDate FechaEncabezado(int codigo) override;

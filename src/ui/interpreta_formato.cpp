@@ -268,6 +268,7 @@ ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& n
     imp.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     imp.IniciaDocumento(false, false, false);
     imp.ModoDocumento(true);
+    imp.NombreTrabajo(documento.NombreDocumento());
     for (;;) {
         if (!recorrido.Recorre()) {
             imp.AbandonaDocumento();

@@ -48,6 +48,8 @@ public:
     virtual bool EsCodigoFecha(int codigo) const = 0;
     virtual bool SinColumna(int codigo) const = 0;
     virtual int CodigoLogotipo() const { return 36; }
+    // The document's name ("Orden de compra 12"): the file name a PDF is proposed under.
+    virtual QString NombreDocumento() const { return {}; }
     // The highest code of a field (codes 1 to it, other than 77 and 88, are fields).
     virtual int CodigoMaximoCampo() const { return 69; }
     // Whether a code prints a value outside the block of lines: by default every code that is not

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTranslator>
 #include <new>
 #include <stdexcept>
 
@@ -46,4 +47,17 @@ TEST(Aplicacion, UnaExcepcionDeUnManejadorSeAvisaYElProgramaSigue)
                                textos::kErrorInesperado.arg(QStringLiteral("memoria insuficiente"))};
     EXPECT_EQ(dialogos.Textos(), esperado);
     EXPECT_EQ(dialogos.mostrados.front().titulo, QStringLiteral("Error inesperado"));
+}
+
+TEST(Aplicacion, LosTextosDeQtEnEspanol)
+{
+    // The standard buttons, the file dialog and the print preview speak Spanish.
+    ASSERT_TRUE(InstalaTraduccionesQt(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nombre de fichero:"));
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

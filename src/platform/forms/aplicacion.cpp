@@ -1,5 +1,8 @@
 #include "platform/forms/aplicacion.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 #include <new>
 
@@ -31,6 +34,19 @@ bool AplicacionProvexa::notify(QObject* receptor, QEvent* evento)
         AvisaExcepcion(receptor, evento, QStringLiteral("excepción desconocida"));
     }
     return false;
+}
+
+bool InstalaTraduccionesQt(QCoreApplication& app)
+{
+    auto* traductor = new QTranslator(&app);
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"), carpeta) ||
+        !QCoreApplication::installTranslator(traductor)) {
+        qWarning("No se encontraron las traducciones de Qt al español en %s", qUtf8Printable(carpeta));
+        delete traductor;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace provexa

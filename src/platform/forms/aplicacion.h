@@ -14,6 +14,11 @@ public:
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 
+// Qt's own texts (buttons of the standard dialogs, the file dialog, the print preview) in Spanish,
+// from the Qt translations installed on the machine. The translator is owned by `app`; false
+// when no Spanish translation is installed (the texts stay in English).
+bool InstalaTraduccionesQt(QCoreApplication& app);
+
 namespace textos {
 inline const QString kErrorInesperado = QStringLiteral(
     "Ocurrió un error inesperado (%1) y la operación se canceló. Si se repite, avise al administrador del sistema.");

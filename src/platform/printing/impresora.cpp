@@ -399,6 +399,7 @@ void Impresora::ReiniciaTrabajo()
     nombre_.clear();
     rfc_.clear();
     titulo_.clear();
+    nombreTrabajo_.clear();
     alineacionTitulo_ = 2;
     encabezados_.clear();
     pie_ = {};
@@ -452,7 +453,7 @@ bool Impresora::TerminaDocumento()
     doc_.cancelado = cancelado_;
     ultimo_ = std::move(doc_);
     doc_ = Documento{};
-    const QString titulo = titulo_;
+    const QString titulo = nombreTrabajo_.trimmed().isEmpty() ? titulo_ : nombreTrabajo_.trimmed();
     ReiniciaTrabajo();
 
     if (destino_) {

@@ -98,6 +98,8 @@ public:
     void ModoDocumento(bool activo);
     void ConfiguraPagina(int p1 = -1, int p2 = -1, int orientacion = -1, int p4 = -1);
     void Titulo(const QString& texto, int alineacion = 2);
+    // The document's name, for the proposed file name and the preview (the title when empty).
+    void NombreTrabajo(const QString& nombre) { nombreTrabajo_ = nombre; }
     void AgregaEncabezado(const QString& texto, int alineacion = 0, int p3 = 0, int p4 = 0);
     void AjustaEncabezado();
     void PiePagina(const QString& texto, int alineacion = 0);
@@ -179,7 +181,7 @@ private:
     bool cancelado_ = false;
     bool modoDocumento_ = false;
     bool encabezado_ = true, titulos_ = true, numeroPagina_ = true;
-    QString nombre_, rfc_, titulo_;
+    QString nombre_, rfc_, titulo_, nombreTrabajo_;
     int alineacionTitulo_ = 2;
     std::vector<LineaEncabezado> encabezados_;
     LineaEncabezado pie_;

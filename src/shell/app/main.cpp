@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
     QApplication::setApplicationVersion(QStringLiteral(PROVEXA_VERSION));
+    provexa::InstalaTraduccionesQt(app);
     provexa::DialogosQt dialogos;
     provexa::InstalaDialogos(&dialogos);
     provexa::RegistraProcedimientosDelSistema();
