@@ -229,6 +229,30 @@ Moneda TotalGeneralLeido(const sql::Recordset& rs, const ColumnasOrden& k)
     return rs.EOF_() ? Moneda() : ImporteLeido(rs.Campo(k.totalGeneral));
 }
 
+using CorteOrdenes = CorteControl<OrdenReporte>;
+
+// The rule and a subtotal line with its count of orders, amount and share of the period.
+void SubtotalConParte(const QString& regla, const QString& plantilla, const QString& etiqueta, const CorteOrdenes::Grupo& g,
+                      Moneda totalGeneral)
+{
+    gImpresora.ImprimeLinea(regla);
+    gImpresora.ImprimeFormato(plantilla, etiqueta, g.ordenes, g.importe.ADoble(), ParteDelTotal(g.importe, totalGeneral));
+}
+
+// Every row through the groups, keyed as the report groups them, then the general total.
+void RecorreOrdenesConTotal(sql::Recordset& rs, const ColumnasOrden& k, CorteOrdenes& corte,
+                            const std::function<QVariantList(const OrdenReporte&)>& claves, const QString& regla,
+                            const QString& plantilla, Moneda totalGeneral)
+{
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const OrdenReporte o = LeeOrden(rs, k);
+        corte.Renglon(claves(o), o, o.folio, ImporteLeido(rs.Campo(k.total)));
+    }
+    corte.Termina();
+    SubtotalConParte(regla, plantilla, QStringLiteral("TOTAL GENERAL:"), corte.Total(), totalGeneral);
+    gImpresora.AvanzaLineas();
+}
+
 }  // namespace
 
 CondicionSQL ConsultaOrdenesPorTipo(const CriteriosReporteCompras& c, bool porDireccion)
@@ -258,14 +282,12 @@ FinReporteCompras ImprimeOrdenesPorTipo(const ConexionRef& con, const CriteriosR
     const QString regla = Blancos(109) + QString(12, QLatin1Char('-'));
     const QString subtotal = Blancos(85) + CampoTexto(16) + QStringLiteral(" ##,##0 #,###,###.#0   ###.#0");
 
-    using Corte = CorteControl<OrdenReporte>;
+    using Corte = CorteOrdenes;
     Corte::Nivel tipo;
     tipo.saltoPagina = c.saltoHoja;
     tipo.encabezado = [](const Corte::Grupo& g) { EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo)); };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(subtotal, NombreTipoOrden(g.fila.tipo), g.ordenes, g.importe.ADoble(),
-                                  ParteDelTotal(g.importe, totalGeneral));
+        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel orden;
     orden.cierre = [&](const Corte::Grupo& g) {
@@ -276,15 +298,9 @@ FinReporteCompras ImprimeOrdenesPorTipo(const ConexionRef& con, const CriteriosR
         corrida.ImportesPorCuenta(o.folio);
     };
     Corte corte({tipo, orden}, SaltoReporte());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const OrdenReporte o = LeeOrden(rs, k);
-        corte.Renglon({o.tipo, qlonglong(o.folio)}, o, o.folio, ImporteLeido(rs.Campo(k.total)));
-    }
-    corte.Termina();
-    gImpresora.ImprimeLinea(regla);
-    gImpresora.ImprimeFormato(subtotal, QStringLiteral("TOTAL GENERAL:"), corte.Total().ordenes, corte.Total().importe.ADoble(),
-                              ParteDelTotal(corte.Total().importe, totalGeneral));
-    gImpresora.AvanzaLineas();
+    RecorreOrdenesConTotal(
+        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, qlonglong(o.folio)}; }, regla, subtotal,
+        totalGeneral);
     return corrida.Termina();
 }
 
@@ -320,7 +336,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
         gImpresora.ModoImpresion(12);
     };
 
-    using Corte = CorteControl<OrdenReporte>;
+    using Corte = CorteOrdenes;
     Corte::Nivel direccion;
     direccion.saltoPagina = true;
     direccion.encabezado = [&](const Corte::Grupo& g) {
@@ -329,9 +345,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
     direccion.cierre = [&](const Corte::Grupo& g) {
         // With one direction asked for, its total is the report's.
         if (c.direccion > 0) return;
-        gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(subtotal, nombreDireccion(g.fila), g.ordenes, g.importe.ADoble(),
-                                  ParteDelTotal(g.importe, totalGeneral));
+        SubtotalConParte(regla, subtotal, nombreDireccion(g.fila), g, totalGeneral);
     };
     Corte::Nivel tipo;
     tipo.saltoPagina = c.saltoHoja;
@@ -340,9 +354,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
         EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo) + Blancos(20));
     };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(subtotal, NombreTipoOrden(g.fila.tipo), g.ordenes, g.importe.ADoble(),
-                                  ParteDelTotal(g.importe, totalGeneral));
+        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel orden;
     orden.cierre = [&](const Corte::Grupo& g) {
@@ -350,15 +362,9 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
         corrida.ImportesPorCuenta(g.fila.folio);
     };
     Corte corte({direccion, tipo, orden}, SaltoReporte());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const OrdenReporte o = LeeOrden(rs, k);
-        corte.Renglon({o.direccion, o.tipo, qlonglong(o.folio)}, o, o.folio, ImporteLeido(rs.Campo(k.total)));
-    }
-    corte.Termina();
-    gImpresora.ImprimeLinea(regla);
-    gImpresora.ImprimeFormato(subtotal, QStringLiteral("TOTAL GENERAL:"), corte.Total().ordenes, corte.Total().importe.ADoble(),
-                              ParteDelTotal(corte.Total().importe, totalGeneral));
-    gImpresora.AvanzaLineas();
+    RecorreOrdenesConTotal(
+        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.direccion, o.tipo, qlonglong(o.folio)}; }, regla,
+        subtotal, totalGeneral);
     return corrida.Termina();
 }
 
@@ -387,13 +393,11 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
     const QString regla = QStringLiteral("                                  ------  ------------") + cola;
     const QString subtotal = Blancos(18) + CampoTexto(15) + QStringLiteral(" ##,##0  #,###,###.#0    ###.#0") + cola;
 
-    using Corte = CorteControl<OrdenReporte>;
+    using Corte = CorteOrdenes;
     Corte::Nivel tipo;
     tipo.encabezado = [&](const Corte::Grupo& g) { EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo) + cola); };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(subtotal, NombreTipoOrden(g.fila.tipo), g.ordenes, g.importe.ADoble(),
-                                  ParteDelTotal(g.importe, totalGeneral));
+        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel direccion;
     direccion.cierre = [&](const Corte::Grupo& g) {
@@ -404,15 +408,8 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
         gImpresora.ImprimeFormato(linea, o.direccion, nombre, g.ordenes, g.importe.ADoble());
     };
     Corte corte({tipo, direccion}, SaltoReporte());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const OrdenReporte o = LeeOrden(rs, k);
-        corte.Renglon({o.tipo, o.direccion}, o, o.folio, ImporteLeido(rs.Campo(k.total)));
-    }
-    corte.Termina();
-    gImpresora.ImprimeLinea(regla);
-    gImpresora.ImprimeFormato(subtotal, QStringLiteral("TOTAL GENERAL:"), corte.Total().ordenes, corte.Total().importe.ADoble(),
-                              ParteDelTotal(corte.Total().importe, totalGeneral));
-    gImpresora.AvanzaLineas();
+    RecorreOrdenesConTotal(
+        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, o.direccion}; }, regla, subtotal, totalGeneral);
     return corrida.Termina();
 }
 

@@ -41,6 +41,20 @@ void EncabezadoDocumentoOrden(const QString& plantilla, const DocumentoOrden& d)
     gImpresora.ModoImpresion(12);
 }
 
+// The order level of these reports: the bold heading at an order's first printed line; at its
+// end `cierre` is told whether the order printed more than one line (its document total).
+CorteControl<DocumentoOrden>::Nivel NivelDocumentoOrden(const QString& encabezado, int& lineasOrden,
+                                                         std::function<void(bool)> cierre)
+{
+    CorteControl<DocumentoOrden>::Nivel nivel;
+    nivel.encabezado = [encabezado](const CorteControl<DocumentoOrden>::Grupo& g) { EncabezadoDocumentoOrden(encabezado, g.fila); };
+    nivel.cierre = [&lineasOrden, cierre = std::move(cierre)](const CorteControl<DocumentoOrden>::Grupo&) {
+        cierre(lineasOrden > 1);
+        lineasOrden = 0;
+    };
+    return nivel;
+}
+
 // Opens the printout of these reports: title and three head lines, no date or time.
 void IniciaDocumentosOrden(const QString& titulo, const QStringList& encabezados)
 {
@@ -204,15 +218,12 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
 
     SumasSurtido orden, general;
     int lineasOrden = 0;
-    using Corte = CorteControl<DocumentoOrden>;
-    Corte::Nivel nivel;
-    nivel.encabezado = [&](const Corte::Grupo& g) { EncabezadoDocumentoOrden(encabezado, g.fila); };
-    nivel.cierre = [&](const Corte::Grupo&) {
-        if (lineasOrden > 1) imprimeTotal(QStringLiteral("Total Documento : "), orden);
-        orden = {};
-        lineasOrden = 0;
-    };
-    Corte corte({nivel}, nullptr);
+    CorteControl<DocumentoOrden> corte({NivelDocumentoOrden(encabezado, lineasOrden,
+                                                            [&](bool conTotal) {
+                                                                if (conTotal) imprimeTotal(QStringLiteral("Total Documento : "), orden);
+                                                                orden = {};
+                                                            })},
+                                       nullptr);
     const auto col = [&rs](const char* n) { return rs->IndiceColumna(QString::fromLatin1(n)); };
     const int kFolio = col("SMSC_FolioORC"), kFecha = col("ORDC_FechaELAB"), kCodigo = col("PRD_Codigo"),
               kCantidad = col("ORDC_Cantidad"), kDevuelta = col("DOC_CantDevuelta"), kCancelada = col("DOC_CantCancelada"),
@@ -288,15 +299,12 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
                                   t.importe.ADoble());
     };
     int lineasOrden = 0;
-    using Corte = CorteControl<DocumentoOrden>;
-    Corte::Nivel nivel;
-    nivel.encabezado = [&](const Corte::Grupo& g) { EncabezadoDocumentoOrden(encabezado, g.fila); };
-    nivel.cierre = [&](const Corte::Grupo&) {
-        if (lineasOrden > 1) imprimeTotal(QStringLiteral("Total Documento : "), orden);
-        orden = {};
-        lineasOrden = 0;
-    };
-    Corte corte({nivel}, nullptr);
+    CorteControl<DocumentoOrden> corte({NivelDocumentoOrden(encabezado, lineasOrden,
+                                                            [&](bool conTotal) {
+                                                                if (conTotal) imprimeTotal(QStringLiteral("Total Documento : "), orden);
+                                                                orden = {};
+                                                            })},
+                                       nullptr);
     const auto col = [&rs](const char* n) { return rs->IndiceColumna(QString::fromLatin1(n)); };
     const int kFolio = col("SMSC_FolioORC"), kFecha = col("ORDC_FechaELAB"), kProveedor = col("PRO_Clave"),
               kNombre = col("PRO_Nombre"), kCodigo = col("PRD_Codigo"), kDescripcion = col("SMSD_Descripcion"),
