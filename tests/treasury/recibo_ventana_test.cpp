@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "budget/base_contable.h"
+#include "../budget/base_contable.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"

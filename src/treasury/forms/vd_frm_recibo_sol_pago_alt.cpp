@@ -161,6 +161,8 @@ void VDfrmReciboSolPagoAlt::Construye()
     txtDato[dato::kReferencia]->setHelp(textos::kAyudaModos);
     cboTipo = new sText(this, QStringLiteral("cboTipo"), sText::ListaFija);
     for (const TipoRecibo& t : TiposRecibo()) cboTipo->AgregaElemento(t.texto, QString(), t.codigo);
+    // Wide enough for the longest type's text.
+    cboTipo->setMinimumWidth(cboTipo->fontMetrics().horizontalAdvance(BuscaTipoRecibo(5)->texto) + 40);
 
     // Header data on the left, status, modes and exercised data on the right.
     auto* arriba = new QHBoxLayout;
