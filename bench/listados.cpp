@@ -2,7 +2,10 @@
 // lines) against the bare read of the same rows: what the walk, the layout and the PDF add.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
 
 #include "base_bench.h"
 #include "inventory/listings/listado_stock.h"
@@ -36,6 +39,9 @@ struct BaseListado : bench::BaseBench {
     }
 };
 
+// The best time of each measure, in seconds (printed after the benchmarks).
+double gListado = 1e9, gLectura = 1e9;
+
 BaseListado& Base()
 {
     static BaseListado b;
@@ -56,9 +62,12 @@ void BM_ListadoDetalle20000Lineas(benchmark::State& state)
     QTemporaryDir dir;
     gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("listado.pdf"))));
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         listados::FiltroListado f = FiltroBench();
         if (listados::ImprimeListadoEntradasSalidas(b.con, f) != listados::FinListado::Impreso)
             state.SkipWithError("el listado no se imprimió");
+        gListado = std::min(gListado, t.nsecsElapsed() / 1e9);
     }
     state.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
     gImpresora.EstableceDestino(nullptr);
@@ -69,6 +78,8 @@ void BM_LecturaSola20000Lineas(benchmark::State& state)
 {
     BaseListado& b = Base();
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         long filas = 0;
         const auto rs = b.con->Ejecuta(
             QStringLiteral("SELECT V.*, P.LIN_Clave, P.AGP_Clave FROM INV_VW_ImprimeEntradasSalidas V "
@@ -81,6 +92,7 @@ void BM_LecturaSola20000Lineas(benchmark::State& state)
             benchmark::DoNotOptimize(rs->Campo(QStringLiteral("DES_Importe")));
             ++filas;
         }
+        gLectura = std::min(gLectura, t.nsecsElapsed() / 1e9);
         if (filas != kDocumentosListado * kLineasListado) state.SkipWithError("faltan filas");
     }
 }
@@ -97,5 +109,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (gListado < 1e9 && gLectura < 1e9)
+        std::printf("%s: listado %.3f s / lectura sola %.3f s = %.2f veces\n", Base().pg ? "PostgreSQL" : "SQLite", gListado,
+                    gLectura, gListado / gLectura);
     return 0;
 }

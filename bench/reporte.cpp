@@ -3,12 +3,18 @@
 
 #include "platform/printing/impresora.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 
 using namespace provexa::impresion;
 
 namespace {
+
+// The best time of each measure, in seconds (printed after the benchmarks).
+double gAPdf = 1e9, gSoloComposicion = 1e9;
 
 void ComponeReporte(Impresora& imp, int lineas)
 {
@@ -34,7 +40,12 @@ void BM_Reporte100000LineasAPdf(benchmark::State& state)
     Impresora imp;
     imp.EstableceDestino(std::make_shared<DestinoPdf>(dir.filePath(QStringLiteral("reporte.pdf"))));
     const int lineas = int(state.range(0));
-    for (auto _ : state) ComponeReporte(imp, lineas);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        ComponeReporte(imp, lineas);
+        gAPdf = std::min(gAPdf, t.nsecsElapsed() / 1e9);
+    }
     state.counters["seg_por_1000_lineas"] =
         benchmark::Counter(double(lineas) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["paginas"] = double(imp.UltimoDocumento().paginas.size());
@@ -50,7 +61,12 @@ void BM_Reporte100000LineasSoloComposicion(benchmark::State& state)
 {
     Impresora imp;
     imp.EstableceDestino(std::make_shared<SinSalida>());
-    for (auto _ : state) ComponeReporte(imp, int(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        ComponeReporte(imp, int(state.range(0)));
+        gSoloComposicion = std::min(gSoloComposicion, t.nsecsElapsed() / 1e9);
+    }
 }
 
 }  // namespace
@@ -65,5 +81,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (gSoloComposicion < 1e9) std::printf("100000 lineas compuestas en %.3f s\n", gSoloComposicion);
+    if (gAPdf < 1e9) std::printf("100000 lineas a PDF en %.3f s\n", gAPdf);
     return 0;
 }

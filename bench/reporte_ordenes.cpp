@@ -1,0 +1,200 @@
+// The purchase orders by account and cost centre over 100 000 order lines (5 000 orders of 20
+// lines, 40 accounts, 10 cost centres): the program's reading of the report's statement against
+// the engine's own C API reading the same statement, and the report read, composed and written
+// to PDF. Run with PROVEXA_PG set for PostgreSQL. After the benchmarks it prints the ratio of
+// the reading and the seconds to PDF (the best of the runs).
+#include <benchmark/benchmark.h>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSqlDriver>
+#include <algorithm>
+#include <cstdio>
+
+#include "base_bench.h"
+#include "platform/printing/sesion_impresion.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/sentencia_repetida.h"
+#include "purchasing/ordenes_cuenta_ccosto.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kOrdenes = 5000;
+constexpr int kRenglones = 20;
+
+struct BaseOrdenes : bench::BaseBench {
+    BaseOrdenes() : BaseBench(QStringLiteral("ordenes.db"))
+    {
+        EmpresaStock(100);
+        con->BeginTrans();
+        con->Ejecuta(Serie(50) + QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) "
+                                                "SELECT i + 1, 'PROVEEDOR DE MATERIALES ' || i FROM s"));
+        con->Ejecuta(Serie(kOrdenes) + QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo) SELECT i + 1 FROM s"));
+        con->Ejecuta(Serie(kOrdenes) +
+                     QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, SMSC_Consecutivo, ORDC_FechaELAB, PRO_Clave, "
+                                    "ORDC_EstatusC) SELECT i + 1, i + 1, %1, i % 50 + 1, CASE WHEN i % 97 = 0 THEN 'C' ELSE 'A' END "
+                                    "FROM s")
+                         .arg(Fecha(QStringLiteral("(i % 360)"))));
+        con->Ejecuta(Serie(kRenglones) +
+                     QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
+                                    "SMSD_Cuenta, SMSD_CCostos, ORDC_Cantidad, ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, "
+                                    "ORDC_Total) SELECT O.SMSC_FolioORC, s.i + 1, %1, 'ARTICULO DE PAPELERIA Y OFICINA', "
+                                    "'51' || ((O.SMSC_FolioORC + s.i) % 40 + 10) || ' 01 001', "
+                                    "'01 02 ' || ((O.SMSC_FolioORC * 7 + s.i) % 10 + 10), s.i + 1, 12.25, "
+                                    "(s.i + 1) * 12.25, (s.i + 1) * 1.96, (s.i + 1) * 14.21 FROM COM_OrdenCOMPRA O CROSS JOIN s")
+                         .arg(Codigo(QStringLiteral("(O.SMSC_FolioORC + s.i) % 100"))));
+        con->CommitTrans();
+        if (pg) con->Ejecuta(QStringLiteral("ANALYZE"));
+    }
+};
+
+BaseOrdenes& Base()
+{
+    static BaseOrdenes b;
+    return b;
+}
+
+compras::FiltroOrdenesCuentaCCosto Filtro()
+{
+    return {QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, false};
+}
+
+// The best time of each measure, in seconds.
+double gMotor = 1e9, gPrograma = 1e9, gPdf = 1e9, gComposicion = 1e9;
+long gFilas = 0;
+
+// The statement read on the engine's own C API: every value of every row taken (a text as its
+// bytes, a number as its value), nothing converted.
+long LecturaDelMotor(sql::Conexion& con, const CondicionSQL& c)
+{
+    long filas = 0;
+    if (con.motor() == sql::Motor::SQLite) {
+        sqlite3* db = sql::ManejadorSQLite(con.db());
+        const QByteArray texto = sql::AdaptaSQL(c.texto, sql::Motor::SQLite).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr);
+        for (int i = 0; i < c.valores.size(); ++i) sql::VinculaSQLite(st, i + 1, c.valores[i]);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                default: benchmark::DoNotOptimize(sqlite3_column_text(st, i)); benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+                }
+            }
+            ++filas;
+        }
+        sqlite3_finalize(st);
+        return filas;
+    }
+    const QVariant h = con.db().driver()->handle();
+    PGconn* pg = *static_cast<PGconn* const*>(h.constData());
+    QString texto = sql::AdaptaSQL(c.texto, sql::Motor::PostgreSQL);
+    for (int i = 1; texto.contains(QLatin1Char('?')); ++i) texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+    std::vector<QByteArray> valores;
+    std::vector<const char*> punteros;
+    for (const QVariant& v : c.valores) valores.push_back(sql::ValorParaMotor(v).toString().toUtf8());
+    for (const QByteArray& v : valores) punteros.push_back(v.constData());
+    PGresult* r = PQexecParams(pg, texto.toUtf8().constData(), int(punteros.size()), nullptr, punteros.data(), nullptr,
+                               nullptr, 0);
+    const int n = PQnfields(r);
+    filas = PQntuples(r);
+    for (int f = 0; f < filas; ++f)
+        for (int i = 0; i < n; ++i) {
+            benchmark::DoNotOptimize(PQgetvalue(r, f, i));
+            benchmark::DoNotOptimize(PQgetlength(r, f, i));
+        }
+    PQclear(r);
+    return filas;
+}
+
+void BM_LecturaDelMotor(benchmark::State& state)
+{
+    BaseOrdenes& b = Base();
+    const CondicionSQL c = compras::ConsultaOrdenesCuentaCCosto(Filtro());
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        gFilas = LecturaDelMotor(*b.con, c);
+        gMotor = std::min(gMotor, t.nsecsElapsed() / 1e9);
+    }
+    state.counters["filas"] = double(gFilas);
+}
+
+// The same statement read by the program as a report reads it: every field of every row.
+void BM_LecturaDelPrograma(benchmark::State& state)
+{
+    BaseOrdenes& b = Base();
+    const CondicionSQL c = compras::ConsultaOrdenesCuentaCCosto(Filtro());
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const auto rs = b.con->Ejecuta(c.texto, c.valores);
+        long filas = 0;
+        for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
+            for (int i = 0; i < rs->Columnas().size(); ++i) benchmark::DoNotOptimize(rs->Campo(i));
+        gPrograma = std::min(gPrograma, t.nsecsElapsed() / 1e9);
+        if (filas != gFilas) state.SkipWithError("no se leyeron las mismas filas");
+    }
+}
+
+class SinSalidaOrdenes final : public impresion::DestinoImpresion {
+public:
+    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
+};
+
+void Reporte(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
+{
+    BaseOrdenes& b = Base();
+    gImpresora.EstableceDestino(std::move(destino));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (compras::ImprimeOrdenesCuentaCCosto(b.con, Filtro()) != compras::FinReporteOrdenes::Impreso)
+            state.SkipWithError("el reporte no se imprimió");
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
+    }
+    state.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
+    gImpresora.EstableceDestino(nullptr);
+}
+
+void BM_ReporteLeidoYCompuesto(benchmark::State& state)
+{
+    Reporte(state, std::make_shared<SinSalidaOrdenes>(), gComposicion);
+}
+
+void BM_ReporteAPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Reporte(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("ordenes.pdf"))), gPdf);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LecturaDelMotor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LecturaDelPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReporteLeidoYCompuesto)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReporteAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const char* motor = Base().pg ? "PostgreSQL" : "SQLite";
+    if (gMotor < 1e9 && gPrograma < 1e9)
+        std::printf("%s, %ld filas: lectura del programa %.3f s / lectura del motor %.3f s = %.2f veces\n", motor, gFilas,
+                    gPrograma, gMotor, gPrograma / gMotor);
+    if (gComposicion < 1e9) std::printf("%s: reporte leído y compuesto en %.3f s\n", motor, gComposicion);
+    if (gPdf < 1e9) std::printf("%s: reporte a PDF en %.3f s\n", motor, gPdf);
+    return 0;
+}
