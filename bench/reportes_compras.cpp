@@ -48,7 +48,6 @@ struct BaseCompras : bench::BaseBench {
     ~BaseCompras()
     {
         gImpresora.EstableceDestino(nullptr);
-        gConexion.reset();
     }
 };
 
