@@ -24,6 +24,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
+#include "purchasing/reporte_solicitudes_direccion.h"
 #include "purchasing/reportes_lineas_orden.h"
 #include "purchasing/reportes_ordenes_compra.h"
 #include "purchasing/reportes_proveedores.h"
@@ -791,6 +792,11 @@ void RegistraReportesCompras()
         f.btnIMPRIMIR->setEnabled(false);
         ImprimePrincipalesProveedores(gConexion, f.Fechas(), f.txtNumeroPROV->TextoSinFormato().trimmed().toInt());
         f.btnIMPRIMIR->setEnabled(true);
+    });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepSolicGLOBAL"), [](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        ImprimeSolicitudesPorDireccion(gConexion, f.Criterios(), QDate::currentDate());
     });
     RegistraImpresionReporteCompras(QStringLiteral("SRepAuxiliarProdPED"),
                                     [](FormaReporteCompras& f) { ImprimeAuxiliarProductos(gConexion, f.Criterios()); });
