@@ -5,6 +5,7 @@
 
 #include "budget/base_reportes.h"
 #include "core/sesion.h"
+#include "requests/base_compras.h"
 #include "purchasing/reporte_solicitudes_direccion.h"
 
 using namespace provexa;

@@ -9,6 +9,7 @@
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
+#include "requests/base_compras.h"
 #include "purchasing/reportes_lineas_orden.h"
 
 using namespace provexa;
