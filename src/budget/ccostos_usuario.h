@@ -14,4 +14,8 @@ AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autor
 // The same for the session's user (gCCostosUsuario, gUsuarioID).
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto);
 
+// What a report that checks cost centres says to a user who has none, titled "VALIDAR PRESUPUESTO".
+inline const QString kSinCCostosAutorizados = QStringLiteral(
+    "El Usuario no tiene registrado ningun Centro de Costo Autorizado\nFavor de comunicarse con su Adminsitrador del Sistema");
+
 }  // namespace provexa

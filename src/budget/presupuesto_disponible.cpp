@@ -168,8 +168,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
         if (!s.Encontrado) return termina(FinConsulta::Falla);
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {
-                Mensaje(QStringLiteral("El Usuario no tiene registrado ningun Centro de Costo Autorizado\n"
-                                       "Favor de comunicarse con su Adminsitrador del Sistema"),
+                Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kTitulo);
                 return termina(FinConsulta::SinCCostosUsuario);
             }

@@ -142,8 +142,7 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
         const SaldoMensualCuenta s = PresupuestoMensualCuenta(cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {
-                Mensaje(QStringLiteral("El Usuario no tiene registrado ningun Centro de Costo Autorizado\n"
-                                       "Favor de comunicarse con su Adminsitrador del Sistema"),
+                Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kCaption);
                 return termina(FinReportePresupuestos::SinCCostosUsuario);
             }

@@ -193,6 +193,19 @@ TEST_P(FormasReportesOrdenes, ProductosSolicitadosAlmacenDetalleYValidaFiltros)
     EXPECT_FALSE(f->chkImportesSalidas->Value());
     EXPECT_FALSE(f->chkImportesSalidas->isEnabled());
 
+    // What the report is handed: kind, grouping, warehouse, products and level boxes.
+    f->opComprados->setChecked(true);
+    f->OpOrdenadoPor[1]->setChecked(true);
+    f->txtProductos->setText(QStringLiteral("P1,P3-P5"));
+    f->txtCuenta[0]->setText(QStringLiteral("5101"));
+    const CriteriosProductosEntregados c = f->Criterios();
+    EXPECT_TRUE(c.comprados);
+    EXPECT_FALSE(c.detalle);
+    EXPECT_EQ(c.agrupacion, CriteriosProductosEntregados::CCostoProducto);
+    EXPECT_EQ(c.almacen, 0);
+    EXPECT_EQ(c.productos, QStringLiteral("P1,P3-P5"));
+    EXPECT_EQ(c.nivelesCuenta.value(0), QStringLiteral("5101"));
+
     // The same day passes; an empty warehouse and reversed dates give both messages.
     dialogos.Limpia();
     EXPECT_TRUE(f->ValidaFiltros());

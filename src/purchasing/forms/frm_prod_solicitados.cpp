@@ -1,5 +1,6 @@
 #include "purchasing/forms/frm_prod_solicitados.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
+#include "core/sesion.h"
 #include "core/teclas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -113,11 +115,32 @@ RangoFechasReporte frmProdSolicitadosEntregados::Fechas() const
 
 bool frmProdSolicitadosEntregados::ValidaFiltros() const { return ValidaFiltrosSolicitudes(stxtCES2->CurrentText(), Fechas()); }
 
+CriteriosProductosEntregados frmProdSolicitadosEntregados::Criterios() const
+{
+    CriteriosProductosEntregados c;
+    c.comprados = opComprados->isChecked();
+    c.detalle = ChkDetalle->Value();
+    c.importes = c.detalle && chkImportesSalidas->Value();
+    c.agrupacion = OpOrdenadoPor[0]->isChecked()   ? CriteriosProductosEntregados::CuentaProducto
+                   : OpOrdenadoPor[1]->isChecked() ? CriteriosProductosEntregados::CCostoProducto
+                                                   : CriteriosProductosEntregados::ProductoCCosto;
+    c.fechas = Fechas();
+    c.almacen = stxtCES2->CurrentText().trimmed().toInt();
+    c.productos = txtProductos->CurrentText();
+    for (const sText* t : txtCuenta) c.nivelesCuenta << t->CurrentText();
+    for (const sText* t : txtCCostos) c.nivelesCCosto << t->CurrentText();
+    c.filtroCuenta = ObtenCuentaDeNiveles(txtCuenta, 1);
+    c.filtroCCosto = ObtenCuentaDeNiveles(txtCCostos, 2);
+    c.titulo = windowTitle();
+    return c;
+}
+
 void frmProdSolicitadosEntregados::Imprime()
 {
     if (!ValidaFiltros()) return;
-    // The printout belongs to the purchasing report prints, not built yet.
-    Mensaje(QStringLiteral("Este reporte aún no está disponible."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImprimeProductosEntregados(gConexion, Criterios());
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace provexa::compras

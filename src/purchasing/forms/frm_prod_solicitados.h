@@ -8,6 +8,7 @@
 
 #include "purchasing/filtros_reportes_compras.h"
 #include "purchasing/forms/forma_reporte_ordenes.h"
+#include "purchasing/reporte_productos_entregados.h"
 
 class QLabel;
 class QRadioButton;
@@ -30,6 +31,8 @@ public:
     // can be shown. True when printing may go on.
     bool ValidaFiltros() const;
     RangoFechasReporte Fechas() const;
+    // What the report is handed.
+    CriteriosProductosEntregados Criterios() const;
 
     std::array<QRadioButton*, 3> OpOrdenadoPor{};
     QRadioButton* opSolicitados = nullptr;
