@@ -250,6 +250,12 @@ TEST(LineasRecibo, LaNavegacionSaltaLoQueNoSeTeclea)
     d = navega(mixto, RenglonesLineas{Linea(mixto, "5101 01 002", "")}, {0, 2, 0, 3});
     ASSERT_TRUE(d);
     EXPECT_EQ(d->col, mixto.columnas.Importe());
+    // A company with none of the three flags checks as mixed: the cost centre is skipped too.
+    ConfiguracionLineas ninguna = mixto;
+    ninguna.validacion.mixto = false;
+    d = navega(ninguna, RenglonesLineas{Linea(ninguna, "5101 01 002", "")}, {0, 2, 0, 3});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, ninguna.columnas.Importe());
 }
 
 TEST(LineasRecibo, ChequeoDelImporte)

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../budget/base_contable.h"
+#include "budget/presupuesto_cuenta.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
@@ -85,7 +86,13 @@ TEST_P(VentanaRecibo, AbrePorSuClaveConUnReciboNuevoYFolioReservado)
     EXPECT_FALSE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
     // Account levels, cost-centre levels and the five amounts.
     EXPECT_EQ(f->Lineas().Columnas(), 3 + 3 + 5);
-    EXPECT_EQ(f->Lineas().Encabezado(3).titulo, QStringLiteral("Centro de Costo"));
+    // Two heading rows: the groups, and the levels below them.
+    EXPECT_EQ(f->GruposLineas(), (QStringList{"Cuentas", "Cuentas", "Cuentas", "Centro de Costo", "Centro de Costo",
+                                              "Centro de Costo", "Presupuesto", "Presupuesto", "Presupuesto",
+                                              "Presupuesto", "Presupuesto"}));
+    EXPECT_EQ(f->Lineas().Encabezado(0).titulo, QStringLiteral("Niv 1"));
+    EXPECT_EQ(f->Lineas().Encabezado(1).titulo, QStringLiteral("N2"));
+    EXPECT_EQ(f->Lineas().Encabezado(8).titulo, QStringLiteral("Comprometido"));
     EXPECT_EQ(f->Lineas().Renglones(), kRenglonesLineas);
     EXPECT_EQ(f->Retenciones().Columnas(), 3 + 1);
     EXPECT_EQ(f->cboTipo->Seleccion(), 1);
@@ -346,6 +353,114 @@ TEST_P(VentanaRecibo, LaPolizaEjercidaSeBuscaEnContabilidad)
     for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido})
         EXPECT_EQ(f->txtDato[size_t(i)]->text(), QString()) << i;
     EXPECT_EQ(f->lblTipo->text(), QString());
+    f->close();
+}
+
+// A line of the grid typed level by level as the user does: each value then Enter.
+void TecleaLineaRecibo(catalogos::VistaRejilla* fg, const QStringList& valores)
+{
+    for (const QString& v : valores) {
+        if (!v.isEmpty()) QTest::keyClicks(fg, v);
+        QTest::keyClick(fg, Qt::Key_Return);
+    }
+}
+
+TEST_P(VentanaRecibo, UnaLineaTecleadaNivelPorNivelMuestraSusCifras)
+{
+    // A second posting account, without cost centre, with budget in January.
+    EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) "
+                                   "VALUES ('5101 01 002', 'P', 'S', 300)"));
+    Parametros().PAR_SepararIVA = true;
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    catalogos::RejillaDatos& g = f->Lineas();
+    catalogos::VistaRejilla* fg = f->FG;
+    const ColumnasLineas& col = f->EventosLineas()->Configuracion().columnas;
+    // The grid takes no focus before the receipt date.
+    fg->setFocus();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kFechaPrimero), 1);
+    EXPECT_TRUE(f->txtDato[dato::kFecha]->hasFocus());
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    dialogos.Limpia();
+
+    fg->setFocus();
+    ASSERT_TRUE(fg->hasFocus());
+    TecleaLineaRecibo(fg, {"5101", "1", "1"});
+    EXPECT_EQ(g.Celda(0, 1), QStringLiteral("01"));
+    EXPECT_EQ(g.Celda(0, 2), QStringLiteral("001"));
+    EXPECT_EQ(f->lblCuenta->text(), QStringLiteral("PAPELERIA"));
+    EXPECT_EQ(g.Celda(0, col.Asignado()), QString());  // the cost centre is still missing
+    // Letters never reach a key cell.
+    TecleaLineaRecibo(fg, {"1a", "2", "3"});
+    EXPECT_EQ(g.Celda(0, 3), QStringLiteral("01"));
+    EXPECT_EQ(f->lblCCosto->text(), QStringLiteral("CAJA GENERAL"));
+    // Exercised up to this month: read as the grid reads it.
+    const Moneda ejercido = PresupuestoEjercido(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"));
+    EXPECT_EQ(g.Celda(0, col.Asignado()), QStringLiteral("400.00"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Ejercido())), ejercido);
+    EXPECT_EQ(g.Celda(0, col.Comprometido()), QStringLiteral("0"));
+    const Moneda disponible = *Moneda::Resta(Moneda::DeDoble(400), ejercido);
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), disponible);
+    // The cursor skipped the figures: it stands on the amount.
+    EXPECT_EQ(g.Fila(), 0);
+    EXPECT_EQ(g.Col(), col.Importe());
+
+    // More than the balance: refused, emptied, the line's figures again.
+    TecleaLineaRecibo(fg, {"500"});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kNoEsSuficiente), 1);
+    EXPECT_EQ(g.Celda(0, col.Importe()), QStringLiteral("0"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), disponible);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("0.00"));
+    // Within it: accepted, the balance left, the total, the cursor on the next line.
+    g.PonCursor(0, col.Importe());
+    TecleaLineaRecibo(fg, {"250.50"});
+    EXPECT_EQ(g.Celda(0, col.Importe()), QStringLiteral("250.50"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), *Moneda::Resta(disponible, Moneda::DeDoble(250.5)));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("250.50"));
+    EXPECT_EQ(g.Fila(), 1);
+    EXPECT_EQ(g.Col(), 0);
+
+    // Enter on the empty levels copies the line above; the same cost centre makes a repeated line,
+    // caught when it is left downwards.
+    TecleaLineaRecibo(fg, {"", "", "", "1", "2"});
+    QTest::keyClicks(fg, QStringLiteral("03"));
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Celda(1, 0), QStringLiteral("5101"));
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kDuplicado), 1);
+    EXPECT_EQ(g.Fila(), 1);
+    EXPECT_EQ(g.Celda(1, col.Asignado()), QString());
+    // Delete asks; No keeps the line, Yes removes it and the grid keeps its rows.
+    const int renglones = g.Renglones();
+    dialogos.respuestas = {Respuesta::No, Respuesta::Si};
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(g.Celda(1, 0), QStringLiteral("5101"));
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kEliminarRenglon), 2);
+    EXPECT_EQ(g.Celda(1, 0), QString());
+    EXPECT_EQ(g.Renglones(), renglones);
+
+    // A second account, which needs no cost centre: the cursor skips to the amount. The VAT
+    // amount changes the total at once, as a deleted line does.
+    g.PonCursor(1, 0);
+    TecleaLineaRecibo(fg, {"5101", "1", "2", "100"});
+    EXPECT_EQ(g.Celda(1, col.Asignado()), QStringLiteral("300.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("350.50"));
+    TecleaReciboCampo(f->txtImporteIVA, QStringLiteral("16"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("366.50"));
+    g.PonCursor(0, 0);
+    dialogos.respuestas = {Respuesta::Si};
+    fg->setFocus();
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("116.00"));
+    // Esc steps left; Down on the last row adds one, though an empty line is not left.
+    g.PonCursor(0, 2);
+    QTest::keyClick(fg, Qt::Key_Escape);
+    EXPECT_EQ(g.Col(), 1);
+    g.PonCursor(renglones - 1, 0);
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Renglones(), renglones + 1);
+    EXPECT_EQ(g.Fila(), renglones - 1);
     f->close();
 }
 

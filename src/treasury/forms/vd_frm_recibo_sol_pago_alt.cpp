@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,6 +29,8 @@
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+#include "ui/twips.h"
 
 namespace provexa::recibos {
 
@@ -54,6 +59,55 @@ int AnchoNivelRecibo(int caracteres) { return 300 + kTwipsNivelRecibo * caracter
 QString TituloCCostoRecibo(int niveles)
 {
     return niveles == 1 ? QStringLiteral("C.C.") : niveles == 2 ? QStringLiteral("C.Costo") : QStringLiteral("Centro de Costo");
+}
+
+// The lines grid's two heading rows: over each column the heading of its group (equal neighbours
+// merged into one cell), below it the column's own title.
+class EncabezadoDobleRecibo final : public QHeaderView {
+public:
+    explicit EncabezadoDobleRecibo(QWidget* padre) : QHeaderView(Qt::Horizontal, padre)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+    QStringList grupos;
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(2 * (fontMetrics().height() + 6));
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override
+    {
+        const int mitad = r.height() / 2;
+        QHeaderView::paintSection(p, QRect(r.left(), r.top() + mitad, r.width(), r.height() - mitad), seccion);
+        const QString grupo = seccion < grupos.size() ? grupos[seccion] : QString();
+        // The merged cell spans the neighbours with the same heading; this section draws its part.
+        int primera = seccion, ultima = seccion;
+        while (primera > 0 && grupos.value(primera - 1) == grupo) --primera;
+        while (ultima + 1 < grupos.size() && grupos.value(ultima + 1) == grupo) ++ultima;
+        const int x1 = sectionViewportPosition(primera);
+        const int x2 = sectionViewportPosition(ultima) + sectionSize(ultima);
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        opcion.rect = QRect(x1, r.top(), x2 - x1, mitad);
+        opcion.text = grupo;
+        opcion.textAlignment = Qt::AlignCenter;
+        opcion.section = seccion;
+        opcion.position = QStyleOptionHeader::Middle;
+        p->save();
+        p->setClipRect(QRect(r.left(), r.top(), r.width(), mitad));
+        style()->drawControl(QStyle::CE_Header, &opcion, p, this);
+        p->restore();
+    }
+};
+
+QString TituloNivelRecibo(int nivel, int ancho)
+{
+    return ancho > 2 ? QStringLiteral("Niv %1").arg(nivel) : QStringLiteral("N%1").arg(nivel);
 }
 
 // A grid laid out anew: its view is replaced by one over the new grid, in the same place.
@@ -264,9 +318,15 @@ void VDfrmReciboSolPagoAlt::Construye()
     auto* nombres = new QHBoxLayout;
     lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
     lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
+    lblMeta = etiqueta(QString(), QStringLiteral("lblMeta"));
+    lblActividad = etiqueta(QString(), QStringLiteral("lblActividad"));
     nombres->addWidget(lblCuenta, 1);
     nombres->addWidget(lblCCosto, 1);
+    nombres->addWidget(lblMeta, 1);
+    nombres->addWidget(lblActividad, 1);
     vc->addLayout(nombres);
+    lblCuentaCentroCosto = etiqueta(QString(), QStringLiteral("lblCuentaCentroCosto"));
+    vc->addWidget(lblCuentaCentroCosto);
     medio->addWidget(control, 1);
 
     fraRetenciones = new sFrame(QStringLiteral("Retenciones o Deducciones:"), this, QStringLiteral("fraRetenciones"));
@@ -529,28 +589,42 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
     const CParametros& p = Parametros();
     std::vector<ColumnaRejilla> columnas;
     std::vector<EncabezadoColumna> encabezados;
-    // A group's heading stands over its first level.
+    gruposLineas_.clear();
+    // Level columns as wide as their levels; the five amounts share what is left (on resizing).
     for (size_t i = 0; i < cuentas.size(); ++i) {
         columnas.push_back({TipoColumna::Digitos, cuentas[i], {}});
-        encabezados.push_back({i == 0 ? QStringLiteral("Cuentas") : QString(), AnchoNivelRecibo(cuentas[i])});
+        encabezados.push_back({TituloNivelRecibo(int(i) + 1, cuentas[i]), cuentas[i] * 180});
+        gruposLineas_ << QStringLiteral("Cuentas");
     }
     const bool soloCuenta = p.EMP_PttosValidarSoloCuenta;
     for (size_t i = 0; i < ccostos.size(); ++i) {
         columnas.push_back({soloCuenta ? TipoColumna::Oculta : TipoColumna::Digitos, ccostos[i], {}});
-        encabezados.push_back(
-            {i == 0 ? TituloCCostoRecibo(int(ccostos.size())) : QString(), AnchoNivelRecibo(ccostos[i])});
+        encabezados.push_back({TituloNivelRecibo(int(i) + 1, ccostos[i]), ccostos[i] * 230});
+        gruposLineas_ << TituloCCostoRecibo(int(ccostos.size()));
     }
     if (p.EMP_UsaMetas) {
-        columnas.push_back({TipoColumna::Digitos, 4, {}});
-        encabezados.push_back({QStringLiteral("Meta"), 700});
-        columnas.push_back({TipoColumna::Digitos, 4, {}});
-        encabezados.push_back({QStringLiteral("Act."), 700});
+        for (const char* t : {"Meta", "Act."}) {
+            columnas.push_back({TipoColumna::Digitos, 4, {}});
+            encabezados.push_back({QString::fromLatin1(t), 540});
+            gruposLineas_ << QStringLiteral("Presupuesto");
+        }
     }
     for (const char* c : kColumnasImporteRecibo) {
         columnas.push_back({TipoColumna::Numero, 0, {}});
         encabezados.push_back({QString::fromLatin1(c), 1500});
+        gruposLineas_ << QStringLiteral("Presupuesto");
     }
     FG = ReemplazaRejillaRecibo(FG, lineas_, std::move(columnas), std::move(encabezados), kRenglonesLineas);
+    auto* encabezado = new EncabezadoDobleRecibo(FG);
+    encabezado->grupos = gruposLineas_;
+    FG->setHorizontalHeader(encabezado);
+    FG->AplicaColumnas();
+    FG->installEventFilter(this);
+    connect(FG, &catalogos::VistaRejilla::GanoFoco, this, &VDfrmReciboSolPagoAlt::LineasGananFoco);
+    eventosLineas_ = std::make_unique<RejillaLineasRecibo>(*lineas_, static_cast<AnfitrionLineasRecibo&>(*this),
+                                                           lineasCfg_, BusquedasLineas::DeSesion());
+    lineas_->PonEventos(eventosLineas_.get());
+    AjustaAnchosLineas();
 
     std::vector<ColumnaRejilla> colRet;
     std::vector<EncabezadoColumna> encRet;
@@ -595,6 +669,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
         });
     }
     connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
+    connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
     connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(cmdFacturas, &QPushButton::clicked, this, [this] { fraFacturas->setVisible(!fraFacturas->isVisible()); });
@@ -744,7 +819,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
         w->setVisible(p.PAR_SepararIVA);
     txtImporteIVA->setText(0);
     for (sLabel* l : {lblCuentaProveedor, lblGastosXComprobar, lblCuentaIVA, lblTotalRet, lblTOTAL, lblCCosto, lblTipo,
-                      lblCuenta})
+                      lblCuenta, lblCuentaCentroCosto, lblMeta, lblActividad})
         l->clear();
     txtDato[dato::kNombre]->setText(QStringLiteral(" "));
     chkEjercer->setChecked(false);
@@ -781,6 +856,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
 
 void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
 {
+    capturaHabilitada_ = habilita;
     for (int i = dato::kReferencia; i <= dato::kBeneficiario; ++i) txtDato[size_t(i)]->setEnabled(habilita);
     cboTipo->setEnabled(habilita);
     cmdRetenciones->setEnabled(habilita);
@@ -847,5 +923,110 @@ void VDfrmReciboSolPagoAlt::MuestraModos()
     lblSinPresupuesto->setVisible(modos_.lblSinPresupuesto);
     fraContrasena->setVisible(modos_.contrasenaVisible);
 }
+
+void VDfrmReciboSolPagoAlt::AjustaAnchosLineas()
+{
+    if (!FG || lineas_->Columnas() == 0) return;
+    const ColumnasLineas& col = lineasCfg_.columnas;
+    int izquierda = 0;
+    for (int c = 0; c < col.Asignado(); ++c)
+        if (!FG->isColumnHidden(c)) izquierda += lineas_->Encabezado(c).anchoTwips;
+    const int ancho = FG->viewport()->width() * ui::kTwipsPorPixel;
+    const int cada = std::max(900, (ancho - 500 - izquierda) / 5);
+    for (int c = col.Asignado(); c <= col.Saldo(); ++c) FG->setColumnWidth(c, ui::Pixeles(cada));
+}
+
+bool VDfrmReciboSolPagoAlt::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FG && e->type() == QEvent::Resize) AjustaAnchosLineas();
+    if (o == FG && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && eventosLineas_) {
+        eventosLineas_->BuscaCuenta();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void VDfrmReciboSolPagoAlt::LineasGananFoco()
+{
+    if (txtDato[dato::kFecha]->text().trimmed().isEmpty()) {
+        // The focus leaves first, so the message box gives it back to the date.
+        txtDato[dato::kFecha]->setFocus();
+        Mensaje(recibos::textos::kFechaPrimero, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (lineas_->Renglones() > 0) lineas_->PonCursor(lineas_->Fila(), 0);
+}
+
+int VDfrmReciboSolPagoAlt::MesRecibo() const
+{
+    sText* fecha = txtDato[dato::kFecha];
+    if (fecha->text().trimmed().isEmpty()) return 0;
+    const QDate d = fecha->Text().toDate();
+    return d.isValid() ? d.month() : 0;
+}
+
+bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const
+{
+    const bool mostrado = lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) ||
+                          lblActualizado->isVisibleTo(this);
+    return !mostrado || CambioEjercido;
+}
+
+QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
+
+QString VDfrmReciboSolPagoAlt::TextoImporteIva() const { return txtImporteIVA->text(); }
+
+void VDfrmReciboSolPagoAlt::MuestraNombresLinea(const DecisionMovimiento& d)
+{
+    const std::pair<const std::optional<QString>*, sLabel*> nombres[] = {
+        {&d.lblCuentaCentroCosto, lblCuentaCentroCosto}, {&d.lblCuenta, lblCuenta}, {&d.lblCCosto, lblCCosto},
+        {&d.lblMeta, lblMeta}, {&d.lblActividad, lblActividad}};
+    for (const auto& [texto, etiqueta] : nombres)
+        if (*texto) etiqueta->setCaption(**texto);
+}
+
+void VDfrmReciboSolPagoAlt::MuestraTotalRecibo(const QString& total) { lblTOTAL->setCaption(total); }
+
+void VDfrmReciboSolPagoAlt::ActualizaTotal()
+{
+    if (eventosLineas_) eventosLineas_->SumaTotal();
+}
+
+std::optional<QString> VDfrmReciboSolPagoAlt::BuscaCuentaLinea()
+{
+    ui::Localizar dialogo(this);
+    dialogo.BDConta = 1;
+    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dialogo.DabaseName = QStringLiteral("CUENTAS");
+    dialogo.FldCve = QStringLiteral("CCTAS");
+    dialogo.FldName = QStringLiteral("CNOM");
+    dialogo.FldVal = 0;
+    dialogo.FldCveMaxLen = 30;
+    dialogo.FldSCve.clear();
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldFind = 2;
+    dialogo.TipoFldCve = 1;
+    dialogo.CodigoSalida = 0;
+    dialogo.exec();
+    dialogo.FldFind = 0;
+    const QString elegida = dialogo.CodigoSalida.toString().trimmed();
+    if (elegida.isEmpty() || elegida == QStringLiteral("0")) return std::nullopt;
+    return elegida;
+}
+
+void VDfrmReciboSolPagoAlt::BuscaCuenta()
+{
+    if (eventosLineas_) eventosLineas_->BuscaCuenta();
+}
+
+void VDfrmReciboSolPagoAlt::FocoGuardar()
+{
+    BARRA->setUpGUARDAR(true);
+    BARRA->setFocus();
+}
+
+void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }
 
 }  // namespace provexa::recibos
