@@ -464,6 +464,37 @@ TEST_P(VentanaRecibo, UnaLineaTecleadaNivelPorNivelMuestraSusCifras)
     f->close();
 }
 
+TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaReciboCampo(f->txtDato[dato::kBeneficiario], QStringLiteral("papelera"));
+    f->FG->setFocus();
+    TecleaLineaRecibo(f->FG, {"5101", "1", "1", "1", "2", "3", "100"});
+    ASSERT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+    dialogos.Limpia();
+    // Without the supplier's account: refused, the screen kept.
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCapturarCuentaProveedor), 1);
+    EXPECT_TRUE(f->txtCtaProveedor.first()->hasFocus());
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago")).toInt(), 0);
+    TecleaReciboCampo(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaReciboCampo(f->txtCtaProveedor[1], QStringLiteral("01"));
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_CuentaProv FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("2101 01"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPD_CCosto FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("01 02 03"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
+    // A new receipt follows.
+    EXPECT_EQ(Folio(f), "2");
+    EXPECT_EQ(f->Lineas().Celda(0, 0), QString());
+    EXPECT_EQ(f->lblTOTAL->text(), QString());
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaRecibo);
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "budget/nombres_contables.h"
 #include "budget/polizas_bancos.h"
 #include "catalogs/forms/vista_rejilla.h"
+#include "core/basedatos.h"
 #include "core/parametros.h"
+#include "core/version_documento.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -642,6 +644,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
 {
     connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPagoAlt::Alta);
     connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPagoAlt::Alta);
+    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmReciboSolPagoAlt::Guarda);
     connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
     connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
     connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
@@ -849,6 +852,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
     MuestraEstatus(nullptr);
     btnIMPRIMIR->setEnabled(false);
     CambioEjercido = Cancelando = ReciboNuevo = false;
+    versionCargada_.reset();
     modos_ = EstadoModos{};
     MuestraModos();
     BARRA->setUpBAJA(true);
@@ -1028,5 +1032,124 @@ void VDfrmReciboSolPagoAlt::FocoGuardar()
 }
 
 void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }
+
+PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
+{
+    PantallaRecibo p;
+    Recibo& r = p.recibo;
+    const auto fecha = [this](int i) {
+        sText* campo = txtDato[size_t(i)];
+        return campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
+    };
+    r.folio = FolioEnPantalla();
+    r.unidadResp = txtDato[dato::kUnidadResp]->text();
+    r.concepto = txtDato[dato::kConcepto]->text();
+    r.nombre = txtDato[dato::kNombre]->text();
+    r.beneficiario = txtDato[dato::kBeneficiario]->text();
+    r.fecha = fecha(dato::kFecha);
+    p.fechaVacia = !r.fecha.isValid();
+    r.poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
+    r.tipoPoliza = txtDato[dato::kTipoPoliza]->text().trimmed();
+    r.fechaEjercido = fecha(dato::kFechaEjercido);
+    r.cuentaProv = ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
+    r.cuentaXComprobar = ObtenCuentaDeNiveles(txtCtaGastosXComprobar, kTipoCuenta).trimmed();
+    r.cuentaIva = ObtenCuentaDeNiveles(txtCtaIVA, kTipoCuenta).trimmed();
+    r.tipo = TipoSeleccionado();
+    r.importeIva = TextoAMoneda(txtImporteIVA->text());
+    r.version = versionCargada_;
+    r.facturas.filas.assign(size_t(facturas_->Renglones()) + 1, RenglonFacturaRecibo{});
+    for (int f = 0; f < facturas_->Renglones(); ++f)
+        for (int c = 0; c < kColumnasFacturaRecibo; ++c) r.facturas.filas[size_t(f) + 1][size_t(c)] = facturas_->Celda(f, c);
+    p.cfg = lineasCfg_;
+    p.lineas = eventosLineas_->Renglones();
+    for (int f = 0; f < retenciones_->Renglones(); ++f) p.retenciones.push_back(retenciones_->Valores(f));
+    p.totalRecibo = lblTOTAL->text();
+    p.modos = modos_;
+    p.capturaFacturas = Parametros().PAR_CapturaFacturas;
+    p.separarIva = Parametros().PAR_SepararIVA;
+    p.saldoEjercido = chkEjercer->isChecked();
+    return p;
+}
+
+void VDfrmReciboSolPagoAlt::PonFocoChequeo(const ChequeoRecibo& c)
+{
+    switch (c.foco) {
+    case FocoRecibo::Fecha: txtDato[dato::kFecha]->setFocus(); break;
+    case FocoRecibo::CuentaProveedor: txtCtaProveedor.first()->setFocus(); break;
+    case FocoRecibo::CuentaXComprobar: txtCtaGastosXComprobar.first()->setFocus(); break;
+    case FocoRecibo::CuentaIva: txtCtaIVA.first()->setFocus(); break;
+    case FocoRecibo::Retenciones:
+        fraRetenciones->setVisible(true);
+        if (c.fila >= 0) retenciones_->PonCursor(c.fila, 0);
+        fgRetenciones->setFocus();
+        break;
+    case FocoRecibo::Lineas:
+        if (c.fila >= 0) lineas_->PonCursor(c.fila, 0);
+        FG->setFocus();
+        break;
+    case FocoRecibo::Facturas:
+        fraFacturas->setVisible(true);
+        fraFacturas->raise();
+        if (c.fila >= 1) facturas_->PonCursor(c.fila - 1, 0);
+        fgFacturas->setFocus();
+        break;
+    case FocoRecibo::Ejercer: chkEjercer->setFocus(); break;
+    case FocoRecibo::Poliza: txtDato[dato::kPoliza]->setFocus(); break;
+    case FocoRecibo::TipoPoliza: txtDato[dato::kTipoPoliza]->setFocus(); break;
+    case FocoRecibo::FechaEjercido: txtDato[dato::kFechaEjercido]->setFocus(); break;
+    case FocoRecibo::Ninguno: break;
+    }
+}
+
+void VDfrmReciboSolPagoAlt::Guarda()
+{
+    if (!eventosLineas_) return;
+    const PantallaRecibo p = LeePantalla();
+    const BusquedasLineas busquedas = BusquedasLineas::DeSesion();
+    bool autorizada = false;
+    for (;;) {
+        const ChequeoRecibo c = ValidaRecibo(p, busquedas, autorizada);
+        if (c.pideAutorizacion && !autorizada &&
+            Pregunta(textos::kNegativo, windowTitle(), Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+            PideAutorizacion && PideAutorizacion(txtFolio->TextoSinFormato().trimmed())) {
+            autorizada = true;
+            continue;
+        }
+        if (c.ok) break;
+        if (c.mensaje) Mensaje(*c.mensaje, Icono::Informacion, c.titulo.isEmpty() ? windowTitle() : c.titulo);
+        PonFocoChequeo(c);
+        return;
+    }
+    const bool comprometido = lblComprometido->isVisibleTo(this);
+    const bool ejercido = lblActualizado->isVisibleTo(this);
+    const bool baja = lblBaja->isVisibleTo(this);
+    // A stored receipt is saved again only to exercise a committed one.
+    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja || CambioEjercido) return;
+    LiberaFolios();
+    Recibo r = p.recibo;
+    r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
+    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+    OpcionesGuardado o;
+    o.nuevo = !comprometido;
+    o.anterior = modos_.modoAnterior;
+    o.saldosIniciales = modos_.modoSaldosIniciales;
+    o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);
+    o.referencia = txtDato[dato::kReferencia]->text();
+    o.textoBitacora = TextoBitacoraRecibo(r.folio, o.referencia, chkEjercer->isChecked(), baja, r.lineas, r.tipo);
+    const ResultadoGuardado g = GuardaRecibo(*con_, r, o);
+    if (!g.ok) {
+        // The screen stays as it was, to be saved again.
+        if (g.sinPresupuesto)
+            Mensaje(textos::kNoEsSuficiente, Icono::Informacion, windowTitle());
+        else if (g.modificado)
+            AvisaDocumentoModificado();
+        else
+            ManejaErrorBD(con_);
+        return;
+    }
+    if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
+    Alta();
+}
 
 }  // namespace provexa::recibos

@@ -16,6 +16,7 @@
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
 
@@ -126,6 +127,8 @@ public:
 
     // The toolbar's actions.
     void Alta();
+    // GUARDAR: the checks, then the save; a new receipt only after it was stored.
+    void Guarda();
     void Navega(RepositorioRecibos::Accion accion);
     void Cerrar();
     // Leaving the folio field.
@@ -169,6 +172,8 @@ private:
     void LiberaFolios();
     int32_t FolioEnPantalla() const;
     void AjustaAnchosLineas();
+    PantallaRecibo LeePantalla() const;
+    void PonFocoChequeo(const ChequeoRecibo& c);
     void LineasGananFoco();
 
     // What the lines grid asks of the window.
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<RejillaLineasRecibo> eventosLineas_;
     QStringList gruposLineas_;
     bool capturaHabilitada_ = true;
+    std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
     EstadoModos modos_;
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
