@@ -17,6 +17,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
+#include "inventory/receipts/facturas_entrada.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -492,6 +493,51 @@ TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
     EXPECT_EQ(Folio(f), "2");
     EXPECT_EQ(f->Lineas().Celda(0, 0), QString());
     EXPECT_EQ(f->lblTOTAL->text(), QString());
+    f->close();
+}
+
+TEST_P(VentanaRecibo, LaRelacionDeFacturasRevisaCadaCelda)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    catalogos::RejillaDatos& g = f->Facturas();
+    catalogos::VistaRejilla* fg = f->fgFacturas;
+    QTest::mouseClick(f->cmdFacturas, Qt::LeftButton);
+    ASSERT_TRUE(f->fraFacturas->isVisibleTo(f));
+    ASSERT_TRUE(fg->hasFocus());
+    const auto teclea = [&](const QString& texto) {
+        QTest::keyClicks(fg, texto);
+        QTest::keyClick(fg, Qt::Key_Return);
+    };
+    teclea(QStringLiteral("F-1"));
+    // 31 February is not a date.
+    teclea(QStringLiteral("31/02/2026"));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFaltaFechaFactura), 1);
+    EXPECT_EQ(g.Col(), colfac::kFecha);
+    QTest::keyClick(fg, Qt::Key_Escape);
+    for (const char* t : {"10/01/2026", "10/02/2026", "16", "No"}) teclea(QString::fromLatin1(t));
+    // A total of 0 becomes "0" and is refused.
+    teclea(QStringLiteral("0"));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFaltaImporte), 1);
+    EXPECT_EQ(g.Celda(0, colfac::kImporte), QStringLiteral("0"));
+    QTest::keyClick(fg, Qt::Key_Backspace);
+    teclea(QStringLiteral("150"));
+    // Down opens no row before the row is complete.
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Renglones(), 1);
+    teclea(QStringLiteral("7"));
+    EXPECT_EQ(f->lblNombreDirectorio->text(), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(f->lblTotalFac->text(), QStringLiteral("150.00"));
+    QTest::keyClick(fg, Qt::Key_Down);
+    ASSERT_EQ(g.Renglones(), 2);
+    EXPECT_EQ(g.Fila(), 1);
+    // The same invoice for the same payee again is wiped.
+    for (const char* t : {"F-1", "11/01/2026", "11/02/2026", "16", "Si", "90", "7"}) teclea(QString::fromLatin1(t));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFacturaRegistrada), 1);
+    EXPECT_EQ(g.Celda(1, colfac::kFactura), QString());
+    EXPECT_EQ(g.Celda(1, colfac::kRetIsr), QString());
+    EXPECT_EQ(f->lblTotalFac->text(), QStringLiteral("150.00"));
     f->close();
 }
 

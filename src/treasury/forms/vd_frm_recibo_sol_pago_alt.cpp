@@ -353,18 +353,16 @@ void VDfrmReciboSolPagoAlt::Construye()
     fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
     auto* vf = new QVBoxLayout(fraFacturas);
     vf->setContentsMargins(4, 2, 4, 2);
-    std::vector<ColumnaRejilla> colFacturas(kColumnasFacturaRecibo);
-    colFacturas[colfac::kImporte].tipo = TipoColumna::Numero;
-    colFacturas[colfac::kDirectorio].tipo = TipoColumna::Digitos;
-    facturas_ = std::make_unique<catalogos::RejillaDatos>(std::move(colFacturas));
-    facturas_->PonEncabezados({{QStringLiteral("Factura"), 1300}, {QStringLiteral("Fecha"), 1100},
-                               {QStringLiteral("Vence"), 1100}, {QStringLiteral("% IVA"), 700},
-                               {QStringLiteral("Ret. ISR"), 800}, {QStringLiteral("Importe"), 1300},
-                               {QStringLiteral("Directorio"), 1000}, {QStringLiteral("UUID"), 2500}});
+    facturas_ = std::make_unique<catalogos::RejillaDatos>(ColumnasFacturasRecibo());
+    facturas_->PonEncabezados(EncabezadosFacturasRecibo());
     facturas_->PonRenglones(1);
+    eventosFacturas_ =
+        std::make_unique<RejillaFacturasRecibo>(*facturas_, static_cast<AnfitrionFacturasRecibo&>(*this));
+    facturas_->PonEventos(eventosFacturas_.get());
     fgFacturas = new catalogos::VistaRejilla(*facturas_, fraFacturas);
     fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
     fgFacturas->AplicaColumnas();
+    fgFacturas->installEventFilter(this);
     vf->addWidget(fgFacturas, 1);
     auto* pieFac = new QHBoxLayout;
     lblNombreDirectorio = etiqueta(QString(), QStringLiteral("lblNombreDirectorio"));
@@ -675,7 +673,13 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
     connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
-    connect(cmdFacturas, &QPushButton::clicked, this, [this] { fraFacturas->setVisible(!fraFacturas->isVisible()); });
+    connect(cmdFacturas, &QPushButton::clicked, this, [this] {
+        fraFacturas->setVisible(!fraFacturas->isVisible());
+        if (!fraFacturas->isVisible()) return;
+        fraFacturas->raise();
+        facturas_->PonCursor(0, 0);
+        fgFacturas->setFocus();
+    });
     connect(cmdRetenciones, &QPushButton::clicked, this,
             [this] { fraRetenciones->setVisible(!fraRetenciones->isVisible()); });
     connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
@@ -843,6 +847,8 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
     lblCuentaRet->clear();
     facturas_->PonRenglones(0);
     facturas_->PonRenglones(1);
+    facturas_->PonCursor(0, 0);
+    eventosFacturas_->facturaLista = false;
     lblTotalFac->setCaption(QStringLiteral("0.00"));
     lblNombreDirectorio->clear();
     HabilitaCaptura(true);
@@ -945,6 +951,10 @@ bool VDfrmReciboSolPagoAlt::eventFilter(QObject* o, QEvent* e)
     if (o == FG && e->type() == QEvent::Resize) AjustaAnchosLineas();
     if (o == FG && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && eventosLineas_) {
         eventosLineas_->BuscaCuenta();
+        return true;
+    }
+    if (o == fgFacturas && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        eventosFacturas_->TeclaEditor(114);
         return true;
     }
     return QWidget::eventFilter(o, e);
@@ -1057,9 +1067,7 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     r.tipo = TipoSeleccionado();
     r.importeIva = TextoAMoneda(txtImporteIVA->text());
     r.version = versionCargada_;
-    r.facturas.filas.assign(size_t(facturas_->Renglones()) + 1, RenglonFacturaRecibo{});
-    for (int f = 0; f < facturas_->Renglones(); ++f)
-        for (int c = 0; c < kColumnasFacturaRecibo; ++c) r.facturas.filas[size_t(f) + 1][size_t(c)] = facturas_->Celda(f, c);
+    r.facturas = eventosFacturas_->Facturas();
     p.cfg = lineasCfg_;
     p.lineas = eventosLineas_->Renglones();
     for (int f = 0; f < retenciones_->Renglones(); ++f) p.retenciones.push_back(retenciones_->Valores(f));
@@ -1150,6 +1158,33 @@ void VDfrmReciboSolPagoAlt::Guarda()
     }
     if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
     Alta();
+}
+
+void VDfrmReciboSolPagoAlt::MuestraTotalFacturas(const QString& total) { lblTotalFac->setCaption(total); }
+
+void VDfrmReciboSolPagoAlt::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
+
+std::optional<std::pair<QString, QString>> VDfrmReciboSolPagoAlt::BuscarDirectorio()
+{
+    ui::Localizar dialogo(this);
+    dialogo.BDConta = 1;
+    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Directorio Proveedores");
+    dialogo.DabaseName = QStringLiteral("Directorio");
+    dialogo.FldName = QStringLiteral("DIR_NOM");
+    dialogo.FldCve = QStringLiteral("DIR_CVE");
+    dialogo.TipoFldCve = 0;
+    dialogo.FldCveMaxLen = 10;
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldFiltro = QStringLiteral("DIR_CVE <> 0");
+    dialogo.CodigoSalida = 0;
+    dialogo.exec();
+    dialogo.FldFind = 0;
+    fgFacturas->setFocus();
+    const QString clave = dialogo.CodigoSalida.toString().trimmed();
+    if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
+    return std::make_pair(clave, dialogo.Descripcion);
 }
 
 }  // namespace provexa::recibos

@@ -18,6 +18,7 @@
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/recibo.h"
+#include "treasury/recibos/rejilla_facturas_recibo.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
 
 class QCheckBox;
@@ -55,7 +56,7 @@ constexpr int kCampos = 12;
 constexpr int kRenglonesLineas = 28;
 constexpr int kRenglonesRetenciones = 5;
 
-class VDfrmReciboSolPagoAlt : public QWidget, private AnfitrionLineasRecibo {
+class VDfrmReciboSolPagoAlt : public QWidget, private AnfitrionLineasRecibo, private AnfitrionFacturasRecibo {
     Q_OBJECT
 public:
     explicit VDfrmReciboSolPagoAlt(QWidget* padre = nullptr);
@@ -112,6 +113,7 @@ public:
     catalogos::RejillaDatos& Facturas() { return *facturas_; }
     // The lines grid's events (none without the accounting connection).
     RejillaLineasRecibo* EventosLineas() { return eventosLineas_.get(); }
+    RejillaFacturasRecibo& EventosFacturas() { return *eventosFacturas_; }
     // The heading over each column of the lines grid (its first heading row).
     const QStringList& GruposLineas() const { return gruposLineas_; }
 
@@ -192,12 +194,19 @@ private:
     void FocoGuardar() override;
     void FocoLineas() override;
 
+    // What the invoices grid asks of the window.
+    void MuestraTotalFacturas(const QString& total) override;
+    void MuestraNombreDirectorio(const QString& nombre) override;
+    std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
+    QString TituloFacturas() const override { return windowTitle(); }
+
     ConexionRef con_;
     RepositorioRecibos repo_;
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
     std::unique_ptr<catalogos::RejillaDatos> retenciones_;
     std::unique_ptr<catalogos::RejillaDatos> facturas_;
     std::unique_ptr<RejillaLineasRecibo> eventosLineas_;
+    std::unique_ptr<RejillaFacturasRecibo> eventosFacturas_;
     QStringList gruposLineas_;
     bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
