@@ -541,6 +541,43 @@ TEST_P(VentanaRecibo, LaRelacionDeFacturasRevisaCadaCelda)
     f->close();
 }
 
+TEST_P(VentanaRecibo, LasRetencionesRevisanSuCuentaYLlevanSuTotal)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->cboTipo->setSeleccion(3);
+    f->ValidaTipo();
+    QTest::mouseClick(f->cmdRetenciones, Qt::LeftButton);
+    catalogos::RejillaDatos& g = f->Retenciones();
+    catalogos::VistaRejilla* fg = f->fgRetenciones;
+    ASSERT_TRUE(fg->hasFocus());
+    TecleaLineaRecibo(fg, {"2101", "1", "", "10"});
+    EXPECT_EQ(g.Celda(0, 1), QStringLiteral("01"));
+    EXPECT_EQ(f->lblCuentaRet->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    EXPECT_EQ(g.Celda(0, 3), QStringLiteral("10.00"));
+    EXPECT_EQ(f->lblTotalRet->text(), QStringLiteral("10.00"));
+    // The receipt total follows the retentions at once.
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("-10.00"));
+    EXPECT_EQ(g.Fila(), 1);
+    // Enter copies the levels above: the same account twice is wiped.
+    TecleaLineaRecibo(fg, {"", "", ""});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kDuplicadoRetencion), 1);
+    EXPECT_EQ(g.Celda(1, 0), QString());
+    // An account the catalogue lacks is refused when its row is left to the right.
+    g.PonCursor(1, 0);
+    TecleaLineaRecibo(fg, {"9999", "", ""});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCuentasIncorrectas + QLatin1Char('\n') + recibos::textos::kSegundoTexto),
+              1);
+    EXPECT_EQ(g.Col(), 0);
+    // Deleting a retention changes both totals.
+    g.PonCursor(0, 0);
+    dialogos.respuestas = {Respuesta::Si};
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(f->lblTotalRet->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("0.00"));
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaRecibo);
 
 }  // namespace

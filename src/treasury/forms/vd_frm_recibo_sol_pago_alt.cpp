@@ -628,14 +628,27 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
 
     std::vector<ColumnaRejilla> colRet;
     std::vector<EncabezadoColumna> encRet;
+    QStringList gruposRet;
     for (size_t i = 0; i < cuentas.size(); ++i) {
         colRet.push_back({TipoColumna::Digitos, cuentas[i], {}});
-        encRet.push_back({i == 0 ? QStringLiteral("Cuenta") : QString(), AnchoNivelRecibo(cuentas[i])});
+        encRet.push_back({TituloNivelRecibo(int(i) + 1, cuentas[i]), cuentas[i] * 180});
+        gruposRet << QStringLiteral("Cuentas");
     }
     colRet.push_back({TipoColumna::Numero, 0, {}});
-    encRet.push_back({QStringLiteral("Importe"), 1400});
+    encRet.push_back({QStringLiteral("Importe"), 1500});
+    gruposRet << QString();
     fgRetenciones =
         ReemplazaRejillaRecibo(fgRetenciones, retenciones_, std::move(colRet), std::move(encRet), kRenglonesRetenciones);
+    auto* encabezadoRet = new EncabezadoDobleRecibo(fgRetenciones);
+    encabezadoRet->grupos = gruposRet;
+    fgRetenciones->setHorizontalHeader(encabezadoRet);
+    fgRetenciones->AplicaColumnas();
+    connect(fgRetenciones, &catalogos::VistaRejilla::GanoFoco, this, [this] {
+        if (retenciones_->Renglones() > 0) retenciones_->PonCursor(retenciones_->Fila(), 0);
+    });
+    eventosRetenciones_ = std::make_unique<RejillaRetencionesRecibo>(
+        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, BusquedasLineas::DeSesion());
+    retenciones_->PonEventos(eventosRetenciones_.get());
 }
 
 void VDfrmReciboSolPagoAlt::Conecta()
@@ -680,8 +693,13 @@ void VDfrmReciboSolPagoAlt::Conecta()
         facturas_->PonCursor(0, 0);
         fgFacturas->setFocus();
     });
-    connect(cmdRetenciones, &QPushButton::clicked, this,
-            [this] { fraRetenciones->setVisible(!fraRetenciones->isVisible()); });
+    connect(cmdRetenciones, &QPushButton::clicked, this, [this] {
+        fraRetenciones->setVisible(!fraRetenciones->isVisible());
+        if (!fraRetenciones->isVisible() || retenciones_->Renglones() == 0) return;
+        fraRetenciones->raise();
+        retenciones_->PonCursor(0, 0);
+        fgRetenciones->setFocus();
+    });
     connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
         for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
             if (!marcado) txtDato[size_t(i)]->clear();
@@ -1186,5 +1204,15 @@ std::optional<std::pair<QString, QString>> VDfrmReciboSolPagoAlt::BuscarDirector
     if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
     return std::make_pair(clave, dialogo.Descripcion);
 }
+
+void VDfrmReciboSolPagoAlt::MuestraCuentaRetencion(const QString& nombre) { lblCuentaRet->setCaption(nombre); }
+
+void VDfrmReciboSolPagoAlt::MuestraTotalRetenciones(const QString& total)
+{
+    lblTotalRet->setCaption(total);
+    ActualizaTotal();
+}
+
+void VDfrmReciboSolPagoAlt::FocoRetenciones() { fgRetenciones->setFocus(); }
 
 }  // namespace provexa::recibos

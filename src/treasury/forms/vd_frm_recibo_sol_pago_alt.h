@@ -20,6 +20,7 @@
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/rejilla_facturas_recibo.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
+#include "treasury/recibos/rejilla_retenciones_recibo.h"
 
 class QCheckBox;
 class QLabel;
@@ -56,7 +57,10 @@ constexpr int kCampos = 12;
 constexpr int kRenglonesLineas = 28;
 constexpr int kRenglonesRetenciones = 5;
 
-class VDfrmReciboSolPagoAlt : public QWidget, private AnfitrionLineasRecibo, private AnfitrionFacturasRecibo {
+class VDfrmReciboSolPagoAlt : public QWidget,
+                              private AnfitrionLineasRecibo,
+                              private AnfitrionFacturasRecibo,
+                              private AnfitrionRetencionesRecibo {
     Q_OBJECT
 public:
     explicit VDfrmReciboSolPagoAlt(QWidget* padre = nullptr);
@@ -200,6 +204,16 @@ private:
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
     QString TituloFacturas() const override { return windowTitle(); }
 
+    // What the retentions grid asks of the window.
+    bool RetencionesEditables() const override { return capturaHabilitada_; }
+    bool PermiteAgregarRetencion() const override { return PermiteAgregarLinea(); }
+    bool CancelandoRetenciones() const override { return Cancelando; }
+    QString TituloRetenciones() const override { return windowTitle(); }
+    void MuestraCuentaRetencion(const QString& nombre) override;
+    void MuestraTotalRetenciones(const QString& total) override;
+    void FocoGuardarRetenciones() override { FocoGuardar(); }
+    void FocoRetenciones() override;
+
     ConexionRef con_;
     RepositorioRecibos repo_;
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
@@ -207,6 +221,7 @@ private:
     std::unique_ptr<catalogos::RejillaDatos> facturas_;
     std::unique_ptr<RejillaLineasRecibo> eventosLineas_;
     std::unique_ptr<RejillaFacturasRecibo> eventosFacturas_;
+    std::unique_ptr<RejillaRetencionesRecibo> eventosRetenciones_;
     QStringList gruposLineas_;
     bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded

@@ -12,15 +12,14 @@ namespace {
 
 constexpr int kF3LineasRecibo = 114;
 
-// An amount typed beyond what its column keeps.
-bool ImporteLineaExcede(const QString& texto)
+}  // namespace
+
+bool ImporteReciboExcede(const QString& texto)
 {
     QString t = texto;
     t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
     return std::fabs(TextoADoble(t)) > Moneda::MaximoColumna().ADoble();
 }
-
-}  // namespace
 
 RejillaLineasRecibo::RejillaLineasRecibo(catalogos::RejillaDatos& datos, AnfitrionLineasRecibo& anfitrion,
                                          ConfiguracionLineas cfg, BusquedasLineas busquedas)
@@ -98,7 +97,7 @@ catalogos::Validacion RejillaLineasRecibo::ValidaCelda(int fila, int columna, co
     const ColumnasLineas& col = cfg_.columnas;
     if (anfitrion_.CancelandoRecibo() || !col.EsCifra(columna)) return catalogos::Validacion::Acepta;
     const QString t = texto.trimmed();
-    if (!t.isEmpty() && ImporteLineaExcede(t)) {
+    if (!t.isEmpty() && ImporteReciboExcede(t)) {
         Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloRecibo());
         return catalogos::Validacion::Rechaza;
     }
@@ -160,17 +159,50 @@ bool RejillaLineasRecibo::AntesBorrarRenglon()
     return true;
 }
 
-void RejillaLineasRecibo::KeyPress(int& caracter)
+void FiltraTeclaRejillaRecibo(const catalogos::RejillaDatos& d, int& caracter)
 {
     const int c = caracter;
     if (c == catalogos::tecla::kEnter || c == catalogos::tecla::kRetroceso) return;
     const bool digito = c >= '0' && c <= '9';
-    if (!d_.Editando()) {
+    if (!d.Editando()) {
         if (!digito) caracter = 0;
         return;
     }
     if (!digito && c != '.' && c != '-' && c != '$' && c != '#') caracter = 0;
 }
+
+bool EnterRejillaRecibo(catalogos::RejillaDatos& d, int nivelesCuenta, const std::function<void()>& focoGuardar)
+{
+    const int fila = d.Fila(), col = d.Col();
+    if (col < nivelesCuenta && fila > 0 && d.TextoEditor().trimmed().isEmpty() && !d.Bloqueada(col)) {
+        if (d.Editando()) d.AbandonaEdicion();
+        d.PonCelda(fila, col, d.Celda(fila - 1, col));
+    }
+    if (col == 0 && d.TextoEditor().trimmed().isEmpty()) {
+        focoGuardar();
+        return true;
+    }
+    return false;
+}
+
+bool EscAbajoRejillaRecibo(catalogos::RejillaDatos& d, int tecla, bool permiteAgregar)
+{
+    const int fila = d.Fila(), col = d.Col();
+    if (tecla == catalogos::tecla::kEsc) {
+        if (col > 0) d.MueveA(fila, col - 1);
+        return true;
+    }
+    if (tecla == catalogos::tecla::kAbajo && fila == d.Renglones() - 1) {
+        if (permiteAgregar) {
+            d.AgregaRenglon();
+            d.MueveA(fila + 1, col);
+        }
+        return true;
+    }
+    return false;
+}
+
+void RejillaLineasRecibo::KeyPress(int& caracter) { FiltraTeclaRejillaRecibo(d_, caracter); }
 
 bool RejillaLineasRecibo::TeclaEditor(int tecla)
 {
@@ -178,35 +210,13 @@ bool RejillaLineasRecibo::TeclaEditor(int tecla)
         BuscaCuenta();
         return true;
     }
-    if (tecla != catalogos::tecla::kEnter) return false;
-    const int fila = d_.Fila(), col = d_.Col();
-    if (cfg_.columnas.EsCuenta(col) && fila > 0 && d_.TextoEditor().trimmed().isEmpty() &&
-        !d_.Bloqueada(col)) {
-        if (d_.Editando()) d_.AbandonaEdicion();
-        d_.PonCelda(fila, col, d_.Celda(fila - 1, col));
-    }
-    if (col == 0 && d_.TextoEditor().trimmed().isEmpty()) {
-        anfitrion_.FocoGuardar();
-        return true;
-    }
-    return false;
+    return tecla == catalogos::tecla::kEnter &&
+           EnterRejillaRecibo(d_, cfg_.columnas.nivelesCuenta, [this] { anfitrion_.FocoGuardar(); });
 }
 
 bool RejillaLineasRecibo::TeclaEditor2(int tecla)
 {
-    const int fila = d_.Fila(), col = d_.Col();
-    if (tecla == catalogos::tecla::kEsc) {
-        if (col > 0) d_.MueveA(fila, col - 1);
-        return true;
-    }
-    if (tecla == catalogos::tecla::kAbajo && fila == d_.Renglones() - 1) {
-        if (anfitrion_.PermiteAgregarLinea()) {
-            d_.AgregaRenglon();
-            d_.MueveA(fila + 1, col);
-        }
-        return true;
-    }
-    return false;
+    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarLinea());
 }
 
 void RejillaLineasRecibo::BuscaCuenta()

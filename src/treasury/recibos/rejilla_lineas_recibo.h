@@ -6,6 +6,7 @@
 // only it knows through `AnfitrionLineasRecibo`.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "catalogs/rejilla_datos.h"
@@ -35,6 +36,18 @@ public:
     virtual void FocoGuardar() = 0;
     virtual void FocoLineas() = 0;
 };
+
+// An amount typed beyond what its column keeps.
+bool ImporteReciboExcede(const QString& texto);
+
+// The keys both account grids of the receipt share. Outside the cell editor only digits and
+// Enter pass; inside it also ".", "-", "$", "#" and Backspace.
+void FiltraTeclaRejillaRecibo(const catalogos::RejillaDatos& d, int& caracter);
+// Enter on an empty account level below the first row copies the level above; on a still empty
+// first cell the record toolbar's Save is offered (`focoGuardar`); true when Enter was used up.
+bool EnterRejillaRecibo(catalogos::RejillaDatos& d, int nivelesCuenta, const std::function<void()>& focoGuardar);
+// Esc steps left; Down on the last row adds one when `permiteAgregar`. True when handled.
+bool EscAbajoRejillaRecibo(catalogos::RejillaDatos& d, int tecla, bool permiteAgregar);
 
 class RejillaLineasRecibo final : public catalogos::EventosRejilla {
 public:
