@@ -203,6 +203,21 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     EXPECT_TRUE(g.sinPresupuesto);
     EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 0);
     EXPECT_EQ(Filas("COM_VDPresupuestoComprometido"), 1);
+    // Two workstations with budget for one: the second save finds it spent under the lock.
+    Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido"));
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    Recibo grande = ReciboGuardado();
+    grande.lineas[0].importe = Moneda::DeDoble(200);
+    grande.lineas.pop_back();
+    ASSERT_TRUE(GuardaRecibo(*otra, grande, Opciones()).ok);
+    grande.folio = 2;
+    EXPECT_TRUE(GuardaRecibo(*con, grande, Opciones()).sinPresupuesto);
+    EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 1);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 200);
+    Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
+                           "DELETE FROM COM_VDReciboSolicPago; DELETE FROM GEN_Bitacora; "
+                           "UPDATE COM_VDPresupuestoComprometido SET PRE_Importe = 200"));
     // Without the check (an amount typed in NO VALIDAR) it is stored.
     OpcionesGuardado sinCheque = Opciones();
     sinCheque.validaPresupuesto = false;
