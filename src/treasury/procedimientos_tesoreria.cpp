@@ -3,6 +3,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa {
@@ -38,6 +39,7 @@ void RegistraProcedimientosTesoreria()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_Busqueda"), BusquedaRecibo);
     recibos::RegistraProcedimientosRecibo();
+    recibos::RegistraProcedimientosCargaRecibo();
 }
 
 }  // namespace provexa

@@ -9,6 +9,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "treasury/procedimientos_tesoreria.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::pruebas {
@@ -237,6 +238,129 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDReporteSolicPago",
                           "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido", "GEN_Bitacora"})
         EXPECT_EQ(Filas(t), 0) << t;
+}
+
+TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    bool ok = false;
+    std::optional<Recibo> c = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(ok && c);
+    EXPECT_EQ(c->referenciaAlt, QStringLiteral("00123"));
+    ASSERT_EQ(c->lineas.size(), 2u);
+    EXPECT_EQ(c->lineas[0].ccosto, QStringLiteral("01 02 03"));
+    EXPECT_EQ(c->lineas[1].importe, Moneda::DeDoble(50));
+    EXPECT_EQ(c->facturas.Celda(1, colfac::kRetIsr), QStringLiteral("Si"));
+    EXPECT_EQ(c->facturas.Celda(1, colfac::kFecha), QStringLiteral("10/01/2026"));
+    EXPECT_TRUE(c->version.has_value());
+    // By a reference in use: that receipt; unknown folio: nothing, without failure.
+    const std::optional<Recibo> porReferencia = CargaRecibo(*con, 0, QStringLiteral("00123"), ok);
+    ASSERT_TRUE(porReferencia);
+    EXPECT_EQ(porReferencia->folio, 1);
+    EXPECT_FALSE(CargaRecibo(*con, 99, QString(), ok));
+    EXPECT_TRUE(ok);
+    // 1 January 1900 is no exercise date.
+    Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Poliza = 3, SPA_Estatus = 'A', "
+                           "SPA_FechaEjercido = '1900-01-01 00:00:00'"));
+    c = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->fechaEjercido.isValid());
+    EXPECT_EQ(c->poliza, 3);
+
+    struct Caso {
+        const char* estatus;
+        Estatus muestra;
+        bool saldoEjercido, cambio;
+        std::optional<bool> baja;
+    };
+    for (const Caso& k : {Caso{"", Estatus::Comprometido, true, false, std::nullopt},
+                          Caso{"A", Estatus::Ejercido, false, true, true}, Caso{"B", Estatus::Baja, false, false, false}}) {
+        const AccionesEstatus a = EstadoRecibo(QString::fromLatin1(k.estatus));
+        EXPECT_EQ(a.etiqueta, DatosEstatus(k.muestra).control) << k.estatus;
+        EXPECT_EQ(a.saldoEjercido, k.saldoEjercido) << k.estatus;
+        EXPECT_EQ(a.cambio, k.cambio) << k.estatus;
+        EXPECT_EQ(a.baja, k.baja) << k.estatus;
+    }
+}
+
+TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    bool ok = false;
+    const std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(cargado);
+
+    // Another workstation changed it after this load: refused, nothing changed.
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Concepto = 'otro', ") +
+                                      SumaVersion(),
+                                  {}),
+              1);
+    const ResultadoCancelacion viejo = CancelaRecibo(*con, *cargado);
+    EXPECT_FALSE(viejo.ok);
+    EXPECT_TRUE(viejo.modificado);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
+
+    // A failure at the last write changes nothing either.
+    const std::optional<Recibo> actual = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(actual);
+    Ejecuta(QStringLiteral("ALTER TABLE CXP_DetalleFacturas RENAME TO CXP_Aparte"));
+    EXPECT_FALSE(CancelaRecibo(*con, *actual).ok);
+    Ejecuta(QStringLiteral("ALTER TABLE CXP_Aparte RENAME TO CXP_DetalleFacturas"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 2);
+
+    // Cancelled: the budget back as before the save, a reversing row a line, the invoices cancelled.
+    ASSERT_TRUE(CancelaRecibo(*con, *actual).ok);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_PptoComprometido FROM COM_VDReciboSolicPago")), 0);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 0);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 002"), 0);
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 4);
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago WHERE "
+                                           "QPC_Cuenta = '5101 01 001' AND QPC_CCosto = '01 02 03'")),
+                     0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas")).toString(), QStringLiteral("B"));
+}
+
+TEST_P(GuardaReciboPrueba, LaBajaDeUnReciboSinCompromisoNoTocaElPresupuesto)
+{
+    // Initial balances took no budget: the cancel gives none back.
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
+                           "('5101 01 001', '01 02 03', 40)"));
+    OpcionesGuardado saldos = Opciones();
+    saldos.saldosIniciales = true;
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboGuardado(), saldos).ok);
+    bool ok = false;
+    std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(cargado);
+    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
+    // An exercised receipt reverses the exercised amounts.
+    Recibo ejercido = ReciboGuardado();
+    ejercido.folio = 2;
+    ejercido.poliza = 9;
+    ejercido.tipoPoliza = QStringLiteral("E");
+    ejercido.fechaEjercido = QDate(2026, 2, 1);
+    ASSERT_TRUE(GuardaRecibo(*con, ejercido, Opciones("")).ok);
+    cargado = CargaRecibo(*con, 2, QString(), ok);
+    ASSERT_TRUE(cargado);
+    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 2 AND "
+                                    "QPC_Liquidado < 0 AND QPC_Poliza = '9'")),
+              2);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
 }
 
 PROVEXA_INSTANCIA_MOTORES(GuardaReciboPrueba);
