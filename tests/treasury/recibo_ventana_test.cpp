@@ -578,6 +578,59 @@ TEST_P(VentanaRecibo, LasRetencionesRevisanSuCuentaYLlevanSuTotal)
     f->close();
 }
 
+TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
+{
+    recibos::Recibo r;
+    r.folio = 1;
+    r.fecha = QDate(2026, 1, 15);
+    r.nombre = QStringLiteral("JUAN PEREZ");
+    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+    r.cuentaProv = QStringLiteral("2101 01");
+    r.poliza = 9;
+    r.tipoPoliza = QStringLiteral("E");
+    r.fechaEjercido = QDate(2026, 2, 3);
+    LineaRecibo l;
+    l.cuenta = QStringLiteral("5101 01 001");
+    l.ccosto = QStringLiteral("01 02 03");
+    l.asignado = Moneda::DeDoble(400);
+    l.importe = Moneda::DeDoble(120.5);
+    r.lineas = {l};
+    OpcionesGuardado o;
+    o.referencia = QStringLiteral("77");
+    ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    EXPECT_TRUE(f->lblActualizado->isVisibleTo(f));
+    EXPECT_EQ(f->txtDato[dato::kReferencia]->text(), QStringLiteral("77"));
+    EXPECT_EQ(f->txtDato[dato::kPoliza]->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
+    EXPECT_TRUE(f->chkEjercer->isChecked());
+    EXPECT_FALSE(f->chkEjercer->isEnabled());
+    EXPECT_TRUE(f->BARRA->upCAMBIO());
+    EXPECT_EQ(f->Lineas().Celda(0, 2), QStringLiteral("001"));
+    EXPECT_EQ(f->Lineas().Celda(0, 5), QStringLiteral("03"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("120.50"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    // No: nothing written, the screen cleared.
+    dialogos.respuestas = {Respuesta::No};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kEliminarDocumento), 1);
+    EXPECT_EQ(Folio(f), "");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("A"));
+    // Yes: cancelled, the exercised amount reversed.
+    f->BARRA->btnINICIOClick();
+    dialogos.respuestas = {Respuesta::Si};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado < 0")).toInt(), 1);
+    EXPECT_EQ(Folio(f), "");
+    f->BARRA->btnINICIOClick();
+    EXPECT_TRUE(f->lblBaja->isVisibleTo(f));
+    EXPECT_FALSE(f->BARRA->upBAJA());
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaRecibo);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
+#include "inventory/receipts/totales_entrada.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -656,6 +657,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPagoAlt::Alta);
     connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPagoAlt::Alta);
     connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmReciboSolPagoAlt::Guarda);
+    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VDfrmReciboSolPagoAlt::EliminarRecibo);
     connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
     connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
     connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
@@ -770,21 +772,152 @@ void VDfrmReciboSolPagoAlt::SaleFolio()
 
 bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referencia)
 {
-    Q_UNUSED(referencia);
-    LiberaFolios();
-    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
-    if (!e.ok || !e.estatus) return false;
+    chkEjercer->setChecked(false);
+    chkEjercer->setEnabled(false);
+    lblTipo->clear();
+    MuestraEstatus(nullptr);
+    Cancelando = CambioEjercido = ReciboNuevo = false;
+    EstatusRecibo.clear();
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
     // A loaded receipt ends the prior-period and initial-balance modes.
     modos_.modoAnterior = modos_.modoSaldosIniciales = false;
     modos_.lblAnterior = modos_.lblSaldos = false;
     modos_.contrasenaVisible = false;
     MuestraModos();
-    ReciboNuevo = false;
-    EstatusRecibo = *e.estatus;
-    MuestraEstatus(BuscaEstatus(*e.estatus));
-    HabilitaCaptura(false);
-    btnIMPRIMIR->setEnabled(true);
+    bool ok = false;
+    const std::optional<Recibo> r = CargaRecibo(*con_, folio, referencia, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    if (!r) return false;
+    LiberaFolios();
+    if (!referencia.trimmed().isEmpty()) {
+        Mensaje(textos::kReferenciaIncluida, Icono::Informacion, windowTitle());
+        txtFolio->setText(r->folio);
+        SaleFolio();
+        return true;
+    }
+    MuestraRecibo(*r);
     return true;
+}
+
+void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
+{
+    const CParametros& p = Parametros();
+    txtDato[dato::kReferencia]->setText(r.referenciaAlt);
+    ReparteNivelesEnCajas(r.cuentaProv, txtCtaProveedor, kTipoCuenta);
+    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaProv));
+    cboTipo->setSeleccion(r.tipo);
+    ValidaTipo();
+    if (r.tipo == 2) {
+        ReparteNivelesEnCajas(r.cuentaXComprobar, txtCtaGastosXComprobar, kTipoCuenta);
+        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaXComprobar));
+    }
+    if (p.PAR_SepararIVA) {
+        ReparteNivelesEnCajas(r.cuentaIva, txtCtaIVA, kTipoCuenta);
+        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaIva));
+        txtImporteIVA->setText(entradas::TextoCeldaNumero(r.importeIva));
+    } else {
+        txtImporteIVA->setText(0);
+    }
+    txtDato[dato::kUnidadResp]->setText(r.unidadResp);
+    txtDato[dato::kConcepto]->setText(r.concepto);
+    txtDato[dato::kNombre]->setText(r.nombre);
+    txtDato[dato::kBeneficiario]->setText(r.beneficiario);
+    txtDato[dato::kFecha]->setText(r.fecha);
+    btnIMPRIMIR->setEnabled(true);
+    if (r.poliza > 0) {
+        chkEjercer->setChecked(true);
+        txtDato[dato::kPoliza]->setText(r.poliza);
+        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
+        if (r.fechaEjercido.isValid()) txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
+        else txtDato[dato::kFechaEjercido]->clear();
+        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(r.tipoPoliza))
+            lblTipo->setCaption(*nombre);
+    } else {
+        txtDato[dato::kPoliza]->clear();
+    }
+    EstatusRecibo = r.estatus;
+    const AccionesEstatus a = EstadoRecibo(r.estatus);
+    MuestraEstatus(BuscaEstatus(r.estatus));
+    chkEjercer->setEnabled(a.saldoEjercido);
+    if (a.baja) BARRA->setUpBAJA(*a.baja);
+    BARRA->setUpCAMBIO(a.cambio);
+
+    // The lines, their figures as stored.
+    const ColumnasLineas& col = lineasCfg_.columnas;
+    {
+        catalogos::RejillaDatos::Lote lote(*lineas_);
+        lineas_->PonRenglones(0);
+        lineas_->PonRenglones(std::max(kRenglonesLineas, int(r.lineas.size()) + 1));
+        for (int f = 0; f < int(r.lineas.size()); ++f) {
+            const LineaRecibo& l = r.lineas[size_t(f)];
+            for (int n = 0; n < col.nivelesCuenta; ++n)
+                lineas_->PonCelda(f, n, l.cuenta.isEmpty() ? QString() : ExtraeNivel(l.cuenta, n + 1, kTipoCuenta));
+            for (int n = 0; n < col.nivelesCCosto; ++n)
+                lineas_->PonCelda(f, col.PrimeraCCosto() + n,
+                                  l.ccosto.isEmpty() ? QString() : ExtraeNivel(l.ccosto, n + 1, kTipoCCosto));
+            if (col.usaMetas) {
+                lineas_->PonCelda(f, col.Meta(), l.meta ? QString::number(l.meta) : QString());
+                lineas_->PonCelda(f, col.Actividad(), l.actividad ? QString::number(l.actividad) : QString());
+            }
+            const Moneda cifras[] = {l.asignado, l.ejercido, l.comprometido, l.importe, l.saldo};
+            for (int k = 0; k < 5; ++k) lineas_->PonCelda(f, col.Asignado() + k, TextoCifra(cifras[k]));
+        }
+        lineas_->PonCursor(0, 0);
+    }
+    // Retentions shown read-only, so what is printed and saved again sees them.
+    {
+        catalogos::RejillaDatos::Lote lote(*retenciones_);
+        const int importe = retenciones_->Columnas() - 1;
+        retenciones_->PonRenglones(0);
+        retenciones_->PonRenglones(std::max(kRenglonesRetenciones, int(r.retenciones.size()) + 1));
+        for (int f = 0; f < int(r.retenciones.size()) && importe > 0; ++f) {
+            for (int n = 0; n < importe; ++n)
+                retenciones_->PonCelda(f, n, ExtraeNivel(r.retenciones[size_t(f)].cuenta, n + 1, kTipoCuenta));
+            retenciones_->PonCelda(f, importe,
+                                   entradas::ImagenMoneda(r.retenciones[size_t(f)].importe,
+                                                          QStringLiteral("#,###,###,##0.00")));
+        }
+    }
+    if (eventosRetenciones_) eventosRetenciones_->SumaRetenciones();
+    {
+        catalogos::RejillaDatos::Lote lote(*facturas_);
+        facturas_->PonRenglones(0);
+        facturas_->PonRenglones(std::max(1, r.facturas.Ultima()));
+        for (int f = 1; f <= r.facturas.Ultima(); ++f)
+            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f - 1, c, r.facturas.Celda(f, c));
+    }
+    eventosFacturas_->SumaFacturas();
+    QStringList importes;
+    for (const LineaRecibo& l : r.lineas) importes << l.importe.Texto();
+    if (const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text()))
+        lblTOTAL->setCaption(TextoTotalRecibo(*neto));
+    HabilitaCaptura(false);
+    versionCargada_ = r.version;
+    reciboCargado_ = r;
+}
+
+void VDfrmReciboSolPagoAlt::EliminarRecibo()
+{
+    if (lblBaja->isVisibleTo(this)) return;
+    const Respuesta respuesta =
+        Pregunta(textos::kEliminarDocumento, windowTitle(), Botones::SiNoCancelar, Icono::Pregunta);
+    // Only a stored receipt on screen is cancelled; no transaction waits on the question.
+    if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
+        Cancelando = true;
+        const ResultadoCancelacion c = CancelaRecibo(*con_, *reciboCargado_);
+        if (!c.ok) {
+            if (c.modificado)
+                AvisaDocumentoModificado();
+            else
+                ManejaErrorBD(con_);
+        }
+    }
+    LimpiaPantalla();
+    txtFolio->clear();
 }
 
 void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
@@ -877,6 +1010,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
     btnIMPRIMIR->setEnabled(false);
     CambioEjercido = Cancelando = ReciboNuevo = false;
     versionCargada_.reset();
+    reciboCargado_.reset();
     modos_ = EstadoModos{};
     MuestraModos();
     BARRA->setUpBAJA(true);

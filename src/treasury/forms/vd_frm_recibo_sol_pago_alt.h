@@ -16,6 +16,7 @@
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/rejilla_facturas_recibo.h"
@@ -135,6 +136,8 @@ public:
     void Alta();
     // GUARDAR: the checks, then the save; a new receipt only after it was stored.
     void Guarda();
+    // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
+    void EliminarRecibo();
     void Navega(RepositorioRecibos::Accion accion);
     void Cerrar();
     // Leaving the folio field.
@@ -179,6 +182,7 @@ private:
     int32_t FolioEnPantalla() const;
     void AjustaAnchosLineas();
     PantallaRecibo LeePantalla() const;
+    void MuestraRecibo(const Recibo& r);
     void PonFocoChequeo(const ChequeoRecibo& c);
     void LineasGananFoco();
 
@@ -225,6 +229,7 @@ private:
     QStringList gruposLineas_;
     bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
+    std::optional<Recibo> reciboCargado_;    // the stored receipt on screen
     EstadoModos modos_;
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
