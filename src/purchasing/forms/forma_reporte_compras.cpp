@@ -24,6 +24,8 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
+#include "purchasing/reporte_solicitudes_direccion.h"
+#include "purchasing/reportes_lineas_orden.h"
 #include "purchasing/reportes_ordenes_compra.h"
 #include "purchasing/reportes_proveedores.h"
 #include "requests/condiciones_colas.h"
@@ -721,6 +723,9 @@ CriteriosReporteCompras FormaReporteCompras::Criterios()
     c.deptoInicial = DeptoInicial();
     c.deptoFinal = DeptoFinal();
     c.sinDetalle = chkSinDetalle && chkSinDetalle->Value();
+    if (txtproducto[1]) c.productoDesde = txtproducto[1]->TextoSinFormato().trimmed();
+    if (txtproducto[2]) c.productoHasta = txtproducto[2]->TextoSinFormato().trimmed();
+    c.nivelesCCosto = NivelesCCosto();
     c.marcaMensaje = &MensajeMostrado;
     return c;
 }
@@ -788,6 +793,15 @@ void RegistraReportesCompras()
         ImprimePrincipalesProveedores(gConexion, f.Fechas(), f.txtNumeroPROV->TextoSinFormato().trimmed().toInt());
         f.btnIMPRIMIR->setEnabled(true);
     });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepSolicGLOBAL"), [](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        ImprimeSolicitudesPorDireccion(gConexion, f.Criterios(), QDate::currentDate());
+    });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepAuxiliarProdPED"),
+                                    [](FormaReporteCompras& f) { ImprimeAuxiliarProductos(gConexion, f.Criterios()); });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepCentroCOSTOProd"),
+                                    [](FormaReporteCompras& f) { ImprimeOrdenesPorCentroCosto(gConexion, f.Criterios()); });
     RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
         if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
     });
