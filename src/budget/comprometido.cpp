@@ -492,6 +492,29 @@ bool LeeLineasRecibo(sql::Conexion& con, qlonglong folio, std::optional<QDate>& 
     return true;
 }
 
+// A document's budget is committed only inside its saving transaction.
+bool DentroDeTransaccionCompromiso(sql::Conexion& con)
+{
+    if (con.EnTransaccion()) return true;
+    con.LimpiaErrores();
+    con.RegistraError(sql::nativo::kErrorGeneral,
+                      QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
+                      sql::hresult::kErroresEnComando);
+    return false;
+}
+
+// The lock of the document's budget keys, then (when `validar`) the check of its lines: the
+// committed amounts read from here on include every commitment of these accounts that another
+// workstation made before the lock was granted. False after a failure.
+bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha,
+                       bool validar, const FuenteCifras& cifras, std::vector<LineaRechazada>& rechazadas)
+{
+    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha.month();
+    return !validar ||
+           Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), rechazadas);
+}
+
 }  // namespace
 
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
@@ -523,26 +546,13 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
                                               const FuenteAsignado& asignado)
 {
     ResultadoCompromiso r;
-    if (!con.EnTransaccion()) {
-        con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral,
-                          QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
-                          sql::hresult::kErroresEnComando);
-        return r;
-    }
+    if (!DentroDeTransaccionCompromiso(con)) return r;
     const qlonglong folio = folioOrden;
     const auto fecha = FechaOrden(con, folio);
     if (!fecha) return r;
     std::vector<LineaOrden> lineas;
     if (!LeeLineasOrden(con, folio, lineas)) return r;
-    // The committed amounts read from here on include every commitment of these accounts that
-    // another workstation made before the lock was granted.
-    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return r;
-    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha->month();
-    if (validar &&
-        !Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
-        return r;
-    if (!r.rechazadas.empty()) return r;
+    if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
     if (!Compromete(con, lineas, *fecha, 1)) return r;
     if (Parametros().EMP_EnlaceContable &&
         !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad),
@@ -556,23 +566,12 @@ ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRec
                                                const FuenteCifras& cifras)
 {
     ResultadoCompromiso r;
-    if (!con.EnTransaccion()) {
-        con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral,
-                          QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
-                          sql::hresult::kErroresEnComando);
-        return r;
-    }
+    if (!DentroDeTransaccionCompromiso(con)) return r;
     std::optional<QDate> fecha;
     bool yaComprometido = false;
     std::vector<LineaOrden> lineas;
     if (!LeeLineasRecibo(con, folioRecibo, fecha, yaComprometido, lineas)) return r;
-    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return r;
-    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha->month();
-    if (validar &&
-        !Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
-        return r;
-    if (!r.rechazadas.empty()) return r;
+    if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
     if (!yaComprometido) {
         if (!Compromete(con, lineas, *fecha, 1)) return r;
         if (!con.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_PptoComprometido = 1 WHERE SPA_Folio = ?"),

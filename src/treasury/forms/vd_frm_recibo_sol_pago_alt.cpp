@@ -1318,25 +1318,9 @@ void VDfrmReciboSolPagoAlt::MuestraNombreDirectorio(const QString& nombre) { lbl
 
 std::optional<std::pair<QString, QString>> VDfrmReciboSolPagoAlt::BuscarDirectorio()
 {
-    ui::Localizar dialogo(this);
-    dialogo.BDConta = 1;
-    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
-    dialogo.FldTipoDB = false;
-    dialogo.FldEnca = QStringLiteral("Directorio Proveedores");
-    dialogo.DabaseName = QStringLiteral("Directorio");
-    dialogo.FldName = QStringLiteral("DIR_NOM");
-    dialogo.FldCve = QStringLiteral("DIR_CVE");
-    dialogo.TipoFldCve = 0;
-    dialogo.FldCveMaxLen = 10;
-    dialogo.FldSCveMaxLen = 0;
-    dialogo.FldFiltro = QStringLiteral("DIR_CVE <> 0");
-    dialogo.CodigoSalida = 0;
-    dialogo.exec();
-    dialogo.FldFind = 0;
+    const auto elegido = ui::BuscaDirectorioProveedores(this);
     fgFacturas->setFocus();
-    const QString clave = dialogo.CodigoSalida.toString().trimmed();
-    if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
-    return std::make_pair(clave, dialogo.Descripcion);
+    return elegido;
 }
 
 void VDfrmReciboSolPagoAlt::MuestraCuentaRetencion(const QString& nombre) { lblCuentaRet->setCaption(nombre); }
