@@ -31,7 +31,10 @@ CREATE TABLE COM_VDReciboSolicPago (
     SPA_Tipo SMALLINT NULL,
     SPA_CuentaIVA VARCHAR(50) NULL,
     SPA_ImporteIVA NUMERIC(18,4) NULL DEFAULT 0,
-    VersionFila INT NOT NULL DEFAULT 1
+    VersionFila INT NOT NULL DEFAULT 1,
+    -- 1 while the receipt's lines are added to the committed budget: its save committed them
+    -- (a new receipt in normal capture) and no cancellation has given them back.
+    SPA_PptoComprometido SMALLINT NOT NULL DEFAULT 0
 );
 GO
 

@@ -457,6 +457,64 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
     return EscribeMovimientosLibro(con, movimientos);
 }
 
+// The date of a receipt and its stored budget lines (account, cost centre, item, amount),
+// ordered as the committed keys are; the date is nothing when the receipt does not exist.
+bool LeeLineasRecibo(sql::Conexion& con, qlonglong folio, std::optional<QDate>& fecha, bool& comprometido,
+                     std::vector<LineaOrden>& lineas)
+{
+    const auto e = con.Ejecuta(QStringLiteral("SELECT SPA_FechaComprometido, COALESCE(SPA_PptoComprometido, 0) FROM "
+                                              "COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+                               {folio});
+    if (!e) return false;
+    if (e->EOF_()) {
+        con.RegistraError(sql::nativo::kErrorGeneral, QStringLiteral("El recibo oficial %1 no existe").arg(folio),
+                          sql::hresult::kErroresEnComando);
+        return false;
+    }
+    fecha = NuloAFecha(e->Campo(0), QDate::currentDate());
+    comprometido = NuloALargo(e->Campo(1)) != 0;
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT SPD_Cuenta, COALESCE(SPD_CCosto, ''), COALESCE(SPD_Partida, ''), SPD_ImporteActual, "
+                       "CASE WHEN %1 THEN 1 ELSE 0 END FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ? "
+                       "ORDER BY SPD_Cuenta, SPD_CCosto, SPD_Partida")
+            .arg(ExpresionCuentaAcoplada(QStringLiteral("SPD_Cuenta"))),
+        {folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        LineaOrden l;
+        l.cuenta = NuloATexto(rs->Campo(0)).trimmed();
+        l.ccosto = Parametros().EMP_PttosValidarSoloCuenta ? QString() : NuloATexto(rs->Campo(1)).trimmed();
+        l.partida = NuloATexto(rs->Campo(2)).trimmed();
+        l.importe = ImporteLeido(rs->Campo(3));
+        l.acoplada = NuloALargo(rs->Campo(4)) != 0;
+        if (!l.cuenta.isEmpty()) lineas.push_back(std::move(l));
+    }
+    return true;
+}
+
+// A document's budget is committed only inside its saving transaction.
+bool DentroDeTransaccionCompromiso(sql::Conexion& con)
+{
+    if (con.EnTransaccion()) return true;
+    con.LimpiaErrores();
+    con.RegistraError(sql::nativo::kErrorGeneral,
+                      QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
+                      sql::hresult::kErroresEnComando);
+    return false;
+}
+
+// The lock of the document's budget keys, then (when `validar`) the check of its lines: the
+// committed amounts read from here on include every commitment of these accounts that another
+// workstation made before the lock was granted. False after a failure.
+bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha,
+                       bool validar, const FuenteCifras& cifras, std::vector<LineaRechazada>& rechazadas)
+{
+    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha.month();
+    return !validar ||
+           Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), rechazadas);
+}
+
 }  // namespace
 
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
@@ -488,26 +546,13 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
                                               const FuenteAsignado& asignado)
 {
     ResultadoCompromiso r;
-    if (!con.EnTransaccion()) {
-        con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral,
-                          QStringLiteral("El presupuesto se compromete dentro de la transacción que guarda el documento."),
-                          sql::hresult::kErroresEnComando);
-        return r;
-    }
+    if (!DentroDeTransaccionCompromiso(con)) return r;
     const qlonglong folio = folioOrden;
     const auto fecha = FechaOrden(con, folio);
     if (!fecha) return r;
     std::vector<LineaOrden> lineas;
     if (!LeeLineasOrden(con, folio, lineas)) return r;
-    // The committed amounts read from here on include every commitment of these accounts that
-    // another workstation made before the lock was granted.
-    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return r;
-    const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha->month();
-    if (validar &&
-        !Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), r.rechazadas))
-        return r;
-    if (!r.rechazadas.empty()) return r;
+    if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
     if (!Compromete(con, lineas, *fecha, 1)) return r;
     if (Parametros().EMP_EnlaceContable &&
         !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad),
@@ -515,6 +560,38 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
         return r;
     r.ok = true;
     return r;
+}
+
+ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
+                                               const FuenteCifras& cifras)
+{
+    ResultadoCompromiso r;
+    if (!DentroDeTransaccionCompromiso(con)) return r;
+    std::optional<QDate> fecha;
+    bool yaComprometido = false;
+    std::vector<LineaOrden> lineas;
+    if (!LeeLineasRecibo(con, folioRecibo, fecha, yaComprometido, lineas)) return r;
+    if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
+    if (!yaComprometido) {
+        if (!Compromete(con, lineas, *fecha, 1)) return r;
+        if (!con.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_PptoComprometido = 1 WHERE SPA_Folio = ?"),
+                         {qlonglong(folioRecibo)}))
+            return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
+{
+    std::optional<QDate> fecha;
+    bool comprometido = false;
+    std::vector<LineaOrden> lineas;
+    if (!LeeLineasRecibo(con, folioRecibo, fecha, comprometido, lineas)) return false;
+    if (!comprometido) return true;
+    return BloqueaClavesPresupuesto(con, Cuentas(lineas)) && Compromete(con, lineas, *fecha, -1) &&
+           con.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_PptoComprometido = 0 WHERE SPA_Folio = ?"),
+                       {qlonglong(folioRecibo)}) != nullptr;
 }
 
 bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,

@@ -91,6 +91,20 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
                                               const QString& beneficiario, const FuenteCifras& cifras = {},
                                               const FuenteAsignado& asignado = {});
 
+// The budget of one saved official receipt, committed inside its saving transaction on `con`:
+// the budget keys of the accounts of its stored lines (COM_VDReciboSolicPagoD) are locked and,
+// when `validar`, each line, summed per account and cost centre, is checked against the available
+// budget with the committed amounts as they stand after the lock; when every line fits, the
+// lines are added to both committed tables under the month of the receipt's date and the
+// receipt is marked as holding a commitment (SPA_PptoComprometido = 1), so its cancellation gives
+// back exactly what was taken. The ledger rows are the receipt's own. A refused receipt writes
+// nothing and answers its lines; a database failure answers neither (errors on the connection).
+ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
+                                               const FuenteCifras& cifras = {});
+// Gives back what CompruebaYComprometeRecibo took, inside the caller's transaction, under the
+// same lock: only when the receipt holds the mark, which it then clears. False after a failure.
+bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
+
 // A cancelled part of an order line: its line number and the amount it gives back (before tax
 // with PAR_SepararIVA, else with the part's tax).
 struct ParteCancelada {

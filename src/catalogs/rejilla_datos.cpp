@@ -387,6 +387,10 @@ bool RejillaDatos::MueveA(int fila, int columna)
     if (!Valido(fila, columna) || Salta(columna)) return false;
     if (fila == fila_ && columna == col_) return true;
     if (!Valida(fila)) return false;
+    const int f = fila_;
+    const int c = col_;
+    if (eventos_ && eventos_->AntesMoverA(f, c, fila, columna)) return false;
+    if (fila_ != f || col_ != c) return false;
     PonCursor(fila, columna);
     return true;
 }

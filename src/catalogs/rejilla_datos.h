@@ -67,6 +67,9 @@ public:
     virtual bool AntesEditar(int /*fila*/, int /*columna*/) { return false; }
     // The cursor has moved from (filaAntes, colAntes), after the column and row notifications.
     virtual void CursorMovido(int /*filaAntes*/, int /*colAntes*/) {}
+    // The user moves the cursor from (fila, columna) to (filaDestino, colDestino), after the cell
+    // and row checks passed; true refuses the move (the host may place the cursor itself).
+    virtual bool AntesMoverA(int /*fila*/, int /*columna*/, int /*filaDestino*/, int /*colDestino*/) { return false; }
 };
 
 // What a view of the grid is told, as each change happens: rows inserted or removed (before

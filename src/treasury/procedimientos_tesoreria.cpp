@@ -3,6 +3,8 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa {
 
@@ -36,6 +38,8 @@ bool BusquedaRecibo(sql::LlamadaProcedimiento& p)
 void RegistraProcedimientosTesoreria()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_Busqueda"), BusquedaRecibo);
+    recibos::RegistraProcedimientosRecibo();
+    recibos::RegistraProcedimientosCargaRecibo();
 }
 
 }  // namespace provexa

@@ -214,6 +214,54 @@ TEST(ModeloRejilla, RenglonInsertadoEnMedioYColumnaBloqueada)
     EXPECT_TRUE(v.isColumnHidden(3));
 }
 
+TEST(ModeloRejilla, ElAnfitrionPuedeVetarUnMovimientoDeCelda)
+{
+    // The host sees every user move, within a row too, after the typed text became the cell's.
+    struct Eventos : EventosRejilla {
+        void CambioCelda(int, int) override {}
+        void MarcaCambioBorrada() override {}
+        Validacion ValidaCelda(int, int, const QString&) override { return Validacion::Acepta; }
+        bool ValidaRenglon(int) override { return false; }
+        bool AntesMoverCelda(int) override { return false; }
+        bool AntesBorrarRenglon() override { return false; }
+        void CambioColumna(int) override {}
+        void DespuesCambioRenglon(int) override {}
+        void KeyPress(int&) override {}
+        bool TeclaEditor(int) override { return false; }
+        bool TeclaEditor2(int) override { return false; }
+        bool AntesMoverA(int fila, int columna, int filaDestino, int colDestino) override
+        {
+            vistos << QStringLiteral("%1,%2>%3,%4 %5").arg(fila).arg(columna).arg(filaDestino).arg(colDestino).arg(
+                          datos->Celda(fila, columna));
+            if (datos->Celda(fila, columna) == QStringLiteral("X")) return true;
+            if (datos->Celda(fila, columna) == QStringLiteral("Y")) {
+                datos->PonCursor(fila, 0);  // refused, and the cursor placed by the host
+                return true;
+            }
+            return false;
+        }
+        RejillaDatos* datos = nullptr;
+        QStringList vistos;
+    } eventos;
+    RejillaDatos r(ColumnasModelo());
+    eventos.datos = &r;
+    r.PonEventos(&eventos);
+    r.PonRenglones(3);
+    r.Teclea(QLatin1Char('X'));
+    EXPECT_FALSE(r.PasoAdelante());
+    EXPECT_EQ(r.Col(), 0);
+    EXPECT_EQ(eventos.vistos, QStringList{QStringLiteral("0,0>0,1 X")});
+    r.PonCelda(0, 0, QStringLiteral("1"));
+    EXPECT_TRUE(r.MueveA(0, 1));
+    r.Teclea(QLatin1Char('Y'));
+    EXPECT_FALSE(r.MueveA(1, 1));
+    EXPECT_EQ(r.Fila(), 0);
+    EXPECT_EQ(r.Col(), 0);
+    // A program move is not the user's: no veto.
+    r.PonCursor(2, 1);
+    EXPECT_EQ(eventos.vistos.size(), 3);
+}
+
 TEST(VistaRejilla, LasTeclasLleganALaRejillaYElCursorSeVe)
 {
     struct Eventos : EventosRejilla {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "budget/mascaras_contables.h"
+#include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/lineas_recibo.h"
 
 namespace provexa::pruebas {
@@ -250,6 +251,12 @@ TEST(LineasRecibo, LaNavegacionSaltaLoQueNoSeTeclea)
     d = navega(mixto, RenglonesLineas{Linea(mixto, "5101 01 002", "")}, {0, 2, 0, 3});
     ASSERT_TRUE(d);
     EXPECT_EQ(d->col, mixto.columnas.Importe());
+    // A company with none of the three flags checks as mixed: the cost centre is skipped too.
+    ConfiguracionLineas ninguna = mixto;
+    ninguna.validacion.mixto = false;
+    d = navega(ninguna, RenglonesLineas{Linea(ninguna, "5101 01 002", "")}, {0, 2, 0, 3});
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->col, ninguna.columnas.Importe());
 }
 
 TEST(LineasRecibo, ChequeoDelImporte)
@@ -328,6 +335,127 @@ TEST(LineasRecibo, TotalDelRecibo)
     EXPECT_EQ(c.comprometido, QStringLiteral("0"));
     EXPECT_EQ(c.saldo, QStringLiteral("-100"));
     EXPECT_EQ(TextoSaldo(TextoAMoneda(QStringLiteral("1234.5"))), QStringLiteral("1,234.50"));
+}
+
+TEST(LineasRecibo, ChequeosAntesDeGuardar)
+{
+    const BusquedasLineas b = BusquedasDePrueba();
+    const auto base = [] {
+        PantallaRecibo p;
+        p.cfg = ConfigDePrueba(Validacion::Mixto);
+        p.recibo.fecha = QDate(2026, 1, 15);
+        p.recibo.cuentaProv = QStringLiteral("2101 01");
+        p.recibo.tipo = 1;
+        p.lineas = {Linea(p.cfg, "5101 01 001", "01 02 03", "100"), Linea(p.cfg, "5101 01 002", "", "50"),
+                    Linea(p.cfg, "", "")};
+        p.totalRecibo = QStringLiteral("150.00");
+        return p;
+    };
+    const RenglonFacturaRecibo factura{QStringLiteral("F-1"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                                       QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("140"),
+                                       QStringLiteral("7"), QString()};
+    struct Caso {
+        const char* que;
+        std::function<void(PantallaRecibo&)> cambia;
+        QString mensaje;
+        FocoRecibo foco;
+        int fila;
+    };
+    const std::vector<Caso> casos{
+        {"sin fecha", [](PantallaRecibo& p) { p.fechaVacia = true; }, textos::kCapturarFecha, FocoRecibo::Fecha, -1},
+        {"fecha 1900", [](PantallaRecibo& p) { p.recibo.fecha = QDate(1900, 5, 1); }, textos::kCapturarFecha,
+         FocoRecibo::Fecha, -1},
+        {"sin proveedor", [](PantallaRecibo& p) { p.recibo.cuentaProv.clear(); }, textos::kCapturarCuentaProveedor,
+         FocoRecibo::CuentaProveedor, -1},
+        {"tipo 2 sin cuenta", [](PantallaRecibo& p) { p.recibo.tipo = 2; }, textos::kCapturarCuentaXComprobar,
+         FocoRecibo::CuentaXComprobar, -1},
+        {"sin cuenta de iva", [](PantallaRecibo& p) { p.separarIva = true; }, textos::kCapturarCuentaIva,
+         FocoRecibo::CuentaIva, -1},
+        {"retencion mala tras una vacia",
+         [](PantallaRecibo& p) {
+             p.recibo.tipo = 3;
+             p.retenciones = {{"", "", "", ""}, {"9999", "", "", "10"}};
+         },
+         textos::RenglonIncorrecto(2), FocoRecibo::Retenciones, 1},
+        {"retencion sin importe",
+         [](PantallaRecibo& p) {
+             p.recibo.tipo = 5;
+             p.retenciones = {{"5101", "01", "001", "0"}};
+         },
+         textos::SinImporte(QStringLiteral("5101 01 001")), FocoRecibo::Retenciones, 0},
+        {"cuenta que no existe", [](PantallaRecibo& p) { p.lineas[0] = Linea(p.cfg, "5101 01 009", "01 02 03", "1"); },
+         textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
+        {"centro de costo que no existe",
+         [](PantallaRecibo& p) { p.lineas[0] = Linea(p.cfg, "5101 01 001", "01 02 09", "1"); },
+         textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
+        {"linea repetida", [](PantallaRecibo& p) { p.lineas[1] = p.lineas[0]; }, textos::kDuplicado,
+         FocoRecibo::Lineas, 1},
+        {"linea sin importe", [](PantallaRecibo& p) { p.lineas[1] = Linea(p.cfg, "5101 01 002", "", "0"); },
+         textos::SinImporte(QStringLiteral("5101 01 002")), FocoRecibo::Lineas, 1},
+        {"factura incompleta",
+         [&](PantallaRecibo& p) {
+             p.capturaFacturas = true;
+             p.recibo.facturas.filas[1] = factura;
+             p.recibo.facturas.filas[1][colfac::kDirectorio].clear();
+         },
+         textos::FacturaIncorrecta(1), FocoRecibo::Facturas, 1},
+        {"tipo 1 con otro total de facturas",
+         [&](PantallaRecibo& p) {
+             p.capturaFacturas = true;
+             p.recibo.facturas.filas[1] = factura;
+         },
+         textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
+        {"anterior sin datos de poliza", [](PantallaRecibo& p) { p.modos.modoAnterior = true; },
+         textos::kIndicarDatosPoliza, FocoRecibo::Ejercer, -1},
+        {"anterior sin poliza",
+         [](PantallaRecibo& p) {
+             p.modos.modoAnterior = true;
+             p.saldoEjercido = true;
+         },
+         textos::kIndicarPoliza, FocoRecibo::Poliza, -1},
+    };
+    for (const Caso& c : casos) {
+        PantallaRecibo p = base();
+        c.cambia(p);
+        const ChequeoRecibo r = ValidaRecibo(p, b);
+        EXPECT_FALSE(r.ok) << c.que;
+        EXPECT_EQ(r.mensaje.value_or(QString()), c.mensaje) << c.que;
+        EXPECT_EQ(r.foco, c.foco) << c.que;
+        EXPECT_EQ(r.fila, c.fila) << c.que;
+    }
+    EXPECT_TRUE(ValidaRecibo(base(), b).ok);
+
+    // Type 4 does not compare the invoices' total; "150" and "150.00" are one total.
+    PantallaRecibo facturas = base();
+    facturas.capturaFacturas = true;
+    facturas.recibo.facturas.filas[1] = factura;
+    facturas.recibo.tipo = 4;
+    EXPECT_TRUE(ValidaRecibo(facturas, b).ok);
+    facturas.recibo.tipo = 1;
+    facturas.recibo.facturas.filas[1][colfac::kImporte] = QStringLiteral("150");
+    EXPECT_TRUE(ValidaRecibo(facturas, b).ok);
+
+    // A negative amount asks for the key; once given, the rows after it are checked too.
+    PantallaRecibo negativa = base();
+    negativa.lineas[1] = Linea(negativa.cfg, "5101 01 002", "", "-50");
+    negativa.lineas[2] = Linea(negativa.cfg, "5101 01 009", "", "5");
+    const ChequeoRecibo pide = ValidaRecibo(negativa, b);
+    EXPECT_TRUE(pide.pideAutorizacion);
+    EXPECT_FALSE(pide.mensaje);
+    EXPECT_EQ(pide.fila, 1);
+    const ChequeoRecibo sigue = ValidaRecibo(negativa, b, true);
+    EXPECT_EQ(sigue.mensaje.value_or(QString()), textos::RenglonIncorrecto(3));
+
+    // With goals: a goal that does not exist refuses the row even when an activity matches.
+    PantallaRecibo metas = base();
+    metas.cfg = ConfigDePrueba(Validacion::Mixto, true);
+    QStringList linea = Linea(metas.cfg, "5101 01 001", "01 02 03", "100");
+    linea[metas.cfg.columnas.Meta()] = QStringLiteral("5");
+    linea[metas.cfg.columnas.Actividad()] = QStringLiteral("2");
+    metas.lineas = {linea};
+    EXPECT_EQ(ValidaRecibo(metas, b).mensaje.value_or(QString()), textos::RenglonIncorrecto(1));
+    metas.lineas[0][metas.cfg.columnas.Meta()] = QStringLiteral("4");
+    EXPECT_TRUE(ValidaRecibo(metas, b).ok);
 }
 
 }  // namespace

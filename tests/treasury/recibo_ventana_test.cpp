@@ -11,11 +11,13 @@
 #include <QTest>
 
 #include "../budget/base_contable.h"
+#include "budget/presupuesto_cuenta.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
+#include "inventory/receipts/facturas_entrada.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -85,7 +87,13 @@ TEST_P(VentanaRecibo, AbrePorSuClaveConUnReciboNuevoYFolioReservado)
     EXPECT_FALSE(f->txtCtaGastosXComprobar.first()->isVisibleTo(f));
     // Account levels, cost-centre levels and the five amounts.
     EXPECT_EQ(f->Lineas().Columnas(), 3 + 3 + 5);
-    EXPECT_EQ(f->Lineas().Encabezado(3).titulo, QStringLiteral("Centro de Costo"));
+    // Two heading rows: the groups, and the levels below them.
+    EXPECT_EQ(f->GruposLineas(), (QStringList{"Cuentas", "Cuentas", "Cuentas", "Centro de Costo", "Centro de Costo",
+                                              "Centro de Costo", "Presupuesto", "Presupuesto", "Presupuesto",
+                                              "Presupuesto", "Presupuesto"}));
+    EXPECT_EQ(f->Lineas().Encabezado(0).titulo, QStringLiteral("Niv 1"));
+    EXPECT_EQ(f->Lineas().Encabezado(1).titulo, QStringLiteral("N2"));
+    EXPECT_EQ(f->Lineas().Encabezado(8).titulo, QStringLiteral("Comprometido"));
     EXPECT_EQ(f->Lineas().Renglones(), kRenglonesLineas);
     EXPECT_EQ(f->Retenciones().Columnas(), 3 + 1);
     EXPECT_EQ(f->cboTipo->Seleccion(), 1);
@@ -346,6 +354,280 @@ TEST_P(VentanaRecibo, LaPolizaEjercidaSeBuscaEnContabilidad)
     for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido})
         EXPECT_EQ(f->txtDato[size_t(i)]->text(), QString()) << i;
     EXPECT_EQ(f->lblTipo->text(), QString());
+    f->close();
+}
+
+// A line of the grid typed level by level as the user does: each value then Enter.
+void TecleaLineaRecibo(catalogos::VistaRejilla* fg, const QStringList& valores)
+{
+    for (const QString& v : valores) {
+        if (!v.isEmpty()) QTest::keyClicks(fg, v);
+        QTest::keyClick(fg, Qt::Key_Return);
+    }
+}
+
+TEST_P(VentanaRecibo, UnaLineaTecleadaNivelPorNivelMuestraSusCifras)
+{
+    // A second posting account, without cost centre, with budget in January.
+    EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) "
+                                   "VALUES ('5101 01 002', 'P', 'S', 300)"));
+    Parametros().PAR_SepararIVA = true;
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    catalogos::RejillaDatos& g = f->Lineas();
+    catalogos::VistaRejilla* fg = f->FG;
+    const ColumnasLineas& col = f->EventosLineas()->Configuracion().columnas;
+    // The grid takes no focus before the receipt date.
+    fg->setFocus();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kFechaPrimero), 1);
+    EXPECT_TRUE(f->txtDato[dato::kFecha]->hasFocus());
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    dialogos.Limpia();
+
+    fg->setFocus();
+    ASSERT_TRUE(fg->hasFocus());
+    TecleaLineaRecibo(fg, {"5101", "1", "1"});
+    EXPECT_EQ(g.Celda(0, 1), QStringLiteral("01"));
+    EXPECT_EQ(g.Celda(0, 2), QStringLiteral("001"));
+    EXPECT_EQ(f->lblCuenta->text(), QStringLiteral("PAPELERIA"));
+    EXPECT_EQ(g.Celda(0, col.Asignado()), QString());  // the cost centre is still missing
+    // Letters never reach a key cell.
+    TecleaLineaRecibo(fg, {"1a", "2", "3"});
+    EXPECT_EQ(g.Celda(0, 3), QStringLiteral("01"));
+    EXPECT_EQ(f->lblCCosto->text(), QStringLiteral("CAJA GENERAL"));
+    // Exercised up to this month: read as the grid reads it.
+    const Moneda ejercido = PresupuestoEjercido(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"));
+    EXPECT_EQ(g.Celda(0, col.Asignado()), QStringLiteral("400.00"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Ejercido())), ejercido);
+    EXPECT_EQ(g.Celda(0, col.Comprometido()), QStringLiteral("0"));
+    const Moneda disponible = *Moneda::Resta(Moneda::DeDoble(400), ejercido);
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), disponible);
+    // The cursor skipped the figures: it stands on the amount.
+    EXPECT_EQ(g.Fila(), 0);
+    EXPECT_EQ(g.Col(), col.Importe());
+
+    // More than the balance: refused, emptied, the line's figures again.
+    TecleaLineaRecibo(fg, {"500"});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kNoEsSuficiente), 1);
+    EXPECT_EQ(g.Celda(0, col.Importe()), QStringLiteral("0"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), disponible);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("0.00"));
+    // Within it: accepted, the balance left, the total, the cursor on the next line.
+    g.PonCursor(0, col.Importe());
+    TecleaLineaRecibo(fg, {"250.50"});
+    EXPECT_EQ(g.Celda(0, col.Importe()), QStringLiteral("250.50"));
+    EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Saldo())), *Moneda::Resta(disponible, Moneda::DeDoble(250.5)));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("250.50"));
+    EXPECT_EQ(g.Fila(), 1);
+    EXPECT_EQ(g.Col(), 0);
+
+    // Enter on the empty levels copies the line above; the same cost centre makes a repeated line,
+    // caught when it is left downwards.
+    TecleaLineaRecibo(fg, {"", "", "", "1", "2"});
+    QTest::keyClicks(fg, QStringLiteral("03"));
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Celda(1, 0), QStringLiteral("5101"));
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kDuplicado), 1);
+    EXPECT_EQ(g.Fila(), 1);
+    EXPECT_EQ(g.Celda(1, col.Asignado()), QString());
+    // Delete asks; No keeps the line, Yes removes it and the grid keeps its rows.
+    const int renglones = g.Renglones();
+    dialogos.respuestas = {Respuesta::No, Respuesta::Si};
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(g.Celda(1, 0), QStringLiteral("5101"));
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kEliminarRenglon), 2);
+    EXPECT_EQ(g.Celda(1, 0), QString());
+    EXPECT_EQ(g.Renglones(), renglones);
+
+    // A second account, which needs no cost centre: the cursor skips to the amount. The VAT
+    // amount changes the total at once, as a deleted line does.
+    g.PonCursor(1, 0);
+    TecleaLineaRecibo(fg, {"5101", "1", "2", "100"});
+    EXPECT_EQ(g.Celda(1, col.Asignado()), QStringLiteral("300.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("350.50"));
+    TecleaReciboCampo(f->txtImporteIVA, QStringLiteral("16"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("366.50"));
+    g.PonCursor(0, 0);
+    dialogos.respuestas = {Respuesta::Si};
+    fg->setFocus();
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("116.00"));
+    // Esc steps left; Down on the last row adds one, though an empty line is not left.
+    g.PonCursor(0, 2);
+    QTest::keyClick(fg, Qt::Key_Escape);
+    EXPECT_EQ(g.Col(), 1);
+    g.PonCursor(renglones - 1, 0);
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Renglones(), renglones + 1);
+    EXPECT_EQ(g.Fila(), renglones - 1);
+    f->close();
+}
+
+TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaReciboCampo(f->txtDato[dato::kBeneficiario], QStringLiteral("papelera"));
+    f->FG->setFocus();
+    TecleaLineaRecibo(f->FG, {"5101", "1", "1", "1", "2", "3", "100"});
+    ASSERT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+    dialogos.Limpia();
+    // Without the supplier's account: refused, the screen kept.
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCapturarCuentaProveedor), 1);
+    EXPECT_TRUE(f->txtCtaProveedor.first()->hasFocus());
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago")).toInt(), 0);
+    TecleaReciboCampo(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaReciboCampo(f->txtCtaProveedor[1], QStringLiteral("01"));
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_CuentaProv FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("2101 01"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPD_CCosto FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("01 02 03"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
+    // A new receipt follows.
+    EXPECT_EQ(Folio(f), "2");
+    EXPECT_EQ(f->Lineas().Celda(0, 0), QString());
+    EXPECT_EQ(f->lblTOTAL->text(), QString());
+    f->close();
+}
+
+TEST_P(VentanaRecibo, LaRelacionDeFacturasRevisaCadaCelda)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    catalogos::RejillaDatos& g = f->Facturas();
+    catalogos::VistaRejilla* fg = f->fgFacturas;
+    QTest::mouseClick(f->cmdFacturas, Qt::LeftButton);
+    ASSERT_TRUE(f->fraFacturas->isVisibleTo(f));
+    ASSERT_TRUE(fg->hasFocus());
+    const auto teclea = [&](const QString& texto) {
+        QTest::keyClicks(fg, texto);
+        QTest::keyClick(fg, Qt::Key_Return);
+    };
+    teclea(QStringLiteral("F-1"));
+    // 31 February is not a date.
+    teclea(QStringLiteral("31/02/2026"));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFaltaFechaFactura), 1);
+    EXPECT_EQ(g.Col(), colfac::kFecha);
+    QTest::keyClick(fg, Qt::Key_Escape);
+    for (const char* t : {"10/01/2026", "10/02/2026", "16", "No"}) teclea(QString::fromLatin1(t));
+    // A total of 0 becomes "0" and is refused.
+    teclea(QStringLiteral("0"));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFaltaImporte), 1);
+    EXPECT_EQ(g.Celda(0, colfac::kImporte), QStringLiteral("0"));
+    QTest::keyClick(fg, Qt::Key_Backspace);
+    teclea(QStringLiteral("150"));
+    // Down opens no row before the row is complete.
+    QTest::keyClick(fg, Qt::Key_Down);
+    EXPECT_EQ(g.Renglones(), 1);
+    teclea(QStringLiteral("7"));
+    EXPECT_EQ(f->lblNombreDirectorio->text(), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(f->lblTotalFac->text(), QStringLiteral("150.00"));
+    QTest::keyClick(fg, Qt::Key_Down);
+    ASSERT_EQ(g.Renglones(), 2);
+    EXPECT_EQ(g.Fila(), 1);
+    // The same invoice for the same payee again is wiped.
+    for (const char* t : {"F-1", "11/01/2026", "11/02/2026", "16", "Si", "90", "7"}) teclea(QString::fromLatin1(t));
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFacturaRegistrada), 1);
+    EXPECT_EQ(g.Celda(1, colfac::kFactura), QString());
+    EXPECT_EQ(g.Celda(1, colfac::kRetIsr), QString());
+    EXPECT_EQ(f->lblTotalFac->text(), QStringLiteral("150.00"));
+    f->close();
+}
+
+TEST_P(VentanaRecibo, LasRetencionesRevisanSuCuentaYLlevanSuTotal)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->cboTipo->setSeleccion(3);
+    f->ValidaTipo();
+    QTest::mouseClick(f->cmdRetenciones, Qt::LeftButton);
+    catalogos::RejillaDatos& g = f->Retenciones();
+    catalogos::VistaRejilla* fg = f->fgRetenciones;
+    ASSERT_TRUE(fg->hasFocus());
+    TecleaLineaRecibo(fg, {"2101", "1", "", "10"});
+    EXPECT_EQ(g.Celda(0, 1), QStringLiteral("01"));
+    EXPECT_EQ(f->lblCuentaRet->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    EXPECT_EQ(g.Celda(0, 3), QStringLiteral("10.00"));
+    EXPECT_EQ(f->lblTotalRet->text(), QStringLiteral("10.00"));
+    // The receipt total follows the retentions at once.
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("-10.00"));
+    EXPECT_EQ(g.Fila(), 1);
+    // Enter copies the levels above: the same account twice is wiped.
+    TecleaLineaRecibo(fg, {"", "", ""});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kDuplicadoRetencion), 1);
+    EXPECT_EQ(g.Celda(1, 0), QString());
+    // An account the catalogue lacks is refused when its row is left to the right.
+    g.PonCursor(1, 0);
+    TecleaLineaRecibo(fg, {"9999", "", ""});
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kCuentasIncorrectas + QLatin1Char('\n') + recibos::textos::kSegundoTexto),
+              1);
+    EXPECT_EQ(g.Col(), 0);
+    // Deleting a retention changes both totals.
+    g.PonCursor(0, 0);
+    dialogos.respuestas = {Respuesta::Si};
+    QTest::keyClick(fg, Qt::Key_Delete);
+    EXPECT_EQ(f->lblTotalRet->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("0.00"));
+    f->close();
+}
+
+TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
+{
+    recibos::Recibo r;
+    r.folio = 1;
+    r.fecha = QDate(2026, 1, 15);
+    r.nombre = QStringLiteral("JUAN PEREZ");
+    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+    r.cuentaProv = QStringLiteral("2101 01");
+    r.poliza = 9;
+    r.tipoPoliza = QStringLiteral("E");
+    r.fechaEjercido = QDate(2026, 2, 3);
+    LineaRecibo l;
+    l.cuenta = QStringLiteral("5101 01 001");
+    l.ccosto = QStringLiteral("01 02 03");
+    l.asignado = Moneda::DeDoble(400);
+    l.importe = Moneda::DeDoble(120.5);
+    r.lineas = {l};
+    OpcionesGuardado o;
+    o.referencia = QStringLiteral("77");
+    ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    EXPECT_TRUE(f->lblActualizado->isVisibleTo(f));
+    EXPECT_EQ(f->txtDato[dato::kReferencia]->text(), QStringLiteral("77"));
+    EXPECT_EQ(f->txtDato[dato::kPoliza]->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
+    EXPECT_TRUE(f->chkEjercer->isChecked());
+    EXPECT_FALSE(f->chkEjercer->isEnabled());
+    EXPECT_TRUE(f->BARRA->upCAMBIO());
+    EXPECT_EQ(f->Lineas().Celda(0, 2), QStringLiteral("001"));
+    EXPECT_EQ(f->Lineas().Celda(0, 5), QStringLiteral("03"));
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("120.50"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    // No: nothing written, the screen cleared.
+    dialogos.respuestas = {Respuesta::No};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kEliminarDocumento), 1);
+    EXPECT_EQ(Folio(f), "");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("A"));
+    // Yes: cancelled, the exercised amount reversed.
+    f->BARRA->btnINICIOClick();
+    dialogos.respuestas = {Respuesta::Si};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado < 0")).toInt(), 1);
+    EXPECT_EQ(Folio(f), "");
+    f->BARRA->btnINICIOClick();
+    EXPECT_TRUE(f->lblBaja->isVisibleTo(f));
+    EXPECT_FALSE(f->BARRA->upBAJA());
     f->close();
 }
 

@@ -885,23 +885,9 @@ void EntradaXCompra::MuestraNombreDirectorio(const QString& nombre)
 
 std::optional<std::pair<QString, QString>> EntradaXCompra::BuscarDirectorio()
 {
-    ui::Localizar dlg(this);
-    dlg.BDConta = 1;
-    dlg.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
-    dlg.FldTipoDB = false;
-    dlg.FldEnca = QStringLiteral("Directorio Proveedores");
-    dlg.DabaseName = QStringLiteral("Directorio");
-    dlg.FldName = QStringLiteral("DIR_NOM");
-    dlg.FldCve = QStringLiteral("DIR_CVE");
-    dlg.FldCveMaxLen = 10;
-    dlg.FldSCveMaxLen = 0;
-    dlg.FldFiltro = QStringLiteral("DIR_CVE <> 0");
-    dlg.CodigoSalida = 0;
-    dlg.exec();
+    const auto elegido = ui::BuscaDirectorioProveedores(this);
     PonFoco(fgFacturas);
-    const QString clave = dlg.CodigoSalida.toString().trimmed();
-    if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
-    return std::make_pair(clave, dlg.Descripcion);
+    return elegido;
 }
 
 // --- The grid's requests ---

@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -14,7 +17,10 @@
 #include "budget/nombres_contables.h"
 #include "budget/polizas_bancos.h"
 #include "catalogs/forms/vista_rejilla.h"
+#include "core/basedatos.h"
 #include "core/parametros.h"
+#include "core/version_documento.h"
+#include "inventory/receipts/totales_entrada.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -26,6 +32,8 @@
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
+#include "ui/twips.h"
 
 namespace provexa::recibos {
 
@@ -54,6 +62,55 @@ int AnchoNivelRecibo(int caracteres) { return 300 + kTwipsNivelRecibo * caracter
 QString TituloCCostoRecibo(int niveles)
 {
     return niveles == 1 ? QStringLiteral("C.C.") : niveles == 2 ? QStringLiteral("C.Costo") : QStringLiteral("Centro de Costo");
+}
+
+// The lines grid's two heading rows: over each column the heading of its group (equal neighbours
+// merged into one cell), below it the column's own title.
+class EncabezadoDobleRecibo final : public QHeaderView {
+public:
+    explicit EncabezadoDobleRecibo(QWidget* padre) : QHeaderView(Qt::Horizontal, padre)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+    QStringList grupos;
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(2 * (fontMetrics().height() + 6));
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override
+    {
+        const int mitad = r.height() / 2;
+        QHeaderView::paintSection(p, QRect(r.left(), r.top() + mitad, r.width(), r.height() - mitad), seccion);
+        const QString grupo = seccion < grupos.size() ? grupos[seccion] : QString();
+        // The merged cell spans the neighbours with the same heading; this section draws its part.
+        int primera = seccion, ultima = seccion;
+        while (primera > 0 && grupos.value(primera - 1) == grupo) --primera;
+        while (ultima + 1 < grupos.size() && grupos.value(ultima + 1) == grupo) ++ultima;
+        const int x1 = sectionViewportPosition(primera);
+        const int x2 = sectionViewportPosition(ultima) + sectionSize(ultima);
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        opcion.rect = QRect(x1, r.top(), x2 - x1, mitad);
+        opcion.text = grupo;
+        opcion.textAlignment = Qt::AlignCenter;
+        opcion.section = seccion;
+        opcion.position = QStyleOptionHeader::Middle;
+        p->save();
+        p->setClipRect(QRect(r.left(), r.top(), r.width(), mitad));
+        style()->drawControl(QStyle::CE_Header, &opcion, p, this);
+        p->restore();
+    }
+};
+
+QString TituloNivelRecibo(int nivel, int ancho)
+{
+    return ancho > 2 ? QStringLiteral("Niv %1").arg(nivel) : QStringLiteral("N%1").arg(nivel);
 }
 
 // A grid laid out anew: its view is replaced by one over the new grid, in the same place.
@@ -264,9 +321,15 @@ void VDfrmReciboSolPagoAlt::Construye()
     auto* nombres = new QHBoxLayout;
     lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
     lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
+    lblMeta = etiqueta(QString(), QStringLiteral("lblMeta"));
+    lblActividad = etiqueta(QString(), QStringLiteral("lblActividad"));
     nombres->addWidget(lblCuenta, 1);
     nombres->addWidget(lblCCosto, 1);
+    nombres->addWidget(lblMeta, 1);
+    nombres->addWidget(lblActividad, 1);
     vc->addLayout(nombres);
+    lblCuentaCentroCosto = etiqueta(QString(), QStringLiteral("lblCuentaCentroCosto"));
+    vc->addWidget(lblCuentaCentroCosto);
     medio->addWidget(control, 1);
 
     fraRetenciones = new sFrame(QStringLiteral("Retenciones o Deducciones:"), this, QStringLiteral("fraRetenciones"));
@@ -291,18 +354,16 @@ void VDfrmReciboSolPagoAlt::Construye()
     fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
     auto* vf = new QVBoxLayout(fraFacturas);
     vf->setContentsMargins(4, 2, 4, 2);
-    std::vector<ColumnaRejilla> colFacturas(kColumnasFacturaRecibo);
-    colFacturas[colfac::kImporte].tipo = TipoColumna::Numero;
-    colFacturas[colfac::kDirectorio].tipo = TipoColumna::Digitos;
-    facturas_ = std::make_unique<catalogos::RejillaDatos>(std::move(colFacturas));
-    facturas_->PonEncabezados({{QStringLiteral("Factura"), 1300}, {QStringLiteral("Fecha"), 1100},
-                               {QStringLiteral("Vence"), 1100}, {QStringLiteral("% IVA"), 700},
-                               {QStringLiteral("Ret. ISR"), 800}, {QStringLiteral("Importe"), 1300},
-                               {QStringLiteral("Directorio"), 1000}, {QStringLiteral("UUID"), 2500}});
+    facturas_ = std::make_unique<catalogos::RejillaDatos>(ColumnasFacturasRecibo());
+    facturas_->PonEncabezados(EncabezadosFacturasRecibo());
     facturas_->PonRenglones(1);
+    eventosFacturas_ =
+        std::make_unique<RejillaFacturasRecibo>(*facturas_, static_cast<AnfitrionFacturasRecibo&>(*this));
+    facturas_->PonEventos(eventosFacturas_.get());
     fgFacturas = new catalogos::VistaRejilla(*facturas_, fraFacturas);
     fgFacturas->setObjectName(QStringLiteral("fgFacturas"));
     fgFacturas->AplicaColumnas();
+    fgFacturas->installEventFilter(this);
     vf->addWidget(fgFacturas, 1);
     auto* pieFac = new QHBoxLayout;
     lblNombreDirectorio = etiqueta(QString(), QStringLiteral("lblNombreDirectorio"));
@@ -529,45 +590,74 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
     const CParametros& p = Parametros();
     std::vector<ColumnaRejilla> columnas;
     std::vector<EncabezadoColumna> encabezados;
-    // A group's heading stands over its first level.
+    gruposLineas_.clear();
+    // Level columns as wide as their levels; the five amounts share what is left (on resizing).
     for (size_t i = 0; i < cuentas.size(); ++i) {
         columnas.push_back({TipoColumna::Digitos, cuentas[i], {}});
-        encabezados.push_back({i == 0 ? QStringLiteral("Cuentas") : QString(), AnchoNivelRecibo(cuentas[i])});
+        encabezados.push_back({TituloNivelRecibo(int(i) + 1, cuentas[i]), cuentas[i] * 180});
+        gruposLineas_ << QStringLiteral("Cuentas");
     }
     const bool soloCuenta = p.EMP_PttosValidarSoloCuenta;
     for (size_t i = 0; i < ccostos.size(); ++i) {
         columnas.push_back({soloCuenta ? TipoColumna::Oculta : TipoColumna::Digitos, ccostos[i], {}});
-        encabezados.push_back(
-            {i == 0 ? TituloCCostoRecibo(int(ccostos.size())) : QString(), AnchoNivelRecibo(ccostos[i])});
+        encabezados.push_back({TituloNivelRecibo(int(i) + 1, ccostos[i]), ccostos[i] * 230});
+        gruposLineas_ << TituloCCostoRecibo(int(ccostos.size()));
     }
     if (p.EMP_UsaMetas) {
-        columnas.push_back({TipoColumna::Digitos, 4, {}});
-        encabezados.push_back({QStringLiteral("Meta"), 700});
-        columnas.push_back({TipoColumna::Digitos, 4, {}});
-        encabezados.push_back({QStringLiteral("Act."), 700});
+        for (const char* t : {"Meta", "Act."}) {
+            columnas.push_back({TipoColumna::Digitos, 4, {}});
+            encabezados.push_back({QString::fromLatin1(t), 540});
+            gruposLineas_ << QStringLiteral("Presupuesto");
+        }
     }
     for (const char* c : kColumnasImporteRecibo) {
         columnas.push_back({TipoColumna::Numero, 0, {}});
         encabezados.push_back({QString::fromLatin1(c), 1500});
+        gruposLineas_ << QStringLiteral("Presupuesto");
     }
     FG = ReemplazaRejillaRecibo(FG, lineas_, std::move(columnas), std::move(encabezados), kRenglonesLineas);
+    auto* encabezado = new EncabezadoDobleRecibo(FG);
+    encabezado->grupos = gruposLineas_;
+    FG->setHorizontalHeader(encabezado);
+    FG->AplicaColumnas();
+    FG->installEventFilter(this);
+    connect(FG, &catalogos::VistaRejilla::GanoFoco, this, &VDfrmReciboSolPagoAlt::LineasGananFoco);
+    eventosLineas_ = std::make_unique<RejillaLineasRecibo>(*lineas_, static_cast<AnfitrionLineasRecibo&>(*this),
+                                                           lineasCfg_, BusquedasLineas::DeSesion());
+    lineas_->PonEventos(eventosLineas_.get());
+    AjustaAnchosLineas();
 
     std::vector<ColumnaRejilla> colRet;
     std::vector<EncabezadoColumna> encRet;
+    QStringList gruposRet;
     for (size_t i = 0; i < cuentas.size(); ++i) {
         colRet.push_back({TipoColumna::Digitos, cuentas[i], {}});
-        encRet.push_back({i == 0 ? QStringLiteral("Cuenta") : QString(), AnchoNivelRecibo(cuentas[i])});
+        encRet.push_back({TituloNivelRecibo(int(i) + 1, cuentas[i]), cuentas[i] * 180});
+        gruposRet << QStringLiteral("Cuentas");
     }
     colRet.push_back({TipoColumna::Numero, 0, {}});
-    encRet.push_back({QStringLiteral("Importe"), 1400});
+    encRet.push_back({QStringLiteral("Importe"), 1500});
+    gruposRet << QString();
     fgRetenciones =
         ReemplazaRejillaRecibo(fgRetenciones, retenciones_, std::move(colRet), std::move(encRet), kRenglonesRetenciones);
+    auto* encabezadoRet = new EncabezadoDobleRecibo(fgRetenciones);
+    encabezadoRet->grupos = gruposRet;
+    fgRetenciones->setHorizontalHeader(encabezadoRet);
+    fgRetenciones->AplicaColumnas();
+    connect(fgRetenciones, &catalogos::VistaRejilla::GanoFoco, this, [this] {
+        if (retenciones_->Renglones() > 0) retenciones_->PonCursor(retenciones_->Fila(), 0);
+    });
+    eventosRetenciones_ = std::make_unique<RejillaRetencionesRecibo>(
+        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, BusquedasLineas::DeSesion());
+    retenciones_->PonEventos(eventosRetenciones_.get());
 }
 
 void VDfrmReciboSolPagoAlt::Conecta()
 {
     connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPagoAlt::Alta);
     connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPagoAlt::Alta);
+    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmReciboSolPagoAlt::Guarda);
+    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VDfrmReciboSolPagoAlt::EliminarRecibo);
     connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
     connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
     connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
@@ -595,11 +685,23 @@ void VDfrmReciboSolPagoAlt::Conecta()
         });
     }
     connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
+    connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
     connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
-    connect(cmdFacturas, &QPushButton::clicked, this, [this] { fraFacturas->setVisible(!fraFacturas->isVisible()); });
-    connect(cmdRetenciones, &QPushButton::clicked, this,
-            [this] { fraRetenciones->setVisible(!fraRetenciones->isVisible()); });
+    connect(cmdFacturas, &QPushButton::clicked, this, [this] {
+        fraFacturas->setVisible(!fraFacturas->isVisible());
+        if (!fraFacturas->isVisible()) return;
+        fraFacturas->raise();
+        facturas_->PonCursor(0, 0);
+        fgFacturas->setFocus();
+    });
+    connect(cmdRetenciones, &QPushButton::clicked, this, [this] {
+        fraRetenciones->setVisible(!fraRetenciones->isVisible());
+        if (!fraRetenciones->isVisible() || retenciones_->Renglones() == 0) return;
+        fraRetenciones->raise();
+        retenciones_->PonCursor(0, 0);
+        fgRetenciones->setFocus();
+    });
     connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
         for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
             if (!marcado) txtDato[size_t(i)]->clear();
@@ -670,21 +772,152 @@ void VDfrmReciboSolPagoAlt::SaleFolio()
 
 bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referencia)
 {
-    Q_UNUSED(referencia);
-    LiberaFolios();
-    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
-    if (!e.ok || !e.estatus) return false;
+    chkEjercer->setChecked(false);
+    chkEjercer->setEnabled(false);
+    lblTipo->clear();
+    MuestraEstatus(nullptr);
+    Cancelando = CambioEjercido = ReciboNuevo = false;
+    EstatusRecibo.clear();
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
     // A loaded receipt ends the prior-period and initial-balance modes.
     modos_.modoAnterior = modos_.modoSaldosIniciales = false;
     modos_.lblAnterior = modos_.lblSaldos = false;
     modos_.contrasenaVisible = false;
     MuestraModos();
-    ReciboNuevo = false;
-    EstatusRecibo = *e.estatus;
-    MuestraEstatus(BuscaEstatus(*e.estatus));
-    HabilitaCaptura(false);
-    btnIMPRIMIR->setEnabled(true);
+    bool ok = false;
+    const std::optional<Recibo> r = CargaRecibo(*con_, folio, referencia, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    if (!r) return false;
+    LiberaFolios();
+    if (!referencia.trimmed().isEmpty()) {
+        Mensaje(textos::kReferenciaIncluida, Icono::Informacion, windowTitle());
+        txtFolio->setText(r->folio);
+        SaleFolio();
+        return true;
+    }
+    MuestraRecibo(*r);
     return true;
+}
+
+void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
+{
+    const CParametros& p = Parametros();
+    txtDato[dato::kReferencia]->setText(r.referenciaAlt);
+    ReparteNivelesEnCajas(r.cuentaProv, txtCtaProveedor, kTipoCuenta);
+    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaProv));
+    cboTipo->setSeleccion(r.tipo);
+    ValidaTipo();
+    if (r.tipo == 2) {
+        ReparteNivelesEnCajas(r.cuentaXComprobar, txtCtaGastosXComprobar, kTipoCuenta);
+        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaXComprobar));
+    }
+    if (p.PAR_SepararIVA) {
+        ReparteNivelesEnCajas(r.cuentaIva, txtCtaIVA, kTipoCuenta);
+        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaIva));
+        txtImporteIVA->setText(entradas::TextoCeldaNumero(r.importeIva));
+    } else {
+        txtImporteIVA->setText(0);
+    }
+    txtDato[dato::kUnidadResp]->setText(r.unidadResp);
+    txtDato[dato::kConcepto]->setText(r.concepto);
+    txtDato[dato::kNombre]->setText(r.nombre);
+    txtDato[dato::kBeneficiario]->setText(r.beneficiario);
+    txtDato[dato::kFecha]->setText(r.fecha);
+    btnIMPRIMIR->setEnabled(true);
+    if (r.poliza > 0) {
+        chkEjercer->setChecked(true);
+        txtDato[dato::kPoliza]->setText(r.poliza);
+        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
+        if (r.fechaEjercido.isValid()) txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
+        else txtDato[dato::kFechaEjercido]->clear();
+        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(r.tipoPoliza))
+            lblTipo->setCaption(*nombre);
+    } else {
+        txtDato[dato::kPoliza]->clear();
+    }
+    EstatusRecibo = r.estatus;
+    const AccionesEstatus a = EstadoRecibo(r.estatus);
+    MuestraEstatus(BuscaEstatus(r.estatus));
+    chkEjercer->setEnabled(a.saldoEjercido);
+    if (a.baja) BARRA->setUpBAJA(*a.baja);
+    BARRA->setUpCAMBIO(a.cambio);
+
+    // The lines, their figures as stored.
+    const ColumnasLineas& col = lineasCfg_.columnas;
+    {
+        catalogos::RejillaDatos::Lote lote(*lineas_);
+        lineas_->PonRenglones(0);
+        lineas_->PonRenglones(std::max(kRenglonesLineas, int(r.lineas.size()) + 1));
+        for (int f = 0; f < int(r.lineas.size()); ++f) {
+            const LineaRecibo& l = r.lineas[size_t(f)];
+            for (int n = 0; n < col.nivelesCuenta; ++n)
+                lineas_->PonCelda(f, n, l.cuenta.isEmpty() ? QString() : ExtraeNivel(l.cuenta, n + 1, kTipoCuenta));
+            for (int n = 0; n < col.nivelesCCosto; ++n)
+                lineas_->PonCelda(f, col.PrimeraCCosto() + n,
+                                  l.ccosto.isEmpty() ? QString() : ExtraeNivel(l.ccosto, n + 1, kTipoCCosto));
+            if (col.usaMetas) {
+                lineas_->PonCelda(f, col.Meta(), l.meta ? QString::number(l.meta) : QString());
+                lineas_->PonCelda(f, col.Actividad(), l.actividad ? QString::number(l.actividad) : QString());
+            }
+            const Moneda cifras[] = {l.asignado, l.ejercido, l.comprometido, l.importe, l.saldo};
+            for (int k = 0; k < 5; ++k) lineas_->PonCelda(f, col.Asignado() + k, TextoCifra(cifras[k]));
+        }
+        lineas_->PonCursor(0, 0);
+    }
+    // Retentions shown read-only, so what is printed and saved again sees them.
+    {
+        catalogos::RejillaDatos::Lote lote(*retenciones_);
+        const int importe = retenciones_->Columnas() - 1;
+        retenciones_->PonRenglones(0);
+        retenciones_->PonRenglones(std::max(kRenglonesRetenciones, int(r.retenciones.size()) + 1));
+        for (int f = 0; f < int(r.retenciones.size()) && importe > 0; ++f) {
+            for (int n = 0; n < importe; ++n)
+                retenciones_->PonCelda(f, n, ExtraeNivel(r.retenciones[size_t(f)].cuenta, n + 1, kTipoCuenta));
+            retenciones_->PonCelda(f, importe,
+                                   entradas::ImagenMoneda(r.retenciones[size_t(f)].importe,
+                                                          QStringLiteral("#,###,###,##0.00")));
+        }
+    }
+    if (eventosRetenciones_) eventosRetenciones_->SumaRetenciones();
+    {
+        catalogos::RejillaDatos::Lote lote(*facturas_);
+        facturas_->PonRenglones(0);
+        facturas_->PonRenglones(std::max(1, r.facturas.Ultima()));
+        for (int f = 1; f <= r.facturas.Ultima(); ++f)
+            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f - 1, c, r.facturas.Celda(f, c));
+    }
+    eventosFacturas_->SumaFacturas();
+    QStringList importes;
+    for (const LineaRecibo& l : r.lineas) importes << l.importe.Texto();
+    if (const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text()))
+        lblTOTAL->setCaption(TextoTotalRecibo(*neto));
+    HabilitaCaptura(false);
+    versionCargada_ = r.version;
+    reciboCargado_ = r;
+}
+
+void VDfrmReciboSolPagoAlt::EliminarRecibo()
+{
+    if (lblBaja->isVisibleTo(this)) return;
+    const Respuesta respuesta =
+        Pregunta(textos::kEliminarDocumento, windowTitle(), Botones::SiNoCancelar, Icono::Pregunta);
+    // Only a stored receipt on screen is cancelled; no transaction waits on the question.
+    if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
+        Cancelando = true;
+        const ResultadoCancelacion c = CancelaRecibo(*con_, *reciboCargado_);
+        if (!c.ok) {
+            if (c.modificado)
+                AvisaDocumentoModificado();
+            else
+                ManejaErrorBD(con_);
+        }
+    }
+    LimpiaPantalla();
+    txtFolio->clear();
 }
 
 void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
@@ -744,7 +977,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
         w->setVisible(p.PAR_SepararIVA);
     txtImporteIVA->setText(0);
     for (sLabel* l : {lblCuentaProveedor, lblGastosXComprobar, lblCuentaIVA, lblTotalRet, lblTOTAL, lblCCosto, lblTipo,
-                      lblCuenta})
+                      lblCuenta, lblCuentaCentroCosto, lblMeta, lblActividad})
         l->clear();
     txtDato[dato::kNombre]->setText(QStringLiteral(" "));
     chkEjercer->setChecked(false);
@@ -765,6 +998,8 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
     lblCuentaRet->clear();
     facturas_->PonRenglones(0);
     facturas_->PonRenglones(1);
+    facturas_->PonCursor(0, 0);
+    eventosFacturas_->facturaLista = false;
     lblTotalFac->setCaption(QStringLiteral("0.00"));
     lblNombreDirectorio->clear();
     HabilitaCaptura(true);
@@ -774,6 +1009,8 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
     MuestraEstatus(nullptr);
     btnIMPRIMIR->setEnabled(false);
     CambioEjercido = Cancelando = ReciboNuevo = false;
+    versionCargada_.reset();
+    reciboCargado_.reset();
     modos_ = EstadoModos{};
     MuestraModos();
     BARRA->setUpBAJA(true);
@@ -781,6 +1018,7 @@ void VDfrmReciboSolPagoAlt::LimpiaPantalla()
 
 void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
 {
+    capturaHabilitada_ = habilita;
     for (int i = dato::kReferencia; i <= dato::kBeneficiario; ++i) txtDato[size_t(i)]->setEnabled(habilita);
     cboTipo->setEnabled(habilita);
     cmdRetenciones->setEnabled(habilita);
@@ -847,5 +1085,252 @@ void VDfrmReciboSolPagoAlt::MuestraModos()
     lblSinPresupuesto->setVisible(modos_.lblSinPresupuesto);
     fraContrasena->setVisible(modos_.contrasenaVisible);
 }
+
+void VDfrmReciboSolPagoAlt::AjustaAnchosLineas()
+{
+    if (!FG || lineas_->Columnas() == 0) return;
+    const ColumnasLineas& col = lineasCfg_.columnas;
+    int izquierda = 0;
+    for (int c = 0; c < col.Asignado(); ++c)
+        if (!FG->isColumnHidden(c)) izquierda += lineas_->Encabezado(c).anchoTwips;
+    const int ancho = FG->viewport()->width() * ui::kTwipsPorPixel;
+    const int cada = std::max(900, (ancho - 500 - izquierda) / 5);
+    for (int c = col.Asignado(); c <= col.Saldo(); ++c) FG->setColumnWidth(c, ui::Pixeles(cada));
+}
+
+bool VDfrmReciboSolPagoAlt::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FG && e->type() == QEvent::Resize) AjustaAnchosLineas();
+    if (o == FG && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && eventosLineas_) {
+        eventosLineas_->BuscaCuenta();
+        return true;
+    }
+    if (o == fgFacturas && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        eventosFacturas_->TeclaEditor(114);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void VDfrmReciboSolPagoAlt::LineasGananFoco()
+{
+    if (txtDato[dato::kFecha]->text().trimmed().isEmpty()) {
+        // The focus leaves first, so the message box gives it back to the date.
+        txtDato[dato::kFecha]->setFocus();
+        Mensaje(recibos::textos::kFechaPrimero, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (lineas_->Renglones() > 0) lineas_->PonCursor(lineas_->Fila(), 0);
+}
+
+int VDfrmReciboSolPagoAlt::MesRecibo() const
+{
+    sText* fecha = txtDato[dato::kFecha];
+    if (fecha->text().trimmed().isEmpty()) return 0;
+    const QDate d = fecha->Text().toDate();
+    return d.isValid() ? d.month() : 0;
+}
+
+bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const
+{
+    const bool mostrado = lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) ||
+                          lblActualizado->isVisibleTo(this);
+    return !mostrado || CambioEjercido;
+}
+
+QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
+
+QString VDfrmReciboSolPagoAlt::TextoImporteIva() const { return txtImporteIVA->text(); }
+
+void VDfrmReciboSolPagoAlt::MuestraNombresLinea(const DecisionMovimiento& d)
+{
+    const std::pair<const std::optional<QString>*, sLabel*> nombres[] = {
+        {&d.lblCuentaCentroCosto, lblCuentaCentroCosto}, {&d.lblCuenta, lblCuenta}, {&d.lblCCosto, lblCCosto},
+        {&d.lblMeta, lblMeta}, {&d.lblActividad, lblActividad}};
+    for (const auto& [texto, etiqueta] : nombres)
+        if (*texto) etiqueta->setCaption(**texto);
+}
+
+void VDfrmReciboSolPagoAlt::MuestraTotalRecibo(const QString& total) { lblTOTAL->setCaption(total); }
+
+void VDfrmReciboSolPagoAlt::ActualizaTotal()
+{
+    if (eventosLineas_) eventosLineas_->SumaTotal();
+}
+
+std::optional<QString> VDfrmReciboSolPagoAlt::BuscaCuentaLinea()
+{
+    ui::Localizar dialogo(this);
+    dialogo.BDConta = 1;
+    dialogo.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dialogo.FldTipoDB = false;
+    dialogo.FldEnca = QStringLiteral("Catálogo de CUENTAS");
+    dialogo.DabaseName = QStringLiteral("CUENTAS");
+    dialogo.FldCve = QStringLiteral("CCTAS");
+    dialogo.FldName = QStringLiteral("CNOM");
+    dialogo.FldVal = 0;
+    dialogo.FldCveMaxLen = 30;
+    dialogo.FldSCve.clear();
+    dialogo.FldSCveMaxLen = 0;
+    dialogo.FldFind = 2;
+    dialogo.TipoFldCve = 1;
+    dialogo.CodigoSalida = 0;
+    dialogo.exec();
+    dialogo.FldFind = 0;
+    const QString elegida = dialogo.CodigoSalida.toString().trimmed();
+    if (elegida.isEmpty() || elegida == QStringLiteral("0")) return std::nullopt;
+    return elegida;
+}
+
+void VDfrmReciboSolPagoAlt::BuscaCuenta()
+{
+    if (eventosLineas_) eventosLineas_->BuscaCuenta();
+}
+
+void VDfrmReciboSolPagoAlt::FocoGuardar()
+{
+    BARRA->setUpGUARDAR(true);
+    BARRA->setFocus();
+}
+
+void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }
+
+PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
+{
+    PantallaRecibo p;
+    Recibo& r = p.recibo;
+    const auto fecha = [this](int i) {
+        sText* campo = txtDato[size_t(i)];
+        return campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
+    };
+    r.folio = FolioEnPantalla();
+    r.unidadResp = txtDato[dato::kUnidadResp]->text();
+    r.concepto = txtDato[dato::kConcepto]->text();
+    r.nombre = txtDato[dato::kNombre]->text();
+    r.beneficiario = txtDato[dato::kBeneficiario]->text();
+    r.fecha = fecha(dato::kFecha);
+    p.fechaVacia = !r.fecha.isValid();
+    r.poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
+    r.tipoPoliza = txtDato[dato::kTipoPoliza]->text().trimmed();
+    r.fechaEjercido = fecha(dato::kFechaEjercido);
+    r.cuentaProv = ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
+    r.cuentaXComprobar = ObtenCuentaDeNiveles(txtCtaGastosXComprobar, kTipoCuenta).trimmed();
+    r.cuentaIva = ObtenCuentaDeNiveles(txtCtaIVA, kTipoCuenta).trimmed();
+    r.tipo = TipoSeleccionado();
+    r.importeIva = TextoAMoneda(txtImporteIVA->text());
+    r.version = versionCargada_;
+    r.facturas = eventosFacturas_->Facturas();
+    p.cfg = lineasCfg_;
+    p.lineas = eventosLineas_->Renglones();
+    for (int f = 0; f < retenciones_->Renglones(); ++f) p.retenciones.push_back(retenciones_->Valores(f));
+    p.totalRecibo = lblTOTAL->text();
+    p.modos = modos_;
+    p.capturaFacturas = Parametros().PAR_CapturaFacturas;
+    p.separarIva = Parametros().PAR_SepararIVA;
+    p.saldoEjercido = chkEjercer->isChecked();
+    return p;
+}
+
+void VDfrmReciboSolPagoAlt::PonFocoChequeo(const ChequeoRecibo& c)
+{
+    switch (c.foco) {
+    case FocoRecibo::Fecha: txtDato[dato::kFecha]->setFocus(); break;
+    case FocoRecibo::CuentaProveedor: txtCtaProveedor.first()->setFocus(); break;
+    case FocoRecibo::CuentaXComprobar: txtCtaGastosXComprobar.first()->setFocus(); break;
+    case FocoRecibo::CuentaIva: txtCtaIVA.first()->setFocus(); break;
+    case FocoRecibo::Retenciones:
+        fraRetenciones->setVisible(true);
+        if (c.fila >= 0) retenciones_->PonCursor(c.fila, 0);
+        fgRetenciones->setFocus();
+        break;
+    case FocoRecibo::Lineas:
+        if (c.fila >= 0) lineas_->PonCursor(c.fila, 0);
+        FG->setFocus();
+        break;
+    case FocoRecibo::Facturas:
+        fraFacturas->setVisible(true);
+        fraFacturas->raise();
+        if (c.fila >= 1) facturas_->PonCursor(c.fila - 1, 0);
+        fgFacturas->setFocus();
+        break;
+    case FocoRecibo::Ejercer: chkEjercer->setFocus(); break;
+    case FocoRecibo::Poliza: txtDato[dato::kPoliza]->setFocus(); break;
+    case FocoRecibo::TipoPoliza: txtDato[dato::kTipoPoliza]->setFocus(); break;
+    case FocoRecibo::FechaEjercido: txtDato[dato::kFechaEjercido]->setFocus(); break;
+    case FocoRecibo::Ninguno: break;
+    }
+}
+
+void VDfrmReciboSolPagoAlt::Guarda()
+{
+    if (!eventosLineas_) return;
+    const PantallaRecibo p = LeePantalla();
+    const BusquedasLineas busquedas = BusquedasLineas::DeSesion();
+    bool autorizada = false;
+    for (;;) {
+        const ChequeoRecibo c = ValidaRecibo(p, busquedas, autorizada);
+        if (c.pideAutorizacion && !autorizada &&
+            Pregunta(textos::kNegativo, windowTitle(), Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+            PideAutorizacion && PideAutorizacion(txtFolio->TextoSinFormato().trimmed())) {
+            autorizada = true;
+            continue;
+        }
+        if (c.ok) break;
+        if (c.mensaje) Mensaje(*c.mensaje, Icono::Informacion, c.titulo.isEmpty() ? windowTitle() : c.titulo);
+        PonFocoChequeo(c);
+        return;
+    }
+    const bool comprometido = lblComprometido->isVisibleTo(this);
+    const bool ejercido = lblActualizado->isVisibleTo(this);
+    const bool baja = lblBaja->isVisibleTo(this);
+    // A stored receipt is saved again only to exercise a committed one.
+    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja || CambioEjercido) return;
+    LiberaFolios();
+    Recibo r = p.recibo;
+    r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
+    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+    OpcionesGuardado o;
+    o.nuevo = !comprometido;
+    o.anterior = modos_.modoAnterior;
+    o.saldosIniciales = modos_.modoSaldosIniciales;
+    o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);
+    o.referencia = txtDato[dato::kReferencia]->text();
+    o.textoBitacora = TextoBitacoraRecibo(r.folio, o.referencia, chkEjercer->isChecked(), baja, r.lineas, r.tipo);
+    const ResultadoGuardado g = GuardaRecibo(*con_, r, o);
+    if (!g.ok) {
+        // The screen stays as it was, to be saved again.
+        if (g.sinPresupuesto)
+            Mensaje(textos::kNoEsSuficiente, Icono::Informacion, windowTitle());
+        else if (g.modificado)
+            AvisaDocumentoModificado();
+        else
+            ManejaErrorBD(con_);
+        return;
+    }
+    if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
+    Alta();
+}
+
+void VDfrmReciboSolPagoAlt::MuestraTotalFacturas(const QString& total) { lblTotalFac->setCaption(total); }
+
+void VDfrmReciboSolPagoAlt::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
+
+std::optional<std::pair<QString, QString>> VDfrmReciboSolPagoAlt::BuscarDirectorio()
+{
+    const auto elegido = ui::BuscaDirectorioProveedores(this);
+    fgFacturas->setFocus();
+    return elegido;
+}
+
+void VDfrmReciboSolPagoAlt::MuestraCuentaRetencion(const QString& nombre) { lblCuentaRet->setCaption(nombre); }
+
+void VDfrmReciboSolPagoAlt::MuestraTotalRetenciones(const QString& total)
+{
+    lblTotalRet->setCaption(total);
+    ActualizaTotal();
+}
+
+void VDfrmReciboSolPagoAlt::FocoRetenciones() { fgRetenciones->setFocus(); }
 
 }  // namespace provexa::recibos

@@ -16,7 +16,12 @@
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/recibo.h"
+#include "treasury/recibos/rejilla_facturas_recibo.h"
+#include "treasury/recibos/rejilla_lineas_recibo.h"
+#include "treasury/recibos/rejilla_retenciones_recibo.h"
 
 class QCheckBox;
 class QLabel;
@@ -53,7 +58,10 @@ constexpr int kCampos = 12;
 constexpr int kRenglonesLineas = 28;
 constexpr int kRenglonesRetenciones = 5;
 
-class VDfrmReciboSolPagoAlt : public QWidget {
+class VDfrmReciboSolPagoAlt : public QWidget,
+                              private AnfitrionLineasRecibo,
+                              private AnfitrionFacturasRecibo,
+                              private AnfitrionRetencionesRecibo {
     Q_OBJECT
 public:
     explicit VDfrmReciboSolPagoAlt(QWidget* padre = nullptr);
@@ -78,6 +86,9 @@ public:
     controles::sLabel* lblTipo = nullptr;
     controles::sLabel* lblCuenta = nullptr;  // the account name of the lines grid
     controles::sLabel* lblCCosto = nullptr;
+    controles::sLabel* lblCuentaCentroCosto = nullptr;  // the name of the key cell just left
+    controles::sLabel* lblMeta = nullptr;
+    controles::sLabel* lblActividad = nullptr;
     controles::sLabel* lblTOTAL = nullptr;
     controles::sLabel* lblTotalRet = nullptr;
     controles::sLabel* lblTotalFac = nullptr;
@@ -105,6 +116,11 @@ public:
     catalogos::RejillaDatos& Lineas() { return *lineas_; }
     catalogos::RejillaDatos& Retenciones() { return *retenciones_; }
     catalogos::RejillaDatos& Facturas() { return *facturas_; }
+    // The lines grid's events (none without the accounting connection).
+    RejillaLineasRecibo* EventosLineas() { return eventosLineas_.get(); }
+    RejillaFacturasRecibo& EventosFacturas() { return *eventosFacturas_; }
+    // The heading over each column of the lines grid (its first heading row).
+    const QStringList& GruposLineas() const { return gruposLineas_; }
 
     // Form state.
     bool ReciboNuevo = false;
@@ -118,6 +134,10 @@ public:
 
     // The toolbar's actions.
     void Alta();
+    // GUARDAR: the checks, then the save; a new receipt only after it was stored.
+    void Guarda();
+    // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
+    void EliminarRecibo();
     void Navega(RepositorioRecibos::Accion accion);
     void Cerrar();
     // Leaving the folio field.
@@ -137,6 +157,10 @@ public:
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita);
     bool CampoConValor(controles::sText* campo);
+    // `lblTOTAL` again from the lines, the retentions and the VAT amount.
+    void ActualizaTotal();
+    // The accounts search of the lines grid (F3).
+    void BuscaCuenta();
     // Loads a stored receipt by folio or reference; false when none was found or the read failed.
     bool CargarRecibo(int32_t folio, const QString& referencia);
     // The status labels of a loaded receipt (all hidden for a new one).
@@ -144,6 +168,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Construye();
@@ -155,12 +180,56 @@ private:
     void MuestraModos();
     void LiberaFolios();
     int32_t FolioEnPantalla() const;
+    void AjustaAnchosLineas();
+    PantallaRecibo LeePantalla() const;
+    void MuestraRecibo(const Recibo& r);
+    void PonFocoChequeo(const ChequeoRecibo& c);
+    void LineasGananFoco();
+
+    // What the lines grid asks of the window.
+    int TipoDelRecibo() const override { return TipoSeleccionado(); }
+    int MesRecibo() const override;
+    const EstadoModos& ModosRecibo() const override { return modos_; }
+    bool CancelandoRecibo() const override { return Cancelando; }
+    bool LineasEditables() const override { return capturaHabilitada_; }
+    bool PermiteAgregarLinea() const override;
+    QString TextoRetenciones() const override;
+    QString TextoImporteIva() const override;
+    QString TituloRecibo() const override { return windowTitle(); }
+    void MuestraNombresLinea(const DecisionMovimiento& d) override;
+    void MuestraTotalRecibo(const QString& total) override;
+    std::optional<QString> BuscaCuentaLinea() override;
+    void FocoGuardar() override;
+    void FocoLineas() override;
+
+    // What the invoices grid asks of the window.
+    void MuestraTotalFacturas(const QString& total) override;
+    void MuestraNombreDirectorio(const QString& nombre) override;
+    std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
+    QString TituloFacturas() const override { return windowTitle(); }
+
+    // What the retentions grid asks of the window.
+    bool RetencionesEditables() const override { return capturaHabilitada_; }
+    bool PermiteAgregarRetencion() const override { return PermiteAgregarLinea(); }
+    bool CancelandoRetenciones() const override { return Cancelando; }
+    QString TituloRetenciones() const override { return windowTitle(); }
+    void MuestraCuentaRetencion(const QString& nombre) override;
+    void MuestraTotalRetenciones(const QString& total) override;
+    void FocoGuardarRetenciones() override { FocoGuardar(); }
+    void FocoRetenciones() override;
 
     ConexionRef con_;
     RepositorioRecibos repo_;
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
     std::unique_ptr<catalogos::RejillaDatos> retenciones_;
     std::unique_ptr<catalogos::RejillaDatos> facturas_;
+    std::unique_ptr<RejillaLineasRecibo> eventosLineas_;
+    std::unique_ptr<RejillaFacturasRecibo> eventosFacturas_;
+    std::unique_ptr<RejillaRetencionesRecibo> eventosRetenciones_;
+    QStringList gruposLineas_;
+    bool capturaHabilitada_ = true;
+    std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
+    std::optional<Recibo> reciboCargado_;    // the stored receipt on screen
     EstadoModos modos_;
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;

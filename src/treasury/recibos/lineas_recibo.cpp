@@ -42,6 +42,10 @@ std::optional<QString> DescripcionMetaLinea(const QString& sql, const QVariantLi
     return NuloATexto(rs->Campo(0));
 }
 
+// Mixed validation is the kind a company has when it checks neither by account only nor by
+// account and cost centre, whether or not its mixed flag is set.
+bool ValidacionMixtaLinea(const solicitudes::ValidacionContable& v) { return !v.soloCuenta && !v.cuentaYCCosto; }
+
 bool CCostoSinExigir(int tipo)
 {
     const TipoRecibo* t = BuscaTipoRecibo(tipo);
@@ -178,7 +182,7 @@ DecisionMovimiento DecideMovimiento(const ConfiguracionLineas& cfg, const Busque
     const bool usaCC = !k.cuenta.isEmpty() && b.cuentaUsaCCosto(k.cuenta);
     const solicitudes::ValidacionContable& v = cfg.validacion;
     const int ultimaCuenta = col.nivelesCuenta - 1;
-    const bool sinCC = v.soloCuenta || (v.mixto && !usaCC);
+    const bool sinCC = v.soloCuenta || (ValidacionMixtaLinea(v) && !usaCC);
     const bool completa = sinCC ? c == ultimaCuenta : col.EsClave(c);
     if (!completa) return d;
 
@@ -231,7 +235,7 @@ DecisionMovimiento DecideMovimiento(const ConfiguracionLineas& cfg, const Busque
         };
         if (nombreCuenta.isEmpty() && (v.soloCuenta || m.colDestino > ultimaCuenta))
             return rechaza(textos::kCuentasIncorrectas, textos::kTituloCuentas);
-        const bool pideCC = !sinCC && col.nivelesCCosto > 0 && (v.mixto || !CCostoSinExigir(tipo));
+        const bool pideCC = !sinCC && col.nivelesCCosto > 0 && (ValidacionMixtaLinea(v) || !CCostoSinExigir(tipo));
         if (pideCC && nombreCCosto.isEmpty() && m.colDestino > ultimaCC)
             return rechaza(textos::kCuentasIncorrectas, textos::kTituloCuentas);
         if (col.usaMetas && !sinCC) {
@@ -275,14 +279,15 @@ std::optional<DestinoCursor> NavegaLinea(const ConfiguracionLineas& cfg, const B
     // An unfinished line is not left downwards.
     if (m.fila < m.filaDestino) {
         if (k.cuenta.isEmpty()) return DestinoCursor{m.fila, 0};
-        const bool exige = (v.cuentaYCCosto && !CCostoSinExigir(tipo)) || (v.mixto && usaCC);
+        const bool exige = (v.cuentaYCCosto && !CCostoSinExigir(tipo)) || (ValidacionMixtaLinea(v) && usaCC);
         if (exige && col.nivelesCCosto > 0 && k.ccosto.isEmpty()) return DestinoCursor{m.fila, col.PrimeraCCosto()};
     }
     if (cd == col.Importe() && !cfg.capturaSinRegistro && !modoNoValidar &&
         TextoAMoneda(CeldaLinea(renglon(m.filaDestino), col.Asignado())) == Moneda())
         return DestinoCursor{m.filaDestino, 0};
     const ClaveLinea kd = LeeClaveLinea(cfg, b, renglon(m.filaDestino));
-    const bool sinCC = v.soloCuenta || (v.mixto && !(!kd.cuenta.isEmpty() && b.cuentaUsaCCosto(kd.cuenta)));
+    const bool sinCC =
+        v.soloCuenta || (ValidacionMixtaLinea(v) && !(!kd.cuenta.isEmpty() && b.cuentaUsaCCosto(kd.cuenta)));
     // Columns that are not typed in.
     const int primeraFija = sinCC ? col.PrimeraCCosto() : col.Asignado();
     if (c < cd && ((cd >= primeraFija && cd <= col.Comprometido()) || cd == col.Saldo()))

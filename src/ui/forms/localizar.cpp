@@ -355,4 +355,25 @@ std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusque
     return dlg.CodigoSalida.toString();
 }
 
+std::optional<std::pair<QString, QString>> BuscaDirectorioProveedores(QWidget* padre)
+{
+    Localizar dlg(padre);
+    dlg.BDConta = 1;
+    dlg.TipoBD = Parametros().EMP_DBaseContableCta.startsWith(QLatin1Char('1')) ? 1 : 0;
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Directorio Proveedores");
+    dlg.DabaseName = QStringLiteral("Directorio");
+    dlg.FldName = QStringLiteral("DIR_NOM");
+    dlg.FldCve = QStringLiteral("DIR_CVE");
+    dlg.FldCveMaxLen = 10;
+    dlg.FldSCveMaxLen = 0;
+    dlg.FldFiltro = QStringLiteral("DIR_CVE <> 0");
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    dlg.FldFind = 0;
+    const QString clave = dlg.CodigoSalida.toString().trimmed();
+    if (clave.isEmpty() || clave.toLongLong() <= 0) return std::nullopt;
+    return std::make_pair(clave, dlg.Descripcion);
+}
+
 }  // namespace provexa::ui

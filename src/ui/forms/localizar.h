@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <QVariant>
 
 #include "platform/controls/controles_basicos.h"  // sText needs sLabel complete
@@ -99,5 +101,9 @@ void InstalaEnlaceContableBusqueda(std::function<void()> abre, std::function<voi
 // The catalogue search of catalogue-key entry fields (F2, F3), answered with Localizar; the
 // main window installs it with controles::InstalaBuscadorCatalogo.
 std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusqueda& p);
+
+// The payee directory of the accounting database ("Directorio Proveedores"), modal over
+// `padre`: the key and name chosen, or nothing.
+std::optional<std::pair<QString, QString>> BuscaDirectorioProveedores(QWidget* padre);
 
 }  // namespace provexa::ui

@@ -1,0 +1,238 @@
+#include "treasury/recibos/carga_recibo.h"
+
+#include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::recibos {
+
+namespace {
+
+QString TextoCargado(const QVariant& v) { return NuloATexto(v).trimmed(); }
+
+// A stored date; none for Null and for 1 January 1900, which stands for none.
+QDate FechaCargada(const QVariant& v)
+{
+    const QDate d = NuloAFecha(v);
+    return d.isValid() && d > QDate(1900, 1, 1) ? d : QDate();
+}
+
+const QString kColumnasEncabezadoCarga = QStringLiteral(
+    "SPA_Folio, SPA_Referencia, SPA_ReferenciaAlt, SPA_CuentaProv, SPA_Tipo, SPA_CuentaXComprobar, SPA_CuentaIVA, "
+    "SPA_ImporteIVA, SPA_UnidadResp, SPA_Concepto, SPA_Nombre, SPA_Beneficiario, SPA_FechaComprometido, SPA_Poliza, "
+    "SPA_TipoPol, SPA_FechaEjercido, SPA_Estatus, SPA_PptoComprometido, VersionFila");
+
+// COM_VDObtenerReciboSolicPagoAlt (folio, reference): the header of the folio, or with a
+// reference the receipt that carries it.
+bool ObtenerReciboAlt(sql::LlamadaProcedimiento& p)
+{
+    const QString referencia = TextoCargado(p.Arg(1));
+    RecordsetRef rs = referencia.isEmpty()
+                          ? p.Ejecuta(QStringLiteral("SELECT %1 FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?")
+                                          .arg(kColumnasEncabezadoCarga),
+                                      {NuloALargo(p.Arg(0))})
+                          : p.Ejecuta(QStringLiteral("SELECT %1 FROM COM_VDReciboSolicPago WHERE SPA_ReferenciaAlt = ? "
+                                                     "ORDER BY SPA_Folio LIMIT 1")
+                                          .arg(kColumnasEncabezadoCarga),
+                                      {referencia});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+// COM_VDObtenerReciboSolicPagoDet (folio): its lines in their stored order.
+bool ObtenerReciboDet(sql::LlamadaProcedimiento& p)
+{
+    RecordsetRef rs = p.Ejecuta(QStringLiteral("SELECT SPD_Cuenta, SPD_CCosto, SPD_Partida, SPD_Meta, SPD_Actividad, "
+                                               "SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
+                                               "SPD_Saldo FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ? "
+                                               "ORDER BY SPD_Renglon"),
+                                {NuloALargo(p.Arg(0))});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+// COM_VD_EliminaDocumento (folio): the receipt cancelled and the budget its save committed given
+// back; a receipt already cancelled, or none, changes nothing.
+bool EliminaDocumento(sql::LlamadaProcedimiento& p)
+{
+    const qlonglong folio = NuloALargo(p.Arg(0));
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {folio});
+    if (!rs) return false;
+    if (rs->EOF_() || TextoCargado(rs->Campo(0)) == QLatin1String("B")) return true;
+    return DescomprometeRecibo(p.con, long(folio)) &&
+           p.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B', ") + SumaVersion() +
+                         QStringLiteral(" WHERE SPA_Folio = ?"),
+                     {folio}) != nullptr;
+}
+
+}  // namespace
+
+AccionesEstatus EstadoRecibo(const QString& estatus)
+{
+    const QString e = estatus.trimmed();
+    AccionesEstatus a;
+    if (e == QLatin1String("A")) {
+        a.etiqueta = DatosEstatus(Estatus::Ejercido).control;
+        a.baja = true;
+        a.cambio = true;
+    } else if (e == QLatin1String("B")) {
+        a.etiqueta = DatosEstatus(Estatus::Baja).control;
+        a.baja = false;
+    } else {
+        a.etiqueta = DatosEstatus(Estatus::Comprometido).control;
+        a.saldoEjercido = true;
+    }
+    return a;
+}
+
+std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok)
+{
+    ok = false;
+    const RecordsetRef e =
+        sql::EjecutaProcedimiento(con, QStringLiteral("COM_VDObtenerReciboSolicPagoAlt"), {folio, referencia.trimmed()});
+    if (!e) return std::nullopt;
+    ok = true;
+    if (e->EOF_()) return std::nullopt;
+    Recibo r;
+    r.folio = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Folio"))));
+    r.referencia = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Referencia"))));
+    r.referenciaAlt = TextoCargado(e->Campo(QStringLiteral("SPA_ReferenciaAlt")));
+    r.cuentaProv = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaProv")));
+    r.tipo = int(NuloALargo(e->Campo(QStringLiteral("SPA_Tipo"))));
+    r.cuentaXComprobar = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaXComprobar")));
+    r.cuentaIva = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaIVA")));
+    r.importeIva = ImporteLeido(e->Campo(QStringLiteral("SPA_ImporteIVA")));
+    r.unidadResp = NuloATexto(e->Campo(QStringLiteral("SPA_UnidadResp")));
+    r.concepto = NuloATexto(e->Campo(QStringLiteral("SPA_Concepto")));
+    r.nombre = NuloATexto(e->Campo(QStringLiteral("SPA_Nombre")));
+    r.beneficiario = NuloATexto(e->Campo(QStringLiteral("SPA_Beneficiario")));
+    r.fecha = NuloAFecha(e->Campo(QStringLiteral("SPA_FechaComprometido")));
+    r.poliza = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Poliza"))));
+    r.tipoPoliza = TextoCargado(e->Campo(QStringLiteral("SPA_TipoPol")));
+    r.fechaEjercido = FechaCargada(e->Campo(QStringLiteral("SPA_FechaEjercido")));
+    r.estatus = TextoCargado(e->Campo(QStringLiteral("SPA_Estatus")));
+    r.version = NuloALargo(e->Campo(QStringLiteral("VersionFila")));
+    if (!referencia.trimmed().isEmpty()) return r;  // the caller loads that folio
+
+    ok = false;
+    const RecordsetRef d = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VDObtenerReciboSolicPagoDet"), {r.folio});
+    if (!d) return std::nullopt;
+    for (; !d->EOF_(); d->MoveNext()) {
+        LineaRecibo l;
+        l.cuenta = TextoCargado(d->Campo(0));
+        l.ccosto = TextoCargado(d->Campo(1));
+        l.partida = TextoCargado(d->Campo(2));
+        l.meta = int32_t(NuloALargo(d->Campo(3)));
+        l.actividad = int32_t(NuloALargo(d->Campo(4)));
+        l.asignado = ImporteLeido(d->Campo(5));
+        l.ejercido = ImporteLeido(d->Campo(6));
+        l.comprometido = ImporteLeido(d->Campo(7));
+        l.importe = ImporteLeido(d->Campo(8));
+        l.saldo = ImporteLeido(d->Campo(9));
+        r.lineas.push_back(std::move(l));
+    }
+    const RecordsetRef ret = con.Ejecuta(
+        QStringLiteral("SELECT SPA_CuentaRet, SPA_Importe FROM COM_VDReciboSolicPagoRet WHERE SPA_Folio = ?"), {r.folio});
+    if (!ret) return std::nullopt;
+    for (; !ret->EOF_(); ret->MoveNext())
+        r.retenciones.push_back({TextoCargado(ret->Campo(0)), ImporteLeido(ret->Campo(1))});
+    const RecordsetRef fac = con.Ejecuta(
+        QStringLiteral("SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_PorcIVA, CXP_RetISR, CXP_Importe, "
+                       "CXP_ClaveDirectorio, CXP_UUID FROM CXP_DetalleFacturas WHERE CXP_Tipo = 2 AND CXP_Folio = ? "
+                       "ORDER BY CXP_Factura"),
+        {r.folio});
+    if (!fac) return std::nullopt;
+    r.facturas.filas.assign(1, RenglonFacturaRecibo{});
+    for (; !fac->EOF_(); fac->MoveNext()) {
+        const auto fecha = [&](int c) {
+            const QDate f = NuloAFecha(fac->Campo(c));
+            return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        };
+        r.facturas.filas.push_back({TextoCargado(fac->Campo(0)), fecha(1), fecha(2), TextoCargado(fac->Campo(3)),
+                                    NuloALargo(fac->Campo(4)) != 0 ? QStringLiteral("Si") : QStringLiteral("No"),
+                                    entradas::ImagenMoneda(ImporteLeido(fac->Campo(5)), QStringLiteral("#,###,###,###.#0")),
+                                    TextoCargado(fac->Campo(6)), TextoCargado(fac->Campo(7))});
+    }
+    ok = true;
+    return r;
+}
+
+ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
+{
+    ResultadoCancelacion c;
+    con.LimpiaErrores();
+    if (!con.BeginTrans()) return c;
+    const auto falla = [&] {
+        con.RollbackTrans();
+        return c;
+    };
+    // The header as loaded: its version and its status.
+    QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
+    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = ?");
+    if (cargado.version) {
+        condicion += QStringLiteral(" AND VersionFila = ?");
+        llave << qlonglong(*cargado.version);
+    }
+    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET ") + SumaVersion() +
+                                                QStringLiteral(" WHERE ") + condicion,
+                                            llave);
+    if (cambiadas < 0) return falla();
+    if (cambiadas == 0) {
+        RegistraDocumentoModificado(con);
+        c.modificado = true;
+        return falla();
+    }
+    if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();
+
+    // Each line's reversing row lands in the group its save wrote.
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    const bool ejercido = cargado.poliza != 0;
+    const QString mes = QStringLiteral("%1").arg(cargado.fecha.month(), 2, 10, QLatin1Char('0'));
+    std::vector<MovimientoLibro> movimientos;
+    for (const LineaRecibo& l : cargado.lineas) {
+        if (l.cuenta.isEmpty()) continue;
+        MovimientoLibro m;
+        m.cuenta = l.cuenta;
+        m.ccosto = soloCuenta || l.ccosto.isNull() ? QStringLiteral("") : l.ccosto;
+        m.partida = l.partida.isNull() ? QStringLiteral("") : l.partida;
+        m.folio = cargado.folio;
+        m.tipo = 1;
+        m.fechaComprometido = cargado.fecha;
+        m.mes = mes;
+        m.beneficiario = cargado.beneficiario.trimmed().isNull() ? QStringLiteral("") : cargado.beneficiario.trimmed();
+        m.asignado = l.asignado;
+        const Moneda menos = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
+        if (ejercido) {
+            m.fechaEjercido = cargado.fechaEjercido;
+            m.poliza = QString::number(cargado.poliza);
+            m.liquidado = menos;
+        } else {
+            m.comprometido = menos;
+        }
+        movimientos.push_back(std::move(m));
+    }
+    if (!EscribeMovimientosLibro(con, movimientos)) return falla();
+    if (Parametros().PAR_CapturaFacturas &&
+        con.EjecutaCambio(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Estatus = 'B' WHERE CXP_Tipo = 2 AND "
+                                         "CXP_Folio = ?"),
+                          {cargado.folio}) < 0)
+        return falla();
+    if (!con.CommitTrans()) return c;
+    c.ok = true;
+    return c;
+}
+
+void RegistraProcedimientosCargaRecibo()
+{
+    sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPagoAlt"), ObtenerReciboAlt);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPagoDet"), ObtenerReciboDet);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VD_EliminaDocumento"), EliminaDocumento);
+}
+
+}  // namespace provexa::recibos

@@ -1,0 +1,47 @@
+#pragma once
+// Loading and cancelling an official receipt as rules, without widgets: the stored receipt read
+// whole (header with its row version, lines in their order, retentions, invoices), what its
+// status lets the window do, and the cancel: one transaction that claims the header as loaded,
+// marks it cancelled, gives back the budget its save committed and writes one reversing
+// commitment-ledger row per line.
+
+#include <QString>
+#include <optional>
+
+#include "core/sesion.h"
+#include "treasury/recibos/recibo.h"
+
+namespace provexa::recibos {
+
+// What a loaded receipt's status shows and allows.
+struct AccionesEstatus {
+    QString etiqueta;  // the status label's objectName
+    bool saldoEjercido = false;  // "Saldo Ejercido" enabled
+    std::optional<bool> baja;    // BAJA enabled (nothing: as it was)
+    bool cambio = false;         // CAMBIO enabled
+};
+AccionesEstatus EstadoRecibo(const QString& estatus);
+
+// A stored receipt by its folio or, when `referencia` is not blank, the one whose typed reference
+// it is. Nothing when none is stored or the read failed (`ok` false, errors on the connection).
+std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok);
+
+struct ResultadoCancelacion {
+    bool ok = false;
+    bool modificado = false;  // the receipt changed at another workstation since it was loaded
+};
+// Cancels the loaded receipt in one transaction on `con`: its header goes to 'B' only while it
+// holds the version and status loaded; the budget is given back when its save committed it; each
+// line gets a reversing ledger row (the exercised amount for an exercised receipt) in the group
+// its save wrote; its invoices are cancelled. Any failure undoes all of it.
+ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado);
+
+// COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPagoDet and COM_VD_EliminaDocumento.
+void RegistraProcedimientosCargaRecibo();
+
+namespace textos {
+inline const QString kReferenciaIncluida = QStringLiteral("La referencia ya ha sido incluida en un documento");
+inline const QString kEliminarDocumento = QStringLiteral("Esta seguro de que desea eliminar el documento?");
+}  // namespace textos
+
+}  // namespace provexa::recibos

@@ -1,0 +1,472 @@
+#include "treasury/recibos/guarda_recibo.h"
+
+#include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
+#include "budget/mascaras_contables.h"
+#include "core/bitacora.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "inventory/kardex/plegado_kardex.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::recibos {
+
+namespace {
+
+QString CeldaGuardado(const QStringList& renglon, int c) { return c >= 0 && c < renglon.size() ? renglon[c] : QString(); }
+
+// A key whose digits read as a number above 0.
+bool ClaveConValorGuardado(const QString& clave)
+{
+    QString digitos;
+    for (QChar c : clave)
+        if (c.isDigit()) digitos += c;
+    bool ok = false;
+    const qulonglong v = digitos.toULongLong(&ok);
+    return ok && v > 0;
+}
+
+ChequeoRecibo RefusaGuardado(const QString& mensaje, const QString& titulo, FocoRecibo foco, int fila = -1)
+{
+    ChequeoRecibo c;
+    c.mensaje = mensaje;
+    c.titulo = titulo;
+    c.foco = foco;
+    c.fila = fila;
+    return c;
+}
+
+QString CuentaDeNivelesGuardado(const BusquedasLineas& b, const QStringList& renglon, int niveles)
+{
+    QStringList n;
+    for (int i = 0; i < niveles; ++i) n << CeldaGuardado(renglon, i).trimmed();
+    return b.clave(n, kTipoCuenta).trimmed();
+}
+
+}  // namespace
+
+QString PartidaDeCuenta(const QString& cuenta)
+{
+    const int nivel = NivelPartidaEnCuenta(Parametros().EMP_PttosNivelPartidaenCuenta);
+    return nivel > 0 ? ExtraeNivel(cuenta, nivel, kTipoCuenta).trimmed() : QString();
+}
+
+std::vector<LineaRecibo> LineasDeRejilla(const ConfiguracionLineas& cfg, const BusquedasLineas& b,
+                                         const RenglonesLineas& renglones, int tipo)
+{
+    const ColumnasLineas& col = cfg.columnas;
+    std::vector<LineaRecibo> r;
+    for (const QStringList& renglon : renglones) {
+        if (CeldaGuardado(renglon, 0).trimmed().isEmpty()) break;
+        const ClaveLinea k = LeeClaveLinea(cfg, b, renglon);
+        LineaRecibo l;
+        l.cuenta = k.cuenta;
+        l.ccosto = cfg.validacion.cuentaYCCosto || RequiereCCosto(cfg, b, k.cuenta, tipo) ? k.ccosto : QString();
+        l.partida = PartidaDeCuenta(k.cuenta);
+        l.asignado = TextoAMoneda(CeldaGuardado(renglon, col.Asignado()));
+        l.ejercido = TextoAMoneda(CeldaGuardado(renglon, col.Ejercido()));
+        l.comprometido = TextoAMoneda(CeldaGuardado(renglon, col.Comprometido()));
+        l.importe = TextoAMoneda(CeldaGuardado(renglon, col.Importe()));
+        l.saldo = TextoAMoneda(CeldaGuardado(renglon, col.Saldo()));
+        l.meta = k.meta;
+        l.actividad = k.actividad;
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>& renglones)
+{
+    std::vector<RetencionRecibo> r;
+    for (const QStringList& renglon : renglones) {
+        if (renglon.isEmpty()) continue;
+        QStringList niveles = renglon.mid(0, renglon.size() - 1);
+        for (QString& n : niveles) n = n.trimmed();
+        const QString cuenta = ClaveDeNiveles(niveles, kTipoCuenta).trimmed();
+        const Moneda importe = TextoAMoneda(renglon.last());
+        if (!cuenta.isEmpty() && importe != Moneda()) r.push_back({cuenta, importe});
+    }
+    return r;
+}
+
+ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bool negativaAutorizada)
+{
+    const Recibo& r = p.recibo;
+    const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+    if (p.fechaVacia || !r.fecha.isValid() || r.fecha.year() <= 1900)
+        return RefusaGuardado(textos::kCapturarFecha, {}, FocoRecibo::Fecha);
+    if (r.cuentaProv.trimmed().isEmpty())
+        return RefusaGuardado(textos::kCapturarCuentaProveedor, {}, FocoRecibo::CuentaProveedor);
+    if (tipo && tipo->llevaCuentaPorComprobar && r.cuentaXComprobar.trimmed().isEmpty())
+        return RefusaGuardado(textos::kCapturarCuentaXComprobar, {}, FocoRecibo::CuentaXComprobar);
+    if (p.separarIva && r.cuentaIva.trimmed().isEmpty())
+        return RefusaGuardado(textos::kCapturarCuentaIva, {}, FocoRecibo::CuentaIva);
+
+    // Retention rows: an empty one is skipped, every other one is looked at.
+    if (tipo && tipo->llevaRetenciones) {
+        for (int i = 0; i < int(p.retenciones.size()); ++i) {
+            const QStringList& renglon = p.retenciones[size_t(i)];
+            if (renglon.isEmpty()) continue;
+            const QString cuenta = CuentaDeNivelesGuardado(b, renglon, int(renglon.size()) - 1);
+            const Moneda importe = TextoAMoneda(renglon.last());
+            if (importe == Moneda() && cuenta.isEmpty()) continue;
+            if (cuenta.isEmpty() || b.nombreCuenta(cuenta).trimmed().isEmpty())
+                return RefusaGuardado(textos::RenglonIncorrecto(i + 1), textos::kTituloCuentas, FocoRecibo::Retenciones,
+                                      i);
+            if (importe != Moneda() && !ClaveConValorGuardado(cuenta))
+                return RefusaGuardado(textos::CuentaIncompleta(entradas::TextoCeldaNumero(importe)),
+                                      textos::kTituloValidacionRecibos, FocoRecibo::Retenciones, i);
+            if (importe == Moneda())
+                return RefusaGuardado(textos::SinImporte(cuenta), textos::kTituloValidacionRecibos,
+                                      FocoRecibo::Retenciones, i);
+        }
+    }
+
+    // Budget lines: each part of the key found, no two lines alike, an amount on each.
+    const ColumnasLineas& col = p.cfg.columnas;
+    std::vector<ClaveLinea> vistas;
+    for (int i = 0; i < int(p.lineas.size()); ++i) {
+        const QStringList& renglon = p.lineas[size_t(i)];
+        const ClaveLinea k = LeeClaveLinea(p.cfg, b, renglon);
+        if (!ClaveConValorGuardado(k.cuenta + k.ccosto)) break;
+        bool encontrada = !k.cuenta.isEmpty() && !b.nombreCuenta(k.cuenta).trimmed().isEmpty();
+        const bool pasoCCosto = !p.cfg.validacion.soloCuenta &&
+                                (RequiereCCosto(p.cfg, b, k.cuenta, r.tipo) || !k.ccosto.isEmpty());
+        if (encontrada && pasoCCosto) {
+            encontrada = !k.ccosto.isEmpty() && !b.nombreCCosto(k.ccosto).trimmed().isEmpty();
+            if (encontrada && col.usaMetas) {
+                const QString cc1 = CeldaGuardado(renglon, col.PrimeraCCosto()).trimmed();
+                encontrada = b.meta(cc1, k.meta).has_value() && b.actividad(cc1, k.meta, k.actividad).has_value();
+            }
+        }
+        if (!encontrada)
+            return RefusaGuardado(textos::RenglonIncorrecto(i + 1), textos::kTituloCuentas, FocoRecibo::Lineas, i);
+        for (const ClaveLinea& v : vistas)
+            if (v.cuenta == k.cuenta && v.ccosto == k.ccosto && v.meta == k.meta && v.actividad == k.actividad)
+                return RefusaGuardado(textos::kDuplicado, textos::kTituloDuplicado, FocoRecibo::Lineas, i);
+        vistas.push_back(k);
+        const Moneda importe = TextoAMoneda(CeldaGuardado(renglon, col.Importe()));
+        if (importe < Moneda()) {
+            if (negativaAutorizada) continue;
+            ChequeoRecibo c;
+            c.pideAutorizacion = true;
+            c.foco = FocoRecibo::Lineas;
+            c.fila = i;
+            return c;
+        }
+        if (importe == Moneda())
+            return RefusaGuardado(textos::SinImporte((k.cuenta + QLatin1Char(' ') + k.ccosto).trimmed()),
+                                  textos::kTituloValidacionRecibos, FocoRecibo::Lineas, i);
+    }
+
+    if (p.capturaFacturas) {
+        const FacturasRecibo& f = r.facturas;
+        for (int fila = 1; fila <= f.Ultima(); ++fila) {
+            if (f.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
+            if (!FacturaCompleta(f, fila))
+                return RefusaGuardado(textos::FacturaIncorrecta(fila), {}, FocoRecibo::Facturas, fila);
+        }
+        // Compared as amounts: "0.50" and ".50" are one total.
+        if (tipo && tipo->compruebaTotalFacturas && TotalFacturas(f) != TextoAMoneda(p.totalRecibo))
+            return RefusaGuardado(textos::kTotalFacturasDistinto, {}, FocoRecibo::Facturas, 1);
+    }
+
+    // A prior-period receipt is stored with the entry that exercised it.
+    if (p.modos.modoAnterior) {
+        if (!p.saldoEjercido) return RefusaGuardado(textos::kIndicarDatosPoliza, {}, FocoRecibo::Ejercer);
+        if (r.poliza <= 0) return RefusaGuardado(textos::kIndicarPoliza, {}, FocoRecibo::Poliza);
+        if (r.tipoPoliza.trimmed().isEmpty()) return RefusaGuardado(textos::kIndicarTipoPoliza, {}, FocoRecibo::TipoPoliza);
+        if (!r.fechaEjercido.isValid())
+            return RefusaGuardado(textos::kIndicarFechaEjercido, {}, FocoRecibo::FechaEjercido);
+    }
+    ChequeoRecibo ok;
+    ok.ok = true;
+    return ok;
+}
+
+QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
+                            const std::vector<LineaRecibo>& lineas, int tipo)
+{
+    Moneda total;
+    for (const LineaRecibo& l : lineas) total = Moneda::Suma(total, l.importe).value_or(total);
+    QString estatus = saldoEjercido ? QStringLiteral(" Ejercido") : QStringLiteral(" Comprometido");
+    if (baja) estatus = QStringLiteral(" Baja");
+    return QStringLiteral("Recibo Oficial Folio/Ref.  %1/%2 Status %3 con Renglones = %4  Importe Total RO = $ %5 Tipo %6")
+        .arg(folio)
+        .arg(referencia.trimmed(), estatus)
+        .arg(lineas.size())
+        .arg(entradas::ImagenMoneda(total, QStringLiteral("#,##0.00")))
+        .arg(tipo);
+}
+
+namespace {
+
+// Ledger keys are never Null: an empty text is stored as such.
+QString TextoNoNuloGuardado(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+QVariant FechaOVaciaGuardado(const QDate& d) { return d.isValid() && d.year() > 1900 ? QVariant(d) : QVariant(); }
+
+// The movements of the commitment ledger the save writes for its lines, by capture mode.
+std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGuardado& o, int32_t folio)
+{
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    const bool ejercido = r.poliza != 0;
+    const QDate fechaMes = ejercido && r.fechaEjercido.isValid() ? r.fechaEjercido : r.fecha;
+    const QString mes = QStringLiteral("%1").arg(fechaMes.month(), 2, 10, QLatin1Char('0'));
+    const QString poliza = r.poliza != 0 ? QString::number(r.poliza) : QStringLiteral("");
+    std::vector<MovimientoLibro> movimientos;
+    for (const LineaRecibo& l : r.lineas) {
+        MovimientoLibro m;
+        m.cuenta = l.cuenta;
+        m.ccosto = soloCuenta ? QStringLiteral("") : TextoNoNuloGuardado(l.ccosto);
+        m.partida = TextoNoNuloGuardado(l.partida);
+        m.folio = folio;
+        m.tipo = 1;
+        m.fechaComprometido = r.fecha;
+        m.mes = mes;
+        m.beneficiario = TextoNoNuloGuardado(r.beneficiario.trimmed());
+        m.asignado = l.asignado;
+        if (o.saldosIniciales && !o.anterior) {
+            m.apertura = l.importe;
+            m.esApertura = true;
+            movimientos.push_back(m);
+            continue;
+        }
+        if (o.anterior) {
+            MovimientoLibro compromiso = m;
+            compromiso.comprometido = l.importe;
+            movimientos.push_back(compromiso);
+        }
+        if (o.anterior || ejercido) {
+            m.fechaEjercido = r.fechaEjercido;
+            m.poliza = poliza;
+            m.liquidado = l.importe;
+        } else {
+            m.comprometido = l.importe;
+        }
+        movimientos.push_back(m);
+    }
+    return movimientos;
+}
+
+bool LineasGuardado(sql::Conexion& con, int32_t folio, const std::vector<LineaRecibo>& lineas)
+{
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                  "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
+                                  "SPD_Saldo, SPD_Meta, SPD_Actividad) VALUES "),
+                   {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto, TipoValor::Texto,
+                    TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
+                    TipoValor::Entero, TipoValor::Entero});
+    int renglon = 0;
+    for (const LineaRecibo& l : lineas)
+        if (!lote.Agrega({folio, ++renglon, l.cuenta, l.ccosto, l.partida, ValorMoneda(l.asignado, con.motor()),
+                          ValorMoneda(l.ejercido, con.motor()), ValorMoneda(l.comprometido, con.motor()),
+                          ValorMoneda(l.importe, con.motor()), ValorMoneda(l.saldo, con.motor()), l.meta, l.actividad}))
+            return false;
+    return lote.Termina();
+}
+
+bool RetencionesGuardado(sql::Conexion& con, int32_t folio, const std::vector<RetencionRecibo>& retenciones)
+{
+    LoteFilas lote(con, QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "),
+                   {TipoValor::Entero, TipoValor::Texto, TipoValor::Decimal});
+    for (const RetencionRecibo& r : retenciones)
+        if (!lote.Agrega({folio, r.cuenta, ValorMoneda(r.importe, con.motor())})) return false;
+    return lote.Termina();
+}
+
+bool FacturasGuardado(sql::Conexion& con, int32_t folio, const FacturasRecibo& f)
+{
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                                  "CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, CXP_Pagado, CXP_NoPoliza, "
+                                  "CXP_TipoPoliza, CXP_FechaPoliza, CXP_UUID, CXP_RetISR) VALUES "),
+                   {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Fecha, TipoValor::Fecha,
+                    TipoValor::Texto, TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
+                    TipoValor::Texto, TipoValor::Fecha, TipoValor::Texto, TipoValor::Entero});
+    const auto fecha = [](const QString& t) { return TextoFecha(NuloAFecha(t.trimmed())); };
+    for (int fila = 1; fila <= f.Ultima(); ++fila) {
+        if (f.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
+        const bool retIsr = f.Celda(fila, colfac::kRetIsr).trimmed().compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
+        if (!lote.Agrega({2, folio, f.Celda(fila, colfac::kFactura).trimmed(), fecha(f.Celda(fila, colfac::kFecha)),
+                          fecha(f.Celda(fila, colfac::kVencimiento)), f.Celda(fila, colfac::kPorIva).trimmed(),
+                          ValorMoneda(TextoAMoneda(f.Celda(fila, colfac::kImporte)), con.motor()),
+                          TextoALargo(f.Celda(fila, colfac::kDirectorio).trimmed()), 0, 0, QStringLiteral(""),
+                          TextoFecha(QDate(1900, 1, 1)), f.Celda(fila, colfac::kUuid).trimmed(), retIsr ? 1 : 0}))
+            return false;
+    }
+    return lote.Termina();
+}
+
+// The typed reference as the day lists and journal marking find it: a whole number, else 0.
+qlonglong ReferenciaNumericaGuardado(const QString& referencia)
+{
+    bool ok = false;
+    const qlonglong v = referencia.trimmed().toLongLong(&ok);
+    return ok && v >= 0 && v <= 2147483647 ? v : 0;
+}
+
+// COM_VD_CapturaReciboSolicPagoAlt (folio, reference, unit, concept, date, name, beneficiary, '',
+// policy, policy type, exercise date, status, new, supplier account, expenses-to-verify account,
+// type, VAT account, VAT amount): stores a new receipt's header under the folio given or, when
+// another receipt holds it, under the next free one (the choice serialised among workstations),
+// or updates a stored receipt's header in place, keeping its lines, retentions and invoices.
+// Answers FoliO, the folio used.
+bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
+{
+    qlonglong folio = NuloALargo(p.Arg(0));
+    const bool nuevo = NuloALargo(p.Arg(12)) != 0;
+    const QString referencia = NuloATexto(p.Arg(1)).trimmed();
+    const QVariant fechaEjercido = p.Arg(10).isNull() || NuloATexto(p.Arg(10)).trimmed().isEmpty()
+                                       ? QVariant()
+                                       : QVariant(NuloAFecha(p.Arg(10)));
+    const QVariantList campos{ReferenciaNumericaGuardado(referencia),
+                              referencia,
+                              NuloATexto(p.Arg(2)),
+                              NuloATexto(p.Arg(3)),
+                              p.Arg(4).isNull() ? QVariant() : QVariant(NuloAFecha(p.Arg(4))),
+                              NuloATexto(p.Arg(5)),
+                              NuloATexto(p.Arg(6)),
+                              NuloATexto(p.Arg(7)),
+                              NuloALargo(p.Arg(8)),
+                              NuloATexto(p.Arg(9)).trimmed(),
+                              fechaEjercido,
+                              NuloATexto(p.Arg(11)).trimmed(),
+                              NuloATexto(p.Arg(13)).trimmed(),
+                              NuloATexto(p.Arg(14)).trimmed(),
+                              NuloALargo(p.Arg(15)),
+                              NuloATexto(p.Arg(16)).trimmed(),
+                              ImporteLeido(p.Arg(17)).Texto()};
+    if (nuevo) {
+        if (!BloqueaEleccionFolio(p.con, QStringLiteral("COM_VDReciboSolicPago"))) return false;
+        const auto ocupado = p.Ejecuta(QStringLiteral("SELECT 1 FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {folio});
+        if (!ocupado) return false;
+        if (!ocupado->EOF_() || folio <= 0) {
+            const auto ultimo = p.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(SPA_Folio), 0) FROM COM_VDReciboSolicPago"));
+            if (!ultimo) return false;
+            folio = NuloALargo(ultimo->Campo(0)) + 1;
+        }
+        QVariantList valores{folio};
+        valores << campos << qlonglong(VersionInicial());
+        if (!p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_Referencia, SPA_ReferenciaAlt, "
+                                      "SPA_UnidadResp, SPA_Concepto, SPA_FechaComprometido, SPA_Nombre, SPA_Beneficiario, "
+                                      "SPA_Cuenta, SPA_Poliza, SPA_TipoPol, SPA_FechaEjercido, SPA_Estatus, SPA_CuentaProv, "
+                                      "SPA_CuentaXComprobar, SPA_Tipo, SPA_CuentaIVA, SPA_ImporteIVA, VersionFila) VALUES "
+                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       valores))
+            return false;
+    } else {
+        QVariantList valores = campos;
+        valores << folio;
+        const auto rs = p.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Referencia = ?, SPA_ReferenciaAlt = ?, "
+                                                 "SPA_UnidadResp = ?, SPA_Concepto = ?, SPA_FechaComprometido = ?, "
+                                                 "SPA_Nombre = ?, SPA_Beneficiario = ?, SPA_Cuenta = ?, SPA_Poliza = ?, "
+                                                 "SPA_TipoPol = ?, SPA_FechaEjercido = ?, SPA_Estatus = ?, "
+                                                 "SPA_CuentaProv = ?, SPA_CuentaXComprobar = ?, SPA_Tipo = ?, "
+                                                 "SPA_CuentaIVA = ?, SPA_ImporteIVA = ? WHERE SPA_Folio = ?"),
+                                  valores);
+        if (!rs) return false;
+    }
+    auto rs = p.Ejecuta(QStringLiteral("SELECT CAST(? AS INT) AS FoliO"), {folio});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+// COM_VD_CapturaReciboSolicPagoDet (folio, '', '', '', account, cost centre, item, assigned,
+// exercised, committed, amount, balance, goal, activity): one line after the receipt's last.
+bool CapturaReciboDet(sql::LlamadaProcedimiento& p)
+{
+    const qlonglong folio = NuloALargo(p.Arg(0));
+    return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                    "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
+                                    "SPD_Saldo, SPD_Meta, SPD_Actividad) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, "
+                                    "?, ?, ?, ?, ?, ?, ?, ?, ? FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?"),
+                     {folio, NuloATexto(p.Arg(4)).trimmed(), NuloATexto(p.Arg(5)).trimmed(),
+                      NuloATexto(p.Arg(6)).trimmed(), ImporteLeido(p.Arg(7)).Texto(), ImporteLeido(p.Arg(8)).Texto(),
+                      ImporteLeido(p.Arg(9)).Texto(), ImporteLeido(p.Arg(10)).Texto(), ImporteLeido(p.Arg(11)).Texto(),
+                      NuloALargo(p.Arg(12)), NuloALargo(p.Arg(13)), folio}) != nullptr;
+}
+
+// COM_VD_ComprometePresupuestoAlt (folio[, check]): commits the stored receipt's lines (checked
+// first when the second value is 1); a line that does not fit fails the call.
+bool ComprometePresupuestoAlt(sql::LlamadaProcedimiento& p)
+{
+    const ResultadoCompromiso r =
+        CompruebaYComprometeRecibo(p.con, long(NuloALargo(p.Arg(0))), NuloALargo(p.Arg(1)) != 0);
+    if (!r.rechazadas.empty()) return p.Falla(50000, textos::kNoEsSuficiente);
+    return r.ok;
+}
+
+}  // namespace
+
+ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+{
+    ResultadoGuardado g;
+    con.LimpiaErrores();
+    if (!con.BeginTrans()) return g;
+    const auto falla = [&] {
+        con.RollbackTrans();
+        return g;
+    };
+    if (!o.nuevo) {
+        const ReclamoVersion v = ReclamaVersion(con, QStringLiteral("COM_VDReciboSolicPago"),
+                                                CondicionSQL(QStringLiteral("SPA_Folio = ?"), {r.folio}), r.version);
+        if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) g.modificado = true;
+        if (v != ReclamoVersion::Hecho) return falla();
+    }
+    const bool ejercido = r.poliza != 0;
+    const QVariantList encabezado{r.folio,
+                                  o.referencia.trimmed(),
+                                  r.unidadResp,
+                                  r.concepto,
+                                  r.fecha,
+                                  r.nombre,
+                                  r.beneficiario,
+                                  QStringLiteral(""),
+                                  r.poliza,
+                                  r.tipoPoliza.trimmed(),
+                                  FechaOVaciaGuardado(r.fechaEjercido),
+                                  ejercido ? QStringLiteral("A") : QStringLiteral(""),
+                                  o.nuevo ? 1 : 0,
+                                  r.cuentaProv.trimmed(),
+                                  r.tipo == 2 ? r.cuentaXComprobar.trimmed() : QStringLiteral(""),
+                                  r.tipo,
+                                  Parametros().PAR_SepararIVA ? r.cuentaIva.trimmed() : QStringLiteral(""),
+                                  r.importeIva.Texto()};
+    const RecordsetRef rs = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt"), encabezado);
+    if (!rs || rs->EOF_()) return falla();
+    g.folio = int32_t(NuloALargo(rs->Campo(QStringLiteral("FoliO"))));
+    g.folioCambiado = g.folio != r.folio;
+
+    if (o.nuevo && !LineasGuardado(con, g.folio, r.lineas)) return falla();
+    // Only a new receipt in normal capture takes budget: one exercised or of a prior period
+    // never was committed.
+    if (o.nuevo && !o.anterior && !o.saldosIniciales && !ejercido) {
+        const ResultadoCompromiso c = CompruebaYComprometeRecibo(con, g.folio, o.validaPresupuesto);
+        if (!c.rechazadas.empty()) g.sinPresupuesto = true;
+        if (!c.ok) return falla();
+    }
+    if (!EscribeMovimientosLibro(con, MovimientosRecibo(r, o, g.folio))) return falla();
+    const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+    if (o.nuevo && tipo && tipo->llevaRetenciones && !RetencionesGuardado(con, g.folio, r.retenciones)) return falla();
+    if (o.nuevo && Parametros().PAR_CapturaFacturas && !FacturasGuardado(con, g.folio, r.facturas)) return falla();
+    // The audit row only for what is stored; its failure does not undo the save.
+    RecordTrace(con, 2, o.nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, o.textoBitacora);
+    if (!con.CommitTrans()) return g;
+    g.ok = true;
+    return g;
+}
+
+void RegistraProcedimientosRecibo()
+{
+    sql::RegistraProcedimiento(QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt"), CapturaReciboAlt);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VD_CapturaReciboSolicPagoDet"), CapturaReciboDet);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VD_ComprometePresupuestoAlt"), ComprometePresupuestoAlt);
+}
+
+}  // namespace provexa::recibos

@@ -1,0 +1,154 @@
+#pragma once
+// Saving an official receipt as rules, without widgets: the checks of the screen before a save
+// (dates, accounts, retention rows, budget lines, invoices, the exercised data of a prior-period
+// receipt) as one function answering the message, the control and the row; and the save itself,
+// one transaction: header (a taken folio replaced by the next), lines, the budget commitment
+// checked again under the lock, the commitment-ledger rows by capture mode, retentions, invoices
+// and the audit row.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "treasury/recibos/lineas_recibo.h"
+#include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/recibo.h"
+
+namespace provexa::recibos {
+
+// --- Checks ---
+
+// What the checks read of the window.
+struct PantallaRecibo {
+    Recibo recibo;  // header, VAT, invoices; lines and retentions come from the grids below
+    bool fechaVacia = false;
+    ConfiguracionLineas cfg;
+    RenglonesLineas lineas;                // the lines grid's rows as shown
+    std::vector<QStringList> retenciones;  // the retentions grid's rows: account levels, then the amount
+    QString totalRecibo;                   // lblTOTAL
+    EstadoModos modos;
+    bool capturaFacturas = false;          // PAR_CapturaFacturas
+    bool separarIva = false;               // PAR_SepararIVA
+    bool saldoEjercido = false;            // "Saldo Ejercido" ticked
+};
+
+enum class FocoRecibo {
+    Ninguno,
+    Fecha,
+    CuentaProveedor,
+    CuentaXComprobar,
+    CuentaIva,
+    Retenciones,
+    Lineas,
+    Facturas,
+    Ejercer,
+    Poliza,
+    TipoPoliza,
+    FechaEjercido
+};
+
+struct ChequeoRecibo {
+    bool ok = false;
+    std::optional<QString> mensaje;  // information icon
+    QString titulo;                  // empty: the window's caption
+    FocoRecibo foco = FocoRecibo::Ninguno;
+    int fila = -1;                   // the grid row made current (0: the first data row)
+    // A negative amount at `fila`: the window asks for the authorisation key and, when it is
+    // given, checks again with `negativaAutorizada`.
+    bool pideAutorizacion = false;
+};
+
+// The checks before a save, in their order; the first that fails answers. `negativaAutorizada`:
+// the key was given for a negative amount, and the checks go on past it.
+ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bool negativaAutorizada = false);
+
+// The receipt's lines as the save stores them: every row from the first while its first account
+// level is not empty, with its key formatted, its budget item and its figures.
+std::vector<LineaRecibo> LineasDeRejilla(const ConfiguracionLineas& cfg, const BusquedasLineas& b,
+                                         const RenglonesLineas& renglones, int tipo);
+// The retention rows with an account and an amount other than 0.
+std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>& renglones);
+
+// The budget item of an account: its segment of the level the company stores items at; empty
+// when it stores none.
+QString PartidaDeCuenta(const QString& cuenta);
+
+// --- Save ---
+
+struct OpcionesGuardado {
+    bool nuevo = true;  // no status label shown: the header, lines, retentions and invoices are stored
+    bool anterior = false, saldosIniciales = false;  // capture modes
+    // The lines' amounts were checked against the budget as they were typed (normal capture, not
+    // NO VALIDAR, not the types that accept any amount): they are checked again under the lock.
+    bool validaPresupuesto = true;
+    QString referencia;  // as typed
+    QString textoBitacora;  // the audit row's text
+};
+
+struct ResultadoGuardado {
+    bool ok = false;
+    int32_t folio = 0;           // the folio stored
+    bool folioCambiado = false;  // another workstation had taken the proposed one
+    bool sinPresupuesto = false; // a line no longer fits its budget: nothing stored
+    bool modificado = false;     // changed at another workstation since it was loaded: nothing stored
+};
+
+// Stores the receipt in one transaction on `con`; any failure rolls everything back (errors on the
+// connection). A receipt already stored (a committed one being exercised) has its header
+// updated in place and keeps its lines, retentions and invoices with their paid marks.
+ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o);
+
+// COM_VD_CapturaReciboSolicPagoAlt, COM_VD_CapturaReciboSolicPagoDet and
+// COM_VD_ComprometePresupuestoAlt.
+void RegistraProcedimientosRecibo();
+
+// The audit text of a save.
+QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
+                            const std::vector<LineaRecibo>& lineas, int tipo);
+
+namespace textos {
+inline const QString kCapturarFecha = QStringLiteral("Es necesario capturar la fecha");
+inline const QString kCapturarCuentaProveedor = QStringLiteral("Es necesario capturar la Cuenta del proveedor.");
+inline const QString kCapturarCuentaXComprobar =
+    QStringLiteral("Es necesario capturar la Cuenta de Gastos por Comprobar.");
+inline const QString kCapturarCuentaIva = QStringLiteral("Es necesario capturar la Cuenta de I.V.A.");
+inline const QString kTituloValidacionRecibos = QStringLiteral("Validación de Recibos oficiales");
+inline const QString kNegativo = QStringLiteral(
+    "Hay un importe negativo en el recibo \n Para grabarlo así, requiere Autorización \n\nContinuar  ??");
+inline const QString kTotalFacturasDistinto =
+    QStringLiteral("El total del recibo no es igual al total de las facturas indicadas. Verifique...");
+inline const QString kIndicarDatosPoliza =
+    QStringLiteral("Debe indicar los datos  de la póliza con el que se ejercio el recibo oficial");
+inline const QString kIndicarPoliza = QStringLiteral("Debe indicar el no. de póliza con el que se ejercio el recibo oficial");
+inline const QString kIndicarTipoPoliza =
+    QStringLiteral("Debe indicar el tipo de póliza con el que se ejercio el recibo oficial");
+inline const QString kIndicarFechaEjercido =
+    QStringLiteral("Debe indicar la fecha de Ejercido con el que se ejercio el recibo oficial");
+inline QString RenglonIncorrecto(int renglon)
+{
+    return QStringLiteral("Los datos contables del renglon %1 estan incorrectos!!, \n Si el renglon es un error, favor de "
+                          "eliminarlo, sino favor de corregir")
+        .arg(renglon);
+}
+inline QString FacturaIncorrecta(int renglon)
+{
+    return QStringLiteral("Los datos de la factura en el renglón %1 estan incorrectos!!, \n Si el renglon es un error, "
+                          "favor de eliminarlo, de lo contrario corregir.")
+        .arg(renglon);
+}
+inline QString SinImporte(const QString& cuenta) { return QStringLiteral("El renglon con cuenta %1 No tiene Importe ").arg(cuenta); }
+inline QString CuentaIncompleta(const QString& importe)
+{
+    return QStringLiteral("El renglon con importe de $ %1 Tiene los datos de Cuenta incompletos ó incorrectos ").arg(importe);
+}
+inline QString FolioUtilizado(int32_t anterior, int32_t nuevo)
+{
+    return QStringLiteral("El folio %1 ya ha sido utilizado en otro recibo. El folio actual se cambiará a: [%2]")
+        .arg(anterior)
+        .arg(nuevo);
+}
+}  // namespace textos
+
+}  // namespace provexa::recibos

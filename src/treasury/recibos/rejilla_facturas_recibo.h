@@ -1,0 +1,61 @@
+#pragma once
+// The receipt's invoice grid as the editable grid's events: the purchase receipts' invoice
+// checks for every column they share, plus the income-tax retention ("Si" or "No"), the payee
+// search (F3 on the directory key), a repeated invoice wiped, Down only after a complete row and
+// Delete after a question. Grid row r holds invoice r + 1.
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/recibo.h"
+
+namespace provexa::recibos {
+
+class AnfitrionFacturasRecibo {
+public:
+    virtual ~AnfitrionFacturasRecibo() = default;
+    virtual void MuestraTotalFacturas(const QString& total) = 0;
+    virtual void MuestraNombreDirectorio(const QString& nombre) = 0;
+    // The directory search: the key and name chosen, or nothing.
+    virtual std::optional<std::pair<QString, QString>> BuscarDirectorio() = 0;
+    virtual QString TituloFacturas() const = 0;
+};
+
+// The grid's columns ("Ret. ISR" offers "Si" and "No") and headings.
+std::vector<catalogos::ColumnaRejilla> ColumnasFacturasRecibo();
+std::vector<catalogos::EncabezadoColumna> EncabezadosFacturasRecibo();
+
+class RejillaFacturasRecibo final : public catalogos::EventosRejilla {
+public:
+    RejillaFacturasRecibo(catalogos::RejillaDatos& datos, AnfitrionFacturasRecibo& anfitrion);
+
+    FacturasRecibo Facturas() const;
+    void SumaFacturas();
+    bool facturaLista = false;  // the last checked row is complete: Down may open another
+
+    void CambioCelda(int, int) override {}
+    void MarcaCambioBorrada() override {}
+    catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
+    bool ValidaRenglon(int) override { return false; }
+    bool AntesMoverCelda(int) override { return false; }
+    bool AntesBorrarRenglon() override { return true; }
+    void CambioColumna(int) override {}
+    void DespuesCambioRenglon(int) override {}
+    void KeyPress(int& caracter) override;
+    bool TeclaEditor(int tecla) override;
+    bool TeclaEditor2(int) override { return false; }
+    bool AntesEditar(int fila, int columna) override;
+
+private:
+    catalogos::RejillaDatos& d_;
+    AnfitrionFacturasRecibo& anfitrion_;
+};
+
+namespace textos {
+inline const QString kFaltaRetencionIsr = QStringLiteral("Debe indicar si factura contiene retención de ISR.");
+}
+
+}  // namespace provexa::recibos

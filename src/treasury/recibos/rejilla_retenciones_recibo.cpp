@@ -1,0 +1,135 @@
+#include "treasury/recibos/rejilla_retenciones_recibo.h"
+
+#include "budget/mascaras_contables.h"
+#include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
+#include "treasury/recibos/rejilla_lineas_recibo.h"
+
+namespace provexa::recibos {
+
+RejillaRetencionesRecibo::RejillaRetencionesRecibo(catalogos::RejillaDatos& datos, AnfitrionRetencionesRecibo& anfitrion,
+                                                   std::vector<int> anchosCuenta, BusquedasLineas busquedas)
+    : d_(datos), anfitrion_(anfitrion), anchos_(std::move(anchosCuenta)), b_(std::move(busquedas))
+{
+}
+
+QString RejillaRetencionesRecibo::CuentaDe(int fila) const
+{
+    QStringList niveles;
+    for (int c = 0; c < Importe(); ++c) niveles << d_.Celda(fila, c).trimmed();
+    return b_.clave(niveles, kTipoCuenta).trimmed();
+}
+
+void RejillaRetencionesRecibo::SumaRetenciones()
+{
+    Moneda total;
+    for (int f = 0; f < d_.Renglones(); ++f)
+        if (!d_.Celda(f, Importe()).trimmed().isEmpty())
+            total = Moneda::Suma(total, TextoAMoneda(d_.Celda(f, Importe()))).value_or(total);
+    anfitrion_.MuestraTotalRetenciones(entradas::ImagenMoneda(total, QStringLiteral("#,###,###,##0.00")));
+}
+
+bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
+{
+    if (decidiendo_ || !anfitrion_.RetencionesEditables() || Importe() == 0) return false;
+    // A level left is padded, or emptied when it holds no key.
+    if (colDestino != columna && columna < Importe()) {
+        bool ok = false;
+        const qlonglong v = d_.Celda(fila, columna).trimmed().toLongLong(&ok);
+        d_.PonCelda(fila, columna, ok && v > 0 ? RellenaCeros(v, anchos_[size_t(columna)]) : QString());
+        anfitrion_.MuestraCuentaRetencion(b_.nombreCuenta(CuentaDe(fila)));
+    }
+    if (columna != Importe() - 1) return false;
+    decidiendo_ = true;
+    const auto rechaza = [&](const QString& texto, const QString& titulo) {
+        Mensaje(texto, Icono::Informacion, titulo);
+        anfitrion_.FocoRetenciones();
+        decidiendo_ = false;
+        return true;
+    };
+    const QString cuenta = CuentaDe(fila);
+    if (fila > 0) {
+        for (int f = 0; f < d_.Renglones(); ++f) {
+            const QString otra = CuentaDe(f);
+            if (otra.isEmpty()) break;
+            if (f != fila && otra == cuenta) {
+                for (int c = 0; c <= Importe(); ++c) d_.PonCelda(fila, c, QString());
+                return rechaza(textos::kDuplicadoRetencion, textos::kTituloDuplicado);
+            }
+        }
+    }
+    const QString nombre = cuenta.isEmpty() ? QString() : b_.nombreCuenta(cuenta);
+    anfitrion_.MuestraCuentaRetencion(nombre);
+    if (nombre.isEmpty() && columna < colDestino) {
+        d_.PonCelda(fila, Importe(), QString());
+        d_.PonCursor(fila, 0);
+        return rechaza(textos::kCuentasIncorrectas + QLatin1Char('\n') + textos::kSegundoTexto, textos::kTituloCuentas);
+    }
+    if (!cuenta.isEmpty() && b_.esUltimoNivel(cuenta, kTipoCuenta))
+        d_.PonCelda(fila, Importe(), TextoCifra(TextoAMoneda(d_.Celda(fila, Importe()))));
+    decidiendo_ = false;
+    return false;
+}
+
+void RejillaRetencionesRecibo::CursorMovido(int filaAntes, int colAntes)
+{
+    if (filaAntes < d_.Fila() && CuentaDe(filaAntes).isEmpty()) {
+        d_.PonCursor(filaAntes, 0);
+        return;
+    }
+    if (colAntes >= d_.Col() && d_.Col() == Importe()) d_.PonCursor(d_.Fila(), 0);
+}
+
+catalogos::Validacion RejillaRetencionesRecibo::ValidaCelda(int fila, int columna, const QString& texto)
+{
+    if (anfitrion_.CancelandoRetenciones() || columna != Importe()) return catalogos::Validacion::Acepta;
+    const QString t = texto.trimmed();
+    if (!t.isEmpty() && ImporteReciboExcede(t)) {
+        Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloRetenciones());
+        return catalogos::Validacion::Rechaza;
+    }
+    d_.PonCelda(fila, columna,
+                t.isEmpty() ? QString() : entradas::ImagenMoneda(TextoAMoneda(t), QStringLiteral("#,###,###,##0.00")));
+    int colCursor = 0;
+    if (fila == d_.Renglones() - 1) {
+        d_.AgregaRenglon();
+        colCursor = 1;
+    }
+    if (t.isEmpty()) {
+        d_.PonCursor(fila, colCursor);
+        return catalogos::Validacion::Escrita;
+    }
+    SumaRetenciones();
+    d_.PonCursor(fila + 1, 0);
+    return catalogos::Validacion::Escrita;
+}
+
+bool RejillaRetencionesRecibo::AntesBorrarRenglon()
+{
+    const int fila = d_.Fila();
+    if (!anfitrion_.RetencionesEditables() || fila < 0 || fila >= d_.Renglones()) return true;
+    if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloRetenciones(), Botones::SiNo, Icono::Pregunta) !=
+        Respuesta::Si)
+        return true;
+    d_.QuitaRenglon(fila);
+    d_.AgregaRenglon();
+    d_.PonCursor(std::min(fila, d_.Renglones() - 1), 0);
+    SumaRetenciones();
+    anfitrion_.FocoRetenciones();
+    return true;
+}
+
+void RejillaRetencionesRecibo::KeyPress(int& caracter) { FiltraTeclaRejillaRecibo(d_, caracter); }
+
+bool RejillaRetencionesRecibo::TeclaEditor(int tecla)
+{
+    return tecla == catalogos::tecla::kEnter &&
+           EnterRejillaRecibo(d_, Importe(), [this] { anfitrion_.FocoGuardarRetenciones(); });
+}
+
+bool RejillaRetencionesRecibo::TeclaEditor2(int tecla)
+{
+    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarRetencion());
+}
+
+}  // namespace provexa::recibos

@@ -1,0 +1,369 @@
+// Saving an official receipt: header, lines in order, the budget commitment and its mark, the
+// commitment-ledger rows by capture mode, a committed receipt exercised, a folio taken by another
+// workstation, the reference as a number, a budget used up meanwhile and failures that store
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include "../budget/base_contable.h"
+#include "core/version_documento.h"
+#include "platform/sql/conexion.h"
+#include "treasury/procedimientos_tesoreria.h"
+#include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/guarda_recibo.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace recibos;
+
+class GuardaReciboPrueba : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosTesoreria();
+        gUsuarioID = 7;
+        CargaAnchosDePrueba();
+        // The second account has its own budget by account in January.
+        EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) VALUES "
+                                       "('5101 01 002', 'P', 'S', 300)"));
+    }
+
+    static Recibo ReciboGuardado()
+    {
+        Recibo r;
+        r.folio = 1;
+        r.fecha = QDate(2026, 1, 15);
+        r.nombre = QStringLiteral("JUAN PEREZ");
+        r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+        r.cuentaProv = QStringLiteral("2101 01");
+        r.tipo = 1;
+        LineaRecibo a;
+        a.cuenta = QStringLiteral("5101 01 001");
+        a.ccosto = QStringLiteral("01 02 03");
+        a.asignado = Moneda::DeDoble(400);
+        a.importe = Moneda::DeDoble(100.25);
+        LineaRecibo b;
+        b.cuenta = QStringLiteral("5101 01 002");
+        b.asignado = Moneda::DeDoble(300);
+        b.importe = Moneda::DeDoble(50);
+        r.lineas = {a, b};
+        return r;
+    }
+    static OpcionesGuardado Opciones(const char* referencia = "00123")
+    {
+        OpcionesGuardado o;
+        o.referencia = QString::fromLatin1(referencia);
+        o.textoBitacora = QStringLiteral("Recibo Oficial");
+        return o;
+    }
+    int Cuenta(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toInt(); }
+    double Numero(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toDouble(); }
+    int Filas(const char* tabla)
+    {
+        return Cuenta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabla)));
+    }
+    double Comprometido(const char* cuenta)
+    {
+        return Numero(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) FROM COM_VDPresupuestoComprometido WHERE "
+                                     "PRE_Cuenta = ?"),
+                      {QString::fromLatin1(cuenta)});
+    }
+};
+
+TEST_P(GuardaReciboPrueba, UnReciboNuevoGuardaTodoYComprometeSuPresupuesto)
+{
+    const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+    ASSERT_TRUE(g.ok) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+    EXPECT_EQ(g.folio, 1);
+    EXPECT_FALSE(g.folioCambiado);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Referencia FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")), 123);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_ReferenciaAlt FROM COM_VDReciboSolicPago")).toString(),
+              QStringLiteral("00123"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_PptoComprometido FROM COM_VDReciboSolicPago")), 1);
+    // The lines in their order.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPD_Cuenta FROM COM_VDReciboSolicPagoD WHERE SPD_Renglon = 1")).toString(),
+              QStringLiteral("5101 01 001"));
+    EXPECT_EQ(Numero(QStringLiteral("SELECT SPD_ImporteActual FROM COM_VDReciboSolicPagoD WHERE SPD_Renglon = 2")), 50);
+    // Committed, and one ledger row a line that commits.
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 002"), 50);
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 2);
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago")), 150.25);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado <> 0 OR "
+                                    "QPC_FechaEjercido IS NOT NULL")),
+              0);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora")), 1);
+}
+
+TEST_P(GuardaReciboPrueba, LosModosEscribenSusRenglonesDelLibroSinComprometer)
+{
+    struct Caso {
+        bool anterior, saldos;
+        int renglones;
+        double comprometido, liquidado;
+    };
+    for (const Caso& c : {Caso{true, false, 4, 150.25, 150.25}, Caso{false, true, 2, 0, 0}}) {
+        Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
+                               "DELETE FROM COM_VDReciboSolicPago"));
+        Recibo r = ReciboGuardado();
+        OpcionesGuardado o = Opciones();
+        o.anterior = c.anterior;
+        o.saldosIniciales = c.saldos;
+        if (c.anterior) {
+            r.poliza = 8;
+            r.tipoPoliza = QStringLiteral("E");
+            r.fechaEjercido = QDate(2026, 2, 3);
+        }
+        ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
+        EXPECT_EQ(Filas("COM_VDReporteSolicPago"), c.renglones);
+        EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago")),
+                         c.comprometido);
+        EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Liquidado) FROM COM_VDReporteSolicPago")), c.liquidado);
+        EXPECT_EQ(Filas("COM_VDPresupuestoComprometido"), 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_PptoComprometido FROM COM_VDReciboSolicPago")), 0);
+    }
+}
+
+TEST_P(GuardaReciboPrueba, UnReciboComprometidoSeEjerceYConservaSusRenglonesYFacturasPagadas)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_Estatus = 'P'"));
+    bool ok = true;
+    r.version = LeeVersion(*con, QStringLiteral("COM_VDReciboSolicPago"), CondicionSQL(QStringLiteral("SPA_Folio = 1")), ok);
+    r.poliza = 15;
+    r.tipoPoliza = QStringLiteral("E");
+    r.fechaEjercido = QDate(2026, 2, 10);
+    OpcionesGuardado o = Opciones();
+    o.nuevo = false;
+    const ResultadoGuardado g = GuardaRecibo(*con, r, o);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Poliza FROM COM_VDReciboSolicPago")), 15);
+    EXPECT_EQ(Filas("COM_VDReciboSolicPagoD"), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT CXP_Pagado FROM CXP_DetalleFacturas")), 1);
+    EXPECT_EQ(Filas("CXP_DetalleFacturas"), 1);
+    // Committed once; the exercise rows move the exercised amounts.
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado <> 0 AND "
+                                    "QPC_Poliza = '15' AND QPC_Mes = '02'")),
+              2);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora ORDER BY BIT_ID DESC LIMIT 1")), 3);
+    // A window that loaded the receipt before that save saves nothing.
+    r.poliza = 16;
+    const ResultadoGuardado viejo = GuardaRecibo(*con, r, o);
+    EXPECT_FALSE(viejo.ok);
+    EXPECT_TRUE(viejo.modificado);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Poliza FROM COM_VDReciboSolicPago")), 15);
+}
+
+TEST_P(GuardaReciboPrueba, UnFolioTomadoPorOtraEstacionSeCambiaEnTodo)
+{
+    // Another workstation saved folio 1 after this one proposed it.
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    ASSERT_TRUE(GuardaRecibo(*otra, ReciboGuardado(), Opciones("A-7")).ok);
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.tipo = 3;
+    r.retenciones = {{QStringLiteral("2101 01"), Moneda::DeDoble(10)}};
+    r.facturas.filas[1] = {QStringLiteral("F-11"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.folio, 2);
+    EXPECT_TRUE(g.folioCambiado);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Referencia FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")), 0);
+    for (const char* sql : {"SELECT COUNT(*) FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = 2",
+                            "SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 2"})
+        EXPECT_EQ(Cuenta(QString::fromLatin1(sql)), 2) << sql;
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPagoRet WHERE SPA_Folio = 2")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT CXP_RetISR FROM CXP_DetalleFacturas WHERE CXP_Tipo = 2 AND CXP_Folio = 2")),
+              1);
+    // Both receipts are committed.
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 002"), 100);
+}
+
+TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
+{
+    // Another workstation committed most of the cost centre's budget meanwhile: 400 assigned,
+    // 120 exercised, 200 committed leaves 80 for 100.25.
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
+                           "('5101 01 001', '01 02 03', 200)"));
+    const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+    EXPECT_FALSE(g.ok);
+    EXPECT_TRUE(g.sinPresupuesto);
+    EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 0);
+    EXPECT_EQ(Filas("COM_VDPresupuestoComprometido"), 1);
+    // Two workstations with budget for one: the second save finds it spent under the lock.
+    Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido"));
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    Recibo grande = ReciboGuardado();
+    grande.lineas[0].importe = Moneda::DeDoble(200);
+    grande.lineas.pop_back();
+    ASSERT_TRUE(GuardaRecibo(*otra, grande, Opciones()).ok);
+    grande.folio = 2;
+    EXPECT_TRUE(GuardaRecibo(*con, grande, Opciones()).sinPresupuesto);
+    EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 1);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 200);
+    Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
+                           "DELETE FROM COM_VDReciboSolicPago; DELETE FROM GEN_Bitacora; "
+                           "UPDATE COM_VDPresupuestoComprometido SET PRE_Importe = 200"));
+    // Without the check (an amount typed in NO VALIDAR) it is stored.
+    OpcionesGuardado sinCheque = Opciones();
+    sinCheque.validaPresupuesto = false;
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboGuardado(), sinCheque).ok);
+
+    // A failure at the last write undoes the header, the lines, the commitment and the ledger.
+    Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
+                           "DELETE FROM COM_VDReciboSolicPago; DELETE FROM COM_VDPresupuestoComprometido; "
+                           "DELETE FROM COM_PresupuestoComprometido; DELETE FROM GEN_Bitacora; "
+                           "DROP TABLE COM_VDReciboSolicPagoRet"));
+    Recibo r = ReciboGuardado();
+    r.tipo = 5;
+    r.retenciones = {{QStringLiteral("2101 01"), Moneda::DeDoble(10)}};
+    const ResultadoGuardado fallido = GuardaRecibo(*con, r, Opciones());
+    EXPECT_FALSE(fallido.ok);
+    EXPECT_FALSE(fallido.sinPresupuesto);
+    for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDReporteSolicPago",
+                          "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido", "GEN_Bitacora"})
+        EXPECT_EQ(Filas(t), 0) << t;
+}
+
+TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    bool ok = false;
+    std::optional<Recibo> c = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(ok && c);
+    EXPECT_EQ(c->referenciaAlt, QStringLiteral("00123"));
+    ASSERT_EQ(c->lineas.size(), 2u);
+    EXPECT_EQ(c->lineas[0].ccosto, QStringLiteral("01 02 03"));
+    EXPECT_EQ(c->lineas[1].importe, Moneda::DeDoble(50));
+    EXPECT_EQ(c->facturas.Celda(1, colfac::kRetIsr), QStringLiteral("Si"));
+    EXPECT_EQ(c->facturas.Celda(1, colfac::kFecha), QStringLiteral("10/01/2026"));
+    EXPECT_TRUE(c->version.has_value());
+    // By a reference in use: that receipt; unknown folio: nothing, without failure.
+    const std::optional<Recibo> porReferencia = CargaRecibo(*con, 0, QStringLiteral("00123"), ok);
+    ASSERT_TRUE(porReferencia);
+    EXPECT_EQ(porReferencia->folio, 1);
+    EXPECT_FALSE(CargaRecibo(*con, 99, QString(), ok));
+    EXPECT_TRUE(ok);
+    // 1 January 1900 is no exercise date.
+    Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Poliza = 3, SPA_Estatus = 'A', "
+                           "SPA_FechaEjercido = '1900-01-01 00:00:00'"));
+    c = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->fechaEjercido.isValid());
+    EXPECT_EQ(c->poliza, 3);
+
+    struct Caso {
+        const char* estatus;
+        Estatus muestra;
+        bool saldoEjercido, cambio;
+        std::optional<bool> baja;
+    };
+    for (const Caso& k : {Caso{"", Estatus::Comprometido, true, false, std::nullopt},
+                          Caso{"A", Estatus::Ejercido, false, true, true}, Caso{"B", Estatus::Baja, false, false, false}}) {
+        const AccionesEstatus a = EstadoRecibo(QString::fromLatin1(k.estatus));
+        EXPECT_EQ(a.etiqueta, DatosEstatus(k.muestra).control) << k.estatus;
+        EXPECT_EQ(a.saldoEjercido, k.saldoEjercido) << k.estatus;
+        EXPECT_EQ(a.cambio, k.cambio) << k.estatus;
+        EXPECT_EQ(a.baja, k.baja) << k.estatus;
+    }
+}
+
+TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    Recibo r = ReciboGuardado();
+    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                           QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
+                           QString()};
+    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    bool ok = false;
+    const std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(cargado);
+
+    // Another workstation changed it after this load: refused, nothing changed.
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Concepto = 'otro', ") +
+                                      SumaVersion(),
+                                  {}),
+              1);
+    const ResultadoCancelacion viejo = CancelaRecibo(*con, *cargado);
+    EXPECT_FALSE(viejo.ok);
+    EXPECT_TRUE(viejo.modificado);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
+
+    // A failure at the last write changes nothing either.
+    const std::optional<Recibo> actual = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(actual);
+    Ejecuta(QStringLiteral("ALTER TABLE CXP_DetalleFacturas RENAME TO CXP_Aparte"));
+    EXPECT_FALSE(CancelaRecibo(*con, *actual).ok);
+    Ejecuta(QStringLiteral("ALTER TABLE CXP_Aparte RENAME TO CXP_DetalleFacturas"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 2);
+
+    // Cancelled: the budget back as before the save, a reversing row a line, the invoices cancelled.
+    ASSERT_TRUE(CancelaRecibo(*con, *actual).ok);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_PptoComprometido FROM COM_VDReciboSolicPago")), 0);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 0);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 002"), 0);
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 4);
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago WHERE "
+                                           "QPC_Cuenta = '5101 01 001' AND QPC_CCosto = '01 02 03'")),
+                     0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas")).toString(), QStringLiteral("B"));
+}
+
+TEST_P(GuardaReciboPrueba, LaBajaDeUnReciboSinCompromisoNoTocaElPresupuesto)
+{
+    // Initial balances took no budget: the cancel gives none back.
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
+                           "('5101 01 001', '01 02 03', 40)"));
+    OpcionesGuardado saldos = Opciones();
+    saldos.saldosIniciales = true;
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboGuardado(), saldos).ok);
+    bool ok = false;
+    std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(cargado);
+    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
+    // An exercised receipt reverses the exercised amounts.
+    Recibo ejercido = ReciboGuardado();
+    ejercido.folio = 2;
+    ejercido.poliza = 9;
+    ejercido.tipoPoliza = QStringLiteral("E");
+    ejercido.fechaEjercido = QDate(2026, 2, 1);
+    ASSERT_TRUE(GuardaRecibo(*con, ejercido, Opciones("")).ok);
+    cargado = CargaRecibo(*con, 2, QString(), ok);
+    ASSERT_TRUE(cargado);
+    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 2 AND "
+                                    "QPC_Liquidado < 0 AND QPC_Poliza = '9'")),
+              2);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
+}
+
+PROVEXA_INSTANCIA_MOTORES(GuardaReciboPrueba);
+
+}  // namespace
+}  // namespace provexa::pruebas
