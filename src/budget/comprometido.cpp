@@ -63,13 +63,21 @@ namespace {
 
 // A line's committed amount less what its cancelled parts already gave back (recorded in
 // COM_OrdenCompraD_DatosCancel), so releasing the order never gives a cancelled part back twice.
+// The amount is the one the order committed: with its tax when the order says so
+// (ORDC_PptoConImpuesto), before tax otherwise; an older order without the mark follows today's
+// "Separar el I.V.A.".
 QString ColumnaImporte()
 {
-    const bool separar = Parametros().PAR_SepararIVA;
-    return QStringLiteral("COALESCE(%1, 0) - COALESCE((SELECT SUM(c.%2) FROM COM_OrdenCompraD_DatosCancel c "
-                          "WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND c.ORDC_Renglon = d.ORDC_Renglon), 0)")
-        .arg(separar ? QStringLiteral("d.ORDC_Importe") : QStringLiteral("d.ORDC_Total"),
-             separar ? QStringLiteral("DAT_Importe") : QStringLiteral("DAT_Total"));
+    const QString conImpuesto =
+        QStringLiteral("COALESCE((SELECT o.ORDC_PptoConImpuesto FROM COM_OrdenCOMPRA o WHERE o.SMSC_FolioORC = d.SMSC_FolioORC), %1) = 1")
+            .arg(Parametros().PAR_SepararIVA ? 0 : 1);
+    return QStringLiteral("CASE WHEN %1 THEN COALESCE(d.ORDC_Total, 0) - COALESCE((SELECT SUM(c.DAT_Total) "
+                          "FROM COM_OrdenCompraD_DatosCancel c WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND "
+                          "c.ORDC_Renglon = d.ORDC_Renglon), 0) "
+                          "ELSE COALESCE(d.ORDC_Importe, 0) - COALESCE((SELECT SUM(c.DAT_Importe) "
+                          "FROM COM_OrdenCompraD_DatosCancel c WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND "
+                          "c.ORDC_Renglon = d.ORDC_Renglon), 0) END")
+        .arg(conImpuesto);
 }
 
 bool ValidaPresupuesto(LlamadaProcedimiento& p)

@@ -124,10 +124,40 @@ bool GeneraListaPagosOC(sql::LlamadaProcedimiento& p)
                       total, QDateTime(fecha, QTime())}) != nullptr;
 }
 
+// COM_DefineOCPagada(action, folio, kind, amount, amount, amount, entry number, entry type,
+// entry date). Action 1 appends the folio's newest paid mark: kind 'T' (paid in full) or 'P'
+// (partly), the amount (a text with thousands separators is read too) and the journal entry.
+// Action 0 deletes the folio's newest live mark of that journal entry, so the order shows
+// unpaid again and can still be cancelled; a 'C' row is never live.
+bool DefineOCPagada(sql::LlamadaProcedimiento& p)
+{
+    const int accion = EnteroOrden(p.Arg(0));
+    const int32_t folio = EnteroOrden(p.Arg(1));
+    const int32_t poliza = EnteroOrden(p.Arg(6));
+    const QString tipo = sql::ClaveBD(NuloATexto(p.Arg(7)).trimmed());
+    const QDate fecha = NuloAFecha(p.Arg(8));
+    const QVariant dia = fecha.isValid() ? QVariant(fecha.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime));
+    if (accion == 1) {
+        const QString estatus = NuloATexto(p.Arg(2)).trimmed().toUpper() == QLatin1String("P") ? QStringLiteral("P")
+                                                                                                : QStringLiteral("T");
+        return p.Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, "
+                                        "PAG_Total, PAG_Poliza, PAG_Tipo, PAG_Fecha) SELECT ?, "
+                                        "COALESCE(MAX(PAG_Consecutivo), 0) + 1, ?, CAST(? AS NUMERIC(18,4)), ?, ?, ? "
+                                        "FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?"),
+                         {folio, estatus, QuitaComasMoneda(p.Arg(3)).Texto(), poliza, tipo, dia, folio}) != nullptr;
+    }
+    return p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo = "
+                                    "(SELECT MAX(m.PAG_Consecutivo) FROM COM_OrdenCompraPagada m WHERE m.PAG_FolioOC = ? "
+                                    "AND m.PAG_Poliza = ? AND m.PAG_Tipo = ? AND m.PAG_Fecha = ? "
+                                    "AND COALESCE(m.PAG_Estatus, '') <> 'C')"),
+                     {folio, folio, poliza, tipo, dia}) != nullptr;
+}
+
 }  // namespace
 
 void RegistraProcedimientosOrdenCompra()
 {
+    sql::RegistraProcedimiento(QStringLiteral("COM_DefineOCPagada"), DefineOCPagada);
     sql::RegistraProcedimiento(QStringLiteral("COM_ValidaProductoNoIncluidoEnOC"), ValidaProductoNoIncluidoEnOC);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerClavePrgSPrg"), ObtenerClavePrgSPrg);
     sql::RegistraProcedimiento(QStringLiteral("COM_ObtenerTextoFormaPagoOC"), ObtenerTextoFormaPagoOC);

@@ -341,6 +341,19 @@ bool ReglasRenglonesOE::ReglaCCosto(int fila, int columna, EfectoRenglon& e)
         e.cursor = CeldaRejilla{fila, A() + 1};
         return false;
     }
+    // A complete cost centre must be one the user may charge, as the order's own is.
+    const std::optional<bool> permitido = solicitudes::CCostoRenglonPermitido(cc, config_.centrosUsuario);
+    if (!permitido) {
+        e.fallida = true;
+        return false;
+    }
+    if (!*permitido) {
+        e.nombre = QString();
+        PonTexto(fila, columna, QString());
+        e.fallida = true;
+        e.cursor = CeldaRejilla{fila, A() + 1};
+        return false;
+    }
     if (columna == A() + C()) e.cursor = CeldaRejilla{fila, Col(RolColumna::Cantidad)};
     return true;
 }

@@ -711,15 +711,11 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
         return rechaza();
     }
     // A complete cost centre must be one the user may charge.
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cc, kTipoCCosto); });
-    if (!ultimo) return falla();
-    if (*ultimo) {
-        const PermisoCCosto permiso = CentroCostoPermitido(cc);
-        if (permiso != PermisoCCosto::Permitido) {
-            Mensaje(MensajePermisoCCosto(permiso), Icono::Critico, QStringLiteral("Válida Centros de Costos"));
-            e.nombre = QString();
-            return rechaza();
-        }
+    const std::optional<bool> permitido = CCostoRenglonPermitido(cc, gCCostosUsuario);
+    if (!permitido) return falla();
+    if (!*permitido) {
+        e.nombre = QString();
+        return rechaza();
     }
     if (columna == N() + M()) e.cursor = CeldaRejilla{fila, Col(RolColumna::Cantidad)};
     return true;

@@ -1,8 +1,10 @@
 #include "requests/validaciones_solicitud.h"
 
+#include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::solicitudes {
 
@@ -35,6 +37,17 @@ QString MensajePermisoCCosto(PermisoCCosto permiso)
         return QStringLiteral("Centro de Costos no válido para este Usuario");
     }
     return {};
+}
+
+std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados)
+{
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centroCosto, kTipoCCosto); });
+    if (!ultimo) return std::nullopt;
+    if (!*ultimo) return true;
+    const PermisoCCosto permiso = CentroCostoPermitido(centroCosto, autorizados);
+    if (permiso == PermisoCCosto::Permitido) return true;
+    Mensaje(MensajePermisoCCosto(permiso), Icono::Critico, QStringLiteral("Válida Centros de Costos"));
+    return false;
 }
 
 ValidacionDestino ValidaDestino(const ConexionRef& con, int32_t destino, int32_t direccion, int almacenUsuario)

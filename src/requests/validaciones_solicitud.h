@@ -24,6 +24,11 @@ PermisoCCosto CentroCostoPermitido(const QString& centroCosto);
 // The message shown for a refusal; empty for `Permitido`.
 QString MensajePermisoCCosto(PermisoCCosto permiso);
 
+// A line's cost centre as typed in a grid: once complete (a posting level) the user must be
+// allowed to charge it; a refusal has been told ("Válida Centros de Costos"). Nothing after a
+// failed look-up of the accounting database (reported).
+std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados);
+
 // The "Para usar en" destination of a request: a key above 0 of INV_TipoOrigenDestino that
 // belongs to no direction or to the request's, and, for a user bound to warehouse 2 or higher,
 // that is not a workshop (TOD_Ubicacion "TALLERES"). One check for the field and for the save.

@@ -386,6 +386,34 @@ TEST_P(CancelaRenglones, LaDevolucionEsLoQueElRenglonComprometioAunqueCambieLaCo
     }
 }
 
+TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenSigueLoQueLaOrdenComprometio)
+{
+    // Committed with one setting, released whole after the setting changed: the order gives back
+    // what it committed (its mark), to the cent. An older order without the mark follows today's.
+    struct Caso {
+        std::optional<bool> conImpuesto;  // the order's mark
+        bool separarAlEmitir, separarHoy;
+        QStringList comprometidos;
+    } casos[] = {
+        {true, false, true, {"0.00", "0.00", "0.00", "0.00"}},
+        {false, true, false, {"0.00", "0.00", "0.00", "0.00"}},
+        // No mark: committed before tax, released with it today (what an old order does).
+        {std::nullopt, true, false, {"-17.60", "-2.56", "-17.60", "-2.56"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conImpuesto ? (*c.conImpuesto ? "con" : "sin") : "nulo");
+        for (const char* t : {"COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+            Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_PptoConImpuesto = ?"),
+                {c.conImpuesto ? QVariant(*c.conImpuesto ? 1 : 0) : QVariant()});
+        Parametros().PAR_SepararIVA = c.separarAlEmitir;
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {1}));
+        Parametros().PAR_SepararIVA = c.separarHoy;
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_DesComprometePresupuesto"), {1}));
+        EXPECT_EQ(Comprometidos(), c.comprometidos) << TextoCancel(Comprometidos());
+    }
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(CancelaRenglones);

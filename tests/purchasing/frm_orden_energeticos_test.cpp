@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "purchasing/base_energeticos.h"
@@ -169,6 +170,54 @@ TEST_P(VentanaOrdenEnergeticos, SoloSeImprimeLoGuardadoSinCambios)
     EXPECT_TRUE(f->cmdImprimir->isEnabled());
     f->txtTipo->setCurrentIndex(2);
     EXPECT_FALSE(f->cmdImprimir->isEnabled());
+    dialogos.porOmision = Respuesta::No;
+    f->close();
+    delete f;
+}
+
+TEST_P(VentanaOrdenEnergeticos, SinFolioLaDireccionVuelveAlFolioYEscEnElCentroDeCostoLoDeja)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                   "('01 02 04', 'CAJA CHICA', 3, 1)"));
+    gCCostosUsuario = {QStringLiteral("00")};
+    fo::OrdenEnergeticos o = Orden(1);
+    ASSERT_TRUE(fo::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+    QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
+    ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+    // Leaving the direction: without a folio the focus goes back to it; with one it goes on.
+    for (const bool conFolio : {false, true}) {
+        f->txtFolio->setText(conFolio ? QVariant(7) : QVariant(QString()));
+        f->txtClaveDire->setFocus();
+        QTest::keyClick(f->txtClaveDire, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget() == f->txtFolio, !conFolio) << conFolio;
+    }
+
+    // Another cost centre typed in the last box and left with Esc: the order keeps its own.
+    f->BuscarFolio(1);
+    ASSERT_EQ(f->Orden().encabezado.centroCosto, QStringLiteral("01 02 03"));
+    controles::sText* caja = f->txtCentroCOSTO[2];
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QStringLiteral("04"));
+    QTest::keyClick(caja, Qt::Key_Escape);
+    f->txtClaveDire->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caja->Text().toString(), QStringLiteral("03"));
+    EXPECT_EQ(f->Orden().encabezado.centroCosto, QStringLiteral("01 02 03"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(" | ").toStdString();
+    // The same change left without Esc is taken.
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QStringLiteral("04"));
+    f->txtClaveDire->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Orden().encabezado.centroCosto, QStringLiteral("01 02 04")) << dialogos.Textos().join(" | ").toStdString();
     dialogos.porOmision = Respuesta::No;
     f->close();
     delete f;

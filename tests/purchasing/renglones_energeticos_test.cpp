@@ -210,4 +210,34 @@ TEST_P(RenglonesEnergeticos, UnImporteQueNoCabeSeRehusaDondeSeTeclea)
     EXPECT_FALSE(r.ValidaEdicion(1, precio, QStringLiteral("1250000.50")).rechazada);
 }
 
+TEST_P(RenglonesEnergeticos, UnCentroDeCostoTecleadoEnLaLineaDebeSerDelUsuario)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+                                   "('01 02 04', 'CAJA CHICA', 3, 1)"));
+    Modo(3);  // the line's cost centre is typed in the line
+    config = Config();
+    config.sinPresupuesto = true;  // only the cost centre is looked at here
+    struct Caso {
+        QStringList usuario;
+        const char* nivel3;
+        bool tomado;
+    };
+    for (const Caso& c : {Caso{{QStringLiteral("01 02 03")}, "3", true}, Caso{{QStringLiteral("01 02 03")}, "4", false},
+                          Caso{{QStringLiteral("00")}, "4", true}, Caso{{}, "4", false}}) {
+        config.centrosUsuario = c.usuario;
+        ren::ReglasRenglonesOE& r = Reglas();
+        solicitudes::LineaSolicitud& l = orden.lineas.Fila(1);
+        l.codigo = QStringLiteral("PAP 016");
+        l.nivelesCuenta = {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")};
+        l.nivelesCCosto = {QStringLiteral("01"), QStringLiteral("02"), QString()};
+        orden.lineas.RenglonesSMS = 1;
+        const int columna = r.Col(RolColumna::NivelCCosto, 3);
+        const EfectoRenglon e = r.CambioCelda(1, columna, QString::fromLatin1(c.nivel3));
+        EXPECT_EQ(dialogos.mostrados.size(), c.tomado ? 0u : 1u) << c.nivel3 << dialogos.Textos().join(" | ").toStdString();
+        EXPECT_EQ(e.fallida, !c.tomado) << c.nivel3;
+        EXPECT_EQ(l.nivelesCCosto.value(2), c.tomado ? QStringLiteral("0") + QString::fromLatin1(c.nivel3) : QString());
+        if (!c.tomado) EXPECT_EQ(e.cursor, (CeldaRejilla{1, r.Col(RolColumna::NivelCCosto, 1)})) << c.nivel3;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(RenglonesEnergeticos);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/version_documento.h"
+#include "purchasing/procedimientos_orden.h"
+#include "core/basedatos.h"
 #include "purchasing/base_seguimiento.h"
 #include "purchasing/seguimiento_orden.h"
 
@@ -160,6 +162,51 @@ TEST_P(FolioSeguimientoBD, CadaVentanaAceptaORechazaElFolio)
     EXPECT_EQ(v.fechaElab, kFechaOrdenSeguimiento);
     EXPECT_EQ(v.tipoOrden, 2);
     EXPECT_EQ(std::tuple(v.consecCOM, v.grupo, v.numero), std::tuple(57, 1, 2));
+}
+
+TEST_P(FolioSeguimientoBD, LaMarcaDePagadaSeAgregaYSeDeshaceSoloLaVivaDeEsaPoliza)
+{
+    provexa::RegistraProcedimientosOrdenCompra();
+    const QDate fecha(2026, 3, 20);
+    auto define = [&](int accion, const char* clase, const QVariant& importe, int poliza, const char* tipo, const QVariant& dia) {
+        return EjecutaSP(con, true, QStringLiteral("COM_DefineOCPagada"),
+                         {accion, kOrden, QString::fromLatin1(clase), importe, importe, importe, poliza,
+                          QString::fromLatin1(tipo), dia}) != nullptr;
+    };
+    auto marcas = [&] {
+        QStringList r;
+        for (auto rs = con->Ejecuta(QStringLiteral("SELECT PAG_Consecutivo, PAG_Estatus, PAG_Total, PAG_Poliza, PAG_Tipo, "
+                                                   "PAG_Fecha FROM COM_OrdenCompraPagada ORDER BY PAG_Consecutivo"));
+             rs && !rs->EOF_(); rs->MoveNext())
+            r << QStringLiteral("%1 %2 %3 %4%5 %6")
+                     .arg(NuloALargo(rs->Campo(0)))
+                     .arg(NuloATexto(rs->Campo(1)), QString::number(NuloADoble(rs->Campo(2)), 'f', 2))
+                     .arg(NuloALargo(rs->Campo(3)))
+                     .arg(NuloATexto(rs->Campo(4)), NuloAFecha(rs->Campo(5)).toString(QStringLiteral("dd/MM/yyyy")));
+        return r;
+    };
+    // The screen sends the total as it shows it, with its thousands separator, and the date as
+    // typed; the journal-entry screens send numbers and dates.
+    ASSERT_TRUE(define(1, "T", QStringLiteral("12,345.60"), 7, "D", QStringLiteral("20/03/2026")));
+    ASSERT_TRUE(define(1, "P", QStringLiteral("100.01"), 8, "E", fecha));
+    EXPECT_EQ(marcas(), (QStringList{QStringLiteral("1 T 12345.60 7D 20/03/2026"), QStringLiteral("2 P 100.01 8E 20/03/2026")}));
+    auto viva = [&] {
+        const auto m = seguimiento::LeeMarcaPagada(con, kOrden);
+        return m && *m ? (*m)->poliza : 0;
+    };
+    EXPECT_EQ(viva(), 8);
+    // Undoing another journal entry's mark changes nothing; undoing the live one leaves the older.
+    ASSERT_TRUE(define(0, "T", QStringLiteral("100.01"), 8, "D", fecha));
+    EXPECT_EQ(marcas().size(), 2);
+    ASSERT_TRUE(define(0, "T", QStringLiteral("100.01"), 8, "E", fecha));
+    EXPECT_EQ(viva(), 7);
+    ASSERT_TRUE(define(0, "T", QStringLiteral("12,345.60"), 7, "D", fecha));
+    EXPECT_EQ(viva(), 0);
+    EXPECT_TRUE(marcas().isEmpty());
+    // Paid again with the same entry after its undo: a new mark.
+    ASSERT_TRUE(define(1, "T", QStringLiteral("12,345.60"), 7, "D", fecha));
+    EXPECT_EQ(marcas(), QStringList{QStringLiteral("1 T 12345.60 7D 20/03/2026")});
+    EXPECT_EQ(viva(), 7);
 }
 
 TEST_P(FolioSeguimientoBD, LaLiberacionCreaOActualizaSuFilaYMarcaLaOrden)

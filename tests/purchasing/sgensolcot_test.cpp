@@ -151,12 +151,32 @@ TEST_P(VentanaCotizacion, TresProveedoresGeneranGuardanImprimenYEscribenLibros)
     EXPECT_TRUE(f->FG->isEnabled());
     EXPECT_FALSE(f->txtProveedor[5]->isEnabled());
 
-    // Line 2 cleared, then Enter along the last line to its end enables the generation.
+    // Line 2 cleared, then Enter along the last line past its brand: generation is not allowed
+    // yet, so the cursor goes to a blank row, where nothing is typed.
     auto* m = f->FG->model();
-    m->setData(m->index(1, columna_cotizacion::kMarca), Qt::Unchecked, Qt::CheckStateRole);
-    f->FG->setCurrentIndex(m->index(2, columna_cotizacion::kMarca));
+    namespace col = columna_cotizacion;
+    m->setData(m->index(1, col::kMarca), Qt::Unchecked, Qt::CheckStateRole);
+    f->FG->setCurrentIndex(m->index(2, col::kMarca));
     for (int i = 0; i < 4; ++i) QTest::keyClick(f->FG, Qt::Key_Return);
+    EXPECT_FALSE(f->btnGENERAR->isEnabled());
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(f->FG->currentIndex(), m->index(3, col::kMarca));
+    EXPECT_FALSE(m->flags(m->index(3, col::kMarcaProducto)) & Qt::ItemIsEditable);
+    QTest::keyClick(f->FG, Qt::Key_Space);
+    EXPECT_EQ(f->FG->currentIndex(), m->index(2, col::kMarca));
+    EXPECT_EQ(m->rowCount(), 4);
+    // A brand confirmed with Enter on the last line enables the generation; the same Enter past
+    // the last brand offers "Modificar" and goes to the generate button.
+    f->FG->setCurrentIndex(m->index(2, col::kMarcaProducto));
+    f->FG->edit(m->index(2, col::kMarcaProducto));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Acme"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(f->btnGENERAR->isEnabled()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->btnMODIFICAR->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->btnGENERAR);
+    QTest::mouseClick(f->btnMODIFICAR, Qt::LeftButton);
+    EXPECT_EQ(f->FG->currentIndex(), m->index(2, col::kMarca));
+    EXPECT_FALSE(f->btnMODIFICAR->isEnabled());
     f->chkExcel->setValue(true);
     f->resize(1050, 560);
     if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/sgensolcot.png"));
@@ -176,6 +196,34 @@ TEST_P(VentanaCotizacion, TresProveedoresGeneranGuardanImprimenYEscribenLibros)
     EXPECT_TRUE(abiertos[2].toLocalFile().endsWith(QStringLiteral("Solicitudes de Cotizacion/Cotizacion No. 57-1-3.xlsx")));
     EXPECT_FALSE(f->btnGENERAR->isEnabled());
     gImpresora.EstableceDestino(nullptr);
+}
+
+TEST_P(VentanaCotizacion, MientrasSeBuscaUnProveedorLaSalidaDeOtroCampoSeIgnoraUnaVez)
+{
+    QPointer<SGenSolCOT> f = qobject_cast<SGenSolCOT*>(AbreForma(QStringLiteral("SGenSolCOT")));
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    ContextoApertura c;
+    c.solicitudCotizacion = 10;
+    static_cast<FormaConContexto*>(f.data())->AplicaDespuesDeMostrar(c);
+    ASSERT_TRUE(f->Solicitud());
+    QCoreApplication::processEvents();
+    for (int k = 1; k <= 2; ++k) {
+        f->txtProveedor[size_t(k)]->setFocus();
+        QTest::keyClicks(f->txtProveedor[size_t(k)], QString::number(k));
+        QTest::keyClick(f->txtProveedor[size_t(k)], Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(f->txtProveedor[3]->isEnabled());
+    // A search opened from field 3 is pending when field 2, emptied, is left: that leave is
+    // ignored, and field 3 stays; the next one empties and disables the fields after it.
+    emit f->txtProveedor[3]->AntesCatalogo();
+    f->txtProveedor[2]->setText(QString());
+    emit f->txtProveedor[2]->LostFocus();
+    EXPECT_TRUE(f->txtProveedor[3]->isEnabled());
+    emit f->txtProveedor[2]->LostFocus();
+    EXPECT_FALSE(f->txtProveedor[3]->isEnabled());
+    EXPECT_TRUE(f->FG->isEnabled());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaCotizacion);

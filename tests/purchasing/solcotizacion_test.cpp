@@ -14,6 +14,7 @@
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
@@ -190,6 +191,57 @@ TEST_P(VentanaCaptura, OtroPreguntaPorLosCambiosYGuardaConLosTerminos)
     fp->MoveNext();
     ASSERT_FALSE(fp->EOF_());
     EXPECT_EQ(NuloALargo(fp->Campo(2)), 30);
+}
+
+TEST_P(VentanaCaptura, EscYLaBarraSobreElConsecutivoYLaAyudaDeCadaColumna)
+{
+    // A purchasing number that does not exist, typed and not yet accepted: a press on the
+    // toolbar's Close is not held back by its check, and the window closes.
+    QPointer<SolCotizacion> f = qobject_cast<SolCotizacion*>(AbreForma(QStringLiteral("SolCotizacion")));
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    f->txtConsecutivo->setFocus();
+    QTest::keyClicks(f->txtConsecutivo, QStringLiteral("999"));
+    QTest::mouseClick(f->BtnBarra1->Boton(ui::BotonBarra::Cerrar), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(f && f->isVisible());
+
+    // Esc on an accepted purchasing number closes the window; on a refused one it stays.
+    f = qobject_cast<SolCotizacion*>(AbreForma(QStringLiteral("SolCotizacion")));
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    f->txtConsecutivo->setFocus();
+    QTest::keyClicks(f->txtConsecutivo, QStringLiteral("999"));
+    QTest::keyClick(f->txtConsecutivo, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    f->txtConsecutivo->selectAll();
+    QTest::keyClicks(f->txtConsecutivo, QStringLiteral("57"));
+    QTest::keyClick(f->txtConsecutivo, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+
+    // The help line of each column while its cell is edited, cleared when the column changes.
+    QString ayuda = QStringLiteral("-");
+    controles::InstalaLineaAyuda([&](const QString& t) { ayuda = t; });
+    f = Abre();
+    ASSERT_TRUE(f);
+    namespace c = columna_captura;
+    const std::pair<int, const char*> casos[] = {{c::kMarca, "Nombre de la MARCA del producto"},
+                                                 {c::kTiempoEntrega, "DIAS en que se surtirá el producto"},
+                                                 {c::kPrecio, "PRECIO UNITARIO del producto"},
+                                                 {c::kUnidad, "Unidad de medida del producto, ejemplo: PIEZA, METROS, SACOS, ETC."}};
+    for (const auto& [columna, texto] : casos) {
+        const QModelIndex i = f->FG->model()->index(0, columna);
+        f->FG->setCurrentIndex(i);
+        f->FG->setFocus();
+        f->FG->edit(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ayuda, QString::fromUtf8(texto)) << columna;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        f->FG->setCurrentIndex(f->FG->model()->index(1, columna == c::kMarca ? c::kPrecio : c::kMarca));
+        EXPECT_EQ(ayuda, QString()) << columna;
+    }
+    controles::InstalaLineaAyuda(nullptr);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaCaptura);

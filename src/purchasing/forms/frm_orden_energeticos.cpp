@@ -270,6 +270,11 @@ void frmOrdenEnergeticos::Conecta()
         orden_.encabezado.subdireccion = 0;
         RecuerdaUltimaCaptura(objectName(), QStringLiteral("DirClave"), 1, TextoClave(Clave(txtClaveDire)));
     });
+    connect(txtClaveDire, &sText::LostFocus, this, [this] {
+        // The order is captured under a folio: without one the capture starts there.
+        if (mostrando_ || txtClaveDire->UltimaTecla() == controles::kTeclaEsc) return;
+        if (FolioTecleado(txtFolio->Text().toString()) <= 0) PonFoco(txtFolio);
+    });
     connect(txtClaveDepa, &sText::Modificado, this, [this] {
         if (mostrando_) return;
         RecuerdaUltimaCaptura(objectName(), QStringLiteral("DepaClave"), 1, TextoClave(Clave(txtClaveDepa)));
@@ -306,8 +311,14 @@ void frmOrdenEnergeticos::Conecta()
         MuestraParticular(particular);
     });
     for (sText* caja : txtCentroCOSTO)
-        connect(caja, &sText::LostFocus, this, [this] {
-            if (!mostrando_ && !txtCentroCOSTO.contains(qobject_cast<sText*>(QApplication::focusWidget()))) SaleCCosto();
+        connect(caja, &sText::LostFocus, this, [this, caja] {
+            if (mostrando_) return;
+            // Esc gives up what was typed: the boxes show the cost centre the order keeps.
+            if (caja->UltimaTecla() == controles::kTeclaEsc) {
+                MuestraCCostoOrden();
+                return;
+            }
+            if (!txtCentroCOSTO.contains(qobject_cast<sText*>(QApplication::focusWidget()))) SaleCCosto();
         });
     connect(FG, &solicitudes::RejillaSMS::Efecto, this, [this](const EfectoRenglon& e) { AplicaEfecto(e); });
     connect(FG, &solicitudes::RejillaSMS::EncabezadoIncompleto, this, [this](int falta) {
@@ -503,10 +514,16 @@ void frmOrdenEnergeticos::SaleCCosto()
         return;
     }
     // Refused: the boxes show the cost centre the order keeps.
+    MuestraCCostoOrden();
+    PonFoco(txtCentroCOSTO.first());
+}
+
+void frmOrdenEnergeticos::MuestraCCostoOrden()
+{
+    if (!config_.enlaceContable) return;
     mostrando_ = true;
     ReparteNivelesEnCajas(orden_.encabezado.centroCosto, txtCentroCOSTO, kTipoCCosto);
     mostrando_ = false;
-    PonFoco(txtCentroCOSTO.first());
 }
 
 void frmOrdenEnergeticos::AplicaEfecto(const EfectoRenglon& e)

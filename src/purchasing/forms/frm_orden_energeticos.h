@@ -108,6 +108,7 @@ private:
     void AplicaEfecto(const EfectoRenglon& e);
     void BuscaCuenta(int nivel, const QString& superiores);
     void SaleCCosto();
+    void MuestraCCostoOrden();
     void Enfoca(CampoOE campo);
 
     ConexionRef con_;

@@ -21,6 +21,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "purchasing/forms/cabeza_orden.h"
 #include "requests/impuestos_solicitud.h"
 
 namespace provexa::compras {
@@ -31,11 +32,9 @@ using controles::sLabel;
 using controles::sText;
 using seguimiento::RenglonOrden;
 namespace tsg = seguimiento::textos;
+namespace co = cabeza_orden;
 
 namespace {
-
-const QString kFondoGrisSeguimiento = QStringLiteral("background-color: rgb(245, 245, 245)");
-const QString kFondoAmarilloSeguimiento = QStringLiteral("background-color: yellow");
 
 const char* const kTitulosFGSeguimiento[MarcoSeguimientoOC::kColumnasFG] = {
     "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario",
@@ -48,17 +47,6 @@ QHash<int, MarcoSeguimientoOC::CargadorOrden>& CargadoresOrden()
 {
     static QHash<int, MarcoSeguimientoOC::CargadorOrden> cargadores;
     return cargadores;
-}
-
-// A plain number: no grouping, no trailing zeros.
-QString NumeroPlanoSeguimiento(Moneda m)
-{
-    QString t = m.Texto();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t;
 }
 
 }  // namespace
@@ -96,10 +84,7 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
 {
     auto* raiz = new QVBoxLayout(this);
     auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        if (marco) l->setFrameShape(QFrame::Panel);
-        return l;
+        return co::Etiqueta(this, texto, nombre, marco);
     };
     auto numero = [this](const QString& nombre) {
         auto* t = new sText(this, nombre, sText::Numero);
@@ -135,35 +120,14 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
     cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 1, 0);
     lblFechaOrdenCompra = etiqueta(QString(), QStringLiteral("lblFechaOrdenCompra"), true);
     cabeza->addWidget(lblFechaOrdenCompra, 1, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Entregar a:")), 1, 2);
-    txtAlmacen = new sText(this, QStringLiteral("txtAlmacen"), sText::Catalogo);
-    txtAlmacen->setCatalogo(QStringLiteral("INV_Almacen"));
-    txtAlmacen->setAdoCampo(QStringLiteral("ALM_Clave"));
-    txtAlmacen->setMaximumWidth(70);
+    co::PonEntrega(this, cabeza, 1, 2, 3, *this);
     txtAlmacen->setEnabled(false);
-    lblAlmacen = etiqueta(QString(), QStringLiteral("lblAlmacen"), true);
-    txtAlmacen->setLabel(lblAlmacen);
-    cabeza->addWidget(txtAlmacen, 1, 3);
-    cabeza->addWidget(lblAlmacen, 1, 4, 1, 3);
     if (ventana_ == Ventana::Pagada || ventana_ == Ventana::Reimpresion) {
         chkCargoDirecto = new sCheck(QStringLiteral("Cargo Directo"), this, QStringLiteral("chkCargoDirecto"));
         chkCargoDirecto->setEnabled(false);
         cabeza->addWidget(chkCargoDirecto, 1, 7);
     }
-    auto* marcoOrden = new QFrame(this);
-    marcoOrden->setFrameShape(QFrame::Box);
-    auto* cajaOrden = new QHBoxLayout(marcoOrden);
-    auto* grupoOrden = new QButtonGroup(this);
-    for (int i : {1, 2}) {
-        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Compra") : QStringLiteral("Trabajo"), marcoOrden);
-        o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        o->setAttribute(Qt::WA_TransparentForMouseEvents);
-        o->setFocusPolicy(Qt::NoFocus);
-        o->setAutoFillBackground(true);
-        grupoOrden->addButton(o);
-        Option2[size_t(i)] = o;
-        cajaOrden->addWidget(o);
-    }
+    QFrame* marcoOrden = co::CreaMarcoOrden(this, Option2, {1, 2}, true);
     cabeza->addWidget(marcoOrden, 1, 8, 1, 2);
 
     auto* marcoTipo = new QFrame(this);
@@ -183,45 +147,16 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
     }
     cabeza->addWidget(marcoTipo, 2, 0, 1, 10);
 
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 3, 0);
-    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
-    cabeza->addWidget(lblFolioSol, 3, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 3, 2);
-    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
-    cabeza->addWidget(lblFechaSol, 3, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Para uso")), 3, 4);
-    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
-    cabeza->addWidget(lblUsoEn, 3, 5, 1, 5);
-    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 4, 0);
-    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
-    cabeza->addWidget(lblDireccion, 4, 1, 1, 4);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitó")), 4, 5);
-    lblPersonaSol = etiqueta(QString(), QStringLiteral("lblPersonaSol"), true);
-    cabeza->addWidget(lblPersonaSol, 4, 6, 1, 4);
-    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"), true);
-    cabeza->addWidget(lblProveedor, 5, 0, 1, 10);
+    co::PonBloqueSolicitud(this, cabeza, 3, 10, *this);
+    co::PonProveedor(this, cabeza, 5, 10, *this);
     raiz->addLayout(cabeza);
 
     zonaPropia_ = new QHBoxLayout;
     raiz->addLayout(zonaPropia_);
 
     FG = new QTableWidget(0, kColumnasFG, this);
-    FG->setObjectName(QStringLiteral("FG"));
-    QStringList titulos;
-    for (const char* t : kTitulosFGSeguimiento) titulos << QString::fromUtf8(t);
-    FG->setHorizontalHeaderLabels(titulos);
-    QFont negrita = FG->horizontalHeader()->font();
-    negrita.setBold(true);
-    for (int c = 0; c < kColumnasFG; ++c) {
-        auto* cabecera = FG->horizontalHeaderItem(c);
-        if (c <= 7) {
-            cabecera->setFont(negrita);
-            cabecera->setForeground(QColor(0, 0, 128));
-        }
-        FG->setColumnWidth(c, kAnchosFGSeguimiento[c] / 15);
-        FG->setColumnHidden(c, c == 8 || c >= 11);
-    }
-    FG->verticalHeader()->setDefaultSectionSize(20);
+    co::PreparaRejilla(FG, kTitulosFGSeguimiento, kAnchosFGSeguimiento, kColumnasFG,
+                       [](int c) { return c == 8 || c >= 11; });
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->setEnabled(false);
     raiz->addWidget(FG, 1);
@@ -230,17 +165,7 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
     botones_ = new QHBoxLayout;
     pie->addLayout(botones_, 1);
     auto* totales = new QGridLayout;
-    auto total = [&](const QString& texto, const QString& nombre, int fila) {
-        totales->addWidget(etiqueta(texto), fila, 0);
-        auto* l = etiqueta(QString(), nombre, true);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-        totales->addWidget(l, fila, 1);
-        return l;
-    };
-    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"), 0);
-    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"), 1);
-    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"), 2);
+    co::PonTotales(this, totales, 0, *this);
     pie->addLayout(totales);
     raiz->addLayout(pie);
 
@@ -397,8 +322,8 @@ void MarcoSeguimientoOC::LimpiaPantalla()
     Option1[1]->setChecked(false);
     Option1[2]->setChecked(true);
     Option2[1]->setChecked(true);
-    for (int i = 1; i <= 5; ++i) Option1[size_t(i)]->setStyleSheet(kFondoGrisSeguimiento);
-    for (int i : {1, 2}) Option2[size_t(i)]->setStyleSheet(kFondoGrisSeguimiento);
+    for (int i = 1; i <= 5; ++i) Option1[size_t(i)]->setStyleSheet(co::kFondoGris);
+    for (int i : {1, 2}) Option2[size_t(i)]->setStyleSheet(co::kFondoGris);
     txtAlmacen->setText(QString());
     for (sLabel* l : {lblAlmacen, lblFolioSol, lblFechaSol, lblUsoEn, lblPersonaSol, lblDireccion, lblSubTOTAL,
                       lblImpuesto, lblTOTAL, lblProveedor, lblFechaOrdenCompra})
@@ -423,18 +348,18 @@ void MarcoSeguimientoOC::LimpiaGrid()
 
 void MarcoSeguimientoOC::MarcaOpcion(std::array<QRadioButton*, 6>& grupo, int indice)
 {
-    for (int i = 1; i <= 5; ++i) grupo[size_t(i)]->setStyleSheet(kFondoGrisSeguimiento);
+    for (int i = 1; i <= 5; ++i) grupo[size_t(i)]->setStyleSheet(co::kFondoGris);
     if (indice < 1 || indice > 5) return;
     grupo[size_t(indice)]->setChecked(true);
-    grupo[size_t(indice)]->setStyleSheet(kFondoAmarilloSeguimiento);
+    grupo[size_t(indice)]->setStyleSheet(co::kFondoAmarillo);
 }
 
 void MarcoSeguimientoOC::MarcaOpcion(std::array<QRadioButton*, 3>& grupo, int indice)
 {
-    for (int i : {1, 2}) grupo[size_t(i)]->setStyleSheet(kFondoGrisSeguimiento);
+    for (int i : {1, 2}) grupo[size_t(i)]->setStyleSheet(co::kFondoGris);
     if (indice < 1 || indice > 2) return;
     grupo[size_t(indice)]->setChecked(true);
-    grupo[size_t(indice)]->setStyleSheet(kFondoAmarilloSeguimiento);
+    grupo[size_t(indice)]->setStyleSheet(co::kFondoAmarillo);
 }
 
 void MarcoSeguimientoOC::MuestraRenglones(std::vector<RenglonOrden> renglones)
@@ -462,18 +387,18 @@ void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
 {
     const QString celdas[kColumnasFG] = {r.codigo,
                                          r.descripcion,
-                                         NumeroPlanoSeguimiento(r.cantidad),
+                                         co::NumeroPlano(r.cantidad),
                                          r.unidad,
                                          r.marca,
                                          QString::number(r.tiempoEntrega),
                                          solicitudes::TextoMiles(r.precio, 4),
                                          solicitudes::TextoMiles(r.importe, 2),
                                          QString(),
-                                         NumeroPlanoSeguimiento(r.impuesto),
+                                         co::NumeroPlano(r.impuesto),
                                          solicitudes::TextoMiles(r.total, 2),
                                          r.estatus,
                                          r.tasa ? QString::number(*r.tasa) : QString(),
-                                         NumeroPlanoSeguimiento(r.cantidadCotizada)};
+                                         co::NumeroPlano(r.cantidadCotizada)};
     for (int c = 0; c < kColumnasFG; ++c) {
         auto* it = new QTableWidgetItem(celdas[c]);
         if (c == 2 || c >= 5) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "purchasing/forms/cabeza_orden.h"
 #include "purchasing/seguimiento_orden.h"
 
 class QGridLayout;
@@ -34,7 +35,7 @@ class sText;
 
 namespace provexa::compras {
 
-class MarcoSeguimientoOC : public QWidget {
+class MarcoSeguimientoOC : public QWidget, public CamposCabezaOrden {
     Q_OBJECT
 public:
     using Ventana = seguimiento::VentanaSeguimiento;
@@ -55,21 +56,7 @@ public:
     controles::sText* txtNUMERO = nullptr;
     controles::sLabel* lblCotizacion = nullptr;
     controles::sLabel* lblFechaOrdenCompra = nullptr;
-    controles::sText* txtAlmacen = nullptr;
-    controles::sLabel* lblAlmacen = nullptr;
-    controles::sLabel* lblProveedor = nullptr;
-    controles::sLabel* lblFolioSol = nullptr;
-    controles::sLabel* lblFechaSol = nullptr;
-    controles::sLabel* lblUsoEn = nullptr;
-    controles::sLabel* lblPersonaSol = nullptr;
-    controles::sLabel* lblDireccion = nullptr;
     std::array<QRadioButton*, 6> Option1{};  // 1..5 the request types
-    std::array<QRadioButton*, 3> Option2{};  // 1 "Compra", 2 "Trabajo"
-    controles::sLabel* lblSubTOTAL = nullptr;
-    controles::sLabel* lblImpuesto = nullptr;
-    controles::sLabel* lblTOTAL = nullptr;
-    controles::sCheck* chkCargoDirecto = nullptr;  // paid and reprint windows
-    QTableWidget* FG = nullptr;
     controles::sButton* btnOTRO = nullptr;  // not in the reprint window
     controles::sButton* btnSALIR = nullptr;
     cCuerpoDetalle* Documento = nullptr;

@@ -22,11 +22,23 @@ void ModeloLineasCotizacion::Carga(std::vector<LineaCotizacion> lineas)
 {
     beginResetModel();
     lineas_ = LineasSolicitudCotizacion(std::move(lineas));
+    renglonVacio_ = false;
     cambiadas_.clear();
     endResetModel();
 }
 
-int ModeloLineasCotizacion::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : lineas_.Cuenta(); }
+void ModeloLineasCotizacion::AgregaRenglon()
+{
+    if (renglonVacio_) return;
+    beginInsertRows({}, lineas_.Cuenta(), lineas_.Cuenta());
+    renglonVacio_ = true;
+    endInsertRows();
+}
+
+int ModeloLineasCotizacion::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : lineas_.Cuenta() + (renglonVacio_ ? 1 : 0);
+}
 int ModeloLineasCotizacion::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : kColumnas; }
 
 QVariant ModeloLineasCotizacion::headerData(int seccion, Qt::Orientation o, int rol) const
@@ -38,6 +50,7 @@ QVariant ModeloLineasCotizacion::headerData(int seccion, Qt::Orientation o, int 
 Qt::ItemFlags ModeloLineasCotizacion::flags(const QModelIndex& i) const
 {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (EsRenglonVacio(i.row())) return f;
     if (i.column() == col::kMarca) f |= Qt::ItemIsUserCheckable;
     else if (i.column() > col::kMarca && lineas_.Linea(i.row()).Marcada()) f |= Qt::ItemIsEditable;
     return f;
@@ -45,7 +58,7 @@ Qt::ItemFlags ModeloLineasCotizacion::flags(const QModelIndex& i) const
 
 QVariant ModeloLineasCotizacion::data(const QModelIndex& i, int rol) const
 {
-    if (!i.isValid()) return {};
+    if (!i.isValid() || EsRenglonVacio(i.row())) return {};
     const LineaCotizacion& l = lineas_.Linea(i.row());
     if (rol == Qt::CheckStateRole && i.column() == col::kMarca) return l.Marcada() ? Qt::Checked : Qt::Unchecked;
     if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
@@ -72,7 +85,7 @@ QVariant ModeloLineasCotizacion::data(const QModelIndex& i, int rol) const
 
 bool ModeloLineasCotizacion::setData(const QModelIndex& i, const QVariant& valor, int rol)
 {
-    if (!i.isValid()) return false;
+    if (!i.isValid() || EsRenglonVacio(i.row())) return false;
     const int f = i.row();
     if (rol == Qt::CheckStateRole && i.column() == col::kMarca) {
         lineas_.CambiaMarca(f, valor.toInt() == Qt::Checked);

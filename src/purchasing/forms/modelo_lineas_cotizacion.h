@@ -18,6 +18,12 @@ public:
     void Carga(std::vector<LineaCotizacion> lineas);
     void Limpia() { Carga({}); }
     const LineasSolicitudCotizacion& Lineas() const { return lineas_; }
+    // Request lines shown; the grid may hold one blank row after them.
+    int Renglones() const { return lineas_.Cuenta(); }
+    bool EsRenglonVacio(int fila) const { return fila >= lineas_.Cuenta(); }
+    // The blank row after the last request line, once: the cursor may stand on it, nothing is
+    // typed into it.
+    void AgregaRenglon();
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -32,6 +38,7 @@ signals:
 
 private:
     LineasSolicitudCotizacion lineas_;
+    bool renglonVacio_ = false;
     QSet<QPair<int, int>> cambiadas_;  // cells the user changed: bold, dark blue
 };
 

@@ -104,6 +104,7 @@ void SGenSolCOT::Construye()
         g->addWidget(nombre, fila, columna + 2);
         connect(campo, &sText::Validar, this, [this, k](const QVariant&, bool* cancelar) { ValidaProveedor(k, cancelar); });
         connect(campo, &sText::LostFocus, this, [this, k] { SaleProveedor(k); });
+        connect(campo, &sText::AntesCatalogo, this, [this, k] { buscandoEn_ = k; });
         connect(campo, &sText::KeyPress, this, [](int* tecla) {
             if (*tecla == controles::kTeclaEnter) TeclaNavegacion(*tecla);
         });
@@ -124,10 +125,11 @@ void SGenSolCOT::Construye()
     FG->installEventFilter(this);
     raiz->addWidget(FG, 1);
     connect(modelo_, &ModeloLineasCotizacion::Editada, this, [this](int fila) {
-        if (fila == modelo_->rowCount() - 1) RevisaSeleccion();
+        if (fila == UltimaLinea()) RevisaSeleccion();
     });
     connect(FG, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() < col::kMarca) PonCursor(i.row(), col::kMarca);
+        if (modelo_->EsRenglonVacio(i.row())) PonCursor(UltimaLinea(), col::kMarca);
+        else if (i.column() < col::kMarca) PonCursor(i.row(), col::kMarca);
     });
 
     auto* botones = new QHBoxLayout;
@@ -244,6 +246,11 @@ void SGenSolCOT::SaleProveedor(int k)
 {
     controles::MuestraAyuda(QString());
     if (!solicitud_ || !isVisible()) return;
+    if (buscandoEn_ != 0) {
+        const bool otro = buscandoEn_ != k;
+        buscandoEn_ = 0;
+        if (otro) return;
+    }
     if (dandoAltaProveedor_) {
         dandoAltaProveedor_ = false;
         return;
@@ -290,9 +297,11 @@ void SGenSolCOT::PonCursor(int fila, int columna)
     FG->setCurrentIndex(modelo_->index(fila, columna));
 }
 
+int SGenSolCOT::UltimaLinea() const { return modelo_->Renglones() - 1; }
+
 void SGenSolCOT::RevisaSeleccion()
 {
-    const int ultima = modelo_->rowCount() - 1;
+    const int ultima = UltimaLinea();
     switch (modelo_->Lineas().RevisaSeleccion()) {
     case EstadoSeleccion::SinSeleccion:
         Mensaje(t::kSeleccioneProducto, Icono::Ninguno, t::kTituloSeleccionar);
@@ -307,14 +316,17 @@ void SGenSolCOT::Mueve(TeclaCotizacion tecla)
 {
     const QModelIndex i = FG->currentIndex();
     if (!i.isValid()) return;
-    const MovimientoCotizacion m = MueveCursorCotizacion(i.row(), i.column(), tecla, modelo_->rowCount());
+    const MovimientoCotizacion m = MueveCursorCotizacion(i.row(), i.column(), tecla, modelo_->Renglones());
     switch (m.tipo) {
     case MovimientoCotizacion::Tipo::Celda: PonCursor(m.fila, m.columna); break;
     case MovimientoCotizacion::Tipo::FinDeLineas:
-        RevisaSeleccion();
+        // Past the last line: on to the generation once it is allowed, else to a blank row.
         if (btnGENERAR->isEnabled()) {
             btnMODIFICAR->setEnabled(true);
             btnGENERAR->setFocus();
+        } else {
+            modelo_->AgregaRenglon();
+            PonCursor(modelo_->Renglones(), col::kMarca);
         }
         break;
     case MovimientoCotizacion::Tipo::PrimerProveedor: txtProveedor[1]->setFocus(); break;
@@ -331,6 +343,12 @@ bool SGenSolCOT::eventFilter(QObject* o, QEvent* e)
         controles::MuestraAyuda(QString());
     } else if (o == FG && e->type() == QEvent::KeyPress) {  // an open cell editor takes its own keys
         auto* k = static_cast<QKeyEvent*>(e);
+        // Nothing is typed on the blank row: the cursor goes back to the last line's mark.
+        if (modelo_->EsRenglonVacio(FG->currentIndex().row()) && (!k->text().isEmpty() || k->key() == Qt::Key_F2) &&
+            k->key() != Qt::Key_Escape && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) {
+            PonCursor(UltimaLinea(), col::kMarca);
+            return true;
+        }
         std::optional<TeclaCotizacion> tecla;
         switch (k->key()) {
         case Qt::Key_Return:
@@ -341,6 +359,12 @@ bool SGenSolCOT::eventFilter(QObject* o, QEvent* e)
         default: break;
         }
         if (tecla) {
+            // Enter in a cell's editor: the edit is taken first, then the cursor moves.
+            QWidget* editor = QApplication::focusWidget();
+            if (tecla == TeclaCotizacion::Enter && editor && editor != FG && FG->isAncestorOf(editor)) {
+                emit FG->itemDelegate()->commitData(editor);
+                emit FG->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
             Mueve(*tecla);
             return true;
         }
@@ -402,8 +426,8 @@ void SGenSolCOT::GenerarArchivos()
 
 void SGenSolCOT::Modificar()
 {
-    if (!FG->isEnabled() || modelo_->rowCount() == 0) return;
-    PonCursor(modelo_->rowCount() - 1, col::kMarca);
+    if (!FG->isEnabled() || modelo_->Renglones() == 0) return;
+    PonCursor(UltimaLinea(), col::kMarca);
     FG->setFocus();
 }
 
@@ -422,6 +446,7 @@ void SGenSolCOT::Entrega(bool contrato, bool alFrente)
 void SGenSolCOT::closeEvent(QCloseEvent* e)
 {
     dandoAltaProveedor_ = false;
+    buscandoEn_ = 0;
     controles::MuestraAyuda(QString());
     QWidget::closeEvent(e);
 }

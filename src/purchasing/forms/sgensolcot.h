@@ -83,6 +83,7 @@ private:
     void RevisaSeleccion();
     void Mueve(TeclaCotizacion tecla);
     void PonCursor(int fila, int columna);
+    int UltimaLinea() const;
     void Generar();
     void Modificar();
     void Entrega(bool contrato, bool alFrente);
@@ -92,6 +93,9 @@ private:
     std::optional<SolicitudACotizar> solicitud_;
     int32_t direccion_ = 0;
     bool dandoAltaProveedor_ = false;  // SWDandoAltaProv
+    // The supplier field whose catalogue search is open: the leave of another supplier field
+    // meanwhile is ignored once.
+    int buscandoEn_ = 0;
     std::optional<DocumentosCotizacion> documentos_;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
@@ -60,10 +61,23 @@ int32_t Entero(const sText* t) { return int32_t(t->Text().toDouble()); }
 
 }  // namespace
 
+QString textos::captura::AyudaColumnaCaptura(int columna)
+{
+    switch (columna) {
+    case ccap::kCantidad: return QStringLiteral("Cantidad a cotizar");
+    case ccap::kUnidad: return QStringLiteral("Unidad de medida del producto, ejemplo: PIEZA, METROS, SACOS, ETC.");
+    case ccap::kMarca: return QStringLiteral("Nombre de la MARCA del producto");
+    case ccap::kTiempoEntrega: return QStringLiteral("DIAS en que se surtirá el producto");
+    case ccap::kPrecio: return QStringLiteral("PRECIO UNITARIO del producto");
+    default: return {};
+    }
+}
+
 // --- Cell editor ---
 
 QWidget* EditorCapturaCotizacion::createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const
 {
+    controles::MuestraAyuda(txc::AyudaColumnaCaptura(i.column()));
     QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
     if (w) w->setProperty("columna", i.column());
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -232,6 +246,10 @@ void SolCotizacion::Construye()
     connect(FG, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (ccap::Saltada(i.column())) PonCursor(i.row(), ColumnaDeClic(i.column()));
     });
+    connect(FG->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (actual.column() != anterior.column()) controles::MuestraAyuda(QString());
+            });
 
     auto* pie = new QHBoxLayout;
     btnFormaPago = new sButton(QStringLiteral("Ver/Editar"), this, QStringLiteral("btnFormaPago"));
@@ -275,7 +293,15 @@ void SolCotizacion::Construye()
         NuevaCaptura();
         PonFoco(txtConsecutivo);
     });
-    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] {
+        barraPresionada_ = true;
+        close();
+    });
+    auto presiona = [this](int, int, float, float) { barraPresionada_ = true; };
+    for (auto senal : {&ui::BtnBarra::btnINICIOMouseDown, &ui::BtnBarra::btnANTERIORMouseDown,
+                       &ui::BtnBarra::btnSIGUIENTEMouseDown, &ui::BtnBarra::btnFINMouseDown})
+        connect(BtnBarra1, senal, this, presiona);
+    connect(BtnBarra1, &ui::BtnBarra::btncerrarMouseDown, this, presiona);
     connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [this] {
         if (modelo_->rowCount() > 0) PonCursor(modelo_->rowCount() - 1, ccap::kMarca);
     });
@@ -286,11 +312,21 @@ void SolCotizacion::Construye()
 
     // Key fields.
     connect(txtConsecutivo, &sText::GotFocus, this, [this] {
-        controles::MuestraAyuda(QStringLiteral("Número del consecutivo asignado por compras"));
+        controles::MuestraAyuda(txc::kAyudaConsecutivo);
+        if (barraPresionada_) return;
         if (cargada_ && !PreguntaGuardar()) return;
         if (cargada_) NuevaCaptura();
     });
+    connect(txtConsecutivo, &sText::LostFocus, this, [this] { barraPresionada_ = false; });
+    connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
+        barraPresionada_ = false;  // a key typed here: no toolbar button is being pressed
+        // Esc on an accepted purchasing number closes the window as the Close button does.
+        if (*tecla != controles::kTeclaEsc) return;
+        *tecla = 0;
+        if (txtConsecutivo->AceptaCambio() && Entero(txtConsecutivo) >= 1) close();
+    });
     connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
+        if (barraPresionada_) return;
         const RevisionLlave r = RevisaConsecutivo(*gConexion, int32_t(v.toDouble()));
         switch (r.estado) {
         case RevisionLlave::Estado::Aceptada:
@@ -560,6 +596,9 @@ void SolCotizacion::AplicaTeclaRejilla(const EfectoTecla& e)
 
 bool SolCotizacion::eventFilter(QObject* o, QEvent* e)
 {
+    // The help line of a cell goes when the grid is left, not when its own editor opens.
+    if (o == FG && e->type() == QEvent::FocusOut && !FG->isAncestorOf(QApplication::focusWidget()))
+        controles::MuestraAyuda(QString());
     if (o == FG && e->type() == QEvent::KeyPress) {
         const auto tecla = TeclaDe(static_cast<QKeyEvent*>(e)->key());
         const QModelIndex i = FG->currentIndex();
@@ -622,6 +661,7 @@ bool SolCotizacion::PreguntaGuardar()
 
 void SolCotizacion::Navega(Desplazamiento d)
 {
+    barraPresionada_ = false;
     if (!PreguntaGuardar()) return;
     bool ok = false;
     const auto llave = CotizacionVecina(*gConexion, d, cotizacion_.llave.consecCOM, ok);
@@ -635,6 +675,7 @@ void SolCotizacion::Navega(Desplazamiento d)
 void SolCotizacion::closeEvent(QCloseEvent* e)
 {
     if (!PreguntaGuardar()) {
+        barraPresionada_ = false;
         e->ignore();
         return;
     }

@@ -132,6 +132,9 @@ private:
     bool cambiado_ = false;
     bool terminosDefinidos_ = false;
     bool escribiendoTerminos_ = false;  // a value written by the advance steps starts no other step
+    // A toolbar button is being pressed with the mouse: the purchasing-number field then neither
+    // checks its value nor starts a new capture, so the button is never held back by it.
+    bool barraPresionada_ = false;
     bool exentoMarca_ = false;
     int decimales_ = 2;
 };
@@ -142,6 +145,9 @@ namespace textos::captura {
 inline const QString kCaption = QStringLiteral("Solicitud de COTIZACION");
 inline const QString kAyudaMoneda = QStringLiteral("Indique la clave del tipo de moneda  1-99");
 inline const QString kAyudaHora = QStringLiteral("Hora en que se recibió la cotización");
+inline const QString kAyudaConsecutivo = QStringLiteral("Número del consecutivo asignado por compras");
+// The help line of a lines-grid column while its cell is edited; empty for the others.
+QString AyudaColumnaCaptura(int columna);
 }  // namespace textos::captura
 
 }  // namespace provexa::compras

@@ -22,6 +22,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/forms/cabeza_orden.h"
 #include "requests/impuestos_solicitud.h"
 #include "requests/reglas_renglones.h"
 
@@ -33,12 +34,9 @@ using controles::sText;
 namespace tll = textos::llave;
 namespace toc = textos::ordencompra;
 namespace tor = orden::textos;
+namespace co = cabeza_orden;
 
 namespace {
-
-const QString kFondoGrisOrden = QStringLiteral("background-color: rgb(245, 245, 245)");
-const QString kFondoAmarilloOrden = QStringLiteral("background-color: yellow");
-const QString kFormatoFechaOrden = QStringLiteral("dd/MM/yyyy");
 
 // Twips of the grid's columns, in pixels (15 twips a pixel); 8 to 16 are hidden.
 constexpr int kAnchosFGOrden[SOrdenCOMPRA::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110, 960,
@@ -46,17 +44,6 @@ constexpr int kAnchosFGOrden[SOrdenCOMPRA::kColumnasFG] = {1320, 4305, 1005, 705
 const char* const kTitulosFGOrden[SOrdenCOMPRA::kColumnasFG] = {
     "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario", "Importe",
     "CvePresup", "Impuesto", "Total", "Estatus", "%IVA", "CantidadX", "", "", ""};
-
-QString NumeroPlanoOrden(Moneda m)
-{
-    // A plain number text: no grouping, no trailing zeros.
-    QString t = m.Texto();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t;
-}
 
 }  // namespace
 
@@ -69,7 +56,7 @@ SOrdenCOMPRA::SOrdenCOMPRA(QWidget* padre) : QWidget(padre)
     BtnImpSolChe->setEnabled(false);
     lblFolioORDEN->setCaption(QString());
     Restaura();
-    lblFechaELAB->setCaption(QDate::currentDate().toString(kFormatoFechaOrden));
+    lblFechaELAB->setCaption(QDate::currentDate().toString(co::kFormatoFecha));
 }
 
 SOrdenCOMPRA::~SOrdenCOMPRA() { controles::MuestraAyuda(QString()); }
@@ -78,10 +65,7 @@ void SOrdenCOMPRA::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
     auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        if (marco) l->setFrameShape(QFrame::Panel);
-        return l;
+        return co::Etiqueta(this, texto, nombre, marco);
     };
     auto* cabeza = new QGridLayout;
     auto numero = [this](const QString& nombre, const QString& ayuda) {
@@ -110,76 +94,25 @@ void SOrdenCOMPRA::Construye()
         Option1[size_t(i)] = o;
         cabeza->addWidget(o, 0, 5 + i);
     }
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    auto* marco = new QHBoxLayout(Frame1);
-    auto* ordenes = new QButtonGroup(this);
-    for (int i : {1, 2}) {
-        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Compra") : QStringLiteral("Trabajo"), Frame1);
-        o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        o->setAutoFillBackground(true);
-        ordenes->addButton(o);
-        Option2[size_t(i)] = o;
-        marco->addWidget(o);
-        connect(o, &QRadioButton::clicked, this, [this, i] { SeleccionaOpcion(Option2, i); });
-    }
+    Frame1 = co::CreaMarcoOrden(this, Option2, {1, 2}, false);
+    for (int i : {1, 2})
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { SeleccionaOpcion(Option2, i); });
     cabeza->addWidget(Frame1, 0, 8, 1, 2);
-    cabeza->addWidget(etiqueta(QStringLiteral("Orden de :")), 1, 0);
-    lblFolioORDEN = etiqueta(QString(), QStringLiteral("lblFolioORDEN"), true);
-    cabeza->addWidget(lblFolioORDEN, 1, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("F e c h a")), 1, 2);
+    co::PonFolioOrden(this, cabeza, 1, *this);
     txtFechaElab = new sText(this, QStringLiteral("txtFechaElab"), sText::Fecha);
     txtFechaElab->setMaximumWidth(100);
     cabeza->addWidget(txtFechaElab, 1, 3);
-    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"), true);
     cabeza->addWidget(lblFechaELAB, 1, 4, 1, 2);
-    cabeza->addWidget(etiqueta(QStringLiteral("Entregar a:")), 1, 6);
-    txtAlmacen = new sText(this, QStringLiteral("txtAlmacen"), sText::Catalogo);
-    txtAlmacen->setCatalogo(QStringLiteral("INV_Almacen"));
-    txtAlmacen->setAdoCampo(QStringLiteral("ALM_Clave"));
-    txtAlmacen->setMaximumWidth(70);
-    lblAlmacen = etiqueta(QString(), QStringLiteral("lblAlmacen"), true);
-    txtAlmacen->setLabel(lblAlmacen);
-    cabeza->addWidget(txtAlmacen, 1, 7);
-    cabeza->addWidget(lblAlmacen, 1, 8);
-    chkCargoDirecto = new controles::sCheck(QStringLiteral("Cargo directo"), this, QStringLiteral("chkCargoDirecto"));
-    cabeza->addWidget(chkCargoDirecto, 1, 9);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 2, 0);
-    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
-    cabeza->addWidget(lblFolioSol, 2, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 2, 2);
-    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
-    cabeza->addWidget(lblFechaSol, 2, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Para uso")), 2, 4);
-    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
-    cabeza->addWidget(lblUsoEn, 2, 5, 1, 5);
-    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 3, 0);
-    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
-    cabeza->addWidget(lblDireccion, 3, 1, 1, 4);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitó")), 3, 5);
-    lblPersonaSol = etiqueta(QString(), QStringLiteral("lblPersonaSol"), true);
-    cabeza->addWidget(lblPersonaSol, 3, 6, 1, 4);
-    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"), true);
-    cabeza->addWidget(lblProveedor, 4, 0, 1, 10);
+    co::PonEntrega(this, cabeza, 1, 6, 1, *this);
+    cabeza->addWidget(co::CreaCargoDirecto(this, *this), 1, 9);
+    co::PonBloqueSolicitud(this, cabeza, 2, 10, *this);
+    co::PonProveedor(this, cabeza, 4, 10, *this);
     raiz->addLayout(cabeza);
 
     FG = new QTableWidget(0, kColumnasFG, this);
-    FG->setObjectName(QStringLiteral("FG"));
-    QStringList titulos;
-    for (const char* t : kTitulosFGOrden) titulos << QString::fromUtf8(t);
-    FG->setHorizontalHeaderLabels(titulos);
-    QFont negrita = FG->horizontalHeader()->font();
-    negrita.setBold(true);
-    FG->horizontalHeader()->setFont(negrita);
-    FG->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: rgb(0, 0, 128); }"));
-    FG->verticalHeader()->setDefaultSectionSize(20);
+    co::PreparaRejilla(FG, kTitulosFGOrden, kAnchosFGOrden, kColumnasFG, [](int c) { return c >= 8; });
     FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
-    for (int c = 0; c < kColumnasFG; ++c) {
-        FG->setColumnWidth(c, kAnchosFGOrden[c] / 15);
-        FG->setColumnHidden(c, c >= 8);
-    }
     raiz->addWidget(FG, 1);
     FG->installEventFilter(this);
     connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
@@ -191,39 +124,21 @@ void SOrdenCOMPRA::Construye()
     });
 
     auto* pie = new QGridLayout;
-    pie->addWidget(etiqueta(QStringLiteral("Autorizó")), 0, 0);
-    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"), true);
-    pie->addWidget(lblAutorizo, 0, 1);
-    pie->addWidget(etiqueta(QStringLiteral("Dependencia")), 1, 0);
-    lblDependencia = etiqueta(QString(), QStringLiteral("lblDependencia"), true);
-    pie->addWidget(lblDependencia, 1, 1);
-    lblFirma1 = etiqueta(QString(), QStringLiteral("lblFirma1"));
-    lblFirma2 = etiqueta(QString(), QStringLiteral("lblFirma2"));
-    pie->addWidget(lblFirma1, 2, 0, 1, 2);
-    pie->addWidget(lblFirma2, 3, 0, 1, 2);
-    auto total = [&](const QString& texto, const QString& nombre, int fila, std::array<QToolButton*, 2>* ud,
-                     const QString& nombreUd) {
-        pie->addWidget(etiqueta(texto), fila, 2);
-        auto* l = etiqueta(QString(), nombre, true);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-        pie->addWidget(l, fila, 3);
-        if (ud) {
-            auto* caja = new QHBoxLayout;
-            for (int i : {0, 1}) {
-                auto* b = new QToolButton(this);
-                b->setObjectName(QStringLiteral("%1(%2)").arg(nombreUd, i == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
-                b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
-                (*ud)[size_t(i)] = b;
-                caja->addWidget(b);
-            }
-            pie->addLayout(caja, fila, 4);
+    co::PonFirmas(this, pie, *this);
+    co::PonTotales(this, pie, 2, *this);
+    auto flechas = [&](std::array<QToolButton*, 2>& ud, const QString& nombre, int fila) {
+        auto* caja = new QHBoxLayout;
+        for (int i : {0, 1}) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(QStringLiteral("%1(%2)").arg(nombre, i == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+            b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+            ud[size_t(i)] = b;
+            caja->addWidget(b);
         }
-        return l;
+        pie->addLayout(caja, fila, 4);
     };
-    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"), 0, &udSubTotal, QStringLiteral("udSubTotal"));
-    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"), 1, &udIVA, QStringLiteral("udIVA"));
-    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"), 2, nullptr, {});
+    flechas(udSubTotal, QStringLiteral("udSubTotal"), 0);
+    flechas(udIVA, QStringLiteral("udIVA"), 1);
     pie->setColumnStretch(1, 1);
     raiz->addLayout(pie);
     connect(udSubTotal[0], &QToolButton::clicked, this, [this] { CorrigeSubtotal(1); });
@@ -272,14 +187,6 @@ void SOrdenCOMPRA::Construye()
         if (!Saliendo() && txtNUMERO->UltimaTecla() != Qt::Key_Escape) AceptaNumero();
     });
     connect(txtFechaElab, &sText::Cambio, this, [this] { lblFechaELAB->setCaption(txtFechaElab->TextoSinFormato()); });
-    connect(chkCargoDirecto, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (!marcado) return;
-        txtAlmacen->setText(QString());
-        lblAlmacen->setCaption(QString());
-    });
-    connect(txtAlmacen, &sText::Cambio, this, [this] {
-        if (txtAlmacen->Text().toDouble() > 0) chkCargoDirecto->setChecked(false);
-    });
     resize(1000, 600);
 }
 
@@ -293,10 +200,10 @@ LlaveCotizacion SOrdenCOMPRA::Llave() const
 
 void SOrdenCOMPRA::SeleccionaOpcion(std::array<QRadioButton*, 3>& o, int i)
 {
-    for (int k : {1, 2}) o[size_t(k)]->setStyleSheet(kFondoGrisOrden);
+    for (int k : {1, 2}) o[size_t(k)]->setStyleSheet(co::kFondoGris);
     if (i < 1 || i > 2) return;
     o[size_t(i)]->setChecked(true);
-    o[size_t(i)]->setStyleSheet(kFondoAmarilloOrden);
+    o[size_t(i)]->setStyleSheet(co::kFondoAmarillo);
 }
 
 void SOrdenCOMPRA::Restaura()
@@ -314,8 +221,8 @@ void SOrdenCOMPRA::Restaura()
     Option1[2]->setChecked(true);
     Option2[1]->setChecked(true);
     for (int k : {1, 2}) {
-        Option1[size_t(k)]->setStyleSheet(kFondoGrisOrden);
-        Option2[size_t(k)]->setStyleSheet(kFondoGrisOrden);
+        Option1[size_t(k)]->setStyleSheet(co::kFondoGris);
+        Option2[size_t(k)]->setStyleSheet(co::kFondoGris);
     }
     for (sLabel* l : {lblFechaELAB, lblFolioSol, lblFechaSol, lblUsoEn, lblPersonaSol, lblDireccion, lblSubTOTAL,
                       lblImpuesto, lblTOTAL, lblProveedor})
@@ -429,13 +336,13 @@ void SOrdenCOMPRA::MuestraRenglon(int fila, const orden::RenglonOrden& r)
         r.marca,
         QString::number(r.tiempoEntrega),
         solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
-        NumeroPlanoOrden(r.importe),
+        co::NumeroPlano(r.importe),
         QString(),
-        NumeroPlanoOrden(r.impuesto),
-        NumeroPlanoOrden(r.total),
+        co::NumeroPlano(r.impuesto),
+        co::NumeroPlano(r.total),
         r.estatus,
         r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
-        NumeroPlanoOrden(r.cantidadCotizada),
+        co::NumeroPlano(r.cantidadCotizada),
         r.cuenta,
         r.ccostos,
         r.partida};
@@ -465,7 +372,7 @@ void SOrdenCOMPRA::MuestraOrden()
     txtNUMERO->setText(QString::number(o.llave.numero));
     if (o.solicitudEncontrada) {
         lblFolioSol->setCaption(QString::number(o.folioSolicitud));
-        lblFechaSol->setCaption(o.fechaSolicitud.toString(kFormatoFechaOrden));
+        lblFechaSol->setCaption(o.fechaSolicitud.toString(co::kFormatoFecha));
         // The destination: a warehouse, a direct charge, or none.
         chkCargoDirecto->setChecked(o.entregarEn < 0);
         txtAlmacen->setText(o.entregarEn > 0 ? QString::number(o.entregarEn) : QString());
@@ -481,8 +388,8 @@ void SOrdenCOMPRA::MuestraOrden()
     }
     ordenNueva_ = o.OrdenNueva();
     SeleccionaOpcion(Option2, o.tipoOrden);
-    txtFechaElab->setText(o.fechaElab.toString(kFormatoFechaOrden));
-    lblFechaELAB->setCaption(o.fechaElab.toString(kFormatoFechaOrden));
+    txtFechaElab->setText(o.fechaElab.toString(co::kFormatoFecha));
+    lblFechaELAB->setCaption(o.fechaElab.toString(co::kFormatoFecha));
     lblProveedor->setCaption(o.proveedor.Etiqueta());
     if (FG->rowCount() < RenglonesCargados()) FG->setRowCount(RenglonesCargados());
     for (int i = 0; i < RenglonesCargados(); ++i) MuestraRenglon(i, o.renglones[size_t(i)]);
@@ -522,8 +429,8 @@ void SOrdenCOMPRA::CalculaTotales()
     for (int i = 0; i < RenglonesCargados(); ++i) {
         const orden::RenglonOrden& r = orden_.renglones[size_t(i)];
         FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
-        FG->item(i, 9)->setText(NumeroPlanoOrden(r.impuesto));
-        FG->item(i, 10)->setText(NumeroPlanoOrden(r.total));
+        FG->item(i, 9)->setText(co::NumeroPlano(r.impuesto));
+        FG->item(i, 10)->setText(co::NumeroPlano(r.total));
     }
     cargando_ = antes;
     MuestraTotales();
@@ -546,7 +453,7 @@ void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
     if (!ImportesCabenColumna(importes)) {
         // A quotation stored before its amounts were bounded: the order's amounts must fit.
         cargando_ = true;
-        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidad));
+        FG->item(fila - 1, 2)->setText(co::NumeroPlano(r.cantidad));
         cargando_ = false;
         Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, toc::kTituloError);
         return;
@@ -555,9 +462,9 @@ void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
     r.cantidad = orden::CantidadAdmitida(r, TextoAMoneda(texto), rechazo);
     if (rechazo != orden::RechazoCantidad::Ninguno) {
         cargando_ = true;
-        FG->item(fila - 1, 2)->setText(NumeroPlanoOrden(r.cantidad));
+        FG->item(fila - 1, 2)->setText(co::NumeroPlano(r.cantidad));
         cargando_ = false;
-        Mensaje(rechazo == orden::RechazoCantidad::Mayor ? orden::textos::kCantidadMayor + NumeroPlanoOrden(r.cantidadCotizada)
+        Mensaje(rechazo == orden::RechazoCantidad::Mayor ? orden::textos::kCantidadMayor + co::NumeroPlano(r.cantidadCotizada)
                                                          : orden::textos::kCantidadNegativa,
                 Icono::Critico, toc::kTituloError);
         FG->setCurrentCell(fila - 1, 2);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "purchasing/forms/cabeza_orden.h"
 #include "purchasing/orden_compra.h"
 #include "purchasing/totales_orden.h"
 
@@ -50,7 +51,7 @@ struct AperturaOrden {
     std::function<void()> alCerrar;
 };
 
-class SOrdenCOMPRA : public QWidget {
+class SOrdenCOMPRA : public QWidget, public CamposCabezaOrden, public CamposOrdenEmitida {
     Q_OBJECT
 public:
     explicit SOrdenCOMPRA(QWidget* padre = nullptr);
@@ -63,29 +64,9 @@ public:
     controles::sText* txtNUMERO = nullptr;
     std::array<QRadioButton*, 3> Option1{};  // 1 "Ordinaria", 2 "Urgente"
     QFrame* Frame1 = nullptr;
-    std::array<QRadioButton*, 3> Option2{};  // 1 "Compra", 2 "Trabajo"
     controles::sText* txtFechaElab = nullptr;
-    controles::sText* txtAlmacen = nullptr;
-    controles::sLabel* lblAlmacen = nullptr;
-    controles::sCheck* chkCargoDirecto = nullptr;
-    QTableWidget* FG = nullptr;
-    controles::sLabel* lblSubTOTAL = nullptr;
-    controles::sLabel* lblImpuesto = nullptr;
-    controles::sLabel* lblTOTAL = nullptr;
     std::array<QToolButton*, 2> udSubTotal{};  // up, down
     std::array<QToolButton*, 2> udIVA{};
-    controles::sLabel* lblFolioORDEN = nullptr;
-    controles::sLabel* lblFolioSol = nullptr;
-    controles::sLabel* lblFechaSol = nullptr;
-    controles::sLabel* lblFechaELAB = nullptr;
-    controles::sLabel* lblDireccion = nullptr;
-    controles::sLabel* lblPersonaSol = nullptr;
-    controles::sLabel* lblUsoEn = nullptr;
-    controles::sLabel* lblAutorizo = nullptr;
-    controles::sLabel* lblDependencia = nullptr;
-    controles::sLabel* lblProveedor = nullptr;
-    controles::sLabel* lblFirma1 = nullptr;
-    controles::sLabel* lblFirma2 = nullptr;
     controles::sButton* btnIMPRIMIR = nullptr;
     controles::sButton* btnOTRO = nullptr;
     controles::sButton* btnSALIR = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/forms/cabeza_orden.h"
 #include "requests/impuestos_solicitud.h"
 
 namespace provexa::compras {
@@ -29,12 +30,9 @@ using controles::sLabel;
 using controles::sText;
 namespace toc = textos::ordencompra;
 namespace tor = orden::textos;
+namespace co = cabeza_orden;
 
 namespace {
-
-const QString kFondoGrisDirecta = QStringLiteral("background-color: rgb(245, 245, 245)");
-const QString kFondoAmarilloDirecta = QStringLiteral("background-color: yellow");
-const QString kFormatoFechaDirecta = QStringLiteral("dd/MM/yyyy");
 
 // Twips of the grid's columns, in pixels (15 twips a pixel); 8 to 15 are hidden.
 constexpr int kAnchosFGDirecta[SOrdenCOMPRAD::kColumnasFG] = {1320, 4305, 1005, 705, 795, 600, 915, 1110,
@@ -42,16 +40,6 @@ constexpr int kAnchosFGDirecta[SOrdenCOMPRAD::kColumnasFG] = {1320, 4305, 1005, 
 const char* const kTitulosFGDirecta[SOrdenCOMPRAD::kColumnasFG] = {
     "Código Prod.", "D e s c r i p c i ó n", "Cantidad", "Unidad", "Marca", "T.Ent", "P.Unitario", "Importe",
     "CvePresup", "Impuesto", "Total", "Estatus", "%IVA", "", "", ""};
-
-QString NumeroPlanoDirecta(Moneda m)
-{
-    QString t = m.Texto();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t;
-}
 
 // Whether the request asks for the budget check of its order (a failure reported: no check).
 bool ValidaPresupuestoSolicitud(int32_t solicitud)
@@ -78,10 +66,7 @@ void SOrdenCOMPRAD::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
     auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        if (marco) l->setFrameShape(QFrame::Panel);
-        return l;
+        return co::Etiqueta(this, texto, nombre, marco);
     };
     auto* cabeza = new QGridLayout;
     txtConsecutivo = new sText(this, QStringLiteral("txtConsecutivo"), sText::Numero);
@@ -103,54 +88,16 @@ void SOrdenCOMPRAD::Construye()
         Option1[size_t(i)] = o;
         cabeza->addWidget(o, 0, 1 + i);
     }
-    auto* marco = new QFrame(this);
-    marco->setObjectName(QStringLiteral("Frame1"));
-    marco->setFrameShape(QFrame::Box);
-    auto* caja = new QHBoxLayout(marco);
-    auto* ordenes = new QButtonGroup(this);
     // "Trabajo" above "Compra".
-    for (int i : {2, 1}) {
-        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Compra") : QStringLiteral("Trabajo"), marco);
-        o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        o->setAutoFillBackground(true);
-        ordenes->addButton(o);
-        Option2[size_t(i)] = o;
-        caja->addWidget(o);
+    QFrame* marco = co::CreaMarcoOrden(this, Option2, {2, 1}, false);
+    for (QRadioButton* o : {Option2[2], Option2[1]})
         connect(o, &QRadioButton::clicked, this, [this, o] { SeleccionaOpcion(o); });
-    }
     cabeza->addWidget(marco, 0, 5, 1, 2);
-    cabeza->addWidget(etiqueta(QStringLiteral("Orden de :")), 1, 0);
-    lblFolioORDEN = etiqueta(QString(), QStringLiteral("lblFolioORDEN"), true);
-    cabeza->addWidget(lblFolioORDEN, 1, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("F e c h a")), 1, 2);
-    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"), true);
+    co::PonFolioOrden(this, cabeza, 1, *this);
     cabeza->addWidget(lblFechaELAB, 1, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Entregar a:")), 1, 4);
-    txtAlmacen = new sText(this, QStringLiteral("txtAlmacen"), sText::Catalogo);
-    txtAlmacen->setCatalogo(QStringLiteral("INV_Almacen"));
-    txtAlmacen->setAdoCampo(QStringLiteral("ALM_Clave"));
-    txtAlmacen->setMaximumWidth(70);
-    lblAlmacen = etiqueta(QString(), QStringLiteral("lblAlmacen"), true);
-    txtAlmacen->setLabel(lblAlmacen);
-    cabeza->addWidget(txtAlmacen, 1, 5);
-    cabeza->addWidget(lblAlmacen, 1, 6);
-    chkCargoDirecto = new controles::sCheck(QStringLiteral("Cargo directo"), this, QStringLiteral("chkCargoDirecto"));
-    cabeza->addWidget(chkCargoDirecto, 1, 7);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 2, 0);
-    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
-    cabeza->addWidget(lblFolioSol, 2, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 2, 2);
-    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
-    cabeza->addWidget(lblFechaSol, 2, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Para uso")), 2, 4);
-    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
-    cabeza->addWidget(lblUsoEn, 2, 5, 1, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 3, 0);
-    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
-    cabeza->addWidget(lblDireccion, 3, 1, 1, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitó")), 3, 4);
-    lblPersonaSol = etiqueta(QString(), QStringLiteral("lblPersonaSol"), true);
-    cabeza->addWidget(lblPersonaSol, 3, 5, 1, 3);
+    co::PonEntrega(this, cabeza, 1, 4, 1, *this);
+    cabeza->addWidget(co::CreaCargoDirecto(this, *this), 1, 7);
+    co::PonBloqueSolicitud(this, cabeza, 2, 8, *this);
     cabeza->addWidget(etiqueta(QStringLiteral("Centro de costo")), 4, 0);
     lblCentroCosto = etiqueta(QString(), QStringLiteral("lblCentroCosto"), true);
     cabeza->addWidget(lblCentroCosto, 4, 1, 1, 3);
@@ -160,26 +107,13 @@ void SOrdenCOMPRAD::Construye()
     cabeza->addWidget(etiqueta(QStringLiteral("Observaciones")), 5, 0);
     txtObservaciones = new sText(this, QStringLiteral("txtObservaciones"), sText::Texto);
     cabeza->addWidget(txtObservaciones, 5, 1, 1, 7);
-    lblProveedor = etiqueta(QString(), QStringLiteral("lblProveedor"), true);
-    cabeza->addWidget(lblProveedor, 6, 0, 1, 8);
+    co::PonProveedor(this, cabeza, 6, 8, *this);
     raiz->addLayout(cabeza);
 
     FG = new QTableWidget(0, kColumnasFG, this);
-    FG->setObjectName(QStringLiteral("FG"));
-    QStringList titulos;
-    for (const char* t : kTitulosFGDirecta) titulos << QString::fromUtf8(t);
-    FG->setHorizontalHeaderLabels(titulos);
-    QFont negrita = FG->horizontalHeader()->font();
-    negrita.setBold(true);
-    FG->horizontalHeader()->setFont(negrita);
-    FG->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: rgb(0, 0, 128); }"));
-    FG->verticalHeader()->setDefaultSectionSize(20);
+    co::PreparaRejilla(FG, kTitulosFGDirecta, kAnchosFGDirecta, kColumnasFG, [](int c) { return c >= 8; });
     FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
-    for (int c = 0; c < kColumnasFG; ++c) {
-        FG->setColumnWidth(c, kAnchosFGDirecta[c] / 15);
-        FG->setColumnHidden(c, c >= 8);
-    }
     raiz->addWidget(FG, 1);
     connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (cargando_ || (it->column() != 4 && it->column() != 5)) return;
@@ -190,27 +124,8 @@ void SOrdenCOMPRAD::Construye()
     });
 
     auto* pie = new QGridLayout;
-    pie->addWidget(etiqueta(QStringLiteral("Autorizó")), 0, 0);
-    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"), true);
-    pie->addWidget(lblAutorizo, 0, 1);
-    pie->addWidget(etiqueta(QStringLiteral("Dependencia")), 1, 0);
-    lblDependencia = etiqueta(QString(), QStringLiteral("lblDependencia"), true);
-    pie->addWidget(lblDependencia, 1, 1);
-    lblFirma1 = etiqueta(QString(), QStringLiteral("lblFirma1"));
-    lblFirma2 = etiqueta(QString(), QStringLiteral("lblFirma2"));
-    pie->addWidget(lblFirma1, 2, 0, 1, 2);
-    pie->addWidget(lblFirma2, 3, 0, 1, 2);
-    auto total = [&](const QString& texto, const QString& nombre, int fila) {
-        pie->addWidget(etiqueta(texto), fila, 2);
-        auto* l = etiqueta(QString(), nombre, true);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-        pie->addWidget(l, fila, 3);
-        return l;
-    };
-    lblSubTOTAL = total(QStringLiteral("SubTotal"), QStringLiteral("lblSubTOTAL"), 0);
-    lblImpuesto = total(QStringLiteral("Impuesto"), QStringLiteral("lblImpuesto"), 1);
-    lblTOTAL = total(QStringLiteral("TOTAL"), QStringLiteral("lblTOTAL"), 2);
+    co::PonFirmas(this, pie, *this);
+    co::PonTotales(this, pie, 2, *this);
     pie->setColumnStretch(1, 1);
     raiz->addLayout(pie);
 
@@ -223,23 +138,15 @@ void SOrdenCOMPRAD::Construye()
     raiz->addLayout(botones);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { btnIMPRIMIR_Click(); });
     connect(btnSALIR, &QPushButton::clicked, this, [this] { close(); });
-    connect(chkCargoDirecto, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (!marcado) return;
-        txtAlmacen->setText(QString());
-        lblAlmacen->setCaption(QString());
-    });
-    connect(txtAlmacen, &sText::Cambio, this, [this] {
-        if (txtAlmacen->Text().toDouble() > 0) chkCargoDirecto->setChecked(false);
-    });
     resize(1000, 620);
 }
 
 void SOrdenCOMPRAD::SeleccionaOpcion(QRadioButton* o)
 {
     for (QRadioButton* b : {Option1[1], Option1[2], Option1[3], Option2[1], Option2[2]})
-        if (b->group() == o->group()) b->setStyleSheet(kFondoGrisDirecta);
+        if (b->group() == o->group()) b->setStyleSheet(co::kFondoGris);
     o->setChecked(true);
-    o->setStyleSheet(kFondoAmarilloDirecta);
+    o->setStyleSheet(co::kFondoAmarillo);
 }
 
 void SOrdenCOMPRAD::Restaura()
@@ -250,7 +157,7 @@ void SOrdenCOMPRAD::Restaura()
     FG->setEnabled(false);
     btnIMPRIMIR->setEnabled(false);
     Option2[2]->setChecked(true);
-    for (QRadioButton* b : {Option1[1], Option1[2], Option1[3], Option2[1], Option2[2]}) b->setStyleSheet(kFondoGrisDirecta);
+    for (QRadioButton* b : {Option1[1], Option1[2], Option1[3], Option2[1], Option2[2]}) b->setStyleSheet(co::kFondoGris);
     txtAlmacen->setText(QString());
     for (sLabel* l : {lblFechaELAB, lblUsoEn, lblPersonaSol, lblDireccion, lblSubTOTAL, lblImpuesto, lblTOTAL})
         l->setCaption(QString());
@@ -305,8 +212,8 @@ void SOrdenCOMPRAD::Muestra(bool visor)
     const int tipo = o.tipo1 - 2;
     if (tipo >= 1 && tipo <= 3) SeleccionaOpcion(Option1[size_t(tipo)]);
     lblFolioSol->setCaption(QString::number(o.folioSolicitud));
-    lblFechaSol->setCaption(o.fechaSolicitud.toString(kFormatoFechaDirecta));
-    lblFechaELAB->setCaption(o.fechaElab.toString(kFormatoFechaDirecta));
+    lblFechaSol->setCaption(o.fechaSolicitud.toString(co::kFormatoFecha));
+    lblFechaELAB->setCaption(o.fechaElab.toString(co::kFormatoFecha));
     txtObservaciones->setText(o.observacionesSolicitud);
     lblCentroCosto->setCaption(o.centroCosto);
     chkCargoDirecto->setChecked(o.entregarEn < 0);
@@ -331,10 +238,10 @@ void SOrdenCOMPRAD::Muestra(bool visor)
                                              r.marca,
                                              QString::number(r.tiempoEntrega),
                                              solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
-                                             NumeroPlanoDirecta(r.importe),
+                                             co::NumeroPlano(r.importe),
                                              QString(),
-                                             NumeroPlanoDirecta(r.impuesto),
-                                             NumeroPlanoDirecta(r.total),
+                                             co::NumeroPlano(r.impuesto),
+                                             co::NumeroPlano(r.total),
                                              r.estatus,
                                              r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
                                              r.cuenta,
@@ -382,8 +289,8 @@ void SOrdenCOMPRAD::CalculaTotales()
     for (int i = 0; i < RenglonesCargados(); ++i) {
         const orden::RenglonOrden& r = solicitud_.orden.renglones[size_t(i)];
         FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
-        FG->item(i, 9)->setText(NumeroPlanoDirecta(r.impuesto));
-        FG->item(i, 10)->setText(NumeroPlanoDirecta(r.total));
+        FG->item(i, 9)->setText(co::NumeroPlano(r.impuesto));
+        FG->item(i, 10)->setText(co::NumeroPlano(r.total));
     }
     cargando_ = antes;
     lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/forms/registro_formas.h"
+#include "purchasing/forms/cabeza_orden.h"
 #include "purchasing/carga_solicitud_orden.h"
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/origen_solicitud_orden.h"
@@ -28,7 +29,7 @@ class sText;
 
 namespace provexa::compras {
 
-class SOrdenCOMPRAD : public QWidget, public FormaConContexto {
+class SOrdenCOMPRAD : public QWidget, public FormaConContexto, public CamposCabezaOrden, public CamposOrdenEmitida {
     Q_OBJECT
 public:
     explicit SOrdenCOMPRAD(QWidget* padre = nullptr);
@@ -38,29 +39,9 @@ public:
 
     controles::sText* txtConsecutivo = nullptr;
     std::array<QRadioButton*, 4> Option1{};  // 1 "Contrato", 2 "Asignada Ordinaria", 3 "Asignada Urgente"
-    std::array<QRadioButton*, 3> Option2{};  // 1 "Compra", 2 "Trabajo"
     controles::sText* txtObservaciones = nullptr;
     controles::sLabel* lblCentroCosto = nullptr;
     controles::sLabel* Label10 = nullptr;
-    controles::sText* txtAlmacen = nullptr;
-    controles::sLabel* lblAlmacen = nullptr;
-    controles::sCheck* chkCargoDirecto = nullptr;
-    QTableWidget* FG = nullptr;
-    controles::sLabel* lblSubTOTAL = nullptr;
-    controles::sLabel* lblImpuesto = nullptr;
-    controles::sLabel* lblTOTAL = nullptr;
-    controles::sLabel* lblFolioORDEN = nullptr;
-    controles::sLabel* lblFolioSol = nullptr;
-    controles::sLabel* lblFechaSol = nullptr;
-    controles::sLabel* lblFechaELAB = nullptr;
-    controles::sLabel* lblDireccion = nullptr;
-    controles::sLabel* lblPersonaSol = nullptr;
-    controles::sLabel* lblUsoEn = nullptr;
-    controles::sLabel* lblAutorizo = nullptr;
-    controles::sLabel* lblDependencia = nullptr;
-    controles::sLabel* lblProveedor = nullptr;
-    controles::sLabel* lblFirma1 = nullptr;
-    controles::sLabel* lblFirma2 = nullptr;
     controles::sButton* btnIMPRIMIR = nullptr;
     controles::sButton* btnSALIR = nullptr;
 
