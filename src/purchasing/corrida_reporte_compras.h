@@ -31,6 +31,8 @@ struct CriteriosReporteCompras {
     QString nombreDireccion;      // the direction's name as the window shows it
     int deptoInicial = 1, deptoFinal = 999999;
     bool sinDetalle = false;      // orders by department without products
+    QString productoDesde, productoHasta;  // the product range as typed (empty: no bound)
+    QStringList nivelesCCosto;    // the cost-centre level boxes, as typed (lists and ranges)
     bool* marcaMensaje = nullptr; // the window's message mark, set before each message
 };
 

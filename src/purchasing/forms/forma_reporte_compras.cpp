@@ -24,6 +24,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
+#include "purchasing/reportes_lineas_orden.h"
 #include "purchasing/reportes_ordenes_compra.h"
 #include "purchasing/reportes_proveedores.h"
 #include "requests/condiciones_colas.h"
@@ -721,6 +722,9 @@ CriteriosReporteCompras FormaReporteCompras::Criterios()
     c.deptoInicial = DeptoInicial();
     c.deptoFinal = DeptoFinal();
     c.sinDetalle = chkSinDetalle && chkSinDetalle->Value();
+    if (txtproducto[1]) c.productoDesde = txtproducto[1]->TextoSinFormato().trimmed();
+    if (txtproducto[2]) c.productoHasta = txtproducto[2]->TextoSinFormato().trimmed();
+    c.nivelesCCosto = NivelesCCosto();
     c.marcaMensaje = &MensajeMostrado;
     return c;
 }
@@ -788,6 +792,10 @@ void RegistraReportesCompras()
         ImprimePrincipalesProveedores(gConexion, f.Fechas(), f.txtNumeroPROV->TextoSinFormato().trimmed().toInt());
         f.btnIMPRIMIR->setEnabled(true);
     });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepAuxiliarProdPED"),
+                                    [](FormaReporteCompras& f) { ImprimeAuxiliarProductos(gConexion, f.Criterios()); });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepCentroCOSTOProd"),
+                                    [](FormaReporteCompras& f) { ImprimeOrdenesPorCentroCosto(gConexion, f.Criterios()); });
     RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
         if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
     });
