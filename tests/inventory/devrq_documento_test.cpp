@@ -3,6 +3,10 @@
 // stored one, BAJA all or nothing, and the processing (destination, kardex text, no audit, a
 // failing line).
 
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 #include "base_devrq.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -305,6 +309,44 @@ TEST_P(DocumentoDevRqPrueba, DosDevolucionesNoRegresanMasDeLoEntregado)
     EXPECT_FALSE(b->estado.mensajeACTUALIZADA);
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     EXPECT_EQ(Foto(), foto);
+}
+
+// The same at two workstations at once: B's save waits while A's return holds the requisition,
+// then counts A's 6 and refuses its own; B's user types the 4 left and saves. Every statement of
+// B's window runs on B's own connection.
+TEST_P(DocumentoDevRqPrueba, DosEstacionesDevuelvenALaVez)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite sirve una transacción de escritura a la vez";
+    RequisicionDevRq();
+    auto a = AbreDevRq();
+    EncabezadoDevRq(*a, 5);
+    ASSERT_TRUE(LineaDevRq(*a, 0, QStringLiteral("A1"), QStringLiteral("6")));
+    std::atomic<bool> lista{false};
+    bool refusada = false, guardada = false, editada = false;
+    std::thread estacion([&] {
+        auto b = AbreDevRq(devrq::DisenaDevRq(false, {}, {}, false), base->Abre());
+        EncabezadoDevRq(*b, 5);
+        const bool linea = LineaDevRq(*b, 0, QStringLiteral("A1"), QStringLiteral("6"));
+        lista = true;
+        if (!linea) return;
+        refusada = !b->Guardar();  // waits for A
+        editada = b->datos.MueveA(0, b->diseno.colCantidad);
+        b->datos.PonTextoEditor(QStringLiteral("4"));
+        editada = editada && b->datos.MueveA(1, devrq::col::kProducto) &&
+                  b->datos.Celda(0, b->diseno.colCantidad).trimmed() == QStringLiteral("4");
+        guardada = b->Guardar();
+    });
+    // A's save holds the requisition until its transaction ends, kept open a moment here.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(a->Guardar());
+    while (!lista) QThread::msleep(10);
+    QThread::msleep(300);  // B's save waits on the requisition
+    ASSERT_TRUE(con->CommitTrans());
+    estacion.join();
+    EXPECT_TRUE(refusada);
+    EXPECT_TRUE(editada);
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(DRQ_Cantidad) FROM INV_DetalleDEVRequisicion")).toInt(), 10);
 }
 
 TEST_P(DocumentoDevRqPrueba, DepartamentosDeSeisDigitosDeLaDireccion)

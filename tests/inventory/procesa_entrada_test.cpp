@@ -4,6 +4,8 @@
 
 #include "inventory/base_proceso_entrada.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/guarda_entrada.h"
 #include "inventory/receipts/linea_recibida.h"
 
 namespace provexa::pruebas {
@@ -144,17 +146,45 @@ TEST_P(ProcesaEntradaPrueba, LaRegeneracionDejaLasMismasFilas)
            "3", "120", "35.5"});
     ASSERT_EQ(Procesa(4, 4), FinProceso::Procesada);
     const QStringList posteado = Foto();
+    const QString kardex = QStringLiteral("SELECT * FROM INV_Kardex ORDER BY PRD_Codigo, ALM_Clave, KAR_Consecutivo");
+    const QStringList kardexPosteado = Filas(kardex);
     ASSERT_EQ(Kardex(QStringLiteral("A1")).size(), 5);
 
     Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 701;"
                            "DELETE FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 701"));
+    // From scratch and from a start, the purchase columns and slots included.
+    for (const QDate& desde : {QDate(), QDate(2026, 4, 1)}) {
+        ASSERT_TRUE(RegeneraKardex(*con, 1, QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")},
+                                   desde)
+                        .ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << desde.toString().toStdString();
+    }
     // The rebuild takes each line's cost and amount as posted: expenses changed on a header
-    // since then change nothing.
+    // since then change no kardex row.
     Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_FleteFacturado = 9999"));
-    ASSERT_TRUE(RegeneraKardex(*con, 1, QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")},
-                               QDate())
-                    .ok);
-    EXPECT_EQ(Diferencia(Foto(), posteado), "");
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Filas(kardex), kardexPosteado), "");
+}
+
+// A cancelled receipt is no purchase any more: receipts 2 and 3 posted, receipt 1 (back-dated,
+// with discount and freight) posted after them and cancelled leaves every balance row, purchase
+// columns and last purchases included, as it was before receipt 1 was posted.
+TEST_P(ProcesaEntradaPrueba, UnaRecepcionCanceladaDejaDeSerCompra)
+{
+    TresRecepciones();
+    ASSERT_EQ(Procesa(2), FinProceso::Procesada);
+    ASSERT_EQ(Procesa(3, 1), FinProceso::Procesada);
+    const QStringList antes = Foto();
+    ASSERT_EQ(Procesa(1, 2), FinProceso::Procesada);
+    ASSERT_EQ(Compras("A1").last(), QStringLiteral("999999|3|17|1720|72|500|101|1|1|2026-03-15|10|1000|50|500|1650|"
+                                                   "101|3|2|102|2|5"));
+    const auto e = entradas::LeeEntrada(con, 1).entrada;
+    ASSERT_TRUE(e);
+    ASSERT_EQ(entradas::CancelaEntrada(*con, *e), entradas::FinGuardado::Hecho);
+    EXPECT_EQ(Compras("A1").last(), QStringLiteral("999999|3|7|720|22|0|101|3|1|2026-04-20|2|220|22|0|198|102|2|5|-|-|0"));
+    EXPECT_EQ(Diferencia(Foto(), antes), "");
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), antes), "");
 }
 
 TEST_P(ProcesaEntradaPrueba, UnaFallaNoDejaNada)

@@ -3,6 +3,9 @@
 // a requisition processed meanwhile elsewhere, the extended window's amounts, a failure rolled
 // back, and the kardex rebuild replaying what the processing posted.
 
+#include <QThread>
+#include <thread>
+
 #include "core/version_documento.h"
 #include "inventory/base_requisiciones.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -65,7 +68,8 @@ protected:
         r.recarga = [&v](int32_t folio, int almacen) { v.llamadas << QStringLiteral("recarga %1/%2").arg(folio).arg(almacen); };
         return r;
     }
-    bool ExistenciasReales(const PantallaProcesoRq& p, bool noProcesadas)
+    bool ExistenciasReales(const PantallaProcesoRq& p, bool noProcesadas) { return ExistenciasReales(con, p, noProcesadas); }
+    static bool ExistenciasReales(const sql::ConexionRef& con, const PantallaProcesoRq& p, bool noProcesadas)
     {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT D.PRD_Codigo, D.DRQ_Cantidad, H.TES_Tipo FROM "
                                                     "INV_DetalleRequisicion D INNER JOIN INV_CuerpoRequisicion H ON "
@@ -347,6 +351,49 @@ TEST_P(ProcesaRq, CambiadaEnOtraEstacionDesdeQueSeCargoNoSeProcesa)
     v.pantalla = Pantalla(7, 1);
     v.pantalla.version = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoRequisicion")).toLongLong();
     EXPECT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+}
+
+// Ten of A1 in warehouse 1; two exit requisitions of 8, each covered by the stock when its window
+// checked it. Processed at two workstations at once, the second one finds 2 under the posting's
+// locks: the stock message, nothing of it posted, the existence never below 0.
+TEST_P(ProcesaRq, DosRequisicionesNoLlevanElAlmacenANegativo)
+{
+    Requisicion(7, 1, kFechaProcesoRq, "", {{"A1", "8", "2.5", "20"}});
+    Requisicion(8, 1, kFechaProcesoRq, "", {{"B2", "1", "2.5", "2.5"}, {"A1", "8", "2.5", "20"}});
+    Ventana a, b;
+    a.pantalla = Pantalla(7, 1);
+    b.pantalla = Pantalla(8, 1, 2);
+    for (Ventana* v : {&a, &b}) ASSERT_TRUE(ExistenciasReales(v->pantalla, false));
+    RutinasProcesoRq rutinasB = Rutinas(b);
+    rutinasB.existencias = [] { return true; };  // checked above, before the user's pause
+    ProcesoRq segunda;
+    if (EsPostgres()) {
+        // A's processing holds A1's rows while B's processing starts.
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_EQ(AfectaExistencias(*con, {&DescriptorRequisicion(), {1, kForClaveRequisicion, 7, 1}, kMomentoProcesoRq}),
+                  ResultadoStock::Procesado);
+        std::thread estacion([&] {
+            auto con2 = base->Abre();
+            segunda = ProcesaRequisicion(con2, rutinasB, kMomentoProcesoRq);
+        });
+        QThread::msleep(300);  // B waits on A1's rows
+        ASSERT_TRUE(con->CommitTrans());
+        estacion.join();
+    } else {
+        ASSERT_EQ(ProcesaRequisicion(con, Rutinas(a), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+        segunda = ProcesaRequisicion(con, rutinasB, kMomentoProcesoRq);
+    }
+    EXPECT_EQ(segunda.resultado, ResultadoProcesoRq::Rechazada);
+    EXPECT_EQ(segunda.mensaje, requisiciones::textos::kMayorExistencia);
+    EXPECT_EQ(segunda.icono, Icono::Informacion);
+    EXPECT_EQ(Estatus(7, 1), QStringLiteral("A"));
+    EXPECT_EQ(Estatus(8, 1), QString());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Folio, PRD_Codigo, KAR_Existencia FROM INV_Kardex WHERE KAR_ForClave = 1")),
+              QStringList{QStringLiteral("7|A1|2")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MIN(EXI_ExistenciaActual) FROM INV_Existencias WHERE PRD_Codigo = 'A1'")).toInt(), 2);
+    const QStringList posteado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
 TEST_P(ProcesaRq, ExtendidaPosteaCantidadPorCostoDeLaRejillaAlCentavo)

@@ -35,8 +35,6 @@ const QString kFolioDevRq = QStringLiteral("CRQ_Folio");
 const QString kFechaDevRq = QStringLiteral("CRQ_Fecha");
 constexpr int kFormatoDevRq = 1;
 
-QString RenglonDevRq(int i) { return QStringLiteral("ROW") + QString::number(i); }
-
 void ErrorDevRq(const QString& texto) { Mensaje(texto, Icono::Critico, txo::kTituloERROR); }
 
 const stock::TipoDocumentoStock& TipoDevRq()
@@ -169,14 +167,7 @@ void DocumentoDevRq::CargaDocumento()
     encabezado.folio = NuloALargo(valor("CRQ_Folio"));
     encabezado.tipoES = NuloATexto(valor("TES_Tipo")) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
     contexto.entrada = encabezado.Entrada();
-    const auto clave = [this](const char* columna, int& v, QString& nombre) {
-        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
-        v = NuloALargo(c->ValorActual);
-        nombre = c->Descripcion.trimmed();
-    };
-    clave("TES_Clave", encabezado.tipo, encabezado.nombreTipo);
-    clave("TOD_Clave", encabezado.origen, encabezado.nombreOrigen);
-    clave("ALM_Clave", encabezado.almacen, encabezado.nombreAlmacen);
+    CargaClavesEncabezado();
     encabezado.observaciones = NuloATexto(valor("CRQ_Observaciones"));
     encabezado.direccion = NuloALargo(valor("DYD_ClaveDire"));
     encabezado.departamento = NuloALargo(valor("DYD_ClaveDepa"));
@@ -190,7 +181,7 @@ void DocumentoDevRq::CargaDocumento()
 
     std::vector<LineasDevRq::Linea> renglones;
     for (int i = 0; i < Documento.CountDetalle(); ++i) {
-        const QString k = RenglonDevRq(i);
+        const QString k = ClaveRenglon(i);
         cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
         const QString texto = NuloATexto(codigo->ValorActual);
         if (texto.isEmpty()) continue;
@@ -205,20 +196,6 @@ void DocumentoDevRq::CargaDocumento()
 
 // ---------------------------------------------------------------------------------------------
 // Header
-
-bool DocumentoDevRq::LeeBanderas()
-{
-    const RecordsetRef rs = LeeConReintento(
-        con_,
-        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
-                       "AND TES_Clave = ?"),
-        {encabezado.tipoES, encabezado.tipo});
-    if (!rs) return false;
-    if (rs->EOF_()) return true;
-    contexto.capturaCosto = NuloALargo(rs->Campo(0)) != 0;
-    contexto.actualizaCosto = NuloALargo(rs->Campo(1)) != 0;
-    return true;
-}
 
 bool DocumentoDevRq::AceptaRequisicion(int folio)
 {
@@ -277,18 +254,8 @@ bool DocumentoDevRq::AceptaRequisicion(int folio)
 bool DocumentoDevRq::ValidaCampo(CampoDevRq campo, const QVariant& valor)
 {
     switch (campo) {
-    case CampoDevRq::Folio:
-        if (NuloALargo(valor) < 1) {
-            ErrorDevRq(txo::kFolioRequerido);
-            return false;
-        }
-        return true;
-    case CampoDevRq::Fecha:
-        if (!NuloAFecha(valor).isValid() || NuloAFecha(valor).year() < 1900) {
-            ErrorDevRq(txo::kFechaRequerida);
-            return false;
-        }
-        return true;
+    case CampoDevRq::Folio: return ValidaFolio(valor);
+    case CampoDevRq::Fecha: return ValidaFecha(valor);
     case CampoDevRq::Observaciones: return true;
     case CampoDevRq::Requisicion: return AceptaRequisicion(NuloALargo(valor));
     case CampoDevRq::Tipo: break;
@@ -320,10 +287,7 @@ bool DocumentoDevRq::ValidaCampo(CampoDevRq campo, const QVariant& valor)
 void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
 {
     switch (campo) {
-    case CampoDevRq::Folio:
-        LimpiaFormulario();
-        BuscaFolio(NuloALargo(valor));
-        return;
+    case CampoDevRq::Folio: CambiaFolio(valor); return;
     case CampoDevRq::Tipo:
         ClaveFormato = kFormatoDevRq;
         estado.mensajeALTA = true;
@@ -337,30 +301,12 @@ void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
     MarcaModificado();
 }
 
-std::optional<FocoDevRq> DocumentoDevRq::EntraRejilla()
+std::optional<FocoDevRq> DocumentoDevRq::FaltaEnEncabezado()
 {
-    std::optional<FocoDevRq> falta;
-    if (!encabezado.fecha.isValid()) {
-        ErrorDevRq(txo::kFechaRequerida);
-        falta = FocoDevRq::Fecha;
-    } else if (encabezado.tipo == 0) {
-        ValidaCampo(CampoDevRq::Tipo, 0);
-        falta = FocoDevRq::Tipo;
-    } else {
-        LeeBanderas();
-        // Without an accepted requisition there is no destination nor warehouse.
-        if (encabezado.origen == 0) {
-            ErrorDevRq(txo::kOrigenDestinoRequerido);
-            falta = FocoDevRq::Requisicion;
-        } else if (encabezado.almacen == 0) {
-            ErrorDevRq(txo::kAlmacenRequerido);
-            falta = FocoDevRq::Requisicion;
-        }
-    }
-    ayuda.clear();
-    lineas.AjustaColumnaCosto();
-    emit Mostrar();
-    return falta;
+    // Without an accepted requisition there is no destination nor warehouse.
+    if (encabezado.origen != 0 && encabezado.almacen != 0) return std::nullopt;
+    ErrorDevRq(encabezado.origen == 0 ? txo::kOrigenDestinoRequerido : txo::kAlmacenRequerido);
+    return FocoDevRq::Requisicion;
 }
 
 void DocumentoDevRq::EligeTipo(bool entrada)
@@ -400,9 +346,9 @@ void DocumentoDevRq::PasaEncabezadoADocumento()
 void DocumentoDevRq::PasaDetalleADocumento()
 {
     // The grid's lines become the engine's rows, numbered as they stand.
-    for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
+    VaciaDetalle();
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
-        const QString k = RenglonDevRq(i);
+        const QString k = ClaveRenglon(i);
         QString codigo = datos.Celda(i, col::kProducto).trimmed();
         int16_t modo = 0;
         const auto pon = [&](const char* columna, const QVariant& v) {
@@ -434,18 +380,13 @@ void DocumentoDevRq::PasaDetalleADocumento()
 
 void DocumentoDevRq::Alta()
 {
-    Limpiando = true;
-    estado.HabilitaTipoYFecha(true);
-    LimpiaFormulario();
-    Documento.Restaura();
+    EmpiezaAlta();
     if (ValidaCampo(CampoDevRq::Tipo, encabezado.tipo)) Modificado(CampoDevRq::Tipo, encabezado.tipo);
     else {
         estado.mensajeALTA = true;
         MarcaModificado();
     }
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(FocoDevRq::Folio);
+    TerminaAlta(FocoDevRq::Folio);
 }
 
 bool DocumentoDevRq::RevisaGuardado()
@@ -455,14 +396,7 @@ bool DocumentoDevRq::RevisaGuardado()
         Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
         return false;
     }
-    FaltanRenglones = false;
-    if (lineas.CuentaRenglones() == 0) {
-        ErrorDevRq(textos::kSinProductos);
-        emit Foco(FocoDevRq::Rejilla);
-        FaltanRenglones = true;
-        return false;
-    }
-    return true;
+    return HayRenglones(textos::kSinProductos);
 }
 
 bool DocumentoDevRq::RevisaProceso()

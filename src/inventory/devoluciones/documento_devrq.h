@@ -55,7 +55,6 @@ public:
 
     bool ValidaCampo(CampoDevRq campo, const QVariant& valor);
     void Modificado(CampoDevRq campo, const QVariant& valor);
-    std::optional<FocoDevRq> EntraRejilla() override;
     void EligeTipo(bool entrada) override;
     // The department look-up of the direction shown: its departments with six-digit keys.
     CondicionSQL RestriccionDepartamento() const;
@@ -67,6 +66,9 @@ public:
 private:
     stock::EncabezadoStock& Encabezado() override { return encabezado; }
     stock::LineasStock& Lineas() override { return lineas; }
+    stock::ContextoLineasStock& ContextoDeLineas() override { return contexto; }
+    std::optional<FocoDevRq> FaltaEnEncabezado() override;
+    void AvisaFaltaTipo() override { ValidaCampo(CampoDevRq::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
     void PasaEncabezadoADocumento() override;
@@ -79,7 +81,6 @@ private:
     void SinDocumento() override { contexto.folioPropio = 0; }  // nothing stored under it yet
 
     void LimpiaRequisicion();
-    bool LeeBanderas();
     bool AceptaRequisicion(int folio);
     void NombresArea();
 

@@ -1,5 +1,7 @@
 #include "inventory/documento_stock/control_documento_stock.h"
 
+#include <limits>
+
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/clave_supervisor.h"
@@ -340,6 +342,109 @@ void ControlDocumentoStock::LineaAyuda(const QString& texto)
 {
     ayuda = texto;
     emit Mostrar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What every kind's header and toolbar do alike
+
+std::optional<FocoStock> ControlDocumentoStock::EntraRejilla()
+{
+    std::optional<FocoStock> falta;
+    EncabezadoStock& e = Encabezado();
+    if (!e.fecha.isValid()) {
+        Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
+        falta = FocoStock::Fecha;
+    } else if (e.tipo == 0) {
+        AvisaFaltaTipo();
+        falta = FocoStock::Tipo;
+    } else {
+        LeeBanderas();
+        falta = FaltaEnEncabezado();
+    }
+    ayuda.clear();
+    Lineas().AjustaColumnaCosto();
+    emit Mostrar();
+    return falta;
+}
+
+void ControlDocumentoStock::CambiaFolio(const QVariant& folio)
+{
+    LimpiaFormulario();
+    BuscaFolio(NuloALargo(folio));
+}
+
+bool ControlDocumentoStock::ValidaFolio(const QVariant& folio)
+{
+    if (NuloALargo(folio) >= 1) return true;
+    Mensaje(txo::kFolioRequerido, Icono::Critico, txo::kTituloERROR);
+    return false;
+}
+
+bool ControlDocumentoStock::ValidaFecha(const QVariant& fecha)
+{
+    if (NuloAFecha(fecha).isValid() && NuloAFecha(fecha).year() >= 1900) return true;
+    Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
+    return false;
+}
+
+void ControlDocumentoStock::CargaClavesEncabezado()
+{
+    EncabezadoStock& e = Encabezado();
+    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
+        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
+        valor = NuloALargo(c->ValorActual);
+        nombre = c->Descripcion.trimmed();
+    };
+    clave("TES_Clave", e.tipo, e.nombreTipo);
+    clave("TOD_Clave", e.origen, e.nombreOrigen);
+    clave("ALM_Clave", e.almacen, e.nombreAlmacen);
+}
+
+bool ControlDocumentoStock::LeeBanderas()
+{
+    const EncabezadoStock& e = Encabezado();
+    const RecordsetRef rs = LeeConReintento(
+        con_,
+        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
+                       "AND TES_Clave = ?"),
+        {e.tipoES, e.tipo});
+    if (!rs) return false;
+    ContextoLineasStock& c = ContextoDeLineas();
+    c.capturaCosto = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
+    c.actualizaCosto = !rs->EOF_() && NuloALargo(rs->Campo(1)) != 0;
+    return true;
+}
+
+void ControlDocumentoStock::EmpiezaAlta()
+{
+    Limpiando = true;
+    estado.HabilitaTipoYFecha(true);
+    LimpiaFormulario();
+    Documento.Restaura();
+}
+
+void ControlDocumentoStock::TerminaAlta(FocoStock foco)
+{
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(foco);
+}
+
+bool ControlDocumentoStock::HayRenglones(const QString& mensaje)
+{
+    FaltanRenglones = false;
+    if (Lineas().CuentaRenglones() > 0) return true;
+    Mensaje(mensaje, Icono::Critico, txo::kTituloERROR);
+    emit Foco(FocoStock::Rejilla);
+    FaltanRenglones = true;
+    return false;
+}
+
+QString ControlDocumentoStock::ClaveRenglon(int i) { return QStringLiteral("ROW") + QString::number(i); }
+
+void ControlDocumentoStock::VaciaDetalle()
+{
+    for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
 }
 
 }  // namespace provexa::stock

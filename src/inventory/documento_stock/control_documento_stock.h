@@ -80,7 +80,7 @@ public:
     virtual bool Activa() = 0;
     // The grid takes the focus: the first header field still missing (its message shown), or
     // nothing; the movement type's flags are read again and the cost column set.
-    virtual std::optional<FocoStock> EntraRejilla() = 0;
+    std::optional<FocoStock> EntraRejilla();
     // The option Entradas (true) or Salidas chosen.
     virtual void EligeTipo(bool entrada) = 0;
 
@@ -114,6 +114,12 @@ protected:
     virtual EncabezadoStock& Encabezado() = 0;
     const EncabezadoStock& Encabezado() const { return const_cast<ControlDocumentoStock*>(this)->Encabezado(); }
     virtual LineasStock& Lineas() = 0;
+    virtual ContextoLineasStock& ContextoDeLineas() = 0;
+    // The grid entered with the date and the movement type given: the header field of this kind
+    // still missing (its message shown), or nothing.
+    virtual std::optional<FocoStock> FaltaEnEncabezado() = 0;
+    // The grid entered without a movement type: its message.
+    virtual void AvisaFaltaTipo() = 0;
     // The window emptied of any document.
     virtual void LimpiaFormulario() = 0;
     // The loaded document's header and lines into the window.
@@ -141,6 +147,26 @@ protected:
 
     void MarcaModificado();
     void BuscaFolio(int folio);
+    // A folio typed: the window emptied and the document under it loaded.
+    void CambiaFolio(const QVariant& folio);
+    // The folio and the date fields' checks (their message shown).
+    static bool ValidaFolio(const QVariant& folio);
+    static bool ValidaFecha(const QVariant& fecha);
+    // The loaded document's movement type, destination and warehouse: keys and names.
+    void CargaClavesEncabezado();
+    // The movement type's flags into the lines' context: capture and update the cost (neither
+    // for a type not found). False when the read failed (reported).
+    bool LeeBanderas();
+    // ALTA's start (the window emptied, type and date open) and its end (the focus given).
+    void EmpiezaAlta();
+    void TerminaAlta(FocoStock foco);
+    // The save's check that the grid has lines: else `mensaje`, the focus to the grid and
+    // FaltanRenglones raised.
+    bool HayRenglones(const QString& mensaje);
+    // The engine's key of grid line i.
+    static QString ClaveRenglon(int i);
+    // The engine's lines emptied, before the grid's are passed.
+    void VaciaDetalle();
     CondicionSQL DeEmpresaYFormato() const;
     QVariantList Llave() const;
     // The status column's value in the engine.

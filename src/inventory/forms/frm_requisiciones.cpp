@@ -297,19 +297,14 @@ void FrmRequisiciones::Construye()
 
 void FrmRequisiciones::Conecta()
 {
-    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this,
             [this] { ImprimeRequisicion(gConexion, RequisicionMostrada(*ctl_)); });
     // The record toolbar: the rules are the requisition area's.
-    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] { GuardaRequisicion(*ctl_, *eventos_); });
-    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { AltaRequisicion(*ctl_); });
-    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, [this] { BajaRequisicion(*ctl_); });
-    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, [this] { CancelarRequisicion(*ctl_); });
-    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { OtraRequisicion(*ctl_); });
-    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Inicio); });
-    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Anterior); });
-    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Siguiente); });
-    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { NavegaRequisicion(*ctl_, BotonBarra::Fin); });
+    ui::ConectaAcciones(BtnBarra1, this,
+                        {[this] { AltaRequisicion(*ctl_); }, [this] { OtraRequisicion(*ctl_); },
+                         [this] { GuardaRequisicion(*ctl_, *eventos_); }, [this] { BajaRequisicion(*ctl_); },
+                         [this] { CancelarRequisicion(*ctl_); }, [this] { close(); },
+                         [this](BotonBarra b) { NavegaRequisicion(*ctl_, b); }});
     for (int i : kMiembros) {
         sText* t = stxtCES[size_t(i)];
         connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });

@@ -210,16 +210,10 @@ void VentanaDocumentoStock::ConectaComun()
         doc_->LineasDocumento().Datos().PonColorRenglonCursor(dtb->palette().color(QPalette::Base));
     });
 
-    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, [this] { doc_->Alta(); });
-    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { doc_->Otro(); });
-    connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { doc_->Navega(BotonBarra::Inicio); });
-    connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { doc_->Navega(BotonBarra::Anterior); });
-    connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { doc_->Navega(BotonBarra::Siguiente); });
-    connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { doc_->Navega(BotonBarra::Fin); });
-    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, [this] { doc_->Guardar(); });
-    connect(BtnBarra1, &ui::BtnBarra::btnBAJAClick, this, [this] { doc_->Baja(); });
-    connect(BtnBarra1, &ui::BtnBarra::btnCANCELARClick, this, [this] { doc_->Cancelar(); });
-    connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    ui::ConectaAcciones(BtnBarra1, this,
+                        {[this] { doc_->Alta(); }, [this] { doc_->Otro(); }, [this] { doc_->Guardar(); },
+                         [this] { doc_->Baja(); }, [this] { doc_->Cancelar(); }, [this] { close(); },
+                         [this](BotonBarra b) { doc_->Navega(b); }});
     connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Procesar(); });
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Imprime(); });
 }

@@ -474,8 +474,9 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
     if (!kardex.Termina()) return ResultadoStock::Fallido;
     if (!EscribeSaldos(con, empresa, plegado, llaves, halladas)) return ResultadoStock::Fallido;
-    // Posted among earlier movements: what follows it is computed again.
-    if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha))
+    // Posted among earlier movements: what follows it is computed again. A receipt adds its own
+    // purchases after this, to the columns as they stand.
+    if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha, false))
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }

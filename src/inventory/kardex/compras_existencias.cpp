@@ -55,7 +55,23 @@ std::unique_ptr<LoteFilas> Lote(sql::Conexion& con, bool varias)
 
 }  // namespace
 
-bool AcumulaComprasSaldos(sql::Conexion& con, int empresa, const std::vector<CompraSaldo>& lineas)
+bool VaciaComprasSaldos(sql::Conexion& con, const QString& condicion, const QVariantList& valores)
+{
+    QStringList asigna;
+    for (const char* c : {"EXI_CantidadRecibida", "EXI_ImporteOriginal", "EXI_Descuentos", "EXI_FletesyGastos"})
+        asigna << QString::fromLatin1(c) + QStringLiteral(" = 0");
+    for (int i = 0; i < 9; ++i)
+        for (const QChar ranura : {u'1', u'2', u'3'})
+            // Keys and date are empty in a new row, amounts 0.
+            asigna << QString::fromLatin1(kColumnasRanura[i]) + ranura + (i < 4 ? QStringLiteral(" = NULL") : QStringLiteral(" = 0"));
+    // Only rows that hold a purchase: the others are written by no one.
+    return con.EjecutaCambio(QStringLiteral("UPDATE INV_Existencias SET ") + asigna.join(QStringLiteral(", ")) + condicion +
+                                 QStringLiteral(" AND (EXI_Folio1 IS NOT NULL OR COALESCE(EXI_CantidadRecibida, 0) <> 0 "
+                                                "OR COALESCE(EXI_ImporteOriginal, 0) <> 0)"),
+                             valores) >= 0;
+}
+
+bool AcumulaComprasSaldos(sql::Conexion& con, int empresa, const std::vector<CompraSaldo>& lineas, int periodoDesde)
 {
     // Each row's lines, in order.
     std::map<LlaveSaldo, std::vector<const CompraSaldo*>> filas;
@@ -63,7 +79,7 @@ bool AcumulaComprasSaldos(sql::Conexion& con, int empresa, const std::vector<Com
         for (const LlaveSaldo& k : {LlaveSaldo{l.producto, kPeriodoTotal, 0}, LlaveSaldo{l.producto, PeriodoAnio(l.fecha), 0},
                                     LlaveSaldo{l.producto, kPeriodoTotal, l.almacen},
                                     LlaveSaldo{l.producto, PeriodoMes(l.fecha), l.almacen}})
-            filas[k].push_back(&l);
+            if (k.periodo >= periodoDesde) filas[k].push_back(&l);
 
     // Most rows take one line: their statement carries one slot; the rows that several lines of
     // the receipt reach (a product received twice in a warehouse) take the general one.

@@ -1,12 +1,16 @@
 #include "inventory/kardex/regenera_kardex.h"
 
+#include <QSet>
+
 #include <map>
 #include <set>
 
 #include "core/redondeo.h"
 #include "core/valores.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/compras_existencias.h"
 #include "inventory/receipts/guarda_entrada.h"
+#include "inventory/receipts/procesa_entrada.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/plegado_kardex.h"
@@ -29,6 +33,7 @@ struct Corrida {
     sql::Conexion& con;
     int empresa;
     QDate inicio;  // invalid: the whole history
+    bool compras = true;  // the purchase columns computed again too
     const AvanceRegeneracion& avance;
     ResultadoKardex resultado;
     AvanceProductoKardex avanceProducto = {};
@@ -231,7 +236,8 @@ QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(ha
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods (a run with a start
-// adds the rows before it too). Other columns of a row that stays (purchases) are kept.
+// adds the rows before it too). The purchase columns of a row that stays are left to
+// RehaceCompras.
 bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 {
     if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_saldos (EMP_Clave SMALLINT, "
@@ -339,6 +345,42 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                                     "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex FROM tmp_kardex_saldos"));
 }
 
+// The purchase columns follow the receipts still posted: emptied from the start and added again
+// from every posted receipt of the run's products, each read and computed as its posting did,
+// in the order the postings were made. The all-time rows take every receipt; the period rows
+// before the start keep theirs.
+bool RehaceCompras(Corrida& r)
+{
+    QVariantList v{r.empresa};
+    const int desde = r.inicio.isValid() ? PeriodoAnio(r.inicio) : 0;
+    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
+                          r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, desde);
+    if (!VaciaComprasSaldos(r.con, rango, v)) return false;
+    const auto productos = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM tmp_kardex_productos"));
+    if (!productos) return false;
+    QSet<QString> enCorrida;
+    for (; !productos->EOF_(); productos->MoveNext()) enCorrida.insert(NuloATexto(productos->Campo(0)).trimmed());
+    const RecordsetRef cuerpos = r.con.Ejecuta(
+        QStringLiteral("SELECT H.* FROM INV_CuerpoEntradaCompra H WHERE H.EMP_Clave = ? AND H.CEC_ForClave = ? "
+                       "AND H.CEC_Estatus = 'A' AND EXISTS (SELECT 1 FROM INV_DetalleEntradaCompra D WHERE "
+                       "D.EMP_Clave = H.EMP_Clave AND D.CEC_ForClave = H.CEC_ForClave AND D.CEC_Folio = H.CEC_Folio "
+                       "AND D.PRD_Codigo") +
+            kEnProductosCorrida +
+            QStringLiteral(") ORDER BY COALESCE(H.CEC_OrdenKardex, 0), H.CEC_FechaProcesada, H.CEC_Folio"),
+        {r.empresa, entradas::kForClaveEntrada});
+    if (!cuerpos) return false;
+    // The receipts' reading takes a shared connection; this one stays the caller's.
+    const ConexionRef con(&r.con, [](sql::Conexion*) {});
+    std::vector<CompraSaldo> compras;
+    for (; !cuerpos->EOF_(); cuerpos->MoveNext()) {
+        const entradas::LecturaEntrada l = entradas::CargaEntrada(con, cuerpos);
+        if (!l.ok || !l.entrada) return false;
+        for (CompraSaldo& c : entradas::ComprasEntrada(entradas::EntradaParaProceso(*l.entrada)))
+            if (enCorrida.contains(c.producto)) compras.push_back(std::move(c));
+    }
+    return compras.empty() || AcumulaComprasSaldos(r.con, r.empresa, compras, desde);
+}
+
 // A SQLite connection keeps a small page cache; a run that rewrites a large kardex would spill
 // it to disk again and again. It gets a large one while it runs.
 class CacheAmplia {
@@ -373,7 +415,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     r.Avanza(20, QStringLiteral("Borrado"));
     if (!Pliega(r, plegado)) return false;
     r.Avanza(80, QStringLiteral("Existencias"));
-    if (!EscribeSaldos(r, plegado)) return false;
+    if (!EscribeSaldos(r, plegado) || (r.compras && !RehaceCompras(r))) return false;
     std::set<QString> vistos;
     for (const auto& [k, f] : plegado.Filas()) vistos.insert(k.producto);
     r.resultado.productos = int(vistos.size());
@@ -384,9 +426,9 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 
 }  // namespace
 
-bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde, bool compras)
 {
-    Corrida r{con, empresa, desde, {}, {}, {}};
+    Corrida r{con, empresa, desde, compras, {}, {}, {}};
     return Reconstruye(r, productos);
 }
 
@@ -394,7 +436,7 @@ ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optio
                                const QDate& desde, const AvanceRegeneracion& avance,
                                const AvanceProductoKardex& avanceProducto)
 {
-    Corrida r{con, empresa, desde, avance, {}, avanceProducto, {}};
+    Corrida r{con, empresa, desde, true, avance, {}, avanceProducto, {}};
     if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
     return r.resultado;
 }

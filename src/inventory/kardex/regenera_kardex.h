@@ -27,8 +27,10 @@ struct ResultadoKardex {
 
 // The products' rows from `desde` on (from their first movement when `desde` is not valid).
 // Work starts at the first of January of `desde`'s year, from the year row before it and the
-// last kardex row of each warehouse before it.
-bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde);
+// last kardex row of each warehouse before it. The purchase columns are computed again from the
+// posted receipts, unless `compras` is false (a posting that adds its own receipt's afterwards).
+bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
+                     bool compras = true);
 
 // Told the product whose rows are computed next, once per product that has movements in the
 // run, in code order.

@@ -29,8 +29,6 @@ const QString kFolio = QStringLiteral("CES_Folio");
 const QString kFecha = QStringLiteral("CES_Fecha");
 constexpr int kFormatoNuevo = 1;
 
-QString Renglon(int i) { return QStringLiteral("ROW") + QString::number(i); }
-
 void ErrorCampo(const QString& texto) { Mensaje(texto, Icono::Critico, textos::kTituloERROR); }
 
 const stock::TipoDocumentoStock& TipoOES()
@@ -134,14 +132,7 @@ void DocumentoOES::CargaDocumento()
                             ? QStringLiteral("E")
                             : QStringLiteral("S");
     contexto.entrada = encabezado.Entrada();
-    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
-        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
-        valor = NuloALargo(c->ValorActual);
-        nombre = c->Descripcion.trimmed();
-    };
-    clave("TES_Clave", encabezado.tipo, encabezado.nombreTipo);
-    clave("TOD_Clave", encabezado.origen, encabezado.nombreOrigen);
-    clave("ALM_Clave", encabezado.almacen, encabezado.nombreAlmacen);
+    CargaClavesEncabezado();
     contexto.almacen = encabezado.almacen;
     encabezado.observaciones = NuloATexto(Documento.Campo(QStringLiteral("CES_Observaciones"))->ValorActual);
 
@@ -149,7 +140,7 @@ void DocumentoOES::CargaDocumento()
     const QString unidad = encabezado.Entrada() ? QStringLiteral("PRD_UnidadCompra") : QStringLiteral("PRD_UnidadVenta");
     std::vector<QStringList> renglones;
     for (int i = 0; i < Documento.CountDetalle(); ++i) {
-        const QString k = Renglon(i);
+        const QString k = ClaveRenglon(i);
         cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
         const QString texto = NuloATexto(codigo->ValorActual);
         if (texto.isEmpty() || EsTodoCeros(texto)) continue;
@@ -183,35 +174,12 @@ void DocumentoOES::CargaDocumento()
 // ---------------------------------------------------------------------------------------------
 // Header
 
-bool DocumentoOES::LeeBanderas()
-{
-    const RecordsetRef rs = LeeConReintento(
-        con_,
-        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
-                       "AND TES_Clave = ?"),
-        {encabezado.tipoES, encabezado.tipo});
-    if (!rs) return false;
-    contexto.capturaCosto = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
-    contexto.actualizaCosto = !rs->EOF_() && NuloALargo(rs->Campo(1)) != 0;
-    return true;
-}
-
 bool DocumentoOES::ValidaCampo(CampoOES campo, const QVariant& valor)
 {
     const bool entrada = encabezado.Entrada();
     switch (campo) {
-    case CampoOES::Folio:
-        if (NuloALargo(valor) < 1) {
-            ErrorCampo(textos::kFolioRequerido);
-            return false;
-        }
-        return true;
-    case CampoOES::Fecha:
-        if (!NuloAFecha(valor).isValid() || NuloAFecha(valor).year() < 1900) {
-            ErrorCampo(textos::kFechaRequerida);
-            return false;
-        }
-        return true;
+    case CampoOES::Folio: return ValidaFolio(valor);
+    case CampoOES::Fecha: return ValidaFecha(valor);
     case CampoOES::Observaciones: return true;
     default: break;
     }
@@ -270,10 +238,7 @@ bool DocumentoOES::ValidaCampo(CampoOES campo, const QVariant& valor)
 void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
 {
     switch (campo) {
-    case CampoOES::Folio:
-        LimpiaFormulario();
-        BuscaFolio(NuloALargo(valor));
-        return;
+    case CampoOES::Folio: CambiaFolio(valor); return;
     case CampoOES::Tipo:
         ClaveFormato = kFormatoNuevo;
         estado.mensajeALTA = true;
@@ -286,29 +251,17 @@ void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
     MarcaModificado();
 }
 
-std::optional<FocoOES> DocumentoOES::EntraRejilla()
+std::optional<FocoOES> DocumentoOES::FaltaEnEncabezado()
 {
-    std::optional<FocoOES> falta;
-    if (!encabezado.fecha.isValid()) {
-        ErrorCampo(textos::kFechaRequerida);
-        falta = FocoOES::Fecha;
-    } else if (encabezado.tipo == 0) {
-        ValidaCampo(CampoOES::Tipo, 0);
-        falta = FocoOES::Tipo;
-    } else {
-        LeeBanderas();
-        if (encabezado.origen == 0) {
-            ValidaCampo(CampoOES::Origen, 0);
-            falta = FocoOES::Origen;
-        } else if (encabezado.almacen == 0) {
-            ValidaCampo(CampoOES::Almacen, 0);
-            falta = FocoOES::Almacen;
-        }
+    if (encabezado.origen == 0) {
+        ValidaCampo(CampoOES::Origen, 0);
+        return FocoOES::Origen;
     }
-    ayuda.clear();
-    lineas.AjustaColumnaCosto();
-    emit Mostrar();
-    return falta;
+    if (encabezado.almacen == 0) {
+        ValidaCampo(CampoOES::Almacen, 0);
+        return FocoOES::Almacen;
+    }
+    return std::nullopt;
 }
 
 void DocumentoOES::EligeTipo(bool entrada)
@@ -345,9 +298,9 @@ void DocumentoOES::PasaEncabezadoADocumento()
 void DocumentoOES::PasaDetalleADocumento()
 {
     // The grid's lines become the engine's rows, numbered as they stand.
-    for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
+    VaciaDetalle();
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
-        const QString k = Renglon(i);
+        const QString k = ClaveRenglon(i);
         QString codigo = datos.Celda(i, col::kProducto).trimmed();
         int16_t modo = 0;
         Documento.AgregaDetalle(k);
@@ -391,19 +344,14 @@ QString DocumentoOES::DatosBITdeOES() const
 
 void DocumentoOES::Alta()
 {
-    Limpiando = true;
-    estado.HabilitaTipoYFecha(true);
-    LimpiaFormulario();
-    Documento.Restaura();
+    EmpiezaAlta();
     ValidaCampo(CampoOES::Tipo, 0);
     Modificado(CampoOES::Tipo, 0);
     if (const std::optional<int32_t> ultimo = BuscaUltimo()) {
         encabezado.folio = *ultimo + 1;
         ReservaFolioActual();
     }
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(FocoOES::Fecha);
+    TerminaAlta(FocoOES::Fecha);
 }
 
 bool DocumentoOES::RevisaGuardado()
@@ -414,14 +362,7 @@ bool DocumentoOES::RevisaGuardado()
         emit Foco(FocoOES::Almacen);
         return false;
     }
-    FaltanRenglones = false;
-    if (lineas.CuentaRenglones() == 0) {
-        ErrorCampo(textos::kSinMovimientos);
-        emit Foco(FocoOES::Rejilla);
-        FaltanRenglones = true;
-        return false;
-    }
-    return lineas.DatosCompletos();
+    return HayRenglones(textos::kSinMovimientos) && lineas.DatosCompletos();
 }
 
 void DocumentoOES::Guardado(bool nuevo)

@@ -46,9 +46,6 @@ public:
     bool ValidaCampo(CampoOES campo, const QVariant& valor);
     // A header field's value accepted.
     void Modificado(CampoOES campo, const QVariant& valor);
-    // The grid takes the focus: the first header field still missing (its message shown), or
-    // nothing; the movement type's flags are read again and the cost column set.
-    std::optional<FocoOES> EntraRejilla() override;
     // The option Entradas (true) or Salidas chosen.
     void EligeTipo(bool entrada) override;
 
@@ -67,6 +64,9 @@ public:
 private:
     stock::EncabezadoStock& Encabezado() override { return encabezado; }
     stock::LineasStock& Lineas() override { return lineas; }
+    stock::ContextoLineasStock& ContextoDeLineas() override { return contexto; }
+    std::optional<FocoOES> FaltaEnEncabezado() override;
+    void AvisaFaltaTipo() override { ValidaCampo(CampoOES::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
     void PasaEncabezadoADocumento() override;
@@ -79,7 +79,6 @@ private:
 
     bool ReservaFolioActual();
     void LiberaReserva(long clave);
-    bool LeeBanderas();
 
     void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) override;
 };

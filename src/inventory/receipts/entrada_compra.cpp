@@ -80,14 +80,14 @@ void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
 }
 
 // The lines with their products' descriptions, in one read.
-bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio)
+bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio, int empresa)
 {
     const RecordsetRef rs = LeeConReintento(
         con,
         QStringLiteral("SELECT d.*, p.PRD_Descripcion AS DescripcionProducto FROM INV_DetalleEntradaCompra d "
                        "LEFT JOIN GEN_Producto p ON p.PRD_Codigo = d.PRD_Codigo "
                        "WHERE d.CEC_Folio = ? AND d.CEC_ForClave = ? AND d.EMP_Clave = ? ORDER BY d.DEC_Consecutivo"),
-        {folio, kForClaveEntrada, gEmpClave});
+        {folio, kForClaveEntrada, empresa});
     if (!rs) return false;
     e.lineas = 0;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -136,7 +136,7 @@ LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
     LimpiaPantalla(e);
     CargaEncabezado(*rs, e);
     if (!LeeProveedorEntrada(con, e, NuloALargo(rs->Campo(QStringLiteral("PRO_Clave"))))) return l;
-    if (!CargaRenglones(con, e, e.Folio())) return l;
+    if (!CargaRenglones(con, e, e.Folio(), int(NuloALargo(rs->Campo(QStringLiteral("EMP_Clave")))))) return l;
     if (e.lineas > 0) AplicaTotales(e);
     l.ok = true;
     l.entrada = std::move(e);

@@ -40,16 +40,6 @@ bool GuardaCostosKardex(sql::Conexion& con, int empresa, const EntradaRecibida& 
     return lote.Termina();
 }
 
-std::vector<CompraSaldo> Compras(const EntradaRecibida& r)
-{
-    std::vector<CompraSaldo> c;
-    for (const LineaRecibida& l : r.lineas)
-        if (Mueve(l))
-            c.push_back({l.producto, l.almacen, r.fecha, r.proveedor, r.folio, kForClaveEntrada, l.q, l.G, l.D, l.v.Eq,
-                         l.v.L});
-    return c;
-}
-
 // Why the receipt could not be claimed: posted or cancelled, or changed.
 FinProceso Rechazo(sql::Conexion& con, int empresa, int32_t folio)
 {
@@ -63,6 +53,16 @@ FinProceso Rechazo(sql::Conexion& con, int empresa, int32_t folio)
 }
 
 }  // namespace
+
+std::vector<CompraSaldo> ComprasEntrada(const EntradaRecibida& r)
+{
+    std::vector<CompraSaldo> c;
+    for (const LineaRecibida& l : r.lineas)
+        if (Mueve(l))
+            c.push_back({l.producto, l.almacen, r.fecha, r.proveedor, r.folio, kForClaveEntrada, l.q, l.G, l.D, l.v.Eq,
+                         l.v.L});
+    return c;
+}
 
 bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaRecibida& r)
 {
@@ -166,7 +166,7 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
         }
     };
     pasos.despues = [&](sql::Conexion& c) {
-        return AcumulaComprasSaldos(c, empresa, Compras(r)) && ActualizaAcumuladoProveedor(c, empresa, r) &&
+        return AcumulaComprasSaldos(c, empresa, ComprasEntrada(r)) && ActualizaAcumuladoProveedor(c, empresa, r) &&
                ActualizaListaPrecio(c, empresa, folio);
     };
     switch (ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento},

@@ -10,6 +10,9 @@
 #include <QString>
 
 #include "core/sesion.h"
+#include <vector>
+
+#include "inventory/kardex/compras_existencias.h"
 #include "inventory/receipts/linea_recibida.h"
 
 namespace provexa::entradas {
@@ -26,6 +29,10 @@ enum class FinProceso {
 // Posts the stored receipt `folio` of the current company; `momento` is recorded as its
 // processing time on the header and every kardex row.
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento);
+
+// What the receipt's lines that moved stock add to the purchase columns of their balance rows
+// (AcumulaComprasSaldos), in line order.
+std::vector<CompraSaldo> ComprasEntrada(const EntradaRecibida& r);
 
 // The supplier's purchases of each posted product: its month row and its running row (999999),
 // each one upsert of every product's sums, the product's last line as the last purchase.

@@ -9,6 +9,7 @@
 #include "inventory/movements/lineas_oes.h"
 #include "inventory/requisitions/documento_requisicion.h"
 #include "inventory/requisitions/encabezado_requisicion.h"
+#include "inventory/requisitions/existencia_requisicion.h"
 
 namespace provexa::requisiciones {
 
@@ -92,7 +93,10 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
         return recarga(ResultadoProcesoRq::SinCambio);
     CierraRs(rs);
 
-    const DocumentoStock doc{&DescriptorRequisicion(), llave, momento};
+    // The stock check above only advised: another workstation may have issued the same stock
+    // since. An exit is posted only while the existence read under the posting's locks covers it.
+    QStringList sinExistencia;
+    const DocumentoStock doc{&DescriptorRequisicion(), llave, momento, &sinExistencia};
     // What is posted is the requisition as this window loaded or saved it: a save, processing or
     // cancellation at another workstation since refuses it, before anything is written.
     std::optional<int64_t> version;
@@ -113,6 +117,8 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
     case ResultadoStock::Silencioso: return recarga(ResultadoProcesoRq::SinCambio);
     case ResultadoStock::Fallido: break;
     }
+    if (!sinExistencia.isEmpty())
+        return Rechazo(textos::kMayorExistencia, {}, Icono::Informacion);
     if (EsDocumentoModificado(con->Errors())) {
         ProcesoRq modificada = recarga(ResultadoProcesoRq::Modificada);
         modificada.mensaje = kDocumentoModificado;

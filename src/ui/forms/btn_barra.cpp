@@ -295,4 +295,24 @@ void BtnBarra::keyPressEvent(QKeyEvent* e)
     }
 }
 
+void ConectaAcciones(BtnBarra* barra, QObject* receptor, const AccionesBarra& a)
+{
+    const auto conecta = [&](void (BtnBarra::*senal)(), const std::function<void()>& accion) {
+        if (accion) QObject::connect(barra, senal, receptor, accion);
+    };
+    conecta(&BtnBarra::btnALTAClick, a.alta);
+    conecta(&BtnBarra::btnOTROClick, a.otro);
+    conecta(&BtnBarra::btnGUARDARClick, a.guardar);
+    conecta(&BtnBarra::btnBAJAClick, a.baja);
+    conecta(&BtnBarra::btnCANCELARClick, a.cancelar);
+    conecta(&BtnBarra::btnCERRARClick, a.cerrar);
+    if (!a.navega) return;
+    const std::pair<void (BtnBarra::*)(), BotonBarra> navegacion[] = {{&BtnBarra::btnINICIOClick, BotonBarra::Inicio},
+                                                                      {&BtnBarra::btnANTERIORClick, BotonBarra::Anterior},
+                                                                      {&BtnBarra::btnSIGUIENTEClick, BotonBarra::Siguiente},
+                                                                      {&BtnBarra::btnFINClick, BotonBarra::Fin}};
+    for (const auto& [senal, boton] : navegacion)
+        QObject::connect(barra, senal, receptor, [navega = a.navega, boton = boton] { navega(boton); });
+}
+
 }  // namespace provexa::ui

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "ui/barra_registro.h"
 
@@ -116,5 +117,14 @@ private:
     bool enEntrada_ = false;
     bool conFoco_ = false;  // the focus is on the toolbar as far as its host form goes
 };
+
+// What a document window's toolbar buttons do; an empty action leaves its button unconnected.
+struct AccionesBarra {
+    std::function<void()> alta, otro, guardar, baja, cancelar, cerrar;
+    std::function<void(BotonBarra)> navega;  // INICIO, ANTERIOR, SIGUIENTE and FIN
+};
+
+// Connects the buttons' clicks to their actions for as long as `receptor` lives.
+void ConectaAcciones(BtnBarra* barra, QObject* receptor, const AccionesBarra& acciones);
 
 }  // namespace provexa::ui
