@@ -172,6 +172,11 @@ protected:
         EXPECT_EQ(gUsuarioID, 1);
         // The accounting link works from the first login.
         EXPECT_TRUE(gEnlaceContableOK);
+        // The company has a budget validation method (its editor saves) and places the product's
+        // line and sub-line in the account, so a requisition line finds its account.
+        EXPECT_TRUE(Parametros().EMP_PttosValidarMixto);
+        EXPECT_EQ(Parametros().EMP_PttosNivelLineaenCuenta, 2);
+        EXPECT_EQ(Parametros().EMP_PttosNivelSubLineaenCuenta, 3);
         dialogos->Limpia();
     }
 
@@ -298,7 +303,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     QString salida;
     QTextStream flujo(&salida);
     EXPECT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 9 renglones"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 12 renglones"))) << salida.toStdString();
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Datos contables cargados en la empresa Municipio.\n"))) << salida.toStdString();
 
     // 6. Back in the warehouse window the account is found: its name is asked to confirm, and
