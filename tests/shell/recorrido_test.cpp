@@ -168,6 +168,10 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<frmMAIN*>(w); v && v->isVisible() && !antes.contains(w)) ventana = v;
         ASSERT_TRUE(ventana) << Dialogos().toStdString();
+        // A 1366x768 screen less its panel.
+        ventana->showNormal();
+        ventana->resize(1366, 728);
+        QApplication::processEvents();
         Captura(ventana, "principal");
         EXPECT_EQ(gUsuarioID, 1);
         // The accounting link works from the first login.
@@ -216,6 +220,21 @@ protected:
     {
         const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
         if (!carpeta.isEmpty() && w) w->grab().save(QDir(carpeta).filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
+    }
+
+    // A window of the road on the 1366x768 screen: its frame lies whole inside the main
+    // window's area, and it is saved as a picture like the other steps.
+    void Cabe(QWidget* forma, const char* nombre)
+    {
+        ASSERT_TRUE(forma) << nombre;
+        QApplication::processEvents();
+        auto* marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+        ASSERT_TRUE(marco) << nombre;
+        const QRect area = ventana->Area()->viewport()->rect();
+        EXPECT_TRUE(area.contains(marco->geometry()))
+            << nombre << ": " << marco->geometry().width() << "x" << marco->geometry().height() << " at "
+            << marco->geometry().x() << "," << marco->geometry().y() << " in " << area.width() << "x" << area.height();
+        Captura(ventana, nombre);
     }
 
     // The text of a PDF file as pdftotext reads it, columns kept.
@@ -550,6 +569,29 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_EQ(compras->FG->item(0, 5)->text(), QStringLiteral("Autor."));
     EXPECT_EQ(compras->FG->item(0, 6)->text(), QStringLiteral("1"));
     Captura(compras, "cola_compras");
+    compras->close();
+    Libera();
+
+    // 14. The windows of the road fit the screen: the request, the receipt and the existences.
+    QPointer<QWidget> otraSolicitud = Abre("SolMat1", "Solmaterial");
+    Cabe(otraSolicitud, "solicitud_pantalla");
+    dialogos->porOmision = Respuesta::Si;
+    if (otraSolicitud) otraSolicitud->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+    QPointer<QWidget> entrada = Abre("Inventario4", "EntradaXCompra");
+    Cabe(entrada, "entrada_compra");
+    if (entrada) entrada->close();
+    Libera();
+    QPointer<QWidget> existencias = Abre("RepInvfisico1", "ReporteInventarios");
+    Cabe(existencias, "existencias");
+    if (existencias) existencias->close();
+    Libera();
+    QPointer<QWidget> kardex = Abre("RepInvfisico2", "Kardex");
+    Cabe(kardex, "kardex");
+    if (kardex) kardex->close();
+    Libera();
+    dialogos->Limpia();
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ void EntradaXCompra::Construye()
     gr->addWidget(rtxtbox1[campo::kPorcentajeVenta], 1, 1);
     gr->addWidget(etiqueta(QStringLiteral("Observaciones:")), 2, 0);
     gr->addWidget(rtxtbox1[campo::kObservaciones], 2, 1);
-    cmdFacturas = new controles::sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
+    cmdFacturas = new controles::sButton(QStringLiteral("Relación de Fac&turas"), this, QStringLiteral("cmdFacturas"));
     gr->addWidget(cmdFacturas, 3, 1);
     derecha->addLayout(gr);
     medio->addLayout(derecha, 2);
@@ -198,10 +198,10 @@ void EntradaXCompra::Construye()
     TOTAL = figuras_.TOTAL;
     Command5 = new ui::BotonMultiEstilo(this);
     Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setCaption(QStringLiteral("Procesar"));
+    Command5->setCaption(QStringLiteral("&Procesar"));
     btnIMPRIMIR = new ui::BotonMultiEstilo(this);
     btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
-    btnIMPRIMIR->setCaption(QStringLiteral("Impimir"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Impi&mir"));
     abajo->addWidget(Command5, 0, 6);
     abajo->addWidget(btnIMPRIMIR, 1, 6);
     abajo->setColumnStretch(7, 1);
