@@ -11,6 +11,7 @@
 #include "core/procedimientos_nucleo.h"
 #include "core/sesion.h"
 #include "inventory/siembra_inventory.h"
+#include "platform/programa/memoria.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::bench {
@@ -23,6 +24,8 @@ struct BaseBench {
 
     explicit BaseBench(const QString& archivo)
     {
+        // As the program does at start, so the figures are the program's.
+        AjustaMemoriaDelProceso();
         const QString url = qEnvironmentVariable("PROVEXA_PG");
         pg = !url.isEmpty();
         if (!pg) {
@@ -87,6 +90,9 @@ struct BaseBench {
 
     ~BaseBench()
     {
+        // The program's connection must close while Qt's connection registry still exists: a
+        // static benchmark database outlives main, and the global would close after Qt.
+        if (gConexion == con) gConexion.reset();
         if (esquema.isEmpty()) return;
         con.reset();
         auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG")));

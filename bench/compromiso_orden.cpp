@@ -161,6 +161,13 @@ compras::orden::OrdenAGenerar OrdenDeBanco(Base& b)
                                       "VALUES (10, 57, 1)"));
         b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicCOTC (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, PRO_Clave, "
                                       "SMSC_Consecutivo) VALUES (57, 1, 1, 1, 10)"));
+        // The request asks for one of each product the order takes, so the order stays within it.
+        b.con->BeginTrans();
+        for (int i = 0; i < kLineas; ++i)
+            b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, "
+                                          "SMSD_Cantidad) VALUES (10, ?, ?, 1)"),
+                           {i + 1, QStringLiteral("P%1").arg(i)});
+        b.con->CommitTrans();
     }
     compras::orden::OrdenAGenerar o;
     o.folioSolicitud = 10;

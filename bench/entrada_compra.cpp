@@ -25,7 +25,6 @@ struct BaseEntradas : bench::BaseBench {
         con->Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_TipoProveedor) VALUES "
                                     "(101, 'ACEROS DEL NORTE', 1)"));
     }
-    ~BaseEntradas() { gConexion.reset(); }
 
     // A stored receipt of one line per product, dated after every earlier one.
     void EntradaNueva()

@@ -37,7 +37,6 @@ struct Base : bench::BaseBench {
         con->CommitTrans();
         con->Ejecuta(QStringLiteral("ANALYZE"));
     }
-    ~Base() { gConexion.reset(); }
 };
 
 Base& LaBase()

@@ -39,7 +39,6 @@ struct Base : bench::BaseBench {
     {
         EmpresaStock(kProductos);
     }
-    ~Base() { gConexion.reset(); }
     long Cuenta(const QString& tabla)
     {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);

@@ -1,5 +1,6 @@
 // The detail listing of other entries and exits over 20 000 lines (1 000 documents of 20
-// lines) against the bare read of the same rows: what the walk, the layout and the PDF add.
+// lines) against the bare read of the same rows: what the walk and the layout add, and then the
+// PDF.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -40,7 +41,7 @@ struct BaseListado : bench::BaseBench {
 };
 
 // The best time of each measure, in seconds (printed after the benchmarks).
-double gListado = 1e9, gLectura = 1e9;
+double gListado = 1e9, gCompuesto = 1e9, gLectura = 1e9;
 
 BaseListado& Base()
 {
@@ -56,21 +57,34 @@ listados::FiltroListado FiltroBench()
     return f;
 }
 
-void BM_ListadoDetalle20000Lineas(benchmark::State& state)
+// Takes a printed job and writes nothing: the listing read and laid out, without the PDF.
+class SinSalida final : public impresion::DestinoImpresion {
+public:
+    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
+};
+
+void Listado(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
 {
     BaseListado& b = Base();
-    QTemporaryDir dir;
-    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("listado.pdf"))));
+    gImpresora.EstableceDestino(std::move(destino));
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         listados::FiltroListado f = FiltroBench();
         if (listados::ImprimeListadoEntradasSalidas(b.con, f) != listados::FinListado::Impreso)
             state.SkipWithError("el listado no se imprimió");
-        gListado = std::min(gListado, t.nsecsElapsed() / 1e9);
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
     }
     state.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
     gImpresora.EstableceDestino(nullptr);
+}
+
+void BM_ListadoDetalle20000LineasCompuesto(benchmark::State& state) { Listado(state, std::make_shared<SinSalida>(), gCompuesto); }
+
+void BM_ListadoDetalle20000Lineas(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Listado(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("listado.pdf"))), gListado);
 }
 
 // The rows of the listing read and nothing else.
@@ -100,6 +114,7 @@ void BM_LecturaSola20000Lineas(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LecturaSola20000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListadoDetalle20000LineasCompuesto)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListadoDetalle20000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -109,8 +124,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const char* motor = Base().pg ? "PostgreSQL" : "SQLite";
+    if (gCompuesto < 1e9 && gLectura < 1e9)
+        std::printf("%s: listado compuesto %.3f s / lectura sola %.3f s = %.2f veces\n", motor, gCompuesto, gLectura,
+                    gCompuesto / gLectura);
     if (gListado < 1e9 && gLectura < 1e9)
-        std::printf("%s: listado %.3f s / lectura sola %.3f s = %.2f veces\n", Base().pg ? "PostgreSQL" : "SQLite", gListado,
-                    gLectura, gListado / gLectura);
+        std::printf("%s: listado a PDF %.3f s / lectura sola %.3f s = %.2f veces\n", motor, gListado, gLectura,
+                    gListado / gLectura);
     return 0;
 }

@@ -60,7 +60,6 @@ struct Base : bench::BaseBench {
                          .replace(QStringLiteral("%%"), QStringLiteral("%")));
         con->Ejecuta(QStringLiteral("CREATE TABLE libro_copia AS SELECT * FROM COM_VDReporteSolicPago"));
     }
-    ~Base() { gConexion.reset(); }
     long Filas()
     {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago"));

@@ -33,12 +33,13 @@ struct BaseOrdenes : bench::BaseBench {
     {
         EmpresaStock(100);
         con->BeginTrans();
+        // Suppliers from 101 on, past the ones a new company is seeded with.
         con->Ejecuta(Serie(50) + QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) "
-                                                "SELECT i + 1, 'PROVEEDOR DE MATERIALES ' || i FROM s"));
+                                                "SELECT i + 101, 'PROVEEDOR DE MATERIALES ' || i FROM s"));
         con->Ejecuta(Serie(kOrdenes) + QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo) SELECT i + 1 FROM s"));
         con->Ejecuta(Serie(kOrdenes) +
                      QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, SMSC_Consecutivo, ORDC_FechaELAB, PRO_Clave, "
-                                    "ORDC_EstatusC) SELECT i + 1, i + 1, %1, i % 50 + 1, CASE WHEN i % 97 = 0 THEN 'C' ELSE 'A' END "
+                                    "ORDC_EstatusC) SELECT i + 1, i + 1, %1, i % 50 + 101, CASE WHEN i % 97 = 0 THEN 'C' ELSE 'A' END "
                                     "FROM s")
                          .arg(Fecha(QStringLiteral("(i % 360)"))));
         con->Ejecuta(Serie(kRenglones) +

@@ -28,13 +28,13 @@ struct BaseCompras : bench::BaseBench {
     {
         DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
         EmpresaStock(100);
-        con->Ejecuta(Serie(50) + QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) SELECT i + 1, "
-                                                "'PROVEEDOR DE MATERIALES NUMERO ' || CAST(i + 1 AS VARCHAR(10)) FROM s"));
-        // Order i + 1: type i % 5 + 1, supplier i % 50 + 1, one of 365 days, every 20th cancelled.
+        con->Ejecuta(Serie(50) + QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) SELECT i + 101, "
+                                                "'PROVEEDOR DE MATERIALES NUMERO ' || CAST(i + 101 AS VARCHAR(10)) FROM s"));
+        // Order i + 1: type i % 5 + 1, supplier i % 50 + 101 (past the seeded ones), one of 365 days, every 20th cancelled.
         con->BeginTrans();
         con->Ejecuta(Serie(kLineas) +
                      QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, SMSC_Tipo1SolMA, DYD_ClaveDire,"
-                                    " PRO_Clave, ORDC_EstatusC) SELECT i + 1, %1, i % 5 + 1, i % 30, i % 50 + 1,"
+                                    " PRO_Clave, ORDC_EstatusC) SELECT i + 1, %1, i % 5 + 1, i % 30, i % 50 + 101,"
                                     " CASE WHEN i % 20 = 0 THEN 'C' ELSE '' END FROM s")
                          .arg(Fecha(QStringLiteral("i % 365"))));
         con->Ejecuta(Serie(kLineas) +
@@ -48,7 +48,6 @@ struct BaseCompras : bench::BaseBench {
     ~BaseCompras()
     {
         gImpresora.EstableceDestino(nullptr);
-        gConexion.reset();
     }
 };
 

@@ -243,7 +243,16 @@ int16_t NuloAEntero(const QVariant& valor, int16_t porOmision)
 
 int32_t NuloALargo(const QVariant& valor, int32_t porOmision)
 {
-    return EsNulo(valor) ? porOmision : TextoALargo(TextoValor(valor).trimmed(), porOmision);
+    if (EsNulo(valor)) return porOmision;
+    // Whole numbers as the engines give them, without going through their text: the same value,
+    // and the default outside the range, as the text would have read.
+    if (valor.typeId() == QMetaType::Int) return valor.toInt();
+    if (valor.typeId() == QMetaType::LongLong) {
+        const qlonglong n = valor.toLongLong();
+        return n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() ? porOmision
+                                                                                                  : int32_t(n);
+    }
+    return TextoALargo(TextoValor(valor).trimmed(), porOmision);
 }
 
 uint8_t NuloAByte(const QVariant& valor, uint8_t porOmision)

@@ -31,6 +31,14 @@ struct CriteriosReporteCompras {
     QString nombreDireccion;      // the direction's name as the window shows it
     int deptoInicial = 1, deptoFinal = 999999;
     bool sinDetalle = false;      // orders by department without products
+    QString productoDesde, productoHasta;  // the product range as typed (empty: no bound)
+    QStringList nivelesCCosto;    // the cost-centre level boxes, as typed (lists and ranges)
+    // The received-requests listing.
+    bool tramites = true;         // "Solo con tramites": Si, one line per request; No, every line
+    int ordenadoPor = -1;         // the order option 0 to 5; -1 none chosen
+    QString listaProductos;       // product codes in the list syntax (empty: all)
+    QStringList nivelesCuenta;    // the account level boxes, as typed
+    int departamento = 0;         // the department of the listing without the link (0: all)
     bool* marcaMensaje = nullptr; // the window's message mark, set before each message
 };
 

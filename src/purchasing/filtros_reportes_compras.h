@@ -92,6 +92,7 @@ namespace textos {
 inline const QString kVariosCentros = QStringLiteral("Varios Centros de Costo");
 inline const QString kSinTipo = QStringLiteral("Debe de seleccionar al menos UN TIPO DE SOLICITUD, Verifique...");
 inline const QString kSinOrdenes = QStringLiteral("No se encontraron ORDENES DE COMPRA con esos criterios, Verifique...");
+inline const QString kSinProductos = QStringLiteral("No se encontraron PRODUCTOS con esos criterios, Verifique...");
 }  // namespace textos
 
 }  // namespace provexa::compras

@@ -6,6 +6,7 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/reportes_proveedores.h"
+#include "purchasing/totales_orden.h"
 
 namespace provexa {
 namespace {
@@ -34,8 +35,7 @@ bool ValidaProductoNoIncluidoEnOC(sql::LlamadaProcedimiento& p)
         {solicitud, codigo, solicitud, codigo});
     if (!rs) return false;
     const Moneda pedida = QuitaComasMoneda(rs->Campo(0)), solicitada = QuitaComasMoneda(rs->Campo(1));
-    Moneda exceso = Moneda::Resta(Moneda::Suma(pedida, cantidad).value_or(Moneda()), solicitada).value_or(Moneda());
-    if (exceso < Moneda()) exceso = Moneda();
+    const Moneda exceso = compras::orden::ExcesoPedido(pedida, cantidad, solicitada);
     p.Devuelve(std::make_shared<sql::Recordset>(QStringList{QStringLiteral("CantidadExcedida")},
                                                 std::vector<QVariantList>{{exceso.ADoble()}}));
     return true;

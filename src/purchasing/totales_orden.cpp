@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
@@ -103,9 +104,44 @@ CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveC
 CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
                                            const std::vector<RenglonOrden>& renglones)
 {
-    return CantidadPedidaCon(llave, renglones, [&](const QVariantList& v) {
-        return sql::EjecutaProcedimiento(con, kValidaCantidadOrden, v);
-    });
+    // The rule of COM_ValidaProductoNoIncluidoEnOC, with one read of the request instead of a
+    // question per line: an order of a thousand lines would otherwise read the request's orders
+    // a thousand times while it holds the request's turn.
+    int32_t solicitud = llave.consecCOM;
+    if (llave.grupo > 0) {
+        const auto cot = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? "
+                                                    "AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                                     {llave.consecCOM, llave.grupo, llave.numero});
+        if (!cot) return CantidadPedida::Falla;
+        solicitud = cot->EOF_() ? 0 : NuloALargo(cot->Campo(0));
+    }
+    // Per product: what the request's live orders take and what the request asks for.
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT X.PRD_Codigo, SUM(X.Pedida), SUM(X.Solicitada) FROM ("
+                       "SELECT D.PRD_Codigo, D.ORDC_Cantidad AS Pedida, 0 AS Solicitada FROM COM_OrdenCOMPRAD D "
+                       "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
+                       "WHERE C.SMSC_Consecutivo = ? AND COALESCE(C.ORDC_EstatusC, '') <> 'C' "
+                       "UNION ALL SELECT PRD_Codigo, 0, SMSD_Cantidad FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?) X "
+                       "GROUP BY X.PRD_Codigo"),
+        {solicitud, solicitud});
+    if (!rs) return CantidadPedida::Falla;
+    std::map<QString, std::pair<Moneda, Moneda>> porCodigo;
+    for (; !rs->EOF_(); rs->MoveNext())
+        porCodigo[NuloATexto(rs->Campo(0), QString())] = {QuitaComasMoneda(rs->Campo(1)), QuitaComasMoneda(rs->Campo(2))};
+    for (const RenglonOrden& r : renglones) {
+        if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
+        const auto it = porCodigo.find(sql::ClaveBD(r.codigo.trimmed()));
+        const Moneda pedida = it == porCodigo.end() ? Moneda() : it->second.first;
+        const Moneda solicitada = it == porCodigo.end() ? Moneda() : it->second.second;
+        if (ExcesoPedido(pedida, r.cantidad, solicitada) > Moneda()) return CantidadPedida::Excedida;
+    }
+    return CantidadPedida::Admitida;
+}
+
+Moneda ExcesoPedido(Moneda pedida, Moneda cantidad, Moneda solicitada)
+{
+    Moneda exceso = Moneda::Resta(Moneda::Suma(pedida, cantidad).value_or(Moneda()), solicitada).value_or(Moneda());
+    return exceso < Moneda() ? Moneda() : exceso;
 }
 
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)

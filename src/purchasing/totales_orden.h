@@ -50,6 +50,9 @@ CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveC
 // leaves its errors on the connection and says nothing.
 CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
                                            const std::vector<RenglonOrden>& renglones);
+// What a line's quantity takes past what the request asks for, given what its live orders
+// already take: 0 when it fits.
+Moneda ExcesoPedido(Moneda pedida, Moneda cantidad, Moneda solicitada);
 
 // The audit text of an order: its number of lines, total quantity and amount.
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);

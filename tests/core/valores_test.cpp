@@ -59,6 +59,11 @@ TEST(Valores, LectoresDeNulosYConvertidores)
         EXPECT_EQ(TextoALargo(t, 9), c.largo) << c.texto;
         EXPECT_EQ(TextoAByte(t, 9), c.byte) << c.texto;
     }
+    // Whole numbers as the engines give them read as their text would.
+    for (const QVariant& v : {QVariant(7), QVariant(qlonglong(-2147483648LL)), QVariant(qlonglong(2147483647)),
+                              QVariant(qlonglong(2147483648LL)), QVariant(qlonglong(-2147483649LL)),
+                              QVariant(qlonglong(1) << 40)})
+        EXPECT_EQ(NuloALargo(v, 9), TextoALargo(v.toString(), 9)) << v.toString().toStdString();
     EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e400"), 3), 3);
     EXPECT_DOUBLE_EQ(TextoADoble(QStringLiteral("1e-400"), 3), 0);
     EXPECT_DOUBLE_EQ(NuloADoble(QStringLiteral(" 12.75 "), 0), 12.75);

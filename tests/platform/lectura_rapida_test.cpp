@@ -194,6 +194,31 @@ TEST_P(LecturaRapidaPrueba, UnaLecturaQueFallaCondenaLaTransaccion)
     EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kColumnaInexistente);
 }
 
+// A statement that begins with WITH may write rather than read: it runs once, whether or not it
+// gives back rows, and a write without rows answers as any other write does.
+TEST_P(LecturaRapidaPrueba, UnWithQueEscribeCorreUnaSolaVez)
+{
+    const auto cuenta = [&] {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Lectura WHERE LEC_Clave >= ?"), {900});
+        return rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1;
+    };
+    const int antes = cuenta();
+    ASSERT_TRUE(con->BeginTrans());
+    const auto rs = con->Ejecuta(QStringLiteral("WITH s(i) AS (SELECT 900) INSERT INTO GEN_Lectura (LEC_Clave) SELECT i FROM s"));
+    ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? QString() : con->Errors().first().descripcion).toStdString();
+    ASSERT_TRUE(con->CommitTrans());
+    EXPECT_TRUE(rs->EOF_());
+    EXPECT_EQ(cuenta(), antes + 1);
+    if (EsPostgres()) {
+        // With rows given back, the rows are the answer, and the write happened once as well.
+        const auto devueltas = con->Ejecuta(
+            QStringLiteral("WITH s(i) AS (SELECT 901) INSERT INTO GEN_Lectura (LEC_Clave) SELECT i FROM s RETURNING LEC_Clave"));
+        ASSERT_TRUE(devueltas && !devueltas->EOF_());
+        EXPECT_EQ(devueltas->Campo(0).toInt(), 901);
+        EXPECT_EQ(cuenta(), antes + 2);
+    }
+}
+
 // A statement read again after another workstation changed the table's columns gives the
 // columns it has now (SQLite keeps the statement prepared, with the names of its columns).
 TEST_P(LecturaRapidaPrueba, OtraEstacionCambiaLasColumnasEntreDosLecturas)

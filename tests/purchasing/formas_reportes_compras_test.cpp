@@ -302,6 +302,10 @@ TEST_P(FormasReportesCompras, RangosDeDepartamentosYDeProductos)
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("No existe el PRODUCTO PX9, Verifique...")});
     EXPECT_TRUE(f->txtproducto[2]->TextoSinFormato().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), f->txtproducto[2]);
+    // What the report is handed: the range as typed.
+    TecleaYSale(f->txtproducto[2], QStringLiteral("P2"));
+    EXPECT_EQ(f->Criterios().productoDesde, QStringLiteral("P1"));
+    EXPECT_EQ(f->Criterios().productoHasta, QStringLiteral("P2"));
 }
 
 TEST_P(FormasReportesCompras, SinTipoSeRehusaYEscEnLaPrimeraCajaCierra)

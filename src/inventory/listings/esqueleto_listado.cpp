@@ -1,6 +1,7 @@
 #include "inventory/listings/esqueleto_listado.h"
 
 #include <QDateTime>
+#include <array>
 #include <map>
 
 #include "catalogs/impresion_comun.h"
@@ -23,42 +24,64 @@ QString EncabezadoLista(const QString& normalizada, const QString& vacio)
     return normalizada.trimmed().isEmpty() ? vacio : normalizada.left(25);
 }
 
-FilaListado LeeFilaListado(const RecordsetRef& rs)
+// The listing's columns by position, found once for the whole read rather than by name on
+// every line (a listing reads tens of thousands of lines).
+struct ColumnasListado {
+    enum Columna {
+        Empresa, Fecha, Formato, Folio, Almacen, Estatus, Observaciones, Tipo, TesClave, TesDescripcion, TodClave,
+        TodDescripcion, AlmNombre, Producto, PrdDescripcion, Cuenta, CCosto, Cantidad, Costo, Importe, Linea,
+        Agrupador, Referencia, OrdenCompra, Direccion, Partida, Programa, Cuantas
+    };
+    std::array<int, Cuantas> indice{};
+
+    explicit ColumnasListado(const sql::Recordset& rs)
+    {
+        static const char* const kNombres[Cuantas] = {
+            "Empresa",  "Fecha",   "Formato",        "Folio",  "Almacen",  "Estatus",  "Observaciones",
+            "Tipo",     "TesClave", "TesDescripcion", "TodClave", "TodDescripcion", "AlmNombre", "Producto",
+            "PrdDescripcion", "Cuenta", "CCosto", "Cantidad", "Costo", "Importe", "Linea", "Agrupador",
+            "Referencia", "OrdenCompra", "Direccion", "Partida", "Programa"};
+        for (int i = 0; i < Cuantas; ++i) indice[size_t(i)] = rs.IndiceColumna(QString::fromLatin1(kNombres[i]));
+    }
+};
+
+FilaListado LeeFilaListado(const sql::Recordset& rs, const ColumnasListado& k)
 {
-    const auto v = [&rs](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
-    const auto opcional = [&v](const char* c) -> std::optional<int> {
+    using C = ColumnasListado;
+    const auto v = [&](C::Columna c) { return rs.Campo(k.indice[size_t(c)]); };
+    const auto opcional = [&v](C::Columna c) -> std::optional<int> {
         const QVariant x = v(c);
         if (x.isNull()) return std::nullopt;
         return NuloALargo(x);
     };
     FilaListado r;
-    r.empresa = NuloALargo(v("Empresa"));
-    r.fecha = NuloAFecha(v("Fecha"));
-    r.formato = NuloALargo(v("Formato"));
-    r.folio = NuloALargo(v("Folio"));
-    r.almacen = NuloALargo(v("Almacen"));
-    r.estatus = NuloATexto(v("Estatus")).trimmed();
-    r.observaciones = NuloATexto(v("Observaciones")).trimmed();
-    r.tipo = NuloATexto(v("Tipo")).trimmed();
-    r.tesClave = NuloALargo(v("TesClave"));
-    r.tesDescripcion = NuloATexto(v("TesDescripcion")).trimmed();
-    r.todClave = NuloALargo(v("TodClave"));
-    r.todDescripcion = NuloATexto(v("TodDescripcion")).trimmed();
-    r.almNombre = NuloATexto(v("AlmNombre")).trimmed();
-    r.producto = NuloATexto(v("Producto")).trimmed();
-    r.prdDescripcion = NuloATexto(v("PrdDescripcion")).trimmed();
-    r.cuenta = NuloATexto(v("Cuenta")).trimmed();
-    r.ccosto = NuloATexto(v("CCosto")).trimmed();
-    r.cantidad = QuitaComasMoneda(v("Cantidad"));
-    r.costo = QuitaComasMoneda(v("Costo"));
-    r.importe = QuitaComasMoneda(v("Importe"));
-    r.linea = opcional("Linea");
-    r.agrupador = opcional("Agrupador");
-    r.referencia = NuloALargo(v("Referencia"));
-    r.ordenCompra = NuloALargo(v("OrdenCompra"));
-    r.direccion = NuloALargo(v("Direccion"));
-    r.partida = NuloATexto(v("Partida")).trimmed();
-    r.programa = NuloATexto(v("Programa")).trimmed();
+    r.empresa = NuloALargo(v(C::Empresa));
+    r.fecha = NuloAFecha(v(C::Fecha));
+    r.formato = NuloALargo(v(C::Formato));
+    r.folio = NuloALargo(v(C::Folio));
+    r.almacen = NuloALargo(v(C::Almacen));
+    r.estatus = NuloATexto(v(C::Estatus)).trimmed();
+    r.observaciones = NuloATexto(v(C::Observaciones)).trimmed();
+    r.tipo = NuloATexto(v(C::Tipo)).trimmed();
+    r.tesClave = NuloALargo(v(C::TesClave));
+    r.tesDescripcion = NuloATexto(v(C::TesDescripcion)).trimmed();
+    r.todClave = NuloALargo(v(C::TodClave));
+    r.todDescripcion = NuloATexto(v(C::TodDescripcion)).trimmed();
+    r.almNombre = NuloATexto(v(C::AlmNombre)).trimmed();
+    r.producto = NuloATexto(v(C::Producto)).trimmed();
+    r.prdDescripcion = NuloATexto(v(C::PrdDescripcion)).trimmed();
+    r.cuenta = NuloATexto(v(C::Cuenta)).trimmed();
+    r.ccosto = NuloATexto(v(C::CCosto)).trimmed();
+    r.cantidad = QuitaComasMoneda(v(C::Cantidad));
+    r.costo = QuitaComasMoneda(v(C::Costo));
+    r.importe = QuitaComasMoneda(v(C::Importe));
+    r.linea = opcional(C::Linea);
+    r.agrupador = opcional(C::Agrupador);
+    r.referencia = NuloALargo(v(C::Referencia));
+    r.ordenCompra = NuloALargo(v(C::OrdenCompra));
+    r.direccion = NuloALargo(v(C::Direccion));
+    r.partida = NuloATexto(v(C::Partida)).trimmed();
+    r.programa = NuloATexto(v(C::Programa)).trimmed();
     return r;
 }
 
@@ -501,7 +524,8 @@ FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, Filtro
         LeeConReintento(con, c.consulta(f) + QStringLiteral(" WHERE ") + w->texto + OrdenListadoSQL(c, f), w->valores);
     if (!rs) return FinListado::Falla;
     std::vector<FilaListado> filas;
-    for (; !rs->EOF_(); rs->MoveNext()) filas.push_back(LeeFilaListado(rs));
+    const ColumnasListado columnas(*rs);
+    for (; !rs->EOF_(); rs->MoveNext()) filas.push_back(LeeFilaListado(*rs, columnas));
     if (!f.detalle) filas = ResumeDocumentos(filas);
 
     // The names of the summary in one read.

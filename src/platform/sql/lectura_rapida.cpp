@@ -328,11 +328,17 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
     PGresult* res = PQexecParams(con, texto.constData(), int(valores.size()), tipos.data(), punteros.data(),
                                  largos.data(), formatos.data(), 0);
     const ExecStatusType estado = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (estado == PGRES_COMMAND_OK) {
+        // A WITH that writes and gives back no rows: it has run, and must not run again through
+        // the driver. It answers as a write does, with no columns.
+        PQclear(res);
+        r.columnas.reset();
+        return FinLectura::Leida;
+    }
     if (estado != PGRES_TUPLES_OK) {
         const char* codigo = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
         const QString mensaje = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(con));
         PQclear(res);
-        if (estado == PGRES_COMMAND_OK) return FinLectura::NoAplica;  // cannot happen for a SELECT
         r.error = QSqlError(QStringLiteral("QPSQL: Unable to create query"), mensaje, QSqlError::StatementError,
                             codigo ? QString::fromLatin1(codigo) : QString());
         return FinLectura::Fallida;

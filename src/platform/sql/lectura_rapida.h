@@ -25,7 +25,7 @@ namespace provexa::sql {
 enum class FinLectura { NoAplica, Leida, Fallida };
 
 struct FilasLeidas {
-    std::shared_ptr<const ColumnasResultado> columnas;
+    std::shared_ptr<const ColumnasResultado> columnas;  // none when the statement only wrote
     std::vector<QVariantList> filas;
     QSqlError error;  // when Fallida, as Qt's driver would have reported it
 };

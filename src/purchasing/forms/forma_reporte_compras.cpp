@@ -24,6 +24,9 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/bitacora_ordenes.h"
 #include "purchasing/forms/campo_almacen_reporte.h"
+#include "purchasing/reporte_solicitudes_direccion.h"
+#include "purchasing/reporte_solicitudes_recibidas.h"
+#include "purchasing/reportes_lineas_orden.h"
 #include "purchasing/reportes_ordenes_compra.h"
 #include "purchasing/reportes_proveedores.h"
 #include "requests/condiciones_colas.h"
@@ -721,6 +724,16 @@ CriteriosReporteCompras FormaReporteCompras::Criterios()
     c.deptoInicial = DeptoInicial();
     c.deptoFinal = DeptoFinal();
     c.sinDetalle = chkSinDetalle && chkSinDetalle->Value();
+    if (txtproducto[1]) c.productoDesde = txtproducto[1]->TextoSinFormato().trimmed();
+    if (txtproducto[2]) c.productoHasta = txtproducto[2]->TextoSinFormato().trimmed();
+    c.nivelesCCosto = NivelesCCosto();
+    c.nivelesCuenta = NivelesCuenta();
+    if (opTramites[0]) c.tramites = opTramites[0]->isChecked();
+    for (size_t i = 0; i < opOrdenadoPor.size(); ++i)
+        if (opOrdenadoPor[i] && opOrdenadoPor[i]->isChecked()) c.ordenadoPor = int(i);
+    if (txtProductos) c.listaProductos = txtProductos->TextoSinFormato();
+    if (stxtCES2) c.almacen = stxtCES2->TextoSinFormato().trimmed().toInt();
+    if (def_.solicitudesSinSC && txtClaveDepa[1]) c.departamento = txtClaveDepa[1]->TextoSinFormato().trimmed().toInt();
     c.marcaMensaje = &MensajeMostrado;
     return c;
 }
@@ -788,6 +801,30 @@ void RegistraReportesCompras()
         ImprimePrincipalesProveedores(gConexion, f.Fechas(), f.txtNumeroPROV->TextoSinFormato().trimmed().toInt());
         f.btnIMPRIMIR->setEnabled(true);
     });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepSolicRECIBIDAS"), [](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        const CriteriosReporteCompras c = f.Criterios();
+        if (!ValidaFiltrosSolicitudes(f.stxtCES2->TextoSinFormato(), c.fechas)) return;
+        ImprimeSolicitudesRecibidas(gConexion, c, c.tramites ? ListadoSolicitudes::Tramites : ListadoSolicitudes::Renglones,
+                                    QDate::currentDate());
+    });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepSolicRECIBIDASSinSC"), [](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        const CriteriosReporteCompras c = f.Criterios();
+        if (!ValidaRangoFechas(c.fechas)) return;
+        ImprimeSolicitudesRecibidas(gConexion, c, ListadoSolicitudes::SinEnlace, QDate::currentDate());
+    });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepSolicGLOBAL"), [](FormaReporteCompras& f) {
+        CondicionSQL tipos;
+        if (!f.CondicionTiposElegidos(QStringLiteral("SMSC_Tipo1SolMA"), tipos)) return;
+        ImprimeSolicitudesPorDireccion(gConexion, f.Criterios(), QDate::currentDate());
+    });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepAuxiliarProdPED"),
+                                    [](FormaReporteCompras& f) { ImprimeAuxiliarProductos(gConexion, f.Criterios()); });
+    RegistraImpresionReporteCompras(QStringLiteral("SRepCentroCOSTOProd"),
+                                    [](FormaReporteCompras& f) { ImprimeOrdenesPorCentroCosto(gConexion, f.Criterios()); });
     RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
         if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
     });

@@ -14,6 +14,7 @@
 #include "platform/forms/dialogos_qt.h"
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
+#include "platform/programa/memoria.h"
 #include "shell/arranque.h"
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
@@ -45,6 +46,7 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
 
 int main(int argc, char** argv)
 {
+    provexa::AjustaMemoriaDelProceso();
     // "provexa --clave Seccion/Clave": sets a master password of Provexa.conf and ends.
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--clave") != 0) continue;
