@@ -123,16 +123,23 @@ bool InsertaEmpresa(Conexion& con, const DatosNuevaEmpresa& d)
     if (!rs) return false;
     if (rs->EOF_() || rs->Campo(0).toLongLong() == 0) {
         // Empty texts reach the database as Null: the columns keep '' instead. The first
-        // warehouse-supervisor password is the shipped one, kept only as its hash.
+        // warehouse-supervisor password is the shipped one, kept only as its hash. A product's
+        // budget account follows the default account mask (9999 99 999): its sub-line is the
+        // budget item, so the first level is 51 and the item's first two digits, the line goes to
+        // the second level and the sub-line to the third (the first product's account is
+        // 5100 01 001). Budgets are checked by account and, for the accounts that need one, by
+        // cost centre (mixed), as the chart says of each account.
         const QString supervisor = HashClave(ClaveCifradoSupervisor());
         if (con.EjecutaCambio(
                 QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_Provider, EMP_DataSource, "
                                "EMP_UserID, EMP_Password, EMP_NombreBD, EMP_EnlaceContable, EMP_DBaseContable, "
                                "EMP_Linea, EMP_SLinea, EMP_SSlinea, EMP_SSSlinea, EMP_NomLinea, EMP_NomSLinea, "
                                "EMP_NomSSLinea, EMP_NomSSSlinea, EMP_TipoCodigoProducto, EMP_SegmentoProducto, "
-                               "EMP_ClaveSupervisorBodega) VALUES (1, COALESCE(?, ''), 'SQLOLEDB', COALESCE(?, ''), COALESCE(?, ''), "
+                               "EMP_ClaveSupervisorBodega, EMP_PttosNivelLineaenCuenta, EMP_PttosNivelSubLineaenCuenta, "
+                               "EMP_PttosNivelPartidaenCuenta, EMP_PttosValidarMixto) "
+                               "VALUES (1, COALESCE(?, ''), 'SQLOLEDB', COALESCE(?, ''), COALESCE(?, ''), "
                                "COALESCE(?, ''), COALESCE(?, ''), 1, COALESCE(?, ''), 1, 1, 0, 0, "
-                               "'CAPITULO', 'PARTIDA', '', '', 1, '999999', ?)"),
+                               "'CAPITULO', 'PARTIDA', '', '', 1, '999999', ?, 2, 3, 2, 1)"),
                 {d.nombre.trimmed(), d.servidor.trimmed(), d.usuario.trimmed(),
                  Cifra(d.contrasena.trimmed(), ClaveCifradoEmpresas()), NombreBDDeLista(d), TextoEnlaceContable(d),
                  supervisor}) < 0)

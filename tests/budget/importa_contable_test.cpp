@@ -45,8 +45,8 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
 
     ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 9 renglones"));
-    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 9);
+    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 12 renglones"));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 12);
     EXPECT_EQ(Filas(QStringLiteral("Directorio")), 3);
     // Levels and posting levels follow the keys; a quoted name keeps its comma.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVEL FROM CUENTAS WHERE CCTAS = '5000 21'")).toInt(), 2);
@@ -160,7 +160,7 @@ TEST_P(ImportaContableCSV, UnaSegundaCargaPoneAlDiaLoQueYaEstaba)
               QStringLiteral("UTILES DE OFICINA"));
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
               QStringLiteral("N"));
-    EXPECT_EQ(Filas(QStringLiteral("Presupuestos")), 4);
+    EXPECT_EQ(Filas(QStringLiteral("Presupuestos")), 5);
 }
 
 TEST(LectorCSV, ComillasSaltosYLineas)

@@ -137,6 +137,55 @@ TEST_P(VentanaGuardaEntrada, BajaDesdeLaVentana)
     f->close();
 }
 
+TEST_P(VentanaGuardaEntrada, CamposDeGastosYOrdenSurtida)
+{
+    Orden(710, {{1, "A1", "10", "100"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    NuevaConOrden(f, "710");
+    controles::sText* referencia = f->rtxtbox1[campo::kReferencia];
+    controles::sText* otros = f->rtxtbox1[size_t(campo::kFlete + 4)];
+    ASSERT_TRUE(referencia->isVisible());
+
+    // A click on "Referencia" while an empty expense has the focus leaves the focus there.
+    f->rtxtbox1[campo::kFlete]->setFocus();
+    QTest::mouseClick(referencia, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(referencia->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+
+    // An amount field takes neither letters nor a sign; a negative amount that got there anyway
+    // is refused at save, naming the expense, with nothing written.
+    QTest::keyClicks(otros, QStringLiteral("FAC-1001"));
+    EXPECT_EQ(otros->text(), QStringLiteral("1001"));
+    otros->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(f->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::GastoNegativo(QStringLiteral("Otros Gastos"))});
+    EXPECT_TRUE(otros->hasFocus());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+    dialogos.Limpia();
+    otros->clear();
+    ASSERT_TRUE(f->Guardar());
+    ASSERT_EQ(EstatusOrden(710), QStringLiteral("T"));
+
+    // The stored receipt's order is fully received by it: "Cambio" puts the cursor on the order,
+    // and leaving it says nothing.
+    f->Cambio();
+    emit f->rtxtbox1[campo::kOrden]->GotFocus();
+    referencia->setFocus();
+    f->SaleOrden();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    // Typed again, it is refused once; the field holds the receipt's order and lets the user go.
+    f->rtxtbox1[campo::kOrden]->clear();
+    QTest::keyClicks(f->rtxtbox1[campo::kOrden], QStringLiteral("710"));
+    f->SaleOrden();
+    f->SaleOrden();
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kOrdenSurtida});
+    EXPECT_EQ(f->rtxtbox1[campo::kOrden]->text(), QStringLiteral("710"));
+    f->close();
+}
+
 // Types a row of the invoice panel cell by cell, as the user does.
 void TecleaFactura(catalogos::RejillaDatos& d, int fila, const QStringList& celdas)
 {

@@ -228,9 +228,15 @@ TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
         bool ccEditable;
     };
     const Caso casos[] = {
+        // The account's levels are the product's here (read-only): the cursor goes to the
+        // product, where the user can change what the account comes from, and the refusal names
+        // the account, or says none was given.
         {"5101|01|", "||", false, "||", cta3,
-         "La cuenta 5101 01 NO es de ultimo NIVEL debe captura otro nivel, verifique....", "5101|01|", "||", cta3, true,
-         false},
+         "La cuenta 5101 01 NO es de ultimo NIVEL debe captura otro nivel, verifique....", "5101|01|", "||",
+         col_rq::kProducto, true, false},
+        {"||", "||", false, "||", d.colPrimeraCuenta,
+         "La cuenta (vacía) NO es de ultimo NIVEL debe captura otro nivel, verifique....", "||", "||", col_rq::kProducto,
+         true, false},
         // The header's cost centre goes into the line first: without budget for it, the level
         // left is emptied, the cursor goes to the code and saving is disabled.
         {"5101|01|001", "||", true, "01|02|", cta3, "No existe el CENTRO DE COSTO para la cuenta 5101 01 001, Verifique...",

@@ -8,6 +8,7 @@
 #include "platform/printing/sesion_impresion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QTimer>
@@ -394,10 +395,10 @@ TEST(ImpresionPdf, SinImpresorasSeImprimeAUnArchivoPdfQueElUsuarioNombra)
         return respuesta;
     });
     const QString anterior = gNombreImpresora;
-    gNombreImpresora = kArchivoPdf;
     Impresora imp;
     imp.EstableceDestino(std::make_shared<DestinoPantalla>());
     auto imprime = [&] {
+        DestinoElegido(kArchivoPdf);
         imp.IniciaDocumento();
         imp.ImprimeLinea(QStringLiteral("SOLICITUD 50"));
         return imp.TerminaDocumento();
@@ -541,7 +542,7 @@ TEST(ImpresionPdf, LaVistaPreliminarMuestraElDocumento)
     imp.ImprimeLinea(QStringLiteral("CONTENIDO"));
     imp.TerminaDocumento();
 
-    gNombreImpresora = QStringLiteral("Impresora que no existe");
+    DestinoElegido(QStringLiteral("Impresora que no existe"));
     QString titulo;
     QTimer::singleShot(0, [&titulo] {
         QWidget* w = QApplication::activeModalWidget();
@@ -552,5 +553,49 @@ TEST(ImpresionPdf, LaVistaPreliminarMuestraElDocumento)
     DestinoPantalla vista;
     EXPECT_TRUE(vista.Entrega(captura->documentos.back(), QStringLiteral("VISTA")));
     EXPECT_EQ(titulo, QStringLiteral("VISTA"));
+    gNombreImpresora.clear();
+}
+
+TEST(ImpresionPdf, CadaImpresionOfreceLosDestinosConElUltimoElegido)
+{
+    Impresora imp;
+    auto captura = std::make_shared<Captura>();
+    imp.EstableceDestino(captura);
+    imp.IniciaDocumento();
+    imp.ImprimeLinea(QStringLiteral("KARDEX"));
+    imp.TerminaDocumento();
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("kardex.pdf"));
+    EstablecePideArchivoPdf([&](const QString&) { return archivo; });
+    QStringList propuestos;
+    QString respuesta = kArchivoPdf;
+    EstableceEligeDestino([&](const QString&, const QString& propuesto) {
+        propuestos << propuesto;
+        return respuesta;
+    });
+    DestinoPantalla pantalla;
+    // Chosen in the printer and layout chooser: the document goes there without asking.
+    DestinoElegido(kArchivoPdf);
+    EXPECT_TRUE(pantalla.Entrega(captura->documentos.back(), QStringLiteral("Kardex")));
+    EXPECT_TRUE(propuestos.isEmpty());
+    // The next printout asks, the last choice preselected; cancelled, nothing is delivered.
+    QFile::remove(archivo);
+    respuesta.clear();
+    EXPECT_FALSE(pantalla.Entrega(captura->documentos.back(), QStringLiteral("Kardex")));
+    EXPECT_FALSE(QFile::exists(archivo));
+    respuesta = kArchivoPdf;
+    EXPECT_TRUE(pantalla.Entrega(captura->documentos.back(), QStringLiteral("Kardex")));
+    EXPECT_TRUE(QFile::exists(archivo));
+    EXPECT_EQ(propuestos, (QStringList{kArchivoPdf, kArchivoPdf}));
+    EXPECT_EQ(UltimoDestinoImpresion(), kArchivoPdf);
+
+    // The dialog itself preselects it among the destinations.
+    EstableceListaImpresoras([] { return QStringList{QStringLiteral("LASER")}; });
+    DialogoDestino dialogo(QStringLiteral("Kardex"), kArchivoPdf);
+    EXPECT_EQ(dialogo.cmbImpresora->count(), 3);
+    EXPECT_EQ(dialogo.Destino(), kArchivoPdf);
+    EstableceListaImpresoras({});
+    EstableceEligeDestino({});
+    EstablecePideArchivoPdf([](const QString&) { return QString(); });
     gNombreImpresora.clear();
 }

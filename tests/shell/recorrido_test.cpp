@@ -1,6 +1,7 @@
 // The road of a new user, on screen (headless): the company wizard, the first login, the first
 // catalogue rows, the sample accounting data, a request with two lines saved and printed, and
-// its authorisation queues; each step checks what the user sees.
+// its authorisation queues, the opening stock, a requisition and the kardex report; each step
+// checks what the user sees, on a 1366x768 screen.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@
 #include "catalogs/forms/mant_direc_depa.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "catalogs/forms/mant_sub_direc_depa.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/forms/frm_requisiciones.h"
+#include "inventory/movements/documento_oes.h"
+#include "inventory/requisitions/controlador_requisicion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "requests/forms/colas_autorizacion.h"
@@ -168,10 +174,19 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<frmMAIN*>(w); v && v->isVisible() && !antes.contains(w)) ventana = v;
         ASSERT_TRUE(ventana) << Dialogos().toStdString();
+        // A 1366x768 screen less its panel.
+        ventana->showNormal();
+        ventana->resize(1366, 728);
+        QApplication::processEvents();
         Captura(ventana, "principal");
         EXPECT_EQ(gUsuarioID, 1);
         // The accounting link works from the first login.
         EXPECT_TRUE(gEnlaceContableOK);
+        // The company has a budget validation method (its editor saves) and places the product's
+        // line and sub-line in the account, so a requisition line finds its account.
+        EXPECT_TRUE(Parametros().EMP_PttosValidarMixto);
+        EXPECT_EQ(Parametros().EMP_PttosNivelLineaenCuenta, 2);
+        EXPECT_EQ(Parametros().EMP_PttosNivelSubLineaenCuenta, 3);
         dialogos->Limpia();
     }
 
@@ -211,6 +226,21 @@ protected:
     {
         const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
         if (!carpeta.isEmpty() && w) w->grab().save(QDir(carpeta).filePath(QString::fromLatin1(nombre) + QStringLiteral(".png")));
+    }
+
+    // A window of the road on the 1366x768 screen: its frame lies whole inside the main
+    // window's area, and it is saved as a picture like the other steps.
+    void Cabe(QWidget* forma, const char* nombre)
+    {
+        ASSERT_TRUE(forma) << nombre;
+        QApplication::processEvents();
+        auto* marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+        ASSERT_TRUE(marco) << nombre;
+        const QRect area = ventana->Area()->viewport()->rect();
+        EXPECT_TRUE(area.contains(marco->geometry()))
+            << nombre << ": " << marco->geometry().width() << "x" << marco->geometry().height() << " at "
+            << marco->geometry().x() << "," << marco->geometry().y() << " in " << area.width() << "x" << area.height();
+        Captura(ventana, nombre);
     }
 
     // The text of a PDF file as pdftotext reads it, columns kept.
@@ -298,7 +328,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     QString salida;
     QTextStream flujo(&salida);
     EXPECT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 9 renglones"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 12 renglones"))) << salida.toStdString();
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Datos contables cargados en la empresa Municipio.\n"))) << salida.toStdString();
 
     // 6. Back in the warehouse window the account is found: its name is asked to confirm, and
@@ -545,6 +575,131 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_EQ(compras->FG->item(0, 5)->text(), QStringLiteral("Autor."));
     EXPECT_EQ(compras->FG->item(0, 6)->text(), QStringLiteral("1"));
     Captura(compras, "cola_compras");
+    compras->close();
+    Libera();
+
+    // 14. The windows of the road fit the screen: the request, the receipt and the existences.
+    QPointer<QWidget> otraSolicitud = Abre("SolMat1", "Solmaterial");
+    Cabe(otraSolicitud, "solicitud_pantalla");
+    dialogos->porOmision = Respuesta::Si;
+    if (otraSolicitud) otraSolicitud->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+    QPointer<QWidget> entrada = Abre("Inventario4", "EntradaXCompra");
+    Cabe(entrada, "entrada_compra");
+    if (entrada) entrada->close();
+    Libera();
+    QPointer<QWidget> existencias = Abre("RepInvfisico1", "ReporteInventarios");
+    Cabe(existencias, "existencias");
+    if (existencias) existencias->close();
+    Libera();
+    dialogos->Limpia();
+
+    // 15. The opening stock of the first product: an entry of "INVENTARIO INICIAL" typed in
+    // "Otras Entradas/Salidas", saved and processed.
+    QPointer<oes::frmOtrasEntradasSalidas> oes = qobject_cast<oes::frmOtrasEntradasSalidas*>(Abre("Inventario7", "frmOtrasEntradasSalidas"));
+    ASSERT_TRUE(oes) << Dialogos().toStdString();
+    emit oes->BtnBarra1->btnALTAClick();
+    QApplication::processEvents();
+    oes->opcENTRADA->click();
+    for (int i = 0; i < 3; ++i) {
+        bool cancelar = false;
+        emit oes->stxtCES[i]->Validar(1, &cancelar);
+        ASSERT_FALSE(cancelar) << i << Dialogos().toStdString();
+        oes->stxtCES[i]->setText(1);
+        emit oes->stxtCES[i]->Modificado();
+    }
+    EXPECT_EQ(oes->slblCES[0]->text(), QStringLiteral("INVENTARIO INICIAL"));
+    auto& lineasOes = oes->Documento().datos;
+    oes->dtb->setFocus();
+    emit oes->dtb->GanoFoco();
+    lineasOes.PonCursor(0, oes::col::kProducto);
+    for (const char* texto : {"1", "20", "95.50"}) {
+        QTest::keyClicks(oes->dtb, QString::fromLatin1(texto));
+        QTest::keyClick(oes->dtb, Qt::Key_Return);
+    }
+    EXPECT_EQ(oes->TOTAL->text(), QStringLiteral("1,910.00"))
+        << lineasOes.Celda(0, oes::col::kProducto).toStdString() << "|" << lineasOes.Celda(0, oes::col::kCantidad).toStdString()
+        << "|" << lineasOes.Celda(0, oes::col::kCosto).toStdString() << " " << Dialogos().toStdString();
+    oes->BtnBarra1->btnGUARDARClick();
+    emit oes->btnPROCESAR->Click();
+    Libera();
+    EXPECT_TRUE(oes->MensajeACTUALIZADA->isVisible()) << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EXI_ExistenciaActual FROM INV_Existencias WHERE PRD_Codigo = '000001' AND "
+                                   "ALM_Clave = 1 AND EXI_AAAAMMProceso = 999999")).toInt(), 20)
+        << Dialogos().toStdString();
+    dialogos->porOmision = Respuesta::Si;
+    oes->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+    dialogos->Limpia();
+
+    // 16. A requisition of 6 of them: the line's budget account comes from the product's
+    // classification and is found, with its budget, in the sample chart; saved and processed.
+    QPointer<requisiciones::FrmRequisiciones> rq = qobject_cast<requisiciones::FrmRequisiciones*>(Abre("Inventario5", "frmREQUISICIONES"));
+    ASSERT_TRUE(rq) << Dialogos().toStdString();
+    dialogos->respuestas.push_back(Respuesta::Si);
+    rq->BtnBarra1->btnALTAClick();
+    QApplication::processEvents();
+    requisiciones::ControladorRequisicion& crq = rq->Controlador();
+    ASSERT_TRUE(crq.estado.mensajeALTA) << Dialogos().toStdString();
+    // The first user has no warehouse of his own: he is told so, and goes on.
+    EXPECT_TRUE(Dialogos().contains(QStringLiteral("no tiene asigando almacen"))) << Dialogos().toStdString();
+    dialogos->Limpia();
+    crq.enc.destino = crq.enc.almacen = QStringLiteral("1");
+    crq.enc.direccion = QStringLiteral("1");
+    crq.enc.departamento = QStringLiteral("1");
+    crq.enc.cuentaMayor = QStringLiteral("5100");
+    catalogos::RejillaDatos& lineasRq = crq.Rejilla();
+    const int filaRq = crq.PrimeraFila();
+    lineasRq.PonCursor(filaRq, requisiciones::col_rq::kProducto);
+    ASSERT_TRUE(lineasRq.EscribeEnCelda(QStringLiteral("1"))) << Dialogos().toStdString();
+    lineasRq.PonCursor(filaRq, crq.diseno.colCantidad);
+    ASSERT_TRUE(lineasRq.EscribeEnCelda(QStringLiteral("6"))) << Dialogos().toStdString();
+    lineasRq.PonCursor(filaRq + 1, requisiciones::col_rq::kProducto);
+    QApplication::processEvents();
+    EXPECT_EQ(lineasRq.Celda(filaRq, crq.diseno.colImporte), QStringLiteral("573.00"));
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    Cabe(rq, "requisicion");
+    rq->BtnBarra1->btnGUARDARClick();
+    Libera();
+    EXPECT_FALSE(crq.GuardadoRechazado) << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cuenta FROM INV_DetalleRequisicion")).toString(), QStringLiteral("5100 01 001"))
+        << Dialogos().toStdString();
+    emit rq->btnPROCESAR->Click();
+    Libera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CRQ_Estatus FROM INV_CuerpoRequisicion")).toString(), QStringLiteral("A"))
+        << Dialogos().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EXI_ExistenciaActual FROM INV_Existencias WHERE PRD_Codigo = '000001' AND "
+                                   "ALM_Clave = 1 AND EXI_AAAAMMProceso = 999999")).toInt(), 14);
+    dialogos->porOmision = Respuesta::Si;
+    if (rq) rq->close();
+    Libera();
+    dialogos->porOmision = Respuesta::Aceptar;
+    dialogos->Limpia();
+
+    // 17. The kardex report of the month: the chooser offers the destinations with the PDF file
+    // chosen for the request preselected; the file holds the entry, the requisition and what is left.
+    QPointer<QWidget> kardex = Abre("RepInvfisico2", "Kardex");
+    Cabe(kardex, "kardex");
+    ASSERT_TRUE(kardex);
+    const QString pdfKardex = carpetaPdf.filePath(QStringLiteral("kardex.pdf"));
+    impresion::EstablecePideArchivoPdf([pdfKardex](const QString&) { return pdfKardex; });
+    QString preseleccion;
+    impresion::EstableceEligeDestino([&preseleccion](const QString&, const QString& propuesto) {
+        preseleccion = propuesto;
+        return impresion::kArchivoPdf;
+    });
+    kardex->findChild<QPushButton*>(QStringLiteral("IMPRIMIR"))->click();
+    Libera();
+    impresion::EstableceEligeDestino({});
+    EXPECT_EQ(preseleccion, impresion::kArchivoPdf);
+    const QString textoKardex = TextoPdf(pdfKardex);
+    for (const QString& texto : {QStringLiteral("PRODUCTO 1"), QStringLiteral("1,910.00"), QStringLiteral("573.00")})
+        EXPECT_TRUE(textoKardex.contains(texto)) << texto.toStdString() << "\n" << textoKardex.toStdString();
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    if (kardex) kardex->close();
+    Libera();
 }
 
 }  // namespace

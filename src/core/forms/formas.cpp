@@ -13,6 +13,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QBoxLayout>
 #include <QTextEdit>
 #include <QThread>
 
@@ -26,6 +29,8 @@ QPointer<QWidget> respaldo;
 // loop frees it (for good when it is not deleted on close), and must not be found as a loaded
 // form meanwhile: a menu opening it again would bring forward a window on its way out.
 constexpr const char* kCerrada = "_provexaCerrada";
+// The widget inside a form's scroll area (ContenidoDesplazable).
+constexpr const char* kInteriorDesplazable = "_provexaInteriorDesplazable";
 
 class VigiaCierres final : public QObject {
 public:
@@ -88,7 +93,8 @@ void CentraForma(QWidget* forma)
     if (!forma || !area) return;
     // A form held by the MDI area moves as its sub-window.
     QWidget* marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget()) ? forma->parentWidget() : forma;
-    const QPoint desplazamiento(area->width() / 2 - marco->width() / 2, area->height() / 2 - marco->height() / 2);
+    const QPoint desplazamiento(std::max(0, area->width() / 2 - marco->width() / 2),
+                                std::max(0, area->height() / 2 - marco->height() / 2));
     if (marco->isWindow()) {
         marco->move(area->mapToGlobal(QPoint(0, 0)) + desplazamiento);
     } else if (marco->parentWidget() == area || area->isAncestorOf(marco)) {
@@ -96,6 +102,35 @@ void CentraForma(QWidget* forma)
     } else {
         marco->move(desplazamiento);
     }
+}
+
+QWidget* ContenidoDesplazable(QWidget* forma, QBoxLayout* capa)
+{
+    auto* desplazable = new QScrollArea(forma);
+    desplazable->setObjectName(QStringLiteral("desplazable"));
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* interior = new QWidget(desplazable);
+    interior->setObjectName(QStringLiteral("interiorDesplazable"));
+    desplazable->setWidget(interior);
+    capa->addWidget(desplazable, 1);
+    forma->setProperty(kInteriorDesplazable, QVariant::fromValue(static_cast<QObject*>(interior)));
+    return interior;
+}
+
+QSize TamanoDeseadoForma(const QWidget* forma)
+{
+    QSize tamano = forma->testAttribute(Qt::WA_Resized) ? forma->size() : forma->sizeHint();
+    auto* interior = qobject_cast<QWidget*>(forma->property(kInteriorDesplazable).value<QObject*>());
+    if (!interior || forma->testAttribute(Qt::WA_Resized)) return tamano;
+    // A scroll area asks for little; the form asks for what its scrolled part needs.
+    const auto* desplazable = qobject_cast<const QScrollArea*>(interior->parentWidget()->parentWidget());
+    // (with room for the vertical scroll bar, which a screen too low shows)
+    if (desplazable)
+        tamano += (interior->sizeHint() - desplazable->sizeHint()).expandedTo(QSize(0, 0)) +
+                  QSize(desplazable->verticalScrollBar()->sizeHint().width(), 0);
+    return tamano;
 }
 
 void MuestraFormaCentrada(QWidget* forma)

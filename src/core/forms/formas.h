@@ -8,6 +8,8 @@ class QCheckBox;
 class QLabel;
 class QWidget;
 
+class QBoxLayout;
+
 namespace provexa {
 
 // The window that holds the working forms. The main window registers itself when it opens
@@ -21,9 +23,18 @@ QWidget* VentanaPrincipal();
 QWidget* AreaClienteVentanaPrincipal();
 
 // Left = inner width / 2 - form width / 2, top = inner height / 2 - form height / 2 of the main
-// window's client area. A form inside the main window is placed in the area's coordinates, a
-// separate window over the area. Nothing happens when there is no main window.
+// window's client area, never above or left of it (a form larger than the area keeps its title
+// bar in sight). A form inside the main window is placed in the area's coordinates, a separate
+// window over the area. Nothing happens when there is no main window.
 void CentraForma(QWidget* forma);
+
+// For a form taller than a small screen: a scroll area filling `forma` (through `capa`, the
+// form's own layout), and the widget inside it, on which the form lays out the part that may
+// scroll. The form opens at the size that part asks for, as far as the main window's area allows.
+QWidget* ContenidoDesplazable(QWidget* forma, QBoxLayout* capa);
+// The size a form asks to open at: the size it gave itself, else its hint with the whole of its
+// scrolled part.
+QSize TamanoDeseadoForma(const QWidget* forma);
 // The same, then shows the form modeless and brings it to the front.
 void MuestraFormaCentrada(QWidget* forma);
 // As above; a context value above 0 is first stored in the form's property "VUPSI" (the value

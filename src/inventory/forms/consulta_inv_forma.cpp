@@ -138,7 +138,7 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     BtnBarra1->setUpGUARDAR(false);
     BtnBarra1->setUpALTA(false);
     fila->addWidget(BtnBarra1, 1);
-    SBOTON1 = new controles::sButton(QStringLiteral("VER KARDEX"), this, QStringLiteral("SBOTON1"));
+    SBOTON1 = new controles::sButton(QStringLiteral("VER &KARDEX"), this, QStringLiteral("SBOTON1"));
     fila->addWidget(SBOTON1);
     capa->addLayout(fila);
 

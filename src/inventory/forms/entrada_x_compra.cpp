@@ -176,7 +176,7 @@ void EntradaXCompra::Construye()
     gr->addWidget(rtxtbox1[campo::kPorcentajeVenta], 1, 1);
     gr->addWidget(etiqueta(QStringLiteral("Observaciones:")), 2, 0);
     gr->addWidget(rtxtbox1[campo::kObservaciones], 2, 1);
-    cmdFacturas = new controles::sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
+    cmdFacturas = new controles::sButton(QStringLiteral("Relación de Fac&turas"), this, QStringLiteral("cmdFacturas"));
     gr->addWidget(cmdFacturas, 3, 1);
     derecha->addLayout(gr);
     medio->addLayout(derecha, 2);
@@ -198,10 +198,10 @@ void EntradaXCompra::Construye()
     TOTAL = figuras_.TOTAL;
     Command5 = new ui::BotonMultiEstilo(this);
     Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setCaption(QStringLiteral("Procesar"));
+    Command5->setCaption(QStringLiteral("&Procesar"));
     btnIMPRIMIR = new ui::BotonMultiEstilo(this);
     btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
-    btnIMPRIMIR->setCaption(QStringLiteral("Impimir"));
+    btnIMPRIMIR->setCaption(QStringLiteral("Impi&mir"));
     abajo->addWidget(Command5, 0, 6);
     abajo->addWidget(btnIMPRIMIR, 1, 6);
     abajo->setColumnStretch(7, 1);
@@ -233,6 +233,9 @@ void EntradaXCompra::Conecta()
     connect(Command5, &ui::BotonMultiEstilo::Click, this, &EntradaXCompra::Procesar);
     connect(rtxtbox1[campo::kOrden], &QLineEdit::textEdited, this, [this] { ordenCambiada_ = true; });
     connect(rtxtbox1[campo::kOrden], &sText::LostFocus, this, &EntradaXCompra::SaleOrden);
+    connect(rtxtbox1[campo::kOrden], &sText::GotFocus, this, [this] {
+        if (!ordenCambiada_) ordenRecordada_ = rtxtbox1[campo::kOrden]->text();
+    });
     connect(rtxtbox1[campo::kFecha], &sText::LostFocus, this, &EntradaXCompra::SaleFecha);
     auto presion = [this](bool cierre) {
         return [this, cierre](int, int, float, float) {
@@ -288,6 +291,10 @@ void EntradaXCompra::SaleGastoImporte(int k)
     rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->clear();
     Label3[size_t(k)]->clear();
     CalculaTotales();
+    // The tax field is skipped only on the way through the fields (Tab, Enter): a field the user
+    // clicked keeps the focus.
+    QWidget* destino = QApplication::focusWidget();
+    if (destino && destino != rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]) return;
     const int siguiente = campo::kFlete + 2 * (k + 1);
     if (k < 2 || (k < 4 && rtxtbox1[size_t(siguiente)]->isEnabled())) {
         EnfocaCampo(siguiente);
@@ -692,6 +699,10 @@ void EntradaXCompra::SaleOrden()
         rejilla_->saltaUna = false;
         return;
     }
+    // Only an order the user typed is looked up. The order a loaded receipt holds was accepted
+    // when it was copied, and is fully received once this receipt took all of it: checking it
+    // again would refuse it on every leave and keep the user in the field.
+    if (!ordenCambiada_) return;
     const QString texto = rtxtbox1[campo::kOrden]->text().trimmed();
     const int32_t orden = int32_t(ValorNumerico(texto));
     if (orden < 1) {
@@ -702,14 +713,18 @@ void EntradaXCompra::SaleOrden()
     const std::optional<OrdenEntrada> o = LeeOrdenEntrada(con_, orden);
     if (!o) return;
     if (o->rechazo != RechazoOrden::Ninguno) {
+        // Said once: the field goes back to the order it held, so the lines and the order agree
+        // and the user may type another or leave.
         AvisaRechazoOrden(o->rechazo, texto);
         if (o->rechazo == RechazoOrden::NoExiste) rejilla_->saltaUna = true;
+        rtxtbox1[campo::kOrden]->setText(ordenRecordada_);
+        ordenCambiada_ = false;
         EnfocaCampo(campo::kOrden);
+        rtxtbox1[campo::kOrden]->selectAll();
         return;
     }
     rtxtbox1[campo::kProveedor]->setText(QString::number(o->proveedor));
     if (o->nombreProveedor) lblProveedor->setCaption(*o->nombreProveedor);
-    if (!ordenCambiada_) return;
     EntradaCompra e = Lee();
     if (!datos_.Celda(0, col::kImporte).trimmed().isEmpty()) {
         if (Pregunta(textos::kCambioOrden, QStringLiteral("CAMBIO"), Botones::SiNo, Icono::Pregunta, 1) !=
@@ -744,6 +759,11 @@ bool EntradaXCompra::Guardar()
     if (!ValidaFechaEntrada(e)) {
         rejilla_->saltaUna = false;
         EnfocaCampo(campo::kFecha);
+        return false;
+    }
+    if (const int negativo = GastoNegativo(e); negativo >= 0) {
+        rejilla_->saltaUna = false;
+        EnfocaCampo(negativo);
         return false;
     }
     const auto reabreFacturas = [this](int fila) {

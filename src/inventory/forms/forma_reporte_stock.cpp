@@ -21,13 +21,16 @@ FormaReporteStock::FormaReporteStock(FormaStock forma, const QString& nombre, co
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(titulo);
     capa->addWidget(NewSkin1);
+    // The filter scrolls on a small screen; the caption and the buttons stay in sight.
+    auto* filtros = new QVBoxLayout(ContenidoDesplazable(this, capa));
+    filtros->setContentsMargins(0, 0, 0, 0);
     Filtro = new FiltroStockWidget(forma, this);
-    capa->addWidget(Filtro);
+    filtros->addWidget(Filtro);
     opciones_ = new QHBoxLayout;
-    capa->addLayout(opciones_);
+    filtros->addLayout(opciones_);
     auto* botones = new QHBoxLayout;
-    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
-    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
+    IMPRIMIR = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("IMPRIMIR"));
+    SALIR = new controles::sButton(QStringLiteral("&Salir"), this, QStringLiteral("SALIR"));
     botones->addStretch();
     botones->addWidget(IMPRIMIR);
     botones->addWidget(SALIR);

@@ -6,6 +6,7 @@
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/formas.h"
+#include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/rejilla_facturas.h"
 
 #include "platform/controls/controles_basicos.h"
@@ -15,10 +16,6 @@ namespace provexa::entradas {
 
 using controles::sLabel;
 using controles::sText;
-
-namespace {
-const char* const kNombresGastoEntrada[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
-}  // namespace
 
 sLabel* EtiquetaEntrada(QWidget* padre, const QString& texto, const QString& nombre)
 {
@@ -35,6 +32,8 @@ void CreaCamposEntrada(QWidget* padre, CamposEntrada& rtxtbox1)
                                         i == campo::kFecha ? sText::Fecha
                                         : numero           ? sText::Numero
                                                            : sText::Texto);
+        // Folios, keys, amounts and percentages of a receipt are never negative.
+        if (numero) rtxtbox1[size_t(i)]->setEditPermiteSigno(false);
     }
 }
 
@@ -58,7 +57,7 @@ void ColocaGastosEntrada(QWidget* padre, QGridLayout* g, const CamposEntrada& rt
     g->addWidget(EtiquetaEntrada(padre, QStringLiteral("Impuesto")), 0, 2);
     g->addWidget(EtiquetaEntrada(padre, QStringLiteral("Total")), 0, 3);
     for (int k = 0; k < 5; ++k) {
-        g->addWidget(EtiquetaEntrada(padre, QString::fromUtf8(kNombresGastoEntrada[k])), k + 1, 0);
+        g->addWidget(EtiquetaEntrada(padre, NombreGastoEntrada(k)), k + 1, 0);
         g->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k + 1, 1);
         g->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k + 1, 2);
         Label3[size_t(k)] = EtiquetaEntrada(padre, QString(), QStringLiteral("Label3(%1)").arg(k));

@@ -257,6 +257,25 @@ bool ValidaFechaEntrada(const EntradaCompra& e)
     return false;
 }
 
+QString NombreGastoEntrada(int k)
+{
+    static const char* const nombres[5] = {"Flete", "Maniobras", "Otros Gastos", "Importación", "Agencia Aduanal"};
+    return k >= 0 && k < 5 ? QString::fromUtf8(nombres[k]) : QString();
+}
+
+int GastoNegativo(const EntradaCompra& e)
+{
+    const std::array<Moneda, 10> gastos = GastosDe(e.campos);
+    for (int k = 0; k < 10; ++k) {
+        if (gastos[size_t(k)] >= Moneda()) continue;
+        const QString nombre = NombreGastoEntrada(k / 2);
+        Mensaje(textos::GastoNegativo(k % 2 ? QStringLiteral("impuesto de ") + nombre : nombre), Icono::Critico,
+                QStringLiteral("ERROR"));
+        return campo::kFlete + k;
+    }
+    return -1;
+}
+
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
 {
     return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]),

@@ -101,6 +101,11 @@ void LimpiaPantalla(EntradaCompra& e);
 bool ValidaDatos(const std::vector<RenglonEntrada>& renglones);
 // A receipt is saved only with a date: without one (empty or not a date) the refusal is shown.
 bool ValidaFechaEntrada(const EntradaCompra& e);
+// The caption of expense k (0 freight to 4 customs agency).
+QString NombreGastoEntrada(int k);
+// An expense or its tax below zero is refused (its message shown): the index of the first such
+// field, -1 when none.
+int GastoNegativo(const EntradaCompra& e);
 
 // The totals of the rows and header as the form computes them, written into the rows
 // (columns 10, 14 and 15) and the labels.
@@ -118,6 +123,10 @@ namespace textos {
 inline const QString kNoExiste = QStringLiteral("** NO EXISTE **");
 inline const QString kDatosIncompletos = QStringLiteral("Los datos están incompletos");
 inline const QString kFechaRequerida = QStringLiteral("La fecha es un dato requerido. Favor de verificar su captura...");
+inline QString GastoNegativo(const QString& gasto)
+{
+    return QStringLiteral("El importe de ") + gasto + QStringLiteral(" no puede ser negativo, Verifique....");
+}
 }  // namespace textos
 
 }  // namespace provexa::entradas

@@ -82,17 +82,27 @@ QString EventosLineasRq::CCostoFila(int fila) const
     return ClaveDeNiveles(Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
 }
 
-QString EventosLineasRq::TextoCCostoFila(int fila) const
+QString EventosLineasRq::TextoNivelesFila(int fila, int primera, int cuantos, const QString& clave) const
 {
-    // A cost centre the catalogue does not know has no formatted key: its typed levels are shown.
-    const QString cc = CCostoFila(fila);
-    if (!cc.isEmpty()) return cc;
+    // A key the catalogue does not know has no formatted form: its typed levels are shown, and a
+    // key with none typed says so, so the message always names what it refuses.
+    if (!clave.isEmpty()) return clave;
     QStringList niveles;
-    for (const QString& n : Niveles(fila, ctl_.diseno.colPrimeraCCosto, ctl_.diseno.nivelesCCosto)) {
+    for (const QString& n : Niveles(fila, primera, cuantos)) {
         if (n.trimmed().isEmpty()) break;
         niveles << n.trimmed();
     }
-    return niveles.join(QLatin1Char(' '));
+    return niveles.isEmpty() ? QStringLiteral("(vacía)") : niveles.join(QLatin1Char(' '));
+}
+
+QString EventosLineasRq::TextoCCostoFila(int fila) const
+{
+    return TextoNivelesFila(fila, ctl_.diseno.colPrimeraCCosto, ctl_.diseno.nivelesCCosto, CCostoFila(fila));
+}
+
+QString EventosLineasRq::TextoCuentaFila(int fila) const
+{
+    return TextoNivelesFila(fila, ctl_.diseno.colPrimeraCuenta, ctl_.diseno.nivelesCuenta, CuentaFila(fila));
 }
 
 void EventosLineasRq::RehusaNivel(const QString& mensaje, const QString& titulo, int fila, int columnaVacia,
@@ -152,9 +162,12 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
     if (EsNivelCuenta(colDejada)) {
         ctl_.enc.nombreCuentas.clear();
         if (ValorNumerico(r.Celda(fila, colDejada)) == 0 && !EsUltimoNivel(cuenta, kTipoCuenta)) {
-            RehusaNivel(QStringLiteral("La cuenta ") + cuenta +
+            // The cursor goes back to the level left when the user may type there; where the
+            // product derives the account (read-only levels) it goes to the product, so the
+            // refusal does not come back on every move.
+            RehusaNivel(QStringLiteral("La cuenta ") + TextoCuentaFila(fila) +
                             QStringLiteral(" NO es de ultimo NIVEL debe captura otro nivel, verifique...."),
-                        textos::kTituloError, fila, -1, colDejada, false);
+                        textos::kTituloError, fila, -1, r.Bloqueada(colDejada) ? col_rq::kProducto : colDejada, false);
             return false;
         }
     }

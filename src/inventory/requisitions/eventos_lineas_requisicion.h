@@ -108,6 +108,8 @@ private:
     QString CuentaFila(int fila) const;
     QString CCostoFila(int fila) const;
     QString TextoCCostoFila(int fila) const;  // for messages
+    QString TextoCuentaFila(int fila) const;  // for messages
+    QString TextoNivelesFila(int fila, int primera, int cuantos, const QString& clave) const;
     // Standard: leaving a cell of a line (derivation, header cost centre, copy from above, the
     // checks of the level left); false after a refusal.
     bool SaleCeldaCuentas(int fila, int colDejada, bool esc);

@@ -100,7 +100,7 @@ QString NumeroComoTexto(double v)
 // Keeps to the characters a kind takes; RFC and CURP are upper-cased as typed.
 class ValidadorTipo final : public QValidator {
 public:
-    ValidadorTipo(int tipo, QObject* padre) : QValidator(padre), tipo_(tipo) {}
+    ValidadorTipo(int tipo, bool signo, QObject* padre) : QValidator(padre), tipo_(tipo), signo_(signo) {}
     State validate(QString& entrada, int&) const override
     {
         if (tipo_ == sText::RFC || tipo_ == sText::CURP) entrada = entrada.toUpper();
@@ -108,7 +108,9 @@ public:
             const QChar c = entrada[i];
             bool ok = false;
             switch (tipo_) {
-            case sText::Numero: ok = c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || (c == QLatin1Char('-') && i == 0); break;
+            case sText::Numero:
+                ok = c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || (signo_ && c == QLatin1Char('-') && i == 0);
+                break;
             case sText::Fecha: ok = c.isDigit() || c == QLatin1Char('/'); break;
             case sText::Hora: ok = c.isDigit() || c == QLatin1Char(':'); break;
             case sText::RFC: ok = c.isLetterOrNumber() || c == QLatin1Char('&') || c == QLatin1Char('-'); break;
@@ -122,6 +124,7 @@ public:
 
 private:
     int tipo_;
+    bool signo_;
 };
 
 // Leaving a field with the mouse or a button's access key: the change is checked before the
@@ -236,11 +239,17 @@ void sText::setEdit(int tipo)
     AplicaTipo();
 }
 
+void sText::setEditPermiteSigno(bool p)
+{
+    permiteSigno_ = p;
+    AplicaTipo();
+}
+
 void sText::AplicaTipo()
 {
     delete validator();
     const bool conValidador = tipo_ == Numero || tipo_ == Fecha || tipo_ == Hora || tipo_ == RFC || tipo_ == CURP;
-    setValidator(conValidador ? new ValidadorTipo(tipo_, this) : nullptr);
+    setValidator(conValidador ? new ValidadorTipo(tipo_, permiteSigno_, this) : nullptr);
     if (tipo_ == Fecha && maxLength() > 10) QLineEdit::setMaxLength(10);
     if (tipo_ == Hora && maxLength() > 8) QLineEdit::setMaxLength(8);
     if (tipo_ == RFC && maxLength() > 13) QLineEdit::setMaxLength(13);

@@ -108,6 +108,9 @@ public:
     void setAlineacion(int a);                      // 0 left, 1 right, 2 centre
     bool EditPermiteCero() const { return permiteCero_; }
     void setEditPermiteCero(bool p) { permiteCero_ = p; }
+    // A number field that takes no sign: a "-" typed or pasted is refused like a letter.
+    bool EditPermiteSigno() const { return permiteSigno_; }
+    void setEditPermiteSigno(bool p);
     void setForeColorModificado(const QColor& c) { colorModificado_ = c; }
 
     // Catalogue key.
@@ -189,6 +192,7 @@ private:
     bool estaModificado_ = false;
     int indice_ = -1;
     bool permiteCero_ = true;
+    bool permiteSigno_ = true;
     QColor colorModificado_;
     QString catalogo_;
     QString adoCampo_;

@@ -275,7 +275,9 @@ void Solmaterial::Construye()
     raiz->addWidget(FrameDESCRIPCION);
     FG = new RejillaSMS(*ctl_, this);
     FG->setObjectName(QStringLiteral("FG"));
-    FG->setMinimumHeight(9 * 20 + 26);
+    // Six lines at least: the whole window, toolbar included, fits a 1366x768 screen; a taller
+    // window gives the grid the rest.
+    FG->setMinimumHeight(6 * 20 + 26);
     raiz->addWidget(FG, 1);
 
     // Status, purchasing data and totals.
@@ -327,6 +329,7 @@ void Solmaterial::Construye()
     FraObervaciones->setVisible(false);
     raiz->addWidget(FraObervaciones);
 
+    // Each button has its access key (Alt and the underlined letter), none of the toolbar's.
     auto* botones = new QHBoxLayout;
     auto boton = [&](const QString& nombre, const QString& texto) {
         auto* b = new sButton(texto, this, nombre);
@@ -334,13 +337,13 @@ void Solmaterial::Construye()
         botones->addWidget(b);
         return b;
     };
-    BtnObservacionesDirector = boton(QStringLiteral("BtnObservacionesDirector"), QStringLiteral("Observaciones"));
+    BtnObservacionesDirector = boton(QStringLiteral("BtnObservacionesDirector"), QStringLiteral("Obser&vaciones"));
     BtnObservacionesDirector->setEnabled(true);
-    btnIMPRIMIR = boton(QStringLiteral("btnIMPRIMIR"), QStringLiteral("Imp.SMS"));
-    btnOrdenCOMPRA = boton(QStringLiteral("btnOrdenCOMPRA"), QStringLiteral("Imprimir ORDEN de COMPRA"));
-    btnCONCLUIDA = boton(QStringLiteral("btnCONCLUIDA"), QStringLiteral("Marcar como CONCLUIDA"));
-    btnCUADRO = boton(QStringLiteral("btnCUADRO"), QStringLiteral("Cuadro de Asignación"));
-    BtnEnviarACompras = boton(QStringLiteral("BtnEnviarACompras"), QStringLiteral("Enviar a Compras"));
+    btnIMPRIMIR = boton(QStringLiteral("btnIMPRIMIR"), QStringLiteral("Im&p.SMS"));
+    btnOrdenCOMPRA = boton(QStringLiteral("btnOrdenCOMPRA"), QStringLiteral("Imprimir OR&DEN de COMPRA"));
+    btnCONCLUIDA = boton(QStringLiteral("btnCONCLUIDA"), QStringLiteral("Marcar co&mo CONCLUIDA"));
+    btnCUADRO = boton(QStringLiteral("btnCUADRO"), QStringLiteral("C&uadro de Asignación"));
+    BtnEnviarACompras = boton(QStringLiteral("BtnEnviarACompras"), QStringLiteral("&Enviar a Compras"));
     lblPASSWORD = etiqueta(QStringLiteral("lblPASSWORD"));
     lblPASSWORD->setVisible(false);
     raiz->addLayout(botones);
@@ -619,7 +622,7 @@ void Solmaterial::ConfiguraConsulta()
         w->hide();
     setObjectName(QStringLiteral("frmImpresionSMS"));
     BtnObservacionesDirector->setText(QString());
-    btnSalir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSalir"));
+    btnSalir = new sButton(QStringLiteral("&Salir"), this, QStringLiteral("btnSalir"));
     btnSalir->setEnabled(true);
     QLayout* fila = layout();
     for (int i = 0; i < layout()->count(); ++i)

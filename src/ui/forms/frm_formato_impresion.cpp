@@ -69,7 +69,9 @@ void FrmFormatoImpresion::LlenaImpresoras(QComboBox* combo)
 {
     combo->clear();
     combo->addItems(impresion::DestinosDeImpresion());
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    // The destination chosen last, else the first.
+    const int ultimo = combo->findText(impresion::UltimoDestinoImpresion());
+    combo->setCurrentIndex(ultimo >= 0 ? ultimo : combo->count() > 0 ? 0 : -1);
 }
 
 void FrmFormatoImpresion::LlenaComboFormatos(QComboBox* combo)
@@ -126,6 +128,7 @@ void FrmFormatoImpresion::Aceptar()
         gNombreImpresora = impresora;
         gFormatoImpresion = formato;
     }
+    impresion::DestinoElegido(impresora);
     accept();
 }
 

@@ -4,7 +4,9 @@
 #include "platform/printing/sesion_impresion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -61,8 +63,92 @@ void EligeImpresora(QPrinter& impresora, const QString& nombre)
     else EscribeLog(QStringLiteral("La impresora elegida no está instalada: ") + nombre);
 }
 
+namespace {
+QString& UltimoDestino()
+{
+    static QString ultimo;
+    return ultimo;
+}
+bool& DestinoPendiente()
+{
+    static bool pendiente = false;
+    return pendiente;
+}
+std::function<QString(const QString&, const QString&)>& EligeDestino()
+{
+    static std::function<QString(const QString&, const QString&)> elige;
+    return elige;
+}
+}  // namespace
+
+QString UltimoDestinoImpresion() { return UltimoDestino(); }
+
+void DestinoElegido(const QString& destino)
+{
+    UltimoDestino() = destino;
+    DestinoPendiente() = !destino.isEmpty();
+}
+
+void EstableceEligeDestino(std::function<QString(const QString&, const QString&)> elige)
+{
+    EligeDestino() = std::move(elige);
+}
+
+DialogoDestino::DialogoDestino(const QString& titulo, const QString& propuesto, QWidget* padre) : QDialog(padre)
+{
+    setObjectName(QStringLiteral("frmEligeDestino"));
+    setWindowTitle(QStringLiteral("Impresión"));
+    setModal(true);
+    auto* capa = new QVBoxLayout(this);
+    auto* encabezado = new QLabel(titulo, this);
+    encabezado->setObjectName(QStringLiteral("Encabezado"));
+    QFont f = encabezado->font();
+    f.setBold(true);
+    encabezado->setFont(f);
+    capa->addWidget(encabezado);
+    auto* etiqueta = new QLabel(QStringLiteral("&Impresora:"), this);
+    capa->addWidget(etiqueta);
+    cmbImpresora = new QComboBox(this);
+    cmbImpresora->setObjectName(QStringLiteral("cmbImpresora"));
+    cmbImpresora->addItems(DestinosDeImpresion());
+    etiqueta->setBuddy(cmbImpresora);
+    if (const int i = cmbImpresora->findText(propuesto); i >= 0) cmbImpresora->setCurrentIndex(i);
+    capa->addWidget(cmbImpresora);
+    auto* botones = new QHBoxLayout;
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    aceptar->setObjectName(QStringLiteral("btnACEPTAR"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCANCELAR"));
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    capa->addLayout(botones);
+    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(380, 160);
+}
+
+QString DialogoDestino::Destino() const { return cmbImpresora->currentText(); }
+
 bool DestinoPantalla::Entrega(const Documento& documento, const QString& titulo)
 {
+    QString destino = UltimoDestino();
+    if (DestinoPendiente()) {
+        DestinoPendiente() = false;
+    } else {
+        destino.clear();
+        if (EligeDestino()) {
+            destino = EligeDestino()(titulo, UltimoDestino());
+        } else {
+            DialogoDestino dialogo(titulo, UltimoDestino(), QApplication::activeWindow());
+            if (dialogo.exec() == QDialog::Accepted) destino = dialogo.Destino();
+        }
+        // Cancelled: the job ends without being delivered.
+        if (destino.isEmpty()) return false;
+        UltimoDestino() = destino;
+    }
+    gNombreImpresora = destino;
     if (gNombreImpresora == kArchivoPdf) {
         QString nombre = titulo.trimmed().isEmpty() ? QStringLiteral("Provexa") : titulo.trimmed();
         nombre.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QPrinter;
 
@@ -39,6 +40,24 @@ QStringList DestinosDeImpresion();
 // The file a document printed to kArchivoPdf is written to, asked from the user with the name
 // proposed; empty when the user gave none. Tests install their own (nothing restores the dialog).
 void EstablecePideArchivoPdf(std::function<QString(const QString& propuesto)> pide);
+
+// Every printout offers the destinations, the last one chosen preselected. The printer and
+// layout chooser asks itself and hands its choice over with DestinoElegido: the next document
+// goes there without asking again. Any other printout asks when its document is delivered.
+QString UltimoDestinoImpresion();
+void DestinoElegido(const QString& destino);
+// How the destination is asked: given the document's title and the destination to preselect,
+// the one chosen, empty when the user cancels. Tests install their own ({} restores the dialog).
+void EstableceEligeDestino(std::function<QString(const QString& titulo, const QString& propuesto)> elige);
+
+// The destination chooser: the destinations of DestinosDeImpresion, "Aceptar" and "Cancelar".
+class DialogoDestino final : public QDialog {
+    Q_OBJECT
+public:
+    DialogoDestino(const QString& titulo, const QString& propuesto, QWidget* padre = nullptr);
+    QString Destino() const;
+    QComboBox* cmbImpresora;
+};
 
 class DestinoPantalla final : public DestinoImpresion {
 public:
