@@ -91,8 +91,9 @@ struct BaseBench {
     ~BaseBench()
     {
         // The program's connection must close while Qt's connection registry still exists: a
-        // static benchmark database outlives main, and the global would close after Qt.
+        // static benchmark database outlives main, and the globals would close after Qt.
         if (gConexion == con) gConexion.reset();
+        gConexionContable.reset();
         if (esquema.isEmpty()) return;
         con.reset();
         auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG")));

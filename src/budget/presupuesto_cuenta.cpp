@@ -203,7 +203,17 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 }  // namespace
 
-Moneda ImporteLeido(const QVariant& v) { return Moneda::DeDoble(NuloADoble(v)); }
+Moneda ImporteLeido(const QVariant& v)
+{
+    // A number as the engines give it is taken as it is rather than through its text: the same
+    // amount, without the text round trip that dominated the reading of a long report.
+    switch (v.typeId()) {
+    case QMetaType::Double: return Moneda::DeDoble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return Moneda::DeDoble(double(v.toLongLong()));
+    default: return Moneda::DeDoble(NuloADoble(v));
+    }
+}
 
 Moneda Mas(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() + b.Diezmilesimos()); }
 Moneda Menos(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() - b.Diezmilesimos()); }

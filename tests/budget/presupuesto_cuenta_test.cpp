@@ -231,6 +231,27 @@ TEST(NumeroRespuesta, SinCerosNiSeparadores)
     EXPECT_EQ(NumeroRespuesta(M(-12.125)), QStringLiteral("-12.125"));
 }
 
+// An amount read from a row is the same whether the engine gives it as a number, a whole
+// number, a typed Null or text, and the largest the columns hold keeps its last digit.
+TEST(ImporteLeido, NumerosYTextosDanElMismoImporte)
+{
+    const struct {
+        QVariant valor;
+        int64_t diezmilesimos;
+    } casos[] = {
+        {QVariant(12.25), 122500},
+        {QVariant(QStringLiteral("12.25")), 122500},
+        {QVariant(qlonglong(7)), 70000},
+        {QVariant(42), 420000},
+        {QVariant(QMetaType(QMetaType::Double)), 0},
+        {QVariant(), 0},
+        {QVariant(QStringLiteral("1234.5678")), 12345678},
+        {QVariant(99999999999.9999), 999999999999999},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ImporteLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
+}
+
 PROVEXA_INSTANCIA_MOTORES(PresupuestoCuenta);
 
 }  // namespace
