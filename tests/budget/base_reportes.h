@@ -90,6 +90,25 @@ protected:
         return r;
     }
 
+    // The printout's pages, each as its non-empty lines with blanks collapsed joined by line
+    // feeds; the file is removed.
+    QStringList Paginas()
+    {
+        QStringList r;
+        if (!HayDocumento()) return r;
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
+        for (const QString& pagina : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+            QStringList lineas;
+            for (const QString& l : pagina.split(QLatin1Char('\n')))
+                if (!l.simplified().isEmpty()) lineas << l.simplified();
+            if (!lineas.isEmpty()) r << lineas.join(QLatin1Char('\n'));
+        }
+        QFile::remove(pdf_);
+        return r;
+    }
+
     // The body of a one-page report: the lines after the rule of "=" that ends its head.
     QStringList Cuerpo()
     {

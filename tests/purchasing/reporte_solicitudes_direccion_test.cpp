@@ -5,8 +5,8 @@
 
 #include "budget/base_reportes.h"
 #include "core/sesion.h"
-#include "requests/base_compras.h"
 #include "purchasing/reporte_solicitudes_direccion.h"
+#include "requests/base_compras.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

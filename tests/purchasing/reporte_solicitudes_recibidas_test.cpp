@@ -7,8 +7,8 @@
 #include "budget/base_reportes.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
-#include "requests/base_compras.h"
 #include "purchasing/reporte_solicitudes_recibidas.h"
+#include "requests/base_compras.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;

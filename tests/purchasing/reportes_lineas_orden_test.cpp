@@ -4,13 +4,11 @@
 // the nothing-found message.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
-#include "requests/base_compras.h"
 #include "purchasing/reportes_lineas_orden.h"
+#include "requests/base_compras.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -76,23 +74,6 @@ protected:
         return c;
     }
 
-    // The printout's pages, each as its non-empty lines with blanks collapsed.
-    QStringList Paginas()
-    {
-        QStringList r;
-        if (!HayDocumento()) return r;
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        for (const QString& pagina : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-            QStringList lineas;
-            for (const QString& l : pagina.split(QLatin1Char('\n')))
-                if (!l.simplified().isEmpty()) lineas << l.simplified();
-            if (!lineas.isEmpty()) r << lineas.join(QLatin1Char('\n'));
-        }
-        QFile::remove(pdf_);
-        return r;
-    }
 
     int relleno_ = 3000;
 };

@@ -4,8 +4,6 @@
 // by types, status, date bounds and keys, and the ways a run ends without a document.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "budget/base_reportes.h"
 #include "core/sesion.h"
 #include "platform/printing/sesion_impresion.h"
@@ -160,23 +158,6 @@ protected:
         return c;
     }
 
-    // The printout's pages: the text of each, blanks collapsed; the file is removed.
-    QStringList Paginas()
-    {
-        QStringList r;
-        if (!HayDocumento()) return r;
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        for (const QString& pagina : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-            QStringList lineas;
-            for (const QString& l : pagina.split(QLatin1Char('\n')))
-                if (!l.simplified().isEmpty()) lineas << l.simplified();
-            if (!lineas.isEmpty()) r << lineas.join(QLatin1Char('\n'));
-        }
-        QFile::remove(pdf_);
-        return r;
-    }
 
     int relleno_ = 3000;
 };
