@@ -11,10 +11,18 @@
 #include "core/procedimientos_nucleo.h"
 #include "core/sesion.h"
 #include "inventory/siembra_inventory.h"
+#include "platform/printing/impresora.h"
 #include "platform/programa/memoria.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::bench {
+
+// A print destination that takes a finished job and writes nothing: what a report costs without
+// its PDF.
+class SinSalida final : public impresion::DestinoImpresion {
+public:
+    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
+};
 
 struct BaseBench {
     QTemporaryDir carpeta;

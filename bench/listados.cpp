@@ -57,12 +57,6 @@ listados::FiltroListado FiltroBench()
     return f;
 }
 
-// Takes a printed job and writes nothing: the listing read and laid out, without the PDF.
-class SinSalida final : public impresion::DestinoImpresion {
-public:
-    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
-};
-
 void Listado(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
 {
     BaseListado& b = Base();
@@ -79,7 +73,10 @@ void Listado(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresio
     gImpresora.EstableceDestino(nullptr);
 }
 
-void BM_ListadoDetalle20000LineasCompuesto(benchmark::State& state) { Listado(state, std::make_shared<SinSalida>(), gCompuesto); }
+void BM_ListadoDetalle20000LineasCompuesto(benchmark::State& state)
+{
+    Listado(state, std::make_shared<bench::SinSalida>(), gCompuesto);
+}
 
 void BM_ListadoDetalle20000Lineas(benchmark::State& state)
 {

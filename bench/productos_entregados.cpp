@@ -77,11 +77,6 @@ CriteriosProductosEntregados Criterios()
 double gReporte = 1e9, gLectura = 1e9;
 long gBases = 0, gEntregas = 0;
 
-class SinSalida final : public impresion::DestinoImpresion {
-public:
-    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
-};
-
 // The two statements of the report, every row read, nothing else.
 void BM_LecturaDesnuda(benchmark::State& estado)
 {
@@ -107,7 +102,7 @@ void BM_LecturaDesnuda(benchmark::State& estado)
 void BM_ResumenCompuesto(benchmark::State& estado)
 {
     BaseEntregados& b = Base();
-    gImpresora.EstableceDestino(std::make_shared<SinSalida>());
+    gImpresora.EstableceDestino(std::make_shared<bench::SinSalida>());
     for (auto _ : estado) {
         QElapsedTimer t;
         t.start();

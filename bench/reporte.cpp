@@ -1,6 +1,7 @@
 // A 100 000-line report composed by the report printer and rendered to PDF.
 #include <benchmark/benchmark.h>
 
+#include "base_bench.h"
 #include "platform/printing/impresora.h"
 
 #include <QElapsedTimer>
@@ -51,16 +52,10 @@ void BM_Reporte100000LineasAPdf(benchmark::State& state)
     state.counters["paginas"] = double(imp.UltimoDocumento().paginas.size());
 }
 
-// The same report kept in memory only: how much of the time is composing the pages.
-class SinSalida final : public DestinoImpresion {
-public:
-    bool Entrega(const Documento&, const QString&) override { return true; }
-};
-
 void BM_Reporte100000LineasSoloComposicion(benchmark::State& state)
 {
     Impresora imp;
-    imp.EstableceDestino(std::make_shared<SinSalida>());
+    imp.EstableceDestino(std::make_shared<provexa::bench::SinSalida>());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();

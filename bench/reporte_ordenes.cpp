@@ -146,11 +146,6 @@ void BM_LecturaDelPrograma(benchmark::State& state)
     }
 }
 
-class SinSalidaOrdenes final : public impresion::DestinoImpresion {
-public:
-    bool Entrega(const impresion::Documento&, const QString&) override { return true; }
-};
-
 void Reporte(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
 {
     BaseOrdenes& b = Base();
@@ -168,7 +163,7 @@ void Reporte(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresio
 
 void BM_ReporteLeidoYCompuesto(benchmark::State& state)
 {
-    Reporte(state, std::make_shared<SinSalidaOrdenes>(), gComposicion);
+    Reporte(state, std::make_shared<bench::SinSalida>(), gComposicion);
 }
 
 void BM_ReporteAPdf(benchmark::State& state)
