@@ -2,8 +2,13 @@
 // The database of a benchmark: a SQLite file in a temporary folder, or, when PROVEXA_PG names a
 // PostgreSQL server, a schema of its own there, dropped at the end.
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 
 #include "catalogs/siembra_catalogs.h"
 #include "catalogs/siembra_productos.h"
@@ -12,6 +17,7 @@
 #include "core/sesion.h"
 #include "inventory/siembra_inventory.h"
 #include "platform/printing/impresora.h"
+#include "platform/printing/sesion_impresion.h"
 #include "platform/programa/memoria.h"
 #include "platform/sql/conexion.h"
 
@@ -23,6 +29,23 @@ class SinSalida final : public impresion::DestinoImpresion {
 public:
     bool Entrega(const impresion::Documento&, const QString&) override { return true; }
 };
+
+// Times a report: `imprime` (true when it printed) once per iteration with the printer writing to
+// `destino`; the best time in seconds goes to `mejor`, the pages of the last job to a counter.
+template <typename Imprime>
+void MideImpresion(benchmark::State& estado, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor,
+                   Imprime imprime)
+{
+    gImpresora.EstableceDestino(std::move(destino));
+    for (auto _ : estado) {
+        QElapsedTimer t;
+        t.start();
+        if (!imprime()) estado.SkipWithError("el reporte no se imprimió");
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
+    }
+    estado.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
+    gImpresora.EstableceDestino(nullptr);
+}
 
 struct BaseBench {
     QTemporaryDir carpeta;

@@ -60,17 +60,10 @@ listados::FiltroListado FiltroBench()
 void Listado(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
 {
     BaseListado& b = Base();
-    gImpresora.EstableceDestino(std::move(destino));
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    bench::MideImpresion(state, std::move(destino), mejor, [&] {
         listados::FiltroListado f = FiltroBench();
-        if (listados::ImprimeListadoEntradasSalidas(b.con, f) != listados::FinListado::Impreso)
-            state.SkipWithError("el listado no se imprimió");
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-    }
-    state.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
-    gImpresora.EstableceDestino(nullptr);
+        return listados::ImprimeListadoEntradasSalidas(b.con, f) == listados::FinListado::Impreso;
+    });
 }
 
 void BM_ListadoDetalle20000LineasCompuesto(benchmark::State& state)

@@ -102,16 +102,9 @@ void BM_LecturaDesnuda(benchmark::State& estado)
 void BM_ResumenCompuesto(benchmark::State& estado)
 {
     BaseEntregados& b = Base();
-    gImpresora.EstableceDestino(std::make_shared<bench::SinSalida>());
-    for (auto _ : estado) {
-        QElapsedTimer t;
-        t.start();
-        if (ImprimeProductosEntregados(b.con, Criterios()) != FinProductosEntregados::Impreso)
-            estado.SkipWithError("el reporte no se imprimió");
-        gReporte = std::min(gReporte, t.nsecsElapsed() / 1e9);
-    }
-    estado.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
-    gImpresora.EstableceDestino(nullptr);
+    bench::MideImpresion(estado, std::make_shared<bench::SinSalida>(), gReporte, [&] {
+        return ImprimeProductosEntregados(b.con, Criterios()) == FinProductosEntregados::Impreso;
+    });
 }
 
 }  // namespace

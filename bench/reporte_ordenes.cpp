@@ -149,16 +149,9 @@ void BM_LecturaDelPrograma(benchmark::State& state)
 void Reporte(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
 {
     BaseOrdenes& b = Base();
-    gImpresora.EstableceDestino(std::move(destino));
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (compras::ImprimeOrdenesCuentaCCosto(b.con, Filtro()) != compras::FinReporteOrdenes::Impreso)
-            state.SkipWithError("el reporte no se imprimió");
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-    }
-    state.counters["paginas"] = double(gImpresora.UltimoDocumento().paginas.size());
-    gImpresora.EstableceDestino(nullptr);
+    bench::MideImpresion(state, std::move(destino), mejor, [&] {
+        return compras::ImprimeOrdenesCuentaCCosto(b.con, Filtro()) == compras::FinReporteOrdenes::Impreso;
+    });
 }
 
 void BM_ReporteLeidoYCompuesto(benchmark::State& state)
