@@ -1,0 +1,213 @@
+#include "budget/poliza_diario.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "core/folios.h"
+#include "core/redondeo.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/errores.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/recordset.h"
+
+namespace provexa {
+
+namespace {
+
+constexpr int kLargoPiezaPoliza = 30;
+constexpr int kLargoConceptoPoliza = 300;
+
+// FECPAGO of every row: the accounting product's "no payment date".
+const QDate kSinFechaPagoPoliza(1900, 1, 1);
+
+// A text column is written as '' where the value is Null.
+QString TextoPoliza(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+// An amount as bound for the engine's NUMERIC column: SQLite keeps it as floating point,
+// PostgreSQL takes the exact decimal text.
+QVariant ImportePoliza(Moneda m, sql::Motor motor)
+{
+    if (motor == sql::Motor::SQLite) return m.ADoble();
+    return m.Texto();
+}
+
+// A TOTAL as the procedure returned it; nothing when it is not a number that the money type can
+// hold to the cent (a text is read as a number).
+std::optional<Moneda> TotalDeResultadoPoliza(const QVariant& v)
+{
+    // Past the largest column amount by more than a half cent, no rounding brings it back.
+    const double limite = Moneda::MaximoColumna().ADoble() + 1.0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qlonglong n = v.toLongLong();
+        if (n > qlonglong(limite) || n < -qlonglong(limite)) return std::nullopt;
+        return Moneda::DeDiezmilesimos(n * 10000);
+    }
+    default: {
+        const double x = v.typeId() == QMetaType::Double ? v.toDouble() : Val(v.toString());
+        if (!std::isfinite(x) || std::fabs(x) > limite) return std::nullopt;
+        return Moneda::DeDoble(x);
+    }
+    }
+}
+
+QString RechazoImportePoliza(int renglon)
+{
+    return QStringLiteral("El importe del renglón %1 de la póliza excede el máximo que se puede guardar "
+                          "(99,999,999,999,999.99), Verifique...")
+        .arg(renglon);
+}
+
+const QString kInsertaPoliza = QStringLiteral(
+    "INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PDH, PIMP, PBCU, PCONTAD, PCONCILIA, "
+    "PCNC1, PCNC2, PMUSUARIO, PMFECHA, PDOLAR, PFLUJOE, PAGADO, FECPAGO, NOIETU, REFERENCIA1, REFERENCIA2) VALUES ");
+
+const std::vector<TipoValor> kTiposPoliza = {
+    TipoValor::Texto,   TipoValor::Entero, TipoValor::Texto,  TipoValor::Entero,  TipoValor::Fecha,  TipoValor::Texto,
+    TipoValor::Texto,   TipoValor::Decimal, TipoValor::Texto, TipoValor::Texto,   TipoValor::Texto,  TipoValor::Entero,
+    TipoValor::Entero,  TipoValor::Entero, TipoValor::Fecha,  TipoValor::Decimal, TipoValor::Texto,  TipoValor::Decimal,
+    TipoValor::Fecha,   TipoValor::Entero, TipoValor::Entero, TipoValor::Texto};
+
+QVariantList ValoresFilaPoliza(const FilaPoliza& f, sql::Motor motor)
+{
+    return {TextoPoliza(f.PCUENTA), f.PMES, TextoPoliza(f.PTPOL), f.PNPOL, f.PFEC, TextoPoliza(f.PCONC),
+            TextoPoliza(f.PDH), ImportePoliza(f.PIMP, motor), TextoPoliza(f.PBCU), TextoPoliza(f.PCONTAD),
+            TextoPoliza(f.PCONCILIA), f.PCNC1, f.PCNC2, f.PMUSUARIO, f.PMFECHA, ImportePoliza(f.PDOLAR, motor),
+            TextoPoliza(f.PFLUJOE), ImportePoliza(f.PAGADO, motor), f.FECPAGO, f.NOIETU, f.REFERENCIA1,
+            TextoPoliza(f.REFERENCIA2)};
+}
+
+// The number the entry takes, under the type's lock; nothing when the number exists (exact
+// mode) or a statement failed (`ok` false).
+std::optional<int32_t> NumeroPoliza(sql::Conexion& con, const EncabezadoPoliza& e, NumeracionPoliza modo, bool& ok)
+{
+    const QString tipo = sql::ClaveBD(e.tipo);
+    if (modo == NumeracionPoliza::NumeroExacto) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? "
+                                                   "AND PMUSUARIO = ? LIMIT 1"),
+                                    {tipo, e.numero, e.usuario});
+        ok = bool(rs);
+        if (!rs || !rs->EOF_()) return std::nullopt;
+        return e.numero;
+    }
+    const int32_t n = PrimerFolioLibre(con,
+                                       QStringLiteral("SELECT DISTINCT PNPOL FROM [Polizas Diario] WHERE PTPOL = ? "
+                                                      "AND PMUSUARIO = ? AND PNPOL >= ? ORDER BY PNPOL"),
+                                       {tipo, e.usuario, e.numero}, e.numero, ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera)
+{
+    const QString t = texto.trimmed().left(kLargoConceptoPoliza);
+    std::vector<FilaPoliza> filas;
+    int desde = 0;
+    do {
+        FilaPoliza f;
+        f.PCONC = t.mid(desde, kLargoPiezaPoliza);
+        f.PCNC2 = primera + int32_t(filas.size());
+        filas.push_back(std::move(f));
+        desde += kLargoPiezaPoliza;
+    } while (desde < t.size());
+    return filas;
+}
+
+LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto)
+{
+    LineasDePoliza r;
+    const auto& filas = resultado.Filas();
+    const int cTotal = resultado.IndiceColumna(QStringLiteral("TOTAL"));
+    if (filas.empty() || cTotal < 0 || filas.front().value(cTotal).isNull()) {
+        r.nadaQueAsentar = true;
+        return r;
+    }
+    const int cCuenta = resultado.IndiceColumna(QStringLiteral("Cuenta"));
+    const int cCCosto = resultado.IndiceColumna(QStringLiteral("CentroCosto"));
+    const int cConcepto = resultado.IndiceColumna(QStringLiteral("Concepto"));
+    const int cTipo = resultado.IndiceColumna(QStringLiteral("tipo"));
+    const int cSenal = resultado.IndiceColumna(QStringLiteral("Senal"));
+    const auto texto = [](const QVariantList& fila, int c) { return c < 0 ? QString() : NuloATexto(fila.value(c)); };
+    const QString conceptoPoliza = concepto.trimmed().left(kLargoPiezaPoliza);
+
+    int32_t renglon = 0;
+    for (const QVariantList& fila : filas) {
+        const QVariant total = fila.value(cTotal);
+        if (total.isNull()) continue;
+        const std::optional<Moneda> importe = TotalDeResultadoPoliza(total);
+        if (importe && *importe == Moneda()) continue;
+        ++renglon;
+        const QString tipo = sql::ClaveBD(texto(fila, cTipo));
+        if (tipo != QLatin1String("C") && tipo != QLatin1String("A")) continue;
+        const std::optional<Moneda> redondo = importe ? std::optional(Redondea2Moneda(*importe)) : std::nullopt;
+        if (!redondo || std::llabs(redondo->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) {
+            r.rechazo = RechazoImportePoliza(renglon);
+            r.filas.clear();
+            return r;
+        }
+        FilaPoliza f;
+        f.PCUENTA = texto(fila, cCuenta).trimmed();
+        const QString propio = texto(fila, cConcepto);
+        f.PCONC = propio.trimmed().isEmpty() ? conceptoPoliza : propio.left(kLargoPiezaPoliza);
+        f.PDH = tipo == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("H");
+        f.PIMP = *redondo;
+        f.PBCU = texto(fila, cSenal);
+        f.PCONTAD = texto(fila, cCCosto).trimmed();
+        f.PCNC1 = renglon;
+        r.filas.push_back(std::move(f));
+    }
+    return r;
+}
+
+ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabezado, const LineasDePoliza& lineas,
+                              NumeracionPoliza modo)
+{
+    ResultadoPoliza r;
+    if (lineas.nadaQueAsentar) {
+        r.estado = ResultadoPoliza::Estado::NadaQueAsentar;
+        return r;
+    }
+    if (!lineas.rechazo.isEmpty()) {
+        con.LimpiaErrores();
+        con.RegistraError(sql::nativo::kErrorGeneral, lineas.rechazo, sql::hresult::kErroresEnComando);
+        sql::Err().Raise(sql::hresult::kErroresEnComando, lineas.rechazo);
+        return r;
+    }
+    bool existe = false;
+    const bool ok = con.Atomico([&] {
+        // Serialises the entries of the type: the number found stays free until this one commits.
+        if (!BloqueaEleccionFolio(con, QStringLiteral("[Polizas Diario] ") + encabezado.tipo)) return false;
+        bool leido = false;
+        const std::optional<int32_t> numero = NumeroPoliza(con, encabezado, modo, leido);
+        if (!leido) return false;
+        if (!numero) {
+            existe = true;
+            return false;
+        }
+        r.numero = *numero;
+        LoteFilas lote(con, kInsertaPoliza, kTiposPoliza);
+        for (const auto* parte : {&encabezado.cabecera, &lineas.filas}) {
+            for (FilaPoliza f : *parte) {
+                f.PMES = encabezado.fecha.month();
+                f.PTPOL = encabezado.tipo;
+                f.PNPOL = *numero;
+                f.PFEC = encabezado.fecha;
+                f.PMUSUARIO = encabezado.usuario;
+                f.PMFECHA = encabezado.escrita;
+                f.FECPAGO = kSinFechaPagoPoliza;
+                if (!lote.Agrega(ValoresFilaPoliza(f, con.motor()))) return false;
+            }
+        }
+        return lote.Termina();
+    });
+    if (ok) r.estado = ResultadoPoliza::Estado::Escrita;
+    else if (existe) r.estado = ResultadoPoliza::Estado::Existe;
+    if (!ok) r.numero = existe ? encabezado.numero : 0;
+    return r;
+}
+
+}  // namespace provexa

@@ -1,0 +1,107 @@
+#pragma once
+// Journal entries written into the accounting database: the one writer of [Polizas Diario] in
+// the system. An entry is the rows that share the type letter PTPOL, the number PNPOL and the
+// accounting user PMUSUARIO: its header rows first (no account, amount 0, the concept in pieces
+// of 30 characters numbered in PCNC2), then one row per movement (account, cost centre, "D"
+// debit or "H" credit, the amount rounded to cents).
+//
+// An entry is written whole or not at all: its number check and its rows are one transaction
+// of the accounting connection (a savepoint when the caller holds one open), under a lock per
+// type letter, so two workstations never take one number and a failed entry leaves no row and
+// can be written again.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "core/valores.h"
+
+namespace provexa {
+
+namespace sql {
+class Conexion;
+class Recordset;
+}  // namespace sql
+
+// One row of [Polizas Diario], the columns in the table's order. Texts are never Null: an empty
+// (or null) text is written as ''. PMES, PTPOL, PNPOL, PFEC, PMUSUARIO, PMFECHA and FECPAGO are
+// the entry's: the writer sets them on every row.
+struct FilaPoliza {
+    QString PCUENTA;
+    int PMES = 0;
+    QString PTPOL;
+    int32_t PNPOL = 0;
+    QDate PFEC;
+    QString PCONC;
+    QString PDH;
+    Moneda PIMP;
+    QString PBCU;
+    QString PCONTAD;
+    QString PCONCILIA;
+    int32_t PCNC1 = 0;
+    int32_t PCNC2 = 0;
+    int32_t PMUSUARIO = 0;
+    QDate PMFECHA;
+    Moneda PDOLAR;
+    QString PFLUJOE;
+    Moneda PAGADO;
+    QDate FECPAGO;
+    int NOIETU = 0;
+    int32_t REFERENCIA1 = 0;
+    QString REFERENCIA2;
+};
+
+// The header rows that carry a text (the concept, a payout's beneficiary), pieces numbered in
+// PCNC2 from `primera`. The text trimmed: up to 30 characters (also empty) is one piece; a
+// longer one is cut to 300 characters and split into pieces of 30, the last maybe shorter.
+std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera);
+
+// The line rows of an entry from the rows its procedure returned (columns TOTAL, Cuenta,
+// CentroCosto, Concepto, tipo and, for some kinds, Senal), in their order:
+//   - a TOTAL of 0 or Null writes nothing and takes no line number;
+//   - tipo "C" writes a debit line ("D"), "A" a credit line ("H"); any other tipo takes a line
+//     number (PCNC1 counts from 1) and writes nothing;
+//   - PIMP is TOTAL rounded to cents (Redondea2), account and cost centre trimmed, the concept
+//     the row's own or else `concepto`'s, 30 characters either way, PBCU the row's Senal.
+struct LineasDePoliza {
+    // No row, or a Null TOTAL in the first one: the entry has nothing to book.
+    bool nadaQueAsentar = false;
+    std::vector<FilaPoliza> filas;
+    // Not empty: a line's amount does not fit its column; the entry must not be written.
+    QString rechazo;
+};
+LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
+
+// The entry's own columns.
+struct EncabezadoPoliza {
+    QString tipo;
+    int32_t numero = 0;  // the number (NumeroExacto) or where the search begins (DesdeNumero)
+    int32_t usuario = 0;
+    QDate fecha;     // PFEC; PMES its month
+    QDate escrita;   // PMFECHA: the workstation's date when written
+    std::vector<FilaPoliza> cabecera;  // the header rows, written before the lines
+};
+
+enum class NumeracionPoliza {
+    // The first number from `numero` on that the type and user have not used (a number of
+    // another user or type is free).
+    DesdeNumero,
+    // `numero` itself; refused (Existe) when the type, number and user are in the table.
+    NumeroExacto,
+};
+
+struct ResultadoPoliza {
+    enum class Estado { Escrita, Existe, NadaQueAsentar, Falla };
+    Estado estado = Estado::Falla;
+    int32_t numero = 0;  // the number written
+};
+
+// Writes one entry on the accounting connection `con`: its header rows, then its lines.
+// NadaQueAsentar touches nothing. Falla: nothing of the entry is written, the errors are on `con`
+// (a refused amount too) for the caller's ManejaErrorBD; a transaction the caller holds open
+// stays usable.
+ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabezado, const LineasDePoliza& lineas,
+                              NumeracionPoliza modo);
+
+}  // namespace provexa
