@@ -3,6 +3,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/pagos/poliza_pago.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 
@@ -40,6 +41,7 @@ void RegistraProcedimientosTesoreria()
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_Busqueda"), BusquedaRecibo);
     recibos::RegistraProcedimientosRecibo();
     recibos::RegistraProcedimientosCargaRecibo();
+    RegistraProcedimientosPolizaPago();
 }
 
 }  // namespace provexa

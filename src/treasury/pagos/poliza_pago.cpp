@@ -1,0 +1,82 @@
+#include "treasury/pagos/poliza_pago.h"
+
+#include "budget/consulta_contable.h"
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+
+namespace {
+
+// CON_SP_PolizaCheques (cheque folio): one debit line on the supplier's account per paid
+// document, then one credit line on the bank's account for the cheque's total; no concept, no
+// cost centre, no mark. A cheque without documents gives no row: nothing to book. The documents
+// come in the order of their key (kind, year, folio as typed).
+bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
+{
+    const qlonglong folio = NuloALargo(p.Arg(0));
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral(
+            "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
+            "SELECT d.CHD_Importe AS TOTAL, c.CHE_CtaProveedor AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+            "'C' AS tipo, '' AS Senal, 0 AS Lado, d.CHD_Tipo AS Clase, d.CHD_Anio AS Anio, d.CHD_Referencia AS Referencia "
+            "FROM CXP_Cheques c JOIN CXP_ChequesDet d ON d.CHD_Folio = c.CHE_Folio WHERE c.CHE_Folio = ? "
+            "UNION ALL "
+            "SELECT c.CHE_Total, c.CHE_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_Cheques c WHERE c.CHE_Folio = ? "
+            "AND EXISTS (SELECT 1 FROM CXP_ChequesDet d WHERE d.CHD_Folio = c.CHE_Folio)"
+            ") x ORDER BY Lado, Clase, Anio, Referencia"),
+        {folio, folio});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+}  // namespace
+
+ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos)
+{
+    ResultadoPoliza r;
+    contable::Apertura apertura;
+    if (!ConexionContableParaVentana()) {
+        apertura.Fallo();
+        return r;
+    }
+    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
+    if (!rs) return r;
+    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+
+    EncabezadoPoliza e;
+    e.tipo = datos.tipo;
+    e.numero = datos.numero;
+    e.usuario = datos.usuario;
+    e.fecha = datos.fecha;
+    e.escrita = datos.escrita;
+    e.cabecera = PiezasConcepto(datos.concepto, 1);
+    if (!datos.beneficiario.trimmed().isEmpty()) {
+        for (FilaPoliza& f : PiezasConcepto(datos.beneficiario, 11)) {
+            if (datos.paraAbono) f.PDH = QStringLiteral("1");
+            e.cabecera.push_back(std::move(f));
+        }
+    }
+    const QString concilia = datos.transferencia ? QStringLiteral("1") : QStringLiteral("0");
+    for (FilaPoliza& f : e.cabecera) f.PCONCILIA = concilia;
+    for (FilaPoliza& f : lineas.filas) f.PCONCILIA = concilia;
+
+    r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::NumeroExacto);
+    if (r.estado == ResultadoPoliza::Estado::Falla) {
+        ManejaErrorBD(gConexionContable);
+        apertura.Fallo();
+    } else if (r.estado == ResultadoPoliza::Estado::Escrita) {
+        RecordTrace(datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
+    }
+    return r;
+}
+
+void RegistraProcedimientosPolizaPago()
+{
+    sql::RegistraProcedimiento(QStringLiteral("CON_SP_PolizaCheques"), PolizaChequesPago);
+}
+
+}  // namespace provexa
