@@ -1,0 +1,136 @@
+// Writing 200 journal entries of 50 lines (a header row each, 10 200 rows) through the writer,
+// each entry its own transaction with its lock and number search, against a bare multi-row
+// insert of the same rows, one statement an entry, same database, same run. On SQLite by
+// default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
+// end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "base_bench.h"
+#include "budget/base_contable.h"
+#include "budget/poliza_diario.h"
+#include "platform/sql/recordset.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kPolizas = 200;
+constexpr int kLineas = 50;
+
+struct BasePolizas : bench::BaseBench {
+    LineasDePoliza lineas;
+    QDate fecha{2026, 3, 14};
+
+    BasePolizas() : BaseBench(QStringLiteral("c.db"))
+    {
+        CreaBaseContable(*con);
+        std::vector<QVariantList> filas;
+        for (int i = 0; i < kLineas; ++i)
+            filas.push_back({1000.125 + i, QStringLiteral("5101 01 %1").arg(i % 999 + 1, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("01 02 03"), QStringLiteral("RENGLON %1").arg(i), i % 2 ? QStringLiteral("A") : QStringLiteral("C"), QString()});
+        lineas = LineasPoliza(sql::Recordset({QStringLiteral("TOTAL"), QStringLiteral("Cuenta"), QStringLiteral("CentroCosto"),
+                                              QStringLiteral("Concepto"), QStringLiteral("tipo"), QStringLiteral("Senal")},
+                                             std::move(filas)),
+                              QString());
+    }
+    EncabezadoPoliza Encabezado(int numero) const
+    {
+        EncabezadoPoliza e;
+        e.tipo = QStringLiteral("D");
+        e.numero = numero;
+        e.usuario = 1;
+        e.fecha = fecha;
+        e.escrita = fecha;
+        e.cabecera = PiezasConcepto(QStringLiteral("POLIZA DE DIARIO DE PRUEBA"), 1);
+        return e;
+    }
+    void Vacia() { con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]")); }
+    long Filas()
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
+    }
+    // The entry's rows in one INSERT ... VALUES (...), (...) with every value bound.
+    bool InsercionDesnuda(int numero)
+    {
+        const EncabezadoPoliza e = Encabezado(numero);
+        QString sql = QStringLiteral(
+            "INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PDH, PIMP, PBCU, PCONTAD, "
+            "PCONCILIA, PCNC1, PCNC2, PMUSUARIO, PMFECHA, PDOLAR, PFLUJOE, PAGADO, FECPAGO, NOIETU, REFERENCIA1, "
+            "REFERENCIA2) VALUES ");
+        QVariantList v;
+        const QString marca = pg ? QStringLiteral("(?, ?, ?, ?, CAST(? AS TIMESTAMP), ?, ?, CAST(? AS NUMERIC), ?, ?, ?, "
+                                                  "?, ?, ?, CAST(? AS TIMESTAMP), 0, '', 0, CAST(? AS TIMESTAMP), 0, 0, '')")
+                                 : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', 0, ?, 0, 0, '')");
+        std::vector<FilaPoliza> filas = e.cabecera;
+        filas.insert(filas.end(), lineas.filas.begin(), lineas.filas.end());
+        bool primera = true;
+        {
+            for (const FilaPoliza& f : filas) {
+                if (!primera) sql += QStringLiteral(", ");
+                primera = false;
+                sql += marca;
+                v << (f.PCUENTA.isNull() ? QStringLiteral("") : f.PCUENTA) << e.fecha.month() << e.tipo << numero
+                  << e.fecha << f.PCONC << (f.PDH.isNull() ? QStringLiteral("") : f.PDH)
+                  << (pg ? QVariant(f.PIMP.Texto()) : QVariant(f.PIMP.ADoble()))
+                  << (f.PBCU.isNull() ? QStringLiteral("") : f.PBCU)
+                  << (f.PCONTAD.isNull() ? QStringLiteral("") : f.PCONTAD) << QStringLiteral("") << f.PCNC1 << f.PCNC2
+                  << e.usuario << e.escrita << QDate(1900, 1, 1);
+            }
+        }
+        return con->EjecutaCambio(sql, v) >= 0;
+    }
+};
+
+BasePolizas& LaBasePolizas()
+{
+    static BasePolizas b;
+    return b;
+}
+
+void BM_InsercionDesnudaPolizas(benchmark::State& estado)
+{
+    auto& b = LaBasePolizas();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        for (int n = 1; n <= kPolizas; ++n)
+            if (!b.InsercionDesnuda(n)) estado.SkipWithError("la inserción falló");
+    }
+    if (b.Filas() != kPolizas * (kLineas + 1)) estado.SkipWithError("faltan renglones");
+}
+
+void BM_EscribePolizas(benchmark::State& estado)
+{
+    auto& b = LaBasePolizas();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        // As a daily run: each entry searches its number from the one after the last.
+        int siguiente = 1;
+        for (int n = 0; n < kPolizas; ++n) {
+            const auto r = EscribePoliza(*b.con, b.Encabezado(siguiente), b.lineas, NumeracionPoliza::DesdeNumero);
+            if (r.estado != ResultadoPoliza::Estado::Escrita) estado.SkipWithError("la póliza no se escribió");
+            siguiente = r.numero + 1;
+        }
+    }
+    if (b.Filas() != kPolizas * (kLineas + 1)) estado.SkipWithError("faltan renglones");
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsercionDesnudaPolizas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EscribePolizas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
