@@ -266,6 +266,10 @@ CREATE TABLE CXP_ChequesDet (
 );
 GO
 
+-- The live-payout check finds a document by its kind, year and key as typed.
+CREATE INDEX IX_CXP_ChequesDet_Documento ON CXP_ChequesDet (CHD_Tipo, CHD_Anio, CHD_Referencia);
+GO
+
 CREATE TABLE CXP_ChequesEntCaja (
     -- Cheques handed to the cash desk; a list is the rows of one CHC_Folio. CHC_Estatus: ''
     -- at the cash desk, 'E' delivered to the supplier, 'B' list cancelled. CHC_Concepto is
@@ -325,6 +329,9 @@ CREATE TABLE CXP_CadenaProductivaDet (
 );
 GO
 
+CREATE INDEX IX_CXP_CadenaProductivaDet_Documento ON CXP_CadenaProductivaDet (CPD_TipoDoc, CPD_Anio, CPD_Referencia);
+GO
+
 CREATE TABLE CXP_CadenaProductivaPago (
     -- Payments of documents in factoring chains. CPP_Estatus: 'G' saved, 'B' cancelled.
     CPP_Folio INT NOT NULL PRIMARY KEY,
@@ -377,6 +384,9 @@ CREATE TABLE CXP_CajaPagadoraDet (
     PRIMARY KEY (CJD_Folio, CJD_TipoDoc, CJD_Anio, CJD_Referencia),
     FOREIGN KEY (CJD_Folio) REFERENCES CXP_CajaPagadora (CAJ_Folio) DEFERRABLE INITIALLY IMMEDIATE
 );
+GO
+
+CREATE INDEX IX_CXP_CajaPagadoraDet_Documento ON CXP_CajaPagadoraDet (CJD_TipoDoc, CJD_Anio, CJD_Referencia);
 GO
 
 CREATE TABLE CXP_CajaPagadoraPago (

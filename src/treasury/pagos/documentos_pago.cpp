@@ -1,0 +1,424 @@
+#include "treasury/pagos/documentos_pago.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "platform/sql/conexion.h"
+
+namespace provexa::pagos {
+
+namespace {
+
+using namespace textos_documentos;
+
+const QString kImporteDocumentoExcedido =
+    QStringLiteral("El importe excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
+
+// The folio and instalment of a typed order key: digits, or digits, a hyphen and digits.
+struct ClaveOrdenPago {
+    int32_t folio = 0;
+    std::optional<int32_t> parcialidad;
+};
+std::optional<ClaveOrdenPago> ClaveOrdenDePago(const QString& clave)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,10})(?:-(\\d{1,10}))?$"));
+    const auto m = forma.match(clave.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const qlonglong folio = m.captured(1).toLongLong();
+    if (folio > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    ClaveOrdenPago c;
+    c.folio = int32_t(folio);
+    if (m.capturedLength(2) > 0) {
+        const qlonglong p = m.captured(2).toLongLong();
+        if (p > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        c.parcialidad = int32_t(p);
+    }
+    return c;
+}
+
+Busqueda RechazoDocumento(const QString& mensaje)
+{
+    Busqueda b;
+    b.estado = Busqueda::Estado::Rechazado;
+    b.mensaje = mensaje;
+    return b;
+}
+
+Busqueda EncontradoDocumento(DocumentoPago d)
+{
+    Busqueda b;
+    b.estado = Busqueda::Estado::Encontrado;
+    b.documento = std::move(d);
+    return b;
+}
+
+bool OtroProveedorDocumento(const PoliticaGrid& politica, const QString& cuenta, const QString& cuentaProveedor)
+{
+    return politica.comparaProveedor && sql::ClaveBD(cuenta) != sql::ClaveBD(cuentaProveedor);
+}
+
+// A receipt's amount: its lines, less its retentions, plus its value-added tax when the grid
+// takes it; nothing when it falls outside the column.
+std::optional<Moneda> ImporteReciboPago(const sql::Recordset& rs, const QString& iva, bool conIva)
+{
+    auto r = Moneda::Resta(ImporteLeido(rs.Campo(QStringLiteral("Lineas"))),
+                           ImporteLeido(rs.Campo(QStringLiteral("Retenciones"))));
+    if (r && conIva) r = Moneda::Suma(*r, ImporteLeido(rs.Campo(iva)));
+    if (!r || std::llabs(r->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return std::nullopt;
+    return r;
+}
+
+Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, const ClaveOrdenPago& c,
+                        const QString& cuentaProveedor)
+{
+    const qlonglong parcialidad = c.parcialidad.value_or(-1);
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT o.ORDC_EstatusC AS Estatus, p.PRO_Nombre AS Nombre, p.PRO_CuentaContab AS Cuenta, "
+                       "(SELECT SUM(d.ORDC_Total) FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) AS Total, "
+                       "(SELECT COUNT(*) FROM COM_OrdenCompraParcialidades x WHERE x.OCP_Folio = o.SMSC_FolioORC) "
+                       "AS Parcialidades, "
+                       "(SELECT COUNT(*) FROM COM_OrdenCompraParcialidades x WHERE x.OCP_Folio = o.SMSC_FolioORC AND "
+                       "x.OCP_Parcialidad = ?) AS HayParcialidad, "
+                       "(SELECT MAX(x.OCP_Total) FROM COM_OrdenCompraParcialidades x WHERE x.OCP_Folio = o.SMSC_FolioORC "
+                       "AND x.OCP_Parcialidad = ?) AS TotalParcialidad "
+                       "FROM COM_OrdenCOMPRA o LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
+                       "WHERE o.SMSC_FolioORC = ?"),
+        {parcialidad, parcialidad, c.folio});
+    if (!rs) return {};
+    if (rs->EOF_()) return RechazoDocumento(kNoExiste);
+    if (NuloATexto(rs->Campo(QStringLiteral("Estatus"))) == QLatin1String("C")) return RechazoDocumento(kOrdenCancelada);
+    DocumentoPago d;
+    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
+    const bool conParcialidades = NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0;
+    if (c.parcialidad && !conParcialidades) return RechazoDocumento(kSinParcialidades);
+    if (c.parcialidad && NuloALargo(rs->Campo(QStringLiteral("HayParcialidad"))) == 0)
+        return RechazoDocumento(kParcialidadInexistente);
+    if (!c.parcialidad && conParcialidades) return RechazoDocumento(kTieneParcialidades);
+    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
+    d.importe = ImporteLeido(rs->Campo(c.parcialidad ? QStringLiteral("TotalParcialidad") : QStringLiteral("Total")));
+    d.folioDoc = c.folio;
+    d.referencia = QString::number(c.folio);
+    return EncontradoDocumento(d);
+}
+
+Busqueda BuscaReciboPago(const ConexionRef& con, const PoliticaGrid& politica, const QString& clave,
+                         const QString& cuentaProveedor)
+{
+    // Of receipts sharing the reference, the live one comes first ('' before 'A' before 'B').
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT r.SPA_Folio AS Folio, r.SPA_Estatus AS Estatus, r.SPA_Nombre AS Nombre, "
+                       "r.SPA_CuentaProv AS Cuenta, r.SPA_ImporteIVA AS Iva, "
+                       "(SELECT SUM(d.SPD_ImporteActual) FROM COM_VDReciboSolicPagoD d WHERE d.SPA_Folio = r.SPA_Folio) "
+                       "AS Lineas, "
+                       "(SELECT SUM(t.SPA_Importe) FROM COM_VDReciboSolicPagoRet t WHERE t.SPA_Folio = r.SPA_Folio) "
+                       "AS Retenciones "
+                       "FROM COM_VDReciboSolicPago r WHERE r.SPA_ReferenciaAlt = ? "
+                       "ORDER BY r.SPA_Estatus, r.SPA_Folio LIMIT 1"),
+        {clave});
+    if (!rs) return {};
+    if (rs->EOF_()) return RechazoDocumento(kNoExiste);
+    if (NuloATexto(rs->Campo(QStringLiteral("Estatus"))) == QLatin1String("B")) return RechazoDocumento(kReciboCancelado);
+    DocumentoPago d;
+    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
+    const auto importe = ImporteReciboPago(*rs, QStringLiteral("Iva"), politica.conIva);
+    if (!importe) return RechazoDocumento(kImporteDocumentoExcedido);
+    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
+    d.importe = *importe;
+    d.folioDoc = NuloALargo(rs->Campo(QStringLiteral("Folio")));
+    d.referencia = QString::number(d.folioDoc);
+    return EncontradoDocumento(d);
+}
+
+Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& politica, int anio,
+                                const ClaveOrdenPago& c, const QString& cuentaProveedor)
+{
+    DocumentoPago d;
+    d.folioDoc = c.folio;
+    if (c.parcialidad) {
+        const RecordsetRef rs = LeeConReintento(
+            con,
+            QStringLiteral("SELECT OCP_Total AS Total, OCP_ProvNombre AS Nombre, OCP_CtaProv AS Cuenta FROM "
+                           "CXP_ADEFASOrdenesParcialidades WHERE OCP_Anio = ? AND OCP_Folio = ? AND OCP_Parcialidad = ?"),
+            {anio, c.folio, *c.parcialidad});
+        if (!rs) return {};
+        if (rs->EOF_()) return RechazoDocumento(kNoExiste);
+        d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+        if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
+        d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
+        d.importe = ImporteLeido(rs->Campo(QStringLiteral("Total")));
+        d.referencia = QStringLiteral("%1-%2").arg(c.folio).arg(*c.parcialidad);
+        return EncontradoDocumento(d);
+    }
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT o.OCE_ProvNombre AS Nombre, o.OCE_CtaProv AS Cuenta, "
+                       "(SELECT SUM(d.OCD_Total) FROM CXP_ADEFASOrdenesD d WHERE d.OCD_Anio = o.OCE_Anio AND "
+                       "d.OCD_Folio = o.OCE_Folio) AS Total, "
+                       "(SELECT COUNT(*) FROM CXP_ADEFASOrdenesParcialidades x WHERE x.OCP_Anio = o.OCE_Anio AND "
+                       "x.OCP_Folio = o.OCE_Folio) AS Parcialidades "
+                       "FROM CXP_ADEFASOrdenes o WHERE o.OCE_Anio = ? AND o.OCE_Folio = ?"),
+        {anio, c.folio});
+    if (!rs) return {};
+    if (rs->EOF_()) return RechazoDocumento(kNoExiste);
+    if (NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0) return RechazoDocumento(kTieneParcialidades);
+    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
+    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
+    d.importe = ImporteLeido(rs->Campo(QStringLiteral("Total")));
+    d.referencia = QString::number(c.folio);
+    return EncontradoDocumento(d);
+}
+
+Busqueda BuscaReciboAnteriorPago(const ConexionRef& con, const PoliticaGrid& politica, int anio, const QString& clave,
+                                 const QString& cuentaProveedor)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT r.ROE_Folio AS Folio, r.ROE_Nombre AS Nombre, r.ROE_CtaProv AS Cuenta, "
+                       "r.ROE_ImporteIVA AS Iva, "
+                       "(SELECT SUM(d.ROD_Importe) FROM CXP_ADEFASRecibosD d WHERE d.ROD_Anio = r.ROE_Anio AND "
+                       "d.ROD_Folio = r.ROE_Folio) AS Lineas, "
+                       "(SELECT SUM(t.ROR_Importe) FROM CXP_ADEFASRecibosRet t WHERE t.ROR_Anio = r.ROE_Anio AND "
+                       "t.ROR_Folio = r.ROE_Folio) AS Retenciones "
+                       "FROM CXP_ADEFASRecibos r WHERE r.ROE_Anio = ? AND r.ROE_Referencia = ? ORDER BY r.ROE_Folio LIMIT 1"),
+        {anio, clave});
+    if (!rs) return {};
+    if (rs->EOF_()) return RechazoDocumento(kNoExiste);
+    DocumentoPago d;
+    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
+    const auto importe = ImporteReciboPago(*rs, QStringLiteral("Iva"), politica.conIva);
+    if (!importe) return RechazoDocumento(kImporteDocumentoExcedido);
+    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
+    d.importe = *importe;
+    d.folioDoc = NuloALargo(rs->Campo(QStringLiteral("Folio")));
+    d.referencia = QString::number(d.folioDoc);
+    return EncontradoDocumento(d);
+}
+
+// "(a = ? AND b = ?) OR (...)" for each document, with its values.
+template <typename Valores>
+QString AlternativasPago(const std::vector<DocumentoAPagar>& docs, const QString& una, QVariantList& v, Valores valores)
+{
+    QStringList partes;
+    for (const DocumentoAPagar& d : docs) {
+        partes << QLatin1Char('(') + una + QLatin1Char(')');
+        v << valores(d);
+    }
+    return partes.join(QStringLiteral(" OR "));
+}
+
+}  // namespace
+
+const std::vector<TipoDocumentoPago>& TiposDocumentoPago()
+{
+    static const std::vector<TipoDocumentoPago> tipos = {
+        {tipo_documento::kOrden, QStringLiteral("Orden de Compra"), false},
+        {tipo_documento::kRecibo, QStringLiteral("Recibo Oficial"), false},
+        {tipo_documento::kOrdenAnterior, QStringLiteral("OC Ant."), true},
+        {tipo_documento::kReciboAnterior, QStringLiteral("RO Ant."), true},
+    };
+    return tipos;
+}
+
+std::optional<TipoDocumentoPago> TipoDocumentoDeTexto(const QString& texto)
+{
+    for (const auto& t : TiposDocumentoPago())
+        if (t.texto == texto) return t;
+    return std::nullopt;
+}
+
+std::optional<TipoDocumentoPago> TipoDocumentoDeCodigo(int codigo)
+{
+    for (const auto& t : TiposDocumentoPago())
+        if (t.codigo == codigo) return t;
+    return std::nullopt;
+}
+
+int AnioDocumento(int codigo, int anioTecleado)
+{
+    const auto t = TipoDocumentoDeCodigo(codigo);
+    return t && t->deAnioAnterior ? anioTecleado : 0;
+}
+
+PoliticaGrid PoliticaCheque() { return {}; }
+
+Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, int tipo, int anio, const QString& clave,
+                        const QString& cuentaProveedor)
+{
+    const auto t = TipoDocumentoDeCodigo(tipo);
+    if (!t) return RechazoDocumento(kNoExiste);
+    if (t->deAnioAnterior && (anio < 2000 || anio > 2050)) return RechazoDocumento(kFaltaAnio);
+    if (tipo == tipo_documento::kRecibo) return BuscaReciboPago(con, politica, clave, cuentaProveedor);
+    if (tipo == tipo_documento::kReciboAnterior) return BuscaReciboAnteriorPago(con, politica, anio, clave, cuentaProveedor);
+    const auto c = ClaveOrdenDePago(clave);
+    if (!c) return RechazoDocumento(kNoExiste);
+    if (tipo == tipo_documento::kOrden) return BuscaOrdenPago(con, politica, *c, cuentaProveedor);
+    return BuscaOrdenAnteriorPago(con, politica, anio, *c, cuentaProveedor);
+}
+
+std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave, bool& ok)
+{
+    ok = true;
+    const auto t = TipoDocumentoDeCodigo(tipo);
+    if (!t) return std::nullopt;
+    const int a = AnioDocumento(tipo, anio);
+    const QString apertura = QStringLiteral("Este Documento ") + t->texto +
+                             (a > 0 ? QStringLiteral(" - ") + QString::number(a) : QString()) + QStringLiteral(" - ") +
+                             clave;
+    const auto fecha = [](const QVariant& v) { return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")); };
+    const QVariantList v{tipo, a, clave};
+
+    RecordsetRef rs = LeeConReintento(con,
+                                      QStringLiteral("SELECT c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha FROM CXP_ChequesDet d "
+                                                     "JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE "
+                                                     "c.CHE_Estatus <> 'B' AND d.CHD_Tipo = ? AND d.CHD_Anio = ? AND "
+                                                     "d.CHD_Referencia = ? ORDER BY c.CHE_Folio LIMIT 1"),
+                                      v);
+    if (!rs) return ok = false, std::nullopt;
+    if (!rs->EOF_())
+        return apertura + QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs->Campo(0)) + QLatin1Char(' ') +
+               QString::number(NuloALargo(rs->Campo(1))) + QLatin1Char(' ') + fecha(rs->Campo(2)) +
+               QStringLiteral(", Verifique...");
+    rs = LeeConReintento(con,
+                         QStringLiteral("SELECT c.CAP_Folio, c.CAP_Fecha FROM CXP_CadenaProductivaDet d JOIN "
+                                        "CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B' "
+                                        "AND d.CPD_TipoDoc = ? AND d.CPD_Anio = ? AND d.CPD_Referencia = ? "
+                                        "ORDER BY c.CAP_Folio LIMIT 1"),
+                         v);
+    if (!rs) return ok = false, std::nullopt;
+    if (!rs->EOF_())
+        return apertura + QStringLiteral(" Ya fue subido a cadena productiva: ") +
+               QString::number(NuloALargo(rs->Campo(0))) + QStringLiteral(" - ") + fecha(rs->Campo(1)) +
+               QStringLiteral(", Verifique...");
+    rs = LeeConReintento(con,
+                         QStringLiteral("SELECT c.CAJ_Folio, c.CAJ_Fecha FROM CXP_CajaPagadoraDet d JOIN "
+                                        "CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE c.CAJ_Estatus <> 'B' "
+                                        "AND d.CJD_TipoDoc = ? AND d.CJD_Anio = ? AND d.CJD_Referencia = ? "
+                                        "ORDER BY c.CAJ_Folio LIMIT 1"),
+                         v);
+    if (!rs) return ok = false, std::nullopt;
+    if (!rs->EOF_())
+        return apertura + QStringLiteral(" Ya fue enviado a caja pagadora : ") +
+               QString::number(NuloALargo(rs->Campo(0))) + QStringLiteral(" - ") + fecha(rs->Campo(1)) +
+               QStringLiteral(", Verifique...");
+    return std::nullopt;
+}
+
+namespace {
+
+// The invoice sets of the documents, each rule one UPDATE with `asignacion` (its values first).
+bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos,
+                         const QString& asignacionActual, const QString& asignacionAnterior, const QVariantList& valores)
+{
+    std::vector<DocumentoAPagar> ordenes, planas, parcialidades, recibos, anteriores, parcialidadesAnt, recibosAnt;
+    for (const DocumentoAPagar& d : documentos) {
+        const auto c = ClaveOrdenDePago(d.clave);
+        switch (d.tipo) {
+        case tipo_documento::kOrden:
+            if (!c) break;
+            ordenes.push_back(d);
+            (c->parcialidad ? parcialidades : planas).push_back(d);
+            break;
+        case tipo_documento::kRecibo: recibos.push_back(d); break;
+        case tipo_documento::kOrdenAnterior:
+            if (!c) break;
+            (c->parcialidad ? parcialidadesAnt : anteriores).push_back(d);
+            break;
+        case tipo_documento::kReciboAnterior: recibosAnt.push_back(d); break;
+        default: break;
+        }
+    }
+    const auto folio = [](const DocumentoAPagar& d) { return QVariantList{d.folioDoc}; };
+    const auto anioFolio = [](const DocumentoAPagar& d) { return QVariantList{d.anio, d.folioDoc}; };
+    const auto parcialidad = [](const DocumentoAPagar& d) {
+        const auto c = ClaveOrdenDePago(d.clave);
+        return QVariantList{c->folio, *c->parcialidad};
+    };
+    const auto parcialidadAnt = [](const DocumentoAPagar& d) {
+        const auto c = ClaveOrdenDePago(d.clave);
+        return QVariantList{d.anio, c->folio, *c->parcialidad};
+    };
+    // An invoice cancelled together with its document keeps its state.
+    const QString actual = QStringLiteral("UPDATE CXP_DetalleFacturas SET ") + asignacionActual +
+                           QStringLiteral(" WHERE CXP_Estatus <> 'B' AND ");
+    const QString anterior = QStringLiteral("UPDATE CXP_ADEFASDetalleFacturas SET ") + asignacionAnterior +
+                             QStringLiteral(" WHERE COALESCE(FAC_Estatus, '') <> 'B' AND ");
+    struct Regla {
+        const std::vector<DocumentoAPagar>* docs;
+        QString antes, una, despues;
+        std::function<QVariantList(const DocumentoAPagar&)> valores;
+        QVariantList previos;
+    };
+    const std::vector<Regla> reglas = {
+        // The orders' payment requests.
+        {&ordenes, actual + QStringLiteral("CXP_Tipo = 3 AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE "
+                                           "s.SPA_FolioOC = CXP_DetalleFacturas.CXP_Folio) AND ("),
+         QStringLiteral("CXP_Folio = ?"), QStringLiteral(")"), folio, {}},
+        // The processed receipts of the orders paid whole.
+        {&planas, actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM INV_CuerpoEntradaCompra e "
+                                          "WHERE e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND e.CEC_Estatus = 'A' AND ("),
+         QStringLiteral("e.COC_Folio = ?"), QStringLiteral("))"), folio, {gEmpClave}},
+        // The receipt of each instalment paid, when processed.
+        {&parcialidades,
+         actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT p.OCP_Entrada FROM COM_OrdenCompraParcialidades p "
+                                 "JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND "
+                                 "e.CEC_Folio = p.OCP_Entrada AND e.CEC_Estatus = 'A' WHERE "),
+         QStringLiteral("p.OCP_Folio = ? AND p.OCP_Parcialidad = ?"), QStringLiteral(")"), parcialidad, {gEmpClave}},
+        {&recibos, actual + QStringLiteral("CXP_Tipo = 2 AND ("), QStringLiteral("CXP_Folio = ?"), QStringLiteral(")"),
+         folio, {}},
+        {&anteriores, anterior + QStringLiteral("FAC_TipoDoc = 1 AND ("), QStringLiteral("FAC_Anio = ? AND FAC_FolioDoc = ?"),
+         QStringLiteral(")"), anioFolio, {}},
+        // A prior-year instalment's receipt, found by year, folio and instalment.
+        {&parcialidadesAnt,
+         anterior + QStringLiteral("FAC_TipoDoc = 3 AND EXISTS (SELECT 1 FROM CXP_ADEFASOrdenesParcialidades p WHERE "
+                                   "p.OCP_Anio = CXP_ADEFASDetalleFacturas.FAC_Anio AND "
+                                   "p.OCP_Entrada = CXP_ADEFASDetalleFacturas.FAC_FolioDoc AND ("),
+         QStringLiteral("p.OCP_Anio = ? AND p.OCP_Folio = ? AND p.OCP_Parcialidad = ?"), QStringLiteral("))"),
+         parcialidadAnt, {}},
+        {&recibosAnt, anterior + QStringLiteral("FAC_TipoDoc = 2 AND ("), QStringLiteral("FAC_Anio = ? AND FAC_FolioDoc = ?"),
+         QStringLiteral(")"), anioFolio, {}},
+    };
+    for (const Regla& r : reglas) {
+        if (r.docs->empty()) continue;
+        QVariantList v = valores;
+        v << r.previos;
+        const QString sql = r.antes + AlternativasPago(*r.docs, r.una, v, r.valores) + r.despues;
+        if (con.EjecutaCambio(sql, v) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago)
+{
+    return MarcaDocumentosPago(
+        con, documentos,
+        QStringLiteral("CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, CXP_FechaPoliza = ?, CXP_FolioCheque = ?, "
+                       "CXP_Estatus = 'P'"),
+        QStringLiteral("FAC_Pagado = 1, FAC_NoPoliza = ?, FAC_TipoPoliza = ?, FAC_FechaPoliza = ?, FAC_FolioCheque = ?, "
+                       "FAC_Estatus = 'P'"),
+        {pago.poliza, pago.tipoPoliza.isNull() ? QStringLiteral("") : pago.tipoPoliza, pago.fecha, pago.folioPago});
+}
+
+bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos)
+{
+    return MarcaDocumentosPago(
+        con, documentos,
+        QStringLiteral("CXP_Pagado = 0, CXP_NoPoliza = 0, CXP_TipoPoliza = '', CXP_FechaPoliza = ?, CXP_FolioCheque = 0, "
+                       "CXP_Estatus = ''"),
+        QStringLiteral("FAC_Pagado = 0, FAC_NoPoliza = 0, FAC_TipoPoliza = '', FAC_FechaPoliza = ?, FAC_FolioCheque = 0, "
+                       "FAC_Estatus = ''"),
+        {QDate(1900, 1, 1)});
+}
+
+}  // namespace provexa::pagos

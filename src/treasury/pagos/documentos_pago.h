@@ -1,0 +1,114 @@
+#pragma once
+// Payable documents: the four kinds a payout pays (current-year purchase orders and official
+// receipts, and their prior-year copies), the look-up of a document typed into a payout's grid
+// with its refusals, the live payout that already holds a document, and the paid and unpaid
+// marks of the supplier invoices of the documents a payout pays.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "core/valores.h"
+
+namespace provexa::pagos {
+
+namespace tipo_documento {
+constexpr int kOrden = 1;             // "Orden de Compra"
+constexpr int kRecibo = 2;            // "Recibo Oficial"
+constexpr int kOrdenAnterior = 3;     // "OC Ant."
+constexpr int kReciboAnterior = 4;    // "RO Ant."
+}  // namespace tipo_documento
+
+struct TipoDocumentoPago {
+    int codigo = 0;
+    QString texto;         // what the grid's Tipo column shows and accepts
+    bool deAnioAnterior;   // the year is typed (2000 to 2050); else it is 0
+};
+// The four kinds, in the order of the Tipo drop-down list.
+const std::vector<TipoDocumentoPago>& TiposDocumentoPago();
+// The kind of a grid text (exact), or of a code; nothing when it is none of the four.
+std::optional<TipoDocumentoPago> TipoDocumentoDeTexto(const QString& texto);
+std::optional<TipoDocumentoPago> TipoDocumentoDeCodigo(int codigo);
+// The year a document is kept and checked under: 0 for the current-year kinds, whatever was typed.
+int AnioDocumento(int codigo, int anioTecleado);
+
+// What the payout grids differ in. The cheque's grid takes the receipts' value-added tax and
+// compares the supplier account.
+struct PoliticaGrid {
+    bool conIva = true;
+    bool comparaProveedor = true;
+};
+PoliticaGrid PoliticaCheque();
+
+// A document found: the grid row's Nombre, Importe and hidden Referencia, and the number kept
+// as the payout's document folio.
+struct DocumentoPago {
+    QString nombre;
+    Moneda importe;
+    QString cuenta;      // the document's supplier account
+    QString referencia;  // hidden Referencia: the document folio ("folio-instalment" for a prior-year instalment)
+    int32_t folioDoc = 0;
+};
+
+struct Busqueda {
+    enum class Estado { Encontrado, Rechazado, Falla };
+    Estado estado = Estado::Falla;
+    DocumentoPago documento;
+    QString mensaje;  // Rechazado: the refusal to show
+};
+
+// Looks the typed key up as a document of the kind, in the refusal order of the payout grids.
+// Kinds 1 and 3: the order folio, or folio-instalment (digits only; anything else is not found);
+// kinds 2 and 4: the receipt reference as typed. `cuentaProveedor` is the payout's supplier
+// account, compared as text. A database failure is reported (ManejaErrorBD) and gives Falla.
+Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, int tipo, int anio,
+                        const QString& clave, const QString& cuentaProveedor);
+
+// The live (not cancelled) cheque, factoring chain or cash-office dispatch that holds the
+// document (kind, year by AnioDocumento, key as typed), checked in that order: its message, or
+// nothing when the document is free. `ok` false after a reported failure.
+std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave, bool& ok);
+
+// A document of a payout, as its detail row keeps it.
+struct DocumentoAPagar {
+    int tipo = 0;
+    int anio = 0;
+    QString clave;        // as typed: folio, folio-instalment or reference
+    int32_t folioDoc = 0; // the document folio (of an instalment, its order's)
+};
+// The payout that pays them.
+struct DatosMarcaPago {
+    int32_t poliza = 0;
+    QString tipoPoliza;
+    QDate fecha;
+    int32_t folioPago = 0;
+};
+// Marks paid (or unpaid again) the supplier invoices of the documents: orders through their
+// payment request (CXP_Tipo 3) and their processed receipts, or the receipt of the instalment
+// (CXP_Tipo 1), official receipts (CXP_Tipo 2), and the prior-year invoices of
+// CXP_ADEFASDetalleFacturas by year. A few set-based statements inside the caller's
+// transaction; false after a failure (errors on `con`).
+bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
+bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos);
+
+namespace textos_documentos {
+inline const QString kNoExiste = QStringLiteral("El Folio capturado de no existe.");
+inline const QString kOrdenCancelada = QStringLiteral("La Orden de Compra esta cancelada, Verifique...");
+inline const QString kOrdenOtroProveedor =
+    QStringLiteral("La Orden de Compra indicada no pertenece al proveedor, Verifique...");
+inline const QString kSinParcialidades =
+    QStringLiteral("La Orden de Compra indicada no tiene parcialidades, Verifique...");
+inline const QString kParcialidadInexistente =
+    QStringLiteral("La Parcialidad indicada no existe para está Orden de Compra, Verifique...");
+inline const QString kTieneParcialidades =
+    QStringLiteral("La Orden de Compra indicada tiene parcialidades, Verifique...");
+inline const QString kReciboCancelado = QStringLiteral("El Recibo Oficial esta cancelado, Verifique...");
+inline const QString kReciboOtroProveedor =
+    QStringLiteral("El Recibo Oficial indicado no pertenece al proveedor, Verifique...");
+inline const QString kFaltaAnio = QStringLiteral("Debe de especificar el año del Documento, Verifique...");
+}  // namespace textos_documentos
+
+}  // namespace provexa::pagos

@@ -1,0 +1,249 @@
+// Payable documents on one small company of the four kinds: the look-up of a typed key with its
+// refusals, the live payout that holds a document, and the paid and unpaid marks of the invoice
+// sets.
+
+#include <gtest/gtest.h>
+
+#include "core/base_nucleo.h"
+#include "platform/sql/guion.h"
+#include "treasury/pagos/documentos_pago.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace pagos;
+using namespace pagos::textos_documentos;
+
+// Supplier 1 (account 2101 01) and 2 (2101 02).
+// Orders: 100 of supplier 1, lines 600.50 + 400.25, with a payment request; 120 with instalments
+//   1 (receipt 501) and 2 (receipt 502, 3000); 130 cancelled; 140 of supplier 2.
+// Receipts of company 1: 500 (order 100, processed), 503 (order 100, not processed), 501, 502
+//   (order 120, processed); company 2's receipt 600 names order 100 too.
+// Official receipts: R-1 cancelled (10) and live (11: lines 800 + 200, retention 50, tax 160);
+//   R-2 only cancelled; R-3 of supplier 2.
+// Prior year: order 2024-120 (700), order 2024-121 with instalment 1 (receipt 801, 300),
+//   instalment 2023-120-1; receipt 2024-7 "RA-7" (lines 500, retention 20, tax 80).
+const char* const kDocumentosPago =
+    "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+    "(1, ' PAPELERA DEL NORTE ', '2101 01'), (2, 'OTRO', '2101 02');"
+    "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES "
+    "(100, 1, ''), (120, 1, 'P'), (130, 1, 'C'), (140, 2, '');"
+    "INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) VALUES "
+    "(100, 1, 'P1', 600.50), (100, 2, 'P2', 400.25), (120, 1, 'P1', 5000), (140, 1, 'P1', 10);"
+    "INSERT INTO COM_OrdenCompraParcialidades (OCP_Folio, OCP_Parcialidad, OCP_Entrada, OCP_Total) VALUES "
+    "(120, 1, 501, 2000), (120, 2, 502, 3000);"
+    "INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) VALUES (100);"
+    "INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, COC_Folio, CEC_Estatus) VALUES "
+    "(1, 1, 500, 100, 'A'), (1, 1, 503, 100, ''), (1, 1, 501, 120, 'A'), (1, 1, 502, 120, 'A'), (2, 1, 600, 100, 'A');"
+    "INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_ReferenciaAlt, SPA_Estatus, SPA_Nombre, SPA_CuentaProv, "
+    "SPA_ImporteIVA) VALUES (10, 'R-1', 'B', 'ANTERIOR', '2101 01', 0), (11, 'R-1', 'A', 'JUAN PEREZ ', '2101 01', 160), "
+    "(12, 'R-2', 'B', 'X', '2101 01', 0), (13, 'R-3', '', 'Y', '2101 02', 0);"
+    "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_ImporteActual) VALUES (11, 1, 800), (11, 2, 200);"
+    "INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_Importe) VALUES (11, 50);"
+    "INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_ProvNombre, OCE_CtaProv) VALUES "
+    "(2024, 120, 'PAPELERA ANTERIOR', '2101 01'), (2024, 121, 'PAPELERA ANTERIOR', '2101 01');"
+    "INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Total) VALUES (2024, 120, 1, 700);"
+    "INSERT INTO CXP_ADEFASOrdenesParcialidades (OCP_Anio, OCP_Folio, OCP_Parcialidad, OCP_Entrada, OCP_Total, "
+    "OCP_ProvNombre, OCP_CtaProv) VALUES (2024, 121, 1, 801, 300, 'PARCIAL', '2101 01'), "
+    "(2023, 120, 1, 901, 50, 'VIEJA', '2101 01');"
+    "INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Referencia, ROE_Nombre, ROE_CtaProv, ROE_ImporteIVA) "
+    "VALUES (2024, 7, 'RA-7', 'RECIBO ANTERIOR', '2101 01', 80);"
+    "INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Importe) VALUES (2024, 7, 500);"
+    "INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_Importe) VALUES (2024, 7, 20);"
+    "INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_Estatus) VALUES "
+    "(3, 100, 'F-OC100', ''), (3, 120, 'F-OC120', ''), (1, 500, 'F-500', ''), (1, 503, 'F-503', ''), "
+    "(1, 600, 'F-600', ''), (1, 501, 'F-501', ''), (1, 502, 'F-502', ''), (2, 11, 'F-R11', ''), "
+    "(2, 10, 'F-R10', ''), (1, 500, 'F-500B', 'B');"
+    "INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, FAC_Estatus) VALUES "
+    "(2024, 120, 1, 'A-120', ''), (2023, 120, 1, 'A-120-23', ''), (2024, 801, 3, 'A-801', ''), "
+    "(2023, 901, 3, 'A-901', ''), (2024, 7, 2, 'A-7', '')";
+
+class DocumentosPago : public PruebaNucleo {
+protected:
+    void SetUp() override
+    {
+        PruebaNucleo::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Orders without their products: the references are not what these rules read.
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kDocumentosPago));
+        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    }
+    // The invoices marked paid, by invoice number.
+    QStringList Pagadas(const QString& tabla)
+    {
+        const bool actual = tabla == QLatin1String("CXP_DetalleFacturas");
+        const auto rs = con->Ejecuta(actual ? QStringLiteral("SELECT CXP_Factura FROM CXP_DetalleFacturas WHERE "
+                                                             "CXP_Pagado = 1 ORDER BY CXP_Factura")
+                                            : QStringLiteral("SELECT FAC_Factura FROM CXP_ADEFASDetalleFacturas WHERE "
+                                                             "FAC_Pagado = 1 ORDER BY FAC_Factura"));
+        QStringList l;
+        for (; rs && !rs->EOF_(); rs->MoveNext()) l << rs->Campo(0).toString();
+        return l;
+    }
+};
+
+TEST_P(DocumentosPago, BusquedaYRechazos)
+{
+    struct Caso {
+        int tipo, anio;
+        const char* clave;
+        const char* cuenta;
+        QString mensaje;  // empty: found
+        const char* nombre;
+        const char* importe;
+        int folioDoc;
+        const char* referencia;
+    };
+    const QString ok;
+    const std::vector<Caso> casos = {
+        {1, 0, "100", "2101 01", ok, "PAPELERA DEL NORTE", "1000.7500", 100, "100"},
+        // The year typed for a current-year kind plays no part.
+        {1, 2024, "100", "2101 01 ", ok, "PAPELERA DEL NORTE", "1000.7500", 100, "100"},
+        {1, 0, "120-2", "2101 01", ok, "PAPELERA DEL NORTE", "3000.0000", 120, "120"},
+        {1, 0, "120", "2101 01", kTieneParcialidades},
+        {1, 0, "120-9", "2101 01", kParcialidadInexistente},
+        {1, 0, "100-1", "2101 01", kSinParcialidades},
+        {1, 0, "130", "2101 01", kOrdenCancelada},
+        {1, 0, "140", "2101 01", kOrdenOtroProveedor},
+        {1, 0, "100", "", kOrdenOtroProveedor},
+        {1, 0, "999", "2101 01", kNoExiste},
+        {1, 0, "1) OR (1=1", "2101 01", kNoExiste},
+        {1, 0, "99999999999", "2101 01", kNoExiste},
+        // The live receipt of a shared reference; tax in, retentions out.
+        {2, 0, "R-1", "2101 01", ok, "JUAN PEREZ", "1110.0000", 11, "11"},
+        {2, 0, "R-2", "2101 01", kReciboCancelado},
+        {2, 0, "R-3", "2101 01", kReciboOtroProveedor},
+        {2, 0, "R-1' OR '1'='1", "2101 01", kNoExiste},
+        // A plain prior-year folio is refused only for instalments of its own year.
+        {3, 2024, "120", "2101 01", ok, "PAPELERA ANTERIOR", "700.0000", 120, "120"},
+        {3, 2024, "121", "2101 01", kTieneParcialidades},
+        {3, 2024, "121-1", "2101 01", ok, "PARCIAL", "300.0000", 121, "121-1"},
+        {3, 2023, "121-1", "2101 01", kNoExiste},
+        {3, 2024, "121-1", "2101 02", kOrdenOtroProveedor},
+        {3, 1999, "120", "2101 01", kFaltaAnio},
+        {3, 2051, "120", "2101 01", kFaltaAnio},
+        {3, 0, "120", "2101 01", kFaltaAnio},
+        {4, 2024, "RA-7", "2101 01", ok, "RECIBO ANTERIOR", "560.0000", 7, "7"},
+        {4, 2023, "RA-7", "2101 01", kNoExiste},
+        {4, 2024, "RA-7", "2101 02", kReciboOtroProveedor},
+    };
+    for (const Caso& c : casos) {
+        const Busqueda b = BuscaDocumento(con, PoliticaCheque(), c.tipo, c.anio, QString::fromUtf8(c.clave),
+                                          QString::fromUtf8(c.cuenta));
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + c.clave);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(b.estado, Busqueda::Estado::Rechazado);
+            EXPECT_EQ(b.mensaje, c.mensaje);
+            continue;
+        }
+        ASSERT_EQ(b.estado, Busqueda::Estado::Encontrado) << b.mensaje.toStdString();
+        EXPECT_EQ(b.documento.nombre, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(b.documento.importe.Texto(), QString::fromUtf8(c.importe));
+        EXPECT_EQ(b.documento.folioDoc, c.folioDoc);
+        EXPECT_EQ(b.documento.referencia, QString::fromUtf8(c.referencia));
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(DocumentosPago, PagoVigenteEnChequeCadenaOCaja)
+{
+    const QDate fecha(2026, 4, 2);
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, "
+                                            "CHE_Estatus) VALUES (1, ?, 'E', 31, 'G'), (2, ?, 'E', 32, 'B')"),
+                             {fecha, fecha}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) "
+                                            "VALUES (1, 1, 0, '100'), (2, 2, 0, 'R-1')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductiva (CAP_Folio, CAP_Fecha, CAP_Estatus) "
+                                            "VALUES (5, ?, 'G')"),
+                             {QDate(2026, 4, 3)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductivaDet (CPD_Folio, CPD_TipoDoc, CPD_Anio, "
+                                            "CPD_Referencia) VALUES (5, 3, 2024, '120')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadora (CAJ_Folio, CAJ_Fecha, CAJ_Estatus) "
+                                            "VALUES (8, ?, 'G')"),
+                             {QDate(2026, 4, 4)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraDet (CJD_Folio, CJD_TipoDoc, CJD_Anio, "
+                                            "CJD_Referencia) VALUES (8, 4, 2024, 'RA-7')")));
+    struct Caso {
+        int tipo, anio;
+        const char* clave;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {1, 0, "100", QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. E 31 02/04/2026, Verifique...")},
+        // A current-year kind is checked under year 0 whatever the Año cell holds.
+        {1, 2024, "100", QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. E 31 02/04/2026, Verifique...")},
+        // In a cancelled cheque only: free.
+        {2, 0, "R-1", QString()},
+        {3, 2024, "120",
+         QStringLiteral("Este Documento OC Ant. - 2024 - 120 Ya fue subido a cadena productiva: 5 - 03/04/2026, "
+                        "Verifique...")},
+        {3, 2023, "120", QString()},
+        {4, 2024, "RA-7",
+         QStringLiteral("Este Documento RO Ant. - 2024 - RA-7 Ya fue enviado a caja pagadora : 8 - 04/04/2026, "
+                        "Verifique...")},
+    };
+    for (const Caso& c : casos) {
+        bool ok = false;
+        const auto m = PagoVigente(con, c.tipo, c.anio, QString::fromUtf8(c.clave), ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(m.value_or(QString()), c.mensaje) << c.clave;
+    }
+    // Cancelling the cheque frees its documents.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B' WHERE CHE_Folio = 1")));
+    bool ok = false;
+    EXPECT_FALSE(PagoVigente(con, 1, 0, QStringLiteral("100"), ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
+{
+    const std::vector<DocumentoAPagar> documentos = {
+        {1, 0, QStringLiteral("100"), 100},   {1, 0, QStringLiteral("120-2"), 120},
+        {2, 0, QStringLiteral("R-1"), 11},    {3, 2024, QStringLiteral("120"), 120},
+        {3, 2024, QStringLiteral("121-1"), 121}, {4, 2024, QStringLiteral("RA-7"), 7},
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(MarcaPagado(*con, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+    ASSERT_TRUE(con->CommitTrans());
+    // Order 100: its payment request and its processed receipt of this company; instalment 2 of
+    // order 120 its own receipt alone; receipt 11, not the cancelled 10 of the same reference.
+    EXPECT_EQ(Pagadas(QStringLiteral("CXP_DetalleFacturas")),
+              (QStringList{QStringLiteral("F-500"), QStringLiteral("F-502"), QStringLiteral("F-OC100"),
+                           QStringLiteral("F-R11")}));
+    // Prior-year invoices by year: 2023's order 120 and instalment stay open.
+    EXPECT_EQ(Pagadas(QStringLiteral("CXP_ADEFASDetalleFacturas")),
+              (QStringList{QStringLiteral("A-120"), QStringLiteral("A-7"), QStringLiteral("A-801")}));
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_FolioCheque, "
+                                                "CXP_Estatus FROM CXP_DetalleFacturas WHERE CXP_Factura = 'F-500'"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 31);
+    EXPECT_EQ(rs->Campo(1).toString(), QStringLiteral("E"));
+    EXPECT_EQ(rs->Campo(2).toDateTime().date(), QDate(2026, 4, 2));
+    EXPECT_EQ(rs->Campo(3).toInt(), 9);
+    EXPECT_EQ(rs->Campo(4).toString(), QStringLiteral("P"));
+    // The invoice cancelled with its document keeps its state.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas WHERE CXP_Factura = 'F-500B'")).toString(),
+              QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT FAC_NoPoliza FROM CXP_ADEFASDetalleFacturas WHERE FAC_Factura = 'A-801'"))
+                  .toInt(),
+              31);
+
+    ASSERT_TRUE(MarcaNoPagado(*con, documentos));
+    EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty());
+    EXPECT_TRUE(Pagadas(QStringLiteral("CXP_ADEFASDetalleFacturas")).isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_NoPoliza = 0 AND "
+                                   "CXP_TipoPoliza = '' AND CXP_FolioCheque = 0 AND CXP_Estatus = '' AND "
+                                   "CXP_FechaPoliza = ?"),
+                    {QDate(1900, 1, 1)})
+                  .toInt(),
+              4);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas WHERE CXP_Factura = 'F-500B'")).toString(),
+              QStringLiteral("B"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(DocumentosPago);
+
+}  // namespace
+}  // namespace provexa::pruebas
