@@ -61,15 +61,23 @@ bool OtroProveedorDocumento(const PoliticaGrid& politica, const QString& cuenta,
     return politica.comparaProveedor && sql::ClaveBD(cuenta) != sql::ClaveBD(cuentaProveedor);
 }
 
-// A receipt's amount: its lines, less its retentions, plus its value-added tax when the grid
-// takes it; nothing when it falls outside the column.
-std::optional<Moneda> ImporteReciboPago(const sql::Recordset& rs, const QString& iva, bool conIva)
+// A receipt found (current or prior year, its columns named alike): its supplier, then its
+// amount (its lines, less its retentions, plus its value-added tax when the grid takes it).
+Busqueda ReciboEncontradoPago(const sql::Recordset& rs, const PoliticaGrid& politica, const QString& cuentaProveedor)
 {
-    auto r = Moneda::Resta(ImporteLeido(rs.Campo(QStringLiteral("Lineas"))),
-                           ImporteLeido(rs.Campo(QStringLiteral("Retenciones"))));
-    if (r && conIva) r = Moneda::Suma(*r, ImporteLeido(rs.Campo(iva)));
-    if (!r || std::llabs(r->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return std::nullopt;
-    return r;
+    DocumentoPago d;
+    d.cuenta = NuloATexto(rs.Campo(QStringLiteral("Cuenta")));
+    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
+    auto importe = Moneda::Resta(ImporteLeido(rs.Campo(QStringLiteral("Lineas"))),
+                                 ImporteLeido(rs.Campo(QStringLiteral("Retenciones"))));
+    if (importe && politica.conIva) importe = Moneda::Suma(*importe, ImporteLeido(rs.Campo(QStringLiteral("Iva"))));
+    if (!importe || std::llabs(importe->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos())
+        return RechazoDocumento(kImporteDocumentoExcedido);
+    d.nombre = NuloATexto(rs.Campo(QStringLiteral("Nombre"))).trimmed();
+    d.importe = *importe;
+    d.folioDoc = NuloALargo(rs.Campo(QStringLiteral("Folio")));
+    d.referencia = QString::number(d.folioDoc);
+    return EncontradoDocumento(d);
 }
 
 Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, const ClaveOrdenPago& c,
@@ -125,16 +133,7 @@ Busqueda BuscaReciboPago(const ConexionRef& con, const PoliticaGrid& politica, c
     if (!rs) return {};
     if (rs->EOF_()) return RechazoDocumento(kNoExiste);
     if (NuloATexto(rs->Campo(QStringLiteral("Estatus"))) == QLatin1String("B")) return RechazoDocumento(kReciboCancelado);
-    DocumentoPago d;
-    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
-    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
-    const auto importe = ImporteReciboPago(*rs, QStringLiteral("Iva"), politica.conIva);
-    if (!importe) return RechazoDocumento(kImporteDocumentoExcedido);
-    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
-    d.importe = *importe;
-    d.folioDoc = NuloALargo(rs->Campo(QStringLiteral("Folio")));
-    d.referencia = QString::number(d.folioDoc);
-    return EncontradoDocumento(d);
+    return ReciboEncontradoPago(*rs, politica, cuentaProveedor);
 }
 
 Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& politica, int anio,
@@ -192,16 +191,7 @@ Busqueda BuscaReciboAnteriorPago(const ConexionRef& con, const PoliticaGrid& pol
         {anio, clave});
     if (!rs) return {};
     if (rs->EOF_()) return RechazoDocumento(kNoExiste);
-    DocumentoPago d;
-    d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
-    if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
-    const auto importe = ImporteReciboPago(*rs, QStringLiteral("Iva"), politica.conIva);
-    if (!importe) return RechazoDocumento(kImporteDocumentoExcedido);
-    d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
-    d.importe = *importe;
-    d.folioDoc = NuloALargo(rs->Campo(QStringLiteral("Folio")));
-    d.referencia = QString::number(d.folioDoc);
-    return EncontradoDocumento(d);
+    return ReciboEncontradoPago(*rs, politica, cuentaProveedor);
 }
 
 // "(a = ? AND b = ?) OR (...)" for each document, with its values.
@@ -275,41 +265,42 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
                              (a > 0 ? QStringLiteral(" - ") + QString::number(a) : QString()) + QStringLiteral(" - ") +
                              clave;
     const auto fecha = [](const QVariant& v) { return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")); };
-    const QVariantList v{tipo, a, clave};
-
-    RecordsetRef rs = LeeConReintento(con,
-                                      QStringLiteral("SELECT c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha FROM CXP_ChequesDet d "
-                                                     "JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE "
-                                                     "c.CHE_Estatus <> 'B' AND d.CHD_Tipo = ? AND d.CHD_Anio = ? AND "
-                                                     "d.CHD_Referencia = ? ORDER BY c.CHE_Folio LIMIT 1"),
-                                      v);
-    if (!rs) return ok = false, std::nullopt;
-    if (!rs->EOF_())
-        return apertura + QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs->Campo(0)) + QLatin1Char(' ') +
-               QString::number(NuloALargo(rs->Campo(1))) + QLatin1Char(' ') + fecha(rs->Campo(2)) +
-               QStringLiteral(", Verifique...");
-    rs = LeeConReintento(con,
-                         QStringLiteral("SELECT c.CAP_Folio, c.CAP_Fecha FROM CXP_CadenaProductivaDet d JOIN "
-                                        "CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B' "
-                                        "AND d.CPD_TipoDoc = ? AND d.CPD_Anio = ? AND d.CPD_Referencia = ? "
-                                        "ORDER BY c.CAP_Folio LIMIT 1"),
-                         v);
-    if (!rs) return ok = false, std::nullopt;
-    if (!rs->EOF_())
-        return apertura + QStringLiteral(" Ya fue subido a cadena productiva: ") +
-               QString::number(NuloALargo(rs->Campo(0))) + QStringLiteral(" - ") + fecha(rs->Campo(1)) +
-               QStringLiteral(", Verifique...");
-    rs = LeeConReintento(con,
-                         QStringLiteral("SELECT c.CAJ_Folio, c.CAJ_Fecha FROM CXP_CajaPagadoraDet d JOIN "
-                                        "CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE c.CAJ_Estatus <> 'B' "
-                                        "AND d.CJD_TipoDoc = ? AND d.CJD_Anio = ? AND d.CJD_Referencia = ? "
-                                        "ORDER BY c.CAJ_Folio LIMIT 1"),
-                         v);
-    if (!rs) return ok = false, std::nullopt;
-    if (!rs->EOF_())
-        return apertura + QStringLiteral(" Ya fue enviado a caja pagadora : ") +
-               QString::number(NuloALargo(rs->Campo(0))) + QStringLiteral(" - ") + fecha(rs->Campo(1)) +
-               QStringLiteral(", Verifique...");
+    // Each payout kind: its live rows holding the document, and what the message says of it.
+    struct PagoQueRetiene {
+        QString sql;
+        std::function<QString(const sql::Recordset&)> texto;
+    };
+    const PagoQueRetiene pagos[] = {
+        {QStringLiteral("SELECT c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha FROM CXP_ChequesDet d JOIN CXP_Cheques c "
+                        "ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B' AND d.CHD_Tipo = ? AND d.CHD_Anio = ? "
+                        "AND d.CHD_Referencia = ? ORDER BY c.CHE_Folio LIMIT 1"),
+         [&](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs.Campo(0)) + QLatin1Char(' ') +
+                    QString::number(NuloALargo(rs.Campo(1))) + QLatin1Char(' ') + fecha(rs.Campo(2));
+         }},
+        {QStringLiteral("SELECT c.CAP_Folio, c.CAP_Fecha FROM CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c "
+                        "ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B' AND d.CPD_TipoDoc = ? AND "
+                        "d.CPD_Anio = ? AND d.CPD_Referencia = ? ORDER BY c.CAP_Folio LIMIT 1"),
+         [&](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(0))) +
+                    QStringLiteral(" - ") + fecha(rs.Campo(1));
+         }},
+        {QStringLiteral("SELECT c.CAJ_Folio, c.CAJ_Fecha FROM CXP_CajaPagadoraDet d JOIN CXP_CajaPagadora c "
+                        "ON c.CAJ_Folio = d.CJD_Folio WHERE c.CAJ_Estatus <> 'B' AND d.CJD_TipoDoc = ? AND "
+                        "d.CJD_Anio = ? AND d.CJD_Referencia = ? ORDER BY c.CAJ_Folio LIMIT 1"),
+         [&](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(0))) +
+                    QStringLiteral(" - ") + fecha(rs.Campo(1));
+         }},
+    };
+    for (const PagoQueRetiene& p : pagos) {
+        const RecordsetRef rs = LeeConReintento(con, p.sql, {tipo, a, clave});
+        if (!rs) {
+            ok = false;
+            return std::nullopt;
+        }
+        if (!rs->EOF_()) return apertura + p.texto(*rs) + QStringLiteral(", Verifique...");
+    }
     return std::nullopt;
 }
 
