@@ -1,6 +1,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 
 #include "core/forms/registro_formas.h"
+#include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
 namespace provexa {
@@ -15,6 +16,8 @@ void RegistraFormasTesoreria()
         }
         return forma;
     });
+    RegistraForma(QStringLiteral("Formato_ReciboOficial"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::Formato_ReciboOficial; });
 }
 
 }  // namespace provexa
