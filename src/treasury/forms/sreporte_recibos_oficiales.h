@@ -1,0 +1,68 @@
+#pragma once
+// SReporteRecibosOficiales, "Recibos Oficiales": the criteria of the official-receipts report
+// (statuses, commitment dates, account and cost-centre levels, folios, type, beneficiary and the
+// layout) and its print button, which does nothing while a print of the window is running.
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "treasury/reporte_recibos_oficiales.h"
+
+class QLabel;
+
+namespace provexa::controles {
+class NewSkin;
+class sButton;
+class sCheck;
+class sText;
+}  // namespace provexa::controles
+
+namespace provexa::ui {
+class ActivacionVentana;
+}
+
+namespace provexa::recibos {
+
+class SReporteRecibosOficiales : public QWidget {
+    Q_OBJECT
+public:
+    explicit SReporteRecibosOficiales(QWidget* padre = nullptr);
+    ~SReporteRecibosOficiales() override;
+
+    // btnIMPRIMIR.
+    void Imprimir();
+    // What the report is handed.
+    CriteriosRecibosOficiales Criterios() const;
+    bool Imprimiendo() const { return imprimiendo_; }
+
+    controles::NewSkin* NewSkin1 = nullptr;
+    std::array<controles::sCheck*, 4> Check1{};  // 1 committed, 2 exercised, 3 cancelled
+    controles::sText* txtFechaINI = nullptr;
+    controles::sText* txtFechaFIN = nullptr;
+    QList<controles::sText*> sTxtCuenta;
+    QList<QLabel*> lblCuenta;
+    QList<controles::sText*> sTxtCentroCosto;
+    QList<QLabel*> lblCCosto;
+    controles::sText* txtFolio = nullptr;
+    controles::sText* txtBeneficiario = nullptr;
+    controles::sText* cboTipo = nullptr;
+    controles::sCheck* CheckDetalle = nullptr;
+    controles::sCheck* CheckSoporte = nullptr;
+    controles::sButton* btnIMPRIMIR = nullptr;
+    controles::sButton* btnSALIR = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PintaEstatus();
+    void CambioCuenta(int nivel);
+
+    bool imprimiendo_ = false;
+    std::unique_ptr<ui::ActivacionVentana> activacion_;
+};
+
+}  // namespace provexa::recibos
