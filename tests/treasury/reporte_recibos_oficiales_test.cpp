@@ -234,9 +234,9 @@ TEST_P(ReporteRecibosOficiales, VentanaConSusNivelesYSuBanderaDeImpresion)
     // after each.
     f->btnIMPRIMIR->click();
     EXPECT_TRUE(f->Check1[1]->Value());
-    EXPECT_FALSE(f->Imprimiendo());
+    EXPECT_FALSE(f->Imprimiendo);
     f->btnIMPRIMIR->click();
-    EXPECT_FALSE(f->Imprimiendo());
+    EXPECT_FALSE(f->Imprimiendo);
     EXPECT_EQ(dialogos.Textos(), (QStringList{recibos::textos::kSinEstatusRecibos, recibos::textos::kSinRecibosOficiales}));
     EXPECT_FALSE(HayDocumento());
     f->close();

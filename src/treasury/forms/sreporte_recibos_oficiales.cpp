@@ -44,18 +44,13 @@ void PintaCasilla(sCheck* c, const QColor& color)
 
 }  // namespace
 
-SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre) : QWidget(padre)
+SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre)
+    : compras::FormaReporteOrdenes(QStringLiteral("SReporteRecibosOficiales"), QStringLiteral("Reporte de Recibos Oficiales"),
+                                   padre)
 {
-    setObjectName(QStringLiteral("SReporteRecibosOficiales"));
-    setWindowTitle(QStringLiteral("Recibos Oficiales"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(QStringLiteral("Reporte de Recibos Oficiales"));
     // The window keeps its own caption under the skin's title.
     setWindowTitle(QStringLiteral("Recibos Oficiales"));
-    raiz->addWidget(NewSkin1);
+    QVBoxLayout* raiz = raiz_;
 
     auto* arriba = new QHBoxLayout;
     auto* frEstado = new controles::sFrame(QStringLiteral("ESTADO DEL  RECIBO"), this, QStringLiteral("fraEstado"));
@@ -69,15 +64,12 @@ SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre) : QWidget(pad
     }
     arriba->addWidget(frEstado);
     auto* frFecha = new controles::sFrame(QStringLiteral("FECHA"), this, QStringLiteral("fraFecha"));
-    auto* gf = new QGridLayout(frFecha);
-    gf->addWidget(new QLabel(QStringLiteral("Del"), frFecha), 0, 0);
-    txtFechaINI = new sText(frFecha, QStringLiteral("txtFechaINI"), sText::Fecha);
-    txtFechaINI->setHelp(QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    gf->addWidget(txtFechaINI, 0, 1);
-    gf->addWidget(new QLabel(QStringLiteral("al"), frFecha), 1, 0);
-    txtFechaFIN = new sText(frFecha, QStringLiteral("txtFechaFIN"), sText::Fecha);
-    txtFechaFIN->setHelp(QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    gf->addWidget(txtFechaFIN, 1, 1);
+    auto* ff = new QHBoxLayout(frFecha);
+    txtFechaINI = CampoFecha(frFecha, ff, QStringLiteral("Del"), QStringLiteral("txtFechaINI"),
+                             QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
+    txtFechaFIN = CampoFecha(frFecha, ff, QStringLiteral("al"), QStringLiteral("txtFechaFIN"),
+                             QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    ff->addStretch();
     arriba->addWidget(frFecha);
     auto* frFormato = new controles::sFrame(QString(), this, QStringLiteral("fraFormato"));
     auto* vf = new QVBoxLayout(frFormato);
@@ -115,22 +107,13 @@ SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre) : QWidget(pad
     filtros->setColumnStretch(1, 1);
     raiz->addLayout(filtros);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnIMPRIMIR = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
-    btnSALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSALIR"));
-    botones->addWidget(btnIMPRIMIR);
-    botones->addWidget(btnSALIR);
-    raiz->addLayout(botones);
+    AgregaBotones(QStringLiteral("btnIMPRIMIR"), QStringLiteral("btnSALIR"));
     raiz->addStretch();
+    btnIMPRIMIR = btnImprimir;
+    btnSALIR = btnSalir;
     btnIMPRIMIR->installEventFilter(this);
     btnSALIR->installEventFilter(this);
-    connect(btnIMPRIMIR, &QPushButton::clicked, this, &SReporteRecibosOficiales::Imprimir);
-    connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
 
-    const QDate hoy = QDate::currentDate();
-    txtFechaINI->setText(hoy);
-    txtFechaFIN->setText(hoy);
     PintaEstatus();
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) {
         if (!activa) return;
@@ -190,16 +173,10 @@ CriteriosRecibosOficiales SReporteRecibosOficiales::Criterios() const
     return c;
 }
 
-void SReporteRecibosOficiales::Imprimir()
+void SReporteRecibosOficiales::Imprime()
 {
-    if (imprimiendo_) return;
-    imprimiendo_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     controles::MuestraAyuda(QString());
-    const FinReporteRecibos fin = ImprimeRecibosOficiales(gConexion, Criterios());
-    QApplication::restoreOverrideCursor();
-    imprimiendo_ = false;
-    if (fin == FinReporteRecibos::SinEstatus) {
+    if (ImprimeRecibosOficiales(gConexion, Criterios()) == FinReporteRecibos::SinEstatus) {
         Check1[1]->setValue(true);
         PintaEstatus();
         Check1[1]->setFocus();
@@ -236,12 +213,6 @@ bool SReporteRecibosOficiales::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void SReporteRecibosOficiales::closeEvent(QCloseEvent* e)
-{
-    controles::MuestraAyuda(QString());
-    QWidget::closeEvent(e);
 }
 
 }  // namespace provexa::recibos

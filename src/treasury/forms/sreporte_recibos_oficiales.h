@@ -4,16 +4,15 @@
 // layout) and its print button, which does nothing while a print of the window is running.
 
 #include <QList>
-#include <QWidget>
 #include <array>
 #include <memory>
 
+#include "purchasing/forms/forma_reporte_ordenes.h"
 #include "treasury/reporte_recibos_oficiales.h"
 
 class QLabel;
 
 namespace provexa::controles {
-class NewSkin;
 class sButton;
 class sCheck;
 class sText;
@@ -25,19 +24,15 @@ class ActivacionVentana;
 
 namespace provexa::recibos {
 
-class SReporteRecibosOficiales : public QWidget {
+class SReporteRecibosOficiales : public compras::FormaReporteOrdenes {
     Q_OBJECT
 public:
     explicit SReporteRecibosOficiales(QWidget* padre = nullptr);
     ~SReporteRecibosOficiales() override;
 
-    // btnIMPRIMIR.
-    void Imprimir();
     // What the report is handed.
     CriteriosRecibosOficiales Criterios() const;
-    bool Imprimiendo() const { return imprimiendo_; }
 
-    controles::NewSkin* NewSkin1 = nullptr;
     std::array<controles::sCheck*, 4> Check1{};  // 1 committed, 2 exercised, 3 cancelled
     controles::sText* txtFechaINI = nullptr;
     controles::sText* txtFechaFIN = nullptr;
@@ -50,18 +45,17 @@ public:
     controles::sText* cboTipo = nullptr;
     controles::sCheck* CheckDetalle = nullptr;
     controles::sCheck* CheckSoporte = nullptr;
-    controles::sButton* btnIMPRIMIR = nullptr;
+    controles::sButton* btnIMPRIMIR = nullptr;  // the frame's buttons by their names here
     controles::sButton* btnSALIR = nullptr;
 
 protected:
+    void Imprime() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void PintaEstatus();
     void CambioCuenta(int nivel);
 
-    bool imprimiendo_ = false;
     std::unique_ptr<ui::ActivacionVentana> activacion_;
 };
 
