@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../budget/base_reportes.h"
+#include "core/basedatos.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
 #include "platform/controls/controles_basicos.h"
@@ -238,6 +239,14 @@ TEST_P(ReporteRecibosOficiales, VentanaConSusNivelesYSuBanderaDeImpresion)
     f->btnIMPRIMIR->click();
     EXPECT_FALSE(f->Imprimiendo);
     EXPECT_EQ(dialogos.Textos(), (QStringList{recibos::textos::kSinEstatusRecibos, recibos::textos::kSinRecibosOficiales}));
+    EXPECT_FALSE(HayDocumento());
+    // A failed statement: the database error shown, nothing printed, the flag down.
+    Inserta(QStringLiteral("DROP TABLE COM_VDReciboSolicPagoD"));
+    dialogos.Limpia();
+    f->btnIMPRIMIR->click();
+    EXPECT_FALSE(f->Imprimiendo);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(dialogos.mostrados[0].titulo, provexa::textos::kTituloAccesoBD);
     EXPECT_FALSE(HayDocumento());
     f->close();
 }
