@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QRadioButton>
 #include <QTest>
 
@@ -462,6 +465,30 @@ TEST_P(AccionesSeguimiento, DosEstacionesPaganLaMismaOrdenALaVez)
               FinAccionOC::Modificada);
     otra.Cierra();
     EXPECT_EQ(Marcas().size(), 1);
+    EXPECT_EQ(Comprometidos().first(), QStringLiteral("5101 01 001|01 02 03|0.00"));
+}
+
+TEST_P(AccionesSeguimiento, UnPagoEsperaAlQueOtraEstacionHaceYNoDuplicaLaMarca)
+{
+    // This workstation is paying (its transaction still open) while another pays the same order.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    std::atomic<int> fin{0};
+    FinAccionOC r = FinAccionOC::Hecha;
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (c.Abre())
+            r = sg::PagarOC(c, kFolioAcc, QLatin1Char('P'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
+                            QString());
+        c.Cierra();
+        fin = 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(fin.load(), 0) << "the second payment did not wait for the first";
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+    EXPECT_EQ(r, FinAccionOC::Modificada);
+    EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
     EXPECT_EQ(Comprometidos().first(), QStringLiteral("5101 01 001|01 02 03|0.00"));
 }
 
