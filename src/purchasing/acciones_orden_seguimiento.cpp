@@ -154,7 +154,36 @@ FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
     return fin == FinAccionOC::Hecha ? FinAccionOC::Falla : fin;
 }
 
+// The start of a paid action: its transaction, the claim of the order and its live mark as it
+// stands under that claim. Anything but Hecha has ended the transaction.
+FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
+                               std::optional<PolizaPago>& viva)
+{
+    if (!con.BeginTrans()) return FinAccionOC::Falla;
+    const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
+    if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
+    bool ok = false;
+    viva = MarcaVivaOC(con, folio, ok);
+    return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
+}
+
 }  // namespace
+
+OrdenACancelar OrdenACancelar::De(const OrdenSeguimiento& o, const QString& datosBitacora)
+{
+    OrdenACancelar c;
+    c.folio = o.folio;
+    c.estatus = o.estatus;
+    c.version = o.version;
+    c.solicitud = o.solicitud;
+    c.consecCOM = o.consecCOM;
+    c.grupo = o.grupo;
+    c.numero = o.numero;
+    c.tipoSolicitud = o.datosSolicitud.tipo;
+    c.proveedor = o.proveedor;
+    c.datosBitacora = datosBitacora;
+    return c;
+}
 
 EntradasLibroOC EntradasLibroOC::Cancelacion(const QString& proveedor, int32_t consecutivoCompras)
 {
@@ -298,46 +327,40 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version)
 {
-    if (!con.BeginTrans()) return FinAccionOC::Falla;
-    const auto termina = [&con](FinAccionOC fin) { return TerminaAccionOC(con, fin); };
-    const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
-    if (fin != FinAccionOC::Hecha) return termina(fin);
+    std::optional<PolizaPago> viva;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    if (fin != FinAccionOC::Hecha) return fin;
     // Paid already: its commitment has been released, and would be released twice.
-    bool ok = false;
-    const auto viva = MarcaVivaOC(con, folio, ok);
-    if (!ok) return termina(FinAccionOC::Falla);
     if (viva) {
-        if (MismaPolizaOC(*viva, poliza)) return termina(FinAccionOC::MismaPoliza);
+        if (MismaPolizaOC(*viva, poliza)) return TerminaAccionOC(con, FinAccionOC::MismaPoliza);
         RegistraDocumentoModificado(con);
-        return termina(FinAccionOC::Modificada);
+        return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
-    if (!DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) ||
-        !RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::Pago(proveedor, poliza)) ||
-        !CompromisoOC(con, folio, false))
-        return termina(FinAccionOC::Falla);
-    return termina(FinAccionOC::Hecha);
+    fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
+                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::Pago(proveedor, poliza)) &&
+                  CompromisoOC(con, folio, false)
+              ? FinAccionOC::Hecha
+              : FinAccionOC::Falla;
+    return TerminaAccionOC(con, fin);
 }
 
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version)
 {
-    if (!con.BeginTrans()) return FinAccionOC::Falla;
-    const auto termina = [&con](FinAccionOC fin) { return TerminaAccionOC(con, fin); };
-    const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
-    if (fin != FinAccionOC::Hecha) return termina(fin);
+    std::optional<PolizaPago> viva;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    if (fin != FinAccionOC::Hecha) return fin;
     // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
-    bool ok = false;
-    const auto viva = MarcaVivaOC(con, folio, ok);
-    if (!ok) return termina(FinAccionOC::Falla);
     if (!viva || !MismaPolizaOC(*viva, poliza)) {
         RegistraDocumentoModificado(con);
-        return termina(FinAccionOC::Modificada);
+        return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
-    if (!DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) ||
-        !RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::PagoCancelado(poliza)) ||
-        !CompromisoOC(con, folio, true))
-        return termina(FinAccionOC::Falla);
-    return termina(FinAccionOC::Hecha);
+    fin = DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) &&
+                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::PagoCancelado(poliza)) &&
+                  CompromisoOC(con, folio, true)
+              ? FinAccionOC::Hecha
+              : FinAccionOC::Falla;
+    return TerminaAccionOC(con, fin);
 }
 
 QString textos::ConfirmaCancelacion(int32_t folio)

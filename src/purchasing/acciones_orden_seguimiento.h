@@ -13,6 +13,7 @@
 
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
+#include "purchasing/carga_orden_seguimiento.h"
 
 namespace provexa::compras::seguimiento {
 
@@ -73,6 +74,8 @@ struct OrdenACancelar {
     int tipoSolicitud = 0;       // 1 and 2 free their quotation
     QString proveedor;
     QString datosBitacora;       // the audit text after "OC No. " and the folio
+
+    static OrdenACancelar De(const OrdenSeguimiento& o, const QString& datosBitacora);
 };
 
 // Cancels the order: status 'C' with today's date (`hoy`, the workstation's), its commitment

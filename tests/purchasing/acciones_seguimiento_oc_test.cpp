@@ -21,6 +21,7 @@
 #include "platform/controls/stext.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "purchasing/carga_orden_seguimiento.h"
+#include "purchasing/filas_texto.h"
 #include "purchasing/forms/acciones_seguimiento_oc.h"
 #include "purchasing/forms/scanc_orden_compra.h"
 #include "purchasing/forms/scancordencompraprod.h"
@@ -115,23 +116,7 @@ protected:
     // The rows as texts; the columns `montos` as amounts with two decimals, dates as dd/MM/yyyy.
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
     {
-        QStringList r;
-        const auto rs = con->Ejecuta(sql);
-        EXPECT_TRUE(rs) << sql.toStdString();
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            QStringList c;
-            for (int i = 0; i < int(rs->Columnas().size()); ++i) {
-                const QVariant v = rs->Campo(i);
-                if (std::find(montos.begin(), montos.end(), i) != montos.end())
-                    c << QString::number(NuloADoble(v), 'f', 2);
-                else if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-                    c << v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-                else
-                    c << NuloATexto(v).trimmed();
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
+        return FilasComoTexto(*con, sql, montos);
     }
     QStringList Comprometidos()
     {
@@ -191,19 +176,7 @@ protected:
     {
         const auto o = sg::CargaOrdenCompra(con, folio);
         EXPECT_TRUE(o);
-        sg::OrdenACancelar c;
-        if (!o) return c;
-        c.folio = o->folio;
-        c.estatus = o->estatus;
-        c.version = o->version;
-        c.solicitud = o->solicitud;
-        c.consecCOM = o->consecCOM;
-        c.grupo = o->grupo;
-        c.numero = o->numero;
-        c.tipoSolicitud = o->datosSolicitud.tipo;
-        c.proveedor = o->proveedor;
-        c.datosBitacora = QStringLiteral(" con Productos/Servicios = 2");
-        return c;
+        return o ? sg::OrdenACancelar::De(*o, QStringLiteral(" con Productos/Servicios = 2")) : sg::OrdenACancelar{};
     }
     FinAccionOC Paga(const sg::PolizaPago& p = kPolizaAcc)
     {

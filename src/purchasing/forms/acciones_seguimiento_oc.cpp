@@ -60,18 +60,7 @@ void CancelaOrdenMostrada(SCancOrdenCOMPRA& v)
         return PonFoco(v.txtOrdenCompra);
     v.btnOTRO->setEnabled(false);
     v.btnCANCELAR->setEnabled(false);
-    sg::OrdenACancelar c;
-    c.folio = o->folio;
-    c.estatus = o->estatus;
-    c.version = o->version;
-    c.solicitud = o->solicitud;
-    c.consecCOM = o->consecCOM;
-    c.grupo = o->grupo;
-    c.numero = o->numero;
-    c.tipoSolicitud = o->datosSolicitud.tipo;
-    c.proveedor = o->proveedor;
-    c.datosBitacora = v.DatosBITdeOC();
-    const FinAccionOC fin = sg::CancelaOrden(*gConexion, c, QDate::currentDate());
+    const FinAccionOC fin = sg::CancelaOrden(*gConexion, sg::OrdenACancelar::De(*o, v.DatosBITdeOC()), QDate::currentDate());
     if (fin == FinAccionOC::Falla) falla();
     else AvisaRechazoSeguimiento(fin);
     // The window keeps showing the order; both buttons wait for another one.
