@@ -278,6 +278,11 @@ TEST_P(AccionesSeguimiento, CancelarDevuelveElPresupuestoExactoYLiberaSolicitudY
               QDate(2026, 4, 1));
     EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
                                             "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+    // To the last of the four decimals.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM COM_VDPresupuestoComprometido WHERE PRE_Importe <> 0) + "
+                                   "(SELECT COUNT(*) FROM COM_PresupuestoComprometido WHERE PRE_Importe <> 0)"))
+                  .toInt(),
+              0);
     // Without the accounting link: no assigned budget.
     EXPECT_EQ(Libro(), (QStringList{"5101 01 001|01 02 03|211|-34.83|0.00|||03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0",
                                     "5101 01 002|01 02 03|211|-1740.58|0.00|||03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0"}));
@@ -491,7 +496,7 @@ protected:
     {
         auto v = std::make_unique<T>();
         v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->resize(1366, 700);
+        v->resize(1366, 768);
         v->show();
         v->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
@@ -560,6 +565,7 @@ TEST_P(VentanasAccionesSeguimiento, LaVentanaDePagadaPagaYDeshace)
     TecleaFolio(v.get(), kFolioAcc);
     ASSERT_EQ(v->RenglonesMostrados(), 2);
     ASSERT_TRUE(v->chkOrdenPagada->isEnabled());
+    v->grab().save(QStringLiteral("/tmp/sdefine_oc_pagada.png"));
     v->txtPoliza->setText(QStringLiteral("12"));
     v->txtTipo->setText(QStringLiteral("E"));
     v->txtFecha->setText(kPolizaAcc.fecha);
