@@ -1,7 +1,6 @@
 #pragma once
 // Issued orders for the follow-up windows: one of each kind the folio check tells apart, in
-// warehouses 1 ("ALMACEN GENERAL") and -3 (a direct charge the catalogue holds), and a loader
-// that shows an order's lines as the windows' loaders do.
+// warehouses 1 ("ALMACEN GENERAL") and -3 (a direct charge the catalogue holds).
 
 #include "core/cuerpo_detalle.h"
 #include "purchasing/forms/marco_seguimiento_oc.h"
@@ -71,25 +70,5 @@ protected:
                                 {folio}));
     }
 };
-
-// The loader of the tests: every line of the order held by `Documento`, its rate the tax as a
-// percentage of the amount.
-inline void CargaOrdenDePrueba(compras::MarcoSeguimientoOC& m)
-{
-    std::vector<compras::seguimiento::RenglonOrden> renglones;
-    for (const QString& k : m.Documento->ClavesDetalle()) {
-        auto campo = [&](const char* c) { return m.Documento->GetCampoDetalle(k, QLatin1String(c))->ValorActual; };
-        compras::seguimiento::RenglonOrden r;
-        r.codigo = campo("PRD_Codigo").toString();
-        r.descripcion = m.Documento->GetCampoDetalle(k, QStringLiteral("PRD_Codigo"))->Descripcion;
-        r.cantidad = QuitaComasMoneda(campo("ORDC_Cantidad"));
-        r.cantidadCotizada = r.cantidad;
-        r.precio = QuitaComasMoneda(campo("ORDC_PrecioUNITARIO"));
-        const double importe = campo("ORDC_Importe").toDouble();
-        r.tasa = importe > 0 ? campo("ORDC_Impuesto").toDouble() / importe * 100.0 : 0.0;
-        renglones.push_back(r);
-    }
-    m.MuestraRenglones(std::move(renglones));
-}
 
 }  // namespace provexa::pruebas

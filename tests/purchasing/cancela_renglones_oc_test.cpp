@@ -11,6 +11,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "purchasing/cancela_renglones_oc.h"
+#include "purchasing/filas_texto.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
 
 using namespace provexa;
@@ -99,19 +100,7 @@ protected:
     // The rows as texts, the columns `montos` as amounts with two decimals.
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
     {
-        QStringList r;
-        const auto rs = con->Ejecuta(sql);
-        EXPECT_TRUE(rs) << sql.toStdString();
-        for (; rs && !rs->EOF_(); rs->MoveNext()) {
-            QStringList c;
-            for (int i = 0; i < int(rs->Columnas().size()); ++i) {
-                const QVariant v = rs->Campo(i);
-                c << (std::find(montos.begin(), montos.end(), i) != montos.end() ? QString::number(NuloADoble(v), 'f', 2)
-                                                                                   : NuloATexto(v).trimmed());
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
+        return FilasComoTexto(*con, sql, montos);
     }
     QStringList LineasOrden()
     {

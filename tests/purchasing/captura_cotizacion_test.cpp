@@ -79,11 +79,11 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
         int campo;
         QString mensaje;
     } casos[] = {
-        {"cotizó", [](DatosCotizacion& x, bool&) { x.cotizo = QStringLiteral(" Lu "); }, F::Dato, 0, textos::captura::kCotizo},
-        {"moneda", [](DatosCotizacion& x, bool&) { x.moneda = 0; }, F::Dato, 1, textos::captura::kMoneda},
-        {"términos", [](DatosCotizacion&, bool& t) { t = false; }, F::Terminos, 0, textos::captura::kFormaPago},
-        {"fecha", [](DatosCotizacion& x, bool&) { x.fecha = QDate(2001, 12, 31); }, F::Dato, 4, textos::captura::kFecha},
-        {"hora", [](DatosCotizacion& x, bool&) { x.hora = QTime(0, 0); }, F::Dato, 5, textos::captura::kHora},
+        {"cotizó", [](DatosCotizacion& x, bool&) { x.cotizo = QStringLiteral(" Lu "); }, F::Dato, 0, compras::textos::captura::kCotizo},
+        {"moneda", [](DatosCotizacion& x, bool&) { x.moneda = 0; }, F::Dato, 1, compras::textos::captura::kMoneda},
+        {"términos", [](DatosCotizacion&, bool& t) { t = false; }, F::Terminos, 0, compras::textos::captura::kFormaPago},
+        {"fecha", [](DatosCotizacion& x, bool&) { x.fecha = QDate(2001, 12, 31); }, F::Dato, 4, compras::textos::captura::kFecha},
+        {"hora", [](DatosCotizacion& x, bool&) { x.hora = QTime(0, 0); }, F::Dato, 5, compras::textos::captura::kHora},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -124,14 +124,14 @@ TEST(CapturaCotizacion, CamposYCeldasRechazanComoSeTeclean)
         int indice;
         const char* texto;
         std::optional<QString> mensaje;
-    } datos[] = {{0, "Lu", textos::captura::kCotizo},   {0, "Luis", std::nullopt},
-                 {1, "0", textos::captura::kMoneda},    {1, "2", std::nullopt},
-                 {2, " a ", textos::captura::kFormaPago}, {3, "", std::nullopt},
-                 {4, "31/12/2001", textos::captura::kFecha}, {4, "01/01/2002", std::nullopt},
-                 {5, "00:00", textos::captura::kHoraCampo}, {5, "09:15", std::nullopt}};
+    } datos[] = {{0, "Lu", compras::textos::captura::kCotizo},   {0, "Luis", std::nullopt},
+                 {1, "0", compras::textos::captura::kMoneda},    {1, "2", std::nullopt},
+                 {2, " a ", compras::textos::captura::kFormaPago}, {3, "", std::nullopt},
+                 {4, "31/12/2001", compras::textos::captura::kFecha}, {4, "01/01/2002", std::nullopt},
+                 {5, "00:00", compras::textos::captura::kHoraCampo}, {5, "09:15", std::nullopt}};
     for (const auto& c : datos) EXPECT_EQ(ValidaDatoCotizacion(c.indice, QString::fromUtf8(c.texto)), c.mensaje) << c.indice << c.texto;
-    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kCantidad, QStringLiteral("0"), false), textos::captura::kCantidadCelda);
-    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kMarca, QStringLiteral(" X "), false), textos::captura::kMarcaCelda);
+    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kCantidad, QStringLiteral("0"), false), compras::textos::captura::kCantidadCelda);
+    EXPECT_EQ(ValidaCeldaCotizacion(columna_captura::kMarca, QStringLiteral(" X "), false), compras::textos::captura::kMarcaCelda);
     EXPECT_FALSE(ValidaCeldaCotizacion(columna_captura::kMarca, QStringLiteral(" X "), true));
     EXPECT_EQ(MarcaAGuardar(QStringLiteral("  ")), QStringLiteral("N/A"));
     std::vector<LineaCapturada> lineas(3);
@@ -160,7 +160,7 @@ TEST(CapturaCotizacion, LasTeclasDeLaRejillaSiguenLaTabla)
         {"Enter en el precio va a la marca de la siguiente", 0, c::kPrecio, T::Enter, false, true, 1, c::kMarca, false, {}},
         {"Derecha en el precio igual", 0, c::kPrecio, T::Derecha, true, true, 1, c::kMarca, false, {}},
         {"pasado el último precio sigue el encabezado", 1, c::kPrecio, T::Enter, false, false, 0, 0, true, {}},
-        {"marca corta se rechaza", 1, c::kMarca, T::Enter, false, false, 0, 0, false, textos::captura::kMarcaCelda},
+        {"marca corta se rechaza", 1, c::kMarca, T::Enter, false, false, 0, 0, false, compras::textos::captura::kMarcaCelda},
         {"en el editor la revisa la celda", 1, c::kMarca, T::Derecha, true, true, 1, c::kTiempoEntrega, false, {}},
         {"Izquierda en la unidad al precio anterior", 1, c::kUnidad, T::Izquierda, false, true, 0, c::kPrecio, false, {}},
         {"Izquierda salta columnas", 0, c::kUnidad, T::Izquierda, false, false, 0, 0, false, {}},
@@ -177,7 +177,7 @@ TEST(CapturaCotizacion, LasTeclasDeLaRejillaSiguenLaTabla)
         EXPECT_EQ(e.mensaje, k.mensaje);
     }
     lineas[1].cantidad = Moneda();
-    EXPECT_EQ(TeclaRejillaCaptura(lineas, 1, c::kCantidad, T::Derecha, false, false).mensaje, textos::captura::kCantidadCelda);
+    EXPECT_EQ(TeclaRejillaCaptura(lineas, 1, c::kCantidad, T::Derecha, false, false).mensaje, compras::textos::captura::kCantidadCelda);
     EXPECT_EQ(ColumnaDeClic(c::kImporte), c::kPrecio);
     EXPECT_EQ(ColumnaDeClic(c::kCodigo), c::kMarca);
 }
@@ -225,7 +225,7 @@ TEST(TerminosPago, AceptarRevisaEnOrden)
     solicitudes::BanderasFormaPago anticipo{QStringLiteral("ANTICIPO"), true, false, true, false};
     solicitudes::BanderasFormaPago credito{QStringLiteral("CREDITO"), false, true, false, false};
     solicitudes::BanderasFormaPago libre{QStringLiteral("SIN DEFINIR"), false, false, false, true};
-    namespace tx = textos::terminos;
+    namespace tx = compras::textos::terminos;
     TerminosPago t;
     t.EligeForma(0, 5, anticipo);
     EXPECT_EQ(t.RevisaAceptar(), tx::kPorcentaje);
@@ -251,7 +251,7 @@ TEST_P(CapturaCotizacionBD, LaLlaveSeRevisaCampoPorCampo)
 {
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = 4 WHERE SMSC_Consecutivo = 11"));
     using E = RevisionLlave::Estado;
-    namespace tx = textos::llave;
+    namespace tx = compras::textos::llave;
     const struct {
         const char* caso;
         std::function<RevisionLlave()> revisa;

@@ -181,7 +181,7 @@ TEST_P(ReporteProductosEntregados, CentrosDelUsuarioSoloCuentaYSinDatos)
     CriteriosProductosEntregados c = Marzo();
     c.comprados = true;
     EXPECT_EQ(ImprimeProductosEntregados(con, c), FinProductosEntregados::SinDatos);
-    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kNoHayRegistros});
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kNoHayRegistros});
     EXPECT_FALSE(HayDocumento());
 }
 

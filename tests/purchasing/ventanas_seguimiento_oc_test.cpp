@@ -40,16 +40,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         Parametros().PAR_DecimalesRedondeo = 2;
-        for (auto v : {MarcoSeguimientoOC::Ventana::Cancelacion, MarcoSeguimientoOC::Ventana::Liberacion,
-                       MarcoSeguimientoOC::Ventana::Pagada, MarcoSeguimientoOC::Ventana::Reimpresion})
-            MarcoSeguimientoOC::EstableceCargaOrden(v, CargaOrdenDePrueba);
+        // The windows' own loader of the order shown comes with them.
         RegistraFormasCompras();
     }
     void TearDown() override
     {
-        for (auto v : {MarcoSeguimientoOC::Ventana::Cancelacion, MarcoSeguimientoOC::Ventana::Liberacion,
-                       MarcoSeguimientoOC::Ventana::Pagada, MarcoSeguimientoOC::Ventana::Reimpresion})
-            MarcoSeguimientoOC::EstableceCargaOrden(v, nullptr);
         SReimprimeOC::AccionReimprimir = accionReimprimir_;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();

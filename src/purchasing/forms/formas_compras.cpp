@@ -1,6 +1,7 @@
 #include "purchasing/forms/formas_compras.h"
 
 #include "core/forms/registro_formas.h"
+#include "purchasing/forms/acciones_seguimiento_oc.h"
 #include "purchasing/forms/forma_reporte_compras.h"
 #include "purchasing/forms/forma_reporte_ordenes.h"
 #include "purchasing/forms/formato_ordenes.h"
@@ -43,6 +44,7 @@ void RegistraFormasCompras()
     compras::RegistraSFechaLiberacionOC();
     compras::RegistraSDefineOCPagada();
     compras::RegistraSReimprimeOC();
+    compras::RegistraAccionesSeguimientoOC();
     compras::RegistraSOrdenCOMPRAD();
 }
 

@@ -278,6 +278,7 @@ void MarcoSeguimientoOC::DatosNuevos(long codigo)
     }
     if (codigo != 1) return;
     LimpiaGrid();
+    orden_.reset();
     FG->setEnabled(false);
     if (const auto& cargador = CargadoresOrden().value(int(ventana_)); cargador) cargador(*this);
     if (FG->rowCount() > 0) FG->setCurrentCell(FG->rowCount() - 1, 0);
@@ -311,6 +312,7 @@ void MarcoSeguimientoOC::LimpiaPantalla()
     cargando_ = true;
     cambiado_ = false;
     estatus_.clear();
+    orden_.reset();
     TxtCONSECUTIVO->setText(QString());
     txtGRUPO->setText(QString());
     txtNUMERO->setText(QString());
@@ -391,7 +393,12 @@ void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
                                          r.unidad,
                                          r.marca,
                                          QString::number(r.tiempoEntrega),
-                                         solicitudes::TextoMiles(r.precio, 4),
+                                         // The cancellation shows the price as stored; the others to
+                                         // the company's decimals.
+                                         ventana_ == Ventana::Cancelacion
+                                             ? co::NumeroPlano(r.precio)
+                                             : solicitudes::TextoMiles(r.precio,
+                                                                       Parametros().PAR_DecimalesRedondeo == 2 ? 2 : 4),
                                          solicitudes::TextoMiles(r.importe, 2),
                                          QString(),
                                          co::NumeroPlano(r.impuesto),

@@ -12,8 +12,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forms/cabeza_orden.h"
 #include "purchasing/seguimiento_orden.h"
 
@@ -66,6 +68,10 @@ public:
     void MuestraRenglones(std::vector<seguimiento::RenglonOrden> renglones);
     void MarcaOpcion(std::array<QRadioButton*, 6>& grupo, int indice);
     void MarcaOpcion(std::array<QRadioButton*, 3>& grupo, int indice);
+    // For the loader: the order as loaded, which the window's actions act on (cleared with the
+    // window).
+    void GuardaOrden(seguimiento::OrdenSeguimiento orden) { orden_ = std::move(orden); }
+    const std::optional<seguimiento::OrdenSeguimiento>& OrdenCargada() const { return orden_; }
 
     // The frame's procedures.
     bool ValidaFolio();   // the folio field's check; false keeps the focus there
@@ -118,6 +124,7 @@ private:
     Ventana ventana_;
     std::vector<seguimiento::RenglonOrden> renglones_;
     seguimiento::TotalesOrden totales_;
+    std::optional<seguimiento::OrdenSeguimiento> orden_;
     QString estatus_;
     QHBoxLayout* zonaPropia_ = nullptr;
     QHBoxLayout* botones_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
 
 namespace provexa::compras {
@@ -68,6 +69,13 @@ SCancOrdenCOMPRAProd::SCancOrdenCOMPRAProd(QWidget* padre) : QWidget(padre)
     cab->addWidget(new QLabel(QStringLiteral("Almacén"), this), 1, 2);
     cab->addWidget(lblAlmacen = etiqueta(QStringLiteral("lblAlmacen")), 1, 3);
     cab->addWidget(lblProveedor = etiqueta(QStringLiteral("lblProveedor")), 1, 4, 1, 2);
+    // The request block: its date, "Para uso", direction and department.
+    cab->addWidget(new QLabel(QStringLiteral("Fecha Sol."), this), 2, 0);
+    cab->addWidget(lblFechaSol = etiqueta(QStringLiteral("lblFechaSol")), 2, 1);
+    cab->addWidget(new QLabel(QStringLiteral("Para uso"), this), 2, 2);
+    cab->addWidget(lblUsoEn = etiqueta(QStringLiteral("lblUsoEn")), 2, 3);
+    cab->addWidget(lblDireccion = etiqueta(QStringLiteral("lblDireccion")), 2, 4);
+    cab->addWidget(lblPersonaSol = etiqueta(QStringLiteral("lblPersonaSol")), 2, 5);
     raiz->addLayout(cab);
 
     auto* tipos = new QHBoxLayout;
@@ -204,6 +212,13 @@ void SCancOrdenCOMPRAProd::CargaOrden(const OrdenCancelable& orden)
     lblFechaELAB->setText(orden.fecha.toString(QStringLiteral("dd/MM/yyyy")));
     lblCotizacion->setText(orden.cotizacion);
     lblFolioSol->setText(QString::number(orden.solicitud));
+    // The request as it stands; a failed read has been reported and leaves the block empty.
+    const auto sol = seguimiento::LeeSolicitudSeguimiento(gConexion, int32_t(orden.solicitud));
+    const bool conSolicitud = sol && sol->encontrada;
+    lblFechaSol->setText(conSolicitud && sol->fecha.isValid() ? sol->fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    lblUsoEn->setText(conSolicitud ? sol->usoEn : QString());
+    lblDireccion->setText(conSolicitud ? sol->direccion : QString());
+    lblPersonaSol->setText(conSolicitud ? sol->personaSol : QString());
     lblAlmacen->setText(QString::number(orden.entregarEn));
     lblProveedor->setText(orden.proveedor.isEmpty()
                               ? QStringLiteral("Proveedor borrado: %1").arg(orden.proveedorClave)
@@ -225,7 +240,8 @@ void SCancOrdenCOMPRAProd::Restaura()
     for (int i = 1; i <= 2; ++i) PintaOpcion(Option2[size_t(i)], i == 1);
     for (int i = 1; i <= 5; ++i) Option1[size_t(i)]->setStyleSheet(QStringLiteral("background-color: rgb(245,245,245)"));
     for (int i = 1; i <= 2; ++i) Option2[size_t(i)]->setStyleSheet(QStringLiteral("background-color: rgb(245,245,245)"));
-    for (auto* l : {lblFechaELAB, lblCotizacion, lblFolioSol, lblAlmacen, lblProveedor, lblSubTOTAL, lblImpuesto, lblTOTAL})
+    for (auto* l : {lblFechaELAB, lblCotizacion, lblFolioSol, lblFechaSol, lblUsoEn, lblDireccion, lblPersonaSol,
+                    lblAlmacen, lblProveedor, lblSubTOTAL, lblImpuesto, lblTOTAL})
         l->clear();
     txtPassword->clear();
     txtMotivo->clear();

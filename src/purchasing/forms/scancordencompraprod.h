@@ -49,6 +49,10 @@ public:
     controles::sLabel* lblProveedor = nullptr;
     controles::sLabel* lblAlmacen = nullptr;
     controles::sLabel* lblFolioSol = nullptr;
+    controles::sLabel* lblFechaSol = nullptr;
+    controles::sLabel* lblUsoEn = nullptr;
+    controles::sLabel* lblDireccion = nullptr;
+    controles::sLabel* lblPersonaSol = nullptr;
     std::array<QRadioButton*, 6> Option1{};  // request type, 1 to 5
     std::array<QRadioButton*, 3> Option2{};  // order type, 1 and 2
     std::array<QRadioButton*, 3> optCancelEn{};

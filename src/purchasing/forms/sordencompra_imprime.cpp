@@ -8,6 +8,7 @@
 #include "budget/comprometido.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
+#include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/controls/ayuda.h"

@@ -1,0 +1,373 @@
+#include "purchasing/acciones_orden_seguimiento.h"
+
+#include <QHash>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "budget/consulta_contable.h"
+#include "budget/libro_compromisos.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/bitacora.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/version_documento.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::compras::seguimiento {
+
+namespace {
+
+// One budget line of the order as COM_VD_ListaCuentasOC gives it.
+struct LineaLibroOC {
+    QString cuenta, ccosto, soloCCosto, partida;
+    Moneda importe;
+    QDate fecha;
+};
+
+bool LeeLineasLibroOC(sql::Conexion& con, int32_t folio, std::vector<LineaLibroOC>& lineas)
+{
+    const RecordsetRef rs = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_ListaCuentasOC"), {folio});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        LineaLibroOC l;
+        l.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta"))).trimmed();
+        l.ccosto = NuloATexto(rs->Campo(QStringLiteral("CCosto"))).trimmed();
+        l.soloCCosto = NuloATexto(rs->Campo(QStringLiteral("SoloCCosto"))).trimmed();
+        l.partida = NuloATexto(rs->Campo(QStringLiteral("Partida"))).trimmed();
+        l.importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+        l.fecha = NuloAFecha(rs->Campo(QStringLiteral("Fecha")));
+        lineas.push_back(std::move(l));
+    }
+    return true;
+}
+
+// The programme and sub-programme names of the lines' programme keys (characters 4 and 5 of the
+// cost centre) in one read; a key the catalogue lacks has no names.
+bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas,
+                         QHash<QString, std::pair<QString, QString>>& nombres)
+{
+    QStringList claves;
+    for (const LineaLibroOC& l : lineas) claves << l.ccosto.mid(3, 2).trimmed();
+    claves.removeAll(QString());
+    claves.removeDuplicates();
+    if (claves.isEmpty()) return true;
+    QVariantList v;
+    for (const QString& c : claves) v << c;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT g.PRG_Clave, g.PRG_Descripcion, s.SPRG_Descripcion FROM GEN_Programa g "
+                       "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = g.PRG_Clave "
+                       "WHERE g.PRG_Clave IN (") +
+            QStringLiteral("?, ").repeated(int(v.size()) - 1) + QStringLiteral("?)"),
+        v);
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        nombres.insert(NuloATexto(rs->Campo(0)).trimmed(),
+                       {NuloATexto(rs->Campo(1)).trimmed(), NuloATexto(rs->Campo(2)).trimmed()});
+    return true;
+}
+
+// The alternate budget item of the destination of the order's request; nothing when there is
+// none. The request is found by its purchasing number, or by the order it points at when the
+// order has no purchasing number (a purchasing number of 0 would match unrelated requests).
+bool LeePartidaAlternaOC(sql::Conexion& con, int32_t folio, int32_t consecutivoCompras, std::optional<QString>& alterna)
+{
+    const bool porCompras = consecutivoCompras > 0;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT p.INV_DestinoPartidaAlterna FROM INV_DestinosPartidas p WHERE p.EMP_Clave = ? AND "
+                       "p.INV_DestinoClave = (SELECT s.TOD_Clave FROM COM_SolicMaterialC s WHERE %1 = ? "
+                       "ORDER BY s.SMSC_Consecutivo LIMIT 1)")
+            .arg(porCompras ? QStringLiteral("s.SMSC_ConsecCOM") : QStringLiteral("s.SMSC_FolioORC")),
+        {gEmpClave, porCompras ? consecutivoCompras : folio});
+    if (!rs) return false;
+    if (!rs->EOF_() && !rs->Campo(0).isNull()) alterna = NuloATexto(rs->Campo(0)).trimmed();
+    return true;
+}
+
+// Claims the order for an action, in the caller's transaction: it must not be cancelled, must
+// still hold the status and the version the window loaded when they are given, and its version
+// goes up. Anything else is Modificada (recorded on the connection).
+FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std::optional<QString>& estatus,
+                                    std::optional<int64_t> version)
+{
+    QString sql = QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
+                  QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'");
+    QVariantList v{folio};
+    if (estatus) {
+        sql += QStringLiteral(" AND COALESCE(TRIM(ORDC_EstatusC), '') = ?");
+        v << (estatus->trimmed().isEmpty() ? QStringLiteral("") : estatus->trimmed());
+    }
+    if (version) {
+        sql += QStringLiteral(" AND ") + kColumnaVersion + QStringLiteral(" = ?");
+        v << qlonglong(*version);
+    }
+    const int n = con.EjecutaCambio(sql, v);
+    if (n < 0) return FinAccionOC::Falla;
+    if (n == 0) {
+        RegistraDocumentoModificado(con);
+        return FinAccionOC::Modificada;
+    }
+    return FinAccionOC::Hecha;
+}
+
+// The order's live paid mark (its newest mark not cancelled); `ok` false after a failure.
+std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+                       "COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
+        {folio});
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return PolizaPago{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
+                      NuloAFecha(rs->Campo(2))};
+}
+
+bool MismaPolizaOC(const PolizaPago& a, const PolizaPago& b)
+{
+    return a.numero == b.numero && a.tipo.trimmed().toUpper() == b.tipo.trimmed().toUpper() && a.fecha == b.fecha;
+}
+
+bool DefineOCPagadaEn(sql::Conexion& con, int accion, int32_t folio, QChar clase, Moneda importe,
+                      const PolizaPago& poliza)
+{
+    const QString monto = importe.Texto();
+    return sql::EjecutaProcedimiento(con, QStringLiteral("COM_DefineOCPagada"),
+                                     {accion, folio, QString(clase), monto, monto, monto, poliza.numero,
+                                      poliza.tipo.trimmed().toUpper(), poliza.fecha}) != nullptr;
+}
+
+bool CompromisoOC(sql::Conexion& con, int32_t folio, bool comprometer)
+{
+    return sql::EjecutaProcedimiento(con,
+                                     comprometer ? QStringLiteral("COM_ComprometePresupuesto")
+                                                 : QStringLiteral("COM_DesComprometePresupuesto"),
+                                     {folio}) != nullptr;
+}
+
+// Ends an action's transaction: committed when it was done, else rolled back (the errors that
+// explain a failure stay on the connection).
+FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
+{
+    if (fin == FinAccionOC::Hecha && con.CommitTrans()) return fin;
+    if (con.EnTransaccion()) con.RollbackTrans();
+    return fin == FinAccionOC::Hecha ? FinAccionOC::Falla : fin;
+}
+
+// The start of a paid action: its transaction, the claim of the order and its live mark as it
+// stands under that claim. Anything but Hecha has ended the transaction.
+FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
+                               std::optional<PolizaPago>& viva)
+{
+    if (!con.BeginTrans()) return FinAccionOC::Falla;
+    const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
+    if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
+    bool ok = false;
+    viva = MarcaVivaOC(con, folio, ok);
+    return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
+}
+
+}  // namespace
+
+OrdenACancelar OrdenACancelar::De(const OrdenSeguimiento& o, const QString& datosBitacora)
+{
+    OrdenACancelar c;
+    c.folio = o.folio;
+    c.estatus = o.estatus;
+    c.version = o.version;
+    c.solicitud = o.solicitud;
+    c.consecCOM = o.consecCOM;
+    c.grupo = o.grupo;
+    c.numero = o.numero;
+    c.tipoSolicitud = o.datosSolicitud.tipo;
+    c.proveedor = o.proveedor;
+    c.datosBitacora = datosBitacora;
+    return c;
+}
+
+EntradasLibroOC EntradasLibroOC::Cancelacion(const QString& proveedor, int32_t consecutivoCompras)
+{
+    EntradasLibroOC e;
+    e.signo = -1;
+    e.beneficiario = proveedor;
+    e.poliza = QStringLiteral(" ");
+    e.conContabilidad = Parametros().EMP_EnlaceContable;
+    e.consecutivoCompras = consecutivoCompras;
+    return e;
+}
+
+EntradasLibroOC EntradasLibroOC::Pago(const QString& proveedor, const PolizaPago& poliza)
+{
+    EntradasLibroOC e;
+    e.beneficiario = proveedor;
+    e.fechaPoliza = poliza.fecha;
+    e.poliza = QString::number(poliza.numero);
+    e.ejercido = true;
+    return e;
+}
+
+EntradasLibroOC EntradasLibroOC::PagoCancelado(const PolizaPago& poliza)
+{
+    EntradasLibroOC e = Pago(kChequeCancelado, poliza);
+    e.signo = -1;
+    e.cancelaEjercido = true;
+    return e;
+}
+
+bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& e)
+{
+    std::vector<LineaLibroOC> lineas;
+    if (!LeeLineasLibroOC(con, folio, lineas)) return false;
+    if (lineas.empty()) return true;
+    QHash<QString, std::pair<QString, QString>> programas;
+    if (!LeeProgramasLibroOC(con, lineas, programas)) return false;
+    std::optional<QString> alterna;
+    if (!LeePartidaAlternaOC(con, folio, e.consecutivoCompras, alterna)) return false;
+
+    // The assigned budget of each account and cost centre, on one opening of the accounting
+    // connection.
+    std::map<std::pair<QString, QString>, Moneda> asignados;
+    if (e.conContabilidad) {
+        contable::Apertura apertura;
+        for (const LineaLibroOC& l : lineas) {
+            const auto clave = std::pair(l.cuenta, l.ccosto);
+            if (!asignados.count(clave)) asignados[clave] = PresupuestoAutorizadoSinConectar(l.cuenta, l.ccosto, 0);
+        }
+    }
+
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    std::vector<MovimientoLibro> movimientos;
+    movimientos.reserve(lineas.size());
+    for (const LineaLibroOC& l : lineas) {
+        MovimientoLibro m;
+        m.cuenta = l.cuenta;
+        m.ccosto = soloCuenta ? QStringLiteral("") : l.soloCCosto;
+        m.partida = alterna ? *alterna : l.partida;
+        m.partidaAlterna = alterna.has_value() && !m.partida.isEmpty();
+        m.folio = folio;
+        m.tipo = 2;
+        m.fechaComprometido = l.fecha;
+        m.fechaEjercido = e.fechaPoliza;
+        m.mes = QStringLiteral("%1").arg(l.fecha.month(), 2, 10, QLatin1Char('0'));
+        m.poliza = e.poliza.trimmed();
+        m.beneficiario = e.beneficiario.trimmed();
+        const auto n = programas.constFind(l.ccosto.mid(3, 2).trimmed());
+        if (n != programas.constEnd()) {
+            m.programa = n->first;
+            m.subprograma = n->second;
+        }
+        const Moneda importe = e.signo < 0 ? Menos(Moneda(), l.importe) : l.importe;
+        // A paid mark exercises the line; its undo takes the exercise back.
+        if (e.ejercido) m.liquidado = importe;
+        else m.comprometido = importe;
+        m.cancelacion = e.ejercido && e.cancelaEjercido;
+        if (e.conContabilidad) m.asignado = asignados[{l.cuenta, l.ccosto}];
+        movimientos.push_back(std::move(m));
+    }
+    return EscribeMovimientosLibro(con, movimientos);
+}
+
+FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?) THEN 1 "
+                       "WHEN EXISTS (SELECT 1 FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?) THEN 2 "
+                       "WHEN EXISTS (SELECT 1 FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d "
+                       "ON d.SMSC_FolioORC = o.SMSC_FolioORC WHERE o.SMSC_FolioORC = ? "
+                       "AND TRIM(COALESCE(o.ORDC_EstatusC, '')) IN ('P', 'T') "
+                       "AND ROUND(COALESCE(d.ORDC_Cantidad, 0), 4) <> ROUND(COALESCE(d.DOC_CantSaldo, 0), 4)) THEN 3 "
+                       "ELSE 0 END"),
+        {folio, folio, folio});
+    if (!rs || rs->EOF_()) return FinAccionOC::Falla;
+    switch (NuloALargo(rs->Campo(0))) {
+    case 1: return FinAccionOC::SolicitudPago;
+    case 2: return FinAccionOC::Pagada;
+    case 3: return FinAccionOC::ConEntradas;
+    default: return FinAccionOC::Hecha;
+    }
+}
+
+FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDate& hoy)
+{
+    if (!con.BeginTrans()) return FinAccionOC::Falla;
+    const auto termina = [&con](FinAccionOC fin) { return TerminaAccionOC(con, fin); };
+    FinAccionOC fin = ReclamaOrdenSeguimiento(con, o.folio, o.estatus, o.version);
+    if (fin != FinAccionOC::Hecha) return termina(fin);
+    // The checks again, now that no other workstation can pay, receive or cancel it meanwhile.
+    fin = RevisaCancelacionOC(con, o.folio);
+    if (fin != FinAccionOC::Hecha) return termina(fin);
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C', ORDC_FechaCan = ? "
+                                         "WHERE SMSC_FolioORC = ?"),
+                          {hoy.startOfDay(), o.folio}) != 1 ||
+        !CompromisoOC(con, o.folio, false) ||
+        !RegistraReporteCompromisoOC(con, o.folio, EntradasLibroOC::Cancelacion(o.proveedor, o.consecCOM)))
+        return termina(FinAccionOC::Falla);
+    // The request points at another live order of it, or is left without one.
+    const RecordsetRef otra = con.Ejecuta(
+        QStringLiteral("SELECT MAX(SMSC_FolioORC) FROM COM_OrdenCOMPRA WHERE SMSC_Consecutivo = ? AND "
+                       "COALESCE(ORDC_EstatusC, '') <> 'C'"),
+        {o.solicitud});
+    if (!otra) return termina(FinAccionOC::Falla);
+    const int32_t otraOrden = otra->EOF_() ? 0 : NuloALargo(otra->Campo(0));
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ?, SMSC_Estatus = ? "
+                                         "WHERE SMSC_Consecutivo = ?"),
+                          {otraOrden, otraOrden > 0 ? QStringLiteral("") : QStringLiteral("D"), o.solicitud}) < 0)
+        return termina(FinAccionOC::Falla);
+    if ((o.tipoSolicitud == 1 || o.tipoSolicitud == 2) &&
+        con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0, SCOC_Estatus = 'D' "
+                                         "WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
+                          {o.consecCOM, o.grupo, o.numero}) < 0)
+        return termina(FinAccionOC::Falla);
+    // The audit entry's own failure has been shown and does not undo the cancellation.
+    RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCancelacion,
+                QStringLiteral("OC No. ") + QString::number(o.folio) + o.datosBitacora);
+    return termina(FinAccionOC::Hecha);
+}
+
+FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
+                    const QString& proveedor, std::optional<int64_t> version)
+{
+    std::optional<PolizaPago> viva;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    if (fin != FinAccionOC::Hecha) return fin;
+    // Paid already: its commitment has been released, and would be released twice.
+    if (viva) {
+        if (MismaPolizaOC(*viva, poliza)) return TerminaAccionOC(con, FinAccionOC::MismaPoliza);
+        RegistraDocumentoModificado(con);
+        return TerminaAccionOC(con, FinAccionOC::Modificada);
+    }
+    fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
+                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::Pago(proveedor, poliza)) &&
+                  CompromisoOC(con, folio, false)
+              ? FinAccionOC::Hecha
+              : FinAccionOC::Falla;
+    return TerminaAccionOC(con, fin);
+}
+
+FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
+                          std::optional<int64_t> version)
+{
+    std::optional<PolizaPago> viva;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    if (fin != FinAccionOC::Hecha) return fin;
+    // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
+    if (!viva || !MismaPolizaOC(*viva, poliza)) {
+        RegistraDocumentoModificado(con);
+        return TerminaAccionOC(con, FinAccionOC::Modificada);
+    }
+    fin = DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) &&
+                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::PagoCancelado(poliza)) &&
+                  CompromisoOC(con, folio, true)
+              ? FinAccionOC::Hecha
+              : FinAccionOC::Falla;
+    return TerminaAccionOC(con, fin);
+}
+
+QString textos::ConfirmaCancelacion(int32_t folio)
+{
+    return QStringLiteral("Si CANCELA la ORDEN DE COMPRA ya no podrá reactivarse, asegúrese que es la que desea "
+                          "CANCELAR\r\n\r\nREALMENTE DESEA CANCELAR LA ORDEN DE COMPRA  %1 ?....")
+        .arg(folio);
+}
+
+}  // namespace provexa::compras::seguimiento

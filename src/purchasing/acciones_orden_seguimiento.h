@@ -1,0 +1,114 @@
+#pragma once
+// What the follow-up windows do to an issued purchase order: cancel it whole, record that a
+// journal entry paid it and undo that mark. Each action is one transaction on the connection
+// given: it claims the order first (the status it expects and, from a window, the version the
+// window loaded), repeats its checks under that claim, then writes; any refusal or failure
+// writes nothing. Budget comes back on a cancellation and a payment and is committed again on
+// an undone payment, with one commitment-ledger row per budget line of the order.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "purchasing/carga_orden_seguimiento.h"
+
+namespace provexa::compras::seguimiento {
+
+// The journal entry that paid an order.
+struct PolizaPago {
+    int32_t numero = 0;
+    QString tipo;
+    QDate fecha;
+    bool operator==(const PolizaPago&) const = default;
+};
+
+// The values of the ledger rows of an order that differ from action to action.
+struct EntradasLibroOC {
+    int signo = 1;
+    QString beneficiario;       // argument 11
+    QDate fechaPoliza;          // argument 7; none writes Null
+    QString poliza;             // argument 9; one blank when none
+    bool ejercido = false;      // argument 16
+    bool cancelaEjercido = false;  // argument 17
+    bool conContabilidad = true;   // account names and assigned budget read from the accounting database
+    // The request whose destination may give the alternate budget item: by purchasing number
+    // (when above 0) or else by the order's folio.
+    int32_t consecutivoCompras = 0;
+
+    static EntradasLibroOC Cancelacion(const QString& proveedor, int32_t consecutivoCompras);
+    static EntradasLibroOC Pago(const QString& proveedor, const PolizaPago& poliza);
+    static EntradasLibroOC PagoCancelado(const PolizaPago& poliza);
+};
+inline const QString kChequeCancelado = QStringLiteral("* * CHEQUE CANCELADO * *");
+
+// One ledger row per budget line of the order (COM_VD_ListaCuentasOC), inside the caller's
+// transaction (or one of its own), all written at once under the lock of the lines' budget keys.
+// False after a failure (errors on the connection), having written nothing.
+bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas);
+
+enum class FinAccionOC {
+    Hecha,
+    SolicitudPago,   // refused: the order has a payment request
+    Pagada,          // refused: the order has a paid mark
+    ConEntradas,     // refused: goods were received against it
+    MismaPoliza,     // refused: the order's live mark is of that journal entry already
+    Modificada,      // refused: cancelled, paid or changed at another workstation since it was loaded
+    Falla            // the database failed (errors on the connection)
+};
+
+// What the order must be to be cancelled: no payment request, no paid mark (live or not) and,
+// when partly or totally received, no line whose balance differs from its quantity. Read on
+// `con` (inside the cancellation, under its claim). Falla: errors on the connection.
+FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio);
+
+// The order as the window loaded it, for its cancellation.
+struct OrdenACancelar {
+    int32_t folio = 0;
+    QString estatus;             // as loaded
+    std::optional<int64_t> version;
+    int32_t solicitud = 0;
+    int32_t consecCOM = 0, grupo = 0, numero = 0;
+    int tipoSolicitud = 0;       // 1 and 2 free their quotation
+    QString proveedor;
+    QString datosBitacora;       // the audit text after "OC No. " and the folio
+
+    static OrdenACancelar De(const OrdenSeguimiento& o, const QString& datosBitacora);
+};
+
+// Cancels the order: status 'C' with today's date (`hoy`, the workstation's), its commitment
+// released, negative ledger rows, the request freed (or pointed at another live order of it),
+// the quotation of an ordinary or urgent request freed and the audit entry (module 15,
+// action 2; its own failure does not stop the cancellation).
+FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const QDate& hoy);
+
+// Records that `poliza` paid the order (`clase` 'T' in full, 'P' partly) with `importe`, writes
+// the ledger rows of the payment and releases the order's commitment. Without a version (a
+// caller that never loaded the order) only the status is claimed. An order whose live mark is of
+// that journal entry is refused (MismaPoliza); one with another live mark, from a window that
+// showed it unpaid, is Modificada.
+FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
+                    const QString& proveedor, std::optional<int64_t> version = std::nullopt);
+
+// Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
+// cheque are written and the order's budget is committed again. An order whose live mark is no
+// longer that one is Modificada.
+FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
+                          std::optional<int64_t> version = std::nullopt);
+
+namespace textos {
+inline const QString kConSolicitudPago = QStringLiteral("Primero debe cancelar la solicitud de pago de la orden de compra");
+inline const QString kConPago = QStringLiteral("Primero debe cancelar el pago de la orden de compra");
+inline const QString kConEntradas =
+    QStringLiteral("La orden de compra, tiene Registradas Entradas por Compra en Inventarios\nNo se puede CANCELAR");
+inline const QString kTituloAviso = QStringLiteral("Aviso");
+inline const QString kTituloCancelar = QStringLiteral("CANCELAR");
+QString ConfirmaCancelacion(int32_t folio);
+inline const QString kMismaPoliza =
+    QStringLiteral("Los datos de la póliza son los mismos del pago anterior, no se llevaron a cabo los cambios.");
+inline const QString kErrorActualizar = QStringLiteral("Ha ocurrido un error al actializar los datos.");
+}  // namespace textos
+
+}  // namespace provexa::compras::seguimiento

@@ -1,0 +1,599 @@
+// The actions of the order follow-up windows on each engine: the order as loaded, its
+// cancellation, its paid mark and the mark's undo, with the committed budget, the commitment
+// ledger, the request, the quotation and the audit log they write, the refusals and the failures
+// that write nothing, and two workstations on one order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../budget/base_contable.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/version_documento.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "purchasing/acciones_orden_seguimiento.h"
+#include "purchasing/carga_orden_seguimiento.h"
+#include "purchasing/filas_texto.h"
+#include "purchasing/forms/acciones_seguimiento_oc.h"
+#include "purchasing/forms/scanc_orden_compra.h"
+#include "purchasing/forms/scancordencompraprod.h"
+#include "purchasing/forms/sdefine_oc_pagada.h"
+#include "purchasing/procedimientos_orden.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using provexa::compras::MarcoSeguimientoOC;
+using provexa::compras::RegistraAccionesSeguimientoOC;
+using provexa::compras::SCancOrdenCOMPRA;
+using provexa::compras::SCancOrdenCOMPRAProd;
+using provexa::compras::SDefineOCPagada;
+namespace sg = provexa::compras::seguimiento;
+using sg::FinAccionOC;
+
+namespace {
+
+constexpr int kFolioAcc = 120;
+constexpr int kSolicitudAcc = 50;
+const QString kCtaAccA = QStringLiteral("5101 01 001");
+const QString kCtaAccB = QStringLiteral("5101 01 002");
+const QString kCCAcc = QStringLiteral("01 02 03");
+const sg::PolizaPago kPolizaAcc{12, QStringLiteral("E"), QDate(2026, 3, 20)};
+
+class AccionesSeguimiento : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        RegistraProcedimientosOrdenCompra();
+        gUsuarioID = 3;
+        // Products and their catalogues are beside the point here.
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'PAPELERA DEL NORTE')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
+                               "(4, 0, 'DIRECCION DE OBRAS'), (4, 2, 'COMPRAS')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'PROGRAMA DOS')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                               "VALUES ('02', '02', 'SUBPROGRAMA DOS')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Porcentaje) VALUES (2, 16)"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) "
+                               "VALUES ('P 01', 'HOJAS', 1, 1, 1, 1, 2, 1)"));
+        Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_ConsecCOM, SMSC_FolioORC, "
+                               "SMSC_Estatus, SMSC_Tipo1SolMA, SMSC_FechaSolMA, SMSC_ParaUsoEn, DYD_ClaveDire, "
+                               "DYD_ClaveDepa, SMSC_TitularDepa, TOD_Clave) "
+                               "VALUES (?, 57, ?, '', 1, '2026-03-02 00:00:00', '1', 4, 2, 'ANA RUIZ', 3)"),
+                {kSolicitudAcc, kFolioAcc});
+        Ejecuta(QStringLiteral("INSERT INTO COM_SolicCOTC (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, PRO_Clave, "
+                               "SMSC_Consecutivo, SMSC_FolioORC, SCOC_Estatus) VALUES (57, 1, 2, 7, ?, ?, '')"),
+                {kSolicitudAcc, kFolioAcc});
+        Orden(kFolioAcc, QDate(2026, 3, 15));
+        // Amounts with cents on two accounts; committed with their tax.
+        Linea(kFolioAcc, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
+        Linea(kFolioAcc, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {kFolioAcc}));
+        comprometidoInicial = Comprometidos();
+        ASSERT_EQ(comprometidoInicial, (QStringList{"5101 01 001|01 02 03|34.83", "5101 01 002|01 02 03|1740.58",
+                                                    "5101 01 001|01 02 03|202603|34.83",
+                                                    "5101 01 002|01 02 03|202603|1740.58"}));
+    }
+    void TearDown() override
+    {
+        gUsuarioID = 0;
+        PruebaContable::TearDown();
+    }
+    void Ejecuta(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
+
+    void Orden(int folio, const QDate& fecha, const char* estatus = "")
+    {
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, SCOC_Grupo, "
+                               "SCOC_Numero, PRO_Clave, ORDC_FechaELAB, ORDC_TipoORDEN, ORDC_EntregarEN, ORDC_EstatusC, "
+                               "SMSC_Tipo1SolMA, ORDC_PptoConImpuesto) VALUES (?, ?, 57, 1, 2, 7, ?, 1, 1, ?, 1, 1)"),
+                {folio, kSolicitudAcc, fecha.startOfDay(), QString::fromLatin1(estatus)});
+    }
+    void Linea(int folio, int renglon, const QString& cuenta, const char* cantidad, const char* precio,
+               const char* importe, const char* impuesto, const char* total, const char* producto = "P 01")
+    {
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
+                               "SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, "
+                               "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                               "VALUES (?, ?, ?, 'HOJAS', ?, ?, '211', ?, ?, ?, ?, ?, ?)"),
+                {folio, renglon, QString::fromLatin1(producto), cuenta, kCCAcc, QString::fromLatin1(cantidad),
+                 QString::fromLatin1(cantidad), QString::fromLatin1(precio), QString::fromLatin1(importe),
+                 QString::fromLatin1(impuesto), QString::fromLatin1(total)});
+    }
+
+    // The rows as texts; the columns `montos` as amounts with two decimals, dates as dd/MM/yyyy.
+    QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
+    {
+        return FilasComoTexto(*con, sql, montos);
+    }
+    QStringList Comprometidos()
+    {
+        return Filas(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM COM_VDPresupuestoComprometido "
+                                    "ORDER BY PRE_Cuenta"),
+                     {2}) +
+               Filas(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM "
+                                    "COM_PresupuestoComprometido ORDER BY PRE_Cuenta, PRE_AAAAMM"),
+                     {3});
+    }
+    // account|cost centre|item|committed|exercised|exercise date|entry|month|payee|programme|
+    // sub-programme|cancellation|alternate item
+    QStringList Libro()
+    {
+        return Filas(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Comprometido, QPC_Liquidado, "
+                                    "QPC_FechaEjercido, QPC_Poliza, QPC_Mes, QPC_Beneficiario, "
+                                    "QPC_Programa, QPC_SubPrograma, QPC_Cancelacion, QPC_PartidaAlterna "
+                                    "FROM COM_VDReporteSolicPago ORDER BY QPC_Cuenta, QPC_Consecutivo"),
+                     {3, 4});
+    }
+    QStringList Asignados()
+    {
+        return Filas(QStringLiteral("SELECT QPC_Cuenta, CASE WHEN QPC_Asignado > 0 THEN 'con' ELSE 'sin' END "
+                                    "FROM COM_VDReporteSolicPago ORDER BY QPC_Cuenta, QPC_Consecutivo"));
+    }
+    QStringList Marcas()
+    {
+        return Filas(QStringLiteral("SELECT PAG_Consecutivo, PAG_Estatus, PAG_Total, PAG_Poliza, PAG_Tipo, PAG_Fecha "
+                                    "FROM COM_OrdenCompraPagada ORDER BY PAG_Consecutivo"),
+                     {2});
+    }
+    QStringList Solicitud()
+    {
+        return Filas(QStringLiteral("SELECT SMSC_FolioORC, SMSC_Estatus FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 50"));
+    }
+    QStringList Cotizacion()
+    {
+        return Filas(QStringLiteral("SELECT SMSC_FolioORC, SCOC_Estatus FROM COM_SolicCOTC"));
+    }
+    QStringList Bitacora()
+    {
+        return Filas(QStringLiteral("SELECT BIT_Modulo, BIT_Accion, BIT_Descripcion FROM GEN_Bitacora ORDER BY BIT_ID"));
+    }
+    QString EstatusOrden(int folio = kFolioAcc)
+    {
+        return NuloATexto(Valor(QStringLiteral("SELECT ORDC_EstatusC FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folio}))
+            .trimmed();
+    }
+    // Every table an action writes, as text.
+    QStringList Estado()
+    {
+        return Comprometidos() + Libro() + Marcas() + Solicitud() + Cotizacion() + Bitacora() +
+               Filas(QStringLiteral("SELECT SMSC_FolioORC, ORDC_EstatusC, ORDC_FechaCan FROM COM_OrdenCOMPRA ORDER BY 1"));
+    }
+
+    sg::OrdenACancelar ACancelar(int folio = kFolioAcc)
+    {
+        const auto o = sg::CargaOrdenCompra(con, folio);
+        EXPECT_TRUE(o);
+        return o ? sg::OrdenACancelar::De(*o, QStringLiteral(" con Productos/Servicios = 2")) : sg::OrdenACancelar{};
+    }
+    FinAccionOC Paga(const sg::PolizaPago& p = kPolizaAcc)
+    {
+        return sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), p,
+                           QStringLiteral("PAPELERA DEL NORTE"));
+    }
+
+    QStringList comprometidoInicial;
+};
+
+TEST_P(AccionesSeguimiento, LaOrdenSeCargaConSuSolicitudProveedorYTasas)
+{
+    // Line numbers with gaps (the last beyond any window of lines), a quantity 0, a tax 0 whose
+    // product carries 16 and a product without a row.
+    Orden(121, QDate(2026, 3, 15));
+    Linea(121, 2, kCtaAccA, "2", "10", "20", "0", "20");
+    Linea(121, 5, kCtaAccA, "0", "10", "0", "0", "0");
+    Linea(121, 40, kCtaAccB, "1", "50", "50", "8", "58", "X 99");
+    Linea(121, 41, kCtaAccB, "1", "50", "50", "0", "50", "X 99");
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET PRO_Clave = 99, SMSC_Consecutivo = 77 WHERE SMSC_FolioORC = 121"));
+    const auto o = sg::CargaOrdenCompra(con, 121);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->proveedorBorrado);
+    EXPECT_EQ(o->EtiquetaProveedor(), QStringLiteral("Proveedor : 99 - "));
+    EXPECT_FALSE(o->datosSolicitud.encontrada);
+    EXPECT_EQ(o->Cotizacion(), QStringLiteral("57 - 1 - 2"));
+    struct {
+        const char* codigo;
+        std::optional<double> tasa;
+    } esperados[] = {{"P 01", 16.0}, {"X 99", 16.0}, {"X 99", std::nullopt}};
+    ASSERT_EQ(o->renglones.size(), std::size(esperados));
+    for (size_t i = 0; i < o->renglones.size(); ++i) {
+        EXPECT_EQ(o->renglones[i].codigo, QLatin1String(esperados[i].codigo)) << i;
+        EXPECT_EQ(o->renglones[i].tasa, esperados[i].tasa) << i;
+    }
+
+    const auto a = sg::CargaOrdenCompra(con, kFolioAcc);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->proveedorBorrado);
+    EXPECT_EQ(a->EtiquetaProveedor(), QStringLiteral("Proveedor : 7 - PAPELERA DEL NORTE"));
+    const sg::SolicitudSeguimiento& s = a->datosSolicitud;
+    EXPECT_TRUE(s.encontrada);
+    EXPECT_EQ(std::tuple(s.folio, s.tipo, s.fecha), std::tuple(kSolicitudAcc, 1, QDate(2026, 3, 2)));
+    EXPECT_EQ(s.direccion, QStringLiteral("DIRECCION DE OBRAS"));
+    EXPECT_EQ(s.personaSol, QStringLiteral("COMPRAS / ANA RUIZ"));
+    EXPECT_EQ(s.usoEn, QStringLiteral("1"));
+    EXPECT_FALSE(sg::CargaOrdenCompra(con, 999));
+}
+
+TEST_P(AccionesSeguimiento, LaCancelacionSeRehusaPorPagoSolicitudOEntradas)
+{
+    const struct {
+        const char* que;
+        const char* preparacion;
+        FinAccionOC fin;
+    } casos[] = {
+        {"payment request", "INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) VALUES (120)", FinAccionOC::SolicitudPago},
+        {"a cancelled mark still counts",
+         "INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus) VALUES (120, 1, 'C')",
+         FinAccionOC::Pagada},
+        {"payment request before the mark",
+         "INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) VALUES (120);"
+         "INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus) VALUES (120, 1, 'T')",
+         FinAccionOC::SolicitudPago},
+        {"totally received with a receipt",
+         "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'T'; UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0.5 "
+         "WHERE ORDC_Renglon = 2",
+         FinAccionOC::ConEntradas},
+        {"totally received, every balance whole", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'T'", FinAccionOC::Hecha},
+        {"issued: receipts are not looked at", "UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 0", FinAccionOC::Hecha},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        PruebaConMotor::Ejecuta(QString::fromUtf8(c.preparacion));
+        EXPECT_EQ(sg::RevisaCancelacionOC(*con, kFolioAcc), c.fin);
+        if (c.fin != FinAccionOC::Hecha) {
+            // The cancellation itself refuses too, writing nothing.
+            const QStringList antes = Estado();
+            EXPECT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), c.fin);
+            EXPECT_EQ(Estado(), antes);
+        }
+        PruebaConMotor::Ejecuta(QStringLiteral(
+            "DELETE FROM COM_OrdenCompraSolPago; DELETE FROM COM_OrdenCompraPagada; "
+            "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ''; UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = ORDC_Cantidad"));
+    }
+    // An undone mark is gone: the order may be cancelled.
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    EXPECT_EQ(sg::RevisaCancelacionOC(*con, kFolioAcc), FinAccionOC::Pagada);
+    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    EXPECT_EQ(sg::RevisaCancelacionOC(*con, kFolioAcc), FinAccionOC::Hecha);
+}
+
+TEST_P(AccionesSeguimiento, CancelarDevuelveElPresupuestoExactoYLiberaSolicitudYCotizacion)
+{
+    Parametros().EMP_EnlaceContable = false;
+    ASSERT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
+    EXPECT_EQ(EstatusOrden(), QStringLiteral("C"));
+    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT ORDC_FechaCan FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 120"))),
+              QDate(2026, 4, 1));
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+    // To the last of the four decimals.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM COM_VDPresupuestoComprometido WHERE PRE_Importe <> 0) + "
+                                   "(SELECT COUNT(*) FROM COM_PresupuestoComprometido WHERE PRE_Importe <> 0)"))
+                  .toInt(),
+              0);
+    // Without the accounting link: no assigned budget.
+    EXPECT_EQ(Libro(), (QStringList{"5101 01 001|01 02 03|211|-34.83|0.00|||03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0",
+                                    "5101 01 002|01 02 03|211|-1740.58|0.00|||03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0"}));
+    EXPECT_EQ(Asignados(), (QStringList{"5101 01 001|sin", "5101 01 002|sin"}));
+    EXPECT_EQ(Solicitud(), QStringList{"0|D"});
+    EXPECT_EQ(Cotizacion(), QStringList{"0|D"});
+    EXPECT_EQ(Bitacora(), QStringList{"15|2|OC No. 120 con Productos/Servicios = 2"});
+    // Cancelled: a second cancellation is refused.
+    EXPECT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Modificada);
+}
+
+TEST_P(AccionesSeguimiento, LaSolicitudApuntaAOtraOrdenVivaYLaCotizacionSoloParaTipos1y2)
+{
+    for (const int tipo : {2, 3, 4, 5}) {
+        SCOPED_TRACE(tipo);
+        ASSERT_TRUE(con->BeginTrans());
+        // Another live order of the same request.
+        Orden(130, QDate(2026, 3, 16));
+        Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Tipo1SolMA = ?"), {tipo});
+        ASSERT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
+        EXPECT_EQ(Solicitud(), QStringList{"130|"});
+        EXPECT_EQ(Cotizacion(), QStringList{tipo <= 2 ? "0|D" : "120|"});
+        con->RollbackTrans();
+    }
+}
+
+TEST_P(AccionesSeguimiento, PagarLiberaYDeshacerComprometeOtraVez)
+{
+    Parametros().EMP_ComparaPresupuestoAcumulado = 2;  // the assigned budget of the whole year
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+    const QStringList pago{
+        "5101 01 001|01 02 03|211|0.00|34.83|20/03/2026|12|03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0",
+        "5101 01 002|01 02 03|211|0.00|1740.58|20/03/2026|12|03|PAPELERA DEL NORTE|PROGRAMA DOS|SUBPROGRAMA DOS|0|0"};
+    EXPECT_EQ(Libro(), pago) << Libro().join(QLatin1Char('\n')).toStdString();
+    // The paid mark reads the assigned budget from the accounting database.
+    EXPECT_EQ(Asignados(), (QStringList{"5101 01 001|con", "5101 01 002|sin"}));
+    // The same entry again, or another one over a live mark, is refused.
+    EXPECT_EQ(Paga(), FinAccionOC::MismaPoliza);
+    EXPECT_EQ(Paga({13, QStringLiteral("E"), QDate(2026, 3, 21)}), FinAccionOC::Modificada);
+    EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
+    // Undoing another entry's mark is refused; the live one's goes.
+    EXPECT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), {12, QStringLiteral("D"), QDate(2026, 3, 20)}),
+              FinAccionOC::Modificada);
+    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    EXPECT_TRUE(Marcas().isEmpty());
+    EXPECT_EQ(Comprometidos(), comprometidoInicial);
+    EXPECT_EQ(Libro(), (QStringList{pago[0],
+                                    "5101 01 001|01 02 03|211|0.00|-34.83|20/03/2026|12|03|* * CHEQUE CANCELADO * *|"
+                                    "PROGRAMA DOS|SUBPROGRAMA DOS|1|0",
+                                    pago[1],
+                                    "5101 01 002|01 02 03|211|0.00|-1740.58|20/03/2026|12|03|* * CHEQUE CANCELADO * *|"
+                                    "PROGRAMA DOS|SUBPROGRAMA DOS|1|0"}))
+        << Libro().join(QLatin1Char('\n')).toStdString();
+    // Paid again with the same entry: accepted.
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
+    EXPECT_TRUE(Bitacora().isEmpty());
+}
+
+TEST_P(AccionesSeguimiento, FilasDelLibroPorAccion)
+{
+    // An order of November whose request's destination has an alternate item.
+    Orden(140, QDate(2026, 11, 5));
+    Linea(140, 1, kCtaAccA, "1", "100", "100", "16", "116");
+    Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
+                           "VALUES (3, '399', 1)"));
+    // By purchasing number (the cancellation) the request is found whatever order it points at.
+    const struct {
+        const char* que;
+        sg::EntradasLibroOC entradas;
+        bool soloCuenta;
+        const char* fila;
+    } casos[] = {
+        {"cancellation", sg::EntradasLibroOC::Cancelacion(QStringLiteral("PAPELERA"), 57), false,
+         "5101 01 001|01 02 03|399|-116.00|0.00|||11|PAPELERA|PROGRAMA DOS|SUBPROGRAMA DOS|0|1"},
+        {"paid, budget by account", sg::EntradasLibroOC::Pago(QStringLiteral("PAPELERA"), kPolizaAcc), true,
+         "5101 01 001||211|0.00|116.00|20/03/2026|12|11|PAPELERA|PROGRAMA DOS|SUBPROGRAMA DOS|0|0"},
+        {"paid undone", sg::EntradasLibroOC::PagoCancelado(kPolizaAcc), false,
+         "5101 01 001|01 02 03|211|0.00|-116.00|20/03/2026|12|11|* * CHEQUE CANCELADO * *|PROGRAMA DOS|SUBPROGRAMA DOS|1|0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(sg::RegistraReporteCompromisoOC(*con, 140, c.entradas));
+        EXPECT_EQ(Libro(), QStringList{QString::fromUtf8(c.fila)});
+        con->RollbackTrans();
+    }
+    // The order without a purchasing number finds its request by the folio it points at.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 140"));
+    ASSERT_TRUE(sg::RegistraReporteCompromisoOC(*con, 140, sg::EntradasLibroOC::Cancelacion(QString(), 0)));
+    EXPECT_EQ(Libro().value(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("399"));
+}
+
+TEST_P(AccionesSeguimiento, UnaFallaEnCualquierPasoNoDejaNada)
+{
+    const struct {
+        const char* tabla;
+        int accion;  // 0 cancel, 1 pay, 2 undo
+    } casos[] = {{"COM_VDReporteSolicPago", 0}, {"COM_PresupuestoComprometido", 0}, {"COM_SolicMaterialC", 0},
+                 {"COM_SolicCOTC", 0},          {"COM_OrdenCompraPagada", 1},       {"COM_VDReporteSolicPago", 1},
+                 {"COM_PresupuestoComprometido", 1}, {"COM_VDReporteSolicPago", 2},  {"COM_VDPresupuestoComprometido", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " " + std::to_string(c.accion));
+        if (c.accion == 2) ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+        const sg::OrdenACancelar orden = ACancelar();
+        const QStringList antes = Estado();
+        const QString t = QString::fromLatin1(c.tabla);
+        Ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO Fuera_%1").arg(t));
+        FinAccionOC fin = FinAccionOC::Hecha;
+        switch (c.accion) {
+        case 0: fin = sg::CancelaOrden(*con, orden, QDate(2026, 4, 1)); break;
+        case 1: fin = Paga(); break;
+        default: fin = sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc); break;
+        }
+        Ejecuta(QStringLiteral("ALTER TABLE Fuera_%1 RENAME TO %1").arg(t));
+        EXPECT_EQ(fin, FinAccionOC::Falla);
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Estado(), antes);
+        if (c.accion == 2) ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    }
+}
+
+TEST_P(AccionesSeguimiento, UnaVentanaViejaNoCancelaNiPaga)
+{
+    const sg::OrdenACancelar cargada = ACancelar();
+    // Cancelled at another workstation after the load.
+    {
+        sql::Conexion otra(base->Datos());
+        ASSERT_TRUE(otra.Abre());
+        ASSERT_EQ(sg::CancelaOrden(otra, ACancelar(), QDate(2026, 4, 2)), FinAccionOC::Hecha);
+        otra.Cierra();
+    }
+    const QStringList antes = Estado();
+    EXPECT_EQ(sg::CancelaOrden(*con, cargada, QDate(2026, 4, 1)), FinAccionOC::Modificada);
+    EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
+    EXPECT_EQ(sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada.version),
+              FinAccionOC::Modificada);
+    EXPECT_EQ(Paga(), FinAccionOC::Modificada);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+}
+
+TEST_P(AccionesSeguimiento, DosEstacionesPaganLaMismaOrdenALaVez)
+{
+    // Both loaded the order unpaid; the one that pays second is refused, so the commitment is
+    // released once and there is one mark.
+    const auto version = sg::CargaOrdenCompra(con, kFolioAcc)->version;
+    ASSERT_EQ(sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), version), FinAccionOC::Hecha);
+    sql::Conexion otra(base->Datos());
+    ASSERT_TRUE(otra.Abre());
+    EXPECT_EQ(sg::PagarOC(otra, kFolioAcc, QLatin1Char('T'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
+                          QString(), version),
+              FinAccionOC::Modificada);
+    otra.Cierra();
+    EXPECT_EQ(Marcas().size(), 1);
+    EXPECT_EQ(Comprometidos().first(), QStringLiteral("5101 01 001|01 02 03|0.00"));
+}
+
+TEST_P(AccionesSeguimiento, UnPagoEsperaAlQueOtraEstacionHaceYNoDuplicaLaMarca)
+{
+    // This workstation is paying (its transaction still open) while another pays the same order.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    std::atomic<int> fin{0};
+    FinAccionOC r = FinAccionOC::Hecha;
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (c.Abre())
+            r = sg::PagarOC(c, kFolioAcc, QLatin1Char('P'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
+                            QString());
+        c.Cierra();
+        fin = 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(fin.load(), 0) << "the second payment did not wait for the first";
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+    EXPECT_EQ(r, FinAccionOC::Modificada);
+    EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
+    EXPECT_EQ(Comprometidos().first(), QStringLiteral("5101 01 001|01 02 03|0.00"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(AccionesSeguimiento);
+
+// The windows over the same order.
+class VentanasAccionesSeguimiento : public AccionesSeguimiento {
+protected:
+    void SetUp() override
+    {
+        AccionesSeguimiento::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Parametros().PAR_DecimalesRedondeo = 2;
+        // The folio check finds an order by its delivery warehouse.
+        Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre) VALUES (1, 'ALMACEN GENERAL')"));
+        RegistraAccionesSeguimientoOC();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AccionesSeguimiento::TearDown();
+    }
+    template <typename T>
+    std::unique_ptr<T> Abre()
+    {
+        auto v = std::make_unique<T>();
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        v->resize(1366, 768);
+        v->show();
+        v->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        return v;
+    }
+    static void TecleaFolio(MarcoSeguimientoOC* m, int folio)
+    {
+        m->txtOrdenCompra->setFocus();
+        m->txtOrdenCompra->setText(QString());
+        QTest::keyClicks(m->txtOrdenCompra, QString::number(folio));
+        QTest::keyClick(m->txtOrdenCompra, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(VentanasAccionesSeguimiento, LaVentanaDeCancelacionMuestraLaOrdenYLaCancela)
+{
+    auto v = Abre<SCancOrdenCOMPRA>();
+    TecleaFolio(v.get(), kFolioAcc);
+    ASSERT_EQ(v->RenglonesMostrados(), 2);
+    EXPECT_EQ(v->lblCotizacion->Caption(), QStringLiteral("57 - 1 - 2"));
+    EXPECT_EQ(v->lblDireccion->Caption(), QStringLiteral("DIRECCION DE OBRAS"));
+    EXPECT_EQ(v->lblPersonaSol->Caption(), QStringLiteral("COMPRAS / ANA RUIZ"));
+    EXPECT_EQ(v->lblProveedor->Caption(), QStringLiteral("Proveedor : 7 - PAPELERA DEL NORTE"));
+    EXPECT_TRUE(v->Option1[1]->isChecked());
+    EXPECT_EQ(v->lblTOTAL->Caption(), QStringLiteral("1,775.41"));
+    EXPECT_TRUE(v->btnCANCELAR->isEnabled());
+    v->grab().save(QStringLiteral("/tmp/scanc_orden_compra.png"));
+
+    // No keeps the order (the folio field takes the focus and waits for one); Yes cancels it.
+    dialogos.respuestas = {Respuesta::No};
+    v->btnCANCELAR->click();
+    EXPECT_EQ(dialogos.Cuenta(sg::textos::ConfirmaCancelacion(kFolioAcc)), 1);
+    EXPECT_EQ(EstatusOrden(), QString());
+    TecleaFolio(v.get(), kFolioAcc);
+    dialogos.respuestas = {Respuesta::Si};
+    v->btnCANCELAR->click();
+    EXPECT_EQ(EstatusOrden(), QStringLiteral("C")) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(v->btnCANCELAR->isEnabled());
+    EXPECT_FALSE(v->btnOTRO->isEnabled());
+    ASSERT_EQ(Bitacora().size(), 1);
+    EXPECT_TRUE(Bitacora().first().startsWith(QStringLiteral("15|2|OC No. 120 con Productos/Servicios = 2")));
+}
+
+TEST_P(VentanasAccionesSeguimiento, UnaVentanaViejaDeCancelacionSeAvisa)
+{
+    auto v = Abre<SCancOrdenCOMPRA>();
+    TecleaFolio(v.get(), kFolioAcc);
+    // Paid at another workstation meanwhile: refused before the question.
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    v->btnCANCELAR->click();
+    EXPECT_EQ(dialogos.Cuenta(sg::textos::kConPago), 1);
+    EXPECT_EQ(dialogos.Cuenta(sg::textos::ConfirmaCancelacion(kFolioAcc)), 0);
+    // Paid and undone since the load: the question, then the refusal.
+    TecleaFolio(v.get(), kFolioAcc);
+    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    dialogos.respuestas = {Respuesta::Si};
+    v->btnCANCELAR->click();
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+    EXPECT_EQ(EstatusOrden(), QString());
+}
+
+TEST_P(VentanasAccionesSeguimiento, LaVentanaDePagadaPagaYDeshace)
+{
+    auto v = Abre<SDefineOCPagada>();
+    TecleaFolio(v.get(), kFolioAcc);
+    ASSERT_EQ(v->RenglonesMostrados(), 2);
+    ASSERT_TRUE(v->chkOrdenPagada->isEnabled());
+    v->grab().save(QStringLiteral("/tmp/sdefine_oc_pagada.png"));
+    v->txtPoliza->setText(QStringLiteral("12"));
+    v->txtTipo->setText(QStringLiteral("E"));
+    v->txtFecha->setText(kPolizaAcc.fecha);
+    SDefineOCPagada::AccionPagar(*v);
+    // The amount is the total shown, to the cent.
+    EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
+    EXPECT_EQ(v->RenglonesMostrados(), 0);
+
+    TecleaFolio(v.get(), kFolioAcc);
+    ASSERT_TRUE(v->btnCancelar->isEnabled());
+    v->btnCancelar->click();
+    EXPECT_TRUE(Marcas().isEmpty());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(VentanasAccionesSeguimiento, LaCancelacionDeProductosMuestraLaSolicitud)
+{
+    auto v = Abre<SCancOrdenCOMPRAProd>();
+    ASSERT_TRUE(v->ValidaFolio(kFolioAcc));
+    EXPECT_EQ(v->lblFechaSol->text(), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(v->lblUsoEn->text(), QStringLiteral("1"));
+    EXPECT_EQ(v->lblDireccion->text(), QStringLiteral("DIRECCION DE OBRAS"));
+    EXPECT_EQ(v->lblPersonaSol->text(), QStringLiteral("COMPRAS / ANA RUIZ"));
+    v->grab().save(QStringLiteral("/tmp/scancordencompraprod.png"));
+    v->Restaura();
+    EXPECT_TRUE(v->lblDireccion->text().isEmpty());
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanasAccionesSeguimiento);
+
+}  // namespace
