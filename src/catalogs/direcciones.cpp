@@ -304,6 +304,7 @@ bool GrabaSubDireccion(SubDireccionCaptura& s)
     long nativo = 0;
     if (EnTransaccion(cuerpo, nativo)) {
         s.nueva = false;
+        Aviso(textos_direcciones::kSubDireccionGuardada.arg(TextoALargo(s.claveSubDire)).arg(TextoALargo(s.claveDire)));
         return true;
     }
     Mensaje(textos_direcciones::kFallaSubDireccion, Icono::Informacion, textos_direcciones::kTituloSubDirecciones);

@@ -563,6 +563,7 @@ void RegistroProducto::Guarda()
         ventana_.EscribeBtnDEFAULT(int(BotonBarra::Otro));
         PonNavegacion();
         ventana_.EscribeBarra(BotonBarra::Alta, true);
+        Aviso(textos_producto::kGuardado.arg(campos.Codigo.trimmed()));
     }
     ventana_.Enfoca(FocoProducto::Codigo);
     IgnorarEvento = false;

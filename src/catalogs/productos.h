@@ -106,6 +106,12 @@ inline const QString kReordenMayor = QStringLiteral("El PUNTO DE REORDEN no pued
 inline const QString kMinimoMayor =
     QStringLiteral("El MINIMO no puede ser mayor que el PUNTO DE REORDEN, Verifique...");
 inline const QString kCuentaInexistente = QStringLiteral("La cuenta especificada no existe");
+inline const QString kGuardado = QStringLiteral("Producto %1 guardado.");
+// A key of a catalogue that has no rows yet: the catalogue is named, to be filled first.
+inline const QString kCatalogoVacio = QStringLiteral(
+    "El catálogo de %1 está vacío: registre al menos uno en su opción del menú antes de guardar el producto.");
+inline const QString kCatalogoImpuestos = QStringLiteral("tipos de impuesto");
+inline const QString kCatalogoMonedas = QStringLiteral("tipos de moneda");
 }  // namespace textos_producto
 
 // The session's supervisor check (the warehouse supervisor's password), asked when a product's

@@ -479,10 +479,28 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c)
 std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c)
 {
     // A new product proposes tax and currency type 1, which a new company may not have yet: the
-    // save names the missing key instead of failing on the database's reference.
-    for (const ClaveProducto clave : {ClaveProducto::Impuesto1, ClaveProducto::Impuesto2, ClaveProducto::Moneda}) {
+    // save names the missing key, or the catalogue still to be filled, instead of failing on
+    // the database's reference.
+    struct Catalogo {
+        ClaveProducto clave;
+        const char* consulta;
+        QString nombre;
+    };
+    const Catalogo catalogos[] = {
+        {ClaveProducto::Impuesto1, "SELECT COUNT(*) FROM GEN_TipoImpuesto WHERE TII_Clave <> 0", textos_producto::kCatalogoImpuestos},
+        {ClaveProducto::Impuesto2, "SELECT COUNT(*) FROM GEN_TipoImpuesto WHERE TII_Clave <> 0", textos_producto::kCatalogoImpuestos},
+        {ClaveProducto::Moneda, "SELECT COUNT(*) FROM GEN_TipoMoneda WHERE TIM_Clave <> 0", textos_producto::kCatalogoMonedas},
+    };
+    for (const Catalogo& cat : catalogos) {
         CamposProducto copia = c;
-        if (auto rechazo = RevisaClaveProducto(clave, copia)) return rechazo;
+        auto rechazo = RevisaClaveProducto(cat.clave, copia);
+        if (!rechazo) continue;
+        if (!rechazo->mensaje.isEmpty() && gConexion) {
+            const auto rs = gConexion->Ejecuta(QString::fromLatin1(cat.consulta));
+            if (rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) == 0)
+                rechazo->mensaje = textos_producto::kCatalogoVacio.arg(cat.nombre);
+        }
+        return rechazo;
     }
     return std::nullopt;
 }

@@ -89,7 +89,7 @@ std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada
     }
     if (d.cotizo.trimmed().size() < 3) return FallaCotizacion{F::Dato, tx::kCotizo, 0, 0};
     if (d.moneda < 1) return FallaCotizacion{F::Dato, tx::kMoneda, 0, 1};
-    if (!terminosDefinidos) return FallaCotizacion{F::Terminos, tx::kFormaPago, 0, 0};
+    if (!terminosDefinidos) return FallaCotizacion{F::Terminos, tx::kTerminosPago, 0, 0};
     if (!FechaAceptada(d.fecha)) return FallaCotizacion{F::Dato, tx::kFecha, 0, 4};
     if (!HoraAceptada(d.hora)) return FallaCotizacion{F::Dato, tx::kHora, 0, 5};
     return std::nullopt;

@@ -116,11 +116,16 @@ inline const QString kMarcaProducto = QStringLiteral("Debe de especificar la MAR
 inline const QString kCotizo = QStringLiteral("Debe de especificar el nombre de la persona que cotizó...");
 inline const QString kMoneda = QStringLiteral("Debe de especificar el tipo de moneda que se cotizó...");
 inline const QString kFormaPago = QStringLiteral("Debe de especificar la forma de pago que se cotizó...");
+// The payment terms are defined in their own frame, apart from the text box of the same name.
+inline const QString kTerminosPago = QStringLiteral(
+    "Debe de definir la forma de pago que se cotizó en el recuadro \"Forma de Pago\" y aceptarla con su botón OK...");
 inline const QString kFecha = QStringLiteral("Debe de especificar la fecha en que se cotizó...");
 inline const QString kHora = QStringLiteral("Debe de especificar la hora en que se cotizó...");
 inline const QString kHoraCampo = QStringLiteral("Debe de especificar la HORA en que se cotizó...");
 inline const QString kOrdenada = QStringLiteral("Ya se imprimió con la ORDEN DE COMPRA número.");
 inline const QString kGuardarCambios = QStringLiteral("Desea guardar los cambios realizados ?...");
+inline const QString kGuardada =
+    QStringLiteral("Cotización guardada: consecutivo de compras %1, grupo %2, cotización %3 del proveedor %4.");
 }  // namespace textos::captura
 
 }  // namespace provexa::compras

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::compras {
 
@@ -153,6 +154,7 @@ GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, con
     if (!con.CommitTrans()) return falla(Estado::Falla);
     doc.ConfirmaGuardado();
     r.estado = Estado::Guardada;
+    Aviso(textos::captura::kGuardada.arg(c.llave.consecCOM).arg(c.llave.grupo).arg(c.llave.numero).arg(c.proveedor));
     return r;
 }
 

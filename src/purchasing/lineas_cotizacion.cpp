@@ -46,4 +46,14 @@ EstadoSeleccion LineasSolicitudCotizacion::RevisaSeleccion() const
     return EstadoSeleccion::Lista;
 }
 
+QString MotivoSinGenerar(EstadoSeleccion estado)
+{
+    switch (estado) {
+    case EstadoSeleccion::SinSeleccion: return textos::cotizacion::kSeleccioneProducto;
+    case EstadoSeleccion::CantidadUltimaVacia: return textos::cotizacion::kCantidadUltima;
+    case EstadoSeleccion::Lista: break;
+    }
+    return {};
+}
+
 }  // namespace provexa::compras

@@ -79,12 +79,18 @@ private:
     std::vector<LineaCotizacion> lineas_;
 };
 
+// Why "Generar Solicitud de Cotización" waits, told on the disabled button; empty when the lines
+// are ready for it.
+QString MotivoSinGenerar(EstadoSeleccion estado);
+
 namespace textos::cotizacion {
 inline const QString kCantidadCero = QStringLiteral("Debe de especificar la cantidad a solicitar...");
 inline const QString kCantidadMayor = QStringLiteral("La cantidad no debe ser mayor a la solicitada...");
 inline const QString kTituloError = QStringLiteral("ERROR");
 inline const QString kSeleccioneProducto = QStringLiteral("Debe de seleccionar al menos un producto para cotizar....");
 inline const QString kTituloSeleccionar = QStringLiteral("SELECCIONAR");
+inline const QString kCantidadUltima =
+    QStringLiteral("Debe de especificar la cantidad a cotizar del último producto de la solicitud...");
 }  // namespace textos::cotizacion
 
 }  // namespace provexa::compras

@@ -103,6 +103,18 @@ std::optional<bool> TieneSubdireccion(const sql::ConexionRef& con, int32_t folio
     return !rs->EOF_();
 }
 
+QString AvisoColaVaciaTrasGestion(const sql::ConexionRef& con, const FilaCola& abierta)
+{
+    if (abierta.folio < 1) return {};
+    const RecordsetRef rs = EjecutaSP(con, false,
+                                      QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
+                                      {abierta.folio});
+    if (!rs || rs->EOF_()) return {};
+    const int situacion = NuloAEntero(rs->Campo(0));
+    if (situacion == abierta.situacion || situacion < 1 || situacion >= int(kNombresSituacion.size())) return {};
+    return textos::colas::kGestionadaSinPendientes.arg(RellenaCeros(abierta.folio, 6), kNombresSituacion[size_t(situacion)]);
+}
+
 std::optional<bool> DireccionConSubdirecciones(const sql::ConexionRef& con, int direccion)
 {
     const RecordsetRef rs = EjecutaSP(con, false,

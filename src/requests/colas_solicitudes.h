@@ -123,6 +123,11 @@ std::optional<AperturaSolicitud> AbreSolicitudParaAutorizar(ColaSolicitud cola, 
                                                             bool tieneSubdirecciones, AceptacionesCola& aceptaciones,
                                                             const PasosApertura& pasos);
 
+// What a queue that comes back empty after one of its requests was opened says instead of
+// "nothing found": that request's new situation and that no other meets the criteria. Empty when
+// the request kept the situation it had when opened (or its read failed): the usual message then.
+QString AvisoColaVaciaTrasGestion(const sql::ConexionRef& con, const FilaCola& abierta);
+
 // The company-wide switch of request capture: stores both values (the message as typed) and,
 // once stored, copies them into the session's parameters. False when the statement failed.
 bool GrabaPermisoSMS(const sql::ConexionRef& con, int empresa, bool noPermite, const QString& mensaje);
@@ -142,6 +147,8 @@ inline const QString kNadaEncontrado =
 inline const QString kNadaEncontradoCompras =
     QStringLiteral("No se encontraron SOLICITUDES DE MATERIALES Y SERVICIOS con esos criterios, Verifique...");
 inline const QString kTituloAviso = QStringLiteral("AVISO");
+inline const QString kGestionadaSinPendientes =
+    QStringLiteral("La solicitud %1 quedó %2.\nNo quedan más SOLICITUDES DE MATERIALES Y SERVICIOS con los criterios aplicados.");
 inline const QString kSinSubdirecciones = QStringLiteral("Aviso: esta Dirección no tiene subdirecciones, favor de verificar");
 inline const QString kTituloSinSubdirecciones = QStringLiteral("Autorización por SubDirección");
 inline const QString kYaAutorizada =

@@ -616,6 +616,10 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     ctl_.estado.btnIMPRIMIR = true;
     emit ctl_.Cambio();
     if (nueva && e.folio != folioMostrado) Mensaje(MensajeFolioMovido(e.folio, folioMostrado));
+    // The save is told in the status line with the situation it left, which is what an
+    // authorisation changed.
+    Aviso(textos::guardado::kGuardada.arg(RellenaCeros(e.folio, 6),
+                                          kNombresSituacion[size_t(std::clamp(e.situacion, 0, 5))]));
     if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return true;
     // Only the request this form filled from a pre-request is reported, at the save that stores
     // it: a stored request that once came from a proposal (loaded later, or by another form)

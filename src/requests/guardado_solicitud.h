@@ -142,6 +142,7 @@ inline const QString kErrorConsecutivo = QStringLiteral(
 inline const QString kTituloError = QStringLiteral("ERROR");
 inline const QString kErrorGuardaDatos = QStringLiteral("Proc: GuardaDATOS, Error número: %1: %2");
 inline const QString kPreguntaImprimir = QStringLiteral("Deseas Imprimir la Solicitud ");
+inline const QString kGuardada = QStringLiteral("Solicitud %1 guardada: %2.");
 inline const QString kTituloImprimir = QStringLiteral("Impresión de  Solicitud de Materiales");
 }  // namespace textos::guardado
 

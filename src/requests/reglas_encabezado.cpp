@@ -76,6 +76,17 @@ QString RellenaNivel(const QString& texto, int ancho)
     return t.size() >= ancho ? t : QString(ancho - t.size(), QLatin1Char('0')) + t;
 }
 
+// A key that names no row goes no further: it is said, its label emptied and the field keeps
+// the focus.
+EfectoEncabezado ClaveDesconocida(const QString& mensaje, QString& etiqueta, CampoEncabezado campo)
+{
+    Mensaje(mensaje, Icono::Informacion, textos::cabecera::kTituloERROR);
+    etiqueta.clear();
+    EfectoEncabezado ef;
+    ef.foco = campo;
+    return ef;
+}
+
 void PonColor(auto& colores, size_t elegida)
 {
     colores.fill(kColorOpcionNormal);
@@ -205,14 +216,30 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
                                                         "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
                                                 {e.direccion});
         if (!rs) return ef;
-        if (!rs->EOF_()) {
-            const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
-            e.etiquetaDire = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
-            e.titularDire = titular;
+        if (rs->EOF_()) {
+            // An unknown key goes no further: the catalogue to fill first, or the key, is named.
+            const RecordsetRef hay = LeeConReintento(
+                con_, QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire > 0 AND DYD_ClaveDepa = 0"), {});
+            if (!hay) return ef;
+            return ClaveDesconocida(NuloALargo(hay->Campo(0)) == 0 ? textos::cabecera::kSinDirecciones
+                                                                   : textos::cabecera::kNoExisteDireccion.arg(e.direccion),
+                                    e.etiquetaDire, CampoEncabezado::Direccion);
         }
-        if (!rs->EOF_() && config_.cuentaMayor) {
+        const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
+        e.etiquetaDire = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
+        e.titularDire = titular;
+        const int32_t cuentaDireccion = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
+        // Its department list would open empty: said now, before the user looks for one there.
+        const RecordsetRef depas = LeeConReintento(
+            con_, QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0"),
+            {e.direccion});
+        if (!depas) return ef;
+        if (NuloALargo(depas->Campo(0)) == 0)
+            Mensaje(textos::cabecera::kSinDepartamentos.arg(e.direccion), Icono::Informacion,
+                    textos::cabecera::kTituloERROR);
+        if (config_.cuentaMayor) {
             const int32_t anterior = e.cuentaMayor;
-            e.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
+            e.cuentaMayor = cuentaDireccion;
             // A new ledger account from the direction is checked as if typed, except for the
             // client that fills it without a budget check. The same account again is no change:
             // the lines keep their accounting data.
@@ -295,12 +322,13 @@ EfectoEncabezado ReglasEncabezado::SaleDepartamento()
                                                         "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
                                                 {e.direccion, e.departamento});
         if (!rs) return ef;
-        if (!rs->EOF_()) {
-            const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
-            e.etiquetaDepa = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
-            e.titularDepa = titular;
-            funcion = NuloALargo(rs->Campo(QStringLiteral("DYD_Funcion")));
-        }
+        if (rs->EOF_())
+            return ClaveDesconocida(textos::cabecera::kNoExisteDepartamento.arg(e.departamento).arg(e.direccion),
+                                    e.etiquetaDepa, CampoEncabezado::Departamento);
+        const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
+        e.etiquetaDepa = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
+        e.titularDepa = titular;
+        funcion = NuloALargo(rs->Campo(QStringLiteral("DYD_Funcion")));
     }
     if (!ctl_.estado.rejillaHabilitada) {
         ctl_.estado.rejillaHabilitada = true;

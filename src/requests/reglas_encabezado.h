@@ -184,6 +184,17 @@ namespace textos::cabecera {
 inline const QString kTituloERROR = QStringLiteral("ERROR");
 inline const QString kFaltaDireccion = QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...");
 inline const QString kFaltaDepartamento = QStringLiteral("Debe de especificar la CLAVE del CENTRO de COSTO...");
+// A key that names no row, or a catalogue with nothing to choose from yet, is said by name.
+inline const QString kSinDirecciones = QStringLiteral(
+    "El catálogo de Direcciones y Departamentos está vacío: registre al menos una dirección con sus departamentos en su "
+    "opción del menú antes de capturar la solicitud.");
+inline const QString kNoExisteDireccion =
+    QStringLiteral("No existe la DIRECCION registrada con la clave %1. Favor de verificar su captura...");
+inline const QString kSinDepartamentos = QStringLiteral(
+    "La dirección %1 no tiene departamentos registrados: regístrelos en el catálogo de Direcciones y Departamentos "
+    "antes de capturar la solicitud.");
+inline const QString kNoExisteDepartamento =
+    QStringLiteral("No existe el DEPARTAMENTO registrado con la clave %1 en la dirección %2. Favor de verificar su captura...");
 inline const QString kElaboracionPosterior = QStringLiteral("La FECHA de ELABORACION no puede ser mayor a la de captura...");
 inline const QString kFaltaEntregarEn = QStringLiteral("Debe de especificar en donde se entregara lo solicitado...");
 inline const QString kAlmacenInvalido = QStringLiteral("La clave del Almacen no es valida \r\n! Favor de corregir !");

@@ -234,6 +234,9 @@ TEST_P(Direcciones, SubDirecciones)
     EXPECT_EQ(leida->nombre, QStringLiteral("INGRESOS"));
     EXPECT_EQ(leida->titular, QStringLiteral("RAÚL D'ÁVILA"));
     EXPECT_EQ(SubDirecciones(), 2);
+    // Each save is told in the status line.
+    const QString guardada = QStringLiteral("Subdirección 2 de la dirección 4 guardada.");
+    EXPECT_EQ(dialogos.avisos, (QStringList{guardada, guardada}));
 
     // A second insert of the same key fails, is shown and leaves the row new.
     s.nueva = true;
@@ -241,6 +244,7 @@ TEST_P(Direcciones, SubDirecciones)
     EXPECT_TRUE(s.nueva);
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[1].texto, textos_direcciones::kFallaSubDireccion);
+    EXPECT_EQ(dialogos.avisos.size(), 2);
 
     // Delete.
     dialogos.Limpia();

@@ -119,6 +119,9 @@ TEST_P(VentanaProducto, UnCodigoTecleadoSeLeeYUnCambioSeGuardaConLaBarra)
     Teclea(forma->RtxtPRD_Descripcion, QStringLiteral("HOJAS CARTA 75 G"));
     EXPECT_TRUE(forma->Registro().HayCambios());
     EXPECT_FALSE(forma->BtnBarra1->upSIGUIENTE());
+    // The internal number takes digits only.
+    Teclea(forma->RtxtPRD_Clave, QStringLiteral("1A2-"));
+    EXPECT_EQ(forma->RtxtPRD_Clave->CurrentText(), QStringLiteral("12"));
     Pulsa(BotonBarra::Guardar);
     EXPECT_FALSE(forma->Registro().HayCambios());
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo = '000002'"))),

@@ -241,6 +241,41 @@ TEST_P(VentanaProveedores, BorrarUnProveedorConDocumentosLoDejaEnPantalla)
 // The window checks the company's settings each time the user comes to it from another window
 // (here the tax-id field's colour, by whether the supplier's tax id is required). A message box
 // of the program over it, once closed, gives the activation back without that check.
+// A typed RFC is checked whether the company demands one or not: a wrong check digit is put to
+// the user, whose No keeps the focus there; an empty one is refused only when demanded.
+TEST_P(VentanaProveedores, UnRfcTecleadoSeRevisaAunqueNoSeExija)
+{
+    const bool exigido = Parametros().PAR_RFCProveedor;
+    struct RestauraRFCProveedor {
+        bool valor;
+        ~RestauraRFCProveedor() { Parametros().PAR_RFCProveedor = valor; }
+    } restaura{exigido};
+    const QString digito = QStringLiteral("ERROR en Dígito Verificador, ¿Desea dejarlo así?");
+    const QString requerido = QStringLiteral("El campo RFC es dato requerido. Favor de verificar su captura...");
+    struct Caso {
+        bool exige;
+        const char* rfc;
+        QStringList mensajes;
+        bool aceptado;
+    } casos[] = {
+        {false, "PES010101AB1", {digito}, false},
+        {true, "PES010101AB1", {digito}, false},
+        {false, "PES010101AB2", {}, true},
+        {false, "", {}, true},
+        {true, "", {requerido}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.rfc) + (c.exige ? " exigido" : ""));
+        Parametros().PAR_RFCProveedor = c.exige;
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        bool cancelar = false;
+        emit forma->txtRFC->Validar(QString::fromLatin1(c.rfc), &cancelar);
+        EXPECT_EQ(dialogos.Textos(), c.mensajes);
+        EXPECT_EQ(cancelar, !c.aceptado);
+    }
+}
+
 TEST_P(VentanaProveedores, CerrarUnMensajeNoEsVolverALaVentana)
 {
     forma->activateWindow();

@@ -78,6 +78,8 @@ TEST_P(RegistroProductos, GuardarConElMismoCodigoNoPreguntaYDejaSuAuditoria)
     EXPECT_TRUE(registro->HayCambios());
     registro->Guarda();
     EXPECT_FALSE(registro->GuardadoRechazado);
+    // The save is told in the status line, with the product's code.
+    EXPECT_EQ(dialogos->avisos, QStringList{QStringLiteral("Producto 000002 guardado.")});
     EXPECT_FALSE(registro->HayCambios());
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Descripcion(QStringLiteral("000002")), QStringLiteral("HOJAS OFICIO"));
@@ -323,26 +325,33 @@ TEST_P(RegistroProductos, UnGuardadoRehusadoOFallidoAbandonaElMovimiento)
 }
 
 // A new company has no tax or currency types, yet a new product proposes both as 1: the save names
-// the missing key and keeps the product to be saved, rather than failing in the database.
+// the empty catalogue, or the missing key when the catalogue has others, and keeps the product to be
+// saved, rather than failing in the database.
 TEST_P(RegistroProductos, UnaClavePropuestaQueNoExisteSeNombraAlGuardar)
 {
+    const QString vacio = QStringLiteral("El catálogo de %1 está vacío: registre al menos uno en su opción del menú "
+                                         "antes de guardar el producto.");
     struct Caso {
-        const char* tabla;
-        const char* columna;
-        const char* mensaje;
+        const char* sql;
+        QString mensaje;
         FocoProducto foco;
     };
     const Caso casos[] = {
-        {"GEN_TipoMoneda", "TIM_Clave", "No existe el Tipo de Moneda registrado con la clave 1", FocoProducto::Moneda},
-        // Both missing now: the tax type is named first.
-        {"GEN_TipoImpuesto", "TII_Clave", "No existe el Tipo de Impuesto registrado con la clave 1", FocoProducto::Impuesto1},
+        {"INSERT INTO GEN_TipoMoneda (TIM_Clave, TIM_Descripcion) VALUES (2, 'DOLARES'); "
+         "DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1",
+         QStringLiteral("No existe el Tipo de Moneda registrado con la clave 1. Favor de verificar su captura..."),
+         FocoProducto::Moneda},
+        {"DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 2", vacio.arg(QStringLiteral("tipos de moneda")), FocoProducto::Moneda},
+        // Both empty now: the tax type is named first.
+        {"DELETE FROM GEN_TipoImpuesto WHERE TII_Clave = 1", vacio.arg(QStringLiteral("tipos de impuesto")),
+         FocoProducto::Impuesto1},
     };
+    Ejecuta(QStringLiteral("DELETE FROM FAC_DetalleListaPrecio; DELETE FROM INV_ProveedorProducto; "
+                           "DELETE FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.tabla);
+        SCOPED_TRACE(c.sql);
         dialogos->Limpia();
-        Ejecuta(QStringLiteral("DELETE FROM FAC_DetalleListaPrecio; DELETE FROM INV_ProveedorProducto; "
-                               "DELETE FROM GEN_Producto WHERE PRD_Codigo <> '0'; "
-                               "DELETE FROM ") + QLatin1String(c.tabla) + QStringLiteral(" WHERE ") + QLatin1String(c.columna) + QStringLiteral(" = 1"));
+        Ejecuta(QString::fromLatin1(c.sql));
         registro->Carga();
         ASSERT_TRUE(registro->MensajeALTA);
         registro->campos.Descripcion = QStringLiteral("PRIMERO");
@@ -352,7 +361,8 @@ TEST_P(RegistroProductos, UnaClavePropuestaQueNoExisteSeNombraAlGuardar)
         registro->MarcaCambio();
         registro->Guarda();
         EXPECT_TRUE(registro->GuardadoRechazado);
-        EXPECT_EQ(dialogos->Textos(), QStringList({QString::fromUtf8(c.mensaje) + QStringLiteral(". Favor de verificar su captura...")}));
+        EXPECT_EQ(dialogos->Textos(), QStringList{c.mensaje});
+        EXPECT_TRUE(dialogos->avisos.isEmpty());
         EXPECT_EQ(ventana.foco, c.foco);
         EXPECT_TRUE(registro->HayCambios());
         EXPECT_TRUE(Codigos().isEmpty());

@@ -5,6 +5,7 @@
 
 #include "platform/sql/procedimientos.h"
 #include "purchasing/base_captura.h"
+#include "support/dialogos_guion.h"
 #include "purchasing/cotizacion_capturada.h"
 #include "purchasing/forma_pago.h"
 #include "purchasing/generacion_cotizacion.h"
@@ -81,7 +82,7 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
     } casos[] = {
         {"cotizó", [](DatosCotizacion& x, bool&) { x.cotizo = QStringLiteral(" Lu "); }, F::Dato, 0, compras::textos::captura::kCotizo},
         {"moneda", [](DatosCotizacion& x, bool&) { x.moneda = 0; }, F::Dato, 1, compras::textos::captura::kMoneda},
-        {"términos", [](DatosCotizacion&, bool& t) { t = false; }, F::Terminos, 0, compras::textos::captura::kFormaPago},
+        {"términos", [](DatosCotizacion&, bool& t) { t = false; }, F::Terminos, 0, compras::textos::captura::kTerminosPago},
         {"fecha", [](DatosCotizacion& x, bool&) { x.fecha = QDate(2001, 12, 31); }, F::Dato, 4, compras::textos::captura::kFecha},
         {"hora", [](DatosCotizacion& x, bool&) { x.hora = QTime(0, 0); }, F::Dato, 5, compras::textos::captura::kHora},
     };
@@ -310,6 +311,7 @@ TEST_P(CapturaCotizacionBD, GuardarEscribeLoCapturadoYConservaLoAjeno)
     Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Estatus = 'X', SCOC_FechaCuadro = '2026-11-30 00:00:00', "
                            "SCOC_ObseCuadro = 'Revisado' WHERE SMSC_ConsecCOM = 57; "
                            "UPDATE COM_SolicCOTD SET SCOC_Cantidad = 0 WHERE SMSC_ConsecCOM = 57 AND SCOC_Numero = 1 AND SCOC_Renglon = 2"));
+    DialogosGuionados dialogos;
     CotizacionCapturada q;
     auto doc = Abre(con, k571, q);
     ASSERT_EQ(q.lineas.size(), 2u) << "the line without quantity is not captured";
@@ -319,6 +321,9 @@ TEST_P(CapturaCotizacionBD, GuardarEscribeLoCapturadoYConservaLoAjeno)
     const TotalesCotizacion t = CalculaTotales(q.lineas, 2);
     const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 3), t.total);
     ASSERT_EQ(r.estado, GuardadoCotizacion::Estado::Guardada) << UltimoError().toStdString();
+    // The save is told in the status line.
+    EXPECT_EQ(dialogos.avisos,
+              QStringList{QStringLiteral("Cotización guardada: consecutivo de compras 57, grupo 1, cotización 1 del proveedor 1.")});
     EXPECT_EQ(Lineas(k571), QStringLiteral("1 P-001 5 Acme 10.33 0; 2 P-002 0  0 0; 3 P-016 4 N/A 10.33 6.61"));
     EXPECT_EQ(Cabecera(k571), QStringLiteral("Luis Pérez|0|X|2026-11-30|Revisado"));
     // 51.65 + 41.32 + 6.61 of tax = 99.58 over 3 periods.

@@ -150,12 +150,23 @@ TEST_P(VentanaCotizacion, TresProveedoresGeneranGuardanImprimenYEscribenLibros)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->FG->isEnabled());
     EXPECT_FALSE(f->txtProveedor[5]->isEnabled());
+    // The request's lines come ticked with their quantities: the generation is ready at once.
+    EXPECT_TRUE(f->btnGENERAR->isEnabled());
 
-    // Line 2 cleared, then Enter along the last line past its brand: generation is not allowed
-    // yet, so the cursor goes to a blank row, where nothing is typed.
+    // Line 2 cleared still leaves lines to quote; every line cleared disables the generation, and
+    // its button tells why.
     auto* m = f->FG->model();
     namespace col = columna_cotizacion;
     m->setData(m->index(1, col::kMarca), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_TRUE(f->btnGENERAR->isEnabled());
+    m->setData(m->index(0, col::kMarca), Qt::Unchecked, Qt::CheckStateRole);
+    m->setData(m->index(2, col::kMarca), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(f->btnGENERAR->isEnabled());
+    EXPECT_EQ(f->btnGENERAR->toolTip(), compras::textos::cotizacion::kSeleccioneProducto);
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::cotizacion::kSeleccioneProducto});
+    dialogos.Limpia();
+    // Enter along the last line past its brand, generation not allowed: the cursor goes to a
+    // blank row, where nothing is typed.
     f->FG->setCurrentIndex(m->index(2, col::kMarca));
     for (int i = 0; i < 4; ++i) QTest::keyClick(f->FG, Qt::Key_Return);
     EXPECT_FALSE(f->btnGENERAR->isEnabled());
@@ -165,8 +176,12 @@ TEST_P(VentanaCotizacion, TresProveedoresGeneranGuardanImprimenYEscribenLibros)
     QTest::keyClick(f->FG, Qt::Key_Space);
     EXPECT_EQ(f->FG->currentIndex(), m->index(2, col::kMarca));
     EXPECT_EQ(m->rowCount(), 4);
-    // A brand confirmed with Enter on the last line enables the generation; the same Enter past
-    // the last brand offers "Modificar" and goes to the generate button.
+    // Lines 1 and 3 ticked again enable it; a brand confirmed with Enter on the last line, and
+    // the same Enter past the last brand, offer "Modificar" and go to the generate button.
+    m->setData(m->index(0, col::kMarca), Qt::Checked, Qt::CheckStateRole);
+    m->setData(m->index(2, col::kMarca), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(f->btnGENERAR->isEnabled());
+    EXPECT_TRUE(f->btnGENERAR->toolTip().isEmpty());
     f->FG->setCurrentIndex(m->index(2, col::kMarcaProducto));
     f->FG->edit(m->index(2, col::kMarcaProducto));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Acme"));

@@ -153,6 +153,45 @@ TEST_P(CabeceraSolicitud, LaDireccionLlenaSuCuentaYSoloConSubdireccionesLasOfrec
               QStringList{QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...")});
 }
 
+// A key that names nothing is said by name and goes no further; a direction without departments,
+// or a catalogue without directions, is named before the user looks for a department in an empty
+// list.
+TEST_P(CabeceraSolicitud, UnaClaveDesconocidaOUnCatalogoVacioSeNombran)
+{
+    namespace tx = solicitudes::textos::cabecera;
+    struct Caso {
+        const char* sql;  // what the catalogue holds
+        int direccion, departamento;
+        QStringList mensajes;
+        CampoEncabezado foco;
+    };
+    const Caso casos[] = {
+        {"", 9, 0, {tx::kNoExisteDireccion.arg(9)}, CampoEncabezado::Direccion},
+        {"", 4, 0, {tx::kSinDepartamentos.arg(4)}, CampoEncabezado::Subdireccion},
+        {"", 3, 7, {tx::kNoExisteDepartamento.arg(7).arg(3)}, CampoEncabezado::Departamento},
+        {"DELETE FROM GEN_DirecDepa", 3, 0, {tx::kSinDirecciones}, CampoEncabezado::Direccion},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.direccion);
+        if (*c.sql) Ejecuta(QString::fromLatin1(c.sql));
+        dialogos.Limpia();
+        ctl->estado.datosHabilitados = false;
+        ctl->estado.rejillaHabilitada = false;
+        ReglasEncabezado r = Reglas();
+        r.CambiaDireccion(c.direccion);
+        EfectoEncabezado ef = r.SaleDireccion();
+        if (c.departamento > 0) {
+            r.CambiaDepartamento(c.departamento);
+            ef = r.SaleDepartamento();
+            EXPECT_FALSE(ctl->estado.rejillaHabilitada);
+        }
+        EXPECT_EQ(dialogos.Textos(), c.mensajes);
+        EXPECT_EQ(ef.foco, c.foco);
+        // An unknown direction enables nothing below it.
+        EXPECT_EQ(ctl->estado.datosHabilitados, c.foco != CampoEncabezado::Direccion);
+    }
+}
+
 TEST_P(CabeceraSolicitud, SoloUnaCuentaDeMayorNuevaDeLaDireccionTocaLasLineas)
 {
     ReglasEncabezado r = Reglas();

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -355,6 +356,8 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_EQ(Valor(QStringLiteral("SELECT PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo = '000002'")).toString(),
               QStringLiteral("HOJAS BLANCAS CARTA"));
     EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    // The save is told in the status line.
+    EXPECT_EQ(ventana->statusBar()->currentMessage(), QStringLiteral("Producto 000002 guardado."));
     Captura(producto, "producto");
 
     // 8. A supplier, with its ledger account from the loaded chart (one box per level).
@@ -365,7 +368,11 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_TRUE(proveedores->MensajeALTA->isVisible());
     EXPECT_EQ(proveedores->txtClave->CurrentText(), QStringLiteral("2"));
     Teclea(proveedores->txtNombre, QStringLiteral("PAPELERIA LA ESTRELLA SA DE CV"));
+    // A mistyped check digit is put to the user, whose No keeps the field for the right one.
     Teclea(proveedores->txtRFC, QStringLiteral("PES010101AB1"));
+    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("ERROR en Dígito Verificador, ¿Desea dejarlo así?")});
+    dialogos->Limpia();
+    Teclea(proveedores->txtRFC, QStringLiteral("PES010101AB2"));
     proveedores->optLocal->click();
     for (controles::sText* lista : {proveedores->txtTipo, proveedores->txtGrupo, proveedores->txtEstado}) {
         lista->setFocus();
@@ -397,7 +404,8 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     // sub-direction in its own window.
     auto* direcciones = qobject_cast<MantDirecDepa*>(Abre("DIRECCDEPA", "MantDirecDepa"));
     ASSERT_TRUE(direcciones);
-    Teclea(direcciones->ClaveDire, QStringLiteral("1"));
+    Teclea(direcciones->ClaveDire, QStringLiteral("X1"));  // the key takes digits only
+    EXPECT_EQ(direcciones->ClaveDire->CurrentText(), QStringLiteral("1"));
     EXPECT_TRUE(direcciones->MensajeALTA->isVisible());
     Teclea(direcciones->NombreDire, QStringLiteral("PRESIDENCIA MUNICIPAL"));
     Teclea(direcciones->TitularDire, QStringLiteral("JUAN LOPEZ"));
@@ -432,6 +440,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT SDD_NombreSD FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = 1 AND SDD_ClaveSubDire = 1")).toString(),
               QStringLiteral("SUBDIRECCION ADMINISTRATIVA"));
+    EXPECT_EQ(ventana->statusBar()->currentMessage(), QStringLiteral("Subdirección 1 de la dirección 1 guardada."));
     Captura(subdirecciones, "subdirecciones");
 
     // 10. A request with two lines on the budgeted account and cost centre. Its header and lines
@@ -530,8 +539,14 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     Libera();
     EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 5)
         << Dialogos().toStdString();
+    EXPECT_EQ(ventana->statusBar()->currentMessage(), QStringLiteral("Solicitud 000001 guardada: Autorizada por Subdirección."));
+    // Back in the queue, now empty: it says the request was authorised, not that nothing was found.
     dialogos->porOmision = Respuesta::Si;
     if (autoriza) autoriza->close();
+    Libera();
+    if (subdir) subdir->Activacion();
+    EXPECT_TRUE(Dialogos().contains(QStringLiteral("La solicitud 000001 quedó Autorizada por Subdirección.")))
+        << Dialogos().toStdString();
     if (subdir) subdir->close();
     Libera();
     dialogos->Limpia();
@@ -558,6 +573,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_Situacion FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 2)
         << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT SMSC_ConsecCOM FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 1")).toInt(), 1);
+    EXPECT_EQ(ventana->statusBar()->currentMessage(), QStringLiteral("Solicitud 000001 guardada: Autorizada x Direcc Area."));
     dialogos->porOmision = Respuesta::Si;
     if (autorizaDir) autorizaDir->close();
     if (dir) dir->close();

@@ -2,8 +2,15 @@
 
 namespace provexa::pruebas {
 
-DialogosGuionados::DialogosGuionados() : anterior_(InstalaDialogos(this)) {}
-DialogosGuionados::~DialogosGuionados() { InstalaDialogos(anterior_); }
+DialogosGuionados::DialogosGuionados()
+    : anterior_(InstalaDialogos(this)), avisosAnteriores_(InstalaAvisos([this](const QString& t) { avisos << t; }))
+{
+}
+DialogosGuionados::~DialogosGuionados()
+{
+    InstalaAvisos(avisosAnteriores_);
+    InstalaDialogos(anterior_);
+}
 
 Respuesta DialogosGuionados::Muestra(const MensajeCaja& m)
 {

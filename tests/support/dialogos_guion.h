@@ -25,12 +25,19 @@ public:
     std::deque<std::optional<QString>> textos;
 
     std::vector<MensajeCaja> mostrados;
+    // The notices of done operations (`Aviso`), in order.
+    QStringList avisos;
     QStringList Textos() const;
     int Cuenta(const QString& texto) const;
-    void Limpia() { mostrados.clear(); }
+    void Limpia()
+    {
+        mostrados.clear();
+        avisos.clear();
+    }
 
 private:
     Dialogos* anterior_;
+    std::function<void(const QString&)> avisosAnteriores_;
 };
 
 }  // namespace provexa::pruebas

@@ -120,6 +120,7 @@ void FrmProducto::ConstruyeVentana()
     rtxtPRD_CodigoOLD->setVisible(false);
     g->addWidget(texto(this, "Clave interna"), f, 2);
     RtxtPRD_Clave = campo(this, QStringLiteral("RtxtPRD_Clave"), sText::Texto, QString(), 6);
+    RtxtPRD_Clave->setSoloDigitos();
     RtxtPRD_Clave->setMaximumWidth(70);
     g->addWidget(RtxtPRD_Clave, f, 3);
     MensajeALTA = etiqueta(this, QStringLiteral("MensajeALTA"), textos_producto::kMensajeAlta);

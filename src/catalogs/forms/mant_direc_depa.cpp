@@ -121,6 +121,7 @@ void MantDirecDepa::Construye()
     ClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
     ClaveDire->setEditCatalogoNuevos(true);
     ClaveDire->setMaxLength(4);
+    ClaveDire->setSoloDigitos();
     ClaveDire->setHelp(QStringLiteral("Clave de la Dirección de Area, de 1 a 9999."));
     ClaveDire->setMaximumWidth(70);
     g->addWidget(ClaveDire, 0, 1);

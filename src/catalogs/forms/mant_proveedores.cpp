@@ -1049,7 +1049,9 @@ void MantProveedores::RevisaSalida(sText* campo, const QVariant& valor, bool* ca
     if (campo == txtFax && texto.isEmpty()) return rechaza("El campo fax es dato requerido. Favor de verificar su captura...");
     if (campo == txtNumExterior && !NumeroExteriorValido(texto))
         return rechaza("El campo número exterior es dato requerido. Favor de verificar su captura...");
-    if (campo == txtRFC && Parametros().PAR_RFCProveedor) {
+    // A typed RFC is checked even where the company does not demand one: a wrong check digit or
+    // date is caught where it is typed, not printed on every order.
+    if (campo == txtRFC && (Parametros().PAR_RFCProveedor || !texto.isEmpty())) {
         if (texto.isEmpty()) return rechaza("El campo RFC es dato requerido. Favor de verificar su captura...");
         QString copia = valor.toString();
         bool aceptado;

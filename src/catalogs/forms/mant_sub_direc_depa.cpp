@@ -49,6 +49,7 @@ MantSubDirecDepa::MantSubDirecDepa(QWidget* padre) : QWidget(padre)
     ClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
     ClaveDire->setEditCatalogoNuevos(true);
     ClaveDire->setMaxLength(4);
+    ClaveDire->setSoloDigitos();
     ClaveDire->setMaximumWidth(70);
     ClaveDire->setHelp(QStringLiteral("Clave de la Dirección de Area, de 1 a 9999."));
     g->addWidget(ClaveDire, 0, 1);
@@ -61,6 +62,7 @@ MantSubDirecDepa::MantSubDirecDepa(QWidget* padre) : QWidget(padre)
     ClaveSubDire->setAdoCampo(QStringLiteral("SDD_ClaveSubDire"));
     ClaveSubDire->setEditCatalogoNuevos(true);
     ClaveSubDire->setMaxLength(4);
+    ClaveSubDire->setSoloDigitos();
     ClaveSubDire->setMaximumWidth(70);
     ClaveSubDire->setHelp(QStringLiteral("Clave de la SubDirección de Area, de 1 a 9999."));
     g->addWidget(ClaveSubDire, 1, 1);

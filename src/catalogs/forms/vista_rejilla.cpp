@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "ui/forms/anchos_columnas.h"
 #include "ui/twips.h"
 
 namespace provexa::catalogos {
@@ -58,6 +59,7 @@ void VistaRejilla::AplicaColumnas()
         setColumnHidden(c, datos_.Columna(c).tipo == TipoColumna::Oculta);
     }
     horizontalHeader()->setVisible(conTitulos);
+    ui::SigueAnchosColumnas(this);
 }
 
 void VistaRejilla::SigueCursor()

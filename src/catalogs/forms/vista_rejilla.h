@@ -18,6 +18,8 @@ public:
     ModeloRejilla* Modelo() const { return modelo_; }
     // Shows the columns as the grid defines them: their titles as headings (when any has one),
     // their widths and hidden columns. A grid that takes them from elsewhere does not call it.
+    // From then on a column is never narrower than its heading, and widens to the values it
+    // comes to hold (a unit, a quantity, a description), so neither is cut on a small screen.
     void AplicaColumnas();
     // A double-click on the current cell; true when the form handled it (otherwise the cell
     // is edited).

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QAction>
 #include <QCompleter>
 #include <QIcon>
@@ -245,11 +247,19 @@ void sText::setEditPermiteSigno(bool p)
     AplicaTipo();
 }
 
+void sText::setSoloDigitos()
+{
+    soloDigitos_ = true;
+    AplicaTipo();
+}
+
 void sText::AplicaTipo()
 {
     delete validator();
     const bool conValidador = tipo_ == Numero || tipo_ == Fecha || tipo_ == Hora || tipo_ == RFC || tipo_ == CURP;
-    setValidator(conValidador ? new ValidadorTipo(tipo_, permiteSigno_, this) : nullptr);
+    if (conValidador) setValidator(new ValidadorTipo(tipo_, permiteSigno_, this));
+    else if (soloDigitos_) setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    else setValidator(nullptr);
     if (tipo_ == Fecha && maxLength() > 10) QLineEdit::setMaxLength(10);
     if (tipo_ == Hora && maxLength() > 8) QLineEdit::setMaxLength(8);
     if (tipo_ == RFC && maxLength() > 13) QLineEdit::setMaxLength(13);

@@ -111,6 +111,8 @@ public:
     // A number field that takes no sign: a "-" typed or pasted is refused like a letter.
     bool EditPermiteSigno() const { return permiteSigno_; }
     void setEditPermiteSigno(bool p);
+    // A whole-number key typed in a text or catalogue field: only digits are taken.
+    void setSoloDigitos();
     void setForeColorModificado(const QColor& c) { colorModificado_ = c; }
 
     // Catalogue key.
@@ -193,6 +195,7 @@ private:
     int indice_ = -1;
     bool permiteCero_ = true;
     bool permiteSigno_ = true;
+    bool soloDigitos_ = false;
     QColor colorModificado_;
     QString catalogo_;
     QString adoCampo_;

@@ -34,6 +34,7 @@ public:
 DialogosSinPantalla sinPantalla;
 Dialogos* actuales = &sinPantalla;
 QString titulo = QStringLiteral("Provexa");
+std::function<void(const QString&)> destinoAvisos;
 
 }  // namespace
 
@@ -64,6 +65,18 @@ Respuesta Pregunta(const QString& texto, const QString& tit, Botones botones, Ic
 std::optional<QString> PideTexto(const QString& texto, const QString& tit, const QString& inicial)
 {
     return actuales->PideTexto(texto, tit.isEmpty() ? titulo : tit, inicial);
+}
+
+void Aviso(const QString& texto)
+{
+    if (destinoAvisos) destinoAvisos(texto);
+    else EscribeLog(QStringLiteral("[Aviso] %1").arg(texto));
+}
+
+std::function<void(const QString&)> InstalaAvisos(std::function<void(const QString&)> destino)
+{
+    std::swap(destinoAvisos, destino);
+    return destino;
 }
 
 }  // namespace provexa

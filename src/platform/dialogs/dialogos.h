@@ -4,6 +4,7 @@
 // No code calls QMessageBox directly.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace provexa {
@@ -48,5 +49,12 @@ Respuesta Pregunta(const QString& texto, const QString& titulo = {}, Botones bot
                    Icono icono = Icono::Pregunta, int botonPredeterminado = 0);
 std::optional<QString> PideTexto(const QString& texto, const QString& titulo = {},
                                  const QString& inicial = {});
+
+// A notice that an operation was done (a record saved, a request authorised): it asks nothing
+// and waits for nothing. The main window shows it in its status line for a while; without a
+// destination it goes to the program's log.
+void Aviso(const QString& texto);
+// Where notices go from now on (an empty function: the log). Returns the previous destination.
+std::function<void(const QString&)> InstalaAvisos(std::function<void(const QString&)> destino);
 
 }  // namespace provexa

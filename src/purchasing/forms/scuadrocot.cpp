@@ -24,6 +24,7 @@
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/forms/scuadrocot1.h"
 #include "purchasing/impresion_cuadro.h"
+#include "ui/forms/anchos_columnas.h"
 
 namespace provexa::compras {
 
@@ -114,6 +115,7 @@ void SCuadroCot::Construye()
     FG->verticalHeader()->setDefaultSectionSize(20);
     const int anchos[] = {130, 480, 100, 110};
     for (int c = 0; c < 4; ++c) FG->setColumnWidth(c, anchos[c]);
+    ui::SigueAnchosColumnas(FG);
     raiz->addWidget(FG, 1);
 
     auto* datos = new QGridLayout;

@@ -29,6 +29,7 @@
 #include "purchasing/libro_cotizacion.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/forms/solmaterial.h"
+#include "ui/forms/anchos_columnas.h"
 
 namespace provexa::compras {
 
@@ -122,10 +123,12 @@ void SGenSolCOT::Construye()
     // where this font's headings and units need more room.
     const int anchos[] = {130, 430, 36, 100, 80, 100};
     for (int c = 0; c < 6; ++c) FG->setColumnWidth(c, anchos[c]);
+    ui::SigueAnchosColumnas(FG);
     FG->installEventFilter(this);
     raiz->addWidget(FG, 1);
     connect(modelo_, &ModeloLineasCotizacion::Editada, this, [this](int fila) {
         if (fila == UltimaLinea()) RevisaSeleccion();
+        else ActualizaGenerar();
     });
     connect(FG, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (modelo_->EsRenglonVacio(i.row())) PonCursor(UltimaLinea(), col::kMarca);
@@ -289,6 +292,15 @@ void SGenSolCOT::HabilitaRejilla()
     FG->setEnabled(true);
     FG->setFocus();
     PonCursor(0, col::kMarca);
+    // The request's lines come ticked with their quantities: ready as loaded.
+    ActualizaGenerar();
+}
+
+void SGenSolCOT::ActualizaGenerar()
+{
+    const QString motivo = MotivoSinGenerar(modelo_->Lineas().RevisaSeleccion());
+    btnGENERAR->setEnabled(motivo.isEmpty());
+    btnGENERAR->setToolTip(motivo);
 }
 
 void SGenSolCOT::PonCursor(int fila, int columna)
@@ -308,8 +320,9 @@ void SGenSolCOT::RevisaSeleccion()
         PonCursor(ultima, col::kMarca);
         break;
     case EstadoSeleccion::CantidadUltimaVacia: PonCursor(ultima, col::kCantidad); break;
-    case EstadoSeleccion::Lista: btnGENERAR->setEnabled(true); break;
+    case EstadoSeleccion::Lista: break;
     }
+    ActualizaGenerar();
 }
 
 void SGenSolCOT::Mueve(TeclaCotizacion tecla)

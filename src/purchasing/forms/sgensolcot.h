@@ -81,6 +81,9 @@ private:
     void ValidaProveedor(int k, bool* cancelar);
     void HabilitaRejilla();
     void RevisaSeleccion();
+    // The generate button follows the lines: enabled once they are complete, else disabled with
+    // the reason as its tip.
+    void ActualizaGenerar();
     void Mueve(TeclaCotizacion tecla);
     void PonCursor(int fila, int columna);
     int UltimaLinea() const;

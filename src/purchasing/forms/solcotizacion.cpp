@@ -30,6 +30,7 @@
 #include "purchasing/impresion_cotizacion_capturada.h"
 #include "purchasing/forms/modelo_captura_cotizacion.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/anchos_columnas.h"
 
 namespace provexa::compras {
 
@@ -229,6 +230,7 @@ void SolCotizacion::Construye()
     FG->verticalHeader()->setDefaultSectionSize(20);
     const int anchos[] = {110, 330, 80, 70, 90, 50, 90, 100};
     for (int c = 0; c < ccap::kVisibles; ++c) FG->setColumnWidth(c, anchos[c]);
+    ui::SigueAnchosColumnas(FG);
     FG->installEventFilter(this);
     raiz->addWidget(FG, 1);
     connect(editor_, &EditorCapturaCotizacion::Tecla, this, [this](TeclaCaptura t) {
@@ -632,7 +634,10 @@ bool SolCotizacion::ValidaYGuarda()
         Mensaje(f->mensaje, Icono::Critico, txc::kTituloError);
         if (f->foco == FallaCotizacion::Foco::Celda) PonCursor(f->fila, f->columna);
         else if (f->foco == FallaCotizacion::Foco::Dato) PonFoco(txtDatos[size_t(f->columna)]);
-        else fraFormaPago->setVisible(true);
+        else {
+            fraFormaPago->setVisible(true);
+            PonFoco(txtFormaPago[0]);
+        }
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,7 @@
 #include "requests/forms/colas_autorizacion.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -369,6 +371,7 @@ void ColaAutorizacion::Procesar()
     if (!RevisaFiltros()) return;
     const auto filas = ConsultaCola(gConexion, Filtro());
     if (!filas) return;  // the error handler has spoken; the window stays as it was
+    const FilaCola abierta = std::exchange(abierta_, FilaCola{});
     if (filas->empty()) {
         // The rows of the previous load are gone from the list.
         filas_.clear();
@@ -378,8 +381,11 @@ void ColaAutorizacion::Procesar()
         nadaEncontrado_ = true;
         btnGESTIONES->setEnabled(false);
         if (BtnLOCALIZAR) BtnLOCALIZAR->setEnabled(false);
-        Mensaje(cola_ == ColaSolicitud::Compras ? textos::colas::kNadaEncontradoCompras : textos::colas::kNadaEncontrado,
-                Icono::Informacion, textos::colas::kTituloAviso);
+        // Emptied by the request just authorised (or rejected) there: that is said, not a failure.
+        QString texto = cola_ == ColaSolicitud::Compras ? QString() : AvisoColaVaciaTrasGestion(gConexion, abierta);
+        if (texto.isEmpty())
+            texto = cola_ == ColaSolicitud::Compras ? textos::colas::kNadaEncontradoCompras : textos::colas::kNadaEncontrado;
+        Mensaje(texto, Icono::Informacion, textos::colas::kTituloAviso);
         PonFoco(txtClaveDire);
         return;
     }
@@ -493,6 +499,7 @@ void ColaAutorizacion::AbreRenglonActual()
         return;
     }
     renglonRecordado_ = renglon;
+    abierta_ = f;
     AbreSolmaterial(*apertura);
 }
 

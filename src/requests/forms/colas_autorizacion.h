@@ -112,6 +112,7 @@ private:
     ColaSolicitud cola_;
     std::vector<FilaCola> filas_;
     AceptacionesCola aceptaciones_;
+    FilaCola abierta_;  // the request last opened for authorisation, as the queue listed it
     int renglonRecordado_ = 0;  // the row of the last request opened, 1 for the first
     bool cargando_ = false;
     bool nadaEncontrado_ = false;

@@ -11,6 +11,7 @@
 #include "core/teclas.h"
 #include "requests/controlador_solicitud.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/anchos_columnas.h"
 
 namespace provexa::solicitudes {
 
@@ -249,6 +250,7 @@ void RejillaSMS::Dispone()
         setColumnWidth(c, std::max(importe ? numero : 10, columnas[size_t(c)].ancho / kTwipsPorPixel));
         setColumnHidden(c, columnas[size_t(c)].oculta);
     }
+    ui::SigueAnchosColumnas(this);
 }
 
 bool RejillaSMS::Oculta(int columna) const { return isColumnHidden(columna); }

@@ -29,6 +29,11 @@
 
 namespace provexa {
 
+namespace {
+// How long a done operation's notice stays in the status line.
+constexpr int kDuracionAvisoMs = 15000;
+}  // namespace
+
 QString RutaConSeparador(const QString& carpeta)
 {
     return carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/');
@@ -146,6 +151,11 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent)
     RegistraVentanaPrincipal(this);
     controles::InstalaLineaAyuda([p = QPointer<QLabel>(paneles_[0])](const QString& texto) {
         if (p) p->setText(texto);
+    });
+    // A done operation is told over the help line for a while: the help of the field that takes
+    // the focus next does not hide it at once.
+    InstalaAvisos([b = QPointer<QStatusBar>(barra)](const QString& texto) {
+        if (b) b->showMessage(texto, kDuracionAvisoMs);
     });
     gDescargaVentanaPrincipal = [w = QPointer<frmMAIN>(this)] {
         if (w) w->close();
@@ -287,6 +297,7 @@ void frmMAIN::DevuelveAlFondo()
     controles::InstalaLineaAyuda([](const QString& texto) {
         if (FrmInicioSesion* fondo = FrmInicioSesion::Actual()) fondo->EstableceAyuda(texto);
     });
+    InstalaAvisos({});
     impresion::InstalaImpresionEnPantalla(FrmInicioSesion::Actual());
 }
 
