@@ -543,13 +543,8 @@ void FrmRequisiciones::Muestra()
     TOTAL->setCaption(s.totales.importe);
     btnIMPRIMIR->setEnabled(s.btnIMPRIMIR);
     btnPROCESAR->setEnabled(s.btnPROCESAR);
-    for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
-        BtnBarra1->EscribeUp(BotonBarra(b), s.barra.up(BotonBarra(b)));
-    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
-    // Save shows as the controller left it: replaying Cancel's visibility after the enabling
-    // flags must not undo a later "saving disabled" or a capture state's Save.
-    const bool guardar = s.barra.Habilitado(BotonBarra::Guardar);
-    if (BtnBarra1->Estado().Habilitado(BotonBarra::Guardar) != guardar) BtnBarra1->EscribeUp(BotonBarra::Guardar, guardar);
+    // Save shows as the controller left it, "saving disabled" or a capture state's Save included.
+    BtnBarra1->MuestraEstado(s.barra);
     BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
 }
 

@@ -265,11 +265,7 @@ void VentanaDocumentoStock::MuestraComun()
     opcSALIDA->setEnabled(s.opciones);
     dtb->setEnabled(s.rejilla);
     btnIMPRIMIR->setEnabled(s.imprimir);
-    for (BotonBarra k : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
-                         BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Otro,
-                         BotonBarra::Guardar, BotonBarra::Cerrar})
-        BtnBarra1->EscribeUp(k, s.barra.up(k));
-    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
+    BtnBarra1->MuestraEstado(s.barra);
     BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
     LineasStock& l = doc_->LineasDocumento();
     lblRenglones->setCaption(QString::number(l.Renglones()));
