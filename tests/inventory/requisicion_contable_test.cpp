@@ -326,6 +326,44 @@ TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
     EXPECT_EQ(dialogos.mostrados[0].texto.toStdString(),
               "La CUENTA 5101 09 001 no está registrada en Contabilidad, Verifique...");
     EXPECT_EQ(CeldasRq(r, 0, d.colPrimeraCuenta, 3).toStdString(), "5101|09|");
+
+    // Where the product gives the account, the cost-centre cells open with the account of the
+    // cursor's line (a posting account that asks for one), whichever cell the cursor came
+    // from, and close on a line whose account does not.
+    c->config.nombreEmpresa.clear();
+    c->enc.cajasCCosto = QStringList{QString(), QString(), QString()};
+    r.PonEventos(nullptr);
+    r.PonRenglones(3);
+    const char* cuentas[] = {"5101|01|001", "5101|01|002", "5101|01|"};
+    for (int f = 0; f < 3; ++f) {
+        r.PonCelda(f, col_rq::kProducto, QStringLiteral("A1"));
+        r.PonCelda(f, col_rq::kDescripcion, QStringLiteral("CLAVOS"));
+        PonCeldasRq(r, f, d.colPrimeraCuenta, cuentas[f]);
+        PonCeldasRq(r, f, cc1, "||");
+        r.PonCelda(f, d.colCantidad, QStringLiteral("1"));
+    }
+    r.BloqueaColumna(cc1, true);
+    r.PonCursor(1, col_rq::kProducto);
+    r.PonEventos(&ev);
+    dialogos.Limpia();
+    for (const auto& [fila, abierto] : {std::pair{0, true}, std::pair{1, false}, std::pair{0, true}, std::pair{2, false}}) {
+        r.PonCursor(fila, col_rq::kProducto);
+        EXPECT_EQ(!r.Bloqueada(cc1), abierto) << fila;
+    }
+    r.PonCursor(0, col_rq::kProducto);
+    r.PonCursor(0, cc1);
+    EXPECT_TRUE(r.EscribeEnCelda(QStringLiteral("02")));
+    EXPECT_EQ(r.Celda(0, cc1).toStdString(), "02");
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // The third line's account is not a posting one: Esc on its empty level goes back to the
+    // product with no message.
+    r.PonEventos(nullptr);
+    r.PonCursor(2, cta3);
+    r.PonEventos(&ev);
+    r.Tecla(catalogos::tecla::kEsc);
+    EXPECT_EQ(std::pair(r.Fila(), r.Col()), std::pair(2, int(col_rq::kProducto)));
+    EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 TEST_P(ContableRq, ExtendidaRevisaCuentaAlCambiarYAntesDeLaCantidad)

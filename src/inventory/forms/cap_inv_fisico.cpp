@@ -241,12 +241,7 @@ void CapInvFisico::Muestra()
 
 void CapInvFisico::MuestraBarra()
 {
-    const ui::EstadoBarra& b = doc_->estado.barra;
-    for (BotonBarra k : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
-                         BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Otro,
-                         BotonBarra::Guardar, BotonBarra::Cerrar})
-        BtnBarra1->EscribeUp(k, b.up(k));
-    BtnBarra1->setViCANCELAR(b.viCANCELAR());
+    BtnBarra1->MuestraEstado(doc_->estado.barra);
 }
 
 void CapInvFisico::PonFocoEn(FocoConteo foco)

@@ -338,9 +338,7 @@ ui::EstadoBarra EntradaXCompra::Barra() const
 
 void EntradaXCompra::PonBarra(const ui::EstadoBarra& barra)
 {
-    for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
-        BtnBarra1->EscribeUp(BotonBarra(b), barra.up(BotonBarra(b)));
-    BtnBarra1->setViCANCELAR(barra.viCANCELAR());
+    BtnBarra1->MuestraEstado(barra);
 }
 
 void EntradaXCompra::AplicaEstado(const EstadoEntrada& s)

@@ -12,6 +12,7 @@
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/requisitions/impresion_requisicion.h"
 #include "inventory/requisitions/procesa_requisicion.h"
 #include "core/valores.h"
@@ -215,13 +216,10 @@ void FrmRequisiciones::Construye()
     derecha->addWidget(stxtCES[6], 0, 1);
     derecha->addWidget(etiqueta(QStringLiteral("Fecha:")), 1, 0);
     derecha->addWidget(stxtCES[7], 1, 1);
-    MensajeALTA = etiqueta(textos::kMensajeALTA, QStringLiteral("MensajeALTA"));
-    MensajeACTUALIZADA = etiqueta(QStringLiteral("ACTUALIZADA"), QStringLiteral("MensajeACTUALIZADA"));
-    MensajeBAJA = etiqueta(QStringLiteral("DADO DE BAJA"), QStringLiteral("MensajeBAJA"));
-    for (sLabel* l : {MensajeALTA, MensajeACTUALIZADA, MensajeBAJA}) {
-        l->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
-        l->hide();
-    }
+    const stock::BannersVentanaStock banners = stock::CreaBannersVentanaStock(this);
+    MensajeALTA = banners.alta;
+    MensajeACTUALIZADA = banners.actualizada;
+    MensajeBAJA = banners.baja;
     derecha->addWidget(MensajeALTA, 2, 0, 1, 2);
     derecha->addWidget(MensajeACTUALIZADA, 3, 0, 1, 2);
     derecha->addWidget(MensajeBAJA, 4, 0, 1, 2);
@@ -252,33 +250,14 @@ void FrmRequisiciones::Construye()
     }
     raiz->addLayout(lineas, 1);
 
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(etiqueta(QStringLiteral("Renglones:")));
-    lblRenglones = etiqueta(QStringLiteral("0"), QStringLiteral("lblRenglones"));
-    abajo->addWidget(lblRenglones);
-    abajo->addStretch(1);
-    abajo->addWidget(etiqueta(QStringLiteral("  T O T A L")));
-    lblTCant[0] = etiqueta(QString(), QStringLiteral("lblTCant(0)"));
-    TOTAL = etiqueta(QString(), QStringLiteral("TOTAL"));
-    for (sLabel* l : {lblTCant[0], TOTAL}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
-        abajo->addWidget(l);
-    }
-    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
-    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
-    btnIMPRIMIR->setCaption(QStringLiteral("Imprimir"));
+    const stock::PieVentanaStock pie = stock::CreaPieVentanaStock(this, raiz, QStringLiteral("Imprimir"), 110);
+    lblRenglones = pie.renglones;
+    lblTCant[0] = pie.cantidad;
+    TOTAL = pie.total;
+    btnIMPRIMIR = pie.imprimir;
     btnIMPRIMIR->setEnabled(false);
-    btnPROCESAR = new ui::BotonMultiEstilo(this);
-    btnPROCESAR->setObjectName(QStringLiteral("btnPROCESAR"));
-    btnPROCESAR->setCaption(QStringLiteral("Procesar"));
-    abajo->addWidget(btnIMPRIMIR);
-    abajo->addWidget(btnPROCESAR);
-    raiz->addLayout(abajo);
-
-    BtnBarra1 = new ui::BtnBarra(this);
-    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
-    raiz->addWidget(BtnBarra1);
+    btnPROCESAR = pie.procesar;
+    BtnBarra1 = pie.barra;
 
     // Without the accounting link there is no major account and no cost centre; with it the
     // boxes show when budgets are checked by account and cost centre.
@@ -543,13 +522,8 @@ void FrmRequisiciones::Muestra()
     TOTAL->setCaption(s.totales.importe);
     btnIMPRIMIR->setEnabled(s.btnIMPRIMIR);
     btnPROCESAR->setEnabled(s.btnPROCESAR);
-    for (int b = int(BotonBarra::Alta); b <= int(BotonBarra::Cerrar); ++b)
-        BtnBarra1->EscribeUp(BotonBarra(b), s.barra.up(BotonBarra(b)));
-    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
-    // Save shows as the controller left it: replaying Cancel's visibility after the enabling
-    // flags must not undo a later "saving disabled" or a capture state's Save.
-    const bool guardar = s.barra.Habilitado(BotonBarra::Guardar);
-    if (BtnBarra1->Estado().Habilitado(BotonBarra::Guardar) != guardar) BtnBarra1->EscribeUp(BotonBarra::Guardar, guardar);
+    // Save shows as the controller left it, "saving disabled" or a capture state's Save included.
+    BtnBarra1->MuestraEstado(s.barra);
     BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
 }
 

@@ -9,6 +9,7 @@
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -119,14 +120,12 @@ QGridLayout* VentanaDocumentoStock::CreaEncabezado(QVBoxLayout* raiz, const QStr
 
 void VentanaDocumentoStock::CreaBanners(QGridLayout* g, int fila, int filas)
 {
-    MensajeALTA = Etiqueta(txo::kMensajeALTA, QStringLiteral("MensajeALTA"));
-    MensajeACTUALIZADA = Etiqueta(txo::kMensajeACTUALIZADA, QStringLiteral("MensajeACTUALIZADA"));
-    MensajeBAJA = Etiqueta(txo::kMensajeBAJA, QStringLiteral("MensajeBAJA"));
+    const BannersVentanaStock b = CreaBannersVentanaStock(this);
+    MensajeALTA = b.alta;
+    MensajeACTUALIZADA = b.actualizada;
+    MensajeBAJA = b.baja;
     auto* banners = new QVBoxLayout;
-    for (sLabel* l : {MensajeALTA, MensajeACTUALIZADA, MensajeBAJA}) {
-        l->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-        banners->addWidget(l);
-    }
+    for (sLabel* l : {MensajeALTA, MensajeACTUALIZADA, MensajeBAJA}) banners->addWidget(l);
     banners->addStretch();
     g->addLayout(banners, fila, 3, filas, 2);
 }
@@ -143,32 +142,13 @@ catalogos::VistaRejilla* VentanaDocumentoStock::CreaRejilla(catalogos::RejillaDa
 
 void VentanaDocumentoStock::CreaPie(QVBoxLayout* raiz)
 {
-    auto* pie = new QHBoxLayout;
-    pie->addWidget(Etiqueta(QStringLiteral("Renglones:")));
-    lblRenglones = Etiqueta(QStringLiteral("0"), QStringLiteral("lblRenglones"));
-    pie->addWidget(lblRenglones);
-    pie->addStretch();
-    pie->addWidget(Etiqueta(QStringLiteral("  T O T A L")));
-    lblTCant = Etiqueta(QString(), QStringLiteral("lblTCant(0)"));
-    TOTAL = Etiqueta(QString(), QStringLiteral("TOTAL"));
-    for (sLabel* l : {lblTCant, TOTAL}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(100);
-        pie->addWidget(l);
-    }
-    btnIMPRIMIR = new ui::BotonMultiEstilo(this);
-    btnIMPRIMIR->setObjectName(QStringLiteral("btnIMPRIMIR"));
-    btnIMPRIMIR->setCaption(QStringLiteral("Impimir"));
-    btnPROCESAR = new ui::BotonMultiEstilo(this);
-    btnPROCESAR->setObjectName(QStringLiteral("btnPROCESAR"));
-    btnPROCESAR->setCaption(QStringLiteral("Procesar"));
-    pie->addWidget(btnIMPRIMIR);
-    pie->addWidget(btnPROCESAR);
-    raiz->addLayout(pie);
-
-    BtnBarra1 = new ui::BtnBarra(this);
-    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
-    raiz->addWidget(BtnBarra1);
+    const PieVentanaStock p = CreaPieVentanaStock(this, raiz, QStringLiteral("Impimir"), 100);
+    lblRenglones = p.renglones;
+    lblTCant = p.cantidad;
+    TOTAL = p.total;
+    btnIMPRIMIR = p.imprimir;
+    btnPROCESAR = p.procesar;
+    BtnBarra1 = p.barra;
 }
 
 void VentanaDocumentoStock::ConectaCampo(sText* t, const std::function<bool(const QVariant&)>& valida,
@@ -265,11 +245,7 @@ void VentanaDocumentoStock::MuestraComun()
     opcSALIDA->setEnabled(s.opciones);
     dtb->setEnabled(s.rejilla);
     btnIMPRIMIR->setEnabled(s.imprimir);
-    for (BotonBarra k : {BotonBarra::Alta, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Inicio, BotonBarra::Anterior,
-                         BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Otro,
-                         BotonBarra::Guardar, BotonBarra::Cerrar})
-        BtnBarra1->EscribeUp(k, s.barra.up(k));
-    BtnBarra1->setViCANCELAR(s.barra.viCANCELAR());
+    BtnBarra1->MuestraEstado(s.barra);
     BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
     LineasStock& l = doc_->LineasDocumento();
     lblRenglones->setCaption(QString::number(l.Renglones()));

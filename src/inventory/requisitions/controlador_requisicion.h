@@ -187,7 +187,6 @@ inline const QString kSinDestinos = QStringLiteral(
 inline const QString kSinAlmacenes = QStringLiteral(
     "No se han registrado Almacenes para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
     "registro en la opción del Menú Inventario - Almacenes... ");
-inline const QString kMensajeALTA = QStringLiteral("ALTA DE DOCUMENTO");
 inline const QString kFaltaCuentaMayorLineas = QStringLiteral("Debe capturar una Cuenta de Mayo válida o dejar la asignada");
 inline const QString kFaltaCCostoLineas = QStringLiteral("Debe capturar un Centro de Costos Válido");
 }  // namespace textos

@@ -204,6 +204,26 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
     return false;
 }
 
+void EventosLineasRq::AbreCCostoFila(int fila)
+{
+    const auto& d = ctl_.diseno;
+    catalogos::RejillaDatos& r = ctl_.Rejilla();
+    if (!ctl_.config.RevisaCuentasAlSalir() || d.colPrimeraCCosto < 0 || fila < 0 || fila >= r.Renglones()) return;
+    // The header's cost centre goes into the lines: their cells stay as laid out.
+    if (ctl_.config.cuentaYCCosto && ValorNumerico(ctl_.enc.cajasCCosto.value(0)) > 0) return;
+    const QString cuenta = CuentaFila(fila);
+    bool usa = false;
+    if (!cuenta.isEmpty() && cuenta.size() > ctl_.enc.cuentaMayor.trimmed().size()) {
+        // Asked of the accounting database once per account, not on every move of the cursor.
+        if (cuenta != cuentaCCosto_) {
+            usaCCosto_ = EsUltimoNivel(cuenta, kTipoCuenta) && CuentaUsaCCosto(cuenta);
+            cuentaCCosto_ = cuenta;
+        }
+        usa = usaCCosto_;
+    }
+    for (int k = 0; k < d.nivelesCCosto; ++k) r.BloqueaColumna(d.colPrimeraCCosto + k, !usa);
+}
+
 Validacion EventosLineasRq::ValidaNivelEstandar(int fila, int columna, const QString& texto)
 {
     const auto& d = ctl_.diseno;

@@ -202,6 +202,7 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
         r.PonCelda(fila, d.colImporte, QStringLiteral("0"));
     }
     DerivaCuentaFila(fila, claves, true);
+    if (!extendida) AbreCCostoFila(fila);
     // The next line always has an empty row to go to.
     if (fila == r.Renglones() - 1) r.AgregaRenglon();
     ctl_.escribiendoRejilla = false;

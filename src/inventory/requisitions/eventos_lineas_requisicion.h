@@ -114,6 +114,10 @@ private:
     // checks of the level left); false after a refusal.
     bool SaleCeldaCuentas(int fila, int colDejada, bool esc);
     bool RevisaNivelDejado(int fila, int colDejada);
+    // Standard, where the levels come from the product: the cost-centre cells open for the line
+    // at `fila` when its account is a posting account that asks for a cost centre, and close
+    // otherwise, so they take typing as soon as the line's account is known.
+    void AbreCCostoFila(int fila);
     void CCostoDeEncabezado(int fila);
     void CopiaDeArriba(int fila, int columna);
     catalogos::Validacion ValidaNivelEstandar(int fila, int columna, const QString& texto);
@@ -132,6 +136,9 @@ private:
     // The cell whose edit was accepted last, until the cursor's next move.
     int filaEditada_ = -1, colEditada_ = -1;
     bool cortada_ = false;  // the cell's handling ended early: its row removed or its value refused
+    // The last account whose cost-centre use was asked, and the answer.
+    QString cuentaCCosto_;
+    bool usaCCosto_ = false;
 };
 
 namespace textos {

@@ -104,7 +104,14 @@ bool EventosLineasRq::TeclaEstandar(int t)
         return true;
     }
     case tecla::kEsc:
-        if (!r.Editando()) return false;
+        if (!r.Editando()) {
+            // From a cell the user cannot type in (a level the product gives, a closed cost
+            // centre, the amount) Esc goes back to the line's product, where what the account comes
+            // from can be changed, without checking the level it leaves.
+            if (c == col_rq::kProducto || !r.Bloqueada(c)) return false;
+            Mueve(f, col_rq::kProducto);
+            return true;
+        }
         r.AbandonaEdicion();
         marcaEsc = true;
         if (f == 0 && c == 0) emit ctl_.PideFoco(FocoRequisicion::TipoMovimiento);
@@ -270,8 +277,12 @@ void EventosLineasRq::MovidoEstandar(int fd, int cd)
     marcaEsc = false;
     if (fd >= r.Renglones()) return;
     const bool editada = fd == filaEditada_ && cd == colEditada_;
+    // The cost-centre cells follow the account of the line the cursor is on, before read-only
+    // cells are passed by.
+    AbreCCostoFila(r.Fila());
     if (!DespuesDeEditar(fd, editada ? cd : -1)) return;
     if (fd < r.Renglones() && !SaleCeldaCuentas(fd, cd, esc)) return;
+    AbreCCostoFila(r.Fila());
     AyudaColumna(r.Col());
     anfitrion_.TooltipRejilla(r.Col() == col_rq::kDescripcion ? r.Celda(r.Fila(), col_rq::kDescripcion)
                                                              : oes::textos::kTooltipRejilla);

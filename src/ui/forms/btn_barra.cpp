@@ -121,6 +121,14 @@ void BtnBarra::setViCERRAR(bool v)
     AplicaEstado();
 }
 
+void BtnBarra::MuestraEstado(const EstadoBarra& estado)
+{
+    const int predeterminado = estado_.btnDEFAULT();
+    estado_ = estado;
+    estado_.EscribeBtnDEFAULT(predeterminado);
+    AplicaEstado();
+}
+
 void BtnBarra::setBtnDEFAULT(int v)
 {
     estado_.EscribeBtnDEFAULT(v);

@@ -50,6 +50,9 @@ public:
     void setViCANCELAR(bool v);
     bool viCERRAR() const { return estado_.viCERRAR(); }
     void setViCERRAR(bool v);
+    // The buttons as a window's rules hold them: enabled, Cancel or Close shown. The default
+    // button stays until setBtnDEFAULT.
+    void MuestraEstado(const EstadoBarra& estado);
     int btnDEFAULT() const { return estado_.btnDEFAULT(); }
     // Stores the value and runs the focus entry at once.
     void setBtnDEFAULT(int v);

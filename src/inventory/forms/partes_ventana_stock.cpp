@@ -1,0 +1,74 @@
+#include "inventory/forms/partes_ventana_stock.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "inventory/movements/textos_oes.h"
+#include "platform/controls/controles_basicos.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+namespace provexa::stock {
+
+using controles::sLabel;
+
+namespace {
+
+sLabel* EtiquetaPieStock(QWidget* ventana, const QString& texto, const QString& nombre = {})
+{
+    auto* l = new sLabel(ventana, nombre);
+    l->setCaption(texto);
+    return l;
+}
+
+ui::BotonMultiEstilo* BotonPieStock(QWidget* ventana, const QString& nombre, const QString& texto)
+{
+    auto* b = new ui::BotonMultiEstilo(ventana);
+    b->setObjectName(nombre);
+    b->setCaption(texto);
+    return b;
+}
+
+}  // namespace
+
+BannersVentanaStock CreaBannersVentanaStock(QWidget* ventana)
+{
+    namespace txo = oes::textos;
+    BannersVentanaStock b{EtiquetaPieStock(ventana, txo::kMensajeALTA, QStringLiteral("MensajeALTA")),
+                          EtiquetaPieStock(ventana, txo::kMensajeACTUALIZADA, QStringLiteral("MensajeACTUALIZADA")),
+                          EtiquetaPieStock(ventana, txo::kMensajeBAJA, QStringLiteral("MensajeBAJA"))};
+    for (sLabel* l : {b.alta, b.actualizada, b.baja}) {
+        l->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+        l->hide();
+    }
+    return b;
+}
+
+PieVentanaStock CreaPieVentanaStock(QWidget* ventana, QVBoxLayout* raiz, const QString& textoImprimir, int anchoTotales)
+{
+    PieVentanaStock p;
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(EtiquetaPieStock(ventana, QStringLiteral("Renglones:")));
+    p.renglones = EtiquetaPieStock(ventana, QStringLiteral("0"), QStringLiteral("lblRenglones"));
+    pie->addWidget(p.renglones);
+    pie->addStretch(1);
+    pie->addWidget(EtiquetaPieStock(ventana, QStringLiteral("  T O T A L")));
+    p.cantidad = EtiquetaPieStock(ventana, QString(), QStringLiteral("lblTCant(0)"));
+    p.total = EtiquetaPieStock(ventana, QString(), QStringLiteral("TOTAL"));
+    for (sLabel* l : {p.cantidad, p.total}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(anchoTotales);
+        pie->addWidget(l);
+    }
+    p.imprimir = BotonPieStock(ventana, QStringLiteral("btnIMPRIMIR"), textoImprimir);
+    p.procesar = BotonPieStock(ventana, QStringLiteral("btnPROCESAR"), QStringLiteral("Procesar"));
+    pie->addWidget(p.imprimir);
+    pie->addWidget(p.procesar);
+    raiz->addLayout(pie);
+    p.barra = new ui::BtnBarra(ventana);
+    p.barra->setObjectName(QStringLiteral("BtnBarra1"));
+    raiz->addWidget(p.barra);
+    return p;
+}
+
+}  // namespace provexa::stock
