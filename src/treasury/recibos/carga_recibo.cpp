@@ -7,6 +7,7 @@
 #include "core/version_documento.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::recibos {
 
@@ -191,22 +192,11 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();
 
     // Each line's reversing row lands in the group its save wrote.
-    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     const bool ejercido = cargado.poliza != 0;
-    const QString mes = QStringLiteral("%1").arg(cargado.fecha.month(), 2, 10, QLatin1Char('0'));
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : cargado.lineas) {
         if (l.cuenta.isEmpty()) continue;
-        MovimientoLibro m;
-        m.cuenta = l.cuenta;
-        m.ccosto = soloCuenta || l.ccosto.isNull() ? QStringLiteral("") : l.ccosto;
-        m.partida = l.partida.isNull() ? QStringLiteral("") : l.partida;
-        m.folio = cargado.folio;
-        m.tipo = 1;
-        m.fechaComprometido = cargado.fecha;
-        m.mes = mes;
-        m.beneficiario = cargado.beneficiario.trimmed().isNull() ? QStringLiteral("") : cargado.beneficiario.trimmed();
-        m.asignado = l.asignado;
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, cargado.fecha);
         const Moneda menos = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
         if (ejercido) {
             m.fechaEjercido = cargado.fechaEjercido;

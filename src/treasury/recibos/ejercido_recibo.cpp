@@ -1,0 +1,76 @@
+#include "treasury/recibos/ejercido_recibo.h"
+
+#include "budget/libro_compromisos.h"
+#include "core/bitacora.h"
+#include "core/version_documento.h"
+#include "treasury/recibos/guarda_recibo.h"
+
+namespace provexa::recibos {
+
+ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
+                                           const DatosEjercido& enPantalla, const QString& textoBitacora)
+{
+    ResultadoQuitaEjercido q;
+    if (!enPantalla.Vacios()) {
+        if (enPantalla == anterior)
+            q.sinCambio = true;
+        else
+            q.mensaje = textos::kOtraPoliza;
+        return q;
+    }
+    if (cargado.estatus.trimmed() == QLatin1String("B")) {
+        q.sinCambio = true;
+        return q;
+    }
+
+    con.LimpiaErrores();
+    if (!con.BeginTrans()) return q;
+    const auto falla = [&] {
+        con.RollbackTrans();
+        return q;
+    };
+    // Back to committed only while it is the exercised receipt this window loaded.
+    QVariantList llave{cargado.folio};
+    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = 'A'");
+    if (cargado.version) {
+        condicion += QStringLiteral(" AND VersionFila = ?");
+        llave << qlonglong(*cargado.version);
+    }
+    const int cambiadas =
+        con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = '', SPA_Poliza = 0, "
+                                         "SPA_TipoPol = '', SPA_FechaEjercido = NULL, ") +
+                              SumaVersion() + QStringLiteral(" WHERE ") + condicion,
+                          llave);
+    if (cambiadas < 0) return falla();
+    if (cambiadas == 0) {
+        RegistraDocumentoModificado(con);
+        q.modificado = true;
+        return falla();
+    }
+
+    // Each line's exercise taken back in the group its save wrote, dated and monthed as it was.
+    const bool ejercido = anterior.poliza != 0;
+    const QDate fechaMes = ejercido && anterior.fecha.isValid() ? anterior.fecha : cargado.fecha;
+    std::vector<MovimientoLibro> movimientos;
+    for (const LineaRecibo& l : cargado.lineas) {
+        if (l.cuenta.isEmpty()) continue;
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, fechaMes);
+        m.fechaEjercido = anterior.fecha;
+        m.poliza = QStringLiteral("");
+        if (ejercido) {
+            m.liquidado = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
+            m.cancelacion = true;
+        } else {
+            m.comprometido = l.importe;
+        }
+        movimientos.push_back(std::move(m));
+    }
+    if (!EscribeMovimientosLibro(con, movimientos)) return falla();
+    // The audit row; its failure does not undo the change.
+    RecordTrace(con, 2, accion_bitacora::kCambio, textoBitacora);
+    if (!con.CommitTrans()) return q;
+    q.ok = true;
+    return q;
+}
+
+}  // namespace provexa::recibos
