@@ -63,6 +63,23 @@ protected:
                                      {folio, QString::fromLatin1(estatus)}),
                   1);
     }
+    // Folio 1 of 15 January with one line of 120.50 on account 5101 01 001, cost centre 01 02 03.
+    static recibos::Recibo ReciboDePrueba(double asignado)
+    {
+        recibos::Recibo r;
+        r.folio = 1;
+        r.fecha = QDate(2026, 1, 15);
+        r.nombre = QStringLiteral("JUAN PEREZ");
+        r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+        r.cuentaProv = QStringLiteral("2101 01");
+        LineaRecibo l;
+        l.cuenta = QStringLiteral("5101 01 001");
+        l.ccosto = QStringLiteral("01 02 03");
+        l.asignado = Moneda::DeDoble(asignado);
+        l.importe = Moneda::DeDoble(120.5);
+        r.lineas = {l};
+        return r;
+    }
     int Reservas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado")).toInt(); }
     static std::string Folio(VDfrmReciboSolPagoAlt* f) { return f->txtFolio->text().toStdString(); }
     static void TecleaFolio(VDfrmReciboSolPagoAlt* f, const char* folio)
@@ -583,21 +600,10 @@ TEST_P(VentanaRecibo, LasRetencionesRevisanSuCuentaYLlevanSuTotal)
 
 TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
 {
-    recibos::Recibo r;
-    r.folio = 1;
-    r.fecha = QDate(2026, 1, 15);
-    r.nombre = QStringLiteral("JUAN PEREZ");
-    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-    r.cuentaProv = QStringLiteral("2101 01");
+    recibos::Recibo r = ReciboDePrueba(350);  // the budget has grown to 400 since
     r.poliza = 9;
     r.tipoPoliza = QStringLiteral("E");
     r.fechaEjercido = QDate(2026, 2, 3);
-    LineaRecibo l;
-    l.cuenta = QStringLiteral("5101 01 001");
-    l.ccosto = QStringLiteral("01 02 03");
-    l.asignado = Moneda::DeDoble(350);  // the budget has grown to 400 since
-    l.importe = Moneda::DeDoble(120.5);
-    r.lineas = {l};
     OpcionesGuardado o;
     o.referencia = QStringLiteral("77");
     ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
@@ -640,17 +646,7 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
 TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
 {
     // Folio 1 committed, folio 2 exercised with entry E 9.
-    recibos::Recibo r;
-    r.folio = 1;
-    r.fecha = QDate(2026, 1, 15);
-    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-    r.cuentaProv = QStringLiteral("2101 01");
-    LineaRecibo l;
-    l.cuenta = QStringLiteral("5101 01 001");
-    l.ccosto = QStringLiteral("01 02 03");
-    l.asignado = Moneda::DeDoble(400);
-    l.importe = Moneda::DeDoble(120.5);
-    r.lineas = {l};
+    recibos::Recibo r = ReciboDePrueba(400);
     ASSERT_TRUE(GuardaRecibo(*con, r, {}).ok);
     r.folio = 2;
     r.poliza = 9;

@@ -1,5 +1,7 @@
 #include "treasury/recibos/carga_recibo.h"
 
+#include <algorithm>
+
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
@@ -164,6 +166,22 @@ std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QStri
     return r;
 }
 
+int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QString& cambios)
+{
+    QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
+    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = ?");
+    if (cargado.version) {
+        condicion += QStringLiteral(" AND VersionFila = ?");
+        llave << qlonglong(*cargado.version);
+    }
+    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET ") +
+                                                (cambios.isEmpty() ? QString() : cambios + QStringLiteral(", ")) +
+                                                SumaVersion() + QStringLiteral(" WHERE ") + condicion,
+                                            llave);
+    if (cambiadas == 0) RegistraDocumentoModificado(con);
+    return std::clamp(cambiadas, -1, 1);
+}
+
 ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
 {
     ResultadoCancelacion c;
@@ -174,19 +192,9 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
         return c;
     };
     // The header as loaded: its version and its status.
-    QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
-    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = ?");
-    if (cargado.version) {
-        condicion += QStringLiteral(" AND VersionFila = ?");
-        llave << qlonglong(*cargado.version);
-    }
-    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET ") + SumaVersion() +
-                                                QStringLiteral(" WHERE ") + condicion,
-                                            llave);
-    if (cambiadas < 0) return falla();
-    if (cambiadas == 0) {
-        RegistraDocumentoModificado(con);
-        c.modificado = true;
+    const int reclamo = CambiaEncabezadoCargado(con, cargado);
+    if (reclamo <= 0) {
+        c.modificado = reclamo == 0;
         return falla();
     }
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();

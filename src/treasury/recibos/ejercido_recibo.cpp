@@ -2,7 +2,7 @@
 
 #include "budget/libro_compromisos.h"
 #include "core/bitacora.h"
-#include "core/version_documento.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::recibos {
@@ -18,7 +18,8 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
             q.mensaje = textos::kOtraPoliza;
         return q;
     }
-    if (cargado.estatus.trimmed() == QLatin1String("B")) {
+    // Only an exercised receipt has exercised data to take off.
+    if (cargado.estatus.trimmed() != QLatin1String("A")) {
         q.sinCambio = true;
         return q;
     }
@@ -30,21 +31,11 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
         return q;
     };
     // Back to committed only while it is the exercised receipt this window loaded.
-    QVariantList llave{cargado.folio};
-    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = 'A'");
-    if (cargado.version) {
-        condicion += QStringLiteral(" AND VersionFila = ?");
-        llave << qlonglong(*cargado.version);
-    }
-    const int cambiadas =
-        con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = '', SPA_Poliza = 0, "
-                                         "SPA_TipoPol = '', SPA_FechaEjercido = NULL, ") +
-                              SumaVersion() + QStringLiteral(" WHERE ") + condicion,
-                          llave);
-    if (cambiadas < 0) return falla();
-    if (cambiadas == 0) {
-        RegistraDocumentoModificado(con);
-        q.modificado = true;
+    const int reclamo = CambiaEncabezadoCargado(
+        con, cargado,
+        QStringLiteral("SPA_Estatus = '', SPA_Poliza = 0, SPA_TipoPol = '', SPA_FechaEjercido = NULL"));
+    if (reclamo <= 0) {
+        q.modificado = reclamo == 0;
         return falla();
     }
 
