@@ -30,7 +30,7 @@ const ClaseFormato& OrdenEnergeticos()
 }
 const ClaseFormato& ReciboOficial()
 {
-    static const ClaseFormato c{QStringLiteral(".ROF"), QStringLiteral("Recibos Oficiales"), true};
+    static const ClaseFormato c{QStringLiteral(".ROF"), QStringLiteral("Recibos Oficiales"), true, true};
     return c;
 }
 }  // namespace clases_formato
@@ -171,7 +171,7 @@ LecturaFormato LeeFormatoImpresion(const QString& archivo, const ClaseFormato& c
     return formato.motivo.isEmpty() ? LecturaFormato::Leido : LecturaFormato::Error;
 }
 
-QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error)
+QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error, bool columnaIzquierda)
 {
     const auto falla = [error](int fila, const QString& motivo) {
         if (error) *error = QStringLiteral("Renglón %1: %2").arg(fila).arg(motivo);
@@ -208,7 +208,9 @@ QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones
             mascara = n == 1 ? QStringLiteral("!") : QLatin1Char('\\') + QString(n - 2, QLatin1Char(' ')) + QLatin1Char('\\');
         }
         const QString fecha = r.tipoFecha.trimmed().isEmpty() ? QStringLiteral(" ") : r.tipoFecha.trimmed();
-        t += QString::number(100 + r.codigo % 100).right(2) + QLatin1Char(',') + columna.rightJustified(3, QLatin1Char(' ')) +
+        const QString posicion =
+            columnaIzquierda ? columna.leftJustified(3, QLatin1Char(' ')) : columna.rightJustified(3, QLatin1Char(' '));
+        t += QString::number(100 + r.codigo % 100).right(2) + QLatin1Char(',') + posicion +
              QLatin1Char(',') + fecha + QLatin1Char(',') + QLatin1Char('"') + mascara + QLatin1Char('"') +
              QStringLiteral("\r\n");
     }
@@ -225,7 +227,7 @@ bool GrabaFormatoImpresion(const QString& nombre, const ClaseFormato& clase, boo
         return false;
     }
     QString motivo;
-    const QByteArray bytes = TextoFormato(laser, renglones, &motivo);
+    const QByteArray bytes = TextoFormato(laser, renglones, &motivo, clase.columnaIzquierda);
     if (bytes.isEmpty()) {
         if (error) *error = motivo;
         return false;

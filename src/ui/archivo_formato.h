@@ -6,9 +6,10 @@
 //   line 1      the printer kind, "LASER" or "MATRIZ" (readers take line 1 whatever it holds)
 //   entries     "@" ends a printed line; a line beginning with "'" is a comment;
 //               any other line is  CC,PPP,F,"mask"  : the code in two digits, the print column
-//               right-aligned in three characters, the date format 1..8 or one blank, and the
-//               mask between double quotes ("Xn" text fields are written as a backslash, n - 2
-//               blanks and a backslash; "X1" as "!"; a constant's text as it is)
+//               in three characters (right-aligned; official receipts pad it on the right), the
+//               date format 1..8 or one blank, and the mask between double quotes ("Xn" text
+//               fields are written as a backslash, n - 2 blanks and a backslash; "X1" as "!"; a
+//               constant's text as it is)
 //   "/*"        the end; readers stop at it (or at the end of the file).
 // Reading never creates a file: a missing or empty layout is reported to the caller.
 
@@ -24,6 +25,7 @@ struct ClaseFormato {
     QString extension;       // with its dot, as the designer writes it (".SOL")
     QString nombreInicial;   // the layout the designer offers when there is none
     bool codigo11Texto = false;  // a code 11 entry with a "#" mask reads as "X22"
+    bool columnaIzquierda = false;  // the column is written padded with blanks on its right ("5  ")
 };
 
 namespace clases_formato {
@@ -94,7 +96,9 @@ struct RenglonFormato {
 // two characters are left out. A mask "Xn" whose n is missing, 0 or negative, a column of
 // more than three characters, or a block (code 77) of more than kRenglonesMaximosHoja lines, is
 // refused before anything is written: empty result and `error` says which row (from 1) and why.
-QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error);
+// With `columnaIzquierda` the column is written padded on its right, else right-aligned.
+QByteArray TextoFormato(bool laser, const std::vector<RenglonFormato>& renglones, QString* error,
+                        bool columnaIzquierda = false);
 
 // Writes the layout file of `nombre` (a plain name: no folder, no "..") in the program folder
 // with the kind's extension, replacing the file of that name whatever the case of its

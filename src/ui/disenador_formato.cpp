@@ -4,17 +4,19 @@
 
 namespace provexa::ui {
 
-void TablaCodigosFormato::Define(int codigo, const QString& descripcion, const QString& mascara)
+void TablaCodigosFormato::Define(int codigo, const QString& descripcion, const QString& mascara, int ancho)
 {
     if (codigo < 0 || codigo > 99) return;
     descripciones_[size_t(codigo)] = descripcion;
     mascaras_[size_t(codigo)] = mascara;
+    anchos_[size_t(codigo)] = ancho;
 }
 
 QString TablaCodigosFormato::TextoLista(int codigo) const
 {
     if (codigo < 0 || codigo > 99 || descripciones_[size_t(codigo)].isEmpty()) return {};
-    const int ancho = codigo < 10 ? 31 : 30;
+    const int propio = anchos_[size_t(codigo)];
+    const int ancho = propio > 0 ? propio : codigo < 10 ? 31 : 30;
     return descripciones_[size_t(codigo)].leftJustified(ancho, QLatin1Char(' '), true) +
            QString::number(100 + codigo).right(2);
 }
@@ -78,6 +80,7 @@ bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, const Cod
     const auto lleno = [&](int i) { return !celdas[size_t(i)].trimmed().isEmpty(); };
     if (ContieneCodigo(codigos.siempreCompletos, codigo)) return true;
     if (ContieneCodigo(codigos.fechaObligatoria, codigo)) return lleno(1) && lleno(2) && lleno(3) && lleno(4);
+    if (ContieneCodigo(codigos.nuncaCompletos, codigo)) return false;
     if (codigo == 77) return lleno(1) && lleno(2);
     if (codigo >= 1 && codigo <= 99) return lleno(1) && lleno(2) && lleno(4);
     return false;

@@ -13,11 +13,12 @@ namespace provexa::ui {
 
 class TablaCodigosFormato {
 public:
-    // Sets a code's description and default mask.
-    void Define(int codigo, const QString& descripcion, const QString& mascara = {});
+    // Sets a code's description and default mask; `ancho` the width its description is padded
+    // to in the list (0: by the code, as below).
+    void Define(int codigo, const QString& descripcion, const QString& mascara = {}, int ancho = 0);
 
-    // The list text: the description padded to 31 characters (codes 0 to 9) or 30 (10 to 99),
-    // then the code in two digits. Empty for a code without a description.
+    // The list text: the description padded to its width (by default 31 characters for codes 0
+    // to 9, 30 for 10 to 99), then the code in two digits. Empty for a code without a description.
     QString TextoLista(int codigo) const;
     // The list texts of every code with a description, in code order.
     QStringList Lista() const;
@@ -30,6 +31,7 @@ public:
 private:
     std::array<QString, 100> descripciones_;
     std::array<QString, 100> mascaras_;
+    std::array<int, 100> anchos_{};
 };
 
 // True when the trimmed text is empty or only "0".
@@ -46,6 +48,7 @@ struct CodigosDisenador {
     std::vector<int> fecha;             // take a date format (column 3)
     std::vector<int> fechaObligatoria;  // complete only with their date format
     std::vector<int> siempreCompletos;  // complete whatever their cells hold
+    std::vector<int> nuncaCompletos;    // never complete, whatever their cells hold
     std::vector<int> sinCeldas;         // chosen from the list, they leave column, format and mask empty
 
     bool EsFecha(int codigo) const;
@@ -57,8 +60,9 @@ struct CodigosDisenador {
 bool CeldaEditable(int codigo, int columna, const CodigosDisenador& codigos);
 
 // Whether a designer row is complete (cells 1 to 4: name, column, date format, mask): the
-// kind's always-complete codes; its date codes that need a format, with cells 1 to 4; 77 with
-// its name and rows per page; codes 1 to 99 with name, column and mask. Never without a code.
+// kind's always-complete codes; its date codes that need a format, with cells 1 to 4; never the
+// kind's never-complete codes; 77 with its name and rows per page; codes 1 to 99 with name,
+// column and mask. Never without a code.
 bool RenglonCompleto(int codigo, const std::array<QString, 5>& celdas, const CodigosDisenador& codigos);
 
 // What one kind of layout gives the layout designer window.

@@ -136,7 +136,8 @@ private:
             if (doc_.Fallo()) return false;
         }
         // The block keeps its height whatever number of lines it holds.
-        for (int k = filas + continuaciones; k < renglonesPorHoja_; ++k) imp_.ImprimeLinea(QStringLiteral(" "));
+        const int altura = doc_.AlturaBloque(renglonesPorHoja_);
+        for (int k = filas + continuaciones; k < altura; ++k) imp_.ImprimeLinea(QStringLiteral(" "));
         return true;
     }
 
@@ -221,7 +222,10 @@ std::vector<EntradaFormato> EntradasParaImprimir(const std::vector<EntradaFormat
 ResultadoFormato ImprimeConFormato(const FormatoLeido& formato, const QString& nombre, DocumentoFormato& documento,
                                    const QString& titulo, impresion::Impresora& imp)
 {
-    const std::vector<EntradaFormato> entradas = EntradasParaImprimir(formato.entradas);
+    std::vector<EntradaFormato> entradas = EntradasParaImprimir(formato.entradas);
+    // A kind that passes over the first entries checks and prints only the ones it walks.
+    entradas.erase(entradas.begin(), entradas.begin() + std::min<ptrdiff_t>(std::max(0, documento.PrimeraEntrada()),
+                                                                           ptrdiff_t(entradas.size())));
 
     // The block of lines: a 77 with its 88, and the rows per page of each.
     bool abierto = false, sinFin = false, sinRenglones = false, hayBloque = false, sinInicio = false;

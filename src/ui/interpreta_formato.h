@@ -79,6 +79,11 @@ public:
     }
     // Official receipts print all their lines in one block, without repeating the layout.
     virtual bool PasadaUnica() const { return false; }
+    // The layout entries walked start at this one (0 the first entry after the printer line).
+    virtual int PrimeraEntrada() const { return 0; }
+    // The printed lines a block takes, by the rows per page of its 77 entry: blank lines fill it
+    // up to that many.
+    virtual int AlturaBloque(int renglonesPorHoja) const { return renglonesPorHoja; }
 
     // Document lines, numbered from 1; a line that is not printable is skipped and not counted.
     virtual int Renglones() const = 0;

@@ -1,6 +1,8 @@
 #include "treasury/forms/formas_tesoreria.h"
 
 #include "core/forms/registro_formas.h"
+#include "treasury/forms/formato_recibo_oficial.h"
+#include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
 namespace provexa {
@@ -15,6 +17,10 @@ void RegistraFormasTesoreria()
         }
         return forma;
     });
+    RegistraForma(QStringLiteral("Formato_ReciboOficial"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::Formato_ReciboOficial; });
+    RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
 }
 
 }  // namespace provexa

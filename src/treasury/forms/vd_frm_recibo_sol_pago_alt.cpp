@@ -29,6 +29,7 @@
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
+#include "treasury/forms/impresion_recibo_oficial.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -678,6 +679,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
     connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
     connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPagoAlt::Cerrar);
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { ImprimeReciboOficial(*this); });
     connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::SaleFolio);
     sText* referencia = txtDato[dato::kReferencia];
     connect(referencia, &sText::KeyDown, this, [this](int* tecla, int) {

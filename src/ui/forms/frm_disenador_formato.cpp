@@ -250,7 +250,11 @@ void DisenadorFormato::CargarArchivo(const QString& nombre)
 {
     nombreActual_ = nombre;
     FormatoLeido formato;
-    const LecturaFormato r = LeeFormatoImpresion(ArchivoFormato(nombre, (*config_.clase).extension), (*config_.clase), formato);
+    // The designer shows each mask as the file holds it: the text width a printout gives a
+    // figure mask of code 11 is the printout's reading, and saving it back would change the file.
+    ClaseFormato clase = *config_.clase;
+    clase.codigo11Texto = false;
+    const LecturaFormato r = LeeFormatoImpresion(ArchivoFormato(nombre, clase.extension), clase, formato);
     if (r == LecturaFormato::Error)
         Mensaje(textos::MotivoIlegible(nombre, formato.motivo), Icono::Exclamacion, windowTitle());
     cargando_ = true;
