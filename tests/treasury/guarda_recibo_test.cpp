@@ -443,7 +443,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
             QuitaEjercidoRecibo(*con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
         EXPECT_FALSE(q.ok);
         EXPECT_EQ(q.sinCambio, c.sinCambio);
-        EXPECT_EQ(q.mensaje.value_or(QString()), c.sinCambio ? QString() : textos::kOtraPoliza);
+        EXPECT_EQ(q.mensaje.value_or(QString()), c.sinCambio ? QString() : recibos::textos::kOtraPoliza);
         EXPECT_EQ(Estado(), antes);
     }
 
