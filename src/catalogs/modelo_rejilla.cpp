@@ -53,14 +53,21 @@ QVariant ModeloRejilla::data(const QModelIndex& i, int rol) const
         return int(Qt::AlignVCenter | Qt::AlignLeft);
     case Qt::BackgroundRole: {
         if (editando) return kFondoEdicion;
+        const ColoresCursor& k = datos_.ColoresDelCursor();
+        const bool enCursor = f == datos_.Fila();
+        if (enCursor && c == datos_.Col() && k.fondoCelda.isValid()) return k.fondoCelda;
         const QColor fondo = datos_.ColorFondo(f, c);
         if (fondo.isValid()) return fondo;
-        return f == datos_.Fila() ? datos_.ColorRenglonCursor() : QColor(Qt::white);
+        return enCursor ? k.fondoRenglon : QColor(Qt::white);
     }
     case Qt::ForegroundRole: {
-        // White text is the grid's "no colour": it is drawn black.
+        const ColoresCursor& k = datos_.ColoresDelCursor();
+        const bool enCursor = !editando && f == datos_.Fila();
+        if (enCursor && c == datos_.Col() && k.textoCelda.isValid()) return k.textoCelda;
+        // A cell's white text is the grid's "no colour": it is drawn black.
         const QColor letra = datos_.ColorTexto(f, c);
-        return letra.isValid() && letra != QColor(Qt::white) ? letra : QColor(Qt::black);
+        if (letra.isValid() && letra != QColor(Qt::white)) return letra;
+        return enCursor && k.textoRenglon.isValid() ? k.textoRenglon : QColor(Qt::black);
     }
     case Qt::FontRole:
         if (!editando) return {};

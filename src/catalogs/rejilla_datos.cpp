@@ -43,7 +43,7 @@ void RejillaDatos::PonObservador(ObservadorRejilla* o)
 {
     observador_ = o;
     avisadas_ = Renglones();
-    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colorCursor_};
+    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colores_};
     pendFila1_ = -1;
     pendCursor_ = false;
 }
@@ -118,8 +118,8 @@ void RejillaDatos::Notifica()
         return;
     }
     const VistaCursor antes = mostrado_;
-    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colorCursor_};
-    if (antes.fila != fila_ || antes.color != colorCursor_) {
+    mostrado_ = {fila_, col_, editando_, editando_ ? editor_ : QString(), colores_};
+    if (antes.fila != fila_ || !(antes.colores == colores_)) {
         // The cursor row is drawn in its own colour: the row left and the row reached.
         AvisaFila(antes.fila);
         AvisaFila(fila_);
@@ -294,7 +294,13 @@ void RejillaDatos::Ordena(int columna, bool ascendente, std::function<bool(const
 
 void RejillaDatos::PonColorRenglonCursor(const QColor& c)
 {
-    colorCursor_ = c;
+    colores_.fondoRenglon = c;
+    Notifica();
+}
+
+void RejillaDatos::PonColoresCursor(const ColoresCursor& c)
+{
+    colores_ = c;
     Notifica();
 }
 

@@ -96,6 +96,14 @@ struct ColumnaRejilla {
     QStringList lista;      // a drop-down list of the values offered (empty: none)
 };
 
+// How the cursor is drawn: the background and text of its row and of its cell. An invalid colour
+// is none: the cell shows its own colour, or the row's; a row's text without one is black.
+struct ColoresCursor {
+    QColor fondoRenglon = Qt::white;
+    QColor textoRenglon, fondoCelda, textoCelda;
+    bool operator==(const ColoresCursor&) const = default;
+};
+
 // How a column is headed on screen.
 struct EncabezadoColumna {
     QString titulo;      // a grid whose columns have no title shows no headings
@@ -168,8 +176,10 @@ public:
     // --- Cursor and editor ---
     int Fila() const { return fila_; }
     int Col() const { return col_; }
-    QColor ColorRenglonCursor() const { return colorCursor_; }
+    QColor ColorRenglonCursor() const { return colores_.fondoRenglon; }
     void PonColorRenglonCursor(const QColor& c);
+    const ColoresCursor& ColoresDelCursor() const { return colores_; }
+    void PonColoresCursor(const ColoresCursor& c);
     bool Editando() const { return editando_; }
     QString TextoEditor() const;
     void PonTextoEditor(const QString& t);
@@ -207,7 +217,7 @@ private:
         int col = -1;
         bool editando = false;
         QString editor;
-        QColor color;
+        ColoresCursor colores;
     };
     Renglon RenglonVacio() const;
     bool Valida(int destinoFila);
@@ -232,7 +242,7 @@ private:
     EventosRejilla* eventos_ = nullptr;
     int fila_ = 0;
     int col_ = 0;
-    QColor colorCursor_ = Qt::white;
+    ColoresCursor colores_;
     bool editando_ = false;
     QString editor_;
     bool marcado_ = false;

@@ -1,7 +1,8 @@
 // Saving an official receipt: header, lines in order, the budget commitment and its mark, the
 // commitment-ledger rows by capture mode, a committed receipt exercised, a folio taken by another
 // workstation, the reference as a number, a budget used up meanwhile and failures that store
-// nothing.
+// nothing; its load and cancel; the exercised data taken off again, also by two workstations at
+// once; a failure at each write of the cancel and the removal.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/sql/conexion.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/ejercido_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::pruebas {
@@ -70,6 +72,66 @@ protected:
         return Numero(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) FROM COM_VDPresupuestoComprometido WHERE "
                                      "PRE_Cuenta = ?"),
                       {QString::fromLatin1(cuenta)});
+    }
+
+    // Folio 1 saved committed (its budget taken), with an invoice, then exercised with entry E 15
+    // of 10 February; answers it as a window loads it.
+    std::optional<Recibo> ReciboEjercido()
+    {
+        Parametros().PAR_CapturaFacturas = true;
+        Recibo r = ReciboGuardado();
+        r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                               QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
+                               QString()};
+        if (!GuardaRecibo(*con, r, Opciones()).ok) return std::nullopt;
+        bool ok = false;
+        std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+        if (!cargado) return std::nullopt;
+        cargado->poliza = 15;
+        cargado->tipoPoliza = QStringLiteral("E");
+        cargado->fechaEjercido = QDate(2026, 2, 10);
+        OpcionesGuardado o = Opciones();
+        o.nuevo = false;
+        if (!GuardaRecibo(*con, *cargado, o).ok) return std::nullopt;
+        return CargaRecibo(*con, 1, QString(), ok);
+    }
+    static DatosEjercido EjercidoDe(const Recibo& r) { return {r.poliza, r.tipoPoliza, r.fechaEjercido}; }
+
+    // What a receipt's writes leave behind: its header, ledger, committed budget, invoices and
+    // audit rows.
+    QStringList Estado()
+    {
+        QStringList e;
+        for (const char* sql :
+             {"SELECT SPA_Estatus || '/' || COALESCE(SPA_Poliza, 0) || '/' || COALESCE(SPA_TipoPol, '') || '/' || "
+              "COALESCE(CAST(SPA_FechaEjercido AS VARCHAR(30)), '-') || '/' || SPA_PptoComprometido || '/' || VersionFila "
+              "FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1",
+              "SELECT COUNT(*) FROM COM_VDReporteSolicPago", "SELECT SUM(QPC_Liquidado) FROM COM_VDReporteSolicPago",
+              "SELECT SUM(PRE_Importe) FROM COM_VDPresupuestoComprometido",
+              "SELECT SUM(PRE_Importe) FROM COM_PresupuestoComprometido",
+              "SELECT MIN(CXP_Estatus) FROM CXP_DetalleFacturas", "SELECT COUNT(*) FROM GEN_Bitacora"})
+            e << Valor(QString::fromLatin1(sql)).toString();
+        return e;
+    }
+    // Every write of `evento` ("INSERT", "UPDATE", "UPDATE OF column") on `tabla` fails.
+    void FallaAlEscribir(const QString& tabla, const QString& evento)
+    {
+        if (EsPostgres()) {
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE OR REPLACE FUNCTION falla_recibo() RETURNS trigger AS $$ "
+                                                    "BEGIN RAISE EXCEPTION 'sin escritura'; END $$ LANGUAGE plpgsql")));
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_recibo BEFORE %1 ON %2 FOR EACH ROW EXECUTE "
+                                                    "FUNCTION falla_recibo()")
+                                         .arg(evento, tabla)));
+        } else {
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_recibo BEFORE %1 ON %2 BEGIN SELECT "
+                                                    "RAISE(ABORT, 'sin escritura'); END")
+                                         .arg(evento, tabla)));
+        }
+    }
+    void QuitaFalla(const QString& tabla)
+    {
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("DROP TRIGGER falla_recibo ON %1").arg(tabla)
+                                              : QStringLiteral("DROP TRIGGER falla_recibo")));
     }
 };
 
@@ -361,6 +423,124 @@ TEST_P(GuardaReciboPrueba, LaBajaDeUnReciboSinCompromisoNoTocaElPresupuesto)
                                     "QPC_Liquidado < 0 AND QPC_Poliza = '9'")),
               2);
     EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
+}
+
+TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercidoEnElLibro)
+{
+    const std::optional<Recibo> cargado = ReciboEjercido();
+    ASSERT_TRUE(cargado);
+    const DatosEjercido anterior = EjercidoDe(*cargado);
+    const QStringList antes = Estado();
+
+    // The fields still hold the data kept, or hold others: nothing written.
+    struct Caso {
+        DatosEjercido enPantalla;
+        bool sinCambio;
+    };
+    for (const Caso& c : {Caso{anterior, true}, Caso{{16, QStringLiteral("E"), QDate(2026, 2, 10)}, false},
+                          Caso{{0, QString(), QDate(2026, 2, 10)}, false}}) {
+        const ResultadoQuitaEjercido q =
+            QuitaEjercidoRecibo(*con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
+        EXPECT_FALSE(q.ok);
+        EXPECT_EQ(q.sinCambio, c.sinCambio);
+        EXPECT_EQ(q.mensaje.value_or(QString()), c.sinCambio ? QString() : recibos::textos::kOtraPoliza);
+        EXPECT_EQ(Estado(), antes);
+    }
+
+    // Emptied: committed again, one row a line that takes its exercise back.
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(*con, *cargado, anterior, {}, QStringLiteral("Recibo Oficial"));
+    ASSERT_TRUE(q.ok) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus || '/' || SPA_Poliza || '/' || SPA_TipoPol FROM "
+                                   "COM_VDReciboSolicPago"))
+                  .toString(),
+              QStringLiteral("/0/"));
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT SPA_FechaEjercido FROM COM_VDReciboSolicPago")).isNull());
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Cancelacion = 1 AND "
+                                    "QPC_Mes = '02' AND QPC_Poliza = '' AND QPC_FechaEjercido IS NOT NULL AND "
+                                    "QPC_Comprometido = 0")),
+              2);
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT QPC_Liquidado FROM COM_VDReporteSolicPago WHERE QPC_Cancelacion = 1 "
+                                           "AND QPC_Cuenta = '5101 01 001'")),
+                     -100.25);
+    // Each group's balance is back where the commitment left it; the committed budget is kept.
+    EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT QPC_Saldo FROM COM_VDReporteSolicPago WHERE QPC_Cuenta = '5101 01 001' "
+                                           "ORDER BY QPC_Consecutivo DESC LIMIT 1")),
+                     100.25);
+    EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora ORDER BY BIT_ID DESC LIMIT 1")), 3);
+    bool ok = false;
+    const std::optional<Recibo> despues = CargaRecibo(*con, 1, QString(), ok);
+    ASSERT_TRUE(despues);
+    EXPECT_EQ(EstadoRecibo(despues->estatus).etiqueta, DatosEstatus(Estatus::Comprometido).control);
+    EXPECT_EQ(despues->poliza, 0);
+    EXPECT_FALSE(despues->fechaEjercido.isValid());
+
+    // The window that loaded the exercised receipt before this removal changes nothing.
+    const QStringList quitado = Estado();
+    const ResultadoQuitaEjercido viejo = QuitaEjercidoRecibo(*con, *cargado, anterior, {}, QString());
+    EXPECT_FALSE(viejo.ok);
+    EXPECT_TRUE(viejo.modificado);
+    EXPECT_EQ(Estado(), quitado);
+}
+
+TEST_P(GuardaReciboPrueba, DosEstacionesQuitanElMismoEjercidoYSoloUnaLoHace)
+{
+    const std::optional<Recibo> aqui = ReciboEjercido();
+    ASSERT_TRUE(aqui);
+    // Another workstation loaded it too and takes the exercise off first.
+    auto otra = std::make_shared<sql::Conexion>(base->Datos());
+    ASSERT_TRUE(otra->Abre());
+    bool ok = false;
+    const std::optional<Recibo> alla = CargaRecibo(*otra, 1, QString(), ok);
+    ASSERT_TRUE(alla);
+    ASSERT_TRUE(QuitaEjercidoRecibo(*otra, *alla, EjercidoDe(*alla), {}, QString()).ok);
+    const QStringList quitado = Estado();
+    // This one, paused on its screen meanwhile, is refused: the exercise is not taken back twice.
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(*con, *aqui, EjercidoDe(*aqui), {}, QString());
+    EXPECT_FALSE(q.ok);
+    EXPECT_TRUE(q.modificado);
+    EXPECT_EQ(Estado(), quitado);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Cancelacion = 1")), 2);
+    // Nor is a cancel made from the old screen.
+    EXPECT_TRUE(CancelaRecibo(*con, *aqui).modificado);
+    EXPECT_EQ(Estado(), quitado);
+}
+
+TEST_P(GuardaReciboPrueba, UnaFallaEnCualquierEscrituraDeLaBajaOLaQuitaNoDejaNadaAMedias)
+{
+    const std::optional<Recibo> cargado = ReciboEjercido();
+    ASSERT_TRUE(cargado);
+    const QStringList antes = Estado();
+    enum class Accion { Baja, QuitaEjercido };
+    struct Caso {
+        Accion accion;
+        const char* tabla;
+        const char* evento;
+        bool hecha;  // the write may fail without undoing the action
+    };
+    const Caso casos[] = {
+        {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE", false},
+        {Accion::Baja, "COM_VDPresupuestoComprometido", "INSERT", false},
+        {Accion::Baja, "COM_PresupuestoComprometido", "INSERT", false},
+        {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE OF SPA_PptoComprometido", false},
+        {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE OF SPA_Estatus", false},
+        {Accion::Baja, "COM_VDReporteSolicPago", "INSERT", false},
+        {Accion::Baja, "CXP_DetalleFacturas", "UPDATE", false},
+        {Accion::QuitaEjercido, "COM_VDReciboSolicPago", "UPDATE", false},
+        {Accion::QuitaEjercido, "COM_VDReporteSolicPago", "INSERT", false},
+        {Accion::QuitaEjercido, "GEN_Bitacora", "INSERT", true},
+    };
+    for (const Caso& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        FallaAlEscribir(tabla, QString::fromLatin1(c.evento));
+        const bool ok = c.accion == Accion::Baja
+                            ? CancelaRecibo(*con, *cargado).ok
+                            : QuitaEjercidoRecibo(*con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
+        QuitaFalla(tabla);
+        EXPECT_EQ(ok, c.hecha) << c.tabla << ' ' << c.evento;
+        if (!c.hecha) EXPECT_EQ(Estado(), antes) << c.tabla << ' ' << c.evento;
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
 }
 
 PROVEXA_INSTANCIA_MOTORES(GuardaReciboPrueba);

@@ -1,6 +1,8 @@
 // The official receipt window, headless: opening by its menu key, refusing without an
 // accounting database, the degraded window without the accounting connection, New with a
-// reserved folio, the navigation, a typed folio, closing, and the capture modes from the keys.
+// reserved folio, the navigation, a typed folio, closing, and the capture modes from the keys;
+// the header, lines, invoices and retentions as typed; GUARDAR; a loaded receipt cancelled with
+// its lines' figures read again, and one whose exercised data CAMBIO takes off.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
+#include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
@@ -59,6 +62,23 @@ protected:
                                                     "SPA_Tipo) VALUES (?, ?, 1)"),
                                      {folio, QString::fromLatin1(estatus)}),
                   1);
+    }
+    // Folio 1 of 15 January with one line of 120.50 on account 5101 01 001, cost centre 01 02 03.
+    static recibos::Recibo ReciboDePrueba(double asignado)
+    {
+        recibos::Recibo r;
+        r.folio = 1;
+        r.fecha = QDate(2026, 1, 15);
+        r.nombre = QStringLiteral("JUAN PEREZ");
+        r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+        r.cuentaProv = QStringLiteral("2101 01");
+        LineaRecibo l;
+        l.cuenta = QStringLiteral("5101 01 001");
+        l.ccosto = QStringLiteral("01 02 03");
+        l.asignado = Moneda::DeDoble(asignado);
+        l.importe = Moneda::DeDoble(120.5);
+        r.lineas = {l};
+        return r;
     }
     int Reservas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado")).toInt(); }
     static std::string Folio(VDfrmReciboSolPagoAlt* f) { return f->txtFolio->text().toStdString(); }
@@ -580,21 +600,10 @@ TEST_P(VentanaRecibo, LasRetencionesRevisanSuCuentaYLlevanSuTotal)
 
 TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
 {
-    recibos::Recibo r;
-    r.folio = 1;
-    r.fecha = QDate(2026, 1, 15);
-    r.nombre = QStringLiteral("JUAN PEREZ");
-    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-    r.cuentaProv = QStringLiteral("2101 01");
+    recibos::Recibo r = ReciboDePrueba(350);  // the budget has grown to 400 since
     r.poliza = 9;
     r.tipoPoliza = QStringLiteral("E");
     r.fechaEjercido = QDate(2026, 2, 3);
-    LineaRecibo l;
-    l.cuenta = QStringLiteral("5101 01 001");
-    l.ccosto = QStringLiteral("01 02 03");
-    l.asignado = Moneda::DeDoble(400);
-    l.importe = Moneda::DeDoble(120.5);
-    r.lineas = {l};
     OpcionesGuardado o;
     o.referencia = QStringLiteral("77");
     ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
@@ -608,6 +617,7 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
     EXPECT_TRUE(f->chkEjercer->isChecked());
     EXPECT_FALSE(f->chkEjercer->isEnabled());
     EXPECT_TRUE(f->BARRA->upCAMBIO());
+    EXPECT_EQ(f->BARRA->btnDEFAULT(), 9);
     EXPECT_EQ(f->Lineas().Celda(0, 2), QStringLiteral("001"));
     EXPECT_EQ(f->Lineas().Celda(0, 5), QStringLiteral("03"));
     EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("120.50"));
@@ -618,17 +628,133 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
     EXPECT_EQ(dialogos.Cuenta(recibos::textos::kEliminarDocumento), 1);
     EXPECT_EQ(Folio(f), "");
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("A"));
-    // Yes: cancelled, the exercised amount reversed.
+    // Yes: cancelled, the exercised amount reversed with the line's budget read again.
     f->BARRA->btnINICIOClick();
     dialogos.respuestas = {Respuesta::Si};
     f->BARRA->btnBAJAClick();
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado < 0")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE QPC_Liquidado < 0")).toDouble(),
+              400);
     EXPECT_EQ(Folio(f), "");
+    EXPECT_EQ(f->BARRA->btnDEFAULT(), 9);
     f->BARRA->btnINICIOClick();
     EXPECT_TRUE(f->lblBaja->isVisibleTo(f));
     EXPECT_FALSE(f->BARRA->upBAJA());
     f->close();
+}
+
+TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
+{
+    // Folio 1 committed, folio 2 exercised with entry E 9.
+    recibos::Recibo r = ReciboDePrueba(400);
+    ASSERT_TRUE(GuardaRecibo(*con, r, {}).ok);
+    r.folio = 2;
+    r.poliza = 9;
+    r.tipoPoliza = QStringLiteral("E");
+    r.fechaEjercido = QDate(2026, 2, 3);
+    ASSERT_TRUE(GuardaRecibo(*con, r, {}).ok);
+    const auto libro = [this] { return Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(); };
+    const auto estatus = [this] {
+        return Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 2")).toString();
+    };
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+
+    // CAMBIO on a committed receipt does nothing; ticking "Saldo Ejercido" opens the policy.
+    f->BARRA->btnINICIOClick();
+    ASSERT_TRUE(f->lblComprometido->isVisibleTo(f));
+    f->BARRA->btnCambioClick();
+    EXPECT_FALSE(f->CambioEjercido);
+    EXPECT_TRUE(f->BARRA->upBAJA());
+    QTest::mouseClick(f->chkEjercer, Qt::LeftButton, {}, QPoint(6, f->chkEjercer->height() / 2));
+    ASSERT_TRUE(f->chkEjercer->isChecked());
+    EXPECT_TRUE(f->txtDato[dato::kPoliza]->isEnabled());
+    EXPECT_TRUE(f->txtDato[dato::kPoliza]->hasFocus());
+
+    // On the exercised one: "Saldo Ejercido" may be unticked, BAJA is off.
+    f->BARRA->btnSIGUIENTEClick();
+    ASSERT_TRUE(f->lblActualizado->isVisibleTo(f));
+    EXPECT_FALSE(f->chkEjercer->isEnabled());
+    f->BARRA->btnCambioClick();
+    EXPECT_TRUE(f->CambioEjercido);
+    EXPECT_TRUE(f->chkEjercer->isEnabled());
+    EXPECT_FALSE(f->BARRA->upBAJA());
+    EXPECT_EQ(f->PolizaAnterior, 9);
+    EXPECT_EQ(f->FechaEjercidoAnterior, QDate(2026, 2, 3));
+    // Saved with the policy still there: nothing written, the screen kept.
+    const int filas = libro();
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(estatus(), QStringLiteral("A"));
+    EXPECT_EQ(libro(), filas);
+    EXPECT_EQ(Folio(f), "2");
+    // Unticked: the policy data go; saved, the receipt is committed again and a new one follows.
+    QTest::mouseClick(f->chkEjercer, Qt::LeftButton, {}, QPoint(6, f->chkEjercer->height() / 2));
+    EXPECT_EQ(f->txtDato[dato::kPoliza]->text(), QString());
+    EXPECT_EQ(f->lblTipo->text(), QString());
+    EXPECT_FALSE(f->txtDato[dato::kFechaEjercido]->isEnabled());
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(estatus().trimmed(), QString());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 2 AND "
+                                   "QPC_Cancelacion = 1 AND QPC_Liquidado = -120.5"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Folio(f), "3");
+    EXPECT_FALSE(f->CambioEjercido);
+    TecleaFolio(f, "2");
+    EXPECT_TRUE(f->lblComprometido->isVisibleTo(f));
+    EXPECT_EQ(f->txtDato[dato::kPoliza]->text(), QString());
+    EXPECT_TRUE(f->chkEjercer->isEnabled());
+    f->close();
+}
+
+TEST_P(VentanaRecibo, LasFacturasSeAbrenSobreElReciboConSuAyudaYSuRenglonResaltado)
+{
+    Parametros().PAR_CapturaFacturas = true;
+    QString ayuda;
+    controles::InstalaLineaAyuda([&ayuda](const QString& t) { ayuda = t; });
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaReciboCampo(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaReciboCampo(f->txtCtaProveedor[1], QStringLiteral("01"));
+    f->FG->setFocus();
+    TecleaLineaRecibo(f->FG, {"5101", "1", "1", "1", "2", "3", "100"});
+
+    // Opened: the rest of the receipt waits disabled; the cursor's row and cell stand out.
+    QTest::mouseClick(f->cmdFacturas, Qt::LeftButton);
+    EXPECT_FALSE(f->fraPrincipal->isEnabled());
+    ASSERT_TRUE(f->fraFacturas->isVisibleTo(f));
+    ASSERT_TRUE(f->fgFacturas->hasFocus());
+    EXPECT_EQ(ayuda, QStringLiteral("Folio de la factura."));
+    const QAbstractItemModel* m = f->fgFacturas->model();
+    const auto color = [m](int c, int rol) { return m->index(0, c).data(rol).value<QColor>(); };
+    EXPECT_EQ(color(0, Qt::BackgroundRole), QColor(0, 255, 255));
+    EXPECT_EQ(color(0, Qt::ForegroundRole), QColor(Qt::black));
+    EXPECT_EQ(color(3, Qt::BackgroundRole), QColor(0, 0, 255));
+    EXPECT_EQ(color(3, Qt::ForegroundRole), QColor(Qt::white));
+    for (const char* t : {"F-1", "10/01/2026", "10/02/2026", "16", "No", "150", "7"}) {
+        QTest::keyClicks(f->fgFacturas, QString::fromLatin1(t));
+        QTest::keyClick(f->fgFacturas, Qt::Key_Return);
+    }
+    // The read-only fiscal folio is red; its help says what it holds.
+    EXPECT_EQ(f->Facturas().Col(), colfac::kUuid);
+    EXPECT_EQ(color(colfac::kUuid, Qt::BackgroundRole), QColor(255, 0, 0));
+    EXPECT_EQ(ayuda, QStringLiteral("Folio fiscal de la factura."));
+
+    // Accepted: the receipt back, the invoices hidden, no highlight left.
+    QTest::mouseClick(f->cmdAceptarFac, Qt::LeftButton);
+    EXPECT_TRUE(f->fraPrincipal->isEnabled());
+    EXPECT_FALSE(f->fraFacturas->isVisibleTo(f));
+    EXPECT_EQ(color(3, Qt::BackgroundRole), QColor(Qt::white));
+    EXPECT_EQ(color(3, Qt::ForegroundRole), QColor(Qt::black));
+    // An invoice total other than the receipt's opens them again over a disabled receipt.
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.Cuenta(recibos::textos::kTotalFacturasDistinto), 1);
+    EXPECT_TRUE(f->fraFacturas->isVisibleTo(f));
+    EXPECT_FALSE(f->fraPrincipal->isEnabled());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago")).toInt(), 0);
+    f->close();
+    controles::InstalaLineaAyuda({});
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaRecibo);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/reloj_arena.h"
 #include "ui/twips.h"
 
 namespace provexa::recibos {
@@ -222,6 +224,15 @@ void VDfrmReciboSolPagoAlt::Construye()
     // Wide enough for the longest type's text.
     cboTipo->setMinimumWidth(cboTipo->fontMetrics().horizontalAdvance(BuscaTipoRecibo(5)->texto) + 40);
 
+    // Everything but the record toolbar lies in the main frame, which the invoices frame
+    // disables while it is open over the budget lines.
+    fraPrincipal = new QWidget(this);
+    fraPrincipal->setObjectName(QStringLiteral("fraPrincipal"));
+    auto* principal = new QVBoxLayout(fraPrincipal);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(3);
+    raiz->addWidget(fraPrincipal, 1);
+
     // Header data on the left, status, modes and exercised data on the right.
     auto* arriba = new QHBoxLayout;
     auto* g = new QGridLayout;
@@ -308,11 +319,12 @@ void VDfrmReciboSolPagoAlt::Construye()
     derecha->setRowStretch(5, 1);
     derecha->setColumnStretch(4, 1);
     arriba->addLayout(derecha, 1);
-    raiz->addLayout(arriba);
+    principal->addLayout(arriba);
 
     // The budget lines, and beside them the retentions and invoices when opened.
     auto* medio = new QHBoxLayout;
     auto* control = new sFrame(QStringLiteral("Control Presupuestal"), this, QStringLiteral("fraControl"));
+    marcoLineas_ = control;
     auto* vc = new QVBoxLayout(control);
     vc->setContentsMargins(4, 2, 4, 2);
     lineas_ = std::make_unique<catalogos::RejillaDatos>(std::vector<ColumnaRejilla>{});
@@ -352,7 +364,9 @@ void VDfrmReciboSolPagoAlt::Construye()
     fraRetenciones->setMinimumWidth(380);
     medio->addWidget(fraRetenciones);
 
+    // The invoices open over the budget lines, outside the main frame they disable.
     fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
+    fraFacturas->setAutoFillBackground(true);
     auto* vf = new QVBoxLayout(fraFacturas);
     vf->setContentsMargins(4, 2, 4, 2);
     facturas_ = std::make_unique<catalogos::RejillaDatos>(ColumnasFacturasRecibo());
@@ -372,11 +386,12 @@ void VDfrmReciboSolPagoAlt::Construye()
     pieFac->addWidget(etiqueta(QStringLiteral("Total:")));
     lblTotalFac = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
     pieFac->addWidget(lblTotalFac);
+    cmdAceptarFac = new sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
+    cmdAceptarFac->setAutoDefault(false);
+    pieFac->addWidget(cmdAceptarFac);
     vf->addLayout(pieFac);
     fraFacturas->setVisible(false);
-    fraFacturas->setMinimumWidth(560);
-    medio->addWidget(fraFacturas);
-    raiz->addLayout(medio, 1);
+    principal->addLayout(medio, 1);
 
     // Totals and buttons.
     auto* abajo = new QHBoxLayout;
@@ -401,7 +416,7 @@ void VDfrmReciboSolPagoAlt::Construye()
     lblTOTAL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTOTAL->setStyleSheet(QStringLiteral("font-weight: bold;"));
     abajo->addWidget(lblTOTAL);
-    raiz->addLayout(abajo);
+    principal->addLayout(abajo);
 
     BARRA = new ui::BtnBarra(this);
     BARRA->setObjectName(QStringLiteral("BARRA"));
@@ -690,13 +705,11 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
     connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
-    connect(cmdFacturas, &QPushButton::clicked, this, [this] {
-        fraFacturas->setVisible(!fraFacturas->isVisible());
-        if (!fraFacturas->isVisible()) return;
-        fraFacturas->raise();
-        facturas_->PonCursor(0, 0);
-        fgFacturas->setFocus();
-    });
+    connect(cmdFacturas, &QPushButton::clicked, this, [this] { AbreFacturas(); });
+    connect(cmdAceptarFac, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::CierraFacturas);
+    connect(fgFacturas, &catalogos::VistaRejilla::GanoFoco, this, [this] { eventosFacturas_->GanaFoco(); });
+    connect(fgFacturas, &catalogos::VistaRejilla::PerdioFoco, this, [this] { eventosFacturas_->PierdeFoco(); });
+    connect(BARRA, &ui::BtnBarra::btnCambioClick, this, &VDfrmReciboSolPagoAlt::Cambio);
     connect(cmdRetenciones, &QPushButton::clicked, this, [this] {
         fraRetenciones->setVisible(!fraRetenciones->isVisible());
         if (!fraRetenciones->isVisible() || retenciones_->Renglones() == 0) return;
@@ -704,11 +717,16 @@ void VDfrmReciboSolPagoAlt::Conecta()
         retenciones_->PonCursor(0, 0);
         fgRetenciones->setFocus();
     });
+    // Ticked or not, by the user or by the program, the exercised data start empty.
     connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
         for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
-            if (!marcado) txtDato[size_t(i)]->clear();
+            txtDato[size_t(i)]->clear();
             txtDato[size_t(i)]->setEnabled(marcado);
         }
+        lblTipo->clear();
+    });
+    connect(chkEjercer, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (marcado) txtDato[dato::kPoliza]->setFocus();
     });
 }
 
@@ -787,7 +805,11 @@ bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referenci
     modos_.contrasenaVisible = false;
     MuestraModos();
     bool ok = false;
-    const std::optional<Recibo> r = CargaRecibo(*con_, folio, referencia, ok);
+    std::optional<Recibo> r;
+    {
+        ui::RelojDeArena reloj;
+        r = CargaRecibo(*con_, folio, referencia, ok);
+    }
     if (!ok) {
         ManejaErrorBD(con_);
         return false;
@@ -800,7 +822,11 @@ bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referenci
         SaleFolio();
         return true;
     }
-    MuestraRecibo(*r);
+    {
+        ui::RelojDeArena reloj;
+        MuestraRecibo(*r);
+    }
+    BARRA->setBtnDEFAULT(9);
     return true;
 }
 
@@ -910,7 +936,16 @@ void VDfrmReciboSolPagoAlt::EliminarRecibo()
     // Only a stored receipt on screen is cancelled; no transaction waits on the question.
     if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
         Cancelando = true;
-        const ResultadoCancelacion c = CancelaRecibo(*con_, *reciboCargado_);
+        // Each line's figures read again, as leaving its account would: the reversing rows carry
+        // the assigned budget as it stands now.
+        Recibo cancelado = *reciboCargado_;
+        const int asignado = lineasCfg_.columnas.Asignado();
+        for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
+            if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
+            eventosLineas_->RecalculaLinea(f);
+            cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
+        }
+        const ResultadoCancelacion c = CancelaRecibo(*con_, cancelado);
         if (!c.ok) {
             if (c.modificado)
                 AvisaDocumentoModificado();
@@ -920,6 +955,75 @@ void VDfrmReciboSolPagoAlt::EliminarRecibo()
     }
     LimpiaPantalla();
     txtFolio->clear();
+    BARRA->setBtnDEFAULT(9);
+}
+
+void VDfrmReciboSolPagoAlt::Cambio()
+{
+    if (!lblActualizado->isVisibleTo(this)) return;
+    CambioEjercido = true;
+    chkEjercer->setEnabled(true);
+    PolizaAnterior = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
+    TipoPolAnterior = txtDato[dato::kTipoPoliza]->text().trimmed();
+    sText* fecha = txtDato[dato::kFechaEjercido];
+    FechaEjercidoAnterior = fecha->text().trimmed().isEmpty() ? QDate() : fecha->Text().toDate();
+    BARRA->setUpBAJA(false);
+}
+
+void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
+{
+    if (!reciboCargado_) return;
+    const Recibo& r = p.recibo;
+    const QString texto = TextoBitacoraRecibo(r.folio, txtDato[dato::kReferencia]->text(), chkEjercer->isChecked(),
+                                              baja, reciboCargado_->lineas, r.tipo);
+    const ResultadoQuitaEjercido q =
+        QuitaEjercidoRecibo(*con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+                            {r.poliza, r.tipoPoliza, r.fechaEjercido}, texto);
+    if (q.mensaje) {
+        Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (q.sinCambio) return;
+    if (!q.ok) {
+        if (q.modificado)
+            AvisaDocumentoModificado();
+        else
+            ManejaErrorBD(con_);
+        return;
+    }
+    Alta();
+}
+
+void VDfrmReciboSolPagoAlt::AbreFacturas(int fila)
+{
+    fraPrincipal->setEnabled(false);
+    ColocaFacturas();
+    fraFacturas->setVisible(true);
+    fraFacturas->raise();
+    if (facturas_->Renglones() > 0) facturas_->PonCursor(std::clamp(fila, 0, facturas_->Renglones() - 1), 0);
+    fgFacturas->setFocus();
+}
+
+void VDfrmReciboSolPagoAlt::CierraFacturas()
+{
+    fraPrincipal->setEnabled(true);
+    FG->setFocus();
+    fraFacturas->setVisible(false);
+}
+
+void VDfrmReciboSolPagoAlt::ColocaFacturas()
+{
+    // Over the budget lines, as wide as the window allows.
+    QRect r(marcoLineas_->mapTo(this, QPoint(0, 0)), marcoLineas_->size());
+    r.setLeft(std::max(4, r.left()));
+    r.setRight(std::min(width() - 5, r.right()));
+    fraFacturas->setGeometry(r);
+}
+
+void VDfrmReciboSolPagoAlt::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (fraFacturas && fraFacturas->isVisible()) ColocaFacturas();
 }
 
 void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
@@ -1249,12 +1353,7 @@ void VDfrmReciboSolPagoAlt::PonFocoChequeo(const ChequeoRecibo& c)
         if (c.fila >= 0) lineas_->PonCursor(c.fila, 0);
         FG->setFocus();
         break;
-    case FocoRecibo::Facturas:
-        fraFacturas->setVisible(true);
-        fraFacturas->raise();
-        if (c.fila >= 1) facturas_->PonCursor(c.fila - 1, 0);
-        fgFacturas->setFocus();
-        break;
+    case FocoRecibo::Facturas: AbreFacturas(std::max(0, c.fila - 1)); break;
     case FocoRecibo::Ejercer: chkEjercer->setFocus(); break;
     case FocoRecibo::Poliza: txtDato[dato::kPoliza]->setFocus(); break;
     case FocoRecibo::TipoPoliza: txtDato[dato::kTipoPoliza]->setFocus(); break;
@@ -1285,6 +1384,10 @@ void VDfrmReciboSolPagoAlt::Guarda()
     const bool comprometido = lblComprometido->isVisibleTo(this);
     const bool ejercido = lblActualizado->isVisibleTo(this);
     const bool baja = lblBaja->isVisibleTo(this);
+    if (CambioEjercido) {
+        QuitaEjercido(p, baja);
+        return;
+    }
     // A stored receipt is saved again only to exercise a committed one.
     if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja || CambioEjercido) return;
     LiberaFolios();
@@ -1317,6 +1420,8 @@ void VDfrmReciboSolPagoAlt::Guarda()
 void VDfrmReciboSolPagoAlt::MuestraTotalFacturas(const QString& total) { lblTotalFac->setCaption(total); }
 
 void VDfrmReciboSolPagoAlt::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
+
+void VDfrmReciboSolPagoAlt::MuestraAyudaFactura(const QString& ayuda) { controles::MuestraAyuda(ayuda); }
 
 std::optional<std::pair<QString, QString>> VDfrmReciboSolPagoAlt::BuscarDirectorio()
 {

@@ -17,6 +17,7 @@
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/ejercido_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/rejilla_facturas_recibo.h"
@@ -105,7 +106,9 @@ public:
     controles::sButton* btnAceptarContra = nullptr;
     controles::sButton* cmdFacturas = nullptr;
     controles::sButton* cmdRetenciones = nullptr;
+    QWidget* fraPrincipal = nullptr;  // everything but the record toolbar: disabled under the invoices
     controles::sFrame* fraFacturas = nullptr;
+    controles::sButton* cmdAceptarFac = nullptr;
     controles::sFrame* fraRetenciones = nullptr;
     catalogos::VistaRejilla* FG = nullptr;
     catalogos::VistaRejilla* fgFacturas = nullptr;
@@ -127,6 +130,10 @@ public:
     bool CambioEjercido = false;
     bool Cancelando = false;
     QString EstatusRecibo;
+    // The exercised data as they were when CAMBIO was pressed.
+    int32_t PolizaAnterior = 0;
+    QString TipoPolAnterior;
+    QDate FechaEjercidoAnterior;
     const EstadoModos& Modos() const { return modos_; }
 
     // The authorisation of F7 (the authorisation-key dialog for the folio text); tests replace it.
@@ -138,6 +145,13 @@ public:
     void Guarda();
     // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
     void EliminarRecibo();
+    // CAMBIO: on an exercised receipt, lets "Saldo Ejercido" be unticked and keeps the exercised
+    // data as they are; on any other receipt nothing.
+    void Cambio();
+    // "Relación de Facturas": the invoices over the budget lines, the rest of the receipt disabled
+    // until "Aceptar"; `fila` the invoice row made current.
+    void AbreFacturas(int fila = 0);
+    void CierraFacturas();
     void Navega(RepositorioRecibos::Accion accion);
     void Cerrar();
     // Leaving the folio field.
@@ -168,6 +182,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -185,6 +200,9 @@ private:
     void MuestraRecibo(const Recibo& r);
     void PonFocoChequeo(const ChequeoRecibo& c);
     void LineasGananFoco();
+    void ColocaFacturas();
+    // GUARDAR while CAMBIO is on: the exercised data taken off.
+    void QuitaEjercido(const PantallaRecibo& p, bool baja);
 
     // What the lines grid asks of the window.
     int TipoDelRecibo() const override { return TipoSeleccionado(); }
@@ -205,6 +223,7 @@ private:
     // What the invoices grid asks of the window.
     void MuestraTotalFacturas(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
+    void MuestraAyudaFactura(const QString& ayuda) override;
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
     QString TituloFacturas() const override { return windowTitle(); }
 
@@ -234,7 +253,8 @@ private:
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
     QDate fechaRecordada_;     // the receipt date when its field got the focus
-    bool conCuentas_ = false;  // the accounting connection was there at opening
+    bool conCuentas_ = false;
+    controles::sFrame* marcoLineas_ = nullptr;  // where the invoices frame opens  // the accounting connection was there at opening
     bool liberado_ = false;    // the reservations and the connection were released at closing
     std::unique_ptr<ui::ActivacionVentana> activacion_;
 };

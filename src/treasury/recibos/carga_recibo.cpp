@@ -1,5 +1,7 @@
 #include "treasury/recibos/carga_recibo.h"
 
+#include <algorithm>
+
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
@@ -7,6 +9,7 @@
 #include "core/version_documento.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::recibos {
 
@@ -163,6 +166,22 @@ std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QStri
     return r;
 }
 
+int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QString& cambios)
+{
+    QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
+    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = ?");
+    if (cargado.version) {
+        condicion += QStringLiteral(" AND VersionFila = ?");
+        llave << qlonglong(*cargado.version);
+    }
+    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET ") +
+                                                (cambios.isEmpty() ? QString() : cambios + QStringLiteral(", ")) +
+                                                SumaVersion() + QStringLiteral(" WHERE ") + condicion,
+                                            llave);
+    if (cambiadas == 0) RegistraDocumentoModificado(con);
+    return std::clamp(cambiadas, -1, 1);
+}
+
 ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
 {
     ResultadoCancelacion c;
@@ -173,40 +192,19 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
         return c;
     };
     // The header as loaded: its version and its status.
-    QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
-    QString condicion = QStringLiteral("SPA_Folio = ? AND SPA_Estatus = ?");
-    if (cargado.version) {
-        condicion += QStringLiteral(" AND VersionFila = ?");
-        llave << qlonglong(*cargado.version);
-    }
-    const int cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET ") + SumaVersion() +
-                                                QStringLiteral(" WHERE ") + condicion,
-                                            llave);
-    if (cambiadas < 0) return falla();
-    if (cambiadas == 0) {
-        RegistraDocumentoModificado(con);
-        c.modificado = true;
+    const int reclamo = CambiaEncabezadoCargado(con, cargado);
+    if (reclamo <= 0) {
+        c.modificado = reclamo == 0;
         return falla();
     }
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();
 
     // Each line's reversing row lands in the group its save wrote.
-    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     const bool ejercido = cargado.poliza != 0;
-    const QString mes = QStringLiteral("%1").arg(cargado.fecha.month(), 2, 10, QLatin1Char('0'));
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : cargado.lineas) {
         if (l.cuenta.isEmpty()) continue;
-        MovimientoLibro m;
-        m.cuenta = l.cuenta;
-        m.ccosto = soloCuenta || l.ccosto.isNull() ? QStringLiteral("") : l.ccosto;
-        m.partida = l.partida.isNull() ? QStringLiteral("") : l.partida;
-        m.folio = cargado.folio;
-        m.tipo = 1;
-        m.fechaComprometido = cargado.fecha;
-        m.mes = mes;
-        m.beneficiario = cargado.beneficiario.trimmed().isNull() ? QStringLiteral("") : cargado.beneficiario.trimmed();
-        m.asignado = l.asignado;
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, cargado.fecha);
         const Moneda menos = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
         if (ejercido) {
             m.fechaEjercido = cargado.fechaEjercido;

@@ -26,6 +26,11 @@ AccionesEstatus EstadoRecibo(const QString& estatus);
 // it is. Nothing when none is stored or the read failed (`ok` false, errors on the connection).
 std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok);
 
+// Changes the loaded receipt's header (`cambios`: assignments of a SET list, or empty) only while
+// it holds the version and the status loaded, counting one change more. 1: done; 0: it changed at
+// another workstation meanwhile (recorded on the connection); -1: the statement failed.
+int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QString& cambios = {});
+
 struct ResultadoCancelacion {
     bool ok = false;
     bool modificado = false;  // the receipt changed at another workstation since it was loaded

@@ -209,26 +209,34 @@ QString TextoNoNuloGuardado(const QString& t) { return t.isNull() ? QStringLiter
 
 QVariant FechaOVaciaGuardado(const QDate& d) { return d.isValid() && d.year() > 1900 ? QVariant(d) : QVariant(); }
 
+}  // namespace
+
+MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes)
+{
+    MovimientoLibro m;
+    m.cuenta = l.cuenta;
+    m.ccosto = Parametros().EMP_PttosValidarSoloCuenta ? QStringLiteral("") : TextoNoNuloGuardado(l.ccosto);
+    m.partida = TextoNoNuloGuardado(l.partida);
+    m.folio = folio;
+    m.tipo = 1;
+    m.fechaComprometido = r.fecha;
+    m.mes = QStringLiteral("%1").arg(fechaMes.month(), 2, 10, QLatin1Char('0'));
+    m.beneficiario = TextoNoNuloGuardado(r.beneficiario.trimmed());
+    m.asignado = l.asignado;
+    return m;
+}
+
+namespace {
+
 // The movements of the commitment ledger the save writes for its lines, by capture mode.
 std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGuardado& o, int32_t folio)
 {
-    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     const bool ejercido = r.poliza != 0;
     const QDate fechaMes = ejercido && r.fechaEjercido.isValid() ? r.fechaEjercido : r.fecha;
-    const QString mes = QStringLiteral("%1").arg(fechaMes.month(), 2, 10, QLatin1Char('0'));
     const QString poliza = r.poliza != 0 ? QString::number(r.poliza) : QStringLiteral("");
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : r.lineas) {
-        MovimientoLibro m;
-        m.cuenta = l.cuenta;
-        m.ccosto = soloCuenta ? QStringLiteral("") : TextoNoNuloGuardado(l.ccosto);
-        m.partida = TextoNoNuloGuardado(l.partida);
-        m.folio = folio;
-        m.tipo = 1;
-        m.fechaComprometido = r.fecha;
-        m.mes = mes;
-        m.beneficiario = TextoNoNuloGuardado(r.beneficiario.trimmed());
-        m.asignado = l.asignado;
+        MovimientoLibro m = MovimientoLineaRecibo(r, l, folio, fechaMes);
         if (o.saldosIniciales && !o.anterior) {
             m.apertura = l.importe;
             m.esApertura = true;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "budget/libro_compromisos.h"
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
@@ -74,6 +75,11 @@ std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>
 // The budget item of an account: its segment of the level the company stores items at; empty
 // when it stores none.
 QString PartidaDeCuenta(const QString& cuenta);
+
+// A line's commitment-ledger movement before its amounts, as every writer of the receipt's rows
+// starts it: account, cost centre (none when the company checks by account only), the item its
+// save stored, folio, receipt date, the month of `fechaMes`, beneficiary and assigned budget.
+MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes);
 
 // --- Save ---
 

@@ -45,7 +45,33 @@ std::vector<catalogos::EncabezadoColumna> EncabezadosFacturasRecibo()
 {
     return {{QStringLiteral("Factura"), 1200}, {QStringLiteral("Fecha"), 1350},  {QStringLiteral("Vencimiento"), 1350},
             {QStringLiteral("% IVA"), 700},    {QStringLiteral("Ret. ISR"), 800}, {QStringLiteral("Total"), 1300},
-            {QStringLiteral("Directorio"), 1000}, {QStringLiteral("UUID"), 2500}};
+            {QStringLiteral("Directorio"), 1000}, {QStringLiteral("UUID"), 4800}};
+}
+
+QString AyudaColumnaFactura(int columna)
+{
+    switch (columna) {
+    case colfac::kFactura: return QStringLiteral("Folio de la factura.");
+    case colfac::kFecha: return QStringLiteral("Fecha de la factura.");
+    case colfac::kVencimiento: return QStringLiteral("Fecha de vencimiento de la factura.");
+    case colfac::kPorIva: return QStringLiteral("Porcentaje de IVA de la factura.");
+    case colfac::kRetIsr: return QStringLiteral("Si la factura tiene retención de ISR.");
+    case colfac::kImporte: return QStringLiteral("Total de la factura.");
+    case colfac::kDirectorio: return QStringLiteral("Clave de directorio del proveeror de la factura. <F3> Buscar");
+    case colfac::kUuid: return QStringLiteral("Folio fiscal de la factura.");
+    default: return QString();
+    }
+}
+
+catalogos::ColoresCursor ColoresFactura(int columna)
+{
+    catalogos::ColoresCursor c;
+    c.fondoRenglon = QColor(0, 0, 255);
+    c.textoRenglon = QColor(Qt::white);
+    // The fiscal folio is read-only: its cell says so in red.
+    c.fondoCelda = columna == colfac::kUuid ? QColor(255, 0, 0) : QColor(0, 255, 255);
+    c.textoCelda = columna == colfac::kUuid ? QColor(Qt::white) : QColor(Qt::black);
+    return c;
 }
 
 RejillaFacturasRecibo::RejillaFacturasRecibo(catalogos::RejillaDatos& datos, AnfitrionFacturasRecibo& anfitrion)
@@ -149,6 +175,30 @@ bool RejillaFacturasRecibo::TeclaEditor(int tecla)
         return true;
     }
     return false;
+}
+
+void RejillaFacturasRecibo::GanaFoco()
+{
+    conFoco_ = true;
+    Resalta();
+}
+
+void RejillaFacturasRecibo::PierdeFoco()
+{
+    conFoco_ = false;
+    if (d_.Renglones() > 0) d_.PonColoresCursor({});
+}
+
+void RejillaFacturasRecibo::CursorMovido(int, int)
+{
+    if (conFoco_) Resalta();
+}
+
+void RejillaFacturasRecibo::Resalta()
+{
+    if (d_.Renglones() == 0) return;
+    d_.PonColoresCursor(ColoresFactura(d_.Col()));
+    anfitrion_.MuestraAyudaFactura(AyudaColumnaFactura(d_.Col()));
 }
 
 bool RejillaFacturasRecibo::AntesEditar(int, int columna)

@@ -2,7 +2,9 @@
 // The receipt's invoice grid as the editable grid's events: the purchase receipts' invoice
 // checks for every column they share, plus the income-tax retention ("Si" or "No"), the payee
 // search (F3 on the directory key), a repeated invoice wiped, Down only after a complete row and
-// Delete after a question. Grid row r holds invoice r + 1.
+// Delete after a question. While it has the focus the invoice row of the cursor is drawn blue with
+// white text and the cursor's cell cyan (red on the read-only fiscal folio), and the status bar
+// carries the help of the cursor's column. Grid row r holds invoice r + 1.
 
 #include <QString>
 #include <optional>
@@ -22,7 +24,14 @@ public:
     // The directory search: the key and name chosen, or nothing.
     virtual std::optional<std::pair<QString, QString>> BuscarDirectorio() = 0;
     virtual QString TituloFacturas() const = 0;
+    // The status bar's help line.
+    virtual void MuestraAyudaFactura(const QString& ayuda) = 0;
 };
+
+// The help of each invoice column, shown while the cursor stands on it.
+QString AyudaColumnaFactura(int columna);
+// How the cursor is drawn while the grid has the focus, on a cell of `columna`.
+catalogos::ColoresCursor ColoresFactura(int columna);
 
 // The grid's columns ("Ret. ISR" offers "Si" and "No") and headings.
 std::vector<catalogos::ColumnaRejilla> ColumnasFacturasRecibo();
@@ -36,6 +45,11 @@ public:
     void SumaFacturas();
     bool facturaLista = false;  // the last checked row is complete: Down may open another
 
+    // The grid got or lost the focus: the highlight and the help follow the cursor only while
+    // the grid has it.
+    void GanaFoco();
+    void PierdeFoco();
+
     void CambioCelda(int, int) override {}
     void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
@@ -48,10 +62,14 @@ public:
     bool TeclaEditor(int tecla) override;
     bool TeclaEditor2(int) override { return false; }
     bool AntesEditar(int fila, int columna) override;
+    void CursorMovido(int filaAntes, int colAntes) override;
 
 private:
+    void Resalta();
+
     catalogos::RejillaDatos& d_;
     AnfitrionFacturasRecibo& anfitrion_;
+    bool conFoco_ = false;
 };
 
 namespace textos {

@@ -21,6 +21,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/reloj_arena.h"
 #include "ui/modelo_busqueda.h"
 #include "ui/twips.h"
 
@@ -37,12 +38,6 @@ QString SinBlancosFinales(QString t)
     while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
     return t;
 }
-
-// The hourglass while a search runs.
-struct RelojDeArena {
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-};
 
 std::function<void()>& AbreEnlace()
 {

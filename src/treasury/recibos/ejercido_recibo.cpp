@@ -1,0 +1,67 @@
+#include "treasury/recibos/ejercido_recibo.h"
+
+#include "budget/libro_compromisos.h"
+#include "core/bitacora.h"
+#include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/guarda_recibo.h"
+
+namespace provexa::recibos {
+
+ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
+                                           const DatosEjercido& enPantalla, const QString& textoBitacora)
+{
+    ResultadoQuitaEjercido q;
+    if (!enPantalla.Vacios()) {
+        if (enPantalla == anterior)
+            q.sinCambio = true;
+        else
+            q.mensaje = textos::kOtraPoliza;
+        return q;
+    }
+    // Only an exercised receipt has exercised data to take off.
+    if (cargado.estatus.trimmed() != QLatin1String("A")) {
+        q.sinCambio = true;
+        return q;
+    }
+
+    con.LimpiaErrores();
+    if (!con.BeginTrans()) return q;
+    const auto falla = [&] {
+        con.RollbackTrans();
+        return q;
+    };
+    // Back to committed only while it is the exercised receipt this window loaded.
+    const int reclamo = CambiaEncabezadoCargado(
+        con, cargado,
+        QStringLiteral("SPA_Estatus = '', SPA_Poliza = 0, SPA_TipoPol = '', SPA_FechaEjercido = NULL"));
+    if (reclamo <= 0) {
+        q.modificado = reclamo == 0;
+        return falla();
+    }
+
+    // Each line's exercise taken back in the group its save wrote, dated and monthed as it was.
+    const bool ejercido = anterior.poliza != 0;
+    const QDate fechaMes = ejercido && anterior.fecha.isValid() ? anterior.fecha : cargado.fecha;
+    std::vector<MovimientoLibro> movimientos;
+    for (const LineaRecibo& l : cargado.lineas) {
+        if (l.cuenta.isEmpty()) continue;
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, fechaMes);
+        m.fechaEjercido = anterior.fecha;
+        m.poliza = QStringLiteral("");
+        if (ejercido) {
+            m.liquidado = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
+            m.cancelacion = true;
+        } else {
+            m.comprometido = l.importe;
+        }
+        movimientos.push_back(std::move(m));
+    }
+    if (!EscribeMovimientosLibro(con, movimientos)) return falla();
+    // The audit row; its failure does not undo the change.
+    RecordTrace(con, 2, accion_bitacora::kCambio, textoBitacora);
+    if (!con.CommitTrans()) return q;
+    q.ok = true;
+    return q;
+}
+
+}  // namespace provexa::recibos
