@@ -186,8 +186,9 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
     // The order first, claimed not cancelled: its row stays locked to the end, so a cancellation
     // of the whole order at another workstation waits for this one (and then gives back only
     // what is left) or, when it came first, refuses this one.
-    const int orden = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ORDC_EstatusC "
-                                                       "WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
+    // Its version goes up: a follow-up window that loaded the order before holds old totals.
+    const int orden = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
+                                            QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
                                         {qlonglong(folio)});
     if (orden < 0) return falla(FinCancelacion::Falla);
     if (orden == 0) {

@@ -135,8 +135,8 @@ FinLiberacion GrabaLiberacion(sql::Conexion& con, int32_t folio, const QDate& fe
     // The header first: it locks the order, and a cancelled one stops the save before the
     // release row is touched.
     const int marcadas = con.EjecutaCambio(
-        QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaLib = ?, ORDC_HoraLib = ?, ORDC_Liberada = 1 "
-                       "WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
+        QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaLib = ?, ORDC_HoraLib = ?, ORDC_Liberada = 1, ") +
+            SumaVersion() + QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
         {fecha.startOfDay(), QDateTime(kSinLiberacion, ahora.time()), folio});
     if (marcadas < 0) return falla();
     if (marcadas == 0) return falla(FinLiberacion::Cancelada);

@@ -239,6 +239,17 @@ TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenNoDevuelveOtraVezLoCancelado)
     }
 }
 
+TEST_P(CancelaRenglones, CancelarRenglonesCambiaLaVersionDeLaOrden)
+{
+    // A follow-up window that loaded the order before holds its old totals: the version tells it.
+    const auto version = [&] {
+        return Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 1")).toLongLong();
+    };
+    const qlonglong antes = version();
+    ASSERT_EQ(Cancela(Elegidos({1})), compras::FinCancelacion::Hecha);
+    EXPECT_EQ(version(), antes + 1);
+}
+
 TEST_P(CancelaRenglones, UnRenglonCanceladoEnteroDevuelveLoQueComprometio)
 {
     // Line 2 as the order stored it: 1 x 10.01 at 16 %, its amount balanced to 10.00 and the cent

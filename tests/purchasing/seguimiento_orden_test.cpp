@@ -212,7 +212,13 @@ TEST_P(FolioSeguimientoBD, LaMarcaDePagadaSeAgregaYSeDeshaceSoloLaVivaDeEsaPoliz
 TEST_P(FolioSeguimientoBD, LaLiberacionCreaOActualizaSuFilaYMarcaLaOrden)
 {
     const QDateTime ahora(QDate(2026, 3, 15), QTime(13, 45, 10));
+    const auto version = [&] {
+        return Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden}).toLongLong();
+    };
+    const qlonglong versionAntes = version();
     ASSERT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, QDate(2026, 3, 12), ahora), seguimiento::FinLiberacion::Grabada);
+    // A window that loaded the order before the release sees it changed.
+    EXPECT_EQ(version(), versionAntes + 1);
     EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 1);
     EXPECT_EQ(FechaLiberacionGuardada(kOrden), QDate(2026, 3, 12));
     EXPECT_EQ(Valor(QStringLiteral("SELECT ORDC_Liberada FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden}).toInt(), 1);
