@@ -159,22 +159,45 @@ void ControlDocumentoStock::Otro()
     emit Foco(FocoStock::Folio);
 }
 
+void NavegaDocumentoStock(cCuerpoDetalle& documento, BotonBarra boton, const CondicionSQL& filtro,
+                          const ConexionRef& con)
+{
+    bool ok = true;
+    switch (boton) {
+    case BotonBarra::Inicio: ok = documento.Inicio(filtro); break;
+    case BotonBarra::Anterior: ok = documento.Anterior(filtro); break;
+    case BotonBarra::Siguiente: ok = documento.Siguiente(filtro); break;
+    case BotonBarra::Fin: ok = documento.Fin(filtro); break;
+    default: break;
+    }
+    if (!ok) ManejaErrorBD(con);
+}
+
+BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
+                             int modulo, const QString& bitacora, const QString& titulo,
+                             const std::function<bool()>& revisa)
+{
+    if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
+        return BajaStock::NoConfirmada;
+    if (revisa && !revisa()) return BajaStock::Detenida;
+    Mensaje(txo::kClaveSupervisorBaja, Icono::Informacion, titulo);
+    if (!PideClaveSupervisor()) return BajaStock::Detenida;
+    // The document as this window loaded it is marked 'B' and its products' stock computed again
+    // without it, with its audit entry: all or nothing.
+    switch (CancelaDocumentoCargado(con, doc, version, {}, modulo, bitacora)) {
+    case FinBajaStock::Hecha: return BajaStock::Hecha;
+    case FinBajaStock::Modificada: return BajaStock::Modificada;
+    case FinBajaStock::Falla: break;
+    }
+    return BajaStock::Falla;
+}
+
 void ControlDocumentoStock::Navega(BotonBarra boton)
 {
     if (Encabezado().tipo == 0) return;
     estado.barra.EscribeBtnDEFAULT(int(boton));
-    bool ok = true;
-    switch (boton) {
-    case BotonBarra::Inicio: ok = Documento.Inicio(DeEmpresaYFormato()); break;
-    case BotonBarra::Anterior: ok = Documento.Anterior(DeEmpresaYFormato()); break;
-    case BotonBarra::Siguiente: ok = Documento.Siguiente(DeEmpresaYFormato()); break;
-    case BotonBarra::Fin:
-        LiberaFolio();
-        ok = Documento.Fin(DeEmpresaYFormato());
-        break;
-    default: break;
-    }
-    if (!ok) ManejaErrorBD(con_);
+    if (boton == BotonBarra::Fin) LiberaFolio();
+    NavegaDocumentoStock(Documento, boton, DeEmpresaYFormato(), con_);
 }
 
 bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
@@ -222,25 +245,19 @@ bool ControlDocumentoStock::Guardar()
 bool ControlDocumentoStock::Baja()
 {
     if (!ValidaAlmacenUsuario(Encabezado().almacen) || Encabezado().tipo == 0) return false;
-    if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
-        emit Foco(FocoStock::Barra);
-        return false;
-    }
-    Mensaje(txo::kClaveSupervisorBaja, Icono::Informacion, tipo_.titulo);
-    if (!PideClaveSupervisor()) return false;
-    // The document as this window loaded it is marked 'B' and its products' stock computed again
-    // without it, with its audit entry: all or nothing.
     const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
     std::optional<int64_t> version = Documento.VersionCargada();
     const QString bitacora =
         tipo_.moduloBitacora > 0 ? tipo_.bitacoraBaja + QString::number(Encabezado().folio) + DatosBitacora() : QString();
-    switch (CancelaDocumentoCargado(con_, doc, version, {}, tipo_.moduloBitacora, bitacora)) {
-    case FinBajaStock::Hecha: break;
-    case FinBajaStock::Modificada:
+    switch (BajaDocumentoStock(con_, doc, version, tipo_.moduloBitacora, bitacora, tipo_.titulo)) {
+    case BajaStock::Hecha: break;
+    case BajaStock::NoConfirmada: emit Foco(FocoStock::Barra); return false;
+    case BajaStock::Detenida: return false;
+    case BajaStock::Modificada:
         // Written or cancelled elsewhere since it was loaded: shown again as it is now.
         RecargaModificado();
         return false;
-    case FinBajaStock::Falla: ManejaErrorBD(con_); return false;
+    case BajaStock::Falla: ManejaErrorBD(con_); return false;
     }
     if (version) Documento.VersionEscrita(*version);
     estado.mensajeALTA = estado.mensajeACTUALIZADA = false;

@@ -27,6 +27,19 @@
 
 namespace provexa::stock {
 
+// Inicio, Anterior, Siguiente or Fin through the documents `filtro` selects (a failed read is
+// reported); any other button does nothing.
+void NavegaDocumentoStock(cCuerpoDetalle& documento, ui::BotonBarra boton, const CondicionSQL& filtro,
+                          const ConexionRef& con);
+
+// BAJA of the document a window loaded: the question (No: NoConfirmada), the window's own
+// `revisa` (false: Detenida), the supervisor's password (refused: Detenida), then the document
+// cancelled as loaded at `version` with its audit entry (CancelaDocumentoCargado).
+enum class BajaStock { NoConfirmada, Detenida, Hecha, Modificada, Falla };
+BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
+                             int modulo, const QString& bitacora, const QString& titulo,
+                             const std::function<bool()>& revisa = {});
+
 enum class FocoStock { Folio, Fecha, Tipo, Origen, Almacen, Requisicion, Rejilla, Barra };
 
 // The header fields every stock document has.

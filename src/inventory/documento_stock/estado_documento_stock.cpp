@@ -8,8 +8,9 @@ using ui::BotonBarra;
 
 namespace {
 
-void PonBotones(ui::EstadoBarra& b, std::initializer_list<BotonBarra> encendidos)
+void PonBotones(ui::EstadoBarra& b, bool cancelar, std::initializer_list<BotonBarra> encendidos)
 {
+    b.EscribeViCANCELAR(cancelar);
     for (BotonBarra k : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Localizar,
                          BotonBarra::Cambio, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro,
                          BotonBarra::Siguiente})
@@ -18,6 +19,27 @@ void PonBotones(ui::EstadoBarra& b, std::initializer_list<BotonBarra> encendidos
 }
 
 }  // namespace
+
+void PonSituacionBarra(ui::EstadoBarra& b, SituacionBarraStock situacion)
+{
+    switch (situacion) {
+    case SituacionBarraStock::Navegando:
+        PonBotones(b, false, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Localizar,
+                              BotonBarra::Cambio, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro,
+                              BotonBarra::Siguiente});
+        break;
+    case SituacionBarraStock::Mostrado:
+        PonBotones(b, false, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Cambio,
+                              BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente});
+        break;
+    case SituacionBarraStock::Edicion: PonBotones(b, true, {}); break;
+    case SituacionBarraStock::NuevoCancelado:
+        PonBotones(b, false, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio,
+                              BotonBarra::Siguiente});
+        break;
+    case SituacionBarraStock::SinDocumentos: PonBotones(b, false, {}); break;
+    }
+}
 
 void EstadoDocumentoStock::HabilitaTipoYFecha(bool habilitar)
 {
@@ -31,33 +53,27 @@ void EstadoDocumentoStock::HabilitaCaptura(bool habilitar)
 
 void EstadoDocumentoStock::DocumentoMostrado()
 {
-    PonBotones(barra, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Fin,
-                       BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente});
-    barra.EscribeViCANCELAR(false);
+    PonSituacionBarra(barra, SituacionBarraStock::Mostrado);
     imprimir = true;
 }
 
 void EstadoDocumentoStock::Modificado()
 {
     documentoModificado = true;
-    PonBotones(barra, {});
-    barra.EscribeViCANCELAR(true);
+    PonSituacionBarra(barra, SituacionBarraStock::Edicion);
     imprimir = false;
 }
 
 void EstadoDocumentoStock::NuevoCancelado()
 {
     documentoModificado = false;
-    PonBotones(barra, {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio,
-                       BotonBarra::Siguiente});
-    barra.EscribeViCANCELAR(false);
+    PonSituacionBarra(barra, SituacionBarraStock::NuevoCancelado);
     imprimir = false;
 }
 
 void EstadoDocumentoStock::SinDocumentos()
 {
-    PonBotones(barra, {});
-    barra.EscribeViCANCELAR(false);
+    PonSituacionBarra(barra, SituacionBarraStock::SinDocumentos);
     imprimir = false;
 }
 

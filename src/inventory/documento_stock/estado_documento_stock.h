@@ -7,6 +7,17 @@
 
 namespace provexa::stock {
 
+// The record toolbar's situations, alike in every stock document's window (requisitions and
+// physical counts included).
+enum class SituacionBarraStock {
+    Navegando,       // every record button, Localizar too; Cancel hidden
+    Mostrado,        // a document loaded or saved: the record buttons but Localizar
+    Edicion,         // a change not saved: Cancel shown, the record buttons off
+    NuevoCancelado,  // a new document given up: Alta and the four moves
+    SinDocumentos,   // nothing to browse: only Close
+};
+void PonSituacionBarra(ui::EstadoBarra& barra, SituacionBarraStock situacion);
+
 struct EstadoDocumentoStock {
     ui::EstadoBarra barra;
     bool mensajeALTA = false;

@@ -6,6 +6,7 @@
 #include "core/busca_clave.h"
 #include "core/consultas_empresa.h"
 #include "core/version_documento.h"
+#include "inventory/documento_stock/control_documento_stock.h"
 #include "inventory/physical/textos_conteo.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/folio_solicitud.h"
@@ -148,13 +149,7 @@ void DocumentoConteo::Navega(ui::BotonBarra boton)
 {
     if (encabezado.folio == 0) return;
     estado.barra.EscribeBtnDEFAULT(int(boton));
-    switch (boton) {
-    case ui::BotonBarra::Inicio: Documento.Inicio(DeEmpresa()); break;
-    case ui::BotonBarra::Anterior: Documento.Anterior(DeEmpresa()); break;
-    case ui::BotonBarra::Siguiente: Documento.Siguiente(DeEmpresa()); break;
-    case ui::BotonBarra::Fin: Documento.Fin(DeEmpresa()); break;
-    default: break;
-    }
+    stock::NavegaDocumentoStock(Documento, boton, DeEmpresa(), con_);
 }
 
 void DocumentoConteo::Alta()

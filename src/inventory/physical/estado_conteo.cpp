@@ -1,23 +1,17 @@
 #include "inventory/physical/estado_conteo.h"
 
+#include "inventory/documento_stock/estado_documento_stock.h"
+
 namespace provexa::conteo {
 
-namespace {
-
-using ui::BotonBarra;
-
-constexpr BotonBarra kRegistro[] = {BotonBarra::Alta,      BotonBarra::Anterior, BotonBarra::Baja,
-                                    BotonBarra::Localizar, BotonBarra::Cambio,   BotonBarra::Fin,
-                                    BotonBarra::Inicio,    BotonBarra::Otro,     BotonBarra::Siguiente};
-
-}  // namespace
+using stock::PonSituacionBarra;
+using stock::SituacionBarraStock;
 
 EstadoConteo::EstadoConteo() { EstadoBarra(true); }
 
 void EstadoConteo::EstadoBarra(bool flag)
 {
-    barra.EscribeViCANCELAR(!flag);
-    for (BotonBarra b : kRegistro) barra.EscribeUp(b, flag);
+    PonSituacionBarra(barra, flag ? SituacionBarraStock::Navegando : SituacionBarraStock::Edicion);
 }
 
 void EstadoConteo::HabilitaCaptura(bool flag)
@@ -39,8 +33,7 @@ void EstadoConteo::Cargado(const QString& estatus)
     imprimir = true;
     mensajeAlta = false;
     encabezadoHabilitado = false;
-    EstadoBarra(true);
-    barra.EscribeUp(BotonBarra::Localizar, false);
+    PonSituacionBarra(barra, SituacionBarraStock::Mostrado);
     const QString s = estatus.trimmed().toUpper();
     mensajeActualizada = s == QStringLiteral("A");
     mensajeBaja = s == QStringLiteral("B");
@@ -59,8 +52,7 @@ void EstadoConteo::PrimerDocumento()
     primerDocumento = true;
     mensajeAlta = true;
     LimpiaPantalla();
-    barra.EscribeViCANCELAR(false);
-    for (BotonBarra b : kRegistro) barra.EscribeUp(b, false);
+    PonSituacionBarra(barra, SituacionBarraStock::SinDocumentos);
     imprimir = false;
 }
 
@@ -89,12 +81,7 @@ EstadoConteo::Cancelacion EstadoConteo::Cancelar()
     }
     LimpiaPantalla();
     if (mensajeAlta) {
-        barra.EscribeViCANCELAR(false);
-        for (BotonBarra b : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio,
-                             BotonBarra::Siguiente})
-            barra.EscribeUp(b, true);
-        for (BotonBarra b : {BotonBarra::Baja, BotonBarra::Localizar, BotonBarra::Cambio, BotonBarra::Otro})
-            barra.EscribeUp(b, false);
+        PonSituacionBarra(barra, SituacionBarraStock::NuevoCancelado);
         return Cancelacion::Nuevo;
     }
     return Cancelacion::Limpia;

@@ -8,6 +8,8 @@
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
+#include "inventory/documento_stock/control_documento_stock.h"
+#include "inventory/documento_stock/estado_documento_stock.h"
 #include "inventory/documento_stock/reclamo_documento_stock.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/receipts/orden_entrada.h"
@@ -58,34 +60,35 @@ bool BajaRequisicion(ControladorRequisicion& ctl)
 {
     if (!ValidaAlmacenUsuario(ValorNumerico(ctl.enc.almacen))) return false;
     if (ValorNumerico(ctl.enc.tipoMovimiento) == 0 || ctl.llaveCargada.isEmpty()) return false;
-    if (Pregunta(textos::kPreguntaBajaRq, textos::kTituloBorrarRq, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) {
-        emit ctl.PideFoco(FocoRequisicion::Barra);
-        return false;
-    }
-    // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
-    if (ctl.estado.mensajeBAJA) return false;
-    // As any stock document: one dated before the process date is not cancelled without moving it.
-    if (gFechaProceso.isValid() && ctl.enc.fecha.isValid() && gFechaProceso > ctl.enc.fecha) {
-        if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
-            PideCambioFechaProceso();
-        return false;
-    }
-    Mensaje(textos::kClaveBajaRq, Icono::Informacion, ControladorRequisicion::Titulo());
-    if (!PideClaveSupervisor()) return false;
     const DescriptorDocumentoStock& d = DescriptorCabeceraRq();
     const DocumentoStock doc{&d, LlaveRequisicion(ctl, d), QDateTime::currentDateTime()};
     const QString folio = QString::number(ValorNumerico(ctl.enc.folio));
     // The requisition as this window loaded it, or nothing: written or cancelled at another
     // workstation since, it is shown again as it is now.
     std::optional<int64_t> version = ctl.Documento.VersionCargada();
-    switch (stock::CancelaDocumentoCargado(ctl.Conexion(), doc, version, {}, modulo_bitacora::kRequisicion,
-                                           textos::kBitacoraBajaRq + folio + DatosBITdeRQA(ctl))) {
-    case stock::FinBajaStock::Hecha: break;
-    case stock::FinBajaStock::Modificada:
+    const auto revisa = [&ctl] {
+        // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
+        if (ctl.estado.mensajeBAJA) return false;
+        // As any stock document: one dated before the process date is not cancelled without moving it.
+        if (gFechaProceso.isValid() && ctl.enc.fecha.isValid() && gFechaProceso > ctl.enc.fecha) {
+            if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) ==
+                Respuesta::Si)
+                PideCambioFechaProceso();
+            return false;
+        }
+        return true;
+    };
+    switch (stock::BajaDocumentoStock(ctl.Conexion(), doc, version, modulo_bitacora::kRequisicion,
+                                      textos::kBitacoraBajaRq + folio + DatosBITdeRQA(ctl),
+                                      ControladorRequisicion::Titulo(), revisa)) {
+    case stock::BajaStock::Hecha: break;
+    case stock::BajaStock::NoConfirmada: emit ctl.PideFoco(FocoRequisicion::Barra); return false;
+    case stock::BajaStock::Detenida: return false;
+    case stock::BajaStock::Modificada:
         AvisaDocumentoModificado(ControladorRequisicion::Titulo());
         CancelarRequisicion(ctl);
         return false;
-    case stock::FinBajaStock::Falla: ManejaErrorBD(ctl.Conexion()); return false;
+    case stock::BajaStock::Falla: ManejaErrorBD(ctl.Conexion()); return false;
     }
     if (version) ctl.Documento.VersionEscrita(*version);
     ctl.Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual = QStringLiteral("B");
@@ -107,12 +110,7 @@ void CancelarRequisicion(ControladorRequisicion& ctl)
         ctl.enc.folio.clear();
         ctl.estado.mensajeALTA = false;
         ctl.DocumentoModificado = false;
-        ui::EstadoBarra& b = ctl.estado.barra;
-        b.EscribeViCANCELAR(false);
-        for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Siguiente})
-            b.EscribeUp(x, true);
-        for (BotonBarra x : {BotonBarra::Baja, BotonBarra::Localizar, BotonBarra::Cambio, BotonBarra::Otro})
-            b.EscribeUp(x, false);
+        stock::PonSituacionBarra(ctl.estado.barra, stock::SituacionBarraStock::NuevoCancelado);
         ctl.estado.btnIMPRIMIR = false;
         emit ctl.Cambio();
         emit ctl.PideFoco(FocoRequisicion::Folio);
@@ -131,18 +129,9 @@ void CancelarRequisicion(ControladorRequisicion& ctl)
 void NavegaRequisicion(ControladorRequisicion& ctl, BotonBarra boton)
 {
     if (boton == BotonBarra::Fin) LiberaFolioRequisicion();
-    if (ValorNumerico(ctl.enc.tipoMovimiento) != 0) {
-        const CondicionSQL filtro = FiltroNavegacionRq(ctl.config.almacenUsuario);
-        bool ok = true;
-        switch (boton) {
-        case BotonBarra::Inicio: ok = ctl.Documento.Inicio(filtro); break;
-        case BotonBarra::Anterior: ok = ctl.Documento.Anterior(filtro); break;
-        case BotonBarra::Siguiente: ok = ctl.Documento.Siguiente(filtro); break;
-        case BotonBarra::Fin: ok = ctl.Documento.Fin(filtro); break;
-        default: break;
-        }
-        if (!ok) ManejaErrorBD(ctl.Conexion());
-    }
+    if (ValorNumerico(ctl.enc.tipoMovimiento) != 0)
+        stock::NavegaDocumentoStock(ctl.Documento, boton, FiltroNavegacionRq(ctl.config.almacenUsuario),
+                                    ctl.Conexion());
     ctl.estado.barra.EscribeBtnDEFAULT(int(boton));
     emit ctl.Cambio();
 }

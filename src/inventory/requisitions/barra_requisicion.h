@@ -31,11 +31,6 @@ inline const QString kAltaSinAlmacen =
     QStringLiteral("El  usuario actual no tiene asigando almacen, no se recomienda que de ALTAS de documentos \n"
                    "Desea continuar ");
 inline const QString kTituloAltaSinAlmacen = QStringLiteral("Alta de Documentos por usuario sin Almacen");
-inline const QString kPreguntaBajaRq =
-    QStringLiteral("¿Desea dar de baja el DOCUMENTO ?. Una vez eliminado no se podrá recuperar. ");
-inline const QString kTituloBorrarRq = QStringLiteral("BORRAR");
-inline const QString kClaveBajaRq =
-    QStringLiteral("Para eliminar un documento debe ingresar la contraseña del supervisor de almacenes");
 inline const QString kBitacoraBajaRq = QStringLiteral("Requisicion de Almacen - Baja -  Folio.  ");
 }  // namespace textos
 

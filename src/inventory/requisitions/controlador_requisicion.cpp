@@ -5,6 +5,7 @@
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/valores.h"
+#include "inventory/documento_stock/estado_documento_stock.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
@@ -159,13 +160,8 @@ void ControladorRequisicion::PasaEncabezadoADocumento()
 
 void ControladorRequisicion::Barra(bool cargada)
 {
-    ui::EstadoBarra& b = estado.barra;
-    b.EscribeViCANCELAR(false);
-    for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Cambio, BotonBarra::Fin,
-                         BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente})
-        b.EscribeUp(x, cargada);
-    b.EscribeUp(BotonBarra::Localizar, false);
-    if (!cargada) b.EscribeUp(BotonBarra::Cerrar, true);
+    stock::PonSituacionBarra(estado.barra, cargada ? stock::SituacionBarraStock::Mostrado
+                                                   : stock::SituacionBarraStock::SinDocumentos);
 }
 
 void ControladorRequisicion::DatosNuevos(long codigo)
@@ -464,10 +460,7 @@ void ControladorRequisicion::CambiaTipoMovimiento()
 void ControladorRequisicion::MarcaEdicion()
 {
     DocumentoModificado = true;
-    estado.barra.EscribeViCANCELAR(true);
-    for (BotonBarra x : {BotonBarra::Alta, BotonBarra::Anterior, BotonBarra::Baja, BotonBarra::Localizar,
-                         BotonBarra::Cambio, BotonBarra::Fin, BotonBarra::Inicio, BotonBarra::Otro, BotonBarra::Siguiente})
-        estado.barra.EscribeUp(x, false);
+    stock::PonSituacionBarra(estado.barra, stock::SituacionBarraStock::Edicion);
     estado.btnIMPRIMIR = false;
     emit Cambio();
 }
