@@ -241,7 +241,7 @@ TEST_P(BarraRq, CancelarLiberaElFolioNuevoYRestauraLaGuardada)
     EXPECT_EQ(ctl->enc.almacen, QStringLiteral("2"));
     EXPECT_EQ(ctl->enc.fecha, antes.fecha);
     EXPECT_EQ(celdas(), rejilla);
-    EXPECT_FALSE(ctl->DocumentoModificado);
+    EXPECT_FALSE(ctl->estado.documentoModificado);
 }
 
 TEST_P(BarraRq, MovimientosDentroDelAlmacenDelUsuario)

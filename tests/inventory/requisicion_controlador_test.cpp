@@ -45,7 +45,7 @@ TEST_P(ControladorRq, TablaVaciaEmpiezaNuevaConFolioUnoReservado)
                          BotonBarra::Siguiente, BotonBarra::Fin, BotonBarra::Localizar, BotonBarra::Otro})
         EXPECT_FALSE(c->estado.barra.up(b)) << int(b);
     EXPECT_TRUE(c->estado.barra.up(BotonBarra::Cerrar));
-    EXPECT_FALSE(c->estado.btnIMPRIMIR);
+    EXPECT_FALSE(c->estado.imprimir);
     EXPECT_FALSE(c->estado.btnPROCESAR);
     // Coming back to the window keeps the new requisition's folio held.
     ASSERT_TRUE(c->Activacion());
@@ -152,7 +152,7 @@ TEST_P(ControladorRq, UsuarioComunNoProcesa)
         // Nobody processes a processed requisition.
         c->BuscaFolio(10);
         EXPECT_TRUE(c->estado.mensajeACTUALIZADA);
-        EXPECT_FALSE(c->estado.capturaHabilitada);
+        EXPECT_FALSE(c->estado.rejilla);
         EXPECT_FALSE(c->estado.btnPROCESAR);
         EXPECT_FALSE(c->PuedeProcesar());
     }

@@ -237,10 +237,10 @@ TEST_P(EncabezadoRq, TipoDeMovimientoYOpcion)
     EXPECT_EQ(c->enc.folio.toStdString(), "22");
     EXPECT_TRUE(c->enc.almacen.isEmpty() && c->enc.direccion.isEmpty());
     EXPECT_TRUE(c->Rejilla().Celda(0, col_rq::kProducto).isEmpty());
-    EXPECT_TRUE(c->DocumentoModificado);
+    EXPECT_TRUE(c->estado.documentoModificado);
     EXPECT_TRUE(c->estado.barra.viCANCELAR());
     EXPECT_FALSE(c->estado.barra.up(ui::BotonBarra::Otro));
-    EXPECT_FALSE(c->estado.btnIMPRIMIR);
+    EXPECT_FALSE(c->estado.imprimir);
     EXPECT_FALSE(c->estado.btnPROCESAR);
     // A folio below 1 is refused.
     dialogos.Limpia();

@@ -161,7 +161,7 @@ TEST_P(LineasVentanaRq, EstandarConfirmaAlBajarInsertaYPasaLasCeldasDeSoloLectur
     r.Tecla(tecla::kEnter);
     EXPECT_EQ(r.Celda(0, col_rq::kDescripcion), QStringLiteral("A1"));
     EXPECT_EQ(r.ColorFondo(0, col_rq::kProducto), oes::kCianEditada);
-    EXPECT_TRUE(c.DocumentoModificado);
+    EXPECT_TRUE(c.estado.documentoModificado);
     // Only figures reach the quantity; Enter passes the read-only cost and amount and, going
     // down to the empty row, writes the line into the document.
     r.PonCursor(0, cant);

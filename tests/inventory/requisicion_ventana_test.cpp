@@ -223,7 +223,7 @@ TEST_P(VentanaRq, BusquedasDeLasClavesDelEncabezado)
     }
     // The entry type chosen captures its cost.
     EXPECT_TRUE(f->Controlador().CapturaCosto);
-    EXPECT_TRUE(f->Controlador().DocumentoModificado);
+    EXPECT_TRUE(f->Controlador().estado.documentoModificado);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaRq);

@@ -67,33 +67,21 @@ void ControlDocumentoStock::DatosNuevos(long codigo)
     case 1: {
         LimpiaFormulario();
         CargaDocumento();
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
-        estado.documentoModificado = false;
-        estado.DocumentoMostrado();
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-        const QString estatus = Estatus();
-        estado.mensajeACTUALIZADA = estatus == QLatin1String("A");
-        estado.mensajeBAJA = estatus == QLatin1String("B");
-        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) estado.HabilitaCaptura(false);
+        estado.Cargado(Estatus());
         emit Mostrar();
         emit Foco(FocoStock::Barra);
         break;
     }
     case 0:
         // The folio typed starts a new document under it, not reserved.
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
+        estado.Nuevo();
         Documento.Restaura();
-        estado.HabilitaCaptura(true);
         SinDocumento();
         emit Mostrar();
         break;
     case 3:
-        estado.mensajeALTA = true;
-        estado.HabilitaTipoYFecha(true);
+        estado.Nuevo();
         Documento.Restaura();
-        estado.HabilitaCaptura(true);
         LimpiaFormulario();
         estado.SinDocumentos();
         emit Mostrar();
@@ -228,15 +216,9 @@ bool ControlDocumentoStock::Guardar()
     // A document typed without a folio just takes the next one; a folio typed and found taken is told.
     if (nuevo && folioMostrado != 0 && e.folio != folioMostrado)
         Mensaje(txo::kFolioMovido.arg(e.folio).arg(folioMostrado), Icono::Ninguno, tipo_.titulo);
-    if (estado.mensajeALTA) {
-        estado.mensajeALTA = false;
-        estado.HabilitaTipoYFecha(false);
-    }
     Lineas().PonRenglones(Lineas().CuentaRenglones());
     Guardado(nuevo);
-    estado.documentoModificado = false;
-    estado.DocumentoMostrado();
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    estado.Guardado();
     emit Mostrar();
     emit Foco(FocoStock::Barra);
     return true;

@@ -51,6 +51,36 @@ void EstadoDocumentoStock::HabilitaCaptura(bool habilitar)
     tipo = origen = almacen = observaciones = fecha = rejilla = opciones = habilitar;
 }
 
+void EstadoDocumentoStock::Cargado(const QString& estatus)
+{
+    mensajeALTA = false;
+    HabilitaTipoYFecha(false);
+    documentoModificado = false;
+    DocumentoMostrado();
+    barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+    const QString s = estatus.trimmed();
+    mensajeACTUALIZADA = s == QLatin1String("A");
+    mensajeBAJA = s == QLatin1String("B");
+    if (mensajeACTUALIZADA || mensajeBAJA) HabilitaCaptura(false);
+}
+
+void EstadoDocumentoStock::Nuevo()
+{
+    mensajeALTA = true;
+    HabilitaCaptura(true);
+}
+
+void EstadoDocumentoStock::Guardado()
+{
+    if (mensajeALTA) {
+        mensajeALTA = false;
+        HabilitaTipoYFecha(false);
+    }
+    documentoModificado = false;
+    DocumentoMostrado();
+    barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+}
+
 void EstadoDocumentoStock::DocumentoMostrado()
 {
     PonSituacionBarra(barra, SituacionBarraStock::Mostrado);

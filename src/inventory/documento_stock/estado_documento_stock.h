@@ -3,6 +3,8 @@
 // header fields, options and grid are enabled, printing, and the record toolbar in each
 // situation (a document shown, modified, a new one cancelled, a company without documents).
 
+#include <QString>
+
 #include "ui/barra_registro.h"
 
 namespace provexa::stock {
@@ -38,6 +40,14 @@ struct EstadoDocumentoStock {
     void HabilitaTipoYFecha(bool habilitar);
     // Every capture control (the folio field is never disabled).
     void HabilitaCaptura(bool habilitar);
+
+    // A document loaded with status `estatus`: browsing it, its type and date closed, its banner
+    // shown, Otro the default; an applied ("A") or cancelled ("B") one closed to capture.
+    void Cargado(const QString& estatus);
+    // A new document under the folio typed, or the first of a company: ALTA, capture open.
+    void Nuevo();
+    // Just saved: a new one loses its ALTA banner and closes its type and date; browsing it.
+    void Guardado();
 
     // The toolbar situations.
     void DocumentoMostrado();  // loaded or just saved

@@ -503,10 +503,10 @@ void FrmRequisiciones::Muestra()
     MensajeALTA->setVisible(s.mensajeALTA);
     MensajeACTUALIZADA->setVisible(s.mensajeACTUALIZADA);
     MensajeBAJA->setVisible(s.mensajeBAJA);
-    const bool captura = s.capturaHabilitada;
+    const bool captura = s.rejilla;
     for (int i : {1, 2, 3}) stxtCES[size_t(i)]->setEnabled(captura);
     for (QWidget* w : std::initializer_list<QWidget*>{stxtCES[0], stxtCES[7], opcSALIDA, opcENTRADA})
-        w->setEnabled(s.tipoYFechaHabilitado);
+        w->setEnabled(s.fecha);
     Lineas->setEnabled(captura);
     txtClaveDire->setEnabled(captura);
     txtClaveDepa->setEnabled(captura && s.departamentoHabilitado);
@@ -520,7 +520,7 @@ void FrmRequisiciones::Muestra()
     lblRenglones->setCaption(s.renglones);
     lblTCant[0]->setCaption(s.totales.cantidad);
     TOTAL->setCaption(s.totales.importe);
-    btnIMPRIMIR->setEnabled(s.btnIMPRIMIR);
+    btnIMPRIMIR->setEnabled(s.imprimir);
     btnPROCESAR->setEnabled(s.btnPROCESAR);
     // Save shows as the controller left it, "saving disabled" or a capture state's Save included.
     BtnBarra1->MuestraEstado(s.barra);

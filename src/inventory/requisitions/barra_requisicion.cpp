@@ -50,7 +50,7 @@ bool AltaRequisicion(ControladorRequisicion& ctl)
         ctl.enc.folio = QString::number(folio.value_or(*ultimo + 1));
         ctl.PasaEncabezadoADocumento();
     }
-    ctl.estado.btnIMPRIMIR = false;
+    ctl.estado.imprimir = false;
     emit ctl.Cambio();
     emit ctl.PideFoco(FocoRequisicion::Fecha);
     return true;
@@ -109,9 +109,7 @@ void CancelarRequisicion(ControladorRequisicion& ctl)
         ctl.Documento.EstableceDocumentoNuevo(false);
         ctl.enc.folio.clear();
         ctl.estado.mensajeALTA = false;
-        ctl.DocumentoModificado = false;
-        stock::PonSituacionBarra(ctl.estado.barra, stock::SituacionBarraStock::NuevoCancelado);
-        ctl.estado.btnIMPRIMIR = false;
+        ctl.estado.NuevoCancelado();
         emit ctl.Cambio();
         emit ctl.PideFoco(FocoRequisicion::Folio);
         return;

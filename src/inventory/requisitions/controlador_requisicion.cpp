@@ -158,55 +158,31 @@ void ControladorRequisicion::PasaEncabezadoADocumento()
     requisiciones::PasaEncabezadoADocumento(enc, EstatusMostrado(), Documento);
 }
 
-void ControladorRequisicion::Barra(bool cargada)
-{
-    stock::PonSituacionBarra(estado.barra, cargada ? stock::SituacionBarraStock::Mostrado
-                                                   : stock::SituacionBarraStock::SinDocumentos);
-}
-
 void ControladorRequisicion::DatosNuevos(long codigo)
 {
     switch (codigo) {
     case 0:
+    case 3:
+        // No requisition under the folio typed (0) or none at all (3): a new one.
         cargada_ = false;
-        estado.mensajeALTA = true;
-        HabilitaTipoYFecha(true);
         Documento.Restaura();
         Documento.EstableceDocumentoNuevo(true);
         HabilitaCaptura(true);
+        estado.Nuevo();
         estado.btnPROCESAR = false;
+        if (codigo == 0) break;
+        LimpiaPantalla();
+        estado.SinDocumentos();
+        emit PideFoco(FocoRequisicion::TipoMovimiento);
         break;
-    case 1: {
+    case 1:
         LimpiaPantalla();
         cargada_ = true;
         LlaveCargada();
         CargaDocumento();
-        estado.mensajeALTA = false;
-        HabilitaTipoYFecha(false);
-        DocumentoModificado = false;
-        Barra(true);
-        estado.btnIMPRIMIR = true;
-        const QString s = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
-        estado.mensajeACTUALIZADA = s == QLatin1String("A");
-        estado.mensajeBAJA = s == QLatin1String("B");
-        if (estado.mensajeACTUALIZADA || estado.mensajeBAJA) HabilitaCaptura(false);
+        estado.Cargado(NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual));
         estado.btnPROCESAR = PuedeProcesar();
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
         emit PideFoco(FocoRequisicion::Barra);
-        break;
-    }
-    case 3:
-        cargada_ = false;
-        estado.mensajeALTA = true;
-        HabilitaTipoYFecha(true);
-        Documento.Restaura();
-        Documento.EstableceDocumentoNuevo(true);
-        HabilitaCaptura(true);
-        LimpiaPantalla();
-        Barra(false);
-        estado.btnIMPRIMIR = false;
-        estado.btnPROCESAR = false;
-        emit PideFoco(FocoRequisicion::TipoMovimiento);
         break;
     default: return;
     }
@@ -224,15 +200,8 @@ void ControladorRequisicion::Guardada()
 {
     cargada_ = true;
     LlaveCargada();
-    if (estado.mensajeALTA) {
-        estado.mensajeALTA = false;
-        HabilitaTipoYFecha(false);
-    }
-    DocumentoModificado = false;
-    Barra(true);
-    estado.btnIMPRIMIR = true;
+    estado.Guardado();
     estado.btnPROCESAR = PuedeProcesar();
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
     emit Cambio();
     emit PideFoco(FocoRequisicion::Barra);
 }
@@ -379,12 +348,11 @@ void ControladorRequisicion::LimpiaPantalla()
 
 void ControladorRequisicion::HabilitaCaptura(bool habilita)
 {
-    estado.capturaHabilitada = habilita;
-    estado.tipoYFechaHabilitado = habilita;
+    estado.HabilitaCaptura(habilita);
     estado.departamentoHabilitado = habilita;
 }
 
-void ControladorRequisicion::HabilitaTipoYFecha(bool habilita) { estado.tipoYFechaHabilitado = habilita; }
+void ControladorRequisicion::HabilitaTipoYFecha(bool habilita) { estado.HabilitaTipoYFecha(habilita); }
 
 bool ControladorRequisicion::ValidaFolio(const QString& tecleado)
 {
@@ -459,9 +427,7 @@ void ControladorRequisicion::CambiaTipoMovimiento()
 
 void ControladorRequisicion::MarcaEdicion()
 {
-    DocumentoModificado = true;
-    stock::PonSituacionBarra(estado.barra, stock::SituacionBarraStock::Edicion);
-    estado.btnIMPRIMIR = false;
+    estado.Modificado();
     emit Cambio();
 }
 

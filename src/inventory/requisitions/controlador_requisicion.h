@@ -12,6 +12,7 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
+#include "inventory/documento_stock/estado_documento_stock.h"
 #include "inventory/requisitions/area_requisicion.h"
 #include "inventory/requisitions/configuracion_requisicion.h"
 #include "inventory/requisitions/documento_requisicion.h"
@@ -21,17 +22,12 @@
 
 namespace provexa::requisiciones {
 
-// What the window shows besides the header and the grid.
-struct EstadoRequisicion {
-    bool mensajeALTA = false, mensajeACTUALIZADA = false, mensajeBAJA = false;
-    // HabilitaCaptura: every capture field and the grid (the folio field is never disabled).
-    bool capturaHabilitada = true;
-    // HabilitaTipoYFecha: the movement type, the date and both options.
-    bool tipoYFechaHabilitado = true;
+// What the window shows besides the header and the grid: the stock window's banners, toolbar,
+// printing and enabled controls (capture: `rejilla`; movement type, date and options: `fecha`),
+// and the requisition's own.
+struct EstadoRequisicion : stock::EstadoDocumentoStock {
     bool departamentoHabilitado = false;
-    bool btnIMPRIMIR = false;
     bool btnPROCESAR = false;
-    ui::EstadoBarra barra;
     QString renglones = QStringLiteral("0");
     TotalesRequisicion totales;
 };
@@ -59,7 +55,6 @@ public:
     bool UsuarioComun = false;
     bool YaActivada = false;
     std::vector<int> AnchosNivelCuenta;  // the account mask's level widths, read at every activation
-    bool DocumentoModificado = false;
     bool IgnorarEvento = false;
     bool CapturaCosto = false;
     bool ActualizaCosto = false;
@@ -158,7 +153,6 @@ signals:
     void PideCierre();
 
 private:
-    void Barra(bool cargada);
     void LlaveCargada();
     void PreparaRejilla();
     void LineaEnRejilla(int p, int fila);

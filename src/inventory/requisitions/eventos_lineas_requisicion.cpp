@@ -267,7 +267,7 @@ void EventosLineasRq::ActualizaImporte(int fila)
     r.PonCelda(fila, d.colImporte, oes::TextoImporte(importe));
     if (Posicion(fila) < ctl_.Documento.CountDetalle()) PasaRenglon(fila);
     ctl_.RecalculaTotales();
-    ctl_.DocumentoModificado = true;
+    ctl_.estado.documentoModificado = true;
     anfitrion_.Refresca();
 }
 

@@ -53,7 +53,7 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, EventosLineasRq& lineas, boo
     const QString titulo = ControladorRequisicion::Titulo();
     if (!ValidaAlmacenUsuario(ValorNumerico(e.almacen))) return false;
     if (cfg.enlaceContable && cfg.cuentaYCCosto && ClaveDeNiveles(e.cajasCCosto, kTipoCCosto).trimmed().isEmpty() &&
-        ctl.estado.capturaHabilitada) {
+        ctl.estado.rejilla) {
         Mensaje(textos::kCCostoRequerido, Icono::Informacion, titulo);
         emit ctl.PideFoco(FocoRequisicion::CentroCosto, 0);
         return false;

@@ -20,7 +20,7 @@ PantallaProcesoRq PantallaDeControlador(ControladorRequisicion& ctl)
     p.version = ctl.Documento.VersionCargada();
     p.alta = ctl.estado.mensajeALTA;
     p.actualizada = ctl.estado.mensajeACTUALIZADA;
-    p.modificada = ctl.DocumentoModificado;
+    p.modificada = ctl.estado.documentoModificado;
     p.enlaceContable = ctl.config.enlaceContable;
     p.lineasDocumento = ctl.Documento.CountDetalle();
     p.primeraFila = ctl.PrimeraFila();
