@@ -67,7 +67,7 @@ protected:
     void Nuevo(conteo::DocumentoConteo& d, int folio, const std::vector<std::pair<QString, QString>>& lineas)
     {
         d.BuscaFolio(folio);
-        ASSERT_TRUE(d.estado.mensajeAlta);
+        ASSERT_TRUE(d.estado.mensajeALTA);
         ASSERT_TRUE(d.ValidaAlmacen(1));
         int fila = 0;
         for (const auto& [codigo, fisica] : lineas) ASSERT_TRUE(Captura(d, ++fila, codigo, fisica)) << codigo.toStdString();

@@ -45,7 +45,7 @@ TEST_P(DocumentoConteoPrueba, PrimerDocumentoSoloCierraHastaQueSeGuarda)
     auto d = Abre();
     // No document: folio 1 and the day, only Close.
     EXPECT_TRUE(d->estado.primerDocumento);
-    EXPECT_TRUE(d->estado.mensajeAlta);
+    EXPECT_TRUE(d->estado.mensajeALTA);
     EXPECT_EQ(d->encabezado.folio, 1);
     EXPECT_EQ(d->encabezado.fecha, QDate(2026, 3, 15));
     EXPECT_EQ(Barra(d->estado), QStringLiteral("00000000001"));
@@ -64,12 +64,12 @@ TEST_P(DocumentoConteoPrueba, PrimerDocumentoSoloCierraHastaQueSeGuarda)
     ASSERT_TRUE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("4")));
     ASSERT_TRUE(d->Guarda());
     EXPECT_FALSE(d->estado.primerDocumento);
-    EXPECT_FALSE(d->estado.mensajeAlta);
+    EXPECT_FALSE(d->estado.mensajeALTA);
     EXPECT_EQ(Barra(d->estado), QStringLiteral("11111111101"));
     // Cancel no longer offers folio 1 as a new document.
     ASSERT_TRUE(Captura(*d, 2, QStringLiteral("B2"), QStringLiteral("1")));
     d->Cancelar();
-    EXPECT_FALSE(d->estado.mensajeAlta);
+    EXPECT_FALSE(d->estado.mensajeALTA);
     EXPECT_FALSE(d->estado.primerDocumento);
     EXPECT_EQ(Barra(d->estado), QStringLiteral("11111111101"));
     EXPECT_EQ(Cuerpos().size(), 1);
@@ -90,10 +90,10 @@ TEST_P(DocumentoConteoPrueba, AplicadoYCanceladoSeMuestranConSuLeyendaYSinCambio
     for (const Caso& c : casos) {
         d->BuscaFolio(c.folio);
         SCOPED_TRACE(c.folio);
-        EXPECT_EQ(d->estado.mensajeActualizada, c.actualizada);
-        EXPECT_EQ(d->estado.mensajeBaja, c.baja);
+        EXPECT_EQ(d->estado.mensajeACTUALIZADA, c.actualizada);
+        EXPECT_EQ(d->estado.mensajeBAJA, c.baja);
         EXPECT_EQ(d->estado.RejillaEditable(), !c.actualizada && !c.baja);
-        EXPECT_FALSE(d->estado.encabezadoHabilitado);
+        EXPECT_FALSE(d->estado.fecha);
         EXPECT_TRUE(d->estado.imprimir);
         EXPECT_EQ(Barra(d->estado), QStringLiteral("11111110101"));
         EXPECT_EQ(d->lineas.Texto(1, kColClave), QStringLiteral("A1"));
@@ -102,7 +102,7 @@ TEST_P(DocumentoConteoPrueba, AplicadoYCanceladoSeMuestranConSuLeyendaYSinCambio
     }
     // An unknown folio starts a new document with it.
     d->BuscaFolio(9);
-    EXPECT_TRUE(d->estado.mensajeAlta);
+    EXPECT_TRUE(d->estado.mensajeALTA);
     EXPECT_EQ(d->encabezado.folio, 9);
     EXPECT_EQ(d->lineas.Total(), 0);
 }
@@ -147,7 +147,7 @@ TEST_P(DocumentoConteoPrueba, BitacoraCuentaRenglonesYSumaEnteraDeLoContado)
     Nuevo(*d, 1, {{"A1", "10"}, {"B2", "2.5"}});
     dialogos.respuestas = {Respuesta::Si};
     ASSERT_TRUE(d->Baja());
-    EXPECT_TRUE(d->estado.mensajeBaja);
+    EXPECT_TRUE(d->estado.mensajeBAJA);
     EXPECT_EQ(Filas(QStringLiteral("SELECT BIT_Modulo, BIT_Accion, BIT_Descripcion FROM GEN_Bitacora ORDER BY BIT_Accion")),
               (QStringList{"30|1|Inv. Físico - Alta - Folio: 1 Fecha: 15/Mar/2026 Alm: 1 con Renglones = 2 Cantidad "
                            "Existecia Física: 12",

@@ -138,7 +138,7 @@ TEST_P(ImpresionConteoPrueba, TresRenglonesConSuTotal)
     // Not saved yet: printing saves it first.
     ASSERT_TRUE(ImprimeConteo(*d, gImpresora));
     EXPECT_EQ(Lineas(7).size(), 3);
-    EXPECT_FALSE(d->estado.mensajeAlta);
+    EXPECT_FALSE(d->estado.mensajeALTA);
     QStringList l = LineasPdf();
     const QString texto = l.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("Captura de Inventario Físico. FOLIO No.7 - 15/Mar/2026"))) << texto.toStdString();

@@ -58,7 +58,7 @@ void EstadoDocumentoStock::Cargado(const QString& estatus)
     documentoModificado = false;
     DocumentoMostrado();
     barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
-    const QString s = estatus.trimmed();
+    const QString s = estatus.trimmed().toUpper();
     mensajeACTUALIZADA = s == QLatin1String("A");
     mensajeBAJA = s == QLatin1String("B");
     if (mensajeACTUALIZADA || mensajeBAJA) HabilitaCaptura(false);

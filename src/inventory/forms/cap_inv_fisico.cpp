@@ -229,10 +229,12 @@ void CapInvFisico::Muestra()
     rtxtbox1[3]->setText(d.encabezado.observaciones);
     slblALM_Descripcion->setCaption(d.encabezado.nombreAlmacen);
     mostrando_ = false;
-    MensajeALTA->setVisible(e.mensajeAlta);
-    MensajeBaja->setVisible(e.mensajeBaja);
-    MensajeACTUALIZADA->setVisible(e.mensajeActualizada);
-    for (int i = 1; i <= 3; ++i) rtxtbox1[size_t(i)]->setEnabled(e.encabezadoHabilitado);
+    MensajeALTA->setVisible(e.mensajeALTA);
+    MensajeBaja->setVisible(e.mensajeBAJA);
+    MensajeACTUALIZADA->setVisible(e.mensajeACTUALIZADA);
+    // A stored count's header stays as it was saved: date, warehouse and observations close
+    // together, as a stock document's type and date do.
+    for (int i = 1; i <= 3; ++i) rtxtbox1[size_t(i)]->setEnabled(e.fecha);
     TotalReg->setCaption(QString::number(d.lineas.Total()));
     btnIMPRIMIR->setEnabled(e.imprimir);
     FG->Modelo()->Refresca();

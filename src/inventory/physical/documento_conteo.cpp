@@ -156,7 +156,7 @@ void DocumentoConteo::Alta()
 {
     estado.barra.EscribeBtnDEFAULT(int(ui::BotonBarra::Otro));
     LimpiaPantalla();
-    estado.Alta();
+    estado.LimpiaPantalla();
     Documento.Restaura();
     emit Mostrar();
     emit Foco(FocoConteo::Folio);
@@ -274,7 +274,7 @@ bool DocumentoConteo::Guarda()
         return false;
     }
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    const bool nuevo = estado.mensajeAlta;
+    const bool nuevo = estado.mensajeALTA;
     const int folioMostrado = encabezado.folio;
     if (nuevo) {
         Documento.Restaura();
@@ -304,7 +304,7 @@ bool DocumentoConteo::Guarda()
 bool DocumentoConteo::Baja()
 {
     // Only a stored document is cancelled.
-    if (encabezado.folio == 0 || estado.mensajeAlta) return false;
+    if (encabezado.folio == 0 || estado.mensajeALTA) return false;
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
     if (Pregunta(textos::kPreguntaBaja, textos::kTituloBorrar, Botones::SiNo, Icono::Critico, 1) != Respuesta::Si) {
         emit Foco(FocoConteo::Barra);
@@ -312,7 +312,7 @@ bool DocumentoConteo::Baja()
     }
     if (!Documento.Eliminar(QStringLiteral("CIF_Estatus"))) return false;
     encabezado.estatus = QStringLiteral("B");
-    estado.mensajeBaja = true;
+    estado.mensajeBAJA = true;
     estado.HabilitaCaptura(false);
     Bitacora(accion_bitacora::kCancelacion, textos::kBitacoraBaja);
     emit Mostrar();
@@ -331,7 +331,7 @@ void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, b
     estado.EstadoBarra(false);
     if (columna == kColClave) {
         // A stored line given another product: its stored line is no longer found by product.
-        if (!estado.mensajeAlta && fila <= lineas.Total() && !antes.trimmed().isEmpty() &&
+        if (!estado.mensajeALTA && fila <= lineas.Total() && !antes.trimmed().isEmpty() &&
             antes.trimmed() != texto.trimmed())
             guardadoCompleto_ = true;
         ExistenciaConteo x;
@@ -346,7 +346,7 @@ void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, b
         if (texto.trimmed().isEmpty()) return;
         if (fila > lineas.Total()) lineas.PonTotal(fila);
         // A document not stored yet keeps its lines until it is saved.
-        if (!estado.mensajeAlta && !EscribeRenglon(fila) && fallida) *fallida = true;
+        if (!estado.mensajeALTA && !EscribeRenglon(fila) && fallida) *fallida = true;
     }
     emit Mostrar();
 }
@@ -384,7 +384,7 @@ bool DocumentoConteo::EliminaRenglon(int fila)
     if (Pregunta(textos::kEliminarRenglon, textos::kTituloBorrarRenglon, Botones::SiNo, Icono::Pregunta, 1) !=
         Respuesta::Si)
         return false;
-    if (fila <= lineas.Total() && !estado.mensajeAlta) guardadoCompleto_ = true;
+    if (fila <= lineas.Total() && !estado.mensajeALTA) guardadoCompleto_ = true;
     lineas.EliminaFila(fila);
     estado.EstadoBarra(false);
     emit Mostrar();
