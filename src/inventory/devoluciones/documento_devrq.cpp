@@ -39,11 +39,8 @@ void ErrorDevRq(const QString& texto) { Mensaje(texto, Icono::Critico, txo::kTit
 
 const stock::TipoDocumentoStock& TipoDevRq()
 {
-    static const stock::TipoDocumentoStock t{kCuerpoDevRq,
-                                             kDetalleDevRq,
-                                             kFolioDevRq,
+    static const stock::TipoDocumentoStock t{{kCuerpoDevRq, kDetalleDevRq, kFolioDevRq, QStringLiteral("DRQ_Consecutivo")},
                                              kFechaDevRq,
-                                             QStringLiteral("DRQ_Consecutivo"),
                                              QStringLiteral("CRQ_Estatus"),
                                              &DescriptorDevolucionRequisicion,
                                              txo::kCaption,

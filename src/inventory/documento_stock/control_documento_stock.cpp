@@ -26,20 +26,28 @@ ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, const TipoDocument
 
 ControlDocumentoStock::~ControlDocumentoStock() = default;
 
+bool PreparaDocumentoStock(cCuerpoDetalle& documento, const ConexionRef& con, const TablasDocumentoStock& t)
+{
+    documento.TablaCuerpo = t.cuerpo;
+    documento.TablaDetalle = t.detalle;
+    documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
+                                 QStringLiteral("GEN_Producto"));
+    if (!documento.INICIALIZA(con)) return false;
+    documento.CampoFOLIOCuerpo = t.columnaFolio;
+    documento.CampoORDENDetalle = t.columnaOrden;
+    if (t.tipoMovimiento) {
+        documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
+                              QStringLiteral("INV_TipoEntradaSalida"));
+        documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
+                              QStringLiteral("INV_TipoOrigenDestino"));
+    }
+    documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    return true;
+}
+
 bool ControlDocumentoStock::Prepara()
 {
-    Documento.TablaCuerpo = tipo_.tablaCuerpo;
-    Documento.TablaDetalle = tipo_.tablaDetalle;
-    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
-                                 QStringLiteral("GEN_Producto"));
-    if (!Documento.INICIALIZA(con_)) return false;
-    Documento.CampoFOLIOCuerpo = tipo_.columnaFolio;
-    Documento.CampoORDENDetalle = tipo_.columnaOrden;
-    Documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
-                          QStringLiteral("INV_TipoEntradaSalida"));
-    Documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
-                          QStringLiteral("INV_TipoOrigenDestino"));
-    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    if (!PreparaDocumentoStock(Documento, con_, tipo_.tablas)) return false;
     Encabezado().fecha = hoy;
     Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
     Documento.Campo(tipo_.columnaFecha)->ValorActual = hoy;
@@ -94,7 +102,7 @@ void ControlDocumentoStock::DatosNuevos(long codigo)
 void ControlDocumentoStock::BuscaFolio(int folio)
 {
     Encabezado().folio = folio;
-    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND ") + tipo_.columnaFolio +
+    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND ") + tipo_.tablas.columnaFolio +
                                       QStringLiteral(" = ?"),
                                   {int(gEmpClave), ClaveFormato, folio}));
 }
@@ -212,7 +220,7 @@ bool ControlDocumentoStock::Guardar()
     PasaDetalleADocumento();
     Documento.EstableceDocumentoNuevo(nuevo);
     if (!EscribeDocumento(nuevo)) return false;
-    e.folio = NuloALargo(Documento.Campo(tipo_.columnaFolio)->ValorActual);
+    e.folio = NuloALargo(Documento.Campo(tipo_.tablas.columnaFolio)->ValorActual);
     // A document typed without a folio just takes the next one; a folio typed and found taken is told.
     if (nuevo && folioMostrado != 0 && e.folio != folioMostrado)
         Mensaje(txo::kFolioMovido.arg(e.folio).arg(folioMostrado), Icono::Ninguno, tipo_.titulo);

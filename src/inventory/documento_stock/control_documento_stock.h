@@ -55,10 +55,22 @@ struct EncabezadoStock {
     bool Entrada() const { return tipoES == QLatin1String("E"); }
 };
 
+// What the document engine reads of a kind of stock document's tables.
+struct TablasDocumentoStock {
+    QString cuerpo, detalle;
+    QString columnaFolio;  // the header's folio
+    QString columnaOrden;  // the lines' order
+    // The header names its movement type and origin or destination besides its warehouse.
+    bool tipoMovimiento = true;
+};
+// The engine set up on the connection over `t`: the lines' products and the header's keys
+// carry their names. False when the tables could not be read (reported).
+bool PreparaDocumentoStock(cCuerpoDetalle& documento, const ConexionRef& con, const TablasDocumentoStock& t);
+
 // What tells one kind of stock document from another to the frame.
 struct TipoDocumentoStock {
-    QString tablaCuerpo, tablaDetalle;
-    QString columnaFolio, columnaFecha, columnaOrden, columnaEstatus;
+    TablasDocumentoStock tablas;
+    QString columnaFecha, columnaEstatus;
     const DescriptorDocumentoStock& (*descriptor)() = nullptr;
     QString titulo;          // the window's caption: the title of its messages
     // A failed processing: its message and title.

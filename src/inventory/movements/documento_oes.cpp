@@ -33,11 +33,8 @@ void ErrorCampo(const QString& texto) { Mensaje(texto, Icono::Critico, textos::k
 
 const stock::TipoDocumentoStock& TipoOES()
 {
-    static const stock::TipoDocumentoStock t{kCuerpo,
-                                             kDetalle,
-                                             kFolio,
+    static const stock::TipoDocumentoStock t{{kCuerpo, kDetalle, kFolio, QStringLiteral("DES_Consecutivo")},
                                              kFecha,
-                                             QStringLiteral("DES_Consecutivo"),
                                              QStringLiteral("CES_Estatus"),
                                              &DescriptorOtrasEntradasSalidas,
                                              textos::kCaption,

@@ -34,14 +34,10 @@ DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre) : QObject(padr
 
 bool DocumentoConteo::Prepara()
 {
-    Documento.TablaCuerpo = kCuerpo;
-    Documento.TablaDetalle = kDetalle;
-    Documento.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"),
-                                 QStringLiteral("GEN_Producto"));
-    if (!Documento.INICIALIZA(con_)) return false;
-    Documento.CampoFOLIOCuerpo = kFolio;
-    Documento.CampoORDENDetalle = QStringLiteral("DIF_Consecutivo");
-    Documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
+    // A count has no movement type: its header names only its warehouse.
+    if (!stock::PreparaDocumentoStock(Documento, con_,
+                                      {kCuerpo, kDetalle, kFolio, QStringLiteral("DIF_Consecutivo"), false}))
+        return false;
     encabezado.fecha = hoy;
     return true;
 }

@@ -3,27 +3,15 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/valores.h"
+#include "inventory/documento_stock/control_documento_stock.h"
 
 namespace provexa::requisiciones {
 
 bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con)
 {
-    const QString producto = QStringLiteral("PRD_Codigo");
-    const QString descripcion = QStringLiteral("PRD_Descripcion");
-    const QString productos = QStringLiteral("GEN_Producto");
-    documento.TablaCuerpo = kTablaCuerpo;
-    documento.TablaDetalle = kTablaDetalle;
-    documento.RelacionaFKDetalle(producto, descripcion, productos);
-    if (!documento.INICIALIZA(con)) return false;
-    documento.CampoFOLIOCuerpo = QStringLiteral("CRQ_Folio");
-    documento.CampoORDENDetalle = QStringLiteral("DRQ_Consecutivo");
-    documento.RelacionaFK(QStringLiteral("TES_Clave"), QStringLiteral("TES_Descripcion"),
-                          QStringLiteral("INV_TipoEntradaSalida"));
-    documento.RelacionaFK(QStringLiteral("TOD_Clave"), QStringLiteral("TOD_Descripcion"),
-                          QStringLiteral("INV_TipoOrigenDestino"));
-    documento.RelacionaFK(QStringLiteral("ALM_Clave"), QStringLiteral("ALM_Nombre"), QStringLiteral("INV_Almacen"));
-    documento.RelacionaFKDetalle(producto, descripcion, productos);
-    return true;
+    return stock::PreparaDocumentoStock(documento, con,
+                                        {kTablaCuerpo, kTablaDetalle, QStringLiteral("CRQ_Folio"),
+                                         QStringLiteral("DRQ_Consecutivo")});
 }
 
 CondicionSQL CondicionUsuario(int almacenUsuario)
