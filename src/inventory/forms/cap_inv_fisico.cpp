@@ -7,13 +7,13 @@
 
 #include "core/teclas.h"
 #include "inventory/forms/rejilla_conteo.h"
+#include "inventory/movements/catalogos_movimientos.h"
 #include "inventory/physical/impresion_conteo.h"
 #include "inventory/physical/textos_conteo.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
-#include "platform/dialogs/dialogos.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 
@@ -198,10 +198,7 @@ void CapInvFisico::Form_Activate()
 {
     if (activada_ || !preparada_) return;
     activada_ = true;
-    const std::optional<bool> hay = doc_->HayAlmacenes();
-    if (!hay) return;
-    if (!*hay) {
-        Mensaje(textos::kSinAlmacenes, Icono::Informacion, textos::kTituloMensajeSistema);
+    if (!oes::RevisaCatalogosMovimientos(doc_->Conexion(), false)) {
         close();
         return;
     }

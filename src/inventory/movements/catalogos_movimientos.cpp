@@ -6,19 +6,25 @@
 
 namespace provexa::oes {
 
-bool RevisaCatalogosMovimientos(const ConexionRef& con)
+bool RevisaCatalogosMovimientos(const ConexionRef& con, bool tiposMovimiento)
 {
-    const std::pair<QString, const QString*> revisiones[] = {
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'"), &textos::kSinTiposEntrada},
-        {QStringLiteral("SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'"), &textos::kSinTiposSalida},
-        {QStringLiteral("SELECT TOD_Clave FROM INV_TipoOrigenDestino"), &textos::kSinOrigenDestino},
-        {QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"), &textos::kSinAlmacenes},
+    struct Revision {
+        const char* sql;
+        const QString& mensaje;
+        bool deMovimiento;  // a movement-type catalogue
     };
-    for (const auto& [sql, mensaje] : revisiones) {
-        const std::optional<bool> hay = ExisteConReintento(con, sql);
+    const Revision revisiones[] = {
+        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'", textos::kSinTiposEntrada, true},
+        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'", textos::kSinTiposSalida, true},
+        {"SELECT TOD_Clave FROM INV_TipoOrigenDestino", textos::kSinOrigenDestino, true},
+        {"SELECT ALM_Clave FROM INV_Almacen", textos::kSinAlmacenes, false},
+    };
+    for (const Revision& r : revisiones) {
+        if (r.deMovimiento && !tiposMovimiento) continue;
+        const std::optional<bool> hay = ExisteConReintento(con, QString::fromLatin1(r.sql));
         if (!hay) return false;
         if (!*hay) {
-            Mensaje(*mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
+            Mensaje(r.mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
             return false;
         }
     }

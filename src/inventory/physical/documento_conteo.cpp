@@ -42,11 +42,6 @@ bool DocumentoConteo::Prepara()
     return true;
 }
 
-std::optional<bool> DocumentoConteo::HayAlmacenes()
-{
-    return ExisteConReintento(con_, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen"));
-}
-
 void DocumentoConteo::Abre() { Documento.UltimoDocumento(DeEmpresa(), kFecha, QStringLiteral("CIF_ForClave")); }
 
 LlaveConteo DocumentoConteo::Llave()

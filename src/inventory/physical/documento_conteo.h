@@ -47,8 +47,6 @@ public:
 
     // The engine set up on the connection; false when the tables could not be read (reported).
     bool Prepara();
-    // Whether the company has warehouses; nothing after a failure (reported).
-    std::optional<bool> HayAlmacenes();
     // The first showing: the company's document with the latest capture date, or the first one.
     void Abre();
 

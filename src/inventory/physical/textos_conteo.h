@@ -3,10 +3,12 @@
 
 #include <QString>
 
+#include "inventory/movements/textos_oes.h"
+
 namespace provexa::conteo::textos {
 
 inline const QString kTituloForma = QStringLiteral("Captura de INVENTARIO FISICO");
-inline const QString kTituloERROR = QStringLiteral("ERROR");
+inline const QString& kTituloERROR = oes::textos::kTituloERROR;
 inline const QString kBannerAlta = QStringLiteral("**ALTA**  ");
 inline const QString kBannerBaja = QStringLiteral("**Dado de Baja**  ");
 inline const QString kBannerActualizada = QStringLiteral("**Actualizada**  ");
@@ -17,18 +19,15 @@ inline const QString kAyudaAlmacen = QStringLiteral(
     "Clave del Almacen a Afectar: Numerico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.");
 inline const QString kAyudaObservaciones = QStringLiteral("Observaciones: Hasta 100 caracteres.");
 
-inline const QString kSinAlmacenes = QStringLiteral(
-    "No se han registrado Almacenes para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
-    "registro en la opción del Menú Inventario - Almacenes... ");
-inline const QString kTituloMensajeSistema = QStringLiteral("MENSAJE DEL SISTEMA");
+inline const QString& kSinAlmacenes = oes::textos::kSinAlmacenes;
+inline const QString& kTituloMensajeSistema = oes::textos::kTituloMensajeSistema;
 inline const QString kFaltaAlmacen = QStringLiteral("Favor de especificar el ALMACEN, Verifique...");
 inline const QString kAlmacenNoExiste =
     QStringLiteral("La clave %1 del ALMACEN no existe. Favor de verificar su captura...");
 inline const QString kSinMovimientos = QStringLiteral(
     "El documento no puede ser actualizado ya que no se capturaron movimientos.  Favor de verificar su captura...");
-inline const QString kPreguntaBaja =
-    QStringLiteral("¿Desea dar de baja el DOCUMENTO ?. Una vez eliminado no se podrá recuperar. ");
-inline const QString kTituloBorrar = QStringLiteral("BORRAR");
+inline const QString& kPreguntaBaja = oes::textos::kPreguntaBaja;
+inline const QString& kTituloBorrar = oes::textos::kTituloBorrar;
 inline const QString kCatalogoAlmacenes = QStringLiteral("Catálogo de Almacenes");
 inline const QString kCatalogoProductos = QStringLiteral("Catálogo de PRODUCTOS");
 

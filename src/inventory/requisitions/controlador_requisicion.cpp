@@ -6,6 +6,7 @@
 #include "core/consultas_empresa.h"
 #include "core/valores.h"
 #include "inventory/documento_stock/estado_documento_stock.h"
+#include "inventory/movements/catalogos_movimientos.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
@@ -84,29 +85,6 @@ ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
     return r;
 }
 
-bool ControladorRequisicion::RevisaCatalogos()
-{
-    struct Catalogo {
-        const char* sql;
-        const QString& mensaje;
-    };
-    const Catalogo catalogos[] = {
-        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'E'", textos::kSinTiposEntrada},
-        {"SELECT TES_Clave FROM INV_TipoEntradaSalida WHERE TES_Tipo = 'S'", textos::kSinTiposSalida},
-        {"SELECT TOD_Clave FROM INV_TipoOrigenDestino", textos::kSinDestinos},
-        {"SELECT ALM_Clave FROM INV_Almacen", textos::kSinAlmacenes},
-    };
-    for (const Catalogo& c : catalogos) {
-        const std::optional<bool> hay = ExisteConReintento(con_, QString::fromLatin1(c.sql));
-        if (!hay) return false;
-        if (!*hay) {
-            Mensaje(c.mensaje, Icono::Informacion, textos::kTituloMensajeSistema);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ControladorRequisicion::Activacion()
 {
     if (config.enlaceContable) {
@@ -121,7 +99,7 @@ bool ControladorRequisicion::Activacion()
     if (!YaActivada) {
         YaActivada = true;
         CapturaCosto = ActualizaCosto = false;
-        if (!RevisaCatalogos()) {
+        if (!oes::RevisaCatalogosMovimientos(con_)) {
             emit PideCierre();
             return false;
         }

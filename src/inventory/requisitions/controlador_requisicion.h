@@ -13,6 +13,7 @@
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
 #include "inventory/documento_stock/estado_documento_stock.h"
+#include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/area_requisicion.h"
 #include "inventory/requisitions/configuracion_requisicion.h"
 #include "inventory/requisitions/documento_requisicion.h"
@@ -156,7 +157,6 @@ private:
     void LlaveCargada();
     void PreparaRejilla();
     void LineaEnRejilla(int p, int fila);
-    bool RevisaCatalogos();
 
     ConexionRef con_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;
@@ -168,19 +168,12 @@ inline const QString kTituloRequisicion = QStringLiteral("REQUISICIONES de ALMAC
 inline const QString kSinContabilidad = QStringLiteral(
     "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
     "EMPRESA y registre la base de datos...");
-inline const QString kTituloMensajeSistema = QStringLiteral("MENSAJE DEL SISTEMA");
-inline const QString kSinTiposEntrada = QStringLiteral(
-    "No se han registrado Tipos de ENTRADA para ser asigandos a un movimiento del inventario. Favor de llevar a cabo "
-    "el registro en la opción del Menú Inventarios - Tipos de Entradas / Salidas... ");
-inline const QString kSinTiposSalida = QStringLiteral(
-    "No se han registrado Tipo de SALIDA para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
-    "registro en la opción del Menú Inventarios - Tipos de Entradas / Salidas... ");
-inline const QString kSinDestinos = QStringLiteral(
-    "No se han registrado Tipos de ORIGEN/DESTINO para ser asigandos a un movimiento del inventario. Favor de llevar "
-    "a cabo el registro en la opción del Menú Inventario - Tipos de Origenes y Destinos... ");
-inline const QString kSinAlmacenes = QStringLiteral(
-    "No se han registrado Almacenes para ser asigandos a un movimiento del inventario. Favor de llevar a cabo el "
-    "registro en la opción del Menú Inventario - Almacenes... ");
+// The opening checks' messages are the stock windows' own.
+inline const QString& kTituloMensajeSistema = oes::textos::kTituloMensajeSistema;
+inline const QString& kSinTiposEntrada = oes::textos::kSinTiposEntrada;
+inline const QString& kSinTiposSalida = oes::textos::kSinTiposSalida;
+inline const QString& kSinDestinos = oes::textos::kSinOrigenDestino;
+inline const QString& kSinAlmacenes = oes::textos::kSinAlmacenes;
 inline const QString kFaltaCuentaMayorLineas = QStringLiteral("Debe capturar una Cuenta de Mayo válida o dejar la asignada");
 inline const QString kFaltaCCostoLineas = QStringLiteral("Debe capturar un Centro de Costos Válido");
 }  // namespace textos

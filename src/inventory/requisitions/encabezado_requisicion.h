@@ -11,6 +11,7 @@
 
 #include "core/cuerpo_detalle.h"
 #include "core/sesion.h"
+#include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/documento_requisicion.h"
 
 namespace provexa::catalogos {
@@ -82,11 +83,10 @@ TotalesRequisicion CalculaTotales(const catalogos::RejillaDatos& rejilla, int de
                                   int colImporte);
 
 namespace textos {
-inline const QString kTituloError = QStringLiteral("ERROR");
+inline const QString& kTituloError = oes::textos::kTituloERROR;
 inline const QString kFaltanDatos = QStringLiteral("Falto capturar los siguientes datos");
-inline const QString kFolioRequerido =
-    QStringLiteral("Debe de especificar el NUMERO DE FOLIO del movimiento, verifique...");
-inline const QString kFechaRequerida = QStringLiteral("La fecha es un dato requerido. Favor de verificar su captura...");
+inline const QString& kFolioRequerido = oes::textos::kFolioRequerido;
+inline const QString& kFechaRequerida = oes::textos::kFechaRequerida;
 }  // namespace textos
 
 }  // namespace provexa::requisiciones
