@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/teclas.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/forms/rejilla_conteo.h"
 #include "inventory/movements/catalogos_movimientos.h"
 #include "inventory/physical/impresion_conteo.h"
@@ -15,7 +16,6 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "ui/forms/btn_barra.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::conteo {
 
@@ -258,23 +258,11 @@ void CapInvFisico::PonFocoEn(FocoConteo foco)
 
 void CapInvFisico::BuscaAlmacen(bool porClave)
 {
-    ui::Localizar dlg(this);
-    dlg.FldEnca = textos::kCatalogoAlmacenes;
-    dlg.DabaseName = QStringLiteral("INV_Almacen");
-    dlg.FldName = QStringLiteral("ALM_Nombre");
-    dlg.FldCve = QStringLiteral("ALM_Clave");
-    dlg.FldCveMaxLen = 3;
-    dlg.FldClasiF = porClave;
-    dlg.FldFind = 1;
-    dlg.CodigoSalida = 0;
-    dlg.exec();
-    dlg.FldFind = 0;
-    const int clave = dlg.CodigoSalida.toInt();
-    if (clave > 0) {
-        rtxtbox1[2]->setText(clave);
-        doc_->encabezado.almacen = clave;
-        doc_->encabezado.nombreAlmacen = dlg.Descripcion.trimmed();
-        slblALM_Descripcion->setCaption(doc_->encabezado.nombreAlmacen);
+    if (const auto a = stock::EligeAlmacenStock(this, textos::kCatalogoAlmacenes, 3, porClave)) {
+        rtxtbox1[2]->setText(a->clave);
+        doc_->encabezado.almacen = a->clave;
+        doc_->encabezado.nombreAlmacen = a->nombre;
+        slblALM_Descripcion->setCaption(a->nombre);
         doc_->EncabezadoCambiado();
         MuestraBarra();
     }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/sesion.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/physical/proceso_inv_fisico.h"
 #include "inventory/physical/textos_diferencias.h"
 #include "platform/controls/ayuda.h"
@@ -14,7 +15,6 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::conteo {
 
@@ -113,20 +113,9 @@ int DiferenciasInvFisico::Almacen() const
 
 void DiferenciasInvFisico::BuscaAlmacen(bool porClave)
 {
-    ui::Localizar dlg(this);
-    dlg.FldEnca = textos::kCatalogoALMACENES;
-    dlg.DabaseName = QStringLiteral("INV_Almacen");
-    dlg.FldName = QStringLiteral("ALM_Nombre");
-    dlg.FldCve = QStringLiteral("ALM_Clave");
-    dlg.FldCveMaxLen = 2;
-    dlg.FldClasiF = porClave;
-    dlg.FldFind = 1;
-    dlg.CodigoSalida = 0;
-    dlg.exec();
-    const int clave = dlg.CodigoSalida.toInt();
-    if (clave > 0) {
-        sText1->setText(clave);
-        sLabel2[1]->setCaption(dlg.Descripcion.trimmed());
+    if (const auto a = stock::EligeAlmacenStock(this, textos::kCatalogoALMACENES, 2, porClave)) {
+        sText1->setText(a->clave);
+        sLabel2[1]->setCaption(a->nombre);
     }
     sText1->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::stock {
 
@@ -69,6 +70,23 @@ PieVentanaStock CreaPieVentanaStock(QWidget* ventana, QVBoxLayout* raiz, const Q
     p.barra->setObjectName(QStringLiteral("BtnBarra1"));
     raiz->addWidget(p.barra);
     return p;
+}
+
+std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& titulo, int largo, bool porClave)
+{
+    ui::Localizar dlg(padre);
+    dlg.FldEnca = titulo;
+    dlg.DabaseName = QStringLiteral("INV_Almacen");
+    dlg.FldName = QStringLiteral("ALM_Nombre");
+    dlg.FldCve = QStringLiteral("ALM_Clave");
+    dlg.FldCveMaxLen = largo;
+    dlg.FldClasiF = porClave;
+    dlg.FldFind = 1;
+    dlg.CodigoSalida = 0;
+    dlg.exec();
+    const int clave = dlg.CodigoSalida.toInt();
+    if (clave <= 0) return std::nullopt;
+    return AlmacenElegido{clave, dlg.Descripcion.trimmed()};
 }
 
 }  // namespace provexa::stock

@@ -4,6 +4,7 @@
 // print and process buttons and the record toolbar). Each window places them in its own layout.
 
 #include <QString>
+#include <optional>
 
 class QVBoxLayout;
 class QWidget;
@@ -40,5 +41,13 @@ struct PieVentanaStock {
 // The foot added at the bottom of `raiz`; the totals are at least `anchoTotales` pixels wide.
 PieVentanaStock CreaPieVentanaStock(QWidget* ventana, QVBoxLayout* raiz, const QString& textoImprimir,
                                     int anchoTotales);
+
+// The warehouse catalogue (Localizar on INV_Almacen) headed `titulo`, keys up to `largo` digits,
+// in key (`porClave`) or name order: the warehouse chosen, or nothing.
+struct AlmacenElegido {
+    int clave = 0;
+    QString nombre;
+};
+std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& titulo, int largo, bool porClave);
 
 }  // namespace provexa::stock
