@@ -15,6 +15,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/btn_barra.h"
 
 namespace provexa::conteo {
@@ -25,9 +26,6 @@ using controles::sText;
 using ui::BotonBarra;
 
 namespace {
-
-constexpr int kF2 = 113;
-constexpr int kF3 = 114;
 
 int NumeroDeCampo(const sText* t) { return t->TextoSinFormato().trimmed().remove(QLatin1Char(',')).toInt(); }
 
@@ -161,8 +159,8 @@ void CapInvFisico::Conecta()
         MuestraBarra();
     });
     connect(rtxtbox1[2], &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == kF2 || *tecla == kF3) {
-            const bool porClave = *tecla == kF3;
+        if (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3) {
+            const bool porClave = *tecla == controles::kTeclaF3;
             *tecla = 0;
             BuscaAlmacen(porClave);
         }

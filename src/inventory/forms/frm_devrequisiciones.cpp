@@ -17,6 +17,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -30,8 +31,6 @@ namespace txo = oes::textos;
 
 namespace {
 
-constexpr int kF2DevRqForma = 113;
-constexpr int kF3DevRqForma = 114;
 constexpr int kAyudaDevRq = 1032;
 const CampoDevRq kCamposDevRq[] = {CampoDevRq::Tipo, CampoDevRq::Observaciones, CampoDevRq::Folio, CampoDevRq::Fecha};
 
@@ -121,8 +120,8 @@ void frmDEVREQUISICIONES::Conecta()
     for (CampoDevRq campo : kCamposDevRq) conectaCampo(stxtCES[size_t(campo)], campo);
     conectaCampo(txtFolREQUISICION, CampoDevRq::Requisicion);
     connect(stxtCES[0], &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == kF2DevRqForma || *tecla == kF3DevRqForma) {
-            const bool numerico = *tecla == kF3DevRqForma;
+        if (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3) {
+            const bool numerico = *tecla == controles::kTeclaF3;
             *tecla = 0;
             BuscaTipo(numerico);
         }

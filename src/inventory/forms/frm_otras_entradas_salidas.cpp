@@ -16,6 +16,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -28,8 +29,6 @@ using ui::BotonBarra;
 
 namespace {
 
-constexpr int kF2 = 113;
-constexpr int kF3 = 114;
 constexpr int kAyudaOES = 1033;
 const CampoOES kCampos[] = {CampoOES::Tipo, CampoOES::Origen, CampoOES::Almacen, CampoOES::Observaciones,
                             CampoOES::Folio, CampoOES::Fecha};
@@ -116,8 +115,8 @@ void frmOtrasEntradasSalidas::Conecta()
             [this, campo](const QVariant& v) { Documento().Modificado(campo, v); });
     for (CampoOES campo : {CampoOES::Tipo, CampoOES::Origen, CampoOES::Almacen})
         connect(stxtCES[size_t(campo)], &sText::KeyDown, this, [this, campo](int* tecla, int) {
-            if (*tecla == kF2 || *tecla == kF3) {
-                const bool numerico = *tecla == kF3;
+            if (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3) {
+                const bool numerico = *tecla == controles::kTeclaF3;
                 *tecla = 0;
                 Busca(campo, numerico);
             }

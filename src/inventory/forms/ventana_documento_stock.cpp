@@ -15,6 +15,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
@@ -24,13 +25,6 @@ using controles::sLabel;
 using controles::sText;
 using ui::BotonBarra;
 namespace txo = oes::textos;
-
-namespace {
-
-constexpr int kF2VentanaStock = 113;
-constexpr int kF3VentanaStock = 114;
-
-}  // namespace
 
 VentanaDocumentoStock::VentanaDocumentoStock(const QString& nombre, const QString& titulo, int ayuda, QWidget* padre)
     : QWidget(padre)
@@ -292,7 +286,7 @@ bool VentanaDocumentoStock::eventFilter(QObject* o, QEvent* e)
     if (o == dtb && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3)
-            return doc_->LineasDocumento().TeclaBusqueda(tecla == Qt::Key_F2 ? kF2VentanaStock : kF3VentanaStock);
+            return doc_->LineasDocumento().TeclaBusqueda(tecla == Qt::Key_F2 ? controles::kTeclaF2 : controles::kTeclaF3);
     }
     return QWidget::eventFilter(o, e);
 }
