@@ -45,6 +45,7 @@
 #include "catalogs/forms/mant_proveedores.h"
 #include "catalogs/forms/mant_sub_direc_depa.h"
 #include "catalogs/forms/vista_rejilla.h"
+#include "inventory/forms/cap_inv_fisico.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
 #include "inventory/forms/frm_requisiciones.h"
 #include "inventory/movements/documento_oes.h"
@@ -715,6 +716,19 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
         EXPECT_TRUE(textoKardex.contains(texto)) << texto.toStdString() << "\n" << textoKardex.toStdString();
     EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
     if (kardex) kardex->close();
+    Libera();
+
+    // 18. The count capture: a company without counts starts its first one, folio 1, with the
+    // warehouse and its lines to be typed, on the same screen.
+    QPointer<conteo::CapInvFisico> conteoFisico =
+        qobject_cast<conteo::CapInvFisico*>(Abre("Invfisico2", "CapInvFisico"));
+    ASSERT_TRUE(conteoFisico) << Dialogos().toStdString();
+    Cabe(conteoFisico, "conteo");
+    EXPECT_TRUE(conteoFisico->Documento().estado.primerDocumento);
+    EXPECT_EQ(conteoFisico->Documento().encabezado.folio, 1);
+    EXPECT_TRUE(conteoFisico->MensajeALTA->isVisible());
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
+    if (conteoFisico) conteoFisico->close();
     Libera();
 }
 
