@@ -1,17 +1,22 @@
 // The reprint of a stored purchase order: what its loader reads (request, supplier, extra data,
 // signers, rates and totals, terms and currency, the client's observations) for a quotation
-// order and a direct one.
+// order and a direct one, and what its pages print, read back from the PDF.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "platform/printing/impresora.h"
 #include "platform/programa/carpeta.h"
 #include "purchasing/base_seguimiento.h"
 #include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forma_pago.h"
 #include "purchasing/reimpresion_orden.h"
+#include "ui/archivo_formato.h"
+#include "ui/interpreta_formato.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -22,6 +27,7 @@ namespace {
 using FinReimpresa = seguimiento::OrdenReimpresa::Fin;
 
 constexpr int kOrdenTasas = 40;
+constexpr int kOrdenDoceLineas = 41;
 constexpr int kOrdenDirectaReimpresion = 20;
 constexpr int kSolicitudReimpresion = 300;
 constexpr int kSolicitudDirectaReimpresion = 301;
@@ -73,6 +79,9 @@ protected:
         LineaSeguimiento(kOrdenTasas, 1, "P-001", "1", "100", "15.99");
         LineaSeguimiento(kOrdenTasas, 2, "P-002", "2", "50", "0");
         LineaSeguimiento(kOrdenTasas, 3, "P-001", "1", "0", "5");
+        OrdenSeguimiento(kOrdenDoceLineas, 1);
+        for (int i = 1; i <= 12; ++i)
+            LineaSeguimiento(kOrdenDoceLineas, i, "P-001", QByteArray::number(i).constData(), "1", "0");
 
         // A direct order: the request's number with group and number 0.
         SolicitudReimpresion(kSolicitudDirectaReimpresion, 61, 5);
@@ -251,6 +260,139 @@ TEST_P(ReimpresionOrden, OrdenDirectaSinDatosCanceladaEInexistente)
     EXPECT_EQ(Carga(kOrdenCancelada).fin, FinReimpresa::Cancelada);
     EXPECT_EQ(Carga(999).fin, FinReimpresa::NoExiste);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// The pages of a reprint through `layout` (printer line and end added), as pdftotext reads the
+// PDF: one list of lines a page.
+std::vector<QStringList> PaginasReimpresas(const QByteArray& layout, orden::OrdenImpresa o)
+{
+    const ui::FormatoLeido f = ui::LeeFormatoDeTexto("LASER\r\n" + layout + "/*\r\n", ui::clases_formato::OrdenCompra());
+    EXPECT_TRUE(f.motivo.isEmpty()) << f.motivo.toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("reimpresion.pdf"));
+    impresion::Impresora imp;
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    orden::DocumentoOrden doc(std::move(o));
+    EXPECT_EQ(ui::ImprimeConFormato(f, QStringLiteral("Prueba"), doc, QStringLiteral("OC"), imp),
+              ui::ResultadoFormato::Impreso);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    QStringList hojas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!hojas.isEmpty() && hojas.last().trimmed().isEmpty()) hojas.removeLast();
+    std::vector<QStringList> paginas;
+    for (const QString& h : hojas) paginas.push_back(h.split(QLatin1Char('\n')));
+    return paginas;
+}
+
+// The value of each entry printed on a line of its own and closed by "|" at column 60.
+QStringList CamposReimpresos(const QStringList& entradas, const orden::OrdenImpresa& o)
+{
+    QByteArray layout;
+    for (const QString& e : entradas) layout += e.toLatin1() + "\r\n99, 60, ,\"|\"\r\n@\r\n";
+    layout += "77, 20, ,\"\"\r\n88,   , ,\"\"\r\n";
+    const auto paginas = PaginasReimpresas(layout, o);
+    QStringList campos;
+    if (paginas.size() != 1) {
+        ADD_FAILURE() << paginas.size() << " hojas";
+        return campos;
+    }
+    for (const QString& l : paginas[0])
+        if (l.contains(QLatin1Char('|'))) campos << l.left(l.indexOf(QLatin1Char('|'))).simplified();
+    return campos;
+}
+
+const QByteArray kFormatoHojasReimpresion = "01,  1, ,\"X8\"\r\n14, 20, ,\"#####\"\r\n@\r\n"
+                                            "77, %N, ,\"\"\r\n17,  1, ,\"X6\"\r\n19, 12, ,\"####\"\r\n88,   , ,\"\"\r\n"
+                                            "11,  1, ,\"###,###.##\"\r\n13, 30, ,\"###,###.##\"\r\n@\r\n"
+                                            "36,  1, ,\"X70\"\r\n@\r\n";
+
+TEST_P(ReimpresionOrden, LasHojasSonLasLineasDeLaOrdenConSusTotalesAlFinal)
+{
+    const auto formato = [](int porHoja) {
+        return QByteArray(kFormatoHojasReimpresion).replace("%N", QByteArray::number(porHoja).rightJustified(2, ' '));
+    };
+    // 3 lines at 15 a page: one page, whatever rows the window's grid shows.
+    const auto tres = Carga(kOrdenTasas);
+    ASSERT_EQ(tres.fin, FinReimpresa::Cargada);
+    const auto una = PaginasReimpresas(formato(15), tres.orden);
+    ASSERT_EQ(una.size(), 1u);
+    const QString hoja = una[0].join(QLatin1Char('\n'));
+    EXPECT_EQ(hoja.count(QStringLiteral("P-00")), 3) << hoja.toStdString();
+    EXPECT_TRUE(hoja.contains(QStringLiteral("232.00"))) << hoja.toStdString();
+    EXPECT_TRUE(hoja.contains(QStringLiteral("DOSCIENTOS TREINTA Y DOS DOLARES"))) << hoja.toStdString();
+    EXPECT_FALSE(hoja.contains(QStringLiteral("Continua...")));
+
+    // 12 at 5: three pages; the first two go on, the last has the totals.
+    const auto doce = Carga(kOrdenDoceLineas);
+    ASSERT_EQ(doce.fin, FinReimpresa::Cargada);
+    const auto tresHojas = PaginasReimpresas(formato(5), doce.orden);
+    ASSERT_EQ(tresHojas.size(), 3u);
+    for (size_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString h = tresHojas[p].join(QLatin1Char('\n'));
+        EXPECT_EQ(h.count(QStringLiteral("P-001")), p < 2 ? 5 : 2) << h.toStdString();
+        EXPECT_EQ(h.count(QStringLiteral("Continua...")), p < 2 ? 2 : 0) << h.toStdString();
+        EXPECT_EQ(h.contains(QStringLiteral("78.00")), p == 2) << h.toStdString();
+        EXPECT_TRUE(tresHojas[p][0].simplified().startsWith(QStringLiteral("57 41"))) << h.toStdString();
+    }
+
+    // A direct order prints the purchasing number of its request in 01.
+    const auto directa = Carga(kOrdenDirectaReimpresion);
+    ASSERT_EQ(directa.fin, FinReimpresa::Cargada);
+    const auto d = PaginasReimpresas(formato(15), directa.orden);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0][0].simplified(), QStringLiteral("61 20"));
+}
+
+TEST_P(ReimpresionOrden, ValoresDeLosCamposFueraDelDetalle)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaELAB = ? WHERE SMSC_FolioORC = ?"),
+                                 {QDate(2026, 9, 5), kOrden}),
+              1);
+    const QString observaciones = QString(100, QLatin1Char('A')) + QString(100, QLatin1Char('B')) + QString(50, QLatin1Char('C'));
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Observaciones = ? WHERE SMSC_Consecutivo = ?"),
+                                 {observaciones, kSolicitudReimpresion}),
+              1);
+    const QStringList entradas = {"04,  1,4,\"X12\"", "07,  1,4,\"X12\"", "41,  1,9,\"X14\"", "45,  1, ,\"X20\"",
+                                  "86,  1, ,\"!\"",   "87,  1, ,\"!\"",   "73,  1, ,\"!\"",   "74,  1, ,\"!\"",
+                                  "90,  1, ,\"X30\"", "46,  1, ,\"#####\"", "47,  1, ,\"X30\"", "14,  1, ,\"#####\"",
+                                  "15,  1, ,\"X30\"", "16,  1, ,\"X30\""};
+    const auto cotizada = Carga(kOrden);
+    ASSERT_EQ(cotizada.fin, FinReimpresa::Cargada);
+    EXPECT_EQ(CamposReimpresos(entradas, cotizada.orden).join(QLatin1Char('|')).toStdString(),
+              (QStringList{"Septiembre", "Sep", "Septiembre", "5101 RI", "", "", "X", "", "EL MONTO ES EN DOLARES", "4", "OFICINAS CENTRALES", "10", "ELABORO ARCHIVO", "C.P. GUARDADO"})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
+    // 250 characters of observations: a hundred a field, the fourth empty.
+    const auto obs = PaginasReimpresas("37,  1, ,\"X100\"\r\n@\r\n63,  1, ,\"X100\"\r\n@\r\n64,  1, ,\"X100\"\r\n@\r\n"
+                                       "65,  1, ,\"X100\"\r\n@\r\n99,  1, ,\"FIN\"\r\n@\r\n77, 20, ,\"\"\r\n88,   , ,\"\"\r\n",
+                                       cotizada.orden);
+    ASSERT_EQ(obs.size(), 1u);
+    ASSERT_GE(obs[0].size(), 5);
+    EXPECT_EQ(obs[0].mid(0, 5).join(QLatin1Char('|')).simplified().remove(QLatin1Char(' ')).toStdString(),
+              (QStringList{QString(100, QLatin1Char('A')), QString(100, QLatin1Char('B')), QString(50, QLatin1Char('C')),
+                           QString(), QStringLiteral("FIN")})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
+
+    // An assigned urgent request's direct order: the assigned account, urgent; and a request
+    // of its purchasing number without a destination prints neither its key nor its name.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET TOD_Clave = NULL"));
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCompra_Datos SET Laboratorio = 0"));
+    const auto directa = Carga(kOrdenDirectaReimpresion);
+    ASSERT_EQ(directa.fin, FinReimpresa::Cargada);
+    const QStringList campos = CamposReimpresos(entradas, directa.orden);
+    ASSERT_EQ(campos.size(), entradas.size());
+    EXPECT_EQ(campos[3], QStringLiteral("5101-Asig. RI"));
+    EXPECT_EQ(campos[4], QString());
+    EXPECT_EQ(campos[5], QStringLiteral("X"));
+    EXPECT_EQ(campos[6], QString());
+    EXPECT_EQ(campos[7], QStringLiteral("X"));
+    EXPECT_EQ(campos[9], QString());
+    EXPECT_EQ(campos[10], QString());
+    EXPECT_EQ(campos[12], QStringLiteral("ELABORO ARCHIVO"));
+    EXPECT_EQ(campos[13], QStringLiteral("CONTROL ARCHIVO"));
 }
 
 }  // namespace
