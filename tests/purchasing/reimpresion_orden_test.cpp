@@ -1,21 +1,31 @@
 // The reprint of a stored purchase order: what its loader reads (request, supplier, extra data,
 // signers, rates and totals, terms and currency, the client's observations) for a quotation
-// order and a direct one, and what its pages print, read back from the PDF.
+// order and a direct one, what its pages print, read back from the PDF, and the reprint window
+// and the released-orders relation printing through the layout chooser, writing nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QTimer>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/printing/impresora.h"
+#include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
 #include "purchasing/base_seguimiento.h"
 #include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forma_pago.h"
+#include "purchasing/forms/formas_compras.h"
+#include "purchasing/forms/relocompras.h"
+#include "purchasing/forms/sreimprime_oc.h"
 #include "purchasing/reimpresion_orden.h"
 #include "ui/archivo_formato.h"
+#include "ui/forms/frm_formato_impresion.h"
 #include "ui/interpreta_formato.h"
 
 using namespace provexa;
@@ -28,6 +38,7 @@ using FinReimpresa = seguimiento::OrdenReimpresa::Fin;
 
 constexpr int kOrdenTasas = 40;
 constexpr int kOrdenDoceLineas = 41;
+constexpr int kOrdenSinSolicitudReimpresion = 42;
 constexpr int kOrdenDirectaReimpresion = 20;
 constexpr int kSolicitudReimpresion = 300;
 constexpr int kSolicitudDirectaReimpresion = 301;
@@ -79,6 +90,10 @@ protected:
         LineaSeguimiento(kOrdenTasas, 1, "P-001", "1", "100", "15.99");
         LineaSeguimiento(kOrdenTasas, 2, "P-002", "2", "50", "0");
         LineaSeguimiento(kOrdenTasas, 3, "P-001", "1", "0", "5");
+        // Another supplier, no request and no extra data.
+        OrdenSeguimiento(kOrdenSinSolicitudReimpresion, 1);
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET PRO_Clave = 2 WHERE SMSC_FolioORC = %1").arg(kOrdenSinSolicitudReimpresion));
+        LineaSeguimiento(kOrdenSinSolicitudReimpresion, 1, "P-002", "1", "7", "0");
         OrdenSeguimiento(kOrdenDoceLineas, 1);
         for (int i = 1; i <= 12; ++i)
             LineaSeguimiento(kOrdenDoceLineas, i, "P-001", QByteArray::number(i).constData(), "1", "0");
@@ -98,6 +113,10 @@ protected:
     }
     void TearDown() override
     {
+        gImpresora.EstableceDestino({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QFile::remove(ArchivoFolioORC());
         Parametros() = CParametros{};
         PruebaSeguimiento::TearDown();
@@ -125,6 +144,31 @@ protected:
         QFile f(ArchivoFolioORC());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(contenido);
+    }
+    // What a reprint must leave as it was: the order, its lines and extra data, the audit log.
+    QStringList Guardado()
+    {
+        QStringList filas;
+        for (const char* sql : {"SELECT * FROM COM_OrdenCOMPRA ORDER BY SMSC_FolioORC",
+                                "SELECT * FROM COM_OrdenCOMPRAD ORDER BY SMSC_FolioORC, ORDC_Renglon",
+                                "SELECT * FROM COM_OrdenCompra_Datos ORDER BY SMSC_FolioORC", "SELECT COUNT(*) FROM GEN_Bitacora"}) {
+            const auto rs = con->Ejecuta(QString::fromLatin1(sql));
+            if (!rs) {
+                ADD_FAILURE() << sql;
+                continue;
+            }
+            for (const QVariantList& fila : rs->Filas()) {
+                QStringList f;
+                for (const QVariant& v : fila) f << v.toString();
+                filas << f.join(QLatin1Char('|'));
+            }
+        }
+        return filas;
+    }
+    static QByteArray ContenidoFolioORC()
+    {
+        QFile f(ArchivoFolioORC());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
     }
     seguimiento::OrdenReimpresa Carga(int folio, const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"))
     {
@@ -393,6 +437,133 @@ TEST_P(ReimpresionOrden, ValoresDeLosCamposFueraDelDetalle)
     EXPECT_EQ(campos[10], QString());
     EXPECT_EQ(campos[12], QStringLiteral("ELABORO ARCHIVO"));
     EXPECT_EQ(campos[13], QStringLiteral("CONTROL ARCHIVO"));
+}
+
+// Answers the printer and layout chooser with the shipped layout each time it shows, and has
+// the next document written to a fresh PDF.
+class EleccionReimpresion {
+public:
+    EleccionReimpresion()
+    {
+        temporizador_.setInterval(20);
+        QObject::connect(&temporizador_, &QTimer::timeout, [this] {
+            auto* c = qobject_cast<ui::FrmFormatoImpresion*>(QApplication::activeModalWidget());
+            if (!c) return;
+            ++veces;
+            c->cmbFormato->setEditText(QStringLiteral("Orden de compra"));
+            c->btnACEPTAR->click();
+        });
+        temporizador_.start();
+    }
+    // The next document goes to this file.
+    QString Siguiente()
+    {
+        pdf_ = dir_.filePath(QStringLiteral("reimpresa%1.pdf").arg(++n_));
+        gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf_));
+        return pdf_;
+    }
+    // The text of the last PDF, blanks simplified; empty when none was written.
+    QString Texto() const
+    {
+        if (!QFile::exists(pdf_)) return {};
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    int veces = 0;
+
+private:
+    QTimer temporizador_;
+    QTemporaryDir dir_;
+    QString pdf_;
+    int n_ = 0;
+};
+
+TEST_P(ReimpresionOrden, LaVentanaReimprimeCadaOrdenConLoSuyoYNoEscribeNada)
+{
+    RegistraFormasCompras();
+    const QStringList antes = Guardado();
+    const QByteArray folioORC = ContenidoFolioORC();
+    EleccionReimpresion eleccion;
+    SReimprimeOC v;
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    v.show();
+    EXPECT_FALSE(v.btnIMPRIMIR->isEnabled());  // no order shown yet
+    v.btnIMPRIMIR->click();
+    EXPECT_EQ(eleccion.veces, 0);
+
+    const QString pdfPrimera = eleccion.Siguiente();
+    v.ReimprimeFolio(kOrden);
+    ASSERT_EQ(eleccion.veces, 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty()) {
+        EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/SReimprimeOC.png")));
+        QFile::remove(carpeta + QStringLiteral("/ReimpresionOC.pdf"));
+        EXPECT_TRUE(QFile::copy(pdfPrimera, carpeta + QStringLiteral("/ReimpresionOC.pdf")));
+    }
+    const QString primera = eleccion.Texto();
+    const QStringList suyos = {QStringLiteral("Folio: 10"), QStringLiteral("Solicitud: 300"),
+                               QStringLiteral("Papelera del Norte"), QStringLiteral("PNO010101AAA"),
+                               QStringLiteral("DIRECCION DE OBRAS"), QStringLiteral("OFICINAS CENTRALES"),
+                               QStringLiteral("30/09/2026"),
+                               QStringLiteral("C.P. GUARDADO")};
+    for (const QString& t : suyos) EXPECT_TRUE(primera.contains(t)) << t.toStdString() << "\n" << primera.toStdString();
+    EXPECT_TRUE(primera.contains(QStringLiteral("Total: 35.96"))) << primera.toStdString();
+    EXPECT_TRUE(v.btnIMPRIMIR->isEnabled());
+
+    // The next order in the same window prints nothing of the first.
+    eleccion.Siguiente();
+    v.ReimprimeFolio(kOrdenSinSolicitudReimpresion);
+    ASSERT_EQ(eleccion.veces, 2);
+    const QString segunda = eleccion.Texto();
+    EXPECT_TRUE(segunda.contains(QStringLiteral("Folio: 42"))) << segunda.toStdString();
+    EXPECT_TRUE(segunda.contains(QStringLiteral("Sin documentos"))) << segunda.toStdString();
+    EXPECT_TRUE(segunda.contains(QStringLiteral("CONTROL ARCHIVO"))) << segunda.toStdString();
+    for (const QString& t : suyos) EXPECT_FALSE(segunda.contains(t)) << t.toStdString() << "\n" << segunda.toStdString();
+
+    // Nothing asked, nothing written; the counter file read, not rewritten.
+    EXPECT_EQ(dialogos.Cuenta(orden::textos::kCambiarDatosOrden), 0);
+    EXPECT_EQ(Guardado(), antes);
+    EXPECT_EQ(ContenidoFolioORC(), folioORC);
+    QFile::remove(ArchivoFolioORC());
+    eleccion.Siguiente();
+    v.btnIMPRIMIR->click();
+    EXPECT_FALSE(QFile::exists(ArchivoFolioORC()));  // a missing counter file is not created
+
+    // Cancelled at another workstation while shown: told, cleared, not printed.
+    Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = %1")
+                .arg(kOrdenSinSolicitudReimpresion));
+    const QString pdf = eleccion.Siguiente();
+    v.btnIMPRIMIR->click();
+    EXPECT_EQ(dialogos.Cuenta(seguimiento::textos::kCancelada), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(v.RenglonesMostrados(), 0);
+    EXPECT_FALSE(v.btnIMPRIMIR->isEnabled());
+}
+
+TEST_P(ReimpresionOrden, LaRelacionDeLiberadasReimprimeUnaOrdenDirectaConDobleClic)
+{
+    RegistraFormasCompras();
+    const QDateTime liberada(QDate::currentDate(), QTime(11, 0));
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaLib = ?, ORDC_HoraLib = ?, "
+                                                "ORDC_Liberada = 1 WHERE SMSC_FolioORC = ?"),
+                                 {liberada, liberada, kOrdenDirectaReimpresion}),
+              1);
+    const QStringList antes = Guardado();
+    EleccionReimpresion eleccion;
+    eleccion.Siguiente();
+    RelOCompras relacion;
+    relacion.show();
+    ASSERT_TRUE(relacion.Procesar());
+    ASSERT_TRUE(relacion.BuscaEnRelacion(2, kOrdenDirectaReimpresion));
+    emit relacion.FG->doubleClicked(relacion.FG->currentIndex());
+    ASSERT_EQ(eleccion.veces, 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    const QString texto = eleccion.Texto();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Folio: 20"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cotización: 61 Proveedor"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: 34.80"))) << texto.toStdString();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Guardado(), antes);
 }
 
 }  // namespace
