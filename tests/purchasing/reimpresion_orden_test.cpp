@@ -306,6 +306,15 @@ TEST_P(ReimpresionOrden, OrdenDirectaSinDatosCanceladaEInexistente)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// What pdftotext reads of a PDF, laid out.
+QString TextoPdfReimpresion(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not run";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The pages of a reprint through `layout` (printer line and end added), as pdftotext reads the
 // PDF: one list of lines a page.
 std::vector<QStringList> PaginasReimpresas(const QByteArray& layout, orden::OrdenImpresa o)
@@ -319,10 +328,7 @@ std::vector<QStringList> PaginasReimpresas(const QByteArray& layout, orden::Orde
     orden::DocumentoOrden doc(std::move(o));
     EXPECT_EQ(ui::ImprimeConFormato(f, QStringLiteral("Prueba"), doc, QStringLiteral("OC"), imp),
               ui::ResultadoFormato::Impreso);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    QStringList hojas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QStringList hojas = TextoPdfReimpresion(pdf).split(QLatin1Char('\f'));
     if (!hojas.isEmpty() && hojas.last().trimmed().isEmpty()) hojas.removeLast();
     std::vector<QStringList> paginas;
     for (const QString& h : hojas) paginas.push_back(h.split(QLatin1Char('\n')));
@@ -465,11 +471,7 @@ public:
     // The text of the last PDF, blanks simplified; empty when none was written.
     QString Texto() const
     {
-        if (!QFile::exists(pdf_)) return {};
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        return QFile::exists(pdf_) ? TextoPdfReimpresion(pdf_).simplified() : QString();
     }
     int veces = 0;
 
