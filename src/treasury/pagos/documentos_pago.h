@@ -87,6 +87,11 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
 std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave,
                                    const std::vector<PagoRetenedor>& pagos, bool& ok);
 
+// The turn every payout save and cancellation takes (BloqueaEleccionFolio) inside its
+// transaction: the live checks of its documents and their marks then see every payout saved
+// before, so two workstations never pay one document twice.
+inline const QString kTurnoPagos = QStringLiteral("CXP_Pagos");
+
 // A document of a payout, as its detail row keeps it.
 struct DocumentoAPagar {
     int tipo = 0;
