@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTest>
 #include <QThread>
 #include <set>
 #include <thread>
@@ -14,6 +18,12 @@
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/forms/registro_formas.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "treasury/forms/formas_tesoreria.h"
+#include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/pagos/cheque.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
@@ -47,6 +57,10 @@ const char* const kEmpresaCheques =
     "(3, 100, 'F-OC100', ''), (1, 500, 'F-500', ''), (1, 501, 'F-501', ''), (1, 502, 'F-502', ''), (2, 11, 'F-R11', '');"
     "INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, FAC_Estatus) VALUES "
     "(2024, 120, 1, 'A-120', '')";
+const char* const kReciboAnteriorCheques =
+    "INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Referencia, ROE_Nombre, ROE_CtaProv, ROE_ImporteIVA) "
+    "VALUES (2024, 8, '88', 'RECIBO ANTERIOR', '2101 01', 0);"
+    "INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Importe) VALUES (2024, 8, 40)";
 
 class ChequePrueba : public PruebaContable {
 protected:
@@ -414,6 +428,144 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
 }
 
 PROVEXA_INSTANCIA_MOTORES(ChequePrueba);
+
+void TecleaCampoCheque(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    if (texto.isEmpty()) QTest::keyClick(campo, Qt::Key_Backspace);
+    else QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+}
+
+// The window, as a user on a 1366x768 screen sees it.
+class VentanaCheques : public ChequePrueba {
+protected:
+    void SetUp() override
+    {
+        ChequePrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kReciboAnteriorCheques));
+        ASSERT_TRUE(r.ok) << r.error.descripcion.toStdString();
+        RegistraFormasTesoreria();
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        gUsuarioContable = 1;
+        CargaAnchosDePrueba();
+    }
+    frmGeneraCheques* Abre()
+    {
+        auto* f = qobject_cast<frmGeneraCheques*>(
+            AbreForma(QStringLiteral("frmGeneraCheques"), QStringLiteral("GENCHEQUES"), {}, Presentacion::Propia));
+        if (f) {
+            f->resize(1340, 700);
+            f->show();
+            QApplication::setActiveWindow(f);
+        }
+        return f;
+    }
+    static void Escribe(frmGeneraCheques* f, int fila, int columna, const QString& texto)
+    {
+        catalogos::RejillaDatos& d = f->Rejilla().Datos();
+        d.PonCursor(fila, columna);
+        if (columna == columna_documentos::kTipo) {
+            d.EscribeEnCelda(texto);
+            return;
+        }
+        for (QChar c : texto) d.Teclea(c);
+        d.Tecla(catalogos::tecla::kEnter);
+    }
+    static void Documento(frmGeneraCheques* f, int fila, const QString& tipo, const QString& anio, const QString& folio)
+    {
+        Escribe(f, fila, columna_documentos::kTipo, tipo);
+        if (!anio.isEmpty()) Escribe(f, fila, columna_documentos::kAnio, anio);
+        Escribe(f, fila, columna_documentos::kFolio, folio);
+    }
+    static void Captura(QWidget* f, const QString& nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+        if (carpeta.isEmpty()) return;
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+    }
+};
+
+TEST_P(VentanaCheques, GeneraMuestraYCancela)
+{
+    QPointer<frmGeneraCheques> f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtFolio->CurrentText(), QStringLiteral("1"));
+    EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
+    EXPECT_TRUE(f->lblNuevo->isVisible());
+    EXPECT_TRUE(f->chkParaAbono->isChecked());
+    EXPECT_FALSE(f->btnCancelar->isEnabled());
+    ASSERT_EQ(f->txtCtaBanco.size(), 3);
+
+    TecleaCampoCheque(f->txtCtaBanco[0], QStringLiteral("1102"));
+    TecleaCampoCheque(f->txtCtaBanco[1], QStringLiteral("1"));
+    TecleaCampoCheque(f->txtCtaBanco[2], QStringLiteral("1"));
+    EXPECT_EQ(f->lblCuentaBanco->text(), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("150"));
+    f->chkTransferencia->click();
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("20"));
+    f->chkTransferencia->click();
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("150"));
+    TecleaCampoCheque(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaCampoCheque(f->txtCtaProveedor[1], QStringLiteral("01"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    EXPECT_EQ(f->txtBeneficiario->CurrentText(), QStringLiteral("PROVEEDORES LOCALES"));
+    TecleaCampoCheque(f->txtBeneficiario, QStringLiteral("papelera del norte"));
+    TecleaCampoCheque(f->txtConcepto, QStringLiteral("pago de facturas de papeleria"));
+    EXPECT_EQ(f->txtConcepto->CurrentText(), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"));
+
+    Documento(f, 0, QStringLiteral("Orden de Compra"), {}, QStringLiteral("100"));
+    Documento(f, 1, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
+    Documento(f, 2, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
+    Documento(f, 3, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,856.75"));
+    if (!EsPostgres()) Captura(f, QStringLiteral("rejilla-documentos-cuatro-tipos"));
+    // The prior-year receipt goes again.
+    dialogos.respuestas = {Respuesta::Si};
+    f->Rejilla().Datos().PonCursor(3, columna_documentos::kTipo);
+    f->Rejilla().Datos().Tecla(catalogos::tecla::kSuprimir);
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,816.75"));
+    if (!EsPostgres()) Captura(f, QStringLiteral("frmGeneraCheques"));
+
+    dialogos.Limpia();
+    f->btnGenerar->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{kGenerada});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoCheque, CHE_Beneficiario, CHE_Concepto, CHE_ParaAbono FROM "
+                                   "CXP_Cheques")),
+              QStringList{QStringLiteral("1|150|PAPELERA DEL NORTE|PAGO DE FACTURAS DE PAPELERIA|1")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_ChequesDet")).toInt(), 3);
+    // Cleared for the next cheque of the same bank.
+    EXPECT_EQ(f->txtFolio->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("151"));
+    EXPECT_EQ(f->lblCuentaBanco->text(), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_TRUE(f->txtCtaProveedor[0]->CurrentText().isEmpty());
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("0.00"));
+
+    // Folio 1 shown read-only, then cancelled.
+    TecleaCampoCheque(f->txtFolio, QStringLiteral("1"));
+    f->txtFecha->setFocus();
+    EXPECT_FALSE(f->lblNuevo->isVisible());
+    EXPECT_TRUE(f->btnCancelar->isEnabled());
+    EXPECT_FALSE(f->txtConcepto->isEnabled());
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,816.75"));
+    EXPECT_EQ(f->Rejilla().Datos().Celda(2, columna_documentos::kAnio), QStringLiteral("2024"));
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    f->btnCancelar->click();
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-") +
+                  Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques")).toString() + QLatin1Char(' ') +
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(Pagadas().isEmpty());
+    delete f;
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaCheques);
 
 }  // namespace
 }  // namespace provexa::pruebas

@@ -33,8 +33,8 @@ RejillaDocumentos::RejillaDocumentos(PoliticaGrid politica, QString titulo, std:
     : datos_(ColumnasRejillaDocumentos(politica)), politica_(std::move(politica)), titulo_(std::move(titulo)),
       cuentaProveedor_(std::move(cuentaProveedor))
 {
-    datos_.PonEncabezados({{QStringLiteral("Tipo"), 1500},
-                           {QStringLiteral("Año"), 480},
+    datos_.PonEncabezados({{QStringLiteral("Tipo"), 2100},
+                           {QStringLiteral("Año"), 700},
                            {QStringLiteral("Folio"), 1500},
                            {QStringLiteral("Nombre"), 6795},
                            {QStringLiteral("Importe"), 1500},
