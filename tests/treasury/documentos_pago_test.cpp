@@ -7,6 +7,7 @@
 #include "core/base_nucleo.h"
 #include "platform/sql/guion.h"
 #include "treasury/pagos/documentos_pago.h"
+#include "treasury/pagos/rejilla_documentos.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -243,7 +244,236 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
               QStringLiteral("B"));
 }
 
+TEST_P(DocumentosPago, PoliticasDeOtrasRejillas)
+{
+    // A factoring chain's grid: no supplier compared, no instalments, receipts without their tax.
+    PoliticaGrid cadena;
+    cadena.comparaProveedor = cadena.conIva = cadena.conParcialidades = cadena.conParcialidadesAnteriores = false;
+    // The cash office's: a limit per document.
+    PoliticaGrid caja;
+    caja.limite = Moneda::DeDiezmilesimos(10007500);  // 1,000.75
+    struct Caso {
+        const PoliticaGrid& politica;
+        int tipo, anio;
+        const char* clave;
+        QString mensaje;
+        const char* importe;
+    };
+    const std::vector<Caso> casos = {
+        {cadena, 1, 0, "120", {}, "5000.0000"},
+        {cadena, 1, 0, "120-2", kNoExiste, ""},
+        {cadena, 1, 0, "140", {}, "10.0000"},
+        {cadena, 2, 0, "R-1", {}, "950.0000"},
+        {cadena, 3, 2024, "121", {}, "0.0000"},
+        {cadena, 4, 2024, "RA-7", {}, "480.0000"},
+        // A document of exactly the limit goes; a cent more does not.
+        {caja, 1, 0, "100", {}, "1000.7500"},
+        {caja, 2, 0, "R-1", kReciboExcedeLimite, ""},
+        {caja, 3, 2024, "120", {}, "700.0000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + c.clave);
+        const Busqueda b = BuscaDocumento(con, c.politica, c.tipo, c.anio, QString::fromUtf8(c.clave),
+                                          QStringLiteral("2101 01"));
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(b.mensaje, c.mensaje);
+            continue;
+        }
+        ASSERT_EQ(b.estado, Busqueda::Estado::Encontrado) << b.mensaje.toStdString();
+        EXPECT_EQ(b.documento.importe.Texto(), QString::fromUtf8(c.importe));
+    }
+    caja.limite = Moneda::DeDiezmilesimos(10007499);
+    EXPECT_EQ(BuscaDocumento(con, caja, 1, 0, QStringLiteral("100"), QStringLiteral("2101 01")).mensaje,
+              kOrdenExcedeLimite);
+
+    // A document in a live chain and a live cheque: the chain's grid names the chain first.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, "
+                                            "CHE_NoPoliza, CHE_Estatus) VALUES (1, ?, 'E', 31, 'G')"),
+                             {QDate(2026, 4, 2)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) "
+                                            "VALUES (1, 1, 0, '100')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductiva (CAP_Folio, CAP_Fecha, CAP_Estatus) "
+                                            "VALUES (5, ?, 'G')"),
+                             {QDate(2026, 4, 3)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductivaDet (CPD_Folio, CPD_TipoDoc, CPD_Anio, "
+                                            "CPD_Referencia) VALUES (5, 1, 0, '100')")));
+    bool ok = false;
+    EXPECT_TRUE(PagoVigente(con, 1, 0, QStringLiteral("100"), ok)->contains(QStringLiteral("Ya fue pagado.")));
+    EXPECT_TRUE(PagoVigente(con, 1, 0, QStringLiteral("100"), {PagoRetenedor::Cadena, PagoRetenedor::Cheque}, ok)
+                    ->contains(QStringLiteral("cadena productiva: 5")));
+}
+
+// The cheque's document grid on the same company, driven as the user types.
+class RejillaDocumentosPago : public DocumentosPago {
+protected:
+    void SetUp() override
+    {
+        DocumentosPago::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Keys that start with digits, as the grid asks of every key.
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral(
+            "INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_ReferenciaAlt, SPA_Estatus, SPA_Nombre, SPA_CuentaProv, "
+            "SPA_ImporteIVA) VALUES (14, '77', '', 'MARIA LOPEZ', '2101 01', 16.05)")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, "
+                                                "SPD_ImporteActual) VALUES (14, 1, 100.30)")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Referencia, "
+                                                "ROE_Nombre, ROE_CtaProv, ROE_ImporteIVA) VALUES "
+                                                "(2024, 8, '88', 'RECIBO OCHO', '2101 01', 0)")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Importe) "
+                                                "VALUES (2024, 8, 40)")));
+        rejilla = std::make_unique<RejillaDocumentos>(PoliticaCheque(), QStringLiteral("Generación de cheques"),
+                                                      [] { return QStringLiteral("2101 01"); });
+        rejilla->alCambiarTotal = [this](const QString& t) { total = t; };
+    }
+    catalogos::RejillaDatos& D() { return rejilla->Datos(); }
+    // Types a cell's text and leaves it with Enter.
+    void Escribe(int fila, int columna, const QString& texto)
+    {
+        D().PonCursor(fila, columna);
+        if (columna == columna_documentos::kTipo) {
+            D().EscribeEnCelda(texto);
+            return;
+        }
+        for (QChar c : texto) D().Teclea(c);
+        D().Tecla(catalogos::tecla::kEnter);
+    }
+    void Documento(int fila, const QString& tipo, const QString& anio, const QString& folio)
+    {
+        Escribe(fila, columna_documentos::kTipo, tipo);
+        if (!anio.isEmpty()) Escribe(fila, columna_documentos::kAnio, anio);
+        Escribe(fila, columna_documentos::kFolio, folio);
+    }
+    QStringList Renglon(int fila)
+    {
+        QStringList l;
+        for (int c = 0; c <= columna_documentos::kReferencia; ++c) l << D().Celda(fila, c);
+        return l;
+    }
+    std::unique_ptr<RejillaDocumentos> rejilla;
+    QString total;
+};
+
+TEST_P(RejillaDocumentosPago, CuatroTiposTotalYRechazos)
+{
+    EXPECT_EQ(D().Renglones(), kRenglonesRejillaDocumentos);
+    Documento(0, QStringLiteral("Orden de Compra"), QStringLiteral("2024"), QStringLiteral("100"));
+    // Enter in Folio goes to the next row's Tipo.
+    EXPECT_EQ(D().Fila(), 1);
+    EXPECT_EQ(D().Col(), columna_documentos::kTipo);
+    Documento(1, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
+    Documento(2, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("121-1"));
+    Documento(3, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    // The year of a current-year kind is emptied.
+    EXPECT_EQ(Renglon(0), (QStringList{QStringLiteral("Orden de Compra"), {}, QStringLiteral("100"),
+                                       QStringLiteral("PAPELERA DEL NORTE"), QStringLiteral("1,000.75"),
+                                       QStringLiteral("100")}));
+    EXPECT_EQ(Renglon(1)[4], QStringLiteral("116.35"));
+    EXPECT_EQ(Renglon(2)[5], QStringLiteral("121-1"));
+    EXPECT_EQ(total, QStringLiteral("1,457.10"));
+
+    struct Caso {
+        QString tipo, anio, folio;
+        QString mensaje, titulo;
+        QString queda;  // what the Folio cell holds after
+    };
+    // A document of a live cheque.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, "
+                                            "CHE_NoPoliza, CHE_Estatus) VALUES (1, ?, 'E', 31, 'G')"),
+                             {QDate(2026, 4, 2)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) "
+                                            "VALUES (1, 1, 0, '120-1')")));
+    const QString oc = QStringLiteral("Orden de Compra");
+    const std::vector<Caso> casos = {
+        {oc, {}, QStringLiteral("100"), QStringLiteral("Este Documento Orden de Compra - 100 ya esta Registrado, Verifique..."),
+         QStringLiteral("DUPLICADO"), QStringLiteral("100")},
+        {oc, {}, QStringLiteral("120-1"),
+         QStringLiteral("Este Documento Orden de Compra - 120-1 Ya fue pagado. E 31 02/04/2026, Verifique..."),
+         QStringLiteral("Generación de cheques"), QStringLiteral("120-1")},
+        {oc, {}, QStringLiteral("140"), kOrdenOtroProveedor, QStringLiteral("Generación de cheques"), QStringLiteral("140")},
+        {oc, {}, QStringLiteral("999"), kNoExiste, QStringLiteral("Generación de cheques"), {}},
+        {oc, {}, QStringLiteral("R-1"), textos_rejilla_documentos::kFaltaFolio, QStringLiteral("ERROR"), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.folio.toStdString());
+        dialogos.Limpia();
+        for (int c = 0; c < D().Columnas(); ++c) D().PonCelda(4, c, QString());
+        Documento(4, c.tipo, c.anio, c.folio);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, c.mensaje);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, c.titulo);
+        EXPECT_EQ(D().Celda(4, columna_documentos::kFolio), c.queda);
+        EXPECT_TRUE(D().Celda(4, columna_documentos::kImporte).isEmpty());
+        // The cursor stays on the refused cell; the total is the same.
+        EXPECT_EQ(D().Fila(), 4);
+        EXPECT_EQ(total, QStringLiteral("1,457.10"));
+    }
+    // A year out of range, and Año or Folio before Tipo.
+    dialogos.Limpia();
+    Escribe(5, columna_documentos::kTipo, QStringLiteral("OC Ant."));
+    Escribe(5, columna_documentos::kAnio, QStringLiteral("1999"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{kFaltaAnio});
+    EXPECT_TRUE(D().Celda(5, columna_documentos::kAnio).isEmpty());
+    D().PonCursor(6, columna_documentos::kFolio);
+    D().Teclea(QLatin1Char('1'));
+    EXPECT_EQ(D().Fila(), 0);
+    EXPECT_EQ(D().Col(), columna_documentos::kTipo);
+    EXPECT_TRUE(D().Celda(6, columna_documentos::kFolio).isEmpty());
+
+    // What the payout pays: the accepted rows only.
+    const auto docs = rejilla->Documentos();
+    ASSERT_EQ(docs.size(), 4u);
+    EXPECT_EQ(docs[0].anio, 0);
+    EXPECT_EQ(docs[2].anio, 2024);
+    EXPECT_EQ(docs[2].folioDoc, 121);
+    EXPECT_EQ(docs[2].clave, QStringLiteral("121-1"));
+    EXPECT_EQ(docs[3].importe.Texto(), QStringLiteral("40.0000"));
+}
+
+TEST_P(RejillaDocumentosPago, BorrarCargarYSoloLectura)
+{
+    Documento(0, QStringLiteral("Orden de Compra"), {}, QStringLiteral("100"));
+    Documento(1, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
+    // No keeps the row; Yes takes it and keeps the minimum of rows.
+    dialogos.respuestas = {Respuesta::No, Respuesta::Si};
+    D().PonCursor(1, columna_documentos::kTipo);
+    D().Tecla(catalogos::tecla::kSuprimir);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Desea ELIMINAR el Registro...OC Ant. - Año: 2024 - 120 ?"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_EQ(total, QStringLiteral("1,700.75"));
+    D().Tecla(catalogos::tecla::kSuprimir);
+    EXPECT_EQ(D().Renglones(), kRenglonesRejillaDocumentos);
+    EXPECT_TRUE(D().Celda(1, columna_documentos::kTipo).isEmpty());
+    EXPECT_EQ(total, QStringLiteral("1,000.75"));
+    // Delete on an empty row asks nothing.
+    dialogos.Limpia();
+    D().PonCursor(3, columna_documentos::kTipo);
+    D().Tecla(catalogos::tecla::kSuprimir);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // A stored payout fills in without any check (order 130 is cancelled by now), one empty row after.
+    std::vector<RenglonDocumento> guardados;
+    for (int i = 0; i < 25; ++i)
+        guardados.push_back({1, 0, QStringLiteral("130"), 130, QStringLiteral("X"), Moneda::DeDiezmilesimos(5000), {}});
+    guardados.push_back({3, 2024, QStringLiteral("121-1"), 121, QStringLiteral("PARCIAL"), Moneda::DeDiezmilesimos(3000000), {}});
+    rejilla->Carga(guardados);
+    rejilla->PonEditable(false);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(D().Renglones(), 27);
+    EXPECT_EQ(Renglon(25), (QStringList{QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("121-1"),
+                                        QStringLiteral("PARCIAL"), QStringLiteral("300.00"), QStringLiteral("121")}));
+    EXPECT_EQ(total, QStringLiteral("312.50"));
+    D().PonCursor(26, columna_documentos::kTipo);
+    D().Teclea(QLatin1Char('O'));
+    EXPECT_TRUE(D().Celda(26, columna_documentos::kTipo).isEmpty());
+    rejilla->Limpia();
+    EXPECT_EQ(D().Renglones(), kRenglonesRejillaDocumentos);
+    EXPECT_EQ(total, QStringLiteral("0.00"));
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentosPago);
+PROVEXA_INSTANCIA_MOTORES(RejillaDocumentosPago);
 
 }  // namespace
 }  // namespace provexa::pruebas

@@ -151,8 +151,8 @@ TEST(LineasRecibo, RechazosYCifrasPorValidacionYTipo)
         const DecisionMovimiento d = DecideMovimiento(cfg, b, r, {0, c.desde, 0, c.hacia}, c.tipo, 3);
         EXPECT_EQ(d.rechaza, c.rechaza);
         if (c.rechaza) {
-            EXPECT_EQ(d.mensaje.value_or(QString()), textos::kCuentasIncorrectas + QLatin1Char('\n') + textos::kSegundoTexto);
-            EXPECT_EQ(d.titulo, textos::kTituloCuentas);
+            EXPECT_EQ(d.mensaje.value_or(QString()), recibos::textos::kCuentasIncorrectas + QLatin1Char('\n') + recibos::textos::kSegundoTexto);
+            EXPECT_EQ(d.titulo, recibos::textos::kTituloCuentas);
             EXPECT_EQ(d.columna.value_or(-1), 0);
             EXPECT_EQ(Celda(d, cfg.columnas.Asignado()), QString());
         } else if (c.asignado) {
@@ -175,8 +175,8 @@ TEST(LineasRecibo, MetaYActividadSeRevisanConElCentroDeCosto)
         bool rechaza;
         QString titulo;
     };
-    for (const Caso& c : {Caso{"4", "2", false, QString()}, Caso{"5", "2", true, textos::kTituloMetas},
-                          Caso{"4", "3", true, textos::kTituloActividades}}) {
+    for (const Caso& c : {Caso{"4", "2", false, QString()}, Caso{"5", "2", true, recibos::textos::kTituloMetas},
+                          Caso{"4", "3", true, recibos::textos::kTituloActividades}}) {
         RenglonesLineas r{Linea(cfg, "5101 01 001", "01 02 03", "10")};
         r[0][col.Meta()] = QString::fromLatin1(c.meta);
         r[0][col.Actividad()] = QString::fromLatin1(c.actividad);
@@ -201,8 +201,8 @@ TEST(LineasRecibo, UnaLineaRepetidaSeAtrapaAlSalirHaciaAbajo)
     const DecisionMovimiento abajo = DecideMovimiento(cfg, b, r, {1, 5, 2, 5}, 1, 3);
     EXPECT_TRUE(abajo.rechaza);
     EXPECT_TRUE(abajo.duplicado);
-    EXPECT_EQ(abajo.mensaje.value_or(QString()), textos::kDuplicado);
-    EXPECT_EQ(abajo.titulo, textos::kTituloDuplicado);
+    EXPECT_EQ(abajo.mensaje.value_or(QString()), recibos::textos::kDuplicado);
+    EXPECT_EQ(abajo.titulo, recibos::textos::kTituloDuplicado);
     // Not from the first line, not within the row, not from the amount column, not with goals.
     EXPECT_FALSE(DecideMovimiento(cfg, b, r, {0, 5, 1, 5}, 1, 3).duplicado);
     EXPECT_FALSE(DecideMovimiento(cfg, b, r, {1, 5, 1, 6}, 1, 3).duplicado);
@@ -299,7 +299,7 @@ TEST(LineasRecibo, ChequeoDelImporte)
         EXPECT_EQ(r.totalSinRetenciones, c.sinRetenciones);
         EXPECT_EQ(r.vaciaImporte, !c.aceptado);
         if (!c.aceptado) {
-            EXPECT_EQ(r.mensaje.value_or(QString()), textos::kNoEsSuficiente);
+            EXPECT_EQ(r.mensaje.value_or(QString()), recibos::textos::kNoEsSuficiente);
         }
     }
     // Neither assigned nor exercised: the amount goes, in any mode.
@@ -307,15 +307,15 @@ TEST(LineasRecibo, ChequeoDelImporte)
         const ChequeoImporteLinea r = ChequeoImporte(cfg, cifras("10", "0", "0"), 1, m);
         EXPECT_FALSE(r.aceptado);
         EXPECT_TRUE(r.vaciaImporte);
-        EXPECT_EQ(r.mensaje.value_or(QString()), textos::kSinPresupuestoCuenta);
-        EXPECT_EQ(r.titulo, textos::kTituloVerificacion);
+        EXPECT_EQ(r.mensaje.value_or(QString()), recibos::textos::kSinPresupuestoCuenta);
+        EXPECT_EQ(r.titulo, recibos::textos::kTituloVerificacion);
     }
     ConfiguracionLineas sinRegistro = cfg;
     sinRegistro.capturaSinRegistro = true;
     // Accounts without budget may be captured: the balance then decides.
     const ChequeoImporteLinea sinBudget = ChequeoImporte(sinRegistro, cifras("10", "0", "0"), 1, normal);
     EXPECT_FALSE(sinBudget.aceptado);
-    EXPECT_EQ(sinBudget.mensaje.value_or(QString()), textos::kNoEsSuficiente);
+    EXPECT_EQ(sinBudget.mensaje.value_or(QString()), recibos::textos::kNoEsSuficiente);
     EXPECT_TRUE(ChequeoImporte(sinRegistro, cifras("10", "0", "0"), 7, normal).aceptado);
     // An empty amount is not checked.
     EXPECT_FALSE(ChequeoImporte(cfg, cifras(""), 1, normal).revisado);
@@ -362,57 +362,57 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
         int fila;
     };
     const std::vector<Caso> casos{
-        {"sin fecha", [](PantallaRecibo& p) { p.fechaVacia = true; }, textos::kCapturarFecha, FocoRecibo::Fecha, -1},
-        {"fecha 1900", [](PantallaRecibo& p) { p.recibo.fecha = QDate(1900, 5, 1); }, textos::kCapturarFecha,
+        {"sin fecha", [](PantallaRecibo& p) { p.fechaVacia = true; }, recibos::textos::kCapturarFecha, FocoRecibo::Fecha, -1},
+        {"fecha 1900", [](PantallaRecibo& p) { p.recibo.fecha = QDate(1900, 5, 1); }, recibos::textos::kCapturarFecha,
          FocoRecibo::Fecha, -1},
-        {"sin proveedor", [](PantallaRecibo& p) { p.recibo.cuentaProv.clear(); }, textos::kCapturarCuentaProveedor,
+        {"sin proveedor", [](PantallaRecibo& p) { p.recibo.cuentaProv.clear(); }, recibos::textos::kCapturarCuentaProveedor,
          FocoRecibo::CuentaProveedor, -1},
-        {"tipo 2 sin cuenta", [](PantallaRecibo& p) { p.recibo.tipo = 2; }, textos::kCapturarCuentaXComprobar,
+        {"tipo 2 sin cuenta", [](PantallaRecibo& p) { p.recibo.tipo = 2; }, recibos::textos::kCapturarCuentaXComprobar,
          FocoRecibo::CuentaXComprobar, -1},
-        {"sin cuenta de iva", [](PantallaRecibo& p) { p.separarIva = true; }, textos::kCapturarCuentaIva,
+        {"sin cuenta de iva", [](PantallaRecibo& p) { p.separarIva = true; }, recibos::textos::kCapturarCuentaIva,
          FocoRecibo::CuentaIva, -1},
         {"retencion mala tras una vacia",
          [](PantallaRecibo& p) {
              p.recibo.tipo = 3;
              p.retenciones = {{"", "", "", ""}, {"9999", "", "", "10"}};
          },
-         textos::RenglonIncorrecto(2), FocoRecibo::Retenciones, 1},
+         recibos::textos::RenglonIncorrecto(2), FocoRecibo::Retenciones, 1},
         {"retencion sin importe",
          [](PantallaRecibo& p) {
              p.recibo.tipo = 5;
              p.retenciones = {{"5101", "01", "001", "0"}};
          },
-         textos::SinImporte(QStringLiteral("5101 01 001")), FocoRecibo::Retenciones, 0},
+         recibos::textos::SinImporte(QStringLiteral("5101 01 001")), FocoRecibo::Retenciones, 0},
         {"cuenta que no existe", [](PantallaRecibo& p) { p.lineas[0] = Linea(p.cfg, "5101 01 009", "01 02 03", "1"); },
-         textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
+         recibos::textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
         {"centro de costo que no existe",
          [](PantallaRecibo& p) { p.lineas[0] = Linea(p.cfg, "5101 01 001", "01 02 09", "1"); },
-         textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
-        {"linea repetida", [](PantallaRecibo& p) { p.lineas[1] = p.lineas[0]; }, textos::kDuplicado,
+         recibos::textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
+        {"linea repetida", [](PantallaRecibo& p) { p.lineas[1] = p.lineas[0]; }, recibos::textos::kDuplicado,
          FocoRecibo::Lineas, 1},
         {"linea sin importe", [](PantallaRecibo& p) { p.lineas[1] = Linea(p.cfg, "5101 01 002", "", "0"); },
-         textos::SinImporte(QStringLiteral("5101 01 002")), FocoRecibo::Lineas, 1},
+         recibos::textos::SinImporte(QStringLiteral("5101 01 002")), FocoRecibo::Lineas, 1},
         {"factura incompleta",
          [&](PantallaRecibo& p) {
              p.capturaFacturas = true;
              p.recibo.facturas.filas[1] = factura;
              p.recibo.facturas.filas[1][colfac::kDirectorio].clear();
          },
-         textos::FacturaIncorrecta(1), FocoRecibo::Facturas, 1},
+         recibos::textos::FacturaIncorrecta(1), FocoRecibo::Facturas, 1},
         {"tipo 1 con otro total de facturas",
          [&](PantallaRecibo& p) {
              p.capturaFacturas = true;
              p.recibo.facturas.filas[1] = factura;
          },
-         textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
+         recibos::textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
         {"anterior sin datos de poliza", [](PantallaRecibo& p) { p.modos.modoAnterior = true; },
-         textos::kIndicarDatosPoliza, FocoRecibo::Ejercer, -1},
+         recibos::textos::kIndicarDatosPoliza, FocoRecibo::Ejercer, -1},
         {"anterior sin poliza",
          [](PantallaRecibo& p) {
              p.modos.modoAnterior = true;
              p.saldoEjercido = true;
          },
-         textos::kIndicarPoliza, FocoRecibo::Poliza, -1},
+         recibos::textos::kIndicarPoliza, FocoRecibo::Poliza, -1},
     };
     for (const Caso& c : casos) {
         PantallaRecibo p = base();
@@ -444,7 +444,7 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
     EXPECT_FALSE(pide.mensaje);
     EXPECT_EQ(pide.fila, 1);
     const ChequeoRecibo sigue = ValidaRecibo(negativa, b, true);
-    EXPECT_EQ(sigue.mensaje.value_or(QString()), textos::RenglonIncorrecto(3));
+    EXPECT_EQ(sigue.mensaje.value_or(QString()), recibos::textos::RenglonIncorrecto(3));
 
     // With goals: a goal that does not exist refuses the row even when an activity matches.
     PantallaRecibo metas = base();
@@ -453,7 +453,7 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
     linea[metas.cfg.columnas.Meta()] = QStringLiteral("5");
     linea[metas.cfg.columnas.Actividad()] = QStringLiteral("2");
     metas.lineas = {linea};
-    EXPECT_EQ(ValidaRecibo(metas, b).mensaje.value_or(QString()), textos::RenglonIncorrecto(1));
+    EXPECT_EQ(ValidaRecibo(metas, b).mensaje.value_or(QString()), recibos::textos::RenglonIncorrecto(1));
     metas.lineas[0][metas.cfg.columnas.Meta()] = QStringLiteral("4");
     EXPECT_TRUE(ValidaRecibo(metas, b).ok);
 }

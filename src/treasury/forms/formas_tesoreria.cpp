@@ -2,6 +2,7 @@
 
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
+#include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
@@ -11,6 +12,14 @@ void RegistraFormasTesoreria()
 {
     RegistraForma(QStringLiteral("VDfrmReciboSolPagoAlt"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new recibos::VDfrmReciboSolPagoAlt;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
+    RegistraForma(QStringLiteral("frmGeneraCheques"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new pagos::frmGeneraCheques;
         if (!forma->Preparada()) {
             delete forma;
             return nullptr;

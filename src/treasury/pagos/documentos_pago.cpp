@@ -103,7 +103,9 @@ Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, co
     DocumentoPago d;
     d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
-    const bool conParcialidades = NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0;
+    // A grid without instalments takes the key as a whole order folio.
+    const bool conParcialidades =
+        politica.conParcialidades && NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0;
     if (c.parcialidad && !conParcialidades) return RechazoDocumento(kSinParcialidades);
     if (c.parcialidad && NuloALargo(rs->Campo(QStringLiteral("HayParcialidad"))) == 0)
         return RechazoDocumento(kParcialidadInexistente);
@@ -167,7 +169,8 @@ Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& poli
         {anio, c.folio});
     if (!rs) return {};
     if (rs->EOF_()) return RechazoDocumento(kNoExiste);
-    if (NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0) return RechazoDocumento(kTieneParcialidades);
+    if (politica.conParcialidadesAnteriores && NuloALargo(rs->Campo(QStringLiteral("Parcialidades"))) > 0)
+        return RechazoDocumento(kTieneParcialidades);
     d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
@@ -247,15 +250,35 @@ Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, in
     const auto t = TipoDocumentoDeCodigo(tipo);
     if (!t) return RechazoDocumento(kNoExiste);
     if (t->deAnioAnterior && (anio < 2000 || anio > 2050)) return RechazoDocumento(kFaltaAnio);
-    if (tipo == tipo_documento::kRecibo) return BuscaReciboPago(con, politica, clave, cuentaProveedor);
-    if (tipo == tipo_documento::kReciboAnterior) return BuscaReciboAnteriorPago(con, politica, anio, clave, cuentaProveedor);
-    const auto c = ClaveOrdenDePago(clave);
-    if (!c) return RechazoDocumento(kNoExiste);
-    if (tipo == tipo_documento::kOrden) return BuscaOrdenPago(con, politica, *c, cuentaProveedor);
-    return BuscaOrdenAnteriorPago(con, politica, anio, *c, cuentaProveedor);
+    const auto busca = [&]() -> Busqueda {
+        if (tipo == tipo_documento::kRecibo) return BuscaReciboPago(con, politica, clave, cuentaProveedor);
+        if (tipo == tipo_documento::kReciboAnterior)
+            return BuscaReciboAnteriorPago(con, politica, anio, clave, cuentaProveedor);
+        const auto c = ClaveOrdenDePago(clave);
+        if (!c) return RechazoDocumento(kNoExiste);
+        // Where the grid takes no instalments, a hyphenated key names no order.
+        const bool admite = tipo == tipo_documento::kOrden ? politica.conParcialidades : politica.conParcialidadesAnteriores;
+        if (c->parcialidad && !admite) return RechazoDocumento(kNoExiste);
+        if (tipo == tipo_documento::kOrden) return BuscaOrdenPago(con, politica, *c, cuentaProveedor);
+        return BuscaOrdenAnteriorPago(con, politica, anio, *c, cuentaProveedor);
+    };
+    Busqueda b = busca();
+    // An amount equal to the limit is accepted.
+    if (b.estado == Busqueda::Estado::Encontrado && politica.limite &&
+        b.documento.importe > *politica.limite) {
+        const bool esOrden = tipo == tipo_documento::kOrden || tipo == tipo_documento::kOrdenAnterior;
+        return RechazoDocumento(esOrden ? kOrdenExcedeLimite : kReciboExcedeLimite);
+    }
+    return b;
 }
 
 std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave, bool& ok)
+{
+    return PagoVigente(con, tipo, anio, clave, PoliticaCheque().ordenVigentes, ok);
+}
+
+std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave,
+                                   const std::vector<PagoRetenedor>& orden, bool& ok)
 {
     ok = true;
     const auto t = TipoDocumentoDeCodigo(tipo);
@@ -293,7 +316,8 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
                     QStringLiteral(" - ") + fecha(rs.Campo(1));
          }},
     };
-    for (const PagoQueRetiene& p : pagos) {
+    for (const PagoRetenedor retenedor : orden) {
+        const PagoQueRetiene& p = pagos[int(retenedor)];
         const RecordsetRef rs = LeeConReintento(con, p.sql, {tipo, a, clave});
         if (!rs) {
             ok = false;

@@ -35,11 +35,23 @@ std::optional<TipoDocumentoPago> TipoDocumentoDeCodigo(int codigo);
 // The year a document is kept and checked under: 0 for the current-year kinds, whatever was typed.
 int AnioDocumento(int codigo, int anioTecleado);
 
-// What the payout grids differ in. The cheque's grid takes the receipts' value-added tax and
-// compares the supplier account.
+// The payouts that can hold a document, each refusing it to the others while live.
+enum class PagoRetenedor { Cheque, Cadena, Caja };
+
+// What the payout grids differ in, as data. The defaults are the cheque's grid.
 struct PoliticaGrid {
-    bool conIva = true;
-    bool comparaProveedor = true;
+    // The live payouts looked for, in the order their refusals come.
+    std::vector<PagoRetenedor> ordenVigentes = {PagoRetenedor::Cheque, PagoRetenedor::Cadena, PagoRetenedor::Caja};
+    bool conIva = true;                      // an official receipt's amount takes its value-added tax
+    bool comparaProveedor = true;            // a document of another supplier account is refused
+    bool conParcialidades = true;            // an order key may name an instalment (folio-instalment)
+    bool conParcialidadesAnteriores = true;  // the same for prior-year orders
+    bool columnaCta = false;                 // the grid keeps the document's supplier account (hidden Cta)
+    std::optional<Moneda> limite;            // a document above it is refused (the cash office's limit)
+    bool anioEnDuplicado = false;            // the duplicate message names the year above 0
+    // The Delete question names the year as " - year" when above 0; else as "Año: year - " on
+    // prior-year kinds.
+    bool anioSimpleAlBorrar = false;
 };
 PoliticaGrid PoliticaCheque();
 
@@ -71,6 +83,14 @@ Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, in
 // document (kind, year by AnioDocumento, key as typed), checked in that order: its message, or
 // nothing when the document is free. `ok` false after a reported failure.
 std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave, bool& ok);
+// The same, looking only at the payouts given, in their order.
+std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave,
+                                   const std::vector<PagoRetenedor>& pagos, bool& ok);
+
+// The turn every payout save and cancellation takes (BloqueaEleccionFolio) inside its
+// transaction: the live checks of its documents and their marks then see every payout saved
+// before, so two workstations never pay one document twice.
+inline const QString kTurnoPagos = QStringLiteral("CXP_Pagos");
 
 // A document of a payout, as its detail row keeps it.
 struct DocumentoAPagar {
@@ -109,6 +129,10 @@ inline const QString kReciboCancelado = QStringLiteral("El Recibo Oficial esta c
 inline const QString kReciboOtroProveedor =
     QStringLiteral("El Recibo Oficial indicado no pertenece al proveedor, Verifique...");
 inline const QString kFaltaAnio = QStringLiteral("Debe de especificar el año del Documento, Verifique...");
+inline const QString kOrdenExcedeLimite =
+    QStringLiteral("La Orden de Compra excede el limite de lo que se puede pagar en caja, Verifique...");
+inline const QString kReciboExcedeLimite =
+    QStringLiteral("El Recibo Oficial excede el limite de lo que se puede pagar en caja, Verifique...");
 }  // namespace textos_documentos
 
 }  // namespace provexa::pagos

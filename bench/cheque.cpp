@@ -1,0 +1,152 @@
+// Saving a cheque that pays 200 purchase orders, each with a payment-request invoice and a
+// processed receipt of two invoices (600 invoices marked paid), against bare statements writing
+// the same rows: the header, the 200 detail rows in the same batches and the 600 invoices
+// updated by their keys. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG
+// (in a schema of its own) when set.
+#include <benchmark/benchmark.h>
+
+#include "base_bench.h"
+#include "core/esquema.h"
+#include "core/sesion.h"
+#include "treasury/pagos/cheque.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kDocumentosCheque = 200;
+
+struct BaseCheques : bench::BaseBench {
+    int folio = 0;
+
+    BaseCheques() : BaseBench(QStringLiteral("c.db"))
+    {
+        InstalaEsquema(*con);
+        RegistraProcedimientosNucleo();
+        gConexion = con;
+        gEmpClave = 1;
+        gUsuarioID = 1;
+        // The orders without their products and requests: what the save reads is here.
+        con->Ejecuta(pg ? QStringLiteral("SET session_replication_role = replica") : QStringLiteral("PRAGMA foreign_keys = OFF"));
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+                                    "(1, 'PAPELERA DEL NORTE', '2101 01')"));
+        const int n = kDocumentosCheque;
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) "
+                                               "SELECT 1000 + i, 1, 'T' FROM s"));
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) SELECT 1000 + i FROM s"));
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                               "COC_Folio, PRO_Clave, CEC_Estatus) SELECT 1, 1, 5000 + i, 1000 + i, 1, 'A' "
+                                               "FROM s"));
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, "
+                                               "CXP_Estatus) SELECT 3, 1000 + i, 'S', '' FROM s"));
+        for (const char* factura : {"A", "B"})
+            con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, "
+                                                   "CXP_Estatus) SELECT 1, 5000 + i, '%1', '' FROM s")
+                                        .arg(QLatin1String(factura)));
+    }
+
+    pagos::DatosCheque Cheque()
+    {
+        pagos::DatosCheque d;
+        d.folio = ++folio;
+        d.fecha = QDate(2026, 4, 2);
+        d.tipoPoliza = QStringLiteral("E");
+        d.numeroPoliza = folio;
+        d.ctaBanco = QStringLiteral("1102 01 001");
+        d.numeroCheque = 150 + folio;
+        d.ctaProveedor = QStringLiteral("2101 01");
+        d.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+        d.concepto = QStringLiteral("PAGO DE FACTURAS");
+        for (int i = 0; i < kDocumentosCheque; ++i) {
+            const Moneda importe = Moneda::DeDiezmilesimos(10007500);
+            d.documentos.push_back({1, 0, QString::number(1000 + i), 1000 + i, QStringLiteral("PAPELERA DEL NORTE"),
+                                    importe, {}});
+            d.total = *Moneda::Suma(d.total, importe);
+        }
+        d.textoTotal = d.total.Texto();
+        return d;
+    }
+    // The documents free again for the next cheque.
+    void Libera() { con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B'")); }
+};
+
+BaseCheques& LaBaseCheques()
+{
+    static BaseCheques b;
+    return b;
+}
+
+void BM_EscrituraDesnudaCheque(benchmark::State& estado)
+{
+    auto& b = LaBaseCheques();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Libera();
+        pagos::DatosCheque d = b.Cheque();
+        estado.ResumeTiming();
+        b.con->BeginTrans();
+        b.con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, "
+                                      "CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Beneficiario, "
+                                      "CHE_Total, CHE_Estatus, CHE_Transferencia, CHE_ParaAbono) VALUES "
+                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'G', 0, 1)"),
+                       {d.folio, d.fecha, d.tipoPoliza, d.numeroPoliza, d.ctaBanco, d.numeroCheque, d.ctaProveedor,
+                        d.concepto, d.beneficiario, d.total.Texto()});
+        QStringList ordenes, entradas;
+        for (size_t i = 0; i < d.documentos.size(); i += 100) {
+            QStringList filas;
+            QVariantList v;
+            for (size_t j = i; j < std::min(d.documentos.size(), i + 100); ++j) {
+                const auto& r = d.documentos[j];
+                filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+                v << d.folio << r.tipo << r.folioDoc << r.nombre << r.importe.Texto() << r.clave << r.anio;
+            }
+            b.con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_FolioDoc, CHD_Nombre, "
+                                          "CHD_Importe, CHD_Referencia, CHD_Anio) VALUES ") +
+                               filas.join(QStringLiteral(", ")),
+                           v);
+        }
+        for (const auto& r : d.documentos) {
+            ordenes << QString::number(r.folioDoc);
+            entradas << QString::number(r.folioDoc + 4000);
+        }
+        const QString marca = QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, "
+                                             "CXP_TipoPoliza = ?, CXP_FechaPoliza = ?, CXP_FolioCheque = ?, "
+                                             "CXP_Estatus = 'P' WHERE CXP_Tipo = %1 AND CXP_Folio IN (%2)");
+        const QVariantList v{d.numeroPoliza, d.tipoPoliza, d.fecha, d.folio};
+        b.con->Ejecuta(marca.arg(3).arg(ordenes.join(QLatin1Char(','))), v);
+        b.con->Ejecuta(marca.arg(1).arg(entradas.join(QLatin1Char(','))), v);
+        if (!b.con->CommitTrans()) estado.SkipWithError("la escritura falló");
+    }
+}
+
+void BM_GuardaCheque200Documentos(benchmark::State& estado)
+{
+    auto& b = LaBaseCheques();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Libera();
+        pagos::DatosCheque d = b.Cheque();
+        estado.ResumeTiming();
+        if (pagos::GuardaCheque(b.con, d).estado != pagos::ResultadoGuardaCheque::Estado::Guardado)
+            estado.SkipWithError("el cheque no se guardó");
+    }
+    const int marcadas = b.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = ?"),
+                                        {b.folio})
+                             ->Campo(0)
+                             .toInt();
+    if (marcadas != 3 * kDocumentosCheque) estado.SkipWithError("no se marcaron todas las facturas");
+}
+
+}  // namespace
+
+BENCHMARK(BM_EscrituraDesnudaCheque)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GuardaCheque200Documentos)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,293 @@
+#include "treasury/pagos/cheque.h"
+
+#include "budget/polizas_bancos.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/conexion.h"
+#include "treasury/pagos/poliza_pago.h"
+
+namespace provexa::pagos {
+
+namespace {
+
+using namespace textos_cheque;
+
+// Detail rows a statement: a few hundred documents stay far below every engine's limit of values.
+constexpr size_t kDocumentosPorSentenciaCheque = 100;
+
+std::vector<DocumentoAPagar> DocumentosAPagarCheque(const std::vector<RenglonDocumento>& renglones)
+{
+    std::vector<DocumentoAPagar> v;
+    v.reserve(renglones.size());
+    for (const RenglonDocumento& r : renglones) v.push_back({r.tipo, r.anio, r.clave, r.folioDoc});
+    return v;
+}
+
+QString TextoBitacoraCheque(int32_t folio, const QString& total)
+{
+    return QStringLiteral("Cheque No.: ") + QString::number(folio) + QStringLiteral(" Total: ") + total;
+}
+
+bool InsertaDetalleCheque(sql::Conexion& con, int32_t folio, const std::vector<RenglonDocumento>& docs)
+{
+    for (size_t i = 0; i < docs.size(); i += kDocumentosPorSentenciaCheque) {
+        QStringList filas;
+        QVariantList v;
+        for (size_t j = i; j < std::min(docs.size(), i + kDocumentosPorSentenciaCheque); ++j) {
+            const RenglonDocumento& r = docs[j];
+            filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+            v << folio << r.tipo << r.folioDoc << r.nombre << r.importe.Texto() << r.clave << r.anio;
+        }
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_FolioDoc, CHD_Nombre, "
+                                             "CHD_Importe, CHD_Referencia, CHD_Anio) VALUES ") +
+                                  filas.join(QStringLiteral(", ")),
+                              v) < 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<RechazoCheque> ValidaCheque(const DatosCheque& d, bool cancelado)
+{
+    const std::pair<bool, RechazoCheque> reglas[] = {
+        {d.folio <= 0, {kFaltaFolioCheque, CampoCheque::Folio}},
+        {!d.fecha.isValid(), {kFaltaFecha, CampoCheque::Fecha}},
+        {d.tipoPoliza.trimmed().isEmpty() || d.nombreTipo.trimmed().isEmpty(), {kFaltaTipoPoliza, CampoCheque::Tipo}},
+        {d.numeroPoliza == 0, {kFaltaNumero, CampoCheque::Numero}},
+        {d.usuario == 0, {kFaltaUsuario, CampoCheque::Usuario}},
+        {d.ctaBanco.trimmed().isEmpty() || d.nombreBanco.trimmed().isEmpty(), {kFaltaBanco, CampoCheque::Banco}},
+        {d.numeroCheque == 0, {kFaltaCheque, CampoCheque::Cheque}},
+        {d.ctaProveedor.trimmed().isEmpty() || d.nombreProveedor.trimmed().isEmpty(),
+         {kFaltaProveedor, CampoCheque::Proveedor}},
+        {d.beneficiario.trimmed().isEmpty(), {kFaltaBeneficiario, CampoCheque::Beneficiario}},
+        {d.total <= Moneda(), {kFaltaDocumentos, CampoCheque::Rejilla}},
+        {cancelado, {kCancelado, CampoCheque::Folio}},
+    };
+    for (const auto& [falla, rechazo] : reglas)
+        if (falla) return rechazo;
+    return std::nullopt;
+}
+
+int32_t SiguienteFolioCheque(const ConexionRef& con)
+{
+    const RecordsetRef rs = LeeConReintento(con, QStringLiteral("SELECT COALESCE(MAX(CHE_Folio), 0) FROM CXP_Cheques"));
+    if (!rs) return 0;
+    return NuloALargo(rs->Campo(0)) + 1;
+}
+
+std::optional<ChequeGuardado> LeeCheque(const ConexionRef& con, int32_t folio, bool& ok)
+{
+    ok = false;
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, "
+                       "CHE_Concepto, CHE_Beneficiario, CHE_Total, CHE_Estatus, CHE_Transferencia, CHE_ParaAbono, "
+                       "VersionFila FROM CXP_Cheques WHERE CHE_Folio = ?"),
+        {folio});
+    if (!rs) return std::nullopt;
+    ok = true;
+    if (rs->EOF_()) return std::nullopt;
+    ChequeGuardado c;
+    DatosCheque& d = c.datos;
+    d.folio = folio;
+    d.fecha = NuloAFecha(rs->Campo(QStringLiteral("CHE_Fecha")));
+    d.tipoPoliza = NuloATexto(rs->Campo(QStringLiteral("CHE_TipoPoliza"))).trimmed();
+    d.numeroPoliza = NuloALargo(rs->Campo(QStringLiteral("CHE_NoPoliza")));
+    d.ctaBanco = NuloATexto(rs->Campo(QStringLiteral("CHE_CtaBanco")));
+    d.numeroCheque = NuloALargo(rs->Campo(QStringLiteral("CHE_NoCheque")));
+    d.ctaProveedor = NuloATexto(rs->Campo(QStringLiteral("CHE_CtaProveedor")));
+    d.concepto = NuloATexto(rs->Campo(QStringLiteral("CHE_Concepto")));
+    d.beneficiario = NuloATexto(rs->Campo(QStringLiteral("CHE_Beneficiario")));
+    d.total = ImporteLeido(rs->Campo(QStringLiteral("CHE_Total")));
+    d.transferencia = NuloALargo(rs->Campo(QStringLiteral("CHE_Transferencia"))) != 0;
+    d.paraAbono = NuloALargo(rs->Campo(QStringLiteral("CHE_ParaAbono"))) != 0;
+    c.estatus = NuloATexto(rs->Campo(QStringLiteral("CHE_Estatus"))).trimmed();
+    c.version = rs->Campo(QStringLiteral("VersionFila")).toLongLong();
+    const RecordsetRef det = LeeConReintento(
+        con,
+        QStringLiteral("SELECT CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc, CHD_Nombre, CHD_Importe FROM "
+                       "CXP_ChequesDet WHERE CHD_Folio = ? ORDER BY CHD_Tipo, CHD_Anio, CHD_Referencia"),
+        {folio});
+    if (!det) {
+        ok = false;
+        return std::nullopt;
+    }
+    for (; !det->EOF_(); det->MoveNext()) {
+        RenglonDocumento r;
+        r.tipo = NuloALargo(det->Campo(0));
+        r.anio = NuloALargo(det->Campo(1));
+        r.clave = NuloATexto(det->Campo(2));
+        r.folioDoc = NuloALargo(det->Campo(3));
+        r.nombre = NuloATexto(det->Campo(4));
+        r.importe = ImporteLeido(det->Campo(5));
+        d.documentos.push_back(std::move(r));
+    }
+    return c;
+}
+
+ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
+                                   const std::function<int32_t()>& numeroPolizaNuevo)
+{
+    ResultadoGuardaCheque r;
+    r.folioTecleado = d.folio;
+    sql::Conexion& c = *con;
+    const auto falla = [&] {
+        ManejaErrorBD(con);
+        if (c.EnTransaccion()) c.RollbackTrans();
+        r.estado = ResultadoGuardaCheque::Estado::Falla;
+        return r;
+    };
+    if (!c.BeginTrans()) return falla();
+    // Every payout save and cancellation takes its turn: a document checked free here stays free
+    // until this transaction ends.
+    if (!BloqueaEleccionFolio(c, kTurnoPagos)) return falla();
+    int32_t folio = d.folio;
+    int32_t numero = d.numeroPoliza;
+    {
+        const RecordsetRef rs = c.Ejecuta(
+            QStringLiteral("SELECT COALESCE(MAX(CHE_Folio), 0), SUM(CASE WHEN CHE_Folio = ? THEN 1 ELSE 0 END) FROM "
+                           "CXP_Cheques"),
+            {folio});
+        if (!rs) return falla();
+        if (NuloALargo(rs->Campo(1)) > 0) {
+            folio = NuloALargo(rs->Campo(0)) + 1;
+            // The cheque that took the folio may have taken the journal number too.
+            const int32_t siguiente = numeroPolizaNuevo ? numeroPolizaNuevo() : 0;
+            if (siguiente > 0) numero = siguiente;
+        }
+    }
+    for (const RenglonDocumento& doc : d.documentos) {
+        bool ok = false;
+        const auto vigente = PagoVigente(con, doc.tipo, doc.anio, doc.clave, ok);
+        if (!ok) return falla();
+        if (vigente) {
+            c.RollbackTrans();
+            r.estado = ResultadoGuardaCheque::Estado::Rechazado;
+            r.mensaje = *vigente;
+            return r;
+        }
+    }
+    const bool transferencia = Parametros().PAR_MomentoPagadoCheque || d.transferencia;
+    if (c.EjecutaCambio(
+            QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_CtaBanco, "
+                           "CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Beneficiario, CHE_Total, CHE_Estatus, "
+                           "CHE_Transferencia, CHE_ParaAbono, VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'G', ?, ?, ?)"),
+            {folio, d.fecha, d.tipoPoliza, numero, d.ctaBanco.trimmed(), d.numeroCheque, d.ctaProveedor.trimmed(),
+             d.concepto, d.beneficiario, d.total.Texto(), transferencia ? 1 : 0, d.paraAbono ? 1 : 0,
+             qlonglong(VersionInicial())}) != 1)
+        return falla();
+    if (!InsertaDetalleCheque(c, folio, d.documentos)) return falla();
+    if (!MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, folio})) return falla();
+    // The audit entry runs in a savepoint: its failure is told and the save goes on.
+    RecordTrace(c, modulo_bitacora::kCheque, accion_bitacora::kNuevo, TextoBitacoraCheque(folio, d.textoTotal));
+    if (!c.CommitTrans()) return falla();
+    d.folio = folio;
+    d.numeroPoliza = numero;
+    r.folio = folio;
+    r.estado = ResultadoGuardaCheque::Estado::Guardado;
+    return r;
+}
+
+ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado)
+{
+    ResultadoGenera g;
+    g.rechazo = ValidaCheque(d, cancelado);
+    if (g.rechazo) return g;
+    int32_t folioTecleado = d.folio;
+    if (nuevo) {
+        const ResultadoGuardaCheque r = GuardaCheque(
+            con, d, [&d] { return int32_t(SiguienteNumeroPoliza(d.tipoPoliza, d.fecha)); });
+        if (r.estado == ResultadoGuardaCheque::Estado::Rechazado) {
+            g.rechazo = RechazoCheque{r.mensaje, CampoCheque::Rejilla};
+            return g;
+        }
+        if (r.estado == ResultadoGuardaCheque::Estado::Falla) return g;
+        // The counter follows the number stored; a counter already past it stays.
+        long numero = d.numeroCheque;
+        ActualizaFolioBanco(d.ctaBanco.trimmed(), numero, d.transferencia);
+    }
+    g.limpia = true;
+    DatosPolizaPago p;
+    p.tipo = d.tipoPoliza;
+    p.numero = d.numeroPoliza;
+    p.usuario = d.usuario;
+    p.fecha = d.fecha;
+    p.escrita = QDate::currentDate();
+    p.concepto = d.concepto;
+    p.beneficiario = d.beneficiario;
+    p.transferencia = d.transferencia;
+    p.paraAbono = d.paraAbono;
+    p.moduloBitacora = modulo_bitacora::kCheque;
+    p.textoBitacora = TextoBitacoraCheque(d.folio, d.textoTotal);
+    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCheques"), d.folio, p);
+    switch (rp.estado) {
+    case ResultadoPoliza::Estado::Falla: break;
+    case ResultadoPoliza::Estado::Existe: g.mensaje = textos_poliza_pago::kYaExiste; break;
+    case ResultadoPoliza::Estado::Escrita:
+    case ResultadoPoliza::Estado::NadaQueAsentar:
+        g.mensaje = kGenerada;
+        if (folioTecleado != d.folio)
+            g.mensaje += QStringLiteral("\nEl folio ") + QString::number(folioTecleado) +
+                         QStringLiteral(" ya ha sido utilizado por otro cheque. El folio actual se cambiará a: ") +
+                         QString::number(d.folio);
+        break;
+    }
+    return g;
+}
+
+bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+{
+    if (Pregunta(kPregunta1, kTituloCheque, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
+    if (Pregunta(kPregunta2, kTituloCheque, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
+    sql::Conexion& c = *con;
+    const auto falla = [&] {
+        ManejaErrorBD(con);
+        if (c.EnTransaccion()) c.RollbackTrans();
+        return false;
+    };
+    if (!c.BeginTrans()) return falla();
+    if (!BloqueaEleccionFolio(c, kTurnoPagos)) return falla();
+    // Only a generated cheque, as this window loaded it, is cancelled.
+    const int cambiados = c.EjecutaCambio(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B', ") + SumaVersion() +
+                                              QStringLiteral(" WHERE CHE_Folio = ? AND CHE_Estatus = 'G' AND VersionFila = ?"),
+                                          {folio, qlonglong(version)});
+    if (cambiados < 0) return falla();
+    if (cambiados == 0) {
+        const RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio});
+        if (!rs) return falla();
+        c.RollbackTrans();
+        if (rs->EOF_()) return false;
+        const QString estatus = NuloATexto(rs->Campo(0)).trimmed();
+        if (estatus == QLatin1String("E"))
+            Mensaje(kEntregado, Icono::Informacion, kTituloCheque);
+        else if (estatus == QLatin1String("C"))
+            Mensaje(kEnCaja, Icono::Informacion, kTituloCheque);
+        else
+            AvisaDocumentoModificado(kTituloCheque);
+        return false;
+    }
+    bool ok = false;
+    const auto guardado = LeeCheque(con, folio, ok);
+    if (!ok || !guardado) return falla();
+    std::vector<RenglonDocumento> pagados;
+    for (const RenglonDocumento& r : guardado->datos.documentos)
+        if (r.importe > Moneda()) pagados.push_back(r);
+    if (!MarcaNoPagado(c, DocumentosAPagarCheque(pagados))) return falla();
+    RecordTrace(c, modulo_bitacora::kCheque, accion_bitacora::kCancelacion, TextoBitacoraCheque(folio, textoTotal));
+    if (!c.CommitTrans()) return falla();
+    const DatosCheque& d = guardado->datos;
+    Mensaje(QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza ") + d.tipoPoliza + QLatin1Char('-') +
+                QString::number(d.numeroPoliza) + QLatin1Char(' ') + d.fecha.toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral(" en Vantrel."),
+            Icono::Informacion, kTituloCheque);
+    return true;
+}
+
+}  // namespace provexa::pagos

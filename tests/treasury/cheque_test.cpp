@@ -1,0 +1,571 @@
+// Cheques and transfers on a small company with an accounting database: the eleven refusals,
+// a save with its rows, marks, counters and entry, the folio taken meanwhile, a failure that
+// stores nothing, an entry that exists already, two workstations, and the cancellation.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <set>
+#include <thread>
+
+#include "../budget/base_contable.h"
+#include "core/folios.h"
+#include "core/parametros.h"
+#include "core/version_documento.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/guion.h"
+#include "catalogs/forms/vista_rejilla.h"
+#include "core/forms/registro_formas.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "treasury/forms/formas_tesoreria.h"
+#include "treasury/forms/frm_genera_cheques.h"
+#include "treasury/pagos/cheque.h"
+#include "treasury/pagos/poliza_pago.h"
+#include "treasury/procedimientos_tesoreria.h"
+
+namespace provexa::pruebas {
+namespace {
+
+using namespace pagos;
+using namespace pagos::textos_cheque;
+
+// Supplier 1 (2101 01). Order 100 (600.50 + 400.25) with a payment request and processed
+// receipt 500; order 120 with instalments 1 (receipt 501) and 2 (receipt 502); official receipt
+// 11 of reference "77"; prior-year order 2024-120.
+const char* const kEmpresaCheques =
+    "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES (1, 'PAPELERA DEL NORTE', '2101 01');"
+    "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES (100, 1, ''), (120, 1, 'P');"
+    "INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) VALUES "
+    "(100, 1, 'P1', 600.50), (100, 2, 'P2', 400.25), (120, 1, 'P1', 5000);"
+    "INSERT INTO COM_OrdenCompraParcialidades (OCP_Folio, OCP_Parcialidad, OCP_Entrada, OCP_Total) VALUES "
+    "(120, 1, 501, 2000), (120, 2, 502, 3000);"
+    "INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) VALUES (100);"
+    "INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, COC_Folio, CEC_Estatus) VALUES "
+    "(1, 1, 500, 100, 'A'), (1, 1, 501, 120, 'A'), (1, 1, 502, 120, 'A');"
+    "INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_ReferenciaAlt, SPA_Estatus, SPA_Nombre, SPA_CuentaProv, "
+    "SPA_ImporteIVA) VALUES (11, '77', 'A', 'JUAN PEREZ', '2101 01', 16);"
+    "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_ImporteActual) VALUES (11, 1, 100);"
+    "INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_ProvNombre, OCE_CtaProv) VALUES "
+    "(2024, 120, 'PAPELERA ANTERIOR', '2101 01');"
+    "INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Total) VALUES (2024, 120, 1, 700);"
+    "INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_Estatus) VALUES "
+    "(3, 100, 'F-OC100', ''), (1, 500, 'F-500', ''), (1, 501, 'F-501', ''), (1, 502, 'F-502', ''), (2, 11, 'F-R11', '');"
+    "INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, FAC_Estatus) VALUES "
+    "(2024, 120, 1, 'A-120', '')";
+const char* const kReciboAnteriorCheques =
+    "INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Referencia, ROE_Nombre, ROE_CtaProv, ROE_ImporteIVA) "
+    "VALUES (2024, 8, '88', 'RECIBO ANTERIOR', '2101 01', 0);"
+    "INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Importe) VALUES (2024, 8, 40)";
+
+class ChequePrueba : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosTesoreria();
+        gUsuarioID = 7;
+        Parametros().PAR_MomentoPagadoCheque = false;
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kEmpresaCheques));
+        ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        if (EsPostgres()) ASSERT_TRUE(con->Ejecuta(QStringLiteral("SET session_replication_role = origin")));
+    }
+    void TearDown() override
+    {
+        Parametros().PAR_MomentoPagadoCheque = false;
+        PruebaContable::TearDown();
+    }
+
+    static RenglonDocumento Doc(int tipo, int anio, const char* clave, int32_t folioDoc, const char* importe)
+    {
+        return {tipo, anio, QString::fromUtf8(clave), folioDoc, QStringLiteral("PAPELERA DEL NORTE"),
+                TextoAMoneda(QString::fromUtf8(importe)), {}};
+    }
+    DatosCheque Datos(int32_t folio = 1)
+    {
+        DatosCheque d;
+        d.folio = folio;
+        d.fecha = QDate(2026, 4, 2);
+        d.tipoPoliza = QStringLiteral("E");
+        d.nombreTipo = QStringLiteral("EGRESOS");
+        d.numeroPoliza = 31;
+        d.usuario = 1;
+        d.ctaBanco = QStringLiteral("1102 01 001");
+        d.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+        d.numeroCheque = 150;
+        d.ctaProveedor = QStringLiteral("2101 01");
+        d.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+        d.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+        d.concepto = QStringLiteral("PAGO DE FACTURAS");
+        d.documentos = {Doc(1, 0, "100", 100, "1000.75"), Doc(1, 0, "120-2", 120, "3000"), Doc(2, 0, "77", 11, "116")};
+        Totaliza(d);
+        return d;
+    }
+    static void Totaliza(DatosCheque& d)
+    {
+        d.total = Moneda();
+        for (const auto& r : d.documentos) d.total = *Moneda::Suma(d.total, r.importe);
+        d.textoTotal = d.total.Texto();
+    }
+    QStringList Filas(const QString& sql)
+    {
+        QStringList l;
+        const auto rs = con->Ejecuta(sql);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < int(rs->Columnas().size()); ++i) c << rs->Campo(i).toString();
+            l << c.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+    QStringList Pagadas()
+    {
+        return Filas(QStringLiteral("SELECT CXP_Factura, CXP_FolioCheque FROM CXP_DetalleFacturas WHERE CXP_Pagado = 1 "
+                                    "UNION ALL SELECT FAC_Factura, FAC_FolioCheque FROM CXP_ADEFASDetalleFacturas "
+                                    "WHERE FAC_Pagado = 1 ORDER BY 1"));
+    }
+    QString Contadores()
+    {
+        return ValorContable(QStringLiteral("SELECT FOLIO FROM BANCOS WHERE CUENTA = '1102 01 001'")).toString() +
+               QLatin1Char('/') +
+               ValorContable(QStringLiteral("SELECT FOLIOT FROM BANCOS WHERE CUENTA = '1102 01 001'")).toString();
+    }
+    int Renglones(int numero)
+    {
+        return ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PTPOL = 'E' AND PNPOL = ?"),
+                             {numero})
+            .toInt();
+    }
+    int Cheques() { return Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_Cheques")).toInt(); }
+};
+
+TEST_P(ChequePrueba, OnceRechazosEnSuOrden)
+{
+    struct Caso {
+        std::function<void(DatosCheque&)> cambia;
+        bool cancelado;
+        QString mensaje;
+        CampoCheque campo;
+    };
+    const std::vector<Caso> casos = {
+        {[](DatosCheque& d) { d.folio = 0; d.fecha = {}; }, false, kFaltaFolioCheque, CampoCheque::Folio},
+        {[](DatosCheque& d) { d.fecha = {}; }, false, kFaltaFecha, CampoCheque::Fecha},
+        {[](DatosCheque& d) { d.nombreTipo.clear(); }, false, kFaltaTipoPoliza, CampoCheque::Tipo},
+        {[](DatosCheque& d) { d.numeroPoliza = 0; }, false, kFaltaNumero, CampoCheque::Numero},
+        {[](DatosCheque& d) { d.usuario = 0; }, false, kFaltaUsuario, CampoCheque::Usuario},
+        {[](DatosCheque& d) { d.nombreBanco.clear(); }, false, kFaltaBanco, CampoCheque::Banco},
+        {[](DatosCheque& d) { d.numeroCheque = 0; }, false, kFaltaCheque, CampoCheque::Cheque},
+        {[](DatosCheque& d) { d.ctaProveedor.clear(); }, false, kFaltaProveedor, CampoCheque::Proveedor},
+        {[](DatosCheque& d) { d.beneficiario = QStringLiteral("  "); }, false, kFaltaBeneficiario,
+         CampoCheque::Beneficiario},
+        {[](DatosCheque& d) { d.total = Moneda(); }, false, kFaltaDocumentos, CampoCheque::Rejilla},
+        {[](DatosCheque&) {}, true, kCancelado, CampoCheque::Folio},
+    };
+    for (const Caso& c : casos) {
+        DatosCheque d = Datos();
+        c.cambia(d);
+        const auto r = ValidaCheque(d, c.cancelado);
+        ASSERT_TRUE(r) << c.mensaje.toStdString();
+        EXPECT_EQ(r->mensaje, c.mensaje);
+        EXPECT_EQ(r->campo, c.campo);
+        // Generar stops there: nothing stored.
+        EXPECT_TRUE(GeneraCheque(con, d, true, c.cancelado).rechazo);
+    }
+    EXPECT_FALSE(ValidaCheque(Datos(), false));
+    EXPECT_EQ(Cheques(), 0);
+}
+
+TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
+{
+    DatosCheque d = Datos(4);
+    const ResultadoGenera g = GeneraCheque(con, d, true, false);
+    ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
+    EXPECT_EQ(g.mensaje, kGenerada);
+    EXPECT_TRUE(g.limpia);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoPoliza, CHE_CtaBanco, CHE_NoCheque, CAST(CHE_Total * 100 AS INTEGER), CHE_Estatus, "
+                                   "CHE_Transferencia, CHE_ParaAbono FROM CXP_Cheques")),
+              QStringList{QStringLiteral("4|31|1102 01 001|150|411675|G|0|0")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc, CAST(CHD_Importe * 100 AS INTEGER) FROM "
+                                   "CXP_ChequesDet ORDER BY CHD_Referencia")),
+              (QStringList{QStringLiteral("1|0|100|100|100075"), QStringLiteral("1|0|120-2|120|300000"),
+                           QStringLiteral("2|0|77|11|11600")}));
+    // Order 100 through its request and receipt; instalment 2 alone of order 120.
+    EXPECT_EQ(Pagadas(), (QStringList{QStringLiteral("F-500|4"), QStringLiteral("F-502|4"), QStringLiteral("F-OC100|4"),
+                                      QStringLiteral("F-R11|4")}));
+    EXPECT_EQ(Contadores(), QStringLiteral("151/20"));
+    // Two concept/beneficiary rows, three debits and the bank's credit.
+    EXPECT_EQ(Renglones(31), 6);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9 AND BIT_Accion = 1 AND "
+                                   "BIT_Descripcion = 'Cheque No.: 4 Total: 4116.7500'"))
+                  .toInt(),
+              1);
+    // The same documents in another cheque: refused at save with their live payout.
+    DatosCheque otro = Datos(5);
+    otro.numeroPoliza = 32;
+    const ResultadoGenera r = GeneraCheque(con, otro, true, false);
+    ASSERT_TRUE(r.rechazo);
+    EXPECT_EQ(r.rechazo->mensaje,
+              QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. E 31 02/04/2026, Verifique..."));
+    EXPECT_EQ(Cheques(), 1);
+}
+
+TEST_P(ChequePrueba, ContadoresDelBanco)
+{
+    struct Caso {
+        bool transferencia, momentoPagado;
+        int32_t numero;
+        const char* contadorAntes;  // FOLIO/FOLIOT
+        const char* contadores;
+        int guardadaComo;
+    };
+    const std::vector<Caso> casos = {
+        {false, false, 150, "150/20", "151/20", 0},
+        {true, false, 20, "150/20", "150/21", 1},
+        // Stored as a transfer, but the cheque counter is the one used.
+        {false, true, 150, "150/20", "151/20", 1},
+        {false, false, 600, "150/20", "601/20", 0},
+        // A number typed under the counter leaves it where it is.
+        {false, false, 450, "500/20", "500/20", 0},
+    };
+    int32_t folio = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const QStringList antes = QString::fromLatin1(c.contadorAntes).split(QLatin1Char('/'));
+        EjecutaContable(QStringLiteral("UPDATE BANCOS SET FOLIO = ?, FOLIOT = ?"), {antes[0].toInt(), antes[1].toInt()});
+        Parametros().PAR_MomentoPagadoCheque = c.momentoPagado;
+        DatosCheque d = Datos(folio);
+        d.numeroPoliza = 40 + folio;
+        d.documentos = {Doc(3, 2024, "120", 120, "700")};
+        Totaliza(d);
+        d.transferencia = c.transferencia;
+        d.numeroCheque = c.numero;
+        ASSERT_FALSE(GeneraCheque(con, d, true, false).rechazo);
+        EXPECT_EQ(Contadores(), QString::fromLatin1(c.contadores));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Transferencia FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
+                  c.guardadaComo);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
+                  c.numero);
+        // Free the document for the next case.
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B'")));
+        ++folio;
+    }
+}
+
+TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
+{
+    // Another workstation saved folio 1 meanwhile: the next folio, its own journal number, the note.
+    DatosCheque primero = Datos(1);
+    primero.documentos = {Doc(2, 0, "77", 11, "116")};
+    Totaliza(primero);
+    ASSERT_EQ(GeneraCheque(con, primero, true, false).mensaje, kGenerada);
+    DatosCheque d = Datos(1);
+    d.numeroPoliza = 31;  // shown before the other entry was written
+    d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(d);
+    const ResultadoGenera g = GeneraCheque(con, d, true, false);
+    EXPECT_EQ(g.mensaje, kGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro cheque. El folio actual "
+                                                    "se cambiará a: 2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoPoliza FROM CXP_Cheques ORDER BY CHE_Folio")),
+              (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
+
+    // A failure after the header, details and first marks stores nothing and moves no counter.
+    const QString contadores = Contadores();
+    const QStringList pagadas = Pagadas();
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE OR REPLACE FUNCTION falla_cheque() RETURNS trigger AS $$ "
+                                                "BEGIN RAISE EXCEPTION 'sin escritura'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_cheque BEFORE UPDATE ON CXP_ADEFASDetalleFacturas "
+                                                "FOR EACH ROW EXECUTE FUNCTION falla_cheque()")));
+    } else {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_cheque BEFORE UPDATE ON CXP_ADEFASDetalleFacturas "
+                                                "BEGIN SELECT RAISE(ABORT, 'sin escritura'); END")));
+    }
+    DatosCheque fallido = Datos(3);
+    fallido.numeroPoliza = 33;
+    fallido.documentos = {Doc(1, 0, "120-1", 120, "2000"), Doc(3, 2024, "120", 120, "700")};
+    Totaliza(fallido);
+    dialogos.Limpia();
+    const ResultadoGenera f = GeneraCheque(con, fallido, true, false);
+    EXPECT_FALSE(f.limpia);
+    EXPECT_TRUE(f.mensaje.isEmpty());
+    EXPECT_FALSE(dialogos.mostrados.empty());  // the database error
+    EXPECT_EQ(Cheques(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_ChequesDet WHERE CHD_Folio = 3")).toInt(), 0);
+    EXPECT_EQ(Pagadas(), pagadas);
+    EXPECT_EQ(Contadores(), contadores);
+    EXPECT_EQ(Renglones(33), 0);
+    ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("DROP TRIGGER falla_cheque ON CXP_ADEFASDetalleFacturas")
+                                          : QStringLiteral("DROP TRIGGER falla_cheque")));
+
+    // The journal entry exists already: the cheque stays saved; once the number is free, Generar
+    // on the shown cheque writes only the entry.
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
+                                   "VALUES ('', 4, 'E', 34, ?, 'OTRA', 1)"),
+                    {QDate(2026, 4, 2)});
+    DatosCheque e = fallido;
+    e.numeroPoliza = 34;
+    EXPECT_EQ(GeneraCheque(con, e, true, false).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(Cheques(), 3);
+    const QString tras = Contadores();
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 34"), {});
+    bool ok = false;
+    auto guardado = LeeCheque(con, 3, ok);
+    ASSERT_TRUE(ok && guardado);
+    guardado->datos.nombreTipo = QStringLiteral("EGRESOS");
+    guardado->datos.usuario = 1;
+    guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+    guardado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+    EXPECT_EQ(GeneraCheque(con, guardado->datos, false, false).mensaje, kGenerada);
+    EXPECT_EQ(Renglones(34), 5);
+    EXPECT_EQ(Cheques(), 3);
+    EXPECT_EQ(Contadores(), tras);
+}
+
+TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "two sessions at once need the server";
+    // A's save holds the payout turn with order 100 paid under folio 1 when B's save of the same
+    // folio starts: B gets folio 2 for its receipt, and C, paying order 100 again, is refused.
+    DatosCheque a = Datos(1);
+    a.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(a);
+    DatosCheque b = Datos(1);
+    b.documentos = {Doc(2, 0, "77", 11, "116")};
+    Totaliza(b);
+    DatosCheque c = Datos(1);
+    c.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(c);
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(BloqueaEleccionFolio(*con, kTurnoPagos));
+    ResultadoGuardaCheque rb, rc;
+    std::thread estacionB([&] {
+        auto con2 = base->Abre();
+        rb = GuardaCheque(con2, b);
+        if (rb.estado != ResultadoGuardaCheque::Estado::Guardado && !con2->Errors().isEmpty())
+            ADD_FAILURE() << con2->Errors().first().descripcion.toStdString();
+    });
+    std::thread estacionC([&] {
+        auto con3 = base->Abre();
+        rc = GuardaCheque(con3, c);
+    });
+    QThread::msleep(300);  // B and C wait for the turn
+    EXPECT_TRUE(con->CommitTrans());
+    const ResultadoGuardaCheque ra = GuardaCheque(con, a);
+    estacionB.join();
+    estacionC.join();
+    // One of A and C pays order 100; the other is told by whom.
+    EXPECT_EQ(std::set({int(ra.estado), int(rc.estado)}),
+              std::set({int(ResultadoGuardaCheque::Estado::Guardado), int(ResultadoGuardaCheque::Estado::Rechazado)}));
+    EXPECT_TRUE((ra.estado == ResultadoGuardaCheque::Estado::Rechazado ? ra : rc).mensaje.contains(QStringLiteral("Ya fue pagado.")));
+    // Whichever of A and C came first, order 100 is paid once.
+    const int pagosOrden = Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_ChequesDet WHERE CHD_Referencia = '100'")).toInt();
+    EXPECT_EQ(pagosOrden, 1);
+    EXPECT_EQ(rb.estado, ResultadoGuardaCheque::Estado::Guardado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CHE_Folio) FROM CXP_Cheques")).toInt(), Cheques());
+    EXPECT_EQ(Cheques(), 2);
+}
+
+TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
+{
+    DatosCheque d = Datos(1);
+    d.documentos = {Doc(1, 0, "120-2", 120, "3000"), Doc(2, 0, "77", 11, "116")};
+    Totaliza(d);
+    ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+    // Another receipt of order 120 paid elsewhere keeps its mark.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_FolioCheque = 9 WHERE "
+                                            "CXP_Factura = 'F-501'")));
+    bool ok = false;
+    const auto cargado = LeeCheque(con, 1, ok);
+    ASSERT_TRUE(ok && cargado);
+    const QString contadores = Contadores();
+
+    // No to either question: nothing.
+    dialogos.respuestas = {Respuesta::Si, Respuesta::No};
+    EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QStringLiteral("3,116.00")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("G"));
+
+    // At the cash desk or delivered: refused with its text.
+    for (const auto& [estado, texto] : {std::pair{"C", kEnCaja}, std::pair{"E", kEntregado}}) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = ?"), {QString::fromLatin1(estado)}));
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+        EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QString()));
+        EXPECT_EQ(dialogos.Textos().last(), texto);
+    }
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'G'")));
+
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaCheque(con, 1, cargado->version, QStringLiteral("3,116.00")));
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-31 02/04/2026 en Vantrel."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Pagadas(), QStringList{QStringLiteral("F-501|9")});
+    EXPECT_EQ(Contadores(), contadores);
+    EXPECT_EQ(Renglones(31), 5);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9 AND BIT_Accion = 2")).toInt(), 1);
+
+    // The same window pressing Cancelar again, or one loaded before: refused as changed meanwhile.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QString()));
+    EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
+
+    // Its documents go into a new cheque.
+    DatosCheque nuevo = Datos(2);
+    nuevo.numeroPoliza = 35;
+    nuevo.documentos = d.documentos;
+    Totaliza(nuevo);
+    EXPECT_EQ(GeneraCheque(con, nuevo, true, false).mensaje, kGenerada);
+    EXPECT_EQ(Pagadas(), (QStringList{QStringLiteral("F-501|9"), QStringLiteral("F-502|2"), QStringLiteral("F-R11|2")}));
+}
+
+PROVEXA_INSTANCIA_MOTORES(ChequePrueba);
+
+void TecleaCampoCheque(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus();
+    campo->selectAll();
+    if (texto.isEmpty()) QTest::keyClick(campo, Qt::Key_Backspace);
+    else QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Return);
+}
+
+// The window, as a user on a 1366x768 screen sees it.
+class VentanaCheques : public ChequePrueba {
+protected:
+    void SetUp() override
+    {
+        ChequePrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kReciboAnteriorCheques));
+        ASSERT_TRUE(r.ok) << r.error.descripcion.toStdString();
+        RegistraFormasTesoreria();
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        gUsuarioContable = 1;
+        CargaAnchosDePrueba();
+    }
+    frmGeneraCheques* Abre()
+    {
+        auto* f = qobject_cast<frmGeneraCheques*>(
+            AbreForma(QStringLiteral("frmGeneraCheques"), QStringLiteral("GENCHEQUES"), {}, Presentacion::Propia));
+        if (f) {
+            f->resize(1340, 700);
+            f->show();
+            QApplication::setActiveWindow(f);
+        }
+        return f;
+    }
+    static void Escribe(frmGeneraCheques* f, int fila, int columna, const QString& texto)
+    {
+        catalogos::RejillaDatos& d = f->Rejilla().Datos();
+        d.PonCursor(fila, columna);
+        if (columna == columna_documentos::kTipo) {
+            d.EscribeEnCelda(texto);
+            return;
+        }
+        for (QChar c : texto) d.Teclea(c);
+        d.Tecla(catalogos::tecla::kEnter);
+    }
+    static void Documento(frmGeneraCheques* f, int fila, const QString& tipo, const QString& anio, const QString& folio)
+    {
+        Escribe(f, fila, columna_documentos::kTipo, tipo);
+        if (!anio.isEmpty()) Escribe(f, fila, columna_documentos::kAnio, anio);
+        Escribe(f, fila, columna_documentos::kFolio, folio);
+    }
+    static void Captura(QWidget* f, const QString& nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+        if (carpeta.isEmpty()) return;
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+    }
+};
+
+TEST_P(VentanaCheques, GeneraMuestraYCancela)
+{
+    QPointer<frmGeneraCheques> f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtFolio->CurrentText(), QStringLiteral("1"));
+    EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
+    EXPECT_TRUE(f->lblNuevo->isVisible());
+    EXPECT_TRUE(f->chkParaAbono->isChecked());
+    EXPECT_FALSE(f->btnCancelar->isEnabled());
+    ASSERT_EQ(f->txtCtaBanco.size(), 3);
+
+    TecleaCampoCheque(f->txtCtaBanco[0], QStringLiteral("1102"));
+    TecleaCampoCheque(f->txtCtaBanco[1], QStringLiteral("1"));
+    TecleaCampoCheque(f->txtCtaBanco[2], QStringLiteral("1"));
+    EXPECT_EQ(f->lblCuentaBanco->text(), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("150"));
+    f->chkTransferencia->click();
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("20"));
+    f->chkTransferencia->click();
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("150"));
+    TecleaCampoCheque(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaCampoCheque(f->txtCtaProveedor[1], QStringLiteral("01"));
+    EXPECT_EQ(f->lblCuentaProveedor->text(), QStringLiteral("PROVEEDORES LOCALES"));
+    EXPECT_EQ(f->txtBeneficiario->CurrentText(), QStringLiteral("PROVEEDORES LOCALES"));
+    TecleaCampoCheque(f->txtBeneficiario, QStringLiteral("papelera del norte"));
+    TecleaCampoCheque(f->txtConcepto, QStringLiteral("pago de facturas de papeleria"));
+    EXPECT_EQ(f->txtConcepto->CurrentText(), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"));
+
+    Documento(f, 0, QStringLiteral("Orden de Compra"), {}, QStringLiteral("100"));
+    Documento(f, 1, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
+    Documento(f, 2, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
+    Documento(f, 3, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,856.75"));
+    if (!EsPostgres()) Captura(f, QStringLiteral("rejilla-documentos-cuatro-tipos"));
+    // The prior-year receipt goes again.
+    dialogos.respuestas = {Respuesta::Si};
+    f->Rejilla().Datos().PonCursor(3, columna_documentos::kTipo);
+    f->Rejilla().Datos().Tecla(catalogos::tecla::kSuprimir);
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,816.75"));
+    if (!EsPostgres()) Captura(f, QStringLiteral("frmGeneraCheques"));
+
+    dialogos.Limpia();
+    f->btnGenerar->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{kGenerada});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoCheque, CHE_Beneficiario, CHE_Concepto, CHE_ParaAbono FROM "
+                                   "CXP_Cheques")),
+              QStringList{QStringLiteral("1|150|PAPELERA DEL NORTE|PAGO DE FACTURAS DE PAPELERIA|1")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_ChequesDet")).toInt(), 3);
+    // Cleared for the next cheque of the same bank.
+    EXPECT_EQ(f->txtFolio->CurrentText(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtCheque->CurrentText(), QStringLiteral("151"));
+    EXPECT_EQ(f->lblCuentaBanco->text(), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_TRUE(f->txtCtaProveedor[0]->CurrentText().isEmpty());
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("0.00"));
+
+    // Folio 1 shown read-only, then cancelled.
+    TecleaCampoCheque(f->txtFolio, QStringLiteral("1"));
+    f->txtFecha->setFocus();
+    EXPECT_FALSE(f->lblNuevo->isVisible());
+    EXPECT_TRUE(f->btnCancelar->isEnabled());
+    EXPECT_FALSE(f->txtConcepto->isEnabled());
+    EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,816.75"));
+    EXPECT_EQ(f->Rejilla().Datos().Celda(2, columna_documentos::kAnio), QStringLiteral("2024"));
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    f->btnCancelar->click();
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-") +
+                  Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques")).toString() + QLatin1Char(' ') +
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(Pagadas().isEmpty());
+    delete f;
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaCheques);
+
+}  // namespace
+}  // namespace provexa::pruebas
