@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -64,7 +65,9 @@ struct BaseBench {
             con->Abre();
             return;
         }
-        esquema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+        // Named after the file too, so one benchmark may hold two databases (a company and its
+        // accounting database).
+        esquema = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(QFileInfo(archivo).baseName());
         auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(url));
         admin->Abre();
         admin->Ejecuta(QStringLiteral("CREATE SCHEMA ") + esquema);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "base_bench.h"
+#include "insercion_polizas.h"
 #include "budget/base_contable.h"
 #include "budget/poliza_diario.h"
 #include "platform/sql/recordset.h"
@@ -52,36 +53,7 @@ struct BasePolizas : bench::BaseBench {
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]"));
         return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
     }
-    // The entry's rows in one INSERT ... VALUES (...), (...) with every value bound.
-    bool InsercionDesnuda(int numero)
-    {
-        const EncabezadoPoliza e = Encabezado(numero);
-        QString sql = QStringLiteral(
-            "INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PDH, PIMP, PBCU, PCONTAD, "
-            "PCONCILIA, PCNC1, PCNC2, PMUSUARIO, PMFECHA, PDOLAR, PFLUJOE, PAGADO, FECPAGO, NOIETU, REFERENCIA1, "
-            "REFERENCIA2) VALUES ");
-        QVariantList v;
-        const QString marca = pg ? QStringLiteral("(?, ?, ?, ?, CAST(? AS TIMESTAMP), ?, ?, CAST(? AS NUMERIC), ?, ?, ?, "
-                                                  "?, ?, ?, CAST(? AS TIMESTAMP), 0, '', 0, CAST(? AS TIMESTAMP), 0, 0, '')")
-                                 : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', 0, ?, 0, 0, '')");
-        std::vector<FilaPoliza> filas = e.cabecera;
-        filas.insert(filas.end(), lineas.filas.begin(), lineas.filas.end());
-        bool primera = true;
-        {
-            for (const FilaPoliza& f : filas) {
-                if (!primera) sql += QStringLiteral(", ");
-                primera = false;
-                sql += marca;
-                v << (f.PCUENTA.isNull() ? QStringLiteral("") : f.PCUENTA) << e.fecha.month() << e.tipo << numero
-                  << e.fecha << f.PCONC << (f.PDH.isNull() ? QStringLiteral("") : f.PDH)
-                  << (pg ? QVariant(f.PIMP.Texto()) : QVariant(f.PIMP.ADoble()))
-                  << (f.PBCU.isNull() ? QStringLiteral("") : f.PBCU)
-                  << (f.PCONTAD.isNull() ? QStringLiteral("") : f.PCONTAD) << QStringLiteral("") << f.PCNC1 << f.PCNC2
-                  << e.usuario << e.escrita << QDate(1900, 1, 1);
-            }
-        }
-        return con->EjecutaCambio(sql, v) >= 0;
-    }
+    bool InsercionDesnuda(int numero) { return bench::InsercionDesnudaPoliza(*con, pg, Encabezado(numero), lineas.filas); }
 };
 
 BasePolizas& LaBasePolizas()

@@ -1,8 +1,20 @@
--- Prior-year obligations: the link to the previous fiscal year's company database, the
--- supplier accounts mapped to this year's obligations accounts, and the orders, instalments,
--- official receipts and invoices imported from that year. A column copied from the previous
--- year has the type and width of the column it comes from (that year's database has this
--- year's schema), so no copy is cut or refused.
+-- Journal entries and prior-year obligations. The daily entries of the commitment ledger post
+-- to memorandum accounts; the prior-year obligations link to the previous fiscal year's company
+-- database, map the supplier accounts to this year's obligations accounts, and hold the orders,
+-- instalments, official receipts and invoices imported from that year. A column copied from the
+-- previous year has the type and width of the column it comes from (that year's database has
+-- this year's schema), so no copy is cut or refused.
+GO
+
+CREATE TABLE CON_CuentasOrdenPoliza (
+    -- The memorandum accounts of the daily entries that post the commitment ledger, one row per
+    -- kind: 1 commitments, 2 memorandum accounts, 3 exercised, 4 paid. Each movement of the day
+    -- is a debit on CCO_CuentaCargo and a credit on CCO_CuentaAbono (accounts of the accounting
+    -- database, formatted). A kind without a row writes no entry.
+    CCO_Tipo SMALLINT NOT NULL PRIMARY KEY,
+    CCO_CuentaCargo VARCHAR(50) NOT NULL DEFAULT '',
+    CCO_CuentaAbono VARCHAR(50) NOT NULL DEFAULT ''
+);
 GO
 
 CREATE TABLE CXP_ADEFASConfiguracion (

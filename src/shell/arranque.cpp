@@ -1,5 +1,6 @@
 #include "shell/arranque.h"
 
+#include "accounting/procedimientos_contabilidad.h"
 #include "admin/procedimientos_admin.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "catalogs/procedimientos_catalogos.h"
@@ -29,6 +30,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosAdministracion();
     RegistraProcedimientosInventario();
     RegistraProcedimientosTesoreria();
+    RegistraProcedimientosContabilidad();
 }
 
 }  // namespace provexa

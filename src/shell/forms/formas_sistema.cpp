@@ -1,5 +1,6 @@
 #include "shell/forms/formas_sistema.h"
 
+#include "accounting/forms/formas_contabilidad.h"
 #include "admin/forms/formas_admin.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
@@ -23,6 +24,7 @@ void RegistraFormasDelSistema()
     RegistraFormasCompras();
     RegistraFormasInventario();
     RegistraFormasTesoreria();
+    RegistraFormasContabilidad();
     RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.

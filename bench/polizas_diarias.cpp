@@ -1,0 +1,156 @@
+// A 31-day commitment-entry run (the procedure of each day over 500 ledger rows on 250 budget
+// accounts, the day's entry of 501 rows written and committed on both sides) against a bare
+// multi-row insert of the same journal rows, one statement a day, same databases, same run. On
+// SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas of their own, dropped
+// at the end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <limits>
+
+#include "accounting/corrida_polizas.h"
+#include "accounting/polizas_diarias.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "base_bench.h"
+#include "budget/base_contable.h"
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+#include "insercion_polizas.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kDiasCorrida = 31;
+constexpr int kRenglonesLibroDia = 500;
+const QDate kPrimerDiaCorrida{2024, 1, 1};
+
+struct BaseCorridaPolizas {
+    bench::BaseBench empresa{QStringLiteral("e.db")};
+    bench::BaseBench contable{QStringLiteral("c.db")};
+    // The rows the run writes, day by day, for the bare insert.
+    std::vector<std::vector<FilaPoliza>> lineas;
+    double corrida = std::numeric_limits<double>::max();
+    double desnuda = std::numeric_limits<double>::max();
+
+    BaseCorridaPolizas()
+    {
+        InstalaEsquema(*empresa.con);
+        CreaBaseContable(*contable.con);
+        RegistraProcedimientosNucleo();
+        RegistraProcedimientosContabilidad();
+        gConexion = empresa.con;
+        gEmpClave = 1;
+        // The accounting connection stays open for the whole benchmark.
+        gConexionContable = contable.con;
+        gMantenerConexionContable = true;
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, "
+                                            "CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')"));
+        // Each day: 500 commitments on 250 budget accounts and two cost centres, with cents.
+        const QString i = QStringLiteral("s.i");
+        const QString dia = QStringLiteral("(%1 / %2)").arg(i).arg(kRenglonesLibroDia);
+        const QString cuenta = empresa.pg ? QStringLiteral("'5101 ' || lpad(CAST(%1 %% 250 AS TEXT), 3, '0')").arg(i)
+                                          : QStringLiteral("'5101 ' || substr('000' || (%1 % 250), -3)").arg(i);
+        empresa.con->Ejecuta(empresa.Serie(kDiasCorrida * kRenglonesLibroDia) +
+                             QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                            "QPC_Consecutivo, QPC_FechaComprometido, QPC_Comprometido) SELECT %1, "
+                                            "CASE WHEN s.i %% 2 = 0 THEN '01 02 03' ELSE '01 02 04' END, '001', s.i, %2, "
+                                            "100 + (s.i %% 97) + 0.25 FROM s")
+                                 .arg(cuenta, empresa.Fecha(dia))
+                                 .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        for (int d = 0; d < kDiasCorrida; ++d) {
+            const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaCompromiso"),
+                                              {kPrimerDiaCorrida.addDays(d).startOfDay()});
+            lineas.push_back(rs ? LineasPoliza(*rs, QString()).filas : std::vector<FilaPoliza>{});
+        }
+    }
+    DatosCorridaPolizas Datos() const
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kPrimerDiaCorrida;
+        d.fin = kPrimerDiaCorrida.addDays(kDiasCorrida - 1);
+        d.tipo = QStringLiteral("D");
+        d.numero = 1;
+        d.concepto = QStringLiteral("COMPROMISOS DEL DIA");
+        d.usuario = 1;
+        d.hoy = kPrimerDiaCorrida;
+        return d;
+    }
+    void Vacia() { contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]")); }
+    long Filas()
+    {
+        const auto rs = contable.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
+    }
+    long Esperadas() const
+    {
+        long n = 0;
+        for (const auto& l : lineas) n += long(l.size()) + 1;
+        return n;
+    }
+};
+
+BaseCorridaPolizas& LaBaseCorrida()
+{
+    static BaseCorridaPolizas b;
+    return b;
+}
+
+void BM_InsercionDesnudaDiaria(benchmark::State& estado)
+{
+    auto& b = LaBaseCorrida();
+    const DatosCorridaPolizas d = b.Datos();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        for (int dia = 0; dia < kDiasCorrida; ++dia) {
+            EncabezadoPoliza e;
+            e.tipo = d.tipo;
+            e.numero = dia + 1;
+            e.usuario = d.usuario;
+            e.fecha = kPrimerDiaCorrida.addDays(dia);
+            e.escrita = d.hoy;
+            e.cabecera = PiezasConcepto(d.concepto, 1);
+            if (!bench::InsercionDesnudaPoliza(*b.contable.con, b.contable.pg, e, b.lineas[dia]))
+                estado.SkipWithError("la inserción falló");
+        }
+        b.desnuda = std::min(b.desnuda, t.nsecsElapsed() / 1e9);
+    }
+    if (b.Filas() != b.Esperadas()) estado.SkipWithError("faltan renglones");
+    estado.counters["renglones"] = double(b.Esperadas());
+}
+
+void BM_CorridaPolizasDiarias(benchmark::State& estado)
+{
+    auto& b = LaBaseCorrida();
+    const ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const auto r = CorrePolizasDiarias(clase, b.Datos());
+        if (r.polizas != kDiasCorrida) estado.SkipWithError("la corrida no escribió todas las pólizas");
+        b.corrida = std::min(b.corrida, t.nsecsElapsed() / 1e9);
+    }
+    if (b.Filas() != b.Esperadas()) estado.SkipWithError("faltan renglones");
+    estado.counters["proporcion"] = b.corrida / b.desnuda;
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsercionDesnudaDiaria)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CorridaPolizasDiarias)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "accounting/corrida_polizas.h"
+
+#include "budget/enlace_contable.h"
+#include "budget/poliza_diario.h"
+#include "core/basedatos.h"
+#include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
+
+namespace provexa {
+
+namespace {
+
+QString DiaCorrida(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// "number - description" of the failure just recorded: the run-time error, else the first
+// error of the connection.
+QString ErrorCorrida(const ConexionRef& con)
+{
+    const sql::ErrorEjecucion& e = sql::Err();
+    if (e.Number != 0) return QString::number(e.Number) + QStringLiteral(" - ") + e.Description;
+    if (con && !con->Errors().isEmpty())
+        return QString::number(con->Errors().first().nativo) + QStringLiteral(" - ") + con->Errors().first().descripcion;
+    return QStringLiteral("0 - ");
+}
+
+// Ends an open transaction of the day without keeping anything.
+void DeshaceDia(const ConexionRef& con)
+{
+    if (con && con->EnTransaccion()) con->RollbackTrans();
+}
+
+enum class FinDia { SinLineas, Escrita, Fallida };
+
+// One day: the procedure, the entry and the addition, as one unit (see the header).
+FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero)
+{
+    const auto falla = [&](const ConexionRef& con, bool reportada) {
+        const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
+        DeshaceDia(gConexionContable);
+        DeshaceDia(gConexion);
+        Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia)), Icono::Informacion, clase.caption);
+        return FinDia::Fallida;
+    };
+
+    LiberaRecordsetGlobal();
+    sql::Err().Clear();
+    if (!gConexion || !gConexion->BeginTrans()) return falla(gConexion, false);
+    QVariantList valores{dia.startOfDay()};
+    valores += clase.valores;
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(gConexion, true, clase.procedimiento, valores);
+    if (!rs) return falla(gConexion, true);
+    const LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    if (lineas.nadaQueAsentar) {
+        DeshaceDia(gConexion);
+        return FinDia::SinLineas;
+    }
+
+    // The opening of the connection has told the user why it is not there.
+    if (!ConexionContableParaVentana(clase.caption)) return falla(gConexion, true);
+    if (!gConexionContable->BeginTrans()) return falla(gConexionContable, false);
+    EncabezadoPoliza e;
+    e.tipo = datos.tipo;
+    e.numero = numero;
+    e.usuario = datos.usuario;
+    e.fecha = dia;
+    e.escrita = datos.hoy;
+    e.cabecera = PiezasConcepto(datos.concepto, 1);
+    const ResultadoPoliza r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::DesdeNumero);
+    if (r.estado != ResultadoPoliza::Estado::Escrita) return falla(gConexionContable, false);
+
+    if (clase.DespuesDePoliza && !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario}))
+        return falla(gConexion, false);
+    if (!gConexionContable->CommitTrans()) return falla(gConexionContable, false);
+    if (!gConexion->CommitTrans()) {
+        const QString detalle = ErrorCorrida(gConexion);
+        DeshaceDia(gConexion);
+        Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(r.numero).arg(DiaCorrida(dia)),
+                Icono::Exclamacion, clase.caption);
+        return FinDia::Fallida;
+    }
+    numero = r.numero + 1;
+    return FinDia::Escrita;
+}
+
+}  // namespace
+
+ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const DatosCorridaPolizas& datos)
+{
+    using Fin = ResultadoCorridaPolizas::Fin;
+    ResultadoCorridaPolizas r;
+    if (!datos.inicio.isValid() || !datos.fin.isValid()) {
+        Mensaje(textos_polizas::kFaltanFechas, Icono::Informacion);
+        return r;
+    }
+    if (datos.inicio > datos.fin) {
+        Mensaje(textos_polizas::kFechasInvertidas, Icono::Informacion, clase.caption);
+        r.foco = QStringLiteral("txtFechaIni");
+        return r;
+    }
+    if (datos.numero == 0) {
+        Mensaje(textos_polizas::kFaltaNumero, Icono::Informacion);
+        r.foco = QStringLiteral("txtNumero");
+        return r;
+    }
+    if (clase.requisito) {
+        if (const std::optional<QString> falta = clase.requisito()) {
+            if (!falta->isEmpty()) Mensaje(*falta, Icono::Informacion, clase.caption);
+            return r;
+        }
+    }
+
+    AbreConexionContable();
+    int32_t numero = datos.numero;
+    r.fin = Fin::Terminada;
+    for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
+        const FinDia f = CorreDia(clase, datos, dia, numero);
+        if (f == FinDia::Fallida) {
+            r.fin = Fin::Fallida;
+            break;
+        }
+        if (f == FinDia::Escrita) ++r.polizas;
+    }
+    if (r.fin == Fin::Terminada) {
+        if (r.polizas > 0)
+            Mensaje(QString::number(r.polizas) + textos_polizas::kGeneradas, Icono::Informacion, clase.caption);
+        else
+            Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
+    }
+    CierraConexionContable();
+    return r;
+}
+
+}  // namespace provexa

@@ -1,0 +1,223 @@
+#include "accounting/forms/cont_poliza_diaria.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/forms/formas.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
+#include "purchasing/seguimiento_orden.h"
+
+namespace provexa {
+
+using controles::sLabel;
+using controles::sText;
+
+namespace {
+
+// A whole number typed: digits and the editing keys only.
+void SoloDigitosPolizaDiaria(int* tecla)
+{
+    const int t = *tecla;
+    if ((t >= '0' && t <= '9') || t == controles::kTeclaRetroceso || t == controles::kTeclaEnter ||
+        t == controles::kTeclaEsc)
+        return;
+    *tecla = 0;
+}
+
+void MayusculasPolizaDiaria(int* tecla)
+{
+    if (*tecla > 0) *tecla = int(QChar(char16_t(*tecla)).toUpper().unicode());
+}
+
+// A date field left blank reads as a day before 1900.
+QDate FechaPolizaDiaria(const sText* campo)
+{
+    const QDate f = campo->Text().toDate();
+    return f.isValid() && f.year() >= 1900 ? f : QDate();
+}
+
+}  // namespace
+
+ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(padre), clase_(std::move(clase))
+{
+    setObjectName(clase_.forma);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    Barra = new QToolBar(QStringLiteral("Botones"), this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* nombre;
+        QKeySequence tecla;
+    } herramientas[] = {{"Nuevo", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                        {"Generar", QKeySequence(Qt::CTRL | Qt::Key_G)},
+                        {"Salir", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& h : herramientas) {
+        const QString nombre = QString::fromLatin1(h.nombre);
+        QAction* a = Barra->addAction(nombre);
+        a->setObjectName(nombre);
+        a->setToolTip(nombre + QStringLiteral(" (Ctrl+") + nombre.left(1) + QStringLiteral(")"));
+        a->setShortcut(h.tecla);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The shortcut works from any field of this form, not from the other windows.
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, nombre] { Herramienta(nombre); });
+    }
+    raiz->addWidget(Barra);
+    Encabezado1 = new controles::NewSkin(this, QStringLiteral("Encabezado1"));
+    Encabezado1->setCaption(clase_.encabezado);
+    raiz->addWidget(Encabezado1);
+    // The banner may differ from the window's caption (the exercised kind's does).
+    setWindowTitle(clase_.caption);
+
+    const auto campo = [this](const char* nombre, int tipo, const QString& ayuda) {
+        auto* t = new sText(this, QString::fromLatin1(nombre), tipo);
+        t->setHelp(ayuda);
+        return t;
+    };
+    txtTipo = campo("txtTipo", sText::Texto, QStringLiteral("Tipo de póliza (1 caracter) <F3> Buscar"));
+    txtTipo->setMaxLength(1);
+    txtTipo->setText(QStringLiteral("D"));
+    lblTipo = new sLabel(this, QStringLiteral("lblTipo"));
+    lblTipo->setCaption(QStringLiteral("DIARIO"));
+    txtNumero = campo("txtNumero", sText::Numero, QStringLiteral("Numero de póliza (Numérico)"));
+    txtConcepto = campo("txtConcepto", sText::Texto, QStringLiteral("Concepto general de la póliza (200 Caracteres)"));
+    txtConcepto->setMaxLength(200);
+    txtUsuario = campo("txtUsuario", sText::Numero, QStringLiteral("No. de usuario en Vantrel "));
+    txtFechaIni = campo("txtFechaIni", sText::Fecha, QStringLiteral("Fecha de inicio de los movimientos (DD/MM/AAAA)"));
+    txtFechaFin = campo("txtFechaFin", sText::Fecha, QStringLiteral("Fecha de final de los movimientos (DD/MM/AAAA)"));
+    // Whole numbers that fit the journal's columns.
+    for (sText* t : {txtNumero, txtUsuario}) {
+        t->setAlineacion(1);
+        t->setEditPermiteSigno(false);
+        t->setMaxLength(9);
+        connect(t, &sText::KeyPress, this, &SoloDigitosPolizaDiaria);
+    }
+    for (sText* t : {txtTipo, txtConcepto}) connect(t, &sText::KeyPress, this, &MayusculasPolizaDiaria);
+    connect(txtTipo, &sText::Modificado, this, &ContPolizaDiaria::BuscaTipo);
+    lblMensajeDes = new sLabel(this, QStringLiteral("lblMensajeDes"));
+    lblMensajeDes->setVisible(false);
+
+    auto* g = new QGridLayout;
+    const auto etiqueta = [this, g](const QString& texto, QWidget* campo, int fila, int columna) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(campo);
+        g->addWidget(l, fila, columna);
+    };
+    etiqueta(QStringLiteral("Tipo póliza"), txtTipo, 0, 0);
+    auto* tipo = new QHBoxLayout;
+    txtTipo->setFixedWidth(36);
+    tipo->addWidget(txtTipo);
+    tipo->addWidget(lblTipo, 1);
+    g->addLayout(tipo, 0, 1);
+    etiqueta(QStringLiteral("No. póliza"), txtNumero, 0, 2);
+    g->addWidget(txtNumero, 0, 3);
+    etiqueta(QStringLiteral("Concepto"), txtConcepto, 1, 0);
+    g->addWidget(txtConcepto, 1, 1, 1, 3);
+    etiqueta(QStringLiteral("Usuario"), txtUsuario, 2, 0);
+    g->addWidget(txtUsuario, 2, 1);
+    etiqueta(QStringLiteral("&Fecha inicio"), txtFechaIni, 3, 0);
+    g->addWidget(txtFechaIni, 3, 1);
+    etiqueta(QStringLiteral("F&echa final"), txtFechaFin, 3, 2);
+    g->addWidget(txtFechaFin, 3, 3);
+    g->addWidget(lblMensajeDes, 4, 0, 1, 4);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    raiz->addLayout(g);
+    raiz->addStretch();
+    resize(560, sizeHint().height());
+
+    Nuevo();
+}
+
+ContPolizaDiaria::~ContPolizaDiaria() { controles::MuestraAyuda(QString()); }
+
+void ContPolizaDiaria::closeEvent(QCloseEvent* e)
+{
+    if (generando_) {
+        e->ignore();
+        return;
+    }
+    controles::MuestraAyuda(QString());
+    QWidget::closeEvent(e);
+}
+
+void ContPolizaDiaria::Herramienta(const QString& nombre)
+{
+    if (generando_) return;
+    if (nombre == QLatin1String("Nuevo")) Nuevo();
+    else if (nombre == QLatin1String("Generar")) GenerarPoliza();
+    else if (nombre == QLatin1String("Salir")) close();
+}
+
+void ContPolizaDiaria::Nuevo()
+{
+    const QDate hoy = QDate::currentDate();
+    txtFechaIni->setText(hoy);
+    txtFechaFin->setText(hoy);
+    txtUsuario->setText(int(gUsuarioContable));
+    txtNumero->setText(QString());
+    txtConcepto->setText(QString());
+}
+
+void ContPolizaDiaria::BuscaTipo()
+{
+    const QString tipo = txtTipo->text().trimmed().toUpper();
+    if (tipo.isEmpty()) {
+        txtTipo->setText(QStringLiteral("D"));
+        return;
+    }
+    if (tipo != txtTipo->text()) txtTipo->setText(tipo);
+    if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(tipo)) lblTipo->setCaption(*nombre);
+}
+
+DatosCorridaPolizas ContPolizaDiaria::Datos() const
+{
+    DatosCorridaPolizas d;
+    d.inicio = FechaPolizaDiaria(txtFechaIni);
+    d.fin = FechaPolizaDiaria(txtFechaFin);
+    d.tipo = txtTipo->text().trimmed().toUpper();
+    d.numero = int32_t(txtNumero->Text().toDouble());
+    d.concepto = txtConcepto->text().toUpper();
+    d.usuario = int32_t(txtUsuario->Text().toDouble());
+    d.hoy = QDate::currentDate();
+    return d;
+}
+
+void ContPolizaDiaria::GenerarPoliza()
+{
+    if (generando_) return;
+    // A field still being typed in counts as typed.
+    for (sText* t : {txtTipo, txtNumero, txtConcepto, txtUsuario, txtFechaIni, txtFechaFin})
+        if (!t->AceptaCambio()) return;
+    generando_ = true;
+    Barra->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase_, Datos());
+    QApplication::restoreOverrideCursor();
+    Barra->setEnabled(true);
+    generando_ = false;
+    switch (r.fin) {
+    case ResultadoCorridaPolizas::Fin::Terminada: Nuevo(); break;
+    case ResultadoCorridaPolizas::Fin::Rechazada:
+        if (r.foco == QLatin1String("txtFechaIni")) PonFoco(txtFechaIni);
+        else if (r.foco == QLatin1String("txtNumero")) PonFoco(txtNumero);
+        break;
+    case ResultadoCorridaPolizas::Fin::Fallida: break;
+    }
+}
+
+}  // namespace provexa

@@ -1,0 +1,58 @@
+#pragma once
+// The dialog of a daily journal entry (Cont_PolizaCompromiso and the other kinds): the journal
+// type with its name, the first number, the concept, the accounting user and the date range,
+// and the tools Nuevo, Generar and Salir. The kind's descriptor gives its captions, procedure
+// and additions; the run itself is CorrePolizasDiarias.
+
+#include <QWidget>
+
+#include "accounting/corrida_polizas.h"
+
+class QAction;
+class QToolBar;
+
+namespace provexa {
+
+namespace controles {
+class NewSkin;
+class sLabel;
+class sText;
+}  // namespace controles
+
+class ContPolizaDiaria : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContPolizaDiaria(ClasePoliza clase, QWidget* padre = nullptr);
+    ~ContPolizaDiaria() override;
+
+    // Both dates today (the workstation's), the user gUsuarioContable, number and concept empty;
+    // the type and its name stay.
+    void Nuevo();
+    // The daily run from the fields.
+    void GenerarPoliza();
+    bool Generando() const { return generando_; }
+
+    controles::NewSkin* Encabezado1 = nullptr;
+    QToolBar* Barra = nullptr;
+    controles::sText* txtTipo = nullptr;
+    controles::sLabel* lblTipo = nullptr;
+    controles::sText* txtNumero = nullptr;
+    controles::sText* txtConcepto = nullptr;
+    controles::sText* txtUsuario = nullptr;
+    controles::sText* txtFechaIni = nullptr;
+    controles::sText* txtFechaFin = nullptr;
+    controles::sLabel* lblMensajeDes = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Herramienta(const QString& nombre);
+    void BuscaTipo();
+    DatosCorridaPolizas Datos() const;
+
+    ClasePoliza clase_;
+    bool generando_ = false;
+};
+
+}  // namespace provexa

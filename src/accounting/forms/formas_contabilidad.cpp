@@ -1,0 +1,19 @@
+#include "accounting/forms/formas_contabilidad.h"
+
+#include "accounting/forms/cont_poliza_diaria.h"
+#include "accounting/polizas_diarias.h"
+#include "core/forms/registro_formas.h"
+
+namespace provexa {
+
+void RegistraFormasContabilidad()
+{
+    using C = ClaseCuentasOrden;
+    for (const C c : {C::Compromiso, C::CuentasOrden, C::Ejercido, C::Pagado}) {
+        RegistraForma(ClasePolizaCuentasOrden(c).forma, [c](const QString&, const ContextoApertura&) -> QWidget* {
+            return new ContPolizaDiaria(ClasePolizaCuentasOrden(c));
+        });
+    }
+}
+
+}  // namespace provexa

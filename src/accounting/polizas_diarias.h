@@ -1,0 +1,41 @@
+#pragma once
+// The four daily entries that post the commitment ledger to memorandum accounts and mark
+// nothing: commitments, memorandum accounts, exercised and paid budget.
+//
+// Their procedures take the day (a date at 00:00) and read the day's rows of the commitment
+// ledger COM_VDReporteSolicPago, in one statement each:
+//   CON_SP_PolizaCompromiso  QPC_Comprometido of the rows committed that day;
+//   CON_SP_PolizaEjercido    QPC_Liquidado of the rows exercised that day;
+//   CON_SP_PolizaCtasOrden,
+//   CON_SP_PolizaPagado      QPC_Liquidado of the rows exercised that day that carry a journal
+//                            number (QPC_Poliza).
+// The amounts are summed per budget account, and per cost centre too when the company's
+// PAR_GenPolCtasOrdenConCC is on; a sum of 0 gives nothing. Each sum gives a debit line ("C") on
+// the kind's debit account and a credit line ("A") on its credit account, both with the budget
+// account as their concept, in the order of budget account and cost centre. The two accounts of a
+// kind are its row of CON_CuentasOrdenPoliza; a kind without one (or with a blank account) gives
+// no line, and its run says so before it starts.
+
+#include <QString>
+
+#include "accounting/corrida_polizas.h"
+
+namespace provexa {
+
+// The kinds, numbered as in CON_CuentasOrdenPoliza.
+enum class ClaseCuentasOrden { Compromiso = 1, CuentasOrden = 2, Ejercido = 3, Pagado = 4 };
+
+// The descriptor of a kind: its form, captions, procedure and the check of its accounts.
+ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase);
+
+// CON_SP_PolizaCompromiso, CON_SP_PolizaCtasOrden, CON_SP_PolizaEjercido, CON_SP_PolizaPagado.
+void RegistraProcedimientosPolizasDiarias();
+
+namespace textos_polizas {
+// %1: the kind's name, %2 its number in CON_CuentasOrdenPoliza.
+inline const QString kSinCuentasOrden = QStringLiteral(
+    "No se han definido las cuentas de cargo y abono de la póliza de %1 (tipo %2 de CON_CuentasOrdenPoliza), "
+    "no se generó ninguna póliza.");
+}  // namespace textos_polizas
+
+}  // namespace provexa

@@ -1,0 +1,2 @@
+// The accounting fixture, compiled once into the accounting test program.
+#include "../budget/base_contable.cpp"

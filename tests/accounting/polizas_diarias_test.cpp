@@ -1,0 +1,367 @@
+// The daily journal-entry run and the four memorandum-account procedures: the checks, the walk by
+// day and its numbering, a day as one unit across the two databases, and which ledger rows each
+// kind posts to which accounts.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "../budget/base_contable.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/polizas_diarias.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+#include "core/valores.h"
+#include "platform/sql/procedimientos.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/recordset.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QDate kDiaPolizasDiarias{2026, 3, 2};
+
+// One row of the commitment ledger: a commitment when `comprometido` is not 0, else an exercise.
+struct RenglonLibroPolizas {
+    QString cuenta, ccosto;
+    QDate comprometido, ejercido;  // ejercido null: not exercised
+    QString poliza;
+    QString importeComprometido, importeLiquidado;
+};
+
+class PolizasDiarias : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped()) return;
+        RegistraProcedimientosContabilidad();
+        Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                               "(1, '8201 01', '8202 01'), (2, '8301 01', '8302 01'), (3, '8401 01', '8402 01'), "
+                               "(4, '8501 01', '8502 01')"));
+    }
+    void Libro(const std::vector<RenglonLibroPolizas>& renglones)
+    {
+        for (const auto& r : renglones) {
+            ++consecutivo_;
+            ASSERT_TRUE(con->Ejecuta(
+                QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                               "QPC_FechaComprometido, QPC_FechaEjercido, QPC_Poliza, QPC_Comprometido, QPC_Liquidado) "
+                               "VALUES (?, ?, '001', ?, ?, ?, ?, CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)))"),
+                {r.cuenta, r.ccosto, consecutivo_, r.comprometido.startOfDay(),
+                 (r.ejercido.isValid() ? r.ejercido : QDate(1900, 1, 1)).startOfDay(), r.poliza,
+                 r.importeComprometido.isEmpty() ? QStringLiteral("0") : r.importeComprometido,
+                 r.importeLiquidado.isEmpty() ? QStringLiteral("0") : r.importeLiquidado}));
+        }
+    }
+    // A commitment of `importe` on the account and cost centre, made on `dia` (1 = kDiaPolizasDiarias).
+    void Compromiso(int dia, const QString& cuenta, const QString& importe, const QString& ccosto = QStringLiteral("01 02 03"))
+    {
+        Libro({{cuenta, ccosto, kDiaPolizasDiarias.addDays(dia - 1), {}, QString(), importe, QString()}});
+    }
+    DatosCorridaPolizas Datos(int primerDia, int ultimoDia, int numero)
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kDiaPolizasDiarias.addDays(primerDia - 1);
+        d.fin = kDiaPolizasDiarias.addDays(ultimoDia - 1);
+        d.tipo = QStringLiteral("D");
+        d.numero = numero;
+        d.concepto = QStringLiteral("COMPROMISOS DEL DIA");
+        d.usuario = 1;
+        d.hoy = QDate(2026, 3, 20);
+        return d;
+    }
+    // "number:day:rows" of every entry the run wrote (rows of account "X" stand for other
+    // entries), in number order.
+    QStringList Polizas()
+    {
+        QStringList r;
+        const auto rs = contable->Ejecuta(QStringLiteral(
+            "SELECT PNPOL, PMUSUARIO, MIN(PFEC) AS Dia, COUNT(*) AS Renglones FROM [Polizas Diario] "
+            "WHERE PCUENTA <> 'X' GROUP BY PNPOL, PMUSUARIO ORDER BY PMUSUARIO, PNPOL"));
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            r << QStringLiteral("%1:%2:%3")
+                     .arg(rs->Campo(QStringLiteral("PNPOL")).toInt())
+                     .arg(rs->Campo(QStringLiteral("Dia")).toDateTime().date().day())
+                     .arg(rs->Campo(QStringLiteral("Renglones")).toInt());
+        return r;
+    }
+    int TotalPolizas() { return ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(); }
+    ClasePoliza Compromisos() { return ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso); }
+
+    int consecutivo_ = 0;
+};
+
+TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
+{
+    // Day 1 two budget accounts (4 lines), day 2 nothing, day 3 one account (2 lines).
+    Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("100.25"));
+    Compromiso(1, QStringLiteral("5101 01 002"), QStringLiteral("50"));
+    Compromiso(3, QStringLiteral("5101 01 001"), QStringLiteral("30.10"));
+    struct Caso {
+        const char* tomada;  // a row already in [Polizas Diario], or none
+        QStringList esperadas;
+    };
+    const std::vector<Caso> casos = {
+        {nullptr, {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+        // Taken for the type and user: the day starts above it, the next day goes on from there.
+        {"('X', 'D', 10, 1, 1)", {QStringLiteral("11:2:5"), QStringLiteral("12:4:3")}},
+        // Taken only by another user or another type: free.
+        {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+    };
+    for (const Caso& c : casos) {
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        if (c.tomada)
+            EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES ") +
+                            QString::fromLatin1(c.tomada));
+        dialogos.Limpia();
+        const auto r = CorrePolizasDiarias(Compromisos(), Datos(1, 3, 10));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada);
+        EXPECT_EQ(r.polizas, 2);
+        EXPECT_EQ(Polizas(), c.esperadas) << (c.tomada ? c.tomada : "");
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("2 Pólizas de entrada generada correctamente"));
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Generación de póliza de Compromiso"));
+        EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Informacion);
+    }
+    EXPECT_FALSE(gConexion->EnTransaccion());
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // One day: start equal to end.
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(3, 3, 5)).polizas, 1);
+    EXPECT_EQ(Polizas(), QStringList{QStringLiteral("5:4:3")});
+}
+
+TEST_P(PolizasDiarias, RenglonesDeLaPolizaDelDia)
+{
+    Compromiso(1, QStringLiteral("5101 01 002"), QStringLiteral("50.005"));
+    Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("100.10"));
+    Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("0.15"), QStringLiteral("01 02 04"));
+    auto d = Datos(1, 1, 3);
+    d.concepto = QStringLiteral("COMPROMISOS DE MARZO DEL MUNICIPIO, PRIMERA QUINCENA");
+    ASSERT_EQ(CorrePolizasDiarias(Compromisos(), d).polizas, 1);
+    const auto rs = contable->Ejecuta(QStringLiteral(
+        "SELECT PCUENTA, PCONC, PDH, PIMP, PCONTAD, PCNC1, PCNC2, PTPOL, PMUSUARIO, PFEC, PMFECHA FROM [Polizas Diario] "
+        "WHERE PNPOL = 3 ORDER BY PCNC2 DESC, PCNC1"));
+    ASSERT_TRUE(rs);
+    // Two header rows; then the budget accounts in order, each a debit and a credit, cost centres
+    // left out while the company does not post them.
+    const QStringList esperados = {
+        QStringLiteral("|||||0|2"),
+        QStringLiteral("|||||0|1"),
+        QStringLiteral("8201 01|5101 01 001|D|100.25||1|0"),
+        QStringLiteral("8202 01|5101 01 001|H|100.25||2|0"),
+        QStringLiteral("8201 01|5101 01 002|D|50.01||3|0"),
+        QStringLiteral("8202 01|5101 01 002|H|50.01||4|0"),
+    };
+    QStringList vistos;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const bool cabecera = rs->Campo(QStringLiteral("PCUENTA")).toString().isEmpty();
+        vistos << QStringList{rs->Campo(QStringLiteral("PCUENTA")).toString(),
+                              cabecera ? QString() : rs->Campo(QStringLiteral("PCONC")).toString(),
+                              rs->Campo(QStringLiteral("PDH")).toString(),
+                              cabecera ? QString()
+                                       : Moneda::DeDoble(rs->Campo(QStringLiteral("PIMP")).toDouble()).Texto().chopped(2),
+                              rs->Campo(QStringLiteral("PCONTAD")).toString(),
+                              rs->Campo(QStringLiteral("PCNC1")).toString(),
+                              rs->Campo(QStringLiteral("PCNC2")).toString()}
+                      .join(QLatin1Char('|'));
+        EXPECT_EQ(rs->Campo(QStringLiteral("PTPOL")).toString(), QStringLiteral("D"));
+        EXPECT_EQ(rs->Campo(QStringLiteral("PMUSUARIO")).toInt(), 1);
+        EXPECT_EQ(rs->Campo(QStringLiteral("PFEC")).toDateTime().date(), kDiaPolizasDiarias);
+        EXPECT_EQ(rs->Campo(QStringLiteral("PMFECHA")).toDateTime().date(), QDate(2026, 3, 20));
+    }
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT PCONC FROM [Polizas Diario] WHERE PNPOL = 3 AND PCNC2 = 2")).toString(),
+              QStringLiteral("IPIO, PRIMERA QUINCENA"));
+}
+
+TEST_P(PolizasDiarias, ComprobacionesAntesDeAbrirNada)
+{
+    Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("10"));
+    struct Caso {
+        std::function<void(DatosCorridaPolizas&)> cambia;
+        QString mensaje, titulo, foco;
+    };
+    const QString caption = QStringLiteral("Generación de póliza de Compromiso");
+    const QString aplicacion = TituloAplicacion();
+    const std::vector<Caso> casos = {
+        {[](auto& d) { d.inicio = QDate(); }, textos_polizas::kFaltanFechas, aplicacion, QString()},
+        {[](auto& d) { d.fin = QDate(); }, textos_polizas::kFaltanFechas, aplicacion, QString()},
+        {[](auto& d) { d.inicio = d.fin.addDays(1); }, textos_polizas::kFechasInvertidas, caption,
+         QStringLiteral("txtFechaIni")},
+        {[](auto& d) { d.numero = 0; }, textos_polizas::kFaltaNumero, aplicacion, QStringLiteral("txtNumero")},
+    };
+    for (const Caso& c : casos) {
+        dialogos.Limpia();
+        auto d = Datos(1, 3, 10);
+        c.cambia(d);
+        const auto r = CorrePolizasDiarias(Compromisos(), d);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Rechazada) << c.mensaje.toStdString();
+        EXPECT_EQ(r.foco, c.foco);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, c.mensaje);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, c.titulo);
+    }
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // A kind without its accounts says which one, and writes nothing.
+    Ejecuta(QStringLiteral("UPDATE CON_CuentasOrdenPoliza SET CCO_CuentaAbono = '' WHERE CCO_Tipo = 1"));
+    dialogos.Limpia();
+    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(1, 3, 10)).fin, ResultadoCorridaPolizas::Fin::Rechazada);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos_polizas::kSinCuentasOrden.arg(QStringLiteral("Compromiso")).arg(1));
+    EXPECT_EQ(TotalPolizas(), 0);
+}
+
+TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
+{
+    dialogos.Limpia();
+    auto r = CorrePolizasDiarias(Compromisos(), Datos(1, 5, 10));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada);
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+    EXPECT_EQ(TotalPolizas(), 0);
+
+    // A first TOTAL of 0 (not Null), all the others 0: an entry of header rows only, counted.
+    sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaCeros"), [](sql::LlamadaProcedimiento& p) {
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 0 AS TOTAL, '1' AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                                            "'C' AS tipo UNION ALL SELECT 0, '2', '', '', 'A'")));
+        return true;
+    });
+    ClasePoliza ceros = Compromisos();
+    ceros.procedimiento = QStringLiteral("PRU_PolizaCeros");
+    dialogos.Limpia();
+    r = CorrePolizasDiarias(ceros, Datos(1, 1, 7));
+    EXPECT_EQ(r.polizas, 1);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(TotalPolizas(), 1);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM [Polizas Diario]")).toInt(), 7);
+}
+
+TEST_P(PolizasDiarias, UnDiaFallidoNoDejaNadaEnNingunaBase)
+{
+    for (int dia = 1; dia <= 4; ++dia) Compromiso(dia, QStringLiteral("5101 01 001"), QStringLiteral("10"));
+    Ejecuta(QStringLiteral("CREATE TABLE PRU_MarcasPoliza (Numero INT NOT NULL, Dia DATETIME NOT NULL)"));
+    ClasePoliza clase = Compromisos();
+    clase.DespuesDePoliza = [this](const PolizaDelDia& p) {
+        if (!con->Ejecuta(QStringLiteral("INSERT INTO PRU_MarcasPoliza (Numero, Dia) VALUES (?, ?)"),
+                          {p.numero, p.dia.startOfDay()}))
+            return false;
+        // The third day's marks fail after its entry was written.
+        if (p.dia == kDiaPolizasDiarias.addDays(2))
+            return bool(con->Ejecuta(QStringLiteral("INSERT INTO PRU_MarcasPoliza (Numero) VALUES (NULL)")));
+        return true;
+    };
+    dialogos.Limpia();
+    const auto r = CorrePolizasDiarias(clase, Datos(1, 4, 20));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 2);
+    EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PRU_MarcasPoliza")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(Numero) FROM PRU_MarcasPoliza")).toInt(), 21);
+    ASSERT_FALSE(dialogos.mostrados.empty());
+    const MensajeCaja& m = dialogos.mostrados.back();
+    EXPECT_TRUE(m.texto.endsWith(textos_polizas::kDiaNoGenerado.arg(QStringLiteral("04/03/2026")))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains(QStringLiteral(" - "))) << m.texto.toStdString();
+    EXPECT_EQ(m.titulo, QStringLiteral("Generación de póliza de Compromiso"));
+    EXPECT_FALSE(gConexion->EnTransaccion());
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // Run again from day 3: the day that failed is written whole, numbered after the others.
+    clase.DespuesDePoliza = nullptr;
+    EXPECT_EQ(CorrePolizasDiarias(clase, Datos(3, 4, 20)).polizas, 2);
+    EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3"), QStringLiteral("22:4:3"),
+                                      QStringLiteral("23:5:3")}));
+}
+
+TEST_P(PolizasDiarias, MarcasQueNoSeConfirmanSeAvisan)
+{
+    Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("10"));
+    Compromiso(2, QStringLiteral("5101 01 001"), QStringLiteral("10"));
+    Ejecuta(kEsquemaPadreHijo);
+    ClasePoliza clase = Compromisos();
+    // The marks break a reference that is checked only when the main side commits.
+    clase.DespuesDePoliza = [this](const PolizaDelDia& p) {
+        return con->DifiereRelaciones(false) &&
+               con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo (HIJ_Clave, PAD_Clave) VALUES (?, 99)"), {p.numero});
+    };
+    dialogos.Limpia();
+    const auto r = CorrePolizasDiarias(clase, Datos(1, 2, 30));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 0);
+    // The entry stays in the accounting database; the run stops there and says so.
+    EXPECT_EQ(Polizas(), QStringList{QStringLiteral("30:2:3")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Hijo")).toInt(), 0);
+    ASSERT_FALSE(dialogos.mostrados.empty());
+    EXPECT_TRUE(dialogos.mostrados.back().texto.endsWith(
+        QStringLiteral("La póliza 30 del día 02/03/2026 quedó en contabilidad sin marcar sus documentos.")))
+        << dialogos.mostrados.back().texto.toStdString();
+    EXPECT_FALSE(gConexion->EnTransaccion());
+}
+
+TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
+{
+    const QDate d = kDiaPolizasDiarias;
+    const QString cta1 = QStringLiteral("5101 01 001"), cta2 = QStringLiteral("5101 01 002");
+    const QString cc3 = QStringLiteral("01 02 03"), cc4 = QStringLiteral("01 02 04");
+    Libro({
+        // Committed that day: two cost centres of one account; a pair on another that sums 0.
+        {cta1, cc3, d, {}, QString(), QStringLiteral("100.10"), QString()},
+        {cta1, cc4, d, {}, QString(), QStringLiteral("200.20"), QString()},
+        {cta2, cc3, d, {}, QString(), QStringLiteral("50"), QString()},
+        {cta2, cc3, d, {}, QString(), QStringLiteral("-50"), QString()},
+        // Committed another day.
+        {cta1, cc3, d.addDays(-1), {}, QString(), QStringLiteral("999"), QString()},
+        // Exercised that day with a journal number, and without one.
+        {cta1, cc3, d.addDays(-5), d, QStringLiteral("15"), QString(), QStringLiteral("70.05")},
+        {cta2, cc3, d.addDays(-5), d, QStringLiteral(" "), QString(), QStringLiteral("30")},
+        // Exercised the next day.
+        {cta1, cc3, d, d.addDays(1), QStringLiteral("16"), QString(), QStringLiteral("500")},
+    });
+    struct Caso {
+        const char* procedimiento;
+        bool conCC;
+        QStringList lineas;  // "TOTAL|Cuenta|CentroCosto|Concepto|tipo"
+    };
+    const std::vector<Caso> casos = {
+        {"CON_SP_PolizaCompromiso", false,
+         {"300.30|8201 01||5101 01 001|C", "300.30|8202 01||5101 01 001|A"}},
+        {"CON_SP_PolizaCompromiso", true,
+         {"100.10|8201 01|01 02 03|5101 01 001|C", "100.10|8202 01|01 02 03|5101 01 001|A",
+          "200.20|8201 01|01 02 04|5101 01 001|C", "200.20|8202 01|01 02 04|5101 01 001|A"}},
+        {"CON_SP_PolizaEjercido", false,
+         {"70.05|8401 01||5101 01 001|C", "70.05|8402 01||5101 01 001|A", "30.00|8401 01||5101 01 002|C",
+          "30.00|8402 01||5101 01 002|A"}},
+        {"CON_SP_PolizaCtasOrden", true, {"70.05|8301 01|01 02 03|5101 01 001|C", "70.05|8302 01|01 02 03|5101 01 001|A"}},
+        {"CON_SP_PolizaPagado", false, {"70.05|8501 01||5101 01 001|C", "70.05|8502 01||5101 01 001|A"}},
+    };
+    const auto lee = [&](const char* procedimiento) {
+        QStringList r;
+        const RecordsetRef rs = EjecutaSP(gConexion, true, QString::fromLatin1(procedimiento), {d.startOfDay()});
+        EXPECT_TRUE(rs) << procedimiento;
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            r << QStringList{Moneda::DeDoble(rs->Campo(QStringLiteral("TOTAL")).toDouble()).Texto().chopped(2),
+                             rs->Campo(QStringLiteral("Cuenta")).toString(),
+                             rs->Campo(QStringLiteral("CentroCosto")).toString(),
+                             rs->Campo(QStringLiteral("Concepto")).toString(), rs->Campo(QStringLiteral("tipo")).toString()}
+                     .join(QLatin1Char('|'));
+        return r;
+    };
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_GenPolCtasOrdenConCC) VALUES (1, 0)"));
+    for (const Caso& c : casos) {
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_GenPolCtasOrdenConCC = %1").arg(c.conCC ? 1 : 0));
+        EXPECT_EQ(lee(c.procedimiento), c.lineas) << c.procedimiento << c.conCC;
+    }
+    // Without the kind's accounts nothing is posted.
+    Ejecuta(QStringLiteral("DELETE FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = 4"));
+    EXPECT_TRUE(lee("CON_SP_PolizaPagado").isEmpty());
+    EXPECT_EQ(lee("CON_SP_PolizaEjercido").size(), 4);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizasDiarias);
