@@ -51,6 +51,9 @@ const EstatusRecibo& DatosEstatus(Estatus e);
 
 struct LineaRecibo {
     QString cuenta, ccosto, partida;
+    // The earlier window's key cells "U. R.", "Prog" and "Dpto" (the stored cost centre's first
+    // three levels); its "Partida" is `partida`.
+    QString ur, prog, dpto;
     Moneda asignado, ejercido, comprometido, importe, saldo;
     int32_t meta = 0, actividad = 0;
 };
@@ -88,6 +91,7 @@ struct Recibo {
     int tipo = kTipoNuevo;
     Moneda importeIva;
     int32_t referencia = 0;             // SPA_Referencia
+    QString cuenta;                     // SPA_Cuenta: the earlier window's header account
     std::optional<int64_t> version;     // the row version loaded
     std::vector<LineaRecibo> lineas;
     std::vector<RetencionRecibo> retenciones;
