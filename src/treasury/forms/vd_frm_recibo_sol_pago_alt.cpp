@@ -513,25 +513,9 @@ void VDfrmReciboSolPagoAlt::ValidaTipo()
 
 void VDfrmReciboSolPagoAlt::TeclaDato(int i, int* tecla)
 {
-    int t = *tecla;
-    if (t >= 'a' && t <= 'z') t = t - 'a' + 'A';
     sText* campo = txtDato[size_t(i)];
-    // A full field takes no more characters; typing over a selection replaces it.
-    if (campo->maxLength() > 0 && campo->maxLength() < 32767 && t != controles::kTeclaEnter &&
-        t != controles::kTeclaRetroceso && !campo->hasSelectedText() &&
-        campo->TextoSinFormato().size() >= campo->maxLength())
-        t = 0;
-    const bool digito = t >= '0' && t <= '9';
-    const bool control = t == controles::kTeclaRetroceso || t == controles::kTeclaEnter;
-    if (i == dato::kReferencia || i == dato::kPoliza) {
-        if (!digito && !control) t = 0;
-    } else if (i >= 6 && i <= 8) {
-        if (t == controles::kTeclaEnter && campo->text().isEmpty()) t = 0;
-        else if (!digito && !control && t != ' ') t = 0;
-    } else if (i == dato::kTipoPoliza) {
-        if (!(t >= 'A' && t <= 'Z') && !control) t = 0;
-    }
-    *tecla = t;
+    *tecla = FiltraTeclaDatoRecibo(i, *tecla, campo->TextoSinFormato(), campo->maxLength(), campo->hasSelectedText(),
+                                   campo->text().isEmpty());
 }
 
 void VDfrmReciboSolPagoAlt::CambioDato(int i)

@@ -109,6 +109,16 @@ bool FacturaRepetida(const FacturasRecibo& f, int fila);
 // The sum of every row's amount.
 Moneda TotalFacturas(const FacturasRecibo& f);
 
+// --- Header fields ---
+
+// A key typed in header field `campo` (txtDato's index, alike in both receipt windows): upper
+// case; nothing more once the field holds `maxLength` characters (Enter and Backspace pass, and
+// typing over a selection); the reference and the policy take digits, the account levels (6 to
+// 8) digits and the blank and no Enter while empty, the policy type letters. Answers the key,
+// 0 when it is dropped.
+int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
+                          bool vacio);
+
 // --- Reads of the header table ---
 
 // The receipts' reads. A failed read is reported once through ManejaErrorBD (no retry) and
