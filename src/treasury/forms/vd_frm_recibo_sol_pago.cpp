@@ -21,6 +21,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
+#include "treasury/forms/marco_recibo.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 #include "treasury/recibos/carga_recibo.h"
@@ -42,8 +43,6 @@ namespace {
 
 constexpr int kTeclaF8Anterior = 119;
 constexpr int kTeclaF9Anterior = 120;
-
-const QString kEstiloEtiquetaAnterior = QStringLiteral("color: #C00000; font-weight: bold;");
 
 }  // namespace
 
@@ -79,12 +78,6 @@ void VDfrmReciboSolPago::Construye()
     auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
         auto* l = new sLabel(this, nombre);
         l->setCaption(texto);
-        return l;
-    };
-    auto marca = [&](const QString& texto, const QString& nombre) {
-        sLabel* l = etiqueta(texto, nombre);
-        l->setStyleSheet(kEstiloEtiquetaAnterior);
-        l->setVisible(false);
         return l;
     };
 
@@ -128,14 +121,16 @@ void VDfrmReciboSolPago::Construye()
     // Status and modes, the exercised data in their frame, the password box.
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(2);
-    lblComprometido = marca(DatosEstatus(Estatus::Comprometido).etiqueta, QStringLiteral("lblComprometido"));
-    lblActualizado = marca(DatosEstatus(Estatus::Ejercido).etiqueta, QStringLiteral("lblActualizado"));
-    lblBaja = marca(DatosEstatus(Estatus::Baja).etiqueta, QStringLiteral("lblBaja"));
-    lblAnterior = marca(QStringLiteral("**ANTERIOR**"), QStringLiteral("lblAnterior"));
-    lblSaldos = marca(QStringLiteral("**SALDOS INICIALES**"), QStringLiteral("lblSaldos"));
     auto* estados = new QHBoxLayout;
-    for (sLabel* l : {lblComprometido, lblActualizado, lblBaja, lblAnterior, lblSaldos}) estados->addWidget(l);
-    estados->addStretch();
+    marcas_ = ConstruyeMarcasRecibo(this, estados, false);
+    lblComprometido = marcas_.lblComprometido;
+    lblActualizado = marcas_.lblActualizado;
+    lblBaja = marcas_.lblBaja;
+    lblAnterior = marcas_.lblAnterior;
+    lblSaldos = marcas_.lblSaldos;
+    fraContrasena = marcas_.fraContrasena;
+    txtContrasena = marcas_.txtContrasena;
+    btnAceptarContra = marcas_.btnAceptarContra;
     derecha->addLayout(estados);
     auto* ejercido = new sFrame(QString(), this, QStringLiteral("fraEjercido"));
     auto* ge = new QGridLayout(ejercido);
@@ -157,17 +152,6 @@ void VDfrmReciboSolPago::Construye()
     ge->addWidget(lblTipo, 2, 2, 1, 3);
     ge->setColumnStretch(4, 1);
     derecha->addWidget(ejercido);
-    fraContrasena = new sFrame(QStringLiteral("Contraseña:"), this, QStringLiteral("fraContrasena"));
-    auto* fc = new QHBoxLayout(fraContrasena);
-    fc->setContentsMargins(4, 2, 4, 2);
-    txtContrasena = new QLineEdit(fraContrasena);
-    txtContrasena->setObjectName(QStringLiteral("txtContrasena"));
-    txtContrasena->setEchoMode(QLineEdit::Password);
-    btnAceptarContra = new sButton(QStringLiteral("Aceptar"), fraContrasena, QStringLiteral("btnAceptarContra"));
-    btnAceptarContra->setAutoDefault(false);
-    fc->addWidget(txtContrasena);
-    fc->addWidget(btnAceptarContra);
-    fraContrasena->setVisible(false);
     derecha->addWidget(fraContrasena);
     derecha->addStretch();
     arriba->addLayout(derecha, 2);
@@ -345,14 +329,7 @@ void VDfrmReciboSolPago::HabilitaCaptura(bool habilita)
     for (int c = 0; c < lineas_->Columnas(); ++c) lineas_->BloqueaColumna(c, !habilita);
 }
 
-bool VDfrmReciboSolPago::CampoConValor(sText* campo)
-{
-    const bool numerico = campo->Edit() == sText::Numero;
-    const bool conValor =
-        numerico ? ValorNumerico(campo->TextoSinFormato()) > 0 : !campo->TextoSinFormato().isEmpty();
-    if (!conValor) campo->setFocus();
-    return conValor;
-}
+bool VDfrmReciboSolPago::CampoConValor(sText* campo) { return CampoConValorRecibo(campo); }
 
 void VDfrmReciboSolPago::EntraDato(int i)
 {
@@ -587,12 +564,7 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     cargando_ = false;
 }
 
-void VDfrmReciboSolPago::MuestraEstatus(const EstatusRecibo* estatus)
-{
-    lblComprometido->setVisible(estatus && estatus->estatus == Estatus::Comprometido);
-    lblActualizado->setVisible(estatus && estatus->estatus == Estatus::Ejercido);
-    lblBaja->setVisible(estatus && estatus->estatus == Estatus::Baja);
-}
+void VDfrmReciboSolPago::MuestraEstatus(const EstatusRecibo* estatus) { MuestraEstatusRecibo(marcas_, estatus); }
 
 void VDfrmReciboSolPago::EliminarRecibo()
 {
@@ -761,28 +733,11 @@ void VDfrmReciboSolPago::AceptaContrasena()
 
 void VDfrmReciboSolPago::AplicaModos(const EventoModos& evento)
 {
-    modos_.ejercerHabilitado = chkEjercer->isEnabled();
-    const ResultadoModos r = ModosCaptura(modos_, evento, VerificaClaveModoConfigurada);
-    modos_ = r.estado;
-    chkEjercer->setEnabled(modos_.ejercerHabilitado);
-    if (r.limpiaContrasena) txtContrasena->clear();
-    if (r.beneficiario) txtDato[datoant::kBeneficiario]->setText(*r.beneficiario);
-    MuestraModos();
-    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, windowTitle());
-    if (r.foco == FocoModos::Contrasena) {
-        txtContrasena->setFocus();
-    } else if (r.foco == FocoModos::Referencia) {
-        txtContrasena->clear();
-        txtDato[datoant::kReferencia]->setFocus();
-    }
+    AplicaModosRecibo(modos_, evento, marcas_, chkEjercer, txtDato[datoant::kBeneficiario],
+                      txtDato[datoant::kReferencia], windowTitle());
 }
 
-void VDfrmReciboSolPago::MuestraModos()
-{
-    lblAnterior->setVisible(modos_.lblAnterior);
-    lblSaldos->setVisible(modos_.lblSaldos);
-    fraContrasena->setVisible(modos_.contrasenaVisible);
-}
+void VDfrmReciboSolPago::MuestraModos() { MuestraModosRecibo(marcas_, modos_); }
 
 void VDfrmReciboSolPago::Cerrar()
 {

@@ -12,6 +12,7 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/sesion.h"
+#include "treasury/forms/marco_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/recibo_anterior.h"
@@ -148,6 +149,7 @@ private:
     std::unique_ptr<RejillaLineasReciboAnterior> eventos_;
     ConfiguracionAnterior cfg_;
     EstadoModos modos_;
+    MarcasRecibo marcas_;
     bool capturaHabilitada_ = true;
     bool liberado_ = false;
     bool cargando_ = false;             // the loader fills the fields: their handlers wait

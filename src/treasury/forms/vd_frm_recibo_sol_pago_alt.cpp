@@ -30,6 +30,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/forms/impresion_recibo_oficial.h"
+#include "treasury/forms/marco_recibo.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -54,8 +55,6 @@ constexpr int kTeclaF7Recibo = 118;
 constexpr int kTeclaF8Recibo = 119;
 constexpr int kTeclaF9Recibo = 120;
 constexpr int kTwipsNivelRecibo = 150;  // twips a character of a level column
-
-const QString kEstiloEtiquetaRecibo = QStringLiteral("color: #C00000; font-weight: bold;");
 
 // The money columns of the lines grid, in order.
 const char* const kColumnasImporteRecibo[5] = {"Asignado", "Ejercido", "Comprometido", "Importe", "Saldo"};
@@ -197,12 +196,6 @@ void VDfrmReciboSolPagoAlt::Construye()
         l->setCaption(texto);
         return l;
     };
-    auto marca = [&](const QString& texto, const QString& nombre) {
-        sLabel* l = etiqueta(texto, nombre);
-        l->setStyleSheet(kEstiloEtiquetaRecibo);
-        l->setVisible(false);
-        return l;
-    };
 
     txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
     txtFolio->setAlineacion(1);
@@ -280,16 +273,17 @@ void VDfrmReciboSolPagoAlt::Construye()
 
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(2);
-    lblComprometido = marca(DatosEstatus(Estatus::Comprometido).etiqueta, QStringLiteral("lblComprometido"));
-    lblActualizado = marca(DatosEstatus(Estatus::Ejercido).etiqueta, QStringLiteral("lblActualizado"));
-    lblBaja = marca(DatosEstatus(Estatus::Baja).etiqueta, QStringLiteral("lblBaja"));
-    lblAnterior = marca(QStringLiteral("**ANTERIOR**"), QStringLiteral("lblAnterior"));
-    lblSaldos = marca(QStringLiteral("**SALDOS INICIALES**"), QStringLiteral("lblSaldos"));
-    lblSinPresupuesto = marca(QStringLiteral("**NO VALIDAR**"), QStringLiteral("lblSinPresupuesto"));
     auto* estados = new QHBoxLayout;
-    for (sLabel* l : {lblComprometido, lblActualizado, lblBaja, lblAnterior, lblSaldos, lblSinPresupuesto})
-        estados->addWidget(l);
-    estados->addStretch();
+    marcas_ = ConstruyeMarcasRecibo(this, estados, true);
+    lblComprometido = marcas_.lblComprometido;
+    lblActualizado = marcas_.lblActualizado;
+    lblBaja = marcas_.lblBaja;
+    lblAnterior = marcas_.lblAnterior;
+    lblSaldos = marcas_.lblSaldos;
+    lblSinPresupuesto = marcas_.lblSinPresupuesto;
+    fraContrasena = marcas_.fraContrasena;
+    txtContrasena = marcas_.txtContrasena;
+    btnAceptarContra = marcas_.btnAceptarContra;
     derecha->addLayout(estados, 0, 0, 1, 4);
     chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), this);
     chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
@@ -304,17 +298,6 @@ void VDfrmReciboSolPagoAlt::Construye()
     derecha->addWidget(lblTipo, 3, 2, 1, 2);
     derecha->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 3, 0);
     derecha->addWidget(txtDato[dato::kFechaEjercido], 3, 1);
-    fraContrasena = new sFrame(QStringLiteral("Contraseña:"), this, QStringLiteral("fraContrasena"));
-    auto* fc = new QHBoxLayout(fraContrasena);
-    fc->setContentsMargins(4, 2, 4, 2);
-    txtContrasena = new QLineEdit(fraContrasena);
-    txtContrasena->setObjectName(QStringLiteral("txtContrasena"));
-    txtContrasena->setEchoMode(QLineEdit::Password);
-    btnAceptarContra = new sButton(QStringLiteral("Aceptar"), fraContrasena, QStringLiteral("btnAceptarContra"));
-    btnAceptarContra->setAutoDefault(false);
-    fc->addWidget(txtContrasena);
-    fc->addWidget(btnAceptarContra);
-    fraContrasena->setVisible(false);
     derecha->addWidget(fraContrasena, 4, 0, 1, 4);
     derecha->setRowStretch(5, 1);
     derecha->setColumnStretch(4, 1);
@@ -1012,9 +995,7 @@ void VDfrmReciboSolPagoAlt::resizeEvent(QResizeEvent* e)
 
 void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
 {
-    lblComprometido->setVisible(estatus && estatus->estatus == Estatus::Comprometido);
-    lblActualizado->setVisible(estatus && estatus->estatus == Estatus::Ejercido);
-    lblBaja->setVisible(estatus && estatus->estatus == Estatus::Baja);
+    MuestraEstatusRecibo(marcas_, estatus);
 }
 
 void VDfrmReciboSolPagoAlt::Cerrar()
@@ -1119,14 +1100,7 @@ void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
         for (int c = 0; c < r->Columnas(); ++c) r->BloqueaColumna(c, !habilita);
 }
 
-bool VDfrmReciboSolPagoAlt::CampoConValor(sText* campo)
-{
-    const bool numerico = campo->Edit() == sText::Numero;
-    const bool conValor = numerico ? ValorNumerico(campo->TextoSinFormato()) > 0
-                                   : !campo->TextoSinFormato().isEmpty();
-    if (!conValor) campo->setFocus();
-    return conValor;
-}
+bool VDfrmReciboSolPagoAlt::CampoConValor(sText* campo) { return CampoConValorRecibo(campo); }
 
 void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
 {
@@ -1152,29 +1126,11 @@ void VDfrmReciboSolPagoAlt::AceptaContrasena()
 
 void VDfrmReciboSolPagoAlt::AplicaModos(const EventoModos& evento)
 {
-    modos_.ejercerHabilitado = chkEjercer->isEnabled();
-    const ResultadoModos r = ModosCaptura(modos_, evento, VerificaClaveModoConfigurada);
-    modos_ = r.estado;
-    chkEjercer->setEnabled(modos_.ejercerHabilitado);
-    if (r.limpiaContrasena) txtContrasena->clear();
-    if (r.beneficiario) txtDato[dato::kBeneficiario]->setText(*r.beneficiario);
-    MuestraModos();
-    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, windowTitle());
-    if (r.foco == FocoModos::Contrasena) {
-        txtContrasena->setFocus();
-    } else if (r.foco == FocoModos::Referencia) {
-        txtContrasena->clear();
-        txtDato[dato::kReferencia]->setFocus();
-    }
+    AplicaModosRecibo(modos_, evento, marcas_, chkEjercer, txtDato[dato::kBeneficiario], txtDato[dato::kReferencia],
+                      windowTitle());
 }
 
-void VDfrmReciboSolPagoAlt::MuestraModos()
-{
-    lblAnterior->setVisible(modos_.lblAnterior);
-    lblSaldos->setVisible(modos_.lblSaldos);
-    lblSinPresupuesto->setVisible(modos_.lblSinPresupuesto);
-    fraContrasena->setVisible(modos_.contrasenaVisible);
-}
+void VDfrmReciboSolPagoAlt::MuestraModos() { MuestraModosRecibo(marcas_, modos_); }
 
 void VDfrmReciboSolPagoAlt::AjustaAnchosLineas()
 {

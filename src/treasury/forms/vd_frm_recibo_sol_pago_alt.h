@@ -16,6 +16,7 @@
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
+#include "treasury/forms/marco_recibo.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/ejercido_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
@@ -250,6 +251,7 @@ private:
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
     std::optional<Recibo> reciboCargado_;    // the stored receipt on screen
     EstadoModos modos_;
+    MarcasRecibo marcas_;
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
     QDate fechaRecordada_;     // the receipt date when its field got the focus
