@@ -102,14 +102,14 @@ TEST_P(VentanaReciboAnterior, AbreConUnReciboNuevoYSuRejillaFija)
     EXPECT_EQ(f->Lineas().Encabezado(8).titulo, QStringLiteral("Saldo"));
     EXPECT_FALSE(f->FG->isColumnHidden(0));
     EXPECT_EQ(f->txtDato[datoant::kNivel2]->maxLength(), 2);
-    EXPECT_EQ(f->txtDato[datoant::kNombre]->text(), QStringLiteral(" "));
-    EXPECT_FALSE(f->txtDato[datoant::kPoliza]->isEnabled());
+    EXPECT_EQ(f->txtDato[dato::kNombre]->text(), QStringLiteral(" "));
+    EXPECT_FALSE(f->txtDato[dato::kPoliza]->isEnabled());
     // A typed folio nobody stored keeps its number for a new receipt, not reserved.
     TecleaCampoAnterior(f->txtFolio, QStringLiteral("40"));
     EXPECT_EQ(f->txtFolio->text(), QStringLiteral("40"));
     EXPECT_EQ(Reservas(), 1);
     // The capture modes: a wrong password keeps the box open, the right one closes it.
-    sText* referencia = f->txtDato[datoant::kReferencia];
+    sText* referencia = f->txtDato[dato::kReferencia];
     referencia->setFocus();
     QTest::keyClick(referencia, Qt::Key_F9);
     EXPECT_TRUE(f->fraContrasena->isVisibleTo(f));
@@ -124,10 +124,10 @@ TEST_P(VentanaReciboAnterior, AbreConUnReciboNuevoYSuRejillaFija)
     EXPECT_FALSE(f->fraContrasena->isVisibleTo(f));
     // Emptying "Tipo:" puts "D" back.
     f->chkEjercer->setChecked(true);
-    TecleaCampoAnterior(f->txtDato[datoant::kTipoPoliza], QStringLiteral("E"));
+    TecleaCampoAnterior(f->txtDato[dato::kTipoPoliza], QStringLiteral("E"));
     EXPECT_EQ(f->lblTipo->text(), QStringLiteral("EGRESOS"));
-    TecleaCampoAnterior(f->txtDato[datoant::kTipoPoliza], QString());
-    EXPECT_EQ(f->txtDato[datoant::kTipoPoliza]->text(), QStringLiteral("D"));
+    TecleaCampoAnterior(f->txtDato[dato::kTipoPoliza], QString());
+    EXPECT_EQ(f->txtDato[dato::kTipoPoliza]->text(), QStringLiteral("D"));
     f->Cerrar();
     EXPECT_EQ(Reservas(), 0);
 }
@@ -137,12 +137,12 @@ TEST_P(VentanaReciboAnterior, UnReciboTecleadoSeGuardaSeCargaYSeCancela)
     QPointer<VDfrmReciboSolPago> f = Abre();
     ASSERT_TRUE(f);
     catalogos::RejillaDatos& g = f->Lineas();
-    TecleaCampoAnterior(f->txtDato[datoant::kReferencia], QStringLiteral("77"));
-    TecleaCampoAnterior(f->txtDato[datoant::kUnidadResp], QStringLiteral("tesoreria"));
-    TecleaCampoAnterior(f->txtDato[datoant::kConcepto], QStringLiteral("PAPELERIA DE ENERO"));
-    TecleaCampoAnterior(f->txtDato[datoant::kFecha], QStringLiteral("15/01/2026"));
-    TecleaCampoAnterior(f->txtDato[datoant::kBeneficiario], QStringLiteral("PAPELERA DEL NORTE"));
-    EXPECT_EQ(f->txtDato[datoant::kUnidadResp]->text(), QStringLiteral("TESORERIA"));
+    TecleaCampoAnterior(f->txtDato[dato::kReferencia], QStringLiteral("77"));
+    TecleaCampoAnterior(f->txtDato[dato::kUnidadResp], QStringLiteral("tesoreria"));
+    TecleaCampoAnterior(f->txtDato[dato::kConcepto], QStringLiteral("PAPELERIA DE ENERO"));
+    TecleaCampoAnterior(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaCampoAnterior(f->txtDato[dato::kBeneficiario], QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(f->txtDato[dato::kUnidadResp]->text(), QStringLiteral("TESORERIA"));
     TecleaCampoAnterior(f->txtDato[datoant::kNivel1], QStringLiteral("5101"));
     EXPECT_EQ(f->lblCuenta->text(), QStringLiteral("MATERIALES Y SUMINISTROS"));
     EXPECT_FALSE(f->CuentaAcoplada);
@@ -187,13 +187,13 @@ TEST_P(VentanaReciboAnterior, UnReciboTecleadoSeGuardaSeCargaYSeCancela)
     // Loaded back by its folio: committed, read-only, the cells from its stored keys.
     TecleaCampoAnterior(f->txtFolio, QStringLiteral("1"));
     EXPECT_TRUE(f->lblComprometido->isVisibleTo(f));
-    EXPECT_EQ(f->txtDato[datoant::kReferencia]->text(), QStringLiteral("77"));
+    EXPECT_EQ(f->txtDato[dato::kReferencia]->text(), QStringLiteral("77"));
     EXPECT_EQ(f->txtDato[datoant::kNivel1]->text(), QStringLiteral("5101"));
     EXPECT_EQ(g.Valores(1).mid(0, 4), QStringList({"01", "05", "03", "01002"}));
     EXPECT_EQ(g.Celda(1, colant::kImporte), QStringLiteral("50.00"));
     EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("150.25"));
     EXPECT_TRUE(f->chkEjercer->isEnabled());
-    EXPECT_FALSE(f->txtDato[datoant::kConcepto]->isEnabled());
+    EXPECT_FALSE(f->txtDato[dato::kConcepto]->isEnabled());
     // Saved again without exercised data: nothing stored, a new receipt.
     f->Guarda();
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")), QStringLiteral("2"));
@@ -221,11 +221,11 @@ TEST_P(VentanaReciboAnterior, PorCuentaLaLineaEmpiezaBajoLosNivelesDelEncabezado
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->FG->isColumnHidden(colant::kUR));
     EXPECT_TRUE(f->FG->isColumnHidden(colant::kDpto));
-    TecleaCampoAnterior(f->txtDato[datoant::kReferencia], QStringLiteral("5"));
-    TecleaCampoAnterior(f->txtDato[datoant::kUnidadResp], QStringLiteral("X"));
-    TecleaCampoAnterior(f->txtDato[datoant::kConcepto], QStringLiteral("X"));
-    TecleaCampoAnterior(f->txtDato[datoant::kFecha], QStringLiteral("15/01/2026"));
-    TecleaCampoAnterior(f->txtDato[datoant::kBeneficiario], QStringLiteral("X"));
+    TecleaCampoAnterior(f->txtDato[dato::kReferencia], QStringLiteral("5"));
+    TecleaCampoAnterior(f->txtDato[dato::kUnidadResp], QStringLiteral("X"));
+    TecleaCampoAnterior(f->txtDato[dato::kConcepto], QStringLiteral("X"));
+    TecleaCampoAnterior(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaCampoAnterior(f->txtDato[dato::kBeneficiario], QStringLiteral("X"));
     TecleaCampoAnterior(f->txtDato[datoant::kNivel1], QStringLiteral("5101"));
     TecleaCampoAnterior(f->txtDato[datoant::kNivel2], QStringLiteral("1"));
     EXPECT_EQ(f->txtDato[datoant::kNivel2]->text(), QStringLiteral("01"));

@@ -21,9 +21,6 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
-#include "treasury/forms/marco_recibo.h"
-#include "treasury/forms/vd_frm_clave_autorizacion.h"
-#include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/ejercido_recibo.h"
 #include "ui/forms/btn_barra.h"
@@ -46,11 +43,10 @@ constexpr int kTeclaF9Anterior = 120;
 
 }  // namespace
 
-VDfrmReciboSolPago::VDfrmReciboSolPago(QWidget* padre) : QWidget(padre), con_(gConexion), repo_(gConexion)
+VDfrmReciboSolPago::VDfrmReciboSolPago(QWidget* padre) : VentanaRecibo(padre)
 {
     setObjectName(QStringLiteral("VDfrmReciboSolPago"));
     setWindowTitle(textos::kCaptionRecibo);
-    PideAutorizacion = [this](const QString& folio) { return VDFrmClavedeAutorizacion::Autoriza(folio, this); };
     cfg_ = ConfiguracionAnterior::DeEmpresa();
     Construye();
     Conecta();
@@ -81,20 +77,11 @@ void VDfrmReciboSolPago::Construye()
         return l;
     };
 
-    txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
-    txtFolio->setAlineacion(1);
-    txtFolio->setMaximumWidth(90);
-    for (int i = 0; i < datoant::kCampos; ++i) {
-        const int tipo = i == datoant::kFecha || i == datoant::kFechaEjercido ? sText::Fecha
-                         : i == datoant::kPoliza                             ? sText::Numero
-                                                                             : sText::Texto;
-        txtDato[size_t(i)] = new sText(this, QStringLiteral("txtDato(%1)").arg(i), tipo);
-    }
+    CreaCampos();
     for (int i : {datoant::kNivel1, datoant::kNivel2, datoant::kNivel3}) {
         txtDato[size_t(i)]->setAlineacion(1);
         txtDato[size_t(i)]->setMaximumWidth(70);
     }
-    txtDato[datoant::kReferencia]->setHelp(textos::kAyudaModos);
 
     auto* arriba = new QHBoxLayout;
     auto* g = new QGridLayout;
@@ -103,17 +90,17 @@ void VDfrmReciboSolPago::Construye()
     g->addWidget(etiqueta(QStringLiteral("FOLIO:")), 0, 0);
     g->addWidget(txtFolio, 0, 1);
     g->addWidget(etiqueta(QStringLiteral("Referencia")), 0, 2);
-    g->addWidget(txtDato[datoant::kReferencia], 0, 3);
+    g->addWidget(txtDato[dato::kReferencia], 0, 3);
     g->addWidget(etiqueta(QStringLiteral("Fecha:")), 0, 4);
-    g->addWidget(txtDato[datoant::kFecha], 0, 5);
+    g->addWidget(txtDato[dato::kFecha], 0, 5);
     g->addWidget(etiqueta(QStringLiteral("Unidad Resp.")), 1, 0);
-    g->addWidget(txtDato[datoant::kUnidadResp], 1, 1, 1, 3);
+    g->addWidget(txtDato[dato::kUnidadResp], 1, 1, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("Concepto:")), 1, 4);
-    g->addWidget(txtDato[datoant::kConcepto], 1, 5);
+    g->addWidget(txtDato[dato::kConcepto], 1, 5);
     g->addWidget(etiqueta(QStringLiteral("Nombre:")), 2, 0);
-    g->addWidget(txtDato[datoant::kNombre], 2, 1, 1, 3);
+    g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
-    g->addWidget(txtDato[datoant::kBeneficiario], 2, 5);
+    g->addWidget(txtDato[dato::kBeneficiario], 2, 5);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 2);
     arriba->addLayout(g, 3);
@@ -122,32 +109,22 @@ void VDfrmReciboSolPago::Construye()
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(2);
     auto* estados = new QHBoxLayout;
-    marcas_ = ConstruyeMarcasRecibo(this, estados, false);
-    lblComprometido = marcas_.lblComprometido;
-    lblActualizado = marcas_.lblActualizado;
-    lblBaja = marcas_.lblBaja;
-    lblAnterior = marcas_.lblAnterior;
-    lblSaldos = marcas_.lblSaldos;
-    fraContrasena = marcas_.fraContrasena;
-    txtContrasena = marcas_.txtContrasena;
-    btnAceptarContra = marcas_.btnAceptarContra;
+    CreaMarcas(estados, false);
     derecha->addLayout(estados);
     auto* ejercido = new sFrame(QString(), this, QStringLiteral("fraEjercido"));
     auto* ge = new QGridLayout(ejercido);
     ge->setContentsMargins(4, 2, 4, 2);
     ge->setVerticalSpacing(2);
-    chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), ejercido);
-    chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
     ge->addWidget(chkEjercer, 0, 0, 1, 2);
     ge->addWidget(etiqueta(QStringLiteral("Poliza:")), 1, 0);
-    ge->addWidget(txtDato[datoant::kPoliza], 1, 1);
+    ge->addWidget(txtDato[dato::kPoliza], 1, 1);
     ge->addWidget(etiqueta(QStringLiteral("Tipo:")), 1, 2);
-    ge->addWidget(txtDato[datoant::kTipoPoliza], 1, 3);
-    txtDato[datoant::kTipoPoliza]->setMaximumWidth(40);
-    txtDato[datoant::kPoliza]->setMaximumWidth(100);
-    txtDato[datoant::kFechaEjercido]->setMaximumWidth(100);
+    ge->addWidget(txtDato[dato::kTipoPoliza], 1, 3);
+    txtDato[dato::kTipoPoliza]->setMaximumWidth(40);
+    txtDato[dato::kPoliza]->setMaximumWidth(100);
+    txtDato[dato::kFechaEjercido]->setMaximumWidth(100);
     ge->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 2, 0);
-    ge->addWidget(txtDato[datoant::kFechaEjercido], 2, 1);
+    ge->addWidget(txtDato[dato::kFechaEjercido], 2, 1);
     lblTipo = etiqueta(QString(), QStringLiteral("lblTipo"));
     ge->addWidget(lblTipo, 2, 2, 1, 3);
     ge->setColumnStretch(4, 1);
@@ -222,14 +199,14 @@ void VDfrmReciboSolPago::Conecta()
     connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
     connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPago::Cerrar);
     connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPago::SaleFolio);
-    connect(txtDato[datoant::kReferencia], &sText::KeyDown, this, [this](int* tecla, int) {
+    connect(txtDato[dato::kReferencia], &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla == kTeclaF9Anterior || *tecla == kTeclaF8Anterior) {
             const int t = *tecla;
             *tecla = 0;
             TeclaReferencia(t);
         }
     });
-    for (int i = 0; i < datoant::kCampos; ++i) {
+    for (int i = 0; i < dato::kCampos; ++i) {
         sText* campo = txtDato[size_t(i)];
         connect(campo, &sText::Modificado, this, [this, i] { CambioDato(i); });
         connect(campo, &sText::KeyPress, this, [campo, i](int* tecla) {
@@ -238,31 +215,11 @@ void VDfrmReciboSolPago::Conecta()
         });
         connect(campo, &sText::GotFocus, this, [this, i] { EntraDato(i); });
     }
-    connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPago::AceptaContrasena);
-    connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPago::AceptaContrasena);
-    // Ticked or not, by the user or by the program, the exercised data start empty.
-    connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
-        for (int i : {datoant::kPoliza, datoant::kTipoPoliza, datoant::kFechaEjercido}) {
-            txtDato[size_t(i)]->clear();
-            txtDato[size_t(i)]->setEnabled(marcado);
-        }
-        lblTipo->clear();
-    });
-    connect(chkEjercer, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado) txtDato[datoant::kPoliza]->setFocus();
-    });
+    ConectaEjercidoYModos();
     connect(FG, &catalogos::VistaRejilla::GanoFoco, this, [this] {
         if (capturaHabilitada_ && lineas_->Renglones() > 0 && lineas_->Col() < cfg_.ColumnaClave())
             lineas_->PonCursor(lineas_->Fila(), cfg_.ColumnaClave());
     });
-}
-
-int32_t VDfrmReciboSolPago::FolioEnPantalla() const { return TextoALargo(txtFolio->TextoSinFormato().trimmed()); }
-
-QDate VDfrmReciboSolPago::FechaDe(int i) const
-{
-    sText* campo = txtDato[size_t(i)];
-    return campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
 }
 
 QStringList VDfrmReciboSolPago::Niveles() const
@@ -277,8 +234,6 @@ bool VDfrmReciboSolPago::AcopladaNivel1() const
     return !nivel1.isEmpty() && EsCuentaAcoplada(nivel1);
 }
 
-void VDfrmReciboSolPago::LiberaFolios() { repo_.LiberaFolios(); }
-
 void VDfrmReciboSolPago::Alta()
 {
     LimpiaPantalla();
@@ -292,13 +247,13 @@ void VDfrmReciboSolPago::Alta()
 void VDfrmReciboSolPago::LimpiaPantalla()
 {
     cargando_ = true;
-    for (int i = datoant::kReferencia; i <= datoant::kNivel3; ++i) {
+    for (int i = dato::kReferencia; i <= datoant::kNivel3; ++i) {
         txtDato[size_t(i)]->clear();
         txtDato[size_t(i)]->setEnabled(true);
     }
-    txtDato[datoant::kNombre]->setText(QStringLiteral(" "));
+    txtDato[dato::kNombre]->setText(QStringLiteral(" "));
     chkEjercer->setChecked(false);
-    for (int i : {datoant::kPoliza, datoant::kTipoPoliza, datoant::kFechaEjercido}) {
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
         txtDato[size_t(i)]->clear();
         txtDato[size_t(i)]->setEnabled(false);
     }
@@ -324,16 +279,14 @@ void VDfrmReciboSolPago::LimpiaPantalla()
 void VDfrmReciboSolPago::HabilitaCaptura(bool habilita)
 {
     capturaHabilitada_ = habilita;
-    for (int i = datoant::kReferencia; i <= datoant::kNivel3; ++i) txtDato[size_t(i)]->setEnabled(habilita);
+    for (int i = dato::kReferencia; i <= datoant::kNivel3; ++i) txtDato[size_t(i)]->setEnabled(habilita);
     FG->setEnabled(true);
     for (int c = 0; c < lineas_->Columnas(); ++c) lineas_->BloqueaColumna(c, !habilita);
 }
 
-bool VDfrmReciboSolPago::CampoConValor(sText* campo) { return CampoConValorRecibo(campo); }
-
 void VDfrmReciboSolPago::EntraDato(int i)
 {
-    controles::MuestraAyuda(i == datoant::kReferencia ? textos::kAyudaModos : QString());
+    controles::MuestraAyuda(i == dato::kReferencia ? textos::kAyudaModos : QString());
     if (cargando_ || !capturaHabilitada_ || i > datoant::kNivel3) return;
     sText* anterior = i == 0 ? txtFolio : txtDato[size_t(i - 1)];
     if (i == datoant::kNivel2 || i == datoant::kNivel3) {
@@ -360,21 +313,21 @@ void VDfrmReciboSolPago::CambioDato(int i)
     if (i <= datoant::kNivel3 && !CampoConValor(i == 0 ? txtFolio : txtDato[size_t(i - 1)])) return;
     sText* campo = txtDato[size_t(i)];
     switch (i) {
-    case datoant::kReferencia: {
+    case dato::kReferencia: {
         const int32_t referencia = int32_t(Val(campo->text()));
         if (referencia != 0 && !lblActualizado->isVisibleTo(this)) CargarRecibo(0, referencia);
         break;
     }
-    case datoant::kNombre:
+    case dato::kNombre:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral(" "));
-            txtDato[datoant::kFecha]->setFocus();
+            txtDato[dato::kFecha]->setFocus();
         }
         break;
     case datoant::kNivel1:
     case datoant::kNivel2:
     case datoant::kNivel3: CambioNivel(i - datoant::kNivel1); break;
-    case datoant::kTipoPoliza:
+    case dato::kTipoPoliza:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("D"));
         } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(
@@ -382,23 +335,7 @@ void VDfrmReciboSolPago::CambioDato(int i)
             lblTipo->setCaption(*nombre);
         }
         break;
-    case datoant::kFechaEjercido: {
-        if (!chkEjercer->isEnabled()) break;
-        const long poliza = TextoALargo(txtDato[datoant::kPoliza]->TextoSinFormato().trimmed());
-        const QString tipo = txtDato[datoant::kTipoPoliza]->text().trimmed();
-        const QDate fecha = FechaDe(datoant::kFechaEjercido);
-        if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) break;
-        if (ExistePolizaEjercicio(poliza, tipo, fecha)) {
-            BARRA->setBtnDEFAULT(10);
-            BARRA->setFocus();
-            break;
-        }
-        Mensaje(textos::kPolizaNoExiste, Icono::Informacion, windowTitle());
-        for (int k : {datoant::kPoliza, datoant::kTipoPoliza, datoant::kFechaEjercido}) txtDato[size_t(k)]->clear();
-        lblTipo->clear();
-        txtDato[datoant::kPoliza]->setFocus();
-        break;
-    }
+    case dato::kFechaEjercido: CompruebaPolizaEjercida(); break;
     default: break;
     }
 }
@@ -430,14 +367,6 @@ void VDfrmReciboSolPago::CambioNivel(int nivel)
     lineas_->PonCursor(0, cfg_.soloCuenta ? colant::kPartida : colant::kProg);
 }
 
-void VDfrmReciboSolPago::Navega(RepositorioRecibos::Accion accion)
-{
-    const RepositorioRecibos::Busqueda b = repo_.Busca(accion, FolioEnPantalla());
-    if (!b.ok || !b.folio) return;
-    txtFolio->setText(*b.folio);
-    CargarRecibo(*b.folio, 0);
-}
-
 void VDfrmReciboSolPago::SaleFolio()
 {
     const int32_t folio = FolioEnPantalla();
@@ -448,7 +377,7 @@ void VDfrmReciboSolPago::SaleFolio()
         // A folio nobody stored: a new receipt under it, not reserved.
         LimpiaPantalla();
         ReciboNuevo = true;
-        txtDato[datoant::kReferencia]->setFocus();
+        txtDato[dato::kReferencia]->setFocus();
         return;
     }
     if (!CargarRecibo(folio, 0)) return;
@@ -465,7 +394,7 @@ bool VDfrmReciboSolPago::CargarRecibo(int32_t folio, int32_t referencia)
     lblTipo->clear();
     MuestraEstatus(nullptr);
     Cancelando = CambioEjercido = ReciboNuevo = CuentaAcoplada = false;
-    for (int i : {datoant::kPoliza, datoant::kTipoPoliza, datoant::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
     modos_ = EstadoModos{};
     MuestraModos();
     bool ok = false;
@@ -497,26 +426,26 @@ bool VDfrmReciboSolPago::CargarRecibo(int32_t folio, int32_t referencia)
 void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
 {
     cargando_ = true;
-    txtDato[datoant::kReferencia]->setText(r.referencia != 0 ? QString::number(r.referencia) : QString());
-    txtDato[datoant::kUnidadResp]->setText(r.unidadResp);
-    txtDato[datoant::kConcepto]->setText(r.concepto);
-    txtDato[datoant::kNombre]->setText(r.nombre);
-    txtDato[datoant::kBeneficiario]->setText(r.beneficiario);
+    txtDato[dato::kReferencia]->setText(r.referencia != 0 ? QString::number(r.referencia) : QString());
+    txtDato[dato::kUnidadResp]->setText(r.unidadResp);
+    txtDato[dato::kConcepto]->setText(r.concepto);
+    txtDato[dato::kNombre]->setText(r.nombre);
+    txtDato[dato::kBeneficiario]->setText(r.beneficiario);
     const QStringList niveles = NivelesDeCuentaAnterior(r.cuenta, cfg_.anchosCuenta);
     for (int n = 0; n < 3; ++n) txtDato[size_t(datoant::kNivel1 + n)]->setText(niveles[n]);
-    txtDato[datoant::kFecha]->setText(r.fecha);
+    txtDato[dato::kFecha]->setText(r.fecha);
     if (r.poliza > 0) {
         chkEjercer->setChecked(true);
-        txtDato[datoant::kPoliza]->setText(r.poliza);
-        txtDato[datoant::kTipoPoliza]->setText(r.tipoPoliza);
+        txtDato[dato::kPoliza]->setText(r.poliza);
+        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
         if (r.fechaEjercido.isValid())
-            txtDato[datoant::kFechaEjercido]->setText(r.fechaEjercido);
+            txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
         else
-            txtDato[datoant::kFechaEjercido]->clear();
-        for (int i : {datoant::kPoliza, datoant::kTipoPoliza, datoant::kFechaEjercido})
+            txtDato[dato::kFechaEjercido]->clear();
+        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido})
             txtDato[size_t(i)]->setEnabled(false);
     } else {
-        txtDato[datoant::kPoliza]->clear();
+        txtDato[dato::kPoliza]->clear();
     }
     const AccionesEstatus a = EstadoRecibo(r.estatus);
     MuestraEstatus(BuscaEstatus(r.estatus));
@@ -528,7 +457,7 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
         const QString cuenta = FormateaCuenta(crudo);
         lblCuenta->setCaption(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
     }
-    sText* tipo = txtDato[datoant::kTipoPoliza];
+    sText* tipo = txtDato[dato::kTipoPoliza];
     if (tipo->text().trimmed().isEmpty())
         tipo->setText(QStringLiteral("D"));
     else if (const auto nombre =
@@ -564,8 +493,6 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     cargando_ = false;
 }
 
-void VDfrmReciboSolPago::MuestraEstatus(const EstatusRecibo* estatus) { MuestraEstatusRecibo(marcas_, estatus); }
-
 void VDfrmReciboSolPago::EliminarRecibo()
 {
     if (lblBaja->isVisibleTo(this)) return;
@@ -575,44 +502,28 @@ void VDfrmReciboSolPago::EliminarRecibo()
     if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
         Cancelando = true;
         const ResultadoCancelacion c = CancelaRecibo(*con_, *reciboCargado_, true);
-        if (!c.ok) {
-            if (c.modificado)
-                AvisaDocumentoModificado();
-            else
-                ManejaErrorBD(con_);
-        }
+        if (!c.ok) ReportaFalla(c.modificado);
     }
     LimpiaPantalla();
     txtFolio->clear();
     BARRA->setBtnDEFAULT(9);
 }
 
-void VDfrmReciboSolPago::Cambio()
-{
-    if (!lblActualizado->isVisibleTo(this)) return;
-    CambioEjercido = true;
-    chkEjercer->setEnabled(true);
-    PolizaAnterior = TextoALargo(txtDato[datoant::kPoliza]->TextoSinFormato().trimmed());
-    TipoPolAnterior = txtDato[datoant::kTipoPoliza]->text().trimmed();
-    FechaEjercidoAnterior = FechaDe(datoant::kFechaEjercido);
-    BARRA->setUpBAJA(false);
-}
-
 PantallaAnterior VDfrmReciboSolPago::LeePantalla() const
 {
     PantallaAnterior p;
     p.folio = txtFolio->TextoSinFormato().trimmed();
-    p.referencia = txtDato[datoant::kReferencia]->text().trimmed();
-    p.unidadResp = txtDato[datoant::kUnidadResp]->text();
-    p.concepto = txtDato[datoant::kConcepto]->text();
-    p.nombre = txtDato[datoant::kNombre]->text();
-    p.beneficiario = txtDato[datoant::kBeneficiario]->text();
-    p.fecha = FechaDe(datoant::kFecha);
+    p.referencia = txtDato[dato::kReferencia]->text().trimmed();
+    p.unidadResp = txtDato[dato::kUnidadResp]->text();
+    p.concepto = txtDato[dato::kConcepto]->text();
+    p.nombre = txtDato[dato::kNombre]->text();
+    p.beneficiario = txtDato[dato::kBeneficiario]->text();
+    p.fecha = FechaDe(dato::kFecha);
     p.niveles = Niveles();
     p.saldoEjercido = chkEjercer->isChecked();
-    p.poliza = txtDato[datoant::kPoliza]->TextoSinFormato().trimmed();
-    p.tipoPoliza = txtDato[datoant::kTipoPoliza]->text().trimmed();
-    p.fechaEjercido = FechaDe(datoant::kFechaEjercido);
+    p.poliza = txtDato[dato::kPoliza]->TextoSinFormato().trimmed();
+    p.tipoPoliza = txtDato[dato::kTipoPoliza]->text().trimmed();
+    p.fechaEjercido = FechaDe(dato::kFechaEjercido);
     p.renglones = eventos_->Renglones();
     p.acoplada = CuentaAcoplada;
     p.modos = modos_;
@@ -622,12 +533,12 @@ PantallaAnterior VDfrmReciboSolPago::LeePantalla() const
 void VDfrmReciboSolPago::PonFoco(FocoAnterior foco)
 {
     switch (foco) {
-    case FocoAnterior::Fecha: txtDato[datoant::kFecha]->setFocus(); break;
+    case FocoAnterior::Fecha: txtDato[dato::kFecha]->setFocus(); break;
     case FocoAnterior::Lineas: FG->setFocus(); break;
     case FocoAnterior::Ejercer: chkEjercer->setFocus(); break;
-    case FocoAnterior::Poliza: txtDato[datoant::kPoliza]->setFocus(); break;
-    case FocoAnterior::TipoPoliza: txtDato[datoant::kTipoPoliza]->setFocus(); break;
-    case FocoAnterior::FechaEjercido: txtDato[datoant::kFechaEjercido]->setFocus(); break;
+    case FocoAnterior::Poliza: txtDato[dato::kPoliza]->setFocus(); break;
+    case FocoAnterior::TipoPoliza: txtDato[dato::kTipoPoliza]->setFocus(); break;
+    case FocoAnterior::FechaEjercido: txtDato[dato::kFechaEjercido]->setFocus(); break;
     case FocoAnterior::Ninguno: break;
     }
 }
@@ -687,10 +598,8 @@ void VDfrmReciboSolPago::Guarda()
         // The screen stays as it was, to be saved again.
         if (g.sinPresupuesto)
             Mensaje(textos::kNoExistePresupuesto, Icono::Informacion, windowTitle());
-        else if (g.modificado)
-            AvisaDocumentoModificado();
         else
-            ManejaErrorBD(con_);
+            ReportaFalla(g.modificado);
         return;
     }
     if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
@@ -705,10 +614,7 @@ void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)
         {int32_t(Val(p.poliza)), p.tipoPoliza, p.fechaEjercido}, QString(), true);
     if (q.mensaje) Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
     if (!q.ok && !q.mensaje && !q.sinCambio) {
-        if (q.modificado)
-            AvisaDocumentoModificado();
-        else
-            ManejaErrorBD(con_);
+        ReportaFalla(q.modificado);
         return;
     }
     Alta();
@@ -726,27 +632,6 @@ void VDfrmReciboSolPago::TeclaReferencia(int tecla)
     AplicaModos(evento);
 }
 
-void VDfrmReciboSolPago::AceptaContrasena()
-{
-    AplicaModos({TipoEventoModos::AceptaContrasena, false, txtContrasena->text()});
-}
-
-void VDfrmReciboSolPago::AplicaModos(const EventoModos& evento)
-{
-    AplicaModosRecibo(modos_, evento, marcas_, chkEjercer, txtDato[datoant::kBeneficiario],
-                      txtDato[datoant::kReferencia], windowTitle());
-}
-
-void VDfrmReciboSolPago::MuestraModos() { MuestraModosRecibo(marcas_, modos_); }
-
-void VDfrmReciboSolPago::Cerrar()
-{
-    LiberaFolios();
-    liberado_ = true;
-    controles::MuestraAyuda(QString());
-    close();
-}
-
 void VDfrmReciboSolPago::closeEvent(QCloseEvent* e)
 {
     if (!liberado_) {
@@ -758,16 +643,11 @@ void VDfrmReciboSolPago::closeEvent(QCloseEvent* e)
 
 EncabezadoLineasAnterior VDfrmReciboSolPago::EncabezadoLineas() const
 {
-    const QDate fecha = FechaDe(datoant::kFecha);
+    const QDate fecha = FechaDe(dato::kFecha);
     return {Niveles(), CuentaAcoplada, fecha.isValid() ? fecha.month() : 0};
 }
 
-bool VDfrmReciboSolPago::PermiteAgregarLinea() const
-{
-    const bool mostrado =
-        lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) || lblActualizado->isVisibleTo(this);
-    return !mostrado || CambioEjercido;
-}
+bool VDfrmReciboSolPago::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
 
 void VDfrmReciboSolPago::MuestraNombreLinea(const QString& nombre) { lblCCosto->setCaption(nombre); }
 

@@ -12,7 +12,7 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/sesion.h"
-#include "treasury/forms/marco_recibo.h"
+#include "treasury/forms/ventana_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
 #include "treasury/recibos/recibo_anterior.h"
@@ -39,78 +39,50 @@ class VistaRejilla;
 
 namespace provexa::recibos {
 
-// Fields of txtDato.
+// The header account's three levels among the fields of txtDato.
 namespace datoant {
-constexpr int kReferencia = 0, kUnidadResp = 1, kConcepto = 2, kNombre = 3, kFecha = 4, kBeneficiario = 5,
-              kNivel1 = 6, kNivel2 = 7, kNivel3 = 8, kPoliza = 9, kTipoPoliza = 10, kFechaEjercido = 11;
-constexpr int kCampos = 12;
+constexpr int kNivel1 = 6, kNivel2 = 7, kNivel3 = 8;
 }  // namespace datoant
 
 // The grid's lines on a new receipt.
 constexpr int kRenglonesAnterior = 8;
 
-class VDfrmReciboSolPago : public QWidget, private AnfitrionLineasAnterior {
+class VDfrmReciboSolPago : public VentanaRecibo, private AnfitrionLineasAnterior {
     Q_OBJECT
 public:
     explicit VDfrmReciboSolPago(QWidget* padre = nullptr);
     ~VDfrmReciboSolPago() override;
 
     controles::NewSkin* NewSkin1 = nullptr;
-    controles::sText* txtFolio = nullptr;
-    std::array<controles::sText*, datoant::kCampos> txtDato{};
-    QCheckBox* chkEjercer = nullptr;
     controles::sLabel* lblCuenta = nullptr;
     controles::sLabel* lblCCosto = nullptr;
     controles::sLabel* lblTOTAL = nullptr;
-    controles::sLabel* lblTipo = nullptr;
-    controles::sLabel* lblComprometido = nullptr;
-    controles::sLabel* lblActualizado = nullptr;
-    controles::sLabel* lblBaja = nullptr;
-    controles::sLabel* lblAnterior = nullptr;
-    controles::sLabel* lblSaldos = nullptr;
-    controles::sFrame* fraContrasena = nullptr;
-    QLineEdit* txtContrasena = nullptr;
-    controles::sButton* btnAceptarContra = nullptr;
     catalogos::VistaRejilla* FG = nullptr;
-    ui::BtnBarra* BARRA = nullptr;
 
     catalogos::RejillaDatos& Lineas() { return *lineas_; }
     RejillaLineasReciboAnterior& EventosLineas() { return *eventos_; }
 
     // Form state.
-    bool ReciboNuevo = false;
-    bool CambioEjercido = false;
-    bool Cancelando = false;
     bool CuentaAcoplada = false;
-    int32_t PolizaAnterior = 0;
-    QString TipoPolAnterior;
-    QDate FechaEjercidoAnterior;
-    const EstadoModos& Modos() const { return modos_; }
 
-    // The authorisation key a negative amount asks for; tests replace it.
-    std::function<bool(const QString& folio)> PideAutorizacion;
 
     // The toolbar's actions.
     void Alta();
     void Guarda();
     void EliminarRecibo();
-    void Cambio();
-    void Navega(RepositorioRecibos::Accion accion);
-    void Cerrar();
     // Leaving the folio field.
     void SaleFolio();
     // F9 or F8 in the reference field.
     void TeclaReferencia(int tecla);
-    void AceptaContrasena();
     // A changed value accepted in txtDato(i).
     void CambioDato(int i);
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita);
-    bool CampoConValor(controles::sText* campo);
     // A stored receipt by folio, or by its reference when that is not 0; false when none is shown.
     bool CargarRecibo(int32_t folio, int32_t referencia);
 
 protected:
+    bool CargaFolio(int32_t folio) override { return CargarRecibo(folio, 0); }
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -118,13 +90,7 @@ private:
     void Conecta();
     void EntraDato(int i);
     void CambioNivel(int nivel);
-    void AplicaModos(const EventoModos& evento);
-    void MuestraModos();
-    void MuestraEstatus(const EstatusRecibo* estatus);
     void MuestraRecibo(const Recibo& r);
-    void LiberaFolios();
-    int32_t FolioEnPantalla() const;
-    QDate FechaDe(int i) const;
     QStringList Niveles() const;
     PantallaAnterior LeePantalla() const;
     void PonFoco(FocoAnterior foco);
@@ -143,13 +109,9 @@ private:
     void FocoGuardar() override;
     void FocoLineas() override;
 
-    ConexionRef con_;
-    RepositorioRecibos repo_;
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
     std::unique_ptr<RejillaLineasReciboAnterior> eventos_;
     ConfiguracionAnterior cfg_;
-    EstadoModos modos_;
-    MarcasRecibo marcas_;
     bool capturaHabilitada_ = true;
     bool liberado_ = false;
     bool cargando_ = false;             // the loader fills the fields: their handlers wait

@@ -30,7 +30,6 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/forms/impresion_recibo_oficial.h"
-#include "treasury/forms/marco_recibo.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 #include "ui/forms/activacion_ventana.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -135,12 +134,10 @@ catalogos::VistaRejilla* ReemplazaRejillaRecibo(catalogos::VistaRejilla* vista,
 
 }  // namespace
 
-VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre)
-    : QWidget(padre), con_(gConexion), repo_(gConexion)
+VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(padre)
 {
     setObjectName(QStringLiteral("VDfrmReciboSolPagoAlt"));
     setWindowTitle(textos::kCaptionRecibo);
-    PideAutorizacion = [this](const QString& folio) { return VDFrmClavedeAutorizacion::Autoriza(folio, this); };
     EstatusRecibo.clear();
     CambioEjercido = Cancelando = ReciboNuevo = false;
 
@@ -197,21 +194,11 @@ void VDfrmReciboSolPagoAlt::Construye()
         return l;
     };
 
-    txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
-    txtFolio->setAlineacion(1);
-    txtFolio->setMaximumWidth(90);
-    txtFolio->setHelp(QStringLiteral("Folio del Recibo Oficial"));
-    for (int i = 0; i < dato::kCampos; ++i) {
-        const int tipo = i == dato::kFecha || i == dato::kFechaEjercido ? sText::Fecha
-                         : i == dato::kPoliza                           ? sText::Numero
-                                                                        : sText::Texto;
-        txtDato[size_t(i)] = new sText(this, QStringLiteral("txtDato(%1)").arg(i), tipo);
-    }
+    CreaCampos();
     for (int i : {6, 7, 8}) {
         txtDato[size_t(i)]->setEnabled(false);
         txtDato[size_t(i)]->setAlineacion(1);
     }
-    txtDato[dato::kReferencia]->setHelp(textos::kAyudaModos);
     cboTipo = new sText(this, QStringLiteral("cboTipo"), sText::ListaFija);
     for (const TipoRecibo& t : TiposRecibo()) cboTipo->AgregaElemento(t.texto, QString(), t.codigo);
     // Wide enough for the longest type's text.
@@ -274,19 +261,8 @@ void VDfrmReciboSolPagoAlt::Construye()
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(2);
     auto* estados = new QHBoxLayout;
-    marcas_ = ConstruyeMarcasRecibo(this, estados, true);
-    lblComprometido = marcas_.lblComprometido;
-    lblActualizado = marcas_.lblActualizado;
-    lblBaja = marcas_.lblBaja;
-    lblAnterior = marcas_.lblAnterior;
-    lblSaldos = marcas_.lblSaldos;
-    lblSinPresupuesto = marcas_.lblSinPresupuesto;
-    fraContrasena = marcas_.fraContrasena;
-    txtContrasena = marcas_.txtContrasena;
-    btnAceptarContra = marcas_.btnAceptarContra;
+    CreaMarcas(estados, true);
     derecha->addLayout(estados, 0, 0, 1, 4);
-    chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), this);
-    chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
     derecha->addWidget(chkEjercer, 1, 0, 1, 2);
     for (int i : {dato::kPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setMaximumWidth(100);
     derecha->addWidget(etiqueta(QStringLiteral("Poliza:")), 2, 0);
@@ -544,23 +520,7 @@ void VDfrmReciboSolPagoAlt::CambioDato(int i)
             lblTipo->setCaption(*nombre);
         }
         break;
-    case dato::kFechaEjercido: {
-        if (!chkEjercer->isEnabled()) break;
-        const long poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
-        const QString tipo = txtDato[dato::kTipoPoliza]->text().trimmed();
-        const QDate fecha = campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
-        if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) break;
-        if (ExistePolizaEjercicio(poliza, tipo, fecha)) {
-            BARRA->setBtnDEFAULT(10);
-            BARRA->setFocus();
-            break;
-        }
-        Mensaje(textos::kPolizaNoExiste, Icono::Informacion, windowTitle());
-        for (int k : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(k)]->clear();
-        lblTipo->clear();
-        txtDato[dato::kPoliza]->setFocus();
-        break;
-    }
+    case dato::kFechaEjercido: CompruebaPolizaEjercida(); break;
     default: break;
     }
 }
@@ -670,8 +630,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
     }
     connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
     connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
-    connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
-    connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
+    ConectaEjercidoYModos();
     connect(cmdFacturas, &QPushButton::clicked, this, [this] { AbreFacturas(); });
     connect(cmdAceptarFac, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::CierraFacturas);
     connect(fgFacturas, &catalogos::VistaRejilla::GanoFoco, this, [this] { eventosFacturas_->GanaFoco(); });
@@ -683,17 +642,6 @@ void VDfrmReciboSolPagoAlt::Conecta()
         fraRetenciones->raise();
         retenciones_->PonCursor(0, 0);
         fgRetenciones->setFocus();
-    });
-    // Ticked or not, by the user or by the program, the exercised data start empty.
-    connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
-        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
-            txtDato[size_t(i)]->clear();
-            txtDato[size_t(i)]->setEnabled(marcado);
-        }
-        lblTipo->clear();
-    });
-    connect(chkEjercer, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado) txtDato[dato::kPoliza]->setFocus();
     });
 }
 
@@ -708,13 +656,6 @@ void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
     AbreConexionContable();
 }
 
-int32_t VDfrmReciboSolPagoAlt::FolioEnPantalla() const
-{
-    return TextoALargo(txtFolio->TextoSinFormato().trimmed());
-}
-
-void VDfrmReciboSolPagoAlt::LiberaFolios() { repo_.LiberaFolios(); }
-
 void VDfrmReciboSolPagoAlt::Alta()
 {
     LimpiaPantalla();
@@ -723,14 +664,6 @@ void VDfrmReciboSolPagoAlt::Alta()
     txtFolio->setText(*folio);
     ReciboNuevo = true;
     if (txtFolio->isEnabled()) txtFolio->setFocus();
-}
-
-void VDfrmReciboSolPagoAlt::Navega(RepositorioRecibos::Accion accion)
-{
-    const RepositorioRecibos::Busqueda b = repo_.Busca(accion, FolioEnPantalla());
-    if (!b.ok || !b.folio) return;
-    txtFolio->setText(*b.folio);
-    CargarRecibo(*b.folio, QString());
 }
 
 void VDfrmReciboSolPagoAlt::SaleFolio()
@@ -913,28 +846,11 @@ void VDfrmReciboSolPagoAlt::EliminarRecibo()
             cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
         }
         const ResultadoCancelacion c = CancelaRecibo(*con_, cancelado);
-        if (!c.ok) {
-            if (c.modificado)
-                AvisaDocumentoModificado();
-            else
-                ManejaErrorBD(con_);
-        }
+        if (!c.ok) ReportaFalla(c.modificado);
     }
     LimpiaPantalla();
     txtFolio->clear();
     BARRA->setBtnDEFAULT(9);
-}
-
-void VDfrmReciboSolPagoAlt::Cambio()
-{
-    if (!lblActualizado->isVisibleTo(this)) return;
-    CambioEjercido = true;
-    chkEjercer->setEnabled(true);
-    PolizaAnterior = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
-    TipoPolAnterior = txtDato[dato::kTipoPoliza]->text().trimmed();
-    sText* fecha = txtDato[dato::kFechaEjercido];
-    FechaEjercidoAnterior = fecha->text().trimmed().isEmpty() ? QDate() : fecha->Text().toDate();
-    BARRA->setUpBAJA(false);
 }
 
 void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
@@ -952,10 +868,7 @@ void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
     }
     if (q.sinCambio) return;
     if (!q.ok) {
-        if (q.modificado)
-            AvisaDocumentoModificado();
-        else
-            ManejaErrorBD(con_);
+        ReportaFalla(q.modificado);
         return;
     }
     Alta();
@@ -991,18 +904,6 @@ void VDfrmReciboSolPagoAlt::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     if (fraFacturas && fraFacturas->isVisible()) ColocaFacturas();
-}
-
-void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
-{
-    MuestraEstatusRecibo(marcas_, estatus);
-}
-
-void VDfrmReciboSolPagoAlt::Cerrar()
-{
-    LiberaFolios();
-    controles::MuestraAyuda(QString());
-    close();
 }
 
 void VDfrmReciboSolPagoAlt::closeEvent(QCloseEvent* e)
@@ -1100,8 +1001,6 @@ void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
         for (int c = 0; c < r->Columnas(); ++c) r->BloqueaColumna(c, !habilita);
 }
 
-bool VDfrmReciboSolPagoAlt::CampoConValor(sText* campo) { return CampoConValorRecibo(campo); }
-
 void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
 {
     EventoModos evento;
@@ -1117,20 +1016,6 @@ void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
     }
     AplicaModos(evento);
 }
-
-void VDfrmReciboSolPagoAlt::AceptaContrasena()
-{
-    EventoModos evento{TipoEventoModos::AceptaContrasena, false, txtContrasena->text()};
-    AplicaModos(evento);
-}
-
-void VDfrmReciboSolPagoAlt::AplicaModos(const EventoModos& evento)
-{
-    AplicaModosRecibo(modos_, evento, marcas_, chkEjercer, txtDato[dato::kBeneficiario], txtDato[dato::kReferencia],
-                      windowTitle());
-}
-
-void VDfrmReciboSolPagoAlt::MuestraModos() { MuestraModosRecibo(marcas_, modos_); }
 
 void VDfrmReciboSolPagoAlt::AjustaAnchosLineas()
 {
@@ -1177,12 +1062,7 @@ int VDfrmReciboSolPagoAlt::MesRecibo() const
     return d.isValid() ? d.month() : 0;
 }
 
-bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const
-{
-    const bool mostrado = lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) ||
-                          lblActualizado->isVisibleTo(this);
-    return !mostrado || CambioEjercido;
-}
+bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
 
 QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
 
@@ -1347,10 +1227,8 @@ void VDfrmReciboSolPagoAlt::Guarda()
         // The screen stays as it was, to be saved again.
         if (g.sinPresupuesto)
             Mensaje(textos::kNoEsSuficiente, Icono::Informacion, windowTitle());
-        else if (g.modificado)
-            AvisaDocumentoModificado();
         else
-            ManejaErrorBD(con_);
+            ReportaFalla(g.modificado);
         return;
     }
     if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
