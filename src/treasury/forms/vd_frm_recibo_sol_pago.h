@@ -53,7 +53,6 @@ public:
     explicit VDfrmReciboSolPago(QWidget* padre = nullptr);
     ~VDfrmReciboSolPago() override;
 
-    controles::NewSkin* NewSkin1 = nullptr;
     controles::sLabel* lblCuenta = nullptr;
     controles::sLabel* lblCCosto = nullptr;
     controles::sLabel* lblTOTAL = nullptr;

@@ -181,18 +181,8 @@ VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
 
 void VDfrmReciboSolPagoAlt::Construye()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(textos::kEncabezadoRecibo);
-    raiz->addWidget(NewSkin1);
-
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
+    QVBoxLayout* raiz = CreaRaiz();
+    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) { return Etiqueta(texto, nombre); };
 
     CreaCampos();
     for (int i : {6, 7, 8}) {

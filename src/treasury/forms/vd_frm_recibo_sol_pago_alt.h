@@ -65,7 +65,6 @@ public:
     // False when the window refused to open (no accounting database configured).
     bool Preparada() const { return preparada_; }
 
-    controles::NewSkin* NewSkin1 = nullptr;
     controles::sText* cboTipo = nullptr;
     QList<controles::sText*> txtCtaProveedor, txtCtaGastosXComprobar, txtCtaIVA;
     controles::sLabel* lblCuentaProveedor = nullptr;

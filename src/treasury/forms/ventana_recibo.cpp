@@ -10,6 +10,7 @@
 #include "core/version_documento.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
@@ -22,6 +23,24 @@ using controles::sText;
 VentanaRecibo::VentanaRecibo(QWidget* padre) : QWidget(padre), con_(gConexion), repo_(gConexion)
 {
     PideAutorizacion = [this](const QString& folio) { return VDFrmClavedeAutorizacion::Autoriza(folio, this); };
+}
+
+QVBoxLayout* VentanaRecibo::CreaRaiz()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(textos::kEncabezadoRecibo);
+    raiz->addWidget(NewSkin1);
+    return raiz;
+}
+
+controles::sLabel* VentanaRecibo::Etiqueta(const QString& texto, const QString& nombre)
+{
+    auto* l = new controles::sLabel(this, nombre);
+    l->setCaption(texto);
+    return l;
 }
 
 void VentanaRecibo::CreaCampos()

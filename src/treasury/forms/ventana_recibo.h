@@ -15,8 +15,13 @@
 #include "treasury/recibos/recibo.h"
 
 class QBoxLayout;
+class QVBoxLayout;
 class QCheckBox;
 class QLineEdit;
+
+namespace provexa::controles {
+class NewSkin;
+}
 
 namespace provexa::ui {
 class BtnBarra;
@@ -34,6 +39,7 @@ constexpr int kCampos = 12;
 class VentanaRecibo : public QWidget {
     Q_OBJECT
 public:
+    controles::NewSkin* NewSkin1 = nullptr;
     controles::sText* txtFolio = nullptr;
     std::array<controles::sText*, dato::kCampos> txtDato{};
     QCheckBox* chkEjercer = nullptr;
@@ -77,6 +83,9 @@ protected:
     // Loads a stored receipt by its folio; false when none is shown.
     virtual bool CargaFolio(int32_t folio) = 0;
 
+    // The window's column with its banner ("RECIBO OFICIAL - Solicitud de Pago") at the top.
+    QVBoxLayout* CreaRaiz();
+    controles::sLabel* Etiqueta(const QString& texto, const QString& nombre = {});
     // The header fields (txtFolio, txtDato) and "Saldo Ejercido", not yet laid out.
     void CreaCampos();
     // The status and mode labels into `fila`, the password box (laid out by the caller).
