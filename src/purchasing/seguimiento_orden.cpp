@@ -169,27 +169,31 @@ std::optional<std::optional<MarcaPagada>> LeeMarcaPagada(const ConexionRef& con,
     return std::optional<MarcaPagada>(m);
 }
 
-std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho)
+std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho, int anchoNombre)
 {
     std::vector<TipoPoliza> tipos;
     if (ancho < 5) return tipos;
+    if (anchoNombre < 0) anchoNombre = ancho - 4;
     for (int p = 0; p < valor.size(); p += ancho) {
         const QString letra = valor.mid(p, ancho - 1).trimmed().left(1).toUpper();
         if (letra.isEmpty()) continue;
-        tipos.push_back({letra, valor.mid(p, ancho - 4).trimmed().mid(1)});
+        tipos.push_back({letra, valor.mid(p, anchoNombre).trimmed().mid(1)});
     }
     return tipos;
 }
 
-std::optional<QString> NombreTipoPoliza(const QString& tipo)
+std::optional<QString> NombreTipoPoliza(const QString& tipo, ListaTiposPoliza lista)
 {
     const QString buscado = tipo.trimmed().toUpper();
     if (buscado.isEmpty()) return std::nullopt;
+    const bool registro = lista == ListaTiposPoliza::Registro;
     QString valor;
     {
         contable::Apertura apertura;
-        const RecordsetRef rs = contable::Consulta(QStringLiteral("SELECT CLAVE, VALOR FROM REGISTRO WHERE CLAVE = ?"),
-                                                   {QStringLiteral("TPOL1")});
+        const RecordsetRef rs =
+            registro ? contable::Consulta(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = ?"),
+                                          {QStringLiteral("TPOL1")})
+                     : contable::Consulta(QStringLiteral("SELECT TIPPOL1 AS VALOR FROM TIPOPOL"), {});
         if (!rs) {
             apertura.Fallo();
             return std::nullopt;
@@ -198,7 +202,7 @@ std::optional<QString> NombreTipoPoliza(const QString& tipo)
         // Read as stored: the slots count from the first character.
         valor = rs->Campo(QStringLiteral("VALOR")).toString();
     }
-    for (const TipoPoliza& t : TiposPoliza(valor))
+    for (const TipoPoliza& t : registro ? TiposPoliza(valor) : TiposPoliza(valor, 12, 11))
         if (t.letra == buscado) return t.nombre;
     return std::nullopt;
 }

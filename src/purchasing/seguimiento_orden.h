@@ -93,18 +93,21 @@ struct MarcaPagada {
 // nullopt inside: no mark; outer nullopt: the read failed (reported).
 std::optional<std::optional<MarcaPagada>> LeeMarcaPagada(const ConexionRef& con, int32_t folio);
 
-// The journal types of the accounting registry ('TPOL1' of REGISTRO), listed in slots of
-// `ancho` characters: the letter is the first non-blank of the slot's first ancho − 1
-// characters, upper-cased; the name its first ancho − 4 characters, trimmed, less the letter.
+// The journal types of the accounting database, listed in slots of `ancho` characters: the
+// letter is the first non-blank of the slot's first ancho − 1 characters, upper-cased; the name
+// its first `anchoNombre` characters (ancho − 4 when not given), trimmed, less the letter.
 // Blank slots give nothing.
 struct TipoPoliza {
     QString letra;
     QString nombre;
 };
-std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho = 15);
-// The name of the type typed (any case) in the registry of the accounting database; nothing
-// when the registry has no such type or cannot be read (a failure has been reported).
-std::optional<QString> NombreTipoPoliza(const QString& tipo);
+std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho = 15, int anchoNombre = -1);
+// Where a window reads the list: 'TPOL1' of REGISTRO (15-character slots), or TIPPOL1 of
+// TIPOPOL (12-character slots, 11-character names), which the earlier receipt window reads.
+enum class ListaTiposPoliza { Registro, TipoPol };
+// The name of the type typed (any case) in the list of the accounting database; nothing when
+// the list has no such type or cannot be read (a failure has been reported).
+std::optional<QString> NombreTipoPoliza(const QString& tipo, ListaTiposPoliza lista = ListaTiposPoliza::Registro);
 
 namespace textos {
 inline const QString kFaltaFolio = QStringLiteral("Debe de especificar el folio de la ORDEN DE COMPRA...");

@@ -6,6 +6,7 @@
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
+#include "treasury/recibos/recibo_anterior.h"
 
 namespace provexa {
 
@@ -41,6 +42,7 @@ void RegistraProcedimientosTesoreria()
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_Busqueda"), BusquedaRecibo);
     recibos::RegistraProcedimientosRecibo();
     recibos::RegistraProcedimientosCargaRecibo();
+    recibos::RegistraProcedimientosReciboAnterior();
     RegistraProcedimientosPolizaPago();
 }
 

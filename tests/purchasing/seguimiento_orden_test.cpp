@@ -97,15 +97,18 @@ TEST(TiposPolizaSeguimiento, RanurasDeLetraYNombre)
         const char* valor;
         int ancho;
         std::vector<std::pair<const char*, const char*>> tipos;
+        int anchoNombre = -1;
     } casos[] = {
         {"DDIARIO        EEGRESOS       IINGRESOS      ", 15, {{"D", "DIARIO"}, {"E", "EGRESOS"}, {"I", "INGRESOS"}}},
         // A slot that starts with a blank, a blank slot, a lower-case letter, a name cut at ten.
         {" cCAJA                        xNOMBRE MUY LAR", 15, {{"C", "CAJA"}, {"X", "NOMBRE MUY"}}},
         {"DDIARIO     EEGRESOS    ", 12, {{"D", "DIARIO"}, {"E", "EGRESOS"}}},
         {"", 15, {}},
+        // Twelve-character slots whose names run to the slot's eleventh character.
+        {"DDIARIO GRALEEGRESOS    ", 12, {{"D", "DIARIO GRA"}, {"E", "EGRESOS"}}, 11},
     };
     for (const auto& c : casos) {
-        const auto tipos = seguimiento::TiposPoliza(QString::fromLatin1(c.valor), c.ancho);
+        const auto tipos = seguimiento::TiposPoliza(QString::fromLatin1(c.valor), c.ancho, c.anchoNombre);
         ASSERT_EQ(tipos.size(), c.tipos.size()) << c.valor;
         for (size_t i = 0; i < tipos.size(); ++i) {
             EXPECT_EQ(tipos[i].letra, QLatin1String(c.tipos[i].first)) << c.valor;

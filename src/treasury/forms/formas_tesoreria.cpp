@@ -4,6 +4,7 @@
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
+#include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
 namespace provexa {
@@ -25,6 +26,9 @@ void RegistraFormasTesoreria()
             return nullptr;
         }
         return forma;
+    });
+    RegistraForma(QStringLiteral("VDfrmReciboSolPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new recibos::VDfrmReciboSolPago;
     });
     RegistraForma(QStringLiteral("Formato_ReciboOficial"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::Formato_ReciboOficial; });

@@ -55,8 +55,6 @@ constexpr int kTeclaF8Recibo = 119;
 constexpr int kTeclaF9Recibo = 120;
 constexpr int kTwipsNivelRecibo = 150;  // twips a character of a level column
 
-const QString kEstiloEtiquetaRecibo = QStringLiteral("color: #C00000; font-weight: bold;");
-
 // The money columns of the lines grid, in order.
 const char* const kColumnasImporteRecibo[5] = {"Asignado", "Ejercido", "Comprometido", "Importe", "Saldo"};
 
@@ -136,12 +134,10 @@ catalogos::VistaRejilla* ReemplazaRejillaRecibo(catalogos::VistaRejilla* vista,
 
 }  // namespace
 
-VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre)
-    : QWidget(padre), con_(gConexion), repo_(gConexion)
+VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(padre)
 {
     setObjectName(QStringLiteral("VDfrmReciboSolPagoAlt"));
     setWindowTitle(textos::kCaptionRecibo);
-    PideAutorizacion = [this](const QString& folio) { return VDFrmClavedeAutorizacion::Autoriza(folio, this); };
     EstatusRecibo.clear();
     CambioEjercido = Cancelando = ReciboNuevo = false;
 
@@ -185,40 +181,14 @@ VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
 
 void VDfrmReciboSolPagoAlt::Construye()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(textos::kEncabezadoRecibo);
-    raiz->addWidget(NewSkin1);
+    QVBoxLayout* raiz = CreaRaiz();
+    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) { return Etiqueta(texto, nombre); };
 
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto marca = [&](const QString& texto, const QString& nombre) {
-        sLabel* l = etiqueta(texto, nombre);
-        l->setStyleSheet(kEstiloEtiquetaRecibo);
-        l->setVisible(false);
-        return l;
-    };
-
-    txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
-    txtFolio->setAlineacion(1);
-    txtFolio->setMaximumWidth(90);
-    txtFolio->setHelp(QStringLiteral("Folio del Recibo Oficial"));
-    for (int i = 0; i < dato::kCampos; ++i) {
-        const int tipo = i == dato::kFecha || i == dato::kFechaEjercido ? sText::Fecha
-                         : i == dato::kPoliza                           ? sText::Numero
-                                                                        : sText::Texto;
-        txtDato[size_t(i)] = new sText(this, QStringLiteral("txtDato(%1)").arg(i), tipo);
-    }
+    CreaCampos();
     for (int i : {6, 7, 8}) {
         txtDato[size_t(i)]->setEnabled(false);
         txtDato[size_t(i)]->setAlineacion(1);
     }
-    txtDato[dato::kReferencia]->setHelp(textos::kAyudaModos);
     cboTipo = new sText(this, QStringLiteral("cboTipo"), sText::ListaFija);
     for (const TipoRecibo& t : TiposRecibo()) cboTipo->AgregaElemento(t.texto, QString(), t.codigo);
     // Wide enough for the longest type's text.
@@ -280,19 +250,9 @@ void VDfrmReciboSolPagoAlt::Construye()
 
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(2);
-    lblComprometido = marca(DatosEstatus(Estatus::Comprometido).etiqueta, QStringLiteral("lblComprometido"));
-    lblActualizado = marca(DatosEstatus(Estatus::Ejercido).etiqueta, QStringLiteral("lblActualizado"));
-    lblBaja = marca(DatosEstatus(Estatus::Baja).etiqueta, QStringLiteral("lblBaja"));
-    lblAnterior = marca(QStringLiteral("**ANTERIOR**"), QStringLiteral("lblAnterior"));
-    lblSaldos = marca(QStringLiteral("**SALDOS INICIALES**"), QStringLiteral("lblSaldos"));
-    lblSinPresupuesto = marca(QStringLiteral("**NO VALIDAR**"), QStringLiteral("lblSinPresupuesto"));
     auto* estados = new QHBoxLayout;
-    for (sLabel* l : {lblComprometido, lblActualizado, lblBaja, lblAnterior, lblSaldos, lblSinPresupuesto})
-        estados->addWidget(l);
-    estados->addStretch();
+    CreaMarcas(estados, true);
     derecha->addLayout(estados, 0, 0, 1, 4);
-    chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), this);
-    chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
     derecha->addWidget(chkEjercer, 1, 0, 1, 2);
     for (int i : {dato::kPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setMaximumWidth(100);
     derecha->addWidget(etiqueta(QStringLiteral("Poliza:")), 2, 0);
@@ -304,17 +264,6 @@ void VDfrmReciboSolPagoAlt::Construye()
     derecha->addWidget(lblTipo, 3, 2, 1, 2);
     derecha->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 3, 0);
     derecha->addWidget(txtDato[dato::kFechaEjercido], 3, 1);
-    fraContrasena = new sFrame(QStringLiteral("Contraseña:"), this, QStringLiteral("fraContrasena"));
-    auto* fc = new QHBoxLayout(fraContrasena);
-    fc->setContentsMargins(4, 2, 4, 2);
-    txtContrasena = new QLineEdit(fraContrasena);
-    txtContrasena->setObjectName(QStringLiteral("txtContrasena"));
-    txtContrasena->setEchoMode(QLineEdit::Password);
-    btnAceptarContra = new sButton(QStringLiteral("Aceptar"), fraContrasena, QStringLiteral("btnAceptarContra"));
-    btnAceptarContra->setAutoDefault(false);
-    fc->addWidget(txtContrasena);
-    fc->addWidget(btnAceptarContra);
-    fraContrasena->setVisible(false);
     derecha->addWidget(fraContrasena, 4, 0, 1, 4);
     derecha->setRowStretch(5, 1);
     derecha->setColumnStretch(4, 1);
@@ -513,25 +462,9 @@ void VDfrmReciboSolPagoAlt::ValidaTipo()
 
 void VDfrmReciboSolPagoAlt::TeclaDato(int i, int* tecla)
 {
-    int t = *tecla;
-    if (t >= 'a' && t <= 'z') t = t - 'a' + 'A';
     sText* campo = txtDato[size_t(i)];
-    // A full field takes no more characters; typing over a selection replaces it.
-    if (campo->maxLength() > 0 && campo->maxLength() < 32767 && t != controles::kTeclaEnter &&
-        t != controles::kTeclaRetroceso && !campo->hasSelectedText() &&
-        campo->TextoSinFormato().size() >= campo->maxLength())
-        t = 0;
-    const bool digito = t >= '0' && t <= '9';
-    const bool control = t == controles::kTeclaRetroceso || t == controles::kTeclaEnter;
-    if (i == dato::kReferencia || i == dato::kPoliza) {
-        if (!digito && !control) t = 0;
-    } else if (i >= 6 && i <= 8) {
-        if (t == controles::kTeclaEnter && campo->text().isEmpty()) t = 0;
-        else if (!digito && !control && t != ' ') t = 0;
-    } else if (i == dato::kTipoPoliza) {
-        if (!(t >= 'A' && t <= 'Z') && !control) t = 0;
-    }
-    *tecla = t;
+    *tecla = FiltraTeclaDatoRecibo(i, *tecla, campo->TextoSinFormato(), campo->maxLength(), campo->hasSelectedText(),
+                                   campo->text().isEmpty());
 }
 
 void VDfrmReciboSolPagoAlt::CambioDato(int i)
@@ -577,23 +510,7 @@ void VDfrmReciboSolPagoAlt::CambioDato(int i)
             lblTipo->setCaption(*nombre);
         }
         break;
-    case dato::kFechaEjercido: {
-        if (!chkEjercer->isEnabled()) break;
-        const long poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
-        const QString tipo = txtDato[dato::kTipoPoliza]->text().trimmed();
-        const QDate fecha = campo->text().trimmed().isEmpty() ? QDate() : campo->Text().toDate();
-        if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) break;
-        if (ExistePolizaEjercicio(poliza, tipo, fecha)) {
-            BARRA->setBtnDEFAULT(10);
-            BARRA->setFocus();
-            break;
-        }
-        Mensaje(textos::kPolizaNoExiste, Icono::Informacion, windowTitle());
-        for (int k : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(k)]->clear();
-        lblTipo->clear();
-        txtDato[dato::kPoliza]->setFocus();
-        break;
-    }
+    case dato::kFechaEjercido: CompruebaPolizaEjercida(); break;
     default: break;
     }
 }
@@ -703,8 +620,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
     }
     connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
     connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
-    connect(btnAceptarContra, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
-    connect(txtContrasena, &QLineEdit::returnPressed, this, &VDfrmReciboSolPagoAlt::AceptaContrasena);
+    ConectaEjercidoYModos();
     connect(cmdFacturas, &QPushButton::clicked, this, [this] { AbreFacturas(); });
     connect(cmdAceptarFac, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::CierraFacturas);
     connect(fgFacturas, &catalogos::VistaRejilla::GanoFoco, this, [this] { eventosFacturas_->GanaFoco(); });
@@ -716,17 +632,6 @@ void VDfrmReciboSolPagoAlt::Conecta()
         fraRetenciones->raise();
         retenciones_->PonCursor(0, 0);
         fgRetenciones->setFocus();
-    });
-    // Ticked or not, by the user or by the program, the exercised data start empty.
-    connect(chkEjercer, &QCheckBox::toggled, this, [this](bool marcado) {
-        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) {
-            txtDato[size_t(i)]->clear();
-            txtDato[size_t(i)]->setEnabled(marcado);
-        }
-        lblTipo->clear();
-    });
-    connect(chkEjercer, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado) txtDato[dato::kPoliza]->setFocus();
     });
 }
 
@@ -741,13 +646,6 @@ void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
     AbreConexionContable();
 }
 
-int32_t VDfrmReciboSolPagoAlt::FolioEnPantalla() const
-{
-    return TextoALargo(txtFolio->TextoSinFormato().trimmed());
-}
-
-void VDfrmReciboSolPagoAlt::LiberaFolios() { repo_.LiberaFolios(); }
-
 void VDfrmReciboSolPagoAlt::Alta()
 {
     LimpiaPantalla();
@@ -756,14 +654,6 @@ void VDfrmReciboSolPagoAlt::Alta()
     txtFolio->setText(*folio);
     ReciboNuevo = true;
     if (txtFolio->isEnabled()) txtFolio->setFocus();
-}
-
-void VDfrmReciboSolPagoAlt::Navega(RepositorioRecibos::Accion accion)
-{
-    const RepositorioRecibos::Busqueda b = repo_.Busca(accion, FolioEnPantalla());
-    if (!b.ok || !b.folio) return;
-    txtFolio->setText(*b.folio);
-    CargarRecibo(*b.folio, QString());
 }
 
 void VDfrmReciboSolPagoAlt::SaleFolio()
@@ -946,28 +836,11 @@ void VDfrmReciboSolPagoAlt::EliminarRecibo()
             cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
         }
         const ResultadoCancelacion c = CancelaRecibo(*con_, cancelado);
-        if (!c.ok) {
-            if (c.modificado)
-                AvisaDocumentoModificado();
-            else
-                ManejaErrorBD(con_);
-        }
+        if (!c.ok) ReportaFalla(c.modificado);
     }
     LimpiaPantalla();
     txtFolio->clear();
     BARRA->setBtnDEFAULT(9);
-}
-
-void VDfrmReciboSolPagoAlt::Cambio()
-{
-    if (!lblActualizado->isVisibleTo(this)) return;
-    CambioEjercido = true;
-    chkEjercer->setEnabled(true);
-    PolizaAnterior = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
-    TipoPolAnterior = txtDato[dato::kTipoPoliza]->text().trimmed();
-    sText* fecha = txtDato[dato::kFechaEjercido];
-    FechaEjercidoAnterior = fecha->text().trimmed().isEmpty() ? QDate() : fecha->Text().toDate();
-    BARRA->setUpBAJA(false);
 }
 
 void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
@@ -985,10 +858,7 @@ void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
     }
     if (q.sinCambio) return;
     if (!q.ok) {
-        if (q.modificado)
-            AvisaDocumentoModificado();
-        else
-            ManejaErrorBD(con_);
+        ReportaFalla(q.modificado);
         return;
     }
     Alta();
@@ -1024,20 +894,6 @@ void VDfrmReciboSolPagoAlt::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     if (fraFacturas && fraFacturas->isVisible()) ColocaFacturas();
-}
-
-void VDfrmReciboSolPagoAlt::MuestraEstatus(const recibos::EstatusRecibo* estatus)
-{
-    lblComprometido->setVisible(estatus && estatus->estatus == Estatus::Comprometido);
-    lblActualizado->setVisible(estatus && estatus->estatus == Estatus::Ejercido);
-    lblBaja->setVisible(estatus && estatus->estatus == Estatus::Baja);
-}
-
-void VDfrmReciboSolPagoAlt::Cerrar()
-{
-    LiberaFolios();
-    controles::MuestraAyuda(QString());
-    close();
 }
 
 void VDfrmReciboSolPagoAlt::closeEvent(QCloseEvent* e)
@@ -1135,15 +991,6 @@ void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
         for (int c = 0; c < r->Columnas(); ++c) r->BloqueaColumna(c, !habilita);
 }
 
-bool VDfrmReciboSolPagoAlt::CampoConValor(sText* campo)
-{
-    const bool numerico = campo->Edit() == sText::Numero;
-    const bool conValor = numerico ? ValorNumerico(campo->TextoSinFormato()) > 0
-                                   : !campo->TextoSinFormato().isEmpty();
-    if (!conValor) campo->setFocus();
-    return conValor;
-}
-
 void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
 {
     EventoModos evento;
@@ -1158,38 +1005,6 @@ void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
         return;
     }
     AplicaModos(evento);
-}
-
-void VDfrmReciboSolPagoAlt::AceptaContrasena()
-{
-    EventoModos evento{TipoEventoModos::AceptaContrasena, false, txtContrasena->text()};
-    AplicaModos(evento);
-}
-
-void VDfrmReciboSolPagoAlt::AplicaModos(const EventoModos& evento)
-{
-    modos_.ejercerHabilitado = chkEjercer->isEnabled();
-    const ResultadoModos r = ModosCaptura(modos_, evento, VerificaClaveModoConfigurada);
-    modos_ = r.estado;
-    chkEjercer->setEnabled(modos_.ejercerHabilitado);
-    if (r.limpiaContrasena) txtContrasena->clear();
-    if (r.beneficiario) txtDato[dato::kBeneficiario]->setText(*r.beneficiario);
-    MuestraModos();
-    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, windowTitle());
-    if (r.foco == FocoModos::Contrasena) {
-        txtContrasena->setFocus();
-    } else if (r.foco == FocoModos::Referencia) {
-        txtContrasena->clear();
-        txtDato[dato::kReferencia]->setFocus();
-    }
-}
-
-void VDfrmReciboSolPagoAlt::MuestraModos()
-{
-    lblAnterior->setVisible(modos_.lblAnterior);
-    lblSaldos->setVisible(modos_.lblSaldos);
-    lblSinPresupuesto->setVisible(modos_.lblSinPresupuesto);
-    fraContrasena->setVisible(modos_.contrasenaVisible);
 }
 
 void VDfrmReciboSolPagoAlt::AjustaAnchosLineas()
@@ -1237,12 +1052,7 @@ int VDfrmReciboSolPagoAlt::MesRecibo() const
     return d.isValid() ? d.month() : 0;
 }
 
-bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const
-{
-    const bool mostrado = lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) ||
-                          lblActualizado->isVisibleTo(this);
-    return !mostrado || CambioEjercido;
-}
+bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
 
 QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
 
@@ -1407,10 +1217,8 @@ void VDfrmReciboSolPagoAlt::Guarda()
         // The screen stays as it was, to be saved again.
         if (g.sinPresupuesto)
             Mensaje(textos::kNoEsSuficiente, Icono::Informacion, windowTitle());
-        else if (g.modificado)
-            AvisaDocumentoModificado();
         else
-            ManejaErrorBD(con_);
+            ReportaFalla(g.modificado);
         return;
     }
     if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());

@@ -16,6 +16,7 @@
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
+#include "treasury/forms/ventana_recibo.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/ejercido_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
@@ -48,18 +49,11 @@ class VistaRejilla;
 
 namespace provexa::recibos {
 
-// Fields of txtDato.
-namespace dato {
-constexpr int kReferencia = 0, kUnidadResp = 1, kConcepto = 2, kNombre = 3, kFecha = 4, kBeneficiario = 5,
-              kPoliza = 9, kTipoPoliza = 10, kFechaEjercido = 11;
-constexpr int kCampos = 12;
-}  // namespace dato
-
 // Rows of the grids (the heading rows are the grid's own headings).
 constexpr int kRenglonesLineas = 28;
 constexpr int kRenglonesRetenciones = 5;
 
-class VDfrmReciboSolPagoAlt : public QWidget,
+class VDfrmReciboSolPagoAlt : public VentanaRecibo,
                               private AnfitrionLineasRecibo,
                               private AnfitrionFacturasRecibo,
                               private AnfitrionRetencionesRecibo {
@@ -71,10 +65,6 @@ public:
     // False when the window refused to open (no accounting database configured).
     bool Preparada() const { return preparada_; }
 
-    controles::NewSkin* NewSkin1 = nullptr;
-    controles::sText* txtFolio = nullptr;
-    std::array<controles::sText*, dato::kCampos> txtDato{};
-    QCheckBox* chkEjercer = nullptr;
     controles::sText* cboTipo = nullptr;
     QList<controles::sText*> txtCtaProveedor, txtCtaGastosXComprobar, txtCtaIVA;
     controles::sLabel* lblCuentaProveedor = nullptr;
@@ -84,7 +74,6 @@ public:
     controles::sLabel* lblTituloCuentaIVA = nullptr;
     controles::sLabel* lblTituloImporteIVA = nullptr;
     controles::sText* txtImporteIVA = nullptr;
-    controles::sLabel* lblTipo = nullptr;
     controles::sLabel* lblCuenta = nullptr;  // the account name of the lines grid
     controles::sLabel* lblCCosto = nullptr;
     controles::sLabel* lblCuentaCentroCosto = nullptr;  // the name of the key cell just left
@@ -95,15 +84,6 @@ public:
     controles::sLabel* lblTotalFac = nullptr;
     controles::sLabel* lblNombreDirectorio = nullptr;
     controles::sLabel* lblCuentaRet = nullptr;  // the retentions grid's caption
-    controles::sLabel* lblComprometido = nullptr;
-    controles::sLabel* lblActualizado = nullptr;
-    controles::sLabel* lblBaja = nullptr;
-    controles::sLabel* lblAnterior = nullptr;
-    controles::sLabel* lblSaldos = nullptr;
-    controles::sLabel* lblSinPresupuesto = nullptr;
-    controles::sFrame* fraContrasena = nullptr;
-    QLineEdit* txtContrasena = nullptr;
-    controles::sButton* btnAceptarContra = nullptr;
     controles::sButton* cmdFacturas = nullptr;
     controles::sButton* cmdRetenciones = nullptr;
     QWidget* fraPrincipal = nullptr;  // everything but the record toolbar: disabled under the invoices
@@ -114,7 +94,6 @@ public:
     catalogos::VistaRejilla* fgFacturas = nullptr;
     catalogos::VistaRejilla* fgRetenciones = nullptr;
     ui::BotonMultiEstilo* btnIMPRIMIR = nullptr;
-    ui::BtnBarra* BARRA = nullptr;
 
     catalogos::RejillaDatos& Lineas() { return *lineas_; }
     catalogos::RejillaDatos& Retenciones() { return *retenciones_; }
@@ -126,18 +105,7 @@ public:
     const QStringList& GruposLineas() const { return gruposLineas_; }
 
     // Form state.
-    bool ReciboNuevo = false;
-    bool CambioEjercido = false;
-    bool Cancelando = false;
     QString EstatusRecibo;
-    // The exercised data as they were when CAMBIO was pressed.
-    int32_t PolizaAnterior = 0;
-    QString TipoPolAnterior;
-    QDate FechaEjercidoAnterior;
-    const EstadoModos& Modos() const { return modos_; }
-
-    // The authorisation of F7 (the authorisation-key dialog for the folio text); tests replace it.
-    std::function<bool(const QString& folio)> PideAutorizacion;
 
     // The toolbar's actions.
     void Alta();
@@ -145,21 +113,14 @@ public:
     void Guarda();
     // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
     void EliminarRecibo();
-    // CAMBIO: on an exercised receipt, lets "Saldo Ejercido" be unticked and keeps the exercised
-    // data as they are; on any other receipt nothing.
-    void Cambio();
     // "Relación de Facturas": the invoices over the budget lines, the rest of the receipt disabled
     // until "Aceptar"; `fila` the invoice row made current.
     void AbreFacturas(int fila = 0);
     void CierraFacturas();
-    void Navega(RepositorioRecibos::Accion accion);
-    void Cerrar();
     // Leaving the folio field.
     void SaleFolio();
     // A key in the reference field (F9, F8, F7 as the handlers number them).
     void TeclaReferencia(int tecla);
-    // Accept in the password box.
-    void AceptaContrasena();
 
     // The header fields as their handlers run them.
     void ValidaTipo();
@@ -170,17 +131,15 @@ public:
 
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita);
-    bool CampoConValor(controles::sText* campo);
     // `lblTOTAL` again from the lines, the retentions and the VAT amount.
     void ActualizaTotal();
     // The accounts search of the lines grid (F3).
     void BuscaCuenta();
     // Loads a stored receipt by folio or reference; false when none was found or the read failed.
     bool CargarRecibo(int32_t folio, const QString& referencia);
-    // The status labels of a loaded receipt (all hidden for a new one).
-    void MuestraEstatus(const recibos::EstatusRecibo* estatus);
 
 protected:
+    bool CargaFolio(int32_t folio) override { return CargarRecibo(folio, QString()); }
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -191,10 +150,6 @@ private:
     void ConstruyeRejillas(const QString& mascaraCuenta, const QString& mascaraCCosto);
     void Conecta();
     void AlActivarse(bool activa);
-    void AplicaModos(const EventoModos& evento);
-    void MuestraModos();
-    void LiberaFolios();
-    int32_t FolioEnPantalla() const;
     void AjustaAnchosLineas();
     PantallaRecibo LeePantalla() const;
     void MuestraRecibo(const Recibo& r);
@@ -237,8 +192,6 @@ private:
     void FocoGuardarRetenciones() override { FocoGuardar(); }
     void FocoRetenciones() override;
 
-    ConexionRef con_;
-    RepositorioRecibos repo_;
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
     std::unique_ptr<catalogos::RejillaDatos> retenciones_;
     std::unique_ptr<catalogos::RejillaDatos> facturas_;
@@ -249,7 +202,6 @@ private:
     bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
     std::optional<Recibo> reciboCargado_;    // the stored receipt on screen
-    EstadoModos modos_;
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
     QDate fechaRecordada_;     // the receipt date when its field got the focus
@@ -260,15 +212,12 @@ private:
 };
 
 namespace textos {
-inline const QString kCaptionRecibo = QStringLiteral("RECIBO OFICIAL");
-inline const QString kEncabezadoRecibo = QStringLiteral("RECIBO OFICIAL - Solicitud de Pago");
 inline const QString kSinContabilidad = QStringLiteral(
     "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
     "EMPRESA y registre la base de datos...");
 inline const QString kCuentaNoExiste = QStringLiteral("La cuenta especificada no existe");
 inline const QString kCambioFecha =
     QStringLiteral("Esta cambiando la fecha, se borraran todos los detalles. ¿Desea continuar?");
-inline const QString kPolizaNoExiste = QStringLiteral("La poliza especificada no existe");
 inline const QString kSinMascara =
     QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta");
 }  // namespace textos

@@ -27,7 +27,7 @@ QDate FechaCargada(const QVariant& v)
 const QString kColumnasEncabezadoCarga = QStringLiteral(
     "SPA_Folio, SPA_Referencia, SPA_ReferenciaAlt, SPA_CuentaProv, SPA_Tipo, SPA_CuentaXComprobar, SPA_CuentaIVA, "
     "SPA_ImporteIVA, SPA_UnidadResp, SPA_Concepto, SPA_Nombre, SPA_Beneficiario, SPA_FechaComprometido, SPA_Poliza, "
-    "SPA_TipoPol, SPA_FechaEjercido, SPA_Estatus, SPA_PptoComprometido, VersionFila");
+    "SPA_TipoPol, SPA_FechaEjercido, SPA_Estatus, SPA_PptoComprometido, SPA_Cuenta, VersionFila");
 
 // COM_VDObtenerReciboSolicPagoAlt (folio, reference): the header of the folio, or with a
 // reference the receipt that carries it.
@@ -47,14 +47,47 @@ bool ObtenerReciboAlt(sql::LlamadaProcedimiento& p)
     return true;
 }
 
-// COM_VDObtenerReciboSolicPagoDet (folio): its lines in their stored order.
+// COM_VDObtenerReciboSolicPagoDet (folio): its lines in their stored order. The earlier window
+// takes the first nine columns by position: "U. R.", "Prog" and "Dpto" (the first three levels of
+// the stored cost centre), "Partida" and the five figures; the stored keys follow by name.
 bool ObtenerReciboDet(sql::LlamadaProcedimiento& p)
 {
-    RecordsetRef rs = p.Ejecuta(QStringLiteral("SELECT SPD_Cuenta, SPD_CCosto, SPD_Partida, SPD_Meta, SPD_Actividad, "
-                                               "SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
-                                               "SPD_Saldo FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ? "
-                                               "ORDER BY SPD_Renglon"),
-                                {NuloALargo(p.Arg(0))});
+    QStringList piezas;
+    QVariantList valores;
+    int posicion = 1;
+    for (int i = 0; i < 3; ++i) {
+        const int ancho = i < int(gLongitudesCCosto.size()) ? gLongitudesCCosto[size_t(i)] : 0;
+        piezas << QStringLiteral("TRIM(SUBSTR(COALESCE(SPD_CCosto, ''), CAST(? AS INTEGER), CAST(? AS INTEGER))) AS "
+                                 "Pieza%1")
+                      .arg(i + 1);
+        valores << posicion << ancho;
+        posicion += ancho + 1;
+    }
+    valores << NuloALargo(p.Arg(0));
+    RecordsetRef rs = p.Ejecuta(QStringLiteral("SELECT %1, SPD_Partida AS Partida, SPD_AsignadoAnual, SPD_Ejercido, "
+                                               "SPD_Comprometido, SPD_ImporteActual, SPD_Saldo, SPD_Cuenta, SPD_CCosto, "
+                                               "SPD_Partida, SPD_Meta, SPD_Actividad FROM COM_VDReciboSolicPagoD "
+                                               "WHERE SPA_Folio = ? ORDER BY SPD_Renglon")
+                                    .arg(piezas.join(QStringLiteral(", "))),
+                                valores);
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+// COM_VDObtenerReciboSolicPago (folio, reference): the header of the folio when the reference is
+// 0, else the receipt that carries that numeric reference.
+bool ObtenerReciboAnterior(sql::LlamadaProcedimiento& p)
+{
+    const qlonglong referencia = NuloALargo(p.Arg(1));
+    RecordsetRef rs = referencia == 0
+                          ? p.Ejecuta(QStringLiteral("SELECT %1 FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?")
+                                          .arg(kColumnasEncabezadoCarga),
+                                      {NuloALargo(p.Arg(0))})
+                          : p.Ejecuta(QStringLiteral("SELECT %1 FROM COM_VDReciboSolicPago WHERE SPA_Referencia = ? "
+                                                     "ORDER BY SPA_Folio LIMIT 1")
+                                          .arg(kColumnasEncabezadoCarga),
+                                      {referencia});
     if (!rs) return false;
     p.Devuelve(std::move(rs));
     return true;
@@ -94,50 +127,65 @@ AccionesEstatus EstadoRecibo(const QString& estatus)
     return a;
 }
 
-std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok)
+namespace {
+
+// The header row of a receipt as the loaders read it.
+Recibo EncabezadoCargado(const sql::Recordset& e)
+{
+    Recibo r;
+    r.folio = int32_t(NuloALargo(e.Campo(QStringLiteral("SPA_Folio"))));
+    r.referencia = int32_t(NuloALargo(e.Campo(QStringLiteral("SPA_Referencia"))));
+    r.referenciaAlt = TextoCargado(e.Campo(QStringLiteral("SPA_ReferenciaAlt")));
+    r.cuentaProv = TextoCargado(e.Campo(QStringLiteral("SPA_CuentaProv")));
+    r.tipo = int(NuloALargo(e.Campo(QStringLiteral("SPA_Tipo"))));
+    r.cuentaXComprobar = TextoCargado(e.Campo(QStringLiteral("SPA_CuentaXComprobar")));
+    r.cuentaIva = TextoCargado(e.Campo(QStringLiteral("SPA_CuentaIVA")));
+    r.importeIva = ImporteLeido(e.Campo(QStringLiteral("SPA_ImporteIVA")));
+    r.unidadResp = NuloATexto(e.Campo(QStringLiteral("SPA_UnidadResp")));
+    r.concepto = NuloATexto(e.Campo(QStringLiteral("SPA_Concepto")));
+    r.nombre = NuloATexto(e.Campo(QStringLiteral("SPA_Nombre")));
+    r.beneficiario = NuloATexto(e.Campo(QStringLiteral("SPA_Beneficiario")));
+    r.fecha = NuloAFecha(e.Campo(QStringLiteral("SPA_FechaComprometido")));
+    r.poliza = int32_t(NuloALargo(e.Campo(QStringLiteral("SPA_Poliza"))));
+    r.tipoPoliza = TextoCargado(e.Campo(QStringLiteral("SPA_TipoPol")));
+    r.fechaEjercido = FechaCargada(e.Campo(QStringLiteral("SPA_FechaEjercido")));
+    r.estatus = TextoCargado(e.Campo(QStringLiteral("SPA_Estatus")));
+    r.cuenta = TextoCargado(e.Campo(QStringLiteral("SPA_Cuenta")));
+    r.version = NuloALargo(e.Campo(QStringLiteral("VersionFila")));
+    return r;
+}
+
+// A receipt's header read by a window's header procedure, then its lines, retentions and
+// invoices. Nothing when none is stored or a read failed (`ok` false).
+std::optional<Recibo> CargaReciboPor(sql::Conexion& con, const QString& procedimiento, const QVariantList& valores,
+                                     bool porReferencia, bool& ok)
 {
     ok = false;
-    const RecordsetRef e =
-        sql::EjecutaProcedimiento(con, QStringLiteral("COM_VDObtenerReciboSolicPagoAlt"), {folio, referencia.trimmed()});
+    const RecordsetRef e = sql::EjecutaProcedimiento(con, procedimiento, valores);
     if (!e) return std::nullopt;
     ok = true;
     if (e->EOF_()) return std::nullopt;
-    Recibo r;
-    r.folio = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Folio"))));
-    r.referencia = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Referencia"))));
-    r.referenciaAlt = TextoCargado(e->Campo(QStringLiteral("SPA_ReferenciaAlt")));
-    r.cuentaProv = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaProv")));
-    r.tipo = int(NuloALargo(e->Campo(QStringLiteral("SPA_Tipo"))));
-    r.cuentaXComprobar = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaXComprobar")));
-    r.cuentaIva = TextoCargado(e->Campo(QStringLiteral("SPA_CuentaIVA")));
-    r.importeIva = ImporteLeido(e->Campo(QStringLiteral("SPA_ImporteIVA")));
-    r.unidadResp = NuloATexto(e->Campo(QStringLiteral("SPA_UnidadResp")));
-    r.concepto = NuloATexto(e->Campo(QStringLiteral("SPA_Concepto")));
-    r.nombre = NuloATexto(e->Campo(QStringLiteral("SPA_Nombre")));
-    r.beneficiario = NuloATexto(e->Campo(QStringLiteral("SPA_Beneficiario")));
-    r.fecha = NuloAFecha(e->Campo(QStringLiteral("SPA_FechaComprometido")));
-    r.poliza = int32_t(NuloALargo(e->Campo(QStringLiteral("SPA_Poliza"))));
-    r.tipoPoliza = TextoCargado(e->Campo(QStringLiteral("SPA_TipoPol")));
-    r.fechaEjercido = FechaCargada(e->Campo(QStringLiteral("SPA_FechaEjercido")));
-    r.estatus = TextoCargado(e->Campo(QStringLiteral("SPA_Estatus")));
-    r.version = NuloALargo(e->Campo(QStringLiteral("VersionFila")));
-    if (!referencia.trimmed().isEmpty()) return r;  // the caller loads that folio
+    Recibo r = EncabezadoCargado(*e);
+    if (porReferencia) return r;  // the caller loads that folio
 
     ok = false;
     const RecordsetRef d = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VDObtenerReciboSolicPagoDet"), {r.folio});
     if (!d) return std::nullopt;
     for (; !d->EOF_(); d->MoveNext()) {
         LineaRecibo l;
-        l.cuenta = TextoCargado(d->Campo(0));
-        l.ccosto = TextoCargado(d->Campo(1));
-        l.partida = TextoCargado(d->Campo(2));
-        l.meta = int32_t(NuloALargo(d->Campo(3)));
-        l.actividad = int32_t(NuloALargo(d->Campo(4)));
-        l.asignado = ImporteLeido(d->Campo(5));
-        l.ejercido = ImporteLeido(d->Campo(6));
-        l.comprometido = ImporteLeido(d->Campo(7));
-        l.importe = ImporteLeido(d->Campo(8));
-        l.saldo = ImporteLeido(d->Campo(9));
+        l.ur = TextoCargado(d->Campo(0));
+        l.prog = TextoCargado(d->Campo(1));
+        l.dpto = TextoCargado(d->Campo(2));
+        l.cuenta = TextoCargado(d->Campo(QStringLiteral("SPD_Cuenta")));
+        l.ccosto = TextoCargado(d->Campo(QStringLiteral("SPD_CCosto")));
+        l.partida = TextoCargado(d->Campo(QStringLiteral("SPD_Partida")));
+        l.meta = int32_t(NuloALargo(d->Campo(QStringLiteral("SPD_Meta"))));
+        l.actividad = int32_t(NuloALargo(d->Campo(QStringLiteral("SPD_Actividad"))));
+        l.asignado = ImporteLeido(d->Campo(QStringLiteral("SPD_AsignadoAnual")));
+        l.ejercido = ImporteLeido(d->Campo(QStringLiteral("SPD_Ejercido")));
+        l.comprometido = ImporteLeido(d->Campo(QStringLiteral("SPD_Comprometido")));
+        l.importe = ImporteLeido(d->Campo(QStringLiteral("SPD_ImporteActual")));
+        l.saldo = ImporteLeido(d->Campo(QStringLiteral("SPD_Saldo")));
         r.lineas.push_back(std::move(l));
     }
     const RecordsetRef ret = con.Ejecuta(
@@ -166,6 +214,19 @@ std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QStri
     return r;
 }
 
+}  // namespace
+
+std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok)
+{
+    return CargaReciboPor(con, QStringLiteral("COM_VDObtenerReciboSolicPagoAlt"), {folio, referencia.trimmed()},
+                          !referencia.trimmed().isEmpty(), ok);
+}
+
+std::optional<Recibo> CargaReciboAnterior(sql::Conexion& con, int32_t folio, int32_t referencia, bool& ok)
+{
+    return CargaReciboPor(con, QStringLiteral("COM_VDObtenerReciboSolicPago"), {folio, referencia}, referencia != 0, ok);
+}
+
 int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QString& cambios)
 {
     QVariantList llave{cargado.folio, cargado.estatus.trimmed()};
@@ -182,7 +243,7 @@ int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QSt
     return std::clamp(cambiadas, -1, 1);
 }
 
-ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
+ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas)
 {
     ResultadoCancelacion c;
     con.LimpiaErrores();
@@ -200,11 +261,13 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();
 
     // Each line's reversing row lands in the group its save wrote.
+    std::optional<NombresProgramas> nombres;
+    if (programas && !(nombres = LeeProgramasRecibo(con, cargado.lineas))) return falla();
     const bool ejercido = cargado.poliza != 0;
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : cargado.lineas) {
         if (l.cuenta.isEmpty()) continue;
-        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, cargado.fecha);
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, cargado.fecha, nombres ? &*nombres : nullptr);
         const Moneda menos = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
         if (ejercido) {
             m.fechaEjercido = cargado.fechaEjercido;
@@ -229,6 +292,7 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado)
 void RegistraProcedimientosCargaRecibo()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPagoAlt"), ObtenerReciboAlt);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPago"), ObtenerReciboAnterior);
     sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPagoDet"), ObtenerReciboDet);
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_EliminaDocumento"), EliminaDocumento);
 }

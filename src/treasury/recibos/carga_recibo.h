@@ -25,6 +25,9 @@ AccionesEstatus EstadoRecibo(const QString& estatus);
 // A stored receipt by its folio or, when `referencia` is not blank, the one whose typed reference
 // it is. Nothing when none is stored or the read failed (`ok` false, errors on the connection).
 std::optional<Recibo> CargaRecibo(sql::Conexion& con, int32_t folio, const QString& referencia, bool& ok);
+// The same for the earlier receipt window (COM_VDObtenerReciboSolicPago): by folio, or by its
+// numeric reference when that is not 0. Its lines carry the key cells that window shows.
+std::optional<Recibo> CargaReciboAnterior(sql::Conexion& con, int32_t folio, int32_t referencia, bool& ok);
 
 // Changes the loaded receipt's header (`cambios`: assignments of a SET list, or empty) only while
 // it holds the version and the status loaded, counting one change more. 1: done; 0: it changed at
@@ -38,10 +41,12 @@ struct ResultadoCancelacion {
 // Cancels the loaded receipt in one transaction on `con`: its header goes to 'B' only while it
 // holds the version and status loaded; the budget is given back when its save committed it; each
 // line gets a reversing ledger row (the exercised amount for an exercised receipt) in the group
-// its save wrote; its invoices are cancelled. Any failure undoes all of it.
-ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado);
+// its save wrote (with its programme's names when `programas`, as the earlier window writes
+// them); its invoices are cancelled. Any failure undoes all of it.
+ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas = false);
 
-// COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPagoDet and COM_VD_EliminaDocumento.
+// COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPago, COM_VDObtenerReciboSolicPagoDet and
+// COM_VD_EliminaDocumento.
 void RegistraProcedimientosCargaRecibo();
 
 namespace textos {

@@ -8,7 +8,8 @@
 namespace provexa::recibos {
 
 ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
-                                           const DatosEjercido& enPantalla, const QString& textoBitacora)
+                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
+                                           bool programas)
 {
     ResultadoQuitaEjercido q;
     if (!enPantalla.Vacios()) {
@@ -40,12 +41,14 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     }
 
     // Each line's exercise taken back in the group its save wrote, dated and monthed as it was.
+    std::optional<NombresProgramas> nombres;
+    if (programas && !(nombres = LeeProgramasRecibo(con, cargado.lineas))) return falla();
     const bool ejercido = anterior.poliza != 0;
     const QDate fechaMes = ejercido && anterior.fecha.isValid() ? anterior.fecha : cargado.fecha;
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : cargado.lineas) {
         if (l.cuenta.isEmpty()) continue;
-        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, fechaMes);
+        MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, fechaMes, nombres ? &*nombres : nullptr);
         m.fechaEjercido = anterior.fecha;
         m.poliza = QStringLiteral("");
         if (ejercido) {
@@ -58,7 +61,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     }
     if (!EscribeMovimientosLibro(con, movimientos)) return falla();
     // The audit row; its failure does not undo the change.
-    RecordTrace(con, 2, accion_bitacora::kCambio, textoBitacora);
+    if (!textoBitacora.isEmpty()) RecordTrace(con, 2, accion_bitacora::kCambio, textoBitacora);
     if (!con.CommitTrans()) return q;
     q.ok = true;
     return q;

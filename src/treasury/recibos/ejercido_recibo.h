@@ -38,10 +38,12 @@ struct ResultadoQuitaEjercido {
 // written (other data typed are refused with their message). Otherwise, in one transaction on
 // `con`: the header, only while it holds the version loaded and is still exercised, goes back to
 // committed without policy; each line gets a row that takes its exercised amount back (the
-// cancellation mark, the old exercise date, in the group its save wrote); the audit row (a
-// change). The committed budget is left as it is. Any failure undoes all of it.
+// cancellation mark, the old exercise date, in the group its save wrote; with its programme's
+// names when `programas`); the audit row (a change) unless `textoBitacora` is empty. The
+// committed budget is left as it is. Any failure undoes all of it.
 ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
-                                           const DatosEjercido& enPantalla, const QString& textoBitacora);
+                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
+                                           bool programas = false);
 
 namespace textos {
 inline const QString kOtraPoliza = QStringLiteral(

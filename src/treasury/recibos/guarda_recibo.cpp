@@ -11,6 +11,7 @@
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/recibo_anterior.h"
 
 namespace provexa::recibos {
 
@@ -211,7 +212,25 @@ QVariant FechaOVaciaGuardado(const QDate& d) { return d.isValid() && d.year() > 
 
 }  // namespace
 
-MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes)
+std::optional<NombresProgramas> LeeProgramasRecibo(sql::Conexion& con, const std::vector<LineaRecibo>& lineas)
+{
+    NombresProgramas nombres;
+    for (const LineaRecibo& l : lineas) {
+        const QString clave = l.prog.trimmed();
+        if (clave.isEmpty() || nombres.contains(clave)) continue;
+        const RecordsetRef rs =
+            sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_NombreProgSProg"), {clave});
+        if (!rs) return std::nullopt;
+        std::pair<QString, QString> n{QStringLiteral(""), QStringLiteral("")};
+        if (!rs->EOF_())
+            n = {NuloATexto(rs->Campo(QStringLiteral("Programa"))), NuloATexto(rs->Campo(QStringLiteral("SubPrograma")))};
+        nombres.insert(clave, n);
+    }
+    return nombres;
+}
+
+MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes,
+                                      const NombresProgramas* programas)
 {
     MovimientoLibro m;
     m.cuenta = l.cuenta;
@@ -223,20 +242,23 @@ MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int
     m.mes = QStringLiteral("%1").arg(fechaMes.month(), 2, 10, QLatin1Char('0'));
     m.beneficiario = TextoNoNuloGuardado(r.beneficiario.trimmed());
     m.asignado = l.asignado;
+    if (programas) {
+        const auto n = programas->constFind(l.prog.trimmed());
+        m.programa = n != programas->constEnd() ? n->first : QStringLiteral("");
+        m.subprograma = n != programas->constEnd() ? n->second : QStringLiteral("");
+    }
     return m;
 }
 
-namespace {
-
-// The movements of the commitment ledger the save writes for its lines, by capture mode.
-std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGuardado& o, int32_t folio)
+std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGuardado& o, int32_t folio,
+                                               const NombresProgramas* programas)
 {
     const bool ejercido = r.poliza != 0;
     const QDate fechaMes = ejercido && r.fechaEjercido.isValid() ? r.fechaEjercido : r.fecha;
     const QString poliza = r.poliza != 0 ? QString::number(r.poliza) : QStringLiteral("");
     std::vector<MovimientoLibro> movimientos;
     for (const LineaRecibo& l : r.lineas) {
-        MovimientoLibro m = MovimientoLineaRecibo(r, l, folio, fechaMes);
+        MovimientoLibro m = MovimientoLineaRecibo(r, l, folio, fechaMes, programas);
         if (o.saldosIniciales && !o.anterior) {
             m.apertura = l.importe;
             m.esApertura = true;
@@ -259,6 +281,8 @@ std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGu
     }
     return movimientos;
 }
+
+namespace {
 
 bool LineasGuardado(sql::Conexion& con, int32_t folio, const std::vector<LineaRecibo>& lineas)
 {
@@ -318,37 +342,11 @@ qlonglong ReferenciaNumericaGuardado(const QString& referencia)
     return ok && v >= 0 && v <= 2147483647 ? v : 0;
 }
 
-// COM_VD_CapturaReciboSolicPagoAlt (folio, reference, unit, concept, date, name, beneficiary, '',
-// policy, policy type, exercise date, status, new, supplier account, expenses-to-verify account,
-// type, VAT account, VAT amount): stores a new receipt's header under the folio given or, when
-// another receipt holds it, under the next free one (the choice serialised among workstations),
-// or updates a stored receipt's header in place, keeping its lines, retentions and invoices.
-// Answers FoliO, the folio used.
-bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
+}  // namespace
+
+bool GuardaEncabezadoRecibo(sql::LlamadaProcedimiento& p, qlonglong folio, bool nuevo, const QStringList& columnas,
+                            const QVariantList& valores)
 {
-    qlonglong folio = NuloALargo(p.Arg(0));
-    const bool nuevo = NuloALargo(p.Arg(12)) != 0;
-    const QString referencia = NuloATexto(p.Arg(1)).trimmed();
-    const QVariant fechaEjercido = p.Arg(10).isNull() || NuloATexto(p.Arg(10)).trimmed().isEmpty()
-                                       ? QVariant()
-                                       : QVariant(NuloAFecha(p.Arg(10)));
-    const QVariantList campos{ReferenciaNumericaGuardado(referencia),
-                              referencia,
-                              NuloATexto(p.Arg(2)),
-                              NuloATexto(p.Arg(3)),
-                              p.Arg(4).isNull() ? QVariant() : QVariant(NuloAFecha(p.Arg(4))),
-                              NuloATexto(p.Arg(5)),
-                              NuloATexto(p.Arg(6)),
-                              NuloATexto(p.Arg(7)),
-                              NuloALargo(p.Arg(8)),
-                              NuloATexto(p.Arg(9)).trimmed(),
-                              fechaEjercido,
-                              NuloATexto(p.Arg(11)).trimmed(),
-                              NuloATexto(p.Arg(13)).trimmed(),
-                              NuloATexto(p.Arg(14)).trimmed(),
-                              NuloALargo(p.Arg(15)),
-                              NuloATexto(p.Arg(16)).trimmed(),
-                              ImporteLeido(p.Arg(17)).Texto()};
     if (nuevo) {
         if (!BloqueaEleccionFolio(p.con, QStringLiteral("COM_VDReciboSolicPago"))) return false;
         const auto ocupado = p.Ejecuta(QStringLiteral("SELECT 1 FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {folio});
@@ -358,26 +356,19 @@ bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
             if (!ultimo) return false;
             folio = NuloALargo(ultimo->Campo(0)) + 1;
         }
-        QVariantList valores{folio};
-        valores << campos << qlonglong(VersionInicial());
-        if (!p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_Referencia, SPA_ReferenciaAlt, "
-                                      "SPA_UnidadResp, SPA_Concepto, SPA_FechaComprometido, SPA_Nombre, SPA_Beneficiario, "
-                                      "SPA_Cuenta, SPA_Poliza, SPA_TipoPol, SPA_FechaEjercido, SPA_Estatus, SPA_CuentaProv, "
-                                      "SPA_CuentaXComprobar, SPA_Tipo, SPA_CuentaIVA, SPA_ImporteIVA, VersionFila) VALUES "
-                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       valores))
+        QVariantList v{folio};
+        v << valores << qlonglong(VersionInicial());
+        if (!p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, %1, VersionFila) VALUES (?%2, ?)")
+                           .arg(columnas.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columnas.size())),
+                       v))
             return false;
     } else {
-        QVariantList valores = campos;
-        valores << folio;
-        const auto rs = p.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Referencia = ?, SPA_ReferenciaAlt = ?, "
-                                                 "SPA_UnidadResp = ?, SPA_Concepto = ?, SPA_FechaComprometido = ?, "
-                                                 "SPA_Nombre = ?, SPA_Beneficiario = ?, SPA_Cuenta = ?, SPA_Poliza = ?, "
-                                                 "SPA_TipoPol = ?, SPA_FechaEjercido = ?, SPA_Estatus = ?, "
-                                                 "SPA_CuentaProv = ?, SPA_CuentaXComprobar = ?, SPA_Tipo = ?, "
-                                                 "SPA_CuentaIVA = ?, SPA_ImporteIVA = ? WHERE SPA_Folio = ?"),
-                                  valores);
-        if (!rs) return false;
+        QVariantList v = valores;
+        v << folio;
+        if (!p.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET %1 = ? WHERE SPA_Folio = ?")
+                           .arg(columnas.join(QStringLiteral(" = ?, "))),
+                       v))
+            return false;
     }
     auto rs = p.Ejecuta(QStringLiteral("SELECT CAST(? AS INT) AS FoliO"), {folio});
     if (!rs) return false;
@@ -385,10 +376,53 @@ bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
     return true;
 }
 
+namespace {
+
+// COM_VD_CapturaReciboSolicPagoAlt (folio, reference, unit, concept, date, name, beneficiary, '',
+// policy, policy type, exercise date, status, new, supplier account, expenses-to-verify account,
+// type, VAT account, VAT amount): stores a new receipt's header under the folio given or, when
+// another receipt holds it, under the next free one (the choice serialised among workstations),
+// or updates a stored receipt's header in place, keeping its lines, retentions and invoices.
+// Answers FoliO, the folio used.
+bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
+{
+    const QString referencia = NuloATexto(p.Arg(1)).trimmed();
+    const QVariant fechaEjercido = p.Arg(10).isNull() || NuloATexto(p.Arg(10)).trimmed().isEmpty()
+                                       ? QVariant()
+                                       : QVariant(NuloAFecha(p.Arg(10)));
+    static const QStringList columnas{
+        QStringLiteral("SPA_Referencia"),     QStringLiteral("SPA_ReferenciaAlt"),     QStringLiteral("SPA_UnidadResp"),
+        QStringLiteral("SPA_Concepto"),       QStringLiteral("SPA_FechaComprometido"), QStringLiteral("SPA_Nombre"),
+        QStringLiteral("SPA_Beneficiario"),   QStringLiteral("SPA_Cuenta"),            QStringLiteral("SPA_Poliza"),
+        QStringLiteral("SPA_TipoPol"),        QStringLiteral("SPA_FechaEjercido"),     QStringLiteral("SPA_Estatus"),
+        QStringLiteral("SPA_CuentaProv"),     QStringLiteral("SPA_CuentaXComprobar"),  QStringLiteral("SPA_Tipo"),
+        QStringLiteral("SPA_CuentaIVA"),      QStringLiteral("SPA_ImporteIVA")};
+    const QVariantList valores{ReferenciaNumericaGuardado(referencia),
+                               referencia,
+                               NuloATexto(p.Arg(2)),
+                               NuloATexto(p.Arg(3)),
+                               p.Arg(4).isNull() ? QVariant() : QVariant(NuloAFecha(p.Arg(4))),
+                               NuloATexto(p.Arg(5)),
+                               NuloATexto(p.Arg(6)),
+                               NuloATexto(p.Arg(7)),
+                               NuloALargo(p.Arg(8)),
+                               NuloATexto(p.Arg(9)).trimmed(),
+                               fechaEjercido,
+                               NuloATexto(p.Arg(11)).trimmed(),
+                               NuloATexto(p.Arg(13)).trimmed(),
+                               NuloATexto(p.Arg(14)).trimmed(),
+                               NuloALargo(p.Arg(15)),
+                               NuloATexto(p.Arg(16)).trimmed(),
+                               ImporteLeido(p.Arg(17)).Texto()};
+    return GuardaEncabezadoRecibo(p, NuloALargo(p.Arg(0)), NuloALargo(p.Arg(12)) != 0, columnas, valores);
+}
+
 // COM_VD_CapturaReciboSolicPagoDet (folio, '', '', '', account, cost centre, item, assigned,
 // exercised, committed, amount, balance, goal, activity): one line after the receipt's last.
 bool CapturaReciboDet(sql::LlamadaProcedimiento& p)
 {
+    // The earlier window sends its raw cells in 11 values.
+    if (p.args.size() <= 11) return CapturaReciboDetAnterior(p);
     const qlonglong folio = NuloALargo(p.Arg(0));
     return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
                                     "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
@@ -412,7 +446,8 @@ bool ComprometePresupuestoAlt(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
-ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o,
+                                  const PasosGuardadoRecibo& pasos)
 {
     ResultadoGuardado g;
     con.LimpiaErrores();
@@ -427,47 +462,61 @@ ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const Opcion
         if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) g.modificado = true;
         if (v != ReclamoVersion::Hecho) return falla();
     }
-    const bool ejercido = r.poliza != 0;
-    const QVariantList encabezado{r.folio,
-                                  o.referencia.trimmed(),
-                                  r.unidadResp,
-                                  r.concepto,
-                                  r.fecha,
-                                  r.nombre,
-                                  r.beneficiario,
-                                  QStringLiteral(""),
-                                  r.poliza,
-                                  r.tipoPoliza.trimmed(),
-                                  FechaOVaciaGuardado(r.fechaEjercido),
-                                  ejercido ? QStringLiteral("A") : QStringLiteral(""),
-                                  o.nuevo ? 1 : 0,
-                                  r.cuentaProv.trimmed(),
-                                  r.tipo == 2 ? r.cuentaXComprobar.trimmed() : QStringLiteral(""),
-                                  r.tipo,
-                                  Parametros().PAR_SepararIVA ? r.cuentaIva.trimmed() : QStringLiteral(""),
-                                  r.importeIva.Texto()};
-    const RecordsetRef rs = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt"), encabezado);
+    const RecordsetRef rs = sql::EjecutaProcedimiento(con, pasos.procedimiento, pasos.encabezado);
     if (!rs || rs->EOF_()) return falla();
     g.folio = int32_t(NuloALargo(rs->Campo(QStringLiteral("FoliO"))));
     g.folioCambiado = g.folio != r.folio;
 
-    if (o.nuevo && !LineasGuardado(con, g.folio, r.lineas)) return falla();
+    if (o.nuevo && pasos.lineas && !pasos.lineas(con, g.folio)) return falla();
     // Only a new receipt in normal capture takes budget: one exercised or of a prior period
     // never was committed.
-    if (o.nuevo && !o.anterior && !o.saldosIniciales && !ejercido) {
+    if (o.nuevo && !o.anterior && !o.saldosIniciales && r.poliza == 0) {
         const ResultadoCompromiso c = CompruebaYComprometeRecibo(con, g.folio, o.validaPresupuesto);
         if (!c.rechazadas.empty()) g.sinPresupuesto = true;
         if (!c.ok) return falla();
     }
-    if (!EscribeMovimientosLibro(con, MovimientosRecibo(r, o, g.folio))) return falla();
-    const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
-    if (o.nuevo && tipo && tipo->llevaRetenciones && !RetencionesGuardado(con, g.folio, r.retenciones)) return falla();
-    if (o.nuevo && Parametros().PAR_CapturaFacturas && !FacturasGuardado(con, g.folio, r.facturas)) return falla();
+    std::optional<NombresProgramas> programas;
+    if (pasos.programas && !(programas = LeeProgramasRecibo(con, r.lineas))) return falla();
+    if (!EscribeMovimientosLibro(con, MovimientosRecibo(r, o, g.folio, programas ? &*programas : nullptr)))
+        return falla();
+    if (pasos.anexos && !pasos.anexos(con, g.folio)) return falla();
     // The audit row only for what is stored; its failure does not undo the save.
-    RecordTrace(con, 2, o.nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, o.textoBitacora);
+    if (pasos.bitacora)
+        RecordTrace(con, 2, o.nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, o.textoBitacora);
     if (!con.CommitTrans()) return g;
     g.ok = true;
     return g;
+}
+
+ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+{
+    PasosGuardadoRecibo pasos;
+    pasos.procedimiento = QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt");
+    pasos.encabezado = {r.folio,
+                        o.referencia.trimmed(),
+                        r.unidadResp,
+                        r.concepto,
+                        r.fecha,
+                        r.nombre,
+                        r.beneficiario,
+                        QStringLiteral(""),
+                        r.poliza,
+                        r.tipoPoliza.trimmed(),
+                        FechaOVaciaGuardado(r.fechaEjercido),
+                        r.poliza != 0 ? QStringLiteral("A") : QStringLiteral(""),
+                        o.nuevo ? 1 : 0,
+                        r.cuentaProv.trimmed(),
+                        r.tipo == 2 ? r.cuentaXComprobar.trimmed() : QStringLiteral(""),
+                        r.tipo,
+                        Parametros().PAR_SepararIVA ? r.cuentaIva.trimmed() : QStringLiteral(""),
+                        r.importeIva.Texto()};
+    pasos.lineas = [&r](sql::Conexion& c, int32_t folio) { return LineasGuardado(c, folio, r.lineas); };
+    pasos.anexos = [&r, &o](sql::Conexion& c, int32_t folio) {
+        const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+        if (o.nuevo && tipo && tipo->llevaRetenciones && !RetencionesGuardado(c, folio, r.retenciones)) return false;
+        return !(o.nuevo && Parametros().PAR_CapturaFacturas && !FacturasGuardado(c, folio, r.facturas));
+    };
+    return GuardaReciboCon(con, r, o, pasos);
 }
 
 void RegistraProcedimientosRecibo()

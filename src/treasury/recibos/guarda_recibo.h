@@ -6,9 +6,12 @@
 // checked again under the lock, the commitment-ledger rows by capture mode, retentions, invoices
 // and the audit row.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "budget/libro_compromisos.h"
@@ -16,6 +19,10 @@
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
+
+namespace provexa::sql {
+class LlamadaProcedimiento;
+}
 
 namespace provexa::recibos {
 
@@ -76,10 +83,18 @@ std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>
 // when it stores none.
 QString PartidaDeCuenta(const QString& cuenta);
 
+// The programme and sub-programme names of the lines' "Prog" cells (COM_VD_NombreProgSProg),
+// which the earlier window's ledger rows carry; a programme not found has empty names. Nothing
+// after a failed read (errors on the connection).
+using NombresProgramas = QHash<QString, std::pair<QString, QString>>;
+std::optional<NombresProgramas> LeeProgramasRecibo(sql::Conexion& con, const std::vector<LineaRecibo>& lineas);
+
 // A line's commitment-ledger movement before its amounts, as every writer of the receipt's rows
 // starts it: account, cost centre (none when the company checks by account only), the item its
-// save stored, folio, receipt date, the month of `fechaMes`, beneficiary and assigned budget.
-MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes);
+// save stored, folio, receipt date, the month of `fechaMes`, beneficiary, assigned budget and,
+// when `programas` are given, the names of its programme.
+MovimientoLibro MovimientoLineaRecibo(const Recibo& r, const LineaRecibo& l, int32_t folio, const QDate& fechaMes,
+                                      const NombresProgramas* programas = nullptr);
 
 // --- Save ---
 
@@ -92,6 +107,12 @@ struct OpcionesGuardado {
     QString referencia;  // as typed
     QString textoBitacora;  // the audit row's text
 };
+
+// The movements a save writes for its lines, by capture mode: a committed row (normal capture),
+// an exercised one (a policy given), a committed then an exercised one (ANTERIOR), an opening
+// row (SALDOS INICIALES).
+std::vector<MovimientoLibro> MovimientosRecibo(const Recibo& r, const OpcionesGuardado& o, int32_t folio,
+                                               const NombresProgramas* programas = nullptr);
 
 struct ResultadoGuardado {
     bool ok = false;
@@ -106,9 +127,34 @@ struct ResultadoGuardado {
 // updated in place and keeps its lines, retentions and invoices with their paid marks.
 ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o);
 
+// What each receipt window gives the one saving transaction: its header procedure with its
+// values (answering FoliO), the writer of a new receipt's lines, what follows the ledger rows
+// (retentions, invoices), whether the ledger rows carry programme names and an audit row is
+// written.
+struct PasosGuardadoRecibo {
+    QString procedimiento;
+    QVariantList encabezado;
+    std::function<bool(sql::Conexion&, int32_t folio)> lineas;
+    std::function<bool(sql::Conexion&, int32_t folio)> anexos;
+    bool programas = false;
+    bool bitacora = true;
+};
+// The saving transaction: the loaded header claimed by its version (a stored receipt), the header
+// procedure, a new receipt's lines, its budget committed and checked again under the lock (a new
+// receipt in normal capture without policy), the ledger rows of `r.lineas` in one write, the
+// window's other rows and the audit row.
+ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o,
+                                  const PasosGuardadoRecibo& pasos);
+
 // COM_VD_CapturaReciboSolicPagoAlt, COM_VD_CapturaReciboSolicPagoDet and
 // COM_VD_ComprometePresupuestoAlt.
 void RegistraProcedimientosRecibo();
+
+// The body both header procedures share: a new receipt's header (the folio choice serialised
+// among workstations: a folio another receipt holds, or none, becomes the highest plus one) or a
+// stored one's columns updated in place; answers FoliO, the folio used.
+bool GuardaEncabezadoRecibo(sql::LlamadaProcedimiento& p, qlonglong folio, bool nuevo, const QStringList& columnas,
+                            const QVariantList& valores);
 
 // The audit text of a save.
 QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,

@@ -87,6 +87,24 @@ bool FacturaRepetida(const FacturasRecibo& f, int fila)
 
 Moneda TotalFacturas(const FacturasRecibo& f) { return entradas::SumaFacturas(ComoFacturasEntrada(f)); }
 
+int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
+                          bool vacio)
+{
+    constexpr int kRetrocesoDato = 8, kEnterDato = 13;
+    int t = tecla;
+    if (t >= 'a' && t <= 'z') t = t - 'a' + 'A';
+    const bool control = t == kRetrocesoDato || t == kEnterDato;
+    if (maxLength > 0 && maxLength < 32767 && !control && !haySeleccion && textoSinFormato.size() >= maxLength) return 0;
+    const bool digito = t >= '0' && t <= '9';
+    if (campo == 0 || campo == 9) return digito || control ? t : 0;
+    if (campo >= 6 && campo <= 8) {
+        if (t == kEnterDato) return vacio ? 0 : t;
+        return digito || control || t == ' ' ? t : 0;
+    }
+    if (campo == 10) return (t >= 'A' && t <= 'Z') || control ? t : 0;
+    return t;
+}
+
 std::optional<int32_t> RepositorioRecibos::BuscaUltimo() const
 {
     const RecordsetRef rs =

@@ -51,6 +51,9 @@ const EstatusRecibo& DatosEstatus(Estatus e);
 
 struct LineaRecibo {
     QString cuenta, ccosto, partida;
+    // The earlier window's key cells "U. R.", "Prog" and "Dpto" (the stored cost centre's first
+    // three levels); its "Partida" is `partida`.
+    QString ur, prog, dpto;
     Moneda asignado, ejercido, comprometido, importe, saldo;
     int32_t meta = 0, actividad = 0;
 };
@@ -88,6 +91,7 @@ struct Recibo {
     int tipo = kTipoNuevo;
     Moneda importeIva;
     int32_t referencia = 0;             // SPA_Referencia
+    QString cuenta;                     // SPA_Cuenta: the earlier window's header account
     std::optional<int64_t> version;     // the row version loaded
     std::vector<LineaRecibo> lineas;
     std::vector<RetencionRecibo> retenciones;
@@ -104,6 +108,16 @@ bool FacturaCompleta(const FacturasRecibo& f, int fila);
 bool FacturaRepetida(const FacturasRecibo& f, int fila);
 // The sum of every row's amount.
 Moneda TotalFacturas(const FacturasRecibo& f);
+
+// --- Header fields ---
+
+// A key typed in header field `campo` (txtDato's index, alike in both receipt windows): upper
+// case; nothing more once the field holds `maxLength` characters (Enter and Backspace pass, and
+// typing over a selection); the reference and the policy take digits, the account levels (6 to
+// 8) digits and the blank and no Enter while empty, the policy type letters. Answers the key,
+// 0 when it is dropped.
+int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
+                          bool vacio);
 
 // --- Reads of the header table ---
 

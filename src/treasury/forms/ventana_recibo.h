@@ -1,0 +1,119 @@
+#pragma once
+// What both official receipt windows share: the folio and header fields, "Saldo Ejercido" with
+// the policy fields, the status and mode labels with the password box, the record toolbar, the
+// form state, and the actions that work alike on both (navigation, CAMBIO, closing, the capture
+// modes' password, the policy check of "Fecha ejercido:").
+
+#include <QDate>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "core/sesion.h"
+#include "treasury/forms/marco_recibo.h"
+#include "treasury/recibos/modos_captura.h"
+#include "treasury/recibos/recibo.h"
+
+class QBoxLayout;
+class QVBoxLayout;
+class QCheckBox;
+class QLineEdit;
+
+namespace provexa::controles {
+class NewSkin;
+}
+
+namespace provexa::ui {
+class BtnBarra;
+}
+
+namespace provexa::recibos {
+
+// Fields of txtDato, alike in both windows.
+namespace dato {
+constexpr int kReferencia = 0, kUnidadResp = 1, kConcepto = 2, kNombre = 3, kFecha = 4, kBeneficiario = 5,
+              kPoliza = 9, kTipoPoliza = 10, kFechaEjercido = 11;
+constexpr int kCampos = 12;
+}  // namespace dato
+
+class VentanaRecibo : public QWidget {
+    Q_OBJECT
+public:
+    controles::NewSkin* NewSkin1 = nullptr;
+    controles::sText* txtFolio = nullptr;
+    std::array<controles::sText*, dato::kCampos> txtDato{};
+    QCheckBox* chkEjercer = nullptr;
+    controles::sLabel* lblTipo = nullptr;
+    controles::sLabel* lblComprometido = nullptr;
+    controles::sLabel* lblActualizado = nullptr;
+    controles::sLabel* lblBaja = nullptr;
+    controles::sLabel* lblAnterior = nullptr;
+    controles::sLabel* lblSaldos = nullptr;
+    controles::sLabel* lblSinPresupuesto = nullptr;  // only with the NO VALIDAR mode
+    controles::sFrame* fraContrasena = nullptr;
+    QLineEdit* txtContrasena = nullptr;
+    controles::sButton* btnAceptarContra = nullptr;
+    ui::BtnBarra* BARRA = nullptr;
+
+    // Form state.
+    bool ReciboNuevo = false;
+    bool CambioEjercido = false;
+    bool Cancelando = false;
+    // The exercised data as they were when CAMBIO was pressed.
+    int32_t PolizaAnterior = 0;
+    QString TipoPolAnterior;
+    QDate FechaEjercidoAnterior;
+    const EstadoModos& Modos() const { return modos_; }
+
+    // The authorisation-key dialog for the folio text; tests replace it.
+    std::function<bool(const QString& folio)> PideAutorizacion;
+
+    // CAMBIO: on an exercised receipt, lets "Saldo Ejercido" be unticked and keeps the exercised
+    // data as they are; on any other receipt nothing.
+    void Cambio();
+    void Navega(RepositorioRecibos::Accion accion);
+    void Cerrar();
+    // Accept in the password box.
+    void AceptaContrasena();
+    bool CampoConValor(controles::sText* campo);
+
+protected:
+    explicit VentanaRecibo(QWidget* padre);
+
+    // Loads a stored receipt by its folio; false when none is shown.
+    virtual bool CargaFolio(int32_t folio) = 0;
+
+    // The window's column with its banner ("RECIBO OFICIAL - Solicitud de Pago") at the top.
+    QVBoxLayout* CreaRaiz();
+    controles::sLabel* Etiqueta(const QString& texto, const QString& nombre = {});
+    // The header fields (txtFolio, txtDato) and "Saldo Ejercido", not yet laid out.
+    void CreaCampos();
+    // The status and mode labels into `fila`, the password box (laid out by the caller).
+    void CreaMarcas(QBoxLayout* fila, bool conNoValidar);
+    // "Saldo Ejercido" and the password box's handlers.
+    void ConectaEjercidoYModos();
+    void AplicaModos(const EventoModos& evento);
+    void MuestraModos();
+    void MuestraEstatus(const EstatusRecibo* estatus);
+    bool EstatusMostrado() const;
+    void LiberaFolios();
+    int32_t FolioEnPantalla() const;
+    QDate FechaDe(int i) const;
+    // "Fecha ejercido:" accepted: with policy number, type and date, the policy must exist.
+    void CompruebaPolizaEjercida();
+    // A save, cancel or removal that failed: changed at another workstation, or the database.
+    void ReportaFalla(bool modificado);
+
+    ConexionRef con_;
+    RepositorioRecibos repo_;
+    EstadoModos modos_;
+    MarcasRecibo marcas_;
+};
+
+namespace textos {
+inline const QString kCaptionRecibo = QStringLiteral("RECIBO OFICIAL");
+inline const QString kEncabezadoRecibo = QStringLiteral("RECIBO OFICIAL - Solicitud de Pago");
+inline const QString kPolizaNoExiste = QStringLiteral("La poliza especificada no existe");
+}  // namespace textos
+
+}  // namespace provexa::recibos

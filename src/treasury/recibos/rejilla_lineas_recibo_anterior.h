@@ -1,0 +1,71 @@
+#pragma once
+// The earlier receipt window's budget grid as the editable grid's events: the check before the
+// cursor leaves a cell, where it goes next, the check of a typed amount with the total, and the
+// keys (Enter copying the cell above, Delete, Esc, Down). The window answers what only it knows
+// through `AnfitrionLineasAnterior`.
+
+#include <QString>
+
+#include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/recibo_anterior.h"
+
+namespace provexa::recibos {
+
+class AnfitrionLineasAnterior {
+public:
+    virtual ~AnfitrionLineasAnterior() = default;
+    virtual EncabezadoLineasAnterior EncabezadoLineas() const = 0;
+    virtual const EstadoModos& ModosLineas() const = 0;
+    virtual bool CancelandoLineas() const = 0;
+    // A new receipt: the grid may be changed.
+    virtual bool LineasEditables() const = 0;
+    // Down on the last row may add one (a new receipt, or CAMBIO).
+    virtual bool PermiteAgregarLinea() const = 0;
+    virtual QString TituloLineas() const = 0;
+    virtual void MuestraNombreLinea(const QString& nombre) = 0;
+    virtual void MuestraTotalLineas(const QString& total) = 0;
+    // Enter on an empty "Partida" below the first line (by account only): the record toolbar
+    // with Save.
+    virtual void FocoGuardar() = 0;
+    virtual void FocoLineas() = 0;
+};
+
+class RejillaLineasReciboAnterior final : public catalogos::EventosRejilla {
+public:
+    RejillaLineasReciboAnterior(catalogos::RejillaDatos& datos, AnfitrionLineasAnterior& anfitrion,
+                                ConfiguracionAnterior cfg, BusquedasLineas busquedas);
+
+    const ConfiguracionAnterior& Configuracion() const { return cfg_; }
+    RenglonesLineas Renglones() const;
+    // The figures of one line again (the check with "Partida" as the cell left and entered).
+    void RecalculaLinea(int fila);
+    // The check of every line from (fila, "U. R.") to (fila, "Prog"), as a changed header
+    // account asks.
+    void RevisaLineas();
+
+    void CambioCelda(int, int) override {}
+    void MarcaCambioBorrada() override {}
+    catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
+    bool ValidaRenglon(int) override { return false; }
+    bool AntesMoverCelda(int) override { return false; }
+    bool AntesBorrarRenglon() override;
+    void CambioColumna(int) override {}
+    void DespuesCambioRenglon(int) override {}
+    void KeyPress(int& caracter) override;
+    bool TeclaEditor(int tecla) override;
+    bool TeclaEditor2(int tecla) override;
+    void CursorMovido(int filaAntes, int colAntes) override;
+    bool AntesMoverA(int fila, int columna, int filaDestino, int colDestino) override;
+
+private:
+    DecisionMovimiento Decide(const Movimiento& m);
+    void SumaTotal();
+
+    catalogos::RejillaDatos& d_;
+    AnfitrionLineasAnterior& anfitrion_;
+    ConfiguracionAnterior cfg_;
+    BusquedasLineas b_;
+    bool decidiendo_ = false;  // a refusal's message box must not run the check again
+};
+
+}  // namespace provexa::recibos
