@@ -3,12 +3,23 @@
 // pays the marked order, and two workstations marking one order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
+#include <QTableWidget>
+#include <QTest>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/forms/registro_formas.h"
 #include "core/version_documento.h"
+#include "inventory/receipts/solicitud_pago_entrada.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "purchasing/forms/formas_compras.h"
+#include "treasury/forms/formas_tesoreria.h"
+#include "treasury/forms/frm_oc_solic_pago.h"
 #include "purchasing/base_seguimiento.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
@@ -348,7 +359,146 @@ TEST_P(SolicitudPagoOC, LaFechaDelDocumentoSigueLaFechaDeProceso)
 }
 
 
+// --- The window ---
+
+class VentanaSolicitudPagoOC : public SolicitudPagoOC {
+protected:
+    void SetUp() override
+    {
+        SolicitudPagoOC::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The follow-up windows' loader of the order shown comes with the purchasing forms.
+        RegistraFormasCompras();
+        RegistraFormasTesoreria();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SolicitudPagoOC::TearDown();
+    }
+    frmOCSolicPago* Abre()
+    {
+        auto* f = qobject_cast<frmOCSolicPago*>(AbreForma(QStringLiteral("frmOCSolicPago")));
+        if (!f) return nullptr;
+        f->resize(1366, 768);
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f)) return nullptr;
+        return f;
+    }
+    static void TecleaFolioSolicitud(frmOCSolicPago* f, int folio)
+    {
+        f->txtOrdenCompra->setText(QString());
+        f->txtOrdenCompra->setFocus();
+        f->txtOrdenCompra->selectAll();
+        QTest::keyClicks(f->txtOrdenCompra, QString::number(folio));
+        QTest::keyClick(f->txtOrdenCompra, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void PonFacturas(frmOCSolicPago* f, const FacturasEntrada& facturas) { f->ReglasFacturas().Pon(facturas); }
+};
+
+TEST_P(VentanaSolicitudPagoOC, MarcaConFacturasYMuestraLaOrdenMarcada)
+{
+    auto* f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Marcar Orden de Compra con solicitud de pago"));
+    EXPECT_TRUE(f->cmdFacturas->isVisible());
+    EXPECT_FALSE(f->txtFactura->isVisible());
+    EXPECT_FALSE(f->btnGRABAR->isEnabled());
+    TecleaFolioSolicitud(f, kOrdenDirecta);
+    ASSERT_EQ(f->RenglonesMostrados(), 2);
+    EXPECT_EQ(f->lblTOTAL->Caption(), QStringLiteral("59.18"));
+    EXPECT_EQ(f->FG->item(0, 2)->text(), QStringLiteral("3."));
+    EXPECT_EQ(f->FG->item(0, 6)->text(), QStringLiteral("10.01"));
+    EXPECT_TRUE(f->chkOrdenPagada->isEnabled());
+    EXPECT_FALSE(f->btnGRABAR->isEnabled());
+    EXPECT_FALSE(f->btnCancelar->isEnabled());
+
+    f->chkOrdenPagada->click();
+    EXPECT_TRUE(f->btnGRABAR->isEnabled());
+    // A cent short: told, the panel in front, nothing written.
+    PonFacturas(f, FacturasDe({Factura("A-1", "59.17")}));
+    EXPECT_EQ(f->lblTotalFac->Caption(), QStringLiteral("59.17"));
+    f->btnGRABAR->click();
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kTotalFacturasSolicitud), 1);
+    EXPECT_TRUE(f->fraFacturas->isVisible());
+    EXPECT_TRUE(f->btnGRABAR->isEnabled());
+    EXPECT_EQ(Marcas(kOrdenDirecta), 0);
+    PonFacturas(f, FacturasDe({Factura("A-1", "59.18")}));
+    f->cmdAceptarFac->click();
+    f->btnGRABAR->click();
+    EXPECT_EQ(Marcas(kOrdenDirecta), 1);
+    EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:59.1800:0"}));
+    EXPECT_EQ(f->RenglonesMostrados(), 0);
+
+    // Shown again, marked: the box ticked and locked, Cancelar ready, Grabar not.
+    TecleaFolioSolicitud(f, kOrdenDirecta);
+    EXPECT_TRUE(f->chkOrdenPagada->isChecked());
+    EXPECT_FALSE(f->chkOrdenPagada->isEnabled());
+    EXPECT_TRUE(f->btnCancelar->isEnabled());
+    EXPECT_FALSE(f->btnGRABAR->isEnabled());
+    EXPECT_FALSE(f->cmdFacturas->isEnabled());
+    EXPECT_EQ(f->lblFechaSolPago->Caption(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(f->lblTotalFac->Caption(), QStringLiteral("59.18"));
+    QCoreApplication::processEvents();
+    f->grab().save(QStringLiteral("/tmp/frm_oc_solic_pago.png"));
+
+    // Unmarked after the question.
+    dialogos.respuestas = {Respuesta::Si};
+    f->btnCancelar->click();
+    EXPECT_EQ(Marcas(kOrdenDirecta), 0);
+    EXPECT_TRUE(FacturasTipo3(kOrdenDirecta).isEmpty());
+}
+
+TEST_P(VentanaSolicitudPagoOC, RechazosYModoSinFacturas)
+{
+    Parametros().PAR_CapturaFacturas = false;
+    auto* f = Abre();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->cmdFacturas->isVisible());
+    EXPECT_TRUE(f->txtFactura->isVisible());
+    TecleaFolioSolicitud(f, kOrden);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes_pago::textos::kNoEntregaDirecta), 1);
+    EXPECT_EQ(f->RenglonesMostrados(), 0);
+    NombreDeEmpresa(QStringLiteral("Nelvaro DE Torvale"));
+    TecleaFolioSolicitud(f, kOrdenDirecta);
+    EXPECT_EQ(dialogos.Cuenta(solicitudes_pago::textos::kNoLiberada), 1);
+    EXPECT_EQ(f->RenglonesMostrados(), 0);
+    EXPECT_FALSE(f->btnOTRO->isEnabled());
+
+    // "Otro" with a pending mark and No saves nothing.
+    TecleaFolioSolicitud(f, kOrdenDirectaLiberada);
+    ASSERT_EQ(f->RenglonesMostrados(), 1);
+    f->chkOrdenPagada->click();
+    EXPECT_TRUE(f->txtFactura->isEnabled());
+    dialogos.respuestas = {Respuesta::No};
+    f->btnOTRO->click();
+    EXPECT_EQ(Marcas(kOrdenDirectaLiberada), 0);
+    EXPECT_EQ(f->RenglonesMostrados(), 0);
+
+    // The number and date typed are the mark's.
+    TecleaFolioSolicitud(f, kOrdenDirectaLiberada);
+    f->chkOrdenPagada->click();
+    f->txtFactura->setText(QStringLiteral("4410"));
+    f->txtFecha->setText(QDate(2026, 3, 14));
+    f->btnGRABAR->click();
+    ASSERT_EQ(Marcas(kOrdenDirectaLiberada), 1);
+    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT SPA_Fecha FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?"),
+                               {kOrdenDirectaLiberada})),
+              QDate(2026, 3, 14));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Factura FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?"),
+                    {kOrdenDirectaLiberada})
+                  .toString(),
+              QStringLiteral("4410"));
+}
+
 }  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(VentanaSolicitudPagoOC);
 
 PROVEXA_INSTANCIA_MOTORES(SolicitudPagoOC);
 
