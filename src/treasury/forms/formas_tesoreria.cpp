@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
+#include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
@@ -23,6 +24,7 @@ void RegistraFormasTesoreria()
     RegistraForma(QStringLiteral("frmOCSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new solicitudes_pago::frmOCSolicPago;
     });
+    solicitudes_pago::RegistraFormasOCDirectas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
 }
