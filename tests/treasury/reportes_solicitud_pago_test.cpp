@@ -11,7 +11,7 @@
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/solicitudes_pago/reportes_solicitud_pago.h"
 
-namespace provexa::pruebas {
+namespace provexa::pruebas::prueba_reportes_oc_directas {
 namespace {
 
 using namespace solicitudes_pago;
@@ -167,4 +167,4 @@ TEST_P(ReportesOCDirectas, LaVentanaSinDatosAvisaYNoImprime)
 
 PROVEXA_INSTANCIA_MOTORES(ReportesOCDirectas);
 
-}  // namespace provexa::pruebas
+}  // namespace provexa::pruebas::prueba_reportes_oc_directas

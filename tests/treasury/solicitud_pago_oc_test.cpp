@@ -24,7 +24,7 @@
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
-namespace provexa::pruebas {
+namespace provexa::pruebas::prueba_solicitud_pago_oc {
 namespace {
 
 using namespace solicitudes_pago;
@@ -502,4 +502,4 @@ PROVEXA_INSTANCIA_MOTORES(VentanaSolicitudPagoOC);
 
 PROVEXA_INSTANCIA_MOTORES(SolicitudPagoOC);
 
-}  // namespace provexa::pruebas
+}  // namespace provexa::pruebas::prueba_solicitud_pago_oc

@@ -2,6 +2,7 @@
 
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
+#include "treasury/forms/frm_bitacora_facturas.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
@@ -25,6 +26,7 @@ void RegistraFormasTesoreria()
         return new solicitudes_pago::frmOCSolicPago;
     });
     solicitudes_pago::RegistraFormasOCDirectas();
+    solicitudes_pago::RegistraFormasBitacoraFacturas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
 }
