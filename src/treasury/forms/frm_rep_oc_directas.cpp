@@ -26,17 +26,11 @@ enum ColumnaSeleccionOC { kSelOC, kFolioOC, kElabOC, kSolicOC, kFacturaOC, kProv
 FormaOCDirectas::FormaOCDirectas(const QString& nombre, const QString& titulo, bool seleccionar, QWidget* padre)
     : FormaReporteOrdenes(nombre, titulo, padre)
 {
-    auto* fechas = new controles::sFrame(QStringLiteral("FECHA"), this, QStringLiteral("fraFecha"));
-    auto* h = new QHBoxLayout(fechas);
-    txtFechaINI = CampoFecha(fechas, h, QStringLiteral("del"), QStringLiteral("txtFechaINI"),
-                             QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = CampoFecha(fechas, h, QStringLiteral("al"), QStringLiteral("txtFechaFIN"),
-                             QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    QBoxLayout* h = CamposPeriodo(txtFechaINI, txtFechaFIN);
     if (seleccionar) {
-        chkSeleccionar = new controles::sCheck(QStringLiteral("Seleccionar"), fechas, QStringLiteral("chkSeleccionar"));
+        chkSeleccionar = new controles::sCheck(QStringLiteral("Seleccionar"), this, QStringLiteral("chkSeleccionar"));
         h->addWidget(chkSeleccionar);
     }
-    raiz_->addWidget(fechas);
     AgregaBotones(QStringLiteral("btnIMPRIMIR"), QStringLiteral("btnSALIR"));
 }
 
