@@ -28,6 +28,9 @@ frmOCSolicPago::frmOCSolicPago(QWidget* padre)
       datosFacturas_(entradas::ColumnasFacturas())
 {
     txtOrdenCompra->setHelp(textos::kAyudaFolio);
+    // The line's tax and total are worked with, not shown.
+    FG->setColumnHidden(9, true);
+    FG->setColumnHidden(10, true);
     const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
         auto* l = new sLabel(this, nombre);
         l->setCaption(texto);
