@@ -51,12 +51,23 @@ std::optional<SolicitudSeguimiento> LeeSolicitudSeguimiento(const ConexionRef& c
     return s;
 }
 
-std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t folio)
+double TasaReimpresion(Moneda impuesto, Moneda importe)
+{
+    if (importe == Moneda()) return 0.0;
+    // Hundredths of the ratio, rounded half away from zero, in exact arithmetic.
+    const __int128 n = __int128(impuesto.Diezmilesimos()) * 100, d = importe.Diezmilesimos();
+    __int128 q = n / d;
+    const __int128 r = n % d;
+    if ((r < 0 ? -r : r) * 2 >= (d < 0 ? -d : d)) q += (n < 0) != (d < 0) ? -1 : 1;
+    return double(int64_t(q));
+}
+
+std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana)
 {
     const RecordsetRef cab = LeeConReintento(
         con,
         QStringLiteral("SELECT o.SMSC_Consecutivo, o.SMSC_ConsecCOM, o.SCOC_Grupo, o.SCOC_Numero, o.ORDC_TipoORDEN, "
-                       "o.ORDC_EstatusC, o.VersionFila, o.PRO_Clave, p.PRO_Clave AS ProveedorExiste, p.PRO_Nombre "
+                       "o.ORDC_FechaELAB, o.ORDC_FormaPAGO, o.ORDC_EstatusC, o.VersionFila, o.PRO_Clave, p.PRO_Clave AS ProveedorExiste, p.PRO_Nombre "
                        "FROM COM_OrdenCOMPRA o LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
                        "WHERE o.SMSC_FolioORC = ?"),
         {folio});
@@ -68,6 +79,8 @@ std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t
     o.grupo = NuloALargo(cab->Campo(QStringLiteral("SCOC_Grupo")));
     o.numero = NuloALargo(cab->Campo(QStringLiteral("SCOC_Numero")));
     o.tipoOrden = NuloALargo(cab->Campo(QStringLiteral("ORDC_TipoORDEN")));
+    o.fechaElab = NuloAFecha(cab->Campo(QStringLiteral("ORDC_FechaELAB")));
+    o.formaPago = TextoSeguimiento(cab, "ORDC_FormaPAGO");
     o.estatus = TextoSeguimiento(cab, "ORDC_EstatusC");
     o.version = cab->Campo(QStringLiteral("VersionFila")).toLongLong();
     o.proveedorClave = NuloALargo(cab->Campo(QStringLiteral("PRO_Clave")));
@@ -108,6 +121,8 @@ std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t
         if (r.impuesto < Moneda::DeDiezmilesimos(10)) {
             const QVariant tasa = rs->Campo(QStringLiteral("TII_Porcentaje"));
             if (!tasa.isNull()) r.tasa = NuloADoble(tasa);
+        } else if (ventana == VentanaSeguimiento::Reimpresion) {
+            r.tasa = TasaReimpresion(r.impuesto, r.importe);
         } else {
             // A tax stored on an amount of 0 has no rate to show.
             r.tasa = r.importe == Moneda() ? 0.0 : r.impuesto.ADoble() / r.importe.ADoble() * 100.0;

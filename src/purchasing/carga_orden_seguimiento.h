@@ -32,6 +32,8 @@ struct OrdenSeguimiento {
     int32_t solicitud = 0;  // SMSC_Consecutivo
     int32_t consecCOM = 0, grupo = 0, numero = 0;
     int tipoOrden = 0;
+    QDate fechaElab;        // ORDC_FechaELAB
+    QString formaPago;      // ORDC_FormaPAGO as stored
     QString estatus;        // ORDC_EstatusC, trimmed
     int64_t version = 0;    // VersionFila as loaded: the actions claim it
     int32_t proveedorClave = 0;
@@ -39,8 +41,8 @@ struct OrdenSeguimiento {
     bool proveedorBorrado = false;
     SolicitudSeguimiento datosSolicitud;
     // The lines the window shows (a quantity above 0), in line order; the rate is the stored tax
-    // over the amount, or the product's rate where no tax was stored (none when the product or
-    // its tax type is missing).
+    // over the amount (TasaReimpresion in the reprint window), or the product's rate where no
+    // tax was stored (none when the product or its tax type is missing).
     std::vector<RenglonOrden> renglones;
 
     // "purchasing number - group - number"
@@ -53,10 +55,14 @@ struct OrdenSeguimiento {
 // failed read (reported by the database-error handler).
 std::optional<SolicitudSeguimiento> LeeSolicitudSeguimiento(const ConexionRef& con, int32_t solicitud);
 
-// The order `folio` as the follow-up windows show it (what differs between them is how they
-// show it). Nothing when the order does not exist or a read failed (reported by the
-// database-error handler).
-std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t folio);
+// The order `folio` as the follow-up window `ventana` shows it. Nothing when the order does not
+// exist or a read failed (reported by the database-error handler).
+std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t folio,
+                                                 VentanaSeguimiento ventana = VentanaSeguimiento::Cancelacion);
+
+// The rate a reprint gives a line with a stored tax: the tax over the amount rounded to
+// hundredths, as a percent (15.99 on 100.00 gives 16); 0 on an amount of 0.
+double TasaReimpresion(Moneda impuesto, Moneda importe);
 
 namespace textos {
 inline const QString kProveedorBorrado = QStringLiteral("Proveedor borrado: ");

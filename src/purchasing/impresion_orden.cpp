@@ -32,7 +32,7 @@ bool DocumentoOrden::RenglonImprimible(int renglon) const
 QString DocumentoOrden::TextoFecha(int codigo, const QDate& f, int tipo) const
 {
     if (!f.isValid()) return {};
-    if (o_.directa && codigo == 41 && tipo == 9) return {};
+    if (o_.directa && !o_.reimpresion && codigo == 41 && tipo == 9) return {};
     switch (tipo) {
     case 1: case 2: case 3: case 5: case 6: case 7: case 8: return ui::TextoFechaFormato(f, tipo);
     case 4: return Mes2Letra(f.month(), codigo == 4 ? 2 : 1);
@@ -73,6 +73,15 @@ QVariant DocumentoOrden::ValorEncabezado(int c)
         return o_.observacionesSolicitud.mid((c - 62) * 100, 100);
     }
     if (c >= 82 && c <= 85) return Marca(o_.almacen == c - 81);
+    if (o_.reimpresion) {
+        switch (c) {
+        case 45:
+            return o_.cuentaMayor + (o_.tipo1 >= 4 ? textos::kCuentaAsignadaReimpresion : textos::kCuentaReimpresion);
+        case 86: return Marca(o_.tipo1 == 1 || o_.tipo1 == 4);
+        case 87: return Marca(o_.tipo1 == 2 || o_.tipo1 == 5);
+        default: break;
+        }
+    }
     if (o_.directa) {
         switch (c) {
         case 1: return QString::number(o_.consecutivoCompras).trimmed();

@@ -44,6 +44,11 @@ struct OrdenImpresa {
     bool directa = false;
     int32_t consecutivoCompras = 0;
     QString cuentaPresupuestal;
+    // The reprint of a stored order (either kind): 45 outside the block the request's main
+    // account followed by "       RI", or by "-Asig. RI" for the assigned types 4 and 5; 86
+    // ordinary and 87 urgent, each with its assigned type; 41 in format 9 the month's name.
+    bool reimpresion = false;
+    QString cuentaMayor;
 };
 
 class DocumentoOrden : public ui::DocumentoFormato {
@@ -97,6 +102,8 @@ inline const QString kContinua = QStringLiteral("Continua...");
 inline const QString kLeyendaDolares = QStringLiteral("EL MONTO ES EN DOLARES");
 inline const QString kDestinoNoRegistrado = QStringLiteral("Clave de destino no registrada");
 inline const QString kCuentaAsignada = QStringLiteral("  - Asig.");
+inline const QString kCuentaReimpresion = QStringLiteral("       RI");
+inline const QString kCuentaAsignadaReimpresion = QStringLiteral("-Asig. RI");
 inline const QString kTituloImpresionOrden = QStringLiteral("Impresión de ordenes de compra");
 }  // namespace textos
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "budget/base_reportes.h"
+#include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/corte_control.h"

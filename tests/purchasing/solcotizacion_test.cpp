@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/forms/formas.h"
+#include "core/forms/registro_formas.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/controls/ayuda.h"

@@ -25,6 +25,7 @@
 #include "budget/validacion_orden.h"
 #include "purchasing/datos_orden.h"
 #include "purchasing/generacion_orden.h"
+#include "purchasing/forms/formas_compras.h"
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/sordencompra1.h"
 #include "purchasing/forms/sreimprime_oc.h"
@@ -447,10 +448,11 @@ TEST_P(VentanaOrdenCompra, ElPresupuestoSeRevisaAntesDelDialogo)
 }
 
 // The hidden reprint window of the released-orders relation prints the issued order through
-// the shipped layout, as the order window does, and records the reprint.
+// the shipped layout without asking about its data and without recording anything.
 TEST_P(VentanaOrdenCompra, LaReimpresionOcultaImprimeLaOrdenEmitida)
 {
     ASSERT_TRUE(PreparaCarpetaPrograma());
+    provexa::RegistraFormasCompras();  // the reprint window's loader of the order shown
     OrdenEmitida();
     // The reprint window looks an order up with its delivery warehouse.
     Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), 1}, {QStringLiteral("ALM_Nombre"), QStringLiteral("GENERAL")}});
@@ -458,7 +460,7 @@ TEST_P(VentanaOrdenCompra, LaReimpresionOcultaImprimeLaOrdenEmitida)
                            "SCOC_Numero = 1 WHERE SMSC_FolioORC = 500"));
     QTemporaryDir dir;
     gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("re.pdf"))));
-    dialogos.respuestas = {Respuesta::No};  // the additional data stay
+    const qlonglong bitacora = Filas(QStringLiteral("GEN_Bitacora"));
     bool chooser = false;
     QTimer temporizador;
     temporizador.setSingleShot(true);
@@ -472,13 +474,11 @@ TEST_P(VentanaOrdenCompra, LaReimpresionOcultaImprimeLaOrdenEmitida)
     temporizador.start(0);
     compras::ReimprimeOrdenCompra(500);
     EXPECT_TRUE(chooser);
-    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kCambiarDatosOrden), 1);
+    EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kCambiarDatosOrden), 0);
     ASSERT_FALSE(gImpresora.UltimoDocumento().paginas.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     const QString pagina = impresion::TextoDePagina(gImpresora.UltimoDocumento().paginas.front()).join(QLatin1Char('\n'));
     EXPECT_TRUE(pagina.simplified().contains(QStringLiteral("Folio: 500 Fecha:"))) << pagina.toStdString();
-    const auto rs = con->Ejecuta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora WHERE BIT_Modulo = 15"));
-    ASSERT_TRUE(rs && !rs->EOF_());
-    EXPECT_EQ(rs->Campo(0).toInt(), 3);
+    EXPECT_EQ(Filas(QStringLiteral("GEN_Bitacora")), bitacora);
     gImpresora.EstableceDestino({});
 }
 

@@ -121,7 +121,7 @@ void DeshacePagoMostrado(SDefineOCPagada& v)
 
 void CargaOrdenSeguimientoOC(MarcoSeguimientoOC& m)
 {
-    auto o = sg::CargaOrdenCompra(gConexion, m.Folio());
+    auto o = sg::CargaOrdenCompra(gConexion, m.Folio(), m.Tipo());
     if (!o) return;
     m.TxtCONSECUTIVO->setText(QString::number(o->consecCOM));
     m.txtGRUPO->setText(QString::number(o->grupo));

@@ -1,45 +1,55 @@
 #include "purchasing/forms/sreimprime_oc.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <memory>
 
 #include "core/cuerpo_detalle.h"
 #include "core/forms/registro_formas.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
-#include "core/parametros.h"
-#include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/forms/impresion_orden_compra.h"
 #include "purchasing/forms/relocompras.h"
 #include "purchasing/orden_compra.h"
-#include "purchasing/totales_orden.h"
+#include "purchasing/reimpresion_orden.h"
+#include "purchasing/seguimiento_orden.h"
 
 namespace provexa::compras {
 
 namespace {
 
-int32_t NumeroDeCampo(const controles::sText* campo) { return int32_t(campo->Text().toDouble()); }
+namespace tsg = seguimiento::textos;
+using FinReimpresa = seguimiento::OrdenReimpresa::Fin;
 
-// The order shown, loaded from its quotation as the order window loads an issued order, and
-// printed again the way that window does it.
+// The order shown, printed again as it is stored now: the layout chosen first, then the order
+// read and printed with no pause between. An order cancelled or removed meanwhile is told and
+// the window cleared.
 void ReimprimeOrdenMostrada(SReimprimeOC& v)
 {
-    const int32_t folio = v.Folio();
-    const LlaveCotizacion llave{NumeroDeCampo(v.TxtCONSECUTIVO), NumeroDeCampo(v.txtGRUPO), NumeroDeCampo(v.txtNUMERO)};
-    orden::OrdenCompraCargada o;
-    const orden::ResultadoCarga carga =
-        orden::CargaCotizacion(gConexion, llave, orden::ConfiguracionOrden::DeSesion(), QDate::currentDate(), o);
-    if (carga == orden::ResultadoCarga::Falla) return;  // reported by the database-error handler
-    if (carga != orden::ResultadoCarga::Cargada || o.folioOrdenExistente != folio) {
-        Mensaje(textos::reimpresion::kSinCotizacionOrden, Icono::Critico, QStringLiteral("ERROR"));
-        return;
-    }
-    const orden::TotalesOrden totales = orden::CalculaTotales(o.renglones, Parametros().PAR_DecimalesRedondeo);
+    const auto& cargada = v.OrdenCargada();
+    if (!cargada) return;  // nothing loaded, nothing to print
+    const int32_t folio = cargada->folio;
+    controles::MuestraAyuda(QString());
     v.btnIMPRIMIR->setEnabled(false);
-    ReimprimeOrdenEmitida({o, totales, o.tipoOrden, std::max(o.entregarEn, 0), o.entregarEn}, orden::LeeFolioORC(), &v);
-    v.btnIMPRIMIR->setEnabled(true);
+    if (const auto formato = EligeFormatoOrden(&v)) {
+        const seguimiento::OrdenReimpresa r =
+            seguimiento::CargaOrdenReimpresion(gConexion, folio, orden::ConfiguracionOrden::DeSesion());
+        switch (r.fin) {
+        case FinReimpresa::Cargada: ImprimeOrdenImpresa(*formato, r.orden); break;
+        case FinReimpresa::NoExiste:
+            Mensaje(tsg::kNoExiste, Icono::Critico, tsg::kTituloError);
+            v.LimpiaPantalla();
+            break;
+        case FinReimpresa::Cancelada:
+            Mensaje(tsg::kCancelada, Icono::Exclamacion, tsg::kTituloMensaje);
+            v.LimpiaPantalla();
+            break;
+        case FinReimpresa::Falla: break;  // told by the database-error handler
+        }
+    }
+    v.btnIMPRIMIR->setEnabled(v.OrdenCargada().has_value());
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ SReimprimeOC::SReimprimeOC(QWidget* padre)
                          QStringLiteral("SReimprimeOC"), padre)
 {
     btnIMPRIMIR = new controles::sButton(QStringLiteral("Re-Imprimir Orden de COMPRA"), this, QStringLiteral("btnIMPRIMIR"));
+    btnIMPRIMIR->setEnabled(false);  // until an order is shown
     PonAccion(btnIMPRIMIR);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] {
         if (AccionReimprimir) AccionReimprimir(*this);
@@ -65,6 +76,8 @@ void SReimprimeOC::ReimprimeFolio(int32_t folio)
     // A cancelled order was cleared from the window after its warning: nothing to print.
     if (aceptado && Documento->CountDetalle() > 0) btnIMPRIMIR->click();
 }
+
+void SReimprimeOC::LimpiaPropios() { btnIMPRIMIR->setEnabled(false); }
 
 void SReimprimeOC::closeEvent(QCloseEvent* e)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// SReimprimeOC, "REIMPRIMIR ORDEN DE COMPRA": the order shown is printed again through its
-// layout, as the purchase-order window prints an issued order (AccionReimprimir, which tests may
-// replace). The relation of released orders reprints through this window without showing it:
-// ReimprimeOrdenCompra(folio).
+// SReimprimeOC, "REIMPRIMIR ORDEN DE COMPRA": the order shown is printed again through the layout
+// the user picks, as it is stored at that moment (AccionReimprimir, which tests may replace).
+// The reprint writes nothing. The relation of released orders reprints through this window
+// without showing it: ReimprimeOrdenCompra(folio).
 
 #include <QString>
 #include <functional>
@@ -26,6 +26,7 @@ public:
     void ReimprimeFolio(int32_t folio);
 
 protected:
+    void LimpiaPropios() override;
     void closeEvent(QCloseEvent* e) override;
 };
 
@@ -34,10 +35,5 @@ protected:
 void ReimprimeOrdenCompra(int32_t folio);
 
 void RegistraSReimprimeOC();
-
-namespace textos::reimpresion {
-inline const QString kSinCotizacionOrden =
-    QStringLiteral("No se encontró la cotización de la ORDEN DE COMPRA, no se puede reimprimir. Verifique...");
-}  // namespace textos::reimpresion
 
 }  // namespace provexa::compras
