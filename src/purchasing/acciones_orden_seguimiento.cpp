@@ -84,9 +84,8 @@ bool LeePartidaAlternaOC(sql::Conexion& con, int32_t folio, int32_t consecutivoC
     return true;
 }
 
-// Claims the order for an action, in the caller's transaction: it must not be cancelled, must
-// still hold the status and the version the window loaded when they are given, and its version
-// goes up. Anything else is Modificada (recorded on the connection).
+}  // namespace
+
 FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std::optional<QString>& estatus,
                                     std::optional<int64_t> version)
 {
@@ -109,6 +108,8 @@ FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std
     }
     return FinAccionOC::Hecha;
 }
+
+namespace {
 
 // The order's live paid mark (its newest mark not cancelled); `ok` false after a failure.
 std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok)

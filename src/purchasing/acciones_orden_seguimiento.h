@@ -59,6 +59,12 @@ enum class FinAccionOC {
     Falla            // the database failed (errors on the connection)
 };
 
+// Claims the order for an action, in the caller's transaction: it must not be cancelled, must
+// still hold the status and the version the window loaded when they are given, and its version
+// goes up. Anything else is Modificada (recorded on the connection).
+FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std::optional<QString>& estatus,
+                                    std::optional<int64_t> version);
+
 // What the order must be to be cancelled: no payment request, no paid mark (live or not) and,
 // when partly or totally received, no line whose balance differs from its quantity. Read on
 // `con` (inside the cancellation, under its claim). Falla: errors on the connection.

@@ -20,7 +20,8 @@ const QDate kSinLiberacion(1900, 1, 1);
 
 TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, VentanaSeguimiento ventana, int decimales)
 {
-    if (ventana == VentanaSeguimiento::Cancelacion) return CalculaTotalesSimple(renglones);
+    if (ventana == VentanaSeguimiento::Cancelacion || ventana == VentanaSeguimiento::SolicitudPago)
+        return CalculaTotalesSimple(renglones);
     return orden::CalculaTotales(renglones, decimales, ventana == VentanaSeguimiento::Reimpresion);
 }
 

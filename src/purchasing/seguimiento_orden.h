@@ -21,11 +21,12 @@ namespace provexa::compras::seguimiento {
 using orden::RenglonOrden;
 using orden::TotalesOrden;
 
-// The four windows; what differs between them is told by these.
-enum class VentanaSeguimiento { Cancelacion, Liberacion, Pagada, Reimpresion };
+// The four windows, and the treasury's payment request of a direct-delivery order, which shows
+// the order as the paid window does; what differs between them is told by these.
+enum class VentanaSeguimiento { Cancelacion, Liberacion, Pagada, Reimpresion, SolicitudPago };
 
-// Lines and totals. The cancellation window adds the lines as they are (tax rounded to cents,
-// no balance); the others balance each line and the order total by a cent
+// Lines and totals. The cancellation and payment-request windows add the lines as they are (tax
+// rounded to cents, no balance); the others balance each line and the order total by a cent
 // (solicitudes::BalanceaCentavo), with the tax in four decimals when `decimales`
 // (PAR_DecimalesRedondeo) is 4. Only the reprint window rounds quantity × price to cents before
 // the tax is taken from it.

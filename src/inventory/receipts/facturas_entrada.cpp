@@ -9,6 +9,7 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/lote_filas.h"
 
 namespace provexa::entradas {
 
@@ -45,11 +46,13 @@ int LongitudColumnaFactura(int columna)
 
 QStringList ListaPorIva() { return {QStringLiteral("16"), QStringLiteral("0"), QStringLiteral("E")}; }
 
-bool ValidaFactura(const FacturasEntrada& f, int fila)
+bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& politica)
 {
     for (int c : {colfac::kFactura, colfac::kFecha, colfac::kVencimiento, colfac::kPorIva})
         if (f.Celda(fila, c).isEmpty()) return false;
-    if (DivideMoneda(Importe(f, fila), Moneda::DeDiezmilesimos(10000), 0) == Moneda()) return false;
+    const Moneda importe = Importe(f, fila);
+    if ((politica.importeEntero ? DivideMoneda(importe, Moneda::DeDiezmilesimos(10000), 0) : importe) == Moneda())
+        return false;
     return Directorio(f, fila) != 0;
 }
 
@@ -77,7 +80,7 @@ Moneda SumaFacturas(const FacturasEntrada& f)
 
 QString TextoTotalFacturas(Moneda total) { return ImagenMoneda(total, QStringLiteral("#,##0.00")); }
 
-ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna)
+ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, const PoliticaFacturas& politica)
 {
     ChequeoCelda r;
     if (fila < 1 || fila > f.Ultima()) return r;
@@ -117,16 +120,16 @@ ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna)
     default: break;
     }
     if (r.mensaje && !r.repetida) return r;
-    r.completa = ValidaFactura(f, fila);
+    r.completa = ValidaFactura(f, fila, politica);
     return r;
 }
 
-RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada)
+RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada, const PoliticaFacturas& politica)
 {
     RevisionFacturas r;
     for (int i = 1; i <= f.Ultima(); ++i) {
         if (f.Celda(i, colfac::kFactura).trimmed().isEmpty()) continue;
-        if (!ValidaFactura(f, i)) {
+        if (!ValidaFactura(f, i, politica)) {
             r.filaIncompleta = i;
             return r;
         }
@@ -137,11 +140,16 @@ RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada)
 
 std::optional<FacturasEntrada> LeeFacturasEntrada(const ConexionRef& con, int32_t folio)
 {
+    return LeeFacturasDocumento(con, 1, folio);
+}
+
+std::optional<FacturasEntrada> LeeFacturasDocumento(const ConexionRef& con, int tipo, int32_t folio)
+{
     const RecordsetRef rs = LeeConReintento(
         con,
         QStringLiteral("SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, "
-                       "CXP_UUID FROM CXP_DetalleFacturas WHERE CXP_Tipo = 1 AND CXP_Folio = ? ORDER BY CXP_Factura"),
-        {folio});
+                       "CXP_UUID FROM CXP_DetalleFacturas WHERE CXP_Tipo = ? AND CXP_Folio = ? ORDER BY CXP_Factura"),
+        {tipo, folio});
     if (!rs) return std::nullopt;
     FacturasEntrada f;
     f.filas.assign(1, RenglonFactura{});
@@ -155,10 +163,35 @@ std::optional<FacturasEntrada> LeeFacturasEntrada(const ConexionRef& con, int32_
     return f;
 }
 
-QString BuscaNomDirectorio(const FacturasEntrada& f, int fila)
+bool EscribeFacturas(sql::Conexion& con, int tipo, int32_t folio, const FacturasEntrada& f)
+{
+    if (con.EjecutaCambio(QStringLiteral("DELETE FROM CXP_DetalleFacturas WHERE CXP_Tipo = ? AND CXP_Folio = ?"),
+                          {tipo, folio}) < 0)
+        return false;
+    using T = TipoValor;
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                                  "CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, CXP_Pagado, "
+                                  "CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_UUID) VALUES "),
+                   {T::Entero, T::Entero, T::Texto, T::Fecha, T::Fecha, T::Texto, T::Decimal, T::Entero, T::Entero,
+                    T::Entero, T::Texto, T::Fecha, T::Texto});
+    for (int i = 1; i <= f.Ultima(); ++i) {
+        if (f.Celda(i, colfac::kFactura).trimmed().isEmpty()) continue;
+        const auto fecha = [&](int c) { return TextoFecha(NuloAFecha(f.Celda(i, c).trimmed())); };
+        if (!lote.Agrega({tipo, folio, f.Celda(i, colfac::kFactura).trimmed(), fecha(colfac::kFecha),
+                          fecha(colfac::kVencimiento), f.Celda(i, colfac::kPorIva).trimmed(),
+                          ValorMoneda(TextoAMoneda(f.Celda(i, colfac::kTotal)), con.motor()),
+                          int32_t(ValorNumerico(f.Celda(i, colfac::kDirectorio))), 0, 0, QString(),
+                          TextoFecha(QDate(1900, 1, 1)), f.Celda(i, colfac::kUuid).trimmed()}))
+            return false;
+    }
+    return lote.Termina();
+}
+
+QString BuscaNomDirectorio(const FacturasEntrada& f, int fila, const QString& titulo)
 {
     const QString nombre = BuscaNombreDirectorio(Directorio(f, fila));
-    if (nombre.isEmpty()) Mensaje(textos::kDirectorioNoExiste, Icono::Informacion, QStringLiteral("Entrada Por Compra"));
+    if (nombre.isEmpty()) Mensaje(textos::kDirectorioNoExiste, Icono::Informacion, titulo);
     return nombre;
 }
 

@@ -33,9 +33,18 @@ struct FacturasEntrada {
 int LongitudColumnaFactura(int columna);
 QStringList ListaPorIva();
 
-// A row is complete: folio, both dates and the VAT percentage given, an amount that rounds to a
-// whole number other than 0, and a payee.
-bool ValidaFactura(const FacturasEntrada& f, int fila);
+// What the invoice grids of the documents that share these rules differ in: the receipt's by
+// default; the payment request of a direct-delivery order takes any amount other than 0 and the
+// fiscal folio typed.
+struct PoliticaFacturas {
+    QString titulo = QStringLiteral("Entrada Por Compra");  // the title of the grid's messages
+    bool importeEntero = true;  // a complete row's amount rounds to a whole number other than 0
+    bool uuidEditable = false;  // the fiscal folio is typed in the grid
+};
+
+// A row is complete: folio, both dates and the VAT percentage given, an amount other than 0 (one
+// that rounds to a whole number other than 0 under `importeEntero`), and a payee.
+bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& politica = {});
 // An earlier row has the same folio, VAT percentage and payee.
 bool FacturaRepetida(const FacturasEntrada& f, int fila);
 // The amounts of every row.
@@ -52,7 +61,7 @@ struct ChequeoCelda {
 };
 // Checks the cell just changed; the duplicate empties its row and an amount of 0 or less becomes
 // "0" in `f`.
-ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna);
+ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, const PoliticaFacturas& politica = {});
 
 // The checks a save makes: the first invoiced row that is incomplete, else whether the total
 // differs from the receipt's, both to cents.
@@ -61,14 +70,21 @@ struct RevisionFacturas {
     bool totalDistinto = false;
     bool Ok() const { return filaIncompleta == 0 && !totalDistinto; }
 };
-RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada);
+RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada, const PoliticaFacturas& politica = {});
 
 // The receipt's invoices (type 1) as the panel shows them, with one spare row at the end;
 // nothing after a database failure (reported).
 std::optional<FacturasEntrada> LeeFacturasEntrada(const ConexionRef& con, int32_t folio);
+// The same for the invoices of a document of type `tipo` (CXP_Tipo).
+std::optional<FacturasEntrada> LeeFacturasDocumento(const ConexionRef& con, int tipo, int32_t folio);
+// Replaces the invoices of the document (type `tipo`, folio) by the rows of `f` whose folio is
+// not blank, in batched inserts inside the caller's transaction; false after a failure (errors
+// on the connection).
+bool EscribeFacturas(sql::Conexion& con, int tipo, int32_t folio, const FacturasEntrada& f);
 
-// The payee's name in the accounting directory ("" when missing; shows the message then).
-QString BuscaNomDirectorio(const FacturasEntrada& f, int fila);
+// The payee's name in the accounting directory ("" when missing; shows the message then, under
+// `titulo`).
+QString BuscaNomDirectorio(const FacturasEntrada& f, int fila, const QString& titulo = PoliticaFacturas{}.titulo);
 
 namespace textos {
 inline const QString kFaltaFolioFactura = QStringLiteral("Debe indicar el folio de la factura.");

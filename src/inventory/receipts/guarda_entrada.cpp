@@ -130,31 +130,6 @@ std::optional<MovimientoOrden> MueveRenglonOrden(sql::Conexion& con, int32_t ord
     return MovimientoOrden{LeeMoneda(rs->Campo(0)), SumaGuardado(LeeMoneda(rs->Campo(1)), cantidad)};
 }
 
-bool EscribeFacturas(sql::Conexion& con, int32_t folio, const FacturasEntrada& f)
-{
-    if (con.EjecutaCambio(QStringLiteral("DELETE FROM CXP_DetalleFacturas WHERE CXP_Tipo = 1 AND CXP_Folio = ?"),
-                          {folio}) < 0)
-        return false;
-    using T = TipoValor;
-    LoteFilas lote(con,
-                   QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
-                                  "CXP_FechaVen, CXP_PorcIVA, CXP_Importe, CXP_ClaveDirectorio, CXP_Pagado, "
-                                  "CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_UUID) VALUES "),
-                   {T::Entero, T::Entero, T::Texto, T::Fecha, T::Fecha, T::Texto, T::Decimal, T::Entero, T::Entero,
-                    T::Entero, T::Texto, T::Fecha, T::Texto});
-    for (int i = 1; i <= f.Ultima(); ++i) {
-        if (f.Celda(i, colfac::kFactura).trimmed().isEmpty()) continue;
-        const auto fecha = [&](int c) { return TextoFecha(NuloAFecha(f.Celda(i, c).trimmed())); };
-        if (!lote.Agrega({1, folio, f.Celda(i, colfac::kFactura).trimmed(), fecha(colfac::kFecha),
-                          fecha(colfac::kVencimiento), f.Celda(i, colfac::kPorIva).trimmed(),
-                          ValorMoneda(TextoAMoneda(f.Celda(i, colfac::kTotal)), con.motor()),
-                          int32_t(ValorNumerico(f.Celda(i, colfac::kDirectorio))), 0, 0, QString(),
-                          TextoFecha(QDate(1900, 1, 1)), f.Celda(i, colfac::kUuid).trimmed()}))
-            return false;
-    }
-    return lote.Termina();
-}
-
 // The kardex of every product of the receipt's lines from its date, posted or not.
 bool RegeneraKardexEntrada(sql::Conexion& con, int empresa, int32_t folio)
 {
@@ -370,7 +345,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
     }
     if (!lote.Termina()) return falla();
 
-    if (Parametros().PAR_CapturaFacturas && !EscribeFacturas(con, folio, facturas)) return falla();
+    if (Parametros().PAR_CapturaFacturas && !EscribeFacturas(con, 1, folio, facturas)) return falla();
     if (orden > 0 && !ActualizaEstatusOrden(con, orden)) return falla();
     if (ordenAnterior > 0 && ordenAnterior != orden && !ActualizaEstatusOrden(con, ordenAnterior)) return falla();
 

@@ -1,12 +1,13 @@
 #include "inventory/receipts/rejilla_facturas.h"
 
+#include <utility>
+
 #include "core/teclas.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
 
 namespace {
-const QString kTitulo = QStringLiteral("Entrada Por Compra");
 constexpr int kF3 = 114;
 }  // namespace
 
@@ -29,8 +30,9 @@ std::vector<catalogos::EncabezadoColumna> EncabezadosFacturas()
             {QStringLiteral("UUID"), 3600}};
 }
 
-RejillaFacturas::RejillaFacturas(catalogos::RejillaDatos& datos, AnfitrionFacturas& anfitrion)
-    : d_(datos), anfitrion_(anfitrion)
+RejillaFacturas::RejillaFacturas(catalogos::RejillaDatos& datos, AnfitrionFacturas& anfitrion,
+                                 PoliticaFacturas politica)
+    : d_(datos), anfitrion_(anfitrion), politica_(std::move(politica))
 {
 }
 
@@ -59,12 +61,12 @@ catalogos::Validacion RejillaFacturas::ValidaCelda(int fila, int columna, const 
     d_.PonCelda(fila, columna, texto);
     FacturasEntrada f = Facturas();
     puedeAgregar = false;
-    const ChequeoCelda r = ChequeaCeldaFactura(f, fila + 1, columna);
+    const ChequeoCelda r = ChequeaCeldaFactura(f, fila + 1, columna, politica_);
     for (int c = 0; c < kColumnasFactura; ++c) d_.PonCelda(fila, c, f.Celda(fila + 1, c));
     if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty())
-        anfitrion_.MuestraNombreDirectorio(BuscaNomDirectorio(f, fila + 1));
+        anfitrion_.MuestraNombreDirectorio(BuscaNomDirectorio(f, fila + 1, politica_.titulo));
     if (r.mensaje) {
-        Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, kTitulo);
+        Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, politica_.titulo);
         if (!r.repetida) {
             SumaFacturas();
             return catalogos::Validacion::Rechaza;
@@ -100,7 +102,7 @@ bool RejillaFacturas::TeclaEditor(int tecla)
         return true;
     }
     if (tecla == catalogos::tecla::kSuprimir && fila >= 0 && fila < d_.Renglones()) {
-        if (Pregunta(textos::kEliminarFactura, kTitulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return true;
+        if (Pregunta(textos::kEliminarFactura, politica_.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return true;
         puedeAgregar = true;
         d_.QuitaRenglon(fila);
         if (d_.Renglones() > 0) d_.PonCursor(std::max(0, fila - 1), d_.Col());
@@ -112,8 +114,8 @@ bool RejillaFacturas::TeclaEditor(int tecla)
 
 bool RejillaFacturas::AntesEditar(int, int columna)
 {
-    // The fiscal folio keeps what was loaded.
-    return columna == colfac::kUuid;
+    // The fiscal folio keeps what was loaded, unless the policy types it.
+    return columna == colfac::kUuid && !politica_.uuidEditable;
 }
 
 }  // namespace provexa::entradas

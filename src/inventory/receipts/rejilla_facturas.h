@@ -1,8 +1,8 @@
 #pragma once
 // The invoice panel's grid as rules, without widgets: the editable grid's events answered with
 // the invoice checks. Grid row r holds invoice r + 1 (the panel's heading is the view's). The
-// fiscal folio is read-only; F3 on the payee searches the directory; Down on a complete last row
-// adds one; Delete asks and removes the row.
+// fiscal folio is read-only unless the policy types it; F3 on the payee searches the directory;
+// Down on a complete last row adds one; Delete asks and removes the row.
 
 #include <QString>
 #include <optional>
@@ -28,7 +28,7 @@ std::vector<catalogos::EncabezadoColumna> EncabezadosFacturas();
 
 class RejillaFacturas final : public catalogos::EventosRejilla {
 public:
-    RejillaFacturas(catalogos::RejillaDatos& datos, AnfitrionFacturas& anfitrion);
+    RejillaFacturas(catalogos::RejillaDatos& datos, AnfitrionFacturas& anfitrion, PoliticaFacturas politica = {});
 
     // The invoices as the grid holds them.
     FacturasEntrada Facturas() const;
@@ -53,6 +53,7 @@ public:
 private:
     catalogos::RejillaDatos& d_;
     AnfitrionFacturas& anfitrion_;
+    PoliticaFacturas politica_;
 };
 
 }  // namespace provexa::entradas

@@ -147,7 +147,7 @@ void CargaOrdenSeguimientoOC(MarcoSeguimientoOC& m)
 void RegistraAccionesSeguimientoOC()
 {
     using V = MarcoSeguimientoOC::Ventana;
-    for (V v : {V::Cancelacion, V::Liberacion, V::Pagada, V::Reimpresion})
+    for (V v : {V::Cancelacion, V::Liberacion, V::Pagada, V::Reimpresion, V::SolicitudPago})
         MarcoSeguimientoOC::EstableceCargaOrden(v, CargaOrdenSeguimientoOC);
     SCancOrdenCOMPRA::AccionCancelar = CancelaOrdenMostrada;
     SDefineOCPagada::AccionPagar = PagaOrdenMostrada;

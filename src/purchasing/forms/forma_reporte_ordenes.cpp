@@ -37,6 +37,18 @@ controles::sText* FormaReporteOrdenes::CampoFecha(QWidget* padre, QBoxLayout* fi
     return campo;
 }
 
+QBoxLayout* FormaReporteOrdenes::CamposPeriodo(controles::sText*& inicial, controles::sText*& final_)
+{
+    auto* fechas = new controles::sFrame(QStringLiteral("FECHA"), this, QStringLiteral("fraFecha"));
+    auto* h = new QHBoxLayout(fechas);
+    inicial = CampoFecha(fechas, h, QStringLiteral("del"), QStringLiteral("txtFechaINI"),
+                         QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
+    final_ = CampoFecha(fechas, h, QStringLiteral("al"), QStringLiteral("txtFechaFIN"),
+                        QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    raiz_->addWidget(fechas);
+    return h;
+}
+
 void FormaReporteOrdenes::AgregaBotones(const QString& imprimir, const QString& salir)
 {
     auto* pie = new QHBoxLayout;

@@ -37,6 +37,9 @@ protected:
     // A date field named `nombre` with its caption, placed in `fila`, holding today.
     controles::sText* CampoFecha(QWidget* padre, QBoxLayout* fila, const QString& etiqueta, const QString& nombre,
                                  const QString& ayuda = {});
+    // The frame "FECHA" of a period, "del" txtFechaINI and "al" txtFechaFIN (both today, with
+    // their help lines), added to the window; returns its row for what a window adds to it.
+    QBoxLayout* CamposPeriodo(controles::sText*& inicial, controles::sText*& final_);
     // The buttons, named as the window names them, at the foot of the window.
     void AgregaBotones(const QString& imprimir, const QString& salir);
 

@@ -15,13 +15,7 @@ namespace provexa::compras {
 frmRepOCNoLiberadas::frmRepOCNoLiberadas(QWidget* padre)
     : FormaReporteOrdenes(QStringLiteral("frmRepOCNoLiberadas"), kTituloNoLiberadas, padre)
 {
-    auto* fechas = new controles::sFrame(QStringLiteral("FECHA"), this, QStringLiteral("fraFecha"));
-    auto* h = new QHBoxLayout(fechas);
-    txtFechaINI = CampoFecha(fechas, h, QStringLiteral("del"), QStringLiteral("txtFechaINI"),
-                             QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = CampoFecha(fechas, h, QStringLiteral("al"), QStringLiteral("txtFechaFIN"),
-                             QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    raiz_->addWidget(fechas);
+    CamposPeriodo(txtFechaINI, txtFechaFIN);
     AgregaBotones(QStringLiteral("btnIMPRIMIR"), QStringLiteral("btnSALIR"));
 }
 

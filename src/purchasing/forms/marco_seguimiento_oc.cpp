@@ -21,6 +21,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 #include "purchasing/forms/cabeza_orden.h"
 #include "requests/impuestos_solicitud.h"
 
@@ -122,7 +123,7 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
     cabeza->addWidget(lblFechaOrdenCompra, 1, 1);
     co::PonEntrega(this, cabeza, 1, 2, 3, *this);
     txtAlmacen->setEnabled(false);
-    if (ventana_ == Ventana::Pagada || ventana_ == Ventana::Reimpresion) {
+    if (ComoPagada() || ventana_ == Ventana::Reimpresion) {
         chkCargoDirecto = new sCheck(QStringLiteral("Cargo Directo"), this, QStringLiteral("chkCargoDirecto"));
         chkCargoDirecto->setEnabled(false);
         cabeza->addWidget(chkCargoDirecto, 1, 7);
@@ -228,6 +229,10 @@ bool MarcoSeguimientoOC::ValidaFolio()
     using Fin = seguimiento::FolioValidado::Fin;
     const seguimiento::FolioValidado v = seguimiento::ValidaFolioOrden(gConexion, Folio(), ventana_, HaciaSalir());
     if (v.fin == Fin::Salir) return true;
+    if ((v.fin == Fin::Aceptado || v.fin == Fin::SinRenglones) && !AceptaFolio(v)) {
+        PonFoco(txtOrdenCompra);
+        return false;
+    }
     if (v.fin != Fin::Aceptado) {
         // A failed read was reported by the database-error handler; the field keeps the focus.
         if (!v.Mensaje().isEmpty()) Mensaje(v.Mensaje(), Icono::Critico, tsg::kTituloError);
@@ -248,7 +253,7 @@ bool MarcoSeguimientoOC::ValidaFolio()
     txtGRUPO->setText(QString::number(v.grupo));
     txtNUMERO->setText(QString::number(v.numero));
     estatus_ = v.estatus.trimmed();
-    if (ventana_ == Ventana::Pagada || ventana_ == Ventana::Reimpresion) CargaFolio();
+    if (ComoPagada() || ventana_ == Ventana::Reimpresion) CargaFolio();
     return true;
 }
 
@@ -283,7 +288,8 @@ void MarcoSeguimientoOC::DatosNuevos(long codigo)
     if (const auto& cargador = CargadoresOrden().value(int(ventana_)); cargador) cargador(*this);
     if (FG->rowCount() > 0) FG->setCurrentCell(FG->rowCount() - 1, 0);
     if (estatus_ != QLatin1String("C")) {
-        if (accion_ && ventana_ != Ventana::Pagada) accion_->setEnabled(true);
+        if (!AceptaCargada()) return;
+        if (accion_ && !ComoPagada()) accion_->setEnabled(true);
         if (btnOTRO) btnOTRO->setEnabled(true);
         TrasCargar();
         emit OrdenMostrada(true);
@@ -299,6 +305,7 @@ void MarcoSeguimientoOC::DatosNuevos(long codigo)
         break;
     case Ventana::Pagada:
     case Ventana::Reimpresion:
+    case Ventana::SolicitudPago:
         LimpiaPantalla();
         FG->setEnabled(false);
         break;
@@ -387,15 +394,21 @@ void MarcoSeguimientoOC::CalculaTotales()
 
 void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
 {
+    // The payment request shows its figures through the pictures of its grid.
+    const bool solicitud = ventana_ == Ventana::SolicitudPago;
+    const auto imagen = [](Moneda m, const char* picture) {
+        return impresion::FormatoImagen(m.ADoble(), QString::fromLatin1(picture));
+    };
     const QString celdas[kColumnasFG] = {r.codigo,
                                          r.descripcion,
-                                         co::NumeroPlano(r.cantidad),
+                                         solicitud ? imagen(r.cantidad, "##,###.###") : co::NumeroPlano(r.cantidad),
                                          r.unidad,
                                          r.marca,
                                          QString::number(r.tiempoEntrega),
                                          // The cancellation shows the price as stored; the others to
                                          // the company's decimals.
-                                         ventana_ == Ventana::Cancelacion
+                                         solicitud ? imagen(r.precio, "###,###.####")
+                                         : ventana_ == Ventana::Cancelacion
                                              ? co::NumeroPlano(r.precio)
                                              : solicitudes::TextoMiles(r.precio,
                                                                        Parametros().PAR_DecimalesRedondeo == 2 ? 2 : 4),
@@ -416,7 +429,7 @@ void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
 void MarcoSeguimientoOC::Otro()
 {
     if (!AntesDeDejar(false)) return;
-    if (ventana_ == Ventana::Pagada) LimpiaPantalla();
+    if (ComoPagada()) LimpiaPantalla();
     PonFoco(txtOrdenCompra);
 }
 

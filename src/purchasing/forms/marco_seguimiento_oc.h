@@ -103,7 +103,13 @@ protected:
     QHBoxLayout* ZonaPropia() const { return zonaPropia_; }
 
     // What each window adds.
-    virtual void TrasCargar() {}           // after the loader, for an order not cancelled
+    // The folio's order as read by the folio check, found with or without lines: false refuses
+    // it (the window has told why) and the focus stays in the folio.
+    virtual bool AceptaFolio(const seguimiento::FolioValidado&) { return true; }
+    // After the loader, for an order not cancelled: false refuses it (the window has told why
+    // and cleared itself); nothing else follows.
+    virtual bool AceptaCargada() { return true; }
+    virtual void TrasCargar() {}           // after the loader, for an order accepted
     virtual void AlCancelada() {}          // a cancelled order was loaded (after the warning)
     virtual void LimpiaPropios() {}        // LimpiaPantalla's step for the window's controls
     // "Otro" (salir false) or "Salir": a pending change is asked about; false stops.
@@ -118,6 +124,8 @@ protected:
 private:
     void Construye(const QString& titulo);
     void DatosNuevos(long codigo);
+    // The paid window and the payment request load at once and clear themselves after "Otro".
+    bool ComoPagada() const { return ventana_ == Ventana::Pagada || ventana_ == Ventana::SolicitudPago; }
     void MuestraRenglon(int fila, const seguimiento::RenglonOrden& r);
     bool HaciaSalir() const;
 

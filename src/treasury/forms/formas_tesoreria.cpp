@@ -3,6 +3,9 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_genera_cheques.h"
+#include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_oc_solic_pago.h"
+#include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -32,6 +35,11 @@ void RegistraFormasTesoreria()
     });
     RegistraForma(QStringLiteral("Formato_ReciboOficial"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::Formato_ReciboOficial; });
+    RegistraForma(QStringLiteral("frmOCSolicPago"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new solicitudes_pago::frmOCSolicPago;
+    });
+    solicitudes_pago::RegistraFormasOCDirectas();
+    solicitudes_pago::RegistraFormasBitacoraFacturas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
 }
