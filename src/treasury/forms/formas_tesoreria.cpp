@@ -2,8 +2,8 @@
 
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
-#include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
