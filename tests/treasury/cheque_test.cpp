@@ -75,7 +75,9 @@ protected:
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));
         const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kEmpresaCheques));
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
-        if (EsPostgres()) ASSERT_TRUE(con->Ejecuta(QStringLiteral("SET session_replication_role = origin")));
+        if (EsPostgres()) {
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("SET session_replication_role = origin")));
+        }
     }
     void TearDown() override
     {
