@@ -191,9 +191,18 @@ TEST_P(DocumentosPago, PagoVigenteEnChequeCadenaOCaja)
         EXPECT_TRUE(ok);
         EXPECT_EQ(m.value_or(QString()), c.mensaje) << c.clave;
     }
+    // A whole list at once: the first document held, in the list's order, whatever payout holds it.
+    bool ok = false;
+    const std::vector<DocumentoAPagar> lista = {{2, 0, QStringLiteral("R-1"), 0},
+                                                {4, 2024, QStringLiteral("RA-7"), 0},
+                                                {1, 0, QStringLiteral("100"), 0}};
+    EXPECT_EQ(PrimerPagoVigente(con, lista, PoliticaCheque().ordenVigentes, ok).value_or(QString()),
+              QStringLiteral("Este Documento RO Ant. - 2024 - RA-7 Ya fue enviado a caja pagadora : 8 - 04/04/2026, "
+                             "Verifique..."));
+    EXPECT_FALSE(PrimerPagoVigente(con, {lista[0]}, PoliticaCheque().ordenVigentes, ok));
+    EXPECT_TRUE(ok);
     // Cancelling the cheque frees its documents.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B' WHERE CHE_Folio = 1")));
-    bool ok = false;
     EXPECT_FALSE(PagoVigente(con, 1, 0, QStringLiteral("100"), ok));
     EXPECT_TRUE(ok);
 }

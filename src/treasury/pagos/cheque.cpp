@@ -163,9 +163,10 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
             if (siguiente > 0) numero = siguiente;
         }
     }
-    for (const RenglonDocumento& doc : d.documentos) {
+    {
         bool ok = false;
-        const auto vigente = PagoVigente(con, doc.tipo, doc.anio, doc.clave, ok);
+        const auto vigente =
+            PrimerPagoVigente(con, DocumentosAPagarCheque(d.documentos), PoliticaCheque().ordenVigentes, ok);
         if (!ok) return falla();
         if (vigente) {
             c.RollbackTrans();

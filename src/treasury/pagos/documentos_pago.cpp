@@ -1,5 +1,6 @@
 #include "treasury/pagos/documentos_pago.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <functional>
@@ -277,54 +278,121 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
     return PagoVigente(con, tipo, anio, clave, PoliticaCheque().ordenVigentes, ok);
 }
 
+namespace {
+
+QString FechaPagoVigente(const QVariant& v)
+{
+    return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Each payout kind: the live rows holding a document (its kind, year and key first, the payout's
+// folio last) and what the message says of the payout.
+struct PagoQueRetiene {
+    QString consulta;  // up to WHERE, the live condition included
+    QString tipo, anio, referencia, folio;
+    std::function<QString(const sql::Recordset&)> texto;  // from the columns after the key's three
+};
+
+const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
+{
+    static const PagoQueRetiene pagos[] = {
+        {QStringLiteral("SELECT d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha "
+                        "FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B'"),
+         QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"),
+         QStringLiteral("c.CHE_Folio"),
+         [](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs.Campo(3)) + QLatin1Char(' ') +
+                    QString::number(NuloALargo(rs.Campo(4))) + QLatin1Char(' ') + FechaPagoVigente(rs.Campo(5));
+         }},
+        {QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha FROM "
+                        "CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE "
+                        "c.CAP_Estatus <> 'B'"),
+         QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
+         QStringLiteral("c.CAP_Folio"),
+         [](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(3))) +
+                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
+         }},
+        {QStringLiteral("SELECT d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia, c.CAJ_Folio, c.CAJ_Fecha FROM "
+                        "CXP_CajaPagadoraDet d JOIN CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE "
+                        "c.CAJ_Estatus <> 'B'"),
+         QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"), QStringLiteral("d.CJD_Referencia"),
+         QStringLiteral("c.CAJ_Folio"),
+         [](const sql::Recordset& rs) {
+             return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(3))) +
+                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
+         }},
+    };
+    return pagos[int(p)];
+}
+
+QString AperturaPagoVigente(const TipoDocumentoPago& t, int anio, const QString& clave)
+{
+    return QStringLiteral("Este Documento ") + t.texto + (anio > 0 ? QStringLiteral(" - ") + QString::number(anio) : QString()) +
+           QStringLiteral(" - ") + clave;
+}
+
+// Documents a statement: a payout's few hundred stay far below every engine's limit of values.
+constexpr size_t kDocumentosPorConsultaVigente = 100;
+
+}  // namespace
+
 std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave,
                                    const std::vector<PagoRetenedor>& orden, bool& ok)
 {
+    return PrimerPagoVigente(con, {{tipo, anio, clave, 0}}, orden, ok);
+}
+
+std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                                         const std::vector<PagoRetenedor>& orden, bool& ok)
+{
     ok = true;
-    const auto t = TipoDocumentoDeCodigo(tipo);
-    if (!t) return std::nullopt;
-    const int a = AnioDocumento(tipo, anio);
-    const QString apertura = QStringLiteral("Este Documento ") + t->texto +
-                             (a > 0 ? QStringLiteral(" - ") + QString::number(a) : QString()) + QStringLiteral(" - ") +
-                             clave;
-    const auto fecha = [](const QVariant& v) { return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")); };
-    // Each payout kind: its live rows holding the document, and what the message says of it.
-    struct PagoQueRetiene {
-        QString sql;
-        std::function<QString(const sql::Recordset&)> texto;
+    // The documents a check can name, with the year each is kept under.
+    struct Buscado {
+        TipoDocumentoPago tipo;
+        int anio;
+        QString clave;
     };
-    const PagoQueRetiene pagos[] = {
-        {QStringLiteral("SELECT c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha FROM CXP_ChequesDet d JOIN CXP_Cheques c "
-                        "ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B' AND d.CHD_Tipo = ? AND d.CHD_Anio = ? "
-                        "AND d.CHD_Referencia = ? ORDER BY c.CHE_Folio LIMIT 1"),
-         [&](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs.Campo(0)) + QLatin1Char(' ') +
-                    QString::number(NuloALargo(rs.Campo(1))) + QLatin1Char(' ') + fecha(rs.Campo(2));
-         }},
-        {QStringLiteral("SELECT c.CAP_Folio, c.CAP_Fecha FROM CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c "
-                        "ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B' AND d.CPD_TipoDoc = ? AND "
-                        "d.CPD_Anio = ? AND d.CPD_Referencia = ? ORDER BY c.CAP_Folio LIMIT 1"),
-         [&](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(0))) +
-                    QStringLiteral(" - ") + fecha(rs.Campo(1));
-         }},
-        {QStringLiteral("SELECT c.CAJ_Folio, c.CAJ_Fecha FROM CXP_CajaPagadoraDet d JOIN CXP_CajaPagadora c "
-                        "ON c.CAJ_Folio = d.CJD_Folio WHERE c.CAJ_Estatus <> 'B' AND d.CJD_TipoDoc = ? AND "
-                        "d.CJD_Anio = ? AND d.CJD_Referencia = ? ORDER BY c.CAJ_Folio LIMIT 1"),
-         [&](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(0))) +
-                    QStringLiteral(" - ") + fecha(rs.Campo(1));
-         }},
+    std::vector<Buscado> buscados;
+    for (const DocumentoAPagar& d : documentos)
+        if (const auto t = TipoDocumentoDeCodigo(d.tipo)) buscados.push_back({*t, AnioDocumento(d.tipo, d.anio), d.clave});
+    if (buscados.empty()) return std::nullopt;
+    const auto llave = [](int tipo, int anio, const QString& clave) {
+        return QString::number(tipo) + QLatin1Char('|') + QString::number(anio) + QLatin1Char('|') + clave;
     };
-    for (const PagoRetenedor retenedor : orden) {
-        const PagoQueRetiene& p = pagos[int(retenedor)];
-        const RecordsetRef rs = LeeConReintento(con, p.sql, {tipo, a, clave});
-        if (!rs) {
-            ok = false;
-            return std::nullopt;
+    // Per payout kind, the message of the first live payout (by folio) holding each document.
+    std::vector<QHash<QString, QString>> retenidos(orden.size());
+    for (size_t k = 0; k < orden.size(); ++k) {
+        const PagoQueRetiene& p = PagoRetenedorDe(orden[k]);
+        for (size_t i = 0; i < buscados.size(); i += kDocumentosPorConsultaVigente) {
+            QStringList condiciones;
+            QVariantList valores;
+            for (size_t j = i; j < std::min(buscados.size(), i + kDocumentosPorConsultaVigente); ++j) {
+                // Typed, so PostgreSQL compares the list's numbers as numbers.
+                condiciones << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
+                valores << buscados[j].tipo.codigo << buscados[j].anio << buscados[j].clave;
+            }
+            const RecordsetRef rs = LeeConReintento(con,
+                                                    p.consulta + QStringLiteral(" AND (") + p.tipo + QStringLiteral(", ") +
+                                                        p.anio + QStringLiteral(", ") + p.referencia +
+                                                        QStringLiteral(") IN (VALUES ") +
+                                                        condiciones.join(QStringLiteral(", ")) +
+                                                        QStringLiteral(") ORDER BY ") + p.folio,
+                                                    valores);
+            if (!rs) {
+                ok = false;
+                return std::nullopt;
+            }
+            for (; !rs->EOF_(); rs->MoveNext()) {
+                const QString l = llave(NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1)), NuloATexto(rs->Campo(2)));
+                if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(*rs));
+            }
         }
-        if (!rs->EOF_()) return apertura + p.texto(*rs) + QStringLiteral(", Verifique...");
     }
+    for (const Buscado& b : buscados)
+        for (size_t k = 0; k < orden.size(); ++k)
+            if (const auto it = retenidos[k].constFind(llave(b.tipo.codigo, b.anio, b.clave)); it != retenidos[k].cend())
+                return AperturaPagoVigente(b.tipo, b.anio, b.clave) + *it + QStringLiteral(", Verifique...");
     return std::nullopt;
 }
 

@@ -99,6 +99,10 @@ struct DocumentoAPagar {
     QString clave;        // as typed: folio, folio-instalment or reference
     int32_t folioDoc = 0; // the document folio (of an instalment, its order's)
 };
+// The first of the documents, in their order, that a live payout holds, with the message
+// PagoVigente gives it; a few statements for the whole list.
+std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                                         const std::vector<PagoRetenedor>& pagos, bool& ok);
 // The payout that pays them.
 struct DatosMarcaPago {
     int32_t poliza = 0;
