@@ -13,6 +13,9 @@ constexpr int kTeclaEsc = 27;
 constexpr int kTeclaInsert = 45;
 constexpr int kTeclaF2 = 113;
 constexpr int kTeclaF3 = 114;
+constexpr int kTeclaF7 = 118;
+constexpr int kTeclaF8 = 119;
+constexpr int kTeclaF9 = 120;
 
 // The key code of a Qt key; 0 when it has none.
 int CodigoTecla(int teclaQt);

@@ -19,6 +19,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/recibos/carga_recibo.h"
@@ -35,13 +36,6 @@ using controles::sButton;
 using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
-
-namespace {
-
-constexpr int kTeclaF8Anterior = 119;
-constexpr int kTeclaF9Anterior = 120;
-
-}  // namespace
 
 VDfrmReciboSolPago::VDfrmReciboSolPago(QWidget* padre) : VentanaRecibo(padre)
 {
@@ -190,7 +184,7 @@ void VDfrmReciboSolPago::Conecta()
     connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPago::Cerrar);
     connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPago::SaleFolio);
     connect(txtDato[dato::kReferencia], &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == kTeclaF9Anterior || *tecla == kTeclaF8Anterior) {
+        if (*tecla == controles::kTeclaF9 || *tecla == controles::kTeclaF8) {
             const int t = *tecla;
             *tecla = 0;
             TeclaReferencia(t);
@@ -613,9 +607,9 @@ void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)
 void VDfrmReciboSolPago::TeclaReferencia(int tecla)
 {
     EventoModos evento;
-    if (tecla == kTeclaF9Anterior)
+    if (tecla == controles::kTeclaF9)
         evento.tipo = TipoEventoModos::F9;
-    else if (tecla == kTeclaF8Anterior)
+    else if (tecla == controles::kTeclaF8)
         evento.tipo = TipoEventoModos::F8;
     else
         return;

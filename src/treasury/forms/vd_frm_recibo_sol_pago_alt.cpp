@@ -50,9 +50,6 @@ using controles::sText;
 
 namespace {
 
-constexpr int kTeclaF7Recibo = 118;
-constexpr int kTeclaF8Recibo = 119;
-constexpr int kTeclaF9Recibo = 120;
 constexpr int kTwipsNivelRecibo = 150;  // twips a character of a level column
 
 // The money columns of the lines grid, in order.
@@ -600,7 +597,7 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::SaleFolio);
     sText* referencia = txtDato[dato::kReferencia];
     connect(referencia, &sText::KeyDown, this, [this](int* tecla, int) {
-        if (*tecla == kTeclaF9Recibo || *tecla == kTeclaF8Recibo || *tecla == kTeclaF7Recibo) {
+        if (*tecla == controles::kTeclaF9 || *tecla == controles::kTeclaF8 || *tecla == controles::kTeclaF7) {
             const int t = *tecla;
             *tecla = 0;
             TeclaReferencia(t);
@@ -994,11 +991,11 @@ void VDfrmReciboSolPagoAlt::HabilitaCaptura(bool habilita)
 void VDfrmReciboSolPagoAlt::TeclaReferencia(int tecla)
 {
     EventoModos evento;
-    if (tecla == kTeclaF9Recibo) {
+    if (tecla == controles::kTeclaF9) {
         evento.tipo = TipoEventoModos::F9;
-    } else if (tecla == kTeclaF8Recibo) {
+    } else if (tecla == controles::kTeclaF8) {
         evento.tipo = TipoEventoModos::F8;
-    } else if (tecla == kTeclaF7Recibo) {
+    } else if (tecla == controles::kTeclaF7) {
         evento.tipo = TipoEventoModos::F7;
         evento.autorizado = PideAutorizacion && PideAutorizacion(txtFolio->TextoSinFormato().trimmed());
     } else {
