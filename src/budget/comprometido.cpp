@@ -141,10 +141,8 @@ std::optional<QDate> FechaOrden(sql::Conexion& con, qlonglong folio)
 // One budget line of a saved order: account, cost centre and budget item of its live lines
 // with their amount, the programme names of the cost centre and whether the major account is
 // coupled with cost centre.
-struct LineaOrden {
-    QString cuenta, ccosto, partida, programa, subprograma;
-    Moneda importe;
-    bool acoplada = false;
+struct LineaOrden : LineaComprometida {
+    QString programa, subprograma;
 };
 
 // The order's budget lines, read once for its check, its commitment and its ledger rows.
@@ -178,80 +176,9 @@ bool LeeLineasOrden(sql::Conexion& con, qlonglong folio, std::vector<LineaOrden>
 // SQLite binding slows down with the values of one statement.
 int ClavesPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 100 : 1000; }
 
-// Adds the order's lines, times `signo`, to both committed tables: the lines are summed per
-// committed key here and each table takes all of them in a statement per batch of keys.
 bool Compromete(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha, int signo)
 {
-    const int aaaamm = fecha.year() * 100 + fecha.month();
-    QMap<std::pair<QString, QString>, Moneda> claves;
-    for (const LineaOrden& l : lineas) {
-        Moneda& m = claves[{l.cuenta, ClaveCCostoComprometido(l.ccosto, l.partida, l.acoplada)}];
-        m = signo < 0 ? Menos(m, l.importe) : Mas(m, l.importe);
-    }
-    const std::vector<std::pair<std::pair<QString, QString>, Moneda>> todas(claves.keyValueBegin(), claves.keyValueEnd());
-    const size_t porLote = size_t(ClavesPorLote(con.motor()));
-    // The monthly table holds the balance at the end of each month that has movements, as the
-    // regeneration rebuilds it: the order's month starts from the balance of the last month
-    // before it (a row that is there moves by the amount: what it takes is the new row's
-    // amount less that balance), and every later month moves by the amount.
-    const QString anterior = QStringLiteral(
-        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1.PRE_Cuenta AND "
-        "p.PRE_CCosto = %1.PRE_CCosto AND p.PRE_AAAAMM < %2 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
-    for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {
-        const size_t fin = std::min(todas.size(), inicio + porLote);
-        const int n = int(fin - inicio);
-        QVariantList importes, mensual{aaaamm, aaaamm};
-        QStringList cuentas;
-        for (size_t i = inicio; i < fin; ++i) {
-            const auto& [k, m] = todas[i];
-            importes << k.first << k.second << m.Texto();
-            cuentas << k.first;
-        }
-        mensual << importes;
-        // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and
-        // repeated commits and releases must come back to zero exactly.
-        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
-                                        "VALUES ") +
-                             QStringLiteral("(?, ?, ?), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, ?) ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
-                                            "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
-                         importes))
-            return false;
-        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                        "PRE_AAAAMM) SELECT m.PRE_Cuenta, m.PRE_CCosto, ROUND(%1 + m.PRE_Importe, 4), ? "
-                                        "FROM (SELECT column1 AS PRE_Cuenta, column2 AS PRE_CCosto, column3 AS PRE_Importe "
-                                        "FROM (VALUES ")
-                                 .arg(anterior.arg(QStringLiteral("m"), QStringLiteral("?"))) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) v) m WHERE 1 = 1 "
-                                            "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
-                                            "ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
-                             anterior.arg(QStringLiteral("excluded"), QStringLiteral("excluded.PRE_AAAAMM")) +
-                             QStringLiteral(", 4)"),
-                         mensual))
-            return false;
-        cuentas.removeDuplicates();
-        QVariantList posteriores{aaaamm};
-        for (const QString& c : cuentas) posteriores << c;
-        const auto hay = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_PresupuestoComprometido WHERE PRE_AAAAMM > ? AND "
-                                                    "PRE_Cuenta IN (") +
-                                         QStringLiteral("?, ").repeated(int(cuentas.size()) - 1) +
-                                         QStringLiteral("?) LIMIT 1"),
-                                     posteriores);
-        if (!hay) return false;
-        if (hay->EOF_()) continue;
-        importes << aaaamm;
-        if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
-                                        "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.column3, 4) FROM (VALUES ") +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) m "
-                                            "WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.column1 AND "
-                                            "COM_PresupuestoComprometido.PRE_CCosto = m.column2 AND "
-                                            "COM_PresupuestoComprometido.PRE_AAAAMM > ?"),
-                         importes))
-            return false;
-    }
-    return true;
+    return ComprometeLineas(con, std::vector<LineaComprometida>(lineas.begin(), lineas.end()), fecha, signo);
 }
 
 // The lines an order is being made from: the quotation's lines when a group and number are
@@ -524,6 +451,82 @@ bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas
 }
 
 }  // namespace
+
+// The lines are summed per committed key here and each table takes all of them in a statement
+// per batch of keys.
+bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo)
+{
+    const int aaaamm = fecha.year() * 100 + fecha.month();
+    QMap<std::pair<QString, QString>, Moneda> claves;
+    for (const LineaComprometida& l : lineas) {
+        Moneda& m = claves[{l.cuenta, ClaveCCostoComprometido(l.ccosto, l.partida, l.acoplada)}];
+        m = signo < 0 ? Menos(m, l.importe) : Mas(m, l.importe);
+    }
+    const std::vector<std::pair<std::pair<QString, QString>, Moneda>> todas(claves.keyValueBegin(), claves.keyValueEnd());
+    const size_t porLote = size_t(ClavesPorLote(con.motor()));
+    // The monthly table holds the balance at the end of each month that has movements, as the
+    // regeneration rebuilds it: the order's month starts from the balance of the last month
+    // before it (a row that is there moves by the amount: what it takes is the new row's
+    // amount less that balance), and every later month moves by the amount.
+    const QString anterior = QStringLiteral(
+        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1.PRE_Cuenta AND "
+        "p.PRE_CCosto = %1.PRE_CCosto AND p.PRE_AAAAMM < %2 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
+    for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {
+        const size_t fin = std::min(todas.size(), inicio + porLote);
+        const int n = int(fin - inicio);
+        QVariantList importes, mensual{aaaamm, aaaamm};
+        QStringList cuentas;
+        for (size_t i = inicio; i < fin; ++i) {
+            const auto& [k, m] = todas[i];
+            importes << k.first << k.second << m.Texto();
+            cuentas << k.first;
+        }
+        mensual << importes;
+        // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and
+        // repeated commits and releases must come back to zero exactly.
+        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                                        "VALUES ") +
+                             QStringLiteral("(?, ?, ?), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, ?) ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
+                                            "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
+                         importes))
+            return false;
+        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                        "PRE_AAAAMM) SELECT m.PRE_Cuenta, m.PRE_CCosto, ROUND(%1 + m.PRE_Importe, 4), ? "
+                                        "FROM (SELECT column1 AS PRE_Cuenta, column2 AS PRE_CCosto, column3 AS PRE_Importe "
+                                        "FROM (VALUES ")
+                                 .arg(anterior.arg(QStringLiteral("m"), QStringLiteral("?"))) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) v) m WHERE 1 = 1 "
+                                            "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
+                                            "ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
+                             anterior.arg(QStringLiteral("excluded"), QStringLiteral("excluded.PRE_AAAAMM")) +
+                             QStringLiteral(", 4)"),
+                         mensual))
+            return false;
+        cuentas.removeDuplicates();
+        QVariantList posteriores{aaaamm};
+        for (const QString& c : cuentas) posteriores << c;
+        const auto hay = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_PresupuestoComprometido WHERE PRE_AAAAMM > ? AND "
+                                                    "PRE_Cuenta IN (") +
+                                         QStringLiteral("?, ").repeated(int(cuentas.size()) - 1) +
+                                         QStringLiteral("?) LIMIT 1"),
+                                     posteriores);
+        if (!hay) return false;
+        if (hay->EOF_()) continue;
+        importes << aaaamm;
+        if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
+                                        "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.column3, 4) FROM (VALUES ") +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
+                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) m "
+                                            "WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.column1 AND "
+                                            "COM_PresupuestoComprometido.PRE_CCosto = m.column2 AND "
+                                            "COM_PresupuestoComprometido.PRE_AAAAMM > ?"),
+                         importes))
+            return false;
+    }
+    return true;
+}
 
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
 {

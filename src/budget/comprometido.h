@@ -28,6 +28,7 @@
 //   keys. They run inside the caller's transaction (a savepoint), so a failure leaves neither
 //   table half-written.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,6 +60,20 @@ std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioO
 // other in a circle. On PostgreSQL advisory locks of the transaction; on SQLite the transaction
 // already holds the database's write lock. False (errors on the connection) when the wait failed.
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas);
+
+// An amount of one account, cost centre and budget item for the committed tables; `acoplada`
+// when its major account is coupled with cost centre (the committed key then carries the item).
+struct LineaComprometida {
+    QString cuenta, ccosto, partida;
+    Moneda importe;
+    bool acoplada = false;
+};
+
+// Adds the lines, times `signo`, to both committed tables under their committed keys: the
+// current rows and the month of `fecha` (from the balance of the last month before it) and every
+// later month. Runs inside the caller's transaction, which holds BloqueaClavesPresupuesto of the
+// lines' accounts. False after a database failure (errors on the connection).
+bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo);
 
 // One budget line of an order as its check sees it, refused with the shortfall of the answer.
 struct LineaRechazada {
