@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
@@ -44,10 +45,21 @@ struct EntradasLibroOC {
 };
 inline const QString kChequeCancelado = QStringLiteral("* * CHEQUE CANCELADO * *");
 
+// One budget line of an order's ledger rows: account, cost centre (the one the assigned budget
+// is read with), the cost centre the row carries, budget item, amount and the order's date.
+struct LineaLibroOC {
+    QString cuenta, ccosto, soloCCosto, partida;
+    Moneda importe;
+    QDate fecha;
+};
+
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), inside the caller's
 // transaction (or one of its own), all written at once under the lock of the lines' budget keys.
 // False after a failure (errors on the connection), having written nothing.
 bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas);
+// The same for lines the caller read (a part of the order): one row per line given.
+bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas,
+                                 const std::vector<LineaLibroOC>& lineas);
 
 enum class FinAccionOC {
     Hecha,
@@ -94,7 +106,8 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // the ledger rows of the payment and releases the order's commitment. Without a version (a
 // caller that never loaded the order) only the status is claimed. An order whose live mark is of
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
-// showed it unpaid, is Modificada.
+// showed it unpaid, is Modificada. A caller without a version (the daily journal entries, which
+// settle what their own entries posted) pays in full an order whose live mark is a partial one.
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version = std::nullopt);
 
