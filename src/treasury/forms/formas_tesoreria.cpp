@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_pagar_ocyro.h"
@@ -44,6 +45,7 @@ void RegistraFormasTesoreria()
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
     marcas::RegistraFrmPagarOCyRO();
+    marcas::RegistraFormasMarcasDelDia();
 }
 
 }  // namespace provexa
