@@ -1,6 +1,7 @@
 #include "treasury/forms/frm_marcar_ocyro.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -117,6 +118,10 @@ frmMarcarOCyRO::frmMarcarOCyRO(PantallaMarcas pantalla, QWidget* padre) : QWidge
     fg->setHorizontalHeaderLabels(titulos.mid(0, columnas));
     const int anchos[] = {1500, 1500, 6795, 960, 960, 960};
     for (int c = 0; c < columnas; ++c) fg->setColumnWidth(c, ui::Pixeles(anchos[c]));
+    // The type's name on one line in the letters of this screen.
+    fg->setWordWrap(false);
+    fg->setColumnWidth(kColTipoMarcas, std::max(fg->columnWidth(kColTipoMarcas),
+                                                fg->fontMetrics().horizontalAdvance(kTipoOrdenCompra) + 16));
     for (int c = kColFolioMarcas; c < columnas; ++c) fg->setColumnHidden(c, true);
     fg->setItemDelegate(new EditorMarcasDia(this));
     fg->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -139,7 +144,10 @@ frmMarcarOCyRO::frmMarcarOCyRO(PantallaMarcas pantalla, QWidget* padre) : QWidge
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &frmMarcarOCyRO::Imprimir);
     connect(btnCERRAR, &QPushButton::clicked, this, &QWidget::close);
     LimpiaGrid();
-    resize(ui::Pixeles(1500 + 1500 + 6795 + 960) + 60, 520);
+    // Wide enough for the shown columns, the row numbers and the scroll bar.
+    int ancho = 0;
+    for (int c = 0; c < kColFolioMarcas; ++c) ancho += fg->columnWidth(c);
+    resize(ancho + 80, 520);
 }
 
 frmMarcarOCyRO::~frmMarcarOCyRO() { controles::MuestraAyuda(QString()); }
