@@ -104,13 +104,13 @@ FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std
 
 namespace {
 
-// The order's live paid mark (its newest mark not cancelled); `ok` false after a failure,
-// `parcial` true when the mark is a partial payment ('P').
+// The order's live paid mark (its newest mark not cancelled) and whether it marks a part only;
+// `ok` false after a failure.
 std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial = nullptr)
 {
     const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus FROM COM_OrdenCompraPagada "
-                       "WHERE PAG_FolioOC = ? AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
+        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus FROM COM_OrdenCompraPagada WHERE "
+                       "PAG_FolioOC = ? AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
         {folio});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
@@ -228,7 +228,12 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
     // The assigned budget of each account and cost centre, on one opening of the accounting
     // connection.
     std::map<std::pair<QString, QString>, Moneda> asignados;
-    if (e.conContabilidad) {
+    if (e.conContabilidad && e.asignado) {
+        for (const LineaLibroOC& l : lineas) {
+            const auto clave = std::pair(l.cuenta, l.ccosto);
+            if (!asignados.count(clave)) asignados[clave] = e.asignado(l.cuenta, l.ccosto).value_or(Moneda());
+        }
+    } else if (e.conContabilidad) {
         contable::Apertura apertura;
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
@@ -326,21 +331,23 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
 }
 
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version)
+                    const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado)
 {
     std::optional<PolizaPago> viva;
     bool parcial = false;
     FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, &parcial);
     if (fin != FinAccionOC::Hecha) return fin;
-    // Paid already: its commitment has been released, and would be released twice. A partial
-    // payment of a journal entry released only what its receipt brought.
-    if (viva && !(parcial && !version)) {
+    // Paid already: its commitment has been released, and would be released twice. A part paid
+    // leaves the rest to a payment in full (the release gives back what is still committed).
+    if (viva && !(parcial && clase == QLatin1Char('T'))) {
         if (MismaPolizaOC(*viva, poliza)) return TerminaAccionOC(con, FinAccionOC::MismaPoliza);
         RegistraDocumentoModificado(con);
         return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
+    EntradasLibroOC entradas = EntradasLibroOC::Pago(proveedor, poliza);
+    entradas.asignado = asignado;
     fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
-                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::Pago(proveedor, poliza)) &&
+                  RegistraReporteCompromisoOC(con, folio, entradas) &&
                   CompromisoOC(con, folio, false)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;

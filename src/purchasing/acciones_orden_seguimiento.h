@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "budget/comprometido.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "purchasing/carga_orden_seguimiento.h"
@@ -38,6 +39,9 @@ struct EntradasLibroOC {
     // The request whose destination may give the alternate budget item: by purchasing number
     // (when above 0) or else by the order's folio.
     int32_t consecutivoCompras = 0;
+    // Where the assigned budget of each account and cost centre comes from; by default read on
+    // one opening of the accounting connection per call.
+    FuenteAsignado asignado;
 
     static EntradasLibroOC Cancelacion(const QString& proveedor, int32_t consecutivoCompras);
     static EntradasLibroOC Pago(const QString& proveedor, const PolizaPago& poliza);
@@ -106,10 +110,12 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // the ledger rows of the payment and releases the order's commitment. Without a version (a
 // caller that never loaded the order) only the status is claimed. An order whose live mark is of
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
-// showed it unpaid, is Modificada. A caller without a version (the daily journal entries, which
-// settle what their own entries posted) pays in full an order whose live mark is a partial one.
+// showed it unpaid, is Modificada. A live mark of a part ('P') does not stop a payment in full:
+// the new mark becomes the live one. `asignado`: the ledger rows' assigned budget (by default
+// read from the accounting database).
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version = std::nullopt);
+                    const QString& proveedor, std::optional<int64_t> version = std::nullopt,
+                    const FuenteAsignado& asignado = {});
 
 // Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
 // cheque are written and the order's budget is committed again. An order whose live mark is no

@@ -3,8 +3,10 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
+#include "treasury/forms/frm_pagar_ocyro.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
@@ -42,6 +44,8 @@ void RegistraFormasTesoreria()
     solicitudes_pago::RegistraFormasBitacoraFacturas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
+    marcas::RegistraFrmPagarOCyRO();
+    marcas::RegistraFormasMarcasDelDia();
 }
 
 }  // namespace provexa
