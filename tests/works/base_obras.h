@@ -50,7 +50,16 @@ protected:
         v[0] = f.folio;
         v[1] = QDate(2026, 2, 10);
         v[2] = f.contrato;
-        v[3] = QStringLiteral("PROGRAMA 1");
+        v[3] = v[4] = QStringLiteral("PROGRAMA 1");
+        v[5] = QStringLiteral("FISM");
+        v[6] = QStringLiteral("FEDERAL");
+        v[7] = QStringLiteral("INFRAESTRUCTURA");
+        v[8] = QStringLiteral("OB-12");
+        v[9] = QStringLiteral("PAVIMENTACION DE LA CALLE 5 DE MAYO");
+        v[10] = QDate(2026, 3, 1);
+        v[11] = QDate(2026, 9, 30);
+        v[12] = QStringLiteral("CVA980101AB1");
+        v[25] = QStringLiteral("OF-77/2026");
         v[13] = QStringLiteral("CONSTRUCTORA DEL VALLE");
         v[14] = f.cuenta;
         v[15] = f.ccosto;
