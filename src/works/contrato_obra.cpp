@@ -119,9 +119,23 @@ std::optional<bool> ContratoObra::CuentaAcoplada(const QString& cuenta)
     return !rs->EOF_() && NuloABooleano(rs->Campo(QStringLiteral("EsCuentaAcoplada")));
 }
 
-bool ContratoObra::EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre, bool acoplada,
-                                Moneda asignado, bool cancela)
+std::optional<ContratoObra::DatosPrevios> ContratoObra::LeePrevios(const DatosContrato& c)
 {
+    // Read before the transaction: nothing of the company database is held while the
+    // accounting database answers.
+    const QString cc = c.ccosto.trimmed();
+    const FuentePresupuestado fuente = presupuestado ? presupuestado : PresupuestadoContable();
+    const std::optional<Moneda> presupuesto = fuente(c.cuenta, cc);
+    const std::optional<Moneda> asignado = presupuesto ? fuente(c.cuenta, cc.left(8)) : std::nullopt;
+    const std::optional<bool> acoplada = asignado ? CuentaAcoplada(c.cuenta) : std::nullopt;
+    if (!acoplada) return std::nullopt;
+    return DatosPrevios{*presupuesto, *asignado, *acoplada};
+}
+
+bool ContratoObra::EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre,
+                                const DatosPrevios& previos, bool cancela)
+{
+    const bool acoplada = previos.acoplada;
     const QString cc = c.ccosto.trimmed();
     const QString partida = PartidaObra(c.cuenta, cc, acoplada);
     const QString fecha = FechaTextoObra(c.fecha);
@@ -140,7 +154,7 @@ bool ContratoObra::EscribeLibro(const DatosContrato& c, int32_t folio, const QSt
                          importe.Texto(),
                          0,
                          c.fecha.month(),
-                         asignado.Texto(),
+                         previos.asignado.Texto(),
                          0,
                          acoplada ? 1 : 0,
                          0};
@@ -153,12 +167,8 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     ResultadoContrato r;
     con_.LimpiaErrores();
     const QString cc = c.ccosto.trimmed();
-    // The accounting database's figures first: nothing of this database is held while they are read.
-    const FuentePresupuestado fuente = presupuestado ? presupuestado : PresupuestadoContable();
-    const std::optional<Moneda> presupuesto = fuente(c.cuenta, cc);
-    const std::optional<Moneda> asignado = presupuesto ? fuente(c.cuenta, cc.left(8)) : std::nullopt;
-    const std::optional<bool> acoplada = asignado ? CuentaAcoplada(c.cuenta) : std::nullopt;
-    if (!acoplada) return r;
+    const std::optional<DatosPrevios> previos = LeePrevios(c);
+    if (!previos) return r;
 
     if (!con_.BeginTrans()) return r;
     const auto falla = [&](RechazoContrato rechazo = RechazoContrato::Ninguno) {
@@ -184,7 +194,7 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     CifrasObra cifrasObra(con_);
     const std::optional<Moneda> contratado = cifrasObra.Contratado(c.cuenta, cc);
     if (!contratado) return falla();
-    const RechazoContrato rechazo = ChecaImporteContrato(Menos(*presupuesto, *contratado), c.importe);
+    const RechazoContrato rechazo = ChecaImporteContrato(Menos(previos->presupuesto, *contratado), c.importe);
     if (rechazo != RechazoContrato::Ninguno) return falla(rechazo);
 
     const QString inicio = FechaTextoObra(c.inicioEjecucion), fin = FechaTextoObra(c.finEjecucion);
@@ -225,9 +235,9 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
                                QStringLiteral("A")};
     if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_SPCapturaControldeObra"), captura)) return falla();
     if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_ComprometePresupuestoObra"),
-                                   {ClaveObra(c.cuenta), ClaveObra(cc), c.importe.Texto(), hoy, *acoplada ? 1 : 0}))
+                                   {ClaveObra(c.cuenta), ClaveObra(cc), c.importe.Texto(), hoy, previos->acoplada ? 1 : 0}))
         return falla();
-    if (!EscribeLibro(c, *folio, cuentaNombre, *acoplada, *asignado, false)) return falla();
+    if (!EscribeLibro(c, *folio, cuentaNombre, *previos, false)) return falla();
     if (!con_.CommitTrans()) {
         r.folioCambiado = false;
         return r;
@@ -242,10 +252,8 @@ ResultadoContrato ContratoObra::CancelaContrato(const DatosContrato& c, const QS
     r.folio = c.folio;
     con_.LimpiaErrores();
     const QString cc = c.ccosto.trimmed();
-    const FuentePresupuestado fuente = presupuestado ? presupuestado : PresupuestadoContable();
-    const std::optional<Moneda> asignado = fuente(c.cuenta, cc.left(8));
-    const std::optional<bool> acoplada = asignado ? CuentaAcoplada(c.cuenta) : std::nullopt;
-    if (!acoplada) return r;
+    const std::optional<DatosPrevios> previos = LeePrevios(c);
+    if (!previos) return r;
 
     if (!con_.BeginTrans()) return r;
     const auto falla = [&](RechazoContrato rechazo = RechazoContrato::Ninguno) {
@@ -274,9 +282,9 @@ ResultadoContrato ContratoObra::CancelaContrato(const DatosContrato& c, const QS
     if (cambiadas == 0) return falla(RechazoContrato::YaDeBaja);
     if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_ComprometePresupuestoObra"),
                                    {ClaveObra(c.cuenta), ClaveObra(cc), Menos(Moneda(), c.importe).Texto(), hoy,
-                                    *acoplada ? 1 : 0}))
+                                    previos->acoplada ? 1 : 0}))
         return falla();
-    if (!EscribeLibro(c, c.folio, cuentaNombre, *acoplada, *asignado, true)) return falla();
+    if (!EscribeLibro(c, c.folio, cuentaNombre, *previos, true)) return falla();
     if (!con_.CommitTrans()) return r;
     r.ok = true;
     return r;

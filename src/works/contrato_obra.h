@@ -112,9 +112,16 @@ public:
     ResultadoContrato CancelaContrato(const DatosContrato& c, const QString& cuentaNombre);
 
 private:
+    // The authorised budget of the account and cost centre, the one the ledger row carries (cost
+    // centre cut to 8 characters) and whether the account is coupled with cost centre.
+    struct DatosPrevios {
+        Moneda presupuesto, asignado;
+        bool acoplada = false;
+    };
+    std::optional<DatosPrevios> LeePrevios(const DatosContrato& c);
     std::optional<bool> CuentaAcoplada(const QString& cuenta);
-    bool EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre, bool acoplada,
-                      Moneda asignado, bool cancela);
+    bool EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre, const DatosPrevios& previos,
+                      bool cancela);
     sql::Conexion& con_;
 };
 

@@ -767,6 +767,25 @@ void VDfrmObrasXContrato::Navega(int modo)
     CargaContrato(folio, QString());
 }
 
+namespace {
+
+// Fills a list field and its combo box with the descriptions of the rows (the column given
+// as their codes); both are cleared first.
+void LlenaListaObra(const RecordsetRef& rs, sText* lista, QComboBox* combo, const QString& descripcion,
+                    const QString& codigo)
+{
+    lista->LimpiaElementos();
+    combo->clear();
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString desc = NuloATexto(rs->Campo(descripcion)).trimmed();
+        lista->AgregaElemento(desc, QString(), rs->Campo(codigo));
+        combo->addItem(desc);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+}  // namespace
+
 void VDfrmObrasXContrato::CargarComboTipo()
 {
     const RecordsetRef rs = EjecutaSP(con_, false,
@@ -774,14 +793,7 @@ void VDfrmObrasXContrato::CargarComboTipo()
                                                      "WHERE TII_Renglon = 0 ORDER BY TII_Clave"));
     if (!rs) return;
     ui::Silencio s(silencio_);
-    txtDato[d::kTipo]->LimpiaElementos();
-    cboTipo->clear();
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString desc = NuloATexto(rs->Campo(QStringLiteral("TII_TipoDescripcion"))).trimmed();
-        txtDato[d::kTipo]->AgregaElemento(desc, QString(), rs->Campo(QStringLiteral("TII_Clave")));
-        cboTipo->addItem(desc);
-    }
-    cboTipo->setCurrentIndex(-1);
+    LlenaListaObra(rs, txtDato[d::kTipo], cboTipo, QStringLiteral("TII_TipoDescripcion"), QStringLiteral("TII_Clave"));
 }
 
 void VDfrmObrasXContrato::CargarComboFondo()
@@ -793,14 +805,7 @@ void VDfrmObrasXContrato::CargarComboFondo()
     if (!rs) return;
     ui::Silencio s(silencio_);
     const QString actual = cboFondo->currentText();
-    txtDato[d::kFondo]->LimpiaElementos();
-    cboFondo->clear();
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString desc = NuloATexto(rs->Campo(QStringLiteral("TII_FondoDescripcion"))).trimmed();
-        txtDato[d::kFondo]->AgregaElemento(desc, QString(), rs->Campo(QStringLiteral("TII_Renglon")));
-        cboFondo->addItem(desc);
-    }
-    cboFondo->setCurrentIndex(-1);
+    LlenaListaObra(rs, txtDato[d::kFondo], cboFondo, QStringLiteral("TII_FondoDescripcion"), QStringLiteral("TII_Renglon"));
     cboFondo->setEditText(actual);
 }
 
