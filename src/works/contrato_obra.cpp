@@ -77,6 +77,17 @@ std::optional<DatosContrato> ContratoConNumero(sql::Conexion& con, const QString
                            {ClaveObra(numero.trimmed())}, ok);
 }
 
+QStringList NivelesDeClaveObra(const QString& clave, const std::vector<int>& anchos)
+{
+    QStringList r;
+    int pos = 0;
+    for (int ancho : anchos) {
+        r << (pos < clave.size() ? clave.mid(pos, std::max(ancho, 0)).trimmed() : QString());
+        pos += std::max(ancho, 0) + 1;
+    }
+    return r;
+}
+
 int CampoFaltanteContrato(const std::array<QString, 15>& textos)
 {
     for (int i = 0; i < int(textos.size()); ++i)

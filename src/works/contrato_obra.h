@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
@@ -69,6 +70,10 @@ std::optional<int32_t> SiguienteFolioObra(sql::Conexion& con);
 std::optional<DatosContrato> LeeContratoObra(sql::Conexion& con, int32_t folio, bool& ok);
 // The active contract row carrying the number; nothing when the number is free.
 std::optional<DatosContrato> ContratoConNumero(sql::Conexion& con, const QString& numero, bool& ok);
+
+// The levels of a stored formatted key as the level boxes show them: level 1 from its start, each
+// next one after the widths before it and one blank each; an empty text past the key's end.
+QStringList NivelesDeClaveObra(const QString& clave, const std::vector<int>& anchos);
 
 // The index (0 to 14) of the first required field whose typed text is empty; -1 when none is.
 int CampoFaltanteContrato(const std::array<QString, 15>& textos);

@@ -273,6 +273,8 @@ TEST(ContratoObraReglas, CamposFechasEImportes)
     EXPECT_EQ(ImporteObra(QStringLiteral("$1,234.56")), TextoAMoneda(QStringLiteral("1234.56")));
     EXPECT_FALSE(ImporteObra(QStringLiteral("100000000000000")));
     EXPECT_FALSE(ImporteObra(QStringLiteral("99999999999999999999")));
+    EXPECT_EQ(NivelesDeClaveObra(QStringLiteral("5101 01 001"), {4, 2, 3}), QStringList({"5101", "01", "001"}));
+    EXPECT_EQ(NivelesDeClaveObra(QStringLiteral("01 02"), {2, 2, 2, 0}), QStringList({"01", "02", "", ""}));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ContratoObraPrueba);

@@ -69,18 +69,6 @@ const CampoObra kCamposObra[d::kCampos] = {
 
 bool EsNivelCuentaObra(int i) { return (i >= d::kCuenta1 && i < d::kCuenta1 + 3) || (i >= d::kSupervision1 && i < d::kSupervision1 + 3); }
 
-// Up to three levels from a formatted key split at the widths given (one blank between levels).
-QStringList NivelesDeClaveObra(const QString& clave, const std::vector<int>& anchos)
-{
-    QStringList r;
-    int pos = 0;
-    for (int ancho : anchos) {
-        r << (pos < clave.size() ? clave.mid(pos, std::max(ancho, 0)).trimmed() : QString());
-        pos += std::max(ancho, 0) + 1;
-    }
-    return r;
-}
-
 }  // namespace
 
 VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre) : QWidget(padre), con_(gConexion)
