@@ -53,6 +53,16 @@ std::optional<DatosContrato> LeeFilaContrato(sql::Conexion& con, const QString& 
     return d;
 }
 
+// The accounts whose budget keys a save or cancellation locks: all of them at once, in one
+// order, as the ledger writer locks the contract's accounts (its supervision account too), so
+// two documents that share them never wait for each other in a circle.
+QStringList CuentasContrato(const DatosContrato& c)
+{
+    QStringList cuentas{c.cuenta};
+    if (!c.cuentaSupervision.trimmed().isEmpty()) cuentas << c.cuentaSupervision;
+    return cuentas;
+}
+
 QString FechaTextoObra(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(""); }
 
 }  // namespace
@@ -201,7 +211,7 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     if (!ok) return falla();
 
     // The available budget, read again under the lock of the account's budget keys.
-    if (!BloqueaClavesPresupuesto(con_, {c.cuenta})) return falla();
+    if (!BloqueaClavesPresupuesto(con_, CuentasContrato(c))) return falla();
     CifrasObra cifrasObra(con_);
     const std::optional<Moneda> contratado = cifrasObra.Contratado(c.cuenta, cc);
     if (!contratado) return falla();
@@ -273,7 +283,7 @@ ResultadoContrato ContratoObra::CancelaContrato(const DatosContrato& c, const QS
         return r;
     };
     // Movements of the contract are written under the same lock: none appears after the count.
-    if (!BloqueaClavesPresupuesto(con_, {c.cuenta})) return falla();
+    if (!BloqueaClavesPresupuesto(con_, CuentasContrato(c))) return falla();
     const auto rs = con_.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VD_ControldeObra WHERE OBR_Folio = ? "
                                                 "AND OBR_Estatus <> 'B'"),
                                  {c.folio});

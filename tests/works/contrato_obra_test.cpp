@@ -209,7 +209,12 @@ TEST_P(ContratoObraPrueba, DosEstacionesQueGrabanALaVezTomanFoliosDistintos)
 TEST_P(ContratoObraPrueba, EmpresaPorCuentaGrabaYCancelaConLaMismaClave)
 {
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    ASSERT_TRUE(Reglas(*con).GrabaContrato(NuevoContrato(), {}, {}).ok);
+    // A supervision account is locked with the contract's, once, and holds no commitment.
+    DatosContrato c = NuevoContrato();
+    c.cuentaSupervision = QStringLiteral("1102 01 001");
+    ASSERT_TRUE(Reglas(*con).GrabaContrato(c, {}, {}).ok);
+    EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_CuentaSupervision FROM COM_VD_ControldeObra"))),
+              QStringLiteral("1102 01 001"));
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT PRE_CCosto FROM COM_VDPresupuestoComprometido"))), QString());
     EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
     const ResultadoContrato r = Reglas(*con).CancelaContrato(Cargado(1), QStringLiteral("PAPELERIA"));

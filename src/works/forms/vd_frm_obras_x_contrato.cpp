@@ -93,7 +93,11 @@ VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre) : QWidget(padre), con_(
     Alta();
 }
 
-VDfrmObrasXContrato::~VDfrmObrasXContrato() = default;
+VDfrmObrasXContrato::~VDfrmObrasXContrato()
+{
+    // However the window goes, its help line goes with it.
+    controles::MuestraAyuda(QString());
+}
 
 void VDfrmObrasXContrato::Construye()
 {
