@@ -4,6 +4,7 @@
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
 #include "treasury/forms/frm_cadenas_productivas.h"
+#include "treasury/forms/frm_cadenas_productivas_pagar.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
@@ -45,6 +46,14 @@ void RegistraFormasTesoreria()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
     RegistraForma(QStringLiteral("frmCadenasProductivas"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new pagos::frmCadenasProductivas;
+    });
+    RegistraForma(QStringLiteral("frmCadenasProductivasPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new pagos::frmCadenasProductivasPagar;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
     });
 }
 
