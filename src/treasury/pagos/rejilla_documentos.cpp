@@ -11,6 +11,7 @@ namespace {
 
 using namespace columna_documentos;
 using namespace textos_rejilla_documentos;
+using namespace textos_documentos;
 
 const QString kImagenImporteDocumentos = QStringLiteral("###,###,##0.00");
 
