@@ -3,6 +3,7 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_cheques_entrega_caja.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
@@ -42,6 +43,9 @@ void RegistraFormasTesoreria()
     solicitudes_pago::RegistraFormasBitacoraFacturas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
+    RegistraForma(QStringLiteral("frmChequesEntregaCaja"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new pagos::frmChequesEntregaCaja;
+    });
 }
 
 }  // namespace provexa
