@@ -4,6 +4,7 @@
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
 #include "treasury/forms/frm_cheques_entrega_caja.h"
+#include "treasury/forms/frm_cheques_entrega_prov.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
@@ -45,6 +46,9 @@ void RegistraFormasTesoreria()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
     RegistraForma(QStringLiteral("frmChequesEntregaCaja"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new pagos::frmChequesEntregaCaja;
+    });
+    RegistraForma(QStringLiteral("frmChequesEntregaProv"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new pagos::frmChequesEntregaProv;
     });
 }
 
