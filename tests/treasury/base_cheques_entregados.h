@@ -79,9 +79,10 @@ protected:
             "CC.CHC_FolioCheque = C.CHE_Folio AND CC.CHC_Estatus <> 'B') FROM CXP_Cheques C ORDER BY C.CHE_Folio"));
         for (; rs && !rs->EOF_(); rs->MoveNext()) {
             const QVariant fila = rs->Campo(2);
-            l << QStringLiteral("%1:%2/%3").arg(rs->Campo(0).toInt()).arg(rs->Campo(1).toString().trimmed(),
-                                                                         fila.isNull() ? QStringLiteral("-")
-                                                                                       : fila.toString().trimmed());
+            l << QStringLiteral("%1:%2/%3")
+                     .arg(rs->Campo(0).toInt())
+                     .arg(rs->Campo(1).toString().trimmed(),
+                          fila.isNull() ? QStringLiteral("-") : fila.toString().trimmed());
         }
         return l.join(QLatin1Char(' '));
     }
@@ -107,8 +108,9 @@ protected:
     void FallaAlEscribir(const QString& tabla)
     {
         if (EsPostgres()) {
-            ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE OR REPLACE FUNCTION falla_entrega() RETURNS trigger AS $$ "
-                                                    "BEGIN RAISE EXCEPTION 'sin escritura'; END $$ LANGUAGE plpgsql")));
+            ASSERT_TRUE(
+                con->Ejecuta(QStringLiteral("CREATE OR REPLACE FUNCTION falla_entrega() RETURNS trigger AS $$ "
+                                            "BEGIN RAISE EXCEPTION 'sin escritura'; END $$ LANGUAGE plpgsql")));
             ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_entrega BEFORE INSERT ON %1 FOR EACH ROW "
                                                     "EXECUTE FUNCTION falla_entrega()")
                                          .arg(tabla)));

@@ -46,7 +46,8 @@ TEST_P(ListasCaja, FiltrosDeAmbasBusquedas)
         FiltroCheques filtro;
         QStringList folios;
     };
-    const auto filtro = [](const char* tipo, int32_t numero, int32_t cheque, const char* concepto, const char* beneficiario) {
+    const auto filtro = [](const char* tipo, int32_t numero, int32_t cheque, const char* concepto,
+                           const char* beneficiario) {
         return FiltroCheques{QString::fromUtf8(tipo), numero, cheque, QString::fromUtf8(concepto),
                              QString::fromUtf8(beneficiario)};
     };
@@ -102,8 +103,9 @@ TEST_P(ListasCaja, GuardaRenglonesEstadosBitacoraEImpresion)
               (QStringList{"1|1|E|31|10007500|PAPELERA DEL NORTE", "1|3|D|5|991525|FERRETERIA SUR"}));
     EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT CHC_Fecha FROM CXP_ChequesEntCaja WHERE CHC_FolioCheque = 1"))),
               QDate(2026, 4, 5));
-    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT CHC_FechaPoliza FROM CXP_ChequesEntCaja WHERE CHC_FolioCheque = 3"))),
-              QDate(2026, 4, 3));
+    EXPECT_EQ(
+        NuloAFecha(Valor(QStringLiteral("SELECT CHC_FechaPoliza FROM CXP_ChequesEntCaja WHERE CHC_FolioCheque = 3"))),
+        QDate(2026, 4, 3));
     EXPECT_EQ(Bitacora(10, 1, QStringLiteral("Listado de Cheque No.: 1 Total: 1,099.90")), 1);
     EXPECT_EQ(SiguienteFolioListaCaja(con), 2);
 
@@ -127,12 +129,14 @@ TEST_P(ListasCaja, GuardaRenglonesEstadosBitacoraEImpresion)
     ASSERT_TRUE(ImprimeListaCheques(p));
     const QStringList l = LineasPdf();
     const QString texto = l.join(QLatin1Char('\n'));
-    EXPECT_TRUE(l.contains(QStringLiteral("Listado de Cheques entregados a Caja el 5 de Abril de 2026"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Listado de Cheques entregados a Caja el 5 de Abril de 2026")))
+        << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Folio: 1"))) << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Folio Tipo No. Poliza Fecha Beneficiario Importe"))) << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("1 E 31 02/04/2026 PAPELERA DEL NORTE 1,000.75"))) << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("3 D 5 03/04/2026 FERRETERIA SUR 99.15"))) << texto.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("5 E 33 04/04/2026 PAPELERA DEL NORTE 12,345,678.90"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("5 E 33 04/04/2026 PAPELERA DEL NORTE 12,345,678.90")))
+        << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Total 12,346,778.80"))) << texto.toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("Cheques entregados: 3"))) << texto.toStdString();
     EXPECT_EQ(l.last(), QStringLiteral("Recibió")) << texto.toStdString();
@@ -180,9 +184,11 @@ TEST_P(ListasCaja, CancelacionYSusRechazos)
 {
     ASSERT_EQ(GuardaListaCaja(con, 1, QDate(2026, 4, 5), {1, 2}, QStringLiteral("1,250.85")).estado,
               ResultadoEntrega::Estado::Guardado);
-    const int64_t version = Valor(QStringLiteral("SELECT VersionFila FROM CXP_Cheques WHERE CHE_Folio = 1")).toLongLong();
+    const int64_t version =
+        Valor(QStringLiteral("SELECT VersionFila FROM CXP_Cheques WHERE CHE_Folio = 1")).toLongLong();
     // No to either question: nothing.
-    for (const std::deque<Respuesta>& respuestas : {std::deque{Respuesta::Si, Respuesta::No}, std::deque{Respuesta::No}}) {
+    for (const std::deque<Respuesta>& respuestas :
+         {std::deque{Respuesta::Si, Respuesta::No}, std::deque{Respuesta::No}}) {
         dialogos.respuestas = respuestas;
         EXPECT_FALSE(CancelaListaCaja(con, 1, QString()));
     }

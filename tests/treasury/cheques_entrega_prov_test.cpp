@@ -56,8 +56,9 @@ TEST_P(EntregasProveedor, DiaNuevoYReemplazado)
     EXPECT_EQ(Estados(), QStringLiteral("1:E/E 2:E/E 3:E/E 4:B/- 5:C/"));
     EXPECT_EQ(Dia(), (QStringList{"1|E|31|10007500|PAPELERA DEL NORTE|", "2|E|32|2501000|JUAN O'BRIEN|",
                                   "3|D|5|991525|FERRETERIA SUR|"}));
-    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT CHP_FechaPoliza FROM CXP_ChequesEntProv WHERE CHP_FolioCheque = 2"))),
-              QDate(2026, 4, 3));
+    EXPECT_EQ(
+        NuloAFecha(Valor(QStringLiteral("SELECT CHP_FechaPoliza FROM CXP_ChequesEntProv WHERE CHP_FolioCheque = 2"))),
+        QDate(2026, 4, 3));
     EXPECT_EQ(Bitacora(11, 1, QStringLiteral("Cheques entregados al proveedor: 08/04/2026 Total: 1,350.00")), 1);
     const auto dia = LeeDiaEntrega(con, kDiaEntregaPrueba);
     ASSERT_TRUE(dia);

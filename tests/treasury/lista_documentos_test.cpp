@@ -115,10 +115,14 @@ TEST(ListaDocumentos, ClaveDeTextoSeComparaExacta)
 {
     DialogosGuionados dialogos;
     ListaDocumentos lista(DefinicionPruebaLista(true));
-    EXPECT_EQ(lista.Agrega({QStringLiteral("120-1"), QString(), QStringLiteral("1.00")}), ListaDocumentos::Agregado::Agregado);
-    EXPECT_EQ(lista.Agrega({QStringLiteral("120"), QString(), QStringLiteral("1.00")}), ListaDocumentos::Agregado::Agregado);
-    EXPECT_EQ(lista.Agrega({QStringLiteral("RA-7"), QString(), QStringLiteral("1.00")}), ListaDocumentos::Agregado::Agregado);
-    EXPECT_EQ(lista.Agrega({QStringLiteral("120-1"), QString(), QStringLiteral("1.00")}), ListaDocumentos::Agregado::Duplicado);
+    EXPECT_EQ(lista.Agrega({QStringLiteral("120-1"), QString(), QStringLiteral("1.00")}),
+              ListaDocumentos::Agregado::Agregado);
+    EXPECT_EQ(lista.Agrega({QStringLiteral("120"), QString(), QStringLiteral("1.00")}),
+              ListaDocumentos::Agregado::Agregado);
+    EXPECT_EQ(lista.Agrega({QStringLiteral("RA-7"), QString(), QStringLiteral("1.00")}),
+              ListaDocumentos::Agregado::Agregado);
+    EXPECT_EQ(lista.Agrega({QStringLiteral("120-1"), QString(), QStringLiteral("1.00")}),
+              ListaDocumentos::Agregado::Duplicado);
     EXPECT_EQ(lista.Renglones().size(), 3u);
 }
 

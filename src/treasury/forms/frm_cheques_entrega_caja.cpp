@@ -8,10 +8,11 @@
 
 namespace provexa::pagos {
 
+namespace textos_caja = textos_cheques_entregados;
 
 frmChequesEntregaCaja::frmChequesEntregaCaja(QWidget* padre)
-    : frmListaCheques(QStringLiteral("frmChequesEntregaCaja"), textos_cheques_entregados::kTituloCaja, QStringLiteral("Cheques generados:"), true,
-                      padre)
+    : frmListaCheques(QStringLiteral("frmChequesEntregaCaja"), textos_caja::kTituloCaja,
+                      QStringLiteral("Cheques generados:"), true, padre)
 {
     connect(txtFolio, &controles::sText::LostFocus, this, &frmChequesEntregaCaja::SaleFolio);
     connect(btnBuscar, &QPushButton::clicked, this, &frmChequesEntregaCaja::CargaChequesGenerados);
@@ -42,7 +43,7 @@ void frmChequesEntregaCaja::SaleFolio()
 {
     const int32_t folio = TextoALargo(txtFolio->TextoSinFormato());
     if (folio <= 0) {
-        Mensaje(textos_cheques_entregados::kFaltaFolio, Icono::Informacion, windowTitle());
+        Mensaje(textos_caja::kFaltaFolio, Icono::Informacion, windowTitle());
         txtFolio->setFocus();
         return;
     }
@@ -86,7 +87,7 @@ void frmChequesEntregaCaja::Grabar()
         Rechaza(*rechazo);
         return;
     }
-    QString mensaje = textos_cheques_entregados::kGuardadaCaja;
+    QString mensaje = textos_caja::kGuardadaCaja;
     // A stored list on screen is printed again; nothing is written.
     if (!mostrada_) {
         const ResultadoEntrega r =
@@ -98,7 +99,7 @@ void frmChequesEntregaCaja::Grabar()
         case ResultadoEntrega::Estado::Falla: return;
         }
         if (r.folio != folio) {
-            mensaje += textos_cheques_entregados::FolioCambiado(folio, r.folio);
+            mensaje += textos_caja::FolioCambiado(folio, r.folio);
             txtFolio->setText(qlonglong(r.folio));
         }
     }
@@ -117,7 +118,7 @@ void frmChequesEntregaCaja::Cancelar()
 void frmChequesEntregaCaja::Imprimir()
 {
     ImpresionCheques p;
-    p.titulo = textos_cheques_entregados::kImpresionCaja;
+    p.titulo = textos_caja::kImpresionCaja;
     p.fecha = Fecha();
     p.folio = TextoALargo(txtFolio->TextoSinFormato());
     p.cancelado = !lblCancelado->isHidden();

@@ -8,10 +8,11 @@
 
 namespace provexa::pagos {
 
+namespace textos_entrega_proveedor = textos_cheques_entregados;
 
 frmChequesEntregaProv::frmChequesEntregaProv(QWidget* padre)
-    : frmListaCheques(QStringLiteral("frmChequesEntregaProv"), textos_cheques_entregados::kTituloProveedor, QStringLiteral("Cheques caja:"), false,
-                      padre)
+    : frmListaCheques(QStringLiteral("frmChequesEntregaProv"), textos_entrega_proveedor::kTituloProveedor,
+                      QStringLiteral("Cheques caja:"), false, padre)
 {
     connect(txtFecha, &controles::sText::LostFocus, this, &frmChequesEntregaProv::SaleFecha);
     connect(btnBuscar, &QPushButton::clicked, this, &frmChequesEntregaProv::CargaCheques);
@@ -34,7 +35,7 @@ void frmChequesEntregaProv::SaleFecha()
 {
     const QDate fecha = Fecha();
     if (!fecha.isValid()) {
-        Mensaje(textos_cheques_entregados::kFaltaFecha, Icono::Informacion, windowTitle());
+        Mensaje(textos_entrega_proveedor::kFaltaFecha, Icono::Informacion, windowTitle());
         txtFecha->setFocus();
         return;
     }
@@ -71,7 +72,8 @@ void frmChequesEntregaProv::Grabar()
         return;
     }
     // A day never loaded here is expected empty: a list saved meanwhile is not replaced unseen.
-    const std::vector<int32_t> cargados = cargado_ && cargado_->fecha == fecha ? cargado_->cheques : std::vector<int32_t>{};
+    const std::vector<int32_t> cargados =
+        cargado_ && cargado_->fecha == fecha ? cargado_->cheques : std::vector<int32_t>{};
     const ResultadoEntrega r =
         GuardaDiaEntrega(gConexion, fecha, FoliosDeCheques(Entregados().Renglones()), cargados, lblTotal->text());
     switch (r.estado) {
@@ -80,14 +82,14 @@ void frmChequesEntregaProv::Grabar()
     case ResultadoEntrega::Estado::Rechazado: Rechaza({r.mensaje, CampoLista::Lista}); return;
     case ResultadoEntrega::Estado::Falla: return;
     }
-    Mensaje(textos_cheques_entregados::kGuardadaProveedor, Icono::Informacion, windowTitle());
+    Mensaje(textos_entrega_proveedor::kGuardadaProveedor, Icono::Informacion, windowTitle());
     Nuevo();
 }
 
 void frmChequesEntregaProv::Imprimir()
 {
     ImpresionCheques p;
-    p.titulo = textos_cheques_entregados::kImpresionProveedor;
+    p.titulo = textos_entrega_proveedor::kImpresionProveedor;
     p.fecha = Fecha();
     ImprimeLista(std::move(p));
 }

@@ -17,7 +17,8 @@ using controles::sText;
 
 frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, const QString& etiquetaBusqueda,
                                  bool conFolio, QWidget* padre)
-    : QWidget(padre), busqueda_(std::make_unique<ListaDocumentos>(DefinicionListaCheques(titulo))),
+    : QWidget(padre),
+      busqueda_(std::make_unique<ListaDocumentos>(DefinicionListaCheques(titulo))),
       entregados_(std::make_unique<ListaDocumentos>(DefinicionListaCheques(titulo)))
 {
     setObjectName(nombre);
@@ -33,7 +34,8 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
         return t;
     };
     txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
-    if (conFolio) txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del cheque generado"));
+    if (conFolio)
+        txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del cheque generado"));
     txtCheque = campo(QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
     txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
     txtTipo->setMaxLength(1);

@@ -98,11 +98,11 @@ ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, const QDate& fecha, co
 // --- Printout ---
 
 struct ImpresionCheques {
-    QString titulo;                // the title before the date
+    QString titulo;  // the title before the date
     QDate fecha;
     std::optional<int32_t> folio;  // the folio line (cash-desk lists)
     bool cancelado = false;
-    bool firma = false;            // the "Recibió" signature line
+    bool firma = false;  // the "Recibió" signature line
     std::vector<QStringList> renglones;
 };
 // Prints the list through the report printer; false when it could not be delivered.

@@ -23,7 +23,10 @@ std::vector<catalogos::ColumnaRejilla> ColumnasListaDocumentos(const DefinicionL
 
 }  // namespace
 
-QString TextoImporteLista(Moneda importe) { return entradas::ImagenMoneda(importe, QStringLiteral("#,###,###,###.#0")); }
+QString TextoImporteLista(Moneda importe)
+{
+    return entradas::ImagenMoneda(importe, QStringLiteral("#,###,###,###.#0"));
+}
 
 ListaDocumentos::ListaDocumentos(DefinicionLista definicion)
     : def_(std::move(definicion)), datos_(ColumnasListaDocumentos(def_))
@@ -130,7 +133,10 @@ Moneda ListaDocumentos::Total() const
     return total;
 }
 
-QString ListaDocumentos::TextoTotal() const { return entradas::ImagenMoneda(Total(), QStringLiteral("###,###,##0.00")); }
+QString ListaDocumentos::TextoTotal() const
+{
+    return entradas::ImagenMoneda(Total(), QStringLiteral("###,###,##0.00"));
+}
 
 void ListaDocumentos::AvisaTotal()
 {
