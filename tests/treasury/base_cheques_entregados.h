@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +50,16 @@ inline void DobleClicEntregados(pagos::RejillaLista* rejilla, int fila)
     const QRect celda = rejilla->visualRect(rejilla->model()->index(fila, 0));
     QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, celda.center());
     QTest::mouseDClick(rejilla->viewport(), Qt::LeftButton, {}, celda.center());
+}
+
+// The window as shown, written to $PROVEXA_CAPTURAS/<nombre>.png when that folder is set.
+inline void CapturaEntregados(QWidget* f, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    QApplication::processEvents();  // the columns widen to their values
+    EXPECT_TRUE(f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
 }
 
 class PruebaChequesEntregados : public PruebaNucleo {

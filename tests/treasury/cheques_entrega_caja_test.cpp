@@ -288,14 +288,6 @@ protected:
         }
         return f;
     }
-    static void Captura(QWidget* f, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
-        if (carpeta.isEmpty()) return;
-        QDir().mkpath(carpeta);
-        QApplication::processEvents();  // the columns widen to their values
-        EXPECT_TRUE(f->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
-    }
 };
 
 TEST_P(VentanaListaCaja, ArmaGuardaMuestraYCancela)
@@ -330,7 +322,7 @@ TEST_P(VentanaListaCaja, ArmaGuardaMuestraYCancela)
     EXPECT_EQ(FoliosDeRenglonesCaja(f->Busqueda().Renglones()), (QStringList{"2", "3", "5"}));
     DobleClicEntregados(f->fg, 0);  // cheque 2
     EXPECT_EQ(f->lblTotal->text(), QStringLiteral("1,350.00"));
-    if (!EsPostgres()) Captura(f, QStringLiteral("frmChequesEntregaCaja"));
+    if (!EsPostgres()) CapturaEntregados(f, QStringLiteral("frmChequesEntregaCaja"));
     // Removed after the question.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si};

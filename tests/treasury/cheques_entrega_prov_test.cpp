@@ -150,7 +150,9 @@ TEST_P(VentanaEntregaProveedor, DiaNuevoCargadoYCambiado)
     QPointer<frmChequesEntregaProv> f = qobject_cast<frmChequesEntregaProv*>(AbreForma(
         QStringLiteral("frmChequesEntregaProv"), QStringLiteral("CHENTREGADOSPROV"), {}, Presentacion::Propia));
     ASSERT_TRUE(f);
-    f->resize(1340, 640);
+    // At its own size, which fits the main window of a 1366x768 screen.
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 700);
     f->show();
     QApplication::setActiveWindow(f);
     EXPECT_EQ(f->windowTitle(), kTituloProveedor);
@@ -182,6 +184,7 @@ TEST_P(VentanaEntregaProveedor, DiaNuevoCargadoYCambiado)
     dialogos.respuestas = {Respuesta::Si};
     DobleClicEntregados(f->fgEntregados, 1);
     EXPECT_EQ(dialogos.Textos(), QStringList{kQuitar});
+    if (!EsPostgres()) CapturaEntregados(f, QStringLiteral("frmChequesEntregaProv"));
     f->btnImprimir->click();
     EXPECT_TRUE(LineasPdf().contains(QStringLiteral("Cheques entregados: 2")));
     dialogos.Limpia();
