@@ -306,11 +306,13 @@ CREATE TABLE CXP_ChequesEntProv (
 GO
 
 CREATE TABLE CXP_CadenaProductiva (
-    -- Factoring chains. CAP_Estatus: 'G' saved, 'B' cancelled, 'P' a document was paid.
+    -- Factoring chains. CAP_Estatus: 'G' saved, 'B' cancelled, 'P' a document was paid (its row
+    -- 'P' too) by a live chain payment.
     CAP_Folio INT NOT NULL PRIMARY KEY,
     CAP_Fecha DATETIME NULL,
     CAP_FechaVence DATETIME NULL,
-    CAP_Estatus VARCHAR(1) NOT NULL DEFAULT 'G'
+    CAP_Estatus VARCHAR(1) NOT NULL DEFAULT 'G',
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
@@ -343,7 +345,8 @@ CREATE TABLE CXP_CadenaProductivaPago (
     CPP_CtaBanco VARCHAR(50) NULL,
     CPP_Concepto VARCHAR(300) NULL,
     CPP_Total NUMERIC(18,4) NULL DEFAULT 0,
-    CPP_Estatus VARCHAR(1) NOT NULL DEFAULT 'G'
+    CPP_Estatus VARCHAR(1) NOT NULL DEFAULT 'G',
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 

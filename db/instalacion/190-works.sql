@@ -9,7 +9,9 @@ CREATE TABLE COM_VD_ControldeObra (
     -- rescheduling with extension or reduction, 'PG' payment. Rows are never deleted: a
     -- cancelled contract or movement has OBR_Estatus 'B'. Accounts and cost centres are
     -- formatted keys (levels joined by one blank). Contracts keep the descriptions of their
-    -- investment type and fund, not their keys.
+    -- investment type and fund, not their keys. VersionFila: the contract row's version, claimed
+    -- by its cancellation (a workstation that loaded the contract before another changed it is
+    -- refused).
     OBR_Folio INT NOT NULL,
     OBR_FolioInterno INT NOT NULL,
     OBR_TipoObra VARCHAR(4) NULL,
@@ -38,6 +40,7 @@ CREATE TABLE COM_VD_ControldeObra (
     OBR_NoOrdendePago VARCHAR(30) NULL,
     OBR_NoReferencia VARCHAR(30) NULL,
     OBR_ConceptoMov VARCHAR(50) NULL,
+    VersionFila INT NOT NULL DEFAULT 1,
     PRIMARY KEY (OBR_Folio, OBR_FolioInterno)
 );
 GO

@@ -112,6 +112,10 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     }
 
     AbreConexionContable();
+    // The additions read the accounting database (account names, assigned budgets) between the
+    // day's writes: their look-ups must not close the connection that holds the day's entry.
+    const bool mantenia = gMantenerConexionContable;
+    gMantenerConexionContable = true;
     int32_t numero = datos.numero;
     r.fin = Fin::Terminada;
     for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
@@ -128,6 +132,7 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
         else
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }
+    gMantenerConexionContable = mantenia;
     CierraConexionContable();
     return r;
 }

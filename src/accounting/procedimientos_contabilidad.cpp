@@ -1,5 +1,6 @@
 #include "accounting/procedimientos_contabilidad.h"
 
+#include "accounting/poliza_entradas.h"
 #include "accounting/polizas_diarias.h"
 
 namespace provexa {
@@ -7,6 +8,7 @@ namespace provexa {
 void RegistraProcedimientosContabilidad()
 {
     RegistraProcedimientosPolizasDiarias();
+    RegistraProcedimientosPolizaEntradas();
 }
 
 }  // namespace provexa

@@ -18,13 +18,6 @@ namespace provexa::compras::seguimiento {
 
 namespace {
 
-// One budget line of the order as COM_VD_ListaCuentasOC gives it.
-struct LineaLibroOC {
-    QString cuenta, ccosto, soloCCosto, partida;
-    Moneda importe;
-    QDate fecha;
-};
-
 bool LeeLineasLibroOC(sql::Conexion& con, int32_t folio, std::vector<LineaLibroOC>& lineas)
 {
     const RecordsetRef rs = sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_ListaCuentasOC"), {folio});
@@ -111,15 +104,17 @@ FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std
 
 namespace {
 
-// The order's live paid mark (its newest mark not cancelled); `ok` false after a failure.
-std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok)
+// The order's live paid mark (its newest mark not cancelled) and whether it marks a part only;
+// `ok` false after a failure.
+std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial = nullptr)
 {
     const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
-                       "COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
+        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus FROM COM_OrdenCompraPagada WHERE "
+                       "PAG_FolioOC = ? AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
         {folio});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
+    if (parcial) *parcial = NuloATexto(rs->Campo(3)).trimmed().toUpper() == QLatin1String("P");
     return PolizaPago{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
                       NuloAFecha(rs->Campo(2))};
 }
@@ -158,13 +153,13 @@ FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
 // The start of a paid action: its transaction, the claim of the order and its live mark as it
 // stands under that claim. Anything but Hecha has ended the transaction.
 FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
-                               std::optional<PolizaPago>& viva)
+                               std::optional<PolizaPago>& viva, bool* parcial = nullptr)
 {
     if (!con.BeginTrans()) return FinAccionOC::Falla;
     const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
     if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
     bool ok = false;
-    viva = MarcaVivaOC(con, folio, ok);
+    viva = MarcaVivaOC(con, folio, ok, parcial);
     return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
 }
 
@@ -218,7 +213,12 @@ EntradasLibroOC EntradasLibroOC::PagoCancelado(const PolizaPago& poliza)
 bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& e)
 {
     std::vector<LineaLibroOC> lineas;
-    if (!LeeLineasLibroOC(con, folio, lineas)) return false;
+    return LeeLineasLibroOC(con, folio, lineas) && RegistraReporteCompromisoOC(con, folio, e, lineas);
+}
+
+bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& e,
+                                 const std::vector<LineaLibroOC>& lineas)
+{
     if (lineas.empty()) return true;
     QHash<QString, std::pair<QString, QString>> programas;
     if (!LeeProgramasLibroOC(con, lineas, programas)) return false;
@@ -228,7 +228,12 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
     // The assigned budget of each account and cost centre, on one opening of the accounting
     // connection.
     std::map<std::pair<QString, QString>, Moneda> asignados;
-    if (e.conContabilidad) {
+    if (e.conContabilidad && e.asignado) {
+        for (const LineaLibroOC& l : lineas) {
+            const auto clave = std::pair(l.cuenta, l.ccosto);
+            if (!asignados.count(clave)) asignados[clave] = e.asignado(l.cuenta, l.ccosto).value_or(Moneda());
+        }
+    } else if (e.conContabilidad) {
         contable::Apertura apertura;
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
@@ -326,19 +331,23 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
 }
 
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version)
+                    const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado)
 {
     std::optional<PolizaPago> viva;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    bool parcial = false;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, &parcial);
     if (fin != FinAccionOC::Hecha) return fin;
-    // Paid already: its commitment has been released, and would be released twice.
-    if (viva) {
+    // Paid already: its commitment has been released, and would be released twice. A part paid
+    // leaves the rest to a payment in full (the release gives back what is still committed).
+    if (viva && !(parcial && clase == QLatin1Char('T'))) {
         if (MismaPolizaOC(*viva, poliza)) return TerminaAccionOC(con, FinAccionOC::MismaPoliza);
         RegistraDocumentoModificado(con);
         return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
+    EntradasLibroOC entradas = EntradasLibroOC::Pago(proveedor, poliza);
+    entradas.asignado = asignado;
     fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
-                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::Pago(proveedor, poliza)) &&
+                  RegistraReporteCompromisoOC(con, folio, entradas) &&
                   CompromisoOC(con, folio, false)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;

@@ -10,7 +10,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "budget/comprometido.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "purchasing/carga_orden_seguimiento.h"
@@ -37,6 +39,9 @@ struct EntradasLibroOC {
     // The request whose destination may give the alternate budget item: by purchasing number
     // (when above 0) or else by the order's folio.
     int32_t consecutivoCompras = 0;
+    // Where the assigned budget of each account and cost centre comes from; by default read on
+    // one opening of the accounting connection per call.
+    FuenteAsignado asignado;
 
     static EntradasLibroOC Cancelacion(const QString& proveedor, int32_t consecutivoCompras);
     static EntradasLibroOC Pago(const QString& proveedor, const PolizaPago& poliza);
@@ -44,10 +49,21 @@ struct EntradasLibroOC {
 };
 inline const QString kChequeCancelado = QStringLiteral("* * CHEQUE CANCELADO * *");
 
+// One budget line of an order's ledger rows: account, cost centre (the one the assigned budget
+// is read with), the cost centre the row carries, budget item, amount and the order's date.
+struct LineaLibroOC {
+    QString cuenta, ccosto, soloCCosto, partida;
+    Moneda importe;
+    QDate fecha;
+};
+
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), inside the caller's
 // transaction (or one of its own), all written at once under the lock of the lines' budget keys.
 // False after a failure (errors on the connection), having written nothing.
 bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas);
+// The same for lines the caller read (a part of the order): one row per line given.
+bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas,
+                                 const std::vector<LineaLibroOC>& lineas);
 
 enum class FinAccionOC {
     Hecha,
@@ -94,9 +110,12 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // the ledger rows of the payment and releases the order's commitment. Without a version (a
 // caller that never loaded the order) only the status is claimed. An order whose live mark is of
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
-// showed it unpaid, is Modificada.
+// showed it unpaid, is Modificada. A live mark of a part ('P') does not stop a payment in full:
+// the new mark becomes the live one. `asignado`: the ledger rows' assigned budget (by default
+// read from the accounting database).
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version = std::nullopt);
+                    const QString& proveedor, std::optional<int64_t> version = std::nullopt,
+                    const FuenteAsignado& asignado = {});
 
 // Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
 // cheque are written and the order's budget is committed again. An order whose live mark is no

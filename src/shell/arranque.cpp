@@ -13,6 +13,7 @@
 #include "shell/clave_supervisor.h"
 #include "shell/sesiones.h"
 #include "treasury/procedimientos_tesoreria.h"
+#include "works/procedimientos_obras.h"
 
 namespace provexa {
 
@@ -31,6 +32,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosInventario();
     RegistraProcedimientosTesoreria();
     RegistraProcedimientosContabilidad();
+    RegistraProcedimientosObras();
 }
 
 }  // namespace provexa

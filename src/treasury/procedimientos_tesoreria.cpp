@@ -3,6 +3,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/pagos/pago_cadena.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/guarda_recibo.h"
@@ -44,6 +45,7 @@ void RegistraProcedimientosTesoreria()
     recibos::RegistraProcedimientosCargaRecibo();
     recibos::RegistraProcedimientosReciboAnterior();
     RegistraProcedimientosPolizaPago();
+    pagos::RegistraProcedimientosPagoCadena();
 }
 
 }  // namespace provexa

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "../budget/base_contable.h"
+#include "pantalla_polizas.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/forms/formas_contabilidad.h"
 #include "accounting/polizas_diarias.h"
@@ -236,16 +237,9 @@ TEST_P(ContPolizaDiariaForma, EnUnaPantallaDe1366x768)
 {
     if (EsPostgres()) GTEST_SKIP() << "la ventana no depende del motor";
     QMainWindow ventana;
-    auto* area = new QMdiArea(&ventana);
-    ventana.setCentralWidget(area);
-    // A 1366x768 screen less its panel.
-    ventana.resize(1366, 728);
-    ventana.show();
     auto* f = new ContPolizaDiaria(ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso));
-    QMdiSubWindow* sub = area->addSubWindow(f);
-    sub->resize(sub->sizeHint().expandedTo(f->size() + QSize(8, 30)));
-    sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
-    sub->show();
+    QMdiSubWindow* sub = MuestraPolizaEn1366x768(ventana, f);
+    const QMdiArea* area = sub->mdiArea();
     QCoreApplication::processEvents();
     EXPECT_TRUE(area->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
     for (auto* t : f->findChildren<controles::sText*>()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();

@@ -256,8 +256,7 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
 TEST_P(DocumentosPago, PoliticasDeOtrasRejillas)
 {
     // A factoring chain's grid: no supplier compared, no instalments, receipts without their tax.
-    PoliticaGrid cadena;
-    cadena.comparaProveedor = cadena.conIva = cadena.conParcialidades = cadena.conParcialidadesAnteriores = false;
+    const PoliticaGrid cadena = PoliticaCadena();
     // The cash office's: a limit per document.
     PoliticaGrid caja;
     caja.limite = Moneda::DeDiezmilesimos(10007500);  // 1,000.75
@@ -479,6 +478,112 @@ TEST_P(RejillaDocumentosPago, BorrarCargarYSoloLectura)
     rejilla->Limpia();
     EXPECT_EQ(D().Renglones(), kRenglonesRejillaDocumentos);
     EXPECT_EQ(total, QStringLiteral("0.00"));
+}
+
+TEST_P(RejillaDocumentosPago, PoliticasDeCadenaYDePagoDeCadena)
+{
+    // Live cheque 1 pays order 100. Live chain 5 holds order 100, order 150 (its row paid) and the
+    // prior-year receipt 2024-88 at the chain's own amount; cancelled chain 6 holds the prior-year
+    // order 2024-120; live chain payment 3 pays order 140.
+    const char* const estado =
+        "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES (150, 1, '');"
+        "INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) VALUES (150, 1, 'P1', 250);"
+        "INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_Estatus) VALUES "
+        "(1, '2026-04-02 00:00:00', 'E', 31, 'G');"
+        "INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) VALUES (1, 1, 0, '100');"
+        "INSERT INTO CXP_CadenaProductiva (CAP_Folio, CAP_Fecha, CAP_Estatus) VALUES (5, '2026-04-03 00:00:00', 'G'), "
+        "(6, '2026-04-01 00:00:00', 'B');"
+        "INSERT INTO CXP_CadenaProductivaDet (CPD_Folio, CPD_TipoDoc, CPD_Anio, CPD_Referencia, CPD_FolioDoc, "
+        "CPD_Beneficiario, CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES "
+        "(5, 1, 0, '100', 100, 'PAPELERA', '2101 01', 1000.75, 'G'), (5, 1, 0, '150', 150, 'PAPELERA', '2101 01', 250, 'P'), "
+        "(5, 4, 2024, '88', 8, ' CADENA OCHO ', '2101 01', 39.99, 'G'), "
+        "(6, 3, 2024, '120', 120, 'PAPELERA ANTERIOR', '2101 01', 700, 'G');"
+        "INSERT INTO CXP_CadenaProductivaPago (CPP_Folio, CPP_Fecha, CPP_TipoPoliza, CPP_NoPoliza, CPP_Estatus) VALUES "
+        "(3, '2026-04-05 00:00:00', 'D', 12, 'G');"
+        "INSERT INTO CXP_CadenaProductivaPagoDet (CPPD_Folio, CPPD_Tipo, CPPD_Anio, CPPD_Referencia) VALUES "
+        "(3, 1, 0, '140')";
+    const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(estado));
+    ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+
+    enum Rejilla { Cheque, Cadena, Pago };
+    struct Caso {
+        Rejilla rejilla;
+        const char* tipo;
+        const char* anio;
+        const char* folio;
+        QString mensaje;  // empty: accepted with the values below
+        const char* nombre = "";
+        const char* importe = "";
+        const char* referencia = "";
+        const char* cta = "";
+    };
+    const QString oc = QStringLiteral("Este Documento Orden de Compra - ");
+    const std::vector<Caso> casos = {
+        // In a chain and a cheque: each grid names its own payout first.
+        {Cadena, "Orden de Compra", "", "100", oc + QStringLiteral("100 Ya fue subido a cadena productiva: 5 - 03/04/2026, Verifique...")},
+        {Cheque, "Orden de Compra", "", "100", oc + QStringLiteral("100 Ya fue pagado. E 31 02/04/2026, Verifique...")},
+        {Pago, "Orden de Compra", "", "100", oc + QStringLiteral("100 Ya fue pagado. E 31 02/04/2026, Verifique...")},
+        // A receipt with its tax for a cheque, without it (and with its account) for a chain.
+        {Cheque, "Recibo Oficial", "", "77", {}, "MARIA LOPEZ", "116.35", "14", ""},
+        {Cadena, "Recibo Oficial", "", "77", {}, "MARIA LOPEZ", "100.30", "14", "2101 01"},
+        // Another supplier goes into a chain; an order with instalments goes whole, an instalment key not at all.
+        {Cheque, "Orden de Compra", "", "140", kOrdenOtroProveedor},
+        {Cadena, "Orden de Compra", "", "140", {}, "OTRO", "10.00", "140", "2101 02"},
+        {Cadena, "Orden de Compra", "", "120", {}, "PAPELERA DEL NORTE", "5,000.00", "120", "2101 01"},
+        {Cadena, "Orden de Compra", "", "120-2", kNoExiste},
+        {Cadena, "OC Ant.", "2024", "120", {}, "PAPELERA ANTERIOR", "700.00", "120", "2101 01"},
+        // A chain payment: paid by another chain payment, not in a live chain, its chain row paid,
+        // the document itself refused, or the chain row's values.
+        {Pago, "Orden de Compra", "", "140", oc + QStringLiteral("140 Ya fue pagado. D 12 05/04/2026, Verifique...")},
+        {Pago, "Recibo Oficial", "", "77",
+         QStringLiteral("Este Documento Recibo Oficial - 77 No está en Cadena productiva, Verifique...")},
+        {Pago, "OC Ant.", "2024", "120",
+         QStringLiteral("Este Documento OC Ant. - 2024 - 120 No está en Cadena productiva, Verifique...")},
+        {Pago, "Orden de Compra", "", "150", oc + QStringLiteral("150 Ya fue pagado, Verifique...")},
+        {Pago, "Orden de Compra", "", "130", kOrdenCancelada},
+        {Pago, "Orden de Compra", "", "999", kNoExiste},
+        {Pago, "RO Ant.", "2024", "88", {}, "CADENA OCHO", "39.99", "8", ""},
+    };
+    const auto politica = [](Rejilla r) {
+        return r == Cheque ? PoliticaCheque() : r == Cadena ? PoliticaCadena() : PoliticaPagoCadena();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(int(c.rejilla)) + " " + c.tipo + " " + c.folio);
+        rejilla = std::make_unique<RejillaDocumentos>(politica(c.rejilla), QStringLiteral("Cadenas productivas"),
+                                                      [] { return QStringLiteral("2101 01"); });
+        dialogos.Limpia();
+        Documento(0, QString::fromUtf8(c.tipo), QString::fromUtf8(c.anio), QString::fromUtf8(c.folio));
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+            EXPECT_TRUE(D().Celda(0, columna_documentos::kImporte).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(D().Celda(0, columna_documentos::kNombre), QString::fromUtf8(c.nombre));
+        EXPECT_EQ(D().Celda(0, columna_documentos::kImporte), QString::fromUtf8(c.importe));
+        EXPECT_EQ(D().Celda(0, columna_documentos::kReferencia), QString::fromUtf8(c.referencia));
+        if (c.rejilla == Cadena) EXPECT_EQ(rejilla->Documentos().at(0).cuenta, QString::fromUtf8(c.cta));
+    }
+
+    // The chain's duplicate message and Delete question name the year; the payment's duplicate does not.
+    rejilla = std::make_unique<RejillaDocumentos>(PoliticaCadena(), QStringLiteral("Cadenas productivas"),
+                                                  [] { return QString(); });
+    Documento(0, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
+    dialogos.Limpia();
+    Documento(1, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("Este Documento OC Ant. - 2024 - 120 ya esta Registrado, Verifique...")});
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
+    D().PonCursor(0, columna_documentos::kTipo);
+    D().Tecla(catalogos::tecla::kSuprimir);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Desea ELIMINAR el Registro...OC Ant. - 2024 - 120 ?")});
+    rejilla = std::make_unique<RejillaDocumentos>(PoliticaPagoCadena(), QStringLiteral("Pago de Cadenas Productivas"),
+                                                  [] { return QString(); });
+    Documento(0, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
+    dialogos.Limpia();
+    Documento(1, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Este Documento RO Ant. - 88 ya esta Registrado, Verifique...")});
 }
 
 PROVEXA_INSTANCIA_MOTORES(DocumentosPago);

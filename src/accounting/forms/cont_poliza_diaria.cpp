@@ -54,7 +54,7 @@ ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(
 {
     setObjectName(clase_.forma);
 
-    auto* raiz = new QVBoxLayout(this);
+    auto* raiz = raiz_ = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     Barra = new QToolBar(QStringLiteral("Botones"), this);
     Barra->setObjectName(QStringLiteral("Barra"));
@@ -111,7 +111,7 @@ ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(
     lblMensajeDes = new sLabel(this, QStringLiteral("lblMensajeDes"));
     lblMensajeDes->setVisible(false);
 
-    auto* g = new QGridLayout;
+    auto* g = rejilla_ = new QGridLayout;
     const auto etiqueta = [this, g](const QString& texto, QWidget* campo, int fila, int columna) {
         auto* l = new QLabel(texto, this);
         l->setBuddy(campo);
@@ -203,10 +203,12 @@ void ContPolizaDiaria::GenerarPoliza()
     // A field still being typed in counts as typed.
     for (sText* t : {txtTipo, txtNumero, txtConcepto, txtUsuario, txtFechaIni, txtFechaFin})
         if (!t->AceptaCambio()) return;
+    const std::optional<ClasePoliza> clase = ClaseCorrida();
+    if (!clase) return;
     generando_ = true;
     Barra->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase_, Datos());
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias(*clase, Datos());
     QApplication::restoreOverrideCursor();
     Barra->setEnabled(true);
     generando_ = false;

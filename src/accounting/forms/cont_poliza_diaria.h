@@ -5,11 +5,14 @@
 // and additions; the run itself is CorrePolizasDiarias.
 
 #include <QWidget>
+#include <optional>
 
 #include "accounting/corrida_polizas.h"
 
 class QAction;
+class QGridLayout;
 class QToolBar;
+class QVBoxLayout;
 
 namespace provexa {
 
@@ -45,6 +48,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The kind a run of "Generar" posts: the one given, unless a window chooses among several;
+    // nothing runs when there is none.
+    virtual std::optional<ClasePoliza> ClaseCorrida() { return clase_; }
+
+    QVBoxLayout* raiz_ = nullptr;
+    QGridLayout* rejilla_ = nullptr;  // the fields, row by row; the progress line in row 4
 
 private:
     void Herramienta(const QString& nombre);

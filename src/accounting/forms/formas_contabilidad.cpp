@@ -1,5 +1,6 @@
 #include "accounting/forms/formas_contabilidad.h"
 
+#include "accounting/forms/cont_gen_poliza.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/polizas_diarias.h"
 #include "core/forms/registro_formas.h"
@@ -14,6 +15,8 @@ void RegistraFormasContabilidad()
             return new ContPolizaDiaria(ClasePolizaCuentasOrden(c));
         });
     }
+    RegistraForma(QStringLiteral("Cont_GenPoliza"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new ContGenPoliza; });
 }
 
 }  // namespace provexa

@@ -12,6 +12,7 @@
 #include "shell/forms/frm_login.h"
 #include "shell/forms/formas_usuarios.h"
 #include "treasury/forms/formas_tesoreria.h"
+#include "works/forms/formas_obras.h"
 
 namespace provexa {
 
@@ -25,6 +26,7 @@ void RegistraFormasDelSistema()
     RegistraFormasInventario();
     RegistraFormasTesoreria();
     RegistraFormasContabilidad();
+    RegistraFormasObras();
     RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.

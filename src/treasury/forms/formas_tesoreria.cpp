@@ -3,10 +3,14 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_cadenas_productivas.h"
+#include "treasury/forms/frm_cadenas_productivas_pagar.h"
 #include "treasury/forms/frm_cheques_entrega_caja.h"
 #include "treasury/forms/frm_cheques_entrega_prov.h"
+#include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
+#include "treasury/forms/frm_pagar_ocyro.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
@@ -44,6 +48,19 @@ void RegistraFormasTesoreria()
     solicitudes_pago::RegistraFormasBitacoraFacturas();
     RegistraForma(QStringLiteral("SReporteRecibosOficiales"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new recibos::SReporteRecibosOficiales; });
+    marcas::RegistraFrmPagarOCyRO();
+    marcas::RegistraFormasMarcasDelDia();
+    RegistraForma(QStringLiteral("frmCadenasProductivas"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new pagos::frmCadenasProductivas;
+    });
+    RegistraForma(QStringLiteral("frmCadenasProductivasPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new pagos::frmCadenasProductivasPagar;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
     RegistraForma(QStringLiteral("frmChequesEntregaCaja"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new pagos::frmChequesEntregaCaja;
     });

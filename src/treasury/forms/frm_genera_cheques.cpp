@@ -18,6 +18,7 @@
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
+#include "treasury/forms/campos_poliza_pago.h"
 #include "ui/forms/localizar.h"
 
 namespace provexa::pagos {
@@ -27,13 +28,6 @@ using controles::sLabel;
 using controles::sText;
 
 namespace {
-
-const QString kSinContabilidadCheques = QStringLiteral(
-    "NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de Vantrel, entre a DATOS GENERALES - "
-    "EMPRESA y registre la base de datos...");
-const QString kSinMascaraCheques =
-    QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta");
-const QString kCuentaNoExisteCheques = QStringLiteral("La cuenta especificada no existe");
 
 // Silences the level boxes' own handlers while the window writes them.
 class SilencioCheques {
@@ -55,11 +49,6 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre) : QWidget(padre)
     rejilla_ = std::make_unique<RejillaDocumentos>(PoliticaCheque(), textos_cheque::kTituloCheque,
                                                    [this] { return CuentaProveedor(); });
 
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     const auto campo = [this](const QString& nombre, int tipo, const QString& ayuda) {
         auto* t = new sText(this, nombre, tipo);
         t->setHelp(ayuda);
@@ -70,7 +59,7 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre) : QWidget(padre)
     txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
     txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
     txtTipo->setMaxLength(1);
-    lblTipo = etiqueta(QStringLiteral("EGRESOS"), QStringLiteral("lblTipo"));
+    lblTipo = EtiquetaPago(this, QStringLiteral("EGRESOS"), QStringLiteral("lblTipo"));
     txtNumero = campo(QStringLiteral("txtNumero"), sText::Numero, QStringLiteral("Número de póliza"));
     txtUsuario = campo(QStringLiteral("txtUsuario"), sText::Numero, QStringLiteral("Número de Usuario de Vantrel"));
     txtCheque = campo(QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
@@ -80,32 +69,30 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre) : QWidget(padre)
     txtConcepto->setMaxLength(300);
     for (sText* t : {txtFolio, txtFecha, txtNumero, txtUsuario, txtCheque}) t->setMaximumWidth(110);
     txtTipo->setMaximumWidth(40);
-    lblNuevo = etiqueta(QStringLiteral("* * N U E V O * *"), QStringLiteral("lblNuevo"));
-    lblCancelado = etiqueta(QStringLiteral("* * CANCELADO * *"), QStringLiteral("lblCancelado"));
+    lblNuevo = EtiquetaPago(this, QStringLiteral("* * N U E V O * *"), QStringLiteral("lblNuevo"));
+    lblCancelado = EtiquetaCanceladoPago(this);
     lblNuevo->setStyleSheet(QStringLiteral("color: #006400; font-weight: bold"));
-    lblCancelado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
-    lblCancelado->setVisible(false);
 
-    g->addWidget(etiqueta(QStringLiteral("Folio")), 0, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Folio")), 0, 0);
     g->addWidget(txtFolio, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Fecha")), 0, 2);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Fecha")), 0, 2);
     g->addWidget(txtFecha, 0, 3);
     g->addWidget(lblNuevo, 0, 4);
     g->addWidget(lblCancelado, 0, 5);
     auto* poliza = new QHBoxLayout;
     poliza->addWidget(txtTipo);
     poliza->addWidget(lblTipo, 1);
-    g->addWidget(etiqueta(QStringLiteral("Tipo")), 1, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Tipo")), 1, 0);
     g->addLayout(poliza, 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("No. póliza")), 1, 2);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("No. póliza")), 1, 2);
     g->addWidget(txtNumero, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Usuario")), 1, 4);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Usuario")), 1, 4);
     g->addWidget(txtUsuario, 1, 5);
-    g->addWidget(etiqueta(QStringLiteral("Banco")), 2, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Banco")), 2, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaBanco, QStringLiteral("txtCtaBanco")), 2, 1, 1, 2);
-    lblCuentaBanco = etiqueta(QString(), QStringLiteral("lblCuentaBanco"));
+    lblCuentaBanco = EtiquetaPago(this, QString(), QStringLiteral("lblCuentaBanco"));
     g->addWidget(lblCuentaBanco, 2, 3, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Cheque")), 3, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Cheque")), 3, 0);
     g->addWidget(txtCheque, 3, 1);
     chkTransferencia = new QCheckBox(QStringLiteral("Transferencia"), this);
     chkTransferencia->setObjectName(QStringLiteral("chkTransferencia"));
@@ -113,43 +100,21 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre) : QWidget(padre)
     chkParaAbono->setObjectName(QStringLiteral("chkParaAbono"));
     g->addWidget(chkTransferencia, 3, 2, 1, 2);
     g->addWidget(chkParaAbono, 3, 4, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Proveedor")), 4, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Proveedor")), 4, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaProveedor, QStringLiteral("txtCtaProveedor")), 4, 1, 1, 2);
-    lblCuentaProveedor = etiqueta(QString(), QStringLiteral("lblCuentaProveedor"));
+    lblCuentaProveedor = EtiquetaPago(this, QString(), QStringLiteral("lblCuentaProveedor"));
     g->addWidget(lblCuentaProveedor, 4, 3, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Beneficiario")), 5, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Beneficiario")), 5, 0);
     g->addWidget(txtBeneficiario, 5, 1, 1, 5);
-    g->addWidget(etiqueta(QStringLiteral("Concepto")), 6, 0);
+    g->addWidget(EtiquetaPago(this, QStringLiteral("Concepto")), 6, 0);
     g->addWidget(txtConcepto, 6, 1, 1, 5);
     g->setColumnStretch(6, 1);
-
-    fg = new catalogos::VistaRejilla(rejilla_->Datos(), this);
-    fg->setObjectName(QStringLiteral("fg"));
-    fg->AplicaColumnas();
-    lblTotal = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotal"));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotal->setMinimumWidth(140);
-    rejilla_->alCambiarTotal = [this](const QString& t) { lblTotal->setCaption(t); };
-    auto* total = new QHBoxLayout;
-    total->addStretch(1);
-    total->addWidget(etiqueta(QStringLiteral("Total")));
-    total->addWidget(lblTotal);
 
     btnGenerar = new sButton(QStringLiteral("Generar"), this, QStringLiteral("btnGenerar"));
     btnCancelar = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCancelar"));
     btnNuevo = new sButton(QStringLiteral("Nuevo"), this, QStringLiteral("btnNuevo"));
     btnSalir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSalir"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    for (sButton* b : {btnGenerar, btnCancelar, btnNuevo, btnSalir}) {
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-    }
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addWidget(fg, 1);
-    v->addLayout(total);
-    v->addLayout(botones);
+    DisponeVentanaPago(this, g, *rejilla_, {btnGenerar, btnCancelar, btnNuevo, btnSalir}, fg, lblTotal);
     resize(900, 600);
 
     connect(btnGenerar, &QPushButton::clicked, this, &frmGeneraCheques::Generar);
@@ -160,47 +125,26 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre) : QWidget(padre)
     connect(txtTipo, &sText::Modificado, this, &frmGeneraCheques::CambiaTipo);
     connect(chkTransferencia, &QCheckBox::clicked, this, &frmGeneraCheques::CambiaTransferencia);
 
-    if (Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
-        Mensaje(kSinContabilidadCheques, Icono::Critico, QStringLiteral("ERROR"));
+    if (!HayContabilidadPago()) {
         preparada_ = false;
         return;
     }
     const QString mascara = LeeMascaraContable(kTipoCuenta);
     if (mascara.isEmpty()) {
-        Mensaje(kSinMascaraCheques, Icono::Critico, windowTitle());
+        Mensaje(textos_campos_poliza_pago::kSinMascara, Icono::Critico, windowTitle());
     } else {
         int tab = 0, siguiente = 0;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaBanco, nullptr, tab, siguiente);
         tab = siguiente;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaProveedor, nullptr, tab, siguiente);
     }
-    const auto soloClave = [](int* tecla) {
-        const int k = *tecla;
-        if (!((k >= '0' && k <= '9') || k == ' ' || k == controles::kTeclaRetroceso || k == controles::kTeclaEnter ||
-              k == controles::kTeclaEsc))
-            *tecla = 0;
-    };
-    for (bool banco : {true, false}) {
-        const QList<sText*>& cajas = banco ? txtCtaBanco : txtCtaProveedor;
-        for (int i = 0; i < cajas.size(); ++i) {
-            sText* c = cajas[i];
-            connect(c, &sText::KeyPress, this, soloClave);
-            connect(c, &sText::LostFocus, this, [c, i] { RellenaNivel(c, AnchoNivel(kTipoCuenta, i)); });
-            connect(c, &sText::Modificado, this, [this, banco, i] { ModificadoNivel(banco, i); });
-            if (!banco && i < 5)
-                connect(c, &sText::KeyDown, this, [this, i](int* tecla, int) {
-                    if (*tecla == controles::kTeclaF3 && Parametros().EMP_EnlaceContable) BuscaCuentaProveedor(i);
-                });
-        }
-    }
-    for (sText* t : {txtTipo, txtBeneficiario, txtConcepto})
-        connect(t, &QLineEdit::textEdited, t, [t](const QString& s) {
-            if (s != s.toUpper()) {
-                const int cursor = t->cursorPosition();
-                t->setText(s.toUpper());
-                t->setCursorPosition(cursor);
-            }
+    ConectaCajasCuentaPago(this, txtCtaBanco, [this](int i) { ModificadoNivel(true, i); });
+    ConectaCajasCuentaPago(this, txtCtaProveedor, [this](int i) { ModificadoNivel(false, i); });
+    for (int i = 0; i < std::min<int>(5, txtCtaProveedor.size()); ++i)
+        connect(txtCtaProveedor[i], &sText::KeyDown, this, [this, i](int* tecla, int) {
+            if (*tecla == controles::kTeclaF3 && Parametros().EMP_EnlaceContable) BuscaCuentaProveedor(i);
         });
+    for (sText* t : {txtTipo, txtBeneficiario, txtConcepto}) MayusculasPago(t);
 
     ProponeFolio();
     txtFecha->setText(QDate::currentDate());
@@ -339,15 +283,8 @@ void frmGeneraCheques::Muestra(const ChequeGuardado& c)
 void frmGeneraCheques::CambiaTipo()
 {
     if (silencio_) return;
-    QString tipo = txtTipo->CurrentText().trimmed().toUpper();
-    if (tipo.isEmpty()) {
-        tipo = QStringLiteral("E");
-        SilencioCheques s(silencio_);
-        txtTipo->setText(tipo);
-    }
-    if (const auto nombre = compras::seguimiento::NombreTipoPoliza(tipo)) lblTipo->setCaption(*nombre);
-    const QDate fecha = txtFecha->Text().toDate();
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(tipo, fecha.isValid() ? fecha : QDate::currentDate())));
+    SilencioCheques s(silencio_);
+    CambiaTipoPolizaPago(txtTipo, lblTipo, txtNumero, txtFecha, QStringLiteral("E"));
 }
 
 void frmGeneraCheques::CambiaTransferencia()
@@ -359,29 +296,10 @@ void frmGeneraCheques::ModificadoNivel(bool banco, int i)
 {
     if (silencio_) return;
     SilencioCheques s(silencio_);
-    const QList<sText*>& cajas = banco ? txtCtaBanco : txtCtaProveedor;
     sLabel* nombre = banco ? lblCuentaBanco : lblCuentaProveedor;
-    for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
-    RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
-    const int niveles = MaxNivel(cuenta, kTipoCuenta);
-    if (niveles == 0) {
-        Mensaje(kCuentaNoExisteCheques, Icono::Informacion, windowTitle());
-        cajas.first()->setFocus();
-        return;
-    }
-    if (niveles < i + 1) {
-        cajas[i]->setText(QString());
-        cajas[std::max(0, i - 1)]->setFocus();
-        return;
-    }
-    nombre->setCaption(banco ? BuscaNombreCuenta(cuenta) : BuscaNombreLargoCuenta(cuenta));
-    if (nombre->text().isEmpty()) {
-        Mensaje(kCuentaNoExisteCheques, Icono::Informacion, windowTitle());
-        for (sText* c : cajas) c->setText(QString());
-        cajas.first()->setFocus();
-        return;
-    }
+    const QString cuenta =
+        CambiaNivelCuentaPago(banco ? txtCtaBanco : txtCtaProveedor, i, nombre, !banco, windowTitle());
+    if (cuenta.isEmpty()) return;
     const bool posteo = EsUltimoNivel(cuenta, kTipoCuenta);
     if (banco)
         txtCheque->setText(posteo ? QVariant(qlonglong(ObtenFolioBanco(cuenta, chkTransferencia->isChecked())))
@@ -428,7 +346,7 @@ DatosCheque frmGeneraCheques::Datos() const
 {
     DatosCheque d;
     d.folio = TextoALargo(txtFolio->CurrentText());
-    d.fecha = txtFecha->Text().toDate();
+    d.fecha = FechaCampoPago(txtFecha);
     d.tipoPoliza = txtTipo->CurrentText().trimmed().toUpper();
     d.nombreTipo = lblTipo->text();
     d.numeroPoliza = TextoALargo(txtNumero->CurrentText());

@@ -245,6 +245,29 @@ int AnioDocumento(int codigo, int anioTecleado)
 
 PoliticaGrid PoliticaCheque() { return {}; }
 
+PoliticaGrid PoliticaCadena()
+{
+    PoliticaGrid p;
+    p.ordenVigentes = {PagoRetenedor::Cadena, PagoRetenedor::Cheque, PagoRetenedor::Caja};
+    p.conIva = p.comparaProveedor = p.conParcialidades = p.conParcialidadesAnteriores = false;
+    p.columnaCta = true;
+    p.anioEnDuplicado = true;
+    p.anioSimpleAlBorrar = true;
+    return p;
+}
+
+PoliticaGrid PoliticaPagoCadena()
+{
+    // The document is looked up as the chain's grid does, only to see it exists and is live; its
+    // values come from its chain row.
+    PoliticaGrid p = PoliticaCadena();
+    p.ordenVigentes = {PagoRetenedor::PagoCadena, PagoRetenedor::Cheque, PagoRetenedor::Caja};
+    p.columnaCta = false;
+    p.anioEnDuplicado = false;
+    p.desdeCadena = true;
+    return p;
+}
+
 Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, int tipo, int anio, const QString& clave,
                         const QString& cuentaProveedor)
 {
@@ -293,17 +316,20 @@ struct PagoQueRetiene {
     std::function<QString(const sql::Recordset&)> texto;  // from the columns after the key's three
 };
 
+// A payout with a journal entry: its type, number and date.
+QString TextoPagadoConPoliza(const sql::Recordset& rs)
+{
+    return QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs.Campo(3)).trimmed() + QLatin1Char(' ') +
+           QString::number(NuloALargo(rs.Campo(4))) + QLatin1Char(' ') + FechaPagoVigente(rs.Campo(5));
+}
+
 const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
 {
     static const PagoQueRetiene pagos[] = {
         {QStringLiteral("SELECT d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha "
                         "FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B'"),
          QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"),
-         QStringLiteral("c.CHE_Folio"),
-         [](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue pagado. ") + NuloATexto(rs.Campo(3)) + QLatin1Char(' ') +
-                    QString::number(NuloALargo(rs.Campo(4))) + QLatin1Char(' ') + FechaPagoVigente(rs.Campo(5));
-         }},
+         QStringLiteral("c.CHE_Folio"), TextoPagadoConPoliza},
         {QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha FROM "
                         "CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE "
                         "c.CAP_Estatus <> 'B'"),
@@ -322,6 +348,11 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
              return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(3))) +
                     QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
          }},
+        {QStringLiteral("SELECT d.CPPD_Tipo, d.CPPD_Anio, d.CPPD_Referencia, c.CPP_TipoPoliza, c.CPP_NoPoliza, c.CPP_Fecha "
+                        "FROM CXP_CadenaProductivaPagoDet d JOIN CXP_CadenaProductivaPago c ON c.CPP_Folio = d.CPPD_Folio "
+                        "WHERE c.CPP_Estatus <> 'B'"),
+         QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"),
+         QStringLiteral("c.CPP_Folio"), TextoPagadoConPoliza},
     };
     return pagos[int(p)];
 }
@@ -343,56 +374,145 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
     return PrimerPagoVigente(con, {{tipo, anio, clave, 0}}, orden, ok);
 }
 
+QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const QString& referencia,
+                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores)
+{
+    QStringList condiciones;
+    for (const DocumentoAPagar& d : documentos) {
+        // Typed, so PostgreSQL compares the list's numbers as numbers.
+        condiciones << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
+        valores << d.tipo << AnioDocumento(d.tipo, d.anio) << d.clave;
+    }
+    return QLatin1Char('(') + tipo + QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia +
+           QStringLiteral(") IN (VALUES ") + condiciones.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+namespace {
+
+// The documents of a known kind, each with the year it is kept under.
+std::vector<DocumentoAPagar> DocumentosConocidosPago(const std::vector<DocumentoAPagar>& documentos)
+{
+    std::vector<DocumentoAPagar> v;
+    for (const DocumentoAPagar& d : documentos)
+        if (TipoDocumentoDeCodigo(d.tipo)) v.push_back({d.tipo, AnioDocumento(d.tipo, d.anio), d.clave, d.folioDoc});
+    return v;
+}
+
+QString LlaveDocumentoPago(int tipo, int anio, const QString& clave)
+{
+    return QString::number(tipo) + QLatin1Char('|') + QString::number(anio) + QLatin1Char('|') + clave;
+}
+
+// Runs `consulta` + the key condition over the documents, a hundred at a time; `fila` sees each
+// row. False after a failure (errors on the connection).
+bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                           const QString& consulta, const QString& tipo, const QString& anio, const QString& referencia,
+                           const QString& orden, const std::function<void(const sql::Recordset&)>& fila)
+{
+    for (size_t i = 0; i < documentos.size(); i += kDocumentosPorConsultaVigente) {
+        const std::vector<DocumentoAPagar> tramo(
+            documentos.begin() + i, documentos.begin() + std::min(documentos.size(), i + kDocumentosPorConsultaVigente));
+        QVariantList valores;
+        const QString condicion = CondicionDocumentosPago(tipo, anio, referencia, tramo, valores);
+        const RecordsetRef rs = LeeConReintento(
+            con, consulta + QStringLiteral(" AND ") + condicion + QStringLiteral(" ORDER BY ") + orden, valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) fila(*rs);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                                          const std::vector<PagoRetenedor>& orden, bool& ok)
 {
     ok = true;
-    // The documents a check can name, with the year each is kept under.
-    struct Buscado {
-        TipoDocumentoPago tipo;
-        int anio;
-        QString clave;
-    };
-    std::vector<Buscado> buscados;
-    for (const DocumentoAPagar& d : documentos)
-        if (const auto t = TipoDocumentoDeCodigo(d.tipo)) buscados.push_back({*t, AnioDocumento(d.tipo, d.anio), d.clave});
+    const std::vector<DocumentoAPagar> buscados = DocumentosConocidosPago(documentos);
     if (buscados.empty()) return std::nullopt;
-    const auto llave = [](int tipo, int anio, const QString& clave) {
-        return QString::number(tipo) + QLatin1Char('|') + QString::number(anio) + QLatin1Char('|') + clave;
-    };
     // Per payout kind, the message of the first live payout (by folio) holding each document.
     std::vector<QHash<QString, QString>> retenidos(orden.size());
     for (size_t k = 0; k < orden.size(); ++k) {
         const PagoQueRetiene& p = PagoRetenedorDe(orden[k]);
-        for (size_t i = 0; i < buscados.size(); i += kDocumentosPorConsultaVigente) {
-            QStringList condiciones;
-            QVariantList valores;
-            for (size_t j = i; j < std::min(buscados.size(), i + kDocumentosPorConsultaVigente); ++j) {
-                // Typed, so PostgreSQL compares the list's numbers as numbers.
-                condiciones << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
-                valores << buscados[j].tipo.codigo << buscados[j].anio << buscados[j].clave;
-            }
-            const RecordsetRef rs = LeeConReintento(con,
-                                                    p.consulta + QStringLiteral(" AND (") + p.tipo + QStringLiteral(", ") +
-                                                        p.anio + QStringLiteral(", ") + p.referencia +
-                                                        QStringLiteral(") IN (VALUES ") +
-                                                        condiciones.join(QStringLiteral(", ")) +
-                                                        QStringLiteral(") ORDER BY ") + p.folio,
-                                                    valores);
-            if (!rs) {
-                ok = false;
-                return std::nullopt;
-            }
-            for (; !rs->EOF_(); rs->MoveNext()) {
-                const QString l = llave(NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1)), NuloATexto(rs->Campo(2)));
-                if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(*rs));
-            }
-        }
+        ok = RecorreDocumentosPago(con, buscados, p.consulta, p.tipo, p.anio, p.referencia, p.folio,
+                                   [&](const sql::Recordset& rs) {
+                                       const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)),
+                                                                            NuloATexto(rs.Campo(2)));
+                                       if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(rs));
+                                   });
+        if (!ok) return std::nullopt;
     }
-    for (const Buscado& b : buscados)
+    for (const DocumentoAPagar& b : buscados)
         for (size_t k = 0; k < orden.size(); ++k)
-            if (const auto it = retenidos[k].constFind(llave(b.tipo.codigo, b.anio, b.clave)); it != retenidos[k].cend())
-                return AperturaPagoVigente(b.tipo, b.anio, b.clave) + *it + QStringLiteral(", Verifique...");
+            if (const auto it = retenidos[k].constFind(LlaveDocumentoPago(b.tipo, b.anio, b.clave));
+                it != retenidos[k].cend())
+                return AperturaPagoVigente(*TipoDocumentoDeCodigo(b.tipo), b.anio, b.clave) + *it +
+                       QStringLiteral(", Verifique...");
+    return std::nullopt;
+}
+
+namespace {
+
+// Each document as the first live chain holding it keeps it, in the documents' order; a document
+// no live chain holds is refused. Nothing after a reported failure.
+std::optional<std::vector<Busqueda>> LeeDocumentosEnCadena(const ConexionRef& con,
+                                                           const std::vector<DocumentoAPagar>& documentos)
+{
+    const std::vector<DocumentoAPagar> buscados = DocumentosConocidosPago(documentos);
+    QHash<QString, Busqueda> enCadena;
+    const bool ok = RecorreDocumentosPago(
+        con, buscados,
+        QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, d.CPD_Estatus, d.CPD_Beneficiario, "
+                       "d.CPD_Total, d.CPD_FolioDoc, d.CPD_CtaProveedor FROM CXP_CadenaProductivaDet d JOIN "
+                       "CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B'"),
+        QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
+        QStringLiteral("c.CAP_Folio"), [&](const sql::Recordset& rs) {
+            const int tipo = NuloALargo(rs.Campo(0));
+            const int anio = NuloALargo(rs.Campo(1));
+            const QString clave = NuloATexto(rs.Campo(2));
+            const QString llave = LlaveDocumentoPago(tipo, anio, clave);
+            if (enCadena.contains(llave)) return;
+            const QString apertura = AperturaPagoVigente(*TipoDocumentoDeCodigo(tipo), anio, clave);
+            if (NuloATexto(rs.Campo(3)).trimmed() == QLatin1String("P")) {
+                enCadena.insert(llave, RechazoDocumento(apertura + kPagadoEnCadena));
+                return;
+            }
+            DocumentoPago d;
+            d.nombre = NuloATexto(rs.Campo(4)).trimmed();
+            d.importe = ImporteLeido(rs.Campo(5));
+            d.folioDoc = NuloALargo(rs.Campo(6));
+            d.referencia = QString::number(d.folioDoc);
+            d.cuenta = NuloATexto(rs.Campo(7));
+            enCadena.insert(llave, EncontradoDocumento(d));
+        });
+    if (!ok) return std::nullopt;
+    std::vector<Busqueda> v;
+    for (const DocumentoAPagar& b : buscados) {
+        const auto t = TipoDocumentoDeCodigo(b.tipo);
+        v.push_back(enCadena.value(LlaveDocumentoPago(b.tipo, b.anio, b.clave),
+                                   RechazoDocumento(AperturaPagoVigente(*t, b.anio, b.clave) + kNoEnCadena)));
+    }
+    return v;
+}
+
+}  // namespace
+
+Busqueda DocumentoEnCadena(const ConexionRef& con, int tipo, int anio, const QString& clave)
+{
+    if (!TipoDocumentoDeCodigo(tipo)) return RechazoDocumento(kNoExiste);
+    const auto v = LeeDocumentosEnCadena(con, {{tipo, anio, clave, 0}});
+    if (!v) return {};
+    return v->front();
+}
+
+std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                                           bool& ok)
+{
+    const auto v = LeeDocumentosEnCadena(con, documentos);
+    ok = v.has_value();
+    if (!v) return std::nullopt;
+    for (const Busqueda& b : *v)
+        if (b.estado != Busqueda::Estado::Encontrado) return b.mensaje;
     return std::nullopt;
 }
 

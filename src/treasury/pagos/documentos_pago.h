@@ -35,8 +35,9 @@ std::optional<TipoDocumentoPago> TipoDocumentoDeCodigo(int codigo);
 // The year a document is kept and checked under: 0 for the current-year kinds, whatever was typed.
 int AnioDocumento(int codigo, int anioTecleado);
 
-// The payouts that can hold a document, each refusing it to the others while live.
-enum class PagoRetenedor { Cheque, Cadena, Caja };
+// The payouts that can hold a document, each refusing it to the others while live (a chain
+// payment holds the documents it paid).
+enum class PagoRetenedor { Cheque, Cadena, Caja, PagoCadena };
 
 // What the payout grids differ in, as data. The defaults are the cheque's grid.
 struct PoliticaGrid {
@@ -52,8 +53,17 @@ struct PoliticaGrid {
     // The Delete question names the year as " - year" when above 0; else as "Año: year - " on
     // prior-year kinds.
     bool anioSimpleAlBorrar = false;
+    // The document must stand in a live factoring chain, its chain row not paid; the grid row
+    // takes the chain row's beneficiary, amount and document folio (DocumentoEnCadena).
+    bool desdeCadena = false;
 };
 PoliticaGrid PoliticaCheque();
+// A factoring chain's grid: chain, cheque and dispatch refusals in that order, any supplier, no
+// instalments, receipts without their tax, the supplier account kept.
+PoliticaGrid PoliticaCadena();
+// A chain payment's grid: a document of a live chain, not paid by a live chain payment, a
+// cheque or the cash office.
+PoliticaGrid PoliticaPagoCadena();
 
 // A document found: the grid row's Nombre, Importe and hidden Referencia, and the number kept
 // as the payout's document folio.
@@ -87,6 +97,12 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
 std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, const QString& clave,
                                    const std::vector<PagoRetenedor>& pagos, bool& ok);
 
+// A document as the first live factoring chain holding it (lowest chain folio) keeps it: the
+// chain row's beneficiary, amount (CPD_Total) and document folio, its supplier account in
+// `cuenta`. Refused with its message when no live chain holds it or that row is paid ('P');
+// Falla after a reported failure.
+Busqueda DocumentoEnCadena(const ConexionRef& con, int tipo, int anio, const QString& clave);
+
 // The turn every payout save and cancellation takes (BloqueaEleccionFolio) inside its
 // transaction: the live checks of its documents and their marks then see every payout saved
 // before, so two workstations never pay one document twice.
@@ -103,6 +119,14 @@ struct DocumentoAPagar {
 // PagoVigente gives it; a few statements for the whole list.
 std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                                          const std::vector<PagoRetenedor>& pagos, bool& ok);
+// The first of the documents, in their order, that is in no live factoring chain or whose chain
+// row is paid, with DocumentoEnCadena's message; one statement a hundred documents.
+std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                                           bool& ok);
+// "(tipo, anio, referencia) IN (VALUES ...)" over the documents' keys (year by AnioDocumento),
+// their values appended to `valores`; the columns are the caller's own names.
+QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const QString& referencia,
+                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores);
 // The payout that pays them.
 struct DatosMarcaPago {
     int32_t poliza = 0;
@@ -137,6 +161,9 @@ inline const QString kOrdenExcedeLimite =
     QStringLiteral("La Orden de Compra excede el limite de lo que se puede pagar en caja, Verifique...");
 inline const QString kReciboExcedeLimite =
     QStringLiteral("El Recibo Oficial excede el limite de lo que se puede pagar en caja, Verifique...");
+// After "Este Documento " + kind (+ " - " + year) + " - " + key.
+inline const QString kNoEnCadena = QStringLiteral(" No está en Cadena productiva, Verifique...");
+inline const QString kPagadoEnCadena = QStringLiteral(" Ya fue pagado, Verifique...");
 }  // namespace textos_documentos
 
 }  // namespace provexa::pagos

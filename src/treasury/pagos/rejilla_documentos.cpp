@@ -229,8 +229,13 @@ catalogos::Validacion RejillaDocumentos::ValidaFolio(int fila, const QString& te
         return catalogos::Validacion::Rechaza;
     }
     if (vigente) return deja(*vigente, Icono::Informacion, titulo_);
-    const Busqueda b = BuscaDocumento(gConexion, politica_, tipo->codigo, anio, texto,
-                                      cuentaProveedor_ ? cuentaProveedor_() : QString());
+    Busqueda b = BuscaDocumento(gConexion, politica_, tipo->codigo, anio, texto,
+                                cuentaProveedor_ ? cuentaProveedor_() : QString());
+    // Where the document must stand in a chain, the chain row gives the row's values.
+    if (b.estado == Busqueda::Estado::Encontrado && politica_.desdeCadena) {
+        b = DocumentoEnCadena(gConexion, tipo->codigo, anio, texto);
+        if (b.estado == Busqueda::Estado::Rechazado) return deja(b.mensaje, Icono::Informacion, titulo_);
+    }
     if (b.estado == Busqueda::Estado::Falla) {
         datos_.AbandonaEdicion();
         return catalogos::Validacion::Rechaza;

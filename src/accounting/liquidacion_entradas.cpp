@@ -1,0 +1,192 @@
+#include "accounting/liquidacion_entradas.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVariantList>
+#include <algorithm>
+#include <vector>
+
+#include "accounting/poliza_entradas.h"
+#include "budget/comprometido.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/sesion.h"
+#include "core/version_documento.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+
+namespace sg = compras::seguimiento;
+
+namespace {
+
+// Receipts per marking statement.
+constexpr int kEntradasPorMarca = 400;
+
+// PAR_SepararIVA of the session's company as a one-row derived table `p` (column Separa): 1 when
+// budget amounts are taken before tax. Binds the company.
+const QString kSepararIVALiquidacion = QStringLiteral(
+    "(SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?) p");
+
+// One receipt of the day to settle.
+struct EntradaDelDia {
+    EntradaCompraPoliza clave;
+    int32_t folioOC = 0;
+    Moneda total;  // Σ DEC_Total of its lines
+};
+
+bool LeeEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& r, std::vector<EntradaDelDia>& entradas)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT c.CEC_ForClave, c.CEC_Folio, COALESCE(c.COC_Folio, 0), ROUND(SUM(COALESCE(d.DEC_Total, 0)), 4) ") +
+            OrigenEntradasDelDia() + QLatin1Char(' ') + FiltroEntradasDelDia() +
+            QStringLiteral(" GROUP BY c.CEC_ForClave, c.CEC_Folio, c.COC_Folio ORDER BY c.CEC_Folio, c.CEC_ForClave"),
+        ValoresEntradasDelDia(dia, r));
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        EntradaDelDia e;
+        e.clave.formato = NuloALargo(rs->Campo(0));
+        e.clave.folio = NuloALargo(rs->Campo(1));
+        e.folioOC = NuloALargo(rs->Campo(2));
+        e.total = ImporteLeido(rs->Campo(3));
+        entradas.push_back(e);
+    }
+    return true;
+}
+
+// The receipts posted, in statements that expect each of them still unposted: a receipt posted
+// meanwhile by another run fails the day, which then posts and settles nothing twice.
+bool MarcaEntradasPosteadas(sql::Conexion& con, const std::vector<EntradaDelDia>& entradas)
+{
+    for (size_t inicio = 0; inicio < entradas.size(); inicio += kEntradasPorMarca) {
+        const size_t fin = std::min(entradas.size(), inicio + kEntradasPorMarca);
+        QVariantList v{gEmpClave};
+        QStringList claves;
+        for (size_t i = inicio; i < fin; ++i) {
+            claves << QStringLiteral("(CEC_ForClave = ? AND CEC_Folio = ?)");
+            v << entradas[i].clave.formato << entradas[i].clave.folio;
+        }
+        const int n = con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 1, ") +
+                                            SumaVersion() +
+                                            QStringLiteral(" WHERE EMP_Clave = ? AND CEC_PolizaGenerada = 0 AND (") +
+                                            claves.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+                                        v);
+        if (n < 0) return false;
+        if (n != int(fin - inicio)) {
+            RegistraDocumentoModificado(con);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
+                    const QString& proveedor, const EntradaCompraPoliza& entrada)
+{
+    if (sg::ReclamaOrdenSeguimiento(con, folioOC, std::nullopt, std::nullopt) != sg::FinAccionOC::Hecha) return false;
+    // Under the claim: an order paid in full at another workstation since it was read is left.
+    const RecordsetRef marca = con.Ejecuta(
+        QStringLiteral("SELECT TRIM(PAG_Estatus) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+                       "COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
+        {folioOC});
+    if (!marca) return false;
+    if (!marca->EOF_() && NuloATexto(marca->Campo(0)) == QLatin1String("T")) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    const QString total = totalOC.Texto();
+    if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_DefineOCPagada"),
+                                   {1, folioOC, QStringLiteral("P"), total, total, total, poliza.numero,
+                                    poliza.tipo.trimmed().toUpper(), poliza.fecha}))
+        return false;
+
+    // What the receipt brought per budget line of the order: each receipt line counts on the
+    // order line it moved (the first line of its product when it names none).
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT TRIM(COALESCE(od.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(od.SMSD_CCostos, '')) AS CCosto, "
+                       "TRIM(COALESCE(od.SMSD_Partida, '')) AS Partida, o.ORDC_FechaELAB AS Fecha, "
+                       "ROUND(SUM(CASE WHEN p.Separa = 1 THEN COALESCE(ed.DEC_Subtotal, 0) "
+                       "ELSE COALESCE(ed.DEC_Total, 0) END), 4) AS Importe, "
+                       "MAX(CASE WHEN %1 THEN 1 ELSE 0 END) AS Acoplada "
+                       "FROM INV_DetalleEntradaCompra ed JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ed.EMP_Clave "
+                       "AND e.CEC_ForClave = ed.CEC_ForClave AND e.CEC_Folio = ed.CEC_Folio "
+                       "JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = e.COC_Folio "
+                       "JOIN COM_OrdenCOMPRAD od ON od.SMSC_FolioORC = o.SMSC_FolioORC AND od.ORDC_Renglon = "
+                       "COALESCE(ed.ORDC_Renglon, (SELECT MIN(x.ORDC_Renglon) FROM COM_OrdenCOMPRAD x "
+                       "WHERE x.SMSC_FolioORC = o.SMSC_FolioORC AND x.PRD_Codigo = ed.PRD_Codigo)) CROSS JOIN ")
+                .arg(ExpresionCuentaAcoplada(QStringLiteral("od.SMSD_Cuenta"))) +
+            kSepararIVALiquidacion +
+            QStringLiteral(" WHERE ed.EMP_Clave = ? AND ed.CEC_ForClave = ? AND ed.CEC_Folio = ? AND o.SMSC_FolioORC = ? "
+                           "GROUP BY TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
+                           "TRIM(COALESCE(od.SMSD_Partida, '')), o.ORDC_FechaELAB ORDER BY 1, 2, 3"),
+        {gEmpClave, gEmpClave, entrada.formato, entrada.folio, folioOC});
+    if (!rs) return false;
+    std::vector<sg::LineaLibroOC> libro;
+    QMap<QDate, std::vector<LineaComprometida>> porFecha;
+    QStringList cuentas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        sg::LineaLibroOC l;
+        l.cuenta = NuloATexto(rs->Campo(0)).trimmed();
+        l.ccosto = l.soloCCosto = NuloATexto(rs->Campo(1)).trimmed();
+        l.partida = NuloATexto(rs->Campo(2)).trimmed();
+        l.fecha = NuloAFecha(rs->Campo(3));
+        l.importe = ImporteLeido(rs->Campo(4));
+        porFecha[l.fecha].push_back({l.cuenta, l.ccosto, l.partida, l.importe, NuloALargo(rs->Campo(5)) != 0});
+        cuentas << l.cuenta;
+        libro.push_back(std::move(l));
+    }
+    if (!sg::RegistraReporteCompromisoOC(con, folioOC, sg::EntradasLibroOC::Pago(proveedor, poliza), libro)) return false;
+    if (!BloqueaClavesPresupuesto(con, cuentas)) return false;
+    for (auto it = porFecha.cbegin(); it != porFecha.cend(); ++it)
+        if (!ComprometeLineas(con, it.value(), it.key(), -1)) return false;
+    return true;
+}
+
+bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance)
+{
+    std::vector<EntradaDelDia> entradas;
+    if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
+    if (entradas.empty()) return true;
+    QList<int32_t> folios;
+    for (const EntradaDelDia& e : entradas) folios << e.folioOC;
+    QHash<int32_t, OrdenAbierta> abiertas;
+    if (!LeeOrdenesAbiertas(con, folios, abiertas)) return false;
+
+    const sg::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
+    const Moneda unPeso = Moneda::DeDiezmilesimos(10000);
+    bool ok = true;
+    for (const EntradaDelDia& e : entradas) {
+        if (avance) avance(textos_polizas::Descomprometiendo(e.folioOC));
+        const auto o = abiertas.constFind(e.folioOC);
+        if (o == abiertas.constEnd()) continue;
+        const Moneda diferencia = Menos(e.total, o->total);
+        if (std::max(diferencia, Menos(Moneda(), diferencia)) <= unPeso) {
+            ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
+            // Paid in full: the day's later receipts of the order find it closed.
+            abiertas.erase(o);
+        } else {
+            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave);
+        }
+        if (!ok) break;
+    }
+    if (avance) avance(QString());
+    return ok && MarcaEntradasPosteadas(con, entradas);
+}
+
+ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
+{
+    ClasePoliza c;
+    c.forma = QStringLiteral("Cont_GenPoliza");
+    c.caption = QStringLiteral("Póliza para Vantrel");
+    c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
+    c.procedimiento = QStringLiteral("CON_SP_PolizaEntradas");
+    const RangoAlmacenes r = RangoAlmacenes::De(almacen);
+    c.valores = {r.primero, r.ultimo};
+    c.DespuesDePoliza = [almacen, avance = std::move(avance)](const PolizaDelDia& p) {
+        return gConexion && LiquidaEntradasDelDia(*gConexion, p, almacen, avance);
+    };
+    return c;
+}
+
+}  // namespace provexa

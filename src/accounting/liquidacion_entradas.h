@@ -1,0 +1,40 @@
+#pragma once
+// The daily receipts journal entry ("Poliza de Entrada" of Cont_GenPoliza) after its lines
+// (poliza_entradas.h): each of the day's receipts settles its purchase order with the day's
+// entry (paid in full, or partly paid with its commitment lowered by what the receipt brought)
+// and the receipts are marked posted, all inside the unit of the day, so a day that fails
+// leaves nothing and running a day again posts and settles nothing twice.
+
+#include <QString>
+#include <cstdint>
+
+#include "accounting/corrida_polizas.h"
+#include "accounting/ordenes_abiertas.h"
+#include "accounting/poliza_entradas.h"
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "purchasing/acciones_orden_seguimiento.h"
+
+namespace provexa {
+
+// The partial payment of order `folioOC` by one receipt, inside the caller's transaction: the
+// order is claimed (and must still be open), marked "P" with the order's total `totalOC` and the
+// entry's data, one ledger row per budget line of what the receipt brought (its lines'
+// subtotals under PAR_SepararIVA, else totals, per account, cost centre and budget item of the
+// order lines they moved), and both committed tables lowered by the same amounts in the month of
+// the order's date and the later ones. No committed row is created. False after a failure or
+// when the order was cancelled or paid meanwhile (errors on the connection).
+bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const compras::seguimiento::PolizaPago& poliza,
+                    const QString& proveedor, const EntradaCompraPoliza& entrada);
+
+// The settlement of the day's receipts after their entry: each receipt's open order is paid in
+// full (PagarOC) when the receipt's total is within 1.00 of the order's, else partly
+// (PagarOCParcial); then every receipt is marked posted in one statement, which finds them all
+// still unposted or fails. On gConexion inside the day's transaction. False after a failure.
+bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+                           const AvanceDescompromiso& avance = {});
+
+// The descriptor of the receipts entry for the dialog's warehouse value.
+ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});
+
+}  // namespace provexa

@@ -1,0 +1,56 @@
+#include "accounting/ordenes_abiertas.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <algorithm>
+
+#include "budget/presupuesto_cuenta.h"
+
+namespace provexa {
+
+namespace {
+// Folios per statement: well under the bound values either engine takes.
+constexpr int kFoliosPorLecturaAbiertas = 500;
+}  // namespace
+
+bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<int32_t, OrdenAbierta>& abiertas)
+{
+    QList<int32_t> unicos;
+    for (const int32_t f : folios)
+        if (f > 0 && !unicos.contains(f)) unicos << f;
+    for (qsizetype inicio = 0; inicio < unicos.size(); inicio += kFoliosPorLecturaAbiertas) {
+        const qsizetype n = std::min<qsizetype>(kFoliosPorLecturaAbiertas, unicos.size() - inicio);
+        QVariantList v;
+        for (qsizetype i = inicio; i < inicio + n; ++i) v << unicos[i];
+        // The total is a sum of the lines alone: the paid marks are only tested, never joined.
+        const RecordsetRef rs = con.Ejecuta(
+            QStringLiteral("SELECT o.SMSC_FolioORC, TRIM(COALESCE(p.PRO_Nombre, '')) AS Proveedor, "
+                           "(SELECT ROUND(SUM(COALESCE(d.ORDC_Total, 0)), 4) FROM COM_OrdenCOMPRAD d "
+                           "WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) AS TotalOC "
+                           "FROM COM_OrdenCOMPRA o LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
+                           "WHERE o.SMSC_FolioORC IN (") +
+                QStringLiteral("?, ").repeated(n - 1) +
+                QStringLiteral("?) AND COALESCE(TRIM(o.ORDC_EstatusC), '') <> 'C' "
+                               "AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) "
+                               "AND COALESCE((SELECT TRIM(m.PAG_Estatus) FROM COM_OrdenCompraPagada m "
+                               "WHERE m.PAG_FolioOC = o.SMSC_FolioORC AND COALESCE(m.PAG_Estatus, '') <> 'C' "
+                               "ORDER BY m.PAG_Consecutivo DESC LIMIT 1), '') <> 'T'"),
+            v);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            OrdenAbierta o;
+            o.folio = NuloALargo(rs->Campo(0));
+            o.proveedor = NuloATexto(rs->Campo(1)).trimmed();
+            o.total = ImporteLeido(rs->Campo(2));
+            abiertas.insert(o.folio, o);
+        }
+    }
+    return true;
+}
+
+QString textos_polizas::Descomprometiendo(int32_t folioOrden)
+{
+    return QStringLiteral("Descomprometiendo O.C.:") + QString::number(folioOrden);
+}
+
+}  // namespace provexa

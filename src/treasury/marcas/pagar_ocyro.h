@@ -1,0 +1,65 @@
+#pragma once
+// Paying purchase orders and official receipts from the exercised journal entries of the
+// accounting database: every document an entry's concept names that is still open is paid with
+// that entry (an order in full with its ledger rows and its commitment released, PagarOC; a
+// receipt exercised, PagarRO). Each document is paid in a transaction of its own: one that fails
+// is rolled back and told through the database-error handler, stays open for the next run, and
+// the run goes on.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "budget/comprometido.h"
+#include "core/sesion.h"
+#include "treasury/marcas/concepto_poliza.h"
+
+namespace provexa::marcas {
+
+// What the run tells while it goes: the entry it starts, the document it looks up (an order or a
+// receipt, the item as written in the concept).
+struct AvancePagoPolizas {
+    std::function<void(const PolizaEjercicio&)> poliza;
+    std::function<void(bool orden, const QString& elemento)> documento;
+};
+
+struct ResultadoPagoPolizas {
+    int ordenes = 0;   // orders paid
+    int recibos = 0;   // receipts exercised
+    int fallas = 0;    // documents whose payment failed (told, rolled back)
+};
+
+// The run over the entries, on `con`. Within an entry its orders are paid before its receipts,
+// each in list order; an item that is not a whole number, or that names no open document, is
+// passed over in silence. `asignado`: the ledger rows' assigned budget; by default read from the
+// accounting database once per account and cost centre in the run.
+ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::vector<PolizaEjercicio>& polizas,
+                                             const AvancePagoPolizas& avance = {}, const FuenteAsignado& asignado = {});
+
+// The run as the window starts it: checks the fields, reads the entries (the accounting
+// connection open and kept open for the run, closed on every way out) and tells the outcome,
+// with messages titled `titulo`.
+struct DatosPagoPolizas {
+    QDate inicio, fin;  // invalid: not a valid date
+    QString tipo;
+};
+enum class FinPagoPolizas { Rechazada, SinPolizas, Terminada, SinConexion };
+struct CorridaPagoPolizas {
+    FinPagoPolizas fin = FinPagoPolizas::Rechazada;
+    QString foco;  // Rechazada: the field that takes the focus
+    ResultadoPagoPolizas resultado;
+};
+CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titulo, const AvancePagoPolizas& avance = {});
+
+namespace textos {
+inline const QString kFechaInicioInvalida = QStringLiteral("Debe indicar una fecha de inicio valida.");
+inline const QString kFechaFinalInvalida = QStringLiteral("Debe indicar una fecha final valida.");
+inline const QString kFechasInvertidas = QStringLiteral("La fecha de inicio no puede ser mayor a la fecha final.");
+inline const QString kSinTipoPoliza = QStringLiteral("No ha definido el tipo de poliza.");
+inline const QString kSinRegistros = QStringLiteral("No se encontraron registros con el criterio seleccionado.");
+inline const QString kProcesoTerminado = QStringLiteral("Proceso terminado con exito.");
+inline const QString kTipoPolizaNoExiste =
+    QStringLiteral("El tipo de póliza que está indicando no existe, favor de verificar");
+}  // namespace textos
+
+}  // namespace provexa::marcas

@@ -1,0 +1,97 @@
+#include "treasury/marcas/pagar_ro.h"
+
+#include <map>
+#include <vector>
+
+#include "budget/consulta_contable.h"
+#include "budget/libro_compromisos.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/valores.h"
+#include "core/version_documento.h"
+#include "treasury/recibos/guarda_recibo.h"
+
+namespace provexa::marcas {
+
+namespace {
+
+struct LineaPagoRO {
+    recibos::LineaRecibo linea;
+    QString ccostoLeido;  // as stored: the key of its assigned budget
+};
+
+}  // namespace
+
+FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, const FuenteAsignado& asignado)
+{
+    if (!con.BeginTrans()) return FinPagoRO::Falla;
+    const auto termina = [&con](FinPagoRO fin) {
+        if (fin == FinPagoRO::Hecho && con.CommitTrans()) return fin;
+        if (con.EnTransaccion()) con.RollbackTrans();
+        return fin == FinPagoRO::Hecho ? FinPagoRO::Falla : fin;
+    };
+    // Only a committed receipt without a policy is exercised, once, whatever another
+    // workstation did since it was found.
+    const int n = con.EjecutaCambio(
+        QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'A', SPA_Poliza = ?, SPA_FechaEjercido = ?, "
+                       "SPA_TipoPol = ?, ") +
+            SumaVersion() +
+            QStringLiteral(" WHERE SPA_Folio = ? AND COALESCE(TRIM(SPA_Estatus), '') = '' AND COALESCE(SPA_Poliza, 0) = 0 "
+                           "AND COALESCE(TRIM(SPA_TipoPol), '') = ''"),
+        {poliza.numero, poliza.fecha.startOfDay(), poliza.tipo.trimmed().toUpper(), folio});
+    if (n < 0) return termina(FinPagoRO::Falla);
+    if (n == 0) {
+        RegistraDocumentoModificado(con);
+        return termina(FinPagoRO::Modificado);
+    }
+
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT h.SPA_FechaComprometido, h.SPA_Beneficiario, d.SPD_CCosto, d.SPD_Cuenta, d.SPD_Partida, "
+                       "d.SPD_ImporteActual FROM COM_VDReciboSolicPago h JOIN COM_VDReciboSolicPagoD d "
+                       "ON d.SPA_Folio = h.SPA_Folio WHERE h.SPA_Folio = ? ORDER BY d.SPD_Renglon"),
+        {folio});
+    if (!rs) return termina(FinPagoRO::Falla);
+    recibos::Recibo recibo;
+    std::vector<LineaPagoRO> lineas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        recibo.fecha = NuloAFecha(rs->Campo(QStringLiteral("SPA_FechaComprometido")));
+        recibo.beneficiario = NuloATexto(rs->Campo(QStringLiteral("SPA_Beneficiario")));
+        LineaPagoRO l;
+        l.ccostoLeido = NuloATexto(rs->Campo(QStringLiteral("SPD_CCosto"))).trimmed();
+        l.linea.cuenta = NuloATexto(rs->Campo(QStringLiteral("SPD_Cuenta"))).trimmed();
+        l.linea.ccosto = l.ccostoLeido;
+        l.linea.partida = NuloATexto(rs->Campo(QStringLiteral("SPD_Partida"))).trimmed();
+        l.linea.importe = ImporteLeido(rs->Campo(QStringLiteral("SPD_ImporteActual")));
+        lineas.push_back(std::move(l));
+    }
+
+    // The assigned budget of each account and cost centre once.
+    std::map<std::pair<QString, QString>, Moneda> asignados;
+    {
+        std::optional<contable::Apertura> apertura;
+        for (const LineaPagoRO& l : lineas) {
+            const auto clave = std::pair(l.linea.cuenta, l.ccostoLeido);
+            if (asignados.count(clave)) continue;
+            if (asignado) {
+                asignados[clave] = asignado(clave.first, clave.second).value_or(Moneda());
+                continue;
+            }
+            if (!apertura) apertura.emplace();
+            asignados[clave] = PresupuestoAutorizadoSinConectar(clave.first, clave.second, 0);
+        }
+    }
+
+    std::vector<MovimientoLibro> movimientos;
+    movimientos.reserve(lineas.size());
+    for (const LineaPagoRO& l : lineas) {
+        MovimientoLibro m = recibos::MovimientoLineaRecibo(recibo, l.linea, folio, poliza.fecha);
+        m.fechaEjercido = poliza.fecha;
+        m.poliza = QString::number(poliza.numero);
+        m.liquidado = l.linea.importe;
+        m.asignado = asignados[{l.linea.cuenta, l.ccostoLeido}];
+        movimientos.push_back(std::move(m));
+    }
+    if (!EscribeMovimientosLibro(con, movimientos)) return termina(FinPagoRO::Falla);
+    return termina(FinPagoRO::Hecho);
+}
+
+}  // namespace provexa::marcas

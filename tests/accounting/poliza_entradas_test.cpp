@@ -1,0 +1,462 @@
+// The daily receipts journal entry: the lines CON_SP_PolizaEntradas gives, the open orders the
+// settlement finds, the full and partial payments of the orders behind the day's receipts with
+// their ledger rows and committed budget, and a day as one unit.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QStringList>
+
+#include "../budget/base_contable.h"
+#include "../purchasing/filas_texto.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/ordenes_abiertas.h"
+#include "accounting/liquidacion_entradas.h"
+#include "accounting/poliza_entradas.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "budget/comprometido.h"
+#include "budget/presupuesto_cuenta.h"
+#include "budget/procedimientos_presupuesto.h"
+#include "budget/regenera_saldos.h"
+#include "platform/sql/procedimientos.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "purchasing/procedimientos_orden.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QDate kDiaEntradas{2026, 4, 6};
+const QString kCuentaEntradas = QStringLiteral("5101 01 001");
+
+class PolizaEntradas : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        RegistraProcedimientosContabilidad();
+        RegistraProcedimientosOrdenCompra();
+        // Units, lines and requests are beside the point here.
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+                               "(7, 'PAPELERA DEL NORTE  ', '2101 01 007'), (8, 'FERRETERA', '2101 01 008')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave, PRD_CuentaContab) VALUES "
+                               "('P 01', 'HOJAS', 1, 1, 1, 1, 2, 1, '1151 01'), ('P 02', 'CLAVOS', 1, 1, 1, 1, 2, 1, '1151 02')"));
+        Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_CuentaContab) VALUES "
+                               "(1, 'CENTRAL', '1150 01'), (2, 'OBRAS', '1150 02')"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_SepararIVA, PAR_CuentaIVA, "
+                               "PAR_CuentaAlmacenDeProductos) VALUES (1, 0, '1190 01', 0)"));
+    }
+    void Ejecuta(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
+
+    // An order of one line of `total` (its amount and tax as given) on the cost centre, committed
+    // with its ledger rows: with its tax, or before tax when `conImpuesto` is false.
+    void Orden(int folio, const QString& cc, const char* importe, const char* impuesto, const char* total,
+               bool conImpuesto = true, const char* estatus = "")
+    {
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, SCOC_Grupo, "
+                               "SCOC_Numero, PRO_Clave, ORDC_FechaELAB, ORDC_TipoORDEN, ORDC_EntregarEN, ORDC_EstatusC, "
+                               "SMSC_Tipo1SolMA, ORDC_PptoConImpuesto) VALUES (?, 0, 57, 1, 2, 7, ?, 1, 1, '', 1, ?)"),
+                {folio, QDate(2026, 3, 15).startOfDay(), conImpuesto ? 1 : 0});
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
+                               "SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, "
+                               "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                               "VALUES (?, 1, 'P 01', 'HOJAS', ?, ?, '211', 1, 0, ?, ?, ?, ?)"),
+                {folio, kCuentaEntradas, cc, QString::fromLatin1(importe), QString::fromLatin1(importe),
+                 QString::fromLatin1(impuesto), QString::fromLatin1(total)});
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(CompruebaYComprometeOrden(*con, folio, false, QStringLiteral("PAPELERA DEL NORTE")).ok);
+        ASSERT_TRUE(con->CommitTrans());
+        if (*estatus)
+            Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ? WHERE SMSC_FolioORC = ?"),
+                    {QString::fromLatin1(estatus), folio});
+    }
+    // A processed receipt of the day (1 = kDiaEntradas) against the order (0: none).
+    void Entrada(int folio, int dia, int orden, int almacen = 1, const char* estatus = "A")
+    {
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                               "COC_Folio, PRO_Clave, CEC_Estatus) VALUES (1, 3, ?, ?, ?, 7, ?)"),
+                {folio, kDiaEntradas.addDays(dia - 1).startOfDay(), orden ? QVariant(orden) : QVariant(QMetaType(QMetaType::Int)),
+                 QString::fromLatin1(estatus)});
+        almacenes_[folio] = almacen;
+    }
+    void LineaEntrada(int folio, int consecutivo, const char* subtotal, const char* total, const char* producto = "P 01",
+                      int renglon = 1)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                               "DEC_Consecutivo, PRD_Codigo, DEC_Subtotal, DEC_Total, ALM_Clave, ORDC_Renglon) "
+                               "SELECT 1, 3, ?, CEC_Fecha, ?, ?, ?, ?, ?, ? FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ?"),
+                {folio, consecutivo, QString::fromLatin1(producto), QString::fromLatin1(subtotal), QString::fromLatin1(total),
+                 almacenes_[folio], renglon, folio});
+    }
+    DatosCorridaPolizas Datos(int primerDia, int ultimoDia, int numero = 10)
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kDiaEntradas.addDays(primerDia - 1);
+        d.fin = kDiaEntradas.addDays(ultimoDia - 1);
+        d.tipo = QStringLiteral("D");
+        d.numero = numero;
+        d.concepto = QStringLiteral("ENTRADAS DEL DIA");
+        d.usuario = 1;
+        d.hoy = QDate(2026, 4, 20);
+        return d;
+    }
+    ResultadoCorridaPolizas Corre(int primerDia, int ultimoDia, int almacen = 0)
+    {
+        dialogos.Limpia();
+        return CorrePolizasDiarias(ClasePolizaEntradas(almacen), Datos(primerDia, ultimoDia));
+    }
+    QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
+    {
+        return FilasComoTexto(*con, sql, montos);
+    }
+    // "TOTAL|Cuenta|tipo" of the procedure's lines for the day.
+    QStringList Lineas(int dia, int primero = 1, int ultimo = 3200)
+    {
+        QStringList r;
+        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaEntradas"),
+                                          {kDiaEntradas.addDays(dia - 1).startOfDay(), primero, ultimo});
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("CentroCosto"))), QString());
+            EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("Senal"))), QString());
+            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
+                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))), NuloATexto(rs->Campo(QStringLiteral("tipo")))}
+                     .join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QStringList Marcas(int folio)
+    {
+        return Filas(QStringLiteral("SELECT PAG_Estatus, PAG_Total, PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada "
+                                    "WHERE PAG_FolioOC = %1 ORDER BY PAG_Consecutivo")
+                         .arg(folio),
+                     {1});
+    }
+    // Current and monthly committed amounts of the account under the key.
+    QStringList Comprometido(const QString& clave)
+    {
+        return Filas(QStringLiteral("SELECT PRE_Importe FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = '%1' AND "
+                                    "PRE_CCosto = '%2'")
+                         .arg(kCuentaEntradas, clave),
+                     {0}) +
+               Filas(QStringLiteral("SELECT PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido WHERE PRE_Cuenta = '%1' "
+                                    "AND PRE_CCosto = '%2' ORDER BY PRE_AAAAMM")
+                         .arg(kCuentaEntradas, clave),
+                     {1});
+    }
+    QStringList TodoComprometido()
+    {
+        return Filas(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM COM_VDPresupuestoComprometido "
+                                    "ORDER BY 1, 2"),
+                     {2}) +
+               Filas(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido "
+                                    "ORDER BY 1, 2, 3"),
+                     {3});
+    }
+    // The exercise rows of an order: cost centre|item|exercised|entry|payee.
+    QStringList Ejercido(int folio)
+    {
+        return Filas(QStringLiteral("SELECT QPC_CCosto, QPC_Partida, QPC_Liquidado, QPC_Poliza, QPC_Beneficiario, QPC_FechaEjercido "
+                                    "FROM COM_VDReporteSolicPago WHERE SPA_Folio = %1 AND QPC_Liquidado <> 0 "
+                                    "ORDER BY QPC_Consecutivo")
+                         .arg(folio),
+                     {2});
+    }
+    QStringList Posteadas()
+    {
+        return Filas(QStringLiteral("SELECT CEC_Folio, CEC_PolizaGenerada, VersionFila FROM INV_CuerpoEntradaCompra ORDER BY 1"));
+    }
+    int RenglonesPoliza() { return ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(); }
+    // The committed tables are what the ledger regeneration rebuilds from the ledger rows.
+    void ComprometidoComoRegeneracion(const std::string& caso)
+    {
+        const QStringList antes = TodoComprometido();
+        ASSERT_TRUE(RegeneraSaldosLibroEntradas()) << caso;
+        EXPECT_EQ(TodoComprometido(), antes) << caso;
+    }
+    bool RegeneraSaldosLibroEntradas() { return RegeneraSaldosLibro(gConexion, QString(), QString()).ok; }
+
+    std::map<int, int> almacenes_;
+};
+
+TEST_P(PolizaEntradas, LineasDeLasEntradasDelDia)
+{
+    // Day 1: a receipt of two products in warehouse 1, another of warehouse 2 from another
+    // supplier; a captured, a cancelled, an already posted receipt and one of day 2.
+    Entrada(1, 1, 0);
+    LineaEntrada(1, 0, "100.10", "116.12");
+    LineaEntrada(1, 1, "50.00", "58.00", "P 02", 2);
+    Entrada(2, 1, 0, 2);
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET PRO_Clave = 8 WHERE CEC_Folio = 2"));
+    LineaEntrada(2, 0, "10.00", "11.60");
+    for (const auto& [folio, estatus] : {std::pair{3, ""}, std::pair{4, "B"}, std::pair{5, "A"}}) {
+        Entrada(folio, 1, 0, 1, estatus);
+        LineaEntrada(folio, 0, "900", "1044");
+    }
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 1 WHERE CEC_Folio = 5"));
+    Entrada(6, 2, 0);
+    LineaEntrada(6, 0, "7", "8.12");
+    struct Caso {
+        int separar, porAlmacen, primero, ultimo;
+        QStringList lineas;
+    };
+    const std::vector<Caso> casos = {
+        {0, 0, 1, 3200, {"127.72|1151 01|C", "58.00|1151 02|C", "174.12|2101 01 007|A", "11.60|2101 01 008|A"}},
+        {1, 0, 1, 3200,
+         {"110.10|1151 01|C", "50.00|1151 02|C", "25.62|1190 01|C", "174.12|2101 01 007|A", "11.60|2101 01 008|A"}},
+        {0, 1, 1, 3200, {"174.12|1150 01|C", "11.60|1150 02|C", "174.12|2101 01 007|A", "11.60|2101 01 008|A"}},
+        {1, 1, 2, 2, {"10.00|1150 02|C", "1.60|1190 01|C", "11.60|2101 01 008|A"}},
+        {0, 0, 3, 3, {}},
+    };
+    for (const Caso& c : casos) {
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_SepararIVA = ?, PAR_CuentaAlmacenDeProductos = ?"),
+                {c.separar, c.porAlmacen});
+        EXPECT_EQ(Lineas(1, c.primero, c.ultimo), c.lineas) << c.separar << c.porAlmacen << c.primero;
+    }
+    EXPECT_EQ(Lineas(2), (QStringList{"8.12|1151 01|C", "8.12|2101 01 007|A"}));
+}
+
+TEST_P(PolizaEntradas, OrdenesAbiertas)
+{
+    Orden(101, QStringLiteral("01 02 03"), "862.07", "137.93", "1000.00");
+    // A second line, and two paid marks: a cancelled "T" and a live "P".
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                           "ORDC_Total) VALUES (101, 2, 'P 02', '5101 01 001', 0.01)"));
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, PAG_Total) "
+                           "VALUES (101, 1, 'T', 1000.01), (101, 2, 'C', 1000.01), (101, 3, 'P', 1000.01)"));
+    Orden(102, QStringLiteral("01 02 03"), "10", "0", "10", true, "C");
+    Orden(103, QStringLiteral("01 02 03"), "10", "0", "10");
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, PAG_Total) "
+                           "VALUES (103, 1, 'P', 10), (103, 2, 'T', 10)"));
+    Orden(104, QStringLiteral("01 02 03"), "20", "0", "20");
+    QHash<int32_t, OrdenAbierta> abiertas;
+    ASSERT_TRUE(LeeOrdenesAbiertas(*con, {0, 101, 102, 103, 104, 104, 999}, abiertas));
+    EXPECT_EQ(abiertas.size(), 2);
+    ASSERT_TRUE(abiertas.contains(101));
+    EXPECT_EQ(abiertas[101].total.Texto(), QStringLiteral("1000.0100"));
+    EXPECT_EQ(abiertas[101].proveedor, QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(abiertas[104].total.Texto(), QStringLiteral("20.0000"));
+    EXPECT_EQ(textos_polizas::Descomprometiendo(101), QStringLiteral("Descomprometiendo O.C.:101"));
+}
+
+TEST_P(PolizaEntradas, LiquidaLasOrdenesDeLasEntradasDelDia)
+{
+    struct Caso {
+        const char* nombre;
+        int separar;  // PAR_SepararIVA; the order is committed before tax with it
+        const char* cc;
+        const char* importe;
+        const char* impuesto;
+        const char* total;
+        std::vector<std::pair<const char*, const char*>> entradas;  // subtotal, total: one receipt a day
+        bool marcasPrevias;  // a partial mark, then a cancelled one
+        QStringList marcas;  // status|total after the run
+        const char* comprometido;
+        QStringList ejercido;
+    };
+    const std::vector<Caso> casos = {
+        {"dentro de un peso", 0, "01 02 03", "862.07", "137.93", "1000.00", {{"861.21", "999.00"}}, false,
+         {"T|1000.00"}, "0.00", {"1000.00"}},
+        {"un centavo fuera", 0, "01 02 04", "862.07", "137.93", "1000.00", {{"861.20", "998.99"}}, false,
+         {"P|1000.00"}, "1.01", {"998.99"}},
+        {"sin impuesto", 1, "01 02 05", "862.07", "137.93", "1000.00", {{"861.21", "998.99"}}, false,
+         {"P|1000.00"}, "0.86", {"861.21"}},
+        // Each receipt is compared with the whole order: 900.00 received never pays it.
+        {"dos parciales", 0, "01 02 06", "862.07", "137.93", "1000.00", {{"344.83", "400.00"}, {"431.03", "500.00"}},
+         false, {"P|1000.00", "P|1000.00"}, "100.00", {"400.00", "500.00"}},
+        // Several marks do not multiply the total; a partial mark leaves the order open.
+        {"con marcas", 0, "01 02 07", "862.07", "137.93", "1000.00", {{"861.64", "999.50"}}, true,
+         {"P|1000.00", "C|1000.00", "T|1000.00"}, "0.00", {"1000.00"}},
+    };
+    int dia = 1, folio = 200;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_SepararIVA = ?"), {c.separar});
+        ++folio;
+        Orden(folio, QString::fromLatin1(c.cc), c.importe, c.impuesto, c.total, c.separar == 0);
+        if (c.marcasPrevias)
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, "
+                                   "PAG_Total) VALUES (?, 1, 'P', 1000), (?, 2, 'C', 1000)"),
+                    {folio, folio});
+        const int primero = dia;
+        for (const auto& [subtotal, total] : c.entradas) {
+            Entrada(folio * 10 + dia - primero, dia, folio);
+            LineaEntrada(folio * 10 + dia - primero, 0, subtotal, total);
+            ++dia;
+        }
+        const auto r = Corre(primero, dia - 1);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.polizas, int(c.entradas.size()));
+        QStringList marcas;
+        for (const QString& m : Marcas(folio)) marcas << m.section(QLatin1Char('|'), 0, 1);
+        EXPECT_EQ(marcas, c.marcas);
+        EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)),
+                  (QStringList{QString::fromLatin1(c.comprometido), QStringLiteral("202603|") + c.comprometido}));
+        QStringList ejercido;
+        for (const QString& e : Ejercido(folio)) ejercido << e.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(ejercido, c.ejercido);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra WHERE COC_Folio = ? AND "
+                                       "CEC_PolizaGenerada = 1"),
+                        {folio})
+                      .toInt(),
+                  int(c.entradas.size()));
+        // The ledger rows of a payment: the line's cost centre and item, the day's entry (10 was
+        // taken by an earlier case), the trimmed supplier and the day posted.
+        if (folio == 202)
+            EXPECT_EQ(Ejercido(202), QStringList{"01 02 04|211|998.99|11|PAPELERA DEL NORTE|07/04/2026"});
+        ComprometidoComoRegeneracion(c.nombre);
+    }
+    // Each day's entry carries the receipts' lines.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PFEC) FROM [Polizas Diario]")).toInt(), dia - 1);
+}
+
+TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
+{
+    Orden(301, QStringLiteral("01 02 03"), "100", "0", "100", true, "C");
+    Orden(302, QStringLiteral("01 02 04"), "100", "0", "100");
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, PAG_Total) "
+                           "VALUES (302, 1, 'T', 100)"));
+    Orden(303, QStringLiteral("01 02 05"), "100", "0", "100");
+    Entrada(1, 1, 301);
+    LineaEntrada(1, 0, "50", "50");
+    Entrada(2, 1, 302);
+    LineaEntrada(2, 0, "50", "50");
+    Entrada(3, 1, 0);
+    LineaEntrada(3, 0, "50", "50");
+    // Of the other warehouse: neither settled nor marked when warehouse 1 is posted.
+    Entrada(4, 1, 303, 2);
+    LineaEntrada(4, 0, "50", "50");
+    const QStringList comprometido = TodoComprometido();
+    const QStringList libro = Filas(QStringLiteral("SELECT * FROM COM_VDReporteSolicPago ORDER BY 1, 2, 3, 4"));
+    const auto r = Corre(1, 1, 1);
+    EXPECT_EQ(r.polizas, 1);
+    EXPECT_EQ(Posteadas(), (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|0|1"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PAG_FolioOC, PAG_Estatus FROM COM_OrdenCompraPagada ORDER BY 1, PAG_Consecutivo")),
+              QStringList{"302|T"});
+    EXPECT_EQ(TodoComprometido(), comprometido);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM COM_VDReporteSolicPago ORDER BY 1, 2, 3, 4")), libro);
+
+    // Warehouse 2 afterwards: its receipt only. A run over the day again posts nothing twice.
+    EXPECT_EQ(Corre(1, 1, 2).polizas, 1);
+    EXPECT_EQ(Marcas(303).size(), 1);
+    EXPECT_EQ(Corre(1, 1).polizas, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+    EXPECT_EQ(Posteadas(), (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|1|2"}));
+}
+
+TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    Orden(401, QStringLiteral("01 02 03"), "1000", "0", "1000");
+    Entrada(1, 1, 401);
+    LineaEntrada(1, 0, "250.25", "250.25");
+    EXPECT_EQ(Corre(1, 1).polizas, 1);
+    EXPECT_EQ(Comprometido(QString()), (QStringList{"749.75", "202603|749.75"}));
+    EXPECT_EQ(Ejercido(401), QStringList{"|211|250.25|10|PAPELERA DEL NORTE|06/04/2026"});
+    // The assigned budget is still the one of the line's cost centre.
+    const Moneda asignado = PresupuestoAutorizado(kCuentaEntradas, QStringLiteral("01 02 03"), 0);
+    EXPECT_GT(asignado, Moneda());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE SPA_Folio = 401 AND "
+                                   "QPC_Liquidado <> 0"))
+                  .toDouble(),
+              asignado.ADoble());
+    ComprometidoComoRegeneracion("solo cuenta");
+}
+
+TEST_P(PolizaEntradas, UnDiaQueFallaNoDejaNadaYRepetirNoCambiaNada)
+{
+    // Days 1 and 2 a partial receipt each; day 3 a partial one, then one that pays its order in
+    // full, whose release fails.
+    for (int dia = 1; dia <= 3; ++dia) {
+        Orden(500 + dia, QStringLiteral("01 02 03"), "100", "0", "100");
+        Entrada(dia * 10, dia, 500 + dia);
+        LineaEntrada(dia * 10, 0, "40", "40");
+    }
+    Orden(504, QStringLiteral("01 02 03"), "100", "0", "100");
+    Entrada(31, 3, 504);
+    LineaEntrada(31, 0, "100", "100");
+    sql::RegistraProcedimiento(QStringLiteral("COM_DesComprometePresupuesto"), [](sql::LlamadaProcedimiento& p) {
+        return p.Falla(50000, QStringLiteral("Falla de prueba"));
+    });
+    const auto estado = [this] {
+        return TodoComprometido() + Posteadas() +
+               Filas(QStringLiteral("SELECT PAG_FolioOC, PAG_Consecutivo, PAG_Estatus FROM COM_OrdenCompraPagada ORDER BY 1, 2")) +
+               Filas(QStringLiteral("SELECT SPA_Folio, QPC_Liquidado FROM COM_VDReporteSolicPago ORDER BY 1, 2"), {1}) +
+               QStringList{QString::number(RenglonesPoliza())};
+    };
+    const QStringList antes = estado();
+    auto r = Corre(1, 3);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 2);
+    ASSERT_FALSE(dialogos.mostrados.empty());
+    EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("Falla de prueba")))
+        << dialogos.mostrados.back().texto.toStdString();
+    EXPECT_EQ(Posteadas(), (QStringList{"10|1|2", "20|1|2", "30|0|1", "31|0|1"}));
+    EXPECT_EQ(Marcas(501).size(), 1);
+    EXPECT_EQ(Marcas(502).size(), 1);
+    EXPECT_TRUE(Marcas(503).isEmpty());
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"320.00", "202603|320.00"}));
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 2);
+    EXPECT_FALSE(gConexion->EnTransaccion());
+
+    // Days 1 and 2 again: nothing to post, nothing changes.
+    RegistraProcedimientosPresupuesto();
+    const QStringList despues = estado();
+    EXPECT_NE(despues, antes);
+    EXPECT_EQ(Corre(1, 2).polizas, 0);
+    EXPECT_EQ(estado(), despues);
+    // Day 3 once it can: whole.
+    EXPECT_EQ(Corre(3, 3).polizas, 1);
+    EXPECT_EQ(Posteadas(), (QStringList{"10|1|2", "20|1|2", "30|1|2", "31|1|2"}));
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"180.00", "202603|180.00"}));
+    ComprometidoComoRegeneracion("tras el fallo");
+}
+
+TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
+{
+    // On SQLite the day's transaction holds the database: the other workstation would wait.
+    if (!EsPostgres()) GTEST_SKIP() << "la otra estación espera al día completo en SQLite";
+    Orden(601, QStringLiteral("01 02 03"), "1000", "0", "1000");
+    Entrada(1, 1, 601);
+    LineaEntrada(1, 0, "400", "400");
+    const QStringList antes = TodoComprometido();
+    // While the progress line shows the order, another workstation marks it paid in full.
+    bool pagada = false;
+    const AvanceDescompromiso avance = [&](const QString& texto) {
+        if (pagada || texto != textos_polizas::Descomprometiendo(601)) return;
+        pagada = true;
+        sql::Conexion otra(base->Datos());
+        ASSERT_TRUE(otra.Abre());
+        EXPECT_EQ(compras::seguimiento::PagarOC(otra, 601, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1000")),
+                                                {3, QStringLiteral("E"), QDate(2026, 4, 6)}, QStringLiteral("X")),
+                  compras::seguimiento::FinAccionOC::Hecha);
+        otra.Cierra();
+    };
+    dialogos.Limpia();
+    const auto r = CorrePolizasDiarias(ClasePolizaEntradas(0, avance), Datos(1, 1));
+    EXPECT_TRUE(pagada);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_EQ(Marcas(601).size(), 1);
+    EXPECT_EQ(Posteadas(), QStringList{"1|0|1"});
+    // Its payment released the order once; the settlement left nothing of its own.
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"0.00", "202603|0.00"}));
+    EXPECT_NE(TodoComprometido(), antes);
+    // Run again: the receipt is posted, the order paid already is left as it is.
+    EXPECT_EQ(Corre(1, 1).polizas, 1);
+    EXPECT_EQ(Posteadas(), QStringList{"1|1|2"});
+    EXPECT_EQ(Marcas(601).size(), 1);
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"0.00", "202603|0.00"}));
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizaEntradas);
