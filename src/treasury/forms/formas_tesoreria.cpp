@@ -10,6 +10,7 @@
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_pagar_ocyro.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
+#include "treasury/forms/scheque.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -59,6 +60,7 @@ void RegistraFormasTesoreria()
         }
         return forma;
     });
+    solicitudes_pago::RegistraFormasSolicitudCheque();
 }
 
 }  // namespace provexa
