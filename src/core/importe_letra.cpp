@@ -63,6 +63,21 @@ QString Palabras(long long n)
 
 }  // namespace
 
+namespace {
+
+QString TextoImporteConLetra(long long n, long long centavos, const QString& unidad)
+{
+    const QString cent = QString::number(100 + centavos).right(2);
+    const QString palabras = Palabras(n);
+    if (unidad.isEmpty()) return QLatin1Char('(') + palabras + QStringLiteral("PESOS ") + cent + QStringLiteral("/100 M.N.)");
+    const qsizetype barra = unidad.indexOf(QLatin1Char('/'));
+    const QString u = barra < 0 ? unidad : unidad.left(barra);
+    const QString sufijo = barra < 0 ? QString() : QLatin1Char(' ') + unidad.mid(barra + 1);
+    return QLatin1Char('(') + palabras + u + QLatin1Char(' ') + cent + QStringLiteral("/100") + sufijo + QLatin1Char(')');
+}
+
+}  // namespace
+
 QString ImporteConLetra(double importe, const QString& unidad)
 {
     if (!(std::fabs(importe) < 1e15) || importe < 0) {
@@ -74,15 +89,18 @@ QString ImporteConLetra(double importe, const QString& unidad)
         EscribeLog(QStringLiteral("ImporteConLetra: importe fuera de rango: %1").arg(importe, 0, 'f', 2));
         return {};
     }
-    const long long centavos =
-        100 + static_cast<long long>(std::trunc((importe - std::trunc(importe) + 0.002) * 100.0));
-    const QString cent = QString::number(centavos).right(2);
-    const QString palabras = Palabras(n);
-    if (unidad.isEmpty()) return QLatin1Char('(') + palabras + QStringLiteral("PESOS ") + cent + QStringLiteral("/100 M.N.)");
-    const qsizetype barra = unidad.indexOf(QLatin1Char('/'));
-    const QString u = barra < 0 ? unidad : unidad.left(barra);
-    const QString sufijo = barra < 0 ? QString() : QLatin1Char(' ') + unidad.mid(barra + 1);
-    return QLatin1Char('(') + palabras + u + QLatin1Char(' ') + cent + QStringLiteral("/100") + sufijo + QLatin1Char(')');
+    const long long centavos = static_cast<long long>(std::trunc((importe - std::trunc(importe) + 0.002) * 100.0));
+    return TextoImporteConLetra(n, centavos, unidad);
+}
+
+QString ImporteConLetra(Moneda importe, const QString& unidad)
+{
+    const int64_t d = importe.Diezmilesimos();
+    if (d < 0) {
+        EscribeLog(QStringLiteral("ImporteConLetra: importe fuera de rango: ") + importe.Texto());
+        return {};
+    }
+    return TextoImporteConLetra(d / 10000, (d % 10000) / 100, unidad);
 }
 
 }  // namespace provexa

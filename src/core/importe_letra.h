@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/valores.h"
+
 namespace provexa {
 
 // `unidad` empty: "(" words "PESOS " cents "/100 M.N.)". Otherwise "(" words unit " " cents
@@ -13,5 +15,8 @@ namespace provexa {
 // Amounts of 10^15 or more and negative amounts have no words: the empty text (and a note in
 // the program log).
 QString ImporteConLetra(double importe, const QString& unidad = {});
+// The same words for an exact amount: its whole pesos and its cents, the digits beyond the
+// cents dropped. Negative amounts have no words.
+QString ImporteConLetra(Moneda importe, const QString& unidad = {});
 
 }  // namespace provexa

@@ -510,6 +510,12 @@ bool SOrdenCOMPRA::VerificarCantidadPedida() const
     return r == orden::CantidadPedida::Admitida;
 }
 
+void SOrdenCOMPRA::BtnImpSolChe_Click()
+{
+    if (QWidget* abierta = FormaPorNombre(QStringLiteral("SCheque"))) abierta->close();
+    AbreForma(QStringLiteral("SCheque"));
+}
+
 ResumenOrden SOrdenCOMPRA::Resumen() const
 {
     return {orden_.proveedor.nombre, lblFolioORDEN->Caption(), lblFolioSol->Caption(), txtConsecutivo->TextoSinFormato(),

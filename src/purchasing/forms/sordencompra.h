@@ -83,7 +83,8 @@ public:
     // Issues the order shown, or prints it again (btnIMPRIMIR).
     void btnIMPRIMIR_Click();
     // No action in this window; the cheque-request locator calls it.
-    void BtnImpSolChe_Click() {}
+    // Opens the cheque-request window for the order shown (a request already open is closed).
+    void BtnImpSolChe_Click();
     // A quantity typed in row `fila` (from 1) of the grid.
     void CambiaCantidad(int fila, const QString& texto);
     // The cent corrections of the subtotal and the tax (`sentido` > 0 up).

@@ -338,6 +338,7 @@ int32_t SOrdenCOMPRAD::Entrega() const
 void SOrdenCOMPRAD::BtnImpSolChe_Click()
 {
     // The cheque request reads the order from this window: Label10's terms with Resumen().
+    if (QWidget* abierta = FormaPorNombre(QStringLiteral("SChequeD"))) abierta->close();
     AbreForma(QStringLiteral("SChequeD"));
 }
 
