@@ -24,6 +24,53 @@ QStringList CuentasMovimientoObra(const DatosContrato& c)
     return cuentas;
 }
 
+// The values of a movement row that differ from the contract's.
+struct CapturaMovimiento {
+    QDate inicio, fin, fecha;
+    QString oficio, autorizacion, referencia, orden, concepto, tipo;
+    int32_t interno = 0;
+    Moneda importe;
+};
+
+QVariantList ValoresCaptura(const DatosContrato& c, const CapturaMovimiento& k)
+{
+    return {c.folio,
+            FechaMovimientoObra(c.fecha),
+            ClaveObra(c.contrato),
+            ClaveObra(c.programa),
+            ClaveObra(c.programa),
+            ClaveObra(c.fondo),
+            ClaveObra(c.origen),
+            ClaveObra(c.tipoInversion),
+            ClaveObra(c.numeroObra),
+            ClaveObra(c.nombreObra),
+            FechaMovimientoObra(k.inicio),
+            FechaMovimientoObra(k.fin),
+            ClaveObra(c.rfc),
+            ClaveObra(c.contratista),
+            ClaveObra(c.cuenta),
+            ClaveObra(c.ccosto),
+            ClaveObra(c.cuentaSupervision),
+            ClaveObra(c.ccostoSupervision),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            0,
+            0,
+            0,
+            ClaveObra(k.oficio),
+            ClaveObra(k.autorizacion),
+            k.interno,
+            ClaveObra(k.referencia),
+            FechaMovimientoObra(k.fecha),
+            ClaveObra(k.orden),
+            ClaveObra(k.concepto),
+            k.importe.Texto(),
+            k.tipo,
+            QStringLiteral(" "),
+            QStringLiteral("A")};
+}
+
 }  // namespace
 
 TipoMovimientoObra TipoMovto(bool re, bool am, bool rd)
@@ -48,6 +95,7 @@ QString TextoRechazoMovimiento(RechazoMovimiento r)
     case RechazoMovimiento::ReduccionMayor: return textos_movimiento::kReduccionMayor;
     case RechazoMovimiento::AmpliacionMayor: return textos_movimiento::kAmpliacionMayor;
     case RechazoMovimiento::FechasIncorrectas: return textos_movimiento::kFechasIncorrectas;
+    case RechazoMovimiento::PagoMayor: return textos_movimiento::kPagoMayor;
     case RechazoMovimiento::Modificado: return kDocumentoModificado;
     case RechazoMovimiento::SinTipo:
     case RechazoMovimiento::Ninguno: break;
@@ -153,43 +201,19 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
     if (!rs) return falla();
     r.interno = int32_t((rs->EOF_() ? 0 : rs->Campo(0).toLongLong()) + 1);
 
-    const QString inicio = reprograma ? FechaMovimientoObra(m.inicio) : FechaMovimientoObra(QDate());
-    const QString fin = reprograma ? FechaMovimientoObra(m.fin) : FechaMovimientoObra(QDate());
-    const QVariantList captura{c.folio,
-                               FechaMovimientoObra(c.fecha),
-                               ClaveObra(c.contrato),
-                               ClaveObra(c.programa),
-                               ClaveObra(c.programa),
-                               ClaveObra(c.fondo),
-                               ClaveObra(c.origen),
-                               ClaveObra(c.tipoInversion),
-                               ClaveObra(c.numeroObra),
-                               ClaveObra(c.nombreObra),
-                               inicio,
-                               fin,
-                               ClaveObra(c.rfc),
-                               ClaveObra(c.contratista),
-                               ClaveObra(c.cuenta),
-                               ClaveObra(c.ccosto),
-                               ClaveObra(c.cuentaSupervision),
-                               ClaveObra(c.ccostoSupervision),
-                               QStringLiteral("0"),
-                               QStringLiteral("0"),
-                               QStringLiteral("0"),
-                               0,
-                               0,
-                               0,
-                               ClaveObra(m.oficioModificatorio),
-                               ClaveObra(m.acuerdo),
-                               r.interno,
-                               QStringLiteral(" "),
-                               FechaMovimientoObra(m.fecha),
-                               QStringLiteral("NoREF"),
-                               QStringLiteral(" "),
-                               importe.Texto(),
-                               m.tipo,
-                               QStringLiteral(" "),
-                               QStringLiteral("A")};
+    CapturaMovimiento k;
+    k.inicio = reprograma ? m.inicio : QDate();
+    k.fin = reprograma ? m.fin : QDate();
+    k.oficio = m.oficioModificatorio;
+    k.autorizacion = m.acuerdo;
+    k.interno = r.interno;
+    k.referencia = QStringLiteral(" ");
+    k.fecha = m.fecha;
+    k.orden = QStringLiteral("NoREF");
+    k.concepto = QStringLiteral(" ");
+    k.importe = importe;
+    k.tipo = m.tipo;
+    const QVariantList captura = ValoresCaptura(c, k);
     if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_SPCapturaControldeObra"), captura)) return falla();
     if (importe > Moneda()) {
         const Moneda firmado = EsReduccionObra(m.tipo) ? Menos(Moneda(), importe) : importe;
@@ -263,6 +287,156 @@ ResultadoMovimiento MovimientosObra::CancelaCambio(const DatosContrato& c, const
                                  QStringLiteral(" **");
         if (!EscribeLibro(c, *previos, cuentaNombre,
                           {c.fecha, c.fecha, QStringLiteral(" POLIZA "), concepto, reverso, Moneda(), false}))
+            return falla();
+    }
+    if (!con_.CommitTrans()) return r;
+    r.ok = true;
+    return r;
+}
+
+ResultadoMovimiento MovimientosObra::GrabaPago(const DatosContrato& c, const PagoObra& p)
+{
+    ResultadoMovimiento r;
+    con_.LimpiaErrores();
+    if (!(p.importe > Moneda())) {
+        r.rechazo = RechazoMovimiento::ImporteCero;
+        return r;
+    }
+    if (!con_.BeginTrans()) return r;
+    const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
+        con_.RollbackTrans();
+        r.rechazo = rechazo;
+        r.interno = 0;
+        return r;
+    };
+    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
+    // Each payment alone against the balance: registered payments without an order number do
+    // not lower it until they are ordered.
+    const std::optional<Moneda> saldo = SaldoContrato(c.folio);
+    if (!saldo) return falla();
+    if (*saldo < p.importe) return falla(RechazoMovimiento::PagoMayor);
+    const auto rs = con_.Ejecuta(
+        QStringLiteral("SELECT COALESCE(MAX(OBR_FolioInterno), 0) FROM COM_VD_ControldeObra WHERE OBR_Folio = ?"),
+        {c.folio});
+    if (!rs) return falla();
+    r.interno = int32_t((rs->EOF_() ? 0 : rs->Campo(0).toLongLong()) + 1);
+    CapturaMovimiento k;
+    k.oficio = QString();
+    k.autorizacion = p.autorizacion;
+    k.interno = r.interno;
+    k.referencia = p.referencia;
+    k.fecha = p.fecha;
+    k.orden = QString();
+    k.concepto = p.concepto;
+    k.importe = p.importe;
+    k.tipo = QStringLiteral("PG");
+    if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_SPCapturaControldeObra"), ValoresCaptura(c, k)))
+        return falla();
+    if (!con_.CommitTrans()) {
+        r.interno = 0;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+ResultadoMovimiento MovimientosObra::RegistraOrdenPago(const DatosContrato& c, const PagoObra& p,
+                                                       const QString& cuentaNombre)
+{
+    ResultadoMovimiento r;
+    r.interno = p.interno;
+    con_.LimpiaErrores();
+    if (p.interno <= 0 || p.orden.trimmed().isEmpty()) {
+        r.rechazo = RechazoMovimiento::SinTipo;
+        return r;
+    }
+    const std::optional<Previos> previos = LeePrevios(c);
+    if (!previos) return r;
+    if (!con_.BeginTrans()) return r;
+    const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
+        con_.RollbackTrans();
+        r.rechazo = rechazo;
+        return r;
+    };
+    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
+    const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, p.interno});
+    const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, p.version);
+    if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) return falla(RechazoMovimiento::Modificado);
+    if (v != ReclamoVersion::Hecho) return falla();
+    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_ImporteMOV FROM COM_VD_ControldeObra WHERE OBR_Folio = ? "
+                                                "AND OBR_FolioInterno = ? AND OBR_TipoObra = 'PG'"),
+                                 {c.folio, p.interno});
+    if (!rs) return falla();
+    if (rs->EOF_()) return falla(RechazoMovimiento::Modificado);
+    const Moneda importe = ImporteLeido(rs->Campo(0));
+    // Ordered payments never exercise the contract past its amount.
+    const std::optional<Moneda> saldo = SaldoContrato(c.folio);
+    if (!saldo) return falla();
+    if (*saldo < importe) return falla(RechazoMovimiento::PagoMayor);
+    const int cambiadas = con_.EjecutaCambio(
+        QStringLiteral("UPDATE COM_VD_ControldeObra SET OBR_NoOrdendePago = ? WHERE OBR_Folio = ? "
+                       "AND OBR_FolioInterno = ? AND OBR_Estatus = 'A' AND TRIM(COALESCE(OBR_NoOrdendePago, '')) = ''"),
+        {ClaveObra(p.orden.trimmed()), c.folio, p.interno});
+    if (cambiadas < 0) return falla();
+    if (cambiadas == 0) return falla(RechazoMovimiento::Modificado);
+    if (importe > Moneda()) {
+        if (!EscribeLibro(c, *previos, cuentaNombre, {p.fecha, p.fecha, p.orden.trimmed(), c.contratista, Moneda(), importe, true}))
+            return falla();
+        if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_ComprometePresupuestoObra"),
+                                       {ClaveObra(c.cuenta), ClaveObra(c.ccosto.trimmed()), Menos(Moneda(), importe).Texto(),
+                                        hoy, previos->acoplada ? 1 : 0}))
+            return falla();
+    }
+    if (!con_.CommitTrans()) return r;
+    r.ok = true;
+    return r;
+}
+
+ResultadoMovimiento MovimientosObra::CancelaPago(const DatosContrato& c, const PagoObra& p, const QString& cuentaNombre)
+{
+    ResultadoMovimiento r;
+    r.interno = p.interno;
+    con_.LimpiaErrores();
+    if (p.interno <= 0) {
+        r.rechazo = RechazoMovimiento::SinTipo;
+        return r;
+    }
+    const std::optional<Previos> previos = LeePrevios(c);
+    if (!previos) return r;
+    if (!con_.BeginTrans()) return r;
+    const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
+        con_.RollbackTrans();
+        r.rechazo = rechazo;
+        return r;
+    };
+    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
+    const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, p.interno});
+    const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, p.version);
+    if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) return falla(RechazoMovimiento::Modificado);
+    if (v != ReclamoVersion::Hecho) return falla();
+    // The amount and order number as stored, not as shown.
+    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_ImporteMOV, OBR_NoOrdendePago FROM COM_VD_ControldeObra "
+                                                "WHERE OBR_Folio = ? AND OBR_FolioInterno = ? AND OBR_TipoObra = 'PG'"),
+                                 {c.folio, p.interno});
+    if (!rs) return falla();
+    if (rs->EOF_()) return falla(RechazoMovimiento::Modificado);
+    const Moneda importe = ImporteLeido(rs->Campo(0));
+    const QString orden = NuloATexto(rs->Campo(1)).trimmed();
+    const int cambiadas = con_.EjecutaCambio(QStringLiteral("UPDATE COM_VD_ControldeObra SET OBR_Estatus = 'B' "
+                                                            "WHERE OBR_Folio = ? AND OBR_FolioInterno = ? "
+                                                            "AND OBR_Estatus = 'A'"),
+                                             {c.folio, p.interno});
+    if (cambiadas < 0) return falla();
+    if (cambiadas == 0) return falla(RechazoMovimiento::Modificado);
+    if (!orden.isEmpty() && !(importe == Moneda())) {
+        if (!EscribeLibro(c, *previos, cuentaNombre,
+                          {c.fecha, p.fecha, p.referencia,
+                           QStringLiteral("** C A N C E L A  ESTIMACION **") + QStringLiteral(" **"), Moneda(),
+                           Menos(Moneda(), importe), true}))
+            return falla();
+        if (!sql::EjecutaProcedimiento(con_, QStringLiteral("COM_VD_ComprometePresupuestoObra"),
+                                       {ClaveObra(c.cuenta), ClaveObra(c.ccosto.trimmed()), importe.Texto(), hoy,
+                                        previos->acoplada ? 1 : 0}))
             return falla();
     }
     if (!con_.CommitTrans()) return r;

@@ -32,6 +32,9 @@ inline const QString kFechasIncorrectas = QStringLiteral("Las Fechas del periodo
 inline const QString kImporteCero = QStringLiteral("No se grabo el registro, el importe capturado es CERO");
 inline const QString kAmpliacionMayor =
     QStringLiteral("No se puede cancelar la Ampliacion debido a que el saldo del Contrato es menor al Requerido");
+inline const QString kPagoMayor = QStringLiteral(
+    "No se puede aplicar el Pago, debido a que el saldo comprometido del contrato es menor al Importe ");
+inline const QString kOrdenRegistrada = QStringLiteral("Se Registro el numero de Orden ");
 inline const QString kSeguroBaja = QStringLiteral("Esta seguro de que desea dar de BAJA el Movimiento  ?");
 }  // namespace textos_movimiento
 
@@ -59,6 +62,15 @@ struct CambioObra {
     std::optional<int64_t> version;
 };
 
+// One payment (estimate or advance) as the window hands it over.
+struct PagoObra {
+    int32_t interno = 0;  // the shown payment (order stage, cancellation)
+    QString autorizacion, referencia, concepto, orden;
+    QDate fecha;
+    Moneda importe;
+    std::optional<int64_t> version;
+};
+
 enum class RechazoMovimiento {
     Ninguno,
     SinTipo,          // no kind from the boxes
@@ -67,6 +79,7 @@ enum class RechazoMovimiento {
     ReduccionMayor,   // kReduccionMayor
     AmpliacionMayor,  // kAmpliacionMayor
     FechasIncorrectas,
+    PagoMayor,  // kPagoMayor
     Modificado  // changed or cancelled at another workstation since it was shown
 };
 QString TextoRechazoMovimiento(RechazoMovimiento r);
@@ -88,6 +101,14 @@ public:
     ResultadoMovimiento GrabaCambio(const DatosContrato& c, const CambioObra& m, const QString& cuentaNombre);
     // Cancels the shown change `m` of `c` (its internal folio and version as shown).
     ResultadoMovimiento CancelaCambio(const DatosContrato& c, const CambioObra& m, const QString& cuentaNombre);
+
+    // Registers a payment ("PG", no order number, nothing committed) of at most the balance.
+    ResultadoMovimiento GrabaPago(const DatosContrato& c, const PagoObra& p);
+    // Stores the order number of the shown active payment: exercised on the ledger, released
+    // from the commitment; refused when the contract would be exercised past its amount.
+    ResultadoMovimiento RegistraOrdenPago(const DatosContrato& c, const PagoObra& p, const QString& cuentaNombre);
+    // Cancels the shown payment; one with an order number has its posting reversed.
+    ResultadoMovimiento CancelaPago(const DatosContrato& c, const PagoObra& p, const QString& cuentaNombre);
 
 private:
     struct Previos {

@@ -198,6 +198,52 @@ TEST_P(MovimientoObraPrueba, UnaFallaEnElLibroNoDejaElCambio)
     EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
 }
 
+TEST_P(MovimientoObraPrueba, PagosHastaElSaldoYOrdenesQueNoPasanDelContrato)
+{
+    PagoObra p;
+    p.fecha = QDate(2026, 7, 3);
+    p.referencia = QStringLiteral("EST-1");
+    p.importe = TextoAMoneda(QStringLiteral("1000.01"));
+    ResultadoMovimiento r = Reglas(*con).GrabaPago(contrato_, p);
+    EXPECT_EQ(r.rechazo, RechazoMovimiento::PagoMayor);
+    EXPECT_EQ(Filas("COM_VD_ControldeObra"), 1);
+    // Two payments of 600.00, each alone within the balance: both registered, nothing committed.
+    p.importe = TextoAMoneda(QStringLiteral("600.00"));
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, p).ok);
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, p).ok);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 1);
+
+    p.orden = QStringLiteral("OP-15");
+    p.interno = 1;
+    p.version = VersionMovimiento(1);
+    ASSERT_TRUE(Reglas(*con).RegistraOrdenPago(contrato_, p, {}).ok);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("400")));
+    EXPECT_EQ(*CifrasObra(*con).EjercidoContrato(1), TextoAMoneda(QStringLiteral("600")));
+    p.interno = 2;
+    p.version = VersionMovimiento(2);
+    r = Reglas(*con).RegistraOrdenPago(contrato_, p, {});
+    EXPECT_EQ(r.rechazo, RechazoMovimiento::PagoMayor);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("400")));
+
+    // Cancelling the ordered payment reverses its posting; the other only changes status.
+    p.interno = 1;
+    p.version = VersionMovimiento(1);
+    ASSERT_TRUE(Reglas(*con).CancelaPago(contrato_, p, {}).ok);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
+    EXPECT_EQ(*CifrasObra(*con).EjercidoContrato(1), Moneda());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT QPC_Beneficiario, QPC_Liquidado FROM COM_VDReporteSolicPago "
+                                                "ORDER BY QPC_Consecutivo DESC"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(NuloATexto(rs->Campo(0)), QStringLiteral("** C A N C E L A  ESTIMACION ** **"));
+    p.interno = 2;
+    p.version = VersionMovimiento(2);
+    ASSERT_TRUE(Reglas(*con).CancelaPago(contrato_, p, {}).ok);
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 3);
+    // A stale window cancelling it again is refused.
+    EXPECT_EQ(Reglas(*con).CancelaPago(contrato_, p, {}).rechazo, RechazoMovimiento::Modificado);
+}
+
 PROVEXA_INSTANCIA_MOTORES(MovimientoObraPrueba);
 
 }  // namespace
