@@ -294,6 +294,26 @@ ResultadoMovimiento MovimientosObra::CancelaCambio(const DatosContrato& c, const
     return r;
 }
 
+std::optional<MovimientosObra::PagoGuardado> MovimientosObra::ReclamaPago(const DatosContrato& c, const PagoObra& p,
+                                                                        RechazoMovimiento& rechazo)
+{
+    rechazo = RechazoMovimiento::Ninguno;
+    const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, p.interno});
+    const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, p.version);
+    if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) rechazo = RechazoMovimiento::Modificado;
+    if (v != ReclamoVersion::Hecho) return std::nullopt;
+    // The amount and order number as stored, not as shown.
+    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_ImporteMOV, OBR_NoOrdendePago FROM COM_VD_ControldeObra "
+                                                "WHERE OBR_Folio = ? AND OBR_FolioInterno = ? AND OBR_TipoObra = 'PG'"),
+                                 {c.folio, p.interno});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) {
+        rechazo = RechazoMovimiento::Modificado;
+        return std::nullopt;
+    }
+    return PagoGuardado{ImporteLeido(rs->Campo(0)), NuloATexto(rs->Campo(1)).trimmed()};
+}
+
 ResultadoMovimiento MovimientosObra::GrabaPago(const DatosContrato& c, const PagoObra& p)
 {
     ResultadoMovimiento r;
@@ -359,16 +379,10 @@ ResultadoMovimiento MovimientosObra::RegistraOrdenPago(const DatosContrato& c, c
         return r;
     };
     if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
-    const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, p.interno});
-    const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, p.version);
-    if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) return falla(RechazoMovimiento::Modificado);
-    if (v != ReclamoVersion::Hecho) return falla();
-    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_ImporteMOV FROM COM_VD_ControldeObra WHERE OBR_Folio = ? "
-                                                "AND OBR_FolioInterno = ? AND OBR_TipoObra = 'PG'"),
-                                 {c.folio, p.interno});
-    if (!rs) return falla();
-    if (rs->EOF_()) return falla(RechazoMovimiento::Modificado);
-    const Moneda importe = ImporteLeido(rs->Campo(0));
+    RechazoMovimiento rechazo = RechazoMovimiento::Ninguno;
+    const std::optional<PagoGuardado> guardado = ReclamaPago(c, p, rechazo);
+    if (!guardado) return falla(rechazo);
+    const Moneda importe = guardado->importe;
     // Ordered payments never exercise the contract past its amount.
     const std::optional<Moneda> saldo = SaldoContrato(c.folio);
     if (!saldo) return falla();
@@ -410,18 +424,11 @@ ResultadoMovimiento MovimientosObra::CancelaPago(const DatosContrato& c, const P
         return r;
     };
     if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
-    const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, p.interno});
-    const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, p.version);
-    if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) return falla(RechazoMovimiento::Modificado);
-    if (v != ReclamoVersion::Hecho) return falla();
-    // The amount and order number as stored, not as shown.
-    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_ImporteMOV, OBR_NoOrdendePago FROM COM_VD_ControldeObra "
-                                                "WHERE OBR_Folio = ? AND OBR_FolioInterno = ? AND OBR_TipoObra = 'PG'"),
-                                 {c.folio, p.interno});
-    if (!rs) return falla();
-    if (rs->EOF_()) return falla(RechazoMovimiento::Modificado);
-    const Moneda importe = ImporteLeido(rs->Campo(0));
-    const QString orden = NuloATexto(rs->Campo(1)).trimmed();
+    RechazoMovimiento rechazo = RechazoMovimiento::Ninguno;
+    const std::optional<PagoGuardado> guardado = ReclamaPago(c, p, rechazo);
+    if (!guardado) return falla(rechazo);
+    const Moneda importe = guardado->importe;
+    const QString orden = guardado->orden;
     const int cambiadas = con_.EjecutaCambio(QStringLiteral("UPDATE COM_VD_ControldeObra SET OBR_Estatus = 'B' "
                                                             "WHERE OBR_Folio = ? AND OBR_FolioInterno = ? "
                                                             "AND OBR_Estatus = 'A'"),

@@ -117,6 +117,13 @@ private:
     };
     std::optional<Previos> LeePrevios(const DatosContrato& c);
     std::optional<Moneda> SaldoContrato(int32_t folio);
+    // Claims the shown payment's version (inside the caller's transaction) and reads it as
+    // stored; nothing on a failure, with `rechazo` Modificado when it changed elsewhere.
+    struct PagoGuardado {
+        Moneda importe;
+        QString orden;
+    };
+    std::optional<PagoGuardado> ReclamaPago(const DatosContrato& c, const PagoObra& p, RechazoMovimiento& rechazo);
     // One ledger row of the contract's account; the values that differ between a change, an
     // order stage and their cancellations are given.
     struct Asiento {
