@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "accounting/poliza_entradas.h"
@@ -82,7 +85,7 @@ bool MarcaEntradasPosteadas(sql::Conexion& con, const std::vector<EntradaDelDia>
 }  // namespace
 
 bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
-                    const QString& proveedor, const EntradaCompraPoliza& entrada)
+                    const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado)
 {
     if (sg::ReclamaOrdenSeguimiento(con, folioOC, std::nullopt, std::nullopt) != sg::FinAccionOC::Hecha) return false;
     // Under the claim: an order paid in full at another workstation since it was read is left.
@@ -136,14 +139,17 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
         cuentas << l.cuenta;
         libro.push_back(std::move(l));
     }
-    if (!sg::RegistraReporteCompromisoOC(con, folioOC, sg::EntradasLibroOC::Pago(proveedor, poliza), libro)) return false;
+    sg::EntradasLibroOC entradas = sg::EntradasLibroOC::Pago(proveedor, poliza);
+    entradas.asignado = asignado;
+    if (!sg::RegistraReporteCompromisoOC(con, folioOC, entradas, libro)) return false;
     if (!BloqueaClavesPresupuesto(con, cuentas)) return false;
     for (auto it = porFecha.cbegin(); it != porFecha.cend(); ++it)
         if (!ComprometeLineas(con, it.value(), it.key(), -1)) return false;
     return true;
 }
 
-bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance)
+bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
+                           const FuenteAsignado& asignado)
 {
     std::vector<EntradaDelDia> entradas;
     if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
@@ -162,11 +168,12 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int a
         if (o == abiertas.constEnd()) continue;
         const Moneda diferencia = Menos(e.total, o->total);
         if (std::max(diferencia, Menos(Moneda(), diferencia)) <= unPeso) {
-            ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
+            ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor, std::nullopt, asignado) ==
+                 sg::FinAccionOC::Hecha;
             // Paid in full: the day's later receipts of the order find it closed.
             abiertas.erase(o);
         } else {
-            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave);
+            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave, asignado);
         }
         if (!ok) break;
     }
@@ -183,8 +190,17 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.procedimiento = QStringLiteral("CON_SP_PolizaEntradas");
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
     c.valores = {r.primero, r.ultimo};
-    c.DespuesDePoliza = [almacen, avance = std::move(avance)](const PolizaDelDia& p) {
-        return gConexion && LiquidaEntradasDelDia(*gConexion, p, almacen, avance);
+    // The assigned budget of an account and cost centre is read once in a run, on the
+    // accounting connection the run keeps open.
+    auto leidos = std::make_shared<std::map<std::pair<QString, QString>, Moneda>>();
+    const FuenteAsignado asignado = [leidos](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+        const auto clave = std::pair(cuenta, ccosto);
+        auto it = leidos->find(clave);
+        if (it == leidos->end()) it = leidos->emplace(clave, PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0)).first;
+        return it->second;
+    };
+    c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const PolizaDelDia& p) {
+        return gConexion && LiquidaEntradasDelDia(*gConexion, p, almacen, avance, asignado);
     };
     return c;
 }

@@ -11,6 +11,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/ordenes_abiertas.h"
 #include "accounting/poliza_entradas.h"
+#include "budget/comprometido.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -24,15 +25,17 @@ namespace provexa {
 // order lines they moved), and both committed tables lowered by the same amounts in the month of
 // the order's date and the later ones. No committed row is created. False after a failure or
 // when the order was cancelled or paid meanwhile (errors on the connection).
+// `asignado`: the ledger rows' assigned budget (by default read from the accounting database).
 bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const compras::seguimiento::PolizaPago& poliza,
-                    const QString& proveedor, const EntradaCompraPoliza& entrada);
+                    const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado = {});
 
 // The settlement of the day's receipts after their entry: each receipt's open order is paid in
 // full (PagarOC) when the receipt's total is within 1.00 of the order's, else partly
 // (PagarOCParcial); then every receipt is marked posted in one statement, which finds them all
 // still unposted or fails. On gConexion inside the day's transaction. False after a failure.
+// `asignado` as PagarOCParcial's.
 bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
-                           const AvanceDescompromiso& avance = {});
+                           const AvanceDescompromiso& avance = {}, const FuenteAsignado& asignado = {});
 
 // The descriptor of the receipts entry for the dialog's warehouse value.
 ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});

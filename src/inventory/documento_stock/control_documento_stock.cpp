@@ -56,7 +56,9 @@ bool ControlDocumentoStock::Prepara()
 
 CondicionSQL ControlDocumentoStock::DeEmpresaYFormato() const
 {
-    return CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {int(gEmpClave), ClaveFormato});
+    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
+    if (!tipo_.columnaFormato.isEmpty()) c.Y(CondicionSQL(tipo_.columnaFormato + QStringLiteral(" = ?"), {ClaveFormato}));
+    return c;
 }
 
 QVariantList ControlDocumentoStock::Llave() const { return {int(gEmpClave), ClaveFormato, Encabezado().folio}; }
@@ -75,36 +77,41 @@ void ControlDocumentoStock::DatosNuevos(long codigo)
     case 1: {
         LimpiaFormulario();
         CargaDocumento();
-        estado.Cargado(Estatus());
+        Estado().Cargado(Estatus());
         emit Mostrar();
         emit Foco(FocoStock::Barra);
         break;
     }
-    case 0:
-        // The folio typed starts a new document under it, not reserved.
-        estado.Nuevo();
-        Documento.Restaura();
-        SinDocumento();
-        emit Mostrar();
-        break;
-    case 3:
-        estado.Nuevo();
-        Documento.Restaura();
-        LimpiaFormulario();
-        estado.SinDocumentos();
-        emit Mostrar();
-        emit Foco(FocoStock::Tipo);
-        break;
+    case 0: SinDocumento(); break;
+    case 3: SinDocumentos(); break;
     default: break;  // no previous or next document: the one shown stays
     }
+}
+
+void ControlDocumentoStock::SinDocumento()
+{
+    // The folio typed starts a new document under it, not reserved.
+    Estado().Nuevo();
+    Documento.Restaura();
+    emit Mostrar();
+}
+
+void ControlDocumentoStock::SinDocumentos()
+{
+    Estado().Nuevo();
+    Documento.Restaura();
+    LimpiaFormulario();
+    Estado().SinDocumentos();
+    emit Mostrar();
+    emit Foco(FocoStock::Tipo);
 }
 
 void ControlDocumentoStock::BuscaFolio(int folio)
 {
     Encabezado().folio = folio;
-    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND ") + tipo_.tablas.columnaFolio +
-                                      QStringLiteral(" = ?"),
-                                  {int(gEmpClave), ClaveFormato, folio}));
+    CondicionSQL c = DeEmpresaYFormato();
+    c.Y(CondicionSQL(tipo_.tablas.columnaFolio + QStringLiteral(" = ?"), {folio}));
+    Documento.Buscar(c);
 }
 
 void ControlDocumentoStock::RecargaModificado()
@@ -123,22 +130,8 @@ void ControlDocumentoStock::RecargaModificado()
 
 void ControlDocumentoStock::MarcaModificado()
 {
-    estado.Modificado();
+    Estado().Modificado();
     emit Mostrar();
-}
-
-QDate ControlDocumentoStock::ReglaFecha(const QDate& fecha)
-{
-    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, txo::kFechaMinimaProceso);
-}
-
-void ControlDocumentoStock::SaleFecha()
-{
-    EncabezadoStock& e = Encabezado();
-    const QDate queda = ReglaFecha(e.fecha);
-    if (queda == e.fecha) return;
-    e.fecha = queda;
-    MarcaModificado();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +142,7 @@ void ControlDocumentoStock::Otro()
     Limpiando = true;
     LimpiaFormulario();
     Documento.Restaura();
-    estado.HabilitaTipoYFecha(true);
+    Estado().HabilitaTipoYFecha(true);
     Limpiando = false;
     emit Mostrar();
     emit Foco(FocoStock::Folio);
@@ -190,8 +183,8 @@ BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, 
 
 void ControlDocumentoStock::Navega(BotonBarra boton)
 {
-    if (Encabezado().tipo == 0) return;
-    estado.barra.EscribeBtnDEFAULT(int(boton));
+    if (!HayDocumento()) return;
+    Estado().barra.EscribeBtnDEFAULT(int(boton));
     if (boton == BotonBarra::Fin) LiberaFolio();
     NavegaDocumentoStock(Documento, boton, DeEmpresaYFormato(), con_);
 }
@@ -209,11 +202,17 @@ bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
     return ok;
 }
 
+void ControlDocumentoStock::AvisaFolioMovido(int folio, int mostrado)
+{
+    // A document typed without a folio just takes the next one; a folio typed and found taken is told.
+    if (mostrado != 0) Mensaje(txo::kFolioMovido.arg(folio).arg(mostrado), Icono::Ninguno, tipo_.titulo);
+}
+
 bool ControlDocumentoStock::Guardar()
 {
     if (!RevisaGuardado()) return false;
     EncabezadoStock& e = Encabezado();
-    const bool nuevo = estado.mensajeALTA && !estado.mensajeACTUALIZADA && !estado.mensajeBAJA;
+    const bool nuevo = Estado().mensajeALTA && !Estado().mensajeACTUALIZADA && !Estado().mensajeBAJA;
     const int folioMostrado = e.folio;
     LiberaFolio();
     PasaEncabezadoADocumento();
@@ -221,12 +220,10 @@ bool ControlDocumentoStock::Guardar()
     Documento.EstableceDocumentoNuevo(nuevo);
     if (!EscribeDocumento(nuevo)) return false;
     e.folio = NuloALargo(Documento.Campo(tipo_.tablas.columnaFolio)->ValorActual);
-    // A document typed without a folio just takes the next one; a folio typed and found taken is told.
-    if (nuevo && folioMostrado != 0 && e.folio != folioMostrado)
-        Mensaje(txo::kFolioMovido.arg(e.folio).arg(folioMostrado), Icono::Ninguno, tipo_.titulo);
-    Lineas().PonRenglones(Lineas().CuentaRenglones());
+    if (nuevo && e.folio != folioMostrado) AvisaFolioMovido(e.folio, folioMostrado);
+    RenglonesGuardados();
+    Estado().Guardado();
     Guardado(nuevo);
-    estado.Guardado();
     emit Mostrar();
     emit Foco(FocoStock::Barra);
     return true;
@@ -234,7 +231,7 @@ bool ControlDocumentoStock::Guardar()
 
 bool ControlDocumentoStock::Baja()
 {
-    if (!ValidaAlmacenUsuario(Encabezado().almacen) || Encabezado().tipo == 0) return false;
+    if (!ValidaAlmacenUsuario(Encabezado().almacen) || !HayDocumento()) return false;
     const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
     std::optional<int64_t> version = Documento.VersionCargada();
     const QString bitacora =
@@ -250,9 +247,9 @@ bool ControlDocumentoStock::Baja()
     case BajaStock::Falla: ManejaErrorBD(con_); return false;
     }
     if (version) Documento.VersionEscrita(*version);
-    estado.mensajeALTA = estado.mensajeACTUALIZADA = false;
-    estado.mensajeBAJA = true;
-    estado.HabilitaCaptura(false);
+    Estado().mensajeALTA = Estado().mensajeACTUALIZADA = false;
+    Estado().mensajeBAJA = true;
+    Estado().HabilitaCaptura(false);
     Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("B");
     emit Mostrar();
     return true;
@@ -261,10 +258,10 @@ bool ControlDocumentoStock::Baja()
 void ControlDocumentoStock::Cancelar()
 {
     Limpiando = true;
-    if (estado.mensajeALTA) {
+    if (Estado().mensajeALTA) {
         LiberaFolio();
         LimpiaFormulario();
-        estado.NuevoCancelado();
+        Estado().NuevoCancelado();
         Limpiando = false;
         emit Mostrar();
         emit Foco(FocoStock::Folio);
@@ -280,16 +277,16 @@ void ControlDocumentoStock::Cancelar()
 
 bool ControlDocumentoStock::Procesar()
 {
-    if (!RevisaProceso()) return false;
+    if (!tipo_.descriptor || !RevisaProceso()) return false;
     // A new document, or a stored one with changes, is saved first: what is posted is what is
     // stored.
-    if (estado.mensajeALTA || estado.documentoModificado) {
+    if (Estado().mensajeALTA || Estado().documentoModificado) {
         if (!Guardar()) {
             FaltanRenglones = false;
             return false;
         }
     }
-    if (estado.mensajeACTUALIZADA) return false;
+    if (Estado().mensajeACTUALIZADA) return false;
     const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
     // What is posted is the document as this window loaded or saved it, within the limits left
     // by what other workstations wrote.
@@ -310,10 +307,10 @@ bool ControlDocumentoStock::Procesar()
     case ResultadoStock::Procesado:
         Documento.VersionEscrita(*version);
         Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("A");
-        estado.mensajeALTA = false;
-        estado.mensajeACTUALIZADA = true;
-        estado.HabilitaCaptura(false);
-        estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
+        Estado().mensajeALTA = false;
+        Estado().mensajeACTUALIZADA = true;
+        Estado().HabilitaCaptura(false);
+        Estado().barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
         emit Mostrar();
         emit Foco(FocoStock::Barra);
         return true;
@@ -327,52 +324,7 @@ bool ControlDocumentoStock::Procesar()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The lines' requests
-
-std::optional<QString> ControlDocumentoStock::BuscaProducto(bool numerico, const QString& texto)
-{
-    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
-}
-
-void ControlDocumentoStock::FocoABarra()
-{
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
-    emit Foco(FocoStock::Barra);
-}
-
-void ControlDocumentoStock::FocoATipo()
-{
-    if (estado.tipo) emit Foco(FocoStock::Tipo);
-}
-
-void ControlDocumentoStock::LineaAyuda(const QString& texto)
-{
-    ayuda = texto;
-    emit Mostrar();
-}
-
-// ---------------------------------------------------------------------------------------------
 // What every kind's header and toolbar do alike
-
-std::optional<FocoStock> ControlDocumentoStock::EntraRejilla()
-{
-    std::optional<FocoStock> falta;
-    EncabezadoStock& e = Encabezado();
-    if (!e.fecha.isValid()) {
-        Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
-        falta = FocoStock::Fecha;
-    } else if (e.tipo == 0) {
-        AvisaFaltaTipo();
-        falta = FocoStock::Tipo;
-    } else {
-        LeeBanderas();
-        falta = FaltaEnEncabezado();
-    }
-    ayuda.clear();
-    Lineas().AjustaColumnaCosto();
-    emit Mostrar();
-    return falta;
-}
 
 void ControlDocumentoStock::CambiaFolio(const QVariant& folio)
 {
@@ -394,53 +346,10 @@ bool ControlDocumentoStock::ValidaFecha(const QVariant& fecha)
     return false;
 }
 
-void ControlDocumentoStock::CargaClavesEncabezado()
-{
-    EncabezadoStock& e = Encabezado();
-    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
-        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
-        valor = NuloALargo(c->ValorActual);
-        nombre = c->Descripcion.trimmed();
-    };
-    clave("TES_Clave", e.tipo, e.nombreTipo);
-    clave("TOD_Clave", e.origen, e.nombreOrigen);
-    clave("ALM_Clave", e.almacen, e.nombreAlmacen);
-}
-
-bool ControlDocumentoStock::LeeBanderas()
-{
-    const EncabezadoStock& e = Encabezado();
-    const RecordsetRef rs = LeeConReintento(
-        con_,
-        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
-                       "AND TES_Clave = ?"),
-        {e.tipoES, e.tipo});
-    if (!rs) return false;
-    ContextoLineasStock& c = ContextoDeLineas();
-    c.capturaCosto = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
-    c.actualizaCosto = !rs->EOF_() && NuloALargo(rs->Campo(1)) != 0;
-    return true;
-}
-
-void ControlDocumentoStock::EmpiezaAlta()
-{
-    Limpiando = true;
-    estado.HabilitaTipoYFecha(true);
-    LimpiaFormulario();
-    Documento.Restaura();
-}
-
-void ControlDocumentoStock::TerminaAlta(FocoStock foco)
-{
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(foco);
-}
-
 bool ControlDocumentoStock::HayRenglones(const QString& mensaje)
 {
     FaltanRenglones = false;
-    if (Lineas().CuentaRenglones() > 0) return true;
+    if (CuentaRenglones() > 0) return true;
     Mensaje(mensaje, Icono::Critico, txo::kTituloERROR);
     emit Foco(FocoStock::Rejilla);
     FaltanRenglones = true;

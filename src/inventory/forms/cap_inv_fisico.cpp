@@ -250,6 +250,9 @@ void CapInvFisico::PonFocoEn(FocoConteo foco)
     case FocoConteo::Almacen: w = rtxtbox1[2]; break;
     case FocoConteo::Rejilla: w = FG; break;
     case FocoConteo::Barra: w = BtnBarra1; break;
+    case FocoConteo::Tipo:
+    case FocoConteo::Origen:
+    case FocoConteo::Requisicion: break;  // a count's header has none of these
     }
     if (w && w->isEnabled()) w->setFocus();
 }

@@ -42,7 +42,7 @@ VentanaDocumentoStock::~VentanaDocumentoStock()
     dtb = nullptr;
 }
 
-void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlDocumentoStock> doc)
+void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlMovimientoStock> doc)
 {
     doc_ = std::move(doc);
     doc_->buscaProducto = [this](bool numerico, const QString& texto) { return BuscaProducto(numerico, texto); };
@@ -159,9 +159,9 @@ void VentanaDocumentoStock::ConectaCampo(sText* t, const std::function<bool(cons
 
 void VentanaDocumentoStock::ConectaComun()
 {
-    ControlDocumentoStock& d = *doc_;
-    connect(&d, &ControlDocumentoStock::Mostrar, this, [this] { Muestra(); });
-    connect(&d, &ControlDocumentoStock::Foco, this, [this](FocoStock f) { PonFocoEn(f); });
+    ControlMovimientoStock& d = *doc_;
+    connect(&d, &ControlMovimientoStock::Mostrar, this, [this] { Muestra(); });
+    connect(&d, &ControlMovimientoStock::Foco, this, [this](FocoStock f) { PonFocoEn(f); });
     connect(stxtCES[7], &sText::LostFocus, this, [this] {
         if (!mostrando_ && stxtCES[7]->isEnabled()) doc_->SaleFecha();
     });
@@ -208,7 +208,7 @@ void VentanaDocumentoStock::Form_Activate()
 
 void VentanaDocumentoStock::MuestraComun()
 {
-    const ControlDocumentoStock& d = *doc_;
+    const ControlMovimientoStock& d = *doc_;
     const EncabezadoStock& e = d.EncabezadoDocumento();
     const EstadoDocumentoStock& s = d.estado;
     const auto numero = [](int n) { return n == 0 ? QVariant(QString()) : QVariant(n); };

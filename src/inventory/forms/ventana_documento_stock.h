@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/documento_stock/control_documento_stock.h"
+#include "inventory/documento_stock/control_movimiento_stock.h"
 #include "ui/forms/activacion_ventana.h"
 
 class QGridLayout;
@@ -70,9 +70,9 @@ protected:
     VentanaDocumentoStock(const QString& nombre, const QString& titulo, int ayuda, QWidget* padre);
 
     // The document shown, owned by the window; the window is ready once Arma has run.
-    void PonDocumento(std::unique_ptr<ControlDocumentoStock> doc);
-    ControlDocumentoStock& Doc() { return *doc_; }
-    const ControlDocumentoStock& Doc() const { return *doc_; }
+    void PonDocumento(std::unique_ptr<ControlMovimientoStock> doc);
+    ControlMovimientoStock& Doc() { return *doc_; }
+    const ControlMovimientoStock& Doc() const { return *doc_; }
 
     // A field of the header: its index in stxtCES, its kind (sText) and its help line.
     struct CampoVentana {
@@ -118,7 +118,7 @@ protected:
     bool mostrando_ = false;  // the window writes its fields itself
 
 private:
-    std::unique_ptr<ControlDocumentoStock> doc_;
+    std::unique_ptr<ControlMovimientoStock> doc_;
     bool preparada_ = false;
     bool activada_ = false;
     // Last: it goes first, before anything its callback uses.

@@ -20,29 +20,31 @@ const QString kDetalle = QStringLiteral("INV_DetalleInventarioFisico");
 const QString kFolio = QStringLiteral("CIF_Folio");
 const QString kFecha = QStringLiteral("CIF_Fecha");
 
-QString Renglon(int n) { return QStringLiteral("ROW") + QString::number(n); }
-
-CondicionSQL DeEmpresa() { return CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}); }
+// A count has no movement type (its header names only its warehouse), is keyed by company and
+// folio, and is posted by its application, not from its capture window.
+const stock::TipoDocumentoStock& TipoConteo()
+{
+    static const stock::TipoDocumentoStock t = [] {
+        stock::TipoDocumentoStock c;
+        c.tablas = {kCuerpo, kDetalle, kFolio, QStringLiteral("DIF_Consecutivo"), false};
+        c.columnaFecha = kFecha;
+        c.columnaEstatus = QStringLiteral("CIF_Estatus");
+        c.titulo = textos::kTituloForma;
+        c.columnaFormato.clear();
+        return c;
+    }();
+    return t;
+}
 
 }  // namespace
 
-DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre) : QObject(padre), con_(std::move(con))
+DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre)
+    : ControlDocumentoStock(std::move(con), TipoConteo(), padre)
 {
     mascaras = gSegmentosProducto;
-    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &DocumentoConteo::AlCargar);
 }
 
-bool DocumentoConteo::Prepara()
-{
-    // A count has no movement type: its header names only its warehouse.
-    if (!stock::PreparaDocumentoStock(Documento, con_,
-                                      {kCuerpo, kDetalle, kFolio, QStringLiteral("DIF_Consecutivo"), false}))
-        return false;
-    encabezado.fecha = hoy;
-    return true;
-}
-
-void DocumentoConteo::Abre() { Documento.UltimoDocumento(DeEmpresa(), kFecha, QStringLiteral("CIF_ForClave")); }
+void DocumentoConteo::Abre() { Documento.UltimoDocumento(DeEmpresaYFormato(), kFecha, QStringLiteral("CIF_ForClave")); }
 
 LlaveConteo DocumentoConteo::Llave()
 {
@@ -99,48 +101,24 @@ void DocumentoConteo::NuevoDocumento(int folio, const QDate& fecha)
     Documento.Campo(kFecha)->ValorActual = fecha;
 }
 
-void DocumentoConteo::AlCargar(long codigo)
+void DocumentoConteo::SinDocumento()
 {
-    switch (codigo) {
-    case 1:
-        LimpiaPantalla();
-        CargaDocumento();
-        estado.Cargado(encabezado.estatus);
-        emit Mostrar();
-        emit Foco(FocoConteo::Barra);
-        break;
-    case 0: {
-        const int folio = encabezado.folio;
-        LimpiaPantalla();
-        estado.Nuevo();
-        encabezado.folio = folio;
-        NuevoDocumento(1, encabezado.fecha);
-        emit Mostrar();
-        emit Foco(FocoConteo::Fecha);
-        break;
-    }
-    case 3:
-        LimpiaPantalla();
-        estado.PrimerDocumento();
-        encabezado.folio = 1;
-        NuevoDocumento(1, hoy);
-        emit Mostrar();
-        break;
-    default: break;  // no previous or next document: the one shown stays
-    }
-}
-
-void DocumentoConteo::BuscaFolio(int folio)
-{
+    const int folio = encabezado.folio;
+    LimpiaPantalla();
+    estado.Nuevo();
     encabezado.folio = folio;
-    Documento.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND CIF_Folio = ?"), {int(gEmpClave), folio}));
+    NuevoDocumento(1, encabezado.fecha);
+    emit Mostrar();
+    emit Foco(FocoConteo::Fecha);
 }
 
-void DocumentoConteo::Navega(ui::BotonBarra boton)
+void DocumentoConteo::SinDocumentos()
 {
-    if (encabezado.folio == 0) return;
-    estado.barra.EscribeBtnDEFAULT(int(boton));
-    stock::NavegaDocumentoStock(Documento, boton, DeEmpresa(), con_);
+    LimpiaPantalla();
+    estado.PrimerDocumento();
+    encabezado.folio = 1;
+    NuevoDocumento(1, hoy);
+    emit Mostrar();
 }
 
 void DocumentoConteo::Alta()
@@ -164,7 +142,7 @@ void DocumentoConteo::Cancelar()
 {
     const int folio = encabezado.folio;
     switch (estado.Cancelar()) {
-    case EstadoConteo::Cancelacion::PrimerDocumento: AlCargar(3); return;
+    case EstadoConteo::Cancelacion::PrimerDocumento: SinDocumentos(); return;
     case EstadoConteo::Cancelacion::Nuevo:
         LimpiaPantalla();
         encabezado.folio = folio;
@@ -221,6 +199,12 @@ std::optional<FocoConteo> DocumentoConteo::ValidaEncabezado()
 
 void DocumentoConteo::PasaEncabezadoADocumento()
 {
+    if (estado.mensajeALTA) {
+        Documento.Restaura();
+    } else {
+        // The lines are written again; the header keeps the version it was loaded with.
+        VaciaDetalle();
+    }
     Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
     Documento.Campo(kFolio)->ValorActual = encabezado.folio;
     Documento.Campo(kFecha)->ValorActual = encabezado.fecha;
@@ -233,7 +217,7 @@ void DocumentoConteo::PasaEncabezadoADocumento()
 void DocumentoConteo::PasaDetalleADocumento()
 {
     for (int n = lineas.Total(); n >= 1; --n) {
-        const QString k = Renglon(n);
+        const QString k = ClaveRenglon(n);
         Documento.AgregaDetalle(k);
         Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), int(gEmpClave));
         Documento.SetCampoDetalle(k, kFolio, Documento.Campo(kFolio)->ValorActual);
@@ -257,39 +241,26 @@ void DocumentoConteo::Bitacora(long accion, const QString& prefijo)
                     QString::number(encabezado.almacen) + lineas.DatosBITdeIF());
 }
 
-bool DocumentoConteo::Guarda()
+bool DocumentoConteo::RevisaGuardado()
 {
-    if (lineas.Total() == 0) {
-        Mensaje(textos::kSinMovimientos, Icono::Critico, textos::kTituloERROR);
-        emit Foco(FocoConteo::Rejilla);
-        return false;
-    }
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    const bool nuevo = estado.mensajeALTA;
-    const int folioMostrado = encabezado.folio;
-    if (nuevo) {
-        Documento.Restaura();
-    } else {
-        // The lines are written again; the header keeps the version it was loaded with.
-        for (const QString& k : Documento.ClavesDetalle()) Documento.EliminaDetalle(k, std::numeric_limits<int>::max());
-    }
-    Documento.EstableceDocumentoNuevo(nuevo);
-    PasaEncabezadoADocumento();
-    PasaDetalleADocumento();
-    if (!Documento.ActualizaDocumento()) return false;
-    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
+    return HayRenglones(textos::kSinMovimientos) && ValidaAlmacenUsuario(encabezado.almacen);
+}
+
+bool DocumentoConteo::EscribeDocumento(bool) { return Documento.ActualizaDocumento(); }
+
+void DocumentoConteo::AvisaFolioMovido(int folio, int mostrado)
+{
+    Mensaje(solicitudes::MensajeFolioMovido(folio, mostrado), Icono::Informacion, textos::kTituloForma);
+}
+
+void DocumentoConteo::Guardado(bool nuevo)
+{
     encabezado.estatus.clear();
     guardadoCompleto_ = false;
-    if (nuevo && encabezado.folio != folioMostrado)
-        Mensaje(solicitudes::MensajeFolioMovido(encabezado.folio, folioMostrado), Icono::Informacion,
-                textos::kTituloForma);
     Bitacora(nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
              nuevo ? textos::kBitacoraAlta : textos::kBitacoraCambio);
+    // A count just saved is browsed with Localizar too, and the company has a document now.
     estado.Guardado();
-    estado.barra.EscribeBtnDEFAULT(int(ui::BotonBarra::Otro));
-    emit Mostrar();
-    emit Foco(FocoConteo::Barra);
-    return true;
 }
 
 bool DocumentoConteo::Baja()

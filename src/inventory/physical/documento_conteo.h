@@ -1,9 +1,11 @@
 #pragma once
-// A physical count document as its capture window works on it: the header fields, the lines
-// (LineasConteo), the window's state (EstadoConteo) and the header/detail document engine that
-// loads, browses, saves and cancels it. The window shows what this holds when Mostrar is raised
-// and moves the focus where Foco says; every rule runs here, so the document's life can be
-// driven without a window.
+// A physical count document as its capture window works on it: what a count adds to the stock
+// document's life (inventory/documento_stock/control_documento_stock.h, which loads, browses and
+// saves it): its header (date, warehouse, observations; no movement type, keyed by company and
+// folio), its lines (LineasConteo) written one by one as they are counted, the window's state
+// (EstadoConteo), and its own ALTA, OTRO, CANCELAR and BAJA. The window shows what this holds
+// when Mostrar is raised and moves the focus where Foco says; every rule runs here, so the
+// document's life can be driven without a window.
 //
 // Saving a new document inserts it: when its folio was saved meanwhile by another workstation it
 // takes the highest folio plus one, and the user is told. A stored document is saved, and a
@@ -11,54 +13,43 @@
 // workstation's change, application or cancellation refuses them, writing nothing).
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 
-#include "core/cuerpo_detalle.h"
+#include "inventory/documento_stock/control_documento_stock.h"
 #include "inventory/physical/estado_conteo.h"
 #include "inventory/physical/lineas_conteo.h"
 
 namespace provexa::conteo {
 
-struct EncabezadoConteo {
-    int folio = 0;
-    QDate fecha;
-    int almacen = 0;
-    QString nombreAlmacen;
-    QString observaciones;
-    QString estatus;  // of the document loaded: "" captured, "A" applied, "B" cancelled
+// A count's header: a stock document's folio, date, warehouse and observations (it has no
+// movement type), and the status of the document loaded.
+struct EncabezadoConteo : stock::EncabezadoStock {
+    QString estatus;  // "" captured, "A" applied, "B" cancelled
 };
 
-enum class FocoConteo { Folio, Fecha, Almacen, Rejilla, Barra };
+using FocoConteo = stock::FocoStock;
 
-class DocumentoConteo : public QObject {
+class DocumentoConteo : public stock::ControlDocumentoStock {
     Q_OBJECT
 public:
     explicit DocumentoConteo(ConexionRef con, QObject* padre = nullptr);
 
-    cCuerpoDetalle Documento;
     LineasConteo lineas;
     EstadoConteo estado;
     EncabezadoConteo encabezado;
-    // The day a new document starts with (today).
-    QDate hoy = QDate::currentDate();
     // The company's product-code masks.
     SegmentosMascara mascaras;
 
-    // The engine set up on the connection; false when the tables could not be read (reported).
-    bool Prepara();
     // The first showing: the company's document with the latest capture date, or the first one.
     void Abre();
 
-    // The folio field left with a folio: that document loads, or a new one starts with it.
-    void BuscaFolio(int folio);
-    // Inicio, Anterior, Siguiente, Fin (only with a folio shown).
-    void Navega(ui::BotonBarra boton);
+    // The folio field left with a folio: that document loads, or a new one starts with it
+    // (BuscaFolio). Inicio, Anterior, Siguiente, Fin browse only with a folio shown (Navega).
     void Alta();
-    void Otro();
-    void Cancelar();
-    bool Guarda();
-    bool Baja();
+    void Otro() override;
+    void Cancelar() override;
+    bool Guarda() { return Guardar(); }
+    bool Baja() override;
 
     // A header field changed by the user.
     void EncabezadoCambiado();
@@ -75,23 +66,28 @@ public:
     bool EliminaRenglon(int fila);
 
     LlaveConteo Llave();
-    const ConexionRef& Conexion() const { return con_; }
-
-signals:
-    void Mostrar();
-    void Foco(FocoConteo foco);
 
 private:
-    void AlCargar(long codigo);
+    stock::EncabezadoStock& Encabezado() override { return encabezado; }
+    stock::EstadoDocumentoStock& Estado() override { return estado; }
+    void LimpiaFormulario() override { LimpiaPantalla(); }
+    void CargaDocumento() override;
+    void PasaEncabezadoADocumento() override;
+    void PasaDetalleADocumento() override;
+    int CuentaRenglones() const override { return lineas.Total(); }
+    bool RevisaGuardado() override;
+    // A count is written by the document engine alone: it posts nothing until it is applied.
+    bool EscribeDocumento(bool nuevo) override;
+    void AvisaFolioMovido(int folio, int mostrado) override;
+    void Guardado(bool nuevo) override;
+    bool HayDocumento() const override { return encabezado.folio != 0; }
+    void SinDocumento() override;
+    void SinDocumentos() override;
+
     void LimpiaPantalla();
-    void CargaDocumento();
-    void PasaEncabezadoADocumento();
-    void PasaDetalleADocumento();
     void NuevoDocumento(int folio, const QDate& fecha);
     bool EscribeRenglon(int fila);
     void Bitacora(long accion, const QString& prefijo);
-
-    ConexionRef con_;
     // The stored lines no longer follow the grid's rows (a row taken out, a line's product
     // replaced): the next counted line saves the whole document.
     bool guardadoCompleto_ = false;

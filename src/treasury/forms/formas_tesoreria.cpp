@@ -3,9 +3,11 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
-#include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/forms/frm_cadenas_productivas.h"
 #include "treasury/forms/frm_cadenas_productivas_pagar.h"
+#include "treasury/forms/frm_cheques_entrega_caja.h"
+#include "treasury/forms/frm_cheques_entrega_prov.h"
+#include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_pagar_ocyro.h"
@@ -58,6 +60,12 @@ void RegistraFormasTesoreria()
             return nullptr;
         }
         return forma;
+    });
+    RegistraForma(QStringLiteral("frmChequesEntregaCaja"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new pagos::frmChequesEntregaCaja;
+    });
+    RegistraForma(QStringLiteral("frmChequesEntregaProv"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new pagos::frmChequesEntregaProv;
     });
 }
 
