@@ -46,12 +46,19 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     LiberaRecordsetGlobal();
     sql::Err().Clear();
     if (!gConexion || !gConexion->BeginTrans()) return falla(gConexion, false);
-    QVariantList valores{dia.startOfDay()};
-    valores += clase.valores;
-    // EjecutaSP has told the user what failed.
-    const RecordsetRef rs = EjecutaSP(gConexion, true, clase.procedimiento, valores);
-    if (!rs) return falla(gConexion, true);
-    const LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    LineasDePoliza lineas;
+    if (clase.lineas) {
+        std::optional<LineasDePoliza> propias = clase.lineas(dia, datos.concepto);
+        if (!propias) return falla(gConexion, true);
+        lineas = std::move(*propias);
+    } else {
+        QVariantList valores{dia.startOfDay()};
+        valores += clase.valores;
+        // EjecutaSP has told the user what failed.
+        const RecordsetRef rs = EjecutaSP(gConexion, true, clase.procedimiento, valores);
+        if (!rs) return falla(gConexion, true);
+        lineas = LineasPoliza(*rs, datos.concepto);
+    }
     if (lineas.nadaQueAsentar) {
         DeshaceDia(gConexion);
         return FinDia::SinLineas;
@@ -128,7 +135,8 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     }
     if (r.fin == Fin::Terminada) {
         if (r.polizas > 0)
-            Mensaje(QString::number(r.polizas) + textos_polizas::kGeneradas, Icono::Informacion, clase.caption);
+            Mensaje(QString::number(r.polizas) + (clase.cierre.isEmpty() ? textos_polizas::kGeneradas : clase.cierre),
+                    Icono::Informacion, clase.caption);
         else
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }

@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include "budget/poliza_diario.h"
+
 namespace provexa {
 
 // The entry a day got, as its addition sees it.
@@ -39,6 +41,11 @@ struct ClasePoliza {
     // Before any day: a text to show (information icon) when the kind cannot run, nothing when
     // it can. A failed read has been reported and answers an empty text: the run ends quietly.
     std::function<std::optional<QString>()> requisito;
+    // When set, the day's lines in place of `procedimiento`, on gConexion inside the day's
+    // transaction (day, the typed concept); nothing after a failure it has told the user.
+    std::function<std::optional<LineasDePoliza>(const QDate&, const QString&)> lineas;
+    // The closing message after the count of entries written; empty: kGeneradas.
+    QString cierre;
     // After the day's entry is written, on gConexion inside the day's transaction: the kind's
     // marks. False after a failure (errors on gConexion): the day is undone.
     std::function<bool(const PolizaDelDia&)> DespuesDePoliza;

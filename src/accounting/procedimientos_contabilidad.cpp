@@ -1,6 +1,7 @@
 #include "accounting/procedimientos_contabilidad.h"
 
 #include "accounting/poliza_entradas.h"
+#include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
 
 namespace provexa {
@@ -9,6 +10,7 @@ void RegistraProcedimientosContabilidad()
 {
     RegistraProcedimientosPolizasDiarias();
     RegistraProcedimientosPolizaEntradas();
+    RegistraProcedimientosPolizaSalidas();
 }
 
 }  // namespace provexa

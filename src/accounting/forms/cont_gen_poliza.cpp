@@ -11,6 +11,8 @@
 #include <QRadioButton>
 
 #include "accounting/liquidacion_entradas.h"
+#include "accounting/poliza_salidas.h"
+#include "platform/dialogs/dialogos.h"
 #include "core/basedatos.h"
 #include "core/forms/teclado.h"
 #include "core/sesion.h"
@@ -100,8 +102,17 @@ std::optional<ClasePoliza> ContGenPoliza::ClaseCorrida()
 {
     if (optTipoPoliza[0]->isChecked())
         return ClasePolizaEntradas(Almacen(), [this](const QString& texto) { MuestraAvance(texto); });
-    // "Poliza de Salida" has no run in this window yet.
-    return std::nullopt;
+    ClasePoliza c = ClasePolizaSalidas(Almacen(), chkDescomprometer->isChecked(),
+                                       [this](const QString& texto) { MuestraAvance(texto); });
+    const DatosCorridaPolizas d = Datos();
+    c.requisito = [d, caption = c.caption]() -> std::optional<QString> {
+        const std::optional<bool> hay = HayRequisicionesSinProcesar(d.inicio, d.fin);
+        if (!hay) return QString();
+        if (!*hay) return std::nullopt;
+        Mensaje(textos_polizas::kDocumentosSinProcesar, Icono::Informacion, caption);
+        return QString();
+    };
+    return c;
 }
 
 bool ContGenPoliza::eventFilter(QObject* o, QEvent* e)

@@ -54,11 +54,11 @@ protected:
 
     QVBoxLayout* raiz_ = nullptr;
     QGridLayout* rejilla_ = nullptr;  // the fields, row by row; the progress line in row 4
+    DatosCorridaPolizas Datos() const;
 
 private:
     void Herramienta(const QString& nombre);
     void BuscaTipo();
-    DatosCorridaPolizas Datos() const;
 
     ClasePoliza clase_;
     bool generando_ = false;

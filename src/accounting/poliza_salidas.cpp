@@ -1,0 +1,182 @@
+#include "accounting/poliza_salidas.h"
+
+#include <QList>
+#include <QVariantList>
+
+#include "core/basedatos.h"
+#include "core/consultas_empresa.h"
+#include "core/sesion.h"
+#include "platform/sql/procedimientos.h"
+#include "purchasing/acciones_orden_seguimiento.h"
+
+namespace provexa {
+
+namespace {
+
+namespace sg = compras::seguimiento;
+
+// The lines of the company's requisitions processed on the day (args 0 and 1) in the warehouse
+// range (args 2 and 3), over `c` (header) and `d` (lines). Binds the company, the day, the next
+// day and the range.
+const QString kSalidasDelDia = QStringLiteral(
+    "FROM INV_CuerpoRequisicion c JOIN INV_DetalleRequisicion d ON d.EMP_Clave = c.EMP_Clave "
+    "AND d.FOR_Clave = c.FOR_Clave AND d.CRQ_Folio = c.CRQ_Folio AND d.ALM_Clave = c.ALM_Clave "
+    "WHERE c.EMP_Clave = ? AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
+    "AND c.ALM_Clave BETWEEN ? AND ?");
+
+std::optional<QVariantList> ValoresSalidasDelDia(sql::LlamadaProcedimiento& p)
+{
+    const QDate dia = NuloAFecha(p.Arg(0));
+    if (!dia.isValid()) {
+        p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+        return std::nullopt;
+    }
+    return QVariantList{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), int(NuloALargo(p.Arg(2), 1)),
+                        int(NuloALargo(p.Arg(3), 3200))};
+}
+
+bool PolizaSalidaDestinos(sql::LlamadaProcedimiento& p)
+{
+    const std::optional<QVariantList> v = ValoresSalidasDelDia(p);
+    if (!v) return false;
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral("SELECT ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) AS TOTAL, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS Cuenta, "
+                       "TRIM(COALESCE(d.DRQ_CCosto, '')) AS CentroCosto, '' AS Concepto, 'C' AS tipo ") +
+            kSalidasDelDia +
+            QStringLiteral(" GROUP BY TRIM(COALESCE(d.DRQ_Cuenta, '')), TRIM(COALESCE(d.DRQ_CCosto, '')) "
+                           "HAVING ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) <> 0 ORDER BY 2, 3"),
+        *v);
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+bool PolizaSalidaAlmacen(sql::LlamadaProcedimiento& p)
+{
+    std::optional<QVariantList> v = ValoresSalidasDelDia(p);
+    if (!v) return false;
+    v->prepend(gEmpClave);
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_CuentaAlmacenDeProductos), 0) AS PorAlmacen "
+                       "FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+                       "l AS (SELECT CASE WHEN q.PorAlmacen = 1 THEN TRIM(COALESCE(a.ALM_CuentaContab, '')) "
+                       "ELSE TRIM(COALESCE(pr.PRD_CuentaContab, '')) END AS Inventario, "
+                       "COALESCE(d.DRQ_Importe, 0) AS Importe ") +
+            kSalidasDelDia.section(QStringLiteral(" WHERE "), 0, 0) +
+            QStringLiteral(" CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "
+                           "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo WHERE ") +
+            kSalidasDelDia.section(QStringLiteral(" WHERE "), 1) +
+            QStringLiteral(") SELECT ROUND(SUM(Importe), 4) AS TOTAL, Inventario AS Cuenta, '' AS CentroCosto, "
+                           "'' AS Concepto, 'A' AS tipo FROM l GROUP BY Inventario "
+                           "HAVING ROUND(SUM(Importe), 4) <> 0 ORDER BY 2"),
+        *v);
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+// One side's rows as lines of this entry, numbered on from `renglon`.
+void AgregaLadoSalida(const LineasDePoliza& lado, bool debe, int32_t& renglon, LineasDePoliza& destino)
+{
+    for (FilaPoliza f : lado.filas) {
+        f.PDH = debe ? QStringLiteral("D") : QStringLiteral("H");
+        f.PCONC.remove(QLatin1Char('\''));
+        f.PBCU.clear();
+        if (!debe) f.PCONTAD.clear();
+        f.PCNC1 = 1;
+        f.PCNC2 = ++renglon;
+        destino.filas.push_back(std::move(f));
+    }
+}
+
+}  // namespace
+
+QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& empresa)
+{
+    const int cliente = empresa.contains(QLatin1String("Torvale"), Qt::CaseSensitive) ? 1 : 0;
+    return {dia.startOfDay(), dia.startOfDay(), rango.primero, rango.ultimo, cliente};
+}
+
+std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto)
+{
+    const QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef destinos =
+        EjecutaSP(gConexion, true, QStringLiteral("INV_DatosPolizaSalida_Destinos"), valores);
+    if (!destinos) return std::nullopt;
+    const LineasDePoliza debe = LineasPoliza(*destinos, concepto);
+    LineasDePoliza r;
+    if (debe.nadaQueAsentar) {
+        r.nadaQueAsentar = true;
+        return r;
+    }
+    if (!debe.rechazo.isEmpty()) return debe;
+    const RecordsetRef almacen = EjecutaSP(gConexion, true, QStringLiteral("INV_DatosPolizaSalida_Almacen"), valores);
+    if (!almacen) return std::nullopt;
+    const LineasDePoliza haber = LineasPoliza(*almacen, concepto);
+    if (!haber.rechazo.isEmpty()) return haber;
+    int32_t renglon = 0;
+    AgregaLadoSalida(debe, true, renglon, r);
+    AgregaLadoSalida(haber, false, renglon, r);
+    return r;
+}
+
+bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+                                const AvanceDescompromiso& avance)
+{
+    const RangoAlmacenes r = RangoAlmacenes::De(almacen);
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT DISTINCT COALESCE(CRQ_OrdenCompra, 0) FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
+                       "AND TRIM(COALESCE(CRQ_Estatus, '')) = 'A' AND CRQ_Fecha >= ? AND CRQ_Fecha < ? "
+                       "AND ALM_Clave BETWEEN ? AND ? ORDER BY 1"),
+        {gEmpClave, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo});
+    if (!rs) return false;
+    QList<int32_t> folios;
+    for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
+    QHash<int32_t, OrdenAbierta> abiertas;
+    if (!LeeOrdenesAbiertas(con, folios, abiertas)) return false;
+    const sg::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
+    bool ok = true;
+    for (const int32_t folio : folios) {
+        if (avance) avance(textos_polizas::Descomprometiendo(folio));
+        const auto o = abiertas.constFind(folio);
+        if (o == abiertas.constEnd()) continue;
+        ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
+        if (!ok) break;
+    }
+    if (avance) avance(QString());
+    return ok;
+}
+
+std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin)
+{
+    return ExisteConReintento(gConexion,
+                              QStringLiteral("SELECT 1 FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
+                                             "AND COALESCE(CRQ_Estatus, '') = '' AND CRQ_Fecha >= ? AND CRQ_Fecha < ?"),
+                              {gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()});
+}
+
+ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)
+{
+    ClasePoliza c;
+    c.forma = QStringLiteral("Cont_GenPoliza");
+    c.caption = QStringLiteral("Póliza para Vantrel");
+    c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
+    c.procedimiento = QStringLiteral("INV_DatosPolizaSalida_Destinos");
+    c.cierre = textos_polizas::kSalidasGeneradas;
+    const RangoAlmacenes r = RangoAlmacenes::De(almacen);
+    c.lineas = [r](const QDate& dia, const QString& concepto) { return LineasPolizaSalida(dia, r, concepto); };
+    if (descomprometer)
+        c.DespuesDePoliza = [almacen, avance = std::move(avance)](const PolizaDelDia& p) {
+            return gConexion && DescomprometeSalidasDelDia(*gConexion, p, almacen, avance);
+        };
+    return c;
+}
+
+void RegistraProcedimientosPolizaSalidas()
+{
+    sql::RegistraProcedimiento(QStringLiteral("INV_DatosPolizaSalida_Destinos"), PolizaSalidaDestinos);
+    sql::RegistraProcedimiento(QStringLiteral("INV_DatosPolizaSalida_Almacen"), PolizaSalidaAlmacen);
+}
+
+}  // namespace provexa

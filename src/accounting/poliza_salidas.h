@@ -1,0 +1,60 @@
+#pragma once
+// The daily issues journal entry ("Poliza de Salida" of Cont_GenPoliza): the day's processed
+// requisitions posted with debit lines for the receiving destinations and credit lines for the
+// warehouse, each side from its own procedure, called with (day, day, first warehouse, last
+// warehouse, client flag):
+//
+// INV_DatosPolizaSalida_Destinos: a debit ("C") per line account and cost centre of the Σ line
+//   amounts (DRQ_Importe) of the company's requisitions processed ('A') that day in the
+//   warehouse range; an empty result when the day has none.
+// INV_DatosPolizaSalida_Almacen: a credit ("A") per inventory account of the same lines
+//   (ALM_CuentaContab of the line's warehouse under PAR_CuentaAlmacenDeProductos, else
+//   PRD_CuentaContab of its product).
+// Sums of 0 give no line. The client flag is accepted and changes nothing.
+//
+// The run refuses to start while a requisition of the range is still captured. On request each
+// open purchase order behind the day's processed requisitions is paid in full with the day's
+// entry, inside the unit of the day.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "accounting/corrida_polizas.h"
+#include "accounting/ordenes_abiertas.h"
+#include "accounting/poliza_entradas.h"
+
+namespace provexa {
+
+// The five values both procedures take for `dia`: the client flag is 1 when `empresa` contains
+// "Torvale" (case matters).
+QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& empresa);
+
+// The day's lines of the issues entry: the debit lines, then the credit lines, all with PCNC1 1
+// and PCNC2 counting both sides, no PBCU, no cost centre on the credit side, and single quotes
+// taken out of the concept. nadaQueAsentar when the debit side has nothing (the credit procedure
+// is then not called). Nothing after a failure the user has been told of.
+std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto);
+
+// The open orders behind the day's processed requisitions (of the warehouse, when one is given)
+// paid in full with the day's entry. On gConexion inside the day's transaction.
+bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+                                const AvanceDescompromiso& avance = {});
+
+// Whether a requisition of the company dated in [inicio, fin] is still captured; nothing when the
+// read failed (the user has been told).
+std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin);
+
+// The descriptor of the issues entry for the dialog's warehouse value and switch.
+ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});
+
+// INV_DatosPolizaSalida_Destinos and INV_DatosPolizaSalida_Almacen.
+void RegistraProcedimientosPolizaSalidas();
+
+namespace textos_polizas {
+inline const QString kSalidasGeneradas = QStringLiteral(" Pólizas de salida generada correctamente.");
+inline const QString kDocumentosSinProcesar = QStringLiteral(
+    "Existen documentos sin procesar. la generación de pólizas no puede continuar. Verifique...");
+}  // namespace textos_polizas
+
+}  // namespace provexa
