@@ -128,7 +128,9 @@ TEST_P(VentanaContratoObra, AlAbrirEsUnaAltaConSusLargosYListas)
     EXPECT_FALSE(f->BARRA->upCAMBIO());
     const int largos[] = {35, 0, 30, 20, 100, 0, 0, 80, 50, 50, 50, 4, 2, 3, 20, 20};
     for (int i = 0; i < 16; ++i)
-        if (largos[i] > 0) EXPECT_EQ(f->txtDato[size_t(i)]->maxLength(), largos[i]) << i;
+        if (largos[i] > 0) {
+            EXPECT_EQ(f->txtDato[size_t(i)]->maxLength(), largos[i]) << i;
+        }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f->txtCCosto[size_t(i)]->maxLength(), 2) << i;
     EXPECT_EQ(f->cboTipo->count(), 2);
     EXPECT_EQ(f->cboTipo->itemText(0), QStringLiteral("SOCIAL"));
@@ -325,9 +327,12 @@ TEST_P(VentanaContratoObra, EnUnaPantallaDe1366x768)
     EXPECT_EQ(f->txtDato[dv::kImporte]->TextoSinFormato(), QStringLiteral("1,300.50"));
     EXPECT_TRUE(area->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
     for (auto* t : f->findChildren<controles::sText*>())
-        if (t->isVisible()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        if (t->isVisible()) {
+            EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
+        }
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(principal.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/VDfrmObrasXContrato.png")));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaContratoObra);
