@@ -50,12 +50,8 @@ using controles::sText;
 
 namespace {
 
-constexpr int kTwipsNivelRecibo = 150;  // twips a character of a level column
-
 // The money columns of the lines grid, in order.
 const char* const kColumnasImporteRecibo[5] = {"Asignado", "Ejercido", "Comprometido", "Importe", "Saldo"};
-
-int AnchoNivelRecibo(int caracteres) { return 300 + kTwipsNivelRecibo * caracteres; }
 
 QString TituloCCostoRecibo(int niveles)
 {

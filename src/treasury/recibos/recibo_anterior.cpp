@@ -15,9 +15,6 @@ QString CeldaAnterior(const QStringList& renglon, int c) { return c >= 0 && c < 
 
 QString NivelAnterior(const QStringList& niveles, int i) { return i < niveles.size() ? niveles[i].trimmed() : QString(); }
 
-// The raw text of a formatted account, its blanks taken out.
-QString SinBlancosAnterior(QString t) { return t.remove(QLatin1Char(' ')); }
-
 // Cut by the cost-centre mask through every level the text reaches.
 QString CortaCCostoAnterior(const QString& crudo)
 {
