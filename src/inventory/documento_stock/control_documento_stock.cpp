@@ -61,7 +61,7 @@ CondicionSQL ControlDocumentoStock::DeEmpresaYFormato() const
     return c;
 }
 
-QVariantList ControlDocumentoStock::Llave() const { return {int(gEmpClave), ClaveFormato, Encabezado().folio}; }
+QVariantList ControlDocumentoStock::Llave() const { return {int(gEmpClave), ClaveFormato, FolioEncabezado()}; }
 
 QString ControlDocumentoStock::Estatus() const
 {
@@ -78,6 +78,7 @@ void ControlDocumentoStock::DatosNuevos(long codigo)
         LimpiaFormulario();
         CargaDocumento();
         Estado().Cargado(Estatus());
+        EstadoFijado();
         emit Mostrar();
         emit Foco(FocoStock::Barra);
         break;
@@ -108,19 +109,20 @@ void ControlDocumentoStock::SinDocumentos()
 
 void ControlDocumentoStock::BuscaFolio(int folio)
 {
-    Encabezado().folio = folio;
+    PonFolioEncabezado(folio);
     CondicionSQL c = DeEmpresaYFormato();
     c.Y(CondicionSQL(tipo_.tablas.columnaFolio + QStringLiteral(" = ?"), {folio}));
     Documento.Buscar(c);
 }
 
+void ControlDocumentoStock::RecargaGuardado() { BuscaFolio(FolioEncabezado()); }
+
 void ControlDocumentoStock::RecargaModificado()
 {
     AvisaDocumentoModificado(tipo_.titulo);
     Limpiando = true;
-    const int folio = Encabezado().folio;
     LimpiaFormulario();
-    BuscaFolio(folio);
+    RecargaGuardado();
     Limpiando = false;
     emit Mostrar();
 }
@@ -183,10 +185,17 @@ BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, 
 
 void ControlDocumentoStock::Navega(BotonBarra boton)
 {
-    if (!HayDocumento()) return;
-    Estado().barra.EscribeBtnDEFAULT(int(boton));
+    if (!tipo_.botonTrasMover) {
+        if (!HayDocumento()) return;
+        Estado().barra.EscribeBtnDEFAULT(int(boton));
+        if (boton == BotonBarra::Fin) LiberaFolio();
+        NavegaDocumentoStock(Documento, boton, DeEmpresaYFormato(), con_);
+        return;
+    }
     if (boton == BotonBarra::Fin) LiberaFolio();
-    NavegaDocumentoStock(Documento, boton, DeEmpresaYFormato(), con_);
+    if (HayDocumento()) NavegaDocumentoStock(Documento, boton, DeEmpresaYFormato(), con_);
+    Estado().barra.EscribeBtnDEFAULT(int(boton));
+    emit Mostrar();
 }
 
 bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
@@ -211,18 +220,19 @@ void ControlDocumentoStock::AvisaFolioMovido(int folio, int mostrado)
 bool ControlDocumentoStock::Guardar()
 {
     if (!RevisaGuardado()) return false;
-    EncabezadoStock& e = Encabezado();
     const bool nuevo = Estado().mensajeALTA && !Estado().mensajeACTUALIZADA && !Estado().mensajeBAJA;
-    const int folioMostrado = e.folio;
+    const int folioMostrado = FolioEncabezado();
     LiberaFolio();
     PasaEncabezadoADocumento();
     PasaDetalleADocumento();
     Documento.EstableceDocumentoNuevo(nuevo);
     if (!EscribeDocumento(nuevo)) return false;
-    e.folio = NuloALargo(Documento.Campo(tipo_.tablas.columnaFolio)->ValorActual);
-    if (nuevo && e.folio != folioMostrado) AvisaFolioMovido(e.folio, folioMostrado);
+    const int folio = NuloALargo(Documento.Campo(tipo_.tablas.columnaFolio)->ValorActual);
+    PonFolioEncabezado(folio);
+    if (nuevo && folio != folioMostrado) AvisaFolioMovido(folio, folioMostrado);
     RenglonesGuardados();
     Estado().Guardado();
+    EstadoFijado();
     Guardado(nuevo);
     emit Mostrar();
     emit Foco(FocoStock::Barra);
@@ -231,12 +241,15 @@ bool ControlDocumentoStock::Guardar()
 
 bool ControlDocumentoStock::Baja()
 {
-    if (!ValidaAlmacenUsuario(Encabezado().almacen) || !HayDocumento()) return false;
-    const DocumentoStock doc{&tipo_.descriptor(), Llave(), QDateTime::currentDateTime()};
+    if (!ValidaAlmacenUsuario(AlmacenEncabezado()) || !HayDocumento()) return false;
+    const QVariantList llave = Llave();
+    if (llave.isEmpty()) return false;
+    const DocumentoStock doc{&tipo_.descriptor(), llave, QDateTime::currentDateTime()};
     std::optional<int64_t> version = Documento.VersionCargada();
     const QString bitacora =
-        tipo_.moduloBitacora > 0 ? tipo_.bitacoraBaja + QString::number(Encabezado().folio) + DatosBitacora() : QString();
-    switch (BajaDocumentoStock(con_, doc, version, tipo_.moduloBitacora, bitacora, tipo_.titulo)) {
+        tipo_.moduloBitacora > 0 ? tipo_.bitacoraBaja + QString::number(FolioEncabezado()) + DatosBitacora() : QString();
+    switch (BajaDocumentoStock(con_, doc, version, tipo_.moduloBitacora, bitacora, tipo_.titulo,
+                               [this] { return RevisaBaja(); })) {
     case BajaStock::Hecha: break;
     case BajaStock::NoConfirmada: emit Foco(FocoStock::Barra); return false;
     case BajaStock::Detenida: return false;
@@ -249,8 +262,9 @@ bool ControlDocumentoStock::Baja()
     if (version) Documento.VersionEscrita(*version);
     Estado().mensajeALTA = Estado().mensajeACTUALIZADA = false;
     Estado().mensajeBAJA = true;
-    Estado().HabilitaCaptura(false);
+    HabilitaCaptura(false);
     Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("B");
+    EstadoFijado();
     emit Mostrar();
     return true;
 }
@@ -261,15 +275,15 @@ void ControlDocumentoStock::Cancelar()
     if (Estado().mensajeALTA) {
         LiberaFolio();
         LimpiaFormulario();
+        NuevoDescartado();
         Estado().NuevoCancelado();
         Limpiando = false;
         emit Mostrar();
         emit Foco(FocoStock::Folio);
         return;
     }
-    const int folio = Encabezado().folio;
     LimpiaFormulario();
-    BuscaFolio(folio);
+    RecargaGuardado();
     Limpiando = false;
     emit Mostrar();
     emit Foco(FocoStock::Barra);
@@ -303,13 +317,13 @@ bool ControlDocumentoStock::Procesar()
         version = VersionActualStock(c, doc);
         return version.has_value();
     };
-    switch (ProcesaDocumentoStock(con_, doc, QString::number(Encabezado().folio), DatosBitacora(), pasos)) {
+    switch (ProcesaDocumentoStock(con_, doc, QString::number(FolioEncabezado()), DatosBitacora(), pasos)) {
     case ResultadoStock::Procesado:
         Documento.VersionEscrita(*version);
         Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("A");
         Estado().mensajeALTA = false;
         Estado().mensajeACTUALIZADA = true;
-        Estado().HabilitaCaptura(false);
+        HabilitaCaptura(false);
         Estado().barra.EscribeBtnDEFAULT(int(BotonBarra::Otro));
         emit Mostrar();
         emit Foco(FocoStock::Barra);

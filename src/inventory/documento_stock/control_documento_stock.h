@@ -85,6 +85,12 @@ struct TipoDocumentoStock {
     // The format column of the header's key: folios are searched and browsed by company and
     // format. Empty: by company alone.
     QString columnaFormato = QStringLiteral("FOR_Clave");
+    // Inicio, Anterior, Siguiente and Fin: Fin first gives back this workstation's folio, the
+    // move runs when a document of a movement type is shown, and the button pressed becomes the
+    // toolbar's default after it, so that Enter repeats the move. False: nothing at all without
+    // a document, and the button is made the default before the move (the load then makes Otro
+    // the default).
+    bool botonTrasMover = true;
 };
 
 class ControlDocumentoStock : public QObject {
@@ -114,6 +120,8 @@ public:
 
     // The folio typed or kept: the document under it loaded (DatosNuevos tells the window).
     void BuscaFolio(int folio);
+    // Every capture control enabled or not (the folio field never is disabled).
+    virtual void HabilitaCaptura(bool habilita) { Estado().HabilitaCaptura(habilita); }
 
     const ConexionRef& Conexion() const { return con_; }
     const EncabezadoStock& EncabezadoDocumento() const { return Encabezado(); }
@@ -126,6 +134,12 @@ protected:
     // --- What each kind of document does its own way ---
     virtual EncabezadoStock& Encabezado() = 0;
     const EncabezadoStock& Encabezado() const { return const_cast<ControlDocumentoStock*>(this)->Encabezado(); }
+    // The header's folio and warehouse as the frame reads them, and the folio it sets. A kind
+    // whose header holds the text typed (an empty folio is not folio 0) answers from that text,
+    // and its Encabezado() is only a view of it.
+    virtual int FolioEncabezado() const { return Encabezado().folio; }
+    virtual void PonFolioEncabezado(int folio) { Encabezado().folio = folio; }
+    virtual int AlmacenEncabezado() const { return Encabezado().almacen; }
     virtual EstadoDocumentoStock& Estado() = 0;
     // The window emptied of any document.
     virtual void LimpiaFormulario() = 0;
@@ -159,6 +173,15 @@ protected:
     virtual void Guardado(bool /*nuevo*/) {}
     // A folio held for a new document given back (the new document given up or saved).
     virtual void LiberaFolio() {}
+    // A new document given up (CANCELAR), after the window was emptied: what the kind drops with it.
+    virtual void NuevoDescartado() {}
+    // After a load, a save or a cancellation set the window's state: what the kind adds to it.
+    virtual void EstadoFijado() {}
+    // BAJA, after the question: the kind's own checks (false: nothing is written or asked).
+    virtual bool RevisaBaja() { return true; }
+    // The stored document shown loaded again as stored (CANCELAR of a change, a document
+    // modified elsewhere): by its folio, or by the key the kind loaded it under.
+    virtual void RecargaGuardado();
     // A document is shown to browse from and to cancel (Inicio, Anterior, Siguiente, Fin and
     // Baja do nothing else).
     virtual bool HayDocumento() const = 0;
@@ -180,9 +203,10 @@ protected:
     static QString ClaveRenglon(int i);
     // The engine's lines emptied, before the grid's are passed.
     void VaciaDetalle();
-    // The documents of the company (and format, where the key has one).
-    CondicionSQL DeEmpresaYFormato() const;
-    QVariantList Llave() const;
+    // The documents the window browses: of the company (and format, where the key has one).
+    virtual CondicionSQL DeEmpresaYFormato() const;
+    // The stored key of the document shown; empty when none is shown.
+    virtual QVariantList Llave() const;
     // The status column's value in the engine.
     QString Estatus() const;
     // The document loaded again as stored, as cancelled elsewhere (the message shown).

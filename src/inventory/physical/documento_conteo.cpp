@@ -31,6 +31,7 @@ const stock::TipoDocumentoStock& TipoConteo()
         c.columnaEstatus = QStringLiteral("CIF_Estatus");
         c.titulo = textos::kTituloForma;
         c.columnaFormato.clear();
+        c.botonTrasMover = false;
         return c;
     }();
     return t;

@@ -1,6 +1,12 @@
 #include "inventory/requisitions/controlador_requisicion.h"
 
 #include "budget/enlace_contable.h"
+#include "core/clave_supervisor.h"
+#include "core/bitacora.h"
+#include "inventory/requisitions/presupuesto_requisicion.h"
+#include "inventory/requisitions/guardado_requisicion.h"
+#include "inventory/requisitions/barra_requisicion.h"
+#include "core/sesion.h"
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
@@ -31,12 +37,44 @@ std::vector<catalogos::ColumnaRejilla> ColumnasDe(const DisenoRejilla& d)
 
 int AnchoPrimerNivel() { return gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front(); }
 
+const stock::TipoDocumentoStock& TipoRequisicion()
+{
+    static const stock::TipoDocumentoStock t = [] {
+        stock::TipoDocumentoStock r;
+        r.tablas = TablasRequisicion();
+        r.columnaFecha = QStringLiteral("CRQ_Fecha");
+        r.columnaEstatus = QStringLiteral("CRQ_Estatus");
+        r.descriptor = &DescriptorRequisicion;
+        r.titulo = textos::kTituloRequisicion;
+        r.moduloBitacora = modulo_bitacora::kRequisicion;
+        r.bitacoraBaja = textos::kBitacoraBajaRq;
+        return r;
+    }();
+    return t;
+}
+
 }  // namespace
 
-ControladorRequisicion::ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion configuracion, QObject* padre)
-    : QObject(padre), config(std::move(configuracion)), con_(std::move(con))
+FocoRequisicion FocoDeStock(stock::FocoStock foco)
 {
-    connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControladorRequisicion::DatosNuevos);
+    switch (foco) {
+    case stock::FocoStock::Folio: return FocoRequisicion::Folio;
+    case stock::FocoStock::Fecha: return FocoRequisicion::Fecha;
+    case stock::FocoStock::Tipo: return FocoRequisicion::TipoMovimiento;
+    case stock::FocoStock::Origen: return FocoRequisicion::Destino;
+    case stock::FocoStock::Almacen: return FocoRequisicion::Almacen;
+    case stock::FocoStock::Rejilla: return FocoRequisicion::Rejilla;
+    case stock::FocoStock::Barra: return FocoRequisicion::Barra;
+    case stock::FocoStock::Requisicion: break;
+    }
+    return FocoRequisicion::Ninguno;
+}
+
+ControladorRequisicion::ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion configuracion, QObject* padre)
+    : ControlDocumentoStock(std::move(con), TipoRequisicion(), padre), config(std::move(configuracion))
+{
+    connect(this, &ControlDocumentoStock::Mostrar, this, &ControladorRequisicion::Cambio);
+    connect(this, &ControlDocumentoStock::Foco, this, [this](stock::FocoStock f) { emit PideFoco(FocoDeStock(f)); });
     PreparaRejilla();
 }
 
@@ -136,35 +174,94 @@ void ControladorRequisicion::PasaEncabezadoADocumento()
     requisiciones::PasaEncabezadoADocumento(enc, EstatusMostrado(), Documento);
 }
 
-void ControladorRequisicion::DatosNuevos(long codigo)
+void ControladorRequisicion::Nueva()
 {
-    switch (codigo) {
-    case 0:
-    case 3:
-        // No requisition under the folio typed (0) or none at all (3): a new one.
-        cargada_ = false;
-        Documento.Restaura();
-        Documento.EstableceDocumentoNuevo(true);
-        HabilitaCaptura(true);
-        estado.Nuevo();
-        estado.btnPROCESAR = false;
-        if (codigo == 0) break;
-        LimpiaPantalla();
-        estado.SinDocumentos();
-        emit PideFoco(FocoRequisicion::TipoMovimiento);
-        break;
-    case 1:
-        LimpiaPantalla();
-        cargada_ = true;
-        LlaveCargada();
-        CargaDocumento();
-        estado.Cargado(NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual));
-        estado.btnPROCESAR = PuedeProcesar();
-        emit PideFoco(FocoRequisicion::Barra);
-        break;
-    default: return;
-    }
+    cargada_ = false;
+    Documento.Restaura();
+    Documento.EstableceDocumentoNuevo(true);
+    HabilitaCaptura(true);
+    estado.Nuevo();
+    estado.btnPROCESAR = false;
+}
+
+void ControladorRequisicion::SinDocumento()
+{
+    Nueva();
     emit Cambio();
+}
+
+void ControladorRequisicion::SinDocumentos()
+{
+    Nueva();
+    LimpiaPantalla();
+    estado.SinDocumentos();
+    emit PideFoco(FocoRequisicion::TipoMovimiento);
+    emit Cambio();
+}
+
+stock::EncabezadoStock& ControladorRequisicion::Encabezado()
+{
+    stock::EncabezadoStock& v = vistaEncabezado_;
+    v.tipoES = enc.tipoES;
+    v.folio = FolioEncabezado();
+    v.fecha = enc.fecha;
+    v.tipo = int(ValorNumerico(enc.tipoMovimiento));
+    v.origen = int(ValorNumerico(enc.destino));
+    v.almacen = AlmacenEncabezado();
+    v.observaciones = enc.observaciones;
+    v.nombreTipo = enc.descTipo;
+    v.nombreOrigen = enc.descDestino;
+    v.nombreAlmacen = enc.descAlmacen;
+    return v;
+}
+
+void ControladorRequisicion::LiberaFolio() { LiberaFolioRequisicion(); }
+
+void ControladorRequisicion::NuevoDescartado()
+{
+    // The proposed folio is not kept.
+    Documento.Restaura();
+    Documento.EstableceDocumentoNuevo(false);
+    enc.folio.clear();
+    estado.mensajeALTA = false;
+}
+
+bool ControladorRequisicion::RevisaBaja()
+{
+    // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
+    if (estado.mensajeBAJA) return false;
+    // As any stock document: one dated before the process date is not cancelled without moving it.
+    if (gFechaProceso.isValid() && enc.fecha.isValid() && gFechaProceso > enc.fecha) {
+        if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
+            PideCambioFechaProceso();
+        return false;
+    }
+    return true;
+}
+
+void ControladorRequisicion::RecargaGuardado()
+{
+    // By the key it was loaded under: every unsaved change goes.
+    if (llaveCargada.size() == 4)
+        Documento.Buscar(CondicionSQL(
+            QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"), llaveCargada));
+}
+
+CondicionSQL ControladorRequisicion::DeEmpresaYFormato() const { return FiltroNavegacionRq(config.almacenUsuario); }
+
+QVariantList ControladorRequisicion::Llave() const
+{
+    return llaveCargada.isEmpty() ? QVariantList() : LlaveRequisicion(*this, DescriptorCabeceraRq());
+}
+
+QString ControladorRequisicion::DatosBitacora() const { return DatosBITdeRQA(*this); }
+
+void ControladorRequisicion::Otro()
+{
+    // The window no longer shows the requisition it loaded: BAJA and CANCELAR have none to act on.
+    llaveCargada.clear();
+    estado.btnPROCESAR = !UsuarioComun;
+    ControlDocumentoStock::Otro();
 }
 
 void ControladorRequisicion::LlaveCargada()
@@ -236,6 +333,8 @@ void ControladorRequisicion::LineaEnRejilla(int p, int fila)
 
 void ControladorRequisicion::CargaDocumento()
 {
+    cargada_ = true;
+    LlaveCargada();
     escribiendoRejilla = true;
     auto v = [&](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
     auto numero = [&](const char* columna) { return QString::number(NuloALargo(v(columna), 0)); };
@@ -403,11 +502,7 @@ void ControladorRequisicion::CambiaTipoMovimiento()
     MarcaEdicion();
 }
 
-void ControladorRequisicion::MarcaEdicion()
-{
-    estado.Modificado();
-    emit Cambio();
-}
+void ControladorRequisicion::MarcaEdicion() { MarcaModificado(); }
 
 void ControladorRequisicion::SaleFecha()
 {

@@ -1,10 +1,12 @@
 #pragma once
 // The requisition window's state and life cycle without widgets, one controller for both
-// variants: the load (document, masks, grid layout), the activation, the reaction to every load
-// of the document, the display of a loaded requisition, the clearing and enabling of the
-// window, the folio look-up, the entry/exit choice, the movement-type change, the editing
-// state, the requesting area and the emptying of the lines. The window shows what this holds
-// and calls it from its handlers.
+// variants, on the stock-document frame (control_documento_stock.h), which runs its loads,
+// browsing, OTRO, BAJA and CANCELAR: the load (document, masks, grid layout), the activation,
+// the display of a loaded requisition, the clearing and enabling of the window, the folio
+// look-up, the entry/exit choice, the movement-type change, the editing state, the requesting
+// area and the emptying of the lines. The header keeps the text typed (an empty folio is not
+// folio 0); the frame reads it through its header hooks. The frame's Mostrar and Foco reach the
+// window as Cambio and PideFoco. The window shows what this holds and calls it from its handlers.
 
 #include <QObject>
 #include <memory>
@@ -12,6 +14,8 @@
 
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
+#include "core/valores.h"
+#include "inventory/documento_stock/control_documento_stock.h"
 #include "inventory/documento_stock/estado_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/area_requisicion.h"
@@ -39,14 +43,17 @@ enum class FocoRequisicion {
     CentroCosto, Referencia, Rejilla, OrdenCompra
 };
 
-class ControladorRequisicion : public QObject {
+// Where the focus goes for the frame's request.
+FocoRequisicion FocoDeStock(stock::FocoStock foco);
+
+class ControladorRequisicion : public stock::ControlDocumentoStock {
     Q_OBJECT
 public:
     ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion config, QObject* padre = nullptr);
     ~ControladorRequisicion() override;
 
-    // The document engine of the requisition tables; every load raises DatosNuevos.
-    cCuerpoDetalle Documento;
+    // `Documento` (the frame's) is the engine of the requisition tables; every load raises
+    // DatosNuevos.
     ConfiguracionRequisicion config;
     DisenoRejilla diseno;
     EncabezadoRequisicion enc;
@@ -72,7 +79,6 @@ public:
     // The key (company, format, folio, warehouse) of the requisition last loaded; empty when
     // none is shown.
     QVariantList llaveCargada;
-    const ConexionRef& Conexion() const { return con_; }
 
     catalogos::RejillaDatos& Rejilla() { return *rejilla_; }
     const catalogos::RejillaDatos& Rejilla() const { return *rejilla_; }
@@ -90,18 +96,20 @@ public:
     // window must close (its message was shown).
     bool Activacion();
 
-    void DatosNuevos(long codigo);
     // After a save: the window shows the stored requisition, browsing (toolbar, buttons, focus).
     void Guardada();
-    void CargaDocumento();
+    void CargaDocumento() override;
     void LimpiaPantalla();
-    void HabilitaCaptura(bool habilita);
+    void HabilitaCaptura(bool habilita) override;
     void HabilitaTipoYFecha(bool habilita);
     // The requisition shown is stored and captured, and the user is not a plain one.
     bool PuedeProcesar() const;
     // The status the labels show: "A", "B" or "".
     QString EstatusMostrado() const;
-    void PasaEncabezadoADocumento();
+    void PasaEncabezadoADocumento() override;
+    // OTRO: the window emptied to look up another requisition; processing offered to all but a
+    // plain user.
+    void Otro() override;
 
     // The folio typed: below 1 refused with its message; else the form is cleared and the
     // requisition looked up. False when refused.
@@ -153,12 +161,40 @@ signals:
     void PideFoco(FocoRequisicion foco, int caja = 0);
     void PideCierre();
 
+protected:
+    // --- The frame's hooks ---
+    stock::EncabezadoStock& Encabezado() override;
+    int FolioEncabezado() const override { return int(ValorNumerico(enc.folio)); }
+    void PonFolioEncabezado(int folio) override { enc.folio = QString::number(folio); }
+    int AlmacenEncabezado() const override { return int(ValorNumerico(enc.almacen)); }
+    stock::EstadoDocumentoStock& Estado() override { return estado; }
+    void LimpiaFormulario() override { LimpiaPantalla(); }
+    // The lines are passed one by one as they are typed (EventosLineasRq::PasaRenglon).
+    void PasaDetalleADocumento() override {}
+    int CuentaRenglones() const override { return Documento.CountDetalle(); }
+    // The save is the requisition's own (GuardaRequisicion): nothing is saved through the frame.
+    bool RevisaGuardado() override { return false; }
+    bool HayDocumento() const override { return ValorNumerico(enc.tipoMovimiento) != 0; }
+    void SinDocumento() override;
+    void SinDocumentos() override;
+    void LiberaFolio() override;
+    void NuevoDescartado() override;
+    void EstadoFijado() override { estado.btnPROCESAR = PuedeProcesar(); }
+    bool RevisaBaja() override;
+    void RecargaGuardado() override;
+    CondicionSQL DeEmpresaYFormato() const override;
+    QVariantList Llave() const override;
+    QString DatosBitacora() const override;
+
 private:
     void LlaveCargada();
     void PreparaRejilla();
     void LineaEnRejilla(int p, int fila);
+    // No requisition under the folio typed, or none at all: a new one.
+    void Nueva();
 
-    ConexionRef con_;
+    // What the frame reads of the typed header, as numbers.
+    stock::EncabezadoStock vistaEncabezado_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;
     bool cargada_ = false;  // the window shows a stored requisition
 };

@@ -7,11 +7,14 @@
 
 namespace provexa::requisiciones {
 
+stock::TablasDocumentoStock TablasRequisicion()
+{
+    return {kTablaCuerpo, kTablaDetalle, QStringLiteral("CRQ_Folio"), QStringLiteral("DRQ_Consecutivo")};
+}
+
 bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con)
 {
-    return stock::PreparaDocumentoStock(documento, con,
-                                        {kTablaCuerpo, kTablaDetalle, QStringLiteral("CRQ_Folio"),
-                                         QStringLiteral("DRQ_Consecutivo")});
+    return stock::PreparaDocumentoStock(documento, con, TablasRequisicion());
 }
 
 CondicionSQL CondicionUsuario(int almacenUsuario)

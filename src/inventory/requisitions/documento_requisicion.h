@@ -11,6 +11,7 @@
 
 #include "core/condiciones.h"
 #include "core/cuerpo_detalle.h"
+#include "inventory/documento_stock/control_documento_stock.h"
 #include "core/sesion.h"
 
 namespace provexa::requisiciones {
@@ -19,6 +20,8 @@ constexpr int kForClaveRequisicion = 1;
 inline const QString kTablaCuerpo = QStringLiteral("INV_CuerpoRequisicion");
 inline const QString kTablaDetalle = QStringLiteral("INV_DetalleRequisicion");
 
+// What the document engine reads of the requisition tables.
+stock::TablasDocumentoStock TablasRequisicion();
 // Sets the engine up over the requisition tables, with the descriptions of the movement type,
 // destination, warehouse and line products; false when the schema could not be read.
 bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con);
