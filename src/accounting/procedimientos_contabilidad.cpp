@@ -3,6 +3,7 @@
 #include "accounting/poliza_entradas.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
+#include "accounting/poliza_oc_directas.h"
 
 namespace provexa {
 
@@ -11,6 +12,7 @@ void RegistraProcedimientosContabilidad()
     RegistraProcedimientosPolizasDiarias();
     RegistraProcedimientosPolizaEntradas();
     RegistraProcedimientosPolizaSalidas();
+    RegistraProcedimientosPolizaOCDirectas();
 }
 
 }  // namespace provexa

@@ -3,6 +3,7 @@
 #include "accounting/forms/cont_gen_poliza.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/polizas_diarias.h"
+#include "accounting/poliza_oc_directas.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -17,6 +18,9 @@ void RegistraFormasContabilidad()
     }
     RegistraForma(QStringLiteral("Cont_GenPoliza"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new ContGenPoliza; });
+    RegistraForma(QStringLiteral("Cont_PolizaOCDirecta"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new ContPolizaDiaria(ClasePolizaOCDirectas());
+    });
 }
 
 }  // namespace provexa
