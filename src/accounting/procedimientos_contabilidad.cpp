@@ -4,6 +4,8 @@
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
 #include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
+#include "accounting/poliza_recibos_oficiales.h"
 
 namespace provexa {
 
@@ -13,6 +15,8 @@ void RegistraProcedimientosContabilidad()
     RegistraProcedimientosPolizaEntradas();
     RegistraProcedimientosPolizaSalidas();
     RegistraProcedimientosPolizaOCDirectas();
+    RegistraProcedimientosPolizaPagosCaja();
+    RegistraProcedimientosPolizaRO();
 }
 
 }  // namespace provexa
