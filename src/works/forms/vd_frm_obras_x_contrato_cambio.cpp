@@ -70,6 +70,7 @@ VDfrmObrasXContratoCambio::VDfrmObrasXContratoCambio(QWidget* padre)
         const auto& c = campos[i];
         auto* t = new sText(this, QStringLiteral("txtDato(%1)").arg(dc::kOficioModif + i), c.tipo);
         if (c.largo > 0) t->setMaxLength(c.largo);
+        t->setMinimumWidth(110);
         txtDato.push_back(t);
         g->addWidget(etiqueta(QString::fromUtf8(c.caption)), c.fila, c.col);
         g->addWidget(t, c.fila, c.col + 1);
