@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "budget/mascaras_contables.h"
 #include "budget/nombres_contables.h"
@@ -12,6 +13,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "core/version_documento.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
@@ -304,6 +306,36 @@ void VDfrmObrasBase::LimpiaCabecera()
     cargado_.reset();
 }
 
+std::optional<DatosContrato> VDfrmObrasBase::BuscaContrato(int32_t folio, const QString& numero, bool& ok,
+                                                          bool avisaUtilizado)
+{
+    ok = true;
+    std::optional<DatosContrato> c;
+    const bool porNumero = !numero.trimmed().isEmpty();
+    if (porNumero)
+        c = ContratoConNumero(*con_, numero, ok);
+    else if (folio > 0)
+        c = LeeContratoObra(*con_, folio, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return std::nullopt;
+    }
+    if (porNumero && avisaUtilizado) {
+        if (c)
+            Mensaje(textos_contrato::kContratoUtilizado, Icono::Informacion);
+        else
+            Banner(QString());
+    }
+    return c;
+}
+
+void VDfrmObrasBase::CambioNumero()
+{
+    if (silencio_ > 0 || cargado_) return;
+    const QString numero = txtDato[d::kContrato]->TextoSinFormato().trimmed();
+    if (!numero.isEmpty()) CargaContrato(0, numero);
+}
+
 void VDfrmObrasBase::MuestraCabecera(const DatosContrato& c)
 {
     ui::Silencio s(silencio_);
@@ -453,6 +485,148 @@ void VDfrmObrasBase::Cerrar()
 {
     controles::MuestraAyuda(QString());
     close();
+}
+
+QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
+                                                      const std::array<CampoMovimientoObra, 6>& campos)
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
+    ConstruyeCabecera(raiz);
+
+    auto* marco = new controles::sFrame(titulo, this, QStringLiteral("fraMovimiento"));
+    auto* g = new QGridLayout(marco);
+    g->setVerticalSpacing(2);
+    lblFolioInterno = new sLabel(this, QStringLiteral("lblFolioInterno"));
+    lblFolioInterno->setMinimumWidth(50);
+    g->addWidget(EtiquetaCabeceraObra(this, QStringLiteral("Folio Movto:")), 0, 0);
+    g->addWidget(lblFolioInterno, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        const CampoMovimientoObra& c = campos[size_t(i)];
+        auto* t = new sText(this, QStringLiteral("txtDato(%1)").arg(kPrimerCampoMovimiento + i), c.tipo);
+        if (c.largo > 0) t->setMaxLength(c.largo);
+        t->setMinimumWidth(110);
+        txtDato.push_back(t);
+        g->addWidget(EtiquetaCabeceraObra(this, QString::fromUtf8(c.caption)), c.fila, c.col);
+        g->addWidget(t, c.fila, c.col + 1, 1, c.ancho);
+        if (c.tipo == sText::Texto && kPrimerCampoMovimiento + i != kImporteMovimiento)
+            connect(t, &sText::KeyPress, this, [](int* tecla) {
+                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
+            });
+    }
+    sText* importe = txtDato[kImporteMovimiento];
+    importe->setAlineacion(1);
+    connect(importe, &sText::KeyPress, this, [](int* tecla) {
+        const QChar c(*tecla);
+        if (*tecla >= 32 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) *tecla = 0;
+    });
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    ConstruyeCifras(raiz, marco);
+    ConstruyeBarra(raiz);
+
+    connect(txtFolio, &sText::Modificado, this, [this] {
+        if (silencio_ > 0) return;
+        const int32_t folio = FolioEnPantalla();
+        if (folio <= 0 || CargaContrato(folio, QString())) return;
+        LimpiaContrato();
+        txtDato[d::kContrato]->setEnabled(true);
+        txtDato[d::kContrato]->setFocus();
+    });
+    connect(txtDato[d::kContrato], &sText::Modificado, this, &VDfrmObrasMovimiento::CambioNumero);
+    Banner(QString());
+    return g;
+}
+
+void VDfrmObrasMovimiento::AbreUltimoContrato()
+{
+    Otro();
+    const std::optional<int32_t> ultimo = UltimoFolioActivoObra(*con_);
+    if (!ultimo) {
+        ManejaErrorBD(con_);
+        return;
+    }
+    if (*ultimo > 0) CargaContrato(*ultimo, QString());
+}
+
+void VDfrmObrasMovimiento::LimpiaMovimiento()
+{
+    ui::Silencio s(silencio_);
+    for (size_t i = kPrimerCampoMovimiento; i < txtDato.size(); ++i) {
+        txtDato[i]->clear();
+        txtDato[i]->setEnabled(false);
+    }
+    mostrado_.reset();
+    BARRA->setUpBAJA(false);
+    BARRA->setUpGUARDAR(false);
+}
+
+int32_t VDfrmObrasMovimiento::InternoEnPantalla() const { return lblFolioInterno->text().trimmed().toInt(); }
+
+MovimientosObra VDfrmObrasMovimiento::Reglas() const
+{
+    MovimientosObra r(*con_);
+    r.presupuestado = presupuestado;
+    r.hoy = hoy;
+    return r;
+}
+
+void VDfrmObrasMovimiento::SaleImporteMovimiento(const std::function<QString(const std::optional<Moneda>&)>& excede,
+                                                 bool guardar)
+{
+    ui::Silencio s(silencio_);
+    sText* campo = txtDato[kImporteMovimiento];
+    const QString texto = campo->TextoSinFormato().trimmed();
+    const std::optional<Moneda> importe = ImporteObra(texto);
+    const QString aviso = texto.isEmpty() ? textos_movimiento::kCapturarImporte : excede(importe);
+    if (!aviso.isEmpty()) {
+        BARRA->setUpGUARDAR(false);
+        Mensaje(aviso, Icono::Informacion);
+        campo->setFocus();
+        return;
+    }
+    campo->setText(TextoCifra(*importe));
+    BARRA->setUpGUARDAR(guardar);
+    BARRA->setBtnDEFAULT(10);
+    BARRA->setFocus();
+}
+
+void VDfrmObrasMovimiento::AvisaRechazo(const ResultadoMovimiento& r)
+{
+    if (r.rechazo == RechazoMovimiento::Modificado)
+        AvisaDocumentoModificado();
+    else if (r.rechazo != RechazoMovimiento::Ninguno)
+        Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
+    else
+        ManejaErrorBD(con_);
+}
+
+void VDfrmObrasMovimiento::Otro()
+{
+    LimpiaContrato();
+    Banner(QString());
+    BARRA->setUpALTA(false);
+    BARRA->setUpBAJA(false);
+    BARRA->setUpCAMBIO(false);
+    {
+        ui::Silencio s(silencio_);
+        txtFolio->clear();
+    }
+    txtFolio->setEnabled(true);
+    txtDato[d::kContrato]->setEnabled(true);
+    txtFolio->setFocus();
+}
+
+void VDfrmObrasMovimiento::Navega(int modo)
+{
+    if (!cargado_) return;
+    const RecordsetRef rs = EjecutaSP(con_, true, QStringLiteral("COM_VD_BusquedaObraCambios"),
+                                      {modo, cargado_->folio, InternoEnPantalla()});
+    if (!rs || rs->EOF_()) return;
+    const int32_t interno = NuloALargo(rs->Campo(QStringLiteral("OBR_FolioInterno")));
+    CargarDatosCambios(cargado_->folio, interno);
+    lblFolioInterno->setText(QString::number(interno));
 }
 
 }  // namespace provexa::obras

@@ -168,36 +168,12 @@ void VDfrmObrasXContrato::SaleFolio()
     txtDato[d::kContrato]->setFocus();
 }
 
-void VDfrmObrasXContrato::CambioNumero()
-{
-    if (silencio_ > 0 || cargado_) return;
-    const QString numero = txtDato[d::kContrato]->TextoSinFormato().trimmed();
-    if (!numero.isEmpty()) CargaContrato(0, numero);
-}
-
 bool VDfrmObrasXContrato::CargaContrato(int32_t folio, const QString& numero)
 {
     ui::RelojDeArena reloj;
     bool ok = false;
-    std::optional<DatosContrato> c;
-    if (!numero.trimmed().isEmpty()) {
-        c = ContratoConNumero(*con_, numero, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-        if (!c) {
-            Banner(QString());
-            return false;
-        }
-        Mensaje(textos_contrato::kContratoUtilizado, Icono::Informacion);
-    } else if (folio > 0) {
-        c = LeeContratoObra(*con_, folio, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-    }
+    const std::optional<DatosContrato> c = BuscaContrato(folio, numero, ok, true);
+    if (!ok || (!c && !numero.trimmed().isEmpty())) return false;
     if (!c) {
         Alta();
         return false;

@@ -16,7 +16,7 @@ public:
 
     void LimpiaContrato();
     // Shows the contract of the folio, or the active contract that already carries a typed number.
-    bool CargaContrato(int32_t folio, const QString& numero);
+    bool CargaContrato(int32_t folio, const QString& numero) override;
     void GrabaContrato();
     void CancelaContrato();
     void CargarComboTipo();
@@ -37,7 +37,6 @@ private:
     void Construye();
     void Conecta();
     void SaleFolio();
-    void CambioNumero();
     void EntraImporte();
     void SaleImporte();
     void MuestraFolioSiguiente();

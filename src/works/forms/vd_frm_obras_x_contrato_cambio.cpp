@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -30,26 +29,15 @@ constexpr int kReprogramacionCambio = 0, kAmpliacionCambio = 1, kReduccionCambio
 }  // namespace
 
 VDfrmObrasXContratoCambio::VDfrmObrasXContratoCambio(QWidget* padre)
-    : VDfrmObrasBase(QStringLiteral("VDfrmObrasXContratoCambio"), textos_movimiento::kTituloCambios, padre)
+    : VDfrmObrasMovimiento(QStringLiteral("VDfrmObrasXContratoCambio"), textos_movimiento::kTituloCambios, padre)
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
-    ConstruyeCabecera(raiz);
-
-    // The movement frame: the kind boxes and the fields of one change.
-    auto* marco = new controles::sFrame(QStringLiteral("Movimiento"), this, QStringLiteral("fraMovimiento"));
-    auto* g = new QGridLayout(marco);
-    g->setVerticalSpacing(2);
-    const auto etiqueta = [this](const QString& t) {
-        auto* l = new sLabel(this);
-        l->setCaption(t);
-        return l;
-    };
-    lblFolioInterno = new sLabel(this, QStringLiteral("lblFolioInterno"));
-    lblFolioInterno->setMinimumWidth(50);
-    g->addWidget(etiqueta(QStringLiteral("Folio Movto:")), 0, 0);
-    g->addWidget(lblFolioInterno, 0, 1);
+    QGridLayout* g = ConstruyeMovimiento(QStringLiteral("Movimiento"), {{{"Oficio Modif.:", sText::Texto, 30, 1, 0, 1},
+                                                                         {"Acuerdo Modif.:", sText::Texto, 30, 1, 2, 1},
+                                                                         {"Fecha:", sText::Fecha, 0, 2, 0, 1},
+                                                                         {"Periodo de ejecucion:", sText::Fecha, 0, 3, 0, 1},
+                                                                         {"Al:", sText::Fecha, 0, 3, 2, 1},
+                                                                         {"Importe:", sText::Texto, 20, 2, 2, 1}}});
+    // The kind boxes beside the internal folio.
     auto* cajas = new QHBoxLayout;
     const char* textos[] = {"Reprogramación", "Ampliación", "Reducción"};
     for (int i = 0; i < 3; ++i) {
@@ -60,115 +48,37 @@ VDfrmObrasXContratoCambio::VDfrmObrasXContratoCambio(QWidget* padre)
         cajas->addWidget(c);
     }
     g->addLayout(cajas, 0, 2, 1, 3);
-    const struct {
-        const char* caption;
-        int tipo, largo, fila, col;
-    } campos[] = {{"Oficio Modif.:", sText::Texto, 30, 1, 0},      {"Acuerdo Modif.:", sText::Texto, 30, 1, 2},
-                  {"Fecha:", sText::Fecha, 0, 2, 0},               {"Periodo de ejecucion:", sText::Fecha, 0, 3, 0},
-                  {"Al:", sText::Fecha, 0, 3, 2},                  {"Importe:", sText::Texto, 20, 2, 2}};
-    for (int i = 0; i < 6; ++i) {
-        const auto& c = campos[i];
-        auto* t = new sText(this, QStringLiteral("txtDato(%1)").arg(dc::kOficioModif + i), c.tipo);
-        if (c.largo > 0) t->setMaxLength(c.largo);
-        t->setMinimumWidth(110);
-        txtDato.push_back(t);
-        g->addWidget(etiqueta(QString::fromUtf8(c.caption)), c.fila, c.col);
-        g->addWidget(t, c.fila, c.col + 1);
-        if (c.tipo == sText::Texto)
-            connect(t, &sText::KeyPress, this, [](int* tecla) {
-                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-            });
-    }
-    txtDato[dc::kImporte]->setAlineacion(1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    ConstruyeCifras(raiz, marco);
-    ConstruyeBarra(raiz);
-
-    connect(txtFolio, &sText::Modificado, this, [this] {
-        if (silencio_ > 0) return;
-        const int32_t folio = FolioEnPantalla();
-        if (folio <= 0 || CargaContrato(folio, QString())) return;
-        LimpiaContrato();
-        txtDato[d::kContrato]->setFocus();
-    });
-    connect(txtDato[d::kContrato], &sText::Modificado, this, [this] {
-        if (silencio_ > 0 || cargado_) return;
-        const QString numero = txtDato[d::kContrato]->TextoSinFormato().trimmed();
-        if (!numero.isEmpty()) CargaContrato(0, numero);
-    });
     connect(txtDato[dc::kFin], &sText::LostFocus, this, &VDfrmObrasXContratoCambio::SaleFin);
-    connect(txtDato[dc::kImporte], &sText::KeyPress, this, [](int* tecla) {
-        const QChar c(*tecla);
-        if (*tecla >= 32 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) *tecla = 0;
-    });
     connect(txtDato[dc::kImporte], &sText::LostFocus, this, &VDfrmObrasXContratoCambio::SaleImporte);
-
-    // Opening: the last active contract.
-    BARRA->setUpALTA(false);
-    BARRA->setUpBAJA(false);
-    Banner(QString());
-    LimpiaContrato();
-    Otro();
-    const std::optional<int32_t> ultimo = UltimoFolioActivoObra(*con_);
-    if (!ultimo) {
-        ManejaErrorBD(con_);
-        return;
-    }
-    if (*ultimo > 0) CargaContrato(*ultimo, QString());
+    AbreUltimoContrato();
 }
 
-bool VDfrmObrasXContratoCambio::Ticked(int i) const { return CheckTipoCambio[size_t(i)]->isChecked(); }
+bool VDfrmObrasXContratoCambio::Marcada(int i) const { return CheckTipoCambio[size_t(i)]->isChecked(); }
 
 TipoMovimientoObra VDfrmObrasXContratoCambio::TipoDeCajas() const
 {
-    return TipoMovto(Ticked(kReprogramacionCambio), Ticked(kAmpliacionCambio), Ticked(kReduccionCambio));
+    return TipoMovto(Marcada(kReprogramacionCambio), Marcada(kAmpliacionCambio), Marcada(kReduccionCambio));
 }
-
-int32_t VDfrmObrasXContratoCambio::InternoEnPantalla() const { return lblFolioInterno->text().trimmed().toInt(); }
 
 void VDfrmObrasXContratoCambio::LimpiaContrato()
 {
     LimpiaCabecera();
+    LimpiaMovimiento();
     ui::Silencio s(silencio_);
     HabilitaCabecera(false);
-    for (int i = dc::kOficioModif; i <= dc::kImporte; ++i) {
-        txtDato[size_t(i)]->clear();
-        txtDato[size_t(i)]->setEnabled(false);
-    }
     for (QCheckBox* c : CheckTipoCambio) {
         c->setChecked(false);
         c->setEnabled(false);
     }
     lblFolioInterno->clear();
-    BARRA->setUpGUARDAR(false);
     cajas_ = false;
-    mostrado_.reset();
 }
 
 bool VDfrmObrasXContratoCambio::CargaContrato(int32_t folio, const QString& numero)
 {
     ui::RelojDeArena reloj;
     bool ok = false;
-    std::optional<DatosContrato> c;
-    if (!numero.trimmed().isEmpty()) {
-        c = ContratoConNumero(*con_, numero, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-        if (!c) {
-            Banner(QString());
-            return false;
-        }
-        Mensaje(textos_contrato::kContratoUtilizado, Icono::Informacion);
-    } else if (folio > 0) {
-        c = LeeContratoObra(*con_, folio, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-    }
+    const std::optional<DatosContrato> c = BuscaContrato(folio, numero, ok, true);
     if (!c) return false;
     const std::optional<MovimientoLeido> fila = LeeMovimientoObra(*con_, c->folio, 0, ok);
     if (!ok) {
@@ -220,7 +130,7 @@ void VDfrmObrasXContratoCambio::Alta()
 
 void VDfrmObrasXContratoCambio::AbreCampos()
 {
-    const bool re = Ticked(kReprogramacionCambio), am = Ticked(kAmpliacionCambio), rd = Ticked(kReduccionCambio);
+    const bool re = Marcada(kReprogramacionCambio), am = Marcada(kAmpliacionCambio), rd = Marcada(kReduccionCambio);
     txtDato[dc::kInicio]->setEnabled(re);
     txtDato[dc::kFin]->setEnabled(re);
     for (int i : {dc::kOficioModif, dc::kAcuerdo, dc::kFecha}) txtDato[size_t(i)]->setEnabled(re || am || rd);
@@ -231,7 +141,7 @@ void VDfrmObrasXContratoCambio::ClickCaja(int i)
 {
     if (!cajas_) return;
     AbreCampos();
-    if (Ticked(kAmpliacionCambio) && Ticked(kReduccionCambio)) {
+    if (Marcada(kAmpliacionCambio) && Marcada(kReduccionCambio)) {
         Mensaje(textos_movimiento::kSimultaneo, Icono::Informacion);
         CheckTipoCambio[size_t(i)]->setChecked(false);
     }
@@ -243,7 +153,7 @@ void VDfrmObrasXContratoCambio::ClickCaja(int i)
 void VDfrmObrasXContratoCambio::SaleFin()
 {
     if (silencio_ > 0 || !cajas_) return;
-    if (Ticked(kAmpliacionCambio) || Ticked(kReduccionCambio)) return;
+    if (Marcada(kAmpliacionCambio) || Marcada(kReduccionCambio)) return;
     ui::Silencio s(silencio_);
     if (txtDato[dc::kFin]->text().trimmed().isEmpty()) {
         Mensaje(textos_movimiento::kCapturarFechas, Icono::Informacion);
@@ -258,28 +168,15 @@ void VDfrmObrasXContratoCambio::SaleFin()
 void VDfrmObrasXContratoCambio::SaleImporte()
 {
     if (silencio_ > 0 || !cajas_ || !txtDato[dc::kImporte]->isEnabled()) return;
-    ui::Silencio s(silencio_);
-    const QString texto = txtDato[dc::kImporte]->TextoSinFormato().trimmed();
-    const std::optional<Moneda> importe = ImporteObra(texto);
-    QString aviso;
-    if (texto.isEmpty())
-        aviso = textos_movimiento::kCapturarImporte;
-    else if (Ticked(kAmpliacionCambio) && (!importe || *importe > TextoAMoneda(LblDisponible->text())))
-        aviso = textos_movimiento::kSinSaldoDisponible;
-    else if (Ticked(kReduccionCambio) && (!importe || *importe > TextoAMoneda(lblComprometido->text())))
-        aviso = textos_movimiento::kReduccionMayor;
-    else if (!importe)
-        aviso = textos_movimiento::kCapturarImporte;
-    if (!aviso.isEmpty()) {
-        BARRA->setUpGUARDAR(false);
-        Mensaje(aviso, Icono::Informacion);
-        txtDato[dc::kImporte]->setFocus();
-        return;
-    }
-    txtDato[dc::kImporte]->setText(TextoCifra(*importe));
-    BARRA->setUpGUARDAR(!TipoDeCajas().codigo.isEmpty());
-    BARRA->setBtnDEFAULT(10);
-    BARRA->setFocus();
+    SaleImporteMovimiento(
+        [this](const std::optional<Moneda>& importe) {
+            if (Marcada(kAmpliacionCambio) && (!importe || *importe > TextoAMoneda(LblDisponible->text())))
+                return textos_movimiento::kSinSaldoDisponible;
+            if (Marcada(kReduccionCambio) && (!importe || *importe > TextoAMoneda(lblComprometido->text())))
+                return textos_movimiento::kReduccionMayor;
+            return importe ? QString() : textos_movimiento::kCapturarImporte;
+        },
+        !TipoDeCajas().codigo.isEmpty());
 }
 
 void VDfrmObrasXContratoCambio::Guardar()
@@ -291,7 +188,7 @@ void VDfrmObrasXContratoCambio::Guardar()
             txtDato[size_t(i)]->setFocus();
             return;
         }
-    if (Ticked(kReprogramacionCambio) &&
+    if (Marcada(kReprogramacionCambio) &&
         !PeriodoEjecucionCorrecto(txtDato[dc::kInicio]->Text().toDate(), txtDato[dc::kFin]->Text().toDate())) {
         Mensaje(textos_movimiento::kFechasIncorrectas, Icono::Informacion);
         txtDato[dc::kInicio]->setFocus();
@@ -313,38 +210,24 @@ void VDfrmObrasXContratoCambio::GrabaCambio()
     c.fin = txtDato[dc::kFin]->text().trimmed().isEmpty() ? QDate() : txtDato[dc::kFin]->Text().toDate();
     c.importe = ImporteObra(txtDato[dc::kImporte]->TextoSinFormato()).value_or(Moneda());
     if (c.tipo.isEmpty()) return;
-    MovimientosObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
-    reglas.hoy = hoy;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = reglas.GrabaCambio(*cargado_, c, lblCuenta->text());
+        r = Reglas().GrabaCambio(*cargado_, c, lblCuenta->text());
     }
     if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
-        if (!r.ok) Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
-        TerminaCaptura();
+        if (!r.ok) AvisaRechazo(r);
+        BARRA->setBtnDEFAULT(9);
+        Otro();
         return;
     }
     // Nothing was written: the change stays as typed.
-    if (r.rechazo == RechazoMovimiento::Ninguno) {
-        ManejaErrorBD(con_);
-        return;
-    }
-    Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
+    AvisaRechazo(r);
+    if (r.rechazo == RechazoMovimiento::Ninguno) return;
     if (r.rechazo == RechazoMovimiento::FechasIncorrectas)
         txtDato[dc::kInicio]->setFocus();
     else
         txtDato[dc::kImporte]->setFocus();
-}
-
-void VDfrmObrasXContratoCambio::TerminaCaptura()
-{
-    BARRA->setBtnDEFAULT(9);
-    Banner(QString());
-    BARRA->setUpGUARDAR(false);
-    LimpiaContrato();
-    Otro();
 }
 
 void VDfrmObrasXContratoCambio::Baja()
@@ -368,40 +251,24 @@ void VDfrmObrasXContratoCambio::CancelaCambio()
     c.tipo = mostrado_->tipo;
     c.interno = mostrado_->interno;
     c.version = mostrado_->version;
-    MovimientosObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
-    reglas.hoy = hoy;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = reglas.CancelaCambio(*cargado_, c, lblCuenta->text());
+        r = Reglas().CancelaCambio(*cargado_, c, lblCuenta->text());
     }
-    if (!r.ok) {
-        if (r.rechazo == RechazoMovimiento::Modificado)
-            AvisaDocumentoModificado();
-        else if (r.rechazo != RechazoMovimiento::Ninguno)
-            Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
-        else
-            ManejaErrorBD(con_);
-    }
+    if (!r.ok) AvisaRechazo(r);
     BARRA->setFocus();
 }
 
 int VDfrmObrasXContratoCambio::CargarDatosCambios(int32_t folio, int32_t interno)
 {
+    LimpiaMovimiento();
     ui::Silencio s(silencio_);
-    for (int i = dc::kOficioModif; i <= dc::kImporte; ++i) {
-        txtDato[size_t(i)]->clear();
-        txtDato[size_t(i)]->setEnabled(false);
-    }
     for (QCheckBox* c : CheckTipoCambio) {
         c->setChecked(false);
         c->setEnabled(false);
     }
     cajas_ = false;
-    mostrado_.reset();
-    BARRA->setUpBAJA(false);
-    BARRA->setUpGUARDAR(false);
     bool ok = false;
     const std::optional<MovimientoLeido> mov = interno > 0 ? LeeMovimientoObra(*con_, folio, interno, ok) : std::nullopt;
     if (interno > 0 && !ok) ManejaErrorBD(con_);
@@ -426,32 +293,6 @@ int VDfrmObrasXContratoCambio::CargarDatosCambios(int32_t folio, int32_t interno
     CheckTipoCambio[kReduccionCambio]->setChecked(EsReduccionObra(t));
     mostrado_ = mov;
     return 0;
-}
-
-void VDfrmObrasXContratoCambio::Navega(int modo)
-{
-    if (!cargado_) return;
-    const RecordsetRef rs = EjecutaSP(con_, true, QStringLiteral("COM_VD_BusquedaObraCambios"),
-                                      {modo, cargado_->folio, InternoEnPantalla()});
-    if (!rs || rs->EOF_()) return;
-    const int32_t interno = NuloALargo(rs->Campo(QStringLiteral("OBR_FolioInterno")));
-    CargarDatosCambios(cargado_->folio, interno);
-    lblFolioInterno->setText(QString::number(interno));
-}
-
-void VDfrmObrasXContratoCambio::Otro()
-{
-    LimpiaContrato();
-    BARRA->setUpALTA(false);
-    BARRA->setUpBAJA(false);
-    Banner(QString());
-    {
-        ui::Silencio s(silencio_);
-        txtFolio->clear();
-    }
-    txtFolio->setEnabled(true);
-    txtDato[d::kContrato]->setEnabled(true);
-    txtFolio->setFocus();
 }
 
 }  // namespace provexa::obras

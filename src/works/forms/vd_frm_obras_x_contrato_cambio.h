@@ -4,10 +4,8 @@
 // against the budget, and their cancellation. The contract is shown read-only.
 
 #include <array>
-#include <optional>
 
 #include "works/forms/vd_frm_obras_base.h"
-#include "works/movimiento_obra.h"
 
 class QCheckBox;
 
@@ -18,26 +16,22 @@ namespace dato_cambio {
 constexpr int kOficioModif = 20, kAcuerdo = 21, kFecha = 22, kInicio = 23, kFin = 24, kImporte = 25;
 }
 
-class VDfrmObrasXContratoCambio : public VDfrmObrasBase {
+class VDfrmObrasXContratoCambio : public VDfrmObrasMovimiento {
     Q_OBJECT
 public:
     explicit VDfrmObrasXContratoCambio(QWidget* padre = nullptr);
 
     // Shows the contract of the folio whatever its status, or the active one carrying the number.
-    bool CargaContrato(int32_t folio, const QString& numero);
-    // Shows the change of the contract's internal folio; a payment leaves the movement frame empty.
-    int CargarDatosCambios(int32_t folio, int32_t interno);
-    void LimpiaContrato();
+    bool CargaContrato(int32_t folio, const QString& numero) override;
+    int CargarDatosCambios(int32_t folio, int32_t interno) override;
+    void LimpiaContrato() override;
 
     std::array<QCheckBox*, 3> CheckTipoCambio{};
-    controles::sLabel* lblFolioInterno = nullptr;
 
 protected:
     void Alta() override;
-    void Otro() override;
     void Guardar() override;
     void Baja() override;
-    void Navega(int modo) override;
 
 private:
     void ClickCaja(int i);
@@ -45,14 +39,11 @@ private:
     void SaleImporte();
     void GrabaCambio();
     void CancelaCambio();
-    void TerminaCaptura();
     void AbreCampos();
     TipoMovimientoObra TipoDeCajas() const;
-    bool Ticked(int i) const;
-    int32_t InternoEnPantalla() const;
+    bool Marcada(int i) const;
 
     bool cajas_ = false;  // the boxes react while a new change is captured
-    std::optional<MovimientoLeido> mostrado_;
 };
 
 }  // namespace provexa::obras

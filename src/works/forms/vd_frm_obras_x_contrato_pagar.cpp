@@ -1,7 +1,5 @@
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
 
-#include <QGridLayout>
-#include <QVBoxLayout>
 
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -21,110 +19,36 @@ namespace d = dato_obra;
 namespace dp = dato_pago;
 
 VDfrmObrasXContratoPagar::VDfrmObrasXContratoPagar(QWidget* padre)
-    : VDfrmObrasBase(QStringLiteral("VDfrmObrasXContratoPagar"), textos_movimiento::kTituloPagos, padre)
+    : VDfrmObrasMovimiento(QStringLiteral("VDfrmObrasXContratoPagar"), textos_movimiento::kTituloPagos, padre)
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
-    ConstruyeCabecera(raiz);
-
-    auto* marco = new controles::sFrame(QStringLiteral("Pago"), this, QStringLiteral("fraMovimiento"));
-    auto* g = new QGridLayout(marco);
-    g->setVerticalSpacing(2);
-    const auto etiqueta = [this](const QString& t) {
-        auto* l = new sLabel(this);
-        l->setCaption(t);
-        return l;
-    };
-    lblFolioInterno = new sLabel(this, QStringLiteral("lblFolioInterno"));
-    lblFolioInterno->setMinimumWidth(50);
-    g->addWidget(etiqueta(QStringLiteral("Folio Movto:")), 0, 0);
-    g->addWidget(lblFolioInterno, 0, 1);
-    const struct {
-        const char* caption;
-        int tipo, largo, fila, col, ancho;
-    } campos[] = {{"No. de Orden de Pago:", sText::Texto, 30, 0, 2, 1}, {"Autorizacion de pago:", sText::Texto, 30, 1, 0, 1},
-                  {"No.:", sText::Texto, 30, 1, 2, 1},                   {"Fecha:", sText::Fecha, 0, 2, 0, 1},
-                  {"Concepto:", sText::Texto, 50, 3, 0, 3},             {"Importe", sText::Texto, 20, 2, 2, 1}};
-    for (int i = 0; i < 6; ++i) {
-        const auto& c = campos[i];
-        auto* t = new sText(this, QStringLiteral("txtDato(%1)").arg(dp::kOrden + i), c.tipo);
-        if (c.largo > 0) t->setMaxLength(c.largo);
-        t->setMinimumWidth(110);
-        txtDato.push_back(t);
-        g->addWidget(etiqueta(QString::fromUtf8(c.caption)), c.fila, c.col);
-        g->addWidget(t, c.fila, c.col + 1, 1, c.ancho);
-        if (c.tipo == sText::Texto && dp::kOrden + i != dp::kImporte)
-            connect(t, &sText::KeyPress, this, [](int* tecla) {
-                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-            });
-    }
-    txtDato[dp::kImporte]->setAlineacion(1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    ConstruyeCifras(raiz, marco);
-    ConstruyeBarra(raiz);
-
-    connect(txtFolio, &sText::Modificado, this, [this] {
-        if (silencio_ > 0) return;
-        const int32_t folio = FolioEnPantalla();
-        if (folio <= 0 || CargaContrato(folio, QString())) return;
-        LimpiaContrato();
-        txtDato[d::kContrato]->setEnabled(true);
-    });
-    connect(txtDato[d::kContrato], &sText::Modificado, this, [this] {
-        if (silencio_ > 0 || cargado_) return;
-        const QString numero = txtDato[d::kContrato]->TextoSinFormato().trimmed();
-        if (!numero.isEmpty()) CargaContrato(0, numero);
-    });
-    connect(txtDato[dp::kImporte], &sText::KeyPress, this, [](int* tecla) {
-        const QChar c(*tecla);
-        if (*tecla >= 32 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) *tecla = 0;
-    });
+    ConstruyeMovimiento(QStringLiteral("Pago"), {{{"No. de Orden de Pago:", sText::Texto, 30, 0, 2, 1},
+                                                  {"Autorizacion de pago:", sText::Texto, 30, 1, 0, 1},
+                                                  {"No.:", sText::Texto, 30, 1, 2, 1},
+                                                  {"Fecha:", sText::Fecha, 0, 2, 0, 1},
+                                                  {"Concepto:", sText::Texto, 50, 3, 0, 3},
+                                                  {"Importe", sText::Texto, 20, 2, 2, 1}}});
     connect(txtDato[dp::kImporte], &sText::LostFocus, this, &VDfrmObrasXContratoPagar::SaleImporte);
     connect(txtDato[dp::kOrden], &sText::Modificado, this, &VDfrmObrasXContratoPagar::CambioOrden);
-
-    Banner(QString());
-    Otro();
-    const std::optional<int32_t> ultimo = UltimoFolioActivoObra(*con_);
-    if (!ultimo) {
-        ManejaErrorBD(con_);
-        return;
-    }
-    if (*ultimo > 0) CargaContrato(*ultimo, QString());
+    AbreUltimoContrato();
 }
-
-int32_t VDfrmObrasXContratoPagar::InternoEnPantalla() const { return lblFolioInterno->text().trimmed().toInt(); }
 
 void VDfrmObrasXContratoPagar::LimpiaContrato()
 {
     LimpiaCabecera();
+    LimpiaMovimiento();
     ui::Silencio s(silencio_);
     HabilitaCabecera(false);
-    for (int i = dp::kOrden; i <= dp::kImporte; ++i) {
-        txtDato[size_t(i)]->clear();
-        txtDato[size_t(i)]->setEnabled(false);
-    }
     lblFolioInterno->clear();
-    BARRA->setUpGUARDAR(false);
     nuevo_ = false;
-    mostrado_.reset();
 }
 
 bool VDfrmObrasXContratoPagar::CargaContrato(int32_t folio, const QString& numero)
 {
     ui::RelojDeArena reloj;
-    bool ok = true;
-    std::optional<DatosContrato> c;
+    bool ok = false;
+    std::optional<DatosContrato> c = BuscaContrato(folio, numero, ok, false);
+    if (!ok) return false;
     const bool porNumero = !numero.trimmed().isEmpty();
-    if (porNumero)
-        c = ContratoConNumero(*con_, numero, ok);
-    else if (folio > 0)
-        c = LeeContratoObra(*con_, folio, ok);
-    if (!ok) {
-        ManejaErrorBD(con_);
-        return false;
-    }
     if (c && c->estatus == QLatin1String("B")) c.reset();
     if (!c) {
         BARRA->setUpALTA(false);
@@ -178,24 +102,11 @@ void VDfrmObrasXContratoPagar::Alta()
 void VDfrmObrasXContratoPagar::SaleImporte()
 {
     if (silencio_ > 0 || !nuevo_) return;
-    ui::Silencio s(silencio_);
-    const QString texto = txtDato[dp::kImporte]->TextoSinFormato().trimmed();
-    const std::optional<Moneda> importe = ImporteObra(texto);
-    QString aviso;
-    if (texto.isEmpty())
-        aviso = textos_movimiento::kCapturarImporte;
-    else if (!importe || *importe > TextoAMoneda(lblComprometido->text()))
-        aviso = textos_movimiento::kPagoMayor;
-    if (!aviso.isEmpty()) {
-        BARRA->setUpGUARDAR(false);
-        Mensaje(aviso, Icono::Informacion);
-        txtDato[dp::kImporte]->setFocus();
-        return;
-    }
-    txtDato[dp::kImporte]->setText(TextoCifra(*importe));
-    BARRA->setUpGUARDAR(true);
-    BARRA->setBtnDEFAULT(10);
-    BARRA->setFocus();
+    SaleImporteMovimiento(
+        [this](const std::optional<Moneda>& importe) {
+            return importe && !(*importe > TextoAMoneda(lblComprometido->text())) ? QString() : textos_movimiento::kPagoMayor;
+        },
+        true);
 }
 
 void VDfrmObrasXContratoPagar::Cambio()
@@ -242,34 +153,22 @@ void VDfrmObrasXContratoPagar::GrabaPago()
     const PagoObra p = LeePago();
     const bool orden = !nuevo_ && mostrado_ && !p.orden.isEmpty();
     if (!nuevo_ && !orden) return;
-    MovimientosObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
-    reglas.hoy = hoy;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
+        MovimientosObra reglas = Reglas();
         r = orden ? reglas.RegistraOrdenPago(*cargado_, p, lblCuenta->text()) : reglas.GrabaPago(*cargado_, p);
     }
     if (r.ok && orden) Mensaje(textos_movimiento::kOrdenRegistrada, Icono::Informacion);
     if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
-        if (!r.ok) Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
+        if (!r.ok) AvisaRechazo(r);
         BARRA->setBtnDEFAULT(9);
         Otro();
         return;
     }
     // Nothing was written: the payment stays as typed.
-    AvisaResultado(r);
+    AvisaRechazo(r);
     BARRA->setUpGUARDAR(true);
-}
-
-void VDfrmObrasXContratoPagar::AvisaResultado(const ResultadoMovimiento& r)
-{
-    if (r.rechazo == RechazoMovimiento::Modificado)
-        AvisaDocumentoModificado();
-    else if (r.rechazo != RechazoMovimiento::Ninguno)
-        Mensaje(TextoRechazoMovimiento(r.rechazo), Icono::Informacion);
-    else
-        ManejaErrorBD(con_);
 }
 
 void VDfrmObrasXContratoPagar::Baja()
@@ -287,30 +186,21 @@ void VDfrmObrasXContratoPagar::CancelaPago()
     if (Pregunta(textos_movimiento::kSeguroBaja, QString(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
     PagoObra p = LeePago();
     p.interno = mostrado_->interno;
-    MovimientosObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
-    reglas.hoy = hoy;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = reglas.CancelaPago(*cargado_, p, lblCuenta->text());
+        r = Reglas().CancelaPago(*cargado_, p, lblCuenta->text());
     }
-    if (!r.ok) AvisaResultado(r);
+    if (!r.ok) AvisaRechazo(r);
 }
 
 int VDfrmObrasXContratoPagar::CargarDatosCambios(int32_t folio, int32_t interno)
 {
-    ui::Silencio s(silencio_);
     // The order number goes too: a change reached after a payment shows no number of it.
-    for (int i = dp::kOrden; i <= dp::kImporte; ++i) {
-        txtDato[size_t(i)]->clear();
-        txtDato[size_t(i)]->setEnabled(false);
-    }
+    LimpiaMovimiento();
+    ui::Silencio s(silencio_);
     nuevo_ = false;
-    mostrado_.reset();
-    BARRA->setUpBAJA(false);
     BARRA->setUpCAMBIO(false);
-    BARRA->setUpGUARDAR(false);
     bool ok = false;
     const std::optional<MovimientoLeido> mov = interno > 0 ? LeeMovimientoObra(*con_, folio, interno, ok) : std::nullopt;
     if (interno > 0 && !ok) ManejaErrorBD(con_);
@@ -331,33 +221,6 @@ int VDfrmObrasXContratoPagar::CargarDatosCambios(int32_t folio, int32_t interno)
     BARRA->setUpCAMBIO(activo && mov->orden.isEmpty());
     mostrado_ = mov;
     return 0;
-}
-
-void VDfrmObrasXContratoPagar::Navega(int modo)
-{
-    if (!cargado_) return;
-    const RecordsetRef rs = EjecutaSP(con_, true, QStringLiteral("COM_VD_BusquedaObraCambios"),
-                                      {modo, cargado_->folio, InternoEnPantalla()});
-    if (!rs || rs->EOF_()) return;
-    const int32_t interno = NuloALargo(rs->Campo(QStringLiteral("OBR_FolioInterno")));
-    CargarDatosCambios(cargado_->folio, interno);
-    lblFolioInterno->setText(QString::number(interno));
-}
-
-void VDfrmObrasXContratoPagar::Otro()
-{
-    LimpiaContrato();
-    Banner(QString());
-    BARRA->setUpALTA(false);
-    BARRA->setUpBAJA(false);
-    BARRA->setUpCAMBIO(false);
-    {
-        ui::Silencio s(silencio_);
-        txtFolio->clear();
-    }
-    txtFolio->setEnabled(true);
-    txtDato[d::kContrato]->setEnabled(true);
-    txtFolio->setFocus();
 }
 
 }  // namespace provexa::obras

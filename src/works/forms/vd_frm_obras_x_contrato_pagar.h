@@ -4,10 +4,7 @@
 // order number, stored later on the shown payment, posts it as exercised and releases its
 // commitment. A payment is cancelled with its posting reversed. The contract is shown read-only.
 
-#include <optional>
-
 #include "works/forms/vd_frm_obras_base.h"
-#include "works/movimiento_obra.h"
 
 namespace provexa::obras {
 
@@ -16,38 +13,30 @@ namespace dato_pago {
 constexpr int kOrden = 20, kAutorizacion = 21, kReferencia = 22, kFecha = 23, kConcepto = 24, kImporte = 25;
 }
 
-class VDfrmObrasXContratoPagar : public VDfrmObrasBase {
+class VDfrmObrasXContratoPagar : public VDfrmObrasMovimiento {
     Q_OBJECT
 public:
     explicit VDfrmObrasXContratoPagar(QWidget* padre = nullptr);
 
     // Shows the active contract of the folio or of the number.
-    bool CargaContrato(int32_t folio, const QString& numero);
-    // Shows the payment of the contract's internal folio; a change leaves the movement frame empty.
-    int CargarDatosCambios(int32_t folio, int32_t interno);
-    void LimpiaContrato();
-
-    controles::sLabel* lblFolioInterno = nullptr;
+    bool CargaContrato(int32_t folio, const QString& numero) override;
+    int CargarDatosCambios(int32_t folio, int32_t interno) override;
+    void LimpiaContrato() override;
 
 protected:
     void Alta() override;
-    void Otro() override;
     void Guardar() override;
     void Cambio() override;
     void Baja() override;
-    void Navega(int modo) override;
 
 private:
     void SaleImporte();
     void CambioOrden();
     void GrabaPago();
     void CancelaPago();
-    void AvisaResultado(const ResultadoMovimiento& r);
-    int32_t InternoEnPantalla() const;
     PagoObra LeePago() const;
 
     bool nuevo_ = false;  // a new payment is being typed
-    std::optional<MovimientoLeido> mostrado_;
 };
 
 }  // namespace provexa::obras
