@@ -194,6 +194,19 @@ TEST_P(DocumentoOESPrueba, FoliosPropuestosReservadosYTomadosEntretanto)
     EXPECT_TRUE(BitacoraOES().first().contains(QStringLiteral("Folio.  7SALIDA")));
 }
 
+TEST_P(DocumentoOESPrueba, LaNavegacionDejaPredeterminadoElBotonPulsado)
+{
+    // The load makes Otro the default; the button pressed is made the default after it, so that
+    // Enter repeats the move.
+    auto d = SalidaGuardadaOES();
+    for (ui::BotonBarra b : {ui::BotonBarra::Inicio, ui::BotonBarra::Anterior, ui::BotonBarra::Siguiente,
+                             ui::BotonBarra::Fin}) {
+        d->Navega(b);
+        EXPECT_EQ(d->estado.barra.btnDEFAULT(), int(b));
+        EXPECT_FALSE(d->estado.mensajeALTA);
+    }
+}
+
 TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
 {
     ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
