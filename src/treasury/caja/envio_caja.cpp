@@ -9,8 +9,6 @@ namespace provexa::caja {
 using namespace pagos;
 using namespace textos_envio_caja;
 
-namespace {
-
 const ListaDocumentosPago& ListaEnvioCaja()
 {
     static const ListaDocumentosPago l{QStringLiteral("CXP_CajaPagadora"),
@@ -29,8 +27,6 @@ const ListaDocumentosPago& ListaEnvioCaja()
                                        kEnvioCanceladoExito};
     return l;
 }
-
-}  // namespace
 
 PoliticaGrid PoliticaCajaPagadora()
 {

@@ -24,6 +24,9 @@ namespace provexa::caja {
 // refuses every positive amount).
 pagos::PoliticaGrid PoliticaCajaPagadora();
 
+// The dispatch as a numbered list of documents: its tables, live checks, audit and texts.
+const pagos::ListaDocumentosPago& ListaEnvioCaja();
+
 // What the dispatch window holds when Grabar is pressed.
 struct DatosEnvioCaja {
     int32_t folio = 0;

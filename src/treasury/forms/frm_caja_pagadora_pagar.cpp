@@ -11,6 +11,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "treasury/forms/campos_poliza_pago.h"
 
 namespace provexa::caja {
 
@@ -112,12 +113,7 @@ frmCajaPagadoraPagar::~frmCajaPagadoraPagar()
     delete fgPagados;
 }
 
-QDate frmCajaPagadoraPagar::Fecha() const
-{
-    const QDate f = txtFecha->Text().toDate();
-    // An empty date field reads as the day zero of 1899.
-    return f.isValid() && f.year() >= 1900 ? f : QDate();
-}
+QDate frmCajaPagadoraPagar::Fecha() const { return pagos::FechaCampoPago(txtFecha); }
 
 void frmCajaPagadoraPagar::LimpiarCampos()
 {

@@ -11,12 +11,9 @@
 
 namespace provexa::pagos {
 
-namespace {
-
-using namespace textos_cadena;
-
 const ListaDocumentosPago& ListaCadena()
 {
+    using namespace textos_cadena;
     static const ListaDocumentosPago l{QStringLiteral("CXP_CadenaProductiva"),
                                        QStringLiteral("CAP_"),
                                        QStringLiteral("CXP_CadenaProductivaDet"),
@@ -34,10 +31,9 @@ const ListaDocumentosPago& ListaCadena()
     return l;
 }
 
-}  // namespace
-
 std::optional<RechazoCadena> ValidaCadena(const DatosCadena& d, bool cancelada)
 {
+    using namespace textos_cadena;
     const std::pair<bool, RechazoCadena> reglas[] = {
         {d.folio <= 0, {kFaltaFolioCadena, CampoCadena::Folio}},
         {!d.fecha.isValid(), {kFaltaFechaCadena, CampoCadena::Fecha}},

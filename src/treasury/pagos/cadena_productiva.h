@@ -15,6 +15,9 @@
 
 namespace provexa::pagos {
 
+// The chain as a numbered list of documents: its tables, live checks, audit and texts.
+const ListaDocumentosPago& ListaCadena();
+
 // What the chain window holds when Grabar is pressed.
 struct DatosCadena {
     int32_t folio = 0;
