@@ -370,7 +370,9 @@ CREATE TABLE CXP_CajaPagadora (
     -- document was paid, 'B' cancelled.
     CAJ_Folio INT NOT NULL PRIMARY KEY,
     CAJ_Fecha DATETIME NULL,
-    CAJ_Estatus VARCHAR(1) NOT NULL DEFAULT 'G'
+    CAJ_Estatus VARCHAR(1) NOT NULL DEFAULT 'G',
+    -- Goes up with every change of the list: a window cancels only the list it loaded.
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
@@ -403,7 +405,9 @@ CREATE TABLE CXP_CajaPagadoraPago (
     CJP_FechaPoliza DATETIME NULL,
     CJP_CtaCaja VARCHAR(50) NULL DEFAULT '',
     CJP_Total NUMERIC(18,4) NULL DEFAULT 0,
-    CJP_Estatus VARCHAR(1) NOT NULL DEFAULT ''
+    CJP_Estatus VARCHAR(1) NOT NULL DEFAULT '',
+    -- Goes up with every save or replenishment of the day: a window saves only the day it loaded.
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 
@@ -437,7 +441,8 @@ CREATE TABLE CXP_CajaPagadoraReposicion (
     CPR_Total NUMERIC(18,4) NULL DEFAULT 0,
     CPR_Estatus VARCHAR(1) NOT NULL DEFAULT 'G',
     CPR_Transferencia BIT NULL DEFAULT 0,
-    CPR_ParaAbono BIT NULL DEFAULT 0
+    CPR_ParaAbono BIT NULL DEFAULT 0,
+    VersionFila INT NOT NULL DEFAULT 1
 );
 GO
 

@@ -3,6 +3,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/caja/reposicion_caja.h"
 #include "treasury/pagos/pago_cadena.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/recibos/carga_recibo.h"
@@ -46,6 +47,7 @@ void RegistraProcedimientosTesoreria()
     recibos::RegistraProcedimientosReciboAnterior();
     RegistraProcedimientosPolizaPago();
     pagos::RegistraProcedimientosPagoCadena();
+    caja::RegistraProcedimientosReposicion();
 }
 
 }  // namespace provexa

@@ -3,6 +3,8 @@
 #include "core/forms/registro_formas.h"
 #include "treasury/forms/formato_recibo_oficial.h"
 #include "treasury/forms/frm_bitacora_facturas.h"
+#include "treasury/forms/frm_caja_pagadora_enviar.h"
+#include "treasury/forms/frm_caja_pagadora_pagar.h"
 #include "treasury/forms/frm_cadenas_productivas.h"
 #include "treasury/forms/frm_cadenas_productivas_pagar.h"
 #include "treasury/forms/frm_cheques_entrega_caja.h"
@@ -71,6 +73,12 @@ void RegistraFormasTesoreria()
     });
     solicitudes_pago::RegistraFormasSolicitudCheque();
     reportes_tesoreria::RegistraFormasReportesTesoreria();
+    RegistraForma(QStringLiteral("frmCajaPagadoraEnviar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new caja::frmCajaPagadoraEnviar;
+    });
+    RegistraForma(QStringLiteral("frmCajaPagadoraPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new caja::frmCajaPagadoraPagar;
+    });
 }
 
 }  // namespace provexa

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "core/sesion.h"
+#include "treasury/pagos/folio_pago.h"
 #include "treasury/pagos/rejilla_documentos.h"
 
 namespace provexa::pagos {
+
+// The chain as a numbered list of documents: its tables, live checks, audit and texts.
+const ListaDocumentosPago& ListaCadena();
 
 // What the chain window holds when Grabar is pressed.
 struct DatosCadena {
@@ -43,11 +47,7 @@ struct CadenaGuardada {
 // there is none (`ok` false after a reported failure).
 std::optional<CadenaGuardada> LeeCadena(const ConexionRef& con, int32_t folio, bool& ok);
 
-struct ResultadoGuardaCadena {
-    enum class Estado { Guardada, Rechazada, Falla };
-    Estado estado = Estado::Falla;
-    QString mensaje;  // Rechazada: a document taken by another payout; Guardada: the note of a re-chosen folio
-};
+using ResultadoGuardaCadena = ResultadoListaPago;
 // Saves a new chain in one transaction under the payout turn: the folio typed, or the highest
 // + 1 when another workstation took it; each document checked again against the live chains,
 // cheques and dispatches; header 'G', its documents, the audit entry. Nothing is stored on a

@@ -215,31 +215,12 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo,
         ActualizaFolioBanco(d.ctaBanco.trimmed(), numero, d.transferencia);
     }
     g.limpia = true;
-    DatosPolizaPago p;
-    p.tipo = d.tipoPoliza;
-    p.numero = d.numeroPoliza;
-    p.usuario = d.usuario;
-    p.fecha = d.fecha;
-    p.escrita = QDate::currentDate();
-    p.concepto = d.concepto;
-    p.beneficiario = d.beneficiario;
-    p.transferencia = d.transferencia;
-    p.paraAbono = d.paraAbono;
-    p.moduloBitacora = modulo_bitacora::kCheque;
-    p.textoBitacora = TextoBitacoraCheque(d.folio, d.textoTotal);
-    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCheques"), d.folio, p);
-    switch (rp.estado) {
-    case ResultadoPoliza::Estado::Falla: break;
-    case ResultadoPoliza::Estado::Existe: g.mensaje = textos_poliza_pago::kYaExiste; break;
-    case ResultadoPoliza::Estado::Escrita:
-    case ResultadoPoliza::Estado::NadaQueAsentar:
-        g.mensaje = kGenerada;
-        if (folioTecleado != d.folio)
-            g.mensaje += QStringLiteral("\nEl folio ") + QString::number(folioTecleado) +
-                         QStringLiteral(" ya ha sido utilizado por otro cheque. El folio actual se cambiará a: ") +
-                         QString::number(d.folio);
-        break;
-    }
+    g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaCheques"), d, modulo_bitacora::kCheque,
+                                      TextoBitacoraCheque(d.folio, d.textoTotal), kGenerada);
+    if (g.mensaje == kGenerada && folioTecleado != d.folio)
+        g.mensaje += QStringLiteral("\nEl folio ") + QString::number(folioTecleado) +
+                     QStringLiteral(" ya ha sido utilizado por otro cheque. El folio actual se cambiará a: ") +
+                     QString::number(d.folio);
     return g;
 }
 

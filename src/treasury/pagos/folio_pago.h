@@ -4,7 +4,9 @@
 // the saving transaction, the note that tells the user of a re-chosen folio, their detail rows
 // written a hundred to a statement and read back.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <optional>
@@ -68,5 +70,54 @@ std::vector<RenglonDocumento> RenglonesDocumentoPago(sql::Recordset& rs, bool co
 
 // The documents of the grid rows as the live checks and the paid marks take them.
 std::vector<DocumentoAPagar> DocumentosAPagarDe(const std::vector<RenglonDocumento>& renglones);
+
+// --- Numbered lists of documents (factoring chains, cash-office dispatches) ---
+
+// A payout that is a numbered list of documents on a date: its header and detail tables and the
+// prefixes of their columns (header: Folio, Fecha, Estatus and the further dates; detail:
+// Folio, TipoDoc, FolioDoc, Beneficiario, CtaProveedor, Total, Estatus, Referencia, Anio), the
+// live payouts its documents are checked against, its audit entries and Cancelar's texts.
+struct ListaDocumentosPago {
+    QString cabeza;
+    QString prefijoCabeza;
+    QString detalle;
+    QString prefijoDetalle;
+    QStringList fechasExtra;  // further date columns of the header, in their order
+    std::vector<PagoRetenedor> ordenVigentes;
+    int moduloBitacora = 0;
+    QString bitacora;  // the audit text before the folio ("Cadena productiva No.: ")
+    QString otro;      // what took a folio, in the note ("otra cadena productiva")
+    QString titulo, pregunta1, pregunta2, pagada, cancelada;
+};
+
+struct ListaPagoGuardada {
+    QDate fecha;
+    std::vector<QDate> fechasExtra;
+    QString estatus;  // 'G', 'P' (a document of it paid) or 'B'
+    int64_t version = 0;
+    std::vector<RenglonDocumento> documentos;  // in the order of their key
+};
+// The stored list of the folio; nothing when there is none (`ok` false after a reported failure).
+std::optional<ListaPagoGuardada> LeeListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l,
+                                                        int32_t folio, bool& ok);
+
+struct ResultadoListaPago {
+    enum class Estado { Guardada, Rechazada, Falla };
+    Estado estado = Estado::Falla;
+    QString mensaje;  // Rechazada: a document taken by another payout; Guardada: the note of a re-chosen folio
+};
+// Saves a new list in one transaction under the payout turn: the folio given, or the highest + 1
+// when another workstation took it; each document checked again against the live payouts;
+// header 'G' with its dates, its documents, the audit entry. Nothing is stored on a refusal or
+// a failure (reported). `folio` becomes the folio stored.
+ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t& folio,
+                                             const QDate& fecha, const std::vector<QDate>& fechasExtra,
+                                             const std::vector<RenglonDocumento>& documentos, const QString& textoTotal);
+
+// Cancelar: asks the two questions, then in one transaction turns the list loaded at `version`
+// from 'G' to 'B' with its audit entry; a list with a paid document is refused. Shows the
+// outcome; true when cancelled.
+bool CancelaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t folio, int64_t version,
+                                const QString& textoTotal);
 
 }  // namespace provexa::pagos

@@ -40,4 +40,34 @@ namespace textos_poliza_pago {
 inline const QString kYaExiste = QStringLiteral("Ya existe la póliza. No se genero. Verifique...");
 }  // namespace textos_poliza_pago
 
+// The entry of a payout that issues a cheque or transfer (`d` with its folio, type, number,
+// accounting user, date, concept, beneficiary and the transfer and "Para abono" marks), written
+// as EscribePolizaPago does with today as the date written. The message to show: "Ya existe"
+// when the entry exists, `generada` when it was written or there was nothing to book, empty
+// after a failure already reported.
+template <typename Pago>
+QString EscribePolizaDeCheque(const QString& procedimiento, const Pago& d, int moduloBitacora,
+                              const QString& textoBitacora, const QString& generada)
+{
+    DatosPolizaPago p;
+    p.tipo = d.tipoPoliza;
+    p.numero = d.numeroPoliza;
+    p.usuario = d.usuario;
+    p.fecha = d.fecha;
+    p.escrita = QDate::currentDate();
+    p.concepto = d.concepto;
+    p.beneficiario = d.beneficiario;
+    p.transferencia = d.transferencia;
+    p.paraAbono = d.paraAbono;
+    p.moduloBitacora = moduloBitacora;
+    p.textoBitacora = textoBitacora;
+    switch (EscribePolizaPago(procedimiento, d.folio, p).estado) {
+    case ResultadoPoliza::Estado::Falla: return {};
+    case ResultadoPoliza::Estado::Existe: return textos_poliza_pago::kYaExiste;
+    case ResultadoPoliza::Estado::Escrita:
+    case ResultadoPoliza::Estado::NadaQueAsentar: break;
+    }
+    return generada;
+}
+
 }  // namespace provexa

@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
+#include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"

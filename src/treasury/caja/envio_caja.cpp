@@ -1,0 +1,81 @@
+#include "treasury/caja/envio_caja.h"
+
+#include "core/bitacora.h"
+#include "core/parametros.h"
+#include "treasury/pagos/folio_pago.h"
+
+namespace provexa::caja {
+
+using namespace pagos;
+using namespace textos_envio_caja;
+
+const ListaDocumentosPago& ListaEnvioCaja()
+{
+    static const ListaDocumentosPago l{QStringLiteral("CXP_CajaPagadora"),
+                                       QStringLiteral("CAJ_"),
+                                       QStringLiteral("CXP_CajaPagadoraDet"),
+                                       QStringLiteral("CJD_"),
+                                       {},
+                                       {PagoRetenedor::Caja, PagoRetenedor::Cadena, PagoRetenedor::Cheque},
+                                       modulo_bitacora::kEnvioCajaPagadora,
+                                       QStringLiteral("Caja Pagadora No.: "),
+                                       kOtroEnvio,
+                                       kTituloEnvio,
+                                       kPreguntaEnvio1,
+                                       kPreguntaEnvio2,
+                                       kEnvioPagado,
+                                       kEnvioCanceladoExito};
+    return l;
+}
+
+PoliticaGrid PoliticaCajaPagadora()
+{
+    PoliticaGrid p;
+    p.ordenVigentes = ListaEnvioCaja().ordenVigentes;
+    p.conIva = p.comparaProveedor = p.conParcialidadesAnteriores = false;
+    p.conParcialidades = true;
+    p.columnaCta = true;
+    p.anioEnDuplicado = true;
+    p.anioSimpleAlBorrar = true;
+    // A Null limit reads as 0: nothing with an amount goes to the cash office.
+    p.limite = Moneda::DeDoble(Parametros().PAR_LimiteCajaPagadora);
+    return p;
+}
+
+std::optional<RechazoEnvioCaja> ValidaEnvioCaja(const DatosEnvioCaja& d, bool cancelado)
+{
+    if (d.folio <= 0) return RechazoEnvioCaja{kFaltaFolioEnvio, CampoEnvioCaja::Folio};
+    if (!d.fecha.isValid()) return RechazoEnvioCaja{kFaltaFechaEnvio, CampoEnvioCaja::Fecha};
+    if (cancelado) return RechazoEnvioCaja{kEnvioCancelado, CampoEnvioCaja::Folio};
+    return std::nullopt;
+}
+
+int32_t SiguienteFolioEnvioCaja(const ConexionRef& con)
+{
+    return SiguienteFolioPago(con, {ListaEnvioCaja().cabeza, QStringLiteral("CAJ_Folio")});
+}
+
+std::optional<EnvioCajaGuardado> LeeEnvioCaja(const ConexionRef& con, int32_t folio, bool& ok)
+{
+    const auto g = LeeListaDocumentosPago(con, ListaEnvioCaja(), folio, ok);
+    if (!g) return std::nullopt;
+    EnvioCajaGuardado e;
+    e.datos.folio = folio;
+    e.datos.fecha = g->fecha;
+    e.datos.documentos = g->documentos;
+    e.estatus = g->estatus;
+    e.version = g->version;
+    return e;
+}
+
+ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, DatosEnvioCaja& d)
+{
+    return GuardaListaDocumentosPago(con, ListaEnvioCaja(), d.folio, d.fecha, {}, d.documentos, d.textoTotal);
+}
+
+bool CancelaEnvioCaja(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+{
+    return CancelaListaDocumentosPago(con, ListaEnvioCaja(), folio, version, textoTotal);
+}
+
+}  // namespace provexa::caja

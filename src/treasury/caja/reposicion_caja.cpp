@@ -1,0 +1,266 @@
+#include "treasury/caja/reposicion_caja.h"
+
+#include "budget/polizas_bancos.h"
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
+#include "core/bitacora.h"
+#include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/procedimientos.h"
+#include "treasury/pagos/cheque.h"
+#include "treasury/pagos/folio_pago.h"
+#include "treasury/pagos/poliza_pago.h"
+
+namespace provexa::caja {
+
+using namespace pagos;
+using namespace textos_reposicion;
+
+QString textos_reposicion::CanceladaConExito(const DatosReposicion& d)
+{
+    return QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza ") + d.tipoPoliza +
+           QLatin1Char('-') + QString::number(d.numeroPoliza) + QLatin1Char(' ') +
+           d.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel.");
+}
+
+namespace {
+
+const TablaFolioPago kTablaReposicion{QStringLiteral("CXP_CajaPagadoraReposicion"), QStringLiteral("CPR_Folio")};
+
+QString TextoBitacoraReposicion(int32_t folio, const QString& total)
+{
+    return QStringLiteral("Reposición No.: ") + QString::number(folio) + QStringLiteral(" Total: ") + total;
+}
+
+// CON_SP_PolizaReposicion (folio): the cash office's account charged and the bank's credited,
+// both with the replenishment's total; no row for one without days (nothing to book).
+bool PolizaReposicionCaja(sql::LlamadaProcedimiento& p)
+{
+    const qlonglong folio = NuloALargo(p.Arg(0));
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral("SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
+                       "SELECT r.CPR_Total AS TOTAL, r.CPR_CtaCajaPagadora AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                       "'C' AS tipo, '' AS Senal, 0 AS Lado FROM CXP_CajaPagadoraReposicion r WHERE r.CPR_Folio = ? "
+                       "UNION ALL "
+                       "SELECT r.CPR_Total, r.CPR_CtaBanco, '', '', 'A', '', 1 FROM CXP_CajaPagadoraReposicion r "
+                       "WHERE r.CPR_Folio = ?) x WHERE EXISTS (SELECT 1 FROM CXP_CajaPagadoraReposicionDet d WHERE "
+                       "d.CPRD_Folio = ?) ORDER BY Lado"),
+        {folio, folio, folio});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+}  // namespace
+
+std::optional<RechazoReposicion> ValidaReposicion(const DatosReposicion& d, bool cancelado)
+{
+    using namespace textos_cheque;
+    const std::pair<bool, RechazoReposicion> reglas[] = {
+        {d.folio <= 0, {kFaltaFolioCheque, CampoReposicion::Folio}},
+        {!d.fecha.isValid(), {kFaltaFecha, CampoReposicion::Fecha}},
+        {d.tipoPoliza.trimmed().isEmpty() || d.nombreTipo.trimmed().isEmpty(), {kFaltaTipoPoliza, CampoReposicion::Tipo}},
+        {d.numeroPoliza == 0, {kFaltaNumero, CampoReposicion::Numero}},
+        {d.usuario == 0, {kFaltaUsuario, CampoReposicion::Usuario}},
+        {d.ctaBanco.trimmed().isEmpty() || d.nombreBanco.trimmed().isEmpty(), {kFaltaBanco, CampoReposicion::Banco}},
+        {d.numeroCheque == 0, {kFaltaCheque, CampoReposicion::Cheque}},
+        {d.ctaCaja.trimmed().isEmpty() || d.nombreCaja.trimmed().isEmpty(), {kFaltaCaja, CampoReposicion::Caja}},
+        {d.beneficiario.trimmed().isEmpty(), {kFaltaBeneficiario, CampoReposicion::Beneficiario}},
+        {d.total <= Moneda(), {kFaltaDias, CampoReposicion::Dias}},
+        {cancelado, {kCancelado, CampoReposicion::Folio}},
+    };
+    for (const auto& [falla, rechazo] : reglas)
+        if (falla) return rechazo;
+    return std::nullopt;
+}
+
+int32_t SiguienteFolioReposicion(const ConexionRef& con) { return SiguienteFolioPago(con, kTablaReposicion); }
+
+std::optional<std::vector<DiaReposicion>> DiasPorReponer(const ConexionRef& con)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT CJP_Fecha, CJP_Total, VersionFila FROM CXP_CajaPagadoraPago WHERE CJP_Estatus NOT IN "
+                            "('C', 'P') ORDER BY CJP_Fecha"));
+    if (!rs) return std::nullopt;
+    std::vector<DiaReposicion> v;
+    for (; !rs->EOF_(); rs->MoveNext())
+        v.push_back({NuloAFecha(rs->Campo(0)), ImporteLeido(rs->Campo(1)), rs->Campo(2).toLongLong()});
+    return v;
+}
+
+std::optional<ReposicionGuardada> LeeReposicion(const ConexionRef& con, int32_t folio, bool& ok)
+{
+    ok = false;
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT * FROM CXP_CajaPagadoraReposicion WHERE CPR_Folio = ?"), {folio});
+    if (!rs) return std::nullopt;
+    ok = true;
+    if (rs->EOF_()) return std::nullopt;
+    const auto campo = [&rs](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
+    ReposicionGuardada r;
+    DatosReposicion& d = r.datos;
+    d.folio = folio;
+    d.fecha = NuloAFecha(campo("CPR_Fecha"));
+    d.tipoPoliza = NuloATexto(campo("CPR_TipoPoliza")).trimmed();
+    d.numeroPoliza = NuloALargo(campo("CPR_NoPoliza"));
+    d.ctaBanco = NuloATexto(campo("CPR_CtaBanco")).trimmed();
+    d.numeroCheque = NuloALargo(campo("CPR_NoCheque"));
+    d.ctaCaja = NuloATexto(campo("CPR_CtaCajaPagadora")).trimmed();
+    d.concepto = NuloATexto(campo("CPR_Concepto"));
+    d.beneficiario = NuloATexto(campo("CPR_Beneficiario"));
+    d.total = ImporteLeido(campo("CPR_Total"));
+    d.transferencia = NuloALargo(campo("CPR_Transferencia")) != 0;
+    d.paraAbono = NuloALargo(campo("CPR_ParaAbono")) != 0;
+    r.estatus = NuloATexto(campo("CPR_Estatus")).trimmed();
+    r.version = campo("VersionFila").toLongLong();
+    const RecordsetRef det = LeeConReintento(
+        con,
+        QStringLiteral("SELECT CPRD_Fecha, CPRD_Importe FROM CXP_CajaPagadoraReposicionDet WHERE CPRD_Folio = ? ORDER "
+                       "BY CPRD_Fecha"),
+        {folio});
+    if (!det) {
+        ok = false;
+        return std::nullopt;
+    }
+    for (; !det->EOF_(); det->MoveNext()) d.dias.push_back({NuloAFecha(det->Campo(0)), ImporteLeido(det->Campo(1)), 0});
+    return r;
+}
+
+ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposicion& d,
+                                           const std::function<int32_t()>& numeroPolizaNuevo)
+{
+    ResultadoGuardaReposicion r;
+    sql::Conexion& c = *con;
+    // Under the payout turn no other replenishment claims these days meanwhile.
+    TransaccionPago t(con);
+    if (!t.Abierta()) return r;
+    const auto falla = [&] {
+        t.Falla();
+        return r;
+    };
+    const auto folio = FolioLibrePago(c, kTablaReposicion, d.folio);
+    if (!folio) return falla();
+    const int32_t numero = *folio != d.folio && numeroPolizaNuevo ? numeroPolizaNuevo() : d.numeroPoliza;
+    if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicion (CPR_Folio, CPR_Fecha, CPR_TipoPoliza, "
+                                       "CPR_NoPoliza, CPR_CtaBanco, CPR_NoCheque, CPR_CtaCajaPagadora, CPR_Concepto, "
+                                       "CPR_Beneficiario, CPR_Total, CPR_Estatus, CPR_Transferencia, CPR_ParaAbono, "
+                                       "VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'G', ?, ?, ?)"),
+                        {*folio, d.fecha, d.tipoPoliza.trimmed(), numero, d.ctaBanco.trimmed(), d.numeroCheque,
+                         d.ctaCaja.trimmed(), d.concepto, d.beneficiario, d.total.Texto(), d.transferencia ? 1 : 0,
+                         d.paraAbono ? 1 : 0, qlonglong(VersionInicial())}) != 1)
+        return falla();
+    std::vector<QVariantList> filas;
+    QStringList condiciones;
+    QVariantList valores{d.tipoPoliza.trimmed(), numero, d.fecha, d.ctaCaja.trimmed()};
+    for (const DiaReposicion& x : d.dias) {
+        filas.push_back({*folio, x.fecha, x.importe.Texto()});
+        condiciones << QStringLiteral("(CJP_Fecha = ? AND VersionFila = ?)");
+        valores << x.fecha << qlonglong(x.version);
+    }
+    if (!InsertaRenglonesPago(c, QStringLiteral("CXP_CajaPagadoraReposicionDet"),
+                              {QStringLiteral("CPRD_Folio"), QStringLiteral("CPRD_Fecha"), QStringLiteral("CPRD_Importe")},
+                              filas))
+        return falla();
+    // Every day claimed as it was read: a day replenished or saved again meanwhile refuses the save.
+    const int reclamados = c.EjecutaCambio(
+        QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_TipoPoliza = ?, CJP_NoPoliza = ?, CJP_FechaPoliza = ?, "
+                       "CJP_Estatus = 'P', CJP_CtaCaja = ?, ") +
+            SumaVersion() + QStringLiteral(" WHERE CJP_Estatus NOT IN ('C', 'P') AND (") +
+            condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+        valores);
+    if (reclamados < 0) return falla();
+    if (reclamados != int(d.dias.size())) {
+        t.Deshace();
+        r.estado = ResultadoGuardaReposicion::Estado::Rechazado;
+        r.mensaje = kDiaYaRepuesto;
+        return r;
+    }
+    RecordTrace(c, modulo_bitacora::kReposicionCajaPagadora, accion_bitacora::kNuevo,
+                TextoBitacoraReposicion(*folio, d.textoTotal));
+    if (!t.Confirma()) return r;
+    r.mensaje = NotaFolioTomadoPago(d.folio, *folio, kOtraReposicion);
+    d.folio = *folio;
+    d.numeroPoliza = numero;
+    r.estado = ResultadoGuardaReposicion::Estado::Guardado;
+    return r;
+}
+
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado)
+{
+    ResultadoGeneraReposicion g;
+    g.rechazo = ValidaReposicion(d, cancelado);
+    if (g.rechazo) return g;
+    QString nota;
+    if (nuevo) {
+        const ResultadoGuardaReposicion r =
+            GuardaReposicion(con, d, [&d] { return int32_t(SiguienteNumeroPoliza(d.tipoPoliza, d.fecha)); });
+        if (r.estado == ResultadoGuardaReposicion::Estado::Rechazado) {
+            g.rechazo = RechazoReposicion{r.mensaje, CampoReposicion::Dias};
+            return g;
+        }
+        if (r.estado == ResultadoGuardaReposicion::Estado::Falla) return g;
+        nota = r.mensaje;
+        // The counter follows the number stored; a counter already past it stays.
+        long numero = d.numeroCheque;
+        ActualizaFolioBanco(d.ctaBanco.trimmed(), numero, d.transferencia);
+    }
+    g.limpia = true;
+    g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaReposicion"), d,
+                                      modulo_bitacora::kReposicionCajaPagadora,
+                                      TextoBitacoraReposicion(d.folio, d.textoTotal), textos_cheque::kGenerada);
+    if (!nota.isEmpty() && g.mensaje == textos_cheque::kGenerada) g.mensaje += QLatin1Char('\n') + nota;
+    return g;
+}
+
+bool CancelaReposicion(const ConexionRef& con, const DatosReposicion& d, int64_t version)
+{
+    using namespace textos_cheque;
+    if (Pregunta(kPregunta1, kTituloReposicion, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
+    if (Pregunta(kPregunta2, kTituloReposicion, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
+    sql::Conexion& c = *con;
+    TransaccionPago t(con);
+    if (!t.Abierta()) return false;
+    const auto falla = [&] {
+        t.Falla();
+        return false;
+    };
+    // Only a saved replenishment, as this window loaded it, is cancelled.
+    const int cambiados = c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraReposicion SET CPR_Estatus = 'B', ") +
+                                              SumaVersion() +
+                                              QStringLiteral(" WHERE CPR_Folio = ? AND CPR_Estatus = 'G' AND VersionFila = ?"),
+                                          {d.folio, qlonglong(version)});
+    if (cambiados < 0) return falla();
+    if (cambiados == 0) {
+        const RecordsetRef rs = c.Ejecuta(
+            QStringLiteral("SELECT CPR_Estatus FROM CXP_CajaPagadoraReposicion WHERE CPR_Folio = ?"), {d.folio});
+        if (!rs) return falla();
+        t.Deshace();
+        if (rs->EOF_()) return false;
+        if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("B"))
+            Mensaje(kReposicionCancelada, Icono::Informacion, kTituloReposicion);
+        else
+            AvisaDocumentoModificado(kTituloReposicion);
+        return false;
+    }
+    // Its stored days are offered again, without entry data.
+    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_TipoPoliza = '', CJP_NoPoliza = 0, "
+                                       "CJP_FechaPoliza = ?, CJP_Estatus = '', CJP_CtaCaja = '', ") +
+                            SumaVersion() +
+                            QStringLiteral(" WHERE CJP_Estatus = 'P' AND CJP_Fecha IN (SELECT CPRD_Fecha FROM "
+                                           "CXP_CajaPagadoraReposicionDet WHERE CPRD_Folio = ?)"),
+                        {QDate(1900, 1, 1), d.folio}) < 0)
+        return falla();
+    RecordTrace(c, modulo_bitacora::kReposicionCajaPagadora, accion_bitacora::kCancelacion,
+                TextoBitacoraReposicion(d.folio, d.textoTotal));
+    if (!t.Confirma()) return false;
+    Mensaje(CanceladaConExito(d), Icono::Informacion, kTituloReposicion);
+    return true;
+}
+
+void RegistraProcedimientosReposicion()
+{
+    sql::RegistraProcedimiento(QStringLiteral("CON_SP_PolizaReposicion"), PolizaReposicionCaja);
+}
+
+}  // namespace provexa::caja

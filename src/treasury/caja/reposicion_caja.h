@@ -1,0 +1,115 @@
+#pragma once
+// Replenishments of the paying cash office: one cheque or transfer from a bank account to the
+// cash office for paid days not yet replenished. The checks before a save, the days offered,
+// the save of a new replenishment claiming its days in one transaction, the bank counter and
+// the journal entry after it, a stored replenishment read back, and its cancellation (days
+// offered again). CON_SP_PolizaReposicion gives the entry's lines.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "core/valores.h"
+
+namespace provexa::caja {
+
+// A paid day: its date, its total and the version it was read at.
+struct DiaReposicion {
+    QDate fecha;
+    Moneda importe;
+    int64_t version = 0;
+};
+
+// What the replenishment window holds when Generar is pressed.
+struct DatosReposicion {
+    int32_t folio = 0;
+    QDate fecha;
+    QString tipoPoliza;
+    QString nombreTipo;  // lblTipo: empty when the type is unknown
+    int32_t numeroPoliza = 0;
+    int32_t usuario = 0;
+    QString ctaBanco;
+    QString nombreBanco;
+    int32_t numeroCheque = 0;
+    QString ctaCaja;
+    QString nombreCaja;
+    QString beneficiario;
+    QString concepto;
+    bool transferencia = false;
+    bool paraAbono = false;
+    std::vector<DiaReposicion> dias;  // the chosen days with an amount above 0
+    Moneda total;
+    QString textoTotal;  // lblTotal, for the audit texts
+};
+
+enum class CampoReposicion { Folio, Fecha, Tipo, Numero, Usuario, Banco, Cheque, Caja, Beneficiario, Dias };
+struct RechazoReposicion {
+    QString mensaje;
+    CampoReposicion campo;
+};
+// The eleven checks before Generar, in their order (`cancelado`: the replenishment shown is cancelled).
+std::optional<RechazoReposicion> ValidaReposicion(const DatosReposicion& d, bool cancelado);
+
+// The highest replenishment folio + 1 (1 when none; 0 after a reported failure).
+int32_t SiguienteFolioReposicion(const ConexionRef& con);
+
+// The paid days not yet replenished (state neither 'C' nor 'P'), by date; nothing after a
+// reported failure.
+std::optional<std::vector<DiaReposicion>> DiasPorReponer(const ConexionRef& con);
+
+struct ReposicionGuardada {
+    DatosReposicion datos;
+    QString estatus;
+    int64_t version = 0;
+};
+// The stored replenishment of the folio with its days; nothing when there is none (`ok` false
+// after a reported failure).
+std::optional<ReposicionGuardada> LeeReposicion(const ConexionRef& con, int32_t folio, bool& ok);
+
+struct ResultadoGuardaReposicion {
+    enum class Estado { Guardado, Rechazado, Falla };
+    Estado estado = Estado::Falla;
+    QString mensaje;  // Rechazado: a day replenished meanwhile
+};
+// Saves a new replenishment in one transaction under the payout turn: the folio typed, or the
+// highest + 1 when another workstation took it (the journal number then from
+// `numeroPolizaNuevo`, when given); header 'G', its days, and the days claimed by one statement
+// ('P' with the entry's data and the cash-office account) where each still holds the version
+// read; the audit entry. Nothing is stored on a refusal or a failure (reported). `d.folio` and
+// `d.numeroPoliza` become the stored ones.
+ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposicion& d,
+                                           const std::function<int32_t()>& numeroPolizaNuevo = {});
+
+// Generar: the checks, the save of a new replenishment (`nuevo`) and its bank counter, then for
+// the one saved or the live one shown its journal entry. The message to show (empty after a
+// failure already reported) and whether the window clears.
+struct ResultadoGeneraReposicion {
+    bool limpia = false;
+    std::optional<RechazoReposicion> rechazo;
+    QString mensaje;
+};
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado);
+
+// Cancelar: asks the two questions, then in one transaction turns the replenishment loaded at
+// `version` from 'G' to 'B' and gives its days back (state '' and no entry data), with its
+// audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
+bool CancelaReposicion(const ConexionRef& con, const DatosReposicion& d, int64_t version);
+
+// CON_SP_PolizaReposicion (replenishment folio): the lines of a replenishment's entry.
+void RegistraProcedimientosReposicion();
+
+namespace textos_reposicion {
+inline const QString kTituloReposicion = QStringLiteral("Reposición de Caja Pagadora");
+inline const QString kFaltaCaja = QStringLiteral("Debe indicar la cuenta contable de la caja pagadora.");
+inline const QString kFaltaDias = QStringLiteral("Debe indicar los días que va a reponer.");
+inline const QString kDiaYaRepuesto = QStringLiteral("Uno de los días ya fue repuesto, Verifique...");
+inline const QString kReposicionCancelada = QStringLiteral("La reposición ya está cancelada.");
+inline const QString kOtraReposicion = QStringLiteral("otra reposición");
+QString CanceladaConExito(const DatosReposicion& d);
+}  // namespace textos_reposicion
+
+}  // namespace provexa::caja
