@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "prueba_polizas.h"
 #include "../budget/base_contable.h"
 #include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
@@ -33,18 +34,13 @@ namespace provexa::pruebas {
 const QDate kDiaEntradas{2026, 4, 6};
 const QString kCuentaEntradas = QStringLiteral("5101 01 001");
 
-class PolizaEntradas : public PruebaContable {
+class PolizaEntradas : public PruebaPolizas {
 protected:
     void SetUp() override
     {
-        PruebaContable::SetUp();
+        PruebaPolizas::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CargaAnchosDePrueba();
-        RegistraProcedimientosContabilidad();
         RegistraProcedimientosOrdenCompra();
-        // Units, lines and requests are beside the point here.
-        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
-                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
         Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
                                "(7, 'PAPELERA DEL NORTE  ', '2101 01 007'), (8, 'FERRETERA', '2101 01 008')"));
         Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
@@ -55,7 +51,6 @@ protected:
         Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_SepararIVA, PAR_CuentaIVA, "
                                "PAR_CuentaAlmacenDeProductos) VALUES (1, 0, '1190 01', 0)"));
     }
-    void Ejecuta(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
 
     // An order of one line of `total` (its amount and tax as given) on the cost centre, committed
     // with its ledger rows: with its tax, or before tax when `conImpuesto` is false.

@@ -52,17 +52,9 @@ protected:
     // "TOTAL|Cuenta|CentroCosto|tipo|Senal" of the direct orders' lines of the day.
     QStringList LineasDirectas(int dia)
     {
-        QStringList r;
-        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaOCDirectas"),
-                                          {kDiaEntradas.addDays(dia - 1).startOfDay()});
-        EXPECT_TRUE(rs);
-        for (; rs && !rs->EOF_(); rs->MoveNext())
-            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
-                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))),
-                             NuloATexto(rs->Campo(QStringLiteral("CentroCosto"))),
-                             NuloATexto(rs->Campo(QStringLiteral("tipo"))), NuloATexto(rs->Campo(QStringLiteral("Senal")))}
-                     .join(QLatin1Char('|'));
-        return r;
+        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaOCDirectas"), {kDiaEntradas.addDays(dia - 1).startOfDay()},
+                                      {QStringLiteral("Cuenta"), QStringLiteral("CentroCosto"), QStringLiteral("tipo"),
+                                       QStringLiteral("Senal")});
     }
     // "status|total|entry|type|day" of every live-or-not mark of the order.
     QStringList MarcasOrden(int folio) { return Marcas(folio); }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "prueba_polizas.h"
 #include "../budget/base_contable.h"
 #include "../purchasing/filas_texto.h"
 #include "../ui/impresion_qt.h"
@@ -26,39 +27,35 @@ namespace {
 
 const QDate kDiaCaja{2026, 6, 8};
 
-class PolizaPagosCaja : public PruebaContable {
+class PolizaPagosCaja : public PruebaPolizas {
 protected:
     void SetUp() override
     {
-        PruebaContable::SetUp();
+        PruebaPolizas::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        RegistraProcedimientosContabilidad();
-        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
-                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
-        EjecutaCaja(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora) "
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora) "
                                    "VALUES (1, '1101 01 ')"));
-        EjecutaCaja(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?), (?)"),
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?), (?)"),
                     {kDiaCaja.startOfDay(), kDiaCaja.addDays(1).startOfDay()});
     }
-    void EjecutaCaja(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
     // A payment row of day `dia` (0 = kDiaCaja).
     void PagoCaja(int tipo, int folio, const char* cuenta, const char* total, const char* estatus = "", int dia = 0)
     {
-        EjecutaCaja(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
                                    "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, ?, ?, ?, ?, ?)"),
                     {kDiaCaja.addDays(dia).startOfDay(), tipo, folio, QString::fromLatin1(cuenta), QString::fromLatin1(total),
                      QString::fromLatin1(estatus)});
     }
     void EntradaCaja(int folio, int orden, const char* estatus)
     {
-        EjecutaCaja(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+        Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
                                    "COC_Folio, CEC_Estatus) VALUES (1, 1, ?, ?, ?, ?)"),
                     {folio, kDiaCaja.addDays(-20).startOfDay(), orden, QString::fromLatin1(estatus)});
     }
     // An unpaid invoice of the document.
     void FacturaCaja(int tipo, int folio, const char* factura)
     {
-        EjecutaCaja(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_Importe, "
+        Ejecuta(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_Importe, "
                                    "CXP_Pagado, CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_FolioCheque, "
                                    "CXP_Estatus) VALUES (?, ?, ?, 10, 0, 0, '', ?, 0, '')"),
                     {tipo, folio, QString::fromLatin1(factura), QDate(1900, 1, 1).startOfDay()});
@@ -71,17 +68,10 @@ protected:
                                                    "ORDER BY CXP_Factura"));
     }
     // "TOTAL|Cuenta|tipo" of the procedure's lines of day `dia`.
-    QStringList LineasCaja(int dia)
+    static QStringList LineasCaja(int dia)
     {
-        QStringList r;
-        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaPagosCaja"),
-                                          {kDiaCaja.addDays(dia).startOfDay()});
-        EXPECT_TRUE(rs);
-        for (; rs && !rs->EOF_(); rs->MoveNext())
-            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
-                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))), NuloATexto(rs->Campo(QStringLiteral("tipo")))}
-                     .join(QLatin1Char('|'));
-        return r;
+        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaPagosCaja"), {kDiaCaja.addDays(dia).startOfDay()},
+                                      {QStringLiteral("Cuenta"), QStringLiteral("tipo")});
     }
     ResultadoCorridaPolizas CorreCaja(int primerDia, int ultimoDia)
     {
@@ -103,7 +93,7 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
 {
     // 901: an order with a payment request and two processed receipts (one of whose invoices a
     // cheque paid already), a captured and a cancelled one.
-    EjecutaCaja(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?), (903, ?), (904, ?)"),
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?), (903, ?), (904, ?)"),
                 {kDiaCaja.startOfDay(), kDiaCaja.startOfDay(), kDiaCaja.startOfDay()});
     PagoCaja(1, 901, "2101 01 007", "1000.10");
     FacturaCaja(3, 901, "A-OC901");
@@ -112,7 +102,7 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
         FacturaCaja(1, folio, QStringLiteral("A-E%1").arg(folio).toLatin1().constData());
     }
     FacturaCaja(1, 12, "A-E12-CHEQUE");
-    EjecutaCaja(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = 4, CXP_TipoPoliza = 'C', "
+    Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = 4, CXP_TipoPoliza = 'C', "
                                "CXP_FolioCheque = 150, CXP_Estatus = 'P' WHERE CXP_Factura = 'A-E12-CHEQUE'"));
     // 902: an order without a request: its own invoice stays, its processed receipt is marked.
     PagoCaja(1, 902, "2101 01 008", "200.20");
@@ -163,7 +153,7 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
 
 TEST_P(PolizaPagosCaja, UnDiaSinLineasNoMarcaNada)
 {
-    EjecutaCaja(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (905, ?)"),
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (905, ?)"),
                 {kDiaCaja.startOfDay()});
     // A payment of 0: the cash office paid the document, but the day has nothing to post.
     PagoCaja(1, 905, "2101 01 007", "0");

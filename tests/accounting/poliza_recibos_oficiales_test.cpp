@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <vector>
 
+#include "prueba_polizas.h"
 #include "../budget/base_contable.h"
 #include "../purchasing/filas_texto.h"
 #include "../ui/impresion_qt.h"
@@ -41,41 +42,33 @@ namespace {
 
 const QDate kDiaRecibos{2026, 7, 13};
 
-class PolizaRecibosOficiales : public PruebaContable {
+class PolizaRecibosOficiales : public PruebaPolizas {
 protected:
     void SetUp() override
     {
-        PruebaContable::SetUp();
+        PruebaPolizas::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CargaAnchosDePrueba();
-        RegistraProcedimientosContabilidad();
         RegistraFormasContabilidad();
-        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
-                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
         EmpresaRecibos("MUNICIPIO DE PRUEBA");
-    }
-    void EjecutaRecibos(const QString& sql, const QVariantList& v = {})
-    {
-        ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString();
     }
     void EmpresaRecibos(const char* nombre)
     {
-        EjecutaRecibos(QStringLiteral("DELETE FROM GEN_Empresa"));
-        EjecutaRecibos(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, ?)"),
+        Ejecuta(QStringLiteral("DELETE FROM GEN_Empresa"));
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, ?)"),
                        {QString::fromLatin1(nombre)});
     }
     // A committed receipt of day `dia` (0 = kDiaRecibos) with its lines ("amount" each, on the
     // account 5101 01 001 and cost centre 01 02 03).
     void Recibo(int folio, int dia, std::vector<const char*> lineas, const char* iva = "0", int tipo = 1)
     {
-        EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
                                       "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
                                       "SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA DEL NORTE', '', 0, '', ?, '2101 01 007', "
                                       "'1190 01', ?)"),
                        {folio, kDiaRecibos.addDays(dia).startOfDay(), tipo, QString::fromLatin1(iva)});
         int renglon = 0;
         for (const char* importe : lineas)
-            EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+            Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
                                           "SPD_Partida, SPD_ImporteActual) VALUES (?, ?, '5101 01 001', '01 02 03', '211', ?)"),
                            {folio, ++renglon, QString::fromLatin1(importe)});
     }
@@ -94,19 +87,11 @@ protected:
                               {1});
     }
     // "TOTAL|Cuenta|CentroCosto|tipo" of the procedure's lines.
-    QStringList LineasRecibos(int dia, int folio)
+    static QStringList LineasRecibos(int dia, int folio)
     {
-        QStringList r;
-        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaRecibosOficiales"),
-                                          {kDiaRecibos.addDays(dia).startOfDay(), folio});
-        EXPECT_TRUE(rs);
-        for (; rs && !rs->EOF_(); rs->MoveNext())
-            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
-                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))),
-                             NuloATexto(rs->Campo(QStringLiteral("CentroCosto"))),
-                             NuloATexto(rs->Campo(QStringLiteral("tipo")))}
-                     .join(QLatin1Char('|'));
-        return r;
+        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaRecibosOficiales"),
+                                      {kDiaRecibos.addDays(dia).startOfDay(), folio},
+                                      {QStringLiteral("Cuenta"), QStringLiteral("CentroCosto"), QStringLiteral("tipo")});
     }
     DatosCorridaPolizas DatosRecibos(int primerDia, int ultimoDia)
     {
@@ -130,10 +115,10 @@ protected:
     void RecibosQueNoSeToman()
     {
         Recibo(61, 0, {"5"});
-        EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'A', SPA_Poliza = 7, SPA_TipoPol = 'D' "
+        Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'A', SPA_Poliza = 7, SPA_TipoPol = 'D' "
                                       "WHERE SPA_Folio = 61"));
         Recibo(62, 0, {"5"});
-        EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = 62"));
+        Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = 62"));
         Recibo(63, 0, {"5"}, "0", 2);
         Recibo(64, 0, {});
         Recibo(65, -1, {"5"});
@@ -144,10 +129,10 @@ TEST_P(PolizaRecibosOficiales, LineasDeLosRecibosDelDia)
 {
     // 51: two lines, VAT and two retentions; 52: one line; 53 of the next day.
     Recibo(51, 0, {"100.10", "50.05"}, "24.02");
-    EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
                                   "(51, '2117 01', 10.01), (51, '2117 02', 5.00)"));
     Recibo(52, 0, {"20.00"});
-    EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPagoD SET SPD_CCosto = '01 02 04' WHERE SPA_Folio = 52"));
+    Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPagoD SET SPD_CCosto = '01 02 04' WHERE SPA_Folio = 52"));
     Recibo(53, 1, {"7"});
     RecibosQueNoSeToman();
     EXPECT_EQ(LineasRecibos(0, 0), (QStringList{"150.15|5101 01 001|01 02 03|C", "20.00|5101 01 001|01 02 04|C",
@@ -235,14 +220,14 @@ TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaNoDejaNadaDelDia)
     Recibo(53, 1, {"7"});
     // The ledger row of 52's second line fails.
     if (EsPostgres()) {
-        EjecutaRecibos(QStringLiteral("CREATE FUNCTION falla_libro_recibo() RETURNS trigger AS $$ BEGIN "
+        Ejecuta(QStringLiteral("CREATE FUNCTION falla_libro_recibo() RETURNS trigger AS $$ BEGIN "
                                       "IF NEW.SPA_Folio = 52 AND NEW.QPC_Liquidado = 30 THEN RAISE EXCEPTION 'Falla de prueba'; "
                                       "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        EjecutaRecibos(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
+        Ejecuta(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
                                       "FOR EACH ROW EXECUTE FUNCTION falla_libro_recibo()"));
-        EjecutaRecibos(QStringLiteral("ALTER TABLE COM_VDReporteSolicPago ENABLE ALWAYS TRIGGER falla_libro_recibo"));
+        Ejecuta(QStringLiteral("ALTER TABLE COM_VDReporteSolicPago ENABLE ALWAYS TRIGGER falla_libro_recibo"));
     } else {
-        EjecutaRecibos(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
+        Ejecuta(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
                                       "WHEN NEW.SPA_Folio = 52 AND NEW.QPC_Liquidado = 30 "
                                       "BEGIN SELECT RAISE(ABORT, 'Falla de prueba'); END"));
     }
