@@ -4,6 +4,7 @@
 #include "works/forms/vd_frm_obras_x_contrato.h"
 #include "works/forms/vd_frm_obras_x_contrato_cambio.h"
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
+#include "works/forms/vd_frm_obras_x_contrato_reporte.h"
 
 namespace provexa {
 
@@ -17,6 +18,9 @@ void RegistraFormasObras()
     });
     RegistraForma(QStringLiteral("VDfrmObrasXContratoPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContratoPagar;
+    });
+    RegistraForma(QStringLiteral("VDfrmObrasXContratoReporte"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoReporte;
     });
 }
 
