@@ -5,6 +5,7 @@
 #include "works/forms/vd_frm_obras_x_contrato_cambio.h"
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
 #include "works/forms/vd_frm_obras_x_contrato_reporte.h"
+#include "works/forms/vd_frm_obras_x_contrato_tipos.h"
 
 namespace provexa {
 
@@ -21,6 +22,9 @@ void RegistraFormasObras()
     });
     RegistraForma(QStringLiteral("VDfrmObrasXContratoReporte"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContratoReporte;
+    });
+    RegistraForma(QStringLiteral("vdfrmobrasxcontratotipos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoTipos;
     });
 }
 
