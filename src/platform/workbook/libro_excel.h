@@ -139,6 +139,7 @@ public:
     explicit HojaExcel(QString nombre) : nombre_(std::move(nombre)) {}
 
     const QString& Nombre() const { return nombre_; }
+    void Renombra(const QString& nombre) { nombre_ = nombre; }
 
     // The cell, created empty when missing.
     Celda& CeldaEn(int fila, int columna);

@@ -4,6 +4,8 @@
 #include "works/forms/vd_frm_obras_x_contrato.h"
 #include "works/forms/vd_frm_obras_x_contrato_cambio.h"
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
+#include "works/forms/vd_frm_obras_x_contrato_reporte.h"
+#include "works/forms/vd_frm_obras_x_contrato_tipos.h"
 
 namespace provexa {
 
@@ -17,6 +19,12 @@ void RegistraFormasObras()
     });
     RegistraForma(QStringLiteral("VDfrmObrasXContratoPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContratoPagar;
+    });
+    RegistraForma(QStringLiteral("VDfrmObrasXContratoReporte"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoReporte;
+    });
+    RegistraForma(QStringLiteral("vdfrmobrasxcontratotipos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoTipos;
     });
 }
 

@@ -1,0 +1,175 @@
+#include "works/forms/vd_frm_obras_x_contrato_tipos.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "works/tipos_inversion.h"
+
+namespace provexa::obras {
+
+using controles::sText;
+namespace ti = textos_tipos_inversion;
+
+VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(padre), con_(gConexion)
+{
+    setObjectName(QStringLiteral("vdfrmobrasxcontratotipos"));
+    setWindowTitle(ti::kTitulo);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    NewSkin1->setCaption(ti::kBanner);
+    raiz->addWidget(NewSkin1);
+
+    auto* marco = new QGroupBox(QStringLiteral("Tipo de Inversión"), this);
+    auto* fila = new QHBoxLayout(marco);
+    const auto etiqueta = [this](const QString& t) {
+        auto* l = new controles::sLabel(this);
+        l->setCaption(t);
+        return l;
+    };
+    fila->addWidget(etiqueta(QStringLiteral("Clave")));
+    txtClaveInversion = new sText(this, QStringLiteral("txtClaveInversion"), sText::Numero);
+    txtClaveInversion->setAlineacion(1);
+    txtClaveInversion->setEditPermiteSigno(false);
+    txtClaveInversion->setMaxLength(9);
+    txtClaveInversion->setMaximumWidth(80);
+    fila->addWidget(txtClaveInversion);
+    txtNombreInversion = new sText(this, QStringLiteral("txtNombreInversion"), sText::Texto);
+    txtNombreInversion->setMaxLength(20);
+    fila->addWidget(txtNombreInversion, 1);
+    raiz->addWidget(marco);
+
+    auto* fondo = new QHBoxLayout;
+    fondo->addWidget(etiqueta(QStringLiteral("Fondo:")));
+    TxtFondo = new sText(this, QStringLiteral("TxtFondo"), sText::Texto);
+    TxtFondo->setMaxLength(50);
+    fondo->addWidget(TxtFondo, 1);
+    raiz->addLayout(fondo);
+    for (sText* t : {txtNombreInversion, TxtFondo})
+        connect(t, &sText::KeyPress, this, [](int* tecla) {
+            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
+        });
+
+    modelo = new QStandardItemModel(0, 2, this);
+    modelo->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Fondo")});
+    FG = new QTableView(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setModel(modelo);
+    FG->verticalHeader()->hide();
+    FG->horizontalHeader()->setStretchLastSection(true);
+    FG->setColumnWidth(0, 60);
+    // Only a double-click opens a description for editing; the number never.
+    FG->setEditTriggers(QAbstractItemView::DoubleClicked);
+    FG->installEventFilter(this);
+    raiz->addWidget(FG, 1);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    BtnGrabarBoton = new controles::sButton(QStringLiteral("&Grabar"), this, QStringLiteral("BtnGrabar"));
+    BtnSalir = new controles::sButton(QStringLiteral("&Salir"), this, QStringLiteral("BtnSalir"));
+    botones->addWidget(BtnGrabarBoton);
+    botones->addWidget(BtnSalir);
+    raiz->addLayout(botones);
+    connect(BtnGrabarBoton, &QPushButton::clicked, this, &VDfrmObrasXContratoTipos::BtnGrabar);
+    connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtClaveInversion, &sText::KeyPress, this, [this](int* tecla) {
+        if (*tecla != 13) return;
+        CargarDatos(Clave());
+        (txtNombreInversion->TextoSinFormato().trimmed().isEmpty() ? txtNombreInversion : TxtFondo)->setFocus();
+    });
+    connect(TxtFondo, &sText::KeyPress, this, [this](int* tecla) {
+        if (*tecla == 13) AgregaFondo();
+    });
+    CargarDatos(1);
+    txtClaveInversion->setFocus();
+}
+
+int32_t VDfrmObrasXContratoTipos::Clave() const
+{
+    bool ok = false;
+    const qlonglong v = txtClaveInversion->TextoSinFormato().trimmed().toLongLong(&ok);
+    // Keys run to the largest 32-bit number; anything else is no key.
+    return ok && v > 0 && v <= 2147483647LL ? int32_t(v) : 0;
+}
+
+bool VDfrmObrasXContratoTipos::CargarDatos(int32_t clave)
+{
+    if (clave <= 0) return false;
+    bool ok = false;
+    const std::optional<TipoInversion> t = LeeTipoInversion(*con_, clave, ok);
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    modelo->setRowCount(0);
+    txtClaveInversion->setText(clave);
+    if (!t) {
+        txtNombreInversion->clear();
+        txtNombreInversion->setFocus();
+        return false;
+    }
+    txtNombreInversion->setText(t->descripcion);
+    for (int i = 0; i < t->fondos.size(); ++i) {
+        auto* numero = new QStandardItem(QString::number(i + 1));
+        numero->setEditable(false);
+        modelo->appendRow({numero, new QStandardItem(t->fondos[i])});
+    }
+    TxtFondo->setFocus();
+    return true;
+}
+
+void VDfrmObrasXContratoTipos::AgregaFondo()
+{
+    const QString texto = TxtFondo->TextoSinFormato().trimmed();
+    if (!texto.isEmpty()) {
+        auto* numero = new QStandardItem(QString::number(modelo->rowCount() + 1));
+        numero->setEditable(false);
+        modelo->appendRow({numero, new QStandardItem(texto)});
+        TxtFondo->clear();
+    }
+    TxtFondo->setFocus();
+}
+
+void VDfrmObrasXContratoTipos::EliminaFondo(int fila)
+{
+    if (fila < 0 || fila >= modelo->rowCount()) return;
+    const QString descripcion = modelo->item(fila, 1)->text();
+    if (Pregunta(ti::SeguroEliminarFondo(descripcion), QString(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
+    // The later descriptions move up; the numbers stay in their rows.
+    for (int r = fila; r + 1 < modelo->rowCount(); ++r) modelo->item(r, 1)->setText(modelo->item(r + 1, 1)->text());
+    modelo->removeRow(modelo->rowCount() - 1);
+}
+
+bool VDfrmObrasXContratoTipos::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FG && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        EliminaFondo(FG->currentIndex().isValid() ? FG->currentIndex().row() : -1);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void VDfrmObrasXContratoTipos::BtnGrabar()
+{
+    const int32_t clave = Clave();
+    if (clave <= 0) return;
+    TipoInversion t;
+    t.descripcion = txtNombreInversion->TextoSinFormato().trimmed();
+    for (int r = 0; r < modelo->rowCount(); ++r) t.fondos << modelo->item(r, 1)->text().trimmed();
+    if (!GrabaTipoInversion(*con_, clave, t)) Mensaje(ti::kSinActualizar, Icono::Critico);
+}
+
+}  // namespace provexa::obras
