@@ -96,6 +96,9 @@ CREATE TABLE INV_Activo (
     ACT_ExtensionImagen VARCHAR(10) NULL,
     DYD_ClaveD INT NULL,
     CAT_Departamento INT NULL,
+    -- Goes up with every write of the row, so a change or delete from a register that loaded
+    -- the asset before another workstation changed it is refused.
+    VersionFila INT NOT NULL DEFAULT 1,
     FOREIGN KEY (LIN_Clave) REFERENCES GEN_Grupo (LIN_Clave) DEFERRABLE INITIALLY IMMEDIATE,
     FOREIGN KEY (LIN_Clave, SLI_Clave) REFERENCES GEN_SubGrupo (LIN_Clave, SLI_Clave)
         DEFERRABLE INITIALLY IMMEDIATE,

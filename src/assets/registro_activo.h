@@ -1,0 +1,93 @@
+#pragma once
+// The asset record: the register's three writes (a new asset, a change, a delete), each one
+// transaction with its picture, warehouse row, custody rows and audit entry, over the values of
+// the register's fields and its list of responsibles. A new key is chosen inside the save under
+// the asset turn, so two workstations never take the same one; a change or delete claims the
+// row version the register loaded, so an asset changed elsewhere meanwhile is never written over.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+
+namespace provexa::activos {
+
+inline constexpr int kModuloBitacoraActivos = 12;
+
+// The register's fields, as typed (texts are upper-cased by the register itself).
+struct DatosActivo {
+    int32_t clave = 0;
+    QString inventario, descripcion;
+    QDate fecha;
+    int grupo = 0, subgrupo = 0;
+    QString tipo, marca, modelo, serie;
+    int32_t resguardo = 0;
+    bool conjunto = false;
+    int piezas = 0;
+    QString observacion;
+    Moneda importe;
+    QString cuenta;
+    int32_t proveedor = 0;
+    QString factura, ordenCompra, color;
+    int ubicacion = 0;
+    QString placas, aseguradora, poliza, cobertura, telAsignado;
+    int clasificacion = 0;
+    // The picture file shown (the full path), empty for none.
+    QString archivoImagen;
+    // The row version the register loaded (change and delete).
+    std::optional<int64_t> version;
+};
+
+// The extension a picture file is stored with: everything after the first "." of its name,
+// cut to 10 characters; the whole name when it has no point.
+QString ExtensionImagenActivo(const QString& archivo);
+// The file a stored picture is written to: "Imagen " + key + "." + extension in the folder.
+QString ArchivoImagenActivo(const QString& carpeta, int32_t clave, const QString& extension);
+
+// Inside the caller's transaction: stores the file's bytes and extension into the asset's row,
+// or clears both when the name is empty. false when the file cannot be read (recorded on the
+// connection) or a statement failed.
+bool GuardaImagen(sql::Conexion& con, int32_t clave, const QString& archivo);
+// Writes the stored picture of the asset to the file (whole, or not at all); false when the
+// asset has none or it could not be written.
+bool ExtraeImagen(sql::Conexion& con, int32_t clave, const QString& archivo);
+
+class RegistroActivo {
+public:
+    explicit RegistroActivo(sql::ConexionRef con) : con_(std::move(con)) {}
+
+    // The employee keys of the responsibles list, in its order.
+    std::vector<int32_t> responsables;
+    // The key the register proposed for a new asset (NuevaClaveActivo).
+    int32_t clavePropuesta = 0;
+
+    // The highest key + 1 (1 for an empty register); 0 when the read failed (shown).
+    int32_t NuevaClaveActivo();
+    // True when the user stops the save because another asset has the same serial and
+    // description; the serial is then emptied.
+    bool SerieDuplicada(DatosActivo& d);
+    // Whether the asset has custody rows; nothing when the read failed (shown).
+    std::optional<bool> TieneResponsables(int32_t clave);
+    // Inside the caller's transaction: the warehouse row by the responsibles list (true: the
+    // asset is in the warehouse), then the custody rows of new responsibles.
+    bool ActualizaAlmacen(sql::Conexion& con, int32_t clave, bool& enAlmacen);
+    bool GuardaResponsables(sql::Conexion& con, const DatosActivo& d);
+
+    // The three operations, with their checks, questions and messages. true when written; the
+    // new asset's stored key is left in `d.clave`.
+    bool Graba(DatosActivo& d);
+    bool Modifica(DatosActivo& d);
+    bool Borra(const DatosActivo& d);
+
+    // Today, as the delete dates the asset (tests fix it).
+    QDate hoy = QDate::currentDate();
+
+private:
+    sql::ConexionRef con_;
+};
+
+}  // namespace provexa::activos
