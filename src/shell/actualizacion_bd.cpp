@@ -590,12 +590,7 @@ QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDate
 
 bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
 
-QString SentenciaCreaBasePG(const QString& nombre)
-{
-    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
-                          "LC_CTYPE 'C.UTF-8'")
-        .arg(Identificador(nombre));
-}
+QString SentenciaCreaBasePG(const QString& nombre) { return sql::SentenciaCreaBaseDatosPG(nombre); }
 
 ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance)
 {

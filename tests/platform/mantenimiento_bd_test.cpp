@@ -266,3 +266,94 @@ TEST_P(RespaldoBD, EnUnDiscoLlenoElRespaldoAnteriorQuedaYLaFallaSeDice)
 }
 
 PROVEXA_INSTANCIA_MOTORES(RespaldoBD);
+
+// Restore and deletion of whole databases, on the same fixture.
+class RestauracionBD : public RespaldoBD {
+protected:
+    void TearDown() override
+    {
+        InstalaPasoTrasApartar({});
+        if (admin)
+            for (const QString& b : {nueva})
+                if (!b.isEmpty()) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + b);
+        RespaldoBD::TearDown();
+    }
+    long long Filas(const QString& base)
+    {
+        Conexion c(DatosDeBase(datos, base));
+        if (!c.Abre()) return -1;
+        const long long n = CuentaFilasRespaldo(c, QStringLiteral("GEN_Respaldo"));
+        c.Cierra();
+        return n;
+    }
+    QString Actual() const { return EsPostgres() ? nombre : QFileInfo(datos.archivo).fileName(); }
+    QString nueva;
+};
+
+TEST_P(RestauracionBD, RestauraConOtroNombreOReemplazaYUnaFallaDejaLaAnterior)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("r.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    propia->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Respaldo WHERE RES_Clave > 100"));
+    const long long cambiada = 100LL * 1000000 + 50500;
+    if (propia != con) propia->Cierra();
+
+    nueva = EsPostgres() ? nombre + QStringLiteral("_n") : QStringLiteral("nueva.db");
+    auto r = RestauraBD(datos, archivo, nueva, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(nueva), original);
+    // Without replacing, an existing database is refused.
+    r = RestauraBD(datos, archivo, nueva, false);
+    EXPECT_EQ(r.falla, FallaMantenimiento::YaExiste);
+
+    // Replacing the changed database; a failure after it stepped aside puts it back.
+    if (!EsPostgres()) con->Cierra();
+    InstalaPasoTrasApartar([] { return false; });
+    r = RestauraBD(datos, archivo, Actual(), true);
+    EXPECT_FALSE(r.ok);
+    InstalaPasoTrasApartar({});
+    EXPECT_EQ(Filas(Actual()), cambiada);
+    r = RestauraBD(datos, archivo, Actual(), true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(Actual()), original);
+
+    // A cut backup, a file that is none, and one of the other engine are refused; nothing changes.
+    const QByteArray entero = LeeArchivoRespaldo(archivo);
+    ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QStringLiteral("cortado.BAK")), entero.left(entero.size() / 2)));
+    ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QStringLiteral("texto.BAK")), QByteArrayLiteral("no es respaldo")));
+    ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QStringLiteral("otro.BAK")),
+                                     EsPostgres() ? QByteArray("SQLite format 3\0xxxxxxxx", 24) : QByteArray("PGDMP\1\16\0")));
+    for (const char* malo : {"cortado.BAK", "texto.BAK", "otro.BAK"}) {
+        r = RestauraBD(datos, carpeta.filePath(QLatin1String(malo)), nueva, true);
+        EXPECT_FALSE(r.ok) << malo;
+        EXPECT_EQ(r.falla, FallaMantenimiento::ArchivoNoValido) << malo;
+        EXPECT_EQ(Filas(nueva), original) << malo;
+    }
+    r = RestauraBD(datos, carpeta.filePath(QStringLiteral("texto.BAK")), nueva, true);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("texto.BAK"))) << r.error.toStdString();
+
+    // Names that are no database name are refused before anything runs.
+    for (const char* n : {"x;DROP", "1abc", "postgres"})
+        EXPECT_EQ(RestauraBD(datos, archivo, QLatin1String(n), true).falla, FallaMantenimiento::NombreNoValido) << n;
+}
+
+TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("e.BAK"));
+    ASSERT_TRUE(RespaldaBD(datos, archivo));
+    nueva = EsPostgres() ? nombre + QStringLiteral("_e") : QStringLiteral("borrar.db");
+    ASSERT_TRUE(RestauraBD(datos, archivo, nueva, false).ok);
+    bool ok = false;
+    EXPECT_TRUE(BasesDeDatos(datos, &ok).contains(nueva));
+    const auto r = EliminaBD(datos, nueva);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(BasesDeDatos(datos, &ok).contains(nueva));
+    if (!EsPostgres())
+        for (const char* s : {"", "-wal", "-shm"}) EXPECT_FALSE(QFile::exists(DatosDeBase(datos, nueva).archivo + QLatin1String(s)));
+    EXPECT_EQ(EliminaBD(datos, nueva).falla, FallaMantenimiento::NoExiste);
+    EXPECT_EQ(EliminaBD(datos, QStringLiteral("x;DROP")).falla, FallaMantenimiento::NombreNoValido);
+}
+
+PROVEXA_INSTANCIA_MOTORES(RestauracionBD);

@@ -2,6 +2,7 @@
 
 #include "admin/forms/frm_datos_empresa.h"
 #include "admin/forms/frm_personalizar_nombre_niveles.h"
+#include "admin/forms/frm_sql_server.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -12,6 +13,8 @@ void RegistraFormasAdministracion()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmDatosEMPRESA; });
     RegistraForma(QStringLiteral("frmPersonalizarNombreNiveles"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmPersonalizarNombreNiveles; });
+    RegistraForma(QStringLiteral("SQLServer"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new SQLServer; });
 }
 
 }  // namespace provexa

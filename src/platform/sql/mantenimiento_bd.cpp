@@ -1,6 +1,10 @@
 #include "platform/sql/mantenimiento_bd.h"
 
+#include "platform/log.h"
 #include "platform/programa/escritura_archivo.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +16,12 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace provexa::sql {
 namespace {
@@ -260,6 +270,251 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     return GrabaArchivoCompleto(
         archivo, [&](const QString& temporal, QString* motivo) { return DumpPostgreSQL(datos, programa, temporal, motivo); },
         error);
+}
+
+}  // namespace provexa::sql
+
+namespace provexa::sql {
+namespace {
+
+bool SincronizaArchivoMantenimiento(const QString& ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+PasoRestauracion& PasoTrasApartarRestauracion()
+{
+    static PasoRestauracion paso;
+    return paso;
+}
+
+ResultadoMantenimientoBD FallaRestauracion(FallaMantenimiento falla, const QString& error)
+{
+    return {false, falla, error};
+}
+
+QString IdentificadorMantenimiento(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
+
+// The kind of backup a file holds, by its first bytes.
+enum class ClaseRespaldo { Ninguna, SQLite, PostgreSQL };
+ClaseRespaldo ClaseDeRespaldo(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return ClaseRespaldo::Ninguna;
+    const QByteArray inicio = f.read(16);
+    if (inicio == QByteArray("SQLite format 3\0", 16)) return ClaseRespaldo::SQLite;
+    if (inicio.startsWith("PGDMP")) return ClaseRespaldo::PostgreSQL;
+    return ClaseRespaldo::Ninguna;
+}
+
+const char* const kSufijosSQLite[] = {"", "-wal", "-shm", "-journal"};
+
+bool RenombraBaseSQLite(const QString& de, const QString& a)
+{
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) != 0) return false;
+    for (const char* sufijo : {"-wal", "-shm", "-journal"}) {
+        const QString origen = de + QLatin1String(sufijo);
+        QFile::remove(a + QLatin1String(sufijo));
+        if (QFile::exists(origen)) std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(a + QLatin1String(sufijo)).constData());
+    }
+    return true;
+}
+
+void BorraBaseSQLite(const QString& archivo)
+{
+    for (const char* sufijo : kSufijosSQLite) QFile::remove(archivo + QLatin1String(sufijo));
+}
+
+QString IntegridadSQLite(const QString& archivo)
+{
+    sqlite3* db = nullptr;
+    QString r;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else r = TextoSQLite(db, sqlite3_errcode(db));
+        sqlite3_finalize(st);
+    } else {
+        r = TextoSQLite(db, sqlite3_errcode(db));
+    }
+    sqlite3_close_v2(db);
+    return r;
+}
+
+ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QString& archivo, const QString& nombre,
+                                        bool reemplaza)
+{
+    const QString destino = DatosDeBase(datos, nombre).archivo;
+    const bool existe = QFileInfo::exists(destino);
+    if (existe && !reemplaza) return FallaRestauracion(FallaMantenimiento::YaExiste, destino);
+    const QString temporal = destino + QStringLiteral(".restaurando");
+    const QString apartado = destino + QStringLiteral(".anterior");
+    BorraBaseSQLite(temporal);
+    QFile(temporal).open(QIODevice::WriteOnly);
+    QString error;
+    if (!CopiaEnLineaSQLite(archivo, temporal, &error)) {
+        BorraBaseSQLite(temporal);
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, error);
+    }
+    const QString integridad = IntegridadSQLite(temporal);
+    if (integridad != QLatin1String("ok")) {
+        BorraBaseSQLite(temporal);
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, integridad);
+    }
+    if (!SincronizaArchivoMantenimiento(temporal)) {
+        BorraBaseSQLite(temporal);
+        return FallaRestauracion(FallaMantenimiento::Otra, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // The old file steps aside with its journal, so no journal of it is ever read as the new
+    // file's; it is removed only once the restored file holds the name.
+    if (existe) {
+        BorraBaseSQLite(apartado);
+        if (!RenombraBaseSQLite(destino, apartado)) {
+            BorraBaseSQLite(temporal);
+            return FallaRestauracion(FallaMantenimiento::EnUso, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    const bool paso = !PasoTrasApartarRestauracion() || PasoTrasApartarRestauracion()();
+    if (!paso || std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
+        const QString motivo = paso ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Restauración interrumpida.");
+        if (existe) RenombraBaseSQLite(apartado, destino);
+        BorraBaseSQLite(temporal);
+        return FallaRestauracion(FallaMantenimiento::Otra, motivo);
+    }
+    if (existe) BorraBaseSQLite(apartado);
+    return {true, FallaMantenimiento::Ninguna, {}};
+}
+
+bool SentenciaMantenimiento(Conexion& servidor, const QString& sentencia, QString* error)
+{
+    if (servidor.EjecutaCambio(sentencia) >= 0) return true;
+    if (error) *error = servidor.Errors().isEmpty() ? QString() : servidor.Errors().constFirst().descripcion;
+    return false;
+}
+
+bool ExisteBasePG(Conexion& servidor, const QString& nombre, bool* ok)
+{
+    const RecordsetRef rs = servidor.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM pg_database WHERE datname = ?"), {nombre});
+    *ok = rs && !rs->EOF_();
+    return *ok && rs->Campo(QStringLiteral("n")).toLongLong() > 0;
+}
+
+ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& archivo, const QString& nombre,
+                                    bool reemplaza)
+{
+    Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
+    if (!servidor.Abre())
+        return FallaRestauracion(FallaMantenimiento::Otra,
+                                 servidor.Errors().isEmpty() ? QString() : servidor.Errors().constFirst().descripcion);
+    bool ok = false;
+    const bool existe = ExisteBasePG(servidor, nombre, &ok);
+    if (!ok) return FallaRestauracion(FallaMantenimiento::Otra, servidor.Errors().value(0).descripcion);
+    if (existe && !reemplaza) return FallaRestauracion(FallaMantenimiento::YaExiste, nombre);
+    QString error;
+    const QString programa = ProgramaPostgreSQL(QStringLiteral("pg_restore"), VersionMayorServidor(servidor), &error);
+    if (programa.isEmpty()) return FallaRestauracion(FallaMantenimiento::Otra, error);
+    const QString sufijo = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') +
+                           QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString temporal = (nombre.left(40) + QStringLiteral("_rst_") + sufijo).toLower();
+    const QString apartado = (nombre.left(40) + QStringLiteral("_ant_") + sufijo).toLower();
+    if (!SentenciaMantenimiento(servidor, SentenciaCreaBaseDatosPG(temporal), &error))
+        return FallaRestauracion(FallaMantenimiento::Otra, error);
+    const auto descarta = [&](FallaMantenimiento falla, const QString& motivo) {
+        servidor.EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + IdentificadorMantenimiento(temporal));
+        return FallaRestauracion(falla, motivo);
+    };
+    const DatosConexion d = DatosDeBase(datos, temporal);
+    QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--no-password"),
+                     QStringLiteral("--port=") + QString::number(d.puerto)};
+    if (!d.servidor.isEmpty()) args << QStringLiteral("--host=") + d.servidor;
+    if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
+    args << QStringLiteral("--dbname=") + temporal << QStringLiteral("--") << archivo;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (!d.contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), d.contrasena);
+    p.setProcessEnvironment(env);
+    if (ObservadorMantenimiento()) ObservadorMantenimiento()(programa, args);
+    p.start(programa, args);
+    const bool termino = p.waitForFinished(kMilisegundosProcesoMantenimiento);
+    if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (!termino) p.kill();
+        QString motivo = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return descarta(FallaMantenimiento::ArchivoNoValido, motivo.isEmpty() ? p.errorString() : motivo);
+    }
+    // The old database steps aside, the restored one takes its name, the old one goes last.
+    const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
+    if (existe && !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(nombre), IdentificadorMantenimiento(apartado)), &error))
+        return descarta(FallaMantenimiento::EnUso, error);
+    const bool paso = !PasoTrasApartarRestauracion() || PasoTrasApartarRestauracion()();
+    if (!paso || !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(temporal), IdentificadorMantenimiento(nombre)), &error)) {
+        if (existe) servidor.EjecutaCambio(renombra.arg(IdentificadorMantenimiento(apartado), IdentificadorMantenimiento(nombre)));
+        return descarta(FallaMantenimiento::Otra, paso ? error : QStringLiteral("Restauración interrumpida."));
+    }
+    // A drop that fails leaves the old data under the set-aside name: recorded, not lost.
+    if (existe && !SentenciaMantenimiento(servidor, QStringLiteral("DROP DATABASE ") + IdentificadorMantenimiento(apartado), &error))
+        EscribeLog(QStringLiteral("La base de datos anterior quedó como ") + apartado + QStringLiteral(": ") + error);
+    return {true, FallaMantenimiento::Ninguna, {}};
+}
+
+}  // namespace
+
+QString SentenciaCreaBaseDatosPG(const QString& nombre)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
+                          "LC_CTYPE 'C.UTF-8'")
+        .arg(IdentificadorMantenimiento(nombre));
+}
+
+PasoRestauracion InstalaPasoTrasApartar(PasoRestauracion paso)
+{
+    PasoRestauracion anterior = std::move(PasoTrasApartarRestauracion());
+    PasoTrasApartarRestauracion() = std::move(paso);
+    return anterior;
+}
+
+ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
+                                    bool reemplaza)
+{
+    if (!NombreBaseDatosValido(datos.motor, nombre) || EsBaseDatosDelSistema(nombre))
+        return FallaRestauracion(FallaMantenimiento::NombreNoValido, nombre);
+    const ClaseRespaldo clase = ClaseDeRespaldo(archivo);
+    if (clase != (datos.motor == Motor::SQLite ? ClaseRespaldo::SQLite : ClaseRespaldo::PostgreSQL))
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido,
+                                 QStringLiteral("El archivo %1 no es un respaldo de este tipo de base de datos.").arg(archivo));
+    return datos.motor == Motor::SQLite ? RestauraSQLite(datos, archivo, nombre, reemplaza)
+                                        : RestauraPG(datos, archivo, nombre, reemplaza);
+}
+
+ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& nombre)
+{
+    if (!NombreBaseDatosValido(datos.motor, nombre) || EsBaseDatosDelSistema(nombre))
+        return FallaRestauracion(FallaMantenimiento::NombreNoValido, nombre);
+    if (datos.motor == Motor::SQLite) {
+        const QString archivo = DatosDeBase(datos, nombre).archivo;
+        if (!QFileInfo::exists(archivo)) return FallaRestauracion(FallaMantenimiento::NoExiste, nombre);
+        if (!QFile::remove(archivo)) return FallaRestauracion(FallaMantenimiento::Otra, QFile(archivo).errorString());
+        BorraBaseSQLite(archivo);
+        return {true, FallaMantenimiento::Ninguna, {}};
+    }
+    Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
+    if (!servidor.Abre())
+        return FallaRestauracion(FallaMantenimiento::Otra, servidor.Errors().value(0).descripcion);
+    bool ok = false;
+    if (!ExisteBasePG(servidor, nombre, &ok))
+        return FallaRestauracion(ok ? FallaMantenimiento::NoExiste : FallaMantenimiento::Otra,
+                                 ok ? nombre : servidor.Errors().value(0).descripcion);
+    QString error;
+    if (!SentenciaMantenimiento(servidor, QStringLiteral("DROP DATABASE ") + IdentificadorMantenimiento(nombre), &error)) {
+        const bool enUso = !servidor.Errors().isEmpty() && servidor.Errors().constFirst().nativo == nativo::kBaseDatosEnUso;
+        return FallaRestauracion(enUso ? FallaMantenimiento::EnUso : FallaMantenimiento::Otra, error);
+    }
+    return {true, FallaMantenimiento::Ninguna, {}};
 }
 
 }  // namespace provexa::sql

@@ -63,4 +63,38 @@ ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador);
 // backup was written and synced. False, with the reason in `error`, when it was not made.
 bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error = nullptr);
 
+// The statement that creates PostgreSQL database `nombre` (already checked), quoted as an
+// identifier: from template0, with a fixed collation and character type, so text sorts the
+// same on every server.
+QString SentenciaCreaBaseDatosPG(const QString& nombre);
+
+// What a restore or a deletion found wrong, as the window tells them apart.
+enum class FallaMantenimiento { Ninguna, NombreNoValido, ArchivoNoValido, YaExiste, NoExiste, EnUso, Otra };
+
+struct ResultadoMantenimientoBD {
+    bool ok = false;
+    FallaMantenimiento falla = FallaMantenimiento::Ninguna;
+    QString error;
+};
+
+// Restores the backup `archivo` as database `nombre` of the server (or company folder) of
+// `datos`. The backup goes first into a new database beside the target (SQLite: a temporary
+// file read through the online backup and checked; PostgreSQL: a database of a temporary name
+// filled by the server's own pg_restore), which then takes the name. With `reemplaza` an
+// existing database is first renamed aside and dropped only once the restored one holds its
+// name; any failure before leaves it as it was. Without it an existing database is refused. A
+// backup of the other engine, or a file that is none, is refused naming the file.
+ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
+                                    bool reemplaza);
+
+// Deletes database `nombre` of the server (or company folder) of `datos`: SQLite removes the
+// file with its -wal and -shm, PostgreSQL drops it from a connection to the server's
+// maintenance database. A database that is not there fails as NoExiste.
+ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& nombre);
+
+// Runs between setting the old database aside and renaming the restored one in (for the
+// tests, which make it fail). Returns the previous one.
+using PasoRestauracion = std::function<bool()>;
+PasoRestauracion InstalaPasoTrasApartar(PasoRestauracion paso);
+
 }  // namespace provexa::sql

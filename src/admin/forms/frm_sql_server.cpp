@@ -1,0 +1,421 @@
+#include "admin/forms/frm_sql_server.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "admin/respaldo_bd.h"
+#include "core/esquema_tabla.h"
+#include "core/forms/formas.h"
+#include "core/sesion.h"
+#include "platform/controls/ayuda.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/mantenimiento_bd.h"
+
+namespace provexa {
+
+using controles::sButton;
+using controles::sCheck;
+using controles::sFrame;
+using controles::sLabel;
+using controles::sText;
+namespace tr_ = admin::textos_respaldo;
+
+namespace {
+
+const QString kFiltroRespaldoBD = QStringLiteral("Archivos de respaldo (*.BAK *.bak);;Todos los archivos (*)");
+
+// The hourglass while a step runs, restored on every way out.
+struct RelojMantenimiento {
+    RelojMantenimiento() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojMantenimiento() { QApplication::restoreOverrideCursor(); }
+};
+
+sql::DatosConexion DatosActualesMantenimiento()
+{
+    return gConexion ? gConexion->datos() : sql::DatosConexion{};
+}
+
+}  // namespace
+
+SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
+{
+    setObjectName(QStringLiteral("SQLServer"));
+    setWindowTitle(tr_::kTitulo);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* cabeza = new QHBoxLayout;
+    tabAcciones = new QTabWidget(this);
+    tabAcciones->setObjectName(QStringLiteral("tabAcciones"));
+    imgHelp = new sLabel(this, QStringLiteral("imgHelp"));
+    imgHelp->setText(QStringLiteral("<b>?</b>"));
+    imgHelp->setToolTip(QStringLiteral("Ayuda"));
+    imgHelp->setCursor(Qt::PointingHandCursor);
+    cabeza->addWidget(tabAcciones, 1);
+    cabeza->addWidget(imgHelp, 0, Qt::AlignTop);
+    raiz->addLayout(cabeza, 1);
+
+    // First tab: whole databases.
+    auto* porBD = new QWidget(tabAcciones);
+    auto* rejilla = new QGridLayout(porBD);
+    auto* opciones = new QHBoxLayout;
+    optRespaldar = new QRadioButton(QStringLiteral("Respaldar"), porBD);
+    optRespaldar->setObjectName(QStringLiteral("optRespaldar"));
+    optRestaurar = new QRadioButton(QStringLiteral("Restaurar"), porBD);
+    optRestaurar->setObjectName(QStringLiteral("optRestaurar"));
+    optEliminar = new QRadioButton(QStringLiteral("Eliminar"), porBD);
+    optEliminar->setObjectName(QStringLiteral("optEliminar"));
+    opciones->addWidget(optRespaldar);
+    opciones->addWidget(optRestaurar);
+    opciones->addWidget(optEliminar);
+    opciones->addStretch();
+    rejilla->addLayout(opciones, 0, 0, 1, 3);
+
+    auto* lblBase = new sLabel(porBD, QStringLiteral("lblBaseDeDatos"));
+    lblBase->setText(QStringLiteral("&Base de datos"));
+    stBaseDeDatos = new QComboBox(porBD);
+    stBaseDeDatos->setObjectName(QStringLiteral("stBaseDeDatos"));
+    stBaseDeDatos->setEditable(true);
+    stBaseDeDatos->setInsertPolicy(QComboBox::NoInsert);
+    lblBase->setBuddy(stBaseDeDatos);
+    stBaseDeDatosNueva = new sText(porBD, QStringLiteral("stBaseDeDatosNueva"));
+    stBaseDeDatosNueva->setHelp(QStringLiteral("Nombre de la base de datos a restaurar"));
+    stBaseDeDatosNueva->setMaxLength(63);
+    stBaseDeDatosNueva->installEventFilter(this);
+    rejilla->addWidget(lblBase, 1, 0);
+    rejilla->addWidget(stBaseDeDatos, 1, 1, 1, 2);
+    rejilla->addWidget(stBaseDeDatosNueva, 2, 1, 1, 2);
+
+    slblAccion = new sLabel(porBD, QStringLiteral("slblAccion"));
+    stDestino = new sText(porBD, QStringLiteral("stDestino"));
+    slblAccion->setBuddy(stDestino);
+    cbExaminar = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminar"));
+    cbExaminar->setHelp(QStringLiteral("Examinar archivos de respaldos"));
+    rejilla->addWidget(slblAccion, 3, 0);
+    rejilla->addWidget(stDestino, 3, 1);
+    rejilla->addWidget(cbExaminar, 3, 2);
+    slblRespaldo = new sLabel(porBD, QStringLiteral("slblRespaldo"));
+    rejilla->addWidget(slblRespaldo, 4, 1, 1, 2);
+
+    auto* lblDatos = new sLabel(porBD, QStringLiteral("lblDatos"));
+    lblDatos->setText(QStringLiteral("D&atos"));
+    stDatos = new sText(porBD, QStringLiteral("stDatos"));
+    stDatos->setHelp(QStringLiteral("Nombre del archivo de datos"));
+    lblDatos->setBuddy(stDatos);
+    cbExaminarDatos = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarDatos"));
+    cbExaminarDatos->setHelp(QStringLiteral("Examinar archivos de datos"));
+    auto* lblLog = new sLabel(porBD, QStringLiteral("lblTransacciones"));
+    lblLog->setText(QStringLiteral("Tra&nsacciones"));
+    stTransacciones = new sText(porBD, QStringLiteral("stTransacciones"));
+    stTransacciones->setHelp(QStringLiteral("Nombre del archivo de transacciones"));
+    lblLog->setBuddy(stTransacciones);
+    cbExaminarLog = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarLog"));
+    cbExaminarLog->setHelp(QStringLiteral("Examinar archivos de transacciones"));
+    rejilla->addWidget(lblDatos, 5, 0);
+    rejilla->addWidget(stDatos, 5, 1);
+    rejilla->addWidget(cbExaminarDatos, 5, 2);
+    rejilla->addWidget(lblLog, 6, 0);
+    rejilla->addWidget(stTransacciones, 6, 1);
+    rejilla->addWidget(cbExaminarLog, 6, 2);
+    chkReemplazar = new sCheck(QStringLiteral("Reemplazar base de datos existente"), porBD, QStringLiteral("chkReemplazar"));
+    chkReemplazar->setHelp(QStringLiteral("Seleccione esta opción si desea reemplazar la base de datos existente"));
+    rejilla->addWidget(chkReemplazar, 7, 1, 1, 2);
+
+    sfrPorBD = new sFrame(QString(), porBD, QStringLiteral("sfrPorBD"));
+    auto* marco = new QVBoxLayout(sfrPorBD);
+    lblLeyendoDB = new sLabel(sfrPorBD, QStringLiteral("lblLeyendoDB"));
+    lblLeyendoDB->setText(QStringLiteral("Leyendo bases de datos. Favor de esperar..."));
+    lblPrecaucion = new sLabel(sfrPorBD, QStringLiteral("lblPrecaucion"));
+    lblPrecaucion->setText(tr_::kPrecaucion);
+    lblPrecaucion->setWordWrap(true);
+    marco->addWidget(lblLeyendoDB);
+    marco->addWidget(lblPrecaucion);
+    rejilla->addWidget(sfrPorBD, 8, 0, 1, 3);
+    rejilla->setRowStretch(9, 1);
+    rejilla->setColumnStretch(1, 1);
+    tabAcciones->addTab(porBD, QStringLiteral("&  Por base de datos"));
+
+    // Second tab: by table (listed only).
+    auto* porTabla = new QWidget(tabAcciones);
+    auto* v = new QVBoxLayout(porTabla);
+    sfrPorTabla = new sFrame(QString(), porTabla, QStringLiteral("sfrPorTabla"));
+    auto* vt = new QVBoxLayout(sfrPorTabla);
+    fg = new QTableWidget(0, 2, sfrPorTabla);
+    fg->setObjectName(QStringLiteral("fg"));
+    fg->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Tabla")});
+    fg->horizontalHeader()->setStretchLastSection(true);
+    fg->verticalHeader()->setVisible(false);
+    vt->addWidget(fg, 1);
+    auto* botonesTabla = new QHBoxLayout;
+    sbSelectAll = new sButton(QStringLiteral("&Seleccionar todos"), sfrPorTabla, QStringLiteral("sbSelectAll"));
+    sbClearAll = new sButton(QStringLiteral("&Limpiar todos"), sfrPorTabla, QStringLiteral("sbClearAll"));
+    botonesTabla->addWidget(sbSelectAll);
+    botonesTabla->addWidget(sbClearAll);
+    botonesTabla->addStretch();
+    vt->addLayout(botonesTabla);
+    v->addWidget(sfrPorTabla);
+    tabAcciones->addTab(porTabla, QStringLiteral("  Por tabla"));
+
+    auto* pie = new QHBoxLayout;
+    pgbProgreso = new QProgressBar(this);
+    pgbProgreso->setObjectName(QStringLiteral("pgbProgreso"));
+    pgbProgreso->setMaximum(60);
+    pgbProgreso->setVisible(false);
+    pie->addWidget(pgbProgreso, 1);
+    pie->addStretch();
+    sbRespaldar = new sButton(QStringLiteral("&Respaldar"), this, QStringLiteral("sbRespaldar"));
+    sbRespaldar->setHelp(QStringLiteral("Presione este botón para respaldar una base de datos"));
+    sbRestaurar = new sButton(QStringLiteral("Res&taurar"), this, QStringLiteral("sbRestaurar"));
+    sbRestaurar->setHelp(QStringLiteral("Presione este botón para restaurar una base de datos"));
+    sbEliminar = new sButton(QStringLiteral("&Eliminar"), this, QStringLiteral("sbEliminar"));
+    sbEliminar->setHelp(QStringLiteral("Presione este botón para eliminar una base de datos"));
+    pie->addWidget(sbRespaldar);
+    pie->addWidget(sbRestaurar);
+    pie->addWidget(sbEliminar);
+    raiz->addLayout(pie);
+
+    ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
+                           bool abrir) -> std::optional<QString> {
+        QFileDialog dlg(this, titulo, QFileInfo(inicial).absolutePath(), filtro);
+        dlg.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("BAK"));
+        if (!inicial.isEmpty()) dlg.selectFile(inicial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    };
+
+    connect(optRespaldar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionRespaldar); });
+    connect(optRestaurar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionRestaurar); });
+    connect(optEliminar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionEliminar); });
+    connect(stBaseDeDatos, &QComboBox::activated, this, [this] { EligeBaseDatos(); });
+    connect(stDestino, &QLineEdit::textChanged, this, [this] { CambioDestino(); });
+    connect(cbExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
+    connect(sbRespaldar, &QPushButton::clicked, this, [this] { Respaldar(); });
+    connect(imgHelp, &sLabel::Click, this, [this] { MuestraAyudaVentana(); });
+    connect(tabAcciones, &QTabWidget::currentChanged, this, [this](int i) { CambioPestana(i); });
+    connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
+    connect(sbClearAll, &QPushButton::clicked, this, [this] { MarcaTablas(false); });
+    stBaseDeDatos->installEventFilter(this);
+
+    // The first activation's work, once per opening.
+    RelojMantenimiento reloj;
+    stBaseDeDatos->clear();
+    tabAcciones->setCurrentIndex(0);
+    controles::MuestraAyuda(tr_::kEstadoPorBase);
+    optRespaldar->setChecked(true);
+    EligeAccion(admin::kAccionRespaldar);
+    const QString actual = admin::NombreBaseActual(DatosActualesMantenimiento());
+    if (actual.compare(QStringLiteral("master"), Qt::CaseInsensitive) != 0) stBaseDeDatos->setEditText(actual);
+    EligeBaseDatos();
+    lblLeyendoDB->setVisible(false);
+    sfrPorBD->setVisible(bytAccion == admin::kAccionEliminar);
+    resize(720, 460);
+    CentraForma(this);
+}
+
+SQLServer::~SQLServer() { controles::MuestraAyuda(QString()); }
+
+bool SQLServer::PorTabla() const { return tabAcciones->currentIndex() == 1; }
+
+void SQLServer::CargaListaBasesDatos()
+{
+    sfrPorBD->raise();
+    sfrPorBD->setVisible(true);
+    lblLeyendoDB->setVisible(true);
+    const QString texto = stBaseDeDatos->currentText();
+    bool ok = false;
+    QString error;
+    const QStringList bases = sql::BasesDeDatos(DatosActualesMantenimiento(), &ok, &error);
+    if (!ok) Mensaje(error, Icono::Critico);
+    stBaseDeDatos->addItems(bases);
+    stBaseDeDatos->setEditText(texto);
+    sfrPorBD->setVisible(false);
+    lblLeyendoDB->setVisible(false);
+    listaCargada_ = true;
+}
+
+void SQLServer::EligeAccion(int accion)
+{
+    bytAccion = accion;
+    const bool respaldar = accion == admin::kAccionRespaldar;
+    const bool restaurar = accion == admin::kAccionRestaurar;
+    const bool eliminar = accion == admin::kAccionEliminar;
+    sfrPorBD->setVisible(eliminar);
+    lblPrecaucion->setVisible(eliminar);
+    stBaseDeDatos->setVisible(!restaurar);
+    stBaseDeDatos->setEnabled(!restaurar);
+    sbRespaldar->setEnabled(respaldar && !stBaseDeDatos->currentText().trimmed().isEmpty());
+    sbRestaurar->setEnabled(restaurar);
+    sbEliminar->setEnabled(eliminar);
+    slblAccion->setVisible(!eliminar);
+    slblAccion->setText(respaldar ? QStringLiteral("Respaldo &destino") : QStringLiteral("Respal&do origen"));
+    stDestino->setHelp(respaldar ? QStringLiteral("Nombre del archivo de respaldo destino")
+                                 : QStringLiteral("Nombre del archivo de respaldo origen"));
+    stBaseDeDatosNueva->setVisible(restaurar);
+    stBaseDeDatosNueva->clear();
+    stDestino->setVisible(!eliminar);
+    cbExaminar->setVisible(!eliminar);
+    stDestino->clear();
+    stDatos->setVisible(!eliminar);
+    stTransacciones->setVisible(!eliminar);
+    stDatos->setEnabled(false);
+    stTransacciones->setEnabled(false);
+    if (!respaldar) {
+        stDatos->clear();
+        stTransacciones->clear();
+    }
+    cbExaminarDatos->setEnabled(false);
+    cbExaminarLog->setEnabled(false);
+    cbExaminarDatos->setVisible(!eliminar);
+    cbExaminarLog->setVisible(!eliminar);
+    slblRespaldo->setVisible(respaldar);
+    chkReemplazar->setVisible(restaurar);
+    if ((respaldar || eliminar) && !listaCargada_) CargaListaBasesDatos();
+    if (respaldar) EligeBaseDatos();
+}
+
+void SQLServer::EligeBaseDatos()
+{
+    if (PorTabla()) CargaListaTablas();
+    const QString base = stBaseDeDatos->currentText().trimmed();
+    const sql::DatosConexion actual = DatosActualesMantenimiento();
+    if (bytAccion == admin::kAccionRespaldar && !base.isEmpty()) {
+        stDestino->setText(admin::RutaRespaldoPropuesta(carpetaDialogo_, base, QDateTime::currentDateTime()));
+        sbRespaldar->setEnabled(true);
+        slblRespaldo->setText(QFileInfo(stDestino->text()).fileName());
+    }
+    if (bytAccion == admin::kAccionRespaldar) {
+        stDatos->setText(admin::DevuelveDatos(actual, base));
+        stTransacciones->setText(admin::DevuelveLog(actual, base));
+    }
+}
+
+void SQLServer::CargaListaTablas()
+{
+    fg->setRowCount(0);
+    const QString base = stBaseDeDatos->currentText().trimmed();
+    if (base.isEmpty() || !gConexion) return;
+    const sql::DatosConexion actual = gConexion->datos();
+    QStringList tablas;
+    if (base == admin::NombreBaseActual(actual)) {
+        LeeTablas(*gConexion, tablas);
+    } else if (sql::NombreBaseDatosValido(actual.motor, base)) {
+        sql::Conexion otra(sql::DatosDeBase(actual, base));
+        if (otra.Abre()) LeeTablas(otra, tablas);
+        otra.Cierra();
+    }
+    fg->setRowCount(int(tablas.size()));
+    for (int i = 0; i < tablas.size(); ++i) {
+        auto* incluir = new QTableWidgetItem;
+        incluir->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        incluir->setCheckState(Qt::Checked);
+        auto* tabla = new QTableWidgetItem(tablas[i]);
+        tabla->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // the name is not edited
+        fg->setItem(i, 0, incluir);
+        fg->setItem(i, 1, tabla);
+    }
+}
+
+void SQLServer::MarcaTablas(bool incluir)
+{
+    for (int i = 0; i < fg->rowCount(); ++i)
+        if (auto* it = fg->item(i, 0)) it->setCheckState(incluir ? Qt::Checked : Qt::Unchecked);
+}
+
+void SQLServer::CambioPestana(int indice)
+{
+    controles::MuestraAyuda(indice == 1 ? tr_::kEstadoPorTabla : tr_::kEstadoPorBase);
+    if (indice == 1) CargaListaTablas();
+}
+
+void SQLServer::CambioDestino()
+{
+    const bool hay = !stDestino->text().isEmpty();
+    if (bytAccion == admin::kAccionRespaldar) {
+        sbRespaldar->setEnabled(hay);
+    } else if (bytAccion == admin::kAccionRestaurar) {
+        for (QWidget* w : std::initializer_list<QWidget*>{sbRestaurar, cbExaminarDatos, cbExaminarLog, stDatos, stTransacciones})
+            w->setEnabled(hay);
+        if (!hay) {
+            stDatos->clear();
+            stTransacciones->clear();
+        }
+    }
+}
+
+void SQLServer::Examinar()
+{
+    const bool guardar = bytAccion == admin::kAccionRespaldar;
+    const auto elegido = ElegirArchivo(guardar ? QStringLiteral("Respaldo destino") : QStringLiteral("Respaldo origen"),
+                                       kFiltroRespaldoBD, stDestino->text(), !guardar);
+    if (!elegido) {
+        if (bytAccion == admin::kAccionRestaurar && stDestino->text().isEmpty()) {
+            stDatos->clear();
+            stTransacciones->clear();
+        }
+        return;
+    }
+    carpetaDialogo_ = QFileInfo(*elegido).absolutePath();
+    stDestino->setText(*elegido);
+    slblRespaldo->setText(admin::EtiquetaRespaldo(*elegido));
+    PonFoco(stDestino);
+    if (bytAccion == admin::kAccionRestaurar && stBaseDeDatosNueva->text().isEmpty())
+        stBaseDeDatosNueva->setText(admin::NombreRestauracionPropuesto(slblRespaldo->text()));
+}
+
+bool SQLServer::Respaldar()
+{
+    RelojMantenimiento reloj;
+    const admin::ResultadoMantenimiento r =
+        admin::RespaldaBaseDatos(DatosActualesMantenimiento(), stBaseDeDatos->currentText(), stDestino->text(), PorTabla());
+    ErrorNumber = r.ErrorNumber;
+    ErrorDescription = r.ErrorDescription;
+    if (r.foco == admin::FocoMantenimiento::BaseDeDatos) {
+        PonFoco(stBaseDeDatos);
+        stBaseDeDatos->showPopup();
+    } else if (r.foco == admin::FocoMantenimiento::Destino) {
+        PonFoco(stDestino);
+    }
+    return r.hecho;
+}
+
+void SQLServer::MuestraAyudaVentana()
+{
+    Mensaje(admin::TextoAyudaMantenimiento(), Icono::Pregunta, tr_::kAyudaPor + windowTitle());
+}
+
+bool SQLServer::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (objeto == stBaseDeDatosNueva && !tecla->text().isEmpty() && tecla->text().at(0).isPrint() &&
+            !admin::TeclaNombreRestauracion(tecla->text().at(0), stBaseDeDatosNueva->cursorPosition()))
+            return true;
+        if (objeto == stBaseDeDatos && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+            EligeBaseDatos();
+            focusNextChild();
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut && objeto == stBaseDeDatos && bytAccion == admin::kAccionRespaldar) {
+        const sql::DatosConexion actual = DatosActualesMantenimiento();
+        stDatos->setText(admin::DevuelveDatos(actual, stBaseDeDatos->currentText()));
+        stTransacciones->setText(admin::DevuelveLog(actual, stBaseDeDatos->currentText()));
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace provexa

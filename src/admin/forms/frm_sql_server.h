@@ -1,0 +1,90 @@
+#pragma once
+// SQLServer: back up, restore or delete a database of the company's server (for an embedded
+// company, a database file of its folder). The backup step and every rule live in
+// admin/respaldo_bd.h; the window reads its fields, calls them and shows the answers.
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QProgressBar;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace provexa {
+
+namespace controles {
+class sButton;
+class sCheck;
+class sFrame;
+class sLabel;
+class sText;
+}  // namespace controles
+
+class SQLServer : public QWidget {
+    Q_OBJECT
+public:
+    explicit SQLServer(QWidget* padre = nullptr);
+    ~SQLServer() override;
+
+    int bytAccion = 1;
+    long ErrorNumber = 0;
+    QString ErrorDescription;
+
+    // The file dialog (title, filter, initial path, open rather than save): the chosen path, or
+    // nothing on cancel. Tests replace it.
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&, bool)> ElegirArchivo;
+
+    // The steps of the window, as its controls run them.
+    void CargaListaBasesDatos();
+    void CargaListaTablas();
+    void EligeAccion(int accion);
+    void EligeBaseDatos();
+    void Examinar();
+    bool Respaldar();
+    void MuestraAyudaVentana();
+
+    QTabWidget* tabAcciones = nullptr;
+    QRadioButton* optRespaldar = nullptr;
+    QRadioButton* optRestaurar = nullptr;
+    QRadioButton* optEliminar = nullptr;
+    QComboBox* stBaseDeDatos = nullptr;
+    controles::sText* stBaseDeDatosNueva = nullptr;
+    controles::sText* stDestino = nullptr;
+    controles::sText* stDatos = nullptr;
+    controles::sText* stTransacciones = nullptr;
+    controles::sButton* cbExaminar = nullptr;
+    controles::sButton* cbExaminarDatos = nullptr;
+    controles::sButton* cbExaminarLog = nullptr;
+    controles::sCheck* chkReemplazar = nullptr;
+    controles::sLabel* slblAccion = nullptr;
+    controles::sLabel* slblRespaldo = nullptr;
+    controles::sLabel* lblLeyendoDB = nullptr;
+    controles::sLabel* lblPrecaucion = nullptr;
+    controles::sLabel* imgHelp = nullptr;
+    controles::sButton* sbRespaldar = nullptr;
+    controles::sButton* sbRestaurar = nullptr;
+    controles::sButton* sbEliminar = nullptr;
+    controles::sButton* sbSelectAll = nullptr;
+    controles::sButton* sbClearAll = nullptr;
+    controles::sFrame* sfrPorBD = nullptr;
+    controles::sFrame* sfrPorTabla = nullptr;
+    QTableWidget* fg = nullptr;
+    QProgressBar* pgbProgreso = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CambioDestino();
+    void CambioPestana(int indice);
+    void MarcaTablas(bool incluir);
+    bool PorTabla() const;
+
+    bool listaCargada_ = false;
+    QString carpetaDialogo_;
+};
+
+}  // namespace provexa
