@@ -14,6 +14,7 @@
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/frm_reportes_tesoreria.h"
 #include "treasury/forms/scheque.h"
+#include "treasury/forms/scheque_localizar.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -71,6 +72,7 @@ void RegistraFormasTesoreria()
     });
     solicitudes_pago::RegistraFormasSolicitudCheque();
     reportes_tesoreria::RegistraFormasReportesTesoreria();
+    solicitudes_pago::RegistraSChequeLocalizar();
 }
 
 }  // namespace provexa
