@@ -2,7 +2,10 @@
 
 #include "accounting/forms/cont_gen_poliza.h"
 #include "accounting/forms/cont_poliza_diaria.h"
+#include "accounting/forms/cont_poliza_ro.h"
+#include "accounting/poliza_pagos_caja.h"
 #include "accounting/polizas_diarias.h"
+#include "accounting/poliza_oc_directas.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -17,6 +20,14 @@ void RegistraFormasContabilidad()
     }
     RegistraForma(QStringLiteral("Cont_GenPoliza"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new ContGenPoliza; });
+    RegistraForma(QStringLiteral("Cont_PolizaOCDirecta"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new ContPolizaDiaria(ClasePolizaOCDirectas());
+    });
+    RegistraForma(QStringLiteral("Cont_PolizaPagosCaja"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new ContPolizaDiaria(ClasePolizaPagosCaja());
+    });
+    RegistraForma(QStringLiteral("Cont_PolizaRO"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new ContPolizaRO; });
 }
 
 }  // namespace provexa
