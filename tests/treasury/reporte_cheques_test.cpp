@@ -254,7 +254,8 @@ TEST_P(ReporteCheques, VentanasDeChequesSaldosYAntiguedad)
     ASSERT_EQ(f->sTxtCuenta.size(), 3);
     ASSERT_EQ(f->txtBanco.size(), 3);
     EXPECT_EQ(f->txtFechaINI->Text().toDate(), QDate::currentDate());
-    f->grab().save(QStringLiteral("/tmp/frmReporteCheques.png"));
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+        f->grab().save(carpeta + QStringLiteral("/frmReporteCheques.png"));
 
     f->txtFechaINI->setText(QDate(2026, 3, 1));
     f->txtFechaFIN->setText(QDate(2026, 3, 31));

@@ -8,6 +8,7 @@
 
 #include <QPlainTextEdit>
 
+#include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "core/importe_letra.h"
 #include "platform/controls/controles_basicos.h"
@@ -216,6 +217,31 @@ TEST_P(SolicitudChequeImporte, VentanaDeLaOrdenDirectaYSuCierre)
     EXPECT_EQ(solicitud.sText1[1]->TextoSinFormato().trimmed(), QString());
     EXPECT_EQ(solicitud.Text1_2->TextoSinFormato().trimmed(), QString());
     EXPECT_FALSE(solicitud.btnIMPRIMIR->isEnabled());
+    QuitaRegistroForma(QStringLiteral("SCheque"));
+    QuitaRegistroForma(QStringLiteral("SChequeD"));
+    qputenv("PROVEXA_DIR", anterior);
+}
+
+// An amount beyond the money type: the error under "ERROR" and the request does not open.
+TEST_P(SolicitudChequeImporte, CargaFallidaDiceElErrorYNoAbre)
+{
+    QTemporaryDir carpeta;
+    const QByteArray anterior = qgetenv("PROVEXA_DIR");
+    qputenv("PROVEXA_DIR", QFile::encodeName(carpeta.path()));
+    RegistraFormasSolicitudCheque();
+    AsignacionSolicitudCheque(77, 3, "200", "0");
+    auto* orden = new compras::SOrdenCOMPRAD;
+    orden->setAttribute(Qt::WA_DeleteOnClose);
+    orden->show();
+    orden->lblFolioORDEN->setCaption(QStringLiteral("345"));
+    orden->txtConsecutivo->setText(77);
+    orden->lblTOTAL->setCaption(QStringLiteral("900,000,000,000,000.00"));
+    EXPECT_EQ(AbreForma(QStringLiteral("SChequeD")), nullptr);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("6 Desbordamiento"));
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+    EXPECT_EQ(FormaPorNombre(QStringLiteral("SChequeD")), nullptr);
+    orden->close();
     QuitaRegistroForma(QStringLiteral("SCheque"));
     QuitaRegistroForma(QStringLiteral("SChequeD"));
     qputenv("PROVEXA_DIR", anterior);

@@ -16,6 +16,7 @@
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/forms/frm_reportes_tesoreria.h"
 #include "treasury/forms/scheque.h"
+#include "treasury/forms/scheque_localizar.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -79,6 +80,7 @@ void RegistraFormasTesoreria()
     RegistraForma(QStringLiteral("frmCajaPagadoraPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new caja::frmCajaPagadoraPagar;
     });
+    solicitudes_pago::RegistraSChequeLocalizar();
 }
 
 }  // namespace provexa

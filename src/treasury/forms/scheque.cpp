@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QTextOption>
 
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -14,6 +15,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/forms/sordencompra.h"
 #include "purchasing/forms/sordencomprad.h"
+#include "treasury/forms/scheque_localizar.h"
 #include "treasury/solicitudes_pago/solicitud_cheque.h"
 
 namespace provexa::solicitudes_pago {
@@ -25,6 +27,7 @@ using controles::sText;
 namespace {
 
 const QString kSinFolioSolicitudCheque = QStringLiteral(" Favor de asignar No. de FOLIO a la solicitud");
+const QString kDesbordeSolicitudCheque = QStringLiteral("6 Desbordamiento");
 
 // The amount as shown: rounded to the cent, half away from zero.
 Moneda CentavosSolicitudCheque(Moneda m)
@@ -61,7 +64,12 @@ SCheque::SCheque(bool directa, QWidget* padre) : QWidget(padre), directa_(direct
     Text1_0 = new QPlainTextEdit(this);
     Text1_0->setObjectName(QStringLiteral("Text1(0)"));
     Text1_0->setPlaceholderText(QStringLiteral("Cantidad con letra"));
-    Text1_0->setMaximumHeight(60);
+    // The words wrap within the box, three lines tall, never scrolling sideways.
+    Text1_0->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1_0->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text1_0->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1_0->setFixedHeight(Text1_0->fontMetrics().lineSpacing() * 3 + 2 * Text1_0->frameWidth() +
+                            int(2 * Text1_0->document()->documentMargin()));
     g->addWidget(Text1_0, 4, 0, 1, 4);
     Text1_1 = new sText(this, QStringLiteral("Text1(1)"));
     g->addWidget(etiqueta(QStringLiteral("Concepto:")), 5, 0);
@@ -84,6 +92,10 @@ SCheque::SCheque(bool directa, QWidget* padre) : QWidget(padre), directa_(direct
     btnCANCELAR = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCANCELAR"));
     g->addWidget(btnIMPRIMIR, 9, 2);
     g->addWidget(btnCANCELAR, 9, 3);
+    // The fields take the window's width.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(10, 1);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { btnIMPRIMIR_Click(); });
     connect(btnCANCELAR, &QPushButton::clicked, this, [this] { close(); });
     Carga();
@@ -94,7 +106,10 @@ void SCheque::Carga()
     const QString nombre = directa_ ? QStringLiteral("SOrdenCOMPRAD") : QStringLiteral("SOrdenCOMPRA");
     orden_ = FormaPorNombre(nombre);
     compras::ResumenOrden r;
+    // The terms of the order last located; the direct order's own terms replace them.
     QString terminos;
+    if (auto* l = qobject_cast<SChequeLocalizar*>(FormaPorNombre(QStringLiteral("SChequeLocalizar"))))
+        terminos = l->FormaPago;
     if (auto* d = qobject_cast<compras::SOrdenCOMPRAD*>(orden_)) {
         r = d->Resumen();
         terminos = d->Label10->Caption();
@@ -113,10 +128,15 @@ void SCheque::Carga()
     Text1_1->setText((directa_ ? r.observaciones : r.obseCuadro).trimmed());
     Label11->setCaption(terminos);
     sText2[2]->setText(QDate::currentDate());
-    const std::optional<Moneda> importe =
-        ImporteSolicitud(gConexion, TextoALargo(sText2[0]->TextoSinFormato()), TextoALargo(r.folio), TextoAMoneda(r.total));
+    bool fallaBD = false;
+    const std::optional<Moneda> importe = ImporteSolicitud(gConexion, TextoALargo(sText2[0]->TextoSinFormato()),
+                                                           TextoALargo(r.folio), TextoAMoneda(r.total), &fallaBD);
     if (!importe) {
+        // A database failure was reported by the handler; an amount beyond the money type is
+        // told here. The request does not open either way.
+        if (!fallaBD) Mensaje(kDesbordeSolicitudCheque, Icono::Critico, QStringLiteral("ERROR"));
         btnIMPRIMIR->setEnabled(false);
+        fallaCarga_ = true;
         return;
     }
     const Moneda mostrado = CentavosSolicitudCheque(*importe);
@@ -157,7 +177,14 @@ bool SCheque::eventFilter(QObject* objeto, QEvent* evento)
 
 void RegistraFormasSolicitudCheque()
 {
-    RegistraForma(QStringLiteral("SCheque"), [](const QString&, const ContextoApertura&) -> QWidget* { return new SCheque(false); });
+    RegistraForma(QStringLiteral("SCheque"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new SCheque(false);
+        if (forma->FallaCarga()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
     RegistraForma(QStringLiteral("SChequeD"), [](const QString&, const ContextoApertura&) -> QWidget* {
         auto* forma = new SCheque(true);
         if (!forma->Cargada()) {

@@ -34,6 +34,8 @@ public:
 
     // Whether the load found the order window and filled the request.
     bool Cargada() const { return cargada_; }
+    // Whether the load failed (told to the user): the request does not open.
+    bool FallaCarga() const { return fallaCarga_; }
     void btnIMPRIMIR_Click();
     // The order window closed: the fields go blank and printing is disabled.
     void Blanquea();
@@ -46,6 +48,7 @@ private:
 
     bool directa_;
     bool cargada_ = false;
+    bool fallaCarga_ = false;
     QPointer<QWidget> orden_;
 };
 

@@ -25,12 +25,15 @@ std::optional<Moneda> PorcentajeSolicitudCheque(Moneda base, Moneda porcentaje)
     return Moneda::DeDiezmilesimos(q + (r >= 50 ? 1 : r <= -50 ? -1 : 0));
 }
 
-// Σ ORDC_Total of the order's lines; nothing after a failure or an overflow.
-std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t folioOrden)
+// Σ ORDC_Total of the order's lines; nothing after a failure (`falla` set) or an overflow.
+std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t folioOrden, bool& falla)
 {
     const RecordsetRef rs = LeeConReintento(
         con, QStringLiteral("SELECT ORDC_Total FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ?"), {folioOrden});
-    if (!rs) return std::nullopt;
+    if (!rs) {
+        falla = true;
+        return std::nullopt;
+    }
     Moneda suma;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto s = Moneda::Suma(suma, ImporteLeido(rs->Campo(0)));
@@ -44,6 +47,24 @@ QString BlancosSolicitudCheque(int n) { return QString(n, QLatin1Char(' ')); }
 
 }  // namespace
 
+OrdenLocalizada LeeOrdenSolicitudCheque(const ConexionRef& con, int32_t folio, OrdenSolicitudCheque& orden)
+{
+    const RecordsetRef rs = LeeConReintento(
+        con,
+        QStringLiteral("SELECT SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, SMSC_Consecutivo, ORDC_FormaPago, ORDC_EstatusC "
+                       "FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"),
+        {folio});
+    if (!rs) return OrdenLocalizada::Falla;
+    if (rs->EOF_()) return OrdenLocalizada::NoExiste;
+    orden.consecCOM = NuloALargo(rs->Campo(0));
+    orden.grupo = NuloALargo(rs->Campo(1));
+    orden.numero = NuloALargo(rs->Campo(2));
+    orden.solicitud = NuloALargo(rs->Campo(3));
+    orden.formaPago = NuloATexto(rs->Campo(4));
+    orden.cancelada = NuloATexto(rs->Campo(5)).trimmed().toUpper() == QLatin1String("C");
+    return OrdenLocalizada::Encontrada;
+}
+
 std::optional<Moneda> ImportePorTerminos(const QString& terminos, Moneda suma)
 {
     const QString t = terminos.toUpper();
@@ -54,18 +75,24 @@ std::optional<Moneda> ImportePorTerminos(const QString& terminos, Moneda suma)
     return PorcentajeSolicitudCheque(suma, TextoAMoneda(m.captured(0)));
 }
 
-std::optional<Moneda> ImporteSolicitud(const ConexionRef& con, int32_t sms, int32_t folioOrden, Moneda totalMostrado)
+namespace {
+
+std::optional<Moneda> ImporteSolicitudLeido(const ConexionRef& con, int32_t sms, int32_t folioOrden, Moneda totalMostrado,
+                                            bool& falla)
 {
     const RecordsetRef a = LeeConReintento(
         con,
         QStringLiteral("SELECT CUAA_FormaPago, CUAA_PorcANTICIPO, CUAA_ImpoAnticipo FROM COM_CuadroASIG "
                        "WHERE SMSC_Consecutivo = ?"),
         {sms});
-    if (!a) return std::nullopt;
+    if (!a) {
+        falla = true;
+        return std::nullopt;
+    }
     if (!a->EOF_()) {
         switch (NuloALargo(a->Campo(0))) {
         case 1: return totalMostrado;
-        case 2: return SumaLineasSolicitudCheque(con, folioOrden);
+        case 2: return SumaLineasSolicitudCheque(con, folioOrden, falla);
         case 3: {
             std::optional<Moneda> importe = Moneda();
             const Moneda porcentaje = ImporteLeido(a->Campo(1));
@@ -79,12 +106,27 @@ std::optional<Moneda> ImporteSolicitud(const ConexionRef& con, int32_t sms, int3
     }
     const RecordsetRef o = LeeConReintento(
         con, QStringLiteral("SELECT ORDC_FormaPago FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folioOrden});
-    if (!o) return std::nullopt;
+    if (!o) {
+        falla = true;
+        return std::nullopt;
+    }
     const QString terminos = o->EOF_() ? QString() : NuloATexto(o->Campo(0));
-    const std::optional<Moneda> suma = SumaLineasSolicitudCheque(con, folioOrden);
+    const std::optional<Moneda> suma = SumaLineasSolicitudCheque(con, folioOrden, falla);
     if (!suma) return std::nullopt;
     return ImportePorTerminos(terminos, *suma);
 }
+
+}  // namespace
+
+std::optional<Moneda> ImporteSolicitud(const ConexionRef& con, int32_t sms, int32_t folioOrden, Moneda totalMostrado,
+                                       bool* fallaBD)
+{
+    bool falla = false;
+    const std::optional<Moneda> importe = ImporteSolicitudLeido(con, sms, folioOrden, totalMostrado, falla);
+    if (fallaBD) *fallaBD = falla;
+    return importe;
+}
+
 
 QString TextoImporteSolicitud(Moneda m) { return solicitudes::TextoMiles(m, 2); }
 

@@ -16,13 +16,37 @@ namespace provexa::solicitudes_pago {
 // order total as shown, 2 the sum of the order's line totals, 3 the shown total times the
 // advance percentage, replaced by the fixed advance when there is one; other codes 0. Without
 // one, the sum of the line totals by the order's payment terms (ImportePorTerminos). Nothing
-// after a database failure (already reported) or an amount out of range.
-std::optional<Moneda> ImporteSolicitud(const ConexionRef& con, int32_t sms, int32_t folioOrden, Moneda totalMostrado);
+// after a database failure (already reported; `fallaBD` set) or an amount out of range.
+std::optional<Moneda> ImporteSolicitud(const ConexionRef& con, int32_t sms, int32_t folioOrden, Moneda totalMostrado,
+                                       bool* fallaBD = nullptr);
 
 // The amount of an order without assignment, from its payment-terms text and the sum of its
 // line totals: "CONT" the sum; else "ANT" the first number of the text as a percentage of the
 // sum ("ANT. 50% CRED 30 DIAS" is 50 %), the sum when the text has no number; else the sum.
 std::optional<Moneda> ImportePorTerminos(const QString& terminos, Moneda suma);
+
+// The order a cheque request is located by (its folio), and what the locator hands on: the
+// quotation key of an order from a quotation (group above 0), the request folio of the others,
+// and the order's payment terms.
+struct OrdenSolicitudCheque {
+    int32_t consecCOM = 0, grupo = 0, numero = 0;
+    int32_t solicitud = 0;  // SMSC_Consecutivo
+    QString formaPago;      // ORDC_FormaPago
+    bool cancelada = false; // ORDC_EstatusC 'C', in any case
+};
+enum class OrdenLocalizada { Encontrada, NoExiste, Falla };
+// Reads the order header; a database failure is reported (ManejaErrorBD) and gives Falla.
+OrdenLocalizada LeeOrdenSolicitudCheque(const ConexionRef& con, int32_t folio, OrdenSolicitudCheque& orden);
+
+namespace textos_solicitud_cheque {
+inline const QString kNoExisteOrden = QStringLiteral("NO Existe Folio de Orden de Compra");
+// The question about a cancelled order, for the folio typed.
+inline QString OrdenCancelada(const QString& folio)
+{
+    return QStringLiteral("La ORDEN DE COMPRA número.") + folio +
+           QStringLiteral(" está cancelada, Desea continuar con la impresión de la solicitud de cheque ?");
+}
+}  // namespace textos_solicitud_cheque
 
 // What the printout shows.
 struct DatosSolicitudCheque {
