@@ -2,6 +2,8 @@
 
 #include "accounting/forms/cont_gen_poliza.h"
 #include "accounting/forms/cont_poliza_diaria.h"
+#include "accounting/forms/frm_adefas_configuracion.h"
+#include "accounting/forms/frm_adefas_cuentas.h"
 #include "accounting/polizas_diarias.h"
 #include "core/forms/registro_formas.h"
 
@@ -17,6 +19,10 @@ void RegistraFormasContabilidad()
     }
     RegistraForma(QStringLiteral("Cont_GenPoliza"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new ContGenPoliza; });
+    RegistraForma(QStringLiteral("frmADEFAS_Configuracion"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Configuracion; });
+    RegistraForma(QStringLiteral("frmADEFAS_Cuentas"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Cuentas; });
 }
 
 }  // namespace provexa
