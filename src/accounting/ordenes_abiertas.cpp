@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "budget/presupuesto_cuenta.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 
 namespace provexa {
 
@@ -30,11 +31,9 @@ bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<
                            "FROM COM_OrdenCOMPRA o LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
                            "WHERE o.SMSC_FolioORC IN (") +
                 QStringLiteral("?, ").repeated(n - 1) +
-                QStringLiteral("?) AND COALESCE(TRIM(o.ORDC_EstatusC), '') <> 'C' "
-                               "AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) "
-                               "AND COALESCE((SELECT TRIM(m.PAG_Estatus) FROM COM_OrdenCompraPagada m "
-                               "WHERE m.PAG_FolioOC = o.SMSC_FolioORC AND COALESCE(m.PAG_Estatus, '') <> 'C' "
-                               "ORDER BY m.PAG_Consecutivo DESC LIMIT 1), '') <> 'T'"),
+                QStringLiteral("?) AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) "
+                               "AND ") +
+                CondicionOrdenAbierta(QStringLiteral("o")),
             v);
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext()) {
@@ -46,6 +45,34 @@ bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<
         }
     }
     return true;
+}
+
+bool PagaOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
+                         const AvanceDescompromiso& avance)
+{
+    namespace sg = compras::seguimiento;
+    QHash<int32_t, OrdenAbierta> abiertas;
+    if (!LeeOrdenesAbiertas(con, folios, abiertas)) return false;
+    const sg::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
+    bool ok = true;
+    for (const int32_t folio : folios) {
+        if (avance) avance(textos_polizas::Descomprometiendo(folio));
+        const auto o = abiertas.constFind(folio);
+        if (o == abiertas.constEnd()) continue;
+        ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
+        if (!ok) break;
+    }
+    if (avance) avance(QString());
+    return ok;
+}
+
+QString CondicionOrdenAbierta(const QString& o)
+{
+    return QStringLiteral("COALESCE(TRIM(%1.ORDC_EstatusC), '') <> 'C' "
+                          "AND COALESCE((SELECT TRIM(m.PAG_Estatus) FROM COM_OrdenCompraPagada m "
+                          "WHERE m.PAG_FolioOC = %1.SMSC_FolioORC AND COALESCE(m.PAG_Estatus, '') <> 'C' "
+                          "ORDER BY m.PAG_Consecutivo DESC LIMIT 1), '') <> 'T'")
+        .arg(o);
 }
 
 QString textos_polizas::Descomprometiendo(int32_t folioOrden)

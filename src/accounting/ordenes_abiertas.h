@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "accounting/corrida_polizas.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 
@@ -29,9 +30,19 @@ struct OrdenAbierta {
 // connection).
 bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<int32_t, OrdenAbierta>& abiertas);
 
+// The condition that the order of alias `o` (COM_OrdenCOMPRA) is open: not cancelled and its
+// live paid mark not "T". No values to bind.
+QString CondicionOrdenAbierta(const QString& o);
+
 // The progress line of a settlement: the text to show while an order is settled, an empty text
 // when the settlement ends (the line is hidden). The window repaints it at once.
 using AvanceDescompromiso = std::function<void(const QString& texto)>;
+
+// Each open order among `folios`, in their order, paid in full ("T") with the day's entry, its
+// progress shown before it (and hidden at the end). On `con` inside the day's transaction; false
+// after a failure (errors on the connection).
+bool PagaOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
+                         const AvanceDescompromiso& avance = {});
 
 namespace textos_polizas {
 // "Descomprometiendo O.C.:" and the order's folio.

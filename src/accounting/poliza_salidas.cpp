@@ -6,14 +6,13 @@
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
-#include "purchasing/acciones_orden_seguimiento.h"
 
 namespace provexa {
 
 namespace {
-
-namespace sg = compras::seguimiento;
 
 // The lines of the company's requisitions processed on the day (args 0 and 1) in the warehouse
 // range (args 2 and 3), over `c` (header) and `d` (lines). Binds the company, the day, the next
@@ -133,19 +132,7 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
     if (!rs) return false;
     QList<int32_t> folios;
     for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
-    QHash<int32_t, OrdenAbierta> abiertas;
-    if (!LeeOrdenesAbiertas(con, folios, abiertas)) return false;
-    const sg::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
-    bool ok = true;
-    for (const int32_t folio : folios) {
-        if (avance) avance(textos_polizas::Descomprometiendo(folio));
-        const auto o = abiertas.constFind(folio);
-        if (o == abiertas.constEnd()) continue;
-        ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
-        if (!ok) break;
-    }
-    if (avance) avance(QString());
-    return ok;
+    return PagaOrdenesAbiertas(con, folios, poliza, avance);
 }
 
 std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin)
@@ -154,6 +141,42 @@ std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate
                               QStringLiteral("SELECT 1 FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
                                              "AND COALESCE(CRQ_Estatus, '') = '' AND CRQ_Fecha >= ? AND CRQ_Fecha < ?"),
                               {gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()});
+}
+
+std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProcesarDelRango(const ConexionRef& con,
+                                                                                         const QDate& inicio,
+                                                                                         const QDate& fin)
+{
+    const QVariantList rango{gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()};
+    const RecordsetRef rs = LeeConReintento(
+        con, QStringLiteral("SELECT Folio, Fecha, Clase FROM (SELECT CEC_Folio AS Folio, CEC_Fecha AS Fecha, 0 AS Clase "
+                       "FROM INV_CuerpoEntradaCompra WHERE EMP_Clave = ? AND COALESCE(CEC_Estatus, '') = '' "
+                       "AND CEC_Fecha >= ? AND CEC_Fecha < ? UNION ALL SELECT CRQ_Folio AS Folio, CRQ_Fecha AS Fecha, "
+                       "1 AS Clase FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? AND COALESCE(CRQ_Estatus, '') = '' "
+                       "AND CRQ_Fecha >= ? AND CRQ_Fecha < ?) D ORDER BY Fecha DESC, Clase, Folio"),
+        rango + rango);
+    if (!rs) return std::nullopt;
+    std::vector<inventario::DocumentoSinProcesar> r;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        inventario::DocumentoSinProcesar d;
+        d.folio = NuloALargo(rs->Campo(QStringLiteral("Folio")));
+        d.fecha = NuloAFecha(rs->Campo(QStringLiteral("Fecha")));
+        d.tipo = NuloALargo(rs->Campo(QStringLiteral("Clase"))) == 0 ? QStringLiteral("Entrada x compra")
+                                                                     : QStringLiteral("Requisición");
+        r.push_back(std::move(d));
+    }
+    return r;
+}
+
+std::optional<QString> RevisaSalidasSinProcesar(const QDate& inicio, const QDate& fin, const QString& caption)
+{
+    const std::optional<bool> hay = HayRequisicionesSinProcesar(inicio, fin);
+    if (!hay) return QString();
+    if (!*hay) return std::nullopt;
+    Mensaje(textos_polizas::kDocumentosSinProcesar, Icono::Informacion, caption);
+    if (const auto documentos = DocumentosSinProcesarDelRango(gConexion, inicio, fin))
+        inventario::ImprimeDocumentosSinProcesar(*documentos, false);
+    return QString();
 }
 
 ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)

@@ -19,10 +19,13 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "accounting/corrida_polizas.h"
 #include "accounting/ordenes_abiertas.h"
 #include "accounting/poliza_entradas.h"
+#include "core/sesion.h"
+#include "inventory/kardex/documentos_regeneracion.h"
 
 namespace provexa {
 
@@ -44,6 +47,17 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
 // Whether a requisition of the company dated in [inicio, fin] is still captured; nothing when the
 // read failed (the user has been told).
 std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin);
+
+// The captured purchase receipts and requisitions of the company dated in [inicio, fin], the
+// newest first; nothing when the read failed (reported).
+std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProcesarDelRango(const ConexionRef& con,
+                                                                                         const QDate& inicio,
+                                                                                         const QDate& fin);
+
+// The check before the issues entry runs: while a requisition of the range is captured, the
+// refusal is shown (titled `caption`) and the list of the range's captured documents printed.
+// The kind's `requisito`: nothing when the run may go on, an empty text otherwise.
+std::optional<QString> RevisaSalidasSinProcesar(const QDate& inicio, const QDate& fin, const QString& caption);
 
 // The descriptor of the issues entry for the dialog's warehouse value and switch.
 ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});

@@ -2,6 +2,7 @@
 
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "platform/sql/mantenimiento_bd.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,30 +12,6 @@
 
 namespace provexa {
 namespace {
-
-// An embedded database is a file that starts with the SQLite header.
-bool EsArchivoSQLite(const QString& ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-QStringList BasesDeCarpeta(const sql::Conexion& con, bool soloAccesibles)
-{
-    const QString archivo = con.datos().archivo;
-    if (archivo.isEmpty() || archivo == QLatin1String(":memory:")) return {};
-    const QFileInfo propio(archivo);
-    QStringList nombres;
-    const QFileInfoList archivos = propio.absoluteDir().entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : archivos) {
-        const bool esPropio = fi.absoluteFilePath() == propio.absoluteFilePath();
-        if (!esPropio && !EsArchivoSQLite(fi.absoluteFilePath())) continue;
-        if (soloAccesibles && !fi.isReadable()) continue;
-        nombres << fi.fileName();
-    }
-    return nombres;
-}
 
 void AgregaEstacion(QString& lista, const QString& estacion)
 {
@@ -46,14 +23,7 @@ void AgregaEstacion(QString& lista, const QString& estacion)
 
 }  // namespace
 
-bool EsBaseDatosSistema(const QString& nombre)
-{
-    static const QStringList sistema = {
-        QStringLiteral("MASTER"),   QStringLiteral("MODEL"),     QStringLiteral("MSDB"),
-        QStringLiteral("NORTHWIND"), QStringLiteral("PUBS"),     QStringLiteral("TEMPDB"),
-        QStringLiteral("POSTGRES"), QStringLiteral("TEMPLATE0"), QStringLiteral("TEMPLATE1")};
-    return sistema.contains(nombre.trimmed().toUpper());
-}
+bool EsBaseDatosSistema(const QString& nombre) { return sql::EsBaseDatosDelSistema(nombre); }
 
 QStringList NombresBasesDatos(const ConexionRef& con, bool incluirSistema, bool soloAccesibles, bool* ok)
 {
@@ -62,7 +32,7 @@ QStringList NombresBasesDatos(const ConexionRef& con, bool incluirSistema, bool 
     if (!con) return {};
     QStringList todos;
     if (con->motor() == sql::Motor::SQLite) {
-        todos = BasesDeCarpeta(*con, soloAccesibles);
+        todos = sql::ArchivosBaseDatosDeCarpeta(con->datos().archivo, soloAccesibles);
     } else {
         QString texto = QStringLiteral("SELECT datname AS name FROM pg_database");
         if (soloAccesibles) texto += QStringLiteral(" WHERE datallowconn AND has_database_privilege(datname, 'CONNECT')");

@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
@@ -22,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/mantenimiento_bd.h"
 #include "shell/sesiones.h"
 #include "shell/siembra_datos.h"
 
@@ -368,12 +367,13 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     // The backup: a consistent copy of the old file, whatever its journal holds.
     QString carpeta = CarpetaRespaldo(*vieja);
     r.respaldo = ArchivoRespaldo(carpeta, base, momento);
-    if (!QFileInfo(carpeta).isDir() || !vieja->Ejecuta(QStringLiteral("VACUUM INTO ?"), {r.respaldo})) {
+    QString error;
+    if (!QFileInfo(carpeta).isDir() || !sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
         Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
                 Icono::Informacion, textos::kTituloAcceso);
         r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
-        if (!vieja->Ejecuta(QStringLiteral("VACUUM INTO ?"), {r.respaldo})) {
-            errores.Agrega(QStringLiteral("Respaldo ") + r.respaldo, *vieja);
+        if (!sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
+            errores.Agrega(QStringLiteral("Respaldo ") + r.respaldo, 0, error);
             vieja->Cierra();
             r.respaldo.clear();
             return r;
@@ -432,23 +432,9 @@ QString Identificador(const QString& nombre) { return QLatin1Char('"') + nombre 
 
 bool RespaldaPG(const CEmpresa& e, const QString& base, const QString& archivo, RegistroErrores& errores)
 {
-    const sql::DatosConexion d = DatosServidor(e, base);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The password goes through the environment, never on the command line.
-    if (!d.contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), d.contrasena);
-    p.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                     QStringLiteral("--host=") + d.servidor, QStringLiteral("--port=") + QString::number(d.puerto),
-                     QStringLiteral("--file=") + archivo, QStringLiteral("--dbname=") + base};
-    if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
-    p.start(QStringLiteral("pg_dump"), args);
-    const bool termino = p.waitForFinished(3600 * 1000);
-    if (termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFileInfo(archivo).size() > 0)
-        return true;
-    errores.Agrega(QStringLiteral("pg_dump ") + base, p.exitCode(),
-                   QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
-    QFile::remove(archivo);
+    QString error;
+    if (sql::RespaldaBD(DatosServidor(e, base), archivo, &error)) return true;
+    errores.Agrega(QStringLiteral("pg_dump ") + base, 0, error);
     return false;
 }
 
@@ -602,12 +588,7 @@ QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDate
            momento.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Bak");
 }
 
-bool NombreBaseValido(const QString& nombre)
-{
-    static const QRegularExpression patron(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,%1}$").arg(kLargoMaximoNombreBase - 1));
-    return patron.match(nombre).hasMatch();
-}
+bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
 
 QString SentenciaCreaBasePG(const QString& nombre)
 {

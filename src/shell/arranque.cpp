@@ -2,6 +2,7 @@
 
 #include "accounting/procedimientos_contabilidad.h"
 #include "admin/procedimientos_admin.h"
+#include "assets/procedimientos_activos.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
@@ -33,6 +34,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosTesoreria();
     RegistraProcedimientosContabilidad();
     RegistraProcedimientosObras();
+    RegistraProcedimientosActivos();
 }
 
 }  // namespace provexa

@@ -53,16 +53,6 @@ std::optional<DatosContrato> LeeFilaContrato(sql::Conexion& con, const QString& 
     return d;
 }
 
-// The accounts whose budget keys a save or cancellation locks: all of them at once, in one
-// order, as the ledger writer locks the contract's accounts (its supervision account too), so
-// two documents that share them never wait for each other in a circle.
-QStringList CuentasContrato(const DatosContrato& c)
-{
-    QStringList cuentas{c.cuenta};
-    if (!c.cuentaSupervision.trimmed().isEmpty()) cuentas << c.cuentaSupervision;
-    return cuentas;
-}
-
 QString FechaTextoObra(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral(""); }
 
 }  // namespace
@@ -131,30 +121,37 @@ QString TextoRechazoContrato(RechazoContrato r)
     return {};
 }
 
-std::optional<bool> ContratoObra::CuentaAcoplada(const QString& cuenta)
+std::optional<PreviosObra> LeePreviosObra(sql::Conexion& con, const DatosContrato& c, const FuentePresupuestado& fuente)
 {
+    const QString cc = c.ccosto.trimmed();
+    const FuentePresupuestado leer = fuente ? fuente : PresupuestadoContable();
+    const std::optional<Moneda> presupuesto = leer(c.cuenta, cc);
+    const std::optional<Moneda> asignado = presupuesto ? leer(c.cuenta, cc.left(8)) : std::nullopt;
+    if (!asignado) return std::nullopt;
     // GEN_CuentaAcoplada of account level 1.
-    const auto rs = sql::EjecutaProcedimiento(con_, QStringLiteral("GEN_CuentaAcoplada"),
-                                              {ClaveObra(cuenta.section(QLatin1Char(' '), 0, 0))});
+    const auto rs = sql::EjecutaProcedimiento(con, QStringLiteral("GEN_CuentaAcoplada"),
+                                              {ClaveObra(c.cuenta.section(QLatin1Char(' '), 0, 0))});
     if (!rs) return std::nullopt;
-    return !rs->EOF_() && NuloABooleano(rs->Campo(QStringLiteral("EsCuentaAcoplada")));
+    return PreviosObra{*presupuesto, *asignado, !rs->EOF_() && NuloABooleano(rs->Campo(QStringLiteral("EsCuentaAcoplada")))};
 }
 
-std::optional<ContratoObra::DatosPrevios> ContratoObra::LeePrevios(const DatosContrato& c)
+QStringList CuentasBloqueoObra(const DatosContrato& c)
 {
-    // Read before the transaction: nothing of the company database is held while the
-    // accounting database answers.
-    const QString cc = c.ccosto.trimmed();
-    const FuentePresupuestado fuente = presupuestado ? presupuestado : PresupuestadoContable();
-    const std::optional<Moneda> presupuesto = fuente(c.cuenta, cc);
-    const std::optional<Moneda> asignado = presupuesto ? fuente(c.cuenta, cc.left(8)) : std::nullopt;
-    const std::optional<bool> acoplada = asignado ? CuentaAcoplada(c.cuenta) : std::nullopt;
-    if (!acoplada) return std::nullopt;
-    return DatosPrevios{*presupuesto, *asignado, *acoplada};
+    QStringList cuentas{c.cuenta};
+    if (!c.cuentaSupervision.trimmed().isEmpty()) cuentas << c.cuentaSupervision;
+    return cuentas;
+}
+
+bool AbreTransaccionObra(sql::Conexion& con, const DatosContrato& c)
+{
+    if (!con.BeginTrans()) return false;
+    if (BloqueaClavesPresupuesto(con, CuentasBloqueoObra(c))) return true;
+    con.RollbackTrans();
+    return false;
 }
 
 bool ContratoObra::EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre,
-                                const DatosPrevios& previos, bool cancela)
+                                const PreviosObra& previos, bool cancela)
 {
     const bool acoplada = previos.acoplada;
     const QString cc = c.ccosto.trimmed();
@@ -188,7 +185,7 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     ResultadoContrato r;
     con_.LimpiaErrores();
     const QString cc = c.ccosto.trimmed();
-    const std::optional<DatosPrevios> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
 
     if (!con_.BeginTrans()) return r;
@@ -211,7 +208,7 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     if (!ok) return falla();
 
     // The available budget, read again under the lock of the account's budget keys.
-    if (!BloqueaClavesPresupuesto(con_, CuentasContrato(c))) return falla();
+    if (!BloqueaClavesPresupuesto(con_, CuentasBloqueoObra(c))) return falla();
     CifrasObra cifrasObra(con_);
     const std::optional<Moneda> contratado = cifrasObra.Contratado(c.cuenta, cc);
     if (!contratado) return falla();
@@ -273,17 +270,16 @@ ResultadoContrato ContratoObra::CancelaContrato(const DatosContrato& c, const QS
     r.folio = c.folio;
     con_.LimpiaErrores();
     const QString cc = c.ccosto.trimmed();
-    const std::optional<DatosPrevios> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
 
-    if (!con_.BeginTrans()) return r;
+    // Movements of the contract are written under the same lock: none appears after the count.
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoContrato rechazo = RechazoContrato::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         return r;
     };
-    // Movements of the contract are written under the same lock: none appears after the count.
-    if (!BloqueaClavesPresupuesto(con_, CuentasContrato(c))) return falla();
     const auto rs = con_.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_VD_ControldeObra WHERE OBR_Folio = ? "
                                                 "AND OBR_Estatus <> 'B'"),
                                  {c.folio});

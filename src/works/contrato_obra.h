@@ -80,6 +80,25 @@ int CampoFaltanteContrato(const std::array<QString, 15>& textos);
 // The end of the execution period must come after its start.
 bool PeriodoEjecucionCorrecto(const QDate& inicio, const QDate& fin);
 
+// What every save or cancellation of a contract or of its movements reads before its
+// transaction (nothing of the company database is held while the accounting database answers):
+// the authorised budget of the account and cost centre, the one the ledger row carries (cost
+// centre cut to 8 characters) and whether the account is coupled with cost centre. Nothing
+// after a failure.
+struct PreviosObra {
+    Moneda presupuesto, asignado;
+    bool acoplada = false;
+};
+std::optional<PreviosObra> LeePreviosObra(sql::Conexion& con, const DatosContrato& c, const FuentePresupuestado& fuente);
+
+// The accounts whose budget keys a save or cancellation locks: its supervision account's too, all
+// at once and in one order, as the ledger writer locks them, so two documents that share them
+// never wait for each other in a circle.
+QStringList CuentasBloqueoObra(const DatosContrato& c);
+// Begins the transaction of a save or cancellation with those keys locked. False, with nothing
+// left open, on a failure.
+bool AbreTransaccionObra(sql::Conexion& con, const DatosContrato& c);
+
 // Why a save or a cancellation wrote nothing although the database answered.
 enum class RechazoContrato {
     Ninguno,
@@ -117,15 +136,7 @@ public:
     ResultadoContrato CancelaContrato(const DatosContrato& c, const QString& cuentaNombre);
 
 private:
-    // The authorised budget of the account and cost centre, the one the ledger row carries (cost
-    // centre cut to 8 characters) and whether the account is coupled with cost centre.
-    struct DatosPrevios {
-        Moneda presupuesto, asignado;
-        bool acoplada = false;
-    };
-    std::optional<DatosPrevios> LeePrevios(const DatosContrato& c);
-    std::optional<bool> CuentaAcoplada(const QString& cuenta);
-    bool EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre, const DatosPrevios& previos,
+    bool EscribeLibro(const DatosContrato& c, int32_t folio, const QString& cuentaNombre, const PreviosObra& previos,
                       bool cancela);
     sql::Conexion& con_;
 };

@@ -17,13 +17,6 @@ QString FechaMovimientoObra(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("01/01/1900");
 }
 
-QStringList CuentasMovimientoObra(const DatosContrato& c)
-{
-    QStringList cuentas{c.cuenta};
-    if (!c.cuentaSupervision.trimmed().isEmpty()) cuentas << c.cuentaSupervision;
-    return cuentas;
-}
-
 // The values of a movement row that differ from the contract's.
 struct CapturaMovimiento {
     QDate inicio, fin, fecha;
@@ -73,6 +66,52 @@ QVariantList ValoresCaptura(const DatosContrato& c, const CapturaMovimiento& k)
 
 }  // namespace
 
+std::optional<MovimientoLeido> LeeMovimientoObra(sql::Conexion& con, int32_t folio, int32_t interno, bool& ok)
+{
+    ok = false;
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT OBR_TipoObra, OBR_Estatus, OBR_OficioModificatorio, OBR_OficioAutorizacion, "
+                       "OBR_NoReferencia, OBR_ConceptoMov, OBR_NoOrdendePago, OBR_FechaMov, OBR_FechadeEjecucionIni, "
+                       "OBR_FechadeEjecucionFin, OBR_ImporteMOV, VersionFila FROM COM_VD_ControldeObra "
+                       "WHERE OBR_Folio = ? AND OBR_FolioInterno = ?"),
+        {folio, interno});
+    if (!rs) return std::nullopt;
+    ok = true;
+    if (interno <= 0 || rs->EOF_()) return std::nullopt;
+    const auto t = [&](int i) { return NuloATexto(rs->Campo(i)).trimmed(); };
+    MovimientoLeido m;
+    m.interno = interno;
+    m.tipo = t(0);
+    m.estatus = t(1);
+    m.oficioModificatorio = t(2);
+    m.autorizacion = t(3);
+    m.referencia = t(4);
+    m.concepto = t(5);
+    m.orden = t(6);
+    m.fecha = NuloAFecha(rs->Campo(7));
+    m.inicio = NuloAFecha(rs->Campo(8));
+    m.fin = NuloAFecha(rs->Campo(9));
+    m.importe = ImporteLeido(rs->Campo(10));
+    m.version = rs->Campo(11).toLongLong();
+    return m;
+}
+
+std::optional<int32_t> SiguienteInternoObra(sql::Conexion& con, int32_t folio)
+{
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT COALESCE(MAX(OBR_FolioInterno), 0) FROM COM_VD_ControldeObra WHERE OBR_Folio = ?"), {folio});
+    if (!rs) return std::nullopt;
+    return int32_t((rs->EOF_() ? 0 : rs->Campo(0).toLongLong()) + 1);
+}
+
+std::optional<int32_t> UltimoFolioActivoObra(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(OBR_Folio), 0) FROM COM_VD_ControldeObra "
+                                               "WHERE OBR_FolioInterno = 0 AND OBR_Estatus <> 'B'"));
+    if (!rs) return std::nullopt;
+    return int32_t(rs->EOF_() ? 0 : rs->Campo(0).toLongLong());
+}
+
 TipoMovimientoObra TipoMovto(bool re, bool am, bool rd)
 {
     if (am && rd) return {};
@@ -103,21 +142,6 @@ QString TextoRechazoMovimiento(RechazoMovimiento r)
     return {};
 }
 
-std::optional<MovimientosObra::Previos> MovimientosObra::LeePrevios(const DatosContrato& c)
-{
-    // Read before the transaction: nothing of the company database is held while the
-    // accounting database answers.
-    const QString cc = c.ccosto.trimmed();
-    const FuentePresupuestado fuente = presupuestado ? presupuestado : PresupuestadoContable();
-    const std::optional<Moneda> presupuesto = fuente(c.cuenta, cc);
-    const std::optional<Moneda> asignado = presupuesto ? fuente(c.cuenta, cc.left(8)) : std::nullopt;
-    if (!asignado) return std::nullopt;
-    const auto rs = sql::EjecutaProcedimiento(con_, QStringLiteral("GEN_CuentaAcoplada"),
-                                              {ClaveObra(c.cuenta.section(QLatin1Char(' '), 0, 0))});
-    if (!rs) return std::nullopt;
-    return Previos{*presupuesto, *asignado, !rs->EOF_() && NuloABooleano(rs->Campo(QStringLiteral("EsCuentaAcoplada")))};
-}
-
 std::optional<Moneda> MovimientosObra::SaldoContrato(int32_t folio)
 {
     CifrasObra cifras(con_);
@@ -127,7 +151,7 @@ std::optional<Moneda> MovimientosObra::SaldoContrato(int32_t folio)
     return Menos(*total, *ejercido);
 }
 
-bool MovimientosObra::EscribeLibro(const DatosContrato& c, const Previos& p, const QString& cuentaNombre,
+bool MovimientosObra::EscribeLibro(const DatosContrato& c, const PreviosObra& p, const QString& cuentaNombre,
                                    const Asiento& a)
 {
     const QString cc = c.ccosto.trimmed();
@@ -171,19 +195,18 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
         r.rechazo = RechazoMovimiento::FechasIncorrectas;
         return r;
     }
-    const std::optional<Previos> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
 
-    if (!con_.BeginTrans()) return r;
+    // Every movement of the contract is written under this lock: the folio and the figures read
+    // now stay so until the commit.
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         r.interno = 0;
         return r;
     };
-    // Every movement of the contract is written under this lock: the folio and the figures read
-    // now stay so until the commit.
-    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
     const QString cc = c.ccosto.trimmed();
     if (EsAmpliacionObra(m.tipo)) {
         const std::optional<Moneda> contratado = CifrasObra(con_).Contratado(c.cuenta, cc);
@@ -195,11 +218,9 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
         if (!saldo) return falla();
         if (Menos(*saldo, importe) < Moneda()) return falla(RechazoMovimiento::ReduccionMayor);
     }
-    const auto rs = con_.Ejecuta(
-        QStringLiteral("SELECT COALESCE(MAX(OBR_FolioInterno), 0) FROM COM_VD_ControldeObra WHERE OBR_Folio = ?"),
-        {c.folio});
-    if (!rs) return falla();
-    r.interno = int32_t((rs->EOF_() ? 0 : rs->Campo(0).toLongLong()) + 1);
+    const std::optional<int32_t> interno = SiguienteInternoObra(con_, c.folio);
+    if (!interno) return falla();
+    r.interno = *interno;
 
     CapturaMovimiento k;
     k.inicio = reprograma ? m.inicio : QDate();
@@ -243,16 +264,15 @@ ResultadoMovimiento MovimientosObra::CancelaCambio(const DatosContrato& c, const
         r.rechazo = RechazoMovimiento::SinTipo;
         return r;
     }
-    const std::optional<Previos> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
 
-    if (!con_.BeginTrans()) return r;
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         return r;
     };
-    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
     const CondicionSQL llave(QStringLiteral("OBR_Folio = ? AND OBR_FolioInterno = ?"), {c.folio, m.interno});
     const ReclamoVersion v = ReclamaVersion(con_, kTablaMovimientos, llave, m.version);
     if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) return falla(RechazoMovimiento::Modificado);
@@ -322,24 +342,21 @@ ResultadoMovimiento MovimientosObra::GrabaPago(const DatosContrato& c, const Pag
         r.rechazo = RechazoMovimiento::ImporteCero;
         return r;
     }
-    if (!con_.BeginTrans()) return r;
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         r.interno = 0;
         return r;
     };
-    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
     // Each payment alone against the balance: registered payments without an order number do
     // not lower it until they are ordered.
     const std::optional<Moneda> saldo = SaldoContrato(c.folio);
     if (!saldo) return falla();
     if (*saldo < p.importe) return falla(RechazoMovimiento::PagoMayor);
-    const auto rs = con_.Ejecuta(
-        QStringLiteral("SELECT COALESCE(MAX(OBR_FolioInterno), 0) FROM COM_VD_ControldeObra WHERE OBR_Folio = ?"),
-        {c.folio});
-    if (!rs) return falla();
-    r.interno = int32_t((rs->EOF_() ? 0 : rs->Campo(0).toLongLong()) + 1);
+    const std::optional<int32_t> interno = SiguienteInternoObra(con_, c.folio);
+    if (!interno) return falla();
+    r.interno = *interno;
     CapturaMovimiento k;
     k.oficio = QString();
     k.autorizacion = p.autorizacion;
@@ -370,15 +387,14 @@ ResultadoMovimiento MovimientosObra::RegistraOrdenPago(const DatosContrato& c, c
         r.rechazo = RechazoMovimiento::SinTipo;
         return r;
     }
-    const std::optional<Previos> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
-    if (!con_.BeginTrans()) return r;
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         return r;
     };
-    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
     RechazoMovimiento rechazo = RechazoMovimiento::Ninguno;
     const std::optional<PagoGuardado> guardado = ReclamaPago(c, p, rechazo);
     if (!guardado) return falla(rechazo);
@@ -415,15 +431,14 @@ ResultadoMovimiento MovimientosObra::CancelaPago(const DatosContrato& c, const P
         r.rechazo = RechazoMovimiento::SinTipo;
         return r;
     }
-    const std::optional<Previos> previos = LeePrevios(c);
+    const std::optional<PreviosObra> previos = LeePreviosObra(con_, c, presupuestado);
     if (!previos) return r;
-    if (!con_.BeginTrans()) return r;
+    if (!AbreTransaccionObra(con_, c)) return r;
     const auto falla = [&](RechazoMovimiento rechazo = RechazoMovimiento::Ninguno) {
         con_.RollbackTrans();
         r.rechazo = rechazo;
         return r;
     };
-    if (!BloqueaClavesPresupuesto(con_, CuentasMovimientoObra(c))) return falla();
     RechazoMovimiento rechazo = RechazoMovimiento::Ninguno;
     const std::optional<PagoGuardado> guardado = ReclamaPago(c, p, rechazo);
     if (!guardado) return falla(rechazo);

@@ -36,6 +36,11 @@ inline const QString kPagoMayor = QStringLiteral(
     "No se puede aplicar el Pago, debido a que el saldo comprometido del contrato es menor al Importe ");
 inline const QString kOrdenRegistrada = QStringLiteral("Se Registro el numero de Orden ");
 inline const QString kSeguroBaja = QStringLiteral("Esta seguro de que desea dar de BAJA el Movimiento  ?");
+inline const QString kFolioNoRegistrado = QStringLiteral("El Numero de Folio no Registrado o Esta dado de BAJA");
+inline const QString kContratoNoRegistrado = QStringLiteral("El Numero de Contrato no Registrado o Esta dado de BAJA");
+inline const QString kTituloCambios = QStringLiteral("OBRAS POR CONTRATO - Cambios");
+inline const QString kTituloPagos = QStringLiteral("OBRAS POR CONTRATO - Anticipo y Estimaciones");
+inline const QString kBannerNuevo = QStringLiteral("** NUEVO **");
 }  // namespace textos_movimiento
 
 // The kind of a change from its three boxes: code (empty for none, or for an extension with a
@@ -70,6 +75,23 @@ struct PagoObra {
     Moneda importe;
     std::optional<int64_t> version;
 };
+
+// One movement row (internal folio above 0) as the changes and payments windows show it.
+struct MovimientoLeido {
+    int32_t interno = 0;
+    QString tipo, estatus;
+    QString oficioModificatorio, autorizacion, referencia, concepto, orden;
+    QDate fecha, inicio, fin;
+    Moneda importe;
+    std::optional<int64_t> version;
+};
+// The movement of the folio and internal folio; nothing when there is none or on a failure
+// (`ok` false).
+std::optional<MovimientoLeido> LeeMovimientoObra(sql::Conexion& con, int32_t folio, int32_t interno, bool& ok);
+// The internal folio of the contract's next movement: its highest + 1.
+std::optional<int32_t> SiguienteInternoObra(sql::Conexion& con, int32_t folio);
+// The highest folio of a contract that is not cancelled; 0 when there is none.
+std::optional<int32_t> UltimoFolioActivoObra(sql::Conexion& con);
 
 enum class RechazoMovimiento {
     Ninguno,
@@ -111,11 +133,6 @@ public:
     ResultadoMovimiento CancelaPago(const DatosContrato& c, const PagoObra& p, const QString& cuentaNombre);
 
 private:
-    struct Previos {
-        Moneda presupuesto, asignado;
-        bool acoplada = false;
-    };
-    std::optional<Previos> LeePrevios(const DatosContrato& c);
     std::optional<Moneda> SaldoContrato(int32_t folio);
     // Claims the shown payment's version (inside the caller's transaction) and reads it as
     // stored; nothing on a failure, with `rechazo` Modificado when it changed elsewhere.
@@ -132,7 +149,7 @@ private:
         Moneda comprometido, ejercido;
         bool pago = false;  // value 16, and value 15 on the whole cost centre
     };
-    bool EscribeLibro(const DatosContrato& c, const Previos& p, const QString& cuentaNombre, const Asiento& a);
+    bool EscribeLibro(const DatosContrato& c, const PreviosObra& p, const QString& cuentaNombre, const Asiento& a);
     sql::Conexion& con_;
 };
 

@@ -126,6 +126,37 @@ bool BusquedaObra(LlamadaProcedimiento& p)
     return true;
 }
 
+bool BusquedaObraCambios(LlamadaProcedimiento& p)
+{
+    // The contract's movements (internal folio 1 and on, any code and status), never the
+    // contract row itself.
+    const int modo = NuloALargo(p.Arg(0));
+    QString condicion, orden = QStringLiteral("ASC");
+    QVariantList v{NuloALargo(p.Arg(1))};
+    switch (modo) {
+    case 1: break;
+    case 4: orden = QStringLiteral("DESC"); break;
+    case 2:
+        condicion = QStringLiteral(" AND OBR_FolioInterno < ?");
+        orden = QStringLiteral("DESC");
+        v << NuloALargo(p.Arg(2));
+        break;
+    case 3:
+        condicion = QStringLiteral(" AND OBR_FolioInterno > ?");
+        v << NuloALargo(p.Arg(2));
+        break;
+    default: condicion = QStringLiteral(" AND 1 = 0"); break;
+    }
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT OBR_Folio, OBR_FolioInterno FROM COM_VD_ControldeObra "
+                                             "WHERE OBR_Folio = ? AND OBR_FolioInterno >= 1") +
+                                  condicion + QStringLiteral(" ORDER BY OBR_FolioInterno ") + orden +
+                                  QStringLiteral(" LIMIT 1"),
+                              v);
+    if (!rs) return false;
+    p.Devuelve(rs);
+    return true;
+}
+
 }  // namespace
 
 void RegistraProcedimientosObras()
@@ -133,6 +164,7 @@ void RegistraProcedimientosObras()
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_SPCapturaControldeObra"), CapturaControldeObra);
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_ComprometePresupuestoObra"), ComprometePresupuestoObra);
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_BusquedaObra"), BusquedaObra);
+    sql::RegistraProcedimiento(QStringLiteral("COM_VD_BusquedaObraCambios"), BusquedaObraCambios);
 }
 
 }  // namespace provexa

@@ -17,6 +17,9 @@
 // COM_VD_BusquedaObra (mode[, folio]): OBR_Folio of the contract to show, whatever its status:
 //   1 the first, 4 the last, 2 the one before the folio, 3 the one after it; no row when there
 //   is none.
+// COM_VD_BusquedaObraCambios (mode, folio, internal folio): OBR_Folio and OBR_FolioInterno of
+//   the contract's movement to show (internal folio 1 and on, any code and status): 1 the first,
+//   4 the last, 2 the one before the internal folio, 3 the one after it; no row when there is none.
 
 #include <QString>
 

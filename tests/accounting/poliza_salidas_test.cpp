@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
+#include <memory>
+#include <tuple>
 
 #include "../budget/base_contable.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "core/sesion.h"
+#include "platform/printing/impresora.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -36,11 +43,11 @@ protected:
     {
         ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString();
     }
-    void Requisicion(int folio, const char* estatus)
+    void Requisicion(int folio, const char* estatus, int dias = 0)
     {
         EjecutaSalidas(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, "
                                       "CRQ_Estatus, ALM_Clave) VALUES (1, ?, 5, ?, ?, 1)"),
-                       {kDiaSalidas.startOfDay(), folio, QString::fromLatin1(estatus)});
+                       {kDiaSalidas.addDays(dias).startOfDay(), folio, QString::fromLatin1(estatus)});
     }
     void LineaRequisicion(int folio, int consecutivo, const char* importe, const char* cc)
     {
@@ -92,6 +99,56 @@ TEST_P(PolizaSalidas, LineasDeAmbosLadosNumeradasYSinComillas)
     EXPECT_EQ(texto(QStringLiteral("SELECT PCUENTA || '|' || PCONTAD || '|' || PCONC FROM [Polizas Diario] "
                                    "WHERE PDH = 'H' AND PCNC2 = 3")),
               QStringLiteral("1151 01||SALIDAS DE OBrien"));
+}
+
+TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString pdf = carpeta.filePath(QStringLiteral("sinprocesar.pdf"));
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    // In the range of two days: a captured requisition, a processed one, two captured receipts
+    // (one a day) and a cancelled one; outside it a captured requisition.
+    Requisicion(2, "");
+    Requisicion(3, "A", 1);
+    Requisicion(4, "", 2);
+    for (const auto& [folio, dias, estatus] : {std::tuple{31, 0, ""}, std::tuple{32, 1, ""}, std::tuple{33, 1, "B"}})
+        EjecutaSalidas(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                      "CEC_Estatus) VALUES (1, 3, ?, ?, ?)"),
+                       {folio, kDiaSalidas.addDays(dias).startOfDay(), QString::fromLatin1(estatus)});
+    Requisicion(1, "A");
+    LineaRequisicion(1, 1, "100.25", "01 02");
+
+    DatosCorridaPolizas d;
+    d.inicio = kDiaSalidas;
+    d.fin = kDiaSalidas.addDays(1);
+    d.tipo = QStringLiteral("D");
+    d.numero = 10;
+    d.usuario = 1;
+    d.hoy = d.fin;
+    ClasePoliza clase = ClasePolizaSalidas(0, false);
+    clase.requisito = [&] { return RevisaSalidasSinProcesar(d.inicio, d.fin, clase.caption); };
+    dialogos.Limpia();
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, d);
+    gImpresora.EstableceDestino(nullptr);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Rechazada);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kDocumentosSinProcesar});
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QStringList lineas;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!l.simplified().isEmpty()) lineas << l.simplified();
+    const qsizetype titulo = lineas.indexOf(QStringLiteral("Folio Fecha Tipo Mov."));
+    ASSERT_GE(titulo, 0) << lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lineas.filter(QStringLiteral("Documentos sin procesar al ")).size() == 1);
+    // Newest first, no warehouse column, the count.
+    EXPECT_EQ(lineas.mid(titulo + 2, 4),
+              (QStringList{"32 05/05/2026 Entrada x compra", "31 04/05/2026 Entrada x compra", "2 04/05/2026 Requisición",
+                           "TOTAL DE DOCUMENTOS SIN PROCESAR: 3"}))
+        << lineas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(PolizaSalidas, UnaRequisicionCapturadaDetieneLaCorrida)

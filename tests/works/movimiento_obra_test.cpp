@@ -1,9 +1,15 @@
 // Changes of a works contract on both engines: a contract of 1,000.00 with 500.00 available,
 // each kind of change at its limit and one cent past it, cancellations, a failure at the ledger
-// row and a stale cancellation from another workstation.
+// row, a stale cancellation from another workstation and a payment order racing a cancellation.
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 #include "base_obras.h"
+#include "budget/comprometido.h"
+#include "core/version_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "platform/sql/procedimientos.h"
 #include "works/contrato_obra.h"
@@ -242,6 +248,55 @@ TEST_P(MovimientoObraPrueba, PagosHastaElSaldoYOrdenesQueNoPasanDelContrato)
     EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 3);
     // A stale window cancelling it again is refused.
     EXPECT_EQ(Reglas(*con).CancelaPago(contrato_, p, {}).rechazo, RechazoMovimiento::Modificado);
+}
+
+TEST_P(MovimientoObraPrueba, LaOrdenDeUnPagoQueOtraEstacionCancelaALaVezSeRechaza)
+{
+    PagoObra p;
+    p.fecha = QDate(2026, 7, 3);
+    p.importe = TextoAMoneda(QStringLiteral("600.00"));
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, p).ok);
+    p.interno = 1;
+    p.orden = QStringLiteral("OP-15");
+    p.version = VersionMovimiento(1);
+
+    // The other workstation is cancelling the payment: the row claimed and marked, not yet
+    // committed, with the contract's budget keys held.
+    auto otra = base->Abre();
+    ASSERT_TRUE(AbreTransaccionObra(*otra, contrato_));
+    ASSERT_EQ(ReclamaVersion(*otra, QStringLiteral("COM_VD_ControldeObra"),
+                             CondicionSQL(QStringLiteral("OBR_Folio = 1 AND OBR_FolioInterno = 1")), p.version),
+              ReclamoVersion::Hecho);
+    ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_VD_ControldeObra SET OBR_Estatus = 'B' "
+                                                 "WHERE OBR_Folio = 1 AND OBR_FolioInterno = 1")),
+              1);
+
+    std::atomic<bool> terminado{false};
+    ResultadoMovimiento r;
+    std::thread t([&] {
+        auto propia = base->Abre();
+        r = Reglas(*propia).RegistraOrdenPago(contrato_, p, {});
+        terminado = true;
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(terminado.load());  // it waits for the keys
+    ASSERT_TRUE(otra->CommitTrans());
+    t.join();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.rechazo, RechazoMovimiento::Modificado);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 1);
+    EXPECT_EQ(*CifrasObra(*con).EjercidoContrato(1), Moneda());
+
+    // The other way round: the order stored first, a cancellation with the version shown before
+    // is refused and the posting stays.
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, p).ok);
+    p.interno = 2;
+    p.version = VersionMovimiento(2);
+    ASSERT_TRUE(Reglas(*otra).RegistraOrdenPago(contrato_, p, {}).ok);
+    EXPECT_EQ(Reglas(*con).CancelaPago(contrato_, p, {}).rechazo, RechazoMovimiento::Modificado);
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("400")));
+    otra->Cierra();
 }
 
 PROVEXA_INSTANCIA_MOTORES(MovimientoObraPrueba);

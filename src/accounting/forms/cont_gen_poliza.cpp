@@ -105,13 +105,7 @@ std::optional<ClasePoliza> ContGenPoliza::ClaseCorrida()
     ClasePoliza c = ClasePolizaSalidas(Almacen(), chkDescomprometer->isChecked(),
                                        [this](const QString& texto) { MuestraAvance(texto); });
     const DatosCorridaPolizas d = Datos();
-    c.requisito = [d, caption = c.caption]() -> std::optional<QString> {
-        const std::optional<bool> hay = HayRequisicionesSinProcesar(d.inicio, d.fin);
-        if (!hay) return QString();
-        if (!*hay) return std::nullopt;
-        Mensaje(textos_polizas::kDocumentosSinProcesar, Icono::Informacion, caption);
-        return QString();
-    };
+    c.requisito = [d, caption = c.caption]() { return RevisaSalidasSinProcesar(d.inicio, d.fin, caption); };
     return c;
 }
 

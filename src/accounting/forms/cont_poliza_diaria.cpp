@@ -100,12 +100,7 @@ ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(
     txtFechaIni = campo("txtFechaIni", sText::Fecha, QStringLiteral("Fecha de inicio de los movimientos (DD/MM/AAAA)"));
     txtFechaFin = campo("txtFechaFin", sText::Fecha, QStringLiteral("Fecha de final de los movimientos (DD/MM/AAAA)"));
     // Whole numbers that fit the journal's columns.
-    for (sText* t : {txtNumero, txtUsuario}) {
-        t->setAlineacion(1);
-        t->setEditPermiteSigno(false);
-        t->setMaxLength(9);
-        connect(t, &sText::KeyPress, this, &SoloDigitosPolizaDiaria);
-    }
+    for (sText* t : {txtNumero, txtUsuario}) CampoEntero(t);
     for (sText* t : {txtTipo, txtConcepto}) connect(t, &sText::KeyPress, this, &MayusculasPolizaDiaria);
     connect(txtTipo, &sText::Modificado, this, &ContPolizaDiaria::BuscaTipo);
     lblMensajeDes = new sLabel(this, QStringLiteral("lblMensajeDes"));
@@ -153,6 +148,14 @@ void ContPolizaDiaria::closeEvent(QCloseEvent* e)
     }
     controles::MuestraAyuda(QString());
     QWidget::closeEvent(e);
+}
+
+void ContPolizaDiaria::CampoEntero(sText* campo)
+{
+    campo->setAlineacion(1);
+    campo->setEditPermiteSigno(false);
+    campo->setMaxLength(9);
+    connect(campo, &sText::KeyPress, this, &SoloDigitosPolizaDiaria);
 }
 
 void ContPolizaDiaria::Herramienta(const QString& nombre)

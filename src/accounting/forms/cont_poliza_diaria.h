@@ -30,7 +30,7 @@ public:
 
     // Both dates today (the workstation's), the user gUsuarioContable, number and concept empty;
     // the type and its name stay.
-    void Nuevo();
+    virtual void Nuevo();
     // The daily run from the fields.
     void GenerarPoliza();
     bool Generando() const { return generando_; }
@@ -55,6 +55,9 @@ protected:
     QVBoxLayout* raiz_ = nullptr;
     QGridLayout* rejilla_ = nullptr;  // the fields, row by row; the progress line in row 4
     DatosCorridaPolizas Datos() const;
+    // A whole number typed in a field: right-aligned, digits and the editing keys only, as wide
+    // as the journal's columns take.
+    void CampoEntero(controles::sText* campo);
 
 private:
     void Herramienta(const QString& nombre);

@@ -77,18 +77,22 @@ std::optional<std::vector<DocumentoSinProcesar>> DocumentosSinProcesar(sql::Cone
     return r;
 }
 
-bool ImprimeDocumentosSinProcesar(const std::vector<DocumentoSinProcesar>& documentos)
+bool ImprimeDocumentosSinProcesar(const std::vector<DocumentoSinProcesar>& documentos, bool conAlmacen)
 {
     const QString margen(5, QLatin1Char(' '));
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
     gImpresora.Titulo(QStringLiteral("Documentos sin procesar al ") + catalogos::FechaDiaMesAnio(QDate::currentDate()));
-    gImpresora.AgregaEncabezado(margen + QStringLiteral("ALM       Folio  Fecha        Tipo Mov."));
+    gImpresora.AgregaEncabezado(margen + (conAlmacen ? QStringLiteral("ALM       Folio  Fecha        Tipo Mov.")
+                                                     : QStringLiteral("     Folio  Fecha        Tipo Mov.")));
     gImpresora.AgregaEncabezado(margen + QString(57, QLatin1Char('-')));
-    const QString plantilla = margen + QStringLiteral("#### ##########  \\          \\ \\                             \\ ");
-    for (const DocumentoSinProcesar& d : documentos)
-        gImpresora.ImprimeFormato(plantilla, {d.almacen, qlonglong(d.folio),
-                                              d.fecha.toString(QStringLiteral("dd/MM/yyyy")), d.tipo});
+    const QString plantilla = margen + (conAlmacen ? QStringLiteral("#### ") : QString()) +
+                              QStringLiteral("##########  \\          \\ \\                             \\ ");
+    for (const DocumentoSinProcesar& d : documentos) {
+        QVariantList valores{qlonglong(d.folio), d.fecha.toString(QStringLiteral("dd/MM/yyyy")), d.tipo};
+        if (conAlmacen) valores.prepend(d.almacen);
+        gImpresora.ImprimeFormato(plantilla, valores);
+    }
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(margen + QStringLiteral("TOTAL DE DOCUMENTOS SIN PROCESAR: ") +
                             QString::number(documentos.size()));

@@ -29,7 +29,8 @@ struct DocumentoSinProcesar {
 };
 // By warehouse, the latest first. Nothing when the statement failed.
 std::optional<std::vector<DocumentoSinProcesar>> DocumentosSinProcesar(sql::Conexion& con);
-// The printed list "Documentos sin procesar al ..." with its total.
-bool ImprimeDocumentosSinProcesar(const std::vector<DocumentoSinProcesar>& documentos);
+// The printed list "Documentos sin procesar al ..." with its total; `conAlmacen` false leaves
+// out the warehouse column (the journal entries' list of a date range).
+bool ImprimeDocumentosSinProcesar(const std::vector<DocumentoSinProcesar>& documentos, bool conAlmacen = true);
 
 }  // namespace provexa::inventario

@@ -1,6 +1,7 @@
 #include "platform/workbook/libro_excel.h"
 
 #include "platform/log.h"
+#include "platform/programa/escritura_archivo.h"
 #include "platform/workbook/evaluador_formulas.h"
 
 #include <QDateTime>
@@ -360,10 +361,9 @@ bool LibroExcel::ActivaHoja(const QString& nombre)
     return false;
 }
 
-bool LibroExcel::Guarda(const QString& ruta, QString* error) const
+bool LibroExcel::EscribeLibro(const QString& temporal, const QString& ruta, QStringList& sinResultado,
+                              int& cuentaSinResultado, QString* error) const
 {
-    const QString temporal = ruta + QStringLiteral(".tmp");
-    QFile::remove(temporal);
     lxw_workbook* libro = workbook_new(QFile::encodeName(temporal).constData());
     if (!libro) {
         if (error) *error = QStringLiteral("No se pudo crear el archivo ") + ruta;
@@ -383,8 +383,6 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
     // A formula whose result cannot be computed here keeps the writer's 0; they are listed
     // in the program log, once for the workbook.
     const QDateTime ahora = QDateTime::currentDateTime();
-    QStringList sinResultado;
-    int cuentaSinResultado = 0;
 
     for (size_t i = 0; i < hojas_.size(); ++i) {
         const HojaExcel& h = *hojas_[i];
@@ -392,7 +390,6 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
         lxw_worksheet* hoja = workbook_add_worksheet(libro, h.Nombre().toUtf8().constData());
         if (!hoja) {
             workbook_close(libro);
-            QFile::remove(temporal);
             if (error) *error = QStringLiteral("Nombre de hoja no válido: ") + h.Nombre();
             return false;
         }
@@ -447,17 +444,21 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
     }
     const lxw_error e = workbook_close(libro);
     if (e != LXW_NO_ERROR) {
-        QFile::remove(temporal);
         if (error) *error = QStringLiteral("No se pudo guardar el libro ") + ruta + QStringLiteral(": ") +
                             QString::fromUtf8(lxw_strerror(e));
         return false;
     }
-    QFile::remove(ruta);
-    if (!QFile::rename(temporal, ruta)) {
-        QFile::remove(temporal);
-        if (error) *error = QStringLiteral("No se pudo guardar el libro ") + ruta;
-        return false;
-    }
+    return true;
+}
+
+bool LibroExcel::Guarda(const QString& ruta, QString* error) const
+{
+    QStringList sinResultado;
+    int cuentaSinResultado = 0;
+    const bool ok = GrabaArchivoCompleto(ruta, [&](const QString& temporal, QString* motivo) {
+        return EscribeLibro(temporal, ruta, sinResultado, cuentaSinResultado, motivo);
+    }, error);
+    if (!ok) return false;
     if (cuentaSinResultado > 0) {
         EscribeLog(QStringLiteral("Libro %1: %2 fórmula(s) guardada(s) sin su resultado; la hoja de cálculo "
                                   "deberá calcularlas al abrirlo: %3%4")

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 #include <map>
@@ -196,6 +197,11 @@ public:
     bool Guarda(const QString& ruta, QString* error = nullptr) const;
 
 private:
+    // Writes the workbook into `temporal`; the formulas stored without their result are
+    // counted in `cuentaSinResultado`, the first ones described in `sinResultado`.
+    bool EscribeLibro(const QString& temporal, const QString& ruta, QStringList& sinResultado, int& cuentaSinResultado,
+                      QString* error) const;
+
     std::vector<std::unique_ptr<HojaExcel>> hojas_;
     int activa_ = 0;
     int siguiente_ = 1;

@@ -2,6 +2,7 @@
 
 #include "accounting/forms/formas_contabilidad.h"
 #include "admin/forms/formas_admin.h"
+#include "assets/forms/formas_activos.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
 #include "inventory/forms/formas_inventario.h"
@@ -27,6 +28,7 @@ void RegistraFormasDelSistema()
     RegistraFormasTesoreria();
     RegistraFormasContabilidad();
     RegistraFormasObras();
+    RegistraFormasActivos();
     RegistraFormasAdministracion();
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.

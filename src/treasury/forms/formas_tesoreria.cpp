@@ -12,6 +12,7 @@
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "treasury/forms/frm_pagar_ocyro.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
+#include "treasury/forms/frm_reportes_tesoreria.h"
 #include "treasury/forms/scheque.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
@@ -69,6 +70,7 @@ void RegistraFormasTesoreria()
         return new pagos::frmChequesEntregaProv;
     });
     solicitudes_pago::RegistraFormasSolicitudCheque();
+    reportes_tesoreria::RegistraFormasReportesTesoreria();
 }
 
 }  // namespace provexa

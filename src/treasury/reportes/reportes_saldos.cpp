@@ -2,72 +2,18 @@
 
 #include <optional>
 
-#include "budget/cabeza_reportes.h"
-#include "budget/enlace_contable.h"
-#include "budget/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
-#include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::reportes_tesoreria {
 
 namespace {
 
-const QString kMargenSaldos = QStringLiteral("   ");
-const QString kImporteSaldos = QStringLiteral("###,###,##0.00");
-constexpr int kAnchoLineaSaldos = 134;
-
-// A field of a line: at `columna` (counted from 1 over the line with its three-blank margin), a
-// text field `ancho` wide, or an amount when `ancho` is 0, or the literal `literal`.
-struct CampoSaldos {
-    int columna;
-    int ancho = 0;
-    QString literal = {};
-};
-
-QString LineaSaldos(std::initializer_list<CampoSaldos> campos)
-{
-    QString l(kAnchoLineaSaldos, QLatin1Char(' '));
-    for (const CampoSaldos& c : campos) {
-        const QString t = !c.literal.isEmpty() ? c.literal : c.ancho > 0 ? impresion::CampoTexto(c.ancho) : kImporteSaldos;
-        l.replace(c.columna - 4, t.size(), t);
-    }
-    return kMargenSaldos + l;
-}
-
-QString RayaSaldos(std::initializer_list<int> columnas)
-{
-    QString l(kAnchoLineaSaldos, QLatin1Char(' '));
-    for (int c : columnas) l.replace(c - 4, 14, QString(14, QLatin1Char('-')));
-    return kMargenSaldos + l;
-}
-
-const QString kTotalSaldos = LineaSaldos({{91, 24}, {116}});
-
-QString FechaSaldos(const QVariant& v)
-{
-    const QDate d = NuloAFecha(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QVariant ImporteSaldos(Moneda m) { return m.Texto(); }
-
-// Opens the printout with the company's heading, the title and the running heading lines.
-void EncabezadoSaldos(const QString& titulo, const QStringList& encabezados)
-{
-    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
-    gImpresora.IniciaDocumento();
-    gImpresora.Titulo(titulo, 2);
-    AgregaFechaHoraReporte();
-    gImpresora.AgregaEncabezado(QStringLiteral(" "));
-    for (const QString& e : encabezados) gImpresora.AgregaEncabezado(kMargenSaldos + e);
-    gImpresora.AgregaEncabezado(kMargenSaldos + QString(kAnchoLineaSaldos, QLatin1Char('=')));
-}
+const QString kTotalSaldos = LineaReporte({{91, 24}, {116}});
 
 // The rows of the statement, or nothing after the no-data message or a reported failure.
 RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
@@ -89,31 +35,7 @@ RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, con
     return rs;
 }
 
-// Supplier names, read once per account on one accounting opening kept for the whole printout.
-class NombresProveedores {
-public:
-    NombresProveedores() { AbreConexionContable(); }
-    ~NombresProveedores() { CierraConexionContable(); }
-    NombresProveedores(const NombresProveedores&) = delete;
-    NombresProveedores& operator=(const NombresProveedores&) = delete;
-    QString Nombre(const QString& cuenta)
-    {
-        auto it = nombres_.find(cuenta);
-        if (it == nombres_.end())
-            it = nombres_.insert(cuenta, ConexionContableAbierta() ? BuscaNombreLargoCuentaSinConectar(cuenta) : QString());
-        return *it;
-    }
-
-private:
-    QHash<QString, QString> nombres_;
-};
-
 }  // namespace
-
-CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString& columna)
-{
-    return CondicionNivelesColumna(niveles, gLongitudesCuenta, columna);
-}
 
 CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList& niveles)
 {
@@ -191,19 +113,19 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     if (!rs) return fin;
     const bool resumen = formato == FormatoSaldos::Resumen;
     const QString encabezado =
-        resumen ? LineaSaldos({{4, 0, QStringLiteral("Proveedor")}, {123, 0, QStringLiteral("Importe")}})
-                : LineaSaldos({{4, 0, QStringLiteral("Proveedor")},
+        resumen ? LineaReporte({{4, 0, QStringLiteral("Proveedor")}, {123, 0, QStringLiteral("Importe")}})
+                : LineaReporte({{4, 0, QStringLiteral("Proveedor")},
                                {79, 0, QStringLiteral("Factura")},
                                {88, 0, QStringLiteral("Fecha")},
                                {99, 0, QStringLiteral("Vence")},
                                {123, 0, QStringLiteral("Importe")}});
-    EncabezadoSaldos(resumen ? QStringLiteral("REPORTE DE RESUMEN DE SALDOS") : QStringLiteral("REPORTE DE SALDOS"),
-                     {encabezado.mid(kMargenSaldos.size())});
-    const QString raya = RayaSaldos({116});
-    const QString lineaResumen = LineaSaldos({{4, 104}, {116}});
-    const QString lineaDetalle = LineaSaldos({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
+    EncabezadoReporte(resumen ? QStringLiteral("REPORTE DE RESUMEN DE SALDOS") : QStringLiteral("REPORTE DE SALDOS"),
+                     {encabezado.mid(kMargenReporte.size())});
+    const QString raya = RayaReporte({116});
+    const QString lineaResumen = LineaReporte({{4, 104}, {116}});
+    const QString lineaDetalle = LineaReporte({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
 
-    NombresProveedores nombres;
+    NombresContables nombres;
     Moneda totalGeneral, subtotal;
     int facturas = 0;
     std::optional<QString> anterior;
@@ -211,7 +133,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteSaldos(subtotal)});
+            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteReporte(subtotal)});
         }
         subtotal = {};
         facturas = 0;
@@ -219,10 +141,10 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     };
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("CtaProveedor")));
-        const QString proveedor = cuenta + QLatin1Char(' ') + nombres.Nombre(cuenta);
+        const QString proveedor = cuenta + QLatin1Char(' ') + nombres.Cuenta(cuenta);
         if (resumen) {
             const Moneda total = ImporteLeido(rs->Campo(QStringLiteral("Total")));
-            gImpresora.ImprimeFormato(lineaResumen, {proveedor, ImporteSaldos(total)});
+            gImpresora.ImprimeFormato(lineaResumen, {proveedor, ImporteReporte(total)});
             totalGeneral = Mas(totalGeneral, total);
             continue;
         }
@@ -234,8 +156,8 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
         gImpresora.ImprimeFormato(lineaDetalle,
                                   {primera ? proveedor : QString(), NuloATexto(rs->Campo(QStringLiteral("Factura"))),
-                                   FechaSaldos(rs->Campo(QStringLiteral("FechaFac"))),
-                                   FechaSaldos(rs->Campo(QStringLiteral("FechaVen"))), ImporteSaldos(importe)});
+                                   FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
+                                   FechaReporte(rs->Campo(QStringLiteral("FechaVen"))), ImporteReporte(importe)});
         subtotal = Mas(subtotal, importe);
         totalGeneral = Mas(totalGeneral, importe);
         ++facturas;
@@ -243,7 +165,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     cierra();
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteSaldos(totalGeneral)});
+    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteReporte(totalGeneral)});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
@@ -266,15 +188,15 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const QString encabezado2 = QStringLiteral("Factura  Fecha      Vence          Por vencer  ") + rotulos[1] +
                                 QStringLiteral("  ") + rotulos[2] + QStringLiteral("  ") + rotulos[3] +
                                 QStringLiteral("  ") + rotulos[4] + QStringLiteral("            Total  ");
-    EncabezadoSaldos(QStringLiteral("REPORTE DE ANTIGÜEDAD DE SALDOS AL ") + TextoRangoFechas(corte, corte),
-                     {LineaSaldos({{4, 0, QStringLiteral("Proveedor")}}).mid(kMargenSaldos.size()), encabezado2});
-    const QString raya = RayaSaldos({116});
-    const QString rayas = RayaSaldos({35, 51, 67, 83, 99, 116});
-    const QString lineaProveedor = LineaSaldos({{4, 118}});
-    const QString lineaFactura = LineaSaldos({{4, 8}, {13, 10}, {24, 10}, {35}, {51}, {67}, {83}, {99}, {116}});
-    const QString lineaPeriodos = LineaSaldos({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
+    EncabezadoReporte(QStringLiteral("REPORTE DE ANTIGÜEDAD DE SALDOS AL ") + TextoRangoFechas(corte, corte),
+                     {LineaReporte({{4, 0, QStringLiteral("Proveedor")}}).mid(kMargenReporte.size()), encabezado2});
+    const QString raya = RayaReporte({116});
+    const QString rayas = RayaReporte({35, 51, 67, 83, 99, 116});
+    const QString lineaProveedor = LineaReporte({{4, 118}});
+    const QString lineaFactura = LineaReporte({{4, 8}, {13, 10}, {24, 10}, {35}, {51}, {67}, {83}, {99}, {116}});
+    const QString lineaPeriodos = LineaReporte({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
 
-    NombresProveedores nombres;
+    NombresContables nombres;
     Moneda totalGeneral, subtotal;
     std::array<Moneda, 5> periodos{};
     int facturas = 0;
@@ -283,7 +205,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteSaldos(subtotal)});
+            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteReporte(subtotal)});
         }
         subtotal = {};
         facturas = 0;
@@ -294,17 +216,17 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         if (cuenta != anterior) {
             cierra();
             anterior = cuenta;
-            gImpresora.ImprimeFormato(lineaProveedor, {cuenta + QLatin1Char(' ') + nombres.Nombre(cuenta)});
+            gImpresora.ImprimeFormato(lineaProveedor, {cuenta + QLatin1Char(' ') + nombres.Cuenta(cuenta)});
         }
         const QDate fechaFac = NuloAFecha(rs->Campo(QStringLiteral("FechaFac")));
         const QDate fechaVen = NuloAFecha(rs->Campo(QStringLiteral("FechaVen")));
         const int columna = ColumnaAntiguedad(fechaVen, fechaFac, corte, v);
         const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
         QVariantList valores{NuloATexto(rs->Campo(QStringLiteral("Factura"))),
-                             FechaSaldos(rs->Campo(QStringLiteral("FechaFac"))),
-                             FechaSaldos(rs->Campo(QStringLiteral("FechaVen")))};
-        for (int i = 0; i < 5; ++i) valores << ImporteSaldos(i == columna ? importe : Moneda());
-        valores << ImporteSaldos(importe);
+                             FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
+                             FechaReporte(rs->Campo(QStringLiteral("FechaVen")))};
+        for (int i = 0; i < 5; ++i) valores << ImporteReporte(i == columna ? importe : Moneda());
+        valores << ImporteReporte(importe);
         gImpresora.ImprimeFormato(lineaFactura, valores);
         periodos[size_t(columna)] = Mas(periodos[size_t(columna)], importe);
         subtotal = Mas(subtotal, importe);
@@ -315,13 +237,13 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     gImpresora.ImprimeLinea(rayas);
     gImpresora.ModoImpresion(11);
     QVariantList totales{QStringLiteral("Totales por periodo")};
-    for (Moneda m : periodos) totales << ImporteSaldos(m);
-    totales << ImporteSaldos(totalGeneral);
+    for (Moneda m : periodos) totales << ImporteReporte(m);
+    totales << ImporteReporte(totalGeneral);
     gImpresora.ImprimeFormato(lineaPeriodos, totales);
     gImpresora.ModoImpresion(12);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteSaldos(totalGeneral)});
+    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteReporte(totalGeneral)});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

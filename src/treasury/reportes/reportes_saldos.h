@@ -10,12 +10,9 @@
 
 #include "core/condiciones.h"
 #include "core/sesion.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::reportes_tesoreria {
-
-// The supplier filter shared by the treasury reports: each non-empty level box (values and
-// ranges, compared as typed) on the characters of its level of the account key in `columna`.
-CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString& columna);
 
 enum class FormatoSaldos { Resumen, Detalle };
 

@@ -2,6 +2,8 @@
 
 #include "core/forms/registro_formas.h"
 #include "works/forms/vd_frm_obras_x_contrato.h"
+#include "works/forms/vd_frm_obras_x_contrato_cambio.h"
+#include "works/forms/vd_frm_obras_x_contrato_pagar.h"
 
 namespace provexa {
 
@@ -9,6 +11,12 @@ void RegistraFormasObras()
 {
     RegistraForma(QStringLiteral("VDfrmObrasXContrato"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContrato;
+    });
+    RegistraForma(QStringLiteral("VDfrmObrasXContratoCambio"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoCambio;
+    });
+    RegistraForma(QStringLiteral("VDfrmObrasXContratoPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmObrasXContratoPagar;
     });
 }
 

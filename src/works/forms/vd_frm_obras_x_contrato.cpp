@@ -35,68 +35,18 @@ namespace {
 
 const QString kAyudaFondoObra = QStringLiteral("Fondo de los Recursos asigandos a la Obra");
 
-// Captions, kinds, lengths and help texts of txtDato 0 to 19 (the account boxes take their
-// widths from the masks).
-struct CampoObra {
-    const char* caption;
-    int tipo;
-    int largo;
-    bool mayusculas;
-    const char* ayuda;
-};
-const CampoObra kCamposObra[d::kCampos] = {
-    {"Contrato:", sText::Texto, 35, true, "Captura Numero de contrato"},
-    {"Fecha:", sText::Fecha, 0, false, "Captura Fecha de contrato"},
-    {"Oficio de autorización:", sText::Texto, 30, true, "Oficio de Autorización   "},
-    {"No. de obra:", sText::Texto, 20, true, "Numero de Obra que Corresponda"},
-    {"Nombre de la obra:", sText::Texto, 100, true, "Nombre o Descripción de la Obra"},
-    {"Periodo de ejecucion:", sText::Fecha, 0, false, "Fecha de Inicio de Ejecución"},
-    {"Al", sText::Fecha, 0, false, "Fecha de Terminación del Periodo de Ejecución"},
-    {"Nombre del contratista:", sText::Texto, 80, true, "Nombre del Contratista"},
-    {"Programa:", sText::Texto, 50, true, "Clave y nombre del Programa "},
-    {"Fondo:", sText::ListaLibre, 50, false, "Fondo de los Recursos asigandos a la Obra"},
-    {"Origen:", sText::Texto, 50, true, "Origen de los Recursos asigandos a la Obra"},
-    {"Cuenta:", sText::Texto, 0, false, ""},
-    {"", sText::Texto, 0, false, ""},
-    {"", sText::Texto, 0, false, ""},
-    {"Importe del Contrato:", sText::Texto, 20, false, ""},
-    {"Tipo de Inversión:", sText::ListaLibre, 20, true, "Tipo de Inversión que aplica a la Obra"},
-    {"R.F.C. Contratista", sText::RFC, 0, false, ""},
-    {"Supervisión Cuenta:", sText::Texto, 0, false, ""},
-    {"", sText::Texto, 0, false, ""},
-    {"", sText::Texto, 0, false, ""},
-};
-
-bool EsNivelCuentaObra(int i) { return (i >= d::kCuenta1 && i < d::kCuenta1 + 3) || (i >= d::kSupervision1 && i < d::kSupervision1 + 3); }
-
 }  // namespace
 
-VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre) : QWidget(padre), con_(gConexion)
+VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre)
+    : VDfrmObrasBase(QStringLiteral("VDfrmObrasXContrato"), textos_contrato::kTitulo, padre)
 {
-    setObjectName(QStringLiteral("VDfrmObrasXContrato"));
-    setWindowTitle(textos_contrato::kTitulo);
     Construye();
     Conecta();
     controles::MuestraAyuda(QString());
-    for (int n = 0; n < 3; ++n) {
-        const int largo = gCaracteresNivelCuenta[size_t(n + 1)];
-        txtDato[size_t(d::kCuenta1 + n)]->setMaxLength(largo > 0 ? largo : 32767);
-    }
-    CargaNivelesCCosto();
-    for (int n = 0; n < 4; ++n) {
-        const int largo = gCaracteresNivelCCosto[size_t(n + 1)];
-        txtCCosto[size_t(n)]->setMaxLength(largo > 0 ? largo : 32767);
-    }
     CargarComboTipo();
     txtDato[d::kTipo]->clear();
     BARRA->setUpBAJA(false);
     Alta();
-}
-
-VDfrmObrasXContrato::~VDfrmObrasXContrato()
-{
-    // However the window goes, its help line goes with it.
-    controles::MuestraAyuda(QString());
 }
 
 void VDfrmObrasXContrato::Construye()
@@ -104,50 +54,7 @@ void VDfrmObrasXContrato::Construye()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(3);
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(textos_contrato::kTitulo);
-    raiz->addWidget(NewSkin1);
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    const auto cifra = [&](const char* nombre) {
-        sLabel* l = etiqueta(QString(), QString::fromLatin1(nombre));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        return l;
-    };
-
-    txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
-    txtFolio->setMaxLength(10);
-    txtFolio->setAlineacion(1);
-    txtFolio->setMaximumWidth(100);
-    txtFolio->setEditPermiteSigno(false);
-    for (int i = 0; i < d::kCampos; ++i) {
-        const CampoObra& c = kCamposObra[i];
-        sText* t = new sText(this, QStringLiteral("txtDato(%1)").arg(i), c.tipo);
-        if (c.largo > 0) t->setMaxLength(c.largo);
-        t->setHelp(QString::fromUtf8(c.ayuda));
-        if (EsNivelCuentaObra(i) || i == d::kImporte) t->setAlineacion(1);
-        if (EsNivelCuentaObra(i)) {
-            t->setSoloDigitos();
-            t->setMaximumWidth(60);
-        }
-        txtDato[size_t(i)] = t;
-    }
-    txtDato[d::kImporte]->setMaximumWidth(160);
-    for (int i = 0; i < 8; ++i) {
-        txtCCosto[size_t(i)] = new sText(this, QStringLiteral("txtCCosto(%1)").arg(i), sText::Texto);
-        txtCCosto[size_t(i)]->setAlineacion(1);
-        txtCCosto[size_t(i)]->setSoloDigitos();
-        txtCCosto[size_t(i)]->setMaximumWidth(50);
-    }
     // The two list fields hold the values; their combo boxes are what the user works with.
-    txtDato[d::kFondo]->hide();
-    txtDato[d::kTipo]->hide();
     cboTipo = new QComboBox(this);
     cboTipo->setObjectName(QStringLiteral("cboTipo"));
     cboTipo->setEditable(true);
@@ -159,143 +66,15 @@ void VDfrmObrasXContrato::Construye()
     cboFondo->setInsertPolicy(QComboBox::NoInsert);
     cboFondo->lineEdit()->setMaxLength(50);
     for (QComboBox* c : {cboTipo, cboFondo}) c->installEventFilter(this);
-
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(etiqueta(QStringLiteral("FOLIO:")));
-    arriba->addWidget(txtFolio);
-    arriba->addStretch();
-    lblProceso = etiqueta(textos_contrato::kBannerAlta, QStringLiteral("lblProceso"));
-    lblProceso->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold; font-size: 14pt;"));
-    arriba->addWidget(lblProceso);
-    raiz->addLayout(arriba);
-
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    const auto campo = [&](int i, int fila, int col, int ancho = 1) {
-        g->addWidget(etiqueta(QString::fromUtf8(kCamposObra[i].caption)), fila, col);
-        g->addWidget(txtDato[size_t(i)], fila, col + 1, 1, ancho);
-    };
-    campo(d::kContrato, 0, 0);
-    campo(d::kFecha, 0, 2);
-    campo(d::kOficio, 1, 0);
-    campo(d::kNumeroObra, 1, 2);
-    campo(d::kNombreObra, 2, 0, 3);
-    g->addWidget(etiqueta(QString::fromUtf8(kCamposObra[d::kInicio].caption)), 3, 0);
-    auto* periodo = new QHBoxLayout;
-    periodo->addWidget(txtDato[d::kInicio]);
-    periodo->addWidget(etiqueta(QStringLiteral("Al")));
-    periodo->addWidget(txtDato[d::kFin]);
-    g->addLayout(periodo, 3, 1);
-    campo(d::kRFC, 3, 2);
-    campo(d::kContratista, 4, 0, 3);
-    campo(d::kPrograma, 5, 0, 3);
-    g->addWidget(etiqueta(QString::fromUtf8(kCamposObra[d::kTipo].caption)), 6, 0);
-    g->addWidget(cboTipo, 6, 1);
-    g->addWidget(etiqueta(QString::fromUtf8(kCamposObra[d::kFondo].caption)), 6, 2);
-    g->addWidget(cboFondo, 6, 3);
-    campo(d::kOrigen, 7, 0, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    raiz->addLayout(g);
-
-    // The budget keys with their names, the amount, the figures and the last movements.
-    auto* claves = new QGridLayout;
-    claves->setHorizontalSpacing(4);
-    const auto fila = [&](int r, const QString& texto, int primeraCuenta, sLabel*& nombreCuenta, const char* nc,
-                          int primerCC, sLabel*& nombreCC, const char* ncc) {
-        claves->addWidget(etiqueta(texto), r, 0);
-        auto* cajas = new QHBoxLayout;
-        for (int n = 0; n < 3; ++n) cajas->addWidget(txtDato[size_t(primeraCuenta + n)]);
-        cajas->addStretch();
-        claves->addLayout(cajas, r, 1);
-        nombreCuenta = etiqueta(QString(), QString::fromLatin1(nc));
-        claves->addWidget(nombreCuenta, r, 2);
-        claves->addWidget(etiqueta(QStringLiteral("Centro de Costo:")), r + 1, 0);
-        auto* ccs = new QHBoxLayout;
-        for (int n = 0; n < 4; ++n) ccs->addWidget(txtCCosto[size_t(primerCC + n)]);
-        ccs->addStretch();
-        claves->addLayout(ccs, r + 1, 1);
-        nombreCC = etiqueta(QString(), QString::fromLatin1(ncc));
-        claves->addWidget(nombreCC, r + 1, 2);
-    };
-    fila(0, QStringLiteral("Cuenta:"), d::kCuenta1, lblCuenta, "lblCuenta", 0, lblCCosto, "lblCCosto");
-    fila(2, QStringLiteral("Supervisión Cuenta:"), d::kSupervision1, LblCuentaSupervision, "LblCuentaSupervision", 4,
-         LblCcostoSupervision, "LblCcostoSupervision");
-    claves->addWidget(etiqueta(QString::fromUtf8(kCamposObra[d::kImporte].caption)), 4, 0);
-    claves->addWidget(txtDato[d::kImporte], 4, 1);
-    claves->setColumnStretch(2, 1);
-    raiz->addLayout(claves);
-
-    auto* abajo = new QHBoxLayout;
-    auto* control = new controles::sFrame(QStringLiteral("Control Presupuestal"), this, QStringLiteral("fraControl"));
-    auto* gc = new QGridLayout(control);
-    gc->setVerticalSpacing(2);
-    const struct {
-        const char* caption;
-        const char* nombre;
-        sLabel** destino;
-        int fila, col;
-    } cifras[] = {{"Presupuestado", "LblPresupuestado", &LblPresupuestado, 0, 0},
-                  {"Ejercido", "LblEjercido", &LblEjercido, 1, 0},
-                  {"Contratado:", "LblContratado", &LblContratado, 2, 0},
-                  {"Disponible:", "LblDisponible", &LblDisponible, 0, 2},
-                  {"Ejercido Contrato:", "LblEjercidoContrato", &LblEjercidoContrato, 1, 2},
-                  {"Saldo del Cotrato:", "lblComprometido", &lblComprometido, 2, 2}};
-    for (const auto& c : cifras) {
-        gc->addWidget(etiqueta(QString::fromUtf8(c.caption)), c.fila, c.col);
-        *c.destino = cifra(c.nombre);
-        gc->addWidget(*c.destino, c.fila, c.col + 1);
-    }
-    abajo->addWidget(control, 3);
-    auto* info = new controles::sFrame(QStringLiteral("Información:"), this, QStringLiteral("fraInformacion"));
-    auto* gi = new QGridLayout(info);
-    gi->setVerticalSpacing(2);
-    const struct {
-        const char* caption;
-        const char* nombre;
-        sLabel** destino;
-    } ultimos[] = {{"Ultima Reprogramación:", "lblUltimaReprogramacion", &lblUltimaReprogramacion},
-                   {"Ultima Ampliacón:", "lblUltimaAmpliacion", &lblUltimaAmpliacion},
-                   {"Ultima Reducción:", "lblUltimaReduccion", &lblUltimaReduccion},
-                   {"Ultimo Movimiento:", "lblUltimaEstimacion", &lblUltimaEstimacion}};
-    int r = 0;
-    for (const auto& u : ultimos) {
-        gi->addWidget(etiqueta(QString::fromUtf8(u.caption)), r, 0);
-        *u.destino = etiqueta(QString(), QString::fromLatin1(u.nombre));
-        (*u.destino)->setMinimumWidth(90);
-        gi->addWidget(*u.destino, r++, 1);
-    }
-    abajo->addWidget(info, 2);
-    raiz->addLayout(abajo);
-
-    BARRA = new ui::BtnBarra(this);
-    BARRA->setObjectName(QStringLiteral("BARRA"));
-    BARRA->setUpCAMBIO(false);
-    raiz->addWidget(BARRA);
+    ConstruyeCabecera(raiz, cboTipo, cboFondo);
+    Banner(textos_contrato::kBannerAlta);
+    ConstruyeCifras(raiz);
+    ConstruyeBarra(raiz);
 }
 
 void VDfrmObrasXContrato::Conecta()
 {
-    connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmObrasXContrato::Alta);
-    connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmObrasXContrato::Otro);
-    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmObrasXContrato::Guardar);
-    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VDfrmObrasXContrato::Baja);
-    connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(1); });
-    connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(2); });
-    connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(3); });
-    connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(4); });
-    connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmObrasXContrato::Cerrar);
     connect(txtFolio, &sText::Modificado, this, &VDfrmObrasXContrato::SaleFolio);
-    for (int i = 0; i < d::kCampos; ++i) {
-        sText* t = txtDato[size_t(i)];
-        if (kCamposObra[i].mayusculas)
-            connect(t, &sText::KeyPress, this, [](int* tecla) {
-                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-            });
-        if (EsNivelCuentaObra(i)) connect(t, &sText::Modificado, this, [this, i] { CambioNivelCuenta(i); });
-        connect(t, &sText::LostFocus, this, [] { controles::MuestraAyuda(QString()); });
-    }
     connect(txtDato[d::kContrato], &sText::Modificado, this, &VDfrmObrasXContrato::CambioNumero);
     connect(txtDato[d::kImporte], &sText::KeyPress, this, [](int* tecla) {
         const QChar c(*tecla);
@@ -304,13 +83,10 @@ void VDfrmObrasXContrato::Conecta()
     connect(txtDato[d::kImporte], &sText::GotFocus, this, &VDfrmObrasXContrato::EntraImporte);
     connect(txtDato[d::kImporte], &sText::LostFocus, this, &VDfrmObrasXContrato::SaleImporte);
     connect(txtDato[d::kFondo], &sText::GotFocus, this, &VDfrmObrasXContrato::CargarComboFondo);
-    for (int i = 0; i < 8; ++i) {
-        connect(txtCCosto[size_t(i)], &sText::Modificado, this, [this, i] { CambioNivelCCosto(i); });
-        if (i < 4)
-            connect(txtCCosto[size_t(i)], &sText::LostFocus, this, [this] {
-                if (silencio_ == 0 && !cargado_) MuestraFiguras(FolioEnPantalla());
-            });
-    }
+    for (int i = 0; i < 4; ++i)
+        connect(txtCCosto[size_t(i)], &sText::LostFocus, this, [this] {
+            if (silencio_ == 0 && !cargado_) MuestraFiguras(FolioEnPantalla());
+        });
     connect(cboTipo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (silencio_ > 0) return;
         txtDato[d::kTipo]->setText(t);
@@ -335,36 +111,23 @@ bool VDfrmObrasXContrato::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
-void VDfrmObrasXContrato::Banner(const QString& texto)
-{
-    lblProceso->setText(texto);
-    lblProceso->setVisible(!texto.isEmpty());
-}
-
 void VDfrmObrasXContrato::HabilitaCaptura(bool si)
 {
-    for (sText* t : txtDato) t->setEnabled(si);
-    for (sText* t : txtCCosto) t->setEnabled(si);
+    HabilitaCabecera(si);
     cboTipo->setEnabled(si);
     cboFondo->setEnabled(si);
 }
 
 void VDfrmObrasXContrato::LimpiaContrato()
 {
+    LimpiaCabecera();
     ui::Silencio s(silencio_);
-    for (sText* t : txtDato) t->clear();
-    for (sText* t : txtCCosto) t->clear();
     HabilitaCaptura(true);
     cboTipo->setCurrentIndex(-1);
     cboTipo->setEditText(QString());
     cboFondo->setCurrentIndex(-1);
     cboFondo->setEditText(QString());
-    for (sLabel* l : {lblCuenta, lblCCosto, LblCuentaSupervision, LblCcostoSupervision, LblPresupuestado, LblEjercido,
-                      LblContratado, LblDisponible, LblEjercidoContrato, lblComprometido, lblUltimaReprogramacion,
-                      lblUltimaAmpliacion, lblUltimaReduccion, lblUltimaEstimacion})
-        l->clear();
     BARRA->setUpGUARDAR(false);
-    cargado_.reset();
 }
 
 void VDfrmObrasXContrato::MuestraFolioSiguiente()
@@ -393,8 +156,6 @@ void VDfrmObrasXContrato::Otro()
     Alta();
 }
 
-int32_t VDfrmObrasXContrato::FolioEnPantalla() const { return FolioTecleado(txtFolio->TextoSinFormato().trimmed()); }
-
 void VDfrmObrasXContrato::SaleFolio()
 {
     if (silencio_ > 0) return;
@@ -407,36 +168,12 @@ void VDfrmObrasXContrato::SaleFolio()
     txtDato[d::kContrato]->setFocus();
 }
 
-void VDfrmObrasXContrato::CambioNumero()
-{
-    if (silencio_ > 0 || cargado_) return;
-    const QString numero = txtDato[d::kContrato]->TextoSinFormato().trimmed();
-    if (!numero.isEmpty()) CargaContrato(0, numero);
-}
-
 bool VDfrmObrasXContrato::CargaContrato(int32_t folio, const QString& numero)
 {
     ui::RelojDeArena reloj;
     bool ok = false;
-    std::optional<DatosContrato> c;
-    if (!numero.trimmed().isEmpty()) {
-        c = ContratoConNumero(*con_, numero, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-        if (!c) {
-            Banner(QString());
-            return false;
-        }
-        Mensaje(textos_contrato::kContratoUtilizado, Icono::Informacion);
-    } else if (folio > 0) {
-        c = LeeContratoObra(*con_, folio, ok);
-        if (!ok) {
-            ManejaErrorBD(con_);
-            return false;
-        }
-    }
+    const std::optional<DatosContrato> c = BuscaContrato(folio, numero, ok, true);
+    if (!ok || (!c && !numero.trimmed().isEmpty())) return false;
     if (!c) {
         Alta();
         return false;
@@ -444,149 +181,22 @@ bool VDfrmObrasXContrato::CargaContrato(int32_t folio, const QString& numero)
 
     ui::Silencio s(silencio_);
     LimpiaContrato();
-    txtFolio->setText(c->folio);
-    const auto pon = [this](int i, const QVariant& v) { txtDato[size_t(i)]->setText(v); };
-    pon(d::kContrato, c->contrato);
-    pon(d::kFecha, c->fecha);
-    pon(d::kOficio, c->oficioAutorizacion);
-    pon(d::kNumeroObra, c->numeroObra);
-    pon(d::kNombreObra, c->nombreObra);
-    pon(d::kInicio, c->inicioEjecucion);
-    pon(d::kFin, c->finEjecucion);
-    pon(d::kContratista, c->contratista);
-    pon(d::kPrograma, c->programa);
-    pon(d::kFondo, c->fondo);
-    pon(d::kOrigen, c->origen);
-    pon(d::kTipo, c->tipoInversion);
-    pon(d::kRFC, c->rfc);
+    MuestraCabecera(*c);
     cboTipo->setEditText(c->tipoInversion);
     cboFondo->setEditText(c->fondo);
-    const std::vector<int> anchosCuenta{gCaracteresNivelCuenta[1], gCaracteresNivelCuenta[2], gCaracteresNivelCuenta[3]};
-    CargaNivelesCCosto();
-    const std::vector<int> anchosCC{gCaracteresNivelCCosto[1], gCaracteresNivelCCosto[2], gCaracteresNivelCCosto[3],
-                                    gCaracteresNivelCCosto[4]};
-    const auto reparte = [](const QString& clave, const std::vector<int>& anchos, auto* cajas, int primera) {
-        const QStringList niveles = NivelesDeClaveObra(clave, anchos);
-        for (int n = 0; n < niveles.size(); ++n) (*cajas)[size_t(primera + n)]->setText(niveles[n]);
-    };
-    reparte(c->cuenta, anchosCuenta, &txtDato, d::kCuenta1);
-    reparte(c->cuentaSupervision, anchosCuenta, &txtDato, d::kSupervision1);
-    reparte(c->ccosto, anchosCC, &txtCCosto, 0);
-    reparte(c->ccostoSupervision, anchosCC, &txtCCosto, 4);
-    const QString cuenta = CuentaDeCajas(d::kCuenta1);
-    lblCuenta->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
-    const QString supervision = CuentaDeCajas(d::kSupervision1);
-    LblCuentaSupervision->setText(supervision.isEmpty() ? QString() : BuscaNombreCuenta(supervision));
-    const QString cc = CCostoDeCajas(0);
-    lblCCosto->setText(cc.isEmpty() ? QString() : BuscaNombreCCosto(cc));
-    const QString ccSupervision = CCostoDeCajas(4);
-    LblCcostoSupervision->setText(ccSupervision.isEmpty() ? QString() : BuscaNombreCCosto(ccSupervision));
 
     const bool activo = c->estatus != QLatin1String("B");
     BARRA->setUpBAJA(activo);
     BARRA->setUpCAMBIO(false);
     Banner(activo ? QString() : textos_contrato::kBannerBaja);
 
-    const std::optional<Moneda> total = CifrasObra(*con_).TotalContrato(c->folio);
-    if (!total) {
-        ManejaErrorBD(con_);
-        return false;
-    }
-    txtDato[d::kImporte]->setText(TextoCifra(*total));
     cargado_ = c;
-    MuestraFiguras(c->folio);
-    const std::optional<UltimosMovimientos> u = CifrasObra(*con_).CargarInformacion(c->folio);
-    if (!u) {
-        ManejaErrorBD(con_);
-        return false;
-    }
-    lblUltimaReprogramacion->setText(u->reprogramacion);
-    lblUltimaAmpliacion->setText(u->ampliacion);
-    lblUltimaReduccion->setText(u->reduccion);
-    lblUltimaEstimacion->setText(u->estimacion);
+    if (!MuestraCifrasContrato(c->folio)) return false;
 
     BARRA->setUpGUARDAR(false);
     BARRA->setBtnDEFAULT(9);
     HabilitaCaptura(false);
     return true;
-}
-
-QString VDfrmObrasXContrato::CuentaDeCajas(int primera) const
-{
-    QString crudo;
-    for (int n = 0; n < 3; ++n) crudo += txtDato[size_t(primera + n)]->TextoSinFormato().trimmed();
-    if (crudo.isEmpty()) return {};
-    return FormateaCuenta(crudo);
-}
-
-QString VDfrmObrasXContrato::CCostoDeCajas(int primera) const
-{
-    QString crudo;
-    for (int n = 0; n < 4; ++n) crudo += txtCCosto[size_t(primera + n)]->TextoSinFormato().trimmed();
-    if (crudo.isEmpty()) return {};
-    return FormateaCCostoConSubLinea(QString(), crudo, 0).trimmed();
-}
-
-void VDfrmObrasXContrato::CambioNivelCuenta(int i)
-{
-    if (silencio_ > 0) return;
-    ui::Silencio s(silencio_);
-    const int primera = i < d::kSupervision1 ? d::kCuenta1 : d::kSupervision1;
-    sLabel* nombre = primera == d::kCuenta1 ? lblCuenta : LblCuentaSupervision;
-    nombre->clear();
-    const int nivel = i - primera;
-    sText* caja = txtDato[size_t(i)];
-    const QString texto = caja->TextoSinFormato().trimmed();
-    if (!texto.isEmpty()) caja->setText(RellenaCeros(texto, gCaracteresNivelCuenta[size_t(nivel + 1)]));
-    for (int n = nivel + 1; n < 3; ++n) txtDato[size_t(primera + n)]->clear();
-    const QString cuenta = CuentaDeCajas(primera);
-    const QString n = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta);
-    if (n.isEmpty()) {
-        for (int k = 0; k < 3; ++k) txtDato[size_t(primera + k)]->clear();
-        txtDato[size_t(primera)]->setFocus();
-        return;
-    }
-    nombre->setText(n);
-}
-
-void VDfrmObrasXContrato::CambioNivelCCosto(int i)
-{
-    if (silencio_ > 0) return;
-    ui::Silencio s(silencio_);
-    const int primera = i < 4 ? 0 : 4;
-    sLabel* nombre = primera == 0 ? lblCCosto : LblCcostoSupervision;
-    const int nivel = i - primera;
-    sText* caja = txtCCosto[size_t(i)];
-    const QString texto = caja->TextoSinFormato().trimmed();
-    if (!texto.isEmpty()) caja->setText(RellenaCeros(texto, Parametros().EMP_LongitudCCosto(nivel)));
-    nombre->clear();
-    for (int n = nivel + 1; n < 4; ++n) txtCCosto[size_t(primera + n)]->clear();
-    const QString cc = CCostoDeCajas(primera);
-    const QString n = cc.isEmpty() ? QString() : BuscaNombreCCosto(cc);
-    if (n.isEmpty()) {
-        Mensaje(textos_contrato::kCCostoNoExiste, Icono::Informacion);
-        txtCCosto[size_t(primera)]->setFocus();
-        return;
-    }
-    nombre->setText(n);
-}
-
-void VDfrmObrasXContrato::MuestraFiguras(int32_t folio)
-{
-    const QString cuenta = CuentaDeCajas(d::kCuenta1);
-    const QString cc = CCostoDeCajas(0);
-    const Moneda importe = ImporteObra(txtDato[d::kImporte]->TextoSinFormato()).value_or(Moneda());
-    const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe, presupuestado);
-    if (!f) {
-        ManejaErrorBD(con_);
-        return;
-    }
-    LblPresupuestado->setText(TextoCifra(f->presupuestado));
-    LblEjercido->setText(TextoCifra(f->ejercido));
-    LblContratado->setText(TextoCifra(f->contratado));
-    LblDisponible->setText(TextoCifra(f->disponible));
-    LblEjercidoContrato->setText(TextoCifra(f->ejercidoContrato));
-    lblComprometido->setText(TextoCifra(f->saldo));
 }
 
 void VDfrmObrasXContrato::EntraImporte()
@@ -799,12 +409,6 @@ void VDfrmObrasXContrato::CargarComboFondo()
     const QString actual = cboFondo->currentText();
     LlenaListaObra(rs, txtDato[d::kFondo], cboFondo, QStringLiteral("TII_FondoDescripcion"), QStringLiteral("TII_Renglon"));
     cboFondo->setEditText(actual);
-}
-
-void VDfrmObrasXContrato::Cerrar()
-{
-    controles::MuestraAyuda(QString());
-    close();
 }
 
 }  // namespace provexa::obras

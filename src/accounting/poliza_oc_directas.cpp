@@ -1,0 +1,85 @@
+#include "accounting/poliza_oc_directas.h"
+
+#include <QVariantList>
+
+#include "accounting/ordenes_abiertas.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+
+namespace {
+
+// The open orders of alias `o` with a payment request of the day: binds the day and the next.
+QString FiltroOrdenesDirectas()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE s.SPA_FolioOC = o.SMSC_FolioORC "
+                          "AND s.SPA_Fecha >= ? AND s.SPA_Fecha < ?) AND ") +
+           CondicionOrdenAbierta(QStringLiteral("o"));
+}
+
+bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
+{
+    const QDate dia = NuloAFecha(p.Arg(0));
+    if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral(
+            "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, "
+            "COALESCE(MAX(TRIM(PAR_CuentaIVA)), '') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+            "l AS (SELECT TRIM(COALESCE(d.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(d.SMSD_CCostos, '')) AS CC, "
+            "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS Proveedor, q.Separa AS Separa, "
+            "COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
+            "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
+            "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
+            FiltroOrdenesDirectas() +
+            QStringLiteral(
+                "), s AS (SELECT 0 AS Lado, Cuenta, CC, "
+                "ROUND(SUM(CASE WHEN Separa = 1 THEN Importe ELSE Total END), 4) AS Importe FROM l GROUP BY Cuenta, CC "
+                "UNION ALL SELECT 1, (SELECT CuentaIVA FROM q), '', ROUND(SUM(Total - Importe), 4) FROM l WHERE Separa = 1 "
+                "UNION ALL SELECT 2, Proveedor, '', ROUND(SUM(Total), 4) FROM l GROUP BY Proveedor) "
+                "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, s.CC AS CentroCosto, '' AS Concepto, "
+                "CASE WHEN s.Lado = 2 THEN 'A' ELSE 'C' END AS tipo, '' AS Senal FROM s "
+                "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta, s.CC"),
+        {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+}  // namespace
+
+std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QDate& dia)
+{
+    const RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT o.SMSC_FolioORC FROM COM_OrdenCOMPRA o WHERE ") + FiltroOrdenesDirectas() +
+                        QStringLiteral(" ORDER BY o.SMSC_FolioORC"),
+                    {dia.startOfDay(), dia.addDays(1).startOfDay()});
+    if (!rs) return std::nullopt;
+    QList<int32_t> folios;
+    for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
+    return folios;
+}
+
+bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
+{
+    const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
+    return folios && PagaOrdenesAbiertas(con, *folios, poliza);
+}
+
+ClasePoliza ClasePolizaOCDirectas()
+{
+    ClasePoliza c;
+    c.forma = QStringLiteral("Cont_PolizaOCDirecta");
+    c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
+    c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
+    c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
+    return c;
+}
+
+void RegistraProcedimientosPolizaOCDirectas()
+{
+    sql::RegistraProcedimiento(QStringLiteral("CON_SP_PolizaOCDirectas"), PolizaOCDirectas);
+}
+
+}  // namespace provexa

@@ -1,0 +1,82 @@
+#include "accounting/poliza_pagos_caja.h"
+
+#include <QVariantList>
+
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa {
+
+namespace {
+
+// The day's live payment rows of alias `p`: binds the day and the next.
+const QString kPagosCajaDelDia =
+    QStringLiteral("COALESCE(TRIM(p.CPD_Estatus), '') <> 'C' AND p.CPD_Fecha >= ? AND p.CPD_Fecha < ?");
+
+bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
+{
+    const QDate dia = NuloAFecha(p.Arg(0));
+    if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM GEN_Empresa_Parametros "
+                       "WHERE PAR_ClaveEmpresa = ?), "
+                       "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, "
+                       "ROUND(SUM(COALESCE(p.CPD_Total, 0)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+            kPagosCajaDelDia +
+            QStringLiteral(" GROUP BY TRIM(COALESCE(p.CPD_CtaProveedor, ''))), "
+                           "s AS (SELECT 0 AS Lado, Cuenta, Importe FROM d "
+                           "UNION ALL SELECT 1, (SELECT Caja FROM q), ROUND(SUM(Importe), 4) FROM d) "
+                           "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                           "CASE WHEN s.Lado = 1 THEN 'A' ELSE 'C' END AS tipo FROM s "
+                           "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta"),
+        {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()});
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+}  // namespace
+
+bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo)
+{
+    const QVariantList delDia{dia.startOfDay(), dia.addDays(1).startOfDay()};
+    QVariantList v{numero, tipo.trimmed(), dia.startOfDay(), kFolioChequeCaja};
+    v << delDia << delDia << gEmpClave << delDia;
+    const int n = con.EjecutaCambio(
+        QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, "
+                       "CXP_FechaPoliza = ?, CXP_FolioCheque = ?, CXP_Estatus = 'P' "
+                       "WHERE CXP_Pagado = 0 AND COALESCE(CXP_Estatus, '') <> 'B' AND ("
+                       "(CXP_Tipo = 3 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
+                       "WHERE p.CPD_TipoDoc = 1 AND ") +
+            kPagosCajaDelDia +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE s.SPA_FolioOC = p.CPD_FolioDoc))) "
+                           "OR (CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM CXP_CajaPagadoraPagoDet p "
+                           "JOIN INV_CuerpoEntradaCompra e ON e.COC_Folio = p.CPD_FolioDoc WHERE p.CPD_TipoDoc = 1 AND ") +
+            kPagosCajaDelDia +
+            QStringLiteral(" AND e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A')) "
+                           "OR (CXP_Tipo = 2 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
+                           "WHERE p.CPD_TipoDoc = 2 AND ") +
+            kPagosCajaDelDia + QStringLiteral(")))"),
+        v);
+    return n >= 0;
+}
+
+ClasePoliza ClasePolizaPagosCaja()
+{
+    ClasePoliza c;
+    c.forma = QStringLiteral("Cont_PolizaPagosCaja");
+    c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagos en Caja");
+    c.procedimiento = QStringLiteral("CON_SP_PolizaPagosCaja");
+    c.DespuesDePoliza = [](const PolizaDelDia& p) {
+        return gConexion && MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo);
+    };
+    return c;
+}
+
+void RegistraProcedimientosPolizaPagosCaja()
+{
+    sql::RegistraProcedimiento(QStringLiteral("CON_SP_PolizaPagosCaja"), PolizaPagosCaja);
+}
+
+}  // namespace provexa

@@ -1,0 +1,127 @@
+#include "accounting/poliza_recibos_oficiales.h"
+
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "budget/presupuesto_cuenta.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/procedimientos.h"
+#include "treasury/marcas/pagar_ro.h"
+
+namespace provexa {
+
+namespace {
+
+// The day's receipts of alias `c` (see the header): binds the day, the next day and, when
+// `conFolio`, the folio.
+QString FiltroRecibosDelDia(bool conFolio)
+{
+    return QStringLiteral("COALESCE(TRIM(c.SPA_Estatus), '') = '' AND COALESCE(c.SPA_Poliza, 0) = 0 "
+                          "AND COALESCE(TRIM(c.SPA_TipoPol), '') = '' AND COALESCE(c.SPA_Tipo, 0) <> 2 "
+                          "AND c.SPA_FechaComprometido >= ? AND c.SPA_FechaComprometido < ? "
+                          "AND EXISTS (SELECT 1 FROM COM_VDReciboSolicPagoD x WHERE x.SPA_Folio = c.SPA_Folio)") +
+           (conFolio ? QStringLiteral(" AND c.SPA_Folio = ?") : QString());
+}
+
+QVariantList ValoresRecibosDelDia(const QDate& dia, int32_t folio)
+{
+    QVariantList v{dia.startOfDay(), dia.addDays(1).startOfDay()};
+    if (folio != 0) v << folio;
+    return v;
+}
+
+bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
+{
+    const QDate dia = NuloAFecha(p.Arg(0));
+    if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+    const int32_t folio = int32_t(NuloALargo(p.Arg(1)));
+    RecordsetRef rs = p.Ejecuta(
+        QStringLiteral("WITH r AS (SELECT c.SPA_Folio, TRIM(COALESCE(c.SPA_CuentaIVA, '')) AS CuentaIVA, "
+                       "COALESCE(c.SPA_ImporteIVA, 0) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor, "
+                       "(SELECT COALESCE(SUM(d.SPD_ImporteActual), 0) FROM COM_VDReciboSolicPagoD d "
+                       "WHERE d.SPA_Folio = c.SPA_Folio) AS Lineas, "
+                       "(SELECT COALESCE(SUM(t.SPA_Importe), 0) FROM COM_VDReciboSolicPagoRet t "
+                       "WHERE t.SPA_Folio = c.SPA_Folio) AS Retenciones FROM COM_VDReciboSolicPago c WHERE ") +
+            FiltroRecibosDelDia(folio != 0) +
+            QStringLiteral(
+                "), s AS (SELECT 0 AS Lado, TRIM(COALESCE(d.SPD_Cuenta, '')) AS Cuenta, "
+                "TRIM(COALESCE(d.SPD_CCosto, '')) AS CC, ROUND(SUM(COALESCE(d.SPD_ImporteActual, 0)), 4) AS Importe "
+                "FROM r JOIN COM_VDReciboSolicPagoD d ON d.SPA_Folio = r.SPA_Folio "
+                "GROUP BY TRIM(COALESCE(d.SPD_Cuenta, '')), TRIM(COALESCE(d.SPD_CCosto, '')) "
+                "UNION ALL SELECT 1, CuentaIVA, '', ROUND(SUM(IVA), 4) FROM r GROUP BY CuentaIVA "
+                "UNION ALL SELECT 2, TRIM(COALESCE(t.SPA_CuentaRet, '')), '', ROUND(SUM(COALESCE(t.SPA_Importe, 0)), 4) "
+                "FROM r JOIN COM_VDReciboSolicPagoRet t ON t.SPA_Folio = r.SPA_Folio "
+                "GROUP BY TRIM(COALESCE(t.SPA_CuentaRet, '')) "
+                "UNION ALL SELECT 3, Proveedor, '', ROUND(SUM(Lineas - Retenciones + IVA), 4) FROM r GROUP BY Proveedor) "
+                "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, s.CC AS CentroCosto, '' AS Concepto, "
+                "CASE WHEN s.Lado >= 2 THEN 'A' ELSE 'C' END AS tipo, '' AS Senal FROM s "
+                "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta, s.CC"),
+        ValoresRecibosDelDia(dia, folio));
+    if (!rs) return false;
+    p.Devuelve(std::move(rs));
+    return true;
+}
+
+}  // namespace
+
+std::optional<QList<int32_t>> RecibosOficialesDelDia(sql::Conexion& con, const QDate& dia, int32_t folio)
+{
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT c.SPA_Folio FROM COM_VDReciboSolicPago c WHERE ") +
+                                            FiltroRecibosDelDia(folio != 0) + QStringLiteral(" ORDER BY c.SPA_Folio"),
+                                        ValoresRecibosDelDia(dia, folio));
+    if (!rs) return std::nullopt;
+    QList<int32_t> folios;
+    for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
+    return folios;
+}
+
+bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int32_t folio,
+                                const FuenteAsignado& asignado)
+{
+    const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(con, poliza.dia, folio);
+    if (!folios) return false;
+    const marcas::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
+    for (const int32_t f : *folios)
+        if (marcas::PagarRO(con, f, pago, asignado) != marcas::FinPagoRO::Hecho) return false;
+    return true;
+}
+
+bool ConfirmaTodosLosRecibos(int32_t folio, const QString& empresa, const QString& caption)
+{
+    if (folio != 0 || !empresa.contains(QLatin1String("Marseno"), Qt::CaseSensitive)) return true;
+    return Pregunta(textos_polizas::kTodosLosRecibos, caption, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si;
+}
+
+ClasePoliza ClasePolizaRO(int32_t folio)
+{
+    ClasePoliza c;
+    c.forma = QStringLiteral("Cont_PolizaRO");
+    c.caption = c.encabezado = QStringLiteral("Generación de póliza de Recibos Oficiales");
+    c.procedimiento = QStringLiteral("CON_SP_PolizaRecibosOficiales");
+    c.valores = {folio};
+    // The accounting connection stays open for the whole run.
+    auto asignados = std::make_shared<std::map<std::pair<QString, QString>, Moneda>>();
+    const FuenteAsignado asignado = [asignados](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+        const auto clave = std::pair(cuenta, ccosto);
+        const auto i = asignados->find(clave);
+        if (i != asignados->end()) return i->second;
+        const Moneda m = PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
+        asignados->emplace(clave, m);
+        return m;
+    };
+    c.DespuesDePoliza = [folio, asignado](const PolizaDelDia& p) {
+        return gConexion && PagaRecibosOficialesDelDia(*gConexion, p, folio, asignado);
+    };
+    return c;
+}
+
+void RegistraProcedimientosPolizaRO()
+{
+    sql::RegistraProcedimiento(QStringLiteral("CON_SP_PolizaRecibosOficiales"), PolizaRecibosOficiales);
+}
+
+}  // namespace provexa

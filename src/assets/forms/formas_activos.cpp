@@ -1,0 +1,23 @@
+#include "assets/forms/formas_activos.h"
+
+#include "assets/forms/frm_activo_clasificacion.h"
+#include "assets/forms/frm_activo_grupo.h"
+#include "core/forms/registro_formas.h"
+
+namespace provexa {
+
+void RegistraFormasActivos()
+{
+    using namespace activos;
+    RegistraForma(QStringLiteral("frmActivo_Clasificacion"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Clasificacion;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Grupo"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Grupo;
+    });
+    RegistraForma(QStringLiteral("frmActivo_SubGrupo"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_SubGrupo;
+    });
+}
+
+}  // namespace provexa

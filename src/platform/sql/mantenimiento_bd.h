@@ -1,0 +1,66 @@
+#pragma once
+// Maintenance of whole databases, apart from any window: the databases a server (or, for the
+// embedded engine, a company folder) holds, and their backup into a file.
+//
+// A SQLite database is copied through the engine's online backup on a handle of its own: a
+// consistent copy of a live database, whatever other connections write meanwhile, never a copy
+// of the file. A PostgreSQL database is dumped by the server's own major version of pg_dump,
+// in its custom format. Either way the backup file is written whole: a failed or cut backup
+// leaves an earlier file of that name as it was. Database names never enter a command text:
+// they are checked, and a child program gets them as separate arguments, the password only in
+// its environment.
+
+#include "platform/sql/conexion.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace provexa::sql {
+
+// A database name the maintenance accepts: a letter or "_" first, then letters, digits and
+// "_" (at most 63 on PostgreSQL, its limit). A SQLite database is named by its file name,
+// which may add one extension of the same characters ("muni.db").
+bool NombreBaseDatosValido(Motor motor, const QString& nombre);
+
+// True for the names of the servers' own databases, compared without regard to case: those of
+// the classic server list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
+// PostgreSQL (POSTGRES, TEMPLATE0, TEMPLATE1).
+bool EsBaseDatosDelSistema(const QString& nombre);
+
+// The SQLite database files of the folder of `archivoPropio` by name, without regard to case:
+// the files that start with the engine's header, and `archivoPropio` itself; with
+// `soloLegibles` only those this user may read.
+QStringList ArchivosBaseDatosDeCarpeta(const QString& archivoPropio, bool soloLegibles);
+
+// The databases of the company's server, in name order, without the system ones: the database
+// files of the folder of `datos.archivo` (SQLite), or the databases of the server `datos`
+// reaches that accept connections (PostgreSQL; connected to `datos.base`, or "postgres" when
+// empty). A name the maintenance does not accept is left out. `ok` false, with the reason in
+// `error`, when the server could not be asked.
+QStringList BasesDeDatos(const DatosConexion& datos, bool* ok = nullptr, QString* error = nullptr);
+
+// The connection data of database `nombre` of the same server (SQLite: the file of that name in
+// the same folder), with the same login.
+DatosConexion DatosDeBase(const DatosConexion& datos, const QString& nombre);
+
+// The major version of the PostgreSQL server of the open connection (15 for 15.4); 0 when it
+// could not be read.
+int VersionMayorServidor(Conexion& con);
+
+// The PostgreSQL client program `programa` ("pg_dump", "pg_restore") of major version
+// `versionMayor`: the one of that version's folder under /usr/lib/postgresql, else one on the
+// PATH that reports that version. Empty, with a message naming the version in `error`, when
+// there is none.
+QString ProgramaPostgreSQL(const QString& programa, int versionMayor, QString* error = nullptr);
+
+// Sees the program and the arguments of every child program the maintenance starts, before it
+// starts (for the tests). Returns the previous observer.
+using ObservadorProcesos = std::function<void(const QString& programa, const QStringList& argumentos)>;
+ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador);
+
+// Backs up the database `datos` names into `archivo`, replacing that file only when the whole
+// backup was written and synced. False, with the reason in `error`, when it was not made.
+bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error = nullptr);
+
+}  // namespace provexa::sql

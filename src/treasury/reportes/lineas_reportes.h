@@ -1,0 +1,62 @@
+#pragma once
+// What the treasury's listing reports share: lines of 134 columns after a margin of three
+// blanks with their fields placed by column, the company heading with the title and running
+// head, the supplier and bank level filters, and the accounting names read once per key on one
+// accounting opening kept for the whole printout.
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+
+#include "core/condiciones.h"
+#include "core/valores.h"
+
+namespace provexa::reportes_tesoreria {
+
+inline const QString kMargenReporte = QStringLiteral("   ");
+constexpr int kAnchoLineaReporte = 134;
+
+// A field of a line: at `columna` (counted from 1 over the line with its three-blank margin), a
+// text field `ancho` wide, or an amount ("###,###,##0.00") when `ancho` is 0, or the literal
+// `literal`.
+struct CampoReporte {
+    int columna;
+    int ancho = 0;
+    QString literal = {};
+};
+QString LineaReporte(std::initializer_list<CampoReporte> campos);
+// Rules of 14 "-" at the columns given.
+QString RayaReporte(std::initializer_list<int> columnas);
+// The rule of 134 "=" that ends the running head.
+QString RayaEncabezado();
+
+// A date as "dd/MM/yyyy"; empty when there is none.
+QString FechaReporte(const QVariant& v);
+QVariant ImporteReporte(Moneda m);
+
+// Opens the printout with the company's heading, the title and the running head: weekday and
+// date, time, a blank line, the heading lines (without their margin) and the closing rule.
+void EncabezadoReporte(const QString& titulo, const QStringList& encabezados, int alineacionTitulo = 2);
+
+// The filter of an account key column by its levels: each non-empty level box (values and
+// ranges, compared as typed) on the characters of its level.
+CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString& columna);
+
+// Names of the accounting database, read once per key on one opening of the accounting
+// connection held while the object lives; empty when the connection or the key is missing.
+class NombresContables {
+public:
+    NombresContables();
+    ~NombresContables();
+    NombresContables(const NombresContables&) = delete;
+    NombresContables& operator=(const NombresContables&) = delete;
+    QString Cuenta(const QString& cuenta);
+    QString Directorio(long clave);
+
+private:
+    QHash<QString, QString> cuentas_;
+    QHash<long, QString> directorio_;
+};
+
+}  // namespace provexa::reportes_tesoreria

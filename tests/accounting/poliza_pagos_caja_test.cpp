@@ -1,0 +1,179 @@
+// The daily entry of the cash office's payments: its lines, and the paid mark of the invoices of
+// the documents paid that day (orders with and without a payment request, their receipts,
+// official receipts), which spares cancelled payment rows, invoices paid by cheque and the
+// prior-year documents, and dates the mark with the day posted.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "../budget/base_contable.h"
+#include "../purchasing/filas_texto.h"
+#include "../ui/impresion_qt.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/poliza_pagos_caja.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "core/basedatos.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QDate kDiaCaja{2026, 6, 8};
+
+class PolizaPagosCaja : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosContabilidad();
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        EjecutaCaja(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora) "
+                                   "VALUES (1, '1101 01 ')"));
+        EjecutaCaja(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?), (?)"),
+                    {kDiaCaja.startOfDay(), kDiaCaja.addDays(1).startOfDay()});
+    }
+    void EjecutaCaja(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
+    // A payment row of day `dia` (0 = kDiaCaja).
+    void PagoCaja(int tipo, int folio, const char* cuenta, const char* total, const char* estatus = "", int dia = 0)
+    {
+        EjecutaCaja(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
+                                   "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {kDiaCaja.addDays(dia).startOfDay(), tipo, folio, QString::fromLatin1(cuenta), QString::fromLatin1(total),
+                     QString::fromLatin1(estatus)});
+    }
+    void EntradaCaja(int folio, int orden, const char* estatus)
+    {
+        EjecutaCaja(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                   "COC_Folio, CEC_Estatus) VALUES (1, 1, ?, ?, ?, ?)"),
+                    {folio, kDiaCaja.addDays(-20).startOfDay(), orden, QString::fromLatin1(estatus)});
+    }
+    // An unpaid invoice of the document.
+    void FacturaCaja(int tipo, int folio, const char* factura)
+    {
+        EjecutaCaja(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_Importe, "
+                                   "CXP_Pagado, CXP_NoPoliza, CXP_TipoPoliza, CXP_FechaPoliza, CXP_FolioCheque, "
+                                   "CXP_Estatus) VALUES (?, ?, ?, 10, 0, 0, '', ?, 0, '')"),
+                    {tipo, folio, QString::fromLatin1(factura), QDate(1900, 1, 1).startOfDay()});
+    }
+    // "invoice|paid|entry|type|day|cheque|status" of every invoice.
+    QStringList FacturasCaja()
+    {
+        return FilasComoTexto(*con, QStringLiteral("SELECT CXP_Factura, CXP_Pagado, CXP_NoPoliza, CXP_TipoPoliza, "
+                                                   "CXP_FechaPoliza, CXP_FolioCheque, CXP_Estatus FROM CXP_DetalleFacturas "
+                                                   "ORDER BY CXP_Factura"));
+    }
+    // "TOTAL|Cuenta|tipo" of the procedure's lines of day `dia`.
+    QStringList LineasCaja(int dia)
+    {
+        QStringList r;
+        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaPagosCaja"),
+                                          {kDiaCaja.addDays(dia).startOfDay()});
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
+                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))), NuloATexto(rs->Campo(QStringLiteral("tipo")))}
+                     .join(QLatin1Char('|'));
+        return r;
+    }
+    ResultadoCorridaPolizas CorreCaja(int primerDia, int ultimoDia)
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kDiaCaja.addDays(primerDia);
+        d.fin = kDiaCaja.addDays(ultimoDia);
+        d.tipo = QStringLiteral("E");
+        d.numero = 30;
+        d.concepto = QStringLiteral("PAGOS EN CAJA");
+        d.usuario = 1;
+        // Run a week later: the marks carry the day posted.
+        d.hoy = kDiaCaja.addDays(7);
+        dialogos.Limpia();
+        return CorrePolizasDiarias(ClasePolizaPagosCaja(), d);
+    }
+};
+
+TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
+{
+    // 901: an order with a payment request and two processed receipts (one of whose invoices a
+    // cheque paid already), a captured and a cancelled one.
+    EjecutaCaja(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?), (903, ?), (904, ?)"),
+                {kDiaCaja.startOfDay(), kDiaCaja.startOfDay(), kDiaCaja.startOfDay()});
+    PagoCaja(1, 901, "2101 01 007", "1000.10");
+    FacturaCaja(3, 901, "A-OC901");
+    for (const auto& [folio, estatus] : {std::pair{11, "A"}, std::pair{12, "A"}, std::pair{13, ""}, std::pair{14, "B"}}) {
+        EntradaCaja(folio, 901, estatus);
+        FacturaCaja(1, folio, QStringLiteral("A-E%1").arg(folio).toLatin1().constData());
+    }
+    FacturaCaja(1, 12, "A-E12-CHEQUE");
+    EjecutaCaja(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = 4, CXP_TipoPoliza = 'C', "
+                               "CXP_FolioCheque = 150, CXP_Estatus = 'P' WHERE CXP_Factura = 'A-E12-CHEQUE'"));
+    // 902: an order without a request: its own invoice stays, its processed receipt is marked.
+    PagoCaja(1, 902, "2101 01 008", "200.20");
+    FacturaCaja(3, 902, "B-OC902");
+    EntradaCaja(21, 902, "A");
+    FacturaCaja(1, 21, "B-E21");
+    // 903: its payment row was cancelled.
+    PagoCaja(1, 903, "2101 01 007", "50", "C");
+    FacturaCaja(3, 903, "C-OC903");
+    // An official receipt paid; a prior-year order of the same folio as a current one.
+    PagoCaja(2, 41, "2101 01 009", "300.30");
+    FacturaCaja(2, 41, "D-RO41");
+    PagoCaja(3, 904, "2101 01 008", "0.05");
+    FacturaCaja(3, 904, "E-OC904");
+    // Next day: only a cancelled payment.
+    PagoCaja(2, 42, "2101 01 009", "70", "C", 1);
+    FacturaCaja(2, 42, "F-RO42");
+
+    EXPECT_EQ(LineasCaja(0), (QStringList{"1000.10|2101 01 007|C", "200.25|2101 01 008|C", "300.30|2101 01 009|C",
+                                          "1500.65|1101 01|A"}));
+    EXPECT_TRUE(LineasCaja(1).isEmpty());
+
+    const auto r = CorreCaja(0, 1);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(r.polizas, 1);
+    const QString marca = QStringLiteral("|1|30|E|08/06/2026|99999|P");
+    const QString libre = QStringLiteral("|0|0||01/01/1900|0|");
+    EXPECT_EQ(FacturasCaja(), (QStringList{
+                                  "A-E11" + marca,
+                                  "A-E12" + marca,
+                                  "A-E12-CHEQUE|1|4|C|01/01/1900|150|P",
+                                  "A-E13" + libre,
+                                  "A-E14" + libre,
+                                  "A-OC901" + marca,
+                                  "B-E21" + marca,
+                                  "B-OC902" + libre,
+                                  "C-OC903" + libre,
+                                  "D-RO41" + marca,
+                                  "E-OC904" + libre,
+                                  "F-RO42" + libre,
+                              }));
+    // The entry: the day's lines on the accounts, the credit on the cash office's.
+    EXPECT_EQ(FilasComoTexto(*contable, QStringLiteral("SELECT PCUENTA, PDH, PNPOL FROM [Polizas Diario] "
+                                                       "WHERE PDH IN ('D', 'H') ORDER BY PCNC1"),
+                             {}),
+              (QStringList{"2101 01 007|D|30", "2101 01 008|D|30", "2101 01 009|D|30", "1101 01|H|30"}));
+}
+
+TEST_P(PolizaPagosCaja, UnDiaSinLineasNoMarcaNada)
+{
+    EjecutaCaja(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (905, ?)"),
+                {kDiaCaja.startOfDay()});
+    // A payment of 0: the cash office paid the document, but the day has nothing to post.
+    PagoCaja(1, 905, "2101 01 007", "0");
+    FacturaCaja(3, 905, "G-OC905");
+    const auto r = CorreCaja(0, 0);
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+    EXPECT_EQ(FacturasCaja(), QStringList{"G-OC905|0|0||01/01/1900|0|"});
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizaPagosCaja);

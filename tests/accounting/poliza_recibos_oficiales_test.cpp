@@ -1,0 +1,294 @@
+// The daily entry of official receipts: its lines, the receipts it exercises with their ledger
+// rows (never one marked, cancelled, of type 2, without lines or committed on another day), one
+// number a day, the question for one client, a day whose second receipt fails, and its window
+// (the receipt field, its reset, a 1366x768 screen; pictures of it and of the direct orders'
+// window are written when PROVEXA_CAPTURAS names a folder).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+#include "../budget/base_contable.h"
+#include "../purchasing/filas_texto.h"
+#include "../ui/impresion_qt.h"
+#include "pantalla_polizas.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/forms/cont_poliza_diaria.h"
+#include "accounting/forms/cont_poliza_ro.h"
+#include "accounting/forms/formas_contabilidad.h"
+#include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "core/basedatos.h"
+#include "core/forms/registro_formas.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/controls/newskin.h"
+#include "platform/controls/stext.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+const QDate kDiaRecibos{2026, 7, 13};
+
+class PolizaRecibosOficiales : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CargaAnchosDePrueba();
+        RegistraProcedimientosContabilidad();
+        RegistraFormasContabilidad();
+        ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                              : QStringLiteral("PRAGMA foreign_keys = OFF")));
+        EmpresaRecibos("MUNICIPIO DE PRUEBA");
+    }
+    void EjecutaRecibos(const QString& sql, const QVariantList& v = {})
+    {
+        ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString();
+    }
+    void EmpresaRecibos(const char* nombre)
+    {
+        EjecutaRecibos(QStringLiteral("DELETE FROM GEN_Empresa"));
+        EjecutaRecibos(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, ?)"),
+                       {QString::fromLatin1(nombre)});
+    }
+    // A committed receipt of day `dia` (0 = kDiaRecibos) with its lines ("amount" each, on the
+    // account 5101 01 001 and cost centre 01 02 03).
+    void Recibo(int folio, int dia, std::vector<const char*> lineas, const char* iva = "0", int tipo = 1)
+    {
+        EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                      "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                      "SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA DEL NORTE', '', 0, '', ?, '2101 01 007', "
+                                      "'1190 01', ?)"),
+                       {folio, kDiaRecibos.addDays(dia).startOfDay(), tipo, QString::fromLatin1(iva)});
+        int renglon = 0;
+        for (const char* importe : lineas)
+            EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                          "SPD_Partida, SPD_ImporteActual) VALUES (?, ?, '5101 01 001', '01 02 03', '211', ?)"),
+                           {folio, ++renglon, QString::fromLatin1(importe)});
+    }
+    // "folio|status|entry|type|exercised" of every receipt.
+    QStringList Recibos()
+    {
+        return FilasComoTexto(*con, QStringLiteral("SELECT SPA_Folio, SPA_Estatus, COALESCE(SPA_Poliza, 0), SPA_TipoPol, "
+                                                   "SPA_FechaEjercido FROM COM_VDReciboSolicPago ORDER BY 1"));
+    }
+    // "folio|exercised|entry|day" of the ledger's exercise rows.
+    QStringList LibroRecibos()
+    {
+        return FilasComoTexto(*con,
+                              QStringLiteral("SELECT SPA_Folio, QPC_Liquidado, QPC_Poliza, QPC_FechaEjercido FROM "
+                                             "COM_VDReporteSolicPago WHERE QPC_Liquidado <> 0 ORDER BY 1, 2"),
+                              {1});
+    }
+    // "TOTAL|Cuenta|CentroCosto|tipo" of the procedure's lines.
+    QStringList LineasRecibos(int dia, int folio)
+    {
+        QStringList r;
+        const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaRecibosOficiales"),
+                                          {kDiaRecibos.addDays(dia).startOfDay(), folio});
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            r << QStringList{QString::number(NuloADoble(rs->Campo(QStringLiteral("TOTAL"))), 'f', 2),
+                             NuloATexto(rs->Campo(QStringLiteral("Cuenta"))),
+                             NuloATexto(rs->Campo(QStringLiteral("CentroCosto"))),
+                             NuloATexto(rs->Campo(QStringLiteral("tipo")))}
+                     .join(QLatin1Char('|'));
+        return r;
+    }
+    DatosCorridaPolizas DatosRecibos(int primerDia, int ultimoDia)
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kDiaRecibos.addDays(primerDia);
+        d.fin = kDiaRecibos.addDays(ultimoDia);
+        d.tipo = QStringLiteral("E");
+        d.numero = 40;
+        d.concepto = QStringLiteral("RECIBOS OFICIALES");
+        d.usuario = 1;
+        d.hoy = kDiaRecibos.addDays(10);
+        return d;
+    }
+    ResultadoCorridaPolizas CorreRecibos(int primerDia, int ultimoDia, int folio = 0)
+    {
+        dialogos.Limpia();
+        return CorrePolizasDiarias(ClasePolizaRO(folio), DatosRecibos(primerDia, ultimoDia));
+    }
+    // The receipts the run must never take: exercised already, cancelled, of type 2, without
+    // lines, committed the day before the range.
+    void RecibosQueNoSeToman()
+    {
+        Recibo(61, 0, {"5"});
+        EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'A', SPA_Poliza = 7, SPA_TipoPol = 'D' "
+                                      "WHERE SPA_Folio = 61"));
+        Recibo(62, 0, {"5"});
+        EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = 62"));
+        Recibo(63, 0, {"5"}, "0", 2);
+        Recibo(64, 0, {});
+        Recibo(65, -1, {"5"});
+    }
+};
+
+TEST_P(PolizaRecibosOficiales, LineasDeLosRecibosDelDia)
+{
+    // 51: two lines, VAT and two retentions; 52: one line; 53 of the next day.
+    Recibo(51, 0, {"100.10", "50.05"}, "24.02");
+    EjecutaRecibos(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
+                                  "(51, '2117 01', 10.01), (51, '2117 02', 5.00)"));
+    Recibo(52, 0, {"20.00"});
+    EjecutaRecibos(QStringLiteral("UPDATE COM_VDReciboSolicPagoD SET SPD_CCosto = '01 02 04' WHERE SPA_Folio = 52"));
+    Recibo(53, 1, {"7"});
+    RecibosQueNoSeToman();
+    EXPECT_EQ(LineasRecibos(0, 0), (QStringList{"150.15|5101 01 001|01 02 03|C", "20.00|5101 01 001|01 02 04|C",
+                                                "24.02|1190 01||C", "10.01|2117 01||A", "5.00|2117 02||A",
+                                                "179.16|2101 01 007||A"}));
+    EXPECT_EQ(LineasRecibos(0, 52), (QStringList{"20.00|5101 01 001|01 02 04|C", "20.00|2101 01 007||A"}));
+    EXPECT_TRUE(LineasRecibos(0, 53).isEmpty());
+    EXPECT_EQ(RecibosOficialesDelDia(*con, kDiaRecibos, 0), (std::optional<QList<int32_t>>(QList<int32_t>{51, 52})));
+}
+
+TEST_P(PolizaRecibosOficiales, EjerceLosRecibosDeCadaDiaConSuPoliza)
+{
+    EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL12 = 500 WHERE PCTAS = '5101 01 001'"));
+    Recibo(51, 0, {"100.10", "50.05"});
+    Recibo(52, 0, {"20.00"});
+    Recibo(53, 1, {"7.77"});
+    RecibosQueNoSeToman();
+    const auto r = CorreRecibos(0, 1);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("2 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(Recibos(), (QStringList{"51|A|40|E|13/07/2026", "52|A|40|E|13/07/2026", "53|A|41|E|14/07/2026",
+                                      "61|A|7|D|", "62|B|0||", "63||0||", "64||0||", "65||0||"}));
+    EXPECT_EQ(LibroRecibos(), (QStringList{"51|50.05|40|13/07/2026", "51|100.10|40|13/07/2026", "52|20.00|40|13/07/2026",
+                                           "53|7.77|41|14/07/2026"}));
+    // The ledger rows carry the assigned budget of the account and cost centre.
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT DISTINCT QPC_Asignado FROM COM_VDReporteSolicPago "
+                                                  "WHERE QPC_Liquidado <> 0"),
+                             {0}),
+              QStringList{"500.00"});
+    // Lines posted with an empty Senal; nothing is left for another run.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PDH IN ('D', 'H') AND "
+                                           "COALESCE(PBCU, '') <> ''"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(CorreRecibos(-1, 1).polizas, 1);  // 65 only, of the day before
+    EXPECT_EQ(Recibos().filter(QStringLiteral("65|")), QStringList{"65|A|42|E|12/07/2026"});
+}
+
+TEST_P(PolizaRecibosOficiales, UnReciboElegidoYLaPreguntaDeUnCliente)
+{
+    Recibo(51, 0, {"10"});
+    Recibo(52, 0, {"20"});
+    // One receipt: only it.
+    EXPECT_EQ(CorreRecibos(0, 0, 52).polizas, 1);
+    EXPECT_EQ(Recibos(), (QStringList{"51||0||", "52|A|40|E|13/07/2026"}));
+    // Another company, or the name in other letters: no question.
+    dialogos.Limpia();
+    EXPECT_TRUE(ConfirmaTodosLosRecibos(0, QStringLiteral("MUNICIPIO DE MARSENO"), QString()));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // The client answered No: nothing opened, the focus on the receipt field.
+    EmpresaRecibos("MUNICIPIO DE Marseno");
+    ContPolizaRO f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.txtFechaIni->setText(kDiaRecibos);
+    f.txtFechaFin->setText(kDiaRecibos);
+    f.txtNumero->setText(40);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
+    f.GenerarPoliza();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, textos_polizas::kTodosLosRecibos);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Generación de póliza de Recibos Oficiales"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtFolioRO);
+    EXPECT_EQ(Recibos().filter(QStringLiteral("51|")), QStringList{"51||0||"});
+    EXPECT_EQ(f.txtNumero->Text().toInt(), 40);
+    // Yes: every receipt, and the form reset with the receipt field 0.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f.txtFolioRO->setText(0);
+    f.GenerarPoliza();
+    EXPECT_EQ(dialogos.Textos(), (QStringList{textos_polizas::kTodosLosRecibos,
+                                              QStringLiteral("1 Pólizas de entrada generada correctamente")}));
+    EXPECT_EQ(Recibos().filter(QStringLiteral("51|")), QStringList{"51|A|40|D|13/07/2026"});
+    EXPECT_EQ(f.txtFolioRO->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.txtNumero->text().isEmpty());
+}
+
+TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaNoDejaNadaDelDia)
+{
+    Recibo(51, 0, {"10"});
+    Recibo(52, 0, {"20", "30"});
+    Recibo(53, 1, {"7"});
+    // The ledger row of 52's second line fails.
+    if (EsPostgres()) {
+        EjecutaRecibos(QStringLiteral("CREATE FUNCTION falla_libro_recibo() RETURNS trigger AS $$ BEGIN "
+                                      "IF NEW.SPA_Folio = 52 AND NEW.QPC_Liquidado = 30 THEN RAISE EXCEPTION 'Falla de prueba'; "
+                                      "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        EjecutaRecibos(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
+                                      "FOR EACH ROW EXECUTE FUNCTION falla_libro_recibo()"));
+        EjecutaRecibos(QStringLiteral("ALTER TABLE COM_VDReporteSolicPago ENABLE ALWAYS TRIGGER falla_libro_recibo"));
+    } else {
+        EjecutaRecibos(QStringLiteral("CREATE TRIGGER falla_libro_recibo BEFORE INSERT ON COM_VDReporteSolicPago "
+                                      "WHEN NEW.SPA_Folio = 52 AND NEW.QPC_Liquidado = 30 "
+                                      "BEGIN SELECT RAISE(ABORT, 'Falla de prueba'); END"));
+    }
+    const auto r = CorreRecibos(0, 1);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 0);
+    ASSERT_FALSE(dialogos.mostrados.empty());
+    EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("Falla de prueba")))
+        << dialogos.mostrados.back().texto.toStdString();
+    EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("13/07/2026")));
+    EXPECT_FALSE(gConexion->EnTransaccion());
+    // Nothing of day 1 nor of the days after it.
+    EXPECT_EQ(Recibos(), (QStringList{"51||0||", "52||0||", "53||0||"}));
+    EXPECT_TRUE(LibroRecibos().isEmpty());
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
+}
+
+TEST_P(PolizaRecibosOficiales, VentanasEnUnaPantallaDe1366x768)
+{
+    if (EsPostgres()) GTEST_SKIP() << "la ventana no depende del motor";
+    ASSERT_TRUE(FormaRegistrada(QStringLiteral("Cont_PolizaRO")));
+    ASSERT_TRUE(FormaRegistrada(QStringLiteral("Cont_PolizaPagosCaja")));
+    ASSERT_TRUE(FormaRegistrada(QStringLiteral("Cont_PolizaOCDirecta")));
+    for (const char* nombre : {"Cont_PolizaRO", "Cont_PolizaOCDirecta", "Cont_PolizaPagosCaja"}) {
+        SCOPED_TRACE(nombre);
+        QMainWindow ventana;
+        QWidget* forma = AbreForma(QString::fromLatin1(nombre));
+        ASSERT_TRUE(forma);
+        auto* f = qobject_cast<ContPolizaDiaria*>(forma);
+        ASSERT_TRUE(f);
+        forma->setParent(nullptr);
+        QMdiSubWindow* sub = MuestraPolizaEn1366x768(ventana, forma);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->mdiArea()->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
+        for (auto* t : forma->findChildren<controles::sText*>()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
+        if (auto* ro = qobject_cast<ContPolizaRO*>(forma)) {
+            EXPECT_EQ(ro->windowTitle(), QStringLiteral("Generación de póliza de Recibos Oficiales"));
+            EXPECT_EQ(ro->Encabezado1->Caption(), ro->windowTitle());
+            EXPECT_EQ(ro->txtFolioRO->Text(), QStringLiteral("0"));
+        }
+        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+            EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QLatin1Char('/') +
+                                            QString::fromLatin1(nombre) + QStringLiteral(".png")));
+    }
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizaRecibosOficiales);

@@ -1,0 +1,268 @@
+// Backups of whole databases: a consistent copy of a live database, written whole or not at all,
+// by the server's own tools on PostgreSQL with the password kept out of their arguments.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include "core/disco_lleno.h"
+#include "platform/programa/escritura_archivo.h"
+#include "platform/sql/mantenimiento_bd.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::sql;
+using namespace provexa::pruebas;
+
+namespace {
+
+long long CuentaFilasRespaldo(Conexion& c, const QString& tabla)
+{
+    const auto rs = c.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(RES_Valor), 0) AS s FROM ") + tabla);
+    return rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toLongLong() * 1000000 + rs->Campo(QStringLiteral("s")).toLongLong()
+                             : -1;
+}
+
+QByteArray LeeArchivoRespaldo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(NombresDeBaseDatos, SoloLetrasDigitosYGuionBajoSinEmpezarConDigito)
+{
+    struct Caso {
+        Motor motor;
+        const char* nombre;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {Motor::PostgreSQL, "muni_2024", true}, {Motor::PostgreSQL, "_Muni", true},
+        {Motor::PostgreSQL, "1abc", false},     {Motor::PostgreSQL, "x;DROP", false},
+        {Motor::PostgreSQL, "a b", false},      {Motor::PostgreSQL, "muni.db", false},
+        {Motor::PostgreSQL, "", false},         {Motor::SQLite, "muni.db", true},
+        {Motor::SQLite, "muni", true},          {Motor::SQLite, "../muni.db", false},
+        {Motor::SQLite, "1abc.db", false},      {Motor::SQLite, "x;DROP.db", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NombreBaseDatosValido(c.motor, QString::fromUtf8(c.nombre)), c.valido) << c.nombre;
+    EXPECT_TRUE(NombreBaseDatosValido(Motor::PostgreSQL, QString(63, QLatin1Char('a'))));
+    EXPECT_FALSE(NombreBaseDatosValido(Motor::PostgreSQL, QString(64, QLatin1Char('a'))));
+}
+
+TEST(ProgramasPostgreSQL, UnaVersionSinProgramaLoDiceConSuNumero)
+{
+    QString error;
+    EXPECT_TRUE(ProgramaPostgreSQL(QStringLiteral("pg_dump"), 99, &error).isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("pg_dump"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("versión 99"))) << error.toStdString();
+}
+
+TEST(ArchivoCompletoPorFuncion, UnEscritorQueFallaDejaElArchivoAnteriorYNingunTemporal)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("respaldo.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(ruta, QByteArrayLiteral("anterior")));
+    QString error;
+    EXPECT_FALSE(GrabaArchivoCompleto(
+        ruta,
+        [](const QString& temporal, QString* motivo) {
+            QFile f(temporal);
+            if (f.open(QIODevice::WriteOnly)) f.write("a medias");
+            *motivo = QStringLiteral("cortado");
+            return false;
+        },
+        &error));
+    EXPECT_EQ(error, QStringLiteral("cortado"));
+    EXPECT_EQ(LeeArchivoRespaldo(ruta), QByteArrayLiteral("anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("respaldo.BAK")});
+    // A writer that replaces the temporary file by a file of its own is taken too.
+    EXPECT_TRUE(GrabaArchivoCompleto(ruta, [](const QString& temporal, QString*) {
+        QFile::remove(temporal);
+        QFile f(temporal);
+        return f.open(QIODevice::WriteOnly) && f.write("nuevo") == 5;
+    }));
+    EXPECT_EQ(LeeArchivoRespaldo(ruta), QByteArrayLiteral("nuevo"));
+}
+
+class RespaldoBD : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        if (!EsPostgres()) {
+            datos = base->Datos();
+            propia = con;
+        } else {
+            // A database of its own: a dump takes whole databases.
+            admin = ConexionAdministrativaPG();
+            ASSERT_TRUE(admin);
+            nombre = QStringLiteral("resp_%1_%2").arg(QCoreApplication::applicationPid()).arg(std::rand() % 100000);
+            ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE ") + nombre), 0);
+            datos = DatosDeBase(admin->datos(), nombre);
+            propia = std::make_shared<Conexion>(datos);
+            ASSERT_TRUE(propia->Abre());
+        }
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Respaldo (RES_Clave INT PRIMARY KEY, RES_Valor INT)")), 0);
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral(
+                      "INSERT INTO GEN_Respaldo SELECT n, n * 10 FROM (WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                      "SELECT n + 1 FROM s WHERE n < 500) SELECT n FROM s) AS t")),
+                  0);
+    }
+    void TearDown() override
+    {
+        if (propia && propia != con) propia->Cierra();
+        if (admin) {
+            for (const QString& b : {nombre, restaurada})
+                if (!b.isEmpty()) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + b);
+        }
+        PruebaConMotor::TearDown();
+    }
+    // The backup opened as a database: the file itself, or (PostgreSQL) restored into a new one.
+    ConexionRef AbreRespaldo(const QString& archivo)
+    {
+        if (!EsPostgres()) {
+            auto c = std::make_shared<Conexion>(DatosConexion::SQLite(archivo));
+            return c->Abre() ? c : nullptr;
+        }
+        restaurada = nombre + QStringLiteral("_r");
+        if (admin->EjecutaCambio(QStringLiteral("CREATE DATABASE ") + restaurada) < 0) return nullptr;
+        Conexion version(datos);
+        if (!version.Abre()) return nullptr;
+        const QString programa = ProgramaPostgreSQL(QStringLiteral("pg_restore"), VersionMayorServidor(version));
+        const DatosConexion d = DatosDeBase(datos, restaurada);
+        QProcess p;
+        QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--port=") + QString::number(d.puerto),
+                         QStringLiteral("--dbname=") + restaurada, archivo};
+        if (!d.servidor.isEmpty()) args << QStringLiteral("--host=") + d.servidor;
+        if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
+        p.start(programa, args);
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+            ADD_FAILURE() << p.readAllStandardError().toStdString();
+            return nullptr;
+        }
+        auto c = std::make_shared<Conexion>(d);
+        return c->Abre() ? c : nullptr;
+    }
+
+    DatosConexion datos;
+    ConexionRef propia;
+    ConexionRef admin;
+    QString nombre;
+    QString restaurada;
+    QTemporaryDir carpeta;
+};
+
+TEST_P(RespaldoBD, ElRespaldoLeidoDeVueltaTieneLasMismasFilasYLaListaNombraLaBase)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("muni_2026.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    auto copia = AbreRespaldo(archivo);
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(CuentaFilasRespaldo(*copia, QStringLiteral("GEN_Respaldo")), 500LL * 1000000 + 1252500);
+    copia->Cierra();
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("muni_2026.BAK")});
+
+    bool ok = false;
+    const QStringList bases = BasesDeDatos(datos, &ok, &error);
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_TRUE(bases.contains(EsPostgres() ? nombre : QFileInfo(datos.archivo).fileName())) << bases.join(',').toStdString();
+    EXPECT_FALSE(bases.contains(QStringLiteral("postgres")));
+    EXPECT_FALSE(bases.contains(QStringLiteral("template1")));
+}
+
+TEST_P(RespaldoBD, LaContrasenaSoloVaEnElEntornoDelProgramaHijo)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database starts no program";
+    QStringList vistos;
+    auto anterior = InstalaObservadorProcesos([&](const QString& programa, const QStringList& args) {
+        vistos << programa << args;
+    });
+    DatosConexion d = datos;
+    d.contrasena = QStringLiteral("Secreta-8734");  // the test cluster trusts the loopback
+    QString error;
+    EXPECT_TRUE(RespaldaBD(d, carpeta.filePath(QStringLiteral("con_clave.BAK")), &error)) << error.toStdString();
+    InstalaObservadorProcesos(anterior);
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_TRUE(vistos.first().endsWith(QStringLiteral("pg_dump")));
+    for (const QString& a : vistos) EXPECT_FALSE(a.contains(QStringLiteral("Secreta"))) << a.toStdString();
+}
+
+TEST_P(RespaldoBD, UnaBaseQueOtraConexionEscribeSeCopiaCompletaYConsistente)
+{
+    if (EsPostgres()) GTEST_SKIP() << "pg_dump's snapshot is the server's";
+    // Every transaction of the other workstation moves 1 from one row to another: any snapshot
+    // keeps the total.
+    std::atomic<bool> sigue{true};
+    std::atomic<int> escrituras{0};
+    std::thread escritor([&] {
+        Conexion otra(datos);
+        if (!otra.Abre()) return;
+        for (int i = 0; sigue; ++i) {
+            otra.BeginTrans();
+            otra.EjecutaCambio(QStringLiteral("UPDATE GEN_Respaldo SET RES_Valor = RES_Valor - 1 WHERE RES_Clave = ?"),
+                               {1 + i % 500});
+            otra.EjecutaCambio(QStringLiteral("UPDATE GEN_Respaldo SET RES_Valor = RES_Valor + 1 WHERE RES_Clave = ?"),
+                               {1 + (i * 7 + 3) % 500});
+            otra.CommitTrans();
+            ++escrituras;
+        }
+        otra.Cierra();
+    });
+    while (escrituras < 5) QThread::msleep(1);
+    for (int i = 0; i < 5; ++i) {
+        const QString archivo = carpeta.filePath(QStringLiteral("vivo_%1.BAK").arg(i));
+        QString error;
+        ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+        Conexion copia(DatosConexion::SQLite(archivo));
+        ASSERT_TRUE(copia.Abre());
+        const auto rs = copia.Ejecuta(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(CuentaFilasRespaldo(copia, QStringLiteral("GEN_Respaldo")), 500LL * 1000000 + 1252500);
+        copia.Cierra();
+    }
+    sigue = false;
+    escritor.join();
+    EXPECT_GT(escrituras.load(), 5);
+}
+
+TEST_P(RespaldoBD, EnUnDiscoLlenoElRespaldoAnteriorQuedaYLaFallaSeDice)
+{
+    CarpetaLlena disco;
+    const QString archivo = disco.Ruta() + QStringLiteral("muni.BAK");
+    const QByteArray anterior("respaldo de ayer");
+    ASSERT_TRUE(GrabaArchivoCompleto(archivo, anterior));
+    // A database larger than the room left, even compressed (as a dump is).
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Relleno (REL_Texto VARCHAR(4000))")), 0);
+    for (int i = 0; i < 80; ++i) {
+        QByteArray azar(1500, Qt::Uninitialized);
+        for (char& c : azar) c = char(QRandomGenerator::global()->bounded(256));
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Relleno VALUES (?)"), {QString::fromLatin1(azar.toHex())}), 0);
+    }
+    disco.Limita(2, 8192);
+    QString error;
+    EXPECT_FALSE(RespaldaBD(datos, archivo, &error));
+    disco.Libera();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(LeeArchivoRespaldo(archivo), anterior);
+    QStringList quedan = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    quedan.removeAll(QStringLiteral("relleno"));
+    EXPECT_EQ(quedan, QStringList{QStringLiteral("muni.BAK")});
+}
+
+PROVEXA_INSTANCIA_MOTORES(RespaldoBD);
