@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "budget/enlace_contable.h"
+#include "core/aviso_conexion.h"
 #include "core/sesion.h"
 
 namespace provexa::admin {
@@ -18,13 +19,9 @@ bool EnlaceSinBlancos(const EnlaceContable& e);
 // (EstaAbierta) or holding why not; the accounting connection is not touched.
 ConexionRef ConexionPruebaContable(const QString& servidor, const QString& usuario, const QString& contrasena);
 
-// What a failed test connection shows after the error handler: the message and its title and
-// icon, or an empty message for nothing more.
-struct AvisoPrueba {
-    QString texto, titulo;
-    bool critico = false;
-};
-AvisoPrueba AvisoFallaPrueba(const ConexionRef& con, const QString& servidor, const QString& tituloVentana);
+// What a failed test connection shows after the error handler (shared with the prior-year link).
+using ::provexa::AvisoPrueba;
+using ::provexa::AvisoFallaPrueba;
 
 // The check after a save with the link on: the stored setting's database must answer the read
 // of its account mask. Sets gEnlaceContableOK; a failure is shown.

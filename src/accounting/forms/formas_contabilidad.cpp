@@ -3,6 +3,8 @@
 #include "accounting/forms/cont_gen_poliza.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/forms/cont_poliza_ro.h"
+#include "accounting/forms/frm_adefas_configuracion.h"
+#include "accounting/forms/frm_adefas_cuentas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/polizas_diarias.h"
 #include "accounting/poliza_oc_directas.h"
@@ -28,6 +30,10 @@ void RegistraFormasContabilidad()
     });
     RegistraForma(QStringLiteral("Cont_PolizaRO"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new ContPolizaRO; });
+    RegistraForma(QStringLiteral("frmADEFAS_Configuracion"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Configuracion; });
+    RegistraForma(QStringLiteral("frmADEFAS_Cuentas"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Cuentas; });
 }
 
 }  // namespace provexa

@@ -18,6 +18,7 @@
 #include "budget/forms/niveles_contables.h"
 #include "platform/dialogs/dialogos.h"
 #include "core/forms/formas.h"
+#include "core/forms/listas_bd.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stabstrip.h"
@@ -127,11 +128,7 @@ bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
 {
     // Database names are typed with letters and "_" only (a name with digits can still be
     // picked from the list).
-    if (o == txtBaseDatosServidorConta->lineEdit() && e->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (!t.isEmpty() && t[0].isPrint() && !(t[0] == QLatin1Char('_') || (t[0].isLetter() && t[0].unicode() < 128)))
-            return true;
-    }
+    if (o == txtBaseDatosServidorConta->lineEdit() && DescartaTeclaNombreBase(e)) return true;
     // Delete on the coupled and exempt lists removes the row at once.
     for (QTableWidget* g : {FGCuentas, FGCuentaNoValidar})
         if (o == g && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace provexa {
 
@@ -25,6 +26,13 @@ bool ListaBasesDatos(const ConexionRef& con, QComboBox* combo, bool incluirSiste
         QCoreApplication::processEvents();
     }
     return true;
+}
+
+bool DescartaTeclaNombreBase(const QEvent* e)
+{
+    if (!e || e->type() != QEvent::KeyPress) return false;
+    const QString t = static_cast<const QKeyEvent*>(e)->text();
+    return !t.isEmpty() && t[0].isPrint() && !(t[0] == QLatin1Char('_') || (t[0].isLetter() && t[0].unicode() < 128));
 }
 
 bool ExisteEnCombo(const QString& texto, const QComboBox* combo)

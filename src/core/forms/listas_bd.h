@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QEvent;
 
 namespace provexa {
 
@@ -14,6 +15,11 @@ namespace provexa {
 // `soloAccesibles` only those the login may use. True when filled; when the server cannot be
 // asked it shows the error's description (error icon) and returns false.
 bool ListaBasesDatos(const ConexionRef& con, QComboBox* combo, bool incluirSistema, bool soloAccesibles);
+
+// Database names are typed with letters "A" to "Z", "a" to "z" and "_" only (a name with digits
+// is picked from the list): true for a key press of any other printable character, which the
+// field's event filter then discards. Enter, Esc, Tab and Backspace pass.
+bool DescartaTeclaNombreBase(const QEvent* e);
 
 // True when `texto` is exactly (case included) one of the combo's items.
 bool ExisteEnCombo(const QString& texto, const QComboBox* combo);

@@ -203,7 +203,9 @@ bool Conexion::AbreSesion()
                                                      nombre_);
     if (datos_.motor == Motor::SQLite) {
         d.setDatabaseName(datos_.archivo);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
+        if (datos_.soloLectura) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        d.setConnectOptions(opciones);
     } else {
         d.setHostName(datos_.servidor);
         d.setPort(datos_.puerto);
@@ -216,6 +218,7 @@ bool Conexion::AbreSesion()
         QString opciones = QStringLiteral("connect_timeout=5");
         if (!estacion.isEmpty()) opciones += QStringLiteral(";application_name=") + estacion.left(63);
         if (!datos_.opciones.isEmpty()) opciones += QLatin1Char(';') + datos_.opciones;
+        if (datos_.soloLectura) opciones += QStringLiteral(";options=-cdefault_transaction_read_only=on");
         d.setConnectOptions(opciones);
     }
     d.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -231,7 +234,7 @@ bool Conexion::AbreSesion()
             return false;
         }
         Directo(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (datos_.propia && datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (datos_.propia && !datos_.soloLectura && datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
     } else {
         Directo(QStringLiteral("SET client_min_messages = ERROR"));
     }

@@ -29,6 +29,9 @@ struct DatosConexion {
     // owns (the accounting database, possibly shared over a network, where WAL does not work)
     // keeps the mode it has.
     bool propia = true;
+    // Only read: SQLite opens the file read-only, PostgreSQL makes every transaction of the
+    // session read-only, so no statement on it can change that database.
+    bool soloLectura = false;
 
     static DatosConexion SQLite(const QString& archivo);
     // "postgresql://user:password@host:port/base" or libpq "host=... port=... dbname=..." text.
