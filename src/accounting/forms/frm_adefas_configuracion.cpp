@@ -64,6 +64,7 @@ frmADEFAS_Configuracion::frmADEFAS_Configuracion(QWidget* padre) : QWidget(padre
     cmdConectar = new sButton(QStringLiteral("Conectar"), this, QStringLiteral("cmdConectar"));
     g->addWidget(cmdConectar, fila, 1, Qt::AlignLeft);
 
+    raiz->addStretch();
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     btnGUARDAR = new sButton(QStringLiteral("&Guardar"), this, QStringLiteral("btnGUARDAR"));
