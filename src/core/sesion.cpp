@@ -17,6 +17,8 @@ sql::Comando& ComandoGlobal()
 int gEmpClave = 0;
 long gUsuarioID = 0;
 short gUsuarioIDCorto = 0;
+int32_t gActivoBuscado = 0;
+QString gActivoBuscadoDesc;
 QDate gFechaProceso;
 QString gNombreComputadora;
 int gAlmacenUsuario = 0;

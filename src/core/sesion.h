@@ -71,6 +71,12 @@ extern std::array<QString, 10> gSegmentosProducto;
 
 namespace provexa {
 
+// The asset the asset search dialog picked (its ACT_Clave, 0 none) and its description; read
+// and reset by the window that opened the dialog. As wide as the key column, so every asset can
+// be picked.
+extern int32_t gActivoBuscado;
+extern QString gActivoBuscadoDesc;
+
 // Names of the four product levels, set when the company parameters load.
 extern QString gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea;
 // Widths of the account and cost-centre levels (from level 0), set by the accounting link.

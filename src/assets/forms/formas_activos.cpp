@@ -1,5 +1,6 @@
 #include "assets/forms/formas_activos.h"
 
+#include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/frm_activo_clasificacion.h"
 #include "assets/forms/frm_activo_grupo.h"
 #include "core/forms/registro_formas.h"
@@ -17,6 +18,9 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_SubGrupo"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_SubGrupo;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Buscar"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Buscar;
     });
 }
 
