@@ -115,6 +115,26 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
     return true;
 }
 
+// Runs a PostgreSQL client program to its end: the password only in its environment, the
+// reason of a failure (its error output) in `error`.
+bool EjecutaProgramaPG(const QString& programa, const QStringList& args, const QString& contrasena, QString* error)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (!contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), contrasena);
+    p.setProcessEnvironment(env);
+    if (ObservadorMantenimiento()) ObservadorMantenimiento()(programa, args);
+    p.start(programa, args);
+    const bool termino = p.waitForFinished(kMilisegundosProcesoMantenimiento);
+    if (termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    if (!termino) p.kill();
+    QString motivo = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (motivo.isEmpty()) motivo = p.errorString();
+    if (error) *error = motivo;
+    return false;
+}
+
 // pg_dump reports a full disk or a lost server only on its error output and exit code.
 bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const QString& destino, QString* error)
 {
@@ -124,20 +144,9 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
     args << QStringLiteral("--port=") + QString::number(datos.puerto);
     if (!datos.usuario.isEmpty()) args << QStringLiteral("--username=") + datos.usuario;
     args << QStringLiteral("--dbname=") + datos.base;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PGPASSWORD"));
-    if (!datos.contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), datos.contrasena);
-    p.setProcessEnvironment(env);
-    if (ObservadorMantenimiento()) ObservadorMantenimiento()(programa, args);
-    p.start(programa, args);
-    const bool termino = p.waitForFinished(kMilisegundosProcesoMantenimiento);
-    if (termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFileInfo(destino).size() > 0)
-        return true;
-    if (!termino) p.kill();
-    QString motivo = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    if (motivo.isEmpty()) motivo = p.errorString();
-    if (error) *error = motivo;
+    if (!EjecutaProgramaPG(programa, args, datos.contrasena, error)) return false;
+    if (QFileInfo(destino).size() > 0) return true;
+    if (error) *error = QStringLiteral("El respaldo quedó vacío.");
     return false;
 }
 
@@ -434,19 +443,7 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     if (!d.servidor.isEmpty()) args << QStringLiteral("--host=") + d.servidor;
     if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
     args << QStringLiteral("--dbname=") + temporal << QStringLiteral("--") << archivo;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PGPASSWORD"));
-    if (!d.contrasena.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), d.contrasena);
-    p.setProcessEnvironment(env);
-    if (ObservadorMantenimiento()) ObservadorMantenimiento()(programa, args);
-    p.start(programa, args);
-    const bool termino = p.waitForFinished(kMilisegundosProcesoMantenimiento);
-    if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (!termino) p.kill();
-        QString motivo = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        return descarta(FallaMantenimiento::ArchivoNoValido, motivo.isEmpty() ? p.errorString() : motivo);
-    }
+    if (!EjecutaProgramaPG(programa, args, d.contrasena, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
     // The old database steps aside, the restored one takes its name, the old one goes last.
     const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
     if (existe && !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(nombre), IdentificadorMantenimiento(apartado)), &error))

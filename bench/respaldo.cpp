@@ -1,0 +1,103 @@
+// The backup of an embedded company of about 200 MB through the online backup, written whole
+// and synced, against a plain copy of the closed file synced the same way, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/esquema.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/mantenimiento_bd.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr qint64 kBytesEmpresaRespaldo = 200LL * 1024 * 1024;
+
+struct EmpresaRespaldo {
+    QTemporaryDir carpeta;
+    QString archivo = carpeta.filePath(QStringLiteral("muni.db"));
+    bool lista = false;
+    EmpresaRespaldo()
+    {
+        sql::Conexion con(sql::DatosConexion::SQLite(archivo));
+        if (!con.Abre() || !InstalaEsquema(con).ok) return;
+        // Movement-like rows (keys, amounts, dates, descriptions) with an index, up to the size.
+        con.EjecutaCambio(QStringLiteral(
+            "CREATE TABLE BEN_Movimiento (MOV_Clave INTEGER PRIMARY KEY, MOV_Producto VARCHAR(20), MOV_Cantidad NUMERIC(18,4), "
+            "MOV_Importe NUMERIC(18,4), MOV_Fecha DATETIME, MOV_Descripcion VARCHAR(200))"));
+        con.EjecutaCambio(QStringLiteral("CREATE INDEX BEN_MovimientoProducto ON BEN_Movimiento (MOV_Producto, MOV_Fecha)"));
+        while (QFile(archivo).size() < kBytesEmpresaRespaldo) {
+            con.BeginTrans();
+            con.EjecutaCambio(QStringLiteral(
+                "INSERT INTO BEN_Movimiento (MOV_Producto, MOV_Cantidad, MOV_Importe, MOV_Fecha, MOV_Descripcion) "
+                "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 100000) "
+                "SELECT printf('P%06d', abs(random()) % 50000), abs(random()) % 1000, abs(random()) % 10000000 / 100.0, "
+                "'2026-01-01 00:00:00', hex(randomblob(60)) FROM s"));
+            con.CommitTrans();
+        }
+        con.EjecutaCambio(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        con.Cierra();
+        lista = true;
+    }
+};
+
+EmpresaRespaldo& EmpresaDeRespaldo()
+{
+    static EmpresaRespaldo e;
+    return e;
+}
+
+bool SincronizaArchivoBench(const QString& ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void BM_RespaldoSQLiteEnLinea(benchmark::State& estado)
+{
+    auto& e = EmpresaDeRespaldo();
+    if (!e.lista) return estado.SkipWithError("no se pudo crear la empresa");
+    const QString destino = e.carpeta.filePath(QStringLiteral("respaldo.BAK"));
+    for (auto _ : estado) {
+        QString error;
+        if (!sql::RespaldaBD(sql::DatosConexion::SQLite(e.archivo), destino, &error))
+            estado.SkipWithError(error.toStdString().c_str());
+    }
+    estado.counters["MB"] = double(QFile(e.archivo).size()) / (1024 * 1024);
+    QFile::remove(destino);
+}
+
+void BM_CopiaDelArchivoCerrado(benchmark::State& estado)
+{
+    auto& e = EmpresaDeRespaldo();
+    if (!e.lista) return estado.SkipWithError("no se pudo crear la empresa");
+    const QString destino = e.carpeta.filePath(QStringLiteral("copia.db"));
+    for (auto _ : estado) {
+        QFile::remove(destino);
+        if (!QFile::copy(e.archivo, destino) || !SincronizaArchivoBench(destino)) estado.SkipWithError("copia fallida");
+    }
+    QFile::remove(destino);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopiaDelArchivoCerrado)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RespaldoSQLiteEnLinea)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
