@@ -8,6 +8,7 @@
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::reportes_tesoreria {
@@ -194,7 +195,12 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const QString raya = RayaReporte({116});
     const QString rayas = RayaReporte({35, 51, 67, 83, 99, 116});
     const QString lineaProveedor = LineaReporte({{4, 118}});
-    const QString lineaFactura = LineaReporte({{4, 8}, {13, 10}, {24, 10}, {35}, {51}, {67}, {83}, {99}, {116}});
+    // The invoice line's amounts go in already formatted: one amount a line, the four other
+    // columns the same zero, formatted once.
+    const QString lineaFactura =
+        LineaReporte({{4, 8}, {13, 10}, {24, 10}, {35, 14}, {51, 14}, {67, 14}, {83, 14}, {99, 14}, {116, 14}});
+    const QString imagen = QStringLiteral("###,###,##0.00");
+    const QString cero = impresion::CampoNumerico(0, imagen);
     const QString lineaPeriodos = LineaReporte({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
 
     NombresContables nombres;
@@ -226,8 +232,9 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         QVariantList valores{NuloATexto(rs->Campo(QStringLiteral("Factura"))),
                              FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
                              FechaReporte(rs->Campo(QStringLiteral("FechaVen")))};
-        for (int i = 0; i < 5; ++i) valores << ImporteReporte(i == columna ? importe : Moneda());
-        valores << ImporteReporte(importe);
+        const QString campo = impresion::CampoNumerico(impresion::ValorNumerico(importe.Texto()), imagen);
+        for (int i = 0; i < 5; ++i) valores << (i == columna ? campo : cero);
+        valores << campo;
         gImpresora.ImprimeFormato(lineaFactura, valores);
         periodos[size_t(columna)] = Mas(periodos[size_t(columna)], importe);
         subtotal = Mas(subtotal, importe);

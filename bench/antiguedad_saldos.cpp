@@ -1,0 +1,155 @@
+// The ageing report of what is owed to suppliers over 50 000 open invoices (40 000 of purchase
+// receipts under 500 supplier accounts, 10 000 of official receipts) printed to PDF, against a
+// bare select of the same invoices printed line by line to PDF, same databases, same run. On
+// SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas of their own, dropped
+// at the end) when set. After the benchmarks it prints the ratio of the best times.
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+
+#include "base_bench.h"
+#include "budget/base_contable.h"
+#include "budget/enlace_contable.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/procedimientos_nucleo.h"
+#include "platform/printing/sesion_impresion.h"
+#include "treasury/reportes/reportes_saldos.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kEntradasAntiguedad = 8000;   // 5 invoices each
+constexpr int kRecibosAntiguedad = 2000;    // 5 invoices each
+constexpr int kProveedoresAntiguedad = 500;
+const QDate kCorteAntiguedad{2024, 12, 31};
+
+struct BaseAntiguedad {
+    bench::BaseBench empresa{QStringLiteral("e.db")};
+    bench::BaseBench contable{QStringLiteral("c.db")};
+    double reporte = std::numeric_limits<double>::max();
+    double desnuda = std::numeric_limits<double>::max();
+    long filas = 0;
+
+    BaseAntiguedad()
+    {
+        AjustaSesion();
+        bench::BaseBench& e = empresa;
+        InstalaEsquema(*e.con);
+        CreaBaseContable(*contable.con);
+        RegistraProcedimientosNucleo();
+        gConexion = e.con;
+        gEmpClave = 1;
+        gConexionContable = contable.con;
+        gMantenerConexionContable = true;
+        gLongitudesCuenta = {4, 2, 3};
+        const QString cuenta = e.pg ? QStringLiteral("'2101 01 ' || lpad(CAST(%1 AS TEXT), 3, '0')")
+                                    : QStringLiteral("'2101 01 ' || substr('000' || (%1), -3)");
+        const QString cuentaC = contable.pg ? QStringLiteral("'2101 01 ' || lpad(CAST(%1 AS TEXT), 3, '0')")
+                                            : QStringLiteral("'2101 01 ' || substr('000' || (%1), -3)");
+        contable.con->Ejecuta(contable.Serie(kProveedoresAntiguedad + 1) +
+                              QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) "
+                                             "SELECT %1, 'PROVEEDOR', 'PROVEEDOR DE MATERIALES Y SERVICIOS ' || i, 'N', "
+                                             "'A', 3, 1 FROM s")
+                                  .arg(cuentaC.arg(QStringLiteral("i"))));
+        e.con->BeginTrans();
+        e.con->Ejecuta(e.Serie(kProveedoresAntiguedad) +
+                       QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) "
+                                      "SELECT i + 1, 'PROVEEDOR ' || i, %1 FROM s")
+                           .arg(cuenta.arg(QStringLiteral("i"))));
+        e.con->Ejecuta(e.Serie(kEntradasAntiguedad) +
+                       QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                      "PRO_Clave) SELECT 1, 1, i + 1, %1, i % %2 + 1 FROM s")
+                           .arg(e.Fecha(QStringLiteral("i % 360")))
+                           .arg(kProveedoresAntiguedad));
+        e.con->Ejecuta(e.Serie(kRecibosAntiguedad) +
+                       QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_CuentaProv) SELECT i + 1, %1 FROM s")
+                           .arg(cuenta.arg(QStringLiteral("i % 100 + 400"))));
+        // Five invoices a document, due over the whole year, with cents; one in 20 paid.
+        const auto facturas = [&](int tipo, int documentos) {
+            e.con->Ejecuta(
+                e.Serie(documentos * 5) +
+                QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                               "CXP_FechaVen, CXP_Importe, CXP_Pagado, CXP_Estatus) SELECT %1, i / 5 + 1, 'F-' || i, %2, "
+                               "%3, 100 + (i % 977) + 0.35, CASE WHEN i % 20 = 0 THEN 1 ELSE 0 END, '' FROM s")
+                    .arg(tipo)
+                    .arg(e.Fecha(QStringLiteral("i % 330")), e.Fecha(QStringLiteral("i % 330 + 30"))));
+        };
+        facturas(1, kEntradasAntiguedad);
+        facturas(2, kRecibosAntiguedad);
+        e.con->CommitTrans();
+        if (e.pg) e.con->Ejecuta(QStringLiteral("ANALYZE"));
+    }
+
+    static void AjustaSesion() { DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO"); }
+};
+
+BaseAntiguedad& BaseAnt()
+{
+    static BaseAntiguedad b;
+    return b;
+}
+
+// The same open invoices read with a bare select and printed one line each, without suppliers,
+// columns or totals.
+bool SeleccionDesnuda(BaseAntiguedad& b)
+{
+    const auto rs = b.empresa.con->Ejecuta(QStringLiteral(
+        "SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_Importe FROM CXP_DetalleFacturas "
+        "WHERE CXP_Pagado = 0 AND CXP_Estatus <> 'B' ORDER BY CXP_Tipo, CXP_Folio"));
+    if (!rs) return false;
+    gImpresora.IniciaDocumento();
+    long filas = 0;
+    for (; !rs->EOF_(); rs->MoveNext(), ++filas)
+        gImpresora.ImprimeLinea(QStringLiteral("   ") + NuloATexto(rs->Campo(0)) + QLatin1Char(' ') +
+                                NuloAFecha(rs->Campo(1)).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                                NuloAFecha(rs->Campo(2)).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                                rs->Campo(3).toString());
+    b.filas = filas;
+    return gImpresora.TerminaDocumento();
+}
+
+void BM_SeleccionDesnudaAPdf(benchmark::State& state)
+{
+    BaseAntiguedad& b = BaseAnt();
+    QTemporaryDir dir;
+    bench::MideImpresion(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("d.pdf"))), b.desnuda,
+                         [&] { return SeleccionDesnuda(b); });
+    state.counters["filas"] = double(b.filas);
+}
+
+void BM_AntiguedadAPdf(benchmark::State& state)
+{
+    BaseAntiguedad& b = BaseAnt();
+    QTemporaryDir dir;
+    bench::MideImpresion(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("a.pdf"))), b.reporte,
+                         [&] {
+                             return reportes_tesoreria::ImprimeAntiguedadSaldos(b.empresa.con, {}, kCorteAntiguedad,
+                                                                                {30, 60, 90}, QString()) ==
+                                    reportes_tesoreria::FinReporteSaldos::Impreso;
+                         });
+}
+
+}  // namespace
+
+BENCHMARK(BM_SeleccionDesnudaAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AntiguedadAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const BaseAntiguedad& b = BaseAnt();
+    if (b.reporte < 1e9 && b.desnuda < 1e9)
+        std::printf("%s, %ld facturas: antigüedad a PDF %.3f s / selección desnuda a PDF %.3f s = %.2f veces\n",
+                    b.empresa.pg ? "PostgreSQL" : "SQLite", b.filas, b.reporte, b.desnuda, b.reporte / b.desnuda);
+    return 0;
+}
