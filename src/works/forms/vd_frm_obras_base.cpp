@@ -602,6 +602,18 @@ void VDfrmObrasMovimiento::AvisaRechazo(const ResultadoMovimiento& r)
         ManejaErrorBD(con_);
 }
 
+bool VDfrmObrasMovimiento::TerminaGrabacion(const ResultadoMovimiento& r)
+{
+    if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
+        if (!r.ok) AvisaRechazo(r);
+        BARRA->setBtnDEFAULT(9);
+        Otro();
+        return true;
+    }
+    AvisaRechazo(r);
+    return false;
+}
+
 void VDfrmObrasMovimiento::Otro()
 {
     LimpiaContrato();

@@ -151,6 +151,9 @@ protected:
     void SaleImporteMovimiento(const std::function<QString(const std::optional<Moneda>&)>& excede, bool guardar);
     // A refused or failed operation's message.
     void AvisaRechazo(const ResultadoMovimiento& r);
+    // After a save: one done, or refused for a zero amount, clears the form for another contract
+    // (true); any other refusal or failure is reported and the form kept as typed (false).
+    bool TerminaGrabacion(const ResultadoMovimiento& r);
     // The form cleared for another contract: folio and contract number open.
     void Otro() override;
     void Navega(int modo) override;

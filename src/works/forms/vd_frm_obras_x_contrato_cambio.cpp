@@ -215,15 +215,8 @@ void VDfrmObrasXContratoCambio::GrabaCambio()
         ui::RelojDeArena reloj;
         r = Reglas().GrabaCambio(*cargado_, c, lblCuenta->text());
     }
-    if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
-        if (!r.ok) AvisaRechazo(r);
-        BARRA->setBtnDEFAULT(9);
-        Otro();
-        return;
-    }
-    // Nothing was written: the change stays as typed.
-    AvisaRechazo(r);
-    if (r.rechazo == RechazoMovimiento::Ninguno) return;
+    // Otherwise nothing was written: the change stays as typed.
+    if (TerminaGrabacion(r) || r.rechazo == RechazoMovimiento::Ninguno) return;
     if (r.rechazo == RechazoMovimiento::FechasIncorrectas)
         txtDato[dc::kInicio]->setFocus();
     else

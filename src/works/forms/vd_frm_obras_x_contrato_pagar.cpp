@@ -160,15 +160,8 @@ void VDfrmObrasXContratoPagar::GrabaPago()
         r = orden ? reglas.RegistraOrdenPago(*cargado_, p, lblCuenta->text()) : reglas.GrabaPago(*cargado_, p);
     }
     if (r.ok && orden) Mensaje(textos_movimiento::kOrdenRegistrada, Icono::Informacion);
-    if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
-        if (!r.ok) AvisaRechazo(r);
-        BARRA->setBtnDEFAULT(9);
-        Otro();
-        return;
-    }
-    // Nothing was written: the payment stays as typed.
-    AvisaRechazo(r);
-    BARRA->setUpGUARDAR(true);
+    // Otherwise nothing was written: the payment stays as typed.
+    if (!TerminaGrabacion(r)) BARRA->setUpGUARDAR(true);
 }
 
 void VDfrmObrasXContratoPagar::Baja()
