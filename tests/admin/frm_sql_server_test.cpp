@@ -163,6 +163,13 @@ TEST_P(VentanaRespaldo, AlAbrirProponeLaBaseActualSuArchivoYSusCampos)
     f.optEliminar->click();
     EXPECT_TRUE(f.lblPrecaucion->isVisibleTo(&f));
     EXPECT_FALSE(f.stDestino->isVisibleTo(&f));
+
+    // Restoring and deleting are not offered yet: their buttons say so instead of doing nothing.
+    const QString noDisponible =
+        QStringLiteral("La restauración y la eliminación de bases de datos todavía no están disponibles.");
+    f.sbEliminar->setEnabled(true);
+    f.sbEliminar->click();
+    EXPECT_EQ(dialogos.Cuenta(noDisponible), 1);
 }
 
 TEST_P(VentanaRespaldo, RespaldaPreguntaAntesDeReemplazarYDiceCadaFalla)

@@ -242,7 +242,7 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
                                   QStringLiteral("JUAN O'BRIEN"), QStringLiteral("50.26"),
                                   QStringLiteral("2101 02"), QStringLiteral("5"), QStringLiteral("1")}));
 
-    EXPECT_EQ(ValidaDiaPago({}, TextoAMoneda(QStringLiteral("1")))->mensaje, kFaltaFechaPago);
+    EXPECT_EQ(ValidaDiaPago({}, TextoAMoneda(QStringLiteral("1")))->mensaje, caja::textos_dia_pago::kFaltaFechaPago);
     EXPECT_EQ(ValidaDiaPago(dia, Moneda())->mensaje, kFaltaDocumentos);
 
     // Instalment 1 and the receipt paid: their rows take the dispatch's values, the list is 'P'.
@@ -427,7 +427,7 @@ TEST_P(VentanasCajaPagadora, DiaDePagoCargadoCambiadoEImpreso)
     // Empty date: refused.
     p->txtFecha->setText(QString());
     p->btnGrabar->click();
-    EXPECT_EQ(dialogos.Textos(), QStringList{kFaltaFechaPago});
+    EXPECT_EQ(dialogos.Textos(), QStringList{caja::textos_dia_pago::kFaltaFechaPago});
     dialogos.Limpia();
     p->txtFecha->setText(QDate(2026, 4, 10));
     p->btnGrabar->click();

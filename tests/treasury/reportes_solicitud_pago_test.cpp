@@ -7,6 +7,7 @@
 
 #include "../budget/base_reportes.h"
 #include "core/parametros.h"
+#include "platform/controls/stext.h"
 #include "requests/base_compras.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
 #include "treasury/solicitudes_pago/reportes_solicitud_pago.h"

@@ -205,6 +205,13 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(stDestino, &QLineEdit::textChanged, this, [this] { CambioDestino(); });
     connect(cbExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
     connect(sbRespaldar, &QPushButton::clicked, this, [this] { Respaldar(); });
+    // Restoring and deleting need the connected-workstation check and the reopening of this
+    // program's own connections, which are not built yet: say so rather than do nothing.
+    for (QPushButton* b : {static_cast<QPushButton*>(sbRestaurar), static_cast<QPushButton*>(sbEliminar)})
+        connect(b, &QPushButton::clicked, this, [this] {
+            Mensaje(QStringLiteral("La restauración y la eliminación de bases de datos todavía no están disponibles."),
+                    Icono::Informacion, windowTitle());
+        });
     connect(imgHelp, &sLabel::Click, this, [this] { MuestraAyudaVentana(); });
     connect(tabAcciones, &QTabWidget::currentChanged, this, [this](int i) { CambioPestana(i); });
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
