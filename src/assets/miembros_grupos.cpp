@@ -22,13 +22,13 @@ catalogos::MiembroCatalogo MiembroGrupoActivos(int nivel)
     if (!grupo) m.columnasFijas << QStringLiteral("LIN_Clave");
     m.procedimiento = grupo ? QStringLiteral("GEN_SP_Grupo") : QStringLiteral("GEN_SP_SGrupo");
     using P = catalogos::ParametroCatalogo;
-    m.parametros = {{P::Accion, 0, QStringLiteral("Accion")},
-                    {P::Clave, 0, m.columnaClave},
-                    {P::ClaveOld, 0, p + QStringLiteral("_ClaveOLD")}};
-    if (!grupo) m.parametros.push_back({P::Fijo, 0, QStringLiteral("LIN_Clave")});
-    m.parametros.push_back({P::Descripcion, 0, m.columnaDescripcion});
-    m.parametros.push_back({P::Indicador, 0, m.columnaIndicador});
-    m.parametros.push_back({P::Orden, 0, QStringLiteral("orden")});
+    m.parametros = {{P::Accion, 0, QStringLiteral("Accion"), {}},
+                    {P::Clave, 0, m.columnaClave, {}},
+                    {P::ClaveOld, 0, p + QStringLiteral("_ClaveOLD"), {}}};
+    if (!grupo) m.parametros.push_back({P::Fijo, 0, QStringLiteral("LIN_Clave"), {}});
+    m.parametros.push_back({P::Descripcion, 0, m.columnaDescripcion, {}});
+    m.parametros.push_back({P::Indicador, 0, m.columnaIndicador, {}});
+    m.parametros.push_back({P::Orden, 0, QStringLiteral("orden"), {}});
     m.maxDescripcionParametro = 50;
     m.consultaConteo =
         grupo ? QStringLiteral("SELECT COUNT(LIN_CLAVE) AS REGISTROS, MAX(LIN_CLAVE) as ULTCLAVE FROM GEN_Grupo WHERE "

@@ -29,7 +29,9 @@ protected:
         ASSERT_TRUE(r.PuedeEditar(f, R::kClave));
         ASSERT_TRUE(r.EditaTexto(f, R::kClave, QString::fromLatin1(clave)));
         ASSERT_TRUE(r.EditaTexto(f, R::kNombre, QString::fromLatin1(nombre)));
-        if (marca >= 0) ASSERT_TRUE(r.EditaMarca(f, marca, true));
+        if (marca >= 0) {
+            ASSERT_TRUE(r.EditaMarca(f, marca, true));
+        }
     }
 };
 

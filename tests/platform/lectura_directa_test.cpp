@@ -141,13 +141,17 @@ TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
                 // Never equal when the engine says otherwise. A value the column turns into another
                 // kind (a text into a number, a number into a text), or a text the engine converts
                 // its own way (a lone surrogate), may be judged different: it is only written again.
-                if (igual) EXPECT_TRUE(verdad);
+                if (igual) {
+                    EXPECT_TRUE(verdad);
+                }
                 const bool texto = v.valor.typeId() == QMetaType::QString;
                 const bool numero = v.valor.typeId() == QMetaType::Int || v.valor.typeId() == QMetaType::LongLong ||
                                     v.valor.typeId() == QMetaType::Double || v.valor.typeId() == QMetaType::Bool;
                 const bool seConvierte = columna == QLatin1String("t") ? numero && !v.valor.isNull() : texto;
                 const bool sustitutoSuelto = std::string_view(v.nombre) == "texto con sustituto suelto";
-                if (!seConvierte && !sustitutoSuelto) EXPECT_EQ(igual, verdad);
+                if (!seConvierte && !sustitutoSuelto) {
+                    EXPECT_EQ(igual, verdad);
+                }
             }
         }
     }

@@ -350,8 +350,9 @@ TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)
     const auto r = EliminaBD(datos, nueva);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(BasesDeDatos(datos, &ok).contains(nueva));
-    if (!EsPostgres())
+    if (!EsPostgres()) {
         for (const char* s : {"", "-wal", "-shm"}) EXPECT_FALSE(QFile::exists(DatosDeBase(datos, nueva).archivo + QLatin1String(s)));
+    }
     EXPECT_EQ(EliminaBD(datos, nueva).falla, FallaMantenimiento::NoExiste);
     EXPECT_EQ(EliminaBD(datos, QStringLiteral("x;DROP")).falla, FallaMantenimiento::NombreNoValido);
 }
