@@ -1,5 +1,7 @@
 // The backup of an embedded company of about 200 MB through the online backup, written whole
-// and synced, against a plain copy of the closed file synced the same way, in the same run.
+// and synced, and the restore of that backup as a new company (read through the online backup,
+// checked and synced), against a plain copy of the closed file synced the same way, in the same
+// run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -88,10 +90,31 @@ void BM_CopiaDelArchivoCerrado(benchmark::State& estado)
     QFile::remove(destino);
 }
 
+void BM_RestauraSQLiteComoEmpresaNueva(benchmark::State& estado)
+{
+    auto& e = EmpresaDeRespaldo();
+    if (!e.lista) return estado.SkipWithError("no se pudo crear la empresa");
+    const QString respaldo = e.carpeta.filePath(QStringLiteral("restaurar.BAK"));
+    const sql::DatosConexion datos = sql::DatosConexion::SQLite(e.archivo);
+    QString error;
+    if (!sql::RespaldaBD(datos, respaldo, &error)) return estado.SkipWithError(error.toStdString().c_str());
+    const QString nueva = QStringLiteral("nueva.db");
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        sql::EliminaBD(datos, nueva);
+        estado.ResumeTiming();
+        const sql::ResultadoMantenimientoBD r = sql::RestauraBD(datos, respaldo, nueva, false);
+        if (!r.ok) estado.SkipWithError(r.error.toStdString().c_str());
+    }
+    sql::EliminaBD(datos, nueva);
+    QFile::remove(respaldo);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CopiaDelArchivoCerrado)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RespaldoSQLiteEnLinea)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RestauraSQLiteComoEmpresaNueva)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
