@@ -1,6 +1,8 @@
 #include "admin/respaldo_programado.h"
 
 #include "platform/log.h"
+#include "platform/programa/carpeta.h"
+#include "platform/sql/mantenimiento_bd.h"
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/recordset.h"
 
@@ -235,6 +237,35 @@ bool RegistraEjecucionRespaldo(sql::Conexion& con, const QString& nombreBD, cons
     return con.EjecutaCambio(QStringLiteral("UPDATE GEN_RespaldoProgramado SET RPR_UltimaEjecucion = ?, RPR_Resultado = ? "
                                             "WHERE RPR_NombreBD = ?"),
                              {momento, resultado.left(400), nombreBD}) >= 0;
+}
+
+bool RespaldoProgramadoVence(const ProgramacionRespaldo& p, const QDateTime& ahora)
+{
+    const QDateTime proximo = ProximoRespaldo(p, QDateTime(ahora.date(), QTime(0, 0)).addMSecs(-1));
+    return proximo.isValid() && proximo.date() == ahora.date();
+}
+
+PasoRespaldo EjecutaRespaldoProgramado(sql::Conexion& con, const sql::DatosConexion& datos, const QString& nombreBD,
+                                       const QString& carpeta, const QDateTime& ahora, QString* mensaje)
+{
+    bool hay = false;
+    const ProgramacionRespaldo p = LeeProgramacionRespaldo(con, nombreBD, &hay);
+    if (!hay || !RespaldoProgramadoVence(p, ahora)) {
+        if (mensaje) *mensaje = QStringLiteral("Hoy no toca respaldo de %1.").arg(nombreBD);
+        return PasoRespaldo::NoToca;
+    }
+    QString destino = carpeta.trimmed().isEmpty() ? CarpetaPrograma() : carpeta.trimmed();
+    if (!destino.endsWith(QLatin1Char('/'))) destino += QLatin1Char('/');
+    destino += QStringLiteral("RespaldoAutomatico_") + nombreBD + QStringLiteral(".bak");
+    QString error;
+    const bool ok = sql::RespaldaBD(datos, destino, &error);
+    const QString resultado = ok ? QStringLiteral("Respaldo de %1 en %2.").arg(nombreBD, destino)
+                                 : QStringLiteral("No se pudo respaldar %1 en %2: %3").arg(nombreBD, destino, error);
+    EscribeLog(resultado);
+    if (!RegistraEjecucionRespaldo(con, nombreBD, ahora, resultado))
+        EscribeLog(QStringLiteral("No se pudo registrar la ejecución del respaldo de ") + nombreBD);
+    if (mensaje) *mensaje = resultado;
+    return ok ? PasoRespaldo::Hecho : PasoRespaldo::Fallido;
 }
 
 }  // namespace provexa::admin

@@ -65,4 +65,15 @@ bool EliminaProgramacionRespaldo(sql::Conexion& con, const QString& nombreBD, co
 bool RegistraEjecucionRespaldo(sql::Conexion& con, const QString& nombreBD, const QDateTime& momento,
                                const QString& resultado);
 
+// Whether the schedule has a run on the day of `ahora` (decided from the end of the day before).
+bool RespaldoProgramadoVence(const ProgramacionRespaldo& p, const QDateTime& ahora);
+
+// The scheduled pass for database `nombreBD` (opened on `con`, described by `datos`): when its
+// schedule has a run today, backs it up as "RespaldoAutomatico_" + name + ".bak" in `carpeta`
+// (the program folder when empty), replacing the previous file only with a whole one, and stores
+// and logs the moment and the result. `mensaje` says what happened.
+enum class PasoRespaldo { NoToca, Hecho, Fallido };
+PasoRespaldo EjecutaRespaldoProgramado(sql::Conexion& con, const sql::DatosConexion& datos, const QString& nombreBD,
+                                       const QString& carpeta, const QDateTime& ahora, QString* mensaje);
+
 }  // namespace provexa::admin

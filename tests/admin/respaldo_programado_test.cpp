@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "admin/respaldo_programado.h"
+#include "platform/sql/mantenimiento_bd.h"
 #include "platform/sql/recordset.h"
 #include "support/base_prueba.h"
 
@@ -175,6 +176,52 @@ TEST_P(ProgramacionGrabada, UnaFallaNoDejaNadaAMediasYLaProgramacionAnteriorQued
     bool hay = false;
     EXPECT_EQ(LeeProgramacionRespaldo(*con, QStringLiteral("muni"), &hay).tipo, kSemanalmente);
     EXPECT_TRUE(hay);
+}
+
+TEST_P(ProgramacionGrabada, ElPasoProgramadoRespaldaElDiaQueTocaYUnaFallaDejaElArchivoAnterior)
+{
+    // Every 2 days from Wednesday 7 January 2026 at midnight.
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_RespaldoProgramado (RPR_NombreBD, RPR_Tipo, RPR_Intervalo, "
+                                                "RPR_Factor, RPR_FechaInicio, RPR_HoraInicio) VALUES ('muni', 4, 2, 1, ?, 0)"),
+                                 {QDateTime(QDate(2026, 1, 7), QTime(0, 0))}),
+              1);
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("RespaldoAutomatico_muni.bak"));
+    QString mensaje;
+    // A day off does nothing.
+    EXPECT_EQ(EjecutaRespaldoProgramado(*con, con->datos(), QStringLiteral("muni"), carpeta.path(),
+                                        QDateTime(QDate(2026, 1, 8), QTime(10, 0)), &mensaje),
+              PasoRespaldo::NoToca);
+    EXPECT_FALSE(QFile::exists(archivo));
+    // A day that is due writes a readable backup and stores the run.
+    const QDateTime vence(QDate(2026, 1, 9), QTime(0, 5));
+    ASSERT_EQ(EjecutaRespaldoProgramado(*con, con->datos(), QStringLiteral("muni"), carpeta.path(), vence, &mensaje),
+              PasoRespaldo::Hecho)
+        << mensaje.toStdString();
+    const QByteArray hecho = LeeUnidadProgramada(archivo);
+    if (EsPostgres()) {
+        EXPECT_TRUE(hecho.startsWith("PGDMP"));
+    } else {
+        sql::Conexion copia(sql::DatosConexion::SQLite(archivo));
+        ASSERT_TRUE(copia.Abre());
+        const auto rs = copia.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_RespaldoProgramado"));
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(rs->Campo(QStringLiteral("n")).toInt(), 1);
+        copia.Cierra();
+    }
+    auto rs = con->Ejecuta(QStringLiteral("SELECT RPR_UltimaEjecucion, RPR_Resultado FROM GEN_RespaldoProgramado"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(QStringLiteral("RPR_UltimaEjecucion")).toDateTime(), vence);
+    EXPECT_TRUE(rs->Campo(QStringLiteral("RPR_Resultado")).toString().startsWith(QStringLiteral("Respaldo de muni")));
+
+    // A run that fails keeps the earlier file and stores the failure.
+    const sql::DatosConexion perdida = sql::DatosDeBase(con->datos(), QStringLiteral("no_existe_respaldo"));
+    EXPECT_EQ(EjecutaRespaldoProgramado(*con, perdida, QStringLiteral("muni"), carpeta.path(), vence.addDays(2), &mensaje),
+              PasoRespaldo::Fallido);
+    EXPECT_EQ(LeeUnidadProgramada(archivo), hecho);
+    rs = con->Ejecuta(QStringLiteral("SELECT RPR_Resultado FROM GEN_RespaldoProgramado"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_TRUE(rs->Campo(QStringLiteral("RPR_Resultado")).toString().startsWith(QStringLiteral("No se pudo respaldar")));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ProgramacionGrabada);
