@@ -7,9 +7,7 @@
 #include "shell/inicio_sesion.h"
 
 namespace provexa {
-namespace {
 
-// The company named, or the only one of the list. Empty with the reason in `error`.
 CEmpresaRef EmpresaDelComando(const QString& nombre, QString& error)
 {
     gEmpresas.Clear();
@@ -32,6 +30,8 @@ CEmpresaRef EmpresaDelComando(const QString& nombre, QString& error)
                 .arg(nombre.trimmed(), nombres.join(QStringLiteral(", ")));
     return nullptr;
 }
+
+namespace {
 
 // The accounting-link setting stored in the company's row.
 bool LeeEnlaceDeEmpresa(const CEmpresa& e, QString& ajuste, QString& error)

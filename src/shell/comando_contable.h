@@ -7,7 +7,13 @@
 #include <QString>
 #include <QTextStream>
 
+#include "shell/empresas.h"
+
 namespace provexa {
+
+// The company of the list a command names by its short name, or the only one of the list.
+// Empty with the reason in `error`.
+CEmpresaRef EmpresaDelComando(const QString& nombre, QString& error);
 
 // Says what happened on `salida`: what was loaded, or every bad row and why. The program's exit
 // code: 0 loaded, 1 nothing loaded.

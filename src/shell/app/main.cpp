@@ -18,6 +18,7 @@
 #include "shell/arranque.h"
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
+#include "shell/comando_respaldo.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
@@ -67,6 +68,15 @@ int main(int argc, char** argv)
         QTextStream salida(stdout);
         return provexa::ComandoImportaContable(QString::fromLocal8Bit(argv[i + 1]),
                                                i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), salida);
+    }
+    // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--respaldos-programados") != 0) continue;
+        QCoreApplication app(argc, argv);
+        provexa::PreparaCarpetaPrograma();
+        qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        QTextStream salida(stdout);
+        return provexa::ComandoRespaldosProgramados(QString::fromLocal8Bit(argv[i + 1]), salida);
     }
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));

@@ -1,0 +1,39 @@
+#include "shell/comando_respaldo.h"
+
+#include "admin/respaldo_programado.h"
+#include "core/consultas_empresa.h"
+#include "core/sesion.h"
+#include "platform/log.h"
+#include "shell/comando_contable.h"
+#include "shell/empresas.h"
+#include "shell/inicio_sesion.h"
+
+#include <QDateTime>
+
+namespace provexa {
+
+int ComandoRespaldosProgramados(const QString& empresa, QTextStream& salida)
+{
+    QString mensaje;
+    const CEmpresaRef e = EmpresaDelComando(empresa, mensaje);
+    sql::ConexionRef con;
+    if (e && !AbreConexionEmpresa(*e, con))
+        mensaje = QStringLiteral("No se pudo abrir la base de datos de la empresa %1: %2")
+                      .arg(e->NombreCorto, con && !con->Errors().isEmpty() ? con->Errors().constFirst().descripcion : QString());
+    if (!e || !con || !con->EstaAbierta()) {
+        EscribeLog(mensaje);
+        salida << mensaje << Qt::endl;
+        return 1;
+    }
+    // The company's backup folder is read as the program reads it: on the main connection.
+    gConexion = con;
+    gEmpClave = e->Clave;
+    const admin::PasoRespaldo paso =
+        admin::EjecutaRespaldoProgramado(*con, con->datos(), e->NombreBD, RutaFisicaRespaldo(), QDateTime::currentDateTime(), &mensaje);
+    gConexion.reset();
+    con->Cierra();
+    salida << mensaje << Qt::endl;
+    return paso == admin::PasoRespaldo::Fallido ? 1 : 0;
+}
+
+}  // namespace provexa
