@@ -19,6 +19,7 @@
 #include "treasury/forms/scheque.h"
 #include "treasury/forms/scheque_localizar.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
+#include "treasury/forms/srep_cheques_oc.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
@@ -90,6 +91,7 @@ void RegistraFormasTesoreria()
         return forma;
     });
     solicitudes_pago::RegistraSChequeLocalizar();
+    solicitudes_pago::RegistraFormasReportesChequesOC();
 }
 
 }  // namespace provexa
