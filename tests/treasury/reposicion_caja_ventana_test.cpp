@@ -33,12 +33,12 @@ protected:
     {
         PruebaCajaPagadora::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Two paid days, one of 0.00 and one already replenished.
+        // Besides the paid days, a day of 0.00.
+        DiasPagadosCaja();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(con->Ejecuta(QStringLiteral(
             "INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha, CJP_TipoPoliza, CJP_NoPoliza, CJP_CtaCaja, CJP_Total, "
-            "CJP_Estatus) VALUES ('2026-04-10 00:00:00', '', 0, '', 350.2550, ''), ('2026-04-11 00:00:00', '', 0, "
-            "'', 200.50, ''), ('2026-04-12 00:00:00', '', 0, '', 0, ''), ('2026-04-09 00:00:00', 'E', 3, "
-            "'1101 01', 80, 'P')")));
+            "CJP_Estatus) VALUES ('2026-04-12 00:00:00', '', 0, '', 0, '')")));
         RegistraFormasTesoreria();
         gUsuarioContable = 1;
         CargaAnchosDePrueba();
