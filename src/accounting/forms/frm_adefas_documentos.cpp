@@ -1,9 +1,10 @@
 #include "accounting/forms/frm_adefas_documentos.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "accounting/anio_anterior.h"
 #include "accounting/anio_anterior_documentos.h"
 #include "accounting/anio_anterior_importacion.h"
+#include "accounting/forms/apertura_adefas.h"
 #include "accounting/forms/frm_adefas_documentos_cancelar.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -28,19 +30,6 @@
 #include "ui/forms/activacion_ventana.h"
 
 namespace provexa {
-namespace {
-
-QLabel* EtiquetaTotalDocumentosADEFAS(QWidget* padre, const char* nombre)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-}  // namespace
-
 frmADEFAS_Documentos::frmADEFAS_Documentos(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmADEFAS_Documentos"));
@@ -50,19 +39,13 @@ frmADEFAS_Documentos::frmADEFAS_Documentos(QWidget* padre) : QWidget(padre)
     modelo_ = new ModeloDocumentosADEFAS(false, this);
     fgDocs = CreaRejillaDocumentosADEFAS(this, modelo_);
     fgDocs->installEventFilter(this);
+    // The kind is read on one line, whatever the screen font's width.
+    fgDocs->setColumnWidth(modelo_->ColumnaTipo(),
+                           std::max(fgDocs->columnWidth(modelo_->ColumnaTipo()),
+                                    fgDocs->fontMetrics().horizontalAdvance(kTipoOrdenADEFAS) + 12));
     raiz->addWidget(fgDocs, 1);
 
-    auto* totales = new QGridLayout;
-    lblTotalOC = EtiquetaTotalDocumentosADEFAS(this, "lblTotalOC");
-    lblTotalRO = EtiquetaTotalDocumentosADEFAS(this, "lblTotalRO");
-    lblTotal = EtiquetaTotalDocumentosADEFAS(this, "lblTotal");
-    lblTotalOCSel = EtiquetaTotalDocumentosADEFAS(this, "lblTotalOCSel");
-    lblTotalROSel = EtiquetaTotalDocumentosADEFAS(this, "lblTotalROSel");
-    totales->addWidget(lblTotalOC, 0, 0);
-    totales->addWidget(lblTotalRO, 0, 1);
-    totales->addWidget(lblTotal, 0, 2);
-    totales->addWidget(lblTotalOCSel, 1, 0);
-    totales->addWidget(lblTotalROSel, 1, 1);
+    auto* totales = CreaTotalesDocumentosADEFAS(this, lblTotalOC, lblTotalRO, lblTotal, lblTotalOCSel, lblTotalROSel);
     raiz->addLayout(totales);
 
     auto* botones = new QHBoxLayout;
@@ -121,27 +104,7 @@ frmADEFAS_Documentos::~frmADEFAS_Documentos() = default;
 
 bool frmADEFAS_Documentos::Verifica(bool alAbrir)
 {
-    if (cerrando_) return false;
-    std::optional<ConfiguracionAnioAnterior> fila;
-    if (gConexion && !LeeConfiguracionAnioAnterior(*gConexion, fila)) {
-        Mensaje(QString::number(sql::Err().Number) + QLatin1Char(' ') + sql::Err().Description, Icono::Critico,
-                QStringLiteral("ERROR"));
-        return false;
-    }
-    if (!fila) {
-        if (alAbrir) return false;
-        cerrando_ = true;
-        Mensaje(kSinConfiguracionADEFAS, Icono::Critico, windowTitle());
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    if (alAbrir && Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
-        cerrando_ = true;
-        Mensaje(textos_adefas::kSinBaseContable, Icono::Critico, QStringLiteral("ERROR"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    return true;
+    return VerificaVentanaADEFAS(this, alAbrir, BaseContableADEFAS::AlAbrir, cerrando_);
 }
 
 void frmADEFAS_Documentos::showEvent(QShowEvent* e)
@@ -174,11 +137,7 @@ void frmADEFAS_Documentos::GrabarDocs()
 
 void frmADEFAS_Documentos::PoneTotales()
 {
-    lblTotalOC->setText(modelo_->TextoTotalOC());
-    lblTotalRO->setText(modelo_->TextoTotalRO());
-    lblTotal->setText(modelo_->TextoTotal());
-    lblTotalOCSel->setText(modelo_->TextoSeleccionOC());
-    lblTotalROSel->setText(modelo_->TextoSeleccionRO());
+    MuestraTotalesDocumentosADEFAS(*modelo_, lblTotalOC, lblTotalRO, lblTotal, lblTotalOCSel, lblTotalROSel);
 }
 
 void frmADEFAS_Documentos::MueveA(int fila)
