@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../core/disco_lleno.h"
 #include "base_obras.h"
 #include "budget/mascaras_contables.h"
 #include "core/forms/registro_formas.h"
@@ -135,6 +137,27 @@ TEST_P(VentanaReporteObras, SinDatosAvisaYConDatosGrabaElLibro)
     f->btnIMPRIMIR->click();
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(f->ultimoArchivo));
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+}
+
+TEST_P(VentanaReporteObras, UnDiscoLlenoNoDejaLibroYLoDice)
+{
+    FilaObra c;
+    c.importe = QStringLiteral("1000");
+    InsertaFilaObra(c);
+    auto* f = Abre();
+    CarpetaLlena disco;
+    f->carpeta = disco.Ruta();
+    f->TxtContratista->setText(QStringLiteral("CONSTRUCTORA"));
+    disco.Limita(1, 4096);
+    f->btnIMPRIMIR->click();
+    disco.Libera();
+    ASSERT_EQ(dialogos.Textos().size(), 1) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.Textos().first().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(f->ultimoArchivo.isEmpty());
+    EXPECT_TRUE(QDir(disco.Ruta()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty());
+    // The filters stay as typed for another try.
+    EXPECT_EQ(f->TxtContratista->TextoSinFormato(), QStringLiteral("CONSTRUCTORA"));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
 }
 
