@@ -6,6 +6,7 @@
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
 #include "works/forms/vd_frm_obras_x_contrato_reporte.h"
 #include "works/forms/vd_frm_obras_x_contrato_tipos.h"
+#include "works/forms/vd_frm_reporte_gastos.h"
 
 namespace provexa {
 
@@ -22,6 +23,9 @@ void RegistraFormasObras()
     });
     RegistraForma(QStringLiteral("VDfrmObrasXContratoReporte"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContratoReporte;
+    });
+    RegistraForma(QStringLiteral("VDfrmReporteGastos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new obras::VDfrmReporteGastos;
     });
     RegistraForma(QStringLiteral("vdfrmobrasxcontratotipos"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new obras::VDfrmObrasXContratoTipos;

@@ -1,0 +1,37 @@
+#include "works/libro_obras.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/hoja_calculo.h"
+
+namespace provexa::obras {
+
+QString ColumnaLibroObras(int col) { return QString(QChar(u'A' + col)); }
+
+QString CeldaLibroObras(int col, int fila) { return ColumnaLibroObras(col) + QString::number(fila); }
+
+QString RangoLibroObras(int c1, int c2, int fila)
+{
+    return CeldaLibroObras(c1, fila) + QLatin1Char(':') + CeldaLibroObras(c2, fila);
+}
+
+void TextoLibroObras(LibroExcel& libro, const QString& celda, const QString& texto, float tamano, bool negrita)
+{
+    FuenteCeldas(libro, celda, texto, tamano, negrita, false, xl::Ninguno);
+}
+
+void EnmarcaLibroObras(LibroExcel& libro, const QString& rango)
+{
+    BordesCeldas(libro, rango, xl::Continua, xl::Delgada, xl::Ninguno, xl::Continua);
+}
+
+QString ArchivoLibroObras(const QString& carpeta, const QString& base)
+{
+    const QDir dir(carpeta);
+    QString ruta = dir.filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(ruta); ++n) ruta = dir.filePath(base + QStringLiteral(" (%1).xlsx").arg(n));
+    return ruta;
+}
+
+}  // namespace provexa::obras
