@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "budget/enlace_contable.h"
 #include "core/hoja_calculo.h"
+#include "core/sesion.h"
 
 namespace provexa::obras {
 
@@ -32,6 +34,18 @@ QString ArchivoLibroObras(const QString& carpeta, const QString& base)
     QString ruta = dir.filePath(base + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(ruta); ++n) ruta = dir.filePath(base + QStringLiteral(" (%1).xlsx").arg(n));
     return ruta;
+}
+
+EnlaceContableLibroObras::EnlaceContableLibroObras() : mantenia_(gMantenerConexionContable)
+{
+    AbreConexionContable();
+    gMantenerConexionContable = true;
+}
+
+EnlaceContableLibroObras::~EnlaceContableLibroObras()
+{
+    gMantenerConexionContable = mantenia_;
+    CierraConexionContable();
 }
 
 }  // namespace provexa::obras

@@ -1,7 +1,7 @@
 #pragma once
 // What the works workbooks share: cell addresses by column number (0 is A), a text written in
 // Arial, the thin box with inside vertical lines their rows carry, and the file a new workbook is
-// saved as without ever overwriting another.
+// saved as without ever overwriting another; the accounting connection held open for a build.
 
 #include <QString>
 
@@ -28,5 +28,18 @@ void EnmarcaLibroObras(LibroExcel& libro, const QString& rango);
 // The path in `carpeta` of `base` + ".xlsx"; when a file of that name exists, " (2)", " (3)" ...
 // before the extension, so an existing workbook is never overwritten.
 QString ArchivoLibroObras(const QString& carpeta, const QString& base);
+
+// Holds the accounting connection open for a whole build: the budget and name look-ups of every
+// line would otherwise open and close it each.
+class EnlaceContableLibroObras {
+public:
+    EnlaceContableLibroObras();
+    ~EnlaceContableLibroObras();
+    EnlaceContableLibroObras(const EnlaceContableLibroObras&) = delete;
+    EnlaceContableLibroObras& operator=(const EnlaceContableLibroObras&) = delete;
+
+private:
+    bool mantenia_;
+};
 
 }  // namespace provexa::obras

@@ -129,26 +129,6 @@ QString NombreArchivoGastos(const ReporteGastos& r)
            r.ahora.toString(QStringLiteral("HHmmss")) + QLatin1Char(')');
 }
 
-// Keeps the accounting connection open through the build: the figures' look-ups would close it.
-class ConexionContableGastos {
-public:
-    ConexionContableGastos() : mantenia_(gMantenerConexionContable)
-    {
-        AbreConexionContable();
-        gMantenerConexionContable = true;
-    }
-    ~ConexionContableGastos()
-    {
-        gMantenerConexionContable = mantenia_;
-        CierraConexionContable();
-    }
-    ConexionContableGastos(const ConexionContableGastos&) = delete;
-    ConexionContableGastos& operator=(const ConexionContableGastos&) = delete;
-
-private:
-    bool mantenia_;
-};
-
 }  // namespace
 
 QDate FechaVaciaGastos() { return QDate(1900, 1, 1); }
@@ -243,7 +223,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
 
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaPresupuestoGastos(reporte.nivelesCuenta, reporte.nivelesCCosto);
-    ConexionContableGastos enlace;
+    EnlaceContableLibroObras enlace;
     if (!ConexionContableAbierta()) return FinReporteGastos::Falla;
     const RecordsetRef rs = contable::Consulta(consulta.texto, consulta.valores);
     if (!rs) return FinReporteGastos::Falla;
