@@ -15,11 +15,11 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "ui/forms/reloj_arena.h"
+#include "works/forms/campos_filtro_obras.h"
 #include "works/forms/filtro_cuenta_ccosto_obras.h"
 
 namespace provexa::obras {
 
-using controles::sText;
 
 VDfrmObrasXContratoReporte::VDfrmObrasXContratoReporte(QWidget* padre)
     : QWidget(padre), carpeta(CarpetaPrograma()), con_(gConexion)
@@ -35,30 +35,13 @@ VDfrmObrasXContratoReporte::VDfrmObrasXContratoReporte(QWidget* padre)
     raiz->addWidget(filtro);
 
     auto* g = new QGridLayout;
-    const struct {
-        const char* caption;
-        const char* nombre;
-        sText** destino;
-        int largo;
-    } campos[] = {{"Contrato:", "TxtContrato", &TxtContrato, 30},
-                  {"Contratista:", "TxtContratista", &TxtContratista, 80},
-                  {"Oficio de Autorizacion:", "TxtOficioAutorizacion", &TxtOficioAutorizacion, 30},
-                  {"No. de Obra:", "TxtNumeroObra", &TxtNumeroObra, 20},
-                  {"Fondo:", "TxtFondo", &TxtFondo, 50},
-                  {"Tipo de Inversion :", "TxtTipoInversion", &TxtTipoInversion, 20}};
-    int fila = 0;
-    for (const auto& c : campos) {
-        auto* l = new controles::sLabel(this);
-        l->setCaption(QString::fromLatin1(c.caption));
-        auto* t = new sText(this, QString::fromLatin1(c.nombre), sText::Texto);
-        t->setMaxLength(c.largo);
-        connect(t, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-        });
-        *c.destino = t;
-        g->addWidget(l, fila, 0);
-        g->addWidget(t, fila++, 1);
-    }
+    campos_.Crea(this, g, 0);
+    TxtContrato = campos_.TxtContrato;
+    TxtContratista = campos_.TxtContratista;
+    TxtOficioAutorizacion = campos_.TxtOficioAutorizacion;
+    TxtNumeroObra = campos_.TxtNumeroObra;
+    TxtFondo = campos_.TxtFondo;
+    TxtTipoInversion = campos_.TxtTipoInversion;
     g->setColumnStretch(1, 1);
     raiz->addLayout(g);
     auto* botones = new QHBoxLayout;
@@ -84,13 +67,7 @@ void VDfrmObrasXContratoReporte::Imprime()
     btnIMPRIMIR->setEnabled(false);
     ReporteObrasContrato r;
     filtro->LlenaFiltro(r.filtro);
-    const auto texto = [](sText* t) { return t->TextoSinFormato().trimmed(); };
-    r.filtro.contrato = texto(TxtContrato);
-    r.filtro.tipoInversion = texto(TxtTipoInversion);
-    r.filtro.fondo = texto(TxtFondo);
-    r.filtro.numeroObra = texto(TxtNumeroObra);
-    r.filtro.oficioAutorizacion = texto(TxtOficioAutorizacion);
-    r.filtro.contratista = texto(TxtContratista);
+    campos_.Llena(r.filtro);
     r.carpeta = carpeta;
     r.nombreCCosto = nombreCCosto;
     LibroExcel libro;
