@@ -216,12 +216,10 @@ void EscribeLibroInversion(LibroExcel& libro, const ReporteInversion& reporte, c
     ConfiguraPaginaExcel(libro, true, false, xl::Apaisada, xl::PapelOficio, 1, 1);
 }
 
-FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion& reporte, LibroExcel& libro,
-                                           const std::function<void()>& alRenglon)
+FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInversion& reporte,
+                                          std::vector<ContratoInversion>& contratos, const std::function<void()>& alRenglon)
 {
-    con.LimpiaErrores();
-    reporte.archivo.clear();
-    reporte.error.clear();
+    contratos.clear();
     const bool inversion = reporte.libro == LibroInversion::Inversion;
     CondicionSQL w = CondicionObrasContrato(reporte.filtro);
     w.texto += QStringLiteral(" AND OBR_TipoObra = 'ALTA'");
@@ -283,7 +281,6 @@ FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion&
         return *cifras.insert(clave, v);
     };
 
-    std::vector<ContratoInversion> contratos;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto t = [&](const char* c) { return NuloATexto(rs->Campo(QString::fromLatin1(c))).trimmed(); };
         const QString cuenta = t("OBR_Cuenta"), ccosto = NuloATexto(rs->Campo(QStringLiteral("OBR_CCosto")));
@@ -311,7 +308,20 @@ FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion&
         contratos.push_back(std::move(c));
         if (alRenglon) alRenglon();
     }
+    return FinReporteInversion::Guardado;
+}
+
+FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion& reporte, LibroExcel& libro,
+                                           const std::function<void()>& alRenglon)
+{
+    con.LimpiaErrores();
+    reporte.archivo.clear();
+    reporte.error.clear();
+    std::vector<ContratoInversion> contratos;
+    const FinReporteInversion leido = LeeContratosInversion(con, reporte, contratos, alRenglon);
+    if (leido != FinReporteInversion::Guardado) return leido;
     EscribeLibroInversion(libro, reporte, contratos);
+    const bool inversion = reporte.libro == LibroInversion::Inversion;
 
     const QString base = (inversion ? QStringLiteral("REPORTE DE INVERSION AL ")
                                     : QStringLiteral("REPORTE DE PRESUPUESTO AUTORIZADO AL ")) +

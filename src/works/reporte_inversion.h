@@ -80,6 +80,11 @@ std::optional<Moneda> ImporteMinistrado(sql::Conexion& con, const QString& cuent
 // contract matched. A database failure leaves its error on the connection; a file that cannot
 // be written leaves its reason in `error`. An existing file of the same name is never
 // overwritten. `alRenglon` runs after each contract.
+// The lines of the contracts that match, with their names and figures (the accounting
+// connection held open meanwhile); Guardado when there are lines to write.
+FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInversion& reporte,
+                                          std::vector<ContratoInversion>& contratos,
+                                          const std::function<void()>& alRenglon = {});
 // Writes the headings and the contracts' groups, subtotals and total (no file).
 void EscribeLibroInversion(LibroExcel& libro, const ReporteInversion& reporte, const std::vector<ContratoInversion>& contratos);
 FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion& reporte, LibroExcel& libro,
