@@ -28,6 +28,20 @@ void EnmarcaLibroObras(LibroExcel& libro, const QString& rango)
     BordesCeldas(libro, rango, xl::Continua, xl::Delgada, xl::Ninguno, xl::Continua);
 }
 
+void EncabezaLibroObras(LibroExcel& libro, const std::vector<double>& anchos, const std::vector<TituloLibroObras>& titulos,
+                        int ultima)
+{
+    libro.HojaActiva().MuestraCuadricula(false);
+    for (int c = 0; c < int(anchos.size()); ++c) AnchoColumnas(libro, CeldaLibroObras(c, 1), anchos[size_t(c)]);
+    for (int i = 0; i < int(titulos.size()); ++i) {
+        const int fila = i + 1;
+        const TituloLibroObras& t = titulos[size_t(i)];
+        TextoLibroObras(libro, CeldaLibroObras(col_libro_obras::kB, fila), t.texto, t.tamano, t.negrita);
+        AlineaCeldas(libro, CeldaLibroObras(col_libro_obras::kB, fila), xl::Izquierda, xl::Abajo);
+        CombinaCeldas(libro, RangoLibroObras(col_libro_obras::kB, ultima, fila), xl::Centro, xl::Centro);
+    }
+}
+
 QString ArchivoLibroObras(const QString& carpeta, const QString& base)
 {
     const QDir dir(carpeta);

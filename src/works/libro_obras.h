@@ -4,6 +4,7 @@
 // saved as without ever overwriting another; the accounting connection held open for a build.
 
 #include <QString>
+#include <vector>
 
 #include "platform/workbook/libro_excel.h"
 
@@ -24,6 +25,17 @@ QString RangoLibroObras(int c1, int c2, int fila);
 void TextoLibroObras(LibroExcel& libro, const QString& celda, const QString& texto, float tamano, bool negrita);
 // Thin continuous edges and inside vertical lines, no inside horizontal lines.
 void EnmarcaLibroObras(LibroExcel& libro, const QString& rango);
+
+// One title row of a workbook: its text in Arial of that size.
+struct TituloLibroObras {
+    QString texto;
+    float tamano;
+    bool negrita;
+};
+// The sheet without gridlines, the widths of columns A on, and the title rows from row 1: each
+// text into column B, aligned left and bottom, then B to `ultima` merged and centred.
+void EncabezaLibroObras(LibroExcel& libro, const std::vector<double>& anchos, const std::vector<TituloLibroObras>& titulos,
+                        int ultima);
 
 // The path in `carpeta` of `base` + ".xlsx"; when a file of that name exists, " (2)", " (3)" ...
 // before the extension, so an existing workbook is never overwritten.

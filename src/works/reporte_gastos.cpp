@@ -67,22 +67,11 @@ void SubtotalGastos(LibroExcel& libro, CuerpoGastos& c, float tamanoSuma)
 void EncabezadoGastos(LibroExcel& libro, const ReporteGastos& r)
 {
     using namespace col_libro_obras;
-    libro.HojaActiva().MuestraCuadricula(false);
-    const double anchos[] = {1, 22, 50, 17, 17, 17, 17, 17};
-    for (int c = 0; c < 8; ++c) AnchoColumnas(libro, CeldaLibroObras(c, 1), anchos[c]);
-    const struct {
-        int fila;
-        QString texto;
-        float tamano;
-        bool negrita;
-    } titulos[] = {{1, DBINSGRAL().CIANOM, 11, true},
-                   {2, QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
-                   {3, QStringLiteral(" REPORTE DE GASTOS "), 10, false}};
-    for (const auto& t : titulos) {
-        TextoLibroObras(libro, CeldaLibroObras(kB, t.fila), t.texto, t.tamano, t.negrita);
-        AlineaCeldas(libro, CeldaLibroObras(kB, t.fila), xl::Izquierda, xl::Abajo);
-        CombinaCeldas(libro, RangoLibroObras(kB, kG, t.fila), xl::Centro, xl::Centro);
-    }
+    EncabezaLibroObras(libro, {1, 22, 50, 17, 17, 17, 17, 17},
+                       {{DBINSGRAL().CIANOM, 11, true},
+                        {QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
+                        {QStringLiteral(" REPORTE DE GASTOS "), 10, false}},
+                       kG);
     const DatosRepGastos& d = r.datos;
     const struct {
         const char* celda;

@@ -36,32 +36,20 @@ void EncabezadoInversion(LibroExcel& libro, const ReporteInversion& r)
     using namespace col_libro_obras;
     const int ultima = UltimaColumnaInversion(r.libro);
     const bool inversion = r.libro == LibroInversion::Inversion;
-    libro.HojaActiva().MuestraCuadricula(false);
-    const double anchos[] = {1, 12, 12, 50, 25, 15, 15, 12};
-    for (int c = 0; c <= ultima; ++c) AnchoColumnas(libro, CeldaLibroObras(c, 1), c < 8 ? anchos[c] : 17);
+    std::vector<double> anchos = {1, 12, 12, 50, 25, 15, 15, 12};
+    anchos.resize(size_t(ultima + 1), 17);
     const QString fecha = QStringLiteral("AL ") + TextoRangoFechas(FechaReporteInversion(r), QDate()).toUpper();
-    struct Titulo {
-        QString texto;
-        float tamano;
-        bool negrita;
-    };
-    const std::vector<Titulo> titulos =
-        inversion ? std::vector<Titulo>{{DBINSGRAL().CIANOM, 18, true},
-                                        {QStringLiteral(" CONTROL PRESUPUESTAL "), 12, false},
-                                        {QStringLiteral(" DIRECCION ADMINISTRATIVA "), 12, false},
-                                        {QStringLiteral(" REPORTE DE INVERSION "), 16, true},
-                                        {fecha, 12, false}}
-                  : std::vector<Titulo>{{DBINSGRAL().CIANOM, 18, true},
-                                        {QStringLiteral(" DIRECCION ADMINISTRATIVA "), 12, false},
-                                        {QStringLiteral(" REPORTE DE PRESUPUESTO AUTORIZADO "), 16, true},
-                                        {fecha, 12, false}};
-    for (int i = 0; i < int(titulos.size()); ++i) {
-        const int fila = i + 1;
-        TextoLibroObras(libro, CeldaLibroObras(kB, fila), titulos[size_t(i)].texto, titulos[size_t(i)].tamano,
-                        titulos[size_t(i)].negrita);
-        AlineaCeldas(libro, CeldaLibroObras(kB, fila), xl::Izquierda, xl::Abajo);
-        CombinaCeldas(libro, RangoLibroObras(kB, ultima, fila), xl::Centro, xl::Centro);
-    }
+    EncabezaLibroObras(libro, anchos,
+                       inversion ? std::vector<TituloLibroObras>{{DBINSGRAL().CIANOM, 18, true},
+                                                                 {QStringLiteral(" CONTROL PRESUPUESTAL "), 12, false},
+                                                                 {QStringLiteral(" DIRECCION ADMINISTRATIVA "), 12, false},
+                                                                 {QStringLiteral(" REPORTE DE INVERSION "), 16, true},
+                                                                 {fecha, 12, false}}
+                                 : std::vector<TituloLibroObras>{{DBINSGRAL().CIANOM, 18, true},
+                                                                 {QStringLiteral(" DIRECCION ADMINISTRATIVA "), 12, false},
+                                                                 {QStringLiteral(" REPORTE DE PRESUPUESTO AUTORIZADO "), 16, true},
+                                                                 {fecha, 12, false}},
+                       ultima);
     const QString todas = QStringLiteral("B10:") + CeldaLibroObras(ultima, 12);
     AlineaCeldas(libro, inversion ? QStringLiteral("B10:G11") : todas, xl::Centro, xl::Abajo);
     ColorFondoCeldas(libro, todas, 65535);

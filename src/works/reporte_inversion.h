@@ -63,7 +63,7 @@ struct ReporteInversion {
     std::function<void(const NombresContratoInversion&)> alContrato;
 };
 
-enum class FinReporteInversion { Guardado, SinDatos, Falla };
+using FinReporteInversion = FinReporteObras;
 
 // Extensions and reductions of the contracts booked on an account and cost centre (cancelled
 // rows left out); nothing after a failure.

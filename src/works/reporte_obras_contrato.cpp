@@ -64,23 +64,12 @@ void CierraHojaReporteObras(LibroExcel& libro, HojaReporteObras& h)
 
 void TitulosReporteObras(LibroExcel& libro, const QString& programa, const QString& tipoInversion, const QDate& hoy)
 {
-    libro.HojaActiva().MuestraCuadricula(false);
-    const double anchos[] = {1, 10, 30, 40, 17, 35, 12, 12, 12, 12, 15, 15, 27, 27};
-    for (int c = 0; c < 14; ++c) AnchoColumnas(libro, CeldaLibroObras(c, 1), anchos[c]);
-    const struct {
-        int fila;
-        QString texto;
-        float tamano;
-        bool negrita;
-    } titulos[] = {{1, DBINSGRAL().CIANOM, 11, true},
-                   {2, QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
-                   {3, QStringLiteral(" REPORTE DE GASTOS "), 10, false},
-                   {4, QStringLiteral("OBRAS POR CONTRATO"), 12, true}};
-    for (const auto& t : titulos) {
-        TextoLibroObras(libro, CeldaLibroObras(kB, t.fila), t.texto, t.tamano, t.negrita);
-        AlineaCeldas(libro, CeldaLibroObras(kB, t.fila), xl::Izquierda, xl::Abajo);
-        CombinaCeldas(libro, RangoLibroObras(kB, kN, t.fila), xl::Centro, xl::Centro);
-    }
+    EncabezaLibroObras(libro, {1, 10, 30, 40, 17, 35, 12, 12, 12, 12, 15, 15, 27, 27},
+                       {{DBINSGRAL().CIANOM, 11, true},
+                        {QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
+                        {QStringLiteral(" REPORTE DE GASTOS "), 10, false},
+                        {QStringLiteral("OBRAS POR CONTRATO"), 12, true}},
+                       kN);
     TextoLibroObras(libro, QStringLiteral("B6"), QStringLiteral("PROGRAMA: ") + programa, 10, true);
     AltoFilas(libro, QStringLiteral("B7:G9"), 10);
     const QString tipo = QStringLiteral("TIPO DE INVERSION: ") + tipoInversion;

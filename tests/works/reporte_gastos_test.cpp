@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "budget/consulta_contable.h"
 #include "budget/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
@@ -43,13 +44,7 @@ protected:
         Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
                                "('5101 01 001', '', 10.05), ('5101 01 001', '01 02 03', 123.45)"));
     }
-    QString Celda(const QString& direccion)
-    {
-        const auto r = RangoCeldas::DeDireccion(direccion);
-        const provexa::Celda* c = libro.HojaActiva().Busca(r->fila1, r->columna1);
-        if (!c) return {};
-        return c->tipo == provexa::Celda::Tipo::Numero ? QString::number(c->numero) : c->texto;
-    }
+    QString Celda(const QString& direccion) { return TextoCeldaObras(libro, direccion); }
     FinReporteGastos Genera() { return GeneraReporteGastos(*con, reporte, libro); }
     // The four figures the workbook must show for a key, as the budget gives them.
     QStringList Cifras(const QString& cuenta, const QString& ccosto)

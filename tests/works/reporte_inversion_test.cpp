@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "budget/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
@@ -35,13 +36,7 @@ protected:
         reporte.carpeta = carpeta_.path();
         reporte.ahora = QDateTime(QDate(2026, 3, 7), QTime(9, 30, 15));
     }
-    QString Celda(const QString& direccion)
-    {
-        const auto r = RangoCeldas::DeDireccion(direccion);
-        const provexa::Celda* c = libro.HojaActiva().Busca(r->fila1, r->columna1);
-        if (!c) return {};
-        return c->tipo == provexa::Celda::Tipo::Numero ? QString::number(c->numero) : c->texto;
-    }
+    QString Celda(const QString& direccion) { return TextoCeldaObras(libro, direccion); }
     FinReporteInversion Genera(LibroInversion tipo)
     {
         libro = LibroExcel();

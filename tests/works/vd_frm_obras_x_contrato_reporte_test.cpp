@@ -17,6 +17,7 @@
 
 #include "../core/disco_lleno.h"
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "budget/mascaras_contables.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
@@ -60,14 +61,7 @@ protected:
         ventana = f;
         return f;
     }
-    static void Escribe(controles::sText* t, const QString& texto)
-    {
-        t->setFocus();
-        t->selectAll();
-        QTest::keyClicks(t, texto);
-        QTest::keyClick(t, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    static void Escribe(controles::sText* t, const QString& texto) { EscribeCajaObras(t, texto); }
 
     QPointer<VDfrmObrasXContratoReporte> ventana;
     QTemporaryDir carpeta_;

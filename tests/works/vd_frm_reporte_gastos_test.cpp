@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
@@ -58,14 +59,7 @@ protected:
         ventana = f;
         return f;
     }
-    static void Escribe(controles::sText* t, const QString& texto)
-    {
-        t->setFocus();
-        t->selectAll();
-        QTest::keyClicks(t, texto);
-        QTest::keyClick(t, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    static void Escribe(controles::sText* t, const QString& texto) { EscribeCajaObras(t, texto); }
 
     QPointer<VDfrmReporteGastos> ventana;
     QTemporaryDir carpeta_;

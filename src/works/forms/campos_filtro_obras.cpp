@@ -1,6 +1,13 @@
 #include "works/forms/campos_filtro_obras.h"
 
+#include <QDesktopServices>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "platform/dialogs/dialogos.h"
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -46,6 +53,37 @@ void CamposFiltroObras::Llena(FiltroObrasContrato& f) const
     f.numeroObra = texto(TxtNumeroObra);
     f.oficioAutorizacion = texto(TxtOficioAutorizacion);
     f.contratista = texto(TxtContratista);
+}
+
+controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz)
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    auto* boton = new controles::sButton(QStringLiteral("&Imprimir"), forma, QStringLiteral("btnIMPRIMIR"));
+    botones->addWidget(boton);
+    raiz->addLayout(botones);
+    raiz->addStretch();
+    return boton;
+}
+
+bool TerminaLibroObras(QWidget* forma, FinReporteObras fin, const QString& error, const QString& archivo, bool abre,
+                       const sql::ConexionRef& con)
+{
+    switch (fin) {
+    case FinReporteObras::SinDatos:
+        Mensaje(textos_reporte_obras::kSinDatos, Icono::Informacion, forma->windowTitle());
+        return true;
+    case FinReporteObras::Falla:
+        if (error.isEmpty())
+            ManejaErrorBD(con);
+        else
+            Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, forma->windowTitle());
+        return false;
+    case FinReporteObras::Guardado:
+        if (abre) QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+        return true;
+    }
+    return true;
 }
 
 }  // namespace provexa::obras

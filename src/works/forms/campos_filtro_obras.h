@@ -1,13 +1,17 @@
 #pragma once
-// The text filters the works workbooks share beside the account and cost-centre boxes: contract,
-// contractor, authorisation letter, works number, fund and investment type, typed in upper case.
+// What the windows of the works workbooks share: the text filters beside the account and
+// cost-centre boxes (contract, contractor, authorisation letter, works number, fund and investment
+// type, typed in upper case), the print button and what the end of a build shows.
 
+#include "platform/sql/conexion.h"
 #include "works/reporte_obras_contrato.h"
 
 class QGridLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace provexa::controles {
+class sButton;
 class sText;
 }
 
@@ -22,5 +26,14 @@ struct CamposFiltroObras {
     // Their texts into the workbook's filter.
     void Llena(FiltroObrasContrato& f) const;
 };
+
+// `btnIMPRIMIR` at the right of the window's foot.
+controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz);
+
+// The end of a build: the no-contract message, or the failure (the file's reason, else the
+// database error); a saved workbook opened when `abre`. False after a failure, when the window
+// keeps its filters as typed; true when it resets them.
+bool TerminaLibroObras(QWidget* forma, FinReporteObras fin, const QString& error, const QString& archivo, bool abre,
+                       const sql::ConexionRef& con);
 
 }  // namespace provexa::obras

@@ -2,18 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/basedatos.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
-#include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "ui/forms/reloj_arena.h"
 #include "works/forms/filtro_cuenta_ccosto_obras.h"
@@ -52,12 +47,7 @@ VDfrmObrasXContratoLibroInversion::VDfrmObrasXContratoLibroInversion(LibroInvers
     campos.Crea(this, g, 0);
     g->setColumnStretch(1, 1);
     raiz->addLayout(g);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnIMPRIMIR = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
-    botones->addWidget(btnIMPRIMIR);
-    raiz->addLayout(botones);
-    raiz->addStretch();
+    btnIMPRIMIR = BotonImprimirObras(this, raiz);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmObrasXContratoLibroInversion::Imprime);
     filtro->txtCuenta[0]->setFocus();
 }
@@ -96,23 +86,8 @@ void VDfrmObrasXContratoLibroInversion::Imprime()
         fin = GeneraReporteInversion(*con_, r, libro, [] { QApplication::processEvents(); });
     }
     btnIMPRIMIR->setEnabled(true);
-    switch (fin) {
-    case FinReporteInversion::SinDatos:
-        Mensaje(textos_reporte_obras::kSinDatos, Icono::Informacion, windowTitle());
-        break;
-    case FinReporteInversion::Falla:
-        // A failure keeps the filters as typed.
-        if (r.error.isEmpty())
-            ManejaErrorBD(con_);
-        else
-            Mensaje(QStringLiteral("Error: ") + r.error, Icono::Critico, windowTitle());
-        return;
-    case FinReporteInversion::Guardado:
-        ultimoArchivo = r.archivo;
-        if (abreLibro) QDesktopServices::openUrl(QUrl::fromLocalFile(r.archivo));
-        break;
-    }
-    Limpia();
+    if (fin == FinReporteInversion::Guardado) ultimoArchivo = r.archivo;
+    if (TerminaLibroObras(this, fin, r.error, r.archivo, abreLibro, con_)) Limpia();
 }
 
 VDfrmObrasXContratoInversion::VDfrmObrasXContratoInversion(QWidget* padre)

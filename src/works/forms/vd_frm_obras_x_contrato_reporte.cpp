@@ -1,18 +1,13 @@
 #include "works/forms/vd_frm_obras_x_contrato_reporte.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/basedatos.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
-#include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "ui/forms/reloj_arena.h"
 #include "works/forms/campos_filtro_obras.h"
@@ -44,12 +39,7 @@ VDfrmObrasXContratoReporte::VDfrmObrasXContratoReporte(QWidget* padre)
     TxtTipoInversion = campos_.TxtTipoInversion;
     g->setColumnStretch(1, 1);
     raiz->addLayout(g);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnIMPRIMIR = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
-    botones->addWidget(btnIMPRIMIR);
-    raiz->addLayout(botones);
-    raiz->addStretch();
+    btnIMPRIMIR = BotonImprimirObras(this, raiz);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmObrasXContratoReporte::Imprime);
     filtro->txtCuenta[0]->setFocus();
 }
@@ -77,23 +67,8 @@ void VDfrmObrasXContratoReporte::Imprime()
         fin = GeneraReporteObrasContrato(*con_, r, libro, [] { QApplication::processEvents(); });
     }
     btnIMPRIMIR->setEnabled(true);
-    switch (fin) {
-    case FinReporteObras::SinDatos:
-        Mensaje(textos_reporte_obras::kSinDatos, Icono::Informacion, windowTitle());
-        break;
-    case FinReporteObras::Falla:
-        // A failure keeps the filters as typed.
-        if (r.error.isEmpty())
-            ManejaErrorBD(con_);
-        else
-            Mensaje(QStringLiteral("Error: ") + r.error, Icono::Critico, windowTitle());
-        return;
-    case FinReporteObras::Guardado:
-        ultimoArchivo = r.archivo;
-        if (abreLibro) QDesktopServices::openUrl(QUrl::fromLocalFile(r.archivo));
-        break;
-    }
-    Limpia();
+    if (fin == FinReporteObras::Guardado) ultimoArchivo = r.archivo;
+    if (TerminaLibroObras(this, fin, r.error, r.archivo, abreLibro, con_)) Limpia();
 }
 
 }  // namespace provexa::obras

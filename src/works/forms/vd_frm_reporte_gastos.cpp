@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "ui/forms/ayudas_forma.h"
 #include "ui/forms/reloj_arena.h"
 #include "works/cifras_obra.h"
+#include "works/forms/campos_filtro_obras.h"
 #include "works/filtro_cuenta_ccosto.h"
 #include "works/reporte_gastos.h"
 
@@ -115,12 +115,7 @@ VDfrmReporteGastos::VDfrmReporteGastos(QWidget* padre) : QWidget(padre), con_(gC
     }
     g->setColumnStretch(4, 1);
     raiz->addLayout(g);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnIMPRIMIR = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
-    botones->addWidget(btnIMPRIMIR);
-    raiz->addLayout(botones);
-    raiz->addStretch();
+    btnIMPRIMIR = BotonImprimirObras(this, raiz);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmReporteGastos::Imprime);
     // An amount that does not fit its column is refused where it is typed.
     connect(txtMinistrado, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
