@@ -32,13 +32,13 @@ constexpr int kColumnasBodega = 11;
 
 }  // namespace
 
-int ModeloBodega::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
 int ModeloBodega::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : kColumnasBodega; }
 
 QVariant ModeloBodega::data(const QModelIndex& i, int rol) const
 {
-    if (!i.isValid() || i.row() >= rowCount() || rol != Qt::DisplayRole) return {};
-    const FilaBodega& f = filas_[size_t(i.row())];
+    const FilaBodega* p = FilaEn(i);
+    if (!p || rol != Qt::DisplayRole) return {};
+    const FilaBodega& f = *p;
     switch (i.column()) {
     case 0: return f.clave;
     case 1: return f.inventario;
@@ -61,26 +61,12 @@ QVariant ModeloBodega::headerData(int seccion, Qt::Orientation o, int rol) const
     return QAbstractTableModel::headerData(seccion, o, rol);
 }
 
-void ModeloBodega::Pon(std::vector<FilaBodega> filas)
-{
-    beginResetModel();
-    filas_ = std::move(filas);
-    endResetModel();
-}
-
-bool ModeloBodega::Tiene(int32_t clave) const
-{
-    for (const FilaBodega& f : filas_)
-        if (f.clave == clave) return true;
-    return false;
-}
-
-frmActivo_Bodega::frmActivo_Bodega(QWidget* padre) : QWidget(padre)
+frmActivo_Bodega::frmActivo_Bodega(QWidget* padre)
+    : VentanaActivos({QStringLiteral("¿Deseas Salir del Módulo de Bodega?  "), Botones::SiNo, 1}, padre)
 {
     setObjectName(QStringLiteral("frmActivo_Bodega"));
     setWindowTitle(QStringLiteral("Consulta de Bodega"));
     setProperty("HelpContextID", 1045);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
@@ -100,15 +86,8 @@ frmActivo_Bodega::frmActivo_Bodega(QWidget* padre) : QWidget(padre)
     arriba->addWidget(chkEnviar);
     raiz->addLayout(arriba);
 
-    FG = new QTableView(this);
-    FG->setObjectName(QStringLiteral("FG"));
     modelo_ = new ModeloBodega(this);
-    FG->setModel(modelo_);
-    FG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FG->setSelectionMode(QAbstractItemView::SingleSelection);
-    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FG->verticalHeader()->hide();
-    FG->verticalHeader()->setDefaultSectionSize(20);
+    FG = ListaActivos(this, modelo_);
     for (int c = 0; c < kColumnasBodega; ++c) FG->setColumnWidth(c, kAnchosBodega[c] / 15);
     raiz->addWidget(FG, 1);
 
@@ -131,16 +110,6 @@ frmActivo_Bodega::frmActivo_Bodega(QWidget* padre) : QWidget(padre)
     btnModificar->setEnabled(false);
     chkEnviar->setEnabled(false);
     Llena();
-}
-
-frmActivo_Bodega::~frmActivo_Bodega() { controles::MuestraAyuda(QString()); }
-
-void frmActivo_Bodega::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (centrada_) return;
-    centrada_ = true;
-    CentraForma(this);
 }
 
 void frmActivo_Bodega::Llena()
@@ -177,7 +146,7 @@ void frmActivo_Bodega::CambiaClave()
 {
     chkEnviar->setValue(false);
     const int32_t clave = txtClave->Text().toInt();
-    chkEnviar->setEnabled(!lblDescripcion->text().trimmed().isEmpty() && modelo_->Tiene(clave));
+    chkEnviar->setEnabled(!lblDescripcion->text().trimmed().isEmpty() && modelo_->FilaDe(clave) >= 0);
 }
 
 void frmActivo_Bodega::Regresa()
@@ -197,16 +166,5 @@ void frmActivo_Bodega::Regresa()
 }
 
 void frmActivo_Bodega::Imprime() { ImprimeBodega(modelo_->Filas()); }
-
-void frmActivo_Bodega::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        if (Pregunta(QStringLiteral("¿Deseas Salir del Módulo de Bodega?  "), QStringLiteral("CONFIRMAR SALIDA"),
-                     Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si)
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
 
 }  // namespace provexa::activos

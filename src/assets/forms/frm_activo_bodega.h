@@ -2,11 +2,8 @@
 // frmActivo_Bodega: the assets in storage as a grid, the return of one to the warehouse and the
 // report of the list, over the storage rules.
 
-#include <QAbstractTableModel>
-#include <QWidget>
-#include <vector>
-
 #include "assets/bodega_activos.h"
+#include "assets/forms/ventana_activos.h"
 
 class QTableView;
 
@@ -19,28 +16,18 @@ class sText;
 
 namespace provexa::activos {
 
-class ModeloBodega : public QAbstractTableModel {
-    Q_OBJECT
+class ModeloBodega : public ModeloFilasActivos<FilaBodega> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& padre = {}) const override;
+    using ModeloFilasActivos::ModeloFilasActivos;
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& i, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
-
-    void Pon(std::vector<FilaBodega> filas);
-    const std::vector<FilaBodega>& Filas() const { return filas_; }
-    bool Tiene(int32_t clave) const;
-
-private:
-    std::vector<FilaBodega> filas_;
 };
 
-class frmActivo_Bodega : public QWidget {
+class frmActivo_Bodega : public VentanaActivos {
     Q_OBJECT
 public:
     explicit frmActivo_Bodega(QWidget* padre = nullptr);
-    ~frmActivo_Bodega() override;
 
     controles::sText* txtClave = nullptr;
     controles::sLabel* lblDescripcion = nullptr;
@@ -59,15 +46,10 @@ public:
     void Regresa();
     void Imprime();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     void Reinicia();
 
     ModeloBodega* modelo_ = nullptr;
-    bool centrada_ = false;
 };
 
 }  // namespace provexa::activos

@@ -43,12 +43,14 @@ sLabel* EtiquetaMovimientos(QWidget* padre, const char* nombre)
 
 }  // namespace
 
-frmActivo_Movimientos::frmActivo_Movimientos(QWidget* padre) : QWidget(padre)
+frmActivo_Movimientos::frmActivo_Movimientos(QWidget* padre)
+    : VentanaActivos({QStringLiteral("¿Deseas Salir de Movimientos de activos ?  "), Botones::AceptarCancelar, 0,
+                      Respuesta::Aceptar},
+                     padre)
 {
     setObjectName(QStringLiteral("frmActivo_Movimientos"));
     setWindowTitle(QStringLiteral("Movimiento de Activos"));
     setProperty("HelpContextID", 1044);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto* raiz = new QVBoxLayout(this);
     auto* datos = new sFrame(QStringLiteral("Datos del Activo"), this, QStringLiteral("Frame1"));
@@ -63,6 +65,8 @@ frmActivo_Movimientos::frmActivo_Movimientos(QWidget* padre) : QWidget(padre)
     txtInven->setFixedWidth(140);
     btnBuscaCLAVE = new sButton(QStringLiteral("..."), datos, QStringLiteral("btnBuscaCLAVE"));
     btnBuscaINV = new sButton(QStringLiteral("..."), datos, QStringLiteral("btnBuscaINV"));
+    btnBuscaCLAVE->setFixedWidth(30);
+    btnBuscaINV->setFixedWidth(30);
     lblDescripcion = EtiquetaMovimientos(datos, "lblDescripcion");
     lblFecha = EtiquetaMovimientos(datos, "lblFecha");
     lblClasificacionActual = EtiquetaMovimientos(datos, "lblClasificacionActual");
@@ -160,16 +164,6 @@ frmActivo_Movimientos::frmActivo_Movimientos(QWidget* padre) : QWidget(padre)
     txtNuevaUbicacion->setEnabled(false);
     txtObservaciones->setEnabled(false);
     btnGuardar->setEnabled(false);
-}
-
-frmActivo_Movimientos::~frmActivo_Movimientos() { controles::MuestraAyuda(QString()); }
-
-void frmActivo_Movimientos::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (centrada_) return;
-    centrada_ = true;
-    CentraForma(this);
 }
 
 DestinoMovimiento frmActivo_Movimientos::Destino() const
@@ -326,17 +320,6 @@ void frmActivo_Movimientos::Busca(bool porInventario)
         txtClave->setText(elegido);
         CambiaClave();
     }
-}
-
-void frmActivo_Movimientos::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        if (Pregunta(QStringLiteral("¿Deseas Salir de Movimientos de activos ?  "), QStringLiteral("CONFIRMAR SALIDA"),
-                     Botones::AceptarCancelar, Icono::Pregunta) == Respuesta::Aceptar)
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace provexa::activos

@@ -3,8 +3,7 @@
 // location, into storage or to another place, optionally changing its classification, over
 // the movement rules.
 
-#include <QWidget>
-
+#include "assets/forms/ventana_activos.h"
 #include "assets/movimientos_activos.h"
 
 class QButtonGroup;
@@ -19,11 +18,10 @@ class sText;
 
 namespace provexa::activos {
 
-class frmActivo_Movimientos : public QWidget {
+class frmActivo_Movimientos : public VentanaActivos {
     Q_OBJECT
 public:
     explicit frmActivo_Movimientos(QWidget* padre = nullptr);
-    ~frmActivo_Movimientos() override;
 
     controles::sText* txtClave = nullptr;
     controles::sText* txtInven = nullptr;
@@ -53,10 +51,6 @@ public:
     void Guardar();
     void Nuevo();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     DestinoMovimiento Destino() const;
     void SinDestino();
@@ -64,7 +58,6 @@ private:
     void Busca(bool porInventario);
 
     QButtonGroup* destinos_ = nullptr;
-    bool centrada_ = false;
 };
 
 }  // namespace provexa::activos

@@ -23,14 +23,13 @@ using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
 
-int ModeloPersonal::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
 int ModeloPersonal::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : 2; }
 
 QVariant ModeloPersonal::data(const QModelIndex& i, int rol) const
 {
-    if (!i.isValid() || i.row() >= rowCount()) return {};
-    const FilaPersonal& f = filas_[size_t(i.row())];
-    if (rol == Qt::DisplayRole) return i.column() == 0 ? QVariant(f.clave) : QVariant(f.nombre);
+    const FilaPersonal* f = FilaEn(i);
+    if (!f) return {};
+    if (rol == Qt::DisplayRole) return i.column() == 0 ? QVariant(f->clave) : QVariant(f->nombre);
     if (rol == Qt::TextAlignmentRole && i.column() == 0) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -42,26 +41,12 @@ QVariant ModeloPersonal::headerData(int seccion, Qt::Orientation o, int rol) con
     return QAbstractTableModel::headerData(seccion, o, rol);
 }
 
-void ModeloPersonal::Pon(std::vector<FilaPersonal> filas)
-{
-    beginResetModel();
-    filas_ = std::move(filas);
-    endResetModel();
-}
-
-int ModeloPersonal::FilaDe(int32_t clave) const
-{
-    for (size_t i = 0; i < filas_.size(); ++i)
-        if (filas_[i].clave == clave) return int(i);
-    return -1;
-}
-
-frmActivo_Personal::frmActivo_Personal(QWidget* padre) : QWidget(padre), catalogo_(gConexion)
+frmActivo_Personal::frmActivo_Personal(QWidget* padre)
+    : VentanaActivos({QStringLiteral("¿Deseas Salir de Mantenimiento de personal?  ")}, padre), catalogo_(gConexion)
 {
     setObjectName(QStringLiteral("frmActivo_Personal"));
     setWindowTitle(kTituloCatalogoPersonal);
     setProperty("HelpContextID", 1040);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto* raiz = new QVBoxLayout(this);
     auto* marco = new sFrame(QStringLiteral("Datos Personal"), this, QStringLiteral("Frame1"));
@@ -105,15 +90,8 @@ frmActivo_Personal::frmActivo_Personal(QWidget* padre) : QWidget(padre), catalog
     txtClaveDepa->setFixedWidth(90);
     raiz->addWidget(marco);
 
-    FG = new QTableView(this);
-    FG->setObjectName(QStringLiteral("FG"));
     modelo_ = new ModeloPersonal(this);
-    FG->setModel(modelo_);
-    FG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FG->setSelectionMode(QAbstractItemView::SingleSelection);
-    FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FG->verticalHeader()->hide();
-    FG->verticalHeader()->setDefaultSectionSize(20);
+    FG = ListaActivos(this, modelo_);
     FG->horizontalHeader()->setStretchLastSection(true);
     FG->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: navy; font-weight: bold; }"));
     FG->setColumnWidth(0, 70);
@@ -186,16 +164,6 @@ frmActivo_Personal::frmActivo_Personal(QWidget* padre) : QWidget(padre), catalog
     btnGrabar->setEnabled(false);
     btnBorrar->setEnabled(false);
     LlenaListaPersonal();
-}
-
-frmActivo_Personal::~frmActivo_Personal() { controles::MuestraAyuda(QString()); }
-
-void frmActivo_Personal::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (centrada_) return;
-    centrada_ = true;
-    CentraForma(this);
 }
 
 int32_t frmActivo_Personal::Clave() const { return txtClave->Text().toString().trimmed().toInt(); }
@@ -350,17 +318,6 @@ void frmActivo_Personal::Borrar()
     LlenaListaPersonal();
     const QModelIndex actual = FG->currentIndex();
     if (actual.isValid()) CargaPersonal(modelo_->Filas()[size_t(actual.row())].clave);
-}
-
-void frmActivo_Personal::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        if (Pregunta(QStringLiteral("¿Deseas Salir de Mantenimiento de personal?  "), QStringLiteral("CONFIRMAR SALIDA"),
-                     Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace provexa::activos

@@ -5,11 +5,8 @@
 // in the list or a key that the list holds: renamed by Enter in the name box, his department
 // saved by btnMODIFICAR, withdrawn by btnBorrar).
 
-#include <QAbstractTableModel>
-#include <QWidget>
-#include <vector>
-
 #include "assets/catalogo_personal.h"
+#include "assets/forms/ventana_activos.h"
 
 class QTableView;
 
@@ -21,29 +18,18 @@ class sText;
 
 namespace provexa::activos {
 
-class ModeloPersonal : public QAbstractTableModel {
-    Q_OBJECT
+class ModeloPersonal : public ModeloFilasActivos<FilaPersonal> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& padre = {}) const override;
+    using ModeloFilasActivos::ModeloFilasActivos;
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& i, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
-
-    void Pon(std::vector<FilaPersonal> filas);
-    const std::vector<FilaPersonal>& Filas() const { return filas_; }
-    // The row of the key; -1 when the list does not hold it.
-    int FilaDe(int32_t clave) const;
-
-private:
-    std::vector<FilaPersonal> filas_;
 };
 
-class frmActivo_Personal : public QWidget {
+class frmActivo_Personal : public VentanaActivos {
     Q_OBJECT
 public:
     explicit frmActivo_Personal(QWidget* padre = nullptr);
-    ~frmActivo_Personal() override;
 
     controles::sText* txtClave = nullptr;
     controles::sText* txtNombre = nullptr;
@@ -70,10 +56,6 @@ public:
     void Modificar();
     void Borrar();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     int32_t Clave() const;
     void PonDireccion(int direccion, const QString& nombre);
@@ -83,7 +65,6 @@ private:
     CatalogoPersonal catalogo_;
     ModeloPersonal* modelo_ = nullptr;
     bool cargado_ = false;
-    bool centrada_ = false;
 };
 
 }  // namespace provexa::activos
