@@ -142,6 +142,11 @@ TEST_P(VentanasPersonalMovimientos, Bodega)
     auto* f = new frmActivo_Bodega;
     ASSERT_EQ(f->Modelo().rowCount(), 1);
     EXPECT_FALSE(f->btnModificar->isEnabled());
+    // A key the grid does not hold cannot be sent back.
+    f->txtClave->setText(99);
+    f->lblDescripcion->setText(QStringLiteral("OTRO"));
+    f->CambiaClave();
+    EXPECT_FALSE(f->chkEnviar->isEnabled());
     f->EligeFila(0);
     EXPECT_TRUE(f->chkEnviar->isEnabled());
     f->chkEnviar->setValue(true);
