@@ -54,10 +54,15 @@ bool InsertaMovimientoSP(sql::LlamadaProcedimiento& p)
 bool InsertaMovimientoActivo(sql::Conexion& con, int32_t clave, const QVariant& anterior, const QString& actual,
                              const QString& motivo, const QVariant& direccion, const QVariant& departamento)
 {
+    // The server's clock as the column keeps it: whole seconds of local time, without a zone
+    // (PostgreSQL's CURRENT_TIMESTAMP carries one and fractions).
+    const QString ahora = con.motor() == sql::Motor::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
+                                                                : QStringLiteral("GETDATE()");
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT GETDATE() AS Ahora, (SELECT MAX(MOV_Fecha) FROM INV_Movimiento WHERE ACT_Clave = ?) AS "
+        QStringLiteral("SELECT %1 AS Ahora, (SELECT MAX(MOV_Fecha) FROM INV_Movimiento WHERE ACT_Clave = ?) AS "
                        "Ultima, (SELECT M.MOV_UbicacionActual FROM INV_Movimiento M WHERE M.ACT_Clave = ? ORDER BY "
-                       "M.MOV_Fecha DESC NULLS LAST LIMIT 1) AS Ubicacion"),
+                       "M.MOV_Fecha DESC NULLS LAST LIMIT 1) AS Ubicacion")
+            .arg(ahora),
         {clave, clave});
     if (!rs || rs->EOF_()) return false;
     QDateTime fecha = rs->Campo(QStringLiteral("Ahora")).toDateTime();
