@@ -140,7 +140,9 @@ TEST_P(VentanaConsultaActivos, EnUnaPantallaDe1366x768)
     EXPECT_EQ(f->Modelo().rowCount(), 4);
     EXPECT_TRUE(sub->mdiArea()->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
     for (auto* t : f->findChildren<controles::sText*>())
-        if (t->isVisible()) EXPECT_GE(t->width(), 60) << t->objectName().toStdString();
+        if (t->isVisible()) {
+            EXPECT_GE(t->width(), 60) << t->objectName().toStdString();
+        }
     EXPECT_GE(f->FG->height(), 150);
     for (int c = 0; c < 15; ++c)
         EXPECT_GE(f->FG->columnWidth(c), f->FG->horizontalHeader()->sectionSizeHint(c)) << c;

@@ -3,6 +3,7 @@
 #include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/frm_activo_clasificacion.h"
 #include "assets/forms/frm_activo_grupo.h"
+#include "assets/forms/frm_activo_personal_imp.h"
 #include "assets/forms/frm_activos_consulta.h"
 #include "core/forms/registro_formas.h"
 
@@ -25,6 +26,9 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivos_Consulta"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivos_Consulta;
+    });
+    RegistraForma(QStringLiteral("frmActivo_PersonalImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_PersonalImp;
     });
 }
 
