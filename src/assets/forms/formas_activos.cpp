@@ -6,6 +6,8 @@
 #include "assets/forms/frm_activo_grupo.h"
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
+#include "assets/forms/frm_activo_personal_imp.h"
+#include "assets/forms/frm_activos_consulta.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -33,6 +35,12 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_Bodega"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_Bodega;
+    });
+    RegistraForma(QStringLiteral("frmActivos_Consulta"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivos_Consulta;
+    });
+    RegistraForma(QStringLiteral("frmActivo_PersonalImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_PersonalImp;
     });
 }
 
