@@ -170,16 +170,18 @@ bool SoloSinAsignarConsultaActivos(const FiltrosConsultaActivos& f)
 CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool exportacion)
 {
     // Both parts name their columns alike, so every column reads by one name whichever part a
-    // row came from, also when the unassigned part runs alone.
+    // row came from, also when the unassigned part runs alone. Neither part can repeat a row (an
+    // employee has one department row, a custody row is one asset and one employee, every other
+    // join is by a whole key), so they are not made DISTINCT: that sort cost more than the read.
     const QString comunesA = exportacion
                                  ? QStringLiteral(
-                                       "SELECT DISTINCT INV_Activo.ACT_Clave, INV_Activo.ACT_Ubicacion, "
+                                       "SELECT INV_Activo.ACT_Clave, INV_Activo.ACT_Ubicacion, "
                                        "INV_Activo.ACT_Inventario, INV_Activo.ACT_Descripcion, INV_Activo.ACT_Fecha, "
                                        "INV_Activo.ACT_Marca, INV_Activo.ACT_Modelo, INV_Activo.ACT_Serie, "
                                        "INV_Activo.ACT_Uso, GEN_Personal.CAT_Clave, GEN_Personal.CAT_Nombre, "
                                        "D2.DYD_NombreDD AS Dire, D.DYD_NombreDD AS Depa, ")
                                  : QStringLiteral(
-                                       "SELECT DISTINCT INV_Activo.ACT_Clave, INV_Activo.ACT_Inventario, "
+                                       "SELECT INV_Activo.ACT_Clave, INV_Activo.ACT_Inventario, "
                                        "INV_Activo.ACT_Descripcion, INV_Activo.ACT_Fecha, INV_Activo.ACT_Marca, "
                                        "INV_Activo.ACT_Modelo, INV_Activo.ACT_Serie, GEN_Personal.CAT_Clave, "
                                        "GEN_Personal.CAT_Nombre, D2.DYD_NombreDD AS Dire, D.DYD_NombreDD AS Depa, ");
@@ -209,10 +211,10 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                        " WHERE INV_Activo.ACT_Eliminado = 0"));
 
     const QString comunesU =
-        exportacion ? QStringLiteral("SELECT DISTINCT ACT.ACT_Clave, ACT.ACT_Ubicacion, ACT.ACT_Inventario, "
+        exportacion ? QStringLiteral("SELECT ACT.ACT_Clave, ACT.ACT_Ubicacion, ACT.ACT_Inventario, "
                                      "ACT.ACT_Descripcion, ACT.ACT_Fecha, ACT.ACT_Marca, ACT.ACT_Modelo, ACT.ACT_Serie, "
                                      "ACT.ACT_Uso, ")
-                    : QStringLiteral("SELECT DISTINCT ACT.ACT_Clave, ACT.ACT_Inventario, ACT.ACT_Descripcion, "
+                    : QStringLiteral("SELECT ACT.ACT_Clave, ACT.ACT_Inventario, ACT.ACT_Descripcion, "
                                      "ACT.ACT_Fecha, ACT.ACT_Marca, ACT.ACT_Modelo, ACT.ACT_Serie, ");
     const QString finU =
         exportacion ? QStringLiteral("ACT.LIN_Clave, ACT.SLI_Clave, ACT.ACT_Conjunto, ACT.ACT_Cantidad, "
