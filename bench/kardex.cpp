@@ -13,8 +13,16 @@
 //   - After that history: the rebuild of every product from mid-history (1 January of the second
 //     year) against the rebuild from the first day; a forward posting of 1 000 lines against its
 //     bare insert; and a posting of 1 000 lines and one of a single line dated in the history's
-//     last days (each recomputes what follows from its date) against the forward posting.
+//     last days (each recomputes what follows from its date) against the forward posting of as
+//     many lines.
+// After the run the ratios these comparisons stand for are printed with the load average, so
+// one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include "base_bench.h"
 #include "core/sesion.h"
@@ -268,6 +276,7 @@ void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
     }
 }
 void BM_PosteaTrasHistoria1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 800); }
+void BM_PosteaTrasHistoria1Linea(benchmark::State& estado) { PosteaTrasHistoria(estado, 1, 800); }
 void BM_PosteaRetroactivo1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 727); }
 void BM_PosteaRetroactivo1Linea(benchmark::State& estado) { PosteaTrasHistoria(estado, 1, 727); }
 
@@ -281,14 +290,60 @@ BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MDesdeMitad)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PosteaTrasHistoria1Linea)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaRetroactivo1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PosteaRetroactivo1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+// The console report, keeping each benchmark's time per iteration (all in milliseconds) by its
+// name without the "/iterations:n" suffix.
+class ReporteKardex final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const Run& r : corridas) {
+            const std::string nombre = r.benchmark_name();
+            tiempos[nombre.substr(0, nombre.find('/'))] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(corridas);
+    }
+    std::map<std::string, double> tiempos;
+};
+
+void CocienteKardex(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* meta)
+{
+    const auto x = r.tiempos.find(a), y = r.tiempos.find(b);
+    if (x == r.tiempos.end() || y == r.tiempos.end() || y->second <= 0) return;
+    std::printf("%-58s %9.1f / %9.1f ms = %6.2fx  (%s)\n", que, x->second, y->second, x->second / y->second, meta);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ReporteKardex reporte;
+    benchmark::RunSpecifiedBenchmarks(&reporte);
+    QFile carga(QStringLiteral("/proc/loadavg"));
+    // The first three figures: the load over 1, 5 and 15 minutes.
+    const QByteArray promedio =
+        carga.open(QIODevice::ReadOnly) ? carga.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+    const bool servidor = !qEnvironmentVariableIsEmpty("PROVEXA_PG");
+    std::printf("\nRatios (%s, load average %s):\n", servidor ? "PostgreSQL" : "SQLite", promedio.constData());
+    CocienteKardex(reporte, "posting of 1 000 lines / its bare insert", "BM_PosteaDocumento1000Lineas",
+                   "BM_InsercionDesnudaDocumento", "<= 2x");
+    CocienteKardex(reporte, "rebuild of 1 000 000 movements / bare insert", "BM_RegeneraKardex1M",
+                   "BM_InsercionDesnudaKardex1M", "<= 1.5x");
+    CocienteKardex(reporte, "rebuild from mid-history / from the first day", "BM_RegeneraKardex1MDesdeMitad",
+                   "BM_RegeneraKardex1M", servidor ? "<= 3x" : "<= 1.5x");
+    CocienteKardex(reporte, "forward 1 000-line posting after the history / bare insert",
+                   "BM_PosteaTrasHistoria1000Lineas", "BM_InsercionDesnudaDocumento", "<= 2x");
+    CocienteKardex(reporte, "back-dated 1 000-line posting / forward posting", "BM_PosteaRetroactivo1000Lineas",
+                   "BM_PosteaTrasHistoria1000Lineas", "<= 2x");
+    CocienteKardex(reporte, "back-dated one-line posting / forward one-line posting", "BM_PosteaRetroactivo1Linea",
+                   "BM_PosteaTrasHistoria1Linea", "<= 2x");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTest>
 
 #include "base_diferencias.h"
 #include "inventory/forms/ajustes_inv_fisico.h"
@@ -95,6 +97,21 @@ TEST_P(VentanasDiferencias, DiferenciasYAplicacion)
     EXPECT_TRUE(dialogos.Textos().last().startsWith(QStringLiteral("NO se encontraron movimientos de ajustes")));
     QCoreApplication::processEvents();
     EXPECT_FALSE(a);
+}
+
+// Enter on an order option goes on to the next control and Esc back to the previous one.
+TEST_P(VentanasDiferencias, EnterYEscEnLasOpcionesDeOrden)
+{
+    DiferenciasInvFisico d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Option1[1]->setFocus();
+    QTest::keyClick(d.Option1[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.IMPRIMIR);
+    d.Option1[1]->setFocus();
+    QTest::keyClick(d.Option1[1], Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), d.Option2[2]);
+    EXPECT_TRUE(d.isVisible());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanasDiferencias);

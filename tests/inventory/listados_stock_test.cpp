@@ -4,9 +4,13 @@
 // groups, document totals and footers, cancelled documents marked "Baja", the summary by line or
 // grouper, the summary mode and the user's cancellation.
 
+#include <QApplication>
+#include <QLabel>
 #include <QRegularExpression>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <memory>
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
@@ -19,8 +23,11 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include "inventory/texto_pdf.h"
+#include "platform/printing/documento.h"
+#include "platform/printing/impresora.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
+#include "support/texto_pagina.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -39,6 +46,17 @@ const QDate kDiaListado1(2026, 3, 2), kDiaListado2(2026, 3, 9);
 class CancelaListado final : public impresion::ObservadorImpresion {
 public:
     void Inicia() override { gImpresora.Cancela(); }
+};
+
+// The first page of a listing on the character grid, for the columns its lines print at.
+class CapturaListadoStock final : public impresion::DestinoImpresion {
+public:
+    bool Entrega(const impresion::Documento& d, const QString&) override
+    {
+        lineas = d.paginas.empty() ? QStringList() : impresion::TextoDePagina(d.paginas[0]);
+        return true;
+    }
+    QStringList lineas;
 };
 
 class ListadosStockPrueba : public PruebaRequisiciones {
@@ -459,6 +477,91 @@ TEST_P(ListadosStockPrueba, FormasDeFiltro)
     listados::SeparaListaCodigos(QStringLiteral("c3-a1\r"), codigos, separadores);
     EXPECT_EQ(codigos, (QStringList{QStringLiteral("C3"), QStringLiteral("A1")}));
     EXPECT_EQ(separadores, (QStringList{QStringLiteral("-"), QString()}));
+}
+
+// The status options' captions are labels beside them; a click on one selects its option and
+// gives it the focus, in both windows.
+TEST_P(ListadosStockPrueba, EtiquetasDelFiltroDeEstatus)
+{
+    for (const auto variante : {listados::VarianteListado::EntradasSalidas, listados::VarianteListado::Devoluciones}) {
+        listados::FrmImprimeListadoStock w(variante);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        SCOPED_TRACE(w.objectName().toStdString());
+        const char* const textos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
+        for (int i = 0; i < 3; ++i) {
+            QLabel* l = w.findChild<QLabel*>(QStringLiteral("lblModo(%1)").arg(i));
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->text(), QString::fromUtf8(textos[i]));
+        }
+        EXPECT_TRUE(w.optEstatus[0]->isChecked());
+        if (const QByteArray carpeta = qgetenv("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + w.objectName() + QStringLiteral(".png"));
+        for (int i : {2, 1, 0}) {
+            QTest::mouseClick(w.lblModo[size_t(i)], Qt::LeftButton);
+            EXPECT_TRUE(w.optEstatus[size_t(i)]->isChecked()) << i;
+            EXPECT_EQ(QApplication::focusWidget(), w.optEstatus[size_t(i)]) << i;
+            EXPECT_EQ(w.Filtro().estatus, EstatusListado(i));
+        }
+    }
+}
+
+// The product list takes letters only when the company's codes are not numeric; the first key
+// into an empty field always goes in, and a comma lays the codes out by the mask.
+TEST_P(ListadosStockPrueba, ListaDeProductosSoloDigitosConCodigosNumericos)
+{
+    struct Caso {
+        bool numericos;
+        const char* tecleado;
+        const char* queda;
+    };
+    const bool antes = Parametros().EMP_TipoCodigoProducto;
+    for (const Caso& c : {Caso{true, "1a2,b", "12,"}, Caso{false, "1a2,b", "1A2,b"}, Caso{true, "a1", "a1"}}) {
+        SCOPED_TRACE(c.tecleado);
+        Parametros().EMP_TipoCodigoProducto = c.numericos;
+        listados::FrmImprimeListadoStock w(listados::VarianteListado::Devoluciones);
+        QTest::keyClicks(w.sText1[7], QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(w.sText1[7]->TextoSinFormato(), QString::fromLatin1(c.queda)) << c.numericos;
+    }
+    Parametros().EMP_TipoCodigoProducto = antes;
+}
+
+// Where the listings print their columns: the detail document line of the other movements has
+// its origin from column 12 and its observations from 55; the summary headings give the returns'
+// destination 24 places under "Fecha" (the other movements' 31).
+TEST_P(ListadosStockPrueba, ColumnasDeLosListados)
+{
+    MovimientosListado();
+    DevolucionesListado();
+    auto captura = std::make_shared<CapturaListadoStock>();
+    gImpresora.EstableceDestino(captura);
+    FiltroListado f = FiltroMarzo();
+    f.agrupa = AgrupaListado::Fecha;
+    ASSERT_EQ(ImprimeListadoEntradasSalidas(con, f), FinListado::Impreso);
+    const QStringList documento = captura->lineas.filter(QStringLiteral("DOC 1"));
+    ASSERT_EQ(documento.size(), 1) << captura->lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(documento[0].indexOf(QStringLiteral("DOC 1")) - documento[0].indexOf(QStringLiteral("2 TALLER")), 55 - 12)
+        << documento[0].toStdString();
+
+    struct Caso {
+        FinListado (*listado)(const ConexionRef&, FiltroListado&);
+        AgrupaListado agrupa;
+        const char* columna;
+        int posicion;  // from the heading's first character, 0 the first
+    };
+    for (const Caso& c : {Caso{ImprimeListadoDevoluciones, AgrupaListado::Fecha, "Almacén", 69},
+                          Caso{ImprimeListadoEntradasSalidas, AgrupaListado::Fecha, "Almacen", 76},
+                          Caso{ImprimeListadoDevoluciones, AgrupaListado::SinAgrupar, "Almacèn", 79}}) {
+        SCOPED_TRACE(c.columna);
+        FiltroListado r = FiltroMarzo();
+        r.detalle = false;
+        r.agrupa = c.agrupa;
+        ASSERT_EQ(c.listado(con, r), FinListado::Impreso);
+        const QStringList cabeza = captura->lineas.filter(QStringLiteral("FOLIO     |"));
+        ASSERT_FALSE(cabeza.isEmpty()) << captura->lineas.join(QLatin1Char('\n')).toStdString();
+        const QString& l = cabeza[0];
+        EXPECT_EQ(l.indexOf(QString::fromUtf8(c.columna)) - l.indexOf(QStringLiteral("FOLIO")), c.posicion) << l.toStdString();
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ListadosStockPrueba);

@@ -1,12 +1,15 @@
 #include "inventory/forms/campos_listado.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "inventory/listings/lista_codigos.h"
+#include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "ui/forms/localizar.h"
 
@@ -93,6 +96,36 @@ void LeeFiltroComun(FiltroListado& f, const controles::sText* inicial, const con
         if (agrupa[size_t(i)]->isChecked()) f.agrupa = AgrupaListado(i);
         if (orden[size_t(i)]->isChecked()) f.orden = OrdenListado(i);
     }
+}
+
+controles::sFrame* CreaMarcoEstatus(QWidget* padre, std::array<QRadioButton*, 3>& opciones,
+                                    std::array<QLabel*, 3>& etiquetas, QObject* vigia)
+{
+    auto* marco = new controles::sFrame(QStringLiteral("Filtro:"), padre, QStringLiteral("fraEstatus"));
+    auto* g = new QGridLayout(marco);
+    const char* const modos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
+    for (int i = 0; i < 3; ++i) {
+        opciones[size_t(i)] = new QRadioButton(marco);
+        opciones[size_t(i)]->setObjectName(QStringLiteral("optEstatus(%1)").arg(i));
+        etiquetas[size_t(i)] = new QLabel(QString::fromUtf8(modos[i]), marco);
+        etiquetas[size_t(i)]->setObjectName(QStringLiteral("lblModo(%1)").arg(i));
+        etiquetas[size_t(i)]->installEventFilter(vigia);
+        g->addWidget(opciones[size_t(i)], i, 0);
+        g->addWidget(etiquetas[size_t(i)], i, 1);
+    }
+    g->setColumnStretch(1, 1);
+    return marco;
+}
+
+bool ClicModo(const QObject* objeto, const std::array<QLabel*, 3>& etiquetas, const std::array<QRadioButton*, 3>& opciones)
+{
+    for (size_t i = 0; i < etiquetas.size(); ++i)
+        if (objeto == etiquetas[i]) {
+            opciones[i]->setChecked(true);
+            PonFoco(opciones[i]);
+            return true;
+        }
+    return false;
 }
 
 void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<ListaDeFiltro>& listas,

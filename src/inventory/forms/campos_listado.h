@@ -9,10 +9,13 @@
 
 #include "inventory/listings/listado_stock.h"
 
+class QLabel;
+class QObject;
 class QRadioButton;
 class QWidget;
 
 namespace provexa::controles {
+class sFrame;
 class sText;
 }
 
@@ -50,6 +53,16 @@ struct ListaDeFiltro {
 void LeeFiltroComun(FiltroListado& f, const controles::sText* inicial, const controles::sText* final_,
                     const std::vector<ListaDeFiltro>& listas, const std::array<QRadioButton*, 3>& estatus,
                     const std::array<QRadioButton*, 6>& agrupa, const std::array<QRadioButton*, 6>& orden);
+
+// The status frame "Filtro:" of a listing window: the options optEstatus(0) to (2), each with its
+// caption ("Procesados", "Eliminados", "Sin Procesar") in the label lblModo(i) beside it, on a
+// grid of two columns. `vigia` gets the labels' events, to hand their clicks to ClicModo.
+controles::sFrame* CreaMarcoEstatus(QWidget* padre, std::array<QRadioButton*, 3>& opciones,
+                                    std::array<QLabel*, 3>& etiquetas, QObject* vigia);
+// A click on a lblModo label selects its option and gives it the focus. True when `objeto` is
+// one of the labels (the click is then taken).
+bool ClicModo(const QObject* objeto, const std::array<QLabel*, 3>& etiquetas,
+              const std::array<QRadioButton*, 3>& opciones);
 
 // Runs the listing, writes the lists back as it applied them (also when a missing date stopped
 // it) and puts the focus on a missing date.

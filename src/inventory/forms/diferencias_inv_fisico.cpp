@@ -66,6 +66,7 @@ DiferenciasInvFisico::DiferenciasInvFisico(QWidget* padre) : QWidget(padre)
         Option1[size_t(i)] = new QRadioButton(ordenes[i], grupoOrden);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         h->addWidget(Option1[size_t(i)]);
+        stock::NavegaConEnter(Option1[size_t(i)]);
     }
     g->addWidget(grupoOrden, 3, 1, 1, 2);
     Option2[0]->setChecked(true);

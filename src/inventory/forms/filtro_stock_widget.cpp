@@ -14,6 +14,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/textos_fecha.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -75,26 +76,6 @@ constexpr Busqueda kBusquedas[] = {
 
 const QString kAyudaAlmacen =
     QStringLiteral("Indique de que almacén requiere se imprima el Reporte. <Enter> = Reporte Global");
-
-// Enter moves to the next control and Esc to the previous one on an order option or an
-// existence mark (Enter would otherwise do nothing there).
-class NavegacionOpcion final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        int codigo = k == Qt::Key_Return || k == Qt::Key_Enter ? controles::kTeclaEnter
-                     : k == Qt::Key_Escape                     ? controles::kTeclaEsc
-                                                               : -1;
-        if (codigo < 0) return false;
-        TeclaNavegacion(codigo);
-        return codigo == 0;
-    }
-};
-
-void NavegaConEnter(QWidget* control) { control->installEventFilter(new NavegacionOpcion(control)); }
 
 // The number a field's text starts with (0 when it does not start with a digit).
 int NumeroInicial(const QString& texto)
@@ -216,10 +197,11 @@ FiltroStockWidget::FiltroStockWidget(FormaStock forma, QWidget* padre) : QWidget
     abajo->addLayout(fecha);
     capa->addLayout(abajo);
 
-    NavegaConEnter(Option1_0);
-    NavegaConEnter(Option1_1);
+    // Enter would otherwise do nothing on an order option or an existence mark.
+    stock::NavegaConEnter(Option1_0);
+    stock::NavegaConEnter(Option1_1);
     for (sCheck* c : Check1)
-        if (c) NavegaConEnter(c);
+        if (c) stock::NavegaConEnter(c);
 
     // Defaults.
     Escribe(FiltroInicial(forma));

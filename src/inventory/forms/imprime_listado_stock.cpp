@@ -121,16 +121,9 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
 
     // Status, grouping, order.
     auto* opciones = new QHBoxLayout;
-    auto* estatus = new controles::sFrame(QStringLiteral("Filtro:"), this, QStringLiteral("fraEstatus"));
-    auto* ve = new QVBoxLayout(estatus);
-    const char* const modos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
-    for (int i = 0; i < 3; ++i) {
-        optEstatus[size_t(i)] = new QRadioButton(QString::fromUtf8(modos[i]), estatus);
-        optEstatus[size_t(i)]->setObjectName(QStringLiteral("optEstatus(%1)").arg(i));
-        ve->addWidget(optEstatus[size_t(i)]);
-    }
+    auto* estatus = CreaMarcoEstatus(this, optEstatus, lblModo, this);
     optEstatus[0]->setChecked(true);
-    ve->addWidget(Check2[2]);
+    static_cast<QGridLayout*>(estatus->layout())->addWidget(Check2[2], 3, 0, 1, 2);
     opciones->addWidget(estatus);
     const char* const agrupa[6] = {"Fecha", "Almacén", "Tipo de Origen/Destino", "Tipo de Movimiento", "Sin Agrupar",
                                    "Producto"};
@@ -253,6 +246,7 @@ bool FrmImprimeListadoStock::eventFilter(QObject* o, QEvent* e)
             }
         }
     }
+    if (e->type() == QEvent::MouseButtonRelease && ClicModo(o, lblModo, optEstatus)) return true;
     if (e->type() == QEvent::MouseButtonRelease)
         for (int i = 0; i < 5; ++i)
             if (o == Label1[size_t(i)] && Label1[size_t(i)]->isEnabled()) {

@@ -34,6 +34,7 @@ public:
     std::array<QLabel*, 5> Label1{};
     std::array<QCheckBox*, 3> Check2{};  // "Entradas", "Salidas", "Detalle de Productos"
     std::array<QRadioButton*, 3> optEstatus{};
+    std::array<QLabel*, 3> lblModo{};  // the options' captions; a click selects the option
     std::array<QRadioButton*, 6> OpcAgrupador{};
     std::array<QRadioButton*, 6> OpcOrden{};
     controles::sButton* IMPRIMIR = nullptr;

@@ -105,19 +105,7 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
     g->addWidget(ayuda, fila, 0, 1, 5);
 
     auto* opciones = new QHBoxLayout;
-    auto* estatus = new controles::sFrame(QStringLiteral("Filtro:"), this, QStringLiteral("fraEstatus"));
-    auto* ge = new QGridLayout(estatus);
-    const char* const modos[3] = {"Procesados", "Eliminados", "Sin Procesar"};
-    for (int i = 0; i < 3; ++i) {
-        optEstatus[size_t(i)] = new QRadioButton(estatus);
-        optEstatus[size_t(i)]->setObjectName(QStringLiteral("optEstatus(%1)").arg(i));
-        lblModo[size_t(i)] = new QLabel(QString::fromUtf8(modos[i]), estatus);
-        lblModo[size_t(i)]->setObjectName(QStringLiteral("lblModo(%1)").arg(i));
-        lblModo[size_t(i)]->installEventFilter(this);
-        ge->addWidget(optEstatus[size_t(i)], i, 0);
-        ge->addWidget(lblModo[size_t(i)], i, 1);
-    }
-    ge->setColumnStretch(1, 1);
+    auto* estatus = CreaMarcoEstatus(this, optEstatus, lblModo, this);
     opciones->addWidget(estatus);
     const auto grupo = [&](const char* titulo, const char* nombre, std::array<QRadioButton*, 6>& botones,
                            const std::array<const char*, 6>& captions) {
@@ -224,12 +212,7 @@ bool FrmImprimeRequisiciones::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (e->type() == QEvent::MouseButtonRelease) {
-        for (size_t i = 0; i < lblModo.size(); ++i)
-            if (o == lblModo[i]) {
-                optEstatus[i]->setChecked(true);
-                PonFoco(optEstatus[i]);
-                return true;
-            }
+        if (ClicModo(o, lblModo, optEstatus)) return true;
         for (size_t i = 0; i < Label1.size(); ++i)
             if (Label1[i] && o == Label1[i]) {
                 if (EtiquetaBuscaRq(int(i))) Selecciona(int(i));

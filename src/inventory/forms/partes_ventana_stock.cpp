@@ -1,10 +1,14 @@
 #include "inventory/forms/partes_ventana_stock.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include "core/forms/teclado.h"
 
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -14,6 +18,22 @@ namespace provexa::stock {
 using controles::sLabel;
 
 namespace {
+
+class NavegacionOpcionStock final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        int codigo = k == Qt::Key_Return || k == Qt::Key_Enter ? controles::kTeclaEnter
+                     : k == Qt::Key_Escape                     ? controles::kTeclaEsc
+                                                               : -1;
+        if (codigo < 0) return false;
+        TeclaNavegacion(codigo);
+        return codigo == 0;
+    }
+};
 
 sLabel* EtiquetaPieStock(QWidget* ventana, const QString& texto, const QString& nombre = {})
 {
@@ -88,5 +108,7 @@ std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& t
     if (clave <= 0) return std::nullopt;
     return AlmacenElegido{clave, dlg.Descripcion.trimmed()};
 }
+
+void NavegaConEnter(QWidget* control) { control->installEventFilter(new NavegacionOpcionStock(control)); }
 
 }  // namespace provexa::stock

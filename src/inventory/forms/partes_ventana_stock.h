@@ -50,4 +50,8 @@ struct AlmacenElegido {
 };
 std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& titulo, int largo, bool porClave);
 
+// Enter moves from `control` (an option or a check box) to the next control and Esc to the
+// previous one, as the capture fields do.
+void NavegaConEnter(QWidget* control);
+
 }  // namespace provexa::stock

@@ -348,19 +348,34 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
 }
 
 // True when movements of the products already lie after the document's place in the kardex
-// order: a later date, or a count of its date (counts close their day).
+// order: a later date, or a count of its date (counts close their day). The kardex is indexed by
+// product, warehouse and date, so each product's warehouses are walked first (one index step
+// each, from the lowest) and each warehouse is then asked for a row from the date on: the look-up
+// grows with the products and their warehouses, not with the history they carry.
 std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& fecha)
 {
-    QVariantList v{empresa};
-    v.reserve(productos.size() + 3);
-    for (const QString& p : productos) v << p;
-    v << fecha << fecha;
+    QVariantList v;
+    v.reserve(productos.size() + 5);
+    QStringList filas;
+    for (const QString& p : productos) {
+        filas << QStringLiteral("(?)");
+        v << p;
+    }
+    v << empresa << empresa << empresa << fecha << fecha;
     bool hay = false;
-    if (!sql::RecorreFilas(con,
-                           QStringLiteral("SELECT 1 FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
-                                          "AND (KAR_Fecha > ? OR (KAR_Fecha = ? AND KAR_Tipo = 99)) LIMIT 1")
-                               .arg(Marcas(int(productos.size()))),
-                           v, [&](const QStringList&, const QVariantList&) { hay = true; }))
+    if (!sql::RecorreFilas(
+            con,
+            QStringLiteral(
+                "WITH RECURSIVE P(Codigo) AS (VALUES %1), "
+                "A(Codigo, Almacen) AS (SELECT P.Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K WHERE K.EMP_Clave = ? "
+                "AND K.PRD_Codigo = P.Codigo) FROM P UNION ALL SELECT A.Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K "
+                "WHERE K.EMP_Clave = ? AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave > A.Almacen) FROM A "
+                "WHERE A.Almacen IS NOT NULL) "
+                "SELECT 1 FROM A WHERE A.Almacen IS NOT NULL AND EXISTS (SELECT 1 FROM INV_Kardex K WHERE K.EMP_Clave = ? "
+                "AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave = A.Almacen AND K.KAR_Fecha >= ? "
+                "AND (K.KAR_Fecha > ? OR K.KAR_Tipo = 99)) LIMIT 1")
+                .arg(filas.join(QStringLiteral(", "))),
+            v, [&](const QStringList&, const QVariantList&) { hay = true; }))
         return std::nullopt;
     return hay;
 }

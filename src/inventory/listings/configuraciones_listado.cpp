@@ -80,28 +80,39 @@ const QString kCabezaCodigo = QStringLiteral(
     "Código Descripción                                  Cuenta               C.Costo               Cantidad       "
     "Unitario       Importe");
 
-// Summary-mode column headings of the other movements (origen "Origen/Destino") and the
-// returns ("O r i g e n").
-QStringList CabezaResumenMovimiento(AgrupaListado a, const QString& origen, const QString& almacen)
+// Summary-mode column headings by grouping (Fecha, Almacén, destination, movement type, none),
+// as each listing prints them: the returns' "Fecha" heading gives its destination column 24
+// places and its warehouse 31, and its heading without groups spells "Almacèn".
+const QString kCabezasResumenMovimiento[2][5] = {
+    {QStringLiteral("FOLIO     |Tipo de Movimiento              |Origen/Destino                 |Almacen                 "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |Origen/Destino          "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |Almacen                 "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |Origen/Destino                 |Almacen                 "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha            |Tipo de Movimiento         |Origen/Destino       |Almacen              "
+                    "|    Importe   ")},
+    {QStringLiteral("FOLIO     |Tipo de Movimiento              |O r i g e n             |Almacén                        "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |O r i g e n             "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |Almacén                 "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha                           |O r i g e n                    |Almacén                 "
+                    "|    Importe   "),
+     QStringLiteral("FOLIO     |Fecha            |Tipo de Movimiento         |O r i g e n          |Almacèn              "
+                    "|    Importe   ")}};
+
+QStringList CabezaResumenMovimiento(AgrupaListado a, bool devoluciones)
 {
-    const QString o32 = origen.leftJustified(31), a24 = almacen.leftJustified(24);
-    switch (a) {
-        case AgrupaListado::Fecha:
-            return {QStringLiteral("FOLIO     |Tipo de Movimiento              |") + o32 +
-                    QStringLiteral("|") + a24 + QStringLiteral("|    Importe   ")};
-        case AgrupaListado::Almacen:
-            return {QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |") +
-                    origen.leftJustified(24) + QStringLiteral("|    Importe   ")};
-        case AgrupaListado::Destino:
-            return {QStringLiteral("FOLIO     |Fecha                           |Tipo de Movimiento             |") + a24 +
-                    QStringLiteral("|    Importe   ")};
-        case AgrupaListado::TipoMovimiento:
-            return {QStringLiteral("FOLIO     |Fecha                           |") + o32 + QStringLiteral("|") + a24 +
-                    QStringLiteral("|    Importe   ")};
-        default:
-            return {QStringLiteral("FOLIO     |Fecha            |Tipo de Movimiento         |") + origen.leftJustified(21) +
-                    QStringLiteral("|") + almacen.leftJustified(21) + QStringLiteral("|    Importe   ")};
-    }
+    const int i = a == AgrupaListado::Fecha            ? 0
+                  : a == AgrupaListado::Almacen        ? 1
+                  : a == AgrupaListado::Destino        ? 2
+                  : a == AgrupaListado::TipoMovimiento ? 3
+                                                       : 4;
+    return {kCabezasResumenMovimiento[devoluciones ? 1 : 0][i]};
 }
 
 // Other entries and exits.
@@ -150,7 +161,7 @@ ConfigListado ConfigEntradasSalidas()
     c.encabezados = [](const FiltroListado& f) -> QStringList {
         const int segmento = int(Parametros().EMP_SegmentoProducto.size());
         if (!f.detalle)
-            return CabezaResumenMovimiento(f.agrupa, QStringLiteral("Origen/Destino"), QStringLiteral("Almacen"));
+            return CabezaResumenMovimiento(f.agrupa, false);
         if (f.agrupa == AgrupaListado::Producto)
             return {QString(segmento + 47, QLatin1Char(' ')) + QStringLiteral("                                       Costo     "),
                     QStringLiteral("FOLIO      |Origen/Destino                                                 |Cantidad     "
@@ -161,8 +172,9 @@ ConfigListado ConfigEntradasSalidas()
                 rayas + QStringLiteral("P R O D U C T O") + rayas + QStringLiteral("                  Costo     ")};
     };
     c.lineaDocumento = [](const FilaListado& r, const QString&, bool) {
-        gImpresora.ImprimeFormato(CampoTexto(9) + QStringLiteral("  ") + CampoTexto(39) + QStringLiteral("  ") +
-                                      CampoTexto(80),
+        // Folio, then the origin or destination from column 12 and the observations from 55.
+        gImpresora.ImprimeFormato(CampoTexto(9) + QStringLiteral("  ") + CampoTexto(39) + QStringLiteral("    ") +
+                                      CampoTexto(108),
                                   QString::number(r.folio), ClaveNombre(r.todClave, r.todDescripcion), r.observaciones);
     };
     c.lineaProducto = [](const FilaListado& r, const QString& marca, bool) {
@@ -234,7 +246,7 @@ ConfigListado ConfigDevoluciones()
     c.anchoRaya = 140;
     c.resumenSiempre = true;
     c.encabezados = [](const FiltroListado& f) -> QStringList {
-        if (!f.detalle) return CabezaResumenMovimiento(f.agrupa, QStringLiteral("O r i g e n"), QStringLiteral("Almacén"));
+        if (!f.detalle) return CabezaResumenMovimiento(f.agrupa, true);
         if (f.agrupa == AgrupaListado::Producto)
             return {QString(110, QLatin1Char(' ')) + QStringLiteral("Costo "),
                     QStringLiteral("FOLIO    Fecha             O r i g e n                                                "
