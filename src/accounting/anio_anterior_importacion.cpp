@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -28,6 +29,9 @@ using Fin = ResultadoImportacionADEFAS::Fin;
 
 // The previous year's rows are read a list of folios at a time.
 constexpr int kFoliosPorLecturaADEFAS = 500;
+// Documents written in one transaction (each in a savepoint of its own): a commit per document
+// would sync the embedded database's file a thousand times for a thousand documents.
+constexpr int kDocumentosPorTransaccionADEFAS = 250;
 
 // --- Copied values: the source's Nulls as the prior-year tables take them ---
 QVariant TextoCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QString() : v.toString(); }
@@ -261,22 +265,49 @@ const std::vector<TipoValor> kTiposFacturaADEFAS{
     TipoValor::Texto,  TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto,
     TipoValor::Fecha,  TipoValor::Texto,  TipoValor::Entero, TipoValor::Texto, TipoValor::Entero};
 
-bool InsertaFilasADEFAS(sql::Conexion& con, const QString& antes, const std::vector<TipoValor>& tipos,
-                        const std::vector<QVariantList>& filas)
-{
-    if (filas.empty()) return true;
-    LoteFilas lote(con, antes, tipos, {}, 500);
-    for (const QVariantList& f : filas)
-        if (!lote.Agrega(f)) return false;
-    return lote.Termina();
-}
+// The statements of the rows under a header, prepared once for a run of documents; each
+// document's rows are sent with its own statements before its savepoint ends.
+struct EscritorFilasADEFAS {
+    explicit EscritorFilasADEFAS(sql::Conexion& con)
+        : facturas(con,
+                   QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, "
+                                  "FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, FAC_ClaveDirectorio, FAC_Pagado, "
+                                  "FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, FAC_UUID, FAC_FolioCheque, FAC_Estatus, "
+                                  "FAC_RetISR) VALUES "),
+                   kTiposFacturaADEFAS, {}, 500),
+          lineasOrden(con,
+                      QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Producto, "
+                                     "OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, OCD_Importe, OCD_Impuesto, OCD_Total) "
+                                     "VALUES "),
+                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto,
+                       TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal},
+                      {}, 500),
+          lineasRecibo(con,
+                       QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Cuenta, ROD_CentroCostos, "
+                                      "ROD_Importe) VALUES "),
+                       {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal}, {},
+                       500),
+          retenciones(con,
+                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_CtaRet, ROR_Importe) "
+                                     "VALUES "),
+                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Decimal}, {}, 500)
+    {
+    }
+    static bool Escribe(LoteFilas& lote, const std::vector<QVariantList>& filas)
+    {
+        for (const QVariantList& f : filas)
+            if (!lote.Agrega(f)) return false;
+        return lote.Termina();
+    }
+    LoteFilas facturas, lineasOrden, lineasRecibo, retenciones;
+};
 
 enum class CopiaADEFAS { Copiado, Omitido, Falla };
 
-// Inside the caller's transaction: the header (passed over when the key is taken: imported by
+// Inside the caller's savepoint: the header (passed over when the key is taken: imported by
 // another workstation or an earlier run), then invoices, lines and retentions.
-CopiaADEFAS EscribeDocumentoADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d,
-                                   const QString& cuentaADEFAS)
+CopiaADEFAS EscribeDocumentoADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, ClaseDocumentoADEFAS clase,
+                                   const CopiaDocumentoADEFAS& d, const QString& cuentaADEFAS)
 {
     QVariantList cabecera = d.cabecera;
     cabecera << cuentaADEFAS;
@@ -304,31 +335,11 @@ CopiaADEFAS EscribeDocumentoADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clas
     const int escritas = con.EjecutaCambio(sql, cabecera);
     if (escritas < 0) return CopiaADEFAS::Falla;
     if (escritas == 0) return CopiaADEFAS::Omitido;
-    using T = TipoValor;
-    bool ok = InsertaFilasADEFAS(
-        con,
-        QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, "
-                       "FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, FAC_ClaveDirectorio, FAC_Pagado, "
-                       "FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, FAC_UUID, FAC_FolioCheque, FAC_Estatus, "
-                       "FAC_RetISR) VALUES "),
-        kTiposFacturaADEFAS, d.facturas);
-    if (clase == C::Orden)
-        ok = ok && InsertaFilasADEFAS(con,
-                                      QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, "
-                                                     "OCD_Producto, OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, "
-                                                     "OCD_Importe, OCD_Impuesto, OCD_Total) VALUES "),
-                                      {T::Entero, T::Entero, T::Entero, T::Texto, T::Texto, T::Texto, T::Texto,
-                                       T::Decimal, T::Decimal, T::Decimal},
-                                      d.lineas);
+    bool ok = EscritorFilasADEFAS::Escribe(filas.facturas, d.facturas);
+    if (clase == C::Orden) ok = ok && EscritorFilasADEFAS::Escribe(filas.lineasOrden, d.lineas);
     if (clase == C::Recibo) {
-        ok = ok && InsertaFilasADEFAS(con,
-                                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Cuenta, "
-                                                     "ROD_CentroCostos, ROD_Importe) VALUES "),
-                                      {T::Entero, T::Entero, T::Texto, T::Texto, T::Decimal}, d.lineas);
-        ok = ok && InsertaFilasADEFAS(con,
-                                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_CtaRet, "
-                                                     "ROR_Importe) VALUES "),
-                                      {T::Entero, T::Entero, T::Texto, T::Decimal}, d.retenciones);
+        ok = ok && EscritorFilasADEFAS::Escribe(filas.lineasRecibo, d.lineas);
+        ok = ok && EscritorFilasADEFAS::Escribe(filas.retenciones, d.retenciones);
     }
     return ok ? CopiaADEFAS::Copiado : CopiaADEFAS::Falla;
 }
@@ -438,8 +449,27 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
     QHash<QString, QString> cuentas;
     if (!LeeMapaCuentasADEFAS(con, cuentas)) {
         r.fin = Fin::FallaActual;
+        r.error = ErrorNumeroADEFAS();
         return r;
     }
+    // Documents are written in runs, each run one transaction and each document a savepoint of
+    // its own: a failure undoes that document whole, and the ones before it are committed.
+    std::optional<EscritorFilasADEFAS> filas;
+    int enTransaccion = 0;
+    const auto confirma = [&con, &enTransaccion] {
+        const bool ok = enTransaccion == 0 || con.CommitTrans();
+        enTransaccion = 0;
+        return ok;
+    };
+    const auto termina = [&](Fin fin) {
+        if (fin == Fin::FallaActual) r.error = ErrorNumeroADEFAS();
+        if (!confirma() && fin != Fin::FallaActual) {
+            r.error = ErrorNumeroADEFAS();
+            fin = Fin::FallaActual;
+        }
+        r.fin = fin;
+        return r;
+    };
     for (const DocumentoADEFAS& doc : docs) {
         const auto& tabla = doc.clase == C::Orden ? l.ordenes : doc.clase == C::Parcialidad ? l.parcialidades : l.recibos;
         const auto it = tabla.find({doc.folio, doc.clase == C::Parcialidad ? doc.parcialidad : 0});
@@ -451,32 +481,25 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
         const CopiaDocumentoADEFAS& d = it->second;
         const QString cuentaProv = NuloATexto(d.cuentaProv);
         const auto cuenta = cuentas.constFind(sql::ClaveBD(cuentaProv));
-        if (cuenta == cuentas.constEnd()) {
-            r.fin = Fin::SinCuenta;
+        if (cuenta == cuentas.constEnd() || cuenta->trimmed().isEmpty()) {
             r.cuenta = cuentaProv;
-            return r;
+            return termina(cuenta == cuentas.constEnd() ? Fin::SinCuenta : Fin::CuentaVacia);
         }
-        if (cuenta->trimmed().isEmpty()) {
-            r.fin = Fin::CuentaVacia;
-            r.cuenta = cuentaProv;
-            return r;
+        if (enTransaccion == 0) {
+            if (!con.BeginTrans()) return termina(Fin::FallaActual);
+            if (!filas) filas.emplace(con);
         }
+        ++enTransaccion;
         CopiaADEFAS copia = CopiaADEFAS::Falla;
-        if (con.BeginTrans()) {
-            copia = EscribeDocumentoADEFAS(con, doc.clase, d, *cuenta);
-            if (copia == CopiaADEFAS::Copiado) {
-                if (!con.CommitTrans()) copia = CopiaADEFAS::Falla;
-            } else {
-                con.RollbackTrans();
-            }
-        }
-        if (copia == CopiaADEFAS::Falla) {
-            r.fin = Fin::FallaActual;
-            return r;
-        }
+        con.Atomico([&] {
+            copia = EscribeDocumentoADEFAS(con, *filas, doc.clase, d, *cuenta);
+            return copia != CopiaADEFAS::Falla;
+        });
+        if (copia == CopiaADEFAS::Falla) return termina(Fin::FallaActual);
         ++(copia == CopiaADEFAS::Copiado ? r.importados : r.omitidos);
+        if (enTransaccion >= kDocumentosPorTransaccionADEFAS && !confirma()) return termina(Fin::FallaActual);
     }
-    return r;
+    return termina(Fin::Completa);
 }
 
 ResultadoImportacionADEFAS GrabarDocs(const std::vector<DocumentoADEFAS>& docs, const QString& tituloVentana)
@@ -511,7 +534,7 @@ ResultadoImportacionADEFAS GrabarDocs(const std::vector<DocumentoADEFAS>& docs, 
                 tituloVentana);
         break;
     case Fin::FallaAnterior: ReportaFallaADEFAS(gConexionADEFAS, cfg->servidor, tituloVentana); break;
-    case Fin::FallaActual: Mensaje(ErrorNumeroADEFAS(), Icono::Informacion, tituloVentana); break;
+    case Fin::FallaActual: Mensaje(r.error, Icono::Informacion, tituloVentana); break;
     }
     CierraConexionADEFAS();
     return r;

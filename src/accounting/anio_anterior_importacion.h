@@ -31,13 +31,15 @@ struct ResultadoImportacionADEFAS {
     int importados = 0;
     int omitidos = 0;  // already imported by then, or gone from the previous year
     QString cuenta;    // the account of SinCuenta / CuentaVacia
+    QString error;     // the failed statement's "Error número: ..." text of FallaActual
 };
 
 // Copies `docs` (the ticked rows, in grid order) from `anterior` to `con` under `anio`. The
-// documents are read set-based; each is checked again and written in a transaction of its own,
-// so a document another workstation imported meanwhile is passed over, never doubled. Stops at
-// the first document whose supplier account has no ADEFAS account, or at a failure; the
-// documents copied before stay.
+// documents are read set-based; each is checked again and written whole or not at all (a
+// savepoint of its own inside transactions of a few hundred documents), so a document another
+// workstation imported meanwhile is passed over, never doubled. Stops at the first document
+// whose supplier account has no ADEFAS account, or at a failure; the documents copied before
+// stay.
 ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio,
                                                    const std::vector<DocumentoADEFAS>& docs);
 

@@ -1,6 +1,7 @@
 #include "admin/forms/formas_admin.h"
 
 #include "admin/forms/frm_datos_empresa.h"
+#include "admin/forms/frm_limpiar_historial_psr.h"
 #include "admin/forms/frm_personalizar_nombre_niveles.h"
 #include "admin/forms/frm_sql_server.h"
 #include "core/forms/registro_formas.h"
@@ -15,6 +16,8 @@ void RegistraFormasAdministracion()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmPersonalizarNombreNiveles; });
     RegistraForma(QStringLiteral("SQLServer"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new SQLServer; });
+    RegistraForma(QStringLiteral("frmLimpiarHistorialPSR"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmLimpiarHistorialPSR; });
 }
 
 }  // namespace provexa

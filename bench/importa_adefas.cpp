@@ -1,0 +1,157 @@
+// Importing 1,000 unpaid orders of the previous year (5 lines and 2 invoices each) into the
+// prior-year tables, each document checked and written in its own transaction, against a bare
+// multi-row insert of the same rows in one transaction. On SQLite by default; on the PostgreSQL
+// server named by PROVEXA_PG (each database in a schema of its own) when set.
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <vector>
+
+#include "accounting/anio_anterior_importacion.h"
+#include "base_bench.h"
+#include "core/esquema.h"
+#include "core/sesion.h"
+#include "platform/sql/lote_filas.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kOrdenesBenchADEFAS = 1000;
+
+struct BasesImportacionADEFAS {
+    bench::BaseBench anterior{QStringLiteral("anterior.db")};
+    bench::BaseBench actual{QStringLiteral("actual.db")};
+    std::vector<DocumentoADEFAS> docs;
+
+    BasesImportacionADEFAS()
+    {
+        InstalaEsquema(*anterior.con);
+        InstalaEsquema(*actual.con);
+        gConexion = actual.con;
+        auto& a = *anterior.con;
+        a.Ejecuta(anterior.pg ? QStringLiteral("SET session_replication_role = replica")
+                              : QStringLiteral("PRAGMA foreign_keys = OFF"));
+        a.Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+                                 "(1, 'PAPELERA DEL NORTE', '2111 001')"));
+        const int n = kOrdenesBenchADEFAS;
+        a.Ejecuta(anterior.Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC, "
+                                                     "ORDC_FechaELAB) SELECT 1000 + i, 1, '', %1 FROM s")
+                                          .arg(anterior.Fecha(QStringLiteral("i % 300"))));
+        a.Ejecuta(anterior.Serie(5 * n) +
+                  QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, "
+                                 "SMSD_Cuenta, SMSD_CCostos, ORDC_Importe, ORDC_Impuesto, ORDC_Total) SELECT 1000 + i / 5, "
+                                 "1 + i % 5, %1, 'MATERIAL DE OFICINA', '5101 01 001', '01 02 03', 100.25, 16.04, 116.29 "
+                                 "FROM s")
+                      .arg(anterior.Codigo(QStringLiteral("i % 50"))));
+        a.Ejecuta(anterior.Serie(2 * n) +
+                  QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                                 "CXP_Importe, CXP_Estatus, CXP_UUID) SELECT 3, 1000 + i / 2, 'F' || CAST(i AS VARCHAR(10)), "
+                                 "%1, 290.72, '', 'B7C2A1D4-0000-4000-8000-000000000000' FROM s")
+                      .arg(anterior.Fecha(QStringLiteral("i % 300"))));
+        actual.con->Ejecuta(QStringLiteral("INSERT INTO CXP_ADEFASCuentas (AC_CuentaProv, AC_CuentaADEFAS) VALUES "
+                                           "('2111 001', '2112 01 001')"));
+        CandidatosADEFAS(a, *actual.con, 2025, docs);
+    }
+
+    void Vacia()
+    {
+        for (const char* t : {"CXP_ADEFASDetalleFacturas", "CXP_ADEFASOrdenesD", "CXP_ADEFASOrdenes"})
+            actual.con->Ejecuta(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    }
+    int Importadas()
+    {
+        const auto rs = actual.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_ADEFASOrdenesD"));
+        return rs ? rs->Campo(0).toInt() : -1;
+    }
+};
+
+BasesImportacionADEFAS& LasBasesADEFAS()
+{
+    static BasesImportacionADEFAS b;
+    return b;
+}
+
+// The rows the import writes, built before the clock starts and written as they stand.
+void BM_InsercionDesnudaADEFAS(benchmark::State& estado)
+{
+    auto& b = LasBasesADEFAS();
+    using T = TipoValor;
+    std::vector<QVariantList> cabeceras, lineas, facturas;
+    const QDateTime fecha(QDate(2025, 3, 1), QTime());
+    for (int i = 0; i < kOrdenesBenchADEFAS; ++i) {
+        const int folio = 1000 + i;
+        cabeceras.push_back({2025, folio, fecha, QStringLiteral("PAPELERA DEL NORTE"), QStringLiteral("2112 01 001")});
+        for (int r = 1; r <= 5; ++r)
+            lineas.push_back({2025, folio, r, QStringLiteral("P0001"), QStringLiteral("MATERIAL DE OFICINA"),
+                              QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), QStringLiteral("100.2500"),
+                              QStringLiteral("16.0400"), QStringLiteral("116.2900")});
+        for (int f = 0; f < 2; ++f)
+            facturas.push_back({2025, folio, 1, QStringLiteral("F%1").arg(2 * i + f), fecha, QVariant(), QString(),
+                                QStringLiteral("290.7200"), QVariant(), 0, QVariant(), QString(), QVariant(),
+                                QStringLiteral("B7C2A1D4-0000-4000-8000-000000000000"), QVariant(), QString(), 0});
+        }
+    const auto escribe = [&b](const QString& antes, std::vector<T> tipos, const std::vector<QVariantList>& filas) {
+        LoteFilas lote(*b.actual.con, antes, std::move(tipos), {}, 500);
+        for (const QVariantList& f : filas)
+            if (!lote.Agrega(f)) return false;
+        return lote.Termina();
+    };
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        bool ok = b.actual.con->BeginTrans();
+        ok = ok && escribe(QStringLiteral("INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_Fecha, OCE_ProvNombre, "
+                                          "OCE_CtaProv) VALUES "),
+                           {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto}, cabeceras);
+        ok = ok && escribe(QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, "
+                                          "FAC_Factura, FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, "
+                                          "FAC_ClaveDirectorio, FAC_Pagado, FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, "
+                                          "FAC_UUID, FAC_FolioCheque, FAC_Estatus, FAC_RetISR) VALUES "),
+                           {T::Entero, T::Entero, T::Entero, T::Texto, T::Fecha, T::Fecha, T::Texto, T::Decimal, T::Entero,
+                            T::Entero, T::Entero, T::Texto, T::Fecha, T::Texto, T::Entero, T::Texto, T::Entero},
+                           facturas);
+        ok = ok && escribe(QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Producto, "
+                                          "OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, OCD_Importe, OCD_Impuesto, "
+                                          "OCD_Total) VALUES "),
+                           {T::Entero, T::Entero, T::Entero, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal,
+                            T::Decimal, T::Decimal},
+                           lineas);
+        if (!ok || !b.actual.con->CommitTrans()) estado.SkipWithError("la inserción falló");
+    }
+    if (b.Importadas() != 5 * kOrdenesBenchADEFAS) estado.SkipWithError("faltan renglones");
+}
+
+void BM_ImportaADEFAS1000Ordenes(benchmark::State& estado)
+{
+    auto& b = LasBasesADEFAS();
+    if (b.docs.size() != size_t(kOrdenesBenchADEFAS)) {
+        estado.SkipWithError("faltan candidatos");
+        return;
+    }
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        const ResultadoImportacionADEFAS r = ImportaDocumentosADEFAS(*b.anterior.con, *b.actual.con, 2025, b.docs);
+        if (r.importados != kOrdenesBenchADEFAS) estado.SkipWithError("la importación no terminó");
+    }
+    if (b.Importadas() != 5 * kOrdenesBenchADEFAS) estado.SkipWithError("faltan renglones");
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsercionDesnudaADEFAS)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportaADEFAS1000Ordenes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gConexion) gConexion.reset();
+    return 0;
+}
