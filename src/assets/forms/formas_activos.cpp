@@ -6,6 +6,7 @@
 #include "assets/forms/frm_activo_grupo.h"
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
+#include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -33,6 +34,11 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_Bodega"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_Bodega;
+    });
+    RegistraForma(QStringLiteral("frmActivo_ResguardoMttoCompartidos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmActivo_ResguardoMttoCompartidos; });
+    RegistraForma(QStringLiteral("frmActivo_ResguardoMtto"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_ResguardoMttoCompartidos(false);
     });
 }
 
