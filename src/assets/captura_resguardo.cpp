@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "assets/catalogo_personal.h"
 #include "assets/unidad_activos.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
@@ -25,6 +26,41 @@ const QString kMaximoResguardo = QStringLiteral(
 void AvisoCapturaResguardo(const QString& texto)
 {
     Mensaje(texto, Icono::Informacion, kTituloCapturaResguardo);
+}
+
+// An employee with the names of his direction and department (both must be in the catalogue):
+// columns key, name, direction, its name, department, its name.
+QString EmpleadoConAreaResguardo()
+{
+    const QString depa = DepartamentoPersonalComoNumero(QStringLiteral("PD.DYD_ClaveDepa"));
+    return QStringLiteral("SELECT DISTINCT P.CAT_Clave, P.CAT_Nombre, PD.DYD_ClaveDire, Dire.DYD_NombreDD AS Dire, %1 AS "
+                          "ClaveDepa, Depa.DYD_NombreDD AS Depa FROM GEN_Personal P INNER JOIN GEN_PersonalDpto PD ON "
+                          "P.CAT_Clave = PD.CAT_Clave INNER JOIN GEN_DirecDepa Dire ON PD.DYD_ClaveDire = "
+                          "Dire.DYD_ClaveDire AND Dire.DYD_ClaveDepa = 0 INNER JOIN GEN_DirecDepa Depa ON "
+                          "PD.DYD_ClaveDire = Depa.DYD_ClaveDire AND %1 = Depa.DYD_ClaveDepa ")
+        .arg(depa);
+}
+
+ResponsableCaptura ResponsableDeFila(const sql::RecordsetRef& rs)
+{
+    return {NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(3)), NuloATexto(rs->Campo(5)),
+            NuloALargo(rs->Campo(2)), NuloALargo(rs->Campo(4))};
+}
+
+// Drops the pending rows of the assets added on the screen.
+bool BorraPendientesResguardo(sql::Conexion& c, const std::vector<ActivoCaptura>& activos)
+{
+    QVariantList claves;
+    QStringList marcas;
+    for (const ActivoCaptura& a : activos)
+        if (a.nuevo) {
+            claves << a.clave;
+            marcas << QStringLiteral("?");
+        }
+    return claves.isEmpty() ||
+           c.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivosEnAsignacion WHERE RTM_Activo IN (%1)")
+                               .arg(marcas.join(QStringLiteral(", "))),
+                           claves) >= 0;
 }
 
 bool ClaveDuplicadaResguardo(const sql::Conexion& con)
@@ -64,19 +100,8 @@ bool CapturaResguardo::DescartaPendientesPropios(sql::Conexion& con)
 bool CapturaResguardo::DescartaPendientes()
 {
     if (!pendientes_) return true;
-    QVariantList claves;
-    QStringList marcas;
-    for (const ActivoCaptura& a : activos)
-        if (a.nuevo) {
-            claves << a.clave;
-            marcas << QStringLiteral("?");
-        }
-    const bool ok = claves.isEmpty() || UnidadActivos(*con_, [&](sql::Conexion& c) {
-        return c.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivosEnAsignacion WHERE RTM_Activo IN (%1)")
-                                   .arg(marcas.join(QStringLiteral(", "))),
-                               claves) >= 0
-                   ? PasoActivos::Hecho
-                   : PasoActivos::Fallido;
+    const bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
+        return BorraPendientesResguardo(c, activos) ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     if (ok) pendientes_ = false;
     return ok;
@@ -128,20 +153,13 @@ bool CapturaResguardo::CargaResponsables()
 {
     const bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
         responsables.clear();
-        const auto rs = c.Ejecuta(
-            QStringLiteral("SELECT DISTINCT P.CAT_Clave, P.CAT_Nombre, PD.DYD_ClaveDire, Dire.DYD_NombreDD AS Dire, "
-                           "CAST(PD.DYD_ClaveDepa AS INT) AS ClaveDepa, Depa.DYD_NombreDD AS Depa FROM INV_Asigna "
-                           "INNER JOIN GEN_Personal P ON INV_Asigna.INV_Usuario = P.CAT_Clave INNER JOIN GEN_PersonalDpto "
-                           "PD ON P.CAT_Clave = PD.CAT_Clave INNER JOIN GEN_DirecDepa Dire ON PD.DYD_ClaveDire = "
-                           "Dire.DYD_ClaveDire AND Dire.DYD_ClaveDepa = 0 INNER JOIN GEN_DirecDepa Depa ON "
-                           "PD.DYD_ClaveDire = Depa.DYD_ClaveDire AND CAST(PD.DYD_ClaveDepa AS INT) = Depa.DYD_ClaveDepa "
-                           "INNER JOIN INV_Activo ON INV_Activo.ACT_Clave = INV_Asigna.INV_Clave AND ACT_NResguardo = ? "
-                           "ORDER BY P.CAT_Clave"),
-            {numero});
+        const auto rs = c.Ejecuta(EmpleadoConAreaResguardo() +
+                                      QStringLiteral("INNER JOIN INV_Asigna ON INV_Asigna.INV_Usuario = P.CAT_Clave "
+                                                     "INNER JOIN INV_Activo ON INV_Activo.ACT_Clave = INV_Asigna.INV_Clave "
+                                                     "WHERE ACT_NResguardo = ? ORDER BY P.CAT_Clave"),
+                                  {numero});
         if (!rs) return PasoActivos::Fallido;
-        for (; !rs->EOF_(); rs->MoveNext())
-            responsables.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(3)),
-                                    NuloATexto(rs->Campo(5)), NuloALargo(rs->Campo(2)), NuloALargo(rs->Campo(4))});
+        for (; !rs->EOF_(); rs->MoveNext()) responsables.push_back(ResponsableDeFila(rs));
         return PasoActivos::Hecho;
     });
     if (ok && responsables.empty())
@@ -155,18 +173,9 @@ std::optional<ResponsableCaptura> CapturaResguardo::LeeResponsable(int32_t clave
     std::optional<ResponsableCaptura> r;
     UnidadActivos(*con_, [&](sql::Conexion& c) {
         r.reset();
-        const auto rs = c.Ejecuta(
-            QStringLiteral("SELECT P.CAT_Nombre, PD.DYD_ClaveDire, Dire.DYD_NombreDD AS Dire, CAST(PD.DYD_ClaveDepa AS "
-                           "INT) AS ClaveDepa, Depa.DYD_NombreDD AS Depa FROM GEN_PersonalDpto PD INNER JOIN GEN_Personal "
-                           "P ON P.CAT_Clave = PD.CAT_Clave INNER JOIN GEN_DirecDepa Dire ON PD.DYD_ClaveDire = "
-                           "Dire.DYD_ClaveDire AND Dire.DYD_ClaveDepa = 0 INNER JOIN GEN_DirecDepa Depa ON "
-                           "PD.DYD_ClaveDire = Depa.DYD_ClaveDire AND CAST(PD.DYD_ClaveDepa AS INT) = Depa.DYD_ClaveDepa "
-                           "WHERE PD.CAT_Clave = ?"),
-            {clave});
+        const auto rs = c.Ejecuta(EmpleadoConAreaResguardo() + QStringLiteral("WHERE P.CAT_Clave = ?"), {clave});
         if (!rs) return PasoActivos::Fallido;
-        if (!rs->EOF_())
-            r = ResponsableCaptura{clave, NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(2)), NuloATexto(rs->Campo(4)),
-                                   NuloALargo(rs->Campo(1)), NuloALargo(rs->Campo(3))};
+        if (!rs->EOF_()) r = ResponsableDeFila(rs);
         return PasoActivos::Hecho;
     });
     return r;
@@ -304,18 +313,7 @@ bool CapturaResguardo::Guarda()
                                             QString::number(destino.claveDepa), QStringLiteral("ASIGNACION")}))
                 return PasoActivos::Fallido;
         }
-        QVariantList claves;
-        QStringList marcas;
-        for (const ActivoCaptura& a : activos)
-            if (a.nuevo) {
-                claves << a.clave;
-                marcas << QStringLiteral("?");
-            }
-        if (!claves.isEmpty() &&
-            c.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivosEnAsignacion WHERE RTM_Activo IN (%1)")
-                                .arg(marcas.join(QStringLiteral(", "))),
-                            claves) < 0)
-            return PasoActivos::Fallido;
+        if (!BorraPendientesResguardo(c, activos)) return PasoActivos::Fallido;
         const QString quienes = compartido_ ? QStringLiteral(" Responsables: %1").arg(responsables.size())
                                             : QStringLiteral(" Responsable: %1 %2").arg(destino.clave).arg(destino.nombre.trimmed());
         RecordTrace(c, kModuloBitacoraResguardos, esNuevo ? 1 : 3,

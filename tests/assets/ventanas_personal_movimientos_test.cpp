@@ -14,6 +14,7 @@
 #include "assets/forms/frm_activo_bodega.h"
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
+#include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "base_movimientos_activos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -156,6 +157,44 @@ TEST_P(VentanasPersonalMovimientos, Bodega)
     EXPECT_FALSE(f->chkEnviar->isEnabled());
     EXPECT_EQ(Valor(QStringLiteral("SELECT ACT_Eliminado FROM INV_Activo")).toInt(), 0);
     EnPantalla(f, QStringLiteral("frmActivo_Bodega.png"));
+}
+
+// The shared capture window: a new receipt with two holders, saved; the assets it held are let go
+// when it closes unsaved.
+TEST_P(VentanasPersonalMovimientos, CapturaDeResguardo)
+{
+    ActivoEnAlmacen(2);
+    ActivoEnAlmacen(3);
+    Ejecuta(QStringLiteral(
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
+        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 7, 'ALUMBRADO');"
+        "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA');"
+        "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (41, 'LUIS');"
+        "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (40, 3, '000007');"
+        "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (41, 3, '000007')"));
+    {
+        auto* f = new frmActivo_ResguardoMttoCompartidos;
+        EXPECT_TRUE(f->lblNuevo->isVisibleTo(f));
+        EXPECT_EQ(f->txtResguardo->Text().toInt(), 1);
+        f->txtActivo->setText(2);
+        f->AgregaActivo();
+        for (int k : {40, 41}) {
+            f->txtClaveResp->setText(k);
+            f->CambiaResponsable();
+            f->AgregaResponsable();
+        }
+        EXPECT_EQ(f->FGActivos->model()->rowCount(), 1);
+        EXPECT_EQ(f->FG->model()->rowCount(), 2);
+        f->Grabar();
+        EXPECT_EQ(FilasActivos(QStringLiteral("SELECT INV_Resguardo, INV_Clave, INV_Usuario FROM INV_Resguardo ORDER BY "
+                                              "INV_Usuario")),
+                  (QStringList{"1|2|40", "1|2|41"}));
+        EXPECT_EQ(f->txtResguardo->Text().toInt(), 2);
+        f->txtActivo->setText(3);
+        f->AgregaActivo();
+        EnPantalla(f, QStringLiteral("frmActivo_ResguardoMttoCompartidos.png"));
+    }
+    EXPECT_TRUE(FilasActivos(QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion")).isEmpty());
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanasPersonalMovimientos);

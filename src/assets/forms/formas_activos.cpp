@@ -7,6 +7,7 @@
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
 #include "assets/forms/frm_activo_personal_imp.h"
+#include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "assets/forms/frm_activos_consulta.h"
 #include "core/forms/registro_formas.h"
 
@@ -41,6 +42,11 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_PersonalImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_PersonalImp;
+    });
+    RegistraForma(QStringLiteral("frmActivo_ResguardoMttoCompartidos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmActivo_ResguardoMttoCompartidos; });
+    RegistraForma(QStringLiteral("frmActivo_ResguardoMtto"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_ResguardoMttoCompartidos(false);
     });
 }
 
