@@ -140,6 +140,10 @@ CREATE TABLE INV_Movimiento (
     MOV_UbicacionAnterior VARCHAR(100) NULL,
     MOV_UbicacionActual VARCHAR(100) NULL,
     MOV_Motivo VARCHAR(255) NULL,
+    -- A custody movement names the holder's direction as its location; the direction and the
+    -- department are also kept as numbers, for the movement report.
+    MOV_ClaveDire INT NULL,
+    MOV_ClaveDepa INT NULL,
     FOREIGN KEY (ACT_Clave) REFERENCES INV_Activo (ACT_Clave) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO

@@ -200,6 +200,20 @@ QString ModeloDocumentosADEFAS::TextoSeleccionRO() const
     return QStringLiteral("Total Sel. RO: ") + ImagenMoneda(selRO_, kImagenDocumentosADEFAS);
 }
 
+int ModeloDocumentosADEFAS::BuscaFolio(const QString& texto) const
+{
+    for (size_t i = 0; i < docs_.size(); ++i)
+        if (docs_[i].folioVisible == texto) return int(i);
+    return -1;
+}
+
+int ModeloDocumentosADEFAS::BuscaNombre(const QString& texto, int desde) const
+{
+    for (size_t i = size_t(std::max(0, desde + 1)); i < docs_.size(); ++i)
+        if (docs_[i].nombre.contains(texto, Qt::CaseInsensitive)) return int(i);
+    return -1;
+}
+
 void ModeloDocumentosADEFAS::PonCursor(int fila, int columna)
 {
     const int antes = fila_;

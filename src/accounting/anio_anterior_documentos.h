@@ -87,6 +87,11 @@ public:
     QString TextoSeleccionOC() const;
     QString TextoSeleccionRO() const;
 
+    // The search of the import window: the first row whose Folio is `texto` exactly, or the
+    // first after row `desde` whose Nombre holds `texto` with case ignored; -1 when none.
+    int BuscaFolio(const QString& texto) const;
+    int BuscaNombre(const QString& texto, int desde) const;
+
     // The cursor, whose row and cell are painted.
     void PonCursor(int fila, int columna);
     int Fila() const { return fila_; }

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {

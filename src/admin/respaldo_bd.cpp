@@ -1,12 +1,18 @@
 #include "admin/respaldo_bd.h"
 
+#include "core/basedatos.h"
+#include "core/sesion.h"
+#include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/mantenimiento_bd.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace provexa::admin {
 namespace {
@@ -135,6 +141,366 @@ ResultadoMantenimiento RespaldaBaseDatos(const sql::DatosConexion& actual, const
     r.hecho = true;
     Mensaje(QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue respaldada satisfactoriamente."),
             Icono::Informacion, kTitulo);
+    return r;
+}
+
+namespace {
+
+ConsultaEstacionesBD& ConsultaEstacionesInstalada()
+{
+    static ConsultaEstacionesBD consulta;
+    return consulta;
+}
+
+QString PrimerErrorMantenimiento(const sql::Conexion& con)
+{
+    return con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+}
+
+// The server's maintenance database, for what is asked about another database.
+sql::DatosConexion DatosMantenimientoPG(const sql::DatosConexion& actual)
+{
+    return sql::DatosDeBase(actual, QStringLiteral("postgres"));
+}
+
+QString ArchivoComparable(const QString& archivo)
+{
+    const QFileInfo fi(archivo);
+    const QString canonico = fi.canonicalFilePath();
+    return canonico.isEmpty() ? fi.absoluteFilePath() : canonico;
+}
+
+bool ExisteBaseDatos(const sql::DatosConexion& actual, const QString& nombre, bool* ok)
+{
+    *ok = true;
+    if (actual.motor == sql::Motor::SQLite) return QFileInfo(sql::DatosDeBase(actual, nombre).archivo).isFile();
+    return sql::BasesDeDatos(actual, ok).contains(nombre);
+}
+
+// Closes this program's connections to the database and waits for the server to let them go;
+// when they do not go in time they are opened again and the database counts as in use.
+bool LiberaBaseDatosPropia(ConexionesPropias& propias, const std::function<void(int)>& progreso,
+                           ResultadoMantenimiento& r)
+{
+    if (!propias.Hay()) return true;
+    propias.Cierra();
+    if (propias.EsperaCierre(progreso)) return true;
+    propias.Reabre();
+    r.ErrorNumber = kErrorGeneralBD;
+    r.ErrorDescription = textos_respaldo::kEnUso;
+    return false;
+}
+
+void MuestraEnUso(const ResultadoMantenimiento& r)
+{
+    if (r.ErrorNumber != 0) Mensaje(r.ErrorDescription, Icono::Informacion, textos_respaldo::kTitulo);
+}
+
+}  // namespace
+
+ConsultaEstacionesBD InstalaConsultaEstaciones(ConsultaEstacionesBD consulta)
+{
+    ConsultaEstacionesBD anterior = std::move(ConsultaEstacionesInstalada());
+    ConsultaEstacionesInstalada() = std::move(consulta);
+    return anterior;
+}
+
+bool MismaBaseDatos(const sql::DatosConexion& a, const sql::DatosConexion& b)
+{
+    if (a.motor != b.motor) return false;
+    if (a.motor == sql::Motor::SQLite) return ArchivoComparable(a.archivo) == ArchivoComparable(b.archivo);
+    return a.servidor == b.servidor && a.puerto == b.puerto && a.base == b.base;
+}
+
+ConexionesPropias::ConexionesPropias(const sql::DatosConexion& base) : base_(base)
+{
+    const sql::ConexionRef todas[] = {gConexion, gConexionMenu, datos::AdoPrincipal().Conexion(), gConexionContable,
+                                      gConexionADEFAS};
+    for (const sql::ConexionRef& c : todas) {
+        if (!c || !c->EstaAbierta() || !MismaBaseDatos(c->datos(), base_)) continue;
+        if (std::find(conexiones_.begin(), conexiones_.end(), c) != conexiones_.end()) continue;
+        conexiones_.push_back(c);
+        if (c == gConexion) principal_ = true;
+        if (c->motor() == sql::Motor::PostgreSQL) {
+            const sql::RecordsetRef rs = c->Ejecuta(QStringLiteral("SELECT pg_backend_pid() AS pid"));
+            if (rs && !rs->EOF_()) procesos_ << rs->Campo(QStringLiteral("pid")).toInt();
+        }
+    }
+}
+
+void ConexionesPropias::Cierra()
+{
+    LiberaRecordsetGlobal();
+    for (const sql::ConexionRef& c : conexiones_) c->Cierra();
+    cerradas_ = true;
+}
+
+bool ConexionesPropias::EsperaCierre(const std::function<void(int)>& progreso, int segundos)
+{
+    if (progreso) progreso(0);
+    // A closed embedded connection has let go of its file; a server session ends a moment after
+    // its client has gone.
+    if (base_.motor == sql::Motor::SQLite || procesos_.isEmpty()) return true;
+    sql::Conexion servidor(DatosMantenimientoPG(base_));
+    if (!servidor.Abre()) return false;
+    QStringList marcas;
+    QVariantList valores;
+    for (int pid : procesos_) {
+        marcas << QStringLiteral("?");
+        valores << pid;
+    }
+    const QString consulta =
+        QStringLiteral("SELECT COUNT(*) AS n FROM pg_stat_activity WHERE pid IN (%1)").arg(marcas.join(QLatin1Char(',')));
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        const sql::RecordsetRef rs = servidor.Ejecuta(consulta, valores);
+        if (rs && !rs->EOF_() && rs->Campo(QStringLiteral("n")).toLongLong() == 0) return true;
+        const int transcurridos = int(reloj.elapsed() / 1000);
+        if (transcurridos >= segundos) return false;
+        if (progreso) progreso(transcurridos);
+        QThread::msleep(100);
+    }
+}
+
+bool ConexionesPropias::Reabre()
+{
+    if (!cerradas_) return true;
+    bool todas = true;
+    for (const sql::ConexionRef& c : conexiones_) {
+        if (c->EstaAbierta() || c->Abre()) continue;
+        todas = false;
+        EscribeLog(QStringLiteral("No se pudo abrir de nuevo la conexión a la base de datos: ") + PrimerErrorMantenimiento(*c));
+    }
+    cerradas_ = false;
+    return todas;
+}
+
+QStringList EquiposConectadosBD(const sql::DatosConexion& actual, const QString& nombre, const QList<int>& propios)
+{
+    QStringList equipos;
+    const auto agrega = [&equipos](const QString& equipo) {
+        const QString e = equipo.trimmed();
+        if (!e.isEmpty() && !equipos.contains(e, Qt::CaseInsensitive)) equipos << e;
+    };
+    const sql::DatosConexion datos = sql::DatosDeBase(actual, nombre);
+    QList<int> excluidos = propios;
+    // The workstations with a session row, read on a connection of its own (an embedded file
+    // that is not there is not created by asking).
+    if (ConsultaEstacionesInstalada() && (datos.motor != sql::Motor::SQLite || QFileInfo(datos.archivo).isFile())) {
+        sql::Conexion con(datos);
+        if (con.Abre()) {
+            if (con.motor() == sql::Motor::PostgreSQL) {
+                const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT pg_backend_pid() AS pid"));
+                if (rs && !rs->EOF_()) excluidos << rs->Campo(QStringLiteral("pid")).toInt();
+            }
+            bool ok = false;
+            for (const QString& e : ConsultaEstacionesInstalada()(con, &ok)) agrega(e);
+            con.Cierra();
+        }
+    }
+    if (datos.motor != sql::Motor::PostgreSQL) return equipos;
+    // Any other session of the server on it: another program, or a workstation whose session
+    // row is missing.
+    sql::Conexion servidor(DatosMantenimientoPG(actual));
+    if (!servidor.Abre()) return equipos;
+    const sql::RecordsetRef rs = servidor.Ejecuta(
+        QStringLiteral("SELECT pid, COALESCE(client_hostname, host(client_addr), 'localhost') AS equipo "
+                       "FROM pg_stat_activity WHERE datname = ? AND backend_type = 'client backend' "
+                       "AND pid <> pg_backend_pid() ORDER BY pid"),
+        {nombre});
+    for (; rs && !rs->EOF_(); rs->MoveNext())
+        if (!excluidos.contains(rs->Campo(QStringLiteral("pid")).toInt())) agrega(rs->Campo(QStringLiteral("equipo")).toString());
+    return equipos;
+}
+
+bool HayEquiposConectados(const QString& nombre, const QStringList& equipos, ResultadoMantenimiento& r)
+{
+    if (equipos.isEmpty()) return false;
+    const QString s = kSaltoRespaldo;
+    const Respuesta respuesta =
+        Pregunta(QStringLiteral("Para poder restuarar/eliminar la base de datos es necesario que no haya ningún usuario "
+                                "conectado.") + s + s + QStringLiteral("Los siguientes equipos se encuentran conectados a ") +
+                     nombre + QStringLiteral(":") + s + equipos.join(QStringLiteral(", ")) + s + s +
+                     QStringLiteral("¿Desea enviar un mensaje a los usuarios para que cierren Provexa?"),
+                 QString(), Botones::SiNoCancelar, Icono::Informacion);
+    if (respuesta == Respuesta::Si)
+        for (const QString& equipo : equipos)
+            EscribeLog(QStringLiteral("Aviso para %1: %2").arg(equipo, QString(textos_respaldo::kAvisoEstaciones).replace(s, QStringLiteral(" "))));
+    if (respuesta == Respuesta::Si || respuesta == Respuesta::No) {
+        r.ErrorNumber = kErrorGeneralBD;
+        r.ErrorDescription = textos_respaldo::kEnUso;
+    }
+    return true;
+}
+
+QString NombreBaseRestaurada(sql::Motor motor, const QString& tecleado)
+{
+    const QString nombre = tecleado.trimmed();
+    if (motor == sql::Motor::SQLite && !nombre.isEmpty() && !nombre.contains(QLatin1Char('.')))
+        return nombre + QStringLiteral(".db");
+    return nombre;
+}
+
+ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const QString& nombreTecleado,
+                                         const QString& archivo, bool reemplaza, bool porTabla,
+                                         const std::function<void(int)>& progreso)
+{
+    using namespace textos_respaldo;
+    ResultadoMantenimiento r;
+    const QString s = kSaltoRespaldo;
+    if (porTabla) {
+        Mensaje(kPorTablaRestaurar);
+        return r;
+    }
+    if (!archivo.isEmpty() && !QFileInfo(archivo).isFile()) {
+        Mensaje(QStringLiteral("No se ha encontrado el archivo") + s + archivo + QStringLiteral(".") + s + s +
+                    QStringLiteral("Favor de verificar."),
+                Icono::Informacion, kTitulo);
+        r.foco = FocoMantenimiento::Destino;
+        return r;
+    }
+    const QString tecleado = nombreTecleado.trimmed();
+    if (!tecleado.isEmpty() && tecleado.at(0).isDigit()) {
+        Mensaje(kNombreNumerico, Icono::Informacion, kTitulo);
+        r.foco = FocoMantenimiento::BaseNueva;
+        return r;
+    }
+    if (archivo.isEmpty() || tecleado.isEmpty()) {
+        Mensaje(archivo.isEmpty() ? kEspecifiqueOrigen : kEspecifiqueNombre, Icono::Informacion, kTitulo);
+        r.foco = archivo.isEmpty() ? FocoMantenimiento::Destino : FocoMantenimiento::BaseNueva;
+        return r;
+    }
+    const QString nombre = NombreBaseRestaurada(actual.motor, tecleado);
+    if (!sql::NombreBaseDatosValido(actual.motor, nombre) || sql::EsBaseDatosDelSistema(nombre)) {
+        r.ErrorNumber = -1;
+        r.ErrorDescription = QStringLiteral("Nombre de base de datos no válido: ") + tecleado;
+        Mensaje(r.ErrorDescription, Icono::Informacion, kTitulo);
+        r.foco = FocoMantenimiento::BaseNueva;
+        return r;
+    }
+    bool ok = false;
+    const bool existe = ExisteBaseDatos(actual, nombre, &ok);
+    const QString yaExiste = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" ya existe en el servidor.") + s +
+                             QStringLiteral("Si desea reemplazarla seleccione la casilla de verificación") + s +
+                             QStringLiteral("'Reemplazar base de datos existente' e intente de nuevo.");
+    if (existe && !reemplaza) {
+        Mensaje(yaExiste, Icono::Informacion);
+        return r;
+    }
+    if (existe && Pregunta(QStringLiteral("La base de datos ") + nombre +
+                               QStringLiteral(" será reemplazada por el respaldo. ¿Desea continuar?"),
+                           kTitulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
+        return r;
+
+    ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
+    if (existe) {
+        if (HayEquiposConectados(nombre, EquiposConectadosBD(actual, nombre, propias.Procesos()), r) ||
+            !LiberaBaseDatosPropia(propias, progreso, r)) {
+            MuestraEnUso(r);
+            return r;
+        }
+    }
+    const sql::ResultadoMantenimientoBD hecho = sql::RestauraBD(actual, archivo, nombre, reemplaza);
+    // Whatever happened, this program's connections go back to the database they had.
+    propias.Reabre();
+    if (hecho.ok) {
+        r.hecho = true;
+        r.agregaALista = true;
+        Mensaje(QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente."),
+                Icono::Informacion, kTitulo);
+        return r;
+    }
+    switch (hecho.falla) {
+    case sql::FallaMantenimiento::YaExiste:
+        Mensaje(yaExiste, Icono::Informacion);
+        return r;
+    case sql::FallaMantenimiento::EnUso:
+        r.ErrorNumber = kErrorGeneralBD;
+        r.ErrorDescription = kEnUso;
+        EscribeLog(kEnUso + QStringLiteral(" ") + hecho.error);
+        MuestraEnUso(r);
+        return r;
+    case sql::FallaMantenimiento::Otra: {
+        // The server's own failure: the advice points at the file its text names.
+        r.ErrorNumber = kErrorGeneralBD;
+        r.ErrorDescription = hecho.error.isEmpty() ? QStringLiteral("No se pudo restaurar la base de datos.") : hecho.error;
+        const QString mayusculas = r.ErrorDescription.toUpper();
+        QString consejo = QStringLiteral("Favor de especificar otro archivo de datos y transacciones.");
+        r.foco = FocoMantenimiento::Datos;
+        if (mayusculas.contains(QLatin1String("MDF"))) {
+            consejo = QStringLiteral("Favor de especificar otro archivo de datos.");
+        } else if (mayusculas.contains(QLatin1String("LDF")) || mayusculas.contains(QLatin1String("LOG"))) {
+            consejo = QStringLiteral("Favor de especificar otro archivo de transacciones.");
+            r.foco = FocoMantenimiento::Transacciones;
+        }
+        Mensaje(r.ErrorDescription + s + s + consejo, Icono::Critico, kTitulo);
+        return r;
+    }
+    default:
+        r.ErrorNumber = -1;
+        r.ErrorDescription = hecho.error;
+        Mensaje(r.ErrorDescription, Icono::Informacion, kTitulo);
+        return r;
+    }
+}
+
+ResultadoMantenimiento EliminaBaseDatos(const sql::DatosConexion& actual, const QString& base, bool porTabla,
+                                        const std::function<void(int)>& progreso)
+{
+    using namespace textos_respaldo;
+    ResultadoMantenimiento r;
+    const QString s = kSaltoRespaldo;
+    if (porTabla) {
+        Mensaje(kPorTablaEliminar);
+        return r;
+    }
+    const QString nombre = base.trimmed();
+    if (nombre.isEmpty()) {
+        Mensaje(kSeleccioneEliminar, Icono::Informacion, kTitulo);
+        r.foco = FocoMantenimiento::BaseDeDatos;
+        return r;
+    }
+    if (Pregunta(QStringLiteral("Está a punto de eliminar físicamente la base de datos ") + nombre + s +
+                     QStringLiteral("y no podrá deshacer esta operación.") + s +
+                     QStringLiteral("¿Está usted seguro de eliminar la base de datos?"),
+                 kTitulo, Botones::SiNoCancelar, Icono::Pregunta, 2) != Respuesta::Si)
+        return r;
+    ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
+    const bool esActual = gConexion && MismaBaseDatos(gConexion->datos(), sql::DatosDeBase(actual, nombre));
+    if (HayEquiposConectados(nombre, EquiposConectadosBD(actual, nombre, propias.Procesos()), r) ||
+        !LiberaBaseDatosPropia(propias, progreso, r)) {
+        MuestraEnUso(r);
+        return r;
+    }
+    const sql::ResultadoMantenimientoBD hecho = sql::EliminaBD(actual, nombre);
+    const QString exito = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue eliminada satisfactoriamente.");
+    if (hecho.ok) {
+        // The connections that were on it have nothing to go back to.
+        r.hecho = true;
+        r.quitaDeLista = true;
+        r.cierraSesion = esActual;
+        Mensaje(exito, Icono::Informacion, kTitulo);
+        return r;
+    }
+    propias.Reabre();
+    r.ErrorNumber = hecho.falla == sql::FallaMantenimiento::NoExiste  ? kErrorBaseInexistente
+                    : hecho.falla == sql::FallaMantenimiento::EnUso ? kErrorGeneralBD
+                                                                      : -1;
+    r.ErrorDescription = hecho.falla == sql::FallaMantenimiento::EnUso      ? kEnUso
+                         : hecho.falla == sql::FallaMantenimiento::NombreNoValido ? QStringLiteral("Nombre de base de datos no válido: ") + nombre
+                                                                                  : hecho.error;
+    if (hecho.falla == sql::FallaMantenimiento::EnUso) EscribeLog(kEnUso + QStringLiteral(" ") + hecho.error);
+    if (hecho.falla == sql::FallaMantenimiento::NoExiste && !esActual) {
+        r.quitaDeLista = true;
+        Mensaje(QStringLiteral("La base de datos ") + nombre +
+                    QStringLiteral(" no existe, sólo se quitará de la lista de bases de datos."),
+                Icono::Informacion, kTitulo);
+    } else if (esActual || hecho.falla == sql::FallaMantenimiento::EnUso) {
+        Mensaje(r.ErrorDescription, Icono::Informacion, kTitulo);
+    } else {
+        Mensaje(r.ErrorDescription);
+    }
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "assets/procedimientos_activos.h"
 
+#include "assets/movimientos_activos.h"
+
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/valores.h"
 #include "platform/sql/errores.h"
@@ -246,6 +248,7 @@ void RegistraProcedimientosActivos()
     sql::RegistraProcedimiento(QStringLiteral("ACT_ClasificacionesPermitidas"), ClasificacionesPermitidas);
     sql::RegistraProcedimiento(QStringLiteral("GEN_SP_Grupo"), [](sql::LlamadaProcedimiento& p) { return EjecutaGrupo(1, p); });
     sql::RegistraProcedimiento(QStringLiteral("GEN_SP_SGrupo"), [](sql::LlamadaProcedimiento& p) { return EjecutaGrupo(2, p); });
+    RegistraProcedimientosMovimientos();
 }
 
 }  // namespace provexa

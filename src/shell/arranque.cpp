@@ -2,6 +2,7 @@
 
 #include "accounting/procedimientos_contabilidad.h"
 #include "admin/procedimientos_admin.h"
+#include "admin/respaldo_bd.h"
 #include "assets/procedimientos_activos.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "catalogs/procedimientos_catalogos.h"
@@ -35,6 +36,8 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosContabilidad();
     RegistraProcedimientosObras();
     RegistraProcedimientosActivos();
+    // The database maintenance asks the session rows which workstations are connected.
+    admin::InstalaConsultaEstaciones([](sql::Conexion& con, bool* ok) { return OtrasEstacionesConectadas(con, ok); });
 }
 
 }  // namespace provexa

@@ -1,7 +1,5 @@
 #include "works/reporte_obras_contrato.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 
 #include "budget/nombres_contables.h"
@@ -10,31 +8,15 @@
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "works/cifras_obra.h"
+#include "works/libro_obras.h"
 #include "works/movimiento_obra.h"
 
 namespace provexa::obras {
 
 namespace {
 
-QString ColumnaReporteObras(int col) { return QString(QChar(u'A' + col)); }
-QString CeldaReporteObras(int col, int fila) { return ColumnaReporteObras(col) + QString::number(fila); }
-QString RangoReporteObras(int c1, int c2, int fila)
-{
-    return CeldaReporteObras(c1, fila) + QLatin1Char(':') + CeldaReporteObras(c2, fila);
-}
-
 constexpr int kB = 1, kC = 2, kD = 3, kE = 4, kF = 5, kG = 6, kH = 7, kI = 8, kJ = 9, kK = 10, kL = 11, kM = 12, kN = 13;
 const QString kFormatoReporteObras = QStringLiteral("#,###,##0.00");
-
-void TextoReporteObras(LibroExcel& libro, const QString& celda, const QString& texto, float tamano, bool negrita)
-{
-    FuenteCeldas(libro, celda, texto, tamano, negrita, false, xl::Ninguno);
-}
-
-void EnmarcaReporteObras(LibroExcel& libro, const QString& rango)
-{
-    BordesCeldas(libro, rango, xl::Continua, xl::Delgada, xl::Ninguno, xl::Continua);
-}
 
 QString FechaReporteObras(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -51,13 +33,13 @@ struct HojaReporteObras {
 void SubtotalReporteObras(LibroExcel& libro, HojaReporteObras& h)
 {
     const int r = h.fila;
-    TextoReporteObras(libro, CeldaReporteObras(kJ, r), QStringLiteral("SUMA"), 11, true);
-    TextoReporteObras(libro, CeldaReporteObras(kK, r),
+    TextoLibroObras(libro, CeldaLibroObras(kJ, r), QStringLiteral("SUMA"), 11, true);
+    TextoLibroObras(libro, CeldaLibroObras(kK, r),
                       QStringLiteral("=SUMA(K%1:K%2)").arg(r - h.renglonesContrato).arg(r - 1), 11, true);
     h.subtotales += QStringLiteral("+K") + QString::number(r);
-    FormatoNumeroCeldas(libro, RangoReporteObras(kK, kL, r), kFormatoReporteObras);
-    EnmarcaReporteObras(libro, RangoReporteObras(kB, kL, r));
-    EnmarcaReporteObras(libro, RangoReporteObras(kM, kN, r));
+    FormatoNumeroCeldas(libro, RangoLibroObras(kK, kL, r), kFormatoReporteObras);
+    EnmarcaLibroObras(libro, RangoLibroObras(kB, kL, r));
+    EnmarcaLibroObras(libro, RangoLibroObras(kM, kN, r));
 }
 
 // The last contract's subtotal, the total row, the authorised total in E12 and the page set-up.
@@ -67,44 +49,33 @@ void CierraHojaReporteObras(LibroExcel& libro, HojaReporteObras& h)
     SubtotalReporteObras(libro, h);
     h.fila += 2;
     const int t = h.fila;
-    TextoReporteObras(libro, CeldaReporteObras(kJ, t), QStringLiteral("TOTAL"), 12, true);
-    TextoReporteObras(libro, CeldaReporteObras(kK, t), h.subtotales, 12, true);
-    TextoReporteObras(libro, CeldaReporteObras(kL, t), h.autorizados + QStringLiteral(")- K") + QString::number(t), 12,
+    TextoLibroObras(libro, CeldaLibroObras(kJ, t), QStringLiteral("TOTAL"), 12, true);
+    TextoLibroObras(libro, CeldaLibroObras(kK, t), h.subtotales, 12, true);
+    TextoLibroObras(libro, CeldaLibroObras(kL, t), h.autorizados + QStringLiteral(")- K") + QString::number(t), 12,
                       true);
-    FormatoNumeroCeldas(libro, RangoReporteObras(kK, kL, t), kFormatoReporteObras);
-    EnmarcaReporteObras(libro, RangoReporteObras(kB, kN, t));
-    ColorFondoCeldas(libro, RangoReporteObras(kB, kN, t), 65535);
-    TextoReporteObras(libro, QStringLiteral("E12"), h.autorizados + QLatin1Char(')'), 10, true);
+    FormatoNumeroCeldas(libro, RangoLibroObras(kK, kL, t), kFormatoReporteObras);
+    EnmarcaLibroObras(libro, RangoLibroObras(kB, kN, t));
+    ColorFondoCeldas(libro, RangoLibroObras(kB, kN, t), 65535);
+    TextoLibroObras(libro, QStringLiteral("E12"), h.autorizados + QLatin1Char(')'), 10, true);
     FormatoNumeroCeldas(libro, QStringLiteral("E12:L12"), kFormatoReporteObras);
-    EnmarcaReporteObras(libro, QStringLiteral("B12:N12"));
+    EnmarcaLibroObras(libro, QStringLiteral("B12:N12"));
     ConfiguraPaginaExcel(libro, true, false, xl::Apaisada, xl::PapelOficio, 1, 1);
 }
 
 void TitulosReporteObras(LibroExcel& libro, const QString& programa, const QString& tipoInversion, const QDate& hoy)
 {
-    libro.HojaActiva().MuestraCuadricula(false);
-    const double anchos[] = {1, 10, 30, 40, 17, 35, 12, 12, 12, 12, 15, 15, 27, 27};
-    for (int c = 0; c < 14; ++c) AnchoColumnas(libro, CeldaReporteObras(c, 1), anchos[c]);
-    const struct {
-        int fila;
-        QString texto;
-        float tamano;
-        bool negrita;
-    } titulos[] = {{1, DBINSGRAL().CIANOM, 11, true},
-                   {2, QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
-                   {3, QStringLiteral(" REPORTE DE GASTOS "), 10, false},
-                   {4, QStringLiteral("OBRAS POR CONTRATO"), 12, true}};
-    for (const auto& t : titulos) {
-        TextoReporteObras(libro, CeldaReporteObras(kB, t.fila), t.texto, t.tamano, t.negrita);
-        AlineaCeldas(libro, CeldaReporteObras(kB, t.fila), xl::Izquierda, xl::Abajo);
-        CombinaCeldas(libro, RangoReporteObras(kB, kN, t.fila), xl::Centro, xl::Centro);
-    }
-    TextoReporteObras(libro, QStringLiteral("B6"), QStringLiteral("PROGRAMA: ") + programa, 10, true);
+    EncabezaLibroObras(libro, {1, 10, 30, 40, 17, 35, 12, 12, 12, 12, 15, 15, 27, 27},
+                       {{DBINSGRAL().CIANOM, 11, true},
+                        {QStringLiteral(" OFICINA DE CONTROL PRESUPUESTAL "), 10, false},
+                        {QStringLiteral(" REPORTE DE GASTOS "), 10, false},
+                        {QStringLiteral("OBRAS POR CONTRATO"), 12, true}},
+                       kN);
+    TextoLibroObras(libro, QStringLiteral("B6"), QStringLiteral("PROGRAMA: ") + programa, 10, true);
     AltoFilas(libro, QStringLiteral("B7:G9"), 10);
     const QString tipo = QStringLiteral("TIPO DE INVERSION: ") + tipoInversion;
-    TextoReporteObras(libro, QStringLiteral("B7"), tipo, 8, false);
-    TextoReporteObras(libro, QStringLiteral("L8"), tipo, 8, false);
-    TextoReporteObras(libro, QStringLiteral("B8"),
+    TextoLibroObras(libro, QStringLiteral("B7"), tipo, 8, false);
+    TextoLibroObras(libro, QStringLiteral("L8"), tipo, 8, false);
+    TextoLibroObras(libro, QStringLiteral("B8"),
                       QStringLiteral("FECHA: ") + QLocale::system().toString(hoy, QStringLiteral("dd  MMMM  yyyy")), 8, true);
     AlineaCeldas(libro, QStringLiteral("B10:G11"), xl::Centro, xl::Abajo);
     ColorFondoCeldas(libro, QStringLiteral("B10:N11"), 65535);
@@ -124,23 +95,11 @@ void TitulosReporteObras(LibroExcel& libro, const QString& programa, const QStri
         {"L11", QStringLiteral("SALDO PEND.")},
         {"M10", QStringLiteral("FECHA DE ") + lf + QStringLiteral(" EJECUCION")},
         {"N10", QStringLiteral("OFICIOS DE ") + lf + QStringLiteral(" AUTORIZACION")}};
-    for (const auto& c : cabezas) TextoReporteObras(libro, QString::fromLatin1(c.first), c.second, 10, true);
+    for (const auto& c : cabezas) TextoLibroObras(libro, QString::fromLatin1(c.first), c.second, 10, true);
     for (const char* r : {"B10:B11", "C10:C11", "D10:D11", "E10:E11", "F10:F11", "G10:L10", "M10:M11", "N10:N11"})
         CombinaCeldas(libro, QString::fromLatin1(r), xl::Centro, xl::Centro);
-    EnmarcaReporteObras(libro, QStringLiteral("B10:N10"));
-    EnmarcaReporteObras(libro, QStringLiteral("H11:L11"));
-}
-
-// The file in the folder under the report's name; a suffix keeps an existing file whole.
-QString ArchivoReporteObras(const QString& carpeta, const QDateTime& ahora)
-{
-    const QString base = QStringLiteral("OBRAS POR CONTRATO ") +
-                         QLocale::system().toString(ahora.date(), QStringLiteral("dd MMM yyyy ")) +
-                         ahora.toString(QStringLiteral("HHmmss"));
-    QString ruta = QDir(carpeta).filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(ruta); ++n)
-        ruta = QDir(carpeta).filePath(base + QStringLiteral(" (%1).xlsx").arg(n));
-    return ruta;
+    EnmarcaLibroObras(libro, QStringLiteral("B10:N10"));
+    EnmarcaLibroObras(libro, QStringLiteral("H11:L11"));
 }
 
 }  // namespace
@@ -245,7 +204,7 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
         }
         const int r = h.fila;
         const auto celda = [&](int col, const QString& texto) {
-            TextoReporteObras(libro, CeldaReporteObras(col, r), texto, 10, false);
+            TextoLibroObras(libro, CeldaLibroObras(col, r), texto, 10, false);
         };
         const Moneda importeMov = ImporteLeido(rs->Campo(QStringLiteral("OBR_ImporteMOV")));
         const QString tipo = t("OBR_TipoObra");
@@ -280,16 +239,19 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
                           FechaReporteObras(NuloAFecha(rs->Campo(QStringLiteral("OBR_FechadeEjecucionFin")))));
         celda(kN, t("OBR_OficioAutorizacion"));
         celda(kL, h.saldo.Texto());
-        FormatoNumeroCeldas(libro, RangoReporteObras(kE, kF, r), kFormatoReporteObras);
-        FormatoNumeroCeldas(libro, RangoReporteObras(kK, kL, r), kFormatoReporteObras);
-        EnmarcaReporteObras(libro, RangoReporteObras(kB, kN, r));
+        FormatoNumeroCeldas(libro, RangoLibroObras(kE, kF, r), kFormatoReporteObras);
+        FormatoNumeroCeldas(libro, RangoLibroObras(kK, kL, r), kFormatoReporteObras);
+        EnmarcaLibroObras(libro, RangoLibroObras(kB, kN, r));
         h.renglonesContrato += 1;
         if (alRenglon) alRenglon();
     }
     CierraHojaReporteObras(libro, h);
     libro.ActivaHoja(hojas.first());
 
-    reporte.archivo = ArchivoReporteObras(reporte.carpeta, reporte.ahora);
+    reporte.archivo = ArchivoLibroObras(reporte.carpeta,
+                                        QStringLiteral("OBRAS POR CONTRATO ") +
+                                            QLocale::system().toString(reporte.ahora.date(), QStringLiteral("dd MMM yyyy ")) +
+                                            reporte.ahora.toString(QStringLiteral("HHmmss")));
     if (!libro.Guarda(reporte.archivo, &reporte.error)) {
         reporte.archivo.clear();
         return FinReporteObras::Falla;

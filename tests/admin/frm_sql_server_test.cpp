@@ -1,5 +1,6 @@
-// The database maintenance window in backup mode: the database list, the proposed file, the
-// file fields, the replace question, the missing folder, a full disk, the table list and help.
+// The database maintenance window: the backup (database list, proposed file, file fields, the
+// replace question, the missing folder, a full disk, the table list and help), the restore and
+// the deletion with the check for connected workstations and this program's own connections.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -20,10 +23,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include "admin/forms/frm_sql_server.h"
 #include "admin/respaldo_bd.h"
 #include "core/disco_lleno.h"
 #include "core/sesion.h"
+#include "platform/datos/sado.h"
+#include "platform/sql/recordset.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/programa/escritura_archivo.h"
@@ -87,11 +94,16 @@ protected:
         ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Guardado (GUA_Clave INT PRIMARY KEY)")), 0);
         ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Guardado VALUES (1), (2), (3)")), 0);
         anterior = gConexion;
+        menuAnterior = gConexionMenu;
         gConexion = propia;
     }
     void TearDown() override
     {
+        admin::InstalaConsultaEstaciones({});
+        datos::AdoPrincipal().EstableceConexion(nullptr);
+        gConexionMenu = menuAnterior;
         gConexion = anterior;
+        if (admin && !nombre.isEmpty()) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre + QStringLiteral("_n"));
         if (propia && propia != con) propia->Cierra();
         if (admin && !nombre.isEmpty()) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
         PruebaConMotor::TearDown();
@@ -102,6 +114,7 @@ protected:
     sql::ConexionRef propia;
     sql::ConexionRef admin;
     sql::ConexionRef anterior;
+    sql::ConexionRef menuAnterior;
     QString nombre;
     QTemporaryDir carpeta;
 };
@@ -164,12 +177,6 @@ TEST_P(VentanaRespaldo, AlAbrirProponeLaBaseActualSuArchivoYSusCampos)
     EXPECT_TRUE(f.lblPrecaucion->isVisibleTo(&f));
     EXPECT_FALSE(f.stDestino->isVisibleTo(&f));
 
-    // Restoring and deleting are not offered yet: their buttons say so instead of doing nothing.
-    const QString noDisponible =
-        QStringLiteral("La restauración y la eliminación de bases de datos todavía no están disponibles.");
-    f.sbEliminar->setEnabled(true);
-    f.sbEliminar->click();
-    EXPECT_EQ(dialogos.Cuenta(noDisponible), 1);
 }
 
 TEST_P(VentanaRespaldo, RespaldaPreguntaAntesDeReemplazarYDiceCadaFalla)
@@ -266,6 +273,266 @@ TEST_P(VentanaRespaldo, PorTablaListaLasTablasYSoloAvisa)
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QString(46, QLatin1Char(' ')) + QStringLiteral("RESPALDAR\r\n\r\na. ")));
 }
 
+// The program log's lines while it lives.
+class LogVentanaRespaldo {
+public:
+    LogVentanaRespaldo() { anterior_ = qInstallMessageHandler(&LogVentanaRespaldo::Recoge); }
+    ~LogVentanaRespaldo() { qInstallMessageHandler(anterior_); }
+    static QStringList& Lineas()
+    {
+        static QStringList lineas;
+        return lineas;
+    }
+
+private:
+    static void Recoge(QtMsgType, const QMessageLogContext&, const QString& texto) { Lineas() << texto; }
+    QtMessageHandler anterior_ = nullptr;
+};
+
+long long FilasGuardadas(sql::Conexion& c)
+{
+    const sql::RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_Guardado"));
+    return rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toLongLong() : -1;
+}
+
+class VentanaRestauracion : public VentanaRespaldo {
+protected:
+    long long Filas(const QString& base)
+    {
+        sql::Conexion c(sql::DatosDeBase(propia->datos(), base));
+        if (!EsPostgres() && !QFileInfo::exists(c.datos().archivo)) return -1;
+        if (!c.Abre()) return -1;
+        const long long n = FilasGuardadas(c);
+        c.Cierra();
+        return n;
+    }
+    // A backup of the fixture's three rows, after which the database gets a fourth.
+    QString Respaldo()
+    {
+        const QString archivo = carpeta.filePath(QStringLiteral("muni.BAK"));
+        QString error;
+        EXPECT_TRUE(sql::RespaldaBD(propia->datos(), archivo, &error)) << error.toStdString();
+        EXPECT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Guardado VALUES (4)")), 0);
+        return archivo;
+    }
+    QString Nueva() const { return EsPostgres() ? nombre + QStringLiteral("_n") : QStringLiteral("nueva.db"); }
+    QStringList Lista(const SQLServer& f) const
+    {
+        QStringList l;
+        for (int i = 0; i < f.stBaseDeDatos->count(); ++i) l << f.stBaseDeDatos->itemText(i);
+        return l;
+    }
+};
+
+TEST_P(VentanaRestauracion, RestauraConOtroNombreYSobreLaActualReabriendoCadaConexion)
+{
+    const QString archivo = Respaldo();
+    // The menu and the main window's data control hold connections of their own.
+    gConexionMenu = std::make_shared<sql::Conexion>(propia->datos());
+    ASSERT_TRUE(gConexionMenu->Abre());
+    auto control = std::make_shared<sql::Conexion>(propia->datos());
+    ASSERT_TRUE(control->Abre());
+    datos::AdoPrincipal().EstableceConexion(control);
+
+    SQLServer f;
+    f.optRestaurar->click();
+    // The fields are checked in order, each with its message.
+    const QString falta = carpeta.filePath(QStringLiteral("falta.BAK"));
+    const struct {
+        QString nombre, archivo, mensaje;
+    } casos[] = {
+        {QStringLiteral("nueva"), falta,
+         QStringLiteral("No se ha encontrado el archivo\r\n") + falta + QStringLiteral(".\r\n\r\nFavor de verificar.")},
+        {QStringLiteral("1abc"), archivo, tr_::kNombreNumerico},
+        {QStringLiteral("9"), archivo, tr_::kNombreNumerico},
+        {QStringLiteral("nueva"), QString(), tr_::kEspecifiqueOrigen},
+        {QString(), archivo, tr_::kEspecifiqueNombre},
+        {QStringLiteral("x;DROP"), archivo, QStringLiteral("Nombre de base de datos no válido: x;DROP")},
+    };
+    for (const auto& c : casos) {
+        dialogos.Limpia();
+        f.stBaseDeDatosNueva->setText(c.nombre);
+        f.stDestino->setText(c.archivo);
+        EXPECT_FALSE(f.Restaurar()) << c.nombre.toStdString();
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}) << c.nombre.toStdString();
+    }
+
+    // Under a new name: the backup's rows, and the name joins the list (an embedded one gets the
+    // company files' extension).
+    dialogos.Limpia();
+    f.stBaseDeDatosNueva->setText(EsPostgres() ? Nueva() : QStringLiteral("nueva"));
+    f.stDestino->setText(archivo);
+    ASSERT_TRUE(f.Restaurar()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("La base de datos ") + Nueva() +
+                                             QStringLiteral(" fue restaurada satisfactoriamente.")});
+    EXPECT_EQ(Filas(Nueva()), 3);
+    EXPECT_TRUE(Lista(f).contains(Nueva()));
+    // Again, without the box: only the message, nothing changes.
+    dialogos.Limpia();
+    EXPECT_FALSE(f.Restaurar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("La base de datos ") + Nueva() +
+                                             QStringLiteral(" ya existe en el servidor.\r\nSi desea reemplazarla seleccione "
+                                                            "la casilla de verificación\r\n'Reemplazar base de datos "
+                                                            "existente' e intente de nuevo.")});
+
+    // Over the current database: No (the default) keeps it; Yes restores it, and every connection
+    // of this program is open on it again.
+    f.chkReemplazar->setChecked(true);
+    f.stBaseDeDatosNueva->setText(Actual());
+    dialogos.Limpia();
+    EXPECT_FALSE(f.Restaurar());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("La base de datos ") + Actual() +
+                                               QStringLiteral(" será reemplazada por el respaldo. ¿Desea continuar?"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    EXPECT_EQ(FilasGuardadas(*propia), 4);
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(f.Restaurar()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(gConexion, propia);
+    for (const sql::ConexionRef& c : {gConexion, gConexionMenu, control}) {
+        EXPECT_TRUE(c->EstaAbierta());
+        EXPECT_EQ(FilasGuardadas(*c), 3);
+    }
+    EXPECT_FALSE(f.pgbProgreso->isVisible());
+
+    // A cut backup and a file that is none are refused naming the file; the database and the
+    // connections stay as they were.
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Guardado VALUES (5)")), 0);
+    QByteArray entero = LeeArchivoVentanaRespaldo(archivo);
+    const QString cortado = carpeta.filePath(QStringLiteral("cortado.BAK"));
+    const QString texto = carpeta.filePath(QStringLiteral("texto.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(cortado, entero.left(entero.size() / 2)));
+    ASSERT_TRUE(GrabaArchivoCompleto(texto, QByteArrayLiteral("no es respaldo")));
+    for (const QString& malo : {cortado, texto}) {
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        f.stDestino->setText(malo);
+        EXPECT_FALSE(f.Restaurar());
+        EXPECT_NE(f.ErrorNumber, 0);
+        EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La base de datos ") + Actual() + QStringLiteral(" fue restaurada satisfactoriamente.")), 0);
+        for (const sql::ConexionRef& c : {gConexion, gConexionMenu, control}) EXPECT_EQ(FilasGuardadas(*c), 4);
+    }
+    EXPECT_TRUE(f.ErrorDescription.contains(QStringLiteral("texto.BAK"))) << f.ErrorDescription.toStdString();
+}
+
+TEST_P(VentanaRestauracion, OtraEstacionConectadaImpideRestaurarYEliminar)
+{
+    const QString archivo = Respaldo();
+    admin::InstalaConsultaEstaciones([](sql::Conexion&, bool* ok) {
+        *ok = true;
+        return QStringList{QStringLiteral("CAJA-1"), QStringLiteral("ALMACEN")};
+    });
+    LogVentanaRespaldo log;
+    SQLServer f;
+    const QString pregunta = QStringLiteral(
+        "Para poder restuarar/eliminar la base de datos es necesario que no haya ningún usuario conectado.\r\n\r\n"
+        "Los siguientes equipos se encuentran conectados a %1:\r\nCAJA-1, ALMACEN\r\n\r\n"
+        "¿Desea enviar un mensaje a los usuarios para que cierren Provexa?").arg(Actual());
+    // Restore over it and delete it, answering the warning question Yes, No and Cancel: Yes logs
+    // one notice per workstation; Yes and No end in the in-use message, Cancel in nothing.
+    for (const bool elimina : {false, true}) {
+        if (elimina) {
+            f.optEliminar->click();
+            f.stBaseDeDatos->setEditText(Actual());
+        } else {
+            f.optRestaurar->click();
+            f.chkReemplazar->setChecked(true);
+            f.stBaseDeDatosNueva->setText(Actual());
+            f.stDestino->setText(archivo);
+        }
+        for (const Respuesta r : {Respuesta::Si, Respuesta::No, Respuesta::Cancelar}) {
+            dialogos.Limpia();
+            LogVentanaRespaldo::Lineas().clear();
+            dialogos.respuestas = {Respuesta::Si, r};
+            EXPECT_FALSE(elimina ? f.Eliminar() : f.Restaurar());
+            ASSERT_GE(dialogos.mostrados.size(), 2u);
+            EXPECT_EQ(dialogos.mostrados[1].texto, pregunta);
+            EXPECT_EQ(dialogos.mostrados[1].botones, Botones::SiNoCancelar);
+            const QStringList esperados =
+                r == Respuesta::Cancelar ? QStringList{} : QStringList{tr_::kEnUso};
+            EXPECT_EQ(dialogos.Textos().mid(2), esperados);
+            EXPECT_EQ(LogVentanaRespaldo::Lineas().filter(QStringLiteral("Aviso para ")).size(), r == Respuesta::Si ? 2 : 0);
+            EXPECT_TRUE(propia->EstaAbierta());
+            EXPECT_EQ(FilasGuardadas(*propia), 4);
+        }
+    }
+    EXPECT_TRUE(LogVentanaRespaldo::Lineas().isEmpty());
+
+    // A session of the server that has no session row (another program) counts too.
+    if (EsPostgres()) {
+        admin::InstalaConsultaEstaciones({});
+        sql::Conexion otra(propia->datos());
+        ASSERT_TRUE(otra.Abre());
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si, Respuesta::No};
+        EXPECT_FALSE(f.Eliminar());
+        ASSERT_GE(dialogos.mostrados.size(), 2u);
+        EXPECT_TRUE(dialogos.mostrados[1].texto.contains(QStringLiteral("127.0.0.1"))) << dialogos.mostrados[1].texto.toStdString();
+        otra.Cierra();
+        EXPECT_EQ(FilasGuardadas(*propia), 4);
+    }
+}
+
+TEST_P(VentanaRestauracion, EliminaOtraBaseLaQuitaDeLaListaYLaActualTerminaLaSesion)
+{
+    const QString archivo = Respaldo();
+    ASSERT_TRUE(sql::RestauraBD(propia->datos(), archivo, Nueva(), false).ok);
+    auto* f = new SQLServer;
+    f->optEliminar->click();
+    ASSERT_TRUE(Lista(*f).contains(Nueva()));
+    f->stBaseDeDatos->setEditText(Nueva());
+    const QString pregunta = QStringLiteral("Está a punto de eliminar físicamente la base de datos ") + Nueva() +
+                             QStringLiteral("\r\ny no podrá deshacer esta operación.\r\n¿Está usted seguro de eliminar la base de datos?");
+    // Cancel is the default; it and No leave the database.
+    for (const Respuesta r : {Respuesta::Cancelar, Respuesta::No}) {
+        dialogos.Limpia();
+        dialogos.respuestas = {r};
+        EXPECT_FALSE(f->Eliminar());
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, pregunta);
+        EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 2);
+        EXPECT_EQ(Filas(Nueva()), 3);
+    }
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(f->Eliminar()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(dialogos.Textos().last(), QStringLiteral("La base de datos ") + Nueva() + QStringLiteral(" fue eliminada satisfactoriamente."));
+    EXPECT_FALSE(Lista(*f).contains(Nueva()));
+    EXPECT_EQ(Filas(Nueva()), -1);
+    EXPECT_TRUE(propia->EstaAbierta());
+
+    // One that vanished meanwhile only leaves the list.
+    f->stBaseDeDatos->addItem(Nueva());
+    f->stBaseDeDatos->setEditText(Nueva());
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(f->Eliminar());
+    EXPECT_EQ(f->ErrorNumber, admin::kErrorBaseInexistente);
+    EXPECT_EQ(dialogos.Textos().last(), QStringLiteral("La base de datos ") + Nueva() +
+                                            QStringLiteral(" no existe, sólo se quitará de la lista de bases de datos."));
+    EXPECT_FALSE(Lista(*f).contains(Nueva()));
+    dialogos.Limpia();
+    EXPECT_FALSE(f->Eliminar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{tr_::kSeleccioneEliminar});
+
+    // The current database: the session ends with it.
+    bool descargada = false;
+    gDescargaVentanaPrincipal = [&descargada] { descargada = true; };
+    QPointer<SQLServer> ventana(f);
+    f->stBaseDeDatos->setEditText(Actual());
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    const bool eliminada = f->Eliminar();
+    gDescargaVentanaPrincipal = nullptr;
+    EXPECT_TRUE(eliminada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_TRUE(descargada);
+    EXPECT_FALSE(propia->EstaAbierta());
+    EXPECT_EQ(Filas(Actual()), -1);
+    delete ventana.data();
+}
+
+PROVEXA_INSTANCIA_MOTORES(VentanaRestauracion);
+
 TEST_P(VentanaRespaldo, CabeEnUnaPantallaDe1366x768)
 {
     auto* f = new SQLServer;
@@ -282,6 +549,16 @@ TEST_P(VentanaRespaldo, CabeEnUnaPantallaDe1366x768)
         p.drawPixmap((1366 - f->width()) / 2, (768 - f->height()) / 2, f->grab());
         p.end();
         EXPECT_TRUE(pantalla.save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SQLServer_respaldo.png")));
+        f->optRestaurar->click();
+        f->chkReemplazar->setChecked(true);
+        f->stDestino->setText(carpeta.filePath(QStringLiteral("NOMINA.BAK")));
+        f->stBaseDeDatosNueva->setText(QStringLiteral("NOMINA"));
+        QCoreApplication::processEvents();
+        pantalla.fill(QColor(0x3a, 0x6e, 0xa5));
+        QPainter q(&pantalla);
+        q.drawPixmap((1366 - f->width()) / 2, (768 - f->height()) / 2, f->grab());
+        q.end();
+        EXPECT_TRUE(pantalla.save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SQLServer_restauracion.png")));
     }
     f->close();
 }

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTableWidget>
 
 #include "assets/busqueda_activos.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "base_activos.h"
+#include "pantalla_activos.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -105,6 +108,27 @@ TEST_P(BusquedaDeActivos, Dialogo)
     QApplication::sendEvent(&g, &esc);
     EXPECT_EQ(g.result(), QDialog::Rejected);
     EXPECT_EQ(gActivoBuscado, 0);
+}
+
+// Over a 1366x768 main window the dialog shows whole, its columns readable.
+TEST_P(BusquedaDeActivos, EnUnaPantallaDe1366x768)
+{
+    if (EsPostgres()) GTEST_SKIP() << "la ventana no depende del motor";
+    QMainWindow ventana;
+    ventana.resize(1366, 728);
+    ventana.show();
+    frmActivo_Buscar f(&ventana);
+    f.show();
+    QApplication::processEvents();
+    f.txtBuscar->setText(QStringLiteral("SILLA"));
+    f.Busca();
+    QApplication::processEvents();
+    ASSERT_EQ(f.FG->rowCount(), 2);
+    EXPECT_TRUE(QRect(ventana.pos(), ventana.size()).contains(f.frameGeometry()))
+        << f.frameGeometry().x() << "," << f.frameGeometry().y() << " " << f.width() << "x" << f.height();
+    EXPECT_GE(f.FG->columnWidth(3), 400);
+    for (int c = 0; c < 4; ++c) EXPECT_GE(f.FG->columnWidth(c), f.FG->horizontalHeader()->sectionSizeHint(c)) << c;
+    GuardaCapturaActivos(PantallaConDialogoActivos(ventana, f), QStringLiteral("frmActivo_Buscar"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(BusquedaDeActivos);

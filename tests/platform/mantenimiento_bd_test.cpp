@@ -357,4 +357,23 @@ TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)
     EXPECT_EQ(EliminaBD(datos, QStringLiteral("x;DROP")).falla, FallaMantenimiento::NombreNoValido);
 }
 
+TEST_P(RestauracionBD, UnaEstacionQueTieneLaBaseAbiertaImpideReemplazarlaYEliminarla)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("u.BAK"));
+    ASSERT_TRUE(RespaldaBD(datos, archivo));
+    if (propia != con) propia->Cierra();
+    con->Cierra();
+    // Another workstation, idle but connected.
+    Conexion otra(datos);
+    ASSERT_TRUE(otra.Abre());
+    EXPECT_EQ(RestauraBD(datos, archivo, Actual(), true).falla, FallaMantenimiento::EnUso);
+    EXPECT_EQ(EliminaBD(datos, Actual()).falla, FallaMantenimiento::EnUso);
+    EXPECT_EQ(CuentaFilasRespaldo(otra, QStringLiteral("GEN_Respaldo")), original);
+    otra.Cierra();
+    EXPECT_EQ(Filas(Actual()), original);
+    ASSERT_TRUE(RestauraBD(datos, archivo, Actual(), true).ok);
+    EXPECT_EQ(Filas(Actual()), original);
+}
+
 PROVEXA_INSTANCIA_MOTORES(RestauracionBD);

@@ -72,6 +72,15 @@ protected:
         PruebaContable::TearDown();
     }
 
+    // Paid days: 10/04/2026 (350.2550) and 11/04/2026 (200.50) not yet replenished, and
+    // 09/04/2026 (80.00) replenished.
+    void DiasPagadosCaja()
+    {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral(
+            "INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha, CJP_TipoPoliza, CJP_NoPoliza, CJP_CtaCaja, CJP_Total, "
+            "CJP_Estatus) VALUES ('2026-04-10 00:00:00', '', 0, '', 350.2550, ''), ('2026-04-11 00:00:00', '', 0, "
+            "'', 200.50, ''), ('2026-04-09 00:00:00', 'E', 3, '1101 01', 80, 'P')")));
+    }
     static pagos::RenglonDocumento DocCaja(int tipo, int anio, const char* clave, int32_t folioDoc, const char* importe)
     {
         return {tipo, anio, QString::fromUtf8(clave), folioDoc, QStringLiteral("PAPELERA DEL NORTE"),

@@ -30,11 +30,7 @@ protected:
     {
         PruebaCajaPagadora::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Two paid days and one already replenished.
-        ASSERT_TRUE(con->Ejecuta(QStringLiteral(
-            "INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha, CJP_TipoPoliza, CJP_NoPoliza, CJP_CtaCaja, CJP_Total, "
-            "CJP_Estatus) VALUES ('2026-04-10 00:00:00', '', 0, '', 350.2550, ''), ('2026-04-11 00:00:00', '', 0, "
-            "'', 200.50, ''), ('2026-04-09 00:00:00', 'E', 3, '1101 01', 80, 'P')")));
+        DiasPagadosCaja();
     }
     DatosReposicion Reposicion(int32_t folio, int32_t numero = 40)
     {

@@ -2,7 +2,9 @@
 // engine, the printed lines and their wraps, and the request counter in the program folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -213,6 +215,10 @@ TEST_P(SolicitudChequeImporte, VentanaDeLaOrdenDirectaYSuCierre)
     EXPECT_TRUE(solicitud.Text1_1->isEnabled());
     EXPECT_FALSE(solicitud.sText1[1]->isEnabled());
     EXPECT_TRUE(solicitud.btnIMPRIMIR->isEnabled());
+    // The buttons keep their own width on a wide window.
+    QApplication::processEvents();
+    for (QPushButton* b : {static_cast<QPushButton*>(solicitud.btnIMPRIMIR), static_cast<QPushButton*>(solicitud.btnCANCELAR)})
+        EXPECT_LE(b->width(), b->sizeHint().width() + 20) << b->objectName().toStdString();
     orden->close();
     EXPECT_EQ(solicitud.sText1[1]->TextoSinFormato().trimmed(), QString());
     EXPECT_EQ(solicitud.Text1_2->TextoSinFormato().trimmed(), QString());

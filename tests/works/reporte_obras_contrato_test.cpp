@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "core/parametros.h"
 #include "platform/workbook/libro_excel.h"
 #include "works/reporte_obras_contrato.h"
@@ -36,10 +37,7 @@ protected:
     QString Celda(const QString& direccion, const QString& hoja = {})
     {
         if (!hoja.isEmpty()) libro.ActivaHoja(hoja);
-        const auto r = RangoCeldas::DeDireccion(direccion);
-        const provexa::Celda* c = libro.HojaActiva().Busca(r->fila1, r->columna1);
-        if (!c) return {};
-        return c->tipo == provexa::Celda::Tipo::Numero ? QString::number(c->numero) : c->texto;
+        return TextoCeldaObras(libro, direccion);
     }
     FinReporteObras Genera() { return GeneraReporteObrasContrato(*con, reporte, libro); }
     void Contrato(int folio, const char* ccosto, const char* importe)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../core/disco_lleno.h"
 #include "base_obras.h"
+#include "celdas_obras.h"
 #include "budget/mascaras_contables.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
@@ -58,14 +61,7 @@ protected:
         ventana = f;
         return f;
     }
-    static void Escribe(controles::sText* t, const QString& texto)
-    {
-        t->setFocus();
-        t->selectAll();
-        QTest::keyClicks(t, texto);
-        QTest::keyClick(t, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    static void Escribe(controles::sText* t, const QString& texto) { EscribeCajaObras(t, texto); }
 
     QPointer<VDfrmObrasXContratoReporte> ventana;
     QTemporaryDir carpeta_;
@@ -135,6 +131,27 @@ TEST_P(VentanaReporteObras, SinDatosAvisaYConDatosGrabaElLibro)
     f->btnIMPRIMIR->click();
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(f->ultimoArchivo));
+    EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+}
+
+TEST_P(VentanaReporteObras, UnDiscoLlenoNoDejaLibroYLoDice)
+{
+    FilaObra c;
+    c.importe = QStringLiteral("1000");
+    InsertaFilaObra(c);
+    auto* f = Abre();
+    CarpetaLlena disco;
+    f->carpeta = disco.Ruta();
+    f->TxtContratista->setText(QStringLiteral("CONSTRUCTORA"));
+    disco.Limita(1, 4096);
+    f->btnIMPRIMIR->click();
+    disco.Libera();
+    ASSERT_EQ(dialogos.Textos().size(), 1) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.Textos().first().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(f->ultimoArchivo.isEmpty());
+    EXPECT_TRUE(QDir(disco.Ruta()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty());
+    // The filters stay as typed for another try.
+    EXPECT_EQ(f->TxtContratista->TextoSinFormato(), QStringLiteral("CONSTRUCTORA"));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
 }
 

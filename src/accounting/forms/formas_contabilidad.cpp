@@ -5,6 +5,7 @@
 #include "accounting/forms/cont_poliza_ro.h"
 #include "accounting/forms/frm_adefas_configuracion.h"
 #include "accounting/forms/frm_adefas_cuentas.h"
+#include "accounting/forms/frm_adefas_documentos.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/polizas_diarias.h"
 #include "accounting/poliza_oc_directas.h"
@@ -34,6 +35,8 @@ void RegistraFormasContabilidad()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Configuracion; });
     RegistraForma(QStringLiteral("frmADEFAS_Cuentas"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Cuentas; });
+    RegistraForma(QStringLiteral("frmADEFAS_Documentos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmADEFAS_Documentos; });
 }
 
 }  // namespace provexa

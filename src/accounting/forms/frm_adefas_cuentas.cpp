@@ -14,6 +14,7 @@
 
 #include "accounting/anio_anterior.h"
 #include "accounting/anio_anterior_cuentas.h"
+#include "accounting/forms/apertura_adefas.h"
 #include "budget/enlace_contable.h"
 #include "budget/mascaras_contables.h"
 #include "budget/nombres_contables.h"
@@ -154,28 +155,7 @@ frmADEFAS_Cuentas::~frmADEFAS_Cuentas() = default;
 
 bool frmADEFAS_Cuentas::Verifica(bool alAbrir)
 {
-    if (cerrando_) return false;
-    std::optional<ConfiguracionAnioAnterior> fila;
-    if (gConexion && !LeeConfiguracionAnioAnterior(*gConexion, fila)) {
-        Mensaje(QString::number(sql::Err().Number) + QLatin1Char(' ') + sql::Err().Description, Icono::Critico,
-                QStringLiteral("ERROR"));
-        return true;
-    }
-    if (!fila) {
-        // The load stops here without a word; the activation tells why and closes.
-        if (alAbrir) return false;
-        cerrando_ = true;
-        Mensaje(kSinConfiguracionADEFAS, Icono::Critico, windowTitle());
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    if (Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
-        cerrando_ = true;
-        Mensaje(textos_adefas::kSinBaseContable, Icono::Critico, QStringLiteral("ERROR"));
-        QTimer::singleShot(0, this, &QWidget::close);
-        return false;
-    }
-    return true;
+    return VerificaVentanaADEFAS(this, alAbrir, BaseContableADEFAS::Siempre, cerrando_);
 }
 
 void frmADEFAS_Cuentas::Abre()

@@ -53,6 +53,33 @@ QTableView* CreaRejillaDocumentosADEFAS(QWidget* padre, ModeloDocumentosADEFAS* 
     return v;
 }
 
+QGridLayout* CreaTotalesDocumentosADEFAS(QWidget* padre, QLabel*& oc, QLabel*& ro, QLabel*& total, QLabel*& ocSel,
+                                         QLabel*& roSel)
+{
+    auto* totales = new QGridLayout;
+    oc = EtiquetaTotalADEFAS(padre, "lblTotalOC");
+    ro = EtiquetaTotalADEFAS(padre, "lblTotalRO");
+    total = EtiquetaTotalADEFAS(padre, "lblTotal");
+    ocSel = EtiquetaTotalADEFAS(padre, "lblTotalOCSel");
+    roSel = EtiquetaTotalADEFAS(padre, "lblTotalROSel");
+    totales->addWidget(oc, 0, 0);
+    totales->addWidget(ro, 0, 1);
+    totales->addWidget(total, 0, 2);
+    totales->addWidget(ocSel, 1, 0);
+    totales->addWidget(roSel, 1, 1);
+    return totales;
+}
+
+void MuestraTotalesDocumentosADEFAS(const ModeloDocumentosADEFAS& m, QLabel* oc, QLabel* ro, QLabel* total,
+                                    QLabel* ocSel, QLabel* roSel)
+{
+    oc->setText(m.TextoTotalOC());
+    ro->setText(m.TextoTotalRO());
+    total->setText(m.TextoTotal());
+    ocSel->setText(m.TextoSeleccionOC());
+    roSel->setText(m.TextoSeleccionRO());
+}
+
 frmADEFAS_DocumentosCancelar::frmADEFAS_DocumentosCancelar(QWidget* padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("frmADEFAS_DocumentosCancelar"));
@@ -62,17 +89,7 @@ frmADEFAS_DocumentosCancelar::frmADEFAS_DocumentosCancelar(QWidget* padre) : QDi
     modelo_ = new ModeloDocumentosADEFAS(true, this);
     fgDocs = CreaRejillaDocumentosADEFAS(this, modelo_);
     raiz->addWidget(fgDocs, 1);
-    auto* totales = new QGridLayout;
-    lblTotalOC = EtiquetaTotalADEFAS(this, "lblTotalOC");
-    lblTotalRO = EtiquetaTotalADEFAS(this, "lblTotalRO");
-    lblTotal = EtiquetaTotalADEFAS(this, "lblTotal");
-    lblTotalOCSel = EtiquetaTotalADEFAS(this, "lblTotalOCSel");
-    lblTotalROSel = EtiquetaTotalADEFAS(this, "lblTotalROSel");
-    totales->addWidget(lblTotalOC, 0, 0);
-    totales->addWidget(lblTotalRO, 0, 1);
-    totales->addWidget(lblTotal, 0, 2);
-    totales->addWidget(lblTotalOCSel, 1, 0);
-    totales->addWidget(lblTotalROSel, 1, 1);
+    auto* totales = CreaTotalesDocumentosADEFAS(this, lblTotalOC, lblTotalRO, lblTotal, lblTotalOCSel, lblTotalROSel);
     raiz->addLayout(totales);
     auto* botones = new QHBoxLayout;
     btnSeleccionar = new controles::sButton(QStringLiteral("Seleccionar todos"), this, QStringLiteral("btnSeleccionar"));
@@ -114,11 +131,7 @@ void frmADEFAS_DocumentosCancelar::CargarDocumentos()
 
 void frmADEFAS_DocumentosCancelar::PoneTotales()
 {
-    lblTotalOC->setText(modelo_->TextoTotalOC());
-    lblTotalRO->setText(modelo_->TextoTotalRO());
-    lblTotal->setText(modelo_->TextoTotal());
-    lblTotalOCSel->setText(modelo_->TextoSeleccionOC());
-    lblTotalROSel->setText(modelo_->TextoSeleccionRO());
+    MuestraTotalesDocumentosADEFAS(*modelo_, lblTotalOC, lblTotalRO, lblTotal, lblTotalOCSel, lblTotalROSel);
 }
 
 bool frmADEFAS_DocumentosCancelar::CancelaDocs()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QGridLayout;
 class QLabel;
 class QTableView;
 
@@ -18,6 +19,12 @@ class ModeloDocumentosADEFAS;
 // The document grid of the prior-year windows: only the check box edits; the current row is
 // painted by the model.
 QTableView* CreaRejillaDocumentosADEFAS(QWidget* padre, ModeloDocumentosADEFAS* modelo);
+// Their five totals in two rows: the listed orders, the listed receipts and the selected total,
+// then the selected orders and the selected receipts; and the model's figures shown in them.
+QGridLayout* CreaTotalesDocumentosADEFAS(QWidget* padre, QLabel*& oc, QLabel*& ro, QLabel*& total, QLabel*& ocSel,
+                                         QLabel*& roSel);
+void MuestraTotalesDocumentosADEFAS(const ModeloDocumentosADEFAS& m, QLabel* oc, QLabel* ro, QLabel* total,
+                                    QLabel* ocSel, QLabel* roSel);
 
 class frmADEFAS_DocumentosCancelar : public QDialog {
     Q_OBJECT

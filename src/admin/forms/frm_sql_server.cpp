@@ -1,6 +1,7 @@
 #include "admin/forms/frm_sql_server.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
@@ -15,7 +16,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "admin/respaldo_bd.h"
 #include "core/esquema_tabla.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
@@ -98,7 +98,8 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     stBaseDeDatosNueva->installEventFilter(this);
     rejilla->addWidget(lblBase, 1, 0);
     rejilla->addWidget(stBaseDeDatos, 1, 1, 1, 2);
-    rejilla->addWidget(stBaseDeDatosNueva, 2, 1, 1, 2);
+    // The new name takes the list's place: restoring hides the list.
+    rejilla->addWidget(stBaseDeDatosNueva, 1, 1, 1, 2);
 
     slblAccion = new sLabel(porBD, QStringLiteral("slblAccion"));
     stDestino = new sText(porBD, QStringLiteral("stDestino"));
@@ -205,13 +206,8 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(stDestino, &QLineEdit::textChanged, this, [this] { CambioDestino(); });
     connect(cbExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
     connect(sbRespaldar, &QPushButton::clicked, this, [this] { Respaldar(); });
-    // Restoring and deleting need the connected-workstation check and the reopening of this
-    // program's own connections, which are not built yet: say so rather than do nothing.
-    for (QPushButton* b : {static_cast<QPushButton*>(sbRestaurar), static_cast<QPushButton*>(sbEliminar)})
-        connect(b, &QPushButton::clicked, this, [this] {
-            Mensaje(QStringLiteral("La restauración y la eliminación de bases de datos todavía no están disponibles."),
-                    Icono::Informacion, windowTitle());
-        });
+    connect(sbRestaurar, &QPushButton::clicked, this, [this] { Restaurar(); });
+    connect(sbEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
     connect(imgHelp, &sLabel::Click, this, [this] { MuestraAyudaVentana(); });
     connect(tabAcciones, &QTabWidget::currentChanged, this, [this](int i) { CambioPestana(i); });
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
@@ -389,15 +385,74 @@ bool SQLServer::Respaldar()
     RelojMantenimiento reloj;
     const admin::ResultadoMantenimiento r =
         admin::RespaldaBaseDatos(DatosActualesMantenimiento(), stBaseDeDatos->currentText(), stDestino->text(), PorTabla());
-    ErrorNumber = r.ErrorNumber;
-    ErrorDescription = r.ErrorDescription;
-    if (r.foco == admin::FocoMantenimiento::BaseDeDatos) {
-        PonFoco(stBaseDeDatos);
-        stBaseDeDatos->showPopup();
-    } else if (r.foco == admin::FocoMantenimiento::Destino) {
-        PonFoco(stDestino);
+    AplicaResultado(r);
+    return r.hecho;
+}
+
+bool SQLServer::Restaurar()
+{
+    RelojMantenimiento reloj;
+    // The window waits with the rest of the program; its own actions wait too.
+    setEnabled(false);
+    const admin::ResultadoMantenimiento r =
+        admin::RestauraBaseDatos(DatosActualesMantenimiento(), stBaseDeDatosNueva->text(), stDestino->text(),
+                                 chkReemplazar->isChecked(), PorTabla(), [this](int s) { MuestraEspera(s); });
+    setEnabled(true);
+    AplicaResultado(r);
+    if (r.agregaALista) {
+        const QString nombre = admin::NombreBaseRestaurada(DatosActualesMantenimiento().motor, stBaseDeDatosNueva->text());
+        if (stBaseDeDatos->findText(nombre) < 0) stBaseDeDatos->addItem(nombre);
     }
     return r.hecho;
+}
+
+bool SQLServer::Eliminar()
+{
+    RelojMantenimiento reloj;
+    const QString nombre = stBaseDeDatos->currentText().trimmed();
+    // Read before the step: deleting the current database closes the main connection.
+    const sql::DatosConexion actual = DatosActualesMantenimiento();
+    setEnabled(false);
+    const admin::ResultadoMantenimiento r =
+        admin::EliminaBaseDatos(actual, nombre, PorTabla(), [this](int s) { MuestraEspera(s); });
+    setEnabled(true);
+    if (r.quitaDeLista) {
+        const int i = stBaseDeDatos->findText(nombre);
+        if (i >= 0) stBaseDeDatos->removeItem(i);
+        stBaseDeDatos->setEditText(QString());
+    }
+    AplicaResultado(r);
+    if (r.cierraSesion) {
+        close();
+        if (gDescargaVentanaPrincipal) gDescargaVentanaPrincipal();
+    }
+    return r.hecho;
+}
+
+void SQLServer::MuestraEspera(int segundos)
+{
+    pgbProgreso->setVisible(true);
+    pgbProgreso->setValue(qMin(segundos, pgbProgreso->maximum()));
+    QCoreApplication::processEvents();
+}
+
+void SQLServer::AplicaResultado(const admin::ResultadoMantenimiento& r)
+{
+    pgbProgreso->reset();
+    pgbProgreso->setVisible(false);
+    ErrorNumber = r.ErrorNumber;
+    ErrorDescription = r.ErrorDescription;
+    switch (r.foco) {
+    case admin::FocoMantenimiento::BaseDeDatos:
+        PonFoco(stBaseDeDatos);
+        stBaseDeDatos->showPopup();
+        break;
+    case admin::FocoMantenimiento::Destino: PonFoco(stDestino); break;
+    case admin::FocoMantenimiento::BaseNueva: PonFoco(stBaseDeDatosNueva); break;
+    case admin::FocoMantenimiento::Datos: PonFoco(stDatos); break;
+    case admin::FocoMantenimiento::Transacciones: PonFoco(stTransacciones); break;
+    case admin::FocoMantenimiento::Ninguno: break;
+    }
 }
 
 void SQLServer::MuestraAyudaVentana()

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "admin/respaldo_bd.h"
+
 class QComboBox;
 class QProgressBar;
 class QRadioButton;
@@ -44,6 +46,8 @@ public:
     void EligeBaseDatos();
     void Examinar();
     bool Respaldar();
+    bool Restaurar();
+    bool Eliminar();
     void MuestraAyudaVentana();
 
     QTabWidget* tabAcciones = nullptr;
@@ -82,6 +86,10 @@ private:
     void CambioPestana(int indice);
     void MarcaTablas(bool incluir);
     bool PorTabla() const;
+    // Shows how the last step went: the focus, the list, the end of the session.
+    void AplicaResultado(const admin::ResultadoMantenimiento& r);
+    // The seconds waited for this program's own connections, on the progress bar.
+    void MuestraEspera(int segundos);
 
     bool listaCargada_ = false;
     QString carpetaDialogo_;

@@ -1,8 +1,13 @@
 #include "assets/forms/formas_activos.h"
 
+#include "assets/forms/frm_activo_bodega.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/frm_activo_clasificacion.h"
 #include "assets/forms/frm_activo_grupo.h"
+#include "assets/forms/frm_activo_movimientos.h"
+#include "assets/forms/frm_activo_personal.h"
+#include "assets/forms/frm_activo_personal_imp.h"
+#include "assets/forms/frm_activos_consulta.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -21,6 +26,21 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_Buscar"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_Buscar;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Personal"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Personal;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Movimientos"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Movimientos;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Bodega"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Bodega;
+    });
+    RegistraForma(QStringLiteral("frmActivos_Consulta"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivos_Consulta;
+    });
+    RegistraForma(QStringLiteral("frmActivo_PersonalImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_PersonalImp;
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assets/busqueda_activos.h"
 #include "core/forms/formas.h"
@@ -55,8 +56,10 @@ frmActivo_Buscar::frmActivo_Buscar(QWidget* padre) : QDialog(padre)
     FG->verticalHeader()->setDefaultSectionSize(20);
     int ancho = 30;
     for (int c = 0; c < 4; ++c) {
-        FG->setColumnWidth(c, kAnchosBusquedaActivos[c] / 15);
-        ancho += kAnchosBusquedaActivos[c] / 15;
+        // The designed width, or the heading's when this screen's font needs more.
+        const int w = std::max(kAnchosBusquedaActivos[c] / 15, FG->horizontalHeader()->sectionSizeHint(c) + 8);
+        FG->setColumnWidth(c, w);
+        ancho += w;
     }
     FG->installEventFilter(this);
     raiz->addWidget(FG, 1);

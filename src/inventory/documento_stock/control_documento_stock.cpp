@@ -136,6 +136,21 @@ void ControlDocumentoStock::MarcaModificado()
     emit Mostrar();
 }
 
+void ControlDocumentoStock::EmpiezaAlta()
+{
+    Limpiando = true;
+    Estado().HabilitaTipoYFecha(true);
+    LimpiaFormulario();
+    Documento.Restaura();
+}
+
+void ControlDocumentoStock::TerminaAlta(FocoStock foco)
+{
+    Limpiando = false;
+    emit Mostrar();
+    emit Foco(foco);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Toolbar
 
@@ -203,7 +218,7 @@ bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
     bool limite = false;
     const bool ok = EscribeDocumentoStock(con_, Documento, tipo_.descriptor(), Llave(), nuevo, tipo_.titulo,
                                           [&](sql::Conexion& c) {
-                                              if (RevisaLimites(c)) return true;
+                                              if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
                                               limite = c.Errors().isEmpty();
                                               return false;
                                           });
@@ -223,6 +238,7 @@ bool ControlDocumentoStock::Guardar()
     const bool nuevo = Estado().mensajeALTA && !Estado().mensajeACTUALIZADA && !Estado().mensajeBAJA;
     const int folioMostrado = FolioEncabezado();
     LiberaFolio();
+    if (!RevisaEscritura()) return false;
     PasaEncabezadoADocumento();
     PasaDetalleADocumento();
     Documento.EstableceDocumentoNuevo(nuevo);

@@ -151,6 +151,9 @@ protected:
     virtual int CuentaRenglones() const = 0;
     // The save's checks before anything is written (their message shown); false stops it.
     virtual bool RevisaGuardado() = 0;
+    // The save's checks that follow giving back the folio held, before the document is passed
+    // (their message shown); false stops it.
+    virtual bool RevisaEscritura() { return true; }
     // The processing's checks before the save of a new document (their message shown).
     virtual bool RevisaProceso() { return true; }
     // Inside the transaction of the save and of the processing, after the document's row was
@@ -159,6 +162,9 @@ protected:
     virtual bool RevisaLimites(sql::Conexion&) { return true; }
     // The message of a refused limit, shown after the rollback; false when no limit was refused.
     virtual bool AvisaLimite() { return false; }
+    // Inside the save's transaction, after the document was written (its folio final) and its
+    // limits checked: what the kind writes with it. False rolls everything back.
+    virtual bool EscribeConDocumento(sql::Conexion&, bool /*nuevo*/) { return true; }
     // The audit summary of the document (the text after the folio).
     virtual QString DatosBitacora() const { return {}; }
     // The document written in one transaction (new: inserted only); false when it was not
@@ -167,7 +173,8 @@ protected:
     virtual bool EscribeDocumento(bool nuevo);
     // A new document saved under `folio` because `mostrado` was taken meanwhile.
     virtual void AvisaFolioMovido(int folio, int mostrado);
-    // After a committed save, before the window's state is set: the lines' count as saved.
+    // After a committed save, before the window's state is set: what the kind keeps of the
+    // document as saved (its lines' count).
     virtual void RenglonesGuardados() {}
     // After a committed save and the state it leaves (new: inserted).
     virtual void Guardado(bool /*nuevo*/) {}
@@ -191,6 +198,9 @@ protected:
     virtual void SinDocumentos();
 
     void MarcaModificado();
+    // ALTA's start (the window emptied, type and date open) and its end (the focus given).
+    void EmpiezaAlta();
+    void TerminaAlta(FocoStock foco);
     // A folio typed: the window emptied and the document under it loaded.
     void CambiaFolio(const QVariant& folio);
     // The folio and the date fields' checks (their message shown).

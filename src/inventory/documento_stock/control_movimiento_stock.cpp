@@ -104,19 +104,4 @@ bool ControlMovimientoStock::LeeBanderas()
     return true;
 }
 
-void ControlMovimientoStock::EmpiezaAlta()
-{
-    Limpiando = true;
-    estado.HabilitaTipoYFecha(true);
-    LimpiaFormulario();
-    Documento.Restaura();
-}
-
-void ControlMovimientoStock::TerminaAlta(FocoStock foco)
-{
-    Limpiando = false;
-    emit Mostrar();
-    emit Foco(foco);
-}
-
 }  // namespace provexa::stock

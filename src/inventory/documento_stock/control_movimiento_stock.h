@@ -64,9 +64,6 @@ protected:
     // The movement type's flags into the lines' context: capture and update the cost (neither
     // for a type not found). False when the read failed (reported).
     bool LeeBanderas();
-    // ALTA's start (the window emptied, type and date open) and its end (the focus given).
-    void EmpiezaAlta();
-    void TerminaAlta(FocoStock foco);
 
     // The lines' requests alike for every kind.
     void MarcaCambio() override { MarcaModificado(); }

@@ -30,6 +30,7 @@ LineasStock::LineasStock(catalogos::RejillaDatos& datos, AnfitrionLineasStock& a
     : d_(datos), anfitrion_(anfitrion), contexto_(contexto), con_(std::move(con)), columnas_(columnas)
 {
     // Only the product, quantity and (for some entries) the cost are typed.
+    if (!columnas_.protegeFijas) return;
     d_.ProtegeColumna(kDescripcion, true);
     d_.ProtegeColumna(columnas_.costo, true);
     d_.ProtegeColumna(columnas_.importe, true);
@@ -110,9 +111,10 @@ bool LineasStock::TeclaBusqueda(int t)
 
 void LineasStock::Mueve(int fila, int columna)
 {
+    const bool antes = moviendo_;
     moviendo_ = true;
     d_.PonCursor(fila, columna);
-    moviendo_ = false;
+    moviendo_ = antes;
 }
 
 void LineasStock::RecalculaImporte(int fila)

@@ -37,6 +37,9 @@ public:
 // Where the figures of a line stand; the product is column 0 and its description column 1.
 struct ColumnasLineasStock {
     int cantidad = 2, costo = 3, importe = 4;
+    // The description, cost and amount protected (the cursor passes them by); false: the
+    // document's grid locks its fixed columns itself.
+    bool protegeFijas = true;
 };
 
 namespace col_stock {
@@ -92,6 +95,7 @@ public:
     void RenglonInsertado(int fila) override;
 
 protected:
+    // The cursor put somewhere by the lines: no move handling runs for it.
     void Mueve(int fila, int columna);
     bool Vacia(int fila, int columna) const { return d_.Celda(fila, columna).trimmed().isEmpty(); }
     bool CostoEditable() const { return contexto_.entrada && contexto_.capturaCosto; }

@@ -6,6 +6,7 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/physical/textos_conteo.h"
+#include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::conteo {
@@ -23,13 +24,7 @@ CondicionSQL CondicionLlave(const LlaveConteo& l)
 
 }  // namespace
 
-QString TextoCantidad(Moneda m)
-{
-    QString t = m.Texto();
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
-}
+QString TextoCantidad(Moneda m) { return entradas::TextoCeldaNumero(m); }
 
 bool BuscaExistenciaConteo(const ConexionRef& con, int empresa, int almacen, const QDate& fecha, const QString& codigo,
                            ExistenciaConteo& r)

@@ -52,7 +52,8 @@ struct ExistenciaConteo {
 bool BuscaExistenciaConteo(const ConexionRef& con, int empresa, int almacen, const QDate& fecha, const QString& codigo,
                            ExistenciaConteo& r);
 
-// A quantity or amount as the grid shows it: a plain number without trailing zeros ("12.5").
+// A quantity or amount as the grid shows it: a plain number without trailing zeros ("12.5"),
+// as every stock grid writes a number into a cell.
 QString TextoCantidad(Moneda m);
 
 // The key of a count document.

@@ -17,33 +17,31 @@ CondicionSQL FiltroNavegacionRq(int almacenUsuario)
     return c;
 }
 
-bool AltaRequisicion(ControladorRequisicion& ctl)
+bool ControladorRequisicion::Alta()
 {
-    if (ctl.config.almacenUsuario == 0 &&
+    if (config.almacenUsuario == 0 &&
         Pregunta(textos::kAltaSinAlmacen, textos::kTituloAltaSinAlmacen, Botones::SiNo, Icono::Pregunta, 1) !=
             Respuesta::Si)
         return false;
-    ctl.HabilitaTipoYFecha(true);
-    ctl.LimpiaPantalla();
-    ctl.Documento.Restaura();
+    EmpiezaAlta();
     // The movement type's checks and change with the value it holds.
-    if (const auto f = LeeFlagsTipo(ctl.Conexion(), ctl.enc.tipoES, ValorNumerico(ctl.enc.tipoMovimiento))) {
-        ctl.CapturaCosto = f->capturaCosto;
-        ctl.ActualizaCosto = f->actualizaCosto;
+    if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
+        CapturaCosto = f->capturaCosto;
+        ActualizaCosto = f->actualizaCosto;
     }
-    ctl.CambiaTipoMovimiento();
-    const std::optional<int32_t> ultimo = BuscaUltimo(ctl.Conexion(), ctl.config.almacenUsuario);
-    if (ultimo) {
+    CambiaTipoMovimiento();
+    if (const std::optional<int32_t> ultimo = BuscaUltimo(con_, config.almacenUsuario)) {
         // The reservation moves the proposal past the folios other workstations hold.
         const std::optional<int32_t> folio = ReservaFolioRequisicion(*ultimo + 1);
-        ctl.enc.folio = QString::number(folio.value_or(*ultimo + 1));
-        ctl.PasaEncabezadoADocumento();
+        enc.folio = QString::number(folio.value_or(*ultimo + 1));
+        PasaEncabezadoADocumento();
     }
-    ctl.estado.imprimir = false;
-    emit ctl.Cambio();
-    emit ctl.PideFoco(FocoRequisicion::Fecha);
+    estado.imprimir = false;
+    TerminaAlta(stock::FocoStock::Fecha);
     return true;
 }
+
+bool AltaRequisicion(ControladorRequisicion& ctl) { return ctl.Alta(); }
 
 bool BajaRequisicion(ControladorRequisicion& ctl) { return ctl.Baja(); }
 

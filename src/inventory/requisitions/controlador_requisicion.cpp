@@ -271,15 +271,6 @@ void ControladorRequisicion::LlaveCargada()
         llaveCargada << Documento.Campo(QString::fromLatin1(c))->ValorActual;
 }
 
-void ControladorRequisicion::Guardada()
-{
-    cargada_ = true;
-    LlaveCargada();
-    estado.Guardado();
-    estado.btnPROCESAR = PuedeProcesar();
-    emit Cambio();
-    emit PideFoco(FocoRequisicion::Barra);
-}
 
 void ControladorRequisicion::LineaEnRejilla(int p, int fila)
 {

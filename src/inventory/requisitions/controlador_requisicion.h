@@ -1,7 +1,8 @@
 #pragma once
 // The requisition window's state and life cycle without widgets, one controller for both
 // variants, on the stock-document frame (control_documento_stock.h), which runs its loads,
-// browsing, OTRO, BAJA and CANCELAR: the load (document, masks, grid layout), the activation,
+// browsing, ALTA, OTRO, GUARDAR, BAJA and CANCELAR; the requisition adds to them through the
+// frame's hooks (its save's checks, budget included, in guardado_requisicion.cpp): the load (document, masks, grid layout), the activation,
 // the display of a loaded requisition, the clearing and enabling of the window, the folio
 // look-up, the entry/exit choice, the movement-type change, the editing state, the requesting
 // area and the emptying of the lines. The header keeps the text typed (an empty folio is not
@@ -26,6 +27,8 @@
 #include "ui/barra_registro.h"
 
 namespace provexa::requisiciones {
+
+class EventosLineasRq;
 
 // What the window shows besides the header and the grid: the stock window's banners, toolbar,
 // printing and enabled controls (capture: `rejilla`; movement type, date and options: `fecha`),
@@ -96,8 +99,14 @@ public:
     // window must close (its message was shown).
     bool Activacion();
 
-    // After a save: the window shows the stored requisition, browsing (toolbar, buttons, focus).
-    void Guardada();
+    // ALTA: a new requisition under the next folio, reserved (an unbound user is asked first);
+    // false when he answered No.
+    bool Alta();
+    // GUARDAR: true when written; `lineas` run the stock check of every line. GuardadoRechazado
+    // is set on every refusal and failure and cleared once written.
+    bool Guarda(EventosLineasRq& lineas);
+    // The grid rows holding a product.
+    std::vector<int> FilasConProducto() const;
     void CargaDocumento() override;
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita) override;
@@ -169,11 +178,17 @@ protected:
     int AlmacenEncabezado() const override { return int(ValorNumerico(enc.almacen)); }
     stock::EstadoDocumentoStock& Estado() override { return estado; }
     void LimpiaFormulario() override { LimpiaPantalla(); }
-    // The lines are passed one by one as they are typed (EventosLineasRq::PasaRenglon).
-    void PasaDetalleADocumento() override {}
-    int CuentaRenglones() const override { return Documento.CountDetalle(); }
-    // The save is the requisition's own (GuardaRequisicion): nothing is saved through the frame.
-    bool RevisaGuardado() override { return false; }
+    // The lines are passed one by one as they are typed (EventosLineasRq::PasaRenglon); the
+    // save passes them all again as the grid shows them.
+    void PasaDetalleADocumento() override;
+    int CuentaRenglones() const override { return int(FilasConProducto().size()); }
+    // --- The save's steps (guardado_requisicion.cpp) ---
+    bool RevisaGuardado() override;
+    bool RevisaEscritura() override;
+    bool EscribeConDocumento(sql::Conexion& c, bool nuevo) override;
+    void AvisaFolioMovido(int folio, int mostrado) override;
+    void RenglonesGuardados() override;
+    void Guardado(bool nuevo) override;
     bool HayDocumento() const override { return ValorNumerico(enc.tipoMovimiento) != 0; }
     void SinDocumento() override;
     void SinDocumentos() override;
@@ -193,6 +208,10 @@ private:
     // No requisition under the folio typed, or none at all: a new one.
     void Nueva();
 
+    // During GUARDAR: the lines whose stock is checked, and whether the checks reached the lines
+    // (the extended window's budget-item warning follows such a save whatever its outcome).
+    EventosLineasRq* lineasGuardado_ = nullptr;
+    bool llegoALineas_ = false;
     // What the frame reads of the typed header, as numbers.
     stock::EncabezadoStock vistaEncabezado_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;

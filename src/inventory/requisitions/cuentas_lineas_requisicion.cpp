@@ -113,7 +113,7 @@ void EventosLineasRq::RehusaNivel(const QString& mensaje, const QString& titulo,
     if (colCursor >= 0) Mueve(fila, colCursor);
     if (sinGuardar) ctl_.estado.barra.EscribeUp(ui::BotonBarra::Guardar, false);
     cortada_ = true;
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
     emit ctl_.PideFoco(FocoRequisicion::Rejilla);
 }
 
@@ -238,7 +238,7 @@ Validacion EventosLineasRq::ValidaNivelEstandar(int fila, int columna, const QSt
         for (int k = nivel + 1; k < d.nivelesCuenta; ++k) r.PonCelda(fila, d.colPrimeraCuenta + k, QString());
         emit ctl_.PideFoco(FocoRequisicion::Rejilla);
     }
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
     return Validacion::Escrita;
 }
 
@@ -288,7 +288,7 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
             r.PonCelda(fila, columna, QString());
             ctl_.enc.nombreCuentas.clear();
             cortada_ = true;
-            anfitrion_.Refresca();
+            anfitrionRq_.Refresca();
             emit ctl_.PideFoco(FocoRequisicion::Rejilla);
             return Validacion::Escrita;
         }
@@ -298,7 +298,7 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
             return Validacion::Escrita;
         }
     }
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
     // Past the last level the cursor goes on to the quantity (the user's own move gives way).
     if (aCantidad) r.PonCursor(fila, d.colCantidad);
     return Validacion::Escrita;

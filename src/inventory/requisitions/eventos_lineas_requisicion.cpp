@@ -15,8 +15,34 @@ namespace provexa::requisiciones {
 
 using catalogos::Validacion;
 
+namespace {
+
+stock::ColumnasLineasStock ColumnasLineasRq(const DisenoRejilla& d)
+{
+    stock::ColumnasLineasStock c;
+    c.cantidad = d.colCantidad;
+    c.costo = d.colCosto;
+    c.importe = d.colImporte;
+    // The layout locks the columns the user does not type into, with the cursor still stopping on them.
+    c.protegeFijas = false;
+    return c;
+}
+
+}  // namespace
+
+std::optional<QString> PuenteLineasRq::BuscaProducto(bool numerico, const QString& texto)
+{
+    // The search's dialog takes the focus: the option buttons it leaves do not change the type.
+    ctl_.IgnorarEvento = true;
+    const std::optional<QString> elegido = anfitrionRq_.BuscaProducto(numerico, texto);
+    ctl_.IgnorarEvento = false;
+    return elegido;
+}
+
 EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion, ConexionRef con)
-    : captura(ctl.Documento, ctl.Rejilla(), ctl.diseno), ctl_(ctl), anfitrion_(anfitrion), con_(std::move(con))
+    : PuenteLineasRq(ctl, anfitrion),
+      LineasStock(ctl.Rejilla(), *this, contextoPuente_, std::move(con), ColumnasLineasRq(ctl.diseno)),
+      captura(ctl.Documento, ctl.Rejilla(), ctl.diseno)
 {
 }
 
@@ -49,13 +75,13 @@ void EventosLineasRq::PasaRenglon(int fila)
     PasaRenglonADocumento(ctl_.Documento, Posicion(fila), LeeRenglon(fila), ctl_.config.enlaceContable, insertado);
     insertado = false;
     ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
 }
 
 ConsultaCantidadRq EventosLineasRq::ConsultaLinea(int fila, Moneda cantidad) const
 {
     return {ctl_.enc.tipoES != QLatin1String("E"), int(ValorNumerico(ctl_.enc.almacen)), LeeRenglon(fila).codigo,
-            cantidad, anfitrion_.NoProcesadas(), int32_t(ValorNumerico(ctl_.enc.folio))};
+            cantidad, anfitrionRq_.NoProcesadas(), int32_t(ValorNumerico(ctl_.enc.folio))};
 }
 
 bool EventosLineasRq::ValidaExistenciasRenglones()
@@ -94,7 +120,7 @@ Validacion EventosLineasRq::ValidaCelda(int fila, int columna, const QString& te
         const bool sinCodigo = r.Celda(fila, col_rq::kProducto).trimmed().isEmpty() && captura.completadas > 0;
         if (conCantidad || sinCodigo) HabilitaBotonesCaptura(ctl_.estado.barra, true);
         ctl_.estado.barra.EscribeUp(ui::BotonBarra::Guardar, true);
-        anfitrion_.Refresca();
+        anfitrionRq_.Refresca();
     }
     return v;
 }
@@ -173,13 +199,13 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
     const ClavesProductoRq claves{NuloATexto(rs->Campo(2)).trimmed(), NuloATexto(rs->Campo(3)).trimmed(),
                                   NuloATexto(rs->Campo(4)).trimmed(), NuloATexto(rs->Campo(5)).trimmed()};
     const QString unidad = NuloATexto(rs->Campo(6)).trimmed();
-    if (extendida) anfitrion_.MuestraAlmacenes(PanelAlmacenesRq(con_, codigo, QDate::currentDate()));
+    if (extendida) anfitrionRq_.MuestraAlmacenes(PanelAlmacenesRq(con_, codigo, QDate::currentDate()));
     const auto saldo = LeeSaldoActual(con_, int(ValorNumerico(ctl_.enc.almacen)), codigo);
     if (!saldo) return Validacion::Rechaza;
     const SeleccionRq sel = ReglaSeleccion(extendida, ctl_.enc.tipoES != QLatin1String("E"), ctl_.ActualizaCosto, *saldo);
     if (sel == SeleccionRq::Rechaza) {
         Mensaje(MensajeSinExistenciaSeleccion(extendida), Icono::Informacion);
-        if (extendida) anfitrion_.MuestraAlmacenes(std::nullopt);
+        if (extendida) anfitrionRq_.MuestraAlmacenes(std::nullopt);
         // The Delete the refusal queues reaches the grid once the edit is over.
         SuprimeFila(fila);
         return Validacion::Escrita;
@@ -208,7 +234,7 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
     ctl_.escribiendoRejilla = false;
     if (Posicion(fila) < ctl_.Documento.CountDetalle()) PasaRenglon(fila);
     ctl_.RecalculaTotales();
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
     return Validacion::Escrita;
 }
 
@@ -247,7 +273,7 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
     }
     r.PonCelda(fila, ctl_.diseno.colCantidad, texto.trimmed());
     ActualizaImporte(fila);
-    if (ctl_.config.Extendida()) anfitrion_.MuestraAlmacenes(std::nullopt);
+    if (ctl_.config.Extendida()) anfitrionRq_.MuestraAlmacenes(std::nullopt);
     return Validacion::Escrita;
 }
 
@@ -261,14 +287,11 @@ Validacion EventosLineasRq::ValidaCosto(int fila, const QString& texto)
 
 void EventosLineasRq::ActualizaImporte(int fila)
 {
-    catalogos::RejillaDatos& r = ctl_.Rejilla();
-    const auto& d = ctl_.diseno;
-    const Moneda importe = oes::ImporteRenglon(TextoAMoneda(r.Celda(fila, d.colCantidad)), TextoAMoneda(r.Celda(fila, d.colCosto)));
-    r.PonCelda(fila, d.colImporte, oes::TextoImporte(importe));
+    RecalculaImporte(fila);
     if (Posicion(fila) < ctl_.Documento.CountDetalle()) PasaRenglon(fila);
     ctl_.RecalculaTotales();
     ctl_.estado.documentoModificado = true;
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
 }
 
 void EventosLineasRq::SuprimeFila(int fila)
@@ -289,7 +312,7 @@ void EventosLineasRq::SuprimeFila(int fila)
     ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
     ctl_.RecalculaTotales();
     Mueve(fila, col_rq::kProducto);
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
 }
 
 bool EventosLineasRq::AntesBorrarRenglon()
@@ -300,10 +323,8 @@ bool EventosLineasRq::AntesBorrarRenglon()
 
 void EventosLineasRq::KeyPress(int& caracter)
 {
-    const int c = ctl_.Rejilla().Col();
-    if (ctl_.config.Extendida() || (c != ctl_.diseno.colCantidad && c != ctl_.diseno.colCosto)) return;
-    const QChar q(caracter);
-    if (!q.isDigit() && q != QLatin1Char('.') && caracter != 8 && caracter != 13 && caracter != 27) caracter = 0;
+    // The extended grid takes any key.
+    if (!ctl_.config.Extendida()) LineasStock::KeyPress(caracter);
 }
 
 }  // namespace provexa::requisiciones

@@ -6,11 +6,15 @@
 // saving and processing run; the keys and cursor moves of each grid (insert mode, where the
 // cursor is held or moved on, help texts, the product search) and the account and cost-centre
 // checks made as cells are left, entered or changed. What needs the window is asked of the host.
+// The events every stock grid shares (the key filter of the figures, the standard product
+// search, the amount of a line, the cursor moved by the lines themselves) are the shared stock
+// lines' (lineas_stock.h), over the column positions of the grid's layout.
 
 #include <optional>
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
+#include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/requisitions/captura_requisicion.h"
 #include "inventory/requisitions/controlador_requisicion.h"
 #include "inventory/requisitions/cuentas_requisicion.h"
@@ -36,7 +40,28 @@ public:
     virtual void FocoABarra() = 0;
 };
 
-class EventosLineasRq final : public catalogos::EventosRejilla {
+// What the shared stock lines ask of their window, answered by the requisition window and its
+// controller: a product search never reaches the header's change handlers.
+class PuenteLineasRq : public stock::AnfitrionLineasStock {
+public:
+    PuenteLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion) : ctl_(ctl), anfitrionRq_(anfitrion)
+    {
+    }
+    void MarcaCambio() override { ctl_.MarcaEdicion(); }
+    void Refresca() override { anfitrionRq_.Refresca(); }
+    std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
+    void FocoABarra() override { anfitrionRq_.FocoABarra(); }
+    void FocoATipo() override { emit ctl_.PideFoco(FocoRequisicion::TipoMovimiento); }
+    void LineaAyuda(const QString& texto) override { anfitrionRq_.LineaAyuda(texto); }
+
+protected:
+    ControladorRequisicion& ctl_;
+    AnfitrionLineasRq& anfitrionRq_;
+    // The shared lines read no movement-type flags here: the requisition locks its own columns.
+    stock::ContextoLineasStock contextoPuente_;
+};
+
+class EventosLineasRq final : private PuenteLineasRq, public stock::LineasStock {
 public:
     EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion, ConexionRef con);
 
@@ -62,7 +87,6 @@ public:
     void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
     void RenglonInsertado(int fila) override;
     bool AntesEditar(int fila, int columna) override;
     void CursorMovido(int filaDejada, int colDejada) override;
@@ -79,6 +103,7 @@ private:
     catalogos::Validacion ValidaCeldaVariante(int fila, int columna, const QString& texto);
     // The grid's Delete on the row (standard: asks for a stored line).
     void SuprimeFila(int fila);
+    // The amount recomputed, the line passed and the totals with it.
     void ActualizaImporte(int fila);
     int Posicion(int fila) const { return fila - ctl_.PrimeraFila(); }
     ConsultaCantidadRq ConsultaLinea(int fila, Moneda cantidad) const;
@@ -86,8 +111,6 @@ private:
     void DerivaCuentaFila(int fila, const ClavesProductoRq& claves, bool conPartida);
 
     // --- Keys and cursor moves ---
-    // The cursor put somewhere by these handlers: no move handling runs for it.
-    void Mueve(int fila, int columna);
     // A Right (1) or Left (-1) keystroke within the row, validating the cell as the user's would.
     void Paso(int direccion);
     bool TeclaEstandar(int tecla);
@@ -129,10 +152,6 @@ private:
     void RehusaNivel(const QString& mensaje, const QString& titulo, int fila, int columnaVacia, int colCursor,
                      bool sinGuardar);
 
-    ControladorRequisicion& ctl_;
-    AnfitrionLineasRq& anfitrion_;
-    ConexionRef con_;
-    bool moviendo_ = false;
     // The cell whose edit was accepted last, until the cursor's next move.
     int filaEditada_ = -1, colEditada_ = -1;
     bool cortada_ = false;  // the cell's handling ended early: its row removed or its value refused

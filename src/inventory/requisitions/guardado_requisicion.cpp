@@ -5,7 +5,6 @@
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
 #include "core/valores.h"
-#include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/requisitions/lineas_requisicion.h"
 #include "inventory/requisitions/presupuesto_requisicion.h"
 #include "platform/dialogs/dialogos.h"
@@ -79,110 +78,110 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, EventosLineasRq& lineas, boo
     return true;
 }
 
-std::vector<int> FilasConProductoRq(const ControladorRequisicion& ctl)
+}  // namespace
+
+std::vector<int> ControladorRequisicion::FilasConProducto() const
 {
     std::vector<int> filas;
-    for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f)
-        if (!ctl.Rejilla().Celda(f, col_rq::kProducto).trimmed().isEmpty()) filas.push_back(f);
+    for (int f = PrimeraFila(); f < Rejilla().Renglones(); ++f)
+        if (!Rejilla().Celda(f, col_rq::kProducto).trimmed().isEmpty()) filas.push_back(f);
     return filas;
 }
 
-// The header and the lines into the document; false at the first line with wrong accounts.
-bool PasaRequisicionADocumento(ControladorRequisicion& ctl, EventosLineasRq& lineas, const std::vector<int>& filas)
+bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas) { return ctl.Guarda(lineas); }
+
+bool ControladorRequisicion::Guarda(EventosLineasRq& lineas)
 {
-    ctl.PasaEncabezadoADocumento();
-    if (ctl.config.enlaceContable) {
-        for (size_t p = 0; p < filas.size(); ++p) {
-            if (ValidarSiExisteCuenta(ctl, filas[p])) continue;
-            Mensaje(textos::CuentasIncorrectasRq(int(p) + 1), Icono::Informacion, textos::kTituloCuentasRq);
-            return false;
-        }
-    }
-    // The lines as the grid shows them, numbered from 0 without gaps: nothing the grid no longer
-    // shows is written.
-    cCuerpoDetalle& doc = ctl.Documento;
-    for (int n = doc.CountDetalle(); n > 0; --n) doc.EliminaDetalle(doc.ClavesDetalle().first(), 0);
-    for (size_t p = 0; p < filas.size(); ++p)
-        PasaRenglonADocumento(doc, int(p), lineas.LeeRenglon(filas[p]), ctl.config.enlaceContable);
+    GuardadoRechazado = true;
+    lineasGuardado_ = &lineas;
+    llegoALineas_ = false;
+    const bool ok = Guardar();
+    lineasGuardado_ = nullptr;
+    // The extended window warns of exceeded budget items after every save that got as far as
+    // the lines, whatever its outcome; the warning changes nothing.
+    if (llegoALineas_ && config.Extendida() && config.enlaceContable) VerificaPresupuestoPorPartida(*this);
+    return ok;
+}
+
+bool ControladorRequisicion::RevisaGuardado()
+{
+    if (!lineasGuardado_ || !ChequeosPreviosRq(*this, *lineasGuardado_, llegoALineas_)) return false;
+    if (!HayRenglones(textos::kSinProductosRq)) return false;
+    FolioAnterior = ValorNumerico(enc.folio);
     return true;
 }
 
-}  // namespace
-
-bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas)
+bool ControladorRequisicion::RevisaEscritura()
 {
-    ctl.GuardadoRechazado = true;
-    bool llegoALineas = false;
-    // The extended window warns of exceeded budget items after every save that got as far as
-    // the lines, whatever its outcome; the warning changes nothing.
-    struct AvisoPartidas {
-        const ControladorRequisicion& ctl;
-        const bool& llego;
-        ~AvisoPartidas()
-        {
-            if (llego && ctl.config.Extendida() && ctl.config.enlaceContable) VerificaPresupuestoPorPartida(ctl);
-        }
-    } aviso{ctl, llegoALineas};
-
-    if (!ChequeosPreviosRq(ctl, lineas, llegoALineas)) return false;
-    const std::vector<int> filas = FilasConProductoRq(ctl);
-    if (filas.empty()) {
-        Mensaje(textos::kSinProductosRq, Icono::Critico, textos::kTituloError);
-        emit ctl.PideFoco(FocoRequisicion::Rejilla);
+    if (!ValidaRenglonesCompletos(*this)) return false;
+    if (!VerificaEncabezados(enc, config.enlaceContable, Titulo())) return false;
+    if (!config.enlaceContable) return true;
+    const std::vector<int> filas = FilasConProducto();
+    for (size_t p = 0; p < filas.size(); ++p) {
+        if (ValidarSiExisteCuenta(*this, filas[p])) continue;
+        Mensaje(textos::CuentasIncorrectasRq(int(p) + 1), Icono::Informacion, textos::kTituloCuentasRq);
         return false;
     }
-    ctl.FolioAnterior = ValorNumerico(ctl.enc.folio);
-    LiberaFolioRequisicion();
-    if (!ValidaRenglonesCompletos(ctl)) return false;
-    if (!VerificaEncabezados(ctl.enc, ctl.config.enlaceContable, ControladorRequisicion::Titulo())) return false;
-    if (!PasaRequisicionADocumento(ctl, lineas, filas)) return false;
+    return true;
+}
 
-    const EstadoRequisicion& s = ctl.estado;
-    const bool nuevo = s.mensajeALTA && !s.mensajeACTUALIZADA && !s.mensajeBAJA;
-    ctl.Documento.EstableceDocumentoNuevo(nuevo);
-    const DescriptorDocumentoStock& d = DescriptorCabeceraRq();
-    const auto bitacora = [&](sql::Conexion& c) {
-        const QString folio = QString::number(NuloALargo(ctl.Documento.Campo(QStringLiteral("CRQ_Folio"))->ValorActual));
-        const QString texto =
-            (nuevo ? textos::kBitacoraGrabarRq : textos::kBitacoraModificarRq) + folio + DatosBITdeRQA(ctl);
-        // The audit entry's failure is shown and does not undo the save.
-        c.Atomico([&] { return RecordTrace(c, modulo_bitacora::kRequisicion,
-                                           nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, texto); });
-        return true;
-    };
+void ControladorRequisicion::PasaDetalleADocumento()
+{
+    // The lines as the grid shows them, numbered from 0 without gaps: nothing the grid no longer
+    // shows is written.
+    const std::vector<int> filas = FilasConProducto();
+    for (int n = Documento.CountDetalle(); n > 0; --n) Documento.EliminaDetalle(Documento.ClavesDetalle().first(), 0);
+    for (size_t p = 0; p < filas.size(); ++p)
+        PasaRenglonADocumento(Documento, int(p), lineasGuardado_->LeeRenglon(filas[p]), config.enlaceContable);
+}
+
+bool ControladorRequisicion::EscribeConDocumento(sql::Conexion& c, bool nuevo)
+{
     // A stored requisition saved under another warehouse moves there: its rows under the key it
     // was loaded with go in the same transaction, so it is not left behind as a second one.
-    const QVariantList cargada = nuevo ? QVariantList{} : LlaveRequisicion(ctl, d);
-    const auto quitaLaAnterior = [&](sql::Conexion& c) {
-        if (cargada.isEmpty()) return true;
+    const DescriptorDocumentoStock& d = DescriptorCabeceraRq();
+    const QVariantList cargada = nuevo ? QVariantList{} : Llave();
+    if (!cargada.isEmpty()) {
         QStringList condicion;
         bool misma = true;
         for (qsizetype i = 0; i < d.llave.size(); ++i) {
             condicion << d.llave[i] + QStringLiteral(" = ?");
-            misma = misma && ctl.Documento.Campo(d.llave[i])->ValorActual.toString().trimmed() ==
-                                 cargada.value(i).toString().trimmed();
+            misma = misma &&
+                    Documento.Campo(d.llave[i])->ValorActual.toString().trimmed() == cargada.value(i).toString().trimmed();
         }
-        if (misma) return true;
-        for (const QString& tabla : {d.tablaDetalle, d.tablaCuerpo})
-            if (c.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, condicion.join(QStringLiteral(" AND "))),
-                                cargada) < 0)
-                return false;
-        return true;
-    };
-    if (!EscribeDocumentoStock(ctl.Conexion(), ctl.Documento, d, cargada, nuevo, ControladorRequisicion::Titulo(),
-                               [&](sql::Conexion& c) { return quitaLaAnterior(c) && bitacora(c); }))
-        return false;
-
-    const int32_t folio = NuloALargo(ctl.Documento.Campo(QStringLiteral("CRQ_Folio"))->ValorActual);
-    ctl.enc.folio = QString::number(folio);
-    if (folio != ctl.FolioAnterior)
-        Mensaje(textos::FolioCambiadoRq(folio, ctl.FolioAnterior), Icono::Informacion, ControladorRequisicion::Titulo());
-    ctl.EsAlta = nuevo;
-    ctl.estado.renglones = QString::number(ctl.Documento.CountDetalle());
-    ctl.RecalculaTotales();
-    ctl.GuardadoRechazado = false;
-    ctl.Guardada();
+        if (!misma)
+            for (const QString& tabla : {d.tablaDetalle, d.tablaCuerpo})
+                if (c.EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, condicion.join(QStringLiteral(" AND "))),
+                                    cargada) < 0)
+                    return false;
+    }
+    const QString folio = QString::number(NuloALargo(Documento.Campo(QStringLiteral("CRQ_Folio"))->ValorActual));
+    const QString texto = (nuevo ? textos::kBitacoraGrabarRq : textos::kBitacoraModificarRq) + folio + DatosBITdeRQA(*this);
+    // The audit entry's failure is shown and does not undo the save.
+    c.Atomico([&] {
+        return RecordTrace(c, modulo_bitacora::kRequisicion, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+                           texto);
+    });
     return true;
+}
+
+void ControladorRequisicion::AvisaFolioMovido(int folio, int mostrado)
+{
+    Mensaje(textos::FolioCambiadoRq(folio, mostrado), Icono::Informacion, Titulo());
+}
+
+void ControladorRequisicion::RenglonesGuardados()
+{
+    estado.renglones = QString::number(Documento.CountDetalle());
+    RecalculaTotales();
+    cargada_ = true;
+    LlaveCargada();
+}
+
+void ControladorRequisicion::Guardado(bool nuevo)
+{
+    EsAlta = nuevo;
+    GuardadoRechazado = false;
 }
 
 }  // namespace provexa::requisiciones

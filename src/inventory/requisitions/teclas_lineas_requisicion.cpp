@@ -14,8 +14,6 @@ namespace tecla = catalogos::tecla;
 
 namespace {
 
-bool VaciaRq(const catalogos::RejillaDatos& r, int fila, int columna) { return r.Celda(fila, columna).trimmed().isEmpty(); }
-
 // The next column in `direccion` the cursor can stop on; -1 when none.
 int VecinaRq(const catalogos::RejillaDatos& r, int columna, int direccion)
 {
@@ -31,14 +29,6 @@ const Moneda& MinimoRq()
 }
 
 }  // namespace
-
-void EventosLineasRq::Mueve(int fila, int columna)
-{
-    const bool antes = moviendo_;
-    moviendo_ = true;
-    ctl_.Rejilla().PonCursor(fila, columna);
-    moviendo_ = antes;
-}
 
 void EventosLineasRq::Paso(int direccion)
 {
@@ -57,23 +47,15 @@ bool EventosLineasRq::TeclaEditor(int t)
 bool EventosLineasRq::TeclaBusqueda(int t)
 {
     catalogos::RejillaDatos& r = ctl_.Rejilla();
-    const bool extendida = ctl_.config.Extendida();
     if (r.Col() != col_rq::kProducto || r.Fila() < ctl_.PrimeraFila()) return false;
-    if (t != controles::kTeclaF3 && (extendida || t != controles::kTeclaF2)) return false;
-    // The extended grid always searches by code.
-    const bool numerico = extendida || t == controles::kTeclaF3;
-    const QString tecleado = numerico ? QString() : r.TextoEditor();
-    ctl_.IgnorarEvento = true;
-    const std::optional<QString> elegido = anfitrion_.BuscaProducto(numerico, tecleado);
-    ctl_.IgnorarEvento = false;
+    if (!ctl_.config.Extendida()) return LineasStock::TeclaBusqueda(t);
+    // The extended grid searches by code only, and types the code chosen into the cell for the
+    // user to confirm.
+    if (t != controles::kTeclaF3) return false;
+    const std::optional<QString> elegido = BuscaProducto(true, QString());
     if (!elegido || elegido->trimmed().isEmpty()) return true;
-    if (extendida) {
-        // Typed into the cell; the user confirms it.
-        r.RecolocaCursor();
-        r.PonTextoEditor(elegido->trimmed());
-    } else if (r.EscribeEnCelda(elegido->trimmed())) {
-        r.PasoAdelante();
-    }
+    r.RecolocaCursor();
+    r.PonTextoEditor(elegido->trimmed());
     return true;
 }
 
@@ -91,13 +73,13 @@ bool EventosLineasRq::TeclaEstandar(int t)
         r.PonCursor(f, col_rq::kProducto);
         moviendo_ = false;
         ctl_.estado.renglones = QString::number(ValorNumerico(ctl_.estado.renglones) + 1);
-        anfitrion_.Refresca();
+        anfitrionRq_.Refresca();
         return true;
     case tecla::kEnter: {
         const QString codigo = r.Editando() && c == col_rq::kProducto ? r.TextoEditor() : r.Celda(f, col_rq::kProducto);
         if (ValorNumerico(ctl_.estado.renglones) > 0 && codigo.trimmed().isEmpty()) {
             r.AbandonaEdicion();
-            anfitrion_.FocoABarra();
+            anfitrionRq_.FocoABarra();
             return true;
         }
         r.PasoAdelante();
@@ -204,7 +186,7 @@ void EventosLineasRq::ALaCantidadDeArriba()
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     const int f = r.Fila();
     r.AbandonaEdicion();
-    if (!VaciaRq(r, f, col_rq::kProducto) && !VaciaRq(r, f, col_rq::kDescripcion)) PasaRenglon(f);
+    if (!Vacia(f, col_rq::kProducto) && !Vacia(f, col_rq::kDescripcion)) PasaRenglon(f);
     Mueve(f - 1, ctl_.diseno.colCantidad);
 }
 
@@ -220,17 +202,17 @@ bool EventosLineasRq::AntesEditar(int fila, int columna)
     if (!puede) return true;
     auto& barra = ctl_.estado.barra;
     if (columna == col_rq::kProducto) {
-        anfitrion_.LineaAyuda(textos::kAyudaCodigoExtendida);
+        anfitrionRq_.LineaAyuda(textos::kAyudaCodigoExtendida);
         barra.EscribeUp(ui::BotonBarra::Localizar, true);
-        anfitrion_.Refresca();
+        anfitrionRq_.Refresca();
     } else if (columna == col_rq::kDescripcion) {
         // The description is never typed.
         Mueve(fila, col_rq::kProducto);
         return true;
     } else if (columna == ctl_.diseno.colCantidad) {
-        anfitrion_.LineaAyuda(textos::kAyudaCantidadExtendida);
+        anfitrionRq_.LineaAyuda(textos::kAyudaCantidadExtendida);
         barra.EscribeUp(ui::BotonBarra::Localizar, false);
-        anfitrion_.Refresca();
+        anfitrionRq_.Refresca();
         if (!CuentaCompletaParaCantidad(fila)) return true;
     }
     return false;
@@ -240,7 +222,7 @@ void EventosLineasRq::PierdeFoco()
 {
     if (!ctl_.config.Extendida()) return;
     ctl_.estado.barra.EscribeUp(ui::BotonBarra::Cambio, true);
-    anfitrion_.Refresca();
+    anfitrionRq_.Refresca();
 }
 
 void EventosLineasRq::CursorMovido(int filaDejada, int colDejada)
@@ -255,10 +237,10 @@ void EventosLineasRq::MovidoExtendida(int fd, int cd)
 {
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     const auto& d = ctl_.diseno;
-    anfitrion_.LineaAyuda(QString());
+    anfitrionRq_.LineaAyuda(QString());
     if (r.Fila() < ctl_.PrimeraFila()) Mueve(ctl_.PrimeraFila(), r.Col());
     if (fd < ctl_.PrimeraFila() || fd >= r.Renglones()) return;
-    const bool conCodigo = !VaciaRq(r, fd, col_rq::kProducto);
+    const bool conCodigo = !Vacia(fd, col_rq::kProducto);
     if (cd == d.colCantidad && conCodigo && r.Col() > cd && TextoAMoneda(r.Celda(fd, cd)) == Moneda()) {
         Mueve(fd, cd);
         return;
@@ -267,7 +249,7 @@ void EventosLineasRq::MovidoExtendida(int fd, int cd)
         Mueve(fd, col_rq::kProducto);
         return;
     }
-    if (conCodigo && !VaciaRq(r, fd, col_rq::kDescripcion)) PasaRenglon(fd);
+    if (conCodigo && !Vacia(fd, col_rq::kDescripcion)) PasaRenglon(fd);
 }
 
 void EventosLineasRq::MovidoEstandar(int fd, int cd)
@@ -284,7 +266,7 @@ void EventosLineasRq::MovidoEstandar(int fd, int cd)
     if (fd < r.Renglones() && !SaleCeldaCuentas(fd, cd, esc)) return;
     AbreCCostoFila(r.Fila());
     AyudaColumna(r.Col());
-    anfitrion_.TooltipRejilla(r.Col() == col_rq::kDescripcion ? r.Celda(r.Fila(), col_rq::kDescripcion)
+    anfitrionRq_.TooltipRejilla(r.Col() == col_rq::kDescripcion ? r.Celda(r.Fila(), col_rq::kDescripcion)
                                                              : oes::textos::kTooltipRejilla);
 }
 
@@ -294,7 +276,7 @@ bool EventosLineasRq::DespuesDeEditar(int fe, int ce)
     const auto& d = ctl_.diseno;
     int f = r.Fila();
     int c = r.Col();
-    const bool sinCodigo = VaciaRq(r, fe, col_rq::kProducto);
+    const bool sinCodigo = Vacia(fe, col_rq::kProducto);
     // The row inserted and left without a product goes.
     if (insertado && sinCodigo && f != fe) {
         insertado = false;
@@ -302,7 +284,7 @@ bool EventosLineasRq::DespuesDeEditar(int fe, int ce)
         r.QuitaRenglon(fe);
         moviendo_ = false;
         ctl_.estado.renglones = QString::number(ctl_.Documento.CountDetalle());
-        anfitrion_.Refresca();
+        anfitrionRq_.Refresca();
         return true;
     }
     if (ce == col_rq::kProducto && sinCodigo && f >= fe) {
@@ -346,11 +328,11 @@ bool EventosLineasRq::DespuesDeEditar(int fe, int ce)
     if (f == fe) return true;
     // Moving down: a complete line is written into the document when the cursor reaches the
     // empty row, or when it was inserted.
-    if (sinCodigo || VaciaRq(r, fe, col_rq::kDescripcion)) {
+    if (sinCodigo || Vacia(fe, col_rq::kDescripcion)) {
         Mueve(fe, sinCodigo ? col_rq::kProducto : std::max(ce, 0));
         return false;
     }
-    if (insertado || VaciaRq(r, f, col_rq::kProducto)) {
+    if (insertado || Vacia(f, col_rq::kProducto)) {
         const bool eraInsertado = insertado;
         PasaRenglon(fe);
         if (!eraInsertado) Mueve(UltimaLinea(), col_rq::kProducto);
@@ -363,11 +345,11 @@ void EventosLineasRq::AyudaColumna(int columna)
     const catalogos::RejillaDatos& r = ctl_.Rejilla();
     const auto& d = ctl_.diseno;
     const bool conValor = TextoAMoneda(r.Celda(r.Fila(), columna)) > Moneda();
-    if (columna == col_rq::kProducto) anfitrion_.LineaAyuda(oes::textos::kAyudaProducto);
+    if (columna == col_rq::kProducto) anfitrionRq_.LineaAyuda(oes::textos::kAyudaProducto);
     else if (columna == d.colCantidad)
-        anfitrion_.LineaAyuda(conValor ? oes::textos::kAyudaCantidadF2 : textos::kAyudaCantidadRq);
+        anfitrionRq_.LineaAyuda(conValor ? oes::textos::kAyudaCantidadF2 : textos::kAyudaCantidadRq);
     else if (columna == d.colCosto)
-        anfitrion_.LineaAyuda(conValor ? oes::textos::kAyudaCostoF2 : oes::textos::kAyudaCosto);
+        anfitrionRq_.LineaAyuda(conValor ? oes::textos::kAyudaCostoF2 : oes::textos::kAyudaCosto);
 }
 
 }  // namespace provexa::requisiciones

@@ -355,6 +355,41 @@ QString IntegridadSQLite(const QString& archivo)
     return r;
 }
 
+// Holds a database file to itself while it is replaced or removed: a connection still open on
+// it (another workstation's, or one of this program) makes the hold fail at once, and one that
+// comes while it lasts is refused. Its journal stays in memory, so letting go removes no file by
+// the name the restored database then holds.
+class ExclusivoSQLite {
+public:
+    ExclusivoSQLite() = default;
+    ExclusivoSQLite(const ExclusivoSQLite&) = delete;
+    ExclusivoSQLite& operator=(const ExclusivoSQLite&) = delete;
+    ~ExclusivoSQLite() { Suelta(); }
+    bool Toma(const QString& archivo, QString* error)
+    {
+        Suelta();
+        int rc = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 2000);
+            rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; BEGIN EXCLUSIVE; COMMIT",
+                              nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) return true;
+        if (error) *error = TextoSQLite(db_, rc);
+        Suelta();
+        return false;
+    }
+    void Suelta()
+    {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QString& archivo, const QString& nombre,
                                         bool reemplaza)
 {
@@ -380,8 +415,14 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
         return FallaRestauracion(FallaMantenimiento::Otra, QString::fromLocal8Bit(std::strerror(errno)));
     }
     // The old file steps aside with its journal, so no journal of it is ever read as the new
-    // file's; it is removed only once the restored file holds the name.
+    // file's; it is removed only once the restored file holds the name. Meanwhile no other
+    // connection may hold it: one would go on writing into the file set aside.
+    ExclusivoSQLite exclusivo;
     if (existe) {
+        if (!exclusivo.Toma(destino, &error)) {
+            BorraBaseSQLite(temporal);
+            return FallaRestauracion(FallaMantenimiento::EnUso, error);
+        }
         BorraBaseSQLite(apartado);
         if (!RenombraBaseSQLite(destino, apartado)) {
             BorraBaseSQLite(temporal);
@@ -495,6 +536,9 @@ ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& no
     if (datos.motor == Motor::SQLite) {
         const QString archivo = DatosDeBase(datos, nombre).archivo;
         if (!QFileInfo::exists(archivo)) return FallaRestauracion(FallaMantenimiento::NoExiste, nombre);
+        ExclusivoSQLite exclusivo;
+        QString error;
+        if (!exclusivo.Toma(archivo, &error)) return FallaRestauracion(FallaMantenimiento::EnUso, error);
         if (!QFile::remove(archivo)) return FallaRestauracion(FallaMantenimiento::Otra, QFile(archivo).errorString());
         BorraBaseSQLite(archivo);
         return {true, FallaMantenimiento::Ninguna, {}};

@@ -75,6 +75,41 @@ std::optional<RechazoReposicion> ValidaReposicion(const DatosReposicion& d, bool
     return std::nullopt;
 }
 
+pagos::DefinicionLista DefinicionListaReposicion()
+{
+    pagos::DefinicionLista d;
+    d.columnas = {{QStringLiteral("Fecha"), 1500, false, false},
+                  {QStringLiteral("Importe"), 1500, true, false},
+                  {QStringLiteral("Version"), 0, false, true}};
+    d.columnaClave = columna_reposicion::kFecha;
+    d.claveTexto = true;
+    d.columnaImporte = columna_reposicion::kImporte;
+    d.conImporte = true;
+    d.titulo = kTituloReposicion;
+    d.duplicado = kDiaAgregado;
+    d.pregunta = kQuitarDia;
+    return d;
+}
+
+QStringList RenglonDiaReposicion(const DiaReposicion& dia)
+{
+    return {dia.fecha.toString(QStringLiteral("dd/MM/yyyy")), pagos::TextoImporteLista(dia.importe),
+            QString::number(dia.version)};
+}
+
+std::vector<DiaReposicion> DiasDeRenglones(const std::vector<QStringList>& renglones)
+{
+    using namespace columna_reposicion;
+    std::vector<DiaReposicion> v;
+    for (const QStringList& r : renglones) {
+        const Moneda importe = TextoAMoneda(r.value(kImporte));
+        if (importe <= Moneda()) continue;
+        v.push_back({QDate::fromString(r.value(kFecha).trimmed(), QStringLiteral("dd/MM/yyyy")), importe,
+                     r.value(kVersion).toLongLong()});
+    }
+    return v;
+}
+
 int32_t SiguienteFolioReposicion(const ConexionRef& con) { return SiguienteFolioPago(con, kTablaReposicion); }
 
 std::optional<std::vector<DiaReposicion>> DiasPorReponer(const ConexionRef& con)

@@ -14,6 +14,7 @@
 
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "treasury/pagos/lista_documentos.h"
 
 namespace provexa::caja {
 
@@ -53,6 +54,19 @@ struct RechazoReposicion {
 };
 // The eleven checks before Generar, in their order (`cancelado`: the replenishment shown is cancelled).
 std::optional<RechazoReposicion> ValidaReposicion(const DatosReposicion& d, bool cancelado);
+
+// The window's two lists of days (the days to replenish and the days chosen): "Fecha" and
+// "Importe", and the version the day was read at (hidden). A day is told apart by its date; a
+// day of 0.00 is not chosen.
+pagos::DefinicionLista DefinicionListaReposicion();
+namespace columna_reposicion {
+constexpr int kFecha = 0;
+constexpr int kImporte = 1;
+constexpr int kVersion = 2;
+}  // namespace columna_reposicion
+QStringList RenglonDiaReposicion(const DiaReposicion& dia);
+// The days of the rows whose amount is above 0.
+std::vector<DiaReposicion> DiasDeRenglones(const std::vector<QStringList>& renglones);
 
 // The highest replenishment folio + 1 (1 when none; 0 after a reported failure).
 int32_t SiguienteFolioReposicion(const ConexionRef& con);
@@ -109,6 +123,8 @@ inline const QString kFaltaDias = QStringLiteral("Debe indicar los días que va 
 inline const QString kDiaYaRepuesto = QStringLiteral("Uno de los días ya fue repuesto, Verifique...");
 inline const QString kReposicionCancelada = QStringLiteral("La reposición ya está cancelada.");
 inline const QString kOtraReposicion = QStringLiteral("otra reposición");
+inline const QString kDiaAgregado = QStringLiteral("El Documento ya esta agregado.");
+inline const QString kQuitarDia = QStringLiteral("¿Desea quitar el documento de la lista de pagados?");
 QString CanceladaConExito(const DatosReposicion& d);
 }  // namespace textos_reposicion
 

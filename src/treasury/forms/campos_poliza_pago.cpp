@@ -40,32 +40,43 @@ sLabel* EtiquetaCanceladoPago(QWidget* ventana)
     return l;
 }
 
+QHBoxLayout* FilaTotalPago(QWidget* ventana, sLabel*& lblTotal)
+{
+    lblTotal = EtiquetaPago(ventana, QStringLiteral("0.00"), QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal->setMinimumWidth(140);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(EtiquetaPago(ventana, QStringLiteral("Total")));
+    fila->addWidget(lblTotal);
+    return fila;
+}
+
+QHBoxLayout* FilaBotonesPago(const QList<controles::sButton*>& botones)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    for (controles::sButton* b : botones) {
+        b->setAutoDefault(false);
+        fila->addWidget(b);
+    }
+    return fila;
+}
+
 void DisponeVentanaPago(QWidget* ventana, QLayout* encabezado, RejillaDocumentos& rejilla,
                         const QList<controles::sButton*>& botones, catalogos::VistaRejilla*& fg, sLabel*& lblTotal)
 {
     fg = new catalogos::VistaRejilla(rejilla.Datos(), ventana);
     fg->setObjectName(QStringLiteral("fg"));
     fg->AplicaColumnas();
-    sLabel* total = EtiquetaPago(ventana, QStringLiteral("0.00"), QStringLiteral("lblTotal"));
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setMinimumWidth(140);
-    lblTotal = total;
+    QHBoxLayout* filaTotal = FilaTotalPago(ventana, lblTotal);
+    sLabel* total = lblTotal;
     rejilla.alCambiarTotal = [total](const QString& t) { total->setCaption(t); };
-    auto* filaTotal = new QHBoxLayout;
-    filaTotal->addStretch(1);
-    filaTotal->addWidget(EtiquetaPago(ventana, QStringLiteral("Total")));
-    filaTotal->addWidget(total);
-    auto* filaBotones = new QHBoxLayout;
-    filaBotones->addStretch(1);
-    for (controles::sButton* b : botones) {
-        b->setAutoDefault(false);
-        filaBotones->addWidget(b);
-    }
     auto* v = new QVBoxLayout(ventana);
     v->addLayout(encabezado);
     v->addWidget(fg, 1);
     v->addLayout(filaTotal);
-    v->addLayout(filaBotones);
+    v->addLayout(FilaBotonesPago(botones));
 }
 
 bool HayContabilidadPago()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLayout;
 class QWidget;
 
@@ -45,6 +46,11 @@ controles::sLabel* EtiquetaCanceladoPago(QWidget* ventana);
 void DisponeVentanaPago(QWidget* ventana, QLayout* encabezado, RejillaDocumentos& rejilla,
                         const QList<controles::sButton*>& botones, catalogos::VistaRejilla*& fg,
                         controles::sLabel*& lblTotal);
+
+// The total's row: "Total" and `lblTotal` ("0.00", right-aligned) at the right.
+QHBoxLayout* FilaTotalPago(QWidget* ventana, controles::sLabel*& lblTotal);
+// The buttons in a row at the right, none taking Enter as the default.
+QHBoxLayout* FilaBotonesPago(const QList<controles::sButton*>& botones);
 
 // Whether the company names an accounting database; when not, the window is told why
 // (critical, "ERROR") and does not open.

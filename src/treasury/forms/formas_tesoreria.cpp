@@ -5,6 +5,7 @@
 #include "treasury/forms/frm_bitacora_facturas.h"
 #include "treasury/forms/frm_caja_pagadora_enviar.h"
 #include "treasury/forms/frm_caja_pagadora_pagar.h"
+#include "treasury/forms/frm_caja_pagadora_reposicion.h"
 #include "treasury/forms/frm_cadenas_productivas.h"
 #include "treasury/forms/frm_cadenas_productivas_pagar.h"
 #include "treasury/forms/frm_cheques_entrega_caja.h"
@@ -18,6 +19,7 @@
 #include "treasury/forms/scheque.h"
 #include "treasury/forms/scheque_localizar.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
+#include "treasury/forms/srep_cheques_oc.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 
@@ -80,7 +82,16 @@ void RegistraFormasTesoreria()
     RegistraForma(QStringLiteral("frmCajaPagadoraPagar"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new caja::frmCajaPagadoraPagar;
     });
+    RegistraForma(QStringLiteral("frmCajaPagadoraReposicion"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* forma = new caja::frmCajaPagadoraReposicion;
+        if (!forma->Preparada()) {
+            delete forma;
+            return nullptr;
+        }
+        return forma;
+    });
     solicitudes_pago::RegistraSChequeLocalizar();
+    solicitudes_pago::RegistraFormasReportesChequesOC();
 }
 
 }  // namespace provexa

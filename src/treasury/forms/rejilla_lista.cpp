@@ -9,14 +9,14 @@ RejillaLista::RejillaLista(ListaDocumentos& lista, const QString& nombre, QWidge
     AplicaColumnas();
 }
 
-void EnlazaRejillasLista(RejillaLista* busqueda, RejillaLista* lista)
+void EnlazaRejillasLista(RejillaLista* busqueda, RejillaLista* lista, bool devuelve)
 {
     busqueda->alDobleClic = [busqueda, lista] {
         busqueda->Lista().PasaActualA(lista->Lista());
         return true;
     };
-    lista->alDobleClic = [lista] {
-        lista->Lista().QuitaActual();
+    lista->alDobleClic = [busqueda, lista, devuelve] {
+        lista->Lista().QuitaActual(devuelve ? &busqueda->Lista() : nullptr);
         return true;
     };
 }

@@ -19,7 +19,8 @@ private:
     ListaDocumentos& lista_;
 };
 
-// Wires the double-clicks of the pair.
-void EnlazaRejillasLista(RejillaLista* busqueda, RejillaLista* lista);
+// Wires the double-clicks of the pair; with `devuelve` a row leaving the list goes back into
+// the search grid.
+void EnlazaRejillasLista(RejillaLista* busqueda, RejillaLista* lista, bool devuelve = false);
 
 }  // namespace provexa::pagos

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QTextOption>
 
@@ -90,8 +91,12 @@ SCheque::SCheque(bool directa, QWidget* padre) : QWidget(padre), directa_(direct
     g->addWidget(Label11, 8, 0, 1, 4);
     btnIMPRIMIR = new sButton(QStringLiteral("Imprimir "), this, QStringLiteral("btnIMPRIMIR"));
     btnCANCELAR = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCANCELAR"));
-    g->addWidget(btnIMPRIMIR, 9, 2);
-    g->addWidget(btnCANCELAR, 9, 3);
+    // The buttons keep their own width at the right; the fields take the rest.
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(btnIMPRIMIR);
+    botones->addWidget(btnCANCELAR);
+    g->addLayout(botones, 9, 0, 1, 4);
     // The fields take the window's width.
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);

@@ -111,17 +111,20 @@ void ListaDocumentos::PasaActualA(ListaDocumentos& lista)
 {
     const int fila = datos_.Fila();
     if (fila < 0 || fila >= datos_.Renglones() || Vacio(fila)) return;
+    if (def_.conImporte && TextoAMoneda(datos_.Celda(fila, def_.columnaImporte)) == Moneda()) return;
     if (lista.Agrega(datos_.Valores(fila)) == Agregado::Duplicado)
         Mensaje(lista.def_.duplicado, Icono::Informacion, lista.def_.titulo);
     Quita(fila);
 }
 
-void ListaDocumentos::QuitaActual()
+void ListaDocumentos::QuitaActual(ListaDocumentos* devuelveA)
 {
     const int fila = datos_.Fila();
     if (fila >= 0 && fila < datos_.Renglones() && !Vacio(fila) &&
-        Pregunta(def_.pregunta, def_.titulo, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si)
+        Pregunta(def_.pregunta, def_.titulo, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si) {
+        if (devuelveA) devuelveA->Agrega(datos_.Valores(fila));
         Quita(fila);
+    }
     AvisaTotal();
 }
 

@@ -4,7 +4,8 @@
 // empty when its key column reads as no number (or no text, where the key is compared as
 // text); every operation skips empty rows. Rows move from the search grid into the first empty
 // row of the list (a key already listed is refused with the host's text and still leaves the
-// search grid), a list row goes after the host's question, and the list keeps a running total
+// search grid), a list row goes after the host's question (back into the search grid where the
+// host keeps what leaves the list), and the list keeps a running total
 // of its amount column on exact money.
 
 #include <QString>
@@ -33,6 +34,7 @@ struct DefinicionLista {
     int columnaClave = 0;
     bool claveTexto = false;  // the key is compared as the exact text (else as a number)
     int columnaImporte = 0;
+    bool conImporte = false;  // a search row whose amount is 0 is not taken into the list
     // The host's texts: the message title, the duplicate message and the removal question.
     QString titulo;
     QString duplicado;
@@ -70,9 +72,9 @@ public:
     // The double-click on the search grid: its current row moves into `lista` (the duplicate
     // message when listed already) and leaves this grid either way. Nothing on an empty row.
     void PasaActualA(ListaDocumentos& lista);
-    // The double-click on the list: the current row goes when the user says yes to the host's
-    // question. The total is told again whatever the answer.
-    void QuitaActual();
+    // The double-click on the list: the current row goes (back into `devuelveA`, when given)
+    // when the user says yes to the host's question. The total is told again whatever the answer.
+    void QuitaActual(ListaDocumentos* devuelveA = nullptr);
 
     Moneda Total() const;
     QString TextoTotal() const;

@@ -1,25 +1,20 @@
 #include "works/forms/vd_frm_obras_x_contrato_reporte.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/basedatos.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
-#include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "ui/forms/reloj_arena.h"
+#include "works/forms/campos_filtro_obras.h"
 #include "works/forms/filtro_cuenta_ccosto_obras.h"
 
 namespace provexa::obras {
 
-using controles::sText;
 
 VDfrmObrasXContratoReporte::VDfrmObrasXContratoReporte(QWidget* padre)
     : QWidget(padre), carpeta(CarpetaPrograma()), con_(gConexion)
@@ -35,38 +30,16 @@ VDfrmObrasXContratoReporte::VDfrmObrasXContratoReporte(QWidget* padre)
     raiz->addWidget(filtro);
 
     auto* g = new QGridLayout;
-    const struct {
-        const char* caption;
-        const char* nombre;
-        sText** destino;
-        int largo;
-    } campos[] = {{"Contrato:", "TxtContrato", &TxtContrato, 30},
-                  {"Contratista:", "TxtContratista", &TxtContratista, 80},
-                  {"Oficio de Autorizacion:", "TxtOficioAutorizacion", &TxtOficioAutorizacion, 30},
-                  {"No. de Obra:", "TxtNumeroObra", &TxtNumeroObra, 20},
-                  {"Fondo:", "TxtFondo", &TxtFondo, 50},
-                  {"Tipo de Inversion :", "TxtTipoInversion", &TxtTipoInversion, 20}};
-    int fila = 0;
-    for (const auto& c : campos) {
-        auto* l = new controles::sLabel(this);
-        l->setCaption(QString::fromLatin1(c.caption));
-        auto* t = new sText(this, QString::fromLatin1(c.nombre), sText::Texto);
-        t->setMaxLength(c.largo);
-        connect(t, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-        });
-        *c.destino = t;
-        g->addWidget(l, fila, 0);
-        g->addWidget(t, fila++, 1);
-    }
+    campos_.Crea(this, g, 0);
+    TxtContrato = campos_.TxtContrato;
+    TxtContratista = campos_.TxtContratista;
+    TxtOficioAutorizacion = campos_.TxtOficioAutorizacion;
+    TxtNumeroObra = campos_.TxtNumeroObra;
+    TxtFondo = campos_.TxtFondo;
+    TxtTipoInversion = campos_.TxtTipoInversion;
     g->setColumnStretch(1, 1);
     raiz->addLayout(g);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    btnIMPRIMIR = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
-    botones->addWidget(btnIMPRIMIR);
-    raiz->addLayout(botones);
-    raiz->addStretch();
+    btnIMPRIMIR = BotonImprimirObras(this, raiz);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmObrasXContratoReporte::Imprime);
     filtro->txtCuenta[0]->setFocus();
 }
@@ -84,13 +57,7 @@ void VDfrmObrasXContratoReporte::Imprime()
     btnIMPRIMIR->setEnabled(false);
     ReporteObrasContrato r;
     filtro->LlenaFiltro(r.filtro);
-    const auto texto = [](sText* t) { return t->TextoSinFormato().trimmed(); };
-    r.filtro.contrato = texto(TxtContrato);
-    r.filtro.tipoInversion = texto(TxtTipoInversion);
-    r.filtro.fondo = texto(TxtFondo);
-    r.filtro.numeroObra = texto(TxtNumeroObra);
-    r.filtro.oficioAutorizacion = texto(TxtOficioAutorizacion);
-    r.filtro.contratista = texto(TxtContratista);
+    campos_.Llena(r.filtro);
     r.carpeta = carpeta;
     r.nombreCCosto = nombreCCosto;
     LibroExcel libro;
@@ -100,23 +67,8 @@ void VDfrmObrasXContratoReporte::Imprime()
         fin = GeneraReporteObrasContrato(*con_, r, libro, [] { QApplication::processEvents(); });
     }
     btnIMPRIMIR->setEnabled(true);
-    switch (fin) {
-    case FinReporteObras::SinDatos:
-        Mensaje(textos_reporte_obras::kSinDatos, Icono::Informacion, windowTitle());
-        break;
-    case FinReporteObras::Falla:
-        // A failure keeps the filters as typed.
-        if (r.error.isEmpty())
-            ManejaErrorBD(con_);
-        else
-            Mensaje(QStringLiteral("Error: ") + r.error, Icono::Critico, windowTitle());
-        return;
-    case FinReporteObras::Guardado:
-        ultimoArchivo = r.archivo;
-        if (abreLibro) QDesktopServices::openUrl(QUrl::fromLocalFile(r.archivo));
-        break;
-    }
-    Limpia();
+    if (fin == FinReporteObras::Guardado) ultimoArchivo = r.archivo;
+    if (TerminaLibroObras(this, fin, r.error, r.archivo, abreLibro, con_)) Limpia();
 }
 
 }  // namespace provexa::obras

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/sql/conexion.h"
+#include "works/forms/campos_filtro_obras.h"
 #include "works/reporte_obras_contrato.h"
 
 namespace provexa::controles {
@@ -39,6 +40,7 @@ public:
 
 private:
     void Limpia();
+    CamposFiltroObras campos_;
     sql::ConexionRef con_;
 };
 

@@ -1,0 +1,610 @@
+#include "accounting/anio_anterior_importacion.h"
+
+#include <QDate>
+#include <QHash>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "catalogs/impresion_comun.h"
+#include "core/basedatos.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
+#include "platform/printing/sesion_impresion.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/recordset.h"
+#include "platform/sql/sentencia_repetida.h"
+
+namespace provexa {
+namespace {
+
+using C = ClaseDocumentoADEFAS;
+using sql::Recordset;
+using Fin = ResultadoImportacionADEFAS::Fin;
+
+// The previous year's rows are read a list of folios at a time.
+constexpr int kFoliosPorLecturaADEFAS = 500;
+
+// --- Copied values: the source's Nulls as the prior-year tables take them ---
+QVariant TextoCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QString() : v.toString(); }
+QVariant NumeroCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QVariant() : QVariant(v.toLongLong()); }
+QVariant ImporteCopiadoADEFAS(const QVariant& v)
+{
+    return sql::EsValorNulo(v) ? QVariant() : QVariant(QuitaComasMoneda(v).Texto());
+}
+QVariant FechaCopiadaADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QVariant() : v; }
+QVariant BanderaCopiadaADEFAS(const QVariant& v) { return NuloABooleano(v) ? 1 : 0; }
+
+QString MarcasADEFAS(int n)
+{
+    QString r;
+    for (int i = 0; i < n; ++i) r += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return r;
+}
+
+// Runs `sql` (with "%1" where the "?" list goes, as often as it appears) over `folios` in slices,
+// handing each row to `fila`. False when a statement failed.
+template <typename Fila>
+bool LeePorFoliosADEFAS(sql::Conexion& con, const QString& sql, int repeticiones, const std::vector<int>& folios,
+                        Fila fila)
+{
+    for (size_t i = 0; i < folios.size(); i += kFoliosPorLecturaADEFAS) {
+        const size_t fin = std::min(folios.size(), i + kFoliosPorLecturaADEFAS);
+        QVariantList uno;
+        for (size_t j = i; j < fin; ++j) uno << folios[j];
+        QVariantList valores;
+        for (int r = 0; r < repeticiones; ++r) valores += uno;
+        const auto rs = con.Ejecuta(sql.arg(MarcasADEFAS(int(fin - i))), valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) fila(*rs);
+    }
+    return true;
+}
+
+// The invoice columns of the previous year, in the order of the prior-year invoice table.
+const QString kColumnasFacturaADEFAS = QStringLiteral(
+    "f.CXP_Factura, f.CXP_FechaFac, f.CXP_FechaVen, f.CXP_PorcIVA, f.CXP_Importe, f.CXP_ClaveDirectorio, f.CXP_Pagado, "
+    "f.CXP_NoPoliza, f.CXP_TipoPoliza, f.CXP_FechaPoliza, f.CXP_UUID, f.CXP_FolioCheque, f.CXP_Estatus, f.CXP_RetISR");
+
+// An invoice row of CXP_ADEFASDetalleFacturas from the previous year's row.
+QVariantList FacturaADEFAS(int anio, const QVariant& folioDoc, int tipoDoc, const Recordset& rs)
+{
+    const auto c = [&rs](const char* n) { return rs.Campo(QString::fromLatin1(n)); };
+    return {anio,
+            sql::EsValorNulo(folioDoc) ? QVariant(0) : QVariant(folioDoc.toLongLong()),
+            tipoDoc,
+            TextoCopiadoADEFAS(c("CXP_Factura")),
+            FechaCopiadaADEFAS(c("CXP_FechaFac")),
+            FechaCopiadaADEFAS(c("CXP_FechaVen")),
+            TextoCopiadoADEFAS(c("CXP_PorcIVA")),
+            ImporteCopiadoADEFAS(c("CXP_Importe")),
+            NumeroCopiadoADEFAS(c("CXP_ClaveDirectorio")),
+            BanderaCopiadaADEFAS(c("CXP_Pagado")),
+            NumeroCopiadoADEFAS(c("CXP_NoPoliza")),
+            TextoCopiadoADEFAS(c("CXP_TipoPoliza")),
+            FechaCopiadaADEFAS(c("CXP_FechaPoliza")),
+            TextoCopiadoADEFAS(c("CXP_UUID")),
+            NumeroCopiadoADEFAS(c("CXP_FolioCheque")),
+            TextoCopiadoADEFAS(c("CXP_Estatus")),
+            BanderaCopiadaADEFAS(c("CXP_RetISR"))};
+}
+
+// Everything one document writes, read from the previous year before the writing starts.
+struct CopiaDocumentoADEFAS {
+    bool hallado = false;
+    QVariant cuentaProv;         // the supplier's (beneficiary's) account of the previous year
+    QVariantList cabecera;       // without its ADEFAS account, which goes last
+    std::vector<QVariantList> facturas, lineas, retenciones;
+};
+
+using LlaveADEFAS = std::pair<int, int>;  // folio, instalment (0 for orders and receipts)
+
+struct LecturaADEFAS {
+    std::map<LlaveADEFAS, CopiaDocumentoADEFAS> ordenes, parcialidades, recibos;
+};
+
+bool LeeOrdenesADEFAS(sql::Conexion& ant, int anio, const std::vector<int>& folios, LecturaADEFAS& l)
+{
+    if (folios.empty()) return true;
+    bool ok = LeePorFoliosADEFAS(
+        ant,
+        QStringLiteral("SELECT o.SMSC_FolioORC, o.ORDC_FechaELAB, p.PRO_Nombre, p.PRO_CuentaContab, d.ORDC_Renglon, "
+                       "d.PRD_Codigo, d.SMSD_Descripcion, d.SMSD_Cuenta, d.SMSD_CCostos, d.ORDC_Importe, d.ORDC_Impuesto, "
+                       "d.ORDC_Total FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
+                       "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC IN (%1) "
+                       "ORDER BY o.SMSC_FolioORC, d.ORDC_Renglon"),
+        1, folios, [&](const Recordset& rs) {
+            const int folio = NuloALargo(rs.Campo(QStringLiteral("SMSC_FolioORC")));
+            CopiaDocumentoADEFAS& d = l.ordenes[{folio, 0}];
+            if (!d.hallado) {
+                d.hallado = true;
+                d.cuentaProv = rs.Campo(QStringLiteral("PRO_CuentaContab"));
+                d.cabecera = {anio, folio, FechaCopiadaADEFAS(rs.Campo(QStringLiteral("ORDC_FechaELAB"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRO_Nombre")))};
+            }
+            d.lineas.push_back({anio, folio, NuloALargo(rs.Campo(QStringLiteral("ORDC_Renglon"))),
+                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRD_Codigo"))),
+                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_Descripcion"))),
+                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_Cuenta"))),
+                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_CCostos"))),
+                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Importe"))),
+                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Impuesto"))),
+                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Total")))});
+        });
+    // The invoices of the order's purchase receipts, then the order's own, all of kind 1.
+    ok = ok && LeePorFoliosADEFAS(
+                   ant,
+                   QStringLiteral("SELECT * FROM (SELECT e.COC_Folio AS Documento, 1 AS Grupo, ") +
+                       kColumnasFacturaADEFAS +
+                       QStringLiteral(" FROM CXP_DetalleFacturas f JOIN (SELECT DISTINCT COC_Folio, CEC_Folio FROM "
+                                      "INV_CuerpoEntradaCompra WHERE COC_Folio IN (%1)) e ON e.CEC_Folio = f.CXP_Folio "
+                                      "WHERE f.CXP_Tipo = 1 AND f.CXP_Estatus <> 'B' UNION ALL SELECT f.CXP_Folio, 2, ") +
+                       kColumnasFacturaADEFAS +
+                       QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 3 AND f.CXP_Folio IN (%1) AND "
+                                      "f.CXP_Estatus <> 'B') x ORDER BY x.Documento, x.Grupo"),
+                   2, folios, [&](const Recordset& rs) {
+                       const QVariant doc = rs.Campo(QStringLiteral("Documento"));
+                       const auto it = l.ordenes.find({NuloALargo(doc), 0});
+                       if (it != l.ordenes.end()) it->second.facturas.push_back(FacturaADEFAS(anio, doc, 1, rs));
+                   });
+    return ok;
+}
+
+bool LeeParcialidadesADEFAS(sql::Conexion& ant, int anio, const std::set<LlaveADEFAS>& llaves, LecturaADEFAS& l)
+{
+    if (llaves.empty()) return true;
+    std::set<int> unicos;
+    for (const LlaveADEFAS& k : llaves) unicos.insert(k.first);
+    const std::vector<int> folios(unicos.begin(), unicos.end());
+    std::map<int, std::vector<LlaveADEFAS>> porEntrada;
+    bool ok = LeePorFoliosADEFAS(
+        ant,
+        QStringLiteral("SELECT x.OCP_Folio, x.OCP_Parcialidad, x.OCP_Entrada, x.OCP_Importe, x.OCP_Impuesto, x.OCP_Total, "
+                       "p.PRO_Nombre, p.PRO_CuentaContab FROM COM_OrdenCompraParcialidades x LEFT JOIN COM_OrdenCOMPRA o "
+                       "ON o.SMSC_FolioORC = x.OCP_Folio LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
+                       "WHERE x.OCP_Folio IN (%1)"),
+        1, folios, [&](const Recordset& rs) {
+            const LlaveADEFAS k{NuloALargo(rs.Campo(QStringLiteral("OCP_Folio"))),
+                                NuloALargo(rs.Campo(QStringLiteral("OCP_Parcialidad")))};
+            if (!llaves.count(k)) return;
+            CopiaDocumentoADEFAS& d = l.parcialidades[k];
+            d.hallado = true;
+            d.cuentaProv = rs.Campo(QStringLiteral("PRO_CuentaContab"));
+            const QVariant entrada = rs.Campo(QStringLiteral("OCP_Entrada"));
+            d.cabecera = {anio,
+                          k.first,
+                          k.second,
+                          NumeroCopiadoADEFAS(entrada),
+                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Importe"))),
+                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Impuesto"))),
+                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Total"))),
+                          TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRO_Nombre")))};
+            if (!sql::EsValorNulo(entrada)) porEntrada[NuloALargo(entrada)].push_back(k);
+        });
+    if (!ok || porEntrada.empty()) return ok;
+    std::vector<int> entradas;
+    for (const auto& [e, _] : porEntrada) entradas.push_back(e);
+    // The invoices of the delivery's purchase receipt, filed under that receipt's folio (kind 3).
+    return LeePorFoliosADEFAS(ant,
+                              QStringLiteral("SELECT f.CXP_Folio AS Documento, ") + kColumnasFacturaADEFAS +
+                                  QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 1 AND f.CXP_Estatus <> "
+                                                 "'B' AND f.CXP_Folio IN (%1) ORDER BY f.CXP_Folio"),
+                              1, entradas, [&](const Recordset& rs) {
+                                  const QVariant doc = rs.Campo(QStringLiteral("Documento"));
+                                  for (const LlaveADEFAS& k : porEntrada[NuloALargo(doc)])
+                                      l.parcialidades[k].facturas.push_back(FacturaADEFAS(anio, doc, 3, rs));
+                              });
+}
+
+bool LeeRecibosADEFAS(sql::Conexion& ant, int anio, const std::vector<int>& folios, LecturaADEFAS& l)
+{
+    if (folios.empty()) return true;
+    bool ok = LeePorFoliosADEFAS(
+        ant,
+        QStringLiteral("SELECT r.SPA_Folio, r.SPA_Tipo, r.SPA_ReferenciaAlt, r.SPA_Concepto, r.SPA_Nombre, "
+                       "r.SPA_FechaComprometido, r.SPA_CuentaProv, r.SPA_CuentaXComprobar, r.SPA_CuentaIVA, "
+                       "r.SPA_ImporteIVA, d.SPD_Cuenta, d.SPD_CCosto, d.SPD_ImporteActual FROM COM_VDReciboSolicPago r "
+                       "JOIN COM_VDReciboSolicPagoD d ON d.SPA_Folio = r.SPA_Folio WHERE r.SPA_Estatus <> 'B' AND "
+                       "r.SPA_Folio IN (%1) ORDER BY r.SPA_Folio, d.SPD_Renglon"),
+        1, folios, [&](const Recordset& rs) {
+            const int folio = NuloALargo(rs.Campo(QStringLiteral("SPA_Folio")));
+            CopiaDocumentoADEFAS& d = l.recibos[{folio, 0}];
+            if (!d.hallado) {
+                d.hallado = true;
+                d.cuentaProv = rs.Campo(QStringLiteral("SPA_CuentaProv"));
+                d.cabecera = {anio,
+                              folio,
+                              NumeroCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Tipo"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_ReferenciaAlt"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Concepto"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Nombre"))),
+                              FechaCopiadaADEFAS(rs.Campo(QStringLiteral("SPA_FechaComprometido"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaXComprobar"))),
+                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaIVA"))),
+                              ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_ImporteIVA")))};
+            }
+            d.lineas.push_back({anio, folio, TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_Cuenta"))),
+                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_CCosto"))),
+                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_ImporteActual")))});
+        });
+    ok = ok && LeePorFoliosADEFAS(ant,
+                                  QStringLiteral("SELECT SPA_Folio, SPA_CuentaRet, SPA_Importe FROM "
+                                                 "COM_VDReciboSolicPagoRet WHERE SPA_Folio IN (%1)"),
+                                  1, folios, [&](const Recordset& rs) {
+                                      const int folio = NuloALargo(rs.Campo(QStringLiteral("SPA_Folio")));
+                                      const auto it = l.recibos.find({folio, 0});
+                                      if (it == l.recibos.end()) return;
+                                      it->second.retenciones.push_back(
+                                          {anio, folio, TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaRet"))),
+                                           ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Importe")))});
+                                  });
+    ok = ok && LeePorFoliosADEFAS(ant,
+                                  QStringLiteral("SELECT f.CXP_Folio AS Documento, ") + kColumnasFacturaADEFAS +
+                                      QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 2 AND "
+                                                     "f.CXP_Estatus <> 'B' AND f.CXP_Folio IN (%1) ORDER BY f.CXP_Folio"),
+                                  1, folios, [&](const Recordset& rs) {
+                                      const QVariant doc = rs.Campo(QStringLiteral("Documento"));
+                                      const auto it = l.recibos.find({NuloALargo(doc), 0});
+                                      if (it != l.recibos.end()) it->second.facturas.push_back(FacturaADEFAS(anio, doc, 2, rs));
+                                  });
+    return ok;
+}
+
+// --- Writing one document ---
+
+const std::vector<TipoValor> kTiposFacturaADEFAS{
+    TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,  TipoValor::Texto, TipoValor::Fecha, TipoValor::Fecha,
+    TipoValor::Texto,  TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto,
+    TipoValor::Fecha,  TipoValor::Texto,  TipoValor::Entero, TipoValor::Texto, TipoValor::Entero};
+
+bool InsertaFilasADEFAS(sql::Conexion& con, const QString& antes, const std::vector<TipoValor>& tipos,
+                        const std::vector<QVariantList>& filas)
+{
+    if (filas.empty()) return true;
+    LoteFilas lote(con, antes, tipos, {}, 500);
+    for (const QVariantList& f : filas)
+        if (!lote.Agrega(f)) return false;
+    return lote.Termina();
+}
+
+enum class CopiaADEFAS { Copiado, Omitido, Falla };
+
+// Inside the caller's transaction: the header (passed over when the key is taken: imported by
+// another workstation or an earlier run), then invoices, lines and retentions.
+CopiaADEFAS EscribeDocumentoADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d,
+                                   const QString& cuentaADEFAS)
+{
+    QVariantList cabecera = d.cabecera;
+    cabecera << cuentaADEFAS;
+    QString sql;
+    switch (clase) {
+    case C::Orden:
+        sql = QStringLiteral("INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_Fecha, OCE_ProvNombre, OCE_CtaProv) "
+                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (OCE_Anio, OCE_Folio) DO NOTHING");
+        break;
+    case C::Parcialidad:
+        sql = QStringLiteral("INSERT INTO CXP_ADEFASOrdenesParcialidades (OCP_Anio, OCP_Folio, OCP_Parcialidad, "
+                             "OCP_Entrada, OCP_Importe, OCP_Impuesto, OCP_Total, OCP_ProvNombre, OCP_CtaProv) VALUES "
+                             "(?, ?, ?, ?, CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), "
+                             "?, ?) ON CONFLICT (OCP_Anio, OCP_Folio, OCP_Parcialidad) DO NOTHING");
+        break;
+    case C::Recibo:
+        // The receipt's beneficiary account goes between its date and the account to be accounted for.
+        cabecera.insert(7, cabecera.takeLast());
+        sql = QStringLiteral("INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Tipo, ROE_Referencia, ROE_Concepto, "
+                             "ROE_Nombre, ROE_Fecha, ROE_CtaProv, ROE_CtaXCobrar, ROE_CtaIVA, ROE_ImporteIVA) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC(18,4))) "
+                             "ON CONFLICT (ROE_Anio, ROE_Folio) DO NOTHING");
+        break;
+    }
+    const int escritas = con.EjecutaCambio(sql, cabecera);
+    if (escritas < 0) return CopiaADEFAS::Falla;
+    if (escritas == 0) return CopiaADEFAS::Omitido;
+    using T = TipoValor;
+    bool ok = InsertaFilasADEFAS(
+        con,
+        QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, "
+                       "FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, FAC_ClaveDirectorio, FAC_Pagado, "
+                       "FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, FAC_UUID, FAC_FolioCheque, FAC_Estatus, "
+                       "FAC_RetISR) VALUES "),
+        kTiposFacturaADEFAS, d.facturas);
+    if (clase == C::Orden)
+        ok = ok && InsertaFilasADEFAS(con,
+                                      QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, "
+                                                     "OCD_Producto, OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, "
+                                                     "OCD_Importe, OCD_Impuesto, OCD_Total) VALUES "),
+                                      {T::Entero, T::Entero, T::Entero, T::Texto, T::Texto, T::Texto, T::Texto,
+                                       T::Decimal, T::Decimal, T::Decimal},
+                                      d.lineas);
+    if (clase == C::Recibo) {
+        ok = ok && InsertaFilasADEFAS(con,
+                                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Cuenta, "
+                                                     "ROD_CentroCostos, ROD_Importe) VALUES "),
+                                      {T::Entero, T::Entero, T::Texto, T::Texto, T::Decimal}, d.lineas);
+        ok = ok && InsertaFilasADEFAS(con,
+                                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_CtaRet, "
+                                                     "ROR_Importe) VALUES "),
+                                      {T::Entero, T::Entero, T::Texto, T::Decimal}, d.retenciones);
+    }
+    return ok ? CopiaADEFAS::Copiado : CopiaADEFAS::Falla;
+}
+
+// The map of supplier accounts, keyed as keys compare (without trailing blanks).
+bool LeeMapaCuentasADEFAS(sql::Conexion& con, QHash<QString, QString>& mapa)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT AC_CuentaProv, AC_CuentaADEFAS FROM CXP_ADEFASCuentas"));
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        mapa.insert(sql::ClaveBD(NuloATexto(rs->Campo(0))), NuloATexto(rs->Campo(1)));
+    return true;
+}
+
+QString ErrorNumeroADEFAS()
+{
+    return QStringLiteral("Error número: ") + QString::number(sql::Err().Number) + QStringLiteral(", ") +
+           sql::Err().Description;
+}
+
+}  // namespace
+
+bool CandidatosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio, std::vector<DocumentoADEFAS>& docs,
+                      bool* fallaEnAnterior)
+{
+    docs.clear();
+    if (fallaEnAnterior) *fallaEnAnterior = false;
+    // The keys already imported under this year, read once.
+    std::set<std::tuple<int, int, int>> importados;
+    const auto ya = con.Ejecuta(
+        QStringLiteral("SELECT 0 AS Clase, OCE_Folio AS Folio, 0 AS Parcialidad FROM CXP_ADEFASOrdenes WHERE OCE_Anio = ? "
+                       "UNION ALL SELECT 1, OCP_Folio, OCP_Parcialidad FROM CXP_ADEFASOrdenesParcialidades WHERE OCP_Anio = ? "
+                       "UNION ALL SELECT 2, ROE_Folio, 0 FROM CXP_ADEFASRecibos WHERE ROE_Anio = ?"),
+        {anio, anio, anio});
+    if (!ya) return false;
+    for (; !ya->EOF_(); ya->MoveNext())
+        importados.insert({NuloALargo(ya->Campo(0)), NuloALargo(ya->Campo(1)), NuloALargo(ya->Campo(2))});
+
+    const auto fallaAnterior = [fallaEnAnterior, &docs] {
+        if (fallaEnAnterior) *fallaEnAnterior = true;
+        docs.clear();
+        return false;
+    };
+    const auto ordenes = anterior.Ejecuta(
+        QStringLiteral("SELECT * FROM (SELECT 0 AS Clase, a.Folio AS Folio, 0 AS Parcialidad, a.PRO_Nombre AS Nombre, "
+                       "a.Total AS Total, CAST(a.Folio AS VARCHAR(10)) AS FolioTexto FROM (") +
+        SqlOrdenesSinPagarADEFAS() +
+        QStringLiteral(") a UNION ALL SELECT 1, b.OCP_Folio, b.OCP_Parcialidad, b.PRO_Nombre, b.Total, "
+                       "CAST(b.OCP_Folio AS VARCHAR(10)) || '-' || CAST(b.OCP_Parcialidad AS VARCHAR(3)) FROM (") +
+        SqlParcialidadesSinPagarADEFAS() +
+        QStringLiteral(") b) u ORDER BY u.Nombre COLLATE ESPANOL NULLS FIRST, u.FolioTexto"));
+    if (!ordenes) return fallaAnterior();
+    for (; !ordenes->EOF_(); ordenes->MoveNext()) {
+        DocumentoADEFAS d;
+        const int clase = NuloALargo(ordenes->Campo(QStringLiteral("Clase")));
+        d.clase = clase == 0 ? C::Orden : C::Parcialidad;
+        d.anio = anio;
+        d.folio = NuloALargo(ordenes->Campo(QStringLiteral("Folio")));
+        d.parcialidad = NuloALargo(ordenes->Campo(QStringLiteral("Parcialidad")));
+        if (importados.count({clase, d.folio, d.parcialidad})) continue;
+        d.folioVisible = d.Referencia();
+        d.nombre = NuloATexto(ordenes->Campo(QStringLiteral("Nombre"))).trimmed();
+        d.importe = QuitaComasMoneda(ordenes->Campo(QStringLiteral("Total")));
+        docs.push_back(d);
+    }
+    const auto recibos = anterior.Ejecuta(
+        QStringLiteral("SELECT c.SPA_Folio, c.SPA_ReferenciaAlt, c.SPA_Nombre, COALESCE((SELECT SUM(d.SPD_ImporteActual) "
+                       "FROM COM_VDReciboSolicPagoD d WHERE d.SPA_Folio = c.SPA_Folio), 0) - COALESCE((SELECT "
+                       "SUM(t.SPA_Importe) FROM COM_VDReciboSolicPagoRet t WHERE t.SPA_Folio = c.SPA_Folio), 0) + "
+                       "COALESCE(h.SPA_ImporteIVA, 0) AS Importe FROM (") +
+        SqlRecibosSinPagarADEFAS() +
+        QStringLiteral(") c JOIN COM_VDReciboSolicPago h ON h.SPA_Folio = c.SPA_Folio WHERE c.TieneLineas = 1 "
+                       "ORDER BY c.SPA_Nombre COLLATE ESPANOL NULLS FIRST, c.SPA_ReferenciaAlt NULLS FIRST, c.SPA_Folio"));
+    if (!recibos) return fallaAnterior();
+    for (; !recibos->EOF_(); recibos->MoveNext()) {
+        DocumentoADEFAS d;
+        d.clase = C::Recibo;
+        d.anio = anio;
+        d.folio = NuloALargo(recibos->Campo(QStringLiteral("SPA_Folio")));
+        if (importados.count({2, d.folio, 0})) continue;
+        d.folioVisible = NuloATexto(recibos->Campo(QStringLiteral("SPA_ReferenciaAlt"))).trimmed();
+        d.nombre = NuloATexto(recibos->Campo(QStringLiteral("SPA_Nombre"))).trimmed();
+        d.importe = QuitaComasMoneda(recibos->Campo(QStringLiteral("Importe")));
+        docs.push_back(d);
+    }
+    return true;
+}
+
+ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio,
+                                                   const std::vector<DocumentoADEFAS>& docs)
+{
+    ResultadoImportacionADEFAS r;
+    std::set<int> ordenes, recibos;
+    std::set<LlaveADEFAS> parcialidades;
+    for (const DocumentoADEFAS& d : docs) {
+        if (d.clase == C::Orden) ordenes.insert(d.folio);
+        else if (d.clase == C::Parcialidad) parcialidades.insert({d.folio, d.parcialidad});
+        else recibos.insert(d.folio);
+    }
+    LecturaADEFAS l;
+    if (!LeeOrdenesADEFAS(anterior, anio, std::vector<int>(ordenes.begin(), ordenes.end()), l) ||
+        !LeeParcialidadesADEFAS(anterior, anio, parcialidades, l) ||
+        !LeeRecibosADEFAS(anterior, anio, std::vector<int>(recibos.begin(), recibos.end()), l)) {
+        r.fin = Fin::FallaAnterior;
+        return r;
+    }
+    QHash<QString, QString> cuentas;
+    if (!LeeMapaCuentasADEFAS(con, cuentas)) {
+        r.fin = Fin::FallaActual;
+        return r;
+    }
+    for (const DocumentoADEFAS& doc : docs) {
+        const auto& tabla = doc.clase == C::Orden ? l.ordenes : doc.clase == C::Parcialidad ? l.parcialidades : l.recibos;
+        const auto it = tabla.find({doc.folio, doc.clase == C::Parcialidad ? doc.parcialidad : 0});
+        // Gone from the previous year (cancelled or removed after the list was built).
+        if (it == tabla.end() || !it->second.hallado) {
+            ++r.omitidos;
+            continue;
+        }
+        const CopiaDocumentoADEFAS& d = it->second;
+        const QString cuentaProv = NuloATexto(d.cuentaProv);
+        const auto cuenta = cuentas.constFind(sql::ClaveBD(cuentaProv));
+        if (cuenta == cuentas.constEnd()) {
+            r.fin = Fin::SinCuenta;
+            r.cuenta = cuentaProv;
+            return r;
+        }
+        if (cuenta->trimmed().isEmpty()) {
+            r.fin = Fin::CuentaVacia;
+            r.cuenta = cuentaProv;
+            return r;
+        }
+        CopiaADEFAS copia = CopiaADEFAS::Falla;
+        if (con.BeginTrans()) {
+            copia = EscribeDocumentoADEFAS(con, doc.clase, d, *cuenta);
+            if (copia == CopiaADEFAS::Copiado) {
+                if (!con.CommitTrans()) copia = CopiaADEFAS::Falla;
+            } else {
+                con.RollbackTrans();
+            }
+        }
+        if (copia == CopiaADEFAS::Falla) {
+            r.fin = Fin::FallaActual;
+            return r;
+        }
+        ++(copia == CopiaADEFAS::Copiado ? r.importados : r.omitidos);
+    }
+    return r;
+}
+
+ResultadoImportacionADEFAS GrabarDocs(const std::vector<DocumentoADEFAS>& docs, const QString& tituloVentana)
+{
+    namespace tx = textos_adefas_importacion;
+    ResultadoImportacionADEFAS r;
+    std::optional<ConfiguracionAnioAnterior> cfg;
+    if (!gConexion || !LeeConfiguracionAnioAnterior(*gConexion, cfg)) {
+        ManejaErrorBD();
+        r.fin = Fin::FallaActual;
+        return r;
+    }
+    if (!cfg) {
+        Mensaje(kSinConfiguracionADEFAS, Icono::Critico, tituloVentana);
+        r.fin = Fin::FallaActual;
+        return r;
+    }
+    if (!AbreConexionADEFAS(*cfg)) {
+        ReportaFallaADEFAS(gConexionADEFAS, cfg->servidor, tituloVentana);
+        CierraConexionADEFAS();
+        r.fin = Fin::FallaAnterior;
+        return r;
+    }
+    r = ImportaDocumentosADEFAS(*gConexionADEFAS, *gConexion, cfg->anio, docs);
+    switch (r.fin) {
+    case Fin::Completa: Mensaje(tx::kGuardados, Icono::Informacion, tituloVentana); break;
+    case Fin::SinCuenta:
+        Mensaje(tx::kSinCuentas + QLatin1Char('\n') + tx::kEntreACuentas, Icono::Informacion, tituloVentana);
+        break;
+    case Fin::CuentaVacia:
+        Mensaje(tx::kSinCuentaPara + r.cuenta + QLatin1Char('\n') + tx::kEntreACuentas, Icono::Informacion,
+                tituloVentana);
+        break;
+    case Fin::FallaAnterior: ReportaFallaADEFAS(gConexionADEFAS, cfg->servidor, tituloVentana); break;
+    case Fin::FallaActual: Mensaje(ErrorNumeroADEFAS(), Icono::Informacion, tituloVentana); break;
+    }
+    CierraConexionADEFAS();
+    return r;
+}
+
+bool CargarDocumentosADEFAS(std::vector<DocumentoADEFAS>& docs, const QString& tituloVentana)
+{
+    docs.clear();
+    std::optional<ConfiguracionAnioAnterior> cfg;
+    if (!gConexion || !LeeConfiguracionAnioAnterior(*gConexion, cfg)) {
+        ManejaErrorBD();
+        return false;
+    }
+    if (!cfg) return false;
+    bool enAnterior = true;
+    const bool ok = AbreConexionADEFAS(*cfg) && CandidatosADEFAS(*gConexionADEFAS, *gConexion, cfg->anio, docs, &enAnterior);
+    if (!ok) {
+        if (enAnterior) ReportaFallaADEFAS(gConexionADEFAS, cfg->servidor, tituloVentana);
+        else Mensaje(ErrorNumeroADEFAS(), Icono::Informacion, tituloVentana);
+    }
+    CierraConexionADEFAS();
+    return ok;
+}
+
+// --- Printed list ---
+
+std::optional<std::vector<RenglonImpresoADEFAS>> LeeImportadosImpresionADEFAS(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT * FROM (SELECT 1 AS Clase, o.OCE_Anio AS Anio, CAST(o.OCE_Folio AS VARCHAR(10)) AS Folio, "
+                       "o.OCE_ProvNombre AS Nombre, ") +
+        SqlImporteOrdenADEFAS() +
+        QStringLiteral(" AS Importe FROM CXP_ADEFASOrdenes o UNION ALL SELECT 1, p.OCP_Anio, CAST(p.OCP_Folio AS "
+                       "VARCHAR(10)) || '-' || CAST(p.OCP_Parcialidad AS VARCHAR(3)), p.OCP_ProvNombre, p.OCP_Total "
+                       "FROM CXP_ADEFASOrdenesParcialidades p UNION ALL SELECT 2, r.ROE_Anio, r.ROE_Referencia, "
+                       "r.ROE_Nombre, ") +
+        SqlImporteReciboADEFAS() +
+        QStringLiteral(" FROM CXP_ADEFASRecibos r) u ORDER BY u.Clase, u.Anio, u.Nombre COLLATE ESPANOL NULLS FIRST, "
+                       "u.Folio NULLS FIRST"));
+    if (!rs) return std::nullopt;
+    std::vector<RenglonImpresoADEFAS> r;
+    for (; !rs->EOF_(); rs->MoveNext())
+        r.push_back({NuloALargo(rs->Campo(QStringLiteral("Clase"))), NuloALargo(rs->Campo(QStringLiteral("Anio"))),
+                     NuloATexto(rs->Campo(QStringLiteral("Folio"))).trimmed(),
+                     NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed(),
+                     QuitaComasMoneda(rs->Campo(QStringLiteral("Importe")))});
+    return r;
+}
+
+bool ImprimeADEFASImportadas(sql::Conexion& con, const QString& tituloVentana)
+{
+    namespace tx = textos_adefas_importacion;
+    const auto renglones = LeeImportadosImpresionADEFAS(con);
+    if (!renglones) {
+        Mensaje(QStringLiteral("Error: ") + QString::number(sql::Err().Number) + QStringLiteral("\nDescripción: ") +
+                    sql::Err().Description,
+                Icono::Informacion, tituloVentana);
+        return false;
+    }
+    if (renglones->empty()) {
+        Mensaje(tx::kSinInformacion, Icono::Informacion, tituloVentana);
+        return false;
+    }
+    const QString regla(130, QLatin1Char('_'));
+    gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
+    gImpresora.IniciaDocumento();
+    gImpresora.ConfiguraPagina(-1, -1, 2, 0);
+    gImpresora.Titulo(tx::kTituloReporte + catalogos::FechaDiaMesAnio(QDate::currentDate()));
+    gImpresora.AgregaEncabezado(QStringLiteral(" "));
+    gImpresora.AgregaEncabezado(regla);
+    gImpresora.AgregaEncabezado(QStringLiteral("  Tipo               Año   Folio                 Nombre                                                              Importe      "));
+    gImpresora.AgregaEncabezado(regla);
+    // Kind (15) at 2, year (4) at 20, folio (21) at 27, name (60) at 49, amount at 110; 130 in all.
+    const QString plantilla = QStringLiteral("  ") + impresion::CampoTexto(15) + QString(3, QLatin1Char(' ')) +
+                              QStringLiteral("####") + QString(3, QLatin1Char(' ')) + impresion::CampoTexto(21) +
+                              QStringLiteral(" ") + impresion::CampoTexto(60) + QString(1, QLatin1Char(' ')) +
+                              QStringLiteral("###,###,###.#0") + QString(6, QLatin1Char(' '));
+    Moneda total;
+    for (const RenglonImpresoADEFAS& r : *renglones) {
+        gImpresora.ImprimeFormato(plantilla,
+                                  QVariantList{r.clase == 1 ? QStringLiteral("Orden de compra") : QStringLiteral("Recibo Oficial"),
+                                               r.anio, r.folio, r.nombre, r.importe.Texto()});
+        total = Moneda::Suma(total, r.importe).value_or(total);
+    }
+    gImpresora.ImprimeLinea(QStringLiteral(" "));
+    gImpresora.ImprimeFormato(QString(103, QLatin1Char(' ')) + QStringLiteral("Total  ") + QStringLiteral("###,###,###.#0") +
+                                  QString(6, QLatin1Char(' ')),
+                              QVariantList{total.Texto()});
+    gImpresora.ImprimeLinea(QStringLiteral(" "));
+    gImpresora.ImprimeLinea(QStringLiteral(" "));
+    gImpresora.ImprimeLinea(QStringLiteral("TOTAL DE REGISTROS: ") + QString::number(renglones->size()));
+    gImpresora.SaltoPagina();
+    return gImpresora.TerminaDocumento();
+}
+
+}  // namespace provexa

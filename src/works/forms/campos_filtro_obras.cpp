@@ -1,0 +1,89 @@
+#include "works/forms/campos_filtro_obras.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/basedatos.h"
+#include "platform/dialogs/dialogos.h"
+
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+
+namespace provexa::obras {
+
+using controles::sText;
+
+int CamposFiltroObras::Crea(QWidget* padre, QGridLayout* g, int fila)
+{
+    const struct {
+        const char* caption;
+        const char* nombre;
+        sText** destino;
+        int largo;
+    } campos[] = {{"Contrato:", "TxtContrato", &TxtContrato, 30},
+                  {"Contratista:", "TxtContratista", &TxtContratista, 80},
+                  {"Oficio de Autorizacion:", "TxtOficioAutorizacion", &TxtOficioAutorizacion, 30},
+                  {"No. de Obra:", "TxtNumeroObra", &TxtNumeroObra, 20},
+                  {"Fondo:", "TxtFondo", &TxtFondo, 50},
+                  {"Tipo de Inversion :", "TxtTipoInversion", &TxtTipoInversion, 20}};
+    for (const auto& c : campos) {
+        auto* l = new controles::sLabel(padre);
+        l->setCaption(QString::fromLatin1(c.caption));
+        auto* t = new sText(padre, QString::fromLatin1(c.nombre), sText::Texto);
+        t->setMaxLength(c.largo);
+        QObject::connect(t, &sText::KeyPress, padre, [](int* tecla) {
+            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
+        });
+        *c.destino = t;
+        g->addWidget(l, fila, 0);
+        g->addWidget(t, fila++, 1);
+    }
+    return fila;
+}
+
+void CamposFiltroObras::Llena(FiltroObrasContrato& f) const
+{
+    const auto texto = [](const sText* t) { return t->TextoSinFormato().trimmed(); };
+    f.contrato = texto(TxtContrato);
+    f.tipoInversion = texto(TxtTipoInversion);
+    f.fondo = texto(TxtFondo);
+    f.numeroObra = texto(TxtNumeroObra);
+    f.oficioAutorizacion = texto(TxtOficioAutorizacion);
+    f.contratista = texto(TxtContratista);
+}
+
+controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz)
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    auto* boton = new controles::sButton(QStringLiteral("&Imprimir"), forma, QStringLiteral("btnIMPRIMIR"));
+    botones->addWidget(boton);
+    raiz->addLayout(botones);
+    raiz->addStretch();
+    return boton;
+}
+
+bool TerminaLibroObras(QWidget* forma, FinReporteObras fin, const QString& error, const QString& archivo, bool abre,
+                       const sql::ConexionRef& con)
+{
+    switch (fin) {
+    case FinReporteObras::SinDatos:
+        Mensaje(textos_reporte_obras::kSinDatos, Icono::Informacion, forma->windowTitle());
+        return true;
+    case FinReporteObras::Falla:
+        if (error.isEmpty())
+            ManejaErrorBD(con);
+        else
+            Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, forma->windowTitle());
+        return false;
+    case FinReporteObras::Guardado:
+        if (abre) QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+        return true;
+    }
+    return true;
+}
+
+}  // namespace provexa::obras

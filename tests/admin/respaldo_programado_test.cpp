@@ -1,0 +1,182 @@
+// A company's automatic backup: the schedule row and the user's timer units, saved together or
+// not at all, through a service manager the tests replace.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "admin/respaldo_programado.h"
+#include "platform/sql/recordset.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::admin;
+using namespace provexa::pruebas;
+
+namespace {
+
+// Records what was asked of it; `fallaEn` names the step that fails.
+class ServiciosDePrueba final : public AdministradorServicios {
+public:
+    bool disponible = true;
+    QString fallaEn;
+    QStringList pasos;
+    bool Disponible() override { return disponible; }
+    bool Verifica(const QStringList&, QString* e) override { return Paso(QStringLiteral("verify"), e); }
+    bool Recarga(QString* e) override { return Paso(QStringLiteral("daemon-reload"), e); }
+    bool Activa(const QString& u, QString* e) override { return Paso(QStringLiteral("enable ") + u, e); }
+    bool Desactiva(const QString& u, QString* e) override { return Paso(QStringLiteral("disable ") + u, e); }
+
+private:
+    bool Paso(const QString& paso, QString* e)
+    {
+        pasos << paso;
+        if (fallaEn.isEmpty() || !paso.startsWith(fallaEn)) return true;
+        if (e) *e = QStringLiteral("falla de ") + paso;
+        return false;
+    }
+};
+
+QByteArray LeeUnidadProgramada(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(UnidadesRespaldo, NombreEscapadoYTextos)
+{
+    EXPECT_EQ(NombreUnidadRespaldo(QStringLiteral("MUNI")), QStringLiteral("provexa-respaldo-MUNI"));
+    EXPECT_EQ(NombreUnidadRespaldo(QStringLiteral("Muni-2026 ñ")), QStringLiteral("provexa-respaldo-Muni\\x2d2026\\x20\\xc3\\xb1"));
+    EXPECT_EQ(NombreUnidadRespaldo(QStringLiteral(".a/b")), QStringLiteral("provexa-respaldo-\\x2ea\\x2fb"));
+    const QString servicio = TextoServicioRespaldo(QStringLiteral("/opt/provexa/provexa"), QStringLiteral("50% \"x\" $HOME"),
+                                                   QStringLiteral("/srv/provexa"));
+    EXPECT_TRUE(servicio.contains(QStringLiteral(
+        "ExecStart=\"/opt/provexa/provexa\" --respaldos-programados \"50%% \\\"x\\\" $$HOME\"\n")))
+        << servicio.toStdString();
+    EXPECT_TRUE(servicio.contains(QStringLiteral("Environment=\"PROVEXA_DIR=/srv/provexa\"\n")));
+    EXPECT_FALSE(TextoServicioRespaldo(QStringLiteral("/p"), QStringLiteral("M"), QString()).contains(QStringLiteral("Environment")));
+    const QString temporizador = TextoTemporizadorRespaldo(QStringLiteral("M"), 93000);
+    EXPECT_TRUE(temporizador.contains(QStringLiteral("OnCalendar=*-*-* 09:30:00\nPersistent=true\n")));
+    EXPECT_TRUE(TextoTemporizadorRespaldo(QStringLiteral("M"), 0).contains(QStringLiteral("OnCalendar=*-*-* 00:00:00\n")));
+}
+
+class ProgramacionGrabada : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        const auto r = CopiaEsquemaInstalado();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(r.ok);
+        anteriorConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        anterior = InstalaAdministradorServicios(&servicios);
+    }
+    void TearDown() override
+    {
+        InstalaAdministradorServicios(anterior);
+        if (anteriorConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", anteriorConfig);
+        PruebaConMotor::TearDown();
+    }
+    QStringList Archivos() const
+    {
+        const QString base = QDir(CarpetaUnidadesUsuario()).filePath(NombreUnidadRespaldo(QStringLiteral("MUNI")));
+        return {base + QStringLiteral(".service"), base + QStringLiteral(".timer")};
+    }
+    long long Filas()
+    {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_RespaldoProgramado"));
+        return rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toLongLong() : -1;
+    }
+    bool Graba(const ProgramacionRespaldo& p, QString* error)
+    {
+        return GrabaProgramacionRespaldo(*con, QStringLiteral("muni"), QStringLiteral("MUNI"), p,
+                                         QCoreApplication::applicationFilePath(), error);
+    }
+
+    QTemporaryDir config;
+    QByteArray anteriorConfig;
+    ServiciosDePrueba servicios;
+    AdministradorServicios* anterior = nullptr;
+    const ProgramacionRespaldo semanal{kSemanalmente, 42, 2, QDate(2026, 1, 7), 93000};
+};
+
+TEST_P(ProgramacionGrabada, GrabarEscribeFilaYUnidadesQueSeLeenDeVueltaYEliminarLasQuita)
+{
+    QString error;
+    ASSERT_TRUE(Graba(semanal, &error)) << error.toStdString();
+    EXPECT_EQ(servicios.pasos, (QStringList{QStringLiteral("verify"), QStringLiteral("daemon-reload"),
+                                            QStringLiteral("enable provexa-respaldo-MUNI.timer")}));
+    for (const QString& a : Archivos()) EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
+    bool hay = false;
+    const ProgramacionRespaldo leida = LeeProgramacionRespaldo(*con, QStringLiteral("muni"), &hay);
+    ASSERT_TRUE(hay);
+    EXPECT_EQ(leida.tipo, kSemanalmente);
+    EXPECT_EQ(leida.factor, 2);
+    EXPECT_EQ(leida.fechaInicio, QDate(2026, 1, 7));
+    EXPECT_EQ(leida.horaInicio, 93000);
+    EXPECT_EQ(DiasDeIntervalo(leida.intervalo), (std::array<bool, 7>{false, true, false, true, false, true, false}));
+
+    // The real checker, where there is one, accepts the files.
+    const QString analiza = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+    if (!analiza.isEmpty()) {
+        QProcess p;
+        p.start(analiza, QStringList{QStringLiteral("--user"), QStringLiteral("verify")} + Archivos());
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    // Saving again replaces the one row.
+    ASSERT_TRUE(Graba({kDiariamente, 3, 1, QDate(2026, 2, 1), 0}, &error));
+    EXPECT_EQ(Filas(), 1);
+
+    servicios.pasos.clear();
+    ASSERT_TRUE(EliminaProgramacionRespaldo(*con, QStringLiteral("muni"), QStringLiteral("MUNI"), &error));
+    EXPECT_TRUE(servicios.pasos.contains(QStringLiteral("disable provexa-respaldo-MUNI.timer")));
+    for (const QString& a : Archivos()) EXPECT_FALSE(QFile::exists(a)) << a.toStdString();
+    EXPECT_EQ(Filas(), 0);
+}
+
+TEST_P(ProgramacionGrabada, UnaFallaNoDejaNadaAMediasYLaProgramacionAnteriorQueda)
+{
+    QString error;
+    // No service manager; a week without a day.
+    servicios.disponible = false;
+    EXPECT_FALSE(Graba(semanal, &error));
+    EXPECT_EQ(error, textos_programador::kSinServicios);
+    servicios.disponible = true;
+    EXPECT_FALSE(Graba({kSemanalmente, 0, 1, QDate(2026, 1, 7), 0}, &error));
+    EXPECT_EQ(error, textos_programador::kSinDias);
+    EXPECT_FALSE(QDir(CarpetaUnidadesUsuario()).exists() && !QDir(CarpetaUnidadesUsuario()).isEmpty());
+
+    // A first schedule whose enabling or checking fails leaves no file and no row.
+    for (const char* paso : {"enable", "verify"}) {
+        servicios.fallaEn = QLatin1String(paso);
+        EXPECT_FALSE(Graba(semanal, &error)) << paso;
+        EXPECT_TRUE(error.contains(QStringLiteral("falla de"))) << error.toStdString();
+        for (const QString& a : Archivos()) EXPECT_FALSE(QFile::exists(a)) << paso;
+        EXPECT_EQ(Filas(), 0) << paso;
+    }
+
+    // Over an earlier schedule, the failure leaves the earlier one: its files and its row.
+    servicios.fallaEn.clear();
+    ASSERT_TRUE(Graba(semanal, &error));
+    const QByteArray temporizador = LeeUnidadProgramada(Archivos()[1]);
+    servicios.fallaEn = QStringLiteral("enable");
+    servicios.pasos.clear();
+    EXPECT_FALSE(Graba({kDiariamente, 1, 1, QDate(2026, 3, 1), 220000}, &error));
+    EXPECT_EQ(LeeUnidadProgramada(Archivos()[1]), temporizador);
+    bool hay = false;
+    EXPECT_EQ(LeeProgramacionRespaldo(*con, QStringLiteral("muni"), &hay).tipo, kSemanalmente);
+    EXPECT_TRUE(hay);
+}
+
+PROVEXA_INSTANCIA_MOTORES(ProgramacionGrabada);
+
+}  // namespace

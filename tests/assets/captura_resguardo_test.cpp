@@ -1,0 +1,207 @@
+// Custody receipt capture: a new shared receipt (lines, holders, movements, pending rows, audit),
+// a holder added to a stored receipt, the one-holder screen, the numbers given (never one an
+// emptied receipt had, distinct for two workstations), the pending row as the lock between two
+// workstations, and a failure half-way that leaves everything as it was.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "assets/captura_resguardo.h"
+#include "base_movimientos_activos.h"
+#include "core/sesion.h"
+
+using namespace provexa;
+using namespace provexa::activos;
+using namespace provexa::pruebas;
+
+namespace {
+
+class CapturaDeResguardos : public PruebaMovimientosActivos {
+protected:
+    void SetUp() override
+    {
+        PruebaMovimientosActivos::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        Ejecuta(QStringLiteral(
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 7, 'ALUMBRADO');"
+            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA');"
+            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (41, 'LUIS');"
+            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (42, 'EVA');"
+            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (40, 3, '000007');"
+            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (41, 3, '000007');"
+            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (42, 3, '7')"));
+        for (int a = 1; a <= 3; ++a) ActivoEnAlmacen(a);
+    }
+    // Lines, holders, receipt numbers, warehouse rows, movements and pending rows.
+    QStringList Custodia()
+    {
+        const auto une = [this](const QString& q) { return FilasActivos(q).join(QLatin1Char(',')); };
+        return {une(QStringLiteral("SELECT INV_Resguardo, INV_Clave, INV_Usuario, CASE WHEN INV_FechaCambio IS NULL THEN "
+                                   "'C' ELSE 'X' END FROM INV_Resguardo ORDER BY INV_Resguardo, INV_Clave, INV_Usuario, 4")),
+                une(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna ORDER BY INV_Clave, INV_Usuario")),
+                une(QStringLiteral("SELECT ACT_Clave, ISNULL(ACT_NResguardo, 0) FROM INV_Activo ORDER BY ACT_Clave")),
+                une(QStringLiteral("SELECT ACT_Clave FROM INV_ActivoAlmacen ORDER BY ACT_Clave")),
+                une(QStringLiteral("SELECT ACT_Clave, MOV_UbicacionActual, MOV_Motivo, MOV_ClaveDepa FROM INV_Movimiento "
+                                   "ORDER BY ACT_Clave, MOV_Fecha")),
+                une(QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion ORDER BY RTM_Activo"))};
+    }
+    void AgregaResponsables(CapturaResguardo& c, std::initializer_list<int32_t> claves)
+    {
+        for (int32_t k : claves) {
+            const auto r = c.LeeResponsable(k);
+            ASSERT_TRUE(r) << k;
+            ASSERT_TRUE(c.AgregaResponsable(*r));
+        }
+    }
+};
+
+TEST_P(CapturaDeResguardos, NuevoCompartido)
+{
+    CapturaResguardo c(con, true);
+    c.Nuevo();
+    EXPECT_EQ(c.numero, 1);
+    ASSERT_TRUE(c.AgregaActivo(1));
+    ASSERT_TRUE(c.AgregaActivo(2));
+    AgregaResponsables(c, {40, 41, 42});
+    EXPECT_FALSE(c.AgregaResponsable(*c.LeeResponsable(41)));
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT RTM_Resguardo, RTM_Usuario, RTM_Equipo FROM INV_ActivosEnAsignacion")),
+              (QStringList{"1|7|ESTACION1", "1|7|ESTACION1"}));
+    EXPECT_EQ(c.DatosBITResguardo(), QStringLiteral(" con Activos = 2 Anterior = 0 Nuevos 2"));
+    ASSERT_TRUE(c.Guarda());
+    EXPECT_EQ(c.guardado, 1);
+    EXPECT_EQ(Custodia(), (QStringList{"1|1|40|C,1|1|41|C,1|1|42|C,1|2|40|C,1|2|41|C,1|2|42|C",
+                                       "1|40,1|41,1|42,2|40,2|41,2|42", "1|1,2|1,3|0", "3",
+                                       "1|3|ASIGNACION|7,2|3|ASIGNACION|7", ""}));
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT BIT_Accion, BIT_Descripcion FROM GEN_Bitacora WHERE BIT_Modulo = 16")),
+              QStringList{"1|Resguardo: 1 Responsables: 3 con Activos = 2 Anterior = 0 Nuevos 2"});
+    // A new receipt follows.
+    EXPECT_TRUE(c.esNuevo);
+    EXPECT_EQ(c.numero, 2);
+    EXPECT_TRUE(c.activos.empty());
+}
+
+// A holder and an asset added to the stored receipt: its lines are superseded, the new holder's
+// lines and assignments added, none twice; a save with nothing added writes nothing.
+TEST_P(CapturaDeResguardos, ResponsableAgregadoAUnResguardoGuardado)
+{
+    {
+        CapturaResguardo c(con, true);
+        c.Nuevo();
+        ASSERT_TRUE(c.AgregaActivo(1));
+        AgregaResponsables(c, {40});
+        ASSERT_TRUE(c.Guarda());
+    }
+    CapturaResguardo c(con, true);
+    ASSERT_TRUE(c.Carga(1));
+    ASSERT_EQ(c.responsables.size(), 1u);
+    EXPECT_EQ(c.responsables[0].departamento, QStringLiteral("ALUMBRADO"));
+    EXPECT_FALSE(c.Guarda());
+    AgregaResponsables(c, {41});
+    ASSERT_TRUE(c.AgregaActivo(2));
+    ASSERT_TRUE(c.Guarda());
+    EXPECT_EQ(Custodia(), (QStringList{"1|1|40|X,1|1|41|C,1|2|40|C,1|2|41|C", "1|40,1|41,2|40,2|41", "1|1,2|1,3|0", "3",
+                                       "1|3|ASIGNACION|7,2|3|ASIGNACION|7", ""}));
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora WHERE BIT_Modulo = 16 ORDER BY BIT_Accion")),
+              (QStringList{"1", "3"}));
+}
+
+// The one-holder screen: the new asset's line stays current, and a stored receipt's other
+// assets are left alone.
+TEST_P(CapturaDeResguardos, UnSoloResponsable)
+{
+    CapturaResguardo c(con, false);
+    c.Nuevo();
+    ASSERT_TRUE(c.AgregaActivo(1));
+    AgregaResponsables(c, {40, 41});
+    ASSERT_EQ(c.responsables.size(), 1u);
+    ASSERT_TRUE(c.Guarda());
+    ASSERT_TRUE(c.Carga(1));
+    ASSERT_TRUE(c.AgregaActivo(2));
+    ASSERT_TRUE(c.Guarda());
+    EXPECT_EQ(Custodia().value(0), QStringLiteral("1|1|41|C,1|2|41|C"));
+    EXPECT_TRUE(FilasActivos(QStringLiteral("SELECT BIT_Descripcion FROM GEN_Bitacora WHERE BIT_Modulo = 16 "
+                                              "ORDER BY BIT_Accion"))
+                    .value(0)
+                    .startsWith(QStringLiteral("Resguardo: 1 Responsable: 41 LUIS con Activos = 1")));
+}
+
+// Numbers: one an emptied receipt had is never given again; two workstations that were both
+// proposed the same number store two receipts.
+TEST_P(CapturaDeResguardos, Numeros)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario, INV_FechaCambio) VALUES "
+                           "(9, 3, 40, '2026-01-02 00:00:00');"
+                           "INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) VALUES (9, 11, 1)"));
+    auto otra = base->Abre();
+    CapturaResguardo a(con, true), b(otra, true);
+    a.Nuevo();
+    b.Nuevo();
+    EXPECT_EQ(a.numero, 12);
+    EXPECT_EQ(b.numero, 12);
+    ASSERT_TRUE(a.AgregaActivo(1));
+    ASSERT_TRUE(b.AgregaActivo(2));
+    AgregaResponsables(a, {40});
+    AgregaResponsables(b, {41});
+    ASSERT_TRUE(a.Guarda());
+    ASSERT_TRUE(b.Guarda());
+    EXPECT_EQ(a.guardado, 12);
+    EXPECT_EQ(b.guardado, 13);
+    EXPECT_EQ(Custodia().value(2), QStringLiteral("1|12,2|13,3|0"));
+}
+
+// The pending row is the lock: the second workstation is told who holds the asset; an asset
+// with a receipt gives its number; rows left behind are dropped for their own user.
+TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
+{
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (7, 'CAPTURISTA')"));
+    auto otra = base->Abre();
+    CapturaResguardo a(con, true), b(otra, true);
+    a.Nuevo();
+    b.Nuevo();
+    ASSERT_TRUE(a.AgregaActivo(1));
+    dialogos.Limpia();
+    EXPECT_FALSE(b.AgregaActivo(1));
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{"El Activo se está asignando en el Resguardo: 1\rComputadora: ESTACION1\rUsuario: 7 - CAPTURISTA"});
+    EXPECT_EQ(Custodia().value(5), QStringLiteral("1"));
+    EXPECT_TRUE(b.activos.empty());
+
+    Ejecuta(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = 5 WHERE ACT_Clave = 3"));
+    dialogos.Limpia();
+    EXPECT_FALSE(b.AgregaActivo(3));
+    EXPECT_EQ(dialogos.Textos(), QStringList{"El Activo está asignado en el Resguardo: 5"});
+
+    ASSERT_TRUE(CapturaResguardo::DescartaPendientesPropios(*con));
+    EXPECT_EQ(Custodia().value(5), QString());
+}
+
+// The movement of the second asset fails: nothing of the save is left, the pending rows stay.
+TEST_P(CapturaDeResguardos, FallaEnElSegundoMovimiento)
+{
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION falla_resguardo() RETURNS trigger AS $$ BEGIN RAISE "
+                                                "EXCEPTION 'sin escritura'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_resguardo BEFORE INSERT ON INV_Movimiento FOR EACH "
+                                                "ROW WHEN (NEW.ACT_Clave = 2) EXECUTE FUNCTION falla_resguardo()")));
+    } else {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_resguardo BEFORE INSERT ON INV_Movimiento WHEN "
+                                                "NEW.ACT_Clave = 2 BEGIN SELECT RAISE(ABORT, 'sin escritura'); END")));
+    }
+    CapturaResguardo c(con, true);
+    c.Nuevo();
+    ASSERT_TRUE(c.AgregaActivo(1));
+    ASSERT_TRUE(c.AgregaActivo(2));
+    AgregaResponsables(c, {40});
+    const QStringList antes = Custodia();
+    dialogos.Limpia();
+    EXPECT_FALSE(c.Guarda());
+    EXPECT_EQ(Custodia(), antes);
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(FilasActivos(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora WHERE BIT_Modulo = 16")).isEmpty());
+}
+
+PROVEXA_INSTANCIA_MOTORES(CapturaDeResguardos);
+
+}  // namespace

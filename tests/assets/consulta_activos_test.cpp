@@ -1,0 +1,373 @@
+// The asset query over a small register: filters to rows (assigned, unassigned, both, deleted,
+// group, location, account, texts with a quote and a "%"), each asset's amount counted once,
+// the filter boxes' exclusions, the printed report read back from its PDF, and the CSV export
+// read back field by field (commas, quotes and line breaks in the data, Windows-1252, a full
+// disk that leaves no file).
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "assets/consulta_activos.h"
+#include "base_activos.h"
+#include "core/disco_lleno.h"
+#include "core/parametros.h"
+#include "core/sesion.h"
+#include "platform/printing/impresora.h"
+#include "platform/printing/sesion_impresion.h"
+
+using namespace provexa;
+using namespace provexa::activos;
+using namespace provexa::pruebas;
+
+namespace {
+
+using C = CasillaConsultaActivos;
+
+class ConsultaDeActivos : public PruebaActivos {
+protected:
+    void SetUp() override
+    {
+        PruebaActivos::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        Ejecuta(QStringLiteral(
+            "INSERT INTO GEN_Grupo (LIN_Clave, LIN_Descripcion) VALUES (1, 'MOBILIARIO'), (2, 'EQUIPO');"
+            "INSERT INTO GEN_SubGrupo (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 1, 'SILLAS'), (1, 2, 'MESAS');"
+            "INSERT INTO INV_Ubicaciones (UBI_Clave, UBI_Descripcion) VALUES (1, 'PALACIO MUNICIPAL');"
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
+            "(3, 0, 'DIRECCION DE OBRAS'), (3, 12, 'PAVIMENTOS'), (5, 0, 'OBRAS PUBLICAS'), (5, 7, 'PARQUES');"
+            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (10, 'PEREZ, JUAN'), (11, 'NUÑEZ ANA');"
+            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (10, 3, '000012'), "
+            "(11, 5, '000007');"
+            "INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Fecha, ACT_Marca, ACT_Modelo, "
+            "ACT_Serie, ACT_NResguardo, ACT_Importe, ACT_Cuenta, ACT_Ubicacion, LIN_Clave, SLI_Clave, CLS_Clave, "
+            "ACT_Eliminado, ACT_Aseguradora, ACT_Observacion, ACT_Conjunto, ACT_Cantidad) VALUES "
+            "(1, 'INV-1', 'ESCRITORIO', '2025-03-10 00:00:00', 'ACME \"PRO\"', 'E-1', 'S1', 4, 1500.50, '005-01', 1, "
+            "1, 1, 1, 0, 'GNP, SEGUROS', 'USO, DIARIO', 1, 2),"
+            "(2, 'INV-2', 'SILLA D''ORO 100%', '2025-04-01 00:00:00', 'OFFI', 'S-2', 'S2', 5, 200.25, '006', NULL, "
+            "2, NULL, 1, 0, NULL, NULL, 0, 0),"
+            "(3, NULL, 'ARCHIVERO', '2025-05-01 00:00:00', NULL, NULL, "
+            "NULL, 0, 99.99, '005-02', 1, 1, 2, 1, 0, NULL, NULL, 0, 0),"
+            "(4, 'INV-4', 'MESA', '2026-01-10 00:00:00', 'PINO', NULL, NULL, 0, 10, '007', NULL, 1, 2, 2, 1, NULL, "
+            "NULL, 0, 0),"
+            "(5, 'INV-5', 'TELEFONO', '2026-06-01 00:00:00', NULL, NULL, NULL, 0, 20, '008', NULL, 2, NULL, 1, 1, "
+            "NULL, NULL, 0, 0),"
+            "(6, 'INV-6', 'SILLA 100 PIEL', '2025-06-01 00:00:00', NULL, NULL, NULL, 0, 1, '009', NULL, 2, NULL, 1, "
+            "0, NULL, NULL, 0, 0);"
+            "INSERT INTO INV_Bodega (ACT_Clave, BOD_Motivo) VALUES (5, 'RESGUARDO');"
+            "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (1, 10), (1, 11), (2, 10)"));
+        // A comma and a line break inside a description.
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Descripcion = ? WHERE ACT_Clave = 3"),
+                                     {QStringLiteral("ARCHIVERO, METAL\r\nGRIS")}),
+                  1);
+        gConexion = con;
+    }
+
+    // The rows as "key|employee|holder|direction|department|receipt|amount".
+    QStringList Filas(const FiltrosConsultaActivos& f, Moneda* total = nullptr)
+    {
+        const ResultadoConsultaActivos r = ConsultaActivos(*con, f);
+        EXPECT_TRUE(r.ok) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        if (total) *total = r.total;
+        QStringList l;
+        for (const FilaConsultaActivo& x : r.filas)
+            l << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(x.clave)
+                     .arg(x.empleado)
+                     .arg(x.responsable, x.direccion, x.departamento, x.resguardo, x.importe.Texto());
+        return l;
+    }
+};
+
+const QString kEscritorio10 = QStringLiteral("1|10|PEREZ, JUAN|DIRECCION DE OBRAS|PAVIMENTOS|4|1500.5000");
+const QString kEscritorio11 = QStringLiteral("1|11|NUÑEZ ANA|OBRAS PUBLICAS|PARQUES|4|0.0000");
+const QString kSilla10 = QStringLiteral("2|10|PEREZ, JUAN|DIRECCION DE OBRAS|PAVIMENTOS|5|200.2500");
+const QString kArchivero = QStringLiteral("3|0|SIN RESPONSABLE|SIN DIRECCION|SIN DEPARTAMENTO||99.9900");
+const QString kSillaPiel = QStringLiteral("6|0|SIN RESPONSABLE|SIN DIRECCION|SIN DEPARTAMENTO||1.0000");
+
+TEST_P(ConsultaDeActivos, FiltrosAFilas)
+{
+    struct Caso {
+        const char* nombre;
+        FiltrosConsultaActivos f;
+        QStringList filas;
+    };
+    FiltrosConsultaActivos sinAsignar, asignados, eliminados, eliminadosTodos, grupo, subgrupo, ubicacionCero, cuenta,
+        comilla, porciento, direccion, departamento, usuario, serie, fecha;
+    sinAsignar.sinAsignar = true;
+    asignados.asignados = true;
+    eliminados.eliminadosA = QDate(2026, 3, 1);
+    eliminadosTodos.eliminadosA = QDate(2026, 6, 1);
+    grupo.grupo = 1;
+    subgrupo.grupo = 1;
+    subgrupo.subgrupo = 2;
+    ubicacionCero.ubicacion = 0;
+    cuenta.cuenta = QStringLiteral("005");
+    comilla.descripcion = QStringLiteral("D'ORO");
+    porciento.descripcion = QStringLiteral("100%");
+    direccion.direccion = 3;
+    departamento.direccion = 5;
+    departamento.departamento = 7;
+    usuario.usuario = 11;
+    serie.serie = QStringLiteral("S");
+    fecha.fecha = std::pair{QDate(2025, 4, 1), QDate(2025, 5, 1)};
+    const std::vector<Caso> casos = {
+        {"ninguno", {}, {kEscritorio10, kEscritorio11, kSilla10, kArchivero, kSillaPiel}},
+        {"Sin Asignar", sinAsignar, {kArchivero, kSillaPiel}},
+        {"Asignados", asignados, {kEscritorio10, kEscritorio11, kSilla10}},
+        {"Eliminados a: antes del almacenado", eliminados,
+         {QStringLiteral("4|0|SIN RESPONSABLE|SIN DIRECCION|SIN DEPARTAMENTO||10.0000")}},
+        {"Eliminados a: el día del almacenado", eliminadosTodos,
+         {QStringLiteral("4|0|SIN RESPONSABLE|SIN DIRECCION|SIN DEPARTAMENTO||10.0000"),
+          QStringLiteral("5|0|SIN RESPONSABLE|SIN DIRECCION|SIN DEPARTAMENTO||20.0000")}},
+        {"grupo", grupo, {kEscritorio10, kEscritorio11, kArchivero}},
+        {"grupo y subgrupo", subgrupo, {kArchivero}},
+        {"ubicación 0", ubicacionCero, {kEscritorio10, kEscritorio11, kSilla10, kArchivero, kSillaPiel}},
+        {"cuenta 005", cuenta, {kEscritorio10, kEscritorio11, kArchivero}},
+        {"comilla", comilla, {kSilla10}},
+        {"por ciento literal", porciento, {kSilla10}},
+        {"dirección", direccion, {kEscritorio10, kSilla10}},
+        {"departamento", departamento, {QStringLiteral("1|11|NUÑEZ ANA|OBRAS PUBLICAS|PARQUES|4|1500.5000")}},
+        {"usuario", usuario, {QStringLiteral("1|11|NUÑEZ ANA|OBRAS PUBLICAS|PARQUES|4|1500.5000")}},
+        {"serie", serie, {kEscritorio10, kEscritorio11, kSilla10}},
+        {"fecha de alta", fecha, {kSilla10, kArchivero}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Filas(c.f), c.filas) << c.nombre;
+
+    Moneda total;
+    Filas({}, &total);
+    EXPECT_EQ(total.Texto(), QStringLiteral("1801.7400"));
+    EXPECT_EQ(FormatoImporteConsultaActivos(Moneda::DeDiezmilesimos(12345678901234567)),
+              QStringLiteral("1,234,567,890,123.46"));
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
+}
+
+TEST_P(ConsultaDeActivos, Casillas)
+{
+    CasillasConsultaActivos k;
+    EXPECT_FALSE(k.CasillaHabilitada(C::Subgrupo));
+    EXPECT_FALSE(k.CasillaHabilitada(C::Departamento));
+
+    k.Cambia(C::Grupo, true);
+    k.Cambia(C::Subgrupo, true);
+    EXPECT_TRUE(k.CampoHabilitado(C::Subgrupo));
+    auto e = k.Cambia(C::Grupo, false);
+    EXPECT_FALSE(k.Marcada(C::Subgrupo));
+    EXPECT_FALSE(k.CasillaHabilitada(C::Subgrupo));
+    EXPECT_FALSE(k.CampoHabilitado(C::Subgrupo));
+    EXPECT_EQ(e.limpiar, (std::vector<C>{C::Grupo, C::Subgrupo}));
+
+    k.Cambia(C::Direccion, true);
+    EXPECT_TRUE(k.CasillaHabilitada(C::Departamento));
+    k.Cambia(C::Departamento, true);
+    k.Cambia(C::Usuario, true);
+    k.Cambia(C::SinAsignar, true);
+    for (C c : {C::Usuario, C::Direccion, C::Departamento}) {
+        EXPECT_FALSE(k.Marcada(c));
+        EXPECT_FALSE(k.CasillaHabilitada(c));
+    }
+    k.Cambia(C::Asignados, true);
+    EXPECT_FALSE(k.Marcada(C::SinAsignar));
+    EXPECT_TRUE(k.CasillaHabilitada(C::Usuario));
+
+    k.Cambia(C::Serie, true);
+    k.Cambia(C::Marca, true);
+    EXPECT_FALSE(k.Marcada(C::Serie));
+    EXPECT_TRUE(k.Marcada(C::Marca));
+    EXPECT_TRUE(k.CampoHabilitado(C::Serie));
+    e = k.Cambia(C::Marca, false);
+    EXPECT_FALSE(k.CampoHabilitado(C::Serie));
+    EXPECT_EQ(e.limpiar, std::vector<C>{C::Serie});
+
+    k.Cambia(C::Descripcion, true);
+    k.Cambia(C::Clasificacion, true);
+    e = k.Cambia(C::Eliminados, true);
+    EXPECT_TRUE(e.fechaHoy);
+    for (C c : {C::Asignados, C::Descripcion, C::Clasificacion}) EXPECT_FALSE(k.Marcada(c));
+    EXPECT_FALSE(k.CasillaHabilitada(C::Direccion));
+    EXPECT_TRUE(k.CampoHabilitado(C::Eliminados));
+}
+
+// The printed report, read back from its PDF.
+class ReporteConsultaActivos : public ConsultaDeActivos {
+protected:
+    void SetUp() override
+    {
+        ConsultaDeActivos::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
+        Parametros().EMP_Logotipo.clear();
+        pdf = dir.filePath(QStringLiteral("reporte.pdf"));
+        gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    }
+    void TearDown() override
+    {
+        gImpresora.EstableceDestino({});
+        ConsultaDeActivos::TearDown();
+    }
+    QString Texto()
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QTemporaryDir dir;
+    QString pdf;
+};
+
+TEST_P(ReporteConsultaActivos, AmbosFormatos)
+{
+    const QDate hoy(2026, 12, 16);
+    const ResultadoConsultaActivos r = ConsultaActivos(*con, {});
+    InstantaneaConsultaActivos s{QStringLiteral("DIRECCION DE OBRAS"), {}, QStringLiteral("MOBILIARIO"), {}, {}, {}, {}};
+    ASSERT_TRUE(ImprimeConsultaActivos(r.filas, s, false, hoy));
+    // (pdftotext reads a run of blanks inside a centred line as one.)
+    QString t = Texto();
+    for (const char* esperado : {"REPORTE DE ACTIVOS al 16/Dic/2026", "CONSULTA: DIRECCION DE OBRAS MOBILIARIO",
+                                 "CLASIFICACION: TODAS", "Deptartamento", "TOTAL DE REGISTROS: 5", "1,801.74",
+                                 "PALACIO MUNICIPAL"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    // The direction's word dropped in the blocks, a name without it printed whole.
+    EXPECT_EQ(t.count(QStringLiteral("DIRECCION DE OBRAS")), 1) << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral(" DE OBRAS")), 3) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("OBRAS PUBLICAS"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString(130, QLatin1Char('-')))) << t.toStdString();
+
+    FiltrosConsultaActivos f;
+    f.eliminadosA = QDate(2026, 12, 31);
+    s.clasificacion = QStringLiteral("ACTIVO");
+    ASSERT_TRUE(ImprimeConsultaActivos(ConsultaActivos(*con, f).filas, s, true, hoy));
+    t = Texto();
+    for (const char* esperado : {"CLASIFICACION: ACTIVO", "Eliminado", "10/01/2026", "TELEFONO", "TOTAL DE REGISTROS: 2",
+                                 "30.00", "No. Emp"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    ASSERT_FALSE(gImpresora.UltimoDocumento().paginas.empty());
+    EXPECT_EQ(gImpresora.UltimoDocumento().diseno.orientation(), QPageLayout::Landscape);
+
+    ASSERT_TRUE(ImprimeConsultaActivos({}, {}, false, hoy));
+    t = Texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL DE REGISTROS: 0"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("CLASIFICACION: TODAS"))) << t.toStdString();
+}
+
+// The fields of one CSV line, quoted fields unquoted.
+QStringList CamposCsvActivos(const QString& linea)
+{
+    QStringList campos;
+    QString campo;
+    bool comillas = false;
+    for (int i = 0; i < linea.size(); ++i) {
+        const QChar c = linea[i];
+        if (comillas) {
+            if (c == QLatin1Char('"') && i + 1 < linea.size() && linea[i + 1] == QLatin1Char('"')) {
+                campo += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                comillas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            comillas = true;
+        } else if (c == QLatin1Char(',')) {
+            campos << campo;
+            campo.clear();
+        } else {
+            campo += c;
+        }
+    }
+    campos << campo;
+    return campos;
+}
+
+TEST_P(ConsultaDeActivos, ExportacionCsv)
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("activos.csv"));
+    const QDate hoy(2026, 12, 16);
+    // A line break inside a holder's name travels quoted.
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Personal SET CAT_Nombre = ? WHERE CAT_Clave = 10"),
+                                 {QStringLiteral("PEREZ, JUAN\nJR")}),
+              1);
+    int avance = 0;
+    ASSERT_EQ(ExportaConsultaActivos(*con, {}, archivo, QStringLiteral("MUNICIPIO DE PRUEBA"), hoy, nullptr,
+                                     [&](int n) { avance = n; }),
+              FinExportacionActivos::Escrita);
+    EXPECT_EQ(avance, 5);
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // "Ñ" in Windows-1252.
+    EXPECT_TRUE(bytes.contains("NU\xD1" "EZ ANA"));
+    const QString texto = QString::fromLatin1(bytes);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("MUNICIPIO DE PRUEBA\r\nOFICINA DE CONTROL ACTIVOS\r\nREPORTE DE "
+                                                "ACTIVOS\r\nFECHA: Mie 16/12/2026\r\nClave,No. Inv.,Alta,")));
+    // Lines end in CR LF; a line break inside a quoted field is a bare LF.
+    QStringList lineas = texto.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.takeLast(), QString());
+    ASSERT_EQ(lineas.size(), 10);
+    for (int i = 4; i < lineas.size(); ++i) EXPECT_EQ(CamposCsvActivos(lineas[i]).size(), 32) << lineas[i].toStdString();
+    const QStringList e10 = CamposCsvActivos(lineas[5]);
+    EXPECT_EQ(e10[0], QStringLiteral("1"));
+    EXPECT_EQ(e10[1], QStringLiteral("'INV-1"));
+    EXPECT_EQ(e10[2], QStringLiteral("10/03/2025"));
+    EXPECT_EQ(e10[4], QStringLiteral("ACME \"PRO\""));
+    EXPECT_EQ(e10[8], QStringLiteral("PEREZ, JUAN\nJR"));
+    EXPECT_EQ(e10[9], QStringLiteral("DIRECCION DE OBRAS"));
+    EXPECT_EQ(e10[11], QStringLiteral("4"));
+    EXPECT_EQ(e10[16], QStringLiteral("SI"));
+    EXPECT_EQ(e10[24], QStringLiteral("USO, DIARIO"));
+    EXPECT_EQ(e10[26], QStringLiteral("1500.5"));
+    EXPECT_EQ(e10[28], QStringLiteral("GNP  SEGUROS"));
+    EXPECT_EQ(CamposCsvActivos(lineas[6])[26], QStringLiteral("0"));  // the same asset again
+    const QStringList archivero = CamposCsvActivos(lineas[8]);
+    EXPECT_EQ(archivero[1], QStringLiteral("'"));
+    EXPECT_EQ(archivero[3], QStringLiteral("ARCHIVERO, METALGRIS"));
+    EXPECT_EQ(archivero[7], QStringLiteral("0"));
+    EXPECT_EQ(archivero[8], QStringLiteral("SIN RESPONSABLE"));
+
+    // "Sin Asignar" alone names its columns as the union does.
+    FiltrosConsultaActivos sinAsignar;
+    sinAsignar.sinAsignar = true;
+    ASSERT_EQ(ExportaConsultaActivos(*con, sinAsignar, archivo, QStringLiteral("MUNICIPIO"), hoy),
+              FinExportacionActivos::Escrita);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    f.close();
+    ASSERT_EQ(lineas.size(), 7);
+    for (int i = 5; i < 7; ++i) {
+        const QStringList c = CamposCsvActivos(lineas[i]);
+        EXPECT_EQ(c[7], QStringLiteral("0"));
+        EXPECT_EQ(c[8], QStringLiteral("SIN RESPONSABLE"));
+        EXPECT_EQ(c[11], QString());
+    }
+
+    // Nothing found: the heading lines only.
+    FiltrosConsultaActivos nada;
+    nada.descripcion = QStringLiteral("NO EXISTE");
+    EXPECT_EQ(ExportaConsultaActivos(*con, nada, archivo, {}, hoy), FinExportacionActivos::SinRegistros);
+}
+
+TEST_P(ConsultaDeActivos, ExportacionEnDiscoLleno)
+{
+    CarpetaLlena lleno;
+    const QString archivo = lleno.Ruta() + QStringLiteral("activos.csv");
+    lleno.Limita(0, 200);
+    QString error;
+    EXPECT_EQ(ExportaConsultaActivos(*con, {}, archivo, QStringLiteral("MUNICIPIO DE PRUEBA"), QDate(2026, 12, 16),
+                                     &error),
+              FinExportacionActivos::FallaArchivo);
+    lleno.Libera();
+    EXPECT_FALSE(QFile::exists(archivo));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+PROVEXA_INSTANCIA_MOTORES(ConsultaDeActivos);
+PROVEXA_INSTANCIA_MOTORES(ReporteConsultaActivos);
+
+}  // namespace
