@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base_bench.h"
 #include "core/sesion.h"
@@ -296,26 +297,31 @@ BENCHMARK(BM_PosteaRetroactivo1Linea)->Unit(benchmark::kMillisecond)->Iterations
 
 namespace {
 
-// The console report, keeping each benchmark's time per iteration (all in milliseconds) by its
-// name without the "/iterations:n" suffix.
+// The console report, keeping each benchmark's wall and processor time per iteration (all in
+// milliseconds) by its name without the "/iterations:n" suffix. On a loaded machine the wall
+// time waits for the disk and the other processes; on SQLite, whose work is all in this process,
+// the processor time is the steadier figure.
 class ReporteKardex final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& corridas) override
     {
         for (const Run& r : corridas) {
             const std::string nombre = r.benchmark_name();
-            tiempos[nombre.substr(0, nombre.find('/'))] = r.GetAdjustedRealTime();
+            tiempos[nombre.substr(0, nombre.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(corridas);
     }
-    std::map<std::string, double> tiempos;
+    std::map<std::string, std::pair<double, double>> tiempos;
 };
 
 void CocienteKardex(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* meta)
 {
     const auto x = r.tiempos.find(a), y = r.tiempos.find(b);
-    if (x == r.tiempos.end() || y == r.tiempos.end() || y->second <= 0) return;
-    std::printf("%-58s %9.1f / %9.1f ms = %6.2fx  (%s)\n", que, x->second, y->second, x->second / y->second, meta);
+    if (x == r.tiempos.end() || y == r.tiempos.end() || y->second.first <= 0 || y->second.second <= 0) return;
+    const auto [xr, xc] = x->second;
+    const auto [yr, yc] = y->second;
+    std::printf("%-58s wall %9.1f / %9.1f ms = %6.2fx   cpu %9.1f / %9.1f ms = %6.2fx  (%s)\n", que, xr, yr, xr / yr,
+                xc, yc, xc / yc, meta);
 }
 
 }  // namespace
