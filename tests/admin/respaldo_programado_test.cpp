@@ -14,6 +14,7 @@
 #include "admin/respaldo_programado.h"
 #include "platform/sql/mantenimiento_bd.h"
 #include "platform/sql/recordset.h"
+#include "servicios_prueba.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;
@@ -21,28 +22,6 @@ using namespace provexa::admin;
 using namespace provexa::pruebas;
 
 namespace {
-
-// Records what was asked of it; `fallaEn` names the step that fails.
-class ServiciosDePrueba final : public AdministradorServicios {
-public:
-    bool disponible = true;
-    QString fallaEn;
-    QStringList pasos;
-    bool Disponible() override { return disponible; }
-    bool Verifica(const QStringList&, QString* e) override { return Paso(QStringLiteral("verify"), e); }
-    bool Recarga(QString* e) override { return Paso(QStringLiteral("daemon-reload"), e); }
-    bool Activa(const QString& u, QString* e) override { return Paso(QStringLiteral("enable ") + u, e); }
-    bool Desactiva(const QString& u, QString* e) override { return Paso(QStringLiteral("disable ") + u, e); }
-
-private:
-    bool Paso(const QString& paso, QString* e)
-    {
-        pasos << paso;
-        if (fallaEn.isEmpty() || !paso.startsWith(fallaEn)) return true;
-        if (e) *e = QStringLiteral("falla de ") + paso;
-        return false;
-    }
-};
 
 QByteArray LeeUnidadProgramada(const QString& ruta)
 {

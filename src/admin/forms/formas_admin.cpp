@@ -3,6 +3,7 @@
 #include "admin/forms/frm_datos_empresa.h"
 #include "admin/forms/frm_limpiar_historial_psr.h"
 #include "admin/forms/frm_personalizar_nombre_niveles.h"
+#include "admin/forms/frm_programador_respaldos.h"
 #include "admin/forms/frm_sql_server.h"
 #include "core/forms/registro_formas.h"
 
@@ -18,6 +19,8 @@ void RegistraFormasAdministracion()
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new SQLServer; });
     RegistraForma(QStringLiteral("frmLimpiarHistorialPSR"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmLimpiarHistorialPSR; });
+    RegistraForma(QStringLiteral("frmProgramadorRespaldos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return new frmProgramadorRespaldos; });
 }
 
 }  // namespace provexa

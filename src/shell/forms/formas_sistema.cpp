@@ -2,6 +2,7 @@
 
 #include "accounting/forms/formas_contabilidad.h"
 #include "admin/forms/formas_admin.h"
+#include "admin/forms/frm_programador_respaldos.h"
 #include "assets/forms/formas_activos.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
@@ -9,6 +10,7 @@
 #include "purchasing/forms/formas_compras.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "shell/despacho_menu.h"
+#include "shell/empresas.h"
 #include "shell/forms/frm_agregar_empresa.h"
 #include "shell/forms/frm_login.h"
 #include "shell/forms/formas_usuarios.h"
@@ -30,6 +32,8 @@ void RegistraFormasDelSistema()
     RegistraFormasObras();
     RegistraFormasActivos();
     RegistraFormasAdministracion();
+    // The backup scheduler keys its timer and row by the chosen company.
+    InstalaEmpresaProgramador([] { return EmpresaProgramador{EmpresaActual().NombreCorto, EmpresaActual().NombreBD}; });
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
     // The chooser's way into a company.
     InstalaVentanaAcceso();
