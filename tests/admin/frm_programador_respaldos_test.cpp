@@ -12,7 +12,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include "admin/forms/formas_admin.h"
 #include "admin/forms/frm_programador_respaldos.h"
@@ -20,6 +19,7 @@
 #include "admin/respaldo_programado.h"
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
+#include "pantalla_admin.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/sql/recordset.h"
@@ -39,9 +39,6 @@ protected:
         const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
         ASSERT_TRUE(r.ok);
-        anteriorConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        anterior = admin::InstalaAdministradorServicios(&servicios);
         InstalaEmpresaProgramador([] { return EmpresaProgramador{QStringLiteral("MUNI"), QStringLiteral("muni")}; });
         gConexion = con;
         RegistraFormasAdministracion();
@@ -52,9 +49,6 @@ protected:
             if (qobject_cast<frmProgramadorRespaldos*>(w)) delete w;
         gConexion.reset();
         InstalaEmpresaProgramador({});
-        admin::InstalaAdministradorServicios(anterior);
-        if (anteriorConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", anteriorConfig);
         PruebaConMotor::TearDown();
     }
     frmProgramadorRespaldos* Abre()
@@ -92,10 +86,8 @@ protected:
         f->stHora->setText(QStringLiteral("09:30"));
     }
 
-    QTemporaryDir config;
-    QByteArray anteriorConfig;
-    ServiciosDePrueba servicios;
-    admin::AdministradorServicios* anterior = nullptr;
+    EntornoServiciosPrueba entorno;
+    ServiciosDePrueba& servicios = entorno.servicios;
     DialogosGuionados dialogos;
 };
 
@@ -129,18 +121,7 @@ TEST_P(ProgramadorRespaldosVentana, SemanalSeGrabaSeLeeDeVueltaYSeEliminaTrasLaP
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f->chDia[i]->isChecked(), i == 1 || i == 3 || i == 5) << i;
 
     QMainWindow ventana;
-    auto* area = new QMdiArea(&ventana);
-    ventana.setCentralWidget(area);
-    ventana.resize(1366, 728);
-    ventana.show();
-    QMdiSubWindow* sub = area->addSubWindow(f);
-    sub->resize(sub->sizeHint().expandedTo(f->size() + QSize(8, 30)));
-    sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
-    sub->show();
-    QApplication::processEvents();
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
-        EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
-                                        QStringLiteral("/frmProgramadorRespaldos.png")));
+    QMdiSubWindow* sub = MuestraAdminEn1366x768(ventana, f, QStringLiteral("frmProgramadorRespaldos"));
     EXPECT_LE(sub->width(), 1366);
     EXPECT_LE(sub->height(), 728);
 

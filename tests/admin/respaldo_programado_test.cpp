@@ -53,16 +53,6 @@ protected:
         const auto r = CopiaEsquemaInstalado();
         if (IsSkipped()) return;
         ASSERT_TRUE(r.ok);
-        anteriorConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        anterior = InstalaAdministradorServicios(&servicios);
-    }
-    void TearDown() override
-    {
-        InstalaAdministradorServicios(anterior);
-        if (anteriorConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", anteriorConfig);
-        PruebaConMotor::TearDown();
     }
     QStringList Archivos() const
     {
@@ -80,10 +70,8 @@ protected:
                                          QCoreApplication::applicationFilePath(), error);
     }
 
-    QTemporaryDir config;
-    QByteArray anteriorConfig;
-    ServiciosDePrueba servicios;
-    AdministradorServicios* anterior = nullptr;
+    EntornoServiciosPrueba entorno;
+    ServiciosDePrueba& servicios = entorno.servicios;
     const ProgramacionRespaldo semanal{kSemanalmente, 42, 2, QDate(2026, 1, 7), 93000};
 };
 

@@ -1,6 +1,5 @@
 #include "admin/forms/frm_programador_respaldos.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +15,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/reloj_arena.h"
 
 namespace provexa {
 
@@ -33,12 +33,6 @@ std::function<EmpresaProgramador()>& FuenteEmpresaProgramador()
     static std::function<EmpresaProgramador()> fuente;
     return fuente;
 }
-
-// The hourglass while the timer is written, restored on every way out.
-struct RelojProgramador {
-    RelojProgramador() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojProgramador() { QApplication::restoreOverrideCursor(); }
-};
 
 const char* const kNombresDiaProgramador[7] = {"Domingo", "Lunes", "Martes", "Miercoles", "Juéves", "Viernes", "Sabado"};
 
@@ -227,7 +221,7 @@ bool frmProgramadorRespaldos::Grabar()
     QString error;
     bool grabada = false;
     {
-        RelojProgramador reloj;
+        ui::RelojDeArena reloj;
         grabada = admin::GrabaProgramacionRespaldo(*gConexion, empresa_.nombreBD, empresa_.nombreCorto, p,
                                                    QCoreApplication::applicationFilePath(), &error);
     }
