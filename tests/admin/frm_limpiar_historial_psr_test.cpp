@@ -16,7 +16,6 @@
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
-#include "pantalla_admin.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
@@ -104,7 +103,18 @@ TEST_P(LimpiezaHistorialPSR, SinAlmacenNoHaceNadaYUnAlmacenSeLimpiaSolo)
     EXPECT_EQ(Historial(), QStringLiteral("1:0 2:3"));
 
     QMainWindow ventana;
-    QMdiSubWindow* sub = MuestraAdminEn1366x768(ventana, f, QStringLiteral("frmLimpiarHistorialPSR"));
+    auto* area = new QMdiArea(&ventana);
+    ventana.setCentralWidget(area);
+    ventana.resize(1366, 728);
+    ventana.show();
+    QMdiSubWindow* sub = area->addSubWindow(f);
+    sub->resize(sub->sizeHint().expandedTo(f->size() + QSize(8, 30)));
+    sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
+    sub->show();
+    QApplication::processEvents();
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
+                                        QStringLiteral("/frmLimpiarHistorialPSR.png")));
     EXPECT_LE(sub->width(), 1366);
 }
 

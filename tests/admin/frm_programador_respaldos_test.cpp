@@ -10,16 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "../accounting/pantalla_polizas.h"
 #include "admin/forms/formas_admin.h"
 #include "admin/forms/frm_programador_respaldos.h"
 #include "admin/programacion_respaldo.h"
 #include "admin/respaldo_programado.h"
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
-#include "pantalla_admin.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/sql/recordset.h"
@@ -121,7 +120,11 @@ TEST_P(ProgramadorRespaldosVentana, SemanalSeGrabaSeLeeDeVueltaYSeEliminaTrasLaP
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f->chDia[i]->isChecked(), i == 1 || i == 3 || i == 5) << i;
 
     QMainWindow ventana;
-    QMdiSubWindow* sub = MuestraAdminEn1366x768(ventana, f, QStringLiteral("frmProgramadorRespaldos"));
+    QMdiSubWindow* sub = MuestraPolizaEn1366x768(ventana, f);
+    QApplication::processEvents();
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
+                                        QStringLiteral("/frmProgramadorRespaldos.png")));
     EXPECT_LE(sub->width(), 1366);
     EXPECT_LE(sub->height(), 728);
 
