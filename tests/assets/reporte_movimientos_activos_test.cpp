@@ -7,21 +7,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "assets/forms/frm_activo_rep_mov.h"
 #include "assets/reporte_movimientos_activos.h"
-#include "base_activos.h"
-#include "core/parametros.h"
+#include "base_reportes_activos.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "pantalla_activos.h"
 #include "platform/controls/stext.h"
-#include "platform/printing/impresora.h"
-#include "platform/printing/sesion_impresion.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -53,11 +48,11 @@ TEST(ArgumentosMovimientosActivos, PosicionesVacias)
     for (const Caso& c : casos) EXPECT_EQ(ArgumentosMovimientosActivos(c.f), c.esperado) << c.nombre;
 }
 
-class ReporteMovimientosActivos : public PruebaActivos {
+class ReporteMovimientosActivos : public PruebaReporteActivos {
 protected:
     void SetUp() override
     {
-        PruebaActivos::SetUp();
+        PruebaReporteActivos::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         // Asset 1 moved twice (to 3/12, then to 5/7); asset 2 once, to 3/12, the same day as
         // asset 1's second move.
@@ -69,15 +64,6 @@ protected:
             "(1, '2026-03-01 09:00:00', 'ALMACEN', 'DIR OBRAS', 'ASIGNA', 3, 12), "
             "(1, '2026-03-05 17:30:00', 'DIR OBRAS', 'DIR AGUA', 'CAMBIO', 5, 7), "
             "(2, '2026-03-05 08:00:00', 'ALMACEN', 'DIR OBRAS', 'ASIGNA', 3, 12)"));
-        gConexion = con;
-        DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
-        pdf = dir.filePath(QStringLiteral("movimientos.pdf"));
-        gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
-    }
-    void TearDown() override
-    {
-        gImpresora.EstableceDestino({});
-        PruebaActivos::TearDown();
     }
     // Inventory, previous and current location and reason of each grid row.
     static QStringList Filas(frmActivo_Rep_Mov& f)
@@ -88,18 +74,6 @@ protected:
                 QLatin1Char('|'));
         return filas;
     }
-    QStringList LineasPdf()
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        QStringList lineas;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!l.simplified().isEmpty()) lineas << l.simplified();
-        return lineas;
-    }
-    QTemporaryDir dir;
-    QString pdf;
 };
 
 TEST_P(ReporteMovimientosActivos, FiltrosDeLaVentana)

@@ -6,23 +6,18 @@
 
 #include <QCheckBox>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "assets/forms/frm_activo_rep_ubc.h"
 #include "assets/situacion_activos.h"
-#include "base_activos.h"
-#include "core/parametros.h"
+#include "base_reportes_activos.h"
 #include "core/sesion.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "pantalla_activos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
-#include "platform/printing/impresora.h"
-#include "platform/printing/sesion_impresion.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -30,11 +25,11 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class SituacionActivos : public PruebaActivos {
+class SituacionActivos : public PruebaReporteActivos {
 protected:
     void SetUp() override
     {
-        PruebaActivos::SetUp();
+        PruebaReporteActivos::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         // Asset 1 has two holders, asset 2 none; asset 3 has no direction of its own and is
         // never listed; asset 4 shares a holder with asset 1 in another direction.
@@ -49,15 +44,6 @@ protected:
             "(1, 'INV-1', 'ESCRITORIO', 'ACME', 7, 4, 3, 12, 0), (2, 'INV-2', 'SILLA', NULL, 0, NULL, 5, 7, 0), "
             "(3, 'INV-3', 'MESA', NULL, 0, 4, NULL, NULL, 0), (4, 'INV-4', 'LAPTOP', NULL, 8, 0, 5, 7, 0);"
             "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (1, 123), (1, 124), (4, 123)"));
-        gConexion = con;
-        DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
-        pdf = dir.filePath(QStringLiteral("situacion.pdf"));
-        gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
-    }
-    void TearDown() override
-    {
-        gImpresora.EstableceDestino({});
-        PruebaActivos::TearDown();
     }
     // Key, holder key and name, direction, department and location of each grid row.
     static QStringList Filas(frmActivo_Rep_Ubc& f)
@@ -70,18 +56,6 @@ protected:
         }
         return filas;
     }
-    QStringList LineasPdf()
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        QStringList lineas;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!l.simplified().isEmpty()) lineas << l.simplified();
-        return lineas;
-    }
-    QTemporaryDir dir;
-    QString pdf;
 };
 
 TEST_P(SituacionActivos, FiltrosDeLaVentana)

@@ -136,15 +136,9 @@ FiltroMovimientosActivos frmActivo_Rep_Mov::Filtro() const
 void frmActivo_Rep_Mov::Consulta()
 {
     cmdImprimir->setEnabled(true);
+    modelo_.Pon({});
     if (!gConexion) return;
-    auto filas = LeeMovimientosActivos(*gConexion, Filtro());
-    if (!filas) return;
-    if (filas->empty()) {
-        Mensaje(QStringLiteral("No existen registros"), Icono::Informacion, QStringLiteral("VERIFICAR SELECCIÓN"));
-        return;
-    }
-    modelo_.Pon(std::move(*filas));
-    FG->resizeColumnsToContents();
+    PonResultadoReporteActivos(modelo_, FG, LeeMovimientosActivos(*gConexion, Filtro()));
 }
 
 void frmActivo_Rep_Mov::Imprime()

@@ -161,14 +161,7 @@ void frmActivo_Rep_Ubc::Consulta()
                     txtDireccion->text(),    txtUsuario->text(), txtActivo->text()};
     modelo_.Pon({});
     if (!gConexion) return;
-    auto filas = LeeSituacionActivos(*gConexion, f);
-    if (!filas) return;
-    if (filas->empty()) {
-        Mensaje(QStringLiteral("No existen registros"), Icono::Informacion, QStringLiteral("VERIFICAR SELECCIÓN"));
-        return;
-    }
-    modelo_.Pon(std::move(*filas));
-    FG->resizeColumnsToContents();
+    PonResultadoReporteActivos(modelo_, FG, LeeSituacionActivos(*gConexion, f));
 }
 
 void frmActivo_Rep_Ubc::Imprime()

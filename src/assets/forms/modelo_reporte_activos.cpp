@@ -1,6 +1,9 @@
 #include "assets/forms/modelo_reporte_activos.h"
 
+#include <QTableView>
+
 #include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::activos {
 
@@ -28,6 +31,18 @@ void ModeloReporteActivos::Pon(std::vector<QVariantList> filas)
     beginResetModel();
     filas_ = std::move(filas);
     endResetModel();
+}
+
+void PonResultadoReporteActivos(ModeloReporteActivos& modelo, QTableView* fg,
+                                std::optional<std::vector<QVariantList>> filas)
+{
+    if (!filas) return;
+    if (filas->empty()) {
+        Mensaje(QStringLiteral("No existen registros"), Icono::Informacion, QStringLiteral("VERIFICAR SELECCIÓN"));
+        return;
+    }
+    modelo.Pon(std::move(*filas));
+    fg->resizeColumnsToContents();
 }
 
 }  // namespace provexa::activos

@@ -4,7 +4,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <vector>
+
+class QTableView;
 
 namespace provexa::activos {
 
@@ -23,5 +26,10 @@ private:
     QStringList encabezados_;
     std::vector<QVariantList> filas_;
 };
+
+// The rows a consultation read onto the grid; nothing read (the failure was shown) leaves it
+// as it is, no row says "No existen registros".
+void PonResultadoReporteActivos(ModeloReporteActivos& modelo, QTableView* fg,
+                                std::optional<std::vector<QVariantList>> filas);
 
 }  // namespace provexa::activos
