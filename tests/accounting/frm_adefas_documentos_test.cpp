@@ -88,9 +88,10 @@ TEST_P(VentanaDocumentosADEFAS, ListaLosCandidatosGuardaLosMarcadosYRecarga)
         QMainWindow ventana;
         MuestraPolizaEn1366x768(ventana, f);
         QApplication::processEvents();
-        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
             EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
                                             QStringLiteral("/frmADEFAS_Documentos.png")));
+        }
         EXPECT_LE(f->window()->width(), 1366);
 
         // Guardar imports the ticked ones without a question, then the list is built again.

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -231,8 +233,18 @@ TEST_P(ReportesChequesOC, VentanasImprimenYAvisanSinRegistros)
         EXPECT_TRUE(f->grab().save(carpeta + QLatin1Char('/') + f->objectName() + QStringLiteral(".png")));
     };
 
+    // Each window captions its dates and its frame in its own words.
+    const auto rotulos = [](QWidget* f) {
+        QStringList t;
+        for (auto* g : f->findChildren<QGroupBox*>()) t << g->title();
+        for (auto* l : f->findChildren<QLabel*>()) t << l->text();
+        return t;
+    };
+
     QPointer<SRepSolChequeOC> s = qobject_cast<SRepSolChequeOC*>(abre("SRepSolChequeOC"));
     ASSERT_TRUE(s);
+    for (const char* r : {"DATOS GENERAES", "FECHAS", "Fecha inicial", "Fecha Final"})
+        EXPECT_TRUE(rotulos(s).contains(QString::fromUtf8(r))) << r;
     EXPECT_EQ(s->lblNomProv->Caption(), kTodosProveedores);
     EXPECT_FALSE(s->Area->txtClaveSubDire->isEnabled());
     s->txtOC->setText(999);
@@ -249,6 +261,7 @@ TEST_P(ReportesChequesOC, VentanasImprimenYAvisanSinRegistros)
 
     QPointer<SRepEstadChequeOC> e = qobject_cast<SRepEstadChequeOC*>(abre("SRepEstadChequeOC"));
     ASSERT_TRUE(e);
+    for (const char* r : {"FECHA", "Del", "al"}) EXPECT_TRUE(rotulos(e).contains(QString::fromUtf8(r))) << r;
     EXPECT_FALSE(e->txtEtapa->isVisible());
     e->optTipoEt[1]->click();
     ASSERT_TRUE(e->txtEtapa->isVisible());

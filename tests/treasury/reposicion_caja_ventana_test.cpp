@@ -240,9 +240,10 @@ TEST_P(VentanaReposicionCaja, ParaAbonoSegunLaEmpresa)
         const QString empresa = QString::fromUtf8(c.empresa);
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = ? WHERE EMP_Clave = ?"),
                                  {empresa, gEmpClave}));
-        if (Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Clave = ?"), {gEmpClave}).toInt() == 0)
+        if (Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Clave = ?"), {gEmpClave}).toInt() == 0) {
             ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (?, ?)"),
                                      {gEmpClave, empresa}));
+        }
         QPointer<frmCajaPagadoraReposicion> f = AbreReposicion();
         ASSERT_TRUE(f);
         EXPECT_EQ(f->chkParaAbono->isChecked(), c.paraAbono) << c.empresa;

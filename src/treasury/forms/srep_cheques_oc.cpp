@@ -30,8 +30,8 @@ int32_t ClaveReporteChequesOC(const sText* t) { return TextoALargo(t->TextoSinFo
 }  // namespace
 
 VentanaReporteChequesOC::VentanaReporteChequesOC(const QString& nombre, const QString& titulo,
-                                                 const QString& etiquetaFactura, QWidget* padre)
-    : QWidget(padre)
+                                                 const Rotulos& rotulos, QWidget* padre)
+    : QWidget(padre), marco_(rotulos.marco)
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
@@ -62,18 +62,19 @@ VentanaReporteChequesOC::VentanaReporteChequesOC(const QString& nombre, const QS
     campos_ = new QGridLayout;
     const auto etiqueta = [this](const QString& t) { return new QLabel(t, this); };
     auto* fechas = new QHBoxLayout;
+    fechas->addWidget(etiqueta(rotulos.inicial));
     fechas->addWidget(txtFechaINI);
-    fechas->addWidget(etiqueta(QStringLiteral("al")));
+    fechas->addWidget(etiqueta(rotulos.final_));
     fechas->addWidget(txtFechaFIN);
     fechas->addStretch(1);
-    campos_->addWidget(etiqueta(QStringLiteral("Fecha inicial")), 0, 0);
+    campos_->addWidget(etiqueta(rotulos.fechas), 0, 0);
     campos_->addLayout(fechas, 0, 1, 1, 3);
     campos_->addWidget(etiqueta(QStringLiteral("Proveedor")), 1, 0);
     campos_->addWidget(txtProv, 1, 1);
     campos_->addWidget(lblNomProv, 1, 2, 1, 2);
     campos_->addWidget(etiqueta(QStringLiteral("Orden de C")), 2, 0);
     campos_->addWidget(txtOC, 2, 1);
-    campos_->addWidget(etiqueta(etiquetaFactura), 3, 0);
+    campos_->addWidget(etiqueta(rotulos.factura), 3, 0);
     campos_->addWidget(txtNFact, 3, 1);
     campos_->setColumnStretch(3, 1);
 
@@ -86,7 +87,7 @@ VentanaReporteChequesOC::VentanaReporteChequesOC(const QString& nombre, const QS
 
 void VentanaReporteChequesOC::Termina(QWidget* extra)
 {
-    auto* marco = new QGroupBox(QStringLiteral("DATOS GENERALES"), this);
+    auto* marco = new QGroupBox(marco_, this);
     marco->setLayout(campos_);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
@@ -123,7 +124,10 @@ CriteriosChequesOC VentanaReporteChequesOC::Criterios() const
 
 SRepSolChequeOC::SRepSolChequeOC(QWidget* padre)
     : VentanaReporteChequesOC(QStringLiteral("SRepSolChequeOC"), kTituloVentanaSolicitudes,
-                              QStringLiteral("Número de  Factura"), padre)
+                              {QStringLiteral("DATOS GENERAES"), QStringLiteral("FECHAS"),
+                               QStringLiteral("Fecha inicial"), QStringLiteral("Fecha Final"),
+                               QStringLiteral("Número de  Factura")},
+                              padre)
 {
     solicitudes::OpcionesAreaSMS o;
     o.captionsDeParametros = false;
@@ -152,7 +156,9 @@ void SRepSolChequeOC::Imprimir()
 }
 
 SRepEstadChequeOC::SRepEstadChequeOC(QWidget* padre)
-    : VentanaReporteChequesOC(QStringLiteral("SRepEstadChequeOC"), kTituloVentanaEtapas, QStringLiteral("No Fact"),
+    : VentanaReporteChequesOC(QStringLiteral("SRepEstadChequeOC"), kTituloVentanaEtapas,
+                              {QStringLiteral("DATOS GENERALES"), QStringLiteral("FECHA"), QStringLiteral("Del"),
+                               QStringLiteral("al"), QStringLiteral("No Fact")},
                               padre)
 {
     auto* grupo = new QGroupBox(QStringLiteral("ETAPAS Y ESTADOS"), this);

@@ -46,8 +46,15 @@ public:
     virtual void Imprimir() = 0;
 
 protected:
-    VentanaReporteChequesOC(const QString& nombre, const QString& titulo, const QString& etiquetaFactura,
-                            QWidget* padre);
+    // The captions that differ between the two windows.
+    struct Rotulos {
+        QString marco;    // the frame around the filters
+        QString fechas;   // before the date range
+        QString inicial;  // before the first date
+        QString final_;   // between the two dates
+        QString factura;  // before the invoice number
+    };
+    VentanaReporteChequesOC(const QString& nombre, const QString& titulo, const Rotulos& rotulos, QWidget* padre);
     // The fields' grid (dates, supplier, order, invoice in rows 0 to 3); the window adds its own
     // from row 4 and then calls Termina.
     QGridLayout* Campos() const { return campos_; }
@@ -57,6 +64,7 @@ protected:
 
 private:
     QGridLayout* campos_ = nullptr;
+    QString marco_;
 };
 
 class SRepSolChequeOC final : public VentanaReporteChequesOC {
