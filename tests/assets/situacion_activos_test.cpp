@@ -117,6 +117,13 @@ TEST_P(SituacionActivos, LookUpsYPrintout)
     f.txtActivo->setText(QStringLiteral("1"));
     emit f.txtActivo->Modificado();
     EXPECT_EQ(f.lblDescripcion->text(), QStringLiteral("ESCRITORIO"));
+    // The reserved employee 0 is not what an emptied key names.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre, CAT_Eliminado) VALUES (0, 'RESERVADO', 0)"));
+    f.txtUsuario->clear();
+    emit f.txtUsuario->Modificado();
+    EXPECT_TRUE(f.txtNombre->text().isEmpty());
+    f.txtUsuario->setText(QStringLiteral("124"));
+    emit f.txtUsuario->Modificado();
     f.txtDepartamento->setText(QStringLiteral("12"));
     QTest::mouseClick(f.cmdConsultar, Qt::LeftButton);
     ASSERT_EQ(f.Modelo().rowCount(), 1);

@@ -109,7 +109,9 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
         txtDepartamento->setCatRestriccion(QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDepa <> 0")
                                                .arg(ClaveSituacionActivos(txtDireccion->text()).value_or(0)));
     });
+    // An emptied key empties its name without asking the server.
     connect(txtUsuario, &sText::Modificado, this, [this] {
+        if (txtUsuario->text().trimmed().isEmpty()) return txtNombre->clear();
         if (!gConexion) return;
         const auto clave = ClaveSituacionActivos(txtUsuario->text());
         if (const auto nombre = BuscaTextoSituacionActivos(
@@ -117,6 +119,7 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
             txtNombre->setText(*nombre);
     });
     connect(txtActivo, &sText::Modificado, this, [this] {
+        if (txtActivo->text().trimmed().isEmpty()) return lblDescripcion->clear();
         if (!gConexion) return;
         const auto clave = ClaveSituacionActivos(txtActivo->text());
         if (const auto descripcion = BuscaTextoSituacionActivos(
