@@ -1,6 +1,7 @@
 #include "assets/procedimientos_activos.h"
 
 #include "assets/movimientos_activos.h"
+#include "assets/reporte_movimientos_activos.h"
 
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/valores.h"
@@ -249,6 +250,7 @@ void RegistraProcedimientosActivos()
     sql::RegistraProcedimiento(QStringLiteral("GEN_SP_Grupo"), [](sql::LlamadaProcedimiento& p) { return EjecutaGrupo(1, p); });
     sql::RegistraProcedimiento(QStringLiteral("GEN_SP_SGrupo"), [](sql::LlamadaProcedimiento& p) { return EjecutaGrupo(2, p); });
     RegistraProcedimientosMovimientos();
+    sql::RegistraProcedimiento(QStringLiteral("ACT_ListaMovimientos"), ListaMovimientosActivosSP);
 }
 
 }  // namespace provexa

@@ -38,7 +38,7 @@ bool MueveGrupoActivos(sql::Conexion& con, int nivel, int grupo, int anterior, i
 namespace provexa {
 
 // ACT_ListaClasificaciones, ACT_ActualizaClasificaciones, ACT_HabilitarReclasificacion,
-// ACT_ClasificacionesPermitidas, GEN_SP_Grupo and GEN_SP_SGrupo.
+// ACT_ClasificacionesPermitidas, GEN_SP_Grupo, GEN_SP_SGrupo and ACT_ListaMovimientos.
 void RegistraProcedimientosActivos();
 
 }  // namespace provexa

@@ -7,6 +7,8 @@
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
 #include "assets/forms/frm_activo_personal_imp.h"
+#include "assets/forms/frm_activo_rep_mov.h"
+#include "assets/forms/frm_activo_rep_ubc.h"
 #include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "assets/forms/frm_activos_consulta.h"
 #include "core/forms/registro_formas.h"
@@ -42,6 +44,12 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_PersonalImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_PersonalImp;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Rep_Ubc"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Rep_Ubc;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Rep_Mov"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Rep_Mov;
     });
     RegistraForma(QStringLiteral("frmActivo_ResguardoMttoCompartidos"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmActivo_ResguardoMttoCompartidos; });
