@@ -156,8 +156,9 @@ TEST_P(ContGenPolizaForma, EnUnaPantallaDe1366x768)
     EXPECT_TRUE(area->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
     for (auto* t : f->findChildren<controles::sText*>()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
     EXPECT_GE(f->cboAlmacen->width(), 150);
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/Cont_GenPoliza.png")));
+    }
 }
 
 }  // namespace

@@ -243,8 +243,9 @@ TEST_P(ContPolizaDiariaForma, EnUnaPantallaDe1366x768)
     QCoreApplication::processEvents();
     EXPECT_TRUE(area->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
     for (auto* t : f->findChildren<controles::sText*>()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/Cont_PolizaCompromiso.png")));
+    }
 }
 
 }  // namespace

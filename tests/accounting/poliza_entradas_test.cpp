@@ -136,8 +136,9 @@ TEST_P(PolizaEntradas, LiquidaLasOrdenesDeLasEntradasDelDia)
                   int(c.entradas.size()));
         // The ledger rows of a payment: the line's cost centre and item, the day's entry (10 was
         // taken by an earlier case), the trimmed supplier and the day posted.
-        if (folio == 202)
+        if (folio == 202) {
             EXPECT_EQ(Ejercido(202), QStringList{"01 02 04|211|998.99|11|PAPELERA DEL NORTE|07/04/2026"});
+        }
         ComprometidoComoRegeneracion(c.nombre);
     }
     // Each day's entry carries the receipts' lines.

@@ -268,9 +268,10 @@ TEST_P(PolizaRecibosOficiales, VentanasEnUnaPantallaDe1366x768)
             EXPECT_EQ(ro->Encabezado1->Caption(), ro->windowTitle());
             EXPECT_EQ(ro->txtFolioRO->Text(), QStringLiteral("0"));
         }
-        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
             EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QLatin1Char('/') +
                                             QString::fromLatin1(nombre) + QStringLiteral(".png")));
+        }
     }
 }
 

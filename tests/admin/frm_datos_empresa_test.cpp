@@ -440,7 +440,7 @@ TEST_P(FormaDatosEmpresa, UnaCasillaDeNivelLimpiaQuePierdeElFocoMuestraDatosGene
         if (c.conEsc) QTest::keyClick(linea, Qt::Key_Escape);
         f->RtxtDatosEMPRESA[16]->setFocus();
         EXPECT_EQ(f->sTabStrip1->TabActual(), c.pestana);
-        if (c.foco) EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.foco));
+        if (c.foco) { EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.foco)); }
     }
 }
 

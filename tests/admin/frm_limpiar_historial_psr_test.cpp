@@ -112,9 +112,10 @@ TEST_P(LimpiezaHistorialPSR, SinAlmacenNoHaceNadaYUnAlmacenSeLimpiaSolo)
     sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
     sub->show();
     QApplication::processEvents();
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
                                         QStringLiteral("/frmLimpiarHistorialPSR.png")));
+    }
     EXPECT_LE(sub->width(), 1366);
 }
 

@@ -122,9 +122,10 @@ TEST_P(ProgramadorRespaldosVentana, SemanalSeGrabaSeLeeDeVueltaYSeEliminaTrasLaP
     QMainWindow ventana;
     QMdiSubWindow* sub = MuestraPolizaEn1366x768(ventana, f);
     QApplication::processEvents();
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
                                         QStringLiteral("/frmProgramadorRespaldos.png")));
+    }
     EXPECT_LE(sub->width(), 1366);
     EXPECT_LE(sub->height(), 728);
 

@@ -541,7 +541,7 @@ TEST_P(VentanaRespaldo, CabeEnUnaPantallaDe1366x768)
     EXPECT_LE(f->frameGeometry().width(), 1366);
     EXPECT_LE(f->frameGeometry().height(), 768);
     for (auto* t : f->findChildren<controles::sText*>())
-        if (t->isVisible()) EXPECT_GE(t->width(), 150) << t->objectName().toStdString();
+        if (t->isVisible()) { EXPECT_GE(t->width(), 150) << t->objectName().toStdString(); }
     if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         QPixmap pantalla(1366, 768);
         pantalla.fill(QColor(0x3a, 0x6e, 0xa5));

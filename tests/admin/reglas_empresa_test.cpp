@@ -40,7 +40,7 @@ TEST(NivelesAgrupacionEmpresa, CambiosDeCasilla)
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(n[i].nombreHabilitado, n[i].marcado) << i;
             // A cleared level empties its own name and those below it.
-            if (!n[size_t(c.casilla)].marcado && int(i) >= c.casilla) EXPECT_TRUE(n[i].nombre.isEmpty()) << i;
+            if (!n[size_t(c.casilla)].marcado && int(i) >= c.casilla) { EXPECT_TRUE(n[i].nombre.isEmpty()) << i; }
         }
     }
 }

@@ -40,9 +40,10 @@ protected:
         sub->show();
         QApplication::processEvents();
         EXPECT_TRUE(area->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
-        for (auto* t : forma->findChildren<controles::sText*>()) EXPECT_GE(t->width(), 30) << t->objectName().toStdString();
-        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        for (auto* t : forma->findChildren<controles::sText*>()) { EXPECT_GE(t->width(), 30) << t->objectName().toStdString(); }
+        if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
             EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QLatin1Char('/') + archivo));
+        }
     }
 };
 

@@ -98,9 +98,10 @@ TEST_P(VentanaProcesaEntrada, CambiosSinGuardarSeGuardanAntes)
         EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), c.otraEstacion ? 1 : 0);
         EXPECT_EQ(Estatus(1), QString::fromLatin1(c.estatus)) << c.otraEstacion;
         EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), c.kardex) << c.otraEstacion;
-        if (!c.otraEstacion)
+        if (!c.otraEstacion) {
             EXPECT_EQ(Valor(QStringLiteral("SELECT CEC_Referencia FROM INV_CuerpoEntradaCompra")).toString(),
                       QStringLiteral("R-9"));
+        }
         f->close();
     }
 }

@@ -219,7 +219,7 @@ TEST_P(FiltroListadoRq, TeclasDeLaListaDeProductos)
             listados::FiltraTeclaCodigos(QString::fromLatin1(c.texto), tecla, c.numericos);
         EXPECT_EQ(r.acepta, c.acepta) << c.texto << " " << c.tecla;
         EXPECT_EQ(r.texto.has_value(), c.nuevo != nullptr) << c.texto << " " << c.tecla;
-        if (c.nuevo && r.texto) EXPECT_EQ(*r.texto, QString::fromLatin1(c.nuevo)) << c.texto;
+        if (c.nuevo && r.texto) { EXPECT_EQ(*r.texto, QString::fromLatin1(c.nuevo)) << c.texto; }
     }
 
     // Typed into the window's field.

@@ -228,7 +228,7 @@ TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
         gAlmacenUsuario = 0;
         auto d = AbreOES();
         EncabezadoOES(*d, false, 1, 1, 1);
-        if (c.conLinea) ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("3")));
+        if (c.conLinea) { ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("3"))); }
         if (c.cantidadVacia) d->datos.PonCelda(0, oes::col::kCantidad, QString());
         gAlmacenUsuario = c.almacenUsuario;
         dialogos.Limpia();
@@ -289,8 +289,9 @@ TEST_P(DocumentoOESPrueba, BajaConClaveRebuildYFalla)
             EXPECT_FALSE(d->estado.mensajeBAJA);
             EXPECT_FALSE(BitacoraOES().last().startsWith(QStringLiteral("2|")));
         }
-        if (f == Final::Rechazada)
+        if (f == Final::Rechazada) {
             EXPECT_EQ(dialogos.Cuenta(provexa::textos::kClaveSupervisorIncorrecta), 1);
+        }
     }
 }
 

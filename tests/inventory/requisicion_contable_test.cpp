@@ -180,8 +180,9 @@ TEST_P(ContableRq, NivelesYPartidaDeUnaRequisicionCargada)
         EXPECT_EQ(c->Rejilla().Celda(fila, d.colPrimeraCCosto + 1).toStdString(), "02");
         EXPECT_EQ(c->enc.cajasCCosto.join(QLatin1Char('|')).toStdString(), k.folio == 1 ? "01|02|03" : "01|02|");
         EXPECT_EQ(c->primerNivelCuenta.toStdString(), "0051");
-        if (k.variante == VarianteRequisicion::Extendida)
+        if (k.variante == VarianteRequisicion::Extendida) {
             EXPECT_EQ(c->Rejilla().Celda(fila, d.colCantidad).toStdString(), "1.000");
+        }
     }
 }
 

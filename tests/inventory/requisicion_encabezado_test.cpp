@@ -276,8 +276,9 @@ TEST_P(EncabezadoRq, FechaDelProceso)
         c->SaleFecha();
         EXPECT_EQ(c->enc.fecha, k.queda) << k.fecha.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(dialogos.mostrados.size(), k.pregunta ? 1u : 0u);
-        if (k.pregunta)
+        if (k.pregunta) {
             EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("La fecha mínima de proceso es mayor")));
+        }
     }
     gFechaProceso = antes;
 }

@@ -149,7 +149,7 @@ TEST_P(GuardadoRq, NoSeGuardaSobreElCambioDeOtraEstacion)
         EXPECT_EQ(ctl->GuardadoRechazado, c.cambio != nullptr);
         EXPECT_EQ(Auditorias(3), c.cambio ? 0 : 1);
         EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cantidad FROM INV_DetalleRequisicion")).toDouble(), c.cambio ? 3 : 4);
-        if (c.cambio) EXPECT_EQ(Filas(QStringLiteral("SELECT CRQ_Estatus, CRQ_Observaciones FROM INV_CuerpoRequisicion")), antes);
+        if (c.cambio) { EXPECT_EQ(Filas(QStringLiteral("SELECT CRQ_Estatus, CRQ_Observaciones FROM INV_CuerpoRequisicion")), antes); }
     }
 }
 

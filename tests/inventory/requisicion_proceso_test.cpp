@@ -181,7 +181,7 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::Rechazada);
         EXPECT_EQ(r.mensaje, c.mostradoPorLaRevision ? QString() : c.mensaje);
         EXPECT_EQ(r.titulo, c.titulo);
-        if (c.mostradoPorLaRevision) EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        if (c.mostradoPorLaRevision) { EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}); }
         EXPECT_EQ(v.llamadas.value(v.llamadas.size() - 1), c.ultimaLlamada) << v.llamadas.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(KardexDeRequisiciones(), 0);
         EXPECT_EQ(Estatus(7, 1), QString());

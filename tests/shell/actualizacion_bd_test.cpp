@@ -241,7 +241,7 @@ TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)
     };
     const QStringList antes = importes();
     ASSERT_EQ(antes.size(), 3);
-    if (EsPostgres()) EXPECT_EQ(antes[0], QStringLiteral("12345678901234.5678"));
+    if (EsPostgres()) { EXPECT_EQ(antes[0], QStringLiteral("12345678901234.5678")); }
     CierraYEsperaSesion();
 
     const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());

@@ -127,7 +127,7 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(e->DataSource, d.servidor);
     EXPECT_EQ(e->NombreBD, EsPostgres() ? d.nombreBD : QStringLiteral("alamos.db"));
     EXPECT_EQ(e->Clave, 1);
-    if (EsPostgres()) EXPECT_EQ(e->Usuario, d.usuario);
+    if (EsPostgres()) { EXPECT_EQ(e->Usuario, d.usuario); }
     // The update at login has nothing to do for it.
     EXPECT_FALSE(ActualizacionNecesaria(ArchivoMarcadorActualizacion(*e), GuionInstalacion()));
 

@@ -128,10 +128,10 @@ TEST(SolicitudChequeLineas, CortesDeBeneficiarioPalabrasYConcepto)
         d.importe = MonedaSolicitudCheque(c.importe);
         const QStringList l = LineasSolicitud(d);
         EXPECT_EQ(l.size(), c.lineas) << c.beneficiario << " " << c.concepto;
-        if (c.beneficiario > 70) EXPECT_EQ(l[8], QString(10, QLatin1Char(' ')) + QStringLiteral("Z"));
+        if (c.beneficiario > 70) { EXPECT_EQ(l[8], QString(10, QLatin1Char(' ')) + QStringLiteral("Z")); }
         const QString w = ImporteConLetra(d.importe);
-        if (w.size() > 60) EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + w.mid(60)));
-        if (c.concepto == 76) EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + QStringLiteral("Z")));
+        if (w.size() > 60) { EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + w.mid(60))); }
+        if (c.concepto == 76) { EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + QStringLiteral("Z"))); }
         if (c.concepto == 176) {
             EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + QString(100, QLatin1Char('C'))));
             EXPECT_TRUE(l.contains(QString(15, QLatin1Char(' ')) + QStringLiteral("Z")));
