@@ -309,7 +309,7 @@ TEST_P(Metas, ValidacionesDelAvance)
         const auto r = ValidaAvance(a);
         ASSERT_TRUE(r) << c.caso;
         EXPECT_EQ(r->texto, c.texto) << c.caso;
-        if (c.texto != textos::kFaltaCCosto) EXPECT_EQ(r->foco, CampoMeta::Clave) << c.caso;
+        if (c.texto != textos::kFaltaCCosto) { EXPECT_EQ(r->foco, CampoMeta::Clave) << c.caso; }
     }
     EXPECT_FALSE(ValidaAvance(Avance(4, {{"1", "1", "", "", ""}})));
     // No column is written without a quarter open.

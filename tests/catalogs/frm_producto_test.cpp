@@ -214,7 +214,7 @@ TEST_P(VentanaProducto, LasClavesBuscanEnSuCatalogoConF2YF3)
         QTest::keyClick(c.campo, c.tecla);
         QApplication::processEvents();
         EXPECT_EQ(pedidas, QStringList{QString::fromLatin1(c.pedida)});
-        if (*c.respuesta) EXPECT_EQ(c.campo->CurrentText(), QString::fromLatin1(c.respuesta));
+        if (*c.respuesta) { EXPECT_EQ(c.campo->CurrentText(), QString::fromLatin1(c.respuesta)); }
         EXPECT_EQ(c.etiqueta->text(), QString::fromUtf8(c.descripcion));
     }
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('\n')).toStdString();

@@ -300,7 +300,7 @@ TEST_P(ProcedimientoProducto, UnNumeroInternoRepetidoSeRechazaYElCeroPuedeRepeti
         const int cambiadas =
             con->EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Clave = ? WHERE PRD_Codigo = '000003'"), {c.clave});
         EXPECT_EQ(cambiadas == 1, c.entra);
-        if (!c.entra) EXPECT_EQ(Nativo(), sql::nativo::kClaveDuplicada);
+        if (!c.entra) { EXPECT_EQ(Nativo(), sql::nativo::kClaveDuplicada); }
     }
 }
 

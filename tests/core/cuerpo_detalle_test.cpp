@@ -752,9 +752,10 @@ TEST_P(Documento, UnDocumentoBorradoNoVuelveNiPisaAlQueTomoSuFolio)
         EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), reusado ? 1 : 0);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), reusado ? 1 : 0);
-        if (reusado)
+        if (reusado) {
             EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Observaciones FROM INV_CuerpoEntradaSalida")).toString(),
                       QStringLiteral("nuevo"));
+        }
         dialogos.Limpia();
         EXPECT_FALSE(doc.Eliminar(QStringLiteral("CES_Estatus")));
         EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});

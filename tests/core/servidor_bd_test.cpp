@@ -70,7 +70,7 @@ TEST_P(ServidorBD, ListaLasBasesSinLasDelSistemaYNoVaciaElCombo)
     ASSERT_TRUE(ListaBasesDatos(con, &combo, false, false));
     ASSERT_GE(combo.count(), primera.size());
     for (int i = 0; i < primera.size(); ++i) EXPECT_EQ(combo.itemText(i), primera[i]);
-    if (!EsPostgres()) EXPECT_EQ(combo.count(), 2 * sinSistema.size());
+    if (!EsPostgres()) { EXPECT_EQ(combo.count(), 2 * sinSistema.size()); }
     if (!primera.isEmpty()) {
         EXPECT_TRUE(ExisteEnCombo(primera.first(), &combo));
         EXPECT_FALSE(ExisteEnCombo(primera.first().toUpper() + QStringLiteral("X"), &combo));

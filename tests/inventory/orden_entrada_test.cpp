@@ -35,7 +35,7 @@ TEST_P(OrdenEntradaPrueba, RechazosEnSuOrden)
         dialogos.Limpia();
         AvisaRechazoOrden(o->rechazo, QString::number(c.orden));
         ASSERT_EQ(dialogos.mostrados.size(), c.titulo ? 1u : 0u) << c.orden;
-        if (c.titulo) EXPECT_EQ(dialogos.mostrados[0].titulo, QString::fromLatin1(c.titulo)) << c.orden;
+        if (c.titulo) { EXPECT_EQ(dialogos.mostrados[0].titulo, QString::fromLatin1(c.titulo)) << c.orden; }
     }
     dialogos.Limpia();
     AvisaRechazoOrden(RechazoOrden::NoExiste, QStringLiteral("900"));

@@ -128,7 +128,7 @@ TEST(TotalesEntrada, CasosLimite)
         ASSERT_EQ(t.renglones.size(), c.prorrateos.size());
         for (size_t i = 0; i < c.prorrateos.size(); ++i) {
             ASSERT_EQ(t.renglones[i].prorrateo.has_value(), c.prorrateos[i].has_value()) << i;
-            if (c.prorrateos[i]) EXPECT_EQ(T(*t.renglones[i].prorrateo), *c.prorrateos[i]) << i;
+            if (c.prorrateos[i]) { EXPECT_EQ(T(*t.renglones[i].prorrateo), *c.prorrateos[i]) << i; }
         }
     }
 }

@@ -390,7 +390,7 @@ TEST_P(AccionesSeguimiento, UnaFallaEnCualquierPasoNoDejaNada)
                  {"COM_PresupuestoComprometido", 1}, {"COM_VDReporteSolicPago", 2},  {"COM_VDPresupuestoComprometido", 2}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tabla) + " " + std::to_string(c.accion));
-        if (c.accion == 2) ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+        if (c.accion == 2) { ASSERT_EQ(Paga(), FinAccionOC::Hecha); }
         const sg::OrdenACancelar orden = ACancelar();
         const QStringList antes = Estado();
         const QString t = QString::fromLatin1(c.tabla);
@@ -405,7 +405,7 @@ TEST_P(AccionesSeguimiento, UnaFallaEnCualquierPasoNoDejaNada)
         EXPECT_EQ(fin, FinAccionOC::Falla);
         EXPECT_FALSE(con->EnTransaccion());
         EXPECT_EQ(Estado(), antes);
-        if (c.accion == 2) ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+        if (c.accion == 2) { ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha); }
     }
 }
 

@@ -215,7 +215,7 @@ TEST_P(CancelaRenglones, RechazosYFallasNoEscribenNada)
         EXPECT_EQ(LineasOrden(), esperadas);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
         EXPECT_EQ(Comprometidos(), comprometidos);
-        if (c.antes != Antes::SinLibro) EXPECT_EQ(Libro(), 0);
+        if (c.antes != Antes::SinLibro) { EXPECT_EQ(Libro(), 0); }
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET DOC_CantSaldo = 2.5 WHERE ORDC_Renglon = 3"));
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'P'"));
     }

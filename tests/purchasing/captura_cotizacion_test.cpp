@@ -95,7 +95,7 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
         ASSERT_TRUE(f);
         EXPECT_EQ(f->mensaje, c.mensaje);
         EXPECT_EQ(f->foco, c.foco);
-        if (c.foco == F::Dato) EXPECT_EQ(f->columna, c.campo);
+        if (c.foco == F::Dato) { EXPECT_EQ(f->columna, c.campo); }
     }
     EXPECT_FALSE(ValidaCotizacion(lineas, d, true, false));
     lineas[0].cantidad = Moneda();
@@ -173,7 +173,7 @@ TEST(CapturaCotizacion, LasTeclasDeLaRejillaSiguenLaTabla)
         SCOPED_TRACE(k.caso);
         const EfectoTecla e = TeclaRejillaCaptura(lineas, k.fila, k.columna, k.tecla, k.editando, false);
         EXPECT_EQ(e.mueve, k.mueve);
-        if (k.mueve) EXPECT_EQ(std::pair(e.fila, e.columna), std::pair(k.aFila, k.aColumna));
+        if (k.mueve) { EXPECT_EQ(std::pair(e.fila, e.columna), std::pair(k.aFila, k.aColumna)); }
         EXPECT_EQ(e.aEncabezado, k.encabezado);
         EXPECT_EQ(e.mensaje, k.mensaje);
     }
@@ -384,7 +384,7 @@ TEST_P(CapturaCotizacionBD, UnaCotizacionCambiadaEnOtraEstacionNoSeSobrescribe)
         Captura(q);
         const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100"));
         EXPECT_EQ(r.estado, c.estado);
-        if (c.estado == GuardadoCotizacion::Estado::Ordenada) EXPECT_EQ(r.folioOrden, 1234);
+        if (c.estado == GuardadoCotizacion::Estado::Ordenada) { EXPECT_EQ(r.folioOrden, 1234); }
         EXPECT_EQ(Cabecera(k571), cabecera);
         EXPECT_EQ(Lineas(k571), lineas);
         EXPECT_EQ(Terminos(k571), terminos);

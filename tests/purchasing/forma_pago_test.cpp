@@ -175,7 +175,7 @@ TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodo
         for (const auto& [forma, cada] : c.lineas) {
             EXPECT_EQ(NuloALargo(rs->Campo(0)), forma);
             EXPECT_EQ(rs->Campo(1).isNull(), !cada.has_value());
-            if (cada) EXPECT_NEAR(NuloADoble(rs->Campo(1)), *cada, 0.0001);
+            if (cada) { EXPECT_NEAR(NuloADoble(rs->Campo(1)), *cada, 0.0001); }
             EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(2)), 1160);
             rs->MoveNext();
         }

@@ -131,7 +131,7 @@ TEST_P(FormasReportesCompras, CadaFormaAbreConSusFechasYElFocoEnImprimir)
         EXPECT_EQ(f->NewSkin1->Caption(), QString::fromUtf8(DefinicionReporteComprasDe(nombre)->titulo));
         EXPECT_EQ(f->txtFechaINI->Text().toDate(), c.inicial) << c.forma;
         EXPECT_EQ(f->txtFechaFIN->Text().toDate(), hoy) << c.forma;
-        if (c.focoEnImprimir) EXPECT_EQ(QApplication::focusWidget(), f->btnIMPRIMIR) << c.forma;
+        if (c.focoEnImprimir) { EXPECT_EQ(QApplication::focusWidget(), f->btnIMPRIMIR) << c.forma; }
         if (c.tipo2) {
             ASSERT_TRUE(f->Check1[2]) << c.forma;
             EXPECT_EQ(f->Check1[2]->text(), QString::fromUtf8(c.tipo2)) << c.forma;

@@ -118,7 +118,7 @@ TEST_P(OrdenCompra, RevisaElNumeroDeLaCotizacion)
         const auto r = ordc::RevisaNumeroOrden(*con, {57, 1, c.numero});
         EXPECT_EQ(r.estado, c.estado) << c.numero;
         EXPECT_EQ(r.mensaje, c.mensaje) << c.numero;
-        if (c.estado == Estado::Aceptada) EXPECT_EQ(r.solicitud, 10);
+        if (c.estado == Estado::Aceptada) { EXPECT_EQ(r.solicitud, 10); }
     }
 }
 

@@ -179,7 +179,7 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoNuevoEnElEncabezadoPreguntaAntesDeLl
         QString nombre;
         EXPECT_EQ(ren::CambiaCCostoEncabezado(o, QString::fromLatin1(c.nuevo), config, nombre), c.tomado) << c.nuevo;
         EXPECT_EQ(dialogos.mostrados.size(), 1u) << c.nuevo;
-        if (c.mensaje) EXPECT_EQ(dialogos.Cuenta(QString::fromUtf8(c.mensaje)), 1) << c.nuevo;
+        if (c.mensaje) { EXPECT_EQ(dialogos.Cuenta(QString::fromUtf8(c.mensaje)), 1) << c.nuevo; }
         EXPECT_EQ(o.encabezado.centroCosto, c.tomado ? QString::fromLatin1(c.nuevo) : QStringLiteral("01 02 03"));
         EXPECT_EQ(o.lineas.Fila(1).nivelesCCosto, c.tomado ? nuevo : viejo) << c.nuevo;
     }
@@ -236,7 +236,7 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoTecleadoEnLaLineaDebeSerDelUsuario)
         EXPECT_EQ(dialogos.mostrados.size(), c.tomado ? 0u : 1u) << c.nivel3 << dialogos.Textos().join(" | ").toStdString();
         EXPECT_EQ(e.fallida, !c.tomado) << c.nivel3;
         EXPECT_EQ(l.nivelesCCosto.value(2), c.tomado ? QStringLiteral("0") + QString::fromLatin1(c.nivel3) : QString());
-        if (!c.tomado) EXPECT_EQ(e.cursor, (CeldaRejilla{1, r.Col(RolColumna::NivelCCosto, 1)})) << c.nivel3;
+        if (!c.tomado) { EXPECT_EQ(e.cursor, (CeldaRejilla{1, r.Col(RolColumna::NivelCCosto, 1)})) << c.nivel3; }
     }
 }
 

@@ -93,8 +93,9 @@ TEST_P(VentanasCancelacionOC, MarcasTotalesYGrabar)
     EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("46.40"));
     ASSERT_TRUE(m->setData(marca(0), Qt::Checked, Qt::CheckStateRole));
 
-    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty()) {
         EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/SCancOrdenCOMPRAProd.png")));
+    }
 
     // No department, then a wrong code: refused, nothing written.
     v.txtPassword->setText(QStringLiteral("ADQuisiWJ4"));

@@ -565,11 +565,12 @@ TEST_P(ControladorSolicitudes, MarcarConcluidaNoBorraUnaOrdenYUnGuardadoPosterio
             folioORCGuardado = ctl->encabezado.folioORC;
             return true;
         };
-        if (c.ordenEntretanto > 0)
+        if (c.ordenEntretanto > 0) {
             ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = ? "
                                                         "WHERE SMSC_Consecutivo = ?"),
                                          {c.ordenEntretanto, folio}),
                       1);
+        }
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
         ctl->MarcaConcluida();
@@ -578,7 +579,7 @@ TEST_P(ControladorSolicitudes, MarcarConcluidaNoBorraUnaOrdenYUnGuardadoPosterio
                         {folio})
                       .toInt(),
                   c.folioFinal);
-        if (c.ordenEntretanto == 0) EXPECT_EQ(folioORCGuardado, kConcluidaCajaChica);
+        if (c.ordenEntretanto == 0) { EXPECT_EQ(folioORCGuardado, kConcluidaCajaChica); }
     }
 }
 

@@ -145,7 +145,7 @@ TEST_P(FiltroAreaSMSVentanas, ElDepartamentoSigueALaDireccionOLaPide)
         ASSERT_TRUE(area);
         // Direction 3 and its sub-direction 1 open the department.
         TecleaClaveAreaSMS(area->txtClaveDire, QStringLiteral("3"));
-        if (!area->txtClaveDepa->isEnabled()) ASSERT_TRUE(TecleaClaveAreaSMS(area->txtClaveSubDire, QStringLiteral("1")));
+        if (!area->txtClaveDepa->isEnabled()) { ASSERT_TRUE(TecleaClaveAreaSMS(area->txtClaveSubDire, QStringLiteral("1"))); }
         ASSERT_TRUE(area->txtClaveDepa->isEnabled());
         area->txtClaveDepa->setFocus();
         EXPECT_EQ(area->txtClaveDepa->CatRestriccion(), QStringLiteral("DYD_ClaveDire = 3 AND DYD_ClaveDEPA <> 0"));

@@ -94,7 +94,7 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
         EXPECT_FALSE(guardado->GuardaDATOS());
         ASSERT_FALSE(dialogos.mostrados.empty());
         EXPECT_EQ(dialogos.mostrados.front().texto, c.mensaje);
-        if (c.foco != CampoEncabezado::Ninguno) EXPECT_EQ(focos, std::vector<CampoEncabezado>{c.foco});
+        if (c.foco != CampoEncabezado::Ninguno) { EXPECT_EQ(focos, std::vector<CampoEncabezado>{c.foco}); }
         EXPECT_EQ(Solicitudes(), 0);
         EXPECT_EQ(Bitacora(), 0);
         EXPECT_TRUE(ctl->estado.mensajeALTA);
@@ -316,7 +316,7 @@ TEST_P(GuardadoSolicitudes, LasSituacionesAutorizadasYElConsecutivoSoloConConces
         EXPECT_EQ(ctl->encabezado.consecCOM, c.consecutivo);
         EXPECT_EQ(NuloAFecha(Columna(QStringLiteral("SMSC_FechaREC"), folio)) == QDate::currentDate(), c.consecutivo > 0);
         // Used once: the next save of the request does not ask for another.
-        if (c.consecutivo > 0) EXPECT_FALSE(ctl->AsignarConsecCOM);
+        if (c.consecutivo > 0) { EXPECT_FALSE(ctl->AsignarConsecCOM); }
     }
 }
 

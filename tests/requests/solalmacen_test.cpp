@@ -354,7 +354,7 @@ TEST_P(VentanaSolAlmacen, OtroConCambiosPreguntaUnaVezYGuardaSoloLoQuePasaLasRev
         EXPECT_EQ(Filas(QStringLiteral("INV_SolicitudAlmacen")), caso.guardadas);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 24")).toInt(), caso.guardadas);
         EXPECT_EQ(f->Renglones().lineas.RenglonesSMS, caso.sigueEnPantalla ? 1 : 0);
-        if (caso.sigueEnPantalla) EXPECT_GE(dialogos.mostrados.size(), 2u);  // the refusal was told
+        if (caso.sigueEnPantalla) { EXPECT_GE(dialogos.mostrados.size(), 2u); }  // the refusal was told
         CierraVentanaAlmacen(f, dialogos);
     }
 }

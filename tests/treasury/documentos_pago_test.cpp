@@ -562,7 +562,7 @@ TEST_P(RejillaDocumentosPago, PoliticasDeCadenaYDePagoDeCadena)
         EXPECT_EQ(D().Celda(0, columna_documentos::kNombre), QString::fromUtf8(c.nombre));
         EXPECT_EQ(D().Celda(0, columna_documentos::kImporte), QString::fromUtf8(c.importe));
         EXPECT_EQ(D().Celda(0, columna_documentos::kReferencia), QString::fromUtf8(c.referencia));
-        if (c.rejilla == Cadena) EXPECT_EQ(rejilla->Documentos().at(0).cuenta, QString::fromUtf8(c.cta));
+        if (c.rejilla == Cadena) { EXPECT_EQ(rejilla->Documentos().at(0).cuenta, QString::fromUtf8(c.cta)); }
     }
 
     // The chain's duplicate message and Delete question name the year; the payment's duplicate does not.

@@ -538,7 +538,7 @@ TEST_P(GuardaReciboPrueba, UnaFallaEnCualquierEscrituraDeLaBajaOLaQuitaNoDejaNad
                             : QuitaEjercidoRecibo(*con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
         QuitaFalla(tabla);
         EXPECT_EQ(ok, c.hecha) << c.tabla << ' ' << c.evento;
-        if (!c.hecha) EXPECT_EQ(Estado(), antes) << c.tabla << ' ' << c.evento;
+        if (!c.hecha) { EXPECT_EQ(Estado(), antes) << c.tabla << ' ' << c.evento; }
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
 }
