@@ -6,6 +6,7 @@
 #include "assets/forms/formas_activos.h"
 #include "budget/forms/formas_presupuesto.h"
 #include "catalogs/forms/formas_catalogos.h"
+#include "exchange/forms/formas_intercambio.h"
 #include "inventory/forms/formas_inventario.h"
 #include "purchasing/forms/formas_compras.h"
 #include "requests/forms/formas_solicitudes.h"
@@ -32,6 +33,7 @@ void RegistraFormasDelSistema()
     RegistraFormasObras();
     RegistraFormasActivos();
     RegistraFormasAdministracion();
+    RegistraFormasIntercambio();
     // The backup scheduler keys its timer and row by the chosen company.
     InstalaEmpresaProgramador([] { return EmpresaProgramador{EmpresaActual().NombreCorto, EmpresaActual().NombreBD}; });
     InstalaDerechoMenuSolicitudes(DerechoClaveMenu);
