@@ -49,6 +49,20 @@ std::optional<Moneda> ImporteActivo(const QString& texto)
     return m;
 }
 
+QString TextoImporteActivo(Moneda importe)
+{
+    QString t = importe.Texto();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo) t.remove(0, 1);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    QString entero = punto < 0 ? t : t.left(punto);
+    QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
+    while (decimales.size() > 2 && decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    decimales = decimales.leftJustified(2, QLatin1Char('0'));
+    for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char(','));
+    return (negativo ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + decimales;
+}
+
 QString SinApostrofosActivo(const QString& texto)
 {
     QString t = texto;

@@ -92,6 +92,9 @@ private:
 // decimals rounded half away from zero); nothing when it is no number or does not fit its column.
 std::optional<Moneda> ImporteActivo(const QString& texto);
 
+// An amount as the register shows it: grouped, at least two decimals ("1,234.56", "0.125").
+QString TextoImporteActivo(Moneda importe);
+
 // "'" becomes "´" in the texts the register stores.
 QString SinApostrofosActivo(const QString& texto);
 

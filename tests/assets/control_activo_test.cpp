@@ -24,6 +24,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
+#include "platform/datos/sado.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -221,6 +222,9 @@ TEST(ImporteActivo, LecturaExacta)
         ASSERT_EQ(m.has_value(), k.diezmilesimos.has_value()) << k.texto;
         if (m) EXPECT_EQ(m->Diezmilesimos(), *k.diezmilesimos) << k.texto;
     }
+    // Shown grouped with at least two decimals, and read back the same.
+    for (const char* t : {"1,234,567.125", "0.00", "-5.50", "99,999,999,999,999.9999"})
+        EXPECT_EQ(TextoImporteActivo(*ImporteActivo(QString::fromLatin1(t))), QString::fromLatin1(t));
 }
 
 // The window with an asset, its picture and its responsibles, on a 1366x768 screen.
@@ -236,6 +240,16 @@ TEST_P(RegistroEnPantalla, VentanaEn1366x768)
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(GuardaImagen(*con, 1, archivo));
     ASSERT_TRUE(con->CommitTrans());
+
+    // The look-ups the main window registers, so the labels show names.
+    datos::sAdo& ado = datos::AdoPrincipal();
+    ado.LimpiaCatalogos();
+    ado.EstableceConexion(con);
+    for (const char* d : {"GEN_Grupo|LIN_Clave,4|LIN_Descripcion,50", "GEN_SubGrupo|SLI_Clave,4|SLI_Descripcion,50",
+                          "INV_Clasificacion|CLS_Clave,4|CLS_Descripcion,50", "GEN_Proveedor|PRO_CLAVE,5|PRO_Nombre,80"})
+        ASSERT_TRUE(ado.AgregaCatalogo(QString::fromLatin1(d))) << d;
+    Ejecuta(QStringLiteral("UPDATE INV_Activo SET ACT_Fecha = '2026-03-02 00:00:00', ACT_Tipo = 'SILLA GIRATORIA', "
+                           "ACT_Color = 'NEGRO', ACT_Observacion = 'RESPALDO ALTO CON CODERAS' WHERE ACT_Clave = 1"));
 
     QMainWindow ventana;
     auto* f = new frmActivo;
@@ -267,6 +281,11 @@ TEST_P(RegistroEnPantalla, VentanaEn1366x768)
     QApplication::processEvents();
     EXPECT_TRUE(f->fraImagen->isVisible());
     GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmActivo_Imagen"));
+    EXPECT_EQ(ImporteActivo(f->txtImporte->text()), ImporteActivo(QStringLiteral("1234.56")));
+    EXPECT_EQ(f->txtGpo->Label()->text(), QStringLiteral("MOBILIARIO"));
+    delete sub;
+    ado.LimpiaCatalogos();
+    ado.EstableceConexion(nullptr);
     qunsetenv("PROVEXA_DIR");
 }
 

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 #include "assets/forms/frm_activos_historial.h"
 #include "assets/historial_resguardo.h"
 #include "assets/impresion_resguardo.h"
 #include "base_resguardos_activos.h"
+#include "pantalla_activos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 
@@ -94,6 +99,16 @@ TEST_P(HistorialDeResguardos, VentanaEImpresion)
     EXPECT_EQ(f.FGActuales->model()->rowCount(), 0);
     EXPECT_EQ(f.FGAnteriores->model()->rowCount(), 0);
     EXPECT_TRUE(dialogos.mostrados.empty());
+
+    // On a 1366x768 screen.
+    QMainWindow principal;
+    auto* w = new frmActivos_Historial;
+    w->txtClave->setText(QStringLiteral("1"));
+    w->Carga(false);
+    QMdiSubWindow* sub = MuestraActivosEn1366x768(principal, w);
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->mdiArea()->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    GuardaCapturaActivos(principal.grab(), QStringLiteral("frmActivos_Historial"));
 }
 
 }  // namespace

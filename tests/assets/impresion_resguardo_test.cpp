@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTableView>
@@ -13,7 +17,7 @@
 #include "assets/impresion_resguardo.h"
 #include "base_resguardos_activos.h"
 #include "core/parametros.h"
-#include "core/valores.h"
+#include "pantalla_activos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 
@@ -55,7 +59,7 @@ TEST_P(ImpresionDeResguardos, CargaDelResguardo)
     ASSERT_TRUE(r);
     ASSERT_EQ(r->activos.size(), 2u);
     EXPECT_EQ(r->activos[0].descripcion, QStringLiteral("SILLA EJECUTIVA"));
-    EXPECT_EQ(TextoAMoneda(r->activos[0].importe), TextoAMoneda(QStringLiteral("1234.56")));
+    EXPECT_EQ(r->activos[0].importe, QStringLiteral("1,234.56"));
     EXPECT_EQ(r->activos[1].importe, QString());
     EXPECT_EQ(r->uso, QStringLiteral("COMPARTIDO"));
     EXPECT_EQ(OpcionUsoResguardo(r->uso), 1);
@@ -216,6 +220,16 @@ TEST_P(ImpresionDeResguardos, Ventana)
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("No existe el resguardo especificado")), 1);
     EXPECT_EQ(f.FGActivos->model()->rowCount(), 0);
     EXPECT_TRUE(f.txtDato->text().isEmpty());
+
+    // On a 1366x768 screen.
+    QMainWindow principal;
+    auto* w = new frmActivo_ResguardoImp;
+    w->txtDato->setText(QStringLiteral("5"));
+    w->CargaResguardo();
+    QMdiSubWindow* sub = MuestraActivosEn1366x768(principal, w);
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->mdiArea()->rect().contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    GuardaCapturaActivos(principal.grab(), QStringLiteral("frmActivo_ResguardoImp"));
 }
 
 }  // namespace

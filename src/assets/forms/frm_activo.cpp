@@ -421,6 +421,11 @@ void frmActivo::PreparaCuentas(AperturaActivo apertura)
         int primero = 0, siguiente = 0;
         CreaCajasNiveles(kTipoCuenta, gMascaraCuenta.trimmed(), txtCuenta, nullptr, primero, siguiente);
     }
+    // Without the link one box takes the whole account.
+    if (!enlace_ && !txtCuenta.isEmpty()) {
+        txtCuenta[0]->setFixedWidth(220);
+        txtCuenta[0]->setMaxLength(50);
+    }
     for (int i = 0; i < txtCuenta.size(); ++i) {
         sText* t = txtCuenta[i];
         connect(t, &sText::KeyPress, this, [](int* c) {
@@ -517,7 +522,7 @@ void frmActivo::Muestra()
     clave(txtClasificacion, d.clasificacion);
     clave(txtProveedor, d.proveedor);
     clave(txtUbicacion, d.ubicacion);
-    txtImporte->setText(cargado ? d.importe.Texto() : QString());
+    txtImporte->setText(cargado ? TextoImporteActivo(d.importe) : QString());
     txtResg->setText(d.resguardo != 0 ? QString::number(d.resguardo) : QString());
     txtResg->setEnabled(c.resguardoHabilitado);
     if (enlace_) {

@@ -123,8 +123,8 @@ frmActivos_Historial::frmActivos_Historial(QWidget* padre)
     FGAnteriores = ListaActivos(marcoAnterior, anteriores_);
     FGAnteriores->setObjectName(QStringLiteral("FGAnteriores"));
     FGAnteriores->setColumnWidth(0, 67);
-    FGAnteriores->setColumnWidth(1, 260);
-    FGAnteriores->setColumnWidth(2, 130);
+    FGAnteriores->setColumnWidth(1, 230);
+    FGAnteriores->setColumnWidth(2, 150);
     FGAnteriores->horizontalHeader()->setStretchLastSection(true);
     capaAnterior->addWidget(FGAnteriores);
     grids->addWidget(marcoAnterior, 5);
