@@ -18,6 +18,7 @@
 #include "assets/etiqueta_activo.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/imagen_activo.h"
+#include "assets/forms/localiza_activos.h"
 #include "assets/forms/modelo_reporte_activos.h"
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
@@ -34,7 +35,6 @@
 #include "platform/controls/teclas.h"
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::activos {
 
@@ -623,34 +623,27 @@ void frmActivo::Activa()
 
 void frmActivo::Localiza(int cual)
 {
-    ui::Localizar l(this);
-    l.FldTipoDB = false;
-    l.FldName = QStringLiteral("ACT_Descripcion");
+    BusquedaActivos b;
+    b.descripcion = QStringLiteral("ACT_Descripcion");
     if (cual == 2) {
         // The receipts of assets whose use is not set, joined on the asset's own receipt number.
-        l.FldEnca = QStringLiteral("RESGUARDOS");
-        l.DabaseName = QStringLiteral("INV_Activo INNER JOIN INV_Asigna ON ACT_Clave = INV_Clave INNER JOIN GEN_Personal "
-                                      "ON INV_Usuario = CAT_Clave");
-        l.FldCve = QStringLiteral("ACT_NResguardo");
-        l.FldCveMaxLen = 8;
-        l.FldFiltro = QStringLiteral("ACT_NResguardo > 0 AND UPPER(ACT_Uso) = ''");
-        l.OrderBy = QStringLiteral("ACT_NResguardo ASC");
+        b.encabezado = QStringLiteral("RESGUARDOS");
+        b.tabla = QStringLiteral("INV_Activo INNER JOIN INV_Asigna ON ACT_Clave = INV_Clave INNER JOIN GEN_Personal ON "
+                                 "INV_Usuario = CAT_Clave");
+        b.clave = QStringLiteral("ACT_NResguardo");
+        b.largoClave = 8;
+        b.filtro = QStringLiteral("ACT_NResguardo > 0 AND UPPER(ACT_Uso) = ''");
+        b.orden = QStringLiteral("ACT_NResguardo ASC");
     } else {
-        l.FldEnca = QStringLiteral("INVENTARIOS");
-        l.DabaseName = QStringLiteral("INV_Activo");
-        l.FldCve = cual == 0 ? QStringLiteral("ACT_Clave") : QStringLiteral("ACT_Inventario");
-        l.FldCveMaxLen = cual == 0 ? 10 : 15;
-        l.FldFiltro = QStringLiteral("ACT_Eliminado = 0 ");
-        l.OrderBy = cual == 0 ? QStringLiteral("ACT_Clave ASC") : QStringLiteral("ACT_Inventario ASC");
+        b.encabezado = QStringLiteral("INVENTARIOS");
+        b.tabla = QStringLiteral("INV_Activo");
+        b.clave = cual == 0 ? QStringLiteral("ACT_Clave") : QStringLiteral("ACT_Inventario");
+        b.largoClave = cual == 0 ? 10 : 15;
+        b.filtro = QStringLiteral("ACT_Eliminado = 0 ");
+        b.orden = cual == 0 ? QStringLiteral("ACT_Clave ASC") : QStringLiteral("ACT_Inventario ASC");
     }
-    l.FldFind = 1;
-    l.CodigoSalida = 0;
-    setCursor(Qt::WaitCursor);
-    l.exec();
-    unsetCursor();
-    l.FldFind = 0;
-    const QString elegido = l.CodigoSalida.toString().trimmed();
-    if (elegido.isEmpty() || elegido == QStringLiteral("0")) return;
+    const QString elegido = LocalizaActivos(this, b);
+    if (elegido.isEmpty()) return;
     if (cual == 0) {
         control_->CambiaClave(TextoALargo(elegido));
     } else if (cual == 1) {

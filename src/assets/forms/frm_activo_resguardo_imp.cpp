@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "assets/forms/localiza_activos.h"
 #include "assets/forms/modelo_reporte_activos.h"
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
@@ -17,7 +18,6 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::activos {
 
@@ -210,20 +210,10 @@ void frmActivo_ResguardoImp::Imprime()
 
 void frmActivo_ResguardoImp::BuscaResguardo()
 {
-    ui::Localizar l(this);
-    l.FldTipoDB = false;
-    l.FldEnca = QStringLiteral("RESGUARDOS");
-    l.DabaseName = kTablaBusquedaResguardoImp;
-    l.FldName = QStringLiteral("CAT_Nombre");
-    l.FldCve = QStringLiteral("ACT_NResguardo");
-    l.FldCveMaxLen = 8;
-    l.FldFiltro = QStringLiteral("ACT_NResguardo > 0");
-    l.OrderBy = QStringLiteral("ACT_NResguardo DESC");
-    l.FldFind = 1;
-    l.CodigoSalida = 0;
-    l.exec();
-    l.FldFind = 0;
-    const double elegido = Val(l.CodigoSalida.toString().trimmed());
+    const double elegido = Val(LocalizaActivos(this, {QStringLiteral("RESGUARDOS"), kTablaBusquedaResguardoImp,
+                                                      QStringLiteral("CAT_Nombre"), QStringLiteral("ACT_NResguardo"), 8,
+                                                      QStringLiteral("ACT_NResguardo > 0"),
+                                                      QStringLiteral("ACT_NResguardo DESC")}));
     if (elegido <= 0) return;
     txtDato->setText(QString::number(qlonglong(elegido)));
     CargaResguardo();

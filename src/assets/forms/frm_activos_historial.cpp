@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "assets/forms/localiza_activos.h"
 #include "assets/forms/modelo_reporte_activos.h"
 #include "assets/impresion_resguardo.h"
 #include "core/sesion.h"
@@ -15,7 +16,6 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
-#include "ui/forms/localizar.h"
 
 namespace provexa::activos {
 
@@ -214,20 +214,11 @@ void frmActivos_Historial::Carga(bool porInventario)
 
 void frmActivos_Historial::Busca(bool porInventario)
 {
-    ui::Localizar l(this);
-    l.FldTipoDB = false;
-    l.FldEnca = QStringLiteral("BUSCAR ACTIVO  ");
-    l.DabaseName = QStringLiteral("INV_Activo");
-    l.FldName = QStringLiteral("ACT_Descripcion");
-    l.FldCve = porInventario ? QStringLiteral("ACT_Inventario") : QStringLiteral("ACT_Clave");
-    l.FldCveMaxLen = porInventario ? 15 : 8;
-    if (porInventario) l.FldFiltro = QStringLiteral("ACT_Inventario <> ''");
-    l.FldFind = 1;
-    l.CodigoSalida = 0;
-    l.exec();
-    l.FldFind = 0;
-    const QString elegido = l.CodigoSalida.toString().trimmed();
-    if (elegido.isEmpty() || elegido == QStringLiteral("0")) return;
+    const QString elegido = LocalizaActivos(
+        this, {QStringLiteral("BUSCAR ACTIVO  "), QStringLiteral("INV_Activo"), QStringLiteral("ACT_Descripcion"),
+               porInventario ? QStringLiteral("ACT_Inventario") : QStringLiteral("ACT_Clave"), porInventario ? 15 : 8,
+               porInventario ? QStringLiteral("ACT_Inventario <> ''") : QString(), QString()});
+    if (elegido.isEmpty()) return;
     controles::sText* campo = porInventario ? txtInventario : txtClave;
     campo->setText(elegido);
     campo->setFocus();
