@@ -123,10 +123,8 @@ void ControlActivo::CambiaInventario(const QString& inventario)
 {
     const QString inv = SinApostrofosActivo(inventario);
     datos.inventario = inv;
-    if (!CargaActivo(inv, datos.clave)) {
-        datos.inventario = inv;
-        Nuevo();
-    }
+    // Not loaded: a new asset keeps the typed number (a deleted one has emptied it).
+    if (!CargaActivo(inv, datos.clave)) Nuevo();
 }
 
 bool ControlActivo::CargaActivo(const QString& inventario, int32_t clave)

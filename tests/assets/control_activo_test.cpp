@@ -121,6 +121,7 @@ TEST_P(RegistroEnPantalla, EliminadosYEnBodega)
     EXPECT_FALSE(c->cargado);
     EXPECT_EQ(dialogos.Textos(), QStringList{"El activo se encuentra actualmente en la bodega"});
     EXPECT_EQ(c->datos.clave, c->ClavePropuesta());
+    EXPECT_TRUE(c->datos.inventario.isEmpty());
 }
 
 // Account, amount and date of this client change only on the capture day; the name is compared

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -117,6 +118,25 @@ TEST_P(ImpresionDeResguardos, EncabezadoYTotal)
                 l.contains(QStringLiteral("2 INV-2 MESA REDONDA ACME M-1 S2")))
         << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("ARCHIVERO")));
+}
+
+// The logo goes once at the top of the first page's body, before the first asset.
+TEST_P(ImpresionDeResguardos, Logotipo)
+{
+    QImage logo(60, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    const QString archivo = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(archivo));
+    Parametros().EMP_Logotipo = archivo;
+    const bool impreso = ImprimeResguardo(*con, Datos(QStringLiteral("MUNICIPIO DE PRUEBA")));
+    Parametros().EMP_Logotipo.clear();
+    ASSERT_TRUE(impreso);
+    const impresion::Documento& doc = gImpresora.UltimoDocumento();
+    ASSERT_FALSE(doc.paginas.empty());
+    size_t imagenes = 0;
+    for (const auto& pagina : doc.paginas) imagenes += pagina.imagenes.size();
+    EXPECT_EQ(doc.paginas.front().imagenes.size(), 1u);
+    EXPECT_EQ(imagenes, 1u);
 }
 
 TEST(LineasObservacionResguardo, CortesYSaltos)
