@@ -14,8 +14,10 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "assets/control_activo.h"
+#include "assets/procedimientos_activos.h"
 #include "assets/forms/frm_activo.h"
 #include "assets/forms/imagen_activo.h"
 #include "base_resguardos_activos.h"
@@ -25,6 +27,7 @@
 #include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
+#include "platform/sql/procedimientos.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -82,6 +85,46 @@ TEST_P(RegistroEnPantalla, Modos)
     c->CambiaInventario(QStringLiteral("INV-2"));
     ASSERT_TRUE(c->cargado);
     EXPECT_EQ(c->datos.clave, 2);
+}
+
+// Without classifications the screen says so and does not open; Esc asks before leaving.
+TEST_P(RegistroEnPantalla, AperturaYSalida)
+{
+    sql::RegistraProcedimiento(QStringLiteral("ACT_ListaClasificaciones"), [](sql::LlamadaProcedimiento& p) {
+        auto rs = p.Ejecuta(QStringLiteral("SELECT CLS_Clave FROM INV_Clasificacion WHERE CLS_Clave < 0"));
+        if (!rs) return false;
+        p.Devuelve(rs);
+        return true;
+    });
+    {
+        ControlActivo c(con);
+        const AperturaActivo a = c.Abre();
+        RegistraProcedimientosActivos();
+        EXPECT_EQ(a, AperturaActivo::SinClasificaciones);
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{"No se puede dar de alta activos si no se establecen las clasificaciones primero"});
+    }
+    dialogos.Limpia();
+    frmActivo f;
+    ASSERT_TRUE(f.Abre());
+    f.show();
+    dialogos.respuestas = {Respuesta::No};
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.Textos(), QStringList{"¿Deseas Salir de activos?  "});
+    EXPECT_TRUE(f.isVisible());
+    // Typing a key loads its asset; typing the proposed key again is a new asset.
+    f.txtClave->setFocus();
+    f.txtClave->selectAll();
+    QTest::keyClicks(f.txtClave, QStringLiteral("2"));
+    QTest::keyClick(f.txtClave, Qt::Key_Return);
+    EXPECT_EQ(f.txtDesc->text(), QStringLiteral("MESA REDONDA"));
+    EXPECT_TRUE(f.btnModificar->isEnabled());
+    EXPECT_FALSE(f.lblNuevo->isVisible());
+    QTest::mouseClick(f.btnNuevo, Qt::LeftButton);
+    EXPECT_EQ(f.txtClave->text(), QStringLiteral("5"));
+    EXPECT_TRUE(f.txtDesc->text().isEmpty());
+    EXPECT_TRUE(f.btnGrabar->isEnabled());
+    EXPECT_FALSE(f.btnModificar->isEnabled());
 }
 
 TEST_P(RegistroEnPantalla, InventarioDesconocido)
