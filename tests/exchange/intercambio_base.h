@@ -119,6 +119,78 @@ protected:
             "TOD_TipoRegistro, TOD_Activo, TOD_Estatus) VALUES (1, 'BODEGA NORTE', 'KM 5, CARRETERA', 2, 1, 1, 0)"));
     }
 
+    // What the site's documents name: a product, two warehouses, movement types of entry and
+    // exit, an origin, a directorate and a supplier.
+    static void LlenaCatalogosDocumentos(sql::Conexion& c)
+    {
+        LlenaCatalogosBase(c);
+        InsertaProducto(c, QStringLiteral("PAP 001"), 1, QStringLiteral("HOJAS BLANCAS, CARTA"));
+        EjecutaEn(c, QStringLiteral(
+            "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (1, 'CENTRAL', 1, 1);"
+            "INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (2, 'NORTE', 1, 1);"
+            "INSERT INTO INV_TipoEntradaSalida (TES_Tipo, TES_Clave, TES_Descripcion) VALUES ('E', 1, 'AJUSTE');"
+            "INSERT INTO INV_TipoEntradaSalida (TES_Tipo, TES_Clave, TES_Descripcion) VALUES ('S', 1, 'CONSUMO');"
+            "INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion) VALUES (1, 'BODEGA');"
+            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (1, 0, 'PRESIDENCIA');"
+            "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'PAPELERA')"));
+    }
+
+    // A site's documents of every type of the site-to-office file: a request, a receipt, a
+    // cancelled requisition, a return, and an other entry and an other exit of one folio.
+    static void LlenaDocumentosSitio(sql::Conexion& c)
+    {
+        LlenaCatalogosDocumentos(c);
+        const QString notas = QStringLiteral("Urgente, para 'hoy'\r\nsegunda línea");
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral(
+                      "INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FechaSolMA, SMSC_HoraSolMA, DYD_ClaveDire, "
+                      "SMSC_TitularDire, SMSC_Observaciones, SMSC_CentroCosto, SMSC_Recibio, SMSC_Estatus, SMSC_GSR, "
+                      "ALM_Clave, SMSC_ObsDirector, Usuario_ID) VALUES (10, '2025-03-01 00:00:00', '2025-03-01 09:15:00', 1, "
+                      "'JUAN, PÉREZ', ?, '01 02 03', 'O''NEIL', 'C', 1, 1, ?, 3)"),
+                  {notas, notas}),
+                  0);
+        EjecutaEn(c, QStringLiteral(
+            "INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSC_FechaSolMA, SMSD_Renglon, PRD_Codigo, SMSD_Descripcion, "
+            "SMSD_Cuenta, SMSD_UnidadM, SMSD_Cantidad, SMSD_PrecioUNITARIO, SMSD_Importe, SMSD_Estatus) VALUES "
+            "(10, '2025-03-01 00:00:00', 1, 'PAP 001', 'HOJAS, CARTA', '5101 01 001', 'PZA', 3.5, 51.1157, 178.905, 'C');"
+            "INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSC_FechaSolMA, SMSD_Renglon, PRD_Codigo, SMSD_Cantidad, "
+            "SMSD_Estatus) VALUES (10, '2025-03-01 00:00:00', 2, 'PAP 001', 1, 'C');"
+            "INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, CEC_Referencia, COC_Folio, "
+            "PRO_Clave, CEC_Descuento1, CEC_Estatus, CEC_ObservacionesAdic) VALUES (1, 5, 300, '2025-03-02 00:00:00', "
+            "'FACTURA A-1, B', 100, 7, 2.5, 'P', 'RECIBIDO, COMPLETO');"
+            "INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, DEC_Consecutivo, "
+            "PRD_Codigo, DEC_Cantidad, DEC_CostoUnitario, DEC_Total, DEC_Estatus, ALM_Clave, DEC_ClaveImpuesto1) VALUES "
+            "(1, 5, 300, '2025-03-02 00:00:00', 1, 'PAP 001', 3.5, 51.1157, 207.5298, 'P', 1, 1)"));
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral(
+                      "INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, TES_Tipo, TES_Clave, "
+                      "TOD_Clave, CRQ_Observaciones, CRQ_Estatus, ALM_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES "
+                      "(1, '2025-03-03 00:00:00', 4, 50, 'S', 1, 1, ?, 'B', 1, 1, 0)"),
+                  {notas}),
+                  0);
+        EjecutaEn(c, QStringLiteral(
+            "INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, DRQ_Consecutivo, "
+            "DRQ_Cantidad, DRQ_Costo, DRQ_Estatus, DRQ_Importe, DRQ_TieneLote, DRQ_TieneCaducidad, DRQ_TieneSerie, "
+            "DRQ_Cuenta, DRQ_CCosto, ALM_Clave) VALUES (1, '2025-03-03 00:00:00', 4, 50, 'PAP 001', 1, 2, 10.5, 'B', 21, "
+            "1, 0, 0, '5101 01 001', '01 02 03', 1);"
+            "INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, DRQ_Consecutivo, "
+            "DRQ_Cantidad, DRQ_Estatus, ALM_Clave) VALUES (1, '2025-03-03 00:00:00', 4, 50, 'PAP 001', 2, 1, 'B', 1);"
+            "INSERT INTO INV_CuerpoDEVRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, TES_Tipo, TES_Clave, "
+            "CRQ_Observaciones, CRQ_Estatus, ALM_Clave, CRQ_FolioREQ) VALUES (1, '2025-03-04 00:00:00', 6, 60, 'E', 1, "
+            "'DEVUELTO, SIN USO', 'P', 1, 50);"
+            "INSERT INTO INV_DetalleDEVRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, DRQ_Consecutivo, "
+            "DRQ_Cantidad, DRQ_Estatus, ALM_Clave) VALUES (1, '2025-03-04 00:00:00', 6, 60, 'PAP 001', 1, 1, 'P', 1);"
+            "INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, TES_Tipo, TES_Clave, "
+            "CES_Observaciones, CES_Estatus, ALM_Clave) VALUES (1, '2025-03-05 00:00:00', 7, 70, 'E', 1, 'ENTRADA, UNO', "
+            "'P', 1);"
+            "INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, TES_Tipo, TES_Clave, "
+            "CES_Observaciones, CES_Estatus, ALM_Clave) VALUES (1, '2025-03-05 00:00:00', 8, 70, 'S', 1, 'SALIDA, UNA', "
+            "'P', 2);"
+            "INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo, "
+            "DES_Cantidad, DES_Costo, DES_Estatus, DES_Importe, DES_TieneLote) VALUES (1, '2025-03-05 00:00:00', 7, 70, "
+            "'PAP 001', 1, 4, 10, 'P', 40, 1);"
+            "INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, CES_Folio, PRD_Codigo, DES_Consecutivo, "
+            "DES_Cantidad, DES_Estatus) VALUES (1, '2025-03-05 00:00:00', 8, 70, 'PAP 001', 1, 2, 'P')"));
+    }
+
     // The file a database exports, as bytes; fails the test when it could not be written.
     QByteArray Exporta(sql::Conexion& c, const ArchivoIntercambio& archivo)
     {

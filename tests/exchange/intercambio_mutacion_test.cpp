@@ -43,24 +43,25 @@ QByteArray MutaIntercambio(QByteArray b, QRandomGenerator& azar)
 
 class MutacionIntercambio : public PruebaIntercambio {
 protected:
-    void Muta(const ArchivoIntercambio& archivo, const QByteArray& muestra, quint32 semilla, int vueltas)
+    void Muta(sql::Conexion& destino, const ArchivoIntercambio& archivo, const QByteArray& muestra, quint32 semilla,
+              int vueltas)
     {
         QRandomGenerator azar(semilla);
         int aplicados = 0, rechazados = 0;
         for (int v = 0; v < vueltas; ++v) {
             const QByteArray mutado = MutaIntercambio(muestra, azar);
             SCOPED_TRACE(v);
-            const QStringList antes = Volcado(*sitio, archivo);
-            const ResultadoImportacion r = Importa(*sitio, archivo, mutado);
+            const QStringList antes = Volcado(destino, archivo);
+            const ResultadoImportacion r = Importa(destino, archivo, mutado);
             if (r.ok) {
                 ++aplicados;
-                const ResultadoImportacion otra = Importa(*sitio, archivo, mutado);
+                const ResultadoImportacion otra = Importa(destino, archivo, mutado);
                 EXPECT_TRUE(otra.ok) << otra.mensaje.toStdString();
                 EXPECT_EQ(otra.insertadas + otra.actualizadas, 0);
             } else {
                 ++rechazados;
                 EXPECT_FALSE(r.mensaje.isEmpty());
-                EXPECT_EQ(Volcado(*sitio, archivo), antes) << r.mensaje.toStdString();
+                EXPECT_EQ(Volcado(destino, archivo), antes) << r.mensaje.toStdString();
             }
         }
         // The sample exercises both outcomes.
@@ -74,7 +75,16 @@ TEST_P(MutacionIntercambio, ArchivoDeLaOficina)
     LlenaOficina();
     const QByteArray muestra = Exporta(*con, ArchivoOficinaASitio());
     ASSERT_FALSE(muestra.isEmpty());
-    Muta(ArchivoOficinaASitio(), muestra, 146, 40);
+    Muta(*sitio, ArchivoOficinaASitio(), muestra, 146, 40);
+}
+
+TEST_P(MutacionIntercambio, ArchivoDeUnSitio)
+{
+    LlenaDocumentosSitio(*sitio);
+    LlenaCatalogosDocumentos(*con);
+    const QByteArray muestra = Exporta(*sitio, ArchivoSitioAOficina());
+    ASSERT_FALSE(muestra.isEmpty());
+    Muta(*con, ArchivoSitioAOficina(), muestra, 147, 40);
 }
 
 }  // namespace
