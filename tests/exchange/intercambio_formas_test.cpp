@@ -133,6 +133,38 @@ TEST_P(FormasIntercambio, UnArchivoRechazadoNombraSuLineaYNoDiceQueTermino)
     importa->close();
 }
 
+TEST_P(FormasIntercambio, ExportarEnElSitioEImportarEnLaOficina)
+{
+    LlenaDocumentosSitio(*sitio);
+    LlenaCatalogosDocumentos(*con);
+    gConexion = sitio;
+    auto* exporta = Abre(QStringLiteral("frmExportacionDatos2"));
+    ASSERT_TRUE(exporta);
+    EXPECT_EQ(exporta->windowTitle(), QStringLiteral("Exportación de datos para oficina central"));
+    EXPECT_EQ(exporta->txtRuta->text(), CarpetaPrograma() + QStringLiteral("EnviarAOficina.exp"));
+    const QString ruta = carpeta.filePath(QStringLiteral("sitio.exp"));
+    exporta->txtRuta->setText(ruta);
+    exporta->btnPROCESAR->click();
+    ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Proceso terminado con exito.")});
+    EXPECT_EQ(exporta->lblProceso->text(), QStringLiteral("Proceso: Exportando Detalles de Entrada/Salida"));
+    EXPECT_EQ(exporta->PBMenu->value(), exporta->PBMenu->maximum());
+    Captura(exporta, QStringLiteral("frmExportacionDatos2.png"));
+    delete exporta;
+
+    dialogos.Limpia();
+    gConexion = con;
+    auto* importa = Abre(QStringLiteral("frmImportacionDatos2"));
+    ASSERT_TRUE(importa);
+    EXPECT_EQ(importa->windowTitle(), QStringLiteral("Importación de datos en oficina central"));
+    importa->txtRuta->setText(ruta);
+    importa->btnPROCESAR->click();
+    ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Proceso terminado con exito.")});
+    EXPECT_EQ(importa->lblProceso->text(), QStringLiteral("Proceso: Importando Detalles de Entrada/Salida"));
+    EXPECT_EQ(importa->PBMenu->value(), 10);
+    EXPECT_EQ(Volcado(*con, ArchivoSitioAOficina()), Volcado(*sitio, ArchivoSitioAOficina()));
+    importa->close();
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(FormasIntercambio);
