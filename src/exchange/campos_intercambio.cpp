@@ -1,6 +1,5 @@
 #include "exchange/campos_intercambio.h"
 
-#include <QRegularExpression>
 
 #include "core/esquema_tabla.h"
 #include "core/valores.h"
@@ -16,19 +15,44 @@ namespace {
 // ("-12.50", "7"; no blanks, exponent or grouping).
 QString DecimalNormalizado(const QString& texto, int* enteros = nullptr, int* decimales = nullptr)
 {
-    static const QRegularExpression forma(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
-    const auto m = forma.match(texto);
-    if (!m.hasMatch()) return {};
-    QString entera = m.captured(2);
-    QString fraccion = m.captured(3);
-    while (entera.size() > 1 && entera.front() == QLatin1Char('0')) entera.remove(0, 1);
-    while (!fraccion.isEmpty() && fraccion.back() == QLatin1Char('0')) fraccion.chop(1);
-    if (enteros) *enteros = entera == QLatin1String("0") ? 0 : int(entera.size());
-    if (decimales) *decimales = int(fraccion.size());
-    QString r = entera;
-    if (!fraccion.isEmpty()) r += QLatin1Char('.') + fraccion;
-    if (r != QLatin1String("0") && !m.captured(1).isEmpty()) r.prepend(QLatin1Char('-'));
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    const bool negativo = n > 0 && texto.at(0) == QLatin1Char('-');
+    if (negativo) ++i;
+    const qsizetype inicioEntera = i;
+    while (i < n && texto.at(i).isDigit() && texto.at(i).unicode() < 128) ++i;
+    qsizetype finEntera = i;
+    if (finEntera == inicioEntera) return {};
+    qsizetype inicioFraccion = i, finFraccion = i;
+    if (i < n && texto.at(i) == QLatin1Char('.')) {
+        inicioFraccion = ++i;
+        while (i < n && texto.at(i).isDigit() && texto.at(i).unicode() < 128) ++i;
+        finFraccion = i;
+        if (finFraccion == inicioFraccion) return {};
+    }
+    if (i != n) return {};
+    qsizetype a = inicioEntera;
+    while (finEntera - a > 1 && texto.at(a) == QLatin1Char('0')) ++a;
+    while (finFraccion > inicioFraccion && texto.at(finFraccion - 1) == QLatin1Char('0')) --finFraccion;
+    const bool cero = finEntera - a == 1 && texto.at(a) == QLatin1Char('0');
+    if (enteros) *enteros = cero ? 0 : int(finEntera - a);
+    if (decimales) *decimales = int(finFraccion - inicioFraccion);
+    QString r;
+    r.reserve(finFraccion - a + 2);
+    if (negativo && !(cero && finFraccion == inicioFraccion)) r += QLatin1Char('-');
+    r += QStringView(texto).mid(a, finEntera - a);
+    if (finFraccion > inicioFraccion) r += QLatin1Char('.') + QStringView(texto).mid(inicioFraccion, finFraccion - inicioFraccion).toString();
     return r;
+}
+
+// Whether the text is a whole number of at most 19 digits, with an optional "-".
+bool EsEnteroIntercambio(const QString& texto)
+{
+    const qsizetype desde = texto.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (texto.size() == desde || texto.size() - desde > 19) return false;
+    for (qsizetype i = desde; i < texto.size(); ++i)
+        if (texto.at(i) < QLatin1Char('0') || texto.at(i) > QLatin1Char('9')) return false;
+    return true;
 }
 
 // A stored number as plain decimal text: exact for what a NUMERIC(18,4) column holds.
@@ -55,6 +79,26 @@ QDateTime FechaHoraDeValor(const QVariant& valor)
     case QMetaType::QString: return sql::FechaHoraDeTexto(QStringView(*static_cast<const QString*>(valor.constData())));
     default: return valor.toDateTime();
     }
+}
+
+// The number written in `n` digits from `desde`, or -1.
+int DigitosIntercambio(const QString& t, qsizetype desde, int n)
+{
+    int r = 0;
+    for (qsizetype i = desde; i < desde + n; ++i) {
+        const QChar c = t.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        r = r * 10 + (c.unicode() - '0');
+    }
+    return r;
+}
+
+// "YYYYMMDD" at the start of the text; invalid when it is none.
+QDate FechaDeCampo(const QString& t)
+{
+    const int a = DigitosIntercambio(t, 0, 4), m = DigitosIntercambio(t, 4, 2), d = DigitosIntercambio(t, 6, 2);
+    if (a < 0 || m < 0 || d < 0) return {};
+    return QDate(a, m, d);
 }
 
 bool EsNuloIntercambio(const QVariant& v) { return v.isNull() || !v.isValid(); }
@@ -179,8 +223,7 @@ std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, c
     switch (columna.valor) {
     case ValorCampo::Entero:
     case ValorCampo::Indicador: {
-        static const QRegularExpression entero(QStringLiteral("^-?\\d{1,19}$"));
-        bool ok = entero.match(campo).hasMatch();
+        bool ok = EsEnteroIntercambio(campo);
         const qint64 n = ok ? campo.toLongLong(&ok) : 0;
         if (columna.valor == ValorCampo::Indicador) {
             if (!ok || (n != 0 && n != 1)) return falla(QStringLiteral("no es 0 ni 1"));
@@ -199,15 +242,20 @@ std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, c
         return QVariant(n);
     }
     case ValorCampo::Fecha: {
-        const QDate f = campo.size() == 8 ? QDate::fromString(campo, QStringLiteral("yyyyMMdd")) : QDate();
+        const QDate f = campo.size() == 8 ? FechaDeCampo(campo) : QDate();
         if (!f.isValid()) return falla(QStringLiteral("no es una fecha AAAAMMDD"));
-        return QVariant(QDateTime(f, QTime(0, 0)));
+        // Bound by its fields as the stored text: no time zone takes part.
+        return QVariant(QDateTime(f, QTime(0, 0), Qt::UTC));
     }
     case ValorCampo::FechaHora: {
-        const QDateTime f =
-            campo.size() == 17 ? QDateTime::fromString(campo, QStringLiteral("yyyyMMdd HH:mm:ss")) : QDateTime();
-        if (!f.isValid()) return falla(QStringLiteral("no es una fecha y hora AAAAMMDD HH:MM:SS"));
-        return QVariant(f);
+        const bool forma = campo.size() == 17 && campo.at(8) == QLatin1Char(' ') && campo.at(11) == QLatin1Char(':') &&
+                           campo.at(14) == QLatin1Char(':');
+        const QDate f = forma ? FechaDeCampo(campo) : QDate();
+        const int hh = f.isValid() ? DigitosIntercambio(campo, 9, 2) : -1, mm = f.isValid() ? DigitosIntercambio(campo, 12, 2) : -1,
+                  ss = f.isValid() ? DigitosIntercambio(campo, 15, 2) : -1;
+        const QTime h = hh >= 0 && mm >= 0 && ss >= 0 ? QTime(hh, mm, ss) : QTime();
+        if (!h.isValid()) return falla(QStringLiteral("no es una fecha y hora AAAAMMDD HH:MM:SS"));
+        return QVariant(QDateTime(f, h, Qt::UTC));
     }
     default: break;
     }

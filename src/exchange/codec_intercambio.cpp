@@ -37,15 +37,19 @@ QString IndicadorIntercambio(bool valor) { return valor ? QStringLiteral("1") : 
 
 std::vector<LineaIntercambio> LineasIntercambio(const QByteArray& bytes)
 {
+    // A single-byte code page: CR and LF are the same characters before and after decoding, so
+    // the text is decoded once and split there.
+    const QString texto = DecodificaAnsi(bytes);
     std::vector<LineaIntercambio> lineas;
     qsizetype desde = 0;
     int numero = 0;
-    while (desde < bytes.size()) {
-        qsizetype fin = bytes.indexOf("\r\n", desde);
-        const bool ultima = fin < 0;
-        if (ultima) fin = bytes.size();
-        lineas.push_back({++numero, DecodificaAnsi(bytes.mid(desde, fin - desde))});
-        desde = ultima ? fin : fin + 2;
+    const QString fin = QStringLiteral("\r\n");
+    while (desde < texto.size()) {
+        qsizetype hasta = texto.indexOf(fin, desde);
+        const bool ultima = hasta < 0;
+        if (ultima) hasta = texto.size();
+        lineas.push_back({++numero, texto.mid(desde, hasta - desde)});
+        desde = ultima ? hasta : hasta + 2;
     }
     return lineas;
 }

@@ -14,9 +14,13 @@
 namespace provexa {
 namespace {
 
+// A line's values stand in its group's one array of values (a list of its own per line cost
+// more in allocations than reading the file).
 struct FilaImportada {
     int linea = 0;
-    QVariantList valores;
+    size_t inicio = 0;
+    const QVariant* valores = nullptr;  // set once every line is read
+    QVariantList Lista(size_t ancho) const { return QVariantList(valores, valores + ancho); }
 };
 
 // The lines of one type as read, with what its table declares.
@@ -25,15 +29,16 @@ struct GrupoImportado {
     std::vector<ColumnaIntercambio> columnas;
     bool conVersion = false;
     std::vector<FilaImportada> filas;
+    std::vector<QVariant> valores;
 };
 
 const QString kSeparadorLlave = QStringLiteral("\x1f");
 constexpr int kLlavesPorConsulta = 200;
 
-QString LlaveImportada(const GrupoImportado& g, const QVariantList& valores)
+QString LlaveImportada(const GrupoImportado& g, const QVariant* valores)
 {
     QString r;
-    for (int i : g.tipo->llave) r += FormaComparable(g.columnas[size_t(i)], valores.value(i)) + kSeparadorLlave;
+    for (int i : g.tipo->llave) r += FormaComparable(g.columnas[size_t(i)], valores[i]) + kSeparadorLlave;
     return r;
 }
 
@@ -84,7 +89,8 @@ public:
                 cambiadas.push_back(f);
             }
         }
-        if (g_.tipo->numeroUnico >= 0 && !LiberaNumeros(nuevas, cambiadas, lineaFallida)) return false;
+        // In an empty table no other row holds a number.
+        if (g_.tipo->numeroUnico >= 0 && !tablaVacia_ && !LiberaNumeros(nuevas, cambiadas, lineaFallida)) return false;
         if (!Inserta(nuevas, lineaFallida)) return false;
         if (!Actualiza(cambiadas, lineaFallida)) return false;
         r_.insertadas += int(nuevas.size());
@@ -101,10 +107,10 @@ private:
         for (const ColumnaIntercambio& c : g_.columnas) t.push_back(c.Vinculo());
         return t;
     }
-    QStringList Comparables(const QVariantList& valores) const
+    QStringList Comparables(const QVariant* valores) const
     {
         QStringList r;
-        for (size_t i = 0; i < g_.columnas.size(); ++i) r << FormaComparable(g_.columnas[i], valores.value(int(i)));
+        for (size_t i = 0; i < g_.columnas.size(); ++i) r << FormaComparable(g_.columnas[i], valores[i]);
         return r;
     }
     // "t.k1 = v.columnA AND t.k2 = v.columnB" over the rows' values.
@@ -115,32 +121,50 @@ private:
         return partes.join(QStringLiteral(" AND "));
     }
 
-    // The stored rows of the file's keys, each in comparable form, by key.
+    // The stored rows of the file's keys, by key, each in comparable form where the file's rows
+    // update them (only the key is read where a present row is kept). A table not much larger
+    // than the file is read whole in one statement; a larger one by batches of keys.
     bool LeeExistentes(const std::vector<const FilaImportada*>& filas, QHash<QString, QStringList>& guardadas)
     {
+        const bool compara = g_.tipo->existente == Existente::SeActualiza;
+        const auto& llave = g_.tipo->llave;
         QStringList columnas;
-        for (const CampoRegistro& c : g_.tipo->campos) columnas << c.columna;
+        std::vector<int> indices;
+        for (int i = 0; i < int(g_.tipo->campos.size()); ++i) {
+            if (!compara && std::find(llave.begin(), llave.end(), i) == llave.end()) continue;
+            columnas << Columna(i);
+            indices.push_back(i);
+        }
         const QString select =
             QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + g_.tipo->tabla;
-        const auto& llave = g_.tipo->llave;
+        const auto porFila = [&](const QStringList&, const QVariantList& leida) {
+            QVariantList fila(qsizetype(g_.columnas.size()));
+            for (size_t k = 0; k < indices.size(); ++k) fila[indices[k]] = leida.value(qsizetype(k));
+            guardadas.insert(LlaveImportada(g_, fila.constData()), compara ? Comparables(fila.constData()) : QStringList());
+        };
+        const auto cuenta = con_.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + g_.tipo->tabla);
+        if (!cuenta) return false;
+        const qint64 guardadasEnTabla = cuenta->Campo(0).toLongLong();
+        tablaVacia_ = guardadasEnTabla == 0;
+        if (tablaVacia_) return true;
+        if (guardadasEnTabla <= 4 * qint64(filas.size())) return sql::RecorreFilas(con_, select, {}, porFila);
         for (size_t desde = 0; desde < filas.size(); desde += kLlavesPorConsulta) {
             const size_t hasta = std::min(filas.size(), desde + kLlavesPorConsulta);
             QStringList condiciones;
             QVariantList valores;
+            valores.reserve(qsizetype((hasta - desde) * llave.size()));
             for (size_t k = desde; k < hasta; ++k) {
                 QStringList partes;
                 for (int i : llave) {
                     partes << Columna(i) + QStringLiteral(" = ?");
-                    valores << filas[k]->valores.value(i);
+                    valores << filas[k]->valores[i];
                 }
                 condiciones << (llave.size() == 1 ? partes.front()
                                                   : QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
             }
-            const bool ok = sql::RecorreFilas(con_, select + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" OR ")),
-                                              valores, [&](const QStringList&, const QVariantList& fila) {
-                                                  guardadas.insert(LlaveImportada(g_, fila), Comparables(fila));
-                                              });
-            if (!ok) return false;
+            if (!sql::RecorreFilas(con_, select + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" OR ")),
+                                   valores, porFila))
+                return false;
         }
         return true;
     }
@@ -166,7 +190,7 @@ private:
         std::vector<const FilaImportada*> filas;
         for (const auto* lista : {&nuevas, &cambiadas})
             for (const FilaImportada* f : *lista)
-                if (f->valores.value(n).toLongLong() != 0) filas.push_back(f);
+                if (f->valores[n].toLongLong() != 0) filas.push_back(f);
         if (filas.empty()) return true;
         QStringList otra;
         std::vector<TipoValor> tipos{g_.columnas[size_t(n)].Vinculo()};
@@ -181,8 +205,8 @@ private:
                        QStringLiteral(") AS v WHERE ") + Calificada(n) + QStringLiteral(" = v.column1 AND NOT (") +
                            otra.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
         return Escribe(lote, filas, [&](const FilaImportada& f) {
-            QVariantList v{f.valores.value(n)};
-            for (int i : g_.tipo->llave) v << f.valores.value(i);
+            QVariantList v{f.valores[n]};
+            for (int i : g_.tipo->llave) v << f.valores[i];
             return v;
         }, lineaFallida);
     }
@@ -202,7 +226,7 @@ private:
                            columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES "),
                        tipos);
         return Escribe(lote, filas, [&](const FilaImportada& f) {
-            QVariantList v = f.valores;
+            QVariantList v = f.Lista(g_.columnas.size());
             if (g_.conVersion) v << QVariant(qint64(VersionInicial()));
             return v;
         }, lineaFallida);
@@ -222,13 +246,14 @@ private:
                        QStringLiteral("UPDATE ") + g_.tipo->tabla + QStringLiteral(" SET ") +
                            asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES "),
                        Vinculos(), QStringLiteral(") AS v WHERE ") + CondicionLlave());
-        return Escribe(lote, filas, [](const FilaImportada& f) { return f.valores; }, lineaFallida);
+        return Escribe(lote, filas, [this](const FilaImportada& f) { return f.Lista(g_.columnas.size()); }, lineaFallida);
     }
 
     sql::Conexion& con_;
     const GrupoImportado& g_;
     bool unaPorUna_;
     ResultadoImportacion& r_;
+    bool tablaVacia_ = false;
 };
 
 // Every group applied inside one transaction; false (rolled back) at the first refusal.
@@ -287,8 +312,22 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
     std::vector<bool> leidas(archivo.tipos.size(), false);
     for (size_t i = 0; i < archivo.tipos.size(); ++i) grupos[i].tipo = &archivo.tipos[i];
 
-    // Every line checked before anything is written.
-    for (const LineaIntercambio& linea : LineasIntercambio(bytes)) {
+    // Every line checked before anything is written; each group's values in one array, sized
+    // first by the lines of its type.
+    const std::vector<LineaIntercambio> lineasLeidas = LineasIntercambio(bytes);
+    {
+        std::vector<size_t> porTipo(archivo.tipos.size(), 0);
+        for (const LineaIntercambio& linea : lineasLeidas) {
+            const qsizetype coma = linea.texto.indexOf(QLatin1Char(','));
+            if (const TipoRegistro* t = archivo.Tipo(QStringView(linea.texto).left(coma < 0 ? linea.texto.size() : coma)))
+                ++porTipo[size_t(t - archivo.tipos.data())];
+        }
+        for (size_t i = 0; i < archivo.tipos.size(); ++i) {
+            grupos[i].filas.reserve(porTipo[i]);
+            grupos[i].valores.reserve(porTipo[i] * archivo.tipos[i].campos.size());
+        }
+    }
+    for (const LineaIntercambio& linea : lineasLeidas) {
         if (linea.texto.isEmpty()) continue;
         const QStringList campos = CamposIntercambio(linea.texto);
         const TipoRegistro* tipo = archivo.Tipo(campos.front());
@@ -312,6 +351,7 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
         }
         FilaImportada fila;
         fila.linea = linea.numero;
+        fila.inicio = g.valores.size();
         for (size_t i = 0; i < tipo->campos.size(); ++i) {
             QString motivo;
             const auto valor = LeeCampoIntercambio(g.columnas[i], campos.at(qsizetype(i) + 1), &motivo);
@@ -321,10 +361,13 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
                                                            .arg(tipo->campos[i].columna, motivo));
                 return r;
             }
-            fila.valores << *valor;
+            g.valores.push_back(*valor);
         }
         g.filas.push_back(std::move(fila));
     }
+
+    for (GrupoImportado& g : grupos)
+        for (FilaImportada& f : g.filas) f.valores = g.valores.data() + f.inicio;
 
     QString error;
     if (AplicaGrupos(con, grupos, false, nullptr, &error, avance, archivo, r)) {

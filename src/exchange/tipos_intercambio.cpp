@@ -6,8 +6,15 @@ namespace provexa {
 
 const TipoRegistro* ArchivoIntercambio::Tipo(QStringView texto) const
 {
+    // Compared as written: no leading zero, blank or sign.
+    if (texto.isEmpty() || texto.size() > 3 || texto.front() == QLatin1Char('0')) return nullptr;
+    int n = 0;
+    for (const QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return nullptr;
+        n = n * 10 + (c.unicode() - '0');
+    }
     for (const TipoRegistro& t : tipos)
-        if (texto == QString::number(t.tipo)) return &t;
+        if (t.tipo == n) return &t;
     return nullptr;
 }
 
