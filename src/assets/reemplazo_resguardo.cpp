@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "assets/captura_resguardo.h"
 #include "assets/catalogo_personal.h"
 #include "assets/movimientos_activos.h"
 #include "assets/unidad_activos.h"
@@ -125,16 +124,9 @@ CargaReemplazo ReemplazoResguardo::Carga(int32_t n)
     const bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
         activos.clear();
         cargados_.clear();
-        const auto rs = c.Ejecuta(QStringLiteral("SELECT DISTINCT ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Marca, "
-                                                 "ACT_Modelo, ACT_Serie, ACT_Tipo FROM INV_Activo INNER JOIN INV_Asigna ON "
-                                                 "ACT_Clave = INV_Clave WHERE ACT_NResguardo = ? AND ACT_Eliminado = 0 "
-                                                 "ORDER BY ACT_Clave"),
-                                  {n});
-        if (!rs) return PasoActivos::Fallido;
-        for (; !rs->EOF_(); rs->MoveNext())
-            activos.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
-                               NuloATexto(rs->Campo(3)), NuloATexto(rs->Campo(4)), NuloATexto(rs->Campo(5)),
-                               NuloATexto(rs->Campo(6)), true});
+        std::vector<ActivoCaptura> leidos;
+        if (!LeeActivosResguardo(c, n, leidos)) return PasoActivos::Fallido;
+        for (const ActivoCaptura& a : leidos) activos.push_back({a, true});
         if (activos.empty()) return PasoActivos::Hecho;
         const auto area = c.Ejecuta(QStringLiteral("SELECT PD.DYD_ClaveDire, %1 FROM INV_Asigna S INNER JOIN INV_Activo "
                                                    "A ON S.INV_Clave = A.ACT_Clave INNER JOIN GEN_PersonalDpto PD ON "

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/captura_resguardo.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::activos {
@@ -24,9 +25,7 @@ inline const QString kUsoCompartido = QStringLiteral("COMPARTIDO");
 // The company whose partial saves only stamp the lines of the assets left out.
 inline const QString kEmpresaSoloFechaResguardo = QStringLiteral("VARDESCA");
 
-struct ActivoReemplazo {
-    int32_t clave = 0;
-    QString inventario, descripcion, marca, modelo, serie, tipo;
+struct ActivoReemplazo : ActivoCaptura {
     bool seleccionado = true;
 };
 

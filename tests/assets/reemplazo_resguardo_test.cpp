@@ -20,7 +20,7 @@
 #include "assets/forms/formas_activos.h"
 #include "assets/forms/frm_activo_resguardo.h"
 #include "assets/reemplazo_resguardo.h"
-#include "base_movimientos_activos.h"
+#include "base_resguardos.h"
 #include "core/folios.h"
 #include "core/forms/registro_formas.h"
 #include "core/version_documento.h"
@@ -34,22 +34,16 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class ReemplazoDeResguardos : public PruebaMovimientosActivos {
+class ReemplazoDeResguardos : public PruebaResguardos {
 protected:
     void SetUp() override
     {
-        PruebaMovimientosActivos::SetUp();
+        PruebaResguardos::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         Ejecuta(QStringLiteral(
-            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
-            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 7, 'ALUMBRADO');"
             "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 8, 'PARQUES');"
-            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA');"
-            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (41, 'LUIS');"
             "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (42, 'EVA');"
             "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (43, 'SIN AREA');"
-            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (40, 3, '000007');"
-            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (41, 3, '000007');"
             "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (42, 3, '000008');"
             // Receipt 5 replaced receipt 2 once.
             "INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) VALUES (5, 2, 1)"));
@@ -74,20 +68,16 @@ protected:
                             .arg(numero));
         }
     }
-    // Lines, chains, holders, receipt numbers, warehouse rows, movements.
+    // Lines, holders, receipt numbers, chains, warehouse rows, movements.
     QStringList Custodia()
     {
-        const auto une = [this](const QString& q) { return FilasActivos(q).join(QLatin1Char(',')); };
-        return {une(QStringLiteral("SELECT INV_Resguardo, INV_Clave, INV_Usuario, CASE WHEN INV_FechaCambio IS NULL THEN "
-                                   "'C' ELSE 'X' END FROM INV_Resguardo ORDER BY INV_Resguardo, INV_Clave, INV_Usuario, 4")),
-                une(QStringLiteral("SELECT INV_Resguardo, INV_Anterior, INV_Indice FROM INV_ResguardoHistorial ORDER BY "
-                                   "INV_Resguardo, INV_Indice")),
-                une(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna ORDER BY INV_Clave, INV_Usuario")),
-                une(QStringLiteral("SELECT ACT_Clave, ISNULL(ACT_NResguardo, 0) FROM INV_Activo ORDER BY ACT_Clave")),
-                une(QStringLiteral("SELECT ACT_Clave, ISNULL(DYD_ClaveDire, -1), ISNULL(DYD_ClaveDepa, -1) FROM "
-                                   "INV_ActivoAlmacen ORDER BY ACT_Clave")),
-                une(QStringLiteral("SELECT ACT_Clave, MOV_UbicacionActual, MOV_Motivo FROM INV_Movimiento ORDER BY "
-                                   "ACT_Clave, MOV_Fecha"))};
+        return LineasYTitulares()
+               << FilasUnidasResguardo(QStringLiteral("SELECT INV_Resguardo, INV_Anterior, INV_Indice FROM "
+                                                      "INV_ResguardoHistorial ORDER BY INV_Resguardo, INV_Indice"))
+               << FilasUnidasResguardo(QStringLiteral("SELECT ACT_Clave, ISNULL(DYD_ClaveDire, -1), ISNULL(DYD_ClaveDepa, "
+                                                      "-1) FROM INV_ActivoAlmacen ORDER BY ACT_Clave"))
+               << FilasUnidasResguardo(QStringLiteral("SELECT ACT_Clave, MOV_UbicacionActual, MOV_Motivo FROM "
+                                                      "INV_Movimiento ORDER BY ACT_Clave, MOV_Fecha"));
     }
 };
 
@@ -104,26 +94,32 @@ struct CasoReemplazo {
 
 const CasoReemplazo kCasosReemplazo[] = {
     {"otro departamento", {40}, {}, {40}, {42}, 3, 8, "MUNICIPIO", 6, 0,
-     {"5|1|40|X,5|2|40|X,5|3|40|X,6|1|42|C,6|2|42|C,6|3|42|C", "6|2|1,6|5|2", "1|42,2|42,3|42", "1|6,2|6,3|6", "",
+     {"5|1|40|X,5|2|40|X,5|3|40|X,6|1|42|C,6|2|42|C,6|3|42|C", "1|42,2|42,3|42", "1|6,2|6,3|6",
+      "6|2|1,6|5|2", "",
       "1|3|REASIGNACION,2|3|REASIGNACION,3|3|REASIGNACION"}},
     {"nadie queda", {40}, {}, {40}, {}, 0, 0, "MUNICIPIO", 0, 0,
-     {"5|1|40|X,5|2|40|X,5|3|40|X", "5|2|1", "", "1|0,2|0,3|0", "1|3|7,2|3|7,3|3|7",
+     {"5|1|40|X,5|2|40|X,5|3|40|X", "", "1|0,2|0,3|0",
+      "5|2|1", "1|3|7,2|3|7,3|3|7",
       "1|ALMACEN|ELIMINACION DE ASIGNACIONES,2|ALMACEN|ELIMINACION DE ASIGNACIONES,3|ALMACEN|ELIMINACION DE ASIGNACIONES"}},
     {"nadie queda, sin area", {43}, {}, {43}, {}, 0, 0, "MUNICIPIO", 0, 0,
-     {"5|1|43|X,5|2|43|X,5|3|43|X", "5|2|1", "", "1|0,2|0,3|0", "1|-1|-1,2|-1|-1,3|-1|-1",
+     {"5|1|43|X,5|2|43|X,5|3|43|X", "", "1|0,2|0,3|0",
+      "5|2|1", "1|-1|-1,2|-1|-1,3|-1|-1",
       "1|ALMACEN|ELIMINACION DE ASIGNACIONES,2|ALMACEN|ELIMINACION DE ASIGNACIONES,3|ALMACEN|ELIMINACION DE ASIGNACIONES"}},
     {"quita uno de dos", {40, 41}, {}, {41}, {}, 0, 0, "MUNICIPIO", 6, 0,
-     {"5|1|40|X,5|1|41|X,5|2|40|X,5|2|41|X,5|3|40|X,5|3|41|X", "6|2|1,6|5|2", "1|40,2|40,3|40", "1|6,2|6,3|6", "", ""}},
+     {"5|1|40|X,5|1|41|X,5|2|40|X,5|2|41|X,5|3|40|X,5|3|41|X", "1|40,2|40,3|40", "1|6,2|6,3|6", "6|2|1,6|5|2", "", ""}},
     {"parcial", {40}, {2}, {40}, {41}, 0, 0, "MUNICIPIO", 6, 7,
-     {"5|1|40|C,5|2|40|C,6|1|41|C,6|2|41|C,6|3|40|C,7|3|41|C", "6|2|1,6|5|2,7|2|1,7|5|2", "1|41,2|41,3|40",
-      "1|6,2|6,3|7", "", ""}},
+     {"5|1|40|C,5|2|40|C,6|1|41|C,6|2|41|C,6|3|40|C,7|3|41|C", "1|41,2|41,3|40", "1|6,2|6,3|7",
+      "6|2|1,6|5|2,7|2|1,7|5|2", "",
+      ""}},
     {"parcial, solo fecha", {40}, {2}, {40}, {41}, 0, 0, "Municipio de vArDeScA", 6, 7,
-     {"5|1|40|C,5|2|40|C,5|3|40|X,6|1|41|C,6|2|41|C,7|3|41|C", "6|2|1,6|5|2,7|2|1,7|5|2", "1|41,2|41,3|40",
-      "1|6,2|6,3|7", "", ""}},
+     {"5|1|40|C,5|2|40|C,5|3|40|X,6|1|41|C,6|2|41|C,7|3|41|C", "1|41,2|41,3|40", "1|6,2|6,3|7",
+      "6|2|1,6|5|2,7|2|1,7|5|2", "",
+      ""}},
     // Nobody is left for the selected assets: those left out keep the new number, whose chain
     // records the old receipt once.
     {"parcial, nadie queda", {40}, {2}, {40}, {}, 0, 0, "MUNICIPIO", 6, 6,
-     {"5|1|40|C,5|2|40|C,6|3|40|C", "6|2|1,6|5|2", "3|40", "1|0,2|0,3|6", "1|3|7,2|3|7",
+     {"5|1|40|C,5|2|40|C,6|3|40|C", "3|40", "1|0,2|0,3|6",
+      "6|2|1,6|5|2", "1|3|7,2|3|7",
       "1|ALMACEN|ELIMINACION DE ASIGNACIONES,2|ALMACEN|ELIMINACION DE ASIGNACIONES"}},
 };
 
@@ -237,7 +233,7 @@ TEST_P(ReemplazoDeResguardos, NumerosNuevos)
     CapturaResguardo c(con, true);
     c.Nuevo();
     EXPECT_EQ(c.numero, 7);
-    EXPECT_EQ(Custodia().value(1), QStringLiteral("6|2|1,6|5|2"));
+    EXPECT_EQ(Custodia().value(3), QStringLiteral("6|2|1,6|5|2"));
 }
 
 // A window loaded before another workstation replaced the receipt is refused and writes nothing.
@@ -324,7 +320,7 @@ TEST_P(ReemplazoDeResguardos, DosEstacionesNumerosDistintos)
     EXPECT_EQ(r.Guarda(), ResultadoReemplazo::Guardado);
     otra.join();
     EXPECT_EQ(r.guardado, 10);
-    EXPECT_EQ(Custodia().value(3), QStringLiteral("1|10,2|9"));
+    EXPECT_EQ(Custodia().value(2), QStringLiteral("1|10,2|9"));
 }
 
 // The window, registered by name, on a 1366x768 screen: a receipt shown by
