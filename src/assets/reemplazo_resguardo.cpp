@@ -100,18 +100,20 @@ void ReemplazoResguardo::Limpia()
     propuesta = PropuestaResguardo(*con_);
 }
 
-QStringList ReemplazoResguardo::Huella(sql::Conexion& c, int64_t suma, bool& ok) const
+QStringList ReemplazoResguardo::Huella(sql::Conexion& c, bool bloquea, bool& ok) const
 {
     QStringList filas;
-    const auto rs = c.Ejecuta(QStringLiteral("SELECT A.ACT_Clave, A.VersionFila, S.INV_Usuario FROM INV_Activo A INNER "
-                                             "JOIN INV_Asigna S ON A.ACT_Clave = S.INV_Clave WHERE A.ACT_NResguardo = ? "
-                                             "AND A.ACT_Eliminado = 0 ORDER BY A.ACT_Clave, S.INV_Usuario"),
-                              {resguardo});
+    QString lee = QStringLiteral("SELECT A.ACT_Clave, A.VersionFila, S.INV_Usuario FROM INV_Activo A INNER JOIN INV_Asigna "
+                                 "S ON A.ACT_Clave = S.INV_Clave WHERE A.ACT_NResguardo = ? AND A.ACT_Eliminado = 0 ORDER "
+                                 "BY A.ACT_Clave, S.INV_Usuario");
+    // On SQLite the saving transaction already holds the write lock.
+    if (bloquea && c.motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
+    const auto rs = c.Ejecuta(lee, {resguardo});
     ok = bool(rs);
     for (; rs && !rs->EOF_(); rs->MoveNext())
         filas << QStringLiteral("%1|%2|%3")
                      .arg(NuloALargo(rs->Campo(0)))
-                     .arg(rs->Campo(1).toLongLong() - suma)
+                     .arg(rs->Campo(1).toLongLong())
                      .arg(NuloALargo(rs->Campo(2)));
     return filas;
 }
@@ -149,7 +151,7 @@ CargaReemplazo ReemplazoResguardo::Carga(int32_t n)
         for (; !quienes->EOF_(); quienes->MoveNext())
             cargados_.push_back({NuloALargo(quienes->Campo(0)), NuloATexto(quienes->Campo(1))});
         bool leida = false;
-        huella_ = Huella(c, 0, leida);
+        huella_ = Huella(c, false, leida);
         return leida ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     if (!ok) {
@@ -219,7 +221,7 @@ bool ReemplazoResguardo::AsignaResponsable(int32_t clave)
         marcas << QStringLiteral("?");
         valores << a;
     }
-    bool yaTiene = false;
+    bool yaTiene = false, existe = false;
     QString nombre, uso;
     bool hayActivo = false;
     const bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
@@ -231,7 +233,8 @@ bool ReemplazoResguardo::AsignaResponsable(int32_t clave)
         yaTiene = NuloALargo(tiene->Campo(0)) > 0;
         const auto persona = c.Ejecuta(QStringLiteral("SELECT CAT_Nombre FROM GEN_Personal WHERE CAT_Clave = ?"), {clave});
         if (!persona) return PasoActivos::Fallido;
-        nombre = persona->EOF_() ? QString() : NuloATexto(persona->Campo(0));
+        existe = !persona->EOF_();
+        nombre = existe ? NuloATexto(persona->Campo(0)) : QString();
         const auto primero = c.Ejecuta(QStringLiteral("SELECT ACT_Uso FROM INV_Activo WHERE ACT_Clave IN (%1) ORDER BY "
                                                       "ACT_Clave")
                                            .arg(marcas.join(QStringLiteral(", "))),
@@ -241,7 +244,8 @@ bool ReemplazoResguardo::AsignaResponsable(int32_t clave)
         uso = hayActivo ? NuloATexto(primero->Campo(0)) : QString();
         return PasoActivos::Hecho;
     });
-    if (!ok) return false;
+    // A key the catalogue does not hold is refused where it is typed.
+    if (!ok || !existe) return false;
     if (yaTiene) {
         if (ListaResponsable(nuevos, clave)) {
             AvisoReemplazo(activos.size() == 1 ? QStringLiteral("El activo ya se encuentra asignado a este usuario")
@@ -333,15 +337,10 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
         if (!c.BeginTrans()) return PasoActivos::Fallido;
         m = NumeroResguardoNuevo(c);
         if (m <= 0) return PasoActivos::Fallido;
-        // The receipt's assets are claimed: another workstation changing them waits, and what
-        // this window loaded must still be what is stored.
-        if (c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET %1 WHERE ACT_NResguardo = ? AND ACT_Eliminado = 0 AND "
-                                           "ACT_Clave IN (SELECT INV_Clave FROM INV_Asigna)")
-                                .arg(SumaVersion()),
-                            {r}) < 0)
-            return PasoActivos::Fallido;
+        // The receipt's assets and holders are locked (another workstation changing them waits),
+        // and what this window loaded must still be what is stored.
         bool leida = false;
-        const QStringList ahora = Huella(c, 1, leida);
+        const QStringList ahora = Huella(c, true, leida);
         if (!leida) return PasoActivos::Fallido;
         if (ahora != huella_) {
             modificado = true;

@@ -100,7 +100,8 @@ public:
     ResultadoReemplazo Guarda();
 
 private:
-    QStringList Huella(sql::Conexion& c, int64_t suma, bool& ok) const;
+    // Assets, versions and holders of the receipt; `bloquea`: locked until the transaction ends.
+    QStringList Huella(sql::Conexion& c, bool bloquea, bool& ok) const;
 
     sql::ConexionRef con_;
     std::vector<ResponsableReemplazo> cargados_;  // holders as loaded

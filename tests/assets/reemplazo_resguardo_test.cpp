@@ -182,6 +182,7 @@ TEST_P(ReemplazoDeResguardos, AgregarYQuitar)
     EXPECT_TRUE(r.AsignaResponsable(41));
     EXPECT_FALSE(r.AsignaResponsable(42));
     EXPECT_FALSE(r.AsignaResponsable(41));
+    EXPECT_FALSE(r.AsignaResponsable(99));
     EXPECT_EQ(dialogos.Textos(), (QStringList{"Seleccione responsable a eliminar...",
                                               "Debe cancelar la opción 'Seleccionar Todos'",
                                               "Los activos listados sólo pueden asignarse a un Reponsable"}));
