@@ -37,6 +37,14 @@ bool ListaResponsable(const std::vector<ResponsableReemplazo>& lista, int32_t cl
 bool PorClavesReemplazo(sql::Conexion& c, const QString& sentencia, const QVariantList& antes,
                         const std::vector<int32_t>& claves)
 {
+    if (claves.empty()) return true;
+    if (c.motor() == sql::Motor::PostgreSQL) {
+        // All the keys in one array value: one statement, planned once, whatever their number.
+        QStringList textos;
+        for (int32_t k : claves) textos << QString::number(k);
+        return c.EjecutaCambio(sentencia.arg(QStringLiteral("SELECT unnest(CAST(? AS INTEGER ARRAY))")),
+                               QVariantList(antes) << QStringLiteral("{%1}").arg(textos.join(QLatin1Char(',')))) >= 0;
+    }
     for (size_t desde = 0; desde < claves.size(); desde += kClavesPorSentenciaReemplazo) {
         const size_t hasta = std::min(claves.size(), desde + kClavesPorSentenciaReemplazo);
         QVariantList valores = antes;
