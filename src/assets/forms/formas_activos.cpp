@@ -10,6 +10,7 @@
 #include "assets/forms/frm_activo_personal_imp.h"
 #include "assets/forms/frm_activo_rep_mov.h"
 #include "assets/forms/frm_activo_rep_ubc.h"
+#include "assets/forms/frm_activo_resguardo.h"
 #include "assets/forms/frm_activo_resguardo_imp.h"
 #include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "assets/forms/frm_activos_consulta.h"
@@ -53,6 +54,9 @@ void RegistraFormasActivos()
     });
     RegistraForma(QStringLiteral("frmActivo_Rep_Mov"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_Rep_Mov;
+    });
+    RegistraForma(QStringLiteral("frmActivo_Resguardo"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Resguardo;
     });
     RegistraForma(QStringLiteral("frmActivo_ResguardoMttoCompartidos"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmActivo_ResguardoMttoCompartidos; });
