@@ -1,0 +1,133 @@
+// The initialisation of a company database holding 1 000 000 document and kardex rows (5 000
+// other entries of 100 lines, 500 000 kardex rows of 1 000 products) against bare DELETEs of
+// the same tables in one transaction, pacing off, in the same run. On SQLite by default; on
+// the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when
+// set. Each iteration fills the tables again first, outside the timing.
+// After the run the ratio is printed with the load average.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "admin/inicializa_bd.h"
+#include "base_bench.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kDocumentosInicializa = 5000;
+constexpr int kLineasInicializa = 100;
+constexpr int kKardexInicializa = 500000;
+constexpr int kProductosInicializa = 1000;
+
+struct BaseInicializa : bench::BaseBench {
+    BaseInicializa() : BaseBench(QStringLiteral("ini.db")) { EmpresaStock(kProductosInicializa); }
+
+    bool Llena()
+    {
+        const QString fecha = Fecha(QStringLiteral("i % 700"));
+        bool ok = con->BeginTrans();
+        ok = ok && con->EjecutaCambio(Serie(kDocumentosInicializa) +
+                                      QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, "
+                                                     "CES_Folio, CES_Estatus, ALM_Clave) SELECT 1, %1, 19, i, 'A', 1 FROM s")
+                                          .arg(fecha)) >= 0;
+        ok = ok && con->EjecutaCambio(Serie(kDocumentosInicializa * kLineasInicializa) +
+                                      QStringLiteral("INSERT INTO INV_DetalleEntradaSalida (EMP_Clave, CES_Fecha, FOR_Clave, "
+                                                     "CES_Folio, PRD_Codigo, DES_Consecutivo, DES_Cantidad, DES_Costo, "
+                                                     "DES_Importe) SELECT 1, NULL, 19, i / %1, %2, i % %1, 10, 7.5, 75 FROM s")
+                                          .arg(kLineasInicializa)
+                                          .arg(Codigo(QStringLiteral("i % 1000")))) >= 0;
+        ok = ok && con->EjecutaCambio(Serie(kKardexInicializa) +
+                                      QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                                     "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo, KAR_Cantidad, "
+                                                     "KAR_Importe, KAR_Costo, KAR_Existencia) SELECT 1, %1, 1, %2, i / 1000 + "
+                                                     "1, 19, i / 100, 2, 10, 75, 7.5, 10 FROM s")
+                                          .arg(Codigo(QStringLiteral("i % 1000")), fecha)) >= 0;
+        return con->CommitTrans() && ok;
+    }
+};
+
+BaseInicializa& BaseDeInicializacion()
+{
+    static BaseInicializa b;
+    return b;
+}
+
+template <typename Borra>
+void MideBorrado(benchmark::State& estado, Borra borra)
+{
+    BaseInicializa& b = BaseDeInicializacion();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        if (!b.Llena()) estado.SkipWithError("no se llenaron las tablas");
+        estado.ResumeTiming();
+        if (!borra(*b.con)) estado.SkipWithError("el borrado falló");
+    }
+}
+
+void BM_InicializaBaseDatos1M(benchmark::State& estado)
+{
+    MideBorrado(estado, [](sql::Conexion& con) {
+        return admin::InicializaBaseDatos(con).estado == admin::EstadoInicializacion::Concluida;
+    });
+}
+
+// Every table of the initialisation emptied by a bare DELETE, one transaction.
+void BM_BorradoDesnudo1M(benchmark::State& estado)
+{
+    MideBorrado(estado, [](sql::Conexion& con) {
+        bool ok = con.BeginTrans();
+        for (const QString& t : admin::TablasInicializadas())
+            ok = ok && con.EjecutaCambio(QStringLiteral("DELETE FROM ") + t) >= 0;
+        if (!ok) {
+            con.RollbackTrans();
+            return false;
+        }
+        return con.CommitTrans();
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_BorradoDesnudo1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InicializaBaseDatos1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+class ReporteInicializa final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override
+    {
+        for (const Run& r : corridas) {
+            const std::string nombre = r.benchmark_name();
+            tiempos[nombre.substr(0, nombre.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(corridas);
+    }
+    std::map<std::string, std::pair<double, double>> tiempos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ReporteInicializa reporte;
+    benchmark::RunSpecifiedBenchmarks(&reporte);
+    QFile carga(QStringLiteral("/proc/loadavg"));
+    const QByteArray promedio =
+        carga.open(QIODevice::ReadOnly) ? carga.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+    const auto x = reporte.tiempos.find("BM_InicializaBaseDatos1M"), y = reporte.tiempos.find("BM_BorradoDesnudo1M");
+    if (x != reporte.tiempos.end() && y != reporte.tiempos.end() && y->second.first > 0 && y->second.second > 0)
+        std::printf("\nRatio (%s, load average %s):\ninitialisation / bare deletes: wall %.1f / %.1f ms = %.2fx   cpu "
+                    "%.1f / %.1f ms = %.2fx  (<= 1.5x)\n",
+                    qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL", promedio.constData(),
+                    x->second.first, y->second.first, x->second.first / y->second.first, x->second.second,
+                    y->second.second, x->second.second / y->second.second);
+    benchmark::Shutdown();
+    return 0;
+}
