@@ -71,6 +71,12 @@ frmInicializarBaseDatos::frmInicializarBaseDatos(QWidget* padre) : QWidget(padre
     g->addWidget(lblProceso, 2, 0, 1, 3);
     g->addWidget(PBMenu, 3, 0, 1, 3);
     g->setColumnStretch(1, 1);
+    // Their room stays while they are hidden, so the warning keeps its lines when they show.
+    for (QWidget* w : {static_cast<QWidget*>(lblProceso), static_cast<QWidget*>(PBMenu)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     MuestraProceso(false);
     connect(btnAceptar, &QPushButton::clicked, this, &frmInicializarBaseDatos::Aceptar);
     connect(txtContrasena, &QLineEdit::returnPressed, this, &frmInicializarBaseDatos::Aceptar);
