@@ -3,13 +3,19 @@
 // the same tables in one transaction, pacing off, in the same run. On SQLite by default; on
 // the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when
 // set. Each iteration fills the tables again first, outside the timing.
-// After the run the ratio is printed with the load average.
+// After the run the ratios of the smallest and the middle times are printed with the load
+// average.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "admin/inicializa_bd.h"
 #include "base_bench.h"
@@ -56,21 +62,44 @@ BaseInicializa& BaseDeInicializacion()
     return b;
 }
 
+// Wall and processor milliseconds of each timed iteration, by benchmark.
+struct TiemposInicializa {
+    std::vector<double> pared, cpu;
+};
+std::map<std::string, TiemposInicializa>& TiemposDeInicializacion()
+{
+    static std::map<std::string, TiemposInicializa> t;
+    return t;
+}
+
+double MsCpuInicializa()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 template <typename Borra>
-void MideBorrado(benchmark::State& estado, Borra borra)
+void MideBorrado(benchmark::State& estado, const char* nombre, Borra borra)
 {
     BaseInicializa& b = BaseDeInicializacion();
+    TiemposInicializa& t = TiemposDeInicializacion()[nombre];
     for (auto _ : estado) {
         estado.PauseTiming();
         if (!b.Llena()) estado.SkipWithError("no se llenaron las tablas");
         estado.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        const double cpu = MsCpuInicializa();
         if (!borra(*b.con)) estado.SkipWithError("el borrado falló");
+        t.pared.push_back(reloj.nsecsElapsed() / 1e6);
+        t.cpu.push_back(MsCpuInicializa() - cpu);
     }
 }
 
 void BM_InicializaBaseDatos1M(benchmark::State& estado)
 {
-    MideBorrado(estado, [](sql::Conexion& con) {
+    MideBorrado(estado, "inicializa", [](sql::Conexion& con) {
         return admin::InicializaBaseDatos(con).estado == admin::EstadoInicializacion::Concluida;
     });
 }
@@ -78,7 +107,7 @@ void BM_InicializaBaseDatos1M(benchmark::State& estado)
 // Every table of the initialisation emptied by a bare DELETE, one transaction.
 void BM_BorradoDesnudo1M(benchmark::State& estado)
 {
-    MideBorrado(estado, [](sql::Conexion& con) {
+    MideBorrado(estado, "desnudo", [](sql::Conexion& con) {
         bool ok = con.BeginTrans();
         for (const QString& t : admin::TablasInicializadas())
             ok = ok && con.EjecutaCambio(QStringLiteral("DELETE FROM ") + t) >= 0;
@@ -90,44 +119,37 @@ void BM_BorradoDesnudo1M(benchmark::State& estado)
     });
 }
 
+// The smallest and the middle value.
+std::pair<double, double> MinimoYMediana(std::vector<double> v)
+{
+    if (v.empty()) return {0, 0};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2]};
+}
+
 }  // namespace
 
 BENCHMARK(BM_BorradoDesnudo1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InicializaBaseDatos1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-namespace {
-
-class ReporteInicializa final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const Run& r : corridas) {
-            const std::string nombre = r.benchmark_name();
-            tiempos[nombre.substr(0, nombre.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(corridas);
-    }
-    std::map<std::string, std::pair<double, double>> tiempos;
-};
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ReporteInicializa reporte;
-    benchmark::RunSpecifiedBenchmarks(&reporte);
+    benchmark::RunSpecifiedBenchmarks();
     QFile carga(QStringLiteral("/proc/loadavg"));
     const QByteArray promedio =
         carga.open(QIODevice::ReadOnly) ? carga.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
-    const auto x = reporte.tiempos.find("BM_InicializaBaseDatos1M"), y = reporte.tiempos.find("BM_BorradoDesnudo1M");
-    if (x != reporte.tiempos.end() && y != reporte.tiempos.end() && y->second.first > 0 && y->second.second > 0)
-        std::printf("\nRatio (%s, load average %s):\ninitialisation / bare deletes: wall %.1f / %.1f ms = %.2fx   cpu "
-                    "%.1f / %.1f ms = %.2fx  (<= 1.5x)\n",
-                    qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL", promedio.constData(),
-                    x->second.first, y->second.first, x->second.first / y->second.first, x->second.second,
-                    y->second.second, x->second.second / y->second.second);
+    std::printf("\nInitialisation / bare deletes (%s, load average %s), target <= 1.5x:\n",
+                qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL", promedio.constData());
+    auto& t = TiemposDeInicializacion();
+    for (const auto& [que, de] : {std::pair{"wall", &TiemposInicializa::pared}, std::pair{"cpu", &TiemposInicializa::cpu}}) {
+        const auto [xMin, xMed] = MinimoYMediana(t["inicializa"].*de);
+        const auto [yMin, yMed] = MinimoYMediana(t["desnudo"].*de);
+        if (yMin <= 0 || yMed <= 0) continue;
+        std::printf("  %-4s min %9.1f / %9.1f ms = %5.2fx   median %9.1f / %9.1f ms = %5.2fx\n", que, xMin, yMin,
+                    xMin / yMin, xMed, yMed, xMed / yMed);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -27,10 +27,11 @@ protected:
         ASSERT_TRUE(con->BeginTrans());
         ASSERT_TRUE(con->DifiereRelaciones(false));
         // Kept rows: catalogues, a user, an employee and an asset in his custody.
-        for (const char* t : {"GEN_Unidad", "GEN_TipoImpuesto", "GEN_TipoMoneda", "GEN_TipoProducto", "GEN_AgrupadorProducto",
-                              "GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea", "GEN_SubSubSubLinea", "GEN_Producto", "GEN_Proveedor", "INV_Almacen", "GEN_DirecDepa", "AU_Usuario", "GEN_Grupo",
-                              "GEN_SubGrupo", "INV_Clasificacion", "GEN_Personal", "INV_Activo", "INV_Asigna",
-                              "INV_Resguardo"})
+        for (const char* t : {"GEN_Unidad", "GEN_TipoImpuesto", "GEN_TipoMoneda", "GEN_TipoProducto",
+                              "GEN_AgrupadorProducto", "GEN_Linea", "GEN_SubLinea", "GEN_SubSubLinea",
+                              "GEN_SubSubSubLinea", "GEN_Producto", "GEN_Proveedor", "INV_Almacen", "GEN_DirecDepa",
+                              "AU_Usuario", "GEN_Grupo", "GEN_SubGrupo", "INV_Clasificacion", "GEN_Personal", "INV_Activo",
+                              "INV_Asigna", "INV_Resguardo"})
             FilaCompleta(QString::fromLatin1(t));
         for (const QString& t : admin::TablasInicializadas()) FilaCompleta(t);
         const QDateTime dia(QDate(2026, 2, 10), QTime(0, 0));
