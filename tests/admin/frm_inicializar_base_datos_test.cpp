@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTest>
 #include <vector>
 
+#include "../assets/pantalla_activos.h"
 #include "admin/forms/formas_admin.h"
 #include "admin/forms/frm_inicializar_base_datos.h"
 #include "admin/inicializa_bd.h"
@@ -88,17 +88,10 @@ TEST_P(VentanaInicializacion, LaClaveExactaVaciaLaBaseMostrandoElAvance)
     auto* f = Abre();
     ASSERT_TRUE(f);
     QMainWindow ventana;
-    auto* area = new QMdiArea(&ventana);
-    ventana.setCentralWidget(area);
-    ventana.resize(1366, 728);
-    ventana.show();
-    QMdiSubWindow* sub = area->addSubWindow(f);
-    sub->resize(sub->sizeHint().expandedTo(f->size() + QSize(8, 30)));
-    sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
-    sub->show();
+    QMdiSubWindow* sub = MuestraActivosEn1366x768(ventana, f);
     QApplication::processEvents();
-    EXPECT_LE(sub->width(), 1366);
-    EXPECT_LE(sub->height(), 728);
+    EXPECT_LE(sub->sizeHint().width(), 1366);
+    EXPECT_LE(sub->sizeHint().height(), 728);
 
     // No real waits: each pause looks at the window instead.
     std::vector<int> valores;
@@ -110,10 +103,7 @@ TEST_P(VentanaInicializacion, LaClaveExactaVaciaLaBaseMostrandoElAvance)
         if (!capturada && f->lblProceso->text() == QStringLiteral("Proceso: Borrando existencias")) {
             capturada = true;
             QApplication::processEvents();
-            if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
-                EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
-                                                QStringLiteral("/frmInicializarBaseDatos.png")));
-            }
+            GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmInicializarBaseDatos"));
         }
     };
     f->txtContrasena->setText(kClaveVentanaInicializacion);
