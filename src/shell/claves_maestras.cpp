@@ -13,12 +13,13 @@ namespace provexa {
 
 namespace {
 
-// The users' codes and the receipt window's mode passwords are typed exactly; the masters in
-// any letter case.
+// The users' codes, the receipt window's mode passwords and the database initialisation's
+// password are typed exactly; the masters in any letter case.
 bool SeCompruebaExacta(const QString& clave)
 {
     return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive) ||
-           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive);
+           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive) ||
+           clave.startsWith(QLatin1String("Administracion/"), Qt::CaseInsensitive);
 }
 
 bool EsValorVerificado(const QVariant& v)
