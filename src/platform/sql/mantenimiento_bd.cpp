@@ -1,6 +1,7 @@
 #include "platform/sql/mantenimiento_bd.h"
 
 #include "platform/log.h"
+#include "platform/sql/capa_bloques_sqlite.h"
 #include "platform/programa/escritura_archivo.h"
 
 #include <QCoreApplication>
@@ -65,8 +66,10 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         sqlite3_close_v2(copia);
         sqlite3_close_v2(fuente);
     };
+    // Both files through the layer that reads and writes them in large blocks rather than page
+    // by page: the pace of a plain copy of the bytes.
     int rc = sqlite3_open_v2(QFile::encodeName(origen).constData(), &fuente, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             NombreCapaEnBloquesSQLite());
     if (rc != SQLITE_OK) {
         const QString m = TextoSQLite(fuente, rc);
         cierra();
@@ -74,7 +77,7 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
     }
     sqlite3_busy_timeout(fuente, kMilisegundosEsperaBloqueo);
     rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                         nullptr);
+                         NombreCapaEnBloquesSQLite());
     if (rc != SQLITE_OK) {
         const QString m = TextoSQLite(copia, rc);
         cierra();
@@ -104,6 +107,12 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         const QString m = QString::fromUtf8(sqlite3_errstr(rc));
         cierra();
         return falla(m);
+    }
+    // The last block is written here: a full disk must fail the copy, not pass unseen at the close.
+    rc = VaciaEscrituraAgrupada(copia);
+    if (rc != SQLITE_OK) {
+        cierra();
+        return falla(QString::fromUtf8(sqlite3_errstr(rc)));
     }
     rc = sqlite3_close(copia);
     copia = nullptr;
