@@ -347,16 +347,16 @@ void BorraBaseSQLite(const QString& archivo)
     for (const char* sufijo : kSufijosSQLite) QFile::remove(archivo + QLatin1String(sufijo));
 }
 
-// The structure of every page and table of a restored file: a cut or damaged backup fails it.
-// The full check (which also matches every index entry to its row) costs several times the
-// restore itself on a company of real size, and a backup copies pages, never rebuilds indexes.
+// The full check of a restored file: every page and table, and every index entry against its
+// row. A cut or damaged backup fails it. On a company of real size it costs several times the
+// copy itself (the index entries are looked up one by one), far more than the structure alone.
 QString IntegridadSQLite(const QString& archivo)
 {
     sqlite3* db = nullptr;
     QString r;
     if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         else r = TextoSQLite(db, sqlite3_errcode(db));
         sqlite3_finalize(st);
