@@ -76,6 +76,9 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         return falla(m);
     }
     sqlite3_busy_timeout(fuente, kMilisegundosEsperaBloqueo);
+    // Every page passes once: a small page cache on either side stays in the processor's cache
+    // and spares allocating one for each page.
+    sqlite3_exec(fuente, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
     rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                          NombreCapaEnBloquesSQLite());
     if (rc != SQLITE_OK) {
@@ -85,7 +88,7 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
     }
     // The new file needs no journal of its own: it replaces the destination only when whole,
     // and it is synced before that.
-    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=64", nullptr, nullptr, nullptr);
     sqlite3_backup* respaldo = sqlite3_backup_init(copia, "main", fuente, "main");
     if (!respaldo) {
         const QString m = TextoSQLite(copia, sqlite3_errcode(copia));
@@ -355,6 +358,9 @@ QString IntegridadSQLite(const QString& archivo)
     sqlite3* db = nullptr;
     QString r;
     if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The index entries are looked up all over the file: a page cache that holds a large
+        // index spares reading its pages again and again.
+        sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
