@@ -1,12 +1,29 @@
 #include "exchange/forms/formas_intercambio.h"
 
 #include "core/forms/registro_formas.h"
+#include "exchange/forms/ztraspaso_activos.h"
+#include "exchange/forms/ztraspaso_catalogos.h"
 
 namespace provexa {
 
 void RegistraFormasIntercambio()
 {
     // Each exchange or loader window adds its RegistraForma(...) here.
+    using namespace traspasos;
+    const std::pair<const char*, CatalogoTraspaso> catalogos[] = {{"ZTraspasoPROD", CatalogoTraspaso::Productos},
+                                                                  {"ZTraspasoPROV", CatalogoTraspaso::Proveedores},
+                                                                  {"ZTraspasoLINSUB", CatalogoTraspaso::Lineas}};
+    for (const auto& [nombre, tipo] : catalogos)
+        RegistraForma(QString::fromLatin1(nombre), [tipo](const QString&, const ContextoApertura&) -> QWidget* {
+            return new ZTraspasoCatalogo(tipo);
+        });
+    const std::pair<const char*, ArchivoActivos> activos[] = {{"ZTraspasoPersonal", ArchivoActivos::Personal},
+                                                              {"ZTraspasoActivos", ArchivoActivos::Activos},
+                                                              {"ZTraspasoAsignaciones", ArchivoActivos::Asignaciones}};
+    for (const auto& [nombre, tipo] : activos)
+        RegistraForma(QString::fromLatin1(nombre), [tipo](const QString&, const ContextoApertura&) -> QWidget* {
+            return new ZTraspasoActivosForma(tipo);
+        });
 }
 
 }  // namespace provexa
