@@ -50,7 +50,7 @@ protected:
         for (const QString& l : lineas) f.write(CodificaAnsi(l + QStringLiteral("\r\n")));
         return ruta;
     }
-    // The rows of a query, each as its columns joined by "|" (marks as 1/0).
+    // The rows of a query, each as its columns joined by "|" (marks as 1/0, Null as nothing).
     QStringList Filas(const QString& consulta, sql::ConexionRef c = {})
     {
         if (!c) c = con;
@@ -61,7 +61,9 @@ protected:
             QStringList columnas;
             for (int i = 0; i < rs->Columnas().size(); ++i) {
                 const QVariant v = rs->Campo(i);
-                columnas << (v.typeId() == QMetaType::Bool ? QString::number(v.toInt()) : v.toString());
+                columnas << (v.isNull()                        ? QString()
+                             : v.typeId() == QMetaType::Bool ? QString::number(v.toInt())
+                                                             : v.toString());
             }
             filas << columnas.join(QLatin1Char('|'));
         }
