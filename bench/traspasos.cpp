@@ -65,13 +65,18 @@ struct BaseTraspaso {
     }
 };
 
+bool InsercionDesnuda(BaseTraspaso& b);
+
+// Loaded once before the timings, so every run of either kind deletes the same 50 000 products.
 BaseTraspaso& BaseTrasp()
 {
     static BaseTraspaso b;
+    static const bool cargada = InsercionDesnuda(b);
+    (void)cargada;
     return b;
 }
 
-// The same rows written with no check and no savepoint, after the same deletes.
+// The same rows after the same deletes.
 bool InsercionDesnuda(BaseTraspaso& b)
 {
     sql::Conexion& con = *b.empresa.con;
@@ -80,15 +85,11 @@ bool InsercionDesnuda(BaseTraspaso& b)
         con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0")) < 0 ||
         con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) < 0)
         return false;
-    std::vector<TipoValor> tipos(8, TipoValor::Entero);
-    tipos[0] = tipos[1] = TipoValor::Texto;
-    tipos[7] = TipoValor::Fecha;
-    LoteFilas p(con,
-                QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, TII_Clave, "
-                               "PRD_UnidadCompra, PRD_UnidadVenta, PRD_FechaAlta) VALUES "),
-                tipos);
+    // The very rows the loader writes, in the same statements, with no check and no savepoint.
+    LoteFilas p(con, traspasos::InsercionProductosTraspaso(), traspasos::TiposProductoTraspaso());
+    const QDateTime alta = kHoyTraspaso.startOfDay();
     for (const auto& f : productos)
-        if (!p.Agrega({f.codigo, f.descripcion, f.linea, f.sublinea, 1, 1, 1, kHoyTraspaso.startOfDay()})) return false;
+        if (!p.Agrega(traspasos::ValoresProductoTraspaso(f, alta))) return false;
     if (!p.Termina()) return false;
     LoteFilas r(con, QStringLiteral("INSERT INTO INV_ProveedorProducto (PRO_Clave, PRP_Observacion, PRD_Codigo) VALUES "),
                 {TipoValor::Entero, TipoValor::Texto, TipoValor::Texto});

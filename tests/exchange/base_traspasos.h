@@ -69,11 +69,11 @@ protected:
         }
         return filas;
     }
-    // A fixed-width line from (column, text) pieces, blanks between them.
-    static QString Linea(std::initializer_list<std::pair<int, QString>> piezas)
+    // A fixed-width line from (column, text) pairs, blanks between them.
+    static QString Linea(std::initializer_list<std::pair<int, QString>> pares)
     {
         QString l;
-        for (const auto& [columna, texto] : piezas) {
+        for (const auto& [columna, texto] : pares) {
             if (l.size() < columna - 1) l = l.leftJustified(columna - 1, QLatin1Char(' '));
             l = l.left(columna - 1) + texto;
         }

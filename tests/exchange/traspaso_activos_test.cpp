@@ -134,6 +134,25 @@ TEST_P(TraspasoDeActivos, Personal)
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Personal")), QStringList{"0"});
 }
 
+// A run cut short after its delete and first employee (the connection lost) leaves the table as
+// it was.
+TEST_P(TraspasoDeActivos, FallaAMitadDeCorrida)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (9, 'ANTES')"));
+    std::vector<QVariantList> llamadas;
+    ASSERT_TRUE(LeeTraspasoActivos(ArchivoActivos::Personal,
+                                   Archivo(QStringLiteral("personal.txt"),
+                                           {Empleado("0001", "03", "000007", QStringLiteral("UNO")),
+                                            Empleado("0002", "03", "000007", QStringLiteral("DOS"))}),
+                                   llamadas));
+    EXPECT_FALSE(TraspasaActivos(*con, ArchivoActivos::Personal, llamadas, true, [&](const QString&) { con->Cierra(); })
+                     .hecho);
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CAT_Clave, CAT_Nombre FROM GEN_Personal WHERE CAT_Clave > 0"), otra),
+              QStringList{QStringLiteral("9|ANTES")});
+}
+
 TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
 {
     const QStringList archivo = {

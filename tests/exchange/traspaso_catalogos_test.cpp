@@ -92,6 +92,19 @@ TEST_P(TraspasoDeCatalogos, Productos)
     EXPECT_EQ(Filas(relaciones).size(), 4);
 }
 
+// Rows refused by something no check foresees (here the currency every product names is
+// missing) are tried one by one and counted; the old products are gone all the same.
+TEST_P(TraspasoDeCatalogos, ProductosRechazadosUnoAUno)
+{
+    Ejecuta(QStringLiteral("DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1"));
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("UNO")),
+                                            Producto(1, 1, QStringLiteral("01 002"), QStringLiteral("DOS"))});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 PRODUCTOS,  Duplicados ignorados :2")});
+    EXPECT_TRUE(Productos().isEmpty());
+}
+
 // Without the file nothing is emptied: the catalogue stays as it was.
 TEST_P(TraspasoDeCatalogos, ArchivoFaltante)
 {

@@ -19,6 +19,15 @@ QString SinApostrofos(QString t) { return t.remove(QLatin1Char('\'')); }
 
 const QString kPrefijoErrorCatalogo;
 
+const QString kColumnasProductoTraspaso = QStringLiteral(
+    "PRD_CLAVE, TIP_CLAVE, TII_CLAVE, PRD_UsaTipo, PRD_UnidadCompra, PRD_UnidadVenta, PRD_Codigo, PRD_Descripcion, "
+    "PRD_Observaciones, PRD_UsaLinea, PRD_UsaSLinea, PRD_UsaSSLinea, PRD_UsaSSSLinea, LIN_Clave, SLI_Clave, "
+    "SSL_Clave, SSS_Clave, PRD_Atributo, PRD_Activo, PRD_CodigoAlterno, PRD_UsaSerie, PRD_UsaLote, PRD_Factor, "
+    "PRD_Operacion, PRD_EsProducto, PRD_FechaAlta, PRD_KIT, PRD_Sustituto, PRD_CodigoProveedor, PRD_UsaFechaCad, "
+    "TIM_Clave, PRD_TipoCosteo, TII_Clave2, AGP_Clave, PRD_UnidadEXC, PRD_Ubicacion");
+const QString kInsertaRelacionTraspaso =
+    QStringLiteral("INSERT INTO INV_ProveedorProducto (PRO_Clave, PRP_Observacion, PRD_Codigo) VALUES ");
+
 // The columns of a supplier as the loader fills them; the values follow the same order.
 const QString kInsertaProveedorTraspaso = QStringLiteral(
     "INSERT INTO GEN_Proveedor (PRO_TipoProveedor, PRO_Clave, PRO_Nombre, PRO_Domicilio, PRO_NumExterior, "
@@ -31,61 +40,44 @@ const QString kInsertaProveedorTraspaso = QStringLiteral(
     "'', '', '', ?, '', ?, ?, ?, '0', ?, '', '', '', ?, '', 2, 1, 1, 0, 0, 0, 0, 0, 0, ?, '', '', '', '', '', '', '', "
     "'0', '', '', '', '', 0)");
 
-const QString kColumnasProductoTraspaso = QStringLiteral(
-    "PRD_CLAVE, TIP_CLAVE, TII_CLAVE, PRD_UsaTipo, PRD_UnidadCompra, PRD_UnidadVenta, PRD_Codigo, PRD_Descripcion, "
-    "PRD_Observaciones, PRD_UsaLinea, PRD_UsaSLinea, PRD_UsaSSLinea, PRD_UsaSSSLinea, LIN_Clave, SLI_Clave, "
-    "SSL_Clave, SSS_Clave, PRD_Atributo, PRD_Activo, PRD_CodigoAlterno, PRD_UsaSerie, PRD_UsaLote, PRD_Factor, "
-    "PRD_Operacion, PRD_EsProducto, PRD_FechaAlta, PRD_KIT, PRD_Sustituto, PRD_CodigoProveedor, PRD_UsaFechaCad, "
-    "TIM_Clave, PRD_TipoCosteo, TII_Clave2, AGP_Clave, PRD_UnidadEXC, PRD_Ubicacion");
-const QString kInsertaRelacionTraspaso =
-    QStringLiteral("INSERT INTO INV_ProveedorProducto (PRO_Clave, PRP_Observacion, PRD_Codigo) VALUES ");
-
-// A product's row: the file's four values and the date, every other column its fixed default.
-QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDate& hoy)
-{
-    const QString vacio = QStringLiteral("");
-    return {0, 0, 1, 0, 1, 1, p.codigo, p.descripcion, vacio, 1, 1, 0, 0, p.linea, p.sublinea, 0, 0, 0, 1, vacio,
-            0, 0, 0, 3, 1, hoy.startOfDay(), 0, 0, vacio, 0, 1, 1, 0, 0, 1, vacio};
-}
-std::vector<TipoValor> TiposProductoTraspaso()
-{
-    std::vector<TipoValor> t(36, TipoValor::Entero);
-    for (int i : {6, 7, 8, 19, 28, 35}) t[size_t(i)] = TipoValor::Texto;
-    for (int i : {22, 34}) t[size_t(i)] = TipoValor::Decimal;
-    t[25] = TipoValor::Fecha;
-    return t;
-}
-
 bool InsertaProductoTraspaso(sql::Conexion& con, const ProductoTraspaso& p, const QDate& hoy)
 {
     return con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Producto (%1) VALUES (%2?)")
                                  .arg(kColumnasProductoTraspaso, QStringLiteral("?, ").repeated(35)),
-                             ValoresProductoTraspaso(p, hoy)) > 0;
+                             ValoresProductoTraspaso(p, hoy.startOfDay())) > 0;
 }
 bool InsertaRelacionTraspaso(sql::Conexion& con, const QString& codigo)
 {
     return con.EjecutaCambio(kInsertaRelacionTraspaso + QStringLiteral("(0, '', ?)"), {codigo}) > 0;
 }
 
-// Every product in a few statements; false when the database refused one of them (nothing of
-// them stays).
+// Every product in a few statements, with no savepoint (on PostgreSQL one around 50 000 rows
+// makes the load several times slower); false when the database refused one of them, which
+// condemns the transaction.
 bool ProductosEnLote(sql::Conexion& con, const std::vector<const ProductoTraspaso*>& filas, const QDate& hoy,
                      const AvanceTraspaso& avance)
 {
-    return con.Atomico([&] {
-        LoteFilas productos(con, QStringLiteral("INSERT INTO GEN_Producto (%1) VALUES ").arg(kColumnasProductoTraspaso),
-                            TiposProductoTraspaso());
-        int n = 0;
-        for (const ProductoTraspaso* p : filas) {
-            if (!productos.Agrega(ValoresProductoTraspaso(*p, hoy))) return false;
-            if (avance) avance(p->codigo + QStringLiteral("  Reg: ") + QString::number(++n));
-        }
-        if (!productos.Termina()) return false;
-        LoteFilas relaciones(con, kInsertaRelacionTraspaso, {TipoValor::Entero, TipoValor::Texto, TipoValor::Texto});
-        for (const ProductoTraspaso* p : filas)
-            if (!relaciones.Agrega({0, QStringLiteral(""), p->codigo})) return false;
-        return relaciones.Termina();
-    });
+    LoteFilas productos(con, InsercionProductosTraspaso(), TiposProductoTraspaso());
+    const QDateTime alta = hoy.startOfDay();
+    int n = 0;
+    for (const ProductoTraspaso* p : filas) {
+        if (!productos.Agrega(ValoresProductoTraspaso(*p, alta))) return false;
+        if (avance) avance(p->codigo + QStringLiteral("  Reg: ") + QString::number(++n));
+    }
+    if (!productos.Termina()) return false;
+    LoteFilas relaciones(con, kInsertaRelacionTraspaso, {TipoValor::Entero, TipoValor::Texto, TipoValor::Texto});
+    for (const ProductoTraspaso* p : filas)
+        if (!relaciones.Agrega({0, QStringLiteral(""), p->codigo})) return false;
+    return relaciones.Termina();
+}
+
+// The loader's own supplier-0 rows go with the products; a product that anything else still
+// names stops the run with the database's reason, before anything changed.
+bool VaciaProductosTraspaso(sql::Conexion& con)
+{
+    if (!con.BeginTrans()) return false;
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0")) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) >= 0;
 }
 
 // A refused line: ignored, shown, or the end of the run (false).
@@ -117,6 +109,27 @@ ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, Res
 }
 
 }  // namespace
+
+QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDateTime& alta)
+{
+    const QString vacio = QStringLiteral("");
+    return {0, 0, 1, 0, 1, 1, p.codigo, p.descripcion, vacio, 1, 1, 0, 0, p.linea, p.sublinea, 0, 0, 0, 1, vacio,
+            0, 0, 0, 3, 1, alta, 0, 0, vacio, 0, 1, 1, 0, 0, 1, vacio};
+}
+
+std::vector<TipoValor> TiposProductoTraspaso()
+{
+    std::vector<TipoValor> t(36, TipoValor::Entero);
+    for (int i : {6, 7, 8, 19, 28, 35}) t[size_t(i)] = TipoValor::Texto;
+    for (int i : {22, 34}) t[size_t(i)] = TipoValor::Decimal;
+    t[25] = TipoValor::Fecha;
+    return t;
+}
+
+QString InsercionProductosTraspaso()
+{
+    return QStringLiteral("INSERT INTO GEN_Producto (%1) VALUES ").arg(kColumnasProductoTraspaso);
+}
 
 QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo)
 {
@@ -227,11 +240,7 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
                                     const AvanceTraspaso& avance)
 {
     ResultadoTraspaso r;
-    if (!IniciaTraspaso(con)) return r;
-    // The loader's own supplier-0 rows go with the products; a product that anything else still
-    // names stops the run with the database's reason, before anything changed.
-    if (con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0")) < 0 ||
-        con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) < 0) {
+    if (!VaciaProductosTraspaso(con)) {
         MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
         AbandonaTraspaso(con);
         return r;
@@ -269,7 +278,14 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
             LineaRechazada(con, r);
             return r;
         }
-        // Something else refused a row: one line at a time, each in a savepoint of its own.
+        // Something else refused a row: the run starts again, one line at a time, each in a
+        // savepoint of its own.
+        con.RollbackTrans();
+        if (!VaciaProductosTraspaso(con)) {
+            MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+            AbandonaTraspaso(con);
+            return r;
+        }
         for (const ProductoTraspaso* p : validos) {
             if (!EjecutaLinea(con, [&] { return InsertaProductoTraspaso(con, *p, hoy); })) {
                 if (!LineaRechazada(con, r)) return r;

@@ -12,6 +12,7 @@
 
 #include "exchange/traspasos/campos_fijos.h"
 #include "exchange/traspasos/pasos_traspaso.h"
+#include "platform/sql/lote_filas.h"
 
 namespace provexa::traspasos {
 
@@ -36,6 +37,12 @@ struct LineaTraspaso {
     int linea = 0, sublinea = 0;
     QString descripcion;
 };
+
+// A product's row as the loader writes it (the file's values, the date, every other column its
+// fixed default): the statement's head up to "VALUES ", the values and their types.
+QString InsercionProductosTraspaso();
+QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDateTime& alta);
+std::vector<TipoValor> TiposProductoTraspaso();
 
 // The rows of a file's lines; lines whose key is out of range are left out.
 std::vector<ProveedorTraspaso> LeeProveedores(const QStringList& lineas, const EstadoPredeterminado& estado);
