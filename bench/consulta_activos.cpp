@@ -1,15 +1,12 @@
 // The asset query over 100 000 assets (60 000 held by employees of 40 directions, one in ten
 // of them by two holders; the rest in the warehouse), all filters empty, read into its rows
 // with the amounts counted once, against a bare select of the same assets read field by field,
-// same database, same run. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG
-// (a schema of its own, dropped at the end) when set. After the benchmarks it prints the ratio
-// of the best times.
+// same database, same run, in turns. On SQLite by default; on the PostgreSQL server named by
+// PROVEXA_PG (a schema of its own, dropped at the end) when set. After the benchmarks it prints
+// the ratio of the best and of the median times.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-#include <limits>
 
 #include "assets/consulta_activos.h"
 #include "assets/procedimientos_activos.h"
@@ -17,6 +14,7 @@
 #include "base_bench.h"
 #include "core/esquema.h"
 #include "core/valores.h"
+#include "turnos_bench.h"
 
 using namespace provexa;
 
@@ -29,8 +27,7 @@ constexpr int kDireccionesConsulta = 40;
 
 struct BaseConsultaActivos {
     bench::BaseBench empresa{QStringLiteral("e.db")};
-    double consulta = std::numeric_limits<double>::max();
-    double desnuda = std::numeric_limits<double>::max();
+    bench::TiemposEnTurnos tiempos;  // the query, the bare select
     long filas = 0;
 
     BaseConsultaActivos()
@@ -109,38 +106,24 @@ long SeleccionDesnudaActivos(BaseConsultaActivos& b)
     return long(filas.size());
 }
 
-template <typename Corre>
-void MideConsultaActivos(benchmark::State& estado, double& mejor, Corre corre)
+// Both reads in turns, as many rounds of each.
+void BM_ConsultaActivosFrenteADesnuda(benchmark::State& estado)
 {
     BaseConsultaActivos& b = BaseConsulta();
-    for (auto _ : estado) {
-        QElapsedTimer t;
-        t.start();
-        const long n = corre(b);
-        if (n < 0) estado.SkipWithError("la lectura falló");
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-        estado.counters["filas"] = double(n);
-    }
-}
-
-void BM_SeleccionDesnudaActivos(benchmark::State& estado)
-{
-    MideConsultaActivos(estado, BaseConsulta().desnuda, SeleccionDesnudaActivos);
-}
-
-void BM_ConsultaActivos(benchmark::State& estado)
-{
-    MideConsultaActivos(estado, BaseConsulta().consulta, [](BaseConsultaActivos& b) -> long {
-        const activos::ResultadoConsultaActivos r = activos::ConsultaActivos(*b.empresa.con, {});
-        b.filas = long(r.filas.size());
-        return r.ok ? b.filas : -1;
-    });
+    bench::MideEnTurnos(
+        estado, b.tiempos, [] {},
+        [&b] {
+            const activos::ResultadoConsultaActivos r = activos::ConsultaActivos(*b.empresa.con, {});
+            b.filas = long(r.filas.size());
+            return r.ok;
+        },
+        [&b] { return SeleccionDesnudaActivos(b) >= 0; });
+    estado.counters["filas"] = double(b.filas);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SeleccionDesnudaActivos)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ConsultaActivos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConsultaActivosFrenteADesnuda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::RondasEnTurnos(7));
 
 int main(int argc, char** argv)
 {
@@ -149,8 +132,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const BaseConsultaActivos& b = BaseConsulta();
-    if (b.consulta < 1e9 && b.desnuda < 1e9)
-        std::printf("%s, %ld filas: consulta de activos %.3f s / selección desnuda %.3f s = %.2f veces\n",
-                    b.empresa.pg ? "PostgreSQL" : "SQLite", b.filas, b.consulta, b.desnuda, b.consulta / b.desnuda);
+    const QByteArray titulo = QStringLiteral("%1, %2 filas").arg(b.empresa.pg ? "PostgreSQL" : "SQLite").arg(b.filas).toUtf8();
+    b.tiempos.Imprime(titulo.constData(), "consulta de activos", "selección desnuda");
     return 0;
 }

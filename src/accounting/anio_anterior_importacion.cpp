@@ -29,8 +29,8 @@ using Fin = ResultadoImportacionADEFAS::Fin;
 
 // The previous year's rows are read a list of folios at a time.
 constexpr int kFoliosPorLecturaADEFAS = 500;
-// Documents written in one transaction (each in a savepoint of its own): a commit per document
-// would sync the embedded database's file a thousand times for a thousand documents.
+// Documents written in one transaction: a commit per document would sync the embedded
+// database's file a thousand times for a thousand documents.
 constexpr int kDocumentosPorTransaccionADEFAS = 250;
 
 // --- Copied values: the source's Nulls as the prior-year tables take them ---
@@ -265,8 +265,9 @@ const std::vector<TipoValor> kTiposFacturaADEFAS{
     TipoValor::Texto,  TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto,
     TipoValor::Fecha,  TipoValor::Texto,  TipoValor::Entero, TipoValor::Texto, TipoValor::Entero};
 
-// The statements of the rows under a header, prepared once for a run of documents; each
-// document's rows are sent with its own statements before its savepoint ends.
+// The statements of the rows under a header, prepared once for a run of documents: the rows of
+// the whole run go in a few statements, or, one document at a time, each document's rows are
+// sent before its savepoint ends.
 struct EscritorFilasADEFAS {
     explicit EscritorFilasADEFAS(sql::Conexion& con)
         : facturas(con,
@@ -293,55 +294,124 @@ struct EscritorFilasADEFAS {
                       {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Decimal}, {}, 500)
     {
     }
-    static bool Escribe(LoteFilas& lote, const std::vector<QVariantList>& filas)
-    {
-        for (const QVariantList& f : filas)
-            if (!lote.Agrega(f)) return false;
-        return lote.Termina();
-    }
     LoteFilas facturas, lineasOrden, lineasRecibo, retenciones;
 };
 
 enum class CopiaADEFAS { Copiado, Omitido, Falla };
+
+// The header statement of each kind: "(...)" a row, the key that passes over a document already
+// imported, and the key columns an insert of many headers returns for the rows it wrote.
+struct SentenciaCabeceraADEFAS {
+    QString antes, fila, conflicto, llave;
+};
+
+const SentenciaCabeceraADEFAS& CabeceraSqlADEFAS(ClaseDocumentoADEFAS clase)
+{
+    static const SentenciaCabeceraADEFAS orden{
+        QStringLiteral("INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_Fecha, OCE_ProvNombre, OCE_CtaProv) "
+                       "VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?)"), QStringLiteral(" ON CONFLICT (OCE_Anio, OCE_Folio) DO NOTHING"),
+        QStringLiteral("OCE_Folio, 0")};
+    static const SentenciaCabeceraADEFAS parcialidad{
+        QStringLiteral("INSERT INTO CXP_ADEFASOrdenesParcialidades (OCP_Anio, OCP_Folio, OCP_Parcialidad, OCP_Entrada, "
+                       "OCP_Importe, OCP_Impuesto, OCP_Total, OCP_ProvNombre, OCP_CtaProv) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), ?, ?)"),
+        QStringLiteral(" ON CONFLICT (OCP_Anio, OCP_Folio, OCP_Parcialidad) DO NOTHING"),
+        QStringLiteral("OCP_Folio, OCP_Parcialidad")};
+    static const SentenciaCabeceraADEFAS recibo{
+        QStringLiteral("INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Tipo, ROE_Referencia, ROE_Concepto, "
+                       "ROE_Nombre, ROE_Fecha, ROE_CtaProv, ROE_CtaXCobrar, ROE_CtaIVA, ROE_ImporteIVA) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC(18,4)))"),
+        QStringLiteral(" ON CONFLICT (ROE_Anio, ROE_Folio) DO NOTHING"), QStringLiteral("ROE_Folio, 0")};
+    return clase == C::Orden ? orden : clase == C::Parcialidad ? parcialidad : recibo;
+}
+
+// The values of a document's header, its ADEFAS account among them.
+QVariantList CabeceraADEFAS(ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d, const QString& cuentaADEFAS)
+{
+    QVariantList cabecera = d.cabecera;
+    cabecera << cuentaADEFAS;
+    // The receipt's beneficiary account goes between its date and the account to be accounted for.
+    if (clase == C::Recibo) cabecera.insert(7, cabecera.takeLast());
+    return cabecera;
+}
+
+// Hands the rows under a document's header to the statements of its kind.
+bool AgregaFilasADEFAS(EscritorFilasADEFAS& filas, ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d)
+{
+    const auto agrega = [](LoteFilas& lote, const std::vector<QVariantList>& renglones) {
+        for (const QVariantList& f : renglones)
+            if (!lote.Agrega(f)) return false;
+        return true;
+    };
+    bool ok = agrega(filas.facturas, d.facturas);
+    if (clase == C::Orden) ok = ok && agrega(filas.lineasOrden, d.lineas);
+    if (clase == C::Recibo) ok = ok && agrega(filas.lineasRecibo, d.lineas) && agrega(filas.retenciones, d.retenciones);
+    return ok;
+}
+
+bool TerminaFilasADEFAS(EscritorFilasADEFAS& filas)
+{
+    return filas.facturas.Termina() && filas.lineasOrden.Termina() && filas.lineasRecibo.Termina() &&
+           filas.retenciones.Termina();
+}
 
 // Inside the caller's savepoint: the header (passed over when the key is taken: imported by
 // another workstation or an earlier run), then invoices, lines and retentions.
 CopiaADEFAS EscribeDocumentoADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, ClaseDocumentoADEFAS clase,
                                    const CopiaDocumentoADEFAS& d, const QString& cuentaADEFAS)
 {
-    QVariantList cabecera = d.cabecera;
-    cabecera << cuentaADEFAS;
-    QString sql;
-    switch (clase) {
-    case C::Orden:
-        sql = QStringLiteral("INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_Fecha, OCE_ProvNombre, OCE_CtaProv) "
-                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (OCE_Anio, OCE_Folio) DO NOTHING");
-        break;
-    case C::Parcialidad:
-        sql = QStringLiteral("INSERT INTO CXP_ADEFASOrdenesParcialidades (OCP_Anio, OCP_Folio, OCP_Parcialidad, "
-                             "OCP_Entrada, OCP_Importe, OCP_Impuesto, OCP_Total, OCP_ProvNombre, OCP_CtaProv) VALUES "
-                             "(?, ?, ?, ?, CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), CAST(? AS NUMERIC(18,4)), "
-                             "?, ?) ON CONFLICT (OCP_Anio, OCP_Folio, OCP_Parcialidad) DO NOTHING");
-        break;
-    case C::Recibo:
-        // The receipt's beneficiary account goes between its date and the account to be accounted for.
-        cabecera.insert(7, cabecera.takeLast());
-        sql = QStringLiteral("INSERT INTO CXP_ADEFASRecibos (ROE_Anio, ROE_Folio, ROE_Tipo, ROE_Referencia, ROE_Concepto, "
-                             "ROE_Nombre, ROE_Fecha, ROE_CtaProv, ROE_CtaXCobrar, ROE_CtaIVA, ROE_ImporteIVA) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC(18,4))) "
-                             "ON CONFLICT (ROE_Anio, ROE_Folio) DO NOTHING");
-        break;
-    }
-    const int escritas = con.EjecutaCambio(sql, cabecera);
+    const SentenciaCabeceraADEFAS& s = CabeceraSqlADEFAS(clase);
+    const int escritas = con.EjecutaCambio(s.antes + s.fila + s.conflicto, CabeceraADEFAS(clase, d, cuentaADEFAS));
     if (escritas < 0) return CopiaADEFAS::Falla;
     if (escritas == 0) return CopiaADEFAS::Omitido;
-    bool ok = EscritorFilasADEFAS::Escribe(filas.facturas, d.facturas);
-    if (clase == C::Orden) ok = ok && EscritorFilasADEFAS::Escribe(filas.lineasOrden, d.lineas);
-    if (clase == C::Recibo) {
-        ok = ok && EscritorFilasADEFAS::Escribe(filas.lineasRecibo, d.lineas);
-        ok = ok && EscritorFilasADEFAS::Escribe(filas.retenciones, d.retenciones);
+    return AgregaFilasADEFAS(filas, clase, d) && TerminaFilasADEFAS(filas) ? CopiaADEFAS::Copiado : CopiaADEFAS::Falla;
+}
+
+// A document whose account was found, ready to be written.
+struct ListoADEFAS {
+    ClaseDocumentoADEFAS clase;
+    LlaveADEFAS llave;
+    const CopiaDocumentoADEFAS* copia;
+    QString cuenta;
+};
+
+// Writes a run of documents in a few statements: the headers of each kind in one statement,
+// which passes over a key already taken as the one-document insert does and returns the keys it
+// wrote, then the rows under the headers written. Inside the caller's savepoint: false when a
+// statement failed, and the caller writes the run again one document at a time, so that the
+// failure stops at its own document.
+bool EscribeTandaADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, const ListoADEFAS* desde,
+                        const ListoADEFAS* hasta, int& copiados, int& omitidos)
+{
+    std::set<std::pair<ClaseDocumentoADEFAS, LlaveADEFAS>> escritos;
+    for (const C clase : {C::Orden, C::Parcialidad, C::Recibo}) {
+        const SentenciaCabeceraADEFAS& s = CabeceraSqlADEFAS(clase);
+        QString sql = s.antes;
+        QVariantList valores;
+        std::set<LlaveADEFAS> enSentencia;  // a document ticked twice is written once
+        for (const ListoADEFAS* d = desde; d != hasta; ++d) {
+            if (d->clase != clase || !enSentencia.insert(d->llave).second) continue;
+            if (enSentencia.size() > 1) sql += QStringLiteral(", ");
+            sql += s.fila;
+            valores += CabeceraADEFAS(clase, *d->copia, d->cuenta);
+        }
+        if (enSentencia.empty()) continue;
+        const auto rs = con.Ejecuta(sql + s.conflicto + QStringLiteral(" RETURNING ") + s.llave, valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext())
+            escritos.insert({clase, {NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1))}});
     }
-    return ok ? CopiaADEFAS::Copiado : CopiaADEFAS::Falla;
+    for (const ListoADEFAS* d = desde; d != hasta; ++d) {
+        // Taken meanwhile by another workstation, or the second tick of one document.
+        if (!escritos.erase({d->clase, d->llave})) {
+            ++omitidos;
+            continue;
+        }
+        if (!AgregaFilasADEFAS(filas, d->clase, *d->copia)) return false;
+        ++copiados;
+    }
+    return TerminaFilasADEFAS(filas);
 }
 
 // The map of supplier accounts, keyed as keys compare (without trailing blanks).
@@ -452,27 +522,14 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
         r.error = ErrorNumeroADEFAS();
         return r;
     }
-    // Documents are written in runs, each run one transaction and each document a savepoint of
-    // its own: a failure undoes that document whole, and the ones before it are committed.
-    std::optional<EscritorFilasADEFAS> filas;
-    int enTransaccion = 0;
-    const auto confirma = [&con, &enTransaccion] {
-        const bool ok = enTransaccion == 0 || con.CommitTrans();
-        enTransaccion = 0;
-        return ok;
-    };
-    const auto termina = [&](Fin fin) {
-        if (fin == Fin::FallaActual) r.error = ErrorNumeroADEFAS();
-        if (!confirma() && fin != Fin::FallaActual) {
-            r.error = ErrorNumeroADEFAS();
-            fin = Fin::FallaActual;
-        }
-        r.fin = fin;
-        return r;
-    };
+    // The documents up to the first whose supplier has no ADEFAS account: those before it are
+    // written, and the save stops there.
+    std::vector<ListoADEFAS> listos;
+    Fin alFinal = Fin::Completa;
     for (const DocumentoADEFAS& doc : docs) {
         const auto& tabla = doc.clase == C::Orden ? l.ordenes : doc.clase == C::Parcialidad ? l.parcialidades : l.recibos;
-        const auto it = tabla.find({doc.folio, doc.clase == C::Parcialidad ? doc.parcialidad : 0});
+        const LlaveADEFAS llave{doc.folio, doc.clase == C::Parcialidad ? doc.parcialidad : 0};
+        const auto it = tabla.find(llave);
         // Gone from the previous year (cancelled or removed after the list was built).
         if (it == tabla.end() || !it->second.hallado) {
             ++r.omitidos;
@@ -483,23 +540,52 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
         const auto cuenta = cuentas.constFind(sql::ClaveBD(cuentaProv));
         if (cuenta == cuentas.constEnd() || cuenta->trimmed().isEmpty()) {
             r.cuenta = cuentaProv;
-            return termina(cuenta == cuentas.constEnd() ? Fin::SinCuenta : Fin::CuentaVacia);
+            alFinal = cuenta == cuentas.constEnd() ? Fin::SinCuenta : Fin::CuentaVacia;
+            break;
         }
-        if (enTransaccion == 0) {
-            if (!con.BeginTrans()) return termina(Fin::FallaActual);
-            if (!filas) filas.emplace(con);
-        }
-        ++enTransaccion;
-        CopiaADEFAS copia = CopiaADEFAS::Falla;
-        con.Atomico([&] {
-            copia = EscribeDocumentoADEFAS(con, *filas, doc.clase, d, *cuenta);
-            return copia != CopiaADEFAS::Falla;
-        });
-        if (copia == CopiaADEFAS::Falla) return termina(Fin::FallaActual);
-        ++(copia == CopiaADEFAS::Copiado ? r.importados : r.omitidos);
-        if (enTransaccion >= kDocumentosPorTransaccionADEFAS && !confirma()) return termina(Fin::FallaActual);
+        listos.push_back({doc.clase, llave, &d, *cuenta});
     }
-    return termina(Fin::Completa);
+    // Documents are written in runs, each run one transaction: its headers and rows in a few
+    // statements, or, when one of them fails, each document in a savepoint of its own, so a
+    // failure undoes that document whole and the ones before it are committed.
+    std::optional<EscritorFilasADEFAS> filas;
+    bool enTransaccion = false;
+    const auto termina = [&](Fin fin) {
+        if (fin == Fin::FallaActual) r.error = ErrorNumeroADEFAS();
+        if (enTransaccion && !con.CommitTrans() && fin != Fin::FallaActual) {
+            r.error = ErrorNumeroADEFAS();
+            fin = Fin::FallaActual;
+        }
+        enTransaccion = false;
+        r.fin = fin;
+        return r;
+    };
+    for (size_t i = 0; i < listos.size(); i += kDocumentosPorTransaccionADEFAS) {
+        const ListoADEFAS* desde = listos.data() + i;
+        const ListoADEFAS* hasta = listos.data() + std::min(listos.size(), i + kDocumentosPorTransaccionADEFAS);
+        if (!con.BeginTrans()) return termina(Fin::FallaActual);
+        enTransaccion = true;
+        if (!filas) filas.emplace(con);
+        int copiados = 0, omitidos = 0;
+        if (con.Atomico([&] { return EscribeTandaADEFAS(con, *filas, desde, hasta, copiados, omitidos); })) {
+            r.importados += copiados;
+            r.omitidos += omitidos;
+        } else {
+            filas.emplace(con);  // the statements of the undone run may hold rows not sent
+            for (const ListoADEFAS* d = desde; d != hasta; ++d) {
+                CopiaADEFAS copia = CopiaADEFAS::Falla;
+                con.Atomico([&] {
+                    copia = EscribeDocumentoADEFAS(con, *filas, d->clase, *d->copia, d->cuenta);
+                    return copia != CopiaADEFAS::Falla;
+                });
+                if (copia == CopiaADEFAS::Falla) return termina(Fin::FallaActual);
+                ++(copia == CopiaADEFAS::Copiado ? r.importados : r.omitidos);
+            }
+        }
+        enTransaccion = false;
+        if (!con.CommitTrans()) return termina(Fin::FallaActual);
+    }
+    return termina(alFinal);
 }
 
 ResultadoImportacionADEFAS GrabarDocs(const std::vector<DocumentoADEFAS>& docs, const QString& tituloVentana)

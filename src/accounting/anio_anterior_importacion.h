@@ -35,11 +35,11 @@ struct ResultadoImportacionADEFAS {
 };
 
 // Copies `docs` (the ticked rows, in grid order) from `anterior` to `con` under `anio`. The
-// documents are read set-based; each is checked again and written whole or not at all (a
-// savepoint of its own inside transactions of a few hundred documents), so a document another
-// workstation imported meanwhile is passed over, never doubled. Stops at the first document
-// whose supplier account has no ADEFAS account, or at a failure; the documents copied before
-// stay.
+// documents are read set-based and written in transactions of a few hundred documents, their
+// headers and rows in a few statements; each header is checked again by its key as it is
+// written, so a document another workstation imported meanwhile is passed over, never doubled,
+// and each document is written whole or not at all. Stops at the first document whose supplier
+// account has no ADEFAS account, or at a failure; the documents copied before stay.
 ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio,
                                                    const std::vector<DocumentoADEFAS>& docs);
 

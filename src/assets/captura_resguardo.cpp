@@ -72,6 +72,22 @@ bool ClaveDuplicadaResguardo(const sql::Conexion& con)
 
 }  // namespace
 
+bool LeeActivosResguardo(sql::Conexion& con, int32_t n, std::vector<ActivoCaptura>& activos)
+{
+    activos.clear();
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT DISTINCT ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Marca, "
+                                               "ACT_Modelo, ACT_Serie, ACT_Tipo FROM INV_Activo INNER JOIN INV_Asigna ON "
+                                               "ACT_Clave = INV_Clave WHERE ACT_NResguardo = ? AND ACT_Eliminado = 0 ORDER "
+                                               "BY ACT_Clave"),
+                                {n});
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        activos.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
+                           NuloATexto(rs->Campo(3)), NuloATexto(rs->Campo(4)), NuloATexto(rs->Campo(5)),
+                           NuloATexto(rs->Campo(6)), false});
+    return true;
+}
+
 int32_t PropuestaResguardo(sql::Conexion& con)
 {
     const auto rs = con.Ejecuta(kMaximoResguardo);
@@ -126,18 +142,7 @@ bool CapturaResguardo::Carga(int32_t n)
     responsablesAgregados = false;
     pendientes_ = false;
     bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
-        activos.clear();
-        const auto rs = c.Ejecuta(QStringLiteral("SELECT DISTINCT ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Marca, "
-                                                 "ACT_Modelo, ACT_Serie, ACT_Tipo FROM INV_Activo INNER JOIN INV_Asigna ON "
-                                                 "ACT_Clave = INV_Clave WHERE ACT_NResguardo = ? AND ACT_Eliminado = 0 ORDER "
-                                                 "BY ACT_Clave"),
-                                  {n});
-        if (!rs) return PasoActivos::Fallido;
-        for (; !rs->EOF_(); rs->MoveNext())
-            activos.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
-                               NuloATexto(rs->Campo(3)), NuloATexto(rs->Campo(4)), NuloATexto(rs->Campo(5)),
-                               NuloATexto(rs->Campo(6)), false});
-        return PasoActivos::Hecho;
+        return LeeActivosResguardo(c, n, activos) ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     if (!ok) return false;
     if (activos.empty()) {

@@ -33,6 +33,10 @@ struct ActivoCaptura {
     bool nuevo = false;  // added on the screen, not saved yet
 };
 
+// The assets of receipt n that have holders and are not deleted, by key, unmarked; false when
+// the read failed (errors on the connection).
+bool LeeActivosResguardo(sql::Conexion& con, int32_t n, std::vector<ActivoCaptura>& activos);
+
 struct ResponsableCaptura {
     int32_t clave = 0;
     QString nombre, direccion, departamento;

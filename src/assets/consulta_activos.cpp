@@ -1,6 +1,7 @@
 #include "assets/consulta_activos.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
@@ -10,6 +11,7 @@
 #include "core/textos_fecha.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/programa/escritura_archivo.h"
 #include "ui/busqueda.h"
 
@@ -320,6 +322,77 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
 
 // ---------------------------------------------------------------- running it
 
+namespace {
+
+// The values of the rows as Conexion::Ejecuta's rows give them, read from its recordset.
+struct ValoresRecordsetConsultaActivos {
+    const sql::Recordset& rs;
+    QString Texto(int i) const { return NuloATexto(rs.Campo(i)); }
+    int32_t Entero(int i) const { return NuloALargo(rs.Campo(i)); }
+    QDate Fecha(int i) const { return NuloAFecha(rs.Campo(i)); }
+    Moneda Importe(int i) const { return QuitaComasMoneda(rs.Campo(i)); }
+};
+
+// The same values read in place on SQLite's own handle: a hundred thousand rows are not first
+// copied into a recordset, and a plain text goes straight to its field.
+struct ValoresDirectosConsultaActivos {
+    const sql::LecturaDirecta& l;
+    QString Texto(int i) const
+    {
+        if (l.ClaseDe(i) == sql::LecturaDirecta::Clase::Texto) {
+            const QByteArrayView b = l.Bytes(i);
+            // A text of a stored date's length may be read as a date: that one as the recordset.
+            if (b.size() != 19 && b.size() != 23) {
+                const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; });
+                return (ascii ? QString::fromLatin1(b) : l.Texto(i)).trimmed();
+            }
+        }
+        return NuloATexto(l.ValorLeido(i));
+    }
+    int32_t Entero(int i) const { return NuloALargo(l.ValorLeido(i)); }
+    QDate Fecha(int i) const { return NuloAFecha(l.ValorLeido(i)); }
+    Moneda Importe(int i) const { return QuitaComasMoneda(l.ValorLeido(i)); }
+};
+
+// The grid's row of the statement's current row; `anterior` the asset key of the row before
+// (none before the first).
+template <typename Valores>
+FilaConsultaActivo FilaConsultaActivos(const Valores& v, std::optional<int32_t> anterior)
+{
+    FilaConsultaActivo x;
+    x.clave = v.Entero(0);
+    x.inventario = v.Texto(1);
+    x.descripcion = v.Texto(2);
+    x.fecha = v.Fecha(3);
+    x.marca = v.Texto(4);
+    x.modelo = v.Texto(5);
+    x.serie = v.Texto(6);
+    x.empleado = v.Entero(7);
+    x.responsable = v.Texto(8);
+    x.direccion = v.Texto(9);
+    x.departamento = v.Texto(10);
+    x.resguardo = v.Texto(11);
+    x.cuenta = v.Texto(12);
+    x.ubicacion = v.Texto(13);
+    // The rows come in key order: an asset's amount counts on its first row only.
+    x.repetido = anterior && x.clave == *anterior;
+    x.importe = x.repetido ? Moneda() : v.Importe(14);
+    return x;
+}
+
+void SumaFilaConsultaActivos(ResultadoConsultaActivos& r, FilaConsultaActivo&& x)
+{
+    if (const auto t = Moneda::Suma(r.total, x.importe)) r.total = *t;
+    r.filas.push_back(std::move(x));
+}
+
+std::optional<int32_t> UltimaClaveConsultaActivos(const ResultadoConsultaActivos& r)
+{
+    return r.filas.empty() ? std::nullopt : std::optional<int32_t>(r.filas.back().clave);
+}
+
+}  // namespace
+
 ResultadoConsultaActivos ConsultaActivos(sql::Conexion& con, const FiltrosConsultaActivos& f)
 {
     ResultadoConsultaActivos r;
@@ -327,32 +400,19 @@ ResultadoConsultaActivos ConsultaActivos(sql::Conexion& con, const FiltrosConsul
     r.ok = UnidadActivos(con, [&](sql::Conexion& c) {
         r.filas.clear();
         r.total = Moneda();
+        sql::LecturaDirecta l(c, s.texto);
+        if (l.Valida()) {
+            if (!l.Ejecuta(s.valores)) return PasoActivos::Fallido;
+            while (l.Siguiente())
+                SumaFilaConsultaActivos(r, FilaConsultaActivos(ValoresDirectosConsultaActivos{l},
+                                                               UltimaClaveConsultaActivos(r)));
+            return l.Fallo() ? PasoActivos::Fallido : PasoActivos::Hecho;
+        }
         const auto rs = c.Ejecuta(s.texto, s.valores);
         if (!rs) return PasoActivos::Fallido;
-        int32_t anterior = 0;
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            FilaConsultaActivo x;
-            x.clave = NuloALargo(rs->Campo(0));
-            x.inventario = NuloATexto(rs->Campo(1));
-            x.descripcion = NuloATexto(rs->Campo(2));
-            x.fecha = NuloAFecha(rs->Campo(3));
-            x.marca = NuloATexto(rs->Campo(4));
-            x.modelo = NuloATexto(rs->Campo(5));
-            x.serie = NuloATexto(rs->Campo(6));
-            x.empleado = NuloALargo(rs->Campo(7));
-            x.responsable = NuloATexto(rs->Campo(8));
-            x.direccion = NuloATexto(rs->Campo(9));
-            x.departamento = NuloATexto(rs->Campo(10));
-            x.resguardo = NuloATexto(rs->Campo(11));
-            x.cuenta = NuloATexto(rs->Campo(12));
-            x.ubicacion = NuloATexto(rs->Campo(13));
-            // The rows come in key order: an asset's amount counts on its first row only.
-            x.repetido = !r.filas.empty() && x.clave == anterior;
-            x.importe = x.repetido ? Moneda() : QuitaComasMoneda(rs->Campo(14));
-            anterior = x.clave;
-            if (const auto t = Moneda::Suma(r.total, x.importe)) r.total = *t;
-            r.filas.push_back(std::move(x));
-        }
+        for (; !rs->EOF_(); rs->MoveNext())
+            SumaFilaConsultaActivos(r, FilaConsultaActivos(ValoresRecordsetConsultaActivos{*rs},
+                                                           UltimaClaveConsultaActivos(r)));
         return PasoActivos::Hecho;
     });
     return r;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace provexa {
 namespace {
@@ -32,6 +33,57 @@ double LeeBase(const QString& s, qsizetype desde, int base)
         r = r * base + d;
     }
     return r;
+}
+
+// The leading plain decimal of an amount text (sign, digits, point, digits; blanks already
+// dropped) read exactly, to four decimals with ties to even: a double cannot hold the cents of
+// the large amounts an 18-digit column takes (99999999999999.9999 would read as 1E14). No result
+// for the forms only Val reads (an exponent, "&H"), which keep the double reading. A number
+// beyond the amount's range gives 0, as DeDoble does.
+std::optional<Moneda> MonedaExacta(const QString& s)
+{
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) negativo = s.at(i++) == QLatin1Char('-');
+    int64_t d = 0;
+    bool digitos = false, fuera = false;
+    const auto suma = [&](int digito) {
+        fuera = fuera || __builtin_mul_overflow(d, int64_t(10), &d) || __builtin_add_overflow(d, int64_t(digito), &d);
+    };
+    while (i < s.size() && EsDigito(s.at(i))) { suma(s.at(i++).unicode() - u'0'); digitos = true; }
+    int decimales = 0;
+    int siguiente = 0;       // the fifth decimal, which decides the rounding
+    bool restoNoCero = false;  // any non-zero decimal after the fifth
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        ++i;
+        for (; i < s.size() && EsDigito(s.at(i)); ++i, digitos = true) {
+            const int digito = s.at(i).unicode() - u'0';
+            if (decimales < 4) suma(digito);
+            else if (decimales == 4) siguiente = digito;
+            else restoNoCero = restoNoCero || digito != 0;
+            ++decimales;
+        }
+    }
+    if (!digitos) return std::nullopt;
+    if (i < s.size()) {
+        const QChar e = s.at(i).toUpper();
+        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+            qsizetype j = i + 1;
+            if (j < s.size() && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) ++j;
+            if (j < s.size() && EsDigito(s.at(j))) return std::nullopt;
+        }
+    }
+    for (; decimales < 4; ++decimales) suma(0);
+    if (siguiente > 5 || (siguiente == 5 && (restoNoCero || d % 2 != 0))) fuera = fuera || __builtin_add_overflow(d, int64_t(1), &d);
+    if (fuera) return Moneda();
+    return Moneda::DeDiezmilesimos(negativo ? -d : d);
+}
+
+Moneda LeeMonedaTexto(QString t)
+{
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
+    if (const auto m = MonedaExacta(t)) return *m;
+    return Moneda::DeDoble(Val(t));
 }
 
 // Val of a value: numbers keep their value, anything else is read from its text.
@@ -303,13 +355,13 @@ double TextoADoble(const QString& texto, double porOmision)
 Moneda TextoAMoneda(const QString& texto)
 {
     QString t = texto;
-    t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-    return Moneda::DeDoble(Val(t));
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    return LeeMonedaTexto(t);
 }
 
 Moneda QuitaComasMoneda(const QVariant& valor)
 {
-    return Moneda::DeDoble(Val(TextoValor(valor).remove(QLatin1Char(','))));
+    return LeeMonedaTexto(TextoValor(valor).remove(QLatin1Char(',')));
 }
 
 QString SoloNumeros(const QString& texto)

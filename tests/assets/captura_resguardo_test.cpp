@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "assets/captura_resguardo.h"
-#include "base_movimientos_activos.h"
+#include "base_resguardos.h"
 #include "core/sesion.h"
 
 using namespace provexa;
@@ -17,35 +17,26 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class CapturaDeResguardos : public PruebaMovimientosActivos {
+class CapturaDeResguardos : public PruebaResguardos {
 protected:
     void SetUp() override
     {
-        PruebaMovimientosActivos::SetUp();
+        PruebaResguardos::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         Ejecuta(QStringLiteral(
-            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
-            "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 7, 'ALUMBRADO');"
-            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA');"
-            "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (41, 'LUIS');"
             "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (42, 'EVA');"
-            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (40, 3, '000007');"
-            "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (41, 3, '000007');"
             "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (42, 3, '7')"));
         for (int a = 1; a <= 3; ++a) ActivoEnAlmacen(a);
     }
     // Lines, holders, receipt numbers, warehouse rows, movements and pending rows.
     QStringList Custodia()
     {
-        const auto une = [this](const QString& q) { return FilasActivos(q).join(QLatin1Char(',')); };
-        return {une(QStringLiteral("SELECT INV_Resguardo, INV_Clave, INV_Usuario, CASE WHEN INV_FechaCambio IS NULL THEN "
-                                   "'C' ELSE 'X' END FROM INV_Resguardo ORDER BY INV_Resguardo, INV_Clave, INV_Usuario, 4")),
-                une(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna ORDER BY INV_Clave, INV_Usuario")),
-                une(QStringLiteral("SELECT ACT_Clave, ISNULL(ACT_NResguardo, 0) FROM INV_Activo ORDER BY ACT_Clave")),
-                une(QStringLiteral("SELECT ACT_Clave FROM INV_ActivoAlmacen ORDER BY ACT_Clave")),
-                une(QStringLiteral("SELECT ACT_Clave, MOV_UbicacionActual, MOV_Motivo, MOV_ClaveDepa FROM INV_Movimiento "
-                                   "ORDER BY ACT_Clave, MOV_Fecha")),
-                une(QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion ORDER BY RTM_Activo"))};
+        return LineasYTitulares()
+               << FilasUnidasResguardo(QStringLiteral("SELECT ACT_Clave FROM INV_ActivoAlmacen ORDER BY ACT_Clave"))
+               << FilasUnidasResguardo(QStringLiteral("SELECT ACT_Clave, MOV_UbicacionActual, MOV_Motivo, MOV_ClaveDepa "
+                                                      "FROM INV_Movimiento ORDER BY ACT_Clave, MOV_Fecha"))
+               << FilasUnidasResguardo(
+                      QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion ORDER BY RTM_Activo"));
     }
     void AgregaResponsables(CapturaResguardo& c, std::initializer_list<int32_t> claves)
     {

@@ -16,6 +16,7 @@
 #include "core/disco_lleno.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/printing/impresora.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -143,6 +144,35 @@ TEST_P(ConsultaDeActivos, FiltrosAFilas)
     EXPECT_EQ(FormatoImporteConsultaActivos(Moneda::DeDiezmilesimos(12345678901234567)),
               QStringLiteral("1,234,567,890,123.46"));
     EXPECT_TRUE(dialogos.Textos().isEmpty());
+}
+
+// The grid's texts are those every other read of the same columns gives: blanks trimmed, a
+// text outside ASCII whole, a text shaped like a stored date read as one, Null as empty.
+TEST_P(ConsultaDeActivos, LosTextosSonLosDeLaLecturaGeneral)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Marca = ?, ACT_Modelo = ?, ACT_Serie = ?, "
+                                                "ACT_Inventario = NULL WHERE ACT_Clave = 3"),
+                                 {QStringLiteral("  ÁGUILA Ñ  "), QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("   ")}),
+              1);
+    FiltrosConsultaActivos f;
+    f.sinAsignar = true;
+    const ResultadoConsultaActivos r = ConsultaActivos(*con, f);
+    ASSERT_TRUE(r.ok);
+    ASSERT_FALSE(r.filas.empty());
+    const FilaConsultaActivo& x = r.filas.front();
+    ASSERT_EQ(x.clave, 3);
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT ACT_Inventario, ACT_Marca, ACT_Modelo, ACT_Serie, ACT_Fecha "
+                                                "FROM INV_Activo WHERE ACT_Clave = 3"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(x.inventario, NuloATexto(rs->Campo(0)));
+    EXPECT_EQ(x.marca, NuloATexto(rs->Campo(1)));
+    EXPECT_EQ(x.modelo, NuloATexto(rs->Campo(2)));
+    EXPECT_EQ(x.serie, NuloATexto(rs->Campo(3)));
+    EXPECT_EQ(x.fecha, NuloAFecha(rs->Campo(4)));
+    EXPECT_EQ(x.marca, QStringLiteral("ÁGUILA Ñ"));
+    EXPECT_TRUE(x.inventario.isEmpty());
+    EXPECT_TRUE(x.serie.isEmpty());
+    EXPECT_EQ(x.fecha, QDate(2025, 5, 1));
 }
 
 TEST_P(ConsultaDeActivos, Casillas)

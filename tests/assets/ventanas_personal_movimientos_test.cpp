@@ -15,7 +15,7 @@
 #include "assets/forms/frm_activo_movimientos.h"
 #include "assets/forms/frm_activo_personal.h"
 #include "assets/forms/frm_activo_resguardo_mtto.h"
-#include "base_movimientos_activos.h"
+#include "base_resguardos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 
@@ -166,13 +166,7 @@ TEST_P(VentanasPersonalMovimientos, CapturaDeResguardo)
 {
     ActivoEnAlmacen(2);
     ActivoEnAlmacen(3);
-    Ejecuta(QStringLiteral(
-        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 0, 'OBRAS');"
-        "INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES (3, 7, 'ALUMBRADO');"
-        "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (40, 'ANA');"
-        "INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (41, 'LUIS');"
-        "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (40, 3, '000007');"
-        "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (41, 3, '000007')"));
+    Ejecuta(kAreaYPersonalResguardos);
     {
         auto* f = new frmActivo_ResguardoMttoCompartidos;
         EXPECT_TRUE(f->lblNuevo->isVisibleTo(f));

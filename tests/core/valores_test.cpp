@@ -103,6 +103,28 @@ TEST(Valores, ImportesCapturados)
     EXPECT_EQ(Moneda::DeDoble(0.09375).Diezmilesimos(), 938);
     EXPECT_EQ(TextoAMoneda(QStringLiteral("-12.34567")).Diezmilesimos(), -123457);
 
+    // Amounts are read exactly, to the last cent of the largest amount a column holds; a double
+    // reading made 99999999999999.9999 into 1E14.
+    const struct {
+        const char* texto;
+        int64_t diezmilesimos;
+    } exactos[] = {
+        {"99,999,999,999,999.9999", 999999999999999999},
+        {"-99999999999999.9999", -999999999999999999},
+        {"$ 12,345,678,901,234.56", 123456789012345600},
+        {"0.00005", 0},            // a tie goes to the even neighbour
+        {"0.00015", 2},
+        {"0.000050001", 1},        // above the tie
+        {"2.675", 26750},
+        {"1.5E3", 15000000},       // an exponent keeps the general reading
+        {"12abc", 120000},         // the leading number, as always
+        {"abc", 0},
+        {"922337203685477.5808", 0},  // beyond the amount's range, as before
+    };
+    for (const auto& c : exactos)
+        EXPECT_EQ(TextoAMoneda(QString::fromUtf8(c.texto)).Diezmilesimos(), c.diezmilesimos) << c.texto;
+    EXPECT_EQ(QuitaComasMoneda(QStringLiteral("99,999,999,999,999.9999")).Diezmilesimos(), 999999999999999999);
+
     const struct {
         const char* texto;
         const char* esperado;

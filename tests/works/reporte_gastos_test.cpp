@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "base_obras.h"
@@ -215,7 +218,9 @@ TEST_P(ReporteGastosPrueba, LosDatosDeCadaCuentaYCentroDeCosto)
     d.fechaFin = QDate(2026, 9, 30);
     d.ministrado = TextoAMoneda(QStringLiteral("1500.35"));
     ASSERT_TRUE(GrabaDatosRepGastos(*con, d)) << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
-    d.ministrado = *ImporteObra(QStringLiteral("99999999999999.9999"));
+    const std::optional<Moneda> mayor = ImporteObra(QStringLiteral("99999999999999.9999"));
+    ASSERT_TRUE(mayor);
+    d.ministrado = *mayor;
     d.fechaFinRep = QDate(2026, 12, 15);
     ASSERT_TRUE(GrabaDatosRepGastos(*con, d)) << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
     d.ccostos = QString();
@@ -224,7 +229,11 @@ TEST_P(ReporteGastosPrueba, LosDatosDeCadaCuentaYCentroDeCosto)
 
     EXPECT_EQ(CuentaFilasObra(QStringLiteral("COM_VDDatosRepGastos")), 2);
     EXPECT_EQ(NuloATexto(fila("01 02", "Acuerdo")), QStringLiteral("ACUERDO DEL 'CABILDO'"));
-    EXPECT_EQ(ImporteLeido(fila("01 02", "Ministrado")), *ImporteObra(QStringLiteral("99999999999999.9999")));
+    // Stored amounts are read back through a double (SQLite also keeps them as floating point):
+    // the largest amount a column holds comes back as the nearest value a double holds, one
+    // ten-thousandth away.
+    const int64_t leido = ImporteLeido(fila("01 02", "Ministrado")).Diezmilesimos();
+    EXPECT_LE(std::llabs(leido - mayor->Diezmilesimos()), 1);
     EXPECT_EQ(NuloAFecha(fila("01 02", "FechaFinRep")), QDate(2026, 12, 15));
     EXPECT_TRUE(fila("", "FechaIniRep").isNull());
     EXPECT_EQ(ImporteLeido(fila("", "Ministrado")), TextoAMoneda(QStringLiteral("7.01")));

@@ -1,5 +1,6 @@
 #include "assets/forms/formas_activos.h"
 
+#include "assets/forms/frm_activo.h"
 #include "assets/forms/frm_activo_bodega.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/frm_activo_clasificacion.h"
@@ -9,8 +10,11 @@
 #include "assets/forms/frm_activo_personal_imp.h"
 #include "assets/forms/frm_activo_rep_mov.h"
 #include "assets/forms/frm_activo_rep_ubc.h"
+#include "assets/forms/frm_activo_resguardo.h"
+#include "assets/forms/frm_activo_resguardo_imp.h"
 #include "assets/forms/frm_activo_resguardo_mtto.h"
 #include "assets/forms/frm_activos_consulta.h"
+#include "assets/forms/frm_activos_historial.h"
 #include "core/forms/registro_formas.h"
 
 namespace provexa {
@@ -51,8 +55,23 @@ void RegistraFormasActivos()
     RegistraForma(QStringLiteral("frmActivo_Rep_Mov"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_Rep_Mov;
     });
+    RegistraForma(QStringLiteral("frmActivo_Resguardo"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_Resguardo;
+    });
     RegistraForma(QStringLiteral("frmActivo_ResguardoMttoCompartidos"),
                   [](const QString&, const ContextoApertura&) -> QWidget* { return new frmActivo_ResguardoMttoCompartidos; });
+    RegistraForma(QStringLiteral("frmActivo"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        auto* f = new frmActivo;
+        if (f->Abre()) return f;
+        delete f;
+        return nullptr;
+    });
+    RegistraForma(QStringLiteral("frmActivo_ResguardoImp"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivo_ResguardoImp;
+    });
+    RegistraForma(QStringLiteral("frmActivos_Historial"), [](const QString&, const ContextoApertura&) -> QWidget* {
+        return new frmActivos_Historial;
+    });
     RegistraForma(QStringLiteral("frmActivo_ResguardoMtto"), [](const QString&, const ContextoApertura&) -> QWidget* {
         return new frmActivo_ResguardoMttoCompartidos(false);
     });

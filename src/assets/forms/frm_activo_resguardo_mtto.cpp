@@ -8,10 +8,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "assets/forms/busqueda_resguardo.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::activos {
@@ -163,6 +165,14 @@ frmActivo_ResguardoMttoCompartidos::frmActivo_ResguardoMttoCompartidos(bool comp
     raiz->addLayout(pie);
 
     connect(txtResguardo, &sText::Modificado, this, &frmActivo_ResguardoMttoCompartidos::CambiaResguardo);
+    connect(txtResguardo, &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla != controles::kTeclaF3) return;
+        *tecla = 0;
+        if (const int32_t n = BuscaResguardo(this); n > 0) {
+            txtResguardo->setText(n);
+            CambiaResguardo();
+        }
+    });
     connect(txtClaveResp, &sText::Modificado, this, &frmActivo_ResguardoMttoCompartidos::CambiaResponsable);
     connect(btnAgregarResponsable, &QPushButton::clicked, this, &frmActivo_ResguardoMttoCompartidos::AgregaResponsable);
     connect(btnAgregar, &QPushButton::clicked, this, &frmActivo_ResguardoMttoCompartidos::AgregaActivo);

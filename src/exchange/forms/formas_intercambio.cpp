@@ -1,6 +1,7 @@
 #include "exchange/forms/formas_intercambio.h"
 
 #include "core/forms/registro_formas.h"
+#include "exchange/forms/frm_intercambio.h"
 #include "exchange/forms/ztraspaso_activos.h"
 #include "exchange/forms/ztraspaso_catalogos.h"
 
@@ -8,7 +9,16 @@ namespace provexa {
 
 void RegistraFormasIntercambio()
 {
-    // Each exchange or loader window adds its RegistraForma(...) here.
+    RegistraForma(QStringLiteral("frmExportacionDatos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return NuevoFrmExportacionDatos(); });
+    RegistraForma(QStringLiteral("frmImportacionDatos"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return NuevoFrmImportacionDatos(); });
+    RegistraForma(QStringLiteral("frmExportacionDatos2"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return NuevoFrmExportacionDatos2(); });
+    RegistraForma(QStringLiteral("frmImportacionDatos2"),
+                  [](const QString&, const ContextoApertura&) -> QWidget* { return NuevoFrmImportacionDatos2(); });
+
+    // The one-shot loaders of the "Especiales" and "Utilerias" menus.
     using namespace traspasos;
     const std::pair<const char*, CatalogoTraspaso> catalogos[] = {{"ZTraspasoPROD", CatalogoTraspaso::Productos},
                                                                   {"ZTraspasoPROV", CatalogoTraspaso::Proveedores},

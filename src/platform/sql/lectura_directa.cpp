@@ -4,6 +4,7 @@
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa::sql {
@@ -107,6 +108,8 @@ QVariant LecturaDirecta::Valor(int i) const
     }
     return Texto(i);
 }
+
+QVariant LecturaDirecta::ValorLeido(int i) const { return ValorLeidoSQLite(st_, i); }
 
 namespace {
 // A whole number and a double are the same number (as the engine compares them).

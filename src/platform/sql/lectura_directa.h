@@ -36,6 +36,9 @@ public:
     // Lets go of the rows not read (before the same tables are written).
     void Termina();
     QVariant Valor(int i) const;
+    // The value as Conexion::Ejecuta's rows give it (a stored date and time as a local
+    // QDateTime, Null as a null text), for readers that share their conversions with that path.
+    QVariant ValorLeido(int i) const;
     enum class Clase { Entero, Real, Texto, Binario, Nulo };
     Clase ClaseDe(int i) const;
     qint64 Entero(int i) const;

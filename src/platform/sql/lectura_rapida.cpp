@@ -35,33 +35,6 @@ bool EsAscii(const unsigned char* t, int n)
     return true;
 }
 
-// One value as Qt's SQLite driver gives it, with the stored dates as local date and time as
-// the connection returns them ("yyyy-MM-dd HH:mm:ss", or 23 characters taken by their first 19).
-QVariant ValorFilaSQLite(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default: break;
-    }
-    const unsigned char* t = sqlite3_column_text(st, i);
-    const int n = sqlite3_column_bytes(st, i);
-    if (n == 19 || n == 23) {
-        const QByteArrayView fecha(reinterpret_cast<const char*>(t), 19);
-        if (PareceFechaHora(fecha)) {
-            const QDateTime dt = FechaHoraDeTexto(fecha);
-            if (dt.isValid()) return QVariant(dt);
-        }
-    }
-    if (t && EsAscii(t, n)) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(t), n));
-    // Other texts as the engine decodes them (bytes that are no UTF-8 included), as Qt's driver.
-    const auto* u = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-    return QVariant(QString(u, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
-}
-
 // ---- PostgreSQL -----------------------------------------------------------------------------
 
 // Type numbers of the server's catalogue that the rows of the program carry.
@@ -192,6 +165,33 @@ QByteArray MarcasNumeradas(const QString& sql, int& cuenta)
 
 }  // namespace
 
+// One value as Qt's SQLite driver gives it, with the stored dates as local date and time as
+// the connection returns them ("yyyy-MM-dd HH:mm:ss", or 23 characters taken by their first 19).
+QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: break;
+    }
+    const unsigned char* t = sqlite3_column_text(st, i);
+    const int n = sqlite3_column_bytes(st, i);
+    if (n == 19 || n == 23) {
+        const QByteArrayView fecha(reinterpret_cast<const char*>(t), 19);
+        if (PareceFechaHora(fecha)) {
+            const QDateTime dt = FechaHoraDeTexto(fecha);
+            if (dt.isValid()) return QVariant(dt);
+        }
+    }
+    if (t && EsAscii(t, n)) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(t), n));
+    // Other texts as the engine decodes them (bytes that are no UTF-8 included), as Qt's driver.
+    const auto* u = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+    return QVariant(QString(u, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
+}
+
 LecturaRapida::~LecturaRapida() { Olvida(); }
 
 void LecturaRapida::Olvida()
@@ -263,7 +263,7 @@ FinLectura LecturaRapida::LeeSQLite(const QSqlDatabase& db, const QString& sql, 
         const int n = int(s.nombres.size());
         QVariantList fila;
         fila.reserve(n);
-        for (int i = 0; i < n; ++i) fila.append(ValorFilaSQLite(st, i));
+        for (int i = 0; i < n; ++i) fila.append(ValorLeidoSQLite(st, i));
         r.filas.push_back(std::move(fila));
     }
     if (rc != SQLITE_DONE) {

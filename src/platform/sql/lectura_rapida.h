@@ -30,6 +30,9 @@ struct FilasLeidas {
     QSqlError error;  // when Fallida, as Qt's driver would have reported it
 };
 
+// One value of the current row of a SQLite statement, as the rows this path reads give it.
+QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i);
+
 class LecturaRapida {
 public:
     LecturaRapida() = default;

@@ -1,0 +1,69 @@
+#include "exchange/codec_intercambio.h"
+
+#include "core/texto_ansi.h"
+
+namespace provexa {
+namespace {
+
+const QChar kComaCodificada = QLatin1Char('^');
+const QChar kRetornoCodificado = QChar(0x00AC);  // "¬"
+
+}  // namespace
+
+QString CodificaTextoIntercambio(const QString& texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char(','), kComaCodificada);
+    r.replace(QLatin1Char('\r'), kRetornoCodificado);
+    return r;
+}
+
+QString DecodificaTextoIntercambio(const QString& campo)
+{
+    QString r = campo;
+    r.replace(kComaCodificada, QLatin1Char(','));
+    r.replace(kRetornoCodificado, QLatin1Char('\r'));
+    return r;
+}
+
+QString FechaIntercambio(const QDate& fecha) { return fecha.toString(QStringLiteral("yyyyMMdd")); }
+
+QString FechaHoraIntercambio(const QDateTime& fechaHora)
+{
+    return fechaHora.toString(QStringLiteral("yyyyMMdd HH:mm:ss"));
+}
+
+QString IndicadorIntercambio(bool valor) { return valor ? QStringLiteral("1") : QStringLiteral("0"); }
+
+std::vector<LineaIntercambio> LineasIntercambio(const QByteArray& bytes)
+{
+    // A single-byte code page: CR and LF are the same characters before and after decoding, so
+    // the text is decoded once and split there.
+    const QString texto = DecodificaAnsi(bytes);
+    std::vector<LineaIntercambio> lineas;
+    qsizetype desde = 0;
+    int numero = 0;
+    const QString fin = QStringLiteral("\r\n");
+    while (desde < texto.size()) {
+        qsizetype hasta = texto.indexOf(fin, desde);
+        const bool ultima = hasta < 0;
+        if (ultima) hasta = texto.size();
+        lineas.push_back({++numero, texto.mid(desde, hasta - desde)});
+        desde = ultima ? hasta : hasta + 2;
+    }
+    return lineas;
+}
+
+QStringList CamposIntercambio(const QString& linea) { return linea.split(QLatin1Char(',')); }
+
+QByteArray BytesIntercambio(const QStringList& lineas)
+{
+    QByteArray r;
+    for (const QString& l : lineas) {
+        r += CodificaAnsi(l);
+        r += "\r\n";
+    }
+    return r;
+}
+
+}  // namespace provexa
