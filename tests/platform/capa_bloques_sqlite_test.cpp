@@ -67,27 +67,33 @@ protected:
 
 TEST_P(CapaBloques, LoQueOtraConexionEscribeSeLeeAlInstanteSiguiente)
 {
-    // Another connection (the system's own layer) changes every row, then deletes most and
-    // shrinks the file, between the reads of a connection through the layer that keeps almost
-    // no page of its own: each read sees the file as the writer left it, never a block read
-    // ahead before.
+    // A small table in the file's first block, a large one after it. Another connection (the
+    // system's own layer) changes the small one, then empties the large one and shrinks the
+    // file, between the reads of a connection through the layer that keeps almost no page of
+    // its own: each read sees the file as the writer left it, never the block read ahead before.
     sqlite3* escritor = AbreBaseCapa(ruta, false);
     ASSERT_TRUE(escritor);
-    ASSERT_TRUE(EjecutaCapa(escritor, modo + ";" + LlenaCapa(3000)));
+    ASSERT_TRUE(EjecutaCapa(escritor, modo + ";" +
+                                          "CREATE TABLE P (k INTEGER PRIMARY KEY, v INTEGER);"
+                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                          "INSERT INTO P SELECT i, i FROM n;" +
+                                          LlenaCapa(3000)));
     sqlite3* lector = AbreBaseCapa(ruta, true);
     ASSERT_TRUE(lector);
     ASSERT_TRUE(EjecutaCapa(lector, "PRAGMA cache_size=2"));
     const std::string checkpoint = std::string(GetParam()) == "WAL" ? "; PRAGMA wal_checkpoint(TRUNCATE)" : "";
-    long long suma = 3000LL * 3001 / 2;
+    long long suma = 200LL * 201 / 2;
     for (int vuelta = 1; vuelta <= 4; ++vuelta) {
         SCOPED_TRACE(vuelta);
-        ASSERT_EQ(PrimeroCapa(lector, "SELECT SUM(v) FROM T"), std::to_string(suma));
-        ASSERT_TRUE(EjecutaCapa(escritor, "UPDATE T SET v = v + " + std::to_string(vuelta) + checkpoint));
-        suma += 3000LL * vuelta;
-        EXPECT_EQ(PrimeroCapa(lector, "SELECT SUM(v) FROM T"), std::to_string(suma));
+        ASSERT_EQ(PrimeroCapa(lector, "SELECT SUM(v) FROM P"), std::to_string(suma));
+        ASSERT_TRUE(EjecutaCapa(escritor, "UPDATE P SET v = v + " + std::to_string(vuelta) + checkpoint));
+        suma += 200LL * vuelta;
+        EXPECT_EQ(PrimeroCapa(lector, "SELECT SUM(v) FROM P"), std::to_string(suma));
     }
-    ASSERT_TRUE(EjecutaCapa(escritor, "DELETE FROM T WHERE k > 200; VACUUM" + checkpoint));
-    EXPECT_EQ(PrimeroCapa(lector, "SELECT COUNT(*) || '|' || SUM(v) FROM T"), "200|" + std::to_string(200LL * 201 / 2 + 200 * 10));
+    ASSERT_EQ(PrimeroCapa(lector, "SELECT COUNT(*) FROM T"), "3000");
+    ASSERT_TRUE(EjecutaCapa(escritor, "DELETE FROM T; VACUUM" + checkpoint));
+    EXPECT_EQ(PrimeroCapa(lector, "SELECT COUNT(*) FROM T"), "0");
+    EXPECT_EQ(PrimeroCapa(lector, "SELECT SUM(v) FROM P"), std::to_string(suma));
     EXPECT_EQ(PrimeroCapa(lector, "PRAGMA integrity_check"), "ok");
     sqlite3_close_v2(lector);
     sqlite3_close_v2(escritor);
