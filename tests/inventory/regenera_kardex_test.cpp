@@ -221,6 +221,62 @@ TEST_P(RegeneraKardexPrueba, LoQueSigueAUnCambioDentroDelAnioSeRecalculaSobreLoA
               QStringList({"1|7", "2|4"}));
 }
 
+TEST_P(RegeneraKardexPrueba, CambiosFechadosEntreConteosDejanLoQueDejaUnaReconstruccion)
+{
+    // A history over two years in two warehouses, posted day after day, with counts among it;
+    // then documents posted late (on the history's first day, on the second year's first day,
+    // before and after the counts), counts added and posted documents cancelled, one after the
+    // other. Each recomputes from its own date over what the others left: each leaves what a
+    // rebuild from the first day leaves, and a cancelled document's rows are gone.
+    auto docs = Historia(11, 28);
+    std::vector<DocumentoAlAzar> pronto, tarde;
+    for (size_t i = 0; i < docs.size(); ++i) (i % 4 == 1 ? tarde : pronto).push_back(docs[i]);
+    std::stable_sort(pronto.begin(), pronto.end(), [](const auto& a, const auto& b) { return a.fecha < b.fecha; });
+    Postea(pronto);
+    Ajuste(QStringLiteral("A1"), 1, QDate(2026, 5, 10), 3);
+    Ajuste(QStringLiteral("B2"), 2, QDate(2027, 2, 1), 6);
+    Documento(900, QDate(2026, 1, 1), "E", 1, 2, {{"A1", "4", "7.25", "29"}, {"C3", "2", "3.5", "7"}});
+    Documento(901, QDate(2027, 1, 1), "S", 1, 1, {{"B2", "3", "4", "12"}, {"A1", "1", "5", "5"}});
+    Documento(902, QDate(2026, 5, 10), "E", 2, 1, {{"A1", "5", "6.1", "30.5"}});
+
+    int minuto = 0;
+    const auto procesa = [&](int folio, const char* tipo) {
+        return Procesa(folio, tipo, QDateTime(QDate(2027, 8, 1), QTime(8, 0)).addSecs(60 * ++minuto)) ==
+               ResultadoStock::Procesado;
+    };
+    const auto cancela = [&](int folio, const char* tipo) {
+        return CancelaDocumentoStock(con, Doc(folio, tipo), {}, 14, QStringLiteral("Baja")) &&
+               Filas(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = ? AND KAR_Tipo <> 99"), {folio}) ==
+                   QStringList{QStringLiteral("0")};
+    };
+    struct Paso {
+        std::string que;
+        std::function<bool()> cambia;
+    };
+    std::vector<Paso> pasos{
+        {"primer día", [&] { return procesa(900, "E"); }},
+        {"primer día del segundo año", [&] { return procesa(901, "S"); }},
+        {"día de un conteo", [&] { return procesa(902, "E"); }},
+        {"conteo del primer año", [&] { Ajuste(QStringLiteral("C3"), 1, QDate(2026, 12, 31), 2); return true; }},
+        {"baja del primer día", [&] { return cancela(900, "E"); }},
+        {"baja del segundo año", [&] { return cancela(901, "S"); }},
+        {"baja del día de un conteo", [&] { return cancela(902, "E"); }},
+    };
+    for (const DocumentoAlAzar& d : tarde)
+        pasos.push_back({"posteo tardío " + std::to_string(d.folio), [&, d] { return procesa(d.folio, d.tipo); }});
+    for (size_t i = 1; i < pronto.size(); i += 5) {
+        const DocumentoAlAzar d = pronto[i];
+        pasos.push_back({"baja " + std::to_string(d.folio), [&, d] { return cancela(d.folio, d.tipo); }});
+    }
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        ASSERT_TRUE(p.cambia());
+        const QStringList cambiado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        ASSERT_EQ(Diferencia(Foto(), cambiado), "");
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnDiaSeRepiteEnElOrdenEnQueSePosteo)
 {
     // A1: 10 at 5.00 on 1 March. On 2 March an exit of 10, then an entry of 10 at 9.00 that

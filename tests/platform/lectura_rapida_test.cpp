@@ -12,6 +12,7 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
+#include "platform/sql/sentencia_repetida.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;
