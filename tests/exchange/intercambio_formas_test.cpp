@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
@@ -163,6 +165,37 @@ TEST_P(FormasIntercambio, ExportarEnElSitioEImportarEnLaOficina)
     EXPECT_EQ(importa->PBMenu->value(), 10);
     EXPECT_EQ(Volcado(*con, ArchivoSitioAOficina()), Volcado(*sitio, ArchivoSitioAOficina()));
     importa->close();
+}
+
+TEST_P(FormasIntercambio, SalirDuranteUnaImportacionEsperaAQueTermine)
+{
+    LlenaOficina();
+    const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
+    const QString ruta = carpeta.filePath(QStringLiteral("largo.exp"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    gConexion = sitio;
+    QPointer<frmIntercambio> importa = Abre(QStringLiteral("frmImportacionDatos"));
+    ASSERT_TRUE(importa);
+    importa->txtRuta->setText(ruta);
+    // The user clicks Salir and closes the window while the progress of the run is drawn.
+    QTimer::singleShot(0, importa, [&] {
+        importa->btnSALIR->click();
+        importa->close();
+    });
+    importa->btnPROCESAR->click();
+    ASSERT_TRUE(importa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(importa);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Proceso terminado con exito.")});
+    EXPECT_EQ(Volcado(*sitio, ArchivoOficinaASitio()), Volcado(*con, ArchivoOficinaASitio()));
+    // Once the run is over Salir works again.
+    EXPECT_TRUE(importa->btnSALIR->isEnabled());
+    importa->btnSALIR->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(importa);
 }
 
 }  // namespace

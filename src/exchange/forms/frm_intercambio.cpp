@@ -1,6 +1,7 @@
 #include "exchange/forms/frm_intercambio.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,6 +92,15 @@ void frmIntercambio::showEvent(QShowEvent* e)
     CentraForma(this);
 }
 
+void frmIntercambio::closeEvent(QCloseEvent* e)
+{
+    if (procesando_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
 void frmIntercambio::Examinar()
 {
     if (const auto elegido = ElegirArchivo(txtRuta->text())) txtRuta->setText(*elegido);
@@ -102,8 +112,10 @@ void frmIntercambio::Procesar()
 {
     if (!gConexion) return;
     // A second run from this window waits for the first.
+    procesando_ = true;
     btnPROCESAR->setEnabled(false);
     cmdExaminar->setEnabled(false);
+    btnSALIR->setEnabled(false);
     PBMenu->setValue(0);
     PBMenu->setVisible(true);
     lblProceso->setText(QStringLiteral("Proceso:"));
@@ -127,8 +139,10 @@ void frmIntercambio::Procesar()
         error = r.mensaje;
         if (!ok) error = QStringLiteral("No se aplicó ningún cambio del archivo.\n") + error;
     }
+    procesando_ = false;
     btnPROCESAR->setEnabled(true);
     cmdExaminar->setEnabled(true);
+    btnSALIR->setEnabled(true);
     if (ok) {
         PBMenu->setValue(PBMenu->maximum());
         Mensaje(kProcesoTerminado, Icono::Informacion, windowTitle());
