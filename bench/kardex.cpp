@@ -12,9 +12,10 @@
 //     against the same bare insert.
 //   - After that history: the rebuild of every product from mid-history (1 January of the second
 //     year) against the rebuild from the first day; a forward posting of 1 000 lines against its
-//     bare insert; and a posting of 1 000 lines and one of a single line dated in the history's
-//     last days (each recomputes what follows from its date) against the forward posting of as
-//     many lines.
+//     bare insert, and against the same rows written into copies of the tables as the history
+//     left them (keys and indexes included); and a posting of 1 000 lines and one of a single
+//     line dated in the history's last days (each recomputes what follows from its date)
+//     against the forward posting of as many lines.
 // After the run the ratios these comparisons stand for are printed with the load average, so
 // one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
@@ -107,7 +108,58 @@ Base& LaBase()
     return b;
 }
 
-// The rows one posting of a 1 000-line document writes, as plain batched inserts.
+// The rows one posting of a 1 000-line document writes (1 000 kardex rows numbered `numero`,
+// 4 000 rows in each balance table) as plain batched statements into the tables named
+// `prefijo` + the engine's name, in one transaction. With `reemplaza` a balance row already
+// there takes the new figures, as the posting's rows after the history do.
+bool EscribeFilasPosteo(sql::Conexion& con, const QString& prefijo, int numero, bool reemplaza)
+{
+    con.BeginTrans();
+    LoteFilas kardex(con,
+                     QStringLiteral("INSERT INTO %1INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                    "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, "
+                                    "KAR_Observacion, KAR_Cantidad, KAR_Importe, KAR_Costo, KAR_Existencia, "
+                                    "KAR_VendidoOCompradoA, KAR_FechaProcesada) VALUES ")
+                         .arg(prefijo),
+                     {TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Fecha, TipoValor::Entero,
+                      TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
+                      TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
+                      TipoValor::Decimal, TipoValor::Texto, TipoValor::Fecha},
+                     QString(), 150);
+    const QString reemplazo =
+        reemplaza ? QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) DO UPDATE SET "
+                                   "EXI_ExistenciaActual = excluded.EXI_ExistenciaActual, EXI_CostoActual = "
+                                   "excluded.EXI_CostoActual, EXI_ImporteActual = excluded.EXI_ImporteActual, "
+                                   "EXI_UltimoMovKardex = excluded.EXI_UltimoMovKardex")
+                  : QString();
+    std::vector<std::unique_ptr<LoteFilas>> saldos;
+    for (const char* t : {"INV_Existencias", "INV_ExiGlobal"})
+        saldos.push_back(std::make_unique<LoteFilas>(
+            con,
+            QStringLiteral("INSERT INTO %1%2 (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
+                           "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex) VALUES ")
+                .arg(prefijo, QString::fromLatin1(t)),
+            std::vector<TipoValor>{TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Entero,
+                                   TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Entero},
+            reemplazo, 200));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (int i = 0; i < kProductos; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+        kardex.Agrega({1, p, 1, QDate(2026, 3, 1), numero, 19, numero, 2, 1, 1, QStringLiteral("Entrada:X/Y"),
+                       QStringLiteral("10.0000"), QStringLiteral("75.0000"), QStringLiteral("7.5000"),
+                       QStringLiteral("20.0000"), QString(), ahora});
+        for (auto& s : saldos)
+            for (const auto& [periodo, almacen] : {std::pair{999999, 0}, {202600, 0}, {999999, 1}, {202603, 1}})
+                s->Agrega({1, p, periodo, almacen, QStringLiteral("20.0000"), QStringLiteral("7.5000"),
+                           QStringLiteral("150.0000"), numero});
+    }
+    kardex.Termina();
+    for (auto& s : saldos) s->Termina();
+    return con.CommitTrans();
+}
+
+// The rows one posting of a 1 000-line document writes, as plain batched inserts into empty
+// tables of the same shape.
 void BM_InsercionDesnudaDocumento(benchmark::State& estado)
 {
     auto& b = LaBase();
@@ -120,41 +172,7 @@ void BM_InsercionDesnudaDocumento(benchmark::State& estado)
             b.con->Ejecuta(QStringLiteral("DELETE FROM copia_%1").arg(QString::fromLatin1(t)));
         ++vuelta;
         estado.ResumeTiming();
-        b.con->BeginTrans();
-        LoteFilas kardex(*b.con,
-                         QStringLiteral("INSERT INTO copia_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
-                                        "KAR_Consecutivo, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, "
-                                        "KAR_Observacion, KAR_Cantidad, KAR_Importe, KAR_Costo, KAR_Existencia, "
-                                        "KAR_VendidoOCompradoA, KAR_FechaProcesada) VALUES "),
-                         {TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Fecha, TipoValor::Entero,
-                          TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
-                          TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
-                          TipoValor::Decimal, TipoValor::Texto, TipoValor::Fecha},
-                         QString(), 150);
-        std::vector<std::unique_ptr<LoteFilas>> saldos;
-        for (const char* t : {"copia_INV_Existencias", "copia_INV_ExiGlobal"})
-            saldos.push_back(std::make_unique<LoteFilas>(
-                *b.con,
-                QStringLiteral("INSERT INTO %1 (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
-                               "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex) VALUES ")
-                    .arg(QString::fromLatin1(t)),
-                std::vector<TipoValor>{TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Entero,
-                                       TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Entero},
-                QString(), 200));
-        const QDateTime ahora = QDateTime::currentDateTime();
-        for (int i = 0; i < kProductos; ++i) {
-            const QString p = QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
-            kardex.Agrega({1, p, 1, QDate(2026, 3, 1), vuelta, 19, vuelta, 2, 1, 1, QStringLiteral("Entrada:X/Y"),
-                           QStringLiteral("10.0000"), QStringLiteral("75.0000"), QStringLiteral("7.5000"),
-                           QStringLiteral("20.0000"), QString(), ahora});
-            for (auto& s : saldos)
-                for (const auto& [periodo, almacen] : {std::pair{999999, 0}, {202600, 0}, {999999, 1}, {202603, 1}})
-                    s->Agrega({1, p, periodo, almacen, QStringLiteral("20.0000"), QStringLiteral("7.5000"),
-                               QStringLiteral("150.0000"), 0});
-        }
-        kardex.Termina();
-        for (auto& s : saldos) s->Termina();
-        if (!b.con->CommitTrans()) estado.SkipWithError("la inserción falló");
+        if (!EscribeFilasPosteo(*b.con, QStringLiteral("copia_"), vuelta, false)) estado.SkipWithError("la inserción falló");
     }
 }
 
@@ -260,6 +278,34 @@ void BM_RegeneraKardex1MDesdeMitad(benchmark::State& estado)
     }
 }
 
+// The same rows written into copies of the stock tables as the history left them, with their
+// keys and indexes: what writing a posting's rows costs in tables of that size, without the
+// posting. The balance rows of a period already there take the new figures.
+void BM_EscrituraDesnudaTrasHistoria(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    for (const char* s :
+         {"CREATE TABLE hist_INV_Kardex AS SELECT * FROM INV_Kardex",
+          "CREATE UNIQUE INDEX hist_IX_Movimiento ON hist_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo)",
+          "CREATE INDEX hist_IX_Fecha ON hist_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha)",
+          "CREATE INDEX hist_IX_Ajustes ON hist_INV_Kardex (EMP_Clave, PRD_Codigo, KAR_Fecha) WHERE KAR_Tipo = 99",
+          "CREATE TABLE hist_INV_Existencias AS SELECT * FROM INV_Existencias",
+          "CREATE UNIQUE INDEX hist_IX_Existencias ON hist_INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+          "ALM_Clave)",
+          "CREATE TABLE hist_INV_ExiGlobal AS SELECT * FROM INV_ExiGlobal",
+          "CREATE UNIQUE INDEX hist_IX_ExiGlobal ON hist_INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+          "ALM_Clave)"})
+        b.con->Ejecuta(QString::fromLatin1(s));
+    // Numbers past every warehouse's last one: each iteration adds 1 000 rows, as a posting does.
+    int numero = 1000000;
+    for (auto _ : estado)
+        if (!EscribeFilasPosteo(*b.con, QStringLiteral("hist_"), ++numero, true)) estado.SkipWithError("la escritura falló");
+    for (const char* t : {"hist_INV_Kardex", "hist_INV_Existencias", "hist_INV_ExiGlobal"})
+        b.con->Ejecuta(QStringLiteral("DROP TABLE ") + QString::fromLatin1(t));
+}
+
 // Postings after the 1 000 000 movements: `lineas` lines dated `dias` days after 01/01/2024
 // (the history ends at 729; later dates post forward, earlier ones recompute what follows).
 void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
@@ -290,6 +336,7 @@ BENCHMARK(BM_RegeneraKardex1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EjecutaRegeneracion1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MSinFilas)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RegeneraKardex1MDesdeMitad)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EscrituraDesnudaTrasHistoria)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaTrasHistoria1Linea)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaRetroactivo1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -346,6 +393,9 @@ int main(int argc, char** argv)
                    "BM_RegeneraKardex1M", servidor ? "<= 3x" : "<= 1.5x");
     CocienteKardex(reporte, "forward 1 000-line posting after the history / bare insert",
                    "BM_PosteaTrasHistoria1000Lineas", "BM_InsercionDesnudaDocumento", "<= 2x");
+    CocienteKardex(reporte, "forward 1 000-line posting after the history / bare write",
+                   "BM_PosteaTrasHistoria1000Lineas", "BM_EscrituraDesnudaTrasHistoria",
+                   "the same rows into the history's tables");
     CocienteKardex(reporte, "back-dated 1 000-line posting / forward posting", "BM_PosteaRetroactivo1000Lineas",
                    "BM_PosteaTrasHistoria1000Lineas", "<= 2x");
     CocienteKardex(reporte, "back-dated one-line posting / forward one-line posting", "BM_PosteaRetroactivo1Linea",

@@ -1,7 +1,8 @@
 // The backup of an embedded company of about 200 MB through the online backup, written whole
 // and synced, and the restore of that backup as a new company (read through the online backup,
 // checked and synced), against a plain copy of the closed file synced the same way, in the same
-// run.
+// run. Apart, the check of a restored file alone, in full and of its structure only, for how
+// much of the restore it takes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "core/esquema.h"
@@ -110,11 +112,39 @@ void BM_RestauraSQLiteComoEmpresaNueva(benchmark::State& estado)
     QFile::remove(respaldo);
 }
 
+// Arg 1: the full check (index entries against their rows) with the page cache the restore
+// gives it; 0: the structure of the pages only, with the engine's own cache (a larger one only
+// slows it).
+void BM_ComprobacionDelRespaldo(benchmark::State& estado)
+{
+    auto& e = EmpresaDeRespaldo();
+    if (!e.lista) return estado.SkipWithError("no se pudo crear la empresa");
+    const QString respaldo = e.carpeta.filePath(QStringLiteral("comprobar.BAK"));
+    QString error;
+    if (!sql::RespaldaBD(sql::DatosConexion::SQLite(e.archivo), respaldo, &error))
+        return estado.SkipWithError(error.toStdString().c_str());
+    const bool completa = estado.range(0) != 0;
+    const char* pragma = completa ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+    for (auto _ : estado) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_open_v2(QFile::encodeName(respaldo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                  (!completa || sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr) == SQLITE_OK) &&
+                  sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+                  qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+        if (!ok) estado.SkipWithError("la comprobación falló");
+    }
+    QFile::remove(respaldo);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CopiaDelArchivoCerrado)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RespaldoSQLiteEnLinea)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RestauraSQLiteComoEmpresaNueva)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComprobacionDelRespaldo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -529,6 +529,11 @@ GO
 CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha);
 GO
 
+-- The count adjustments alone (kind 99, a few among many movements): a recalculation sets a
+-- product's aside without reading the rest of its history.
+CREATE INDEX IX_INV_Kardex_Ajustes ON INV_Kardex (EMP_Clave, PRD_Codigo, KAR_Fecha) WHERE KAR_Tipo = 99;
+GO
+
 CREATE TABLE INV_CuerpoInventarioFisico (
     -- Physical count document. Its key is company, format and folio (the lines carry these
     -- three), and a folio is unique within a company: documents are looked up by company and

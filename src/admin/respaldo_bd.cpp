@@ -205,6 +205,12 @@ ConsultaEstacionesBD InstalaConsultaEstaciones(ConsultaEstacionesBD consulta)
     return anterior;
 }
 
+QStringList EstacionesConectadas(sql::Conexion& con, bool* ok)
+{
+    if (ok) *ok = true;
+    return ConsultaEstacionesInstalada() ? ConsultaEstacionesInstalada()(con, ok) : QStringList();
+}
+
 bool MismaBaseDatos(const sql::DatosConexion& a, const sql::DatosConexion& b)
 {
     if (a.motor != b.motor) return false;

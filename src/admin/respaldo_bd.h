@@ -115,6 +115,9 @@ ResultadoMantenimiento RespaldaBaseDatos(const sql::DatosConexion& actual, const
 // rows; none installed counts no workstation. Returns the previous one.
 using ConsultaEstacionesBD = std::function<QStringList(sql::Conexion&, bool*)>;
 ConsultaEstacionesBD InstalaConsultaEstaciones(ConsultaEstacionesBD consulta);
+// The installed query run on `con`: the other workstations with a live session in its
+// database (none when no query is installed). *ok false when it could not be read.
+QStringList EstacionesConectadas(sql::Conexion& con, bool* ok = nullptr);
 
 // True when both name the same database: the same file, or the same database of one server.
 bool MismaBaseDatos(const sql::DatosConexion& a, const sql::DatosConexion& b);

@@ -8,6 +8,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "core/lineas_impresion.h"
 #include "core/procedimientos_nucleo.h"
+#include "exchange/traspasos/procedimientos_traspasos.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "purchasing/forma_pago.h"
 #include "requests/procedimientos_reorden.h"
@@ -36,6 +37,7 @@ void RegistraProcedimientosDelSistema()
     RegistraProcedimientosContabilidad();
     RegistraProcedimientosObras();
     RegistraProcedimientosActivos();
+    RegistraProcedimientosTraspasos();
     // The database maintenance asks the session rows which workstations are connected.
     admin::InstalaConsultaEstaciones([](sql::Conexion& con, bool* ok) { return OtrasEstacionesConectadas(con, ok); });
 }

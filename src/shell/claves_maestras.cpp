@@ -13,12 +13,20 @@ namespace provexa {
 
 namespace {
 
-// The users' codes and the receipt window's mode passwords are typed exactly; the masters in
-// any letter case.
+// The users' codes, the receipt window's mode passwords and the database initialisation's
+// password are typed exactly; the masters in any letter case.
 bool SeCompruebaExacta(const QString& clave)
 {
     return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive) ||
-           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive);
+           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive) ||
+           clave.startsWith(QLatin1String("Administracion/"), Qt::CaseInsensitive);
+}
+
+// The order-line cancellation codes keep their letter case but not the blanks around them,
+// as the cancellation window compares them.
+bool SeCompruebaSinBlancos(const QString& clave)
+{
+    return clave.startsWith(QLatin1String("Compras/"), Qt::CaseInsensitive);
 }
 
 bool EsValorVerificado(const QVariant& v)
@@ -63,7 +71,9 @@ bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* er
     if (!EsClaveVerificada(clave))
         return falla(QStringLiteral("%1 no es una contraseña de la configuración. Son: %2")
                          .arg(clave, ClavesVerificadas().join(QStringLiteral(", "))));
-    const QString texto = SeCompruebaExacta(clave) ? valor : valor.trimmed().toUpper();
+    const QString texto = SeCompruebaExacta(clave)       ? valor
+                          : SeCompruebaSinBlancos(clave) ? valor.trimmed()
+                                                          : valor.trimmed().toUpper();
     if (texto.trimmed().isEmpty()) return falla(QStringLiteral("La contraseña no puede quedar vacía."));
     const QString hash = HashClave(texto);
     if (hash.isEmpty()) return falla(QStringLiteral("No se pudo calcular la huella de la contraseña."));

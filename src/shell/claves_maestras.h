@@ -25,8 +25,9 @@ QStringList ClavesVerificadas();
 QStringList ClavesDeFabrica();
 
 // Writes the hash of `valor` as the checked code `clave`. A master is accepted in any letter
-// case, so its hash is of the upper-case text; the users' codes (section "Usuarios") and the
-// receipt window's mode passwords (section "Recibos") are checked exactly as typed. False with the reason in *error when the key is no checked code or
+// case, so its hash is of the upper-case text; the users' codes (section "Usuarios"), the
+// receipt window's mode passwords (section "Recibos") and the database initialisation's
+// password (section "Administracion") are checked exactly as typed. False with the reason in *error when the key is no checked code or
 // the value is empty.
 bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error = nullptr);
 

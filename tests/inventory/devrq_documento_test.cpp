@@ -196,9 +196,9 @@ TEST_P(DocumentoDevRqPrueba, BajaConClaveYFallaDeLaReconstruccion)
     dialogos.respuestas = {Respuesta::Si};
     ASSERT_TRUE(d->Baja());
     EXPECT_EQ(CuerposDevRq(), QStringList{QStringLiteral("1|5|1|1|B")});
-    // Only the processed requisition's exit, which the rebuild replays, is left.
-    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Tipo, KAR_Folio FROM INV_Kardex WHERE PRD_Codigo = 'A1'")),
-              QStringList{QStringLiteral("12|5")});
+    // Its movement gone. The requisition before it was marked processed here without a posting
+    // of its own: the cancel recomputes from the return's date and leaves earlier days alone.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Tipo, KAR_Folio FROM INV_Kardex WHERE PRD_Codigo = 'A1'")), QStringList{});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora")).toInt(), 0);
     EXPECT_TRUE(d->estado.mensajeBAJA);
 }

@@ -1,5 +1,6 @@
 // The kardex rebuilt from the posted documents leaves what the postings left.
 
+#include <functional>
 #include <random>
 
 #include "base_kardex.h"
@@ -181,6 +182,43 @@ TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalcula
         BorraExistencias();
         Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
     }
+}
+
+TEST_P(RegeneraKardexPrueba, LoQueSigueAUnCambioDentroDelAnioSeRecalculaSobreLoAnterior)
+{
+    // A1 in two warehouses, a count before the change's date and one after it, all in one year.
+    // A back-dated posting and then a cancel take the rows before their date as they stand and
+    // recompute what follows: each leaves what a rebuild from the first day leaves, and the
+    // earlier rows (the first count among them) are those that were there.
+    Documento(1, QDate(2026, 2, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+    Documento(2, QDate(2026, 4, 1), "E", 1, 2, {{"A1", "5", "8", "40"}});
+    Documento(3, QDate(2026, 6, 1), "S", 1, 1, {{"A1", "3", "5", "15"}});
+    Documento(4, QDate(2026, 5, 1), "E", 1, 1, {{"A1", "6", "9.5", "57"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Ajuste(QStringLiteral("A1"), 1, QDate(2026, 3, 1), 7);
+    ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(3, "S"), ResultadoStock::Procesado);
+    Ajuste(QStringLiteral("A1"), 2, QDate(2026, 7, 1), 4);
+    const QString anteriores = QStringLiteral("SELECT * FROM INV_Kardex WHERE KAR_Fecha < ? ORDER BY ALM_Clave, KAR_Consecutivo");
+    struct Paso {
+        const char* que;
+        QDate fecha;
+        std::function<bool()> cambia;
+    };
+    for (const Paso& p : {Paso{"posteo anterior", QDate(2026, 5, 1), [&] { return Procesa(4, "E") == ResultadoStock::Procesado; }},
+                          Paso{"baja", QDate(2026, 4, 1), [&] {
+                                   return CancelaDocumentoStock(con, Doc(2, "E"), {}, 14, QStringLiteral("Baja"));
+                               }}}) {
+        SCOPED_TRACE(p.que);
+        const QStringList antes = Filas(anteriores, {p.fecha});
+        ASSERT_TRUE(p.cambia());
+        EXPECT_EQ(Filas(anteriores, {p.fecha}), antes);
+        const QStringList cambiado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), cambiado), "");
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ALM_Clave, KAR_Existencia FROM INV_Kardex WHERE KAR_Tipo = 99 ORDER BY KAR_Fecha")),
+              QStringList({"1|7", "2|4"}));
 }
 
 TEST_P(RegeneraKardexPrueba, UnDiaSeRepiteEnElOrdenEnQueSePosteo)

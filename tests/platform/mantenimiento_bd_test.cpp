@@ -267,6 +267,32 @@ TEST_P(RespaldoBD, EnUnDiscoLlenoElRespaldoAnteriorQuedaYLaFallaSeDice)
 
 PROVEXA_INSTANCIA_MOTORES(RespaldoBD);
 
+// An embedded database of a few pages reaches the disk in one block, only as the copy ends: a
+// full disk then must fail the backup all the same, never pass as done with the file cut.
+TEST(RespaldoSQLiteEnDiscoLleno, UnaBaseDePocasPaginasTampocoSeDaPorRespaldada)
+{
+    QTemporaryDir origen;
+    const QString base = origen.filePath(QStringLiteral("chica.db"));
+    {
+        Conexion c(DatosConexion::SQLite(base));
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Chica (CHI_Texto VARCHAR(4000))")), 0);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_GE(c.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Chica VALUES (?)"), {QString(3000, QChar(u'a' + i))}), 0);
+        c.Cierra();
+    }
+    CarpetaLlena disco;
+    const QString archivo = disco.Ruta() + QStringLiteral("chica.BAK");
+    const QByteArray anterior("respaldo de ayer");
+    ASSERT_TRUE(GrabaArchivoCompleto(archivo, anterior));
+    disco.Limita(2, 8192);
+    QString error;
+    EXPECT_FALSE(RespaldaBD(DatosConexion::SQLite(base), archivo, &error));
+    disco.Libera();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(LeeArchivoRespaldo(archivo), anterior);
+}
+
 // Restore and deletion of whole databases, on the same fixture.
 class RestauracionBD : public RespaldoBD {
 protected:

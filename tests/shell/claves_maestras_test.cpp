@@ -74,6 +74,19 @@ TEST_P(ClavesMaestras, ElComandoEscribeLaHuellaDeCadaClaveVerificada)
     // The maintenance password exactly as typed.
     EXPECT_EQ(Comando(QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("Mant-1"), QStringLiteral("Mant-1")), 0);
     EXPECT_TRUE(VerificaHashClave(Hash("Usuarios/ClaveMantenimiento"), QStringLiteral("Mant-1")));
+    // So is the database initialisation's password: another letter case is another password.
+    EXPECT_EQ(Comando(QStringLiteral("Administracion/ClaveInicializacion"), QStringLiteral("Ini-Cia"),
+                      QStringLiteral("Ini-Cia")),
+              0);
+    EXPECT_TRUE(VerificaHashClave(Hash("Administracion/ClaveInicializacion"), QStringLiteral("Ini-Cia")));
+    EXPECT_FALSE(VerificaHashClave(Hash("Administracion/ClaveInicializacion"), QStringLiteral("INI-CIA")));
+    // An order-line cancellation code keeps its letter case, without the blanks around it, as
+    // the cancellation compares it.
+    EXPECT_EQ(Comando(QStringLiteral("Compras/CancelacionCompras"), QStringLiteral(" Can-Cel "),
+                      QStringLiteral(" Can-Cel ")),
+              0);
+    EXPECT_TRUE(VerificaHashClave(Hash("Compras/CancelacionCompras"), QStringLiteral("Can-Cel")));
+    EXPECT_FALSE(VerificaHashClave(Hash("Compras/CancelacionCompras"), QStringLiteral("CAN-CEL")));
     // A confirmation that differs, or an empty password, changes nothing.
     const QString stock = Hash("Autorizacion/MaestraStock");
     EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral("a"), QStringLiteral("b")), 1);

@@ -54,8 +54,9 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
     for (int i = 0; i < kColumnasKardex.size(); ++i)
         if (Comparada(i)) comparadas << kColumnasKardex[i];
     guardadas_ = std::make_unique<sql::LecturaDirecta>(
-        con, QStringLiteral("SELECT ALM_Clave, KAR_Consecutivo, ") + comparadas.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo = ? ORDER BY ALM_Clave, KAR_Consecutivo"));
+        con, QStringLiteral("SELECT KAR_Consecutivo, ") + comparadas.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo = ? AND ALM_Clave = ? "
+                                "AND KAR_Consecutivo >= ? ORDER BY KAR_Consecutivo"));
     if (guardadas_->Valida()) return;
     guardadas_.reset();  // every row goes to the replacing statement
     compara_ = false;
@@ -140,31 +141,31 @@ bool EscritorKardex::EscribeProducto()
     return true;
 }
 
-// Beside the rows stored for the product in the same order (the reading is over before they
-// are written).
+// Beside the rows stored for the product in the same order, each warehouse's from the first
+// number written there: a run from a date reads back the rows it may replace, not the
+// product's whole history (the reading is over before they are written).
 bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::vector<bool>& igual)
 {
-    if (!guardadas_->Ejecuta({empresa_, producto_.front().producto})) return false;
-    size_t j = 0;
-    while (j < numeros.size() && guardadas_->Siguiente()) {
-        if (guardadas_->ClaseDe(0) != sql::LecturaDirecta::Clase::Entero ||
-            guardadas_->ClaseDe(1) != sql::LecturaDirecta::Clase::Entero)
-            continue;
-        const Numero guardado{guardadas_->Entero(0), guardadas_->Entero(1), 0};
-        while (j < numeros.size() && std::pair(numeros[j].almacen, numeros[j].consecutivo) <
-                                         std::pair(guardado.almacen, guardado.consecutivo))
-            ++j;
-        if (j == numeros.size() || numeros[j].almacen != guardado.almacen ||
-            numeros[j].consecutivo != guardado.consecutivo)
-            continue;
-        const FilaKardex& fila = producto_[numeros[j].fila];
-        bool mismo = true;
-        for (int i = 0, c = 2; mismo && i < kColumnasKardex.size(); ++i)
-            if (Comparada(i)) mismo = guardadas_->Igual(c++, Valor(fila, i));
-        igual[numeros[j++].fila] = mismo;
+    for (size_t desde = 0, hasta = 0; desde < numeros.size(); desde = hasta) {
+        hasta = desde;
+        while (hasta < numeros.size() && numeros[hasta].almacen == numeros[desde].almacen) ++hasta;
+        if (!guardadas_->Ejecuta({empresa_, producto_.front().producto, numeros[desde].almacen, numeros[desde].consecutivo}))
+            return false;
+        size_t j = desde;
+        while (j < hasta && guardadas_->Siguiente()) {
+            if (guardadas_->ClaseDe(0) != sql::LecturaDirecta::Clase::Entero) continue;
+            const qint64 guardado = guardadas_->Entero(0);
+            while (j < hasta && numeros[j].consecutivo < guardado) ++j;
+            if (j == hasta || numeros[j].consecutivo != guardado) continue;
+            const FilaKardex& fila = producto_[numeros[j].fila];
+            bool mismo = true;
+            for (int i = 0, c = 1; mismo && i < kColumnasKardex.size(); ++i)
+                if (Comparada(i)) mismo = guardadas_->Igual(c++, Valor(fila, i));
+            igual[numeros[j++].fila] = mismo;
+        }
+        if (guardadas_->Fallo()) return false;
+        guardadas_->Termina();
     }
-    if (guardadas_->Fallo()) return false;
-    guardadas_->Termina();
     return true;
 }
 

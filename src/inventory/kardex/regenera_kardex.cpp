@@ -37,9 +37,16 @@ struct Corrida {
     const AvanceRegeneracion& avance;
     ResultadoKardex resultado;
     AvanceProductoKardex avanceProducto = {};
-    // The last number before the start of each product and warehouse that has one.
+    // The number before the first row the run writes in each product and warehouse it writes in.
     std::map<std::pair<QString, int>, int> semillas;
     int productos = 0;  // of the run
+    // A recalculation after a change dated within the year: the movements from `inicio` are
+    // folded for the states and balance rows, but the kardex rows before this date cannot have
+    // changed and are neither read back, compared nor written. Invalid: every row from `inicio`.
+    QDate escribe;
+
+    // The first date whose kardex rows the run writes (invalid: all).
+    QDate DesdeEscritura() const { return escribe.isValid() ? escribe : inicio; }
 
     void Avanza(int porcentaje, const QString& etapa) const
     {
@@ -123,9 +130,8 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
         EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
         e.importe = Redondea2Moneda(MultiplicaMoneda(e.costo, e.existencia));
-        const std::pair<QString, int> par{NuloATexto(ultimos->Campo(0)).trimmed(), int(NuloALargo(ultimos->Campo(1)))};
-        r.semillas[par] = int(NuloALargo(ultimos->Campo(4)));
-        plegado.SiembraAlmacen(par.first, par.second, e, r.semillas[par]);
+        plegado.SiembraAlmacen(NuloATexto(ultimos->Campo(0)).trimmed(), int(NuloALargo(ultimos->Campo(1))), e,
+                               int(NuloALargo(ultimos->Campo(4))));
     }
     return true;
 }
@@ -137,10 +143,9 @@ bool ApartaKardex(Corrida& r)
 {
     QVariantList v{r.empresa};
     const QString desde = r.Desde(QStringLiteral("KAR_Fecha"), v, r.inicio);
-    // Many products: SQLite reads the kardex as it lies rather than each row through an index.
-    const bool recorre = r.con.motor() == sql::Motor::SQLite && r.productos >= kProductosAparte;
-    const QString ajustes = QStringLiteral(" FROM INV_Kardex") + (recorre ? QStringLiteral(" NOT INDEXED") : QString()) +
-                            QStringLiteral(" WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
+    // The counts are found through their own index (IX_INV_Kardex_Ajustes), whatever the
+    // length of the history around them.
+    const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
                             QStringLiteral(" AND PRD_Codigo") + kEnProductosCorrida;
     if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
                                   "WHERE 1 = 0")) ||
@@ -148,41 +153,69 @@ bool ApartaKardex(Corrida& r)
         return false;
     const int apartadas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v);
     // Without counts there is nothing to take out (the deletion would still read the kardex).
+    // Those before the rows the run writes are folded from here and stay where they are.
     if (apartadas <= 0) return apartadas == 0;
+    QVariantList w{r.empresa};
+    const QString escritas = r.Desde(QStringLiteral("KAR_Fecha"), w, r.DesdeEscritura());
     return r.Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE EMP_Clave = ? AND (PRD_Codigo, ALM_Clave, "
                                     "KAR_Consecutivo) IN (SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo FROM "
-                                    "tmp_kardex_ajustes)"),
-                     {r.empresa});
+                                    "tmp_kardex_ajustes WHERE 1 = 1") +
+                         escritas + QLatin1Char(')'),
+                     w);
 }
 
-// The kardex rows from the start the run did not write again: numbers past the last movement
-// of their product and warehouse (all of a warehouse that has none any more) and numbers below
-// the first one the run gave.
+// For each product and warehouse of the run: its highest kardex number and its lowest from the
+// date the run writes from (every row when it writes all).
+RecordsetRef NumerosKardex(Corrida& r)
+{
+    const QDate desde = r.DesdeEscritura();
+    if (!r.escribe.isValid()) {
+        QVariantList v;
+        QString posteriores = QStringLiteral("MIN(KAR_Consecutivo)");
+        if (desde.isValid()) {
+            posteriores = QStringLiteral("MIN(CASE WHEN KAR_Fecha >= ? THEN KAR_Consecutivo END)");
+            v << desde;
+        }
+        v << r.empresa;
+        return r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
+                                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
+                                 kEnProductosCorrida + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
+                             v);
+    }
+    // A recalculation after a change: each warehouse the product was ever posted in (its
+    // all-time row) asked through the indexes, the highest number by the number's, the lowest
+    // from the date by the date's (+ 0 keeps the number's index, which would walk the rows
+    // before the date, out of it). A few index steps each, whatever the history.
+    const QString mismo = QStringLiteral(" FROM INV_Kardex K WHERE K.EMP_Clave = W.EMP_Clave AND K.PRD_Codigo = "
+                                         "W.PRD_Codigo AND K.ALM_Clave = W.ALM_Clave");
+    return r.con.Ejecuta(QStringLiteral("SELECT W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(K.KAR_Consecutivo)") + mismo +
+                             QStringLiteral("), (SELECT MIN(K.KAR_Consecutivo + 0)") + mismo +
+                             QStringLiteral(" AND K.KAR_Fecha >= ?) FROM INV_Existencias W WHERE W.EMP_Clave = ? "
+                                            "AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
+                             kEnProductosCorrida,
+                         {desde, r.empresa});
+}
+
+// The kardex rows from the date the run writes from that it did not write again: numbers past
+// the last movement of their product and warehouse (all of a warehouse that has none any more)
+// and numbers up to the one before the first the run gave (all but those past the last when it
+// gave none there).
 bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 {
     std::map<std::pair<QString, int>, int> ultimos;
     for (const auto& [k, f] : plegado.Filas())
         if (k.periodo == kPeriodoTotal && k.almacen != 0) ultimos[{k.producto, k.almacen}] = f.contador;
-    QVariantList v;
-    QString posteriores = QStringLiteral("MIN(KAR_Consecutivo)");
-    if (r.inicio.isValid()) {
-        posteriores = QStringLiteral("MIN(CASE WHEN KAR_Fecha >= ? THEN KAR_Consecutivo END)");
-        v << r.inicio;
-    }
-    v << r.empresa;
-    const auto rs = r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
-                                      QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
-                                      kEnProductosCorrida + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
-                                  v);
+    const auto rs = NumerosKardex(r);
     if (!rs) return false;
     std::vector<QVariantList> rangos;
     for (; !rs->EOF_(); rs->MoveNext()) {
+        if (rs->Campo(2).isNull()) continue;  // no kardex row at all
         const std::pair<QString, int> par{NuloATexto(rs->Campo(0)).trimmed(), int(NuloALargo(rs->Campo(1)))};
         const auto u = ultimos.find(par);
         const int ultimo = u == ultimos.end() ? 0 : u->second;
         if (NuloALargo(rs->Campo(2)) > ultimo) rangos.push_back({par.first, par.second, ultimo + 1, rs->Campo(2)});
         const auto s = r.semillas.find(par);
-        const int semilla = s == r.semillas.end() ? 0 : s->second;
+        const int semilla = s == r.semillas.end() ? ultimo : s->second;
         if (!rs->Campo(3).isNull() && NuloALargo(rs->Campo(3)) <= semilla)
             rangos.push_back({par.first, par.second, rs->Campo(3), semilla});
     }
@@ -197,7 +230,7 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
         if (!lote.Agrega(f)) return false;
     if (!lote.Termina()) return false;
     QVariantList w{r.empresa};
-    const QString desde = r.Desde(QStringLiteral("K.KAR_Fecha"), w, r.inicio);
+    const QString desde = r.Desde(QStringLiteral("K.KAR_Fecha"), w, r.DesdeEscritura());
     const QString cruce = QStringLiteral("K.EMP_Clave = ? AND K.PRD_Codigo = R.PRD_Codigo AND K.ALM_Clave = R.ALM_Clave "
                                          "AND K.KAR_Consecutivo BETWEEN R.Desde AND R.Hasta") + desde;
     // Each engine led from the few ranges to the kardex rows by its index.
@@ -214,7 +247,8 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
     if (!leidos) return false;
-    EscritorKardex kardex(r.con, r.empresa, true, r.inicio);
+    const QDate escribe = r.DesdeEscritura();
+    EscritorKardex kardex(r.con, r.empresa, true, escribe);
     QString productoAvisado;
     for (size_t i = 0; i < leidos->Cuantos(); ++i) {
         const MovimientoLeido& m = leidos->EnOrden(i);
@@ -224,7 +258,10 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
             r.avanceProducto(productoAvisado);
         }
         if (++r.resultado.movimientos % 100000 == 0) r.Avanza(40, QStringLiteral("Movimientos"));
-        if (!kardex.Agrega(plegado.Aplica(m))) return false;
+        const KardexCalculado k = plegado.Aplica(m);
+        if (escribe.isValid() && m.fecha < escribe) continue;  // folded only
+        r.semillas.try_emplace({m.producto, m.almacen}, k.consecutivo - 1);
+        if (!kardex.Agrega(k)) return false;
     }
     return kardex.Termina() && QuitaSobrantes(r, plegado);
 }
@@ -429,6 +466,8 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde, bool compras)
 {
     Corrida r{con, empresa, desde, compras, {}, {}, {}};
+    // What changed is dated `desde`: the rows before it stay as they are.
+    r.escribe = desde;
     return Reconstruye(r, productos);
 }
 

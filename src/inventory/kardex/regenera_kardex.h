@@ -25,9 +25,10 @@ struct ResultadoKardex {
     int productos = 0;     // products whose rows were computed
 };
 
-// The products' rows from `desde` on (from their first movement when `desde` is not valid).
-// Work starts at the first of January of `desde`'s year, from the year row before it and the
-// last kardex row of each warehouse before it. The purchase columns are computed again from the
+// The products' rows from `desde` on (from their first movement when `desde` is not valid),
+// after a change dated `desde`: the kardex rows before it are taken as they stand. The fold
+// starts at the first of January of `desde`'s year, from the year row before it and the last
+// kardex row of each warehouse before it, for the states and the year's balance rows. The purchase columns are computed again from the
 // posted receipts, unless `compras` is false (a posting that adds its own receipt's afterwards).
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
                      bool compras = true);

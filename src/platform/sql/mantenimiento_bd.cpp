@@ -1,6 +1,7 @@
 #include "platform/sql/mantenimiento_bd.h"
 
 #include "platform/log.h"
+#include "platform/sql/capa_bloques_sqlite.h"
 #include "platform/programa/escritura_archivo.h"
 
 #include <QCoreApplication>
@@ -65,16 +66,21 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         sqlite3_close_v2(copia);
         sqlite3_close_v2(fuente);
     };
+    // Both files through the layer that reads and writes them in large blocks rather than page
+    // by page: the pace of a plain copy of the bytes.
     int rc = sqlite3_open_v2(QFile::encodeName(origen).constData(), &fuente, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             NombreCapaEnBloquesSQLite());
     if (rc != SQLITE_OK) {
         const QString m = TextoSQLite(fuente, rc);
         cierra();
         return falla(m);
     }
     sqlite3_busy_timeout(fuente, kMilisegundosEsperaBloqueo);
+    // Every page passes once: a small page cache on either side stays in the processor's cache
+    // and spares allocating one for each page.
+    sqlite3_exec(fuente, "PRAGMA cache_size=64", nullptr, nullptr, nullptr);
     rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                         nullptr);
+                         NombreCapaEnBloquesSQLite());
     if (rc != SQLITE_OK) {
         const QString m = TextoSQLite(copia, rc);
         cierra();
@@ -82,7 +88,7 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
     }
     // The new file needs no journal of its own: it replaces the destination only when whole,
     // and it is synced before that.
-    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=64", nullptr, nullptr, nullptr);
     sqlite3_backup* respaldo = sqlite3_backup_init(copia, "main", fuente, "main");
     if (!respaldo) {
         const QString m = TextoSQLite(copia, sqlite3_errcode(copia));
@@ -104,6 +110,12 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         const QString m = QString::fromUtf8(sqlite3_errstr(rc));
         cierra();
         return falla(m);
+    }
+    // The last block is written here: a full disk must fail the copy, not pass unseen at the close.
+    rc = VaciaEscrituraAgrupada(copia);
+    if (rc != SQLITE_OK) {
+        cierra();
+        return falla(QString::fromUtf8(sqlite3_errstr(rc)));
     }
     rc = sqlite3_close(copia);
     copia = nullptr;
@@ -338,16 +350,19 @@ void BorraBaseSQLite(const QString& archivo)
     for (const char* sufijo : kSufijosSQLite) QFile::remove(archivo + QLatin1String(sufijo));
 }
 
-// The structure of every page and table of a restored file: a cut or damaged backup fails it.
-// The full check (which also matches every index entry to its row) costs several times the
-// restore itself on a company of real size, and a backup copies pages, never rebuilds indexes.
+// The full check of a restored file: every page and table, and every index entry against its
+// row. A cut or damaged backup fails it. On a company of real size it costs several times the
+// copy itself (the index entries are looked up one by one), far more than the structure alone.
 QString IntegridadSQLite(const QString& archivo)
 {
     sqlite3* db = nullptr;
     QString r;
     if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The index entries are looked up all over the file: a page cache that holds a large
+        // index spares reading its pages again and again.
+        sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         else r = TextoSQLite(db, sqlite3_errcode(db));
         sqlite3_finalize(st);

@@ -1,0 +1,81 @@
+#include "exchange/traspasos/campos_fijos.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include "core/texto_ansi.h"
+#include "core/valores.h"
+#include "platform/programa/carpeta.h"
+
+namespace provexa::traspasos {
+
+QString CampoFijo(const QString& linea, int desde, int hasta)
+{
+    if (desde < 1 || hasta < desde || desde > linea.size()) return {};
+    return linea.mid(desde - 1, hasta - desde + 1);
+}
+
+QString CampoFijoResto(const QString& linea, int desde)
+{
+    if (desde < 1 || desde > linea.size()) return {};
+    return linea.mid(desde - 1);
+}
+
+double NumeroInicial(const QString& campo) { return Val(campo); }
+
+std::optional<double> NumeroCompleto(const QString& campo)
+{
+    const QString t = campo.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+QString LimpiaRFC(const QString& campo)
+{
+    QString t = campo;
+    t.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    return t.left(13).leftJustified(13, QLatin1Char(' '));
+}
+
+EstadoPredeterminado EstadoDeConfiguracion()
+{
+    EstadoPredeterminado e;
+    e.nombre = ValorConfiguracion(QStringLiteral("Traspasos/EstadoNombre")).toString();
+    e.abreviatura = ValorConfiguracion(QStringLiteral("Traspasos/EstadoAbreviatura")).toString();
+    e.entidad = ValorConfiguracion(QStringLiteral("Traspasos/EstadoEntidad")).toInt();
+    return e;
+}
+
+CiudadEstado ReglaEstado(const QString& ciudad, const EstadoPredeterminado& estado)
+{
+    if (!estado.abreviatura.isEmpty() && ciudad.contains(estado.abreviatura, Qt::CaseSensitive)) {
+        const qsizetype coma = ciudad.indexOf(QLatin1Char(','));
+        return {(coma < 0 ? ciudad : ciudad.left(coma)).trimmed(), estado.nombre.trimmed()};
+    }
+    return {ciudad.trimmed(), QString()};
+}
+
+bool LeeLineasArchivo(const QString& ruta, QStringList& lineas, QString& error)
+{
+    lineas.clear();
+    QFile f(ruta);
+    if (ruta.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No se pudo leer el archivo %1").arg(ruta);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = QStringLiteral("No se pudo leer el archivo %1").arg(ruta);
+        return false;
+    }
+    lineas = DecodificaAnsi(bytes).split(QLatin1Char('\n'));
+    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    for (QString& l : lineas)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return true;
+}
+
+}  // namespace provexa::traspasos

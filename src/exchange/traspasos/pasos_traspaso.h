@@ -1,0 +1,50 @@
+#pragma once
+// What the six one-shot loaders share: each run is one transaction; a line that the database
+// refuses runs in a savepoint of its own, so the run goes on without it; a lost connection or a
+// failed commit ends the run with nothing saved.
+
+#include <QString>
+#include <functional>
+
+#include "platform/sql/conexion.h"
+
+namespace provexa::traspasos {
+
+// The progress line the window shows while a run goes (the line's key and the count).
+using AvanceTraspaso = std::function<void(const QString& texto)>;
+
+struct ResultadoTraspaso {
+    bool hecho = false;  // the run ended and was saved
+    int generados = 0;
+    int omitidos = 0;    // ignored (catalogues) or failed (employees, assets, assignments)
+};
+
+enum class FallaLinea {
+    Integridad,  // a repeated key or a missing reference: the line is left out
+    Otra,        // any other error of the line: shown, the line is left out
+    Perdida      // the connection or the transaction is gone: the run ends
+};
+
+// What the connection's last failure means for the run.
+FallaLinea ClasificaFalla(sql::Conexion& con);
+
+// Runs one line's statements in a savepoint; true when they were all done.
+bool EjecutaLinea(sql::Conexion& con, const std::function<bool()>& cuerpo);
+
+// The first error of the connection: its native number and description.
+long NativoFalla(const sql::Conexion& con);
+QString DescripcionFalla(const sql::Conexion& con);
+
+// Shows the first error of the connection under the title "ERROR", as `prefijo` + number + two
+// blanks + description.
+void MuestraFallaTraspaso(const sql::Conexion& con, const QString& prefijo);
+
+// Ends the run's transaction: commits, or rolls back and shows why it could not.
+bool ConfirmaTraspaso(sql::Conexion& con);
+// Rolls the run back after the error shown in the way the caller chose.
+void AbandonaTraspaso(sql::Conexion& con);
+
+inline const QString kTituloFinTraspaso = QStringLiteral("FIN");
+inline const QString kTituloProcesoTraspaso = QStringLiteral("PROCESO");
+
+}  // namespace provexa::traspasos

@@ -1,0 +1,363 @@
+#include "exchange/traspasos/traspaso_catalogos.h"
+
+#include <QDir>
+#include <QPair>
+#include <QSet>
+
+#include "catalogs/procedimientos_niveles.h"
+#include "catalogs/productos.h"
+#include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/programa/carpeta.h"
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/procedimientos.h"
+
+namespace provexa::traspasos {
+namespace {
+
+QString SinApostrofos(QString t) { return t.remove(QLatin1Char('\'')); }
+
+const QString kPrefijoErrorCatalogo;
+
+const QString kColumnasProductoTraspaso = QStringLiteral(
+    "PRD_CLAVE, TIP_CLAVE, TII_CLAVE, PRD_UsaTipo, PRD_UnidadCompra, PRD_UnidadVenta, PRD_Codigo, PRD_Descripcion, "
+    "PRD_Observaciones, PRD_UsaLinea, PRD_UsaSLinea, PRD_UsaSSLinea, PRD_UsaSSSLinea, LIN_Clave, SLI_Clave, "
+    "SSL_Clave, SSS_Clave, PRD_Atributo, PRD_Activo, PRD_CodigoAlterno, PRD_UsaSerie, PRD_UsaLote, PRD_Factor, "
+    "PRD_Operacion, PRD_EsProducto, PRD_FechaAlta, PRD_KIT, PRD_Sustituto, PRD_CodigoProveedor, PRD_UsaFechaCad, "
+    "TIM_Clave, PRD_TipoCosteo, TII_Clave2, AGP_Clave, PRD_UnidadEXC, PRD_Ubicacion");
+const QString kInsertaRelacionTraspaso =
+    QStringLiteral("INSERT INTO INV_ProveedorProducto (PRO_Clave, PRP_Observacion, PRD_Codigo) VALUES ");
+
+// The columns of a supplier as the loader fills them; the values follow the same order.
+const QString kInsertaProveedorTraspaso = QStringLiteral(
+    "INSERT INTO GEN_Proveedor (PRO_TipoProveedor, PRO_Clave, PRO_Nombre, PRO_Domicilio, PRO_NumExterior, "
+    "PRO_NumInterior, PRO_Referencia, PRO_Colonia, PRO_Ciudad, PRO_Municipio, PRO_Estado, PRO_EntidadFed, PRO_Pais, "
+    "PRO_CodigoPostal, PRO_Telefono, PRO_FAX, PRO_Correo, PRO_WEB, PRO_RFC, PRO_CURP, PRO_Tipo, PRO_Grupo, "
+    "PRO_TipoMoneda, PRO_Descuento1, PRO_Descuento2, PRO_Descuento3, PRO_Descuento4, PRO_Descuento5, "
+    "PRO_Descuento6, PRO_FechaAlta, PRO_ContactoNombre, PRO_ContactoDomicilio, PRO_ContactoColonia, "
+    "PRO_ContactoCiudad, PRO_ContactoMunicipio, PRO_ContactoEstado, PRO_ContactoPais, PRO_ContactoCodigoP, "
+    "PRO_ContactoTel, PRO_ContactoFAX, PRO_ContactoCorreo, PRO_ContactoRFC, PRO_TipoPago) VALUES (1, ?, ?, ?, '', "
+    "'', '', '', ?, '', ?, ?, ?, '0', ?, '', '', '', ?, '', 2, 1, 1, 0, 0, 0, 0, 0, 0, ?, '', '', '', '', '', '', '', "
+    "'0', '', '', '', '', 0)");
+
+bool InsertaProductoTraspaso(sql::Conexion& con, const ProductoTraspaso& p, const QDate& hoy)
+{
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Producto (%1) VALUES (%2?)")
+                                 .arg(kColumnasProductoTraspaso, QStringLiteral("?, ").repeated(35)),
+                             ValoresProductoTraspaso(p, hoy.startOfDay())) > 0;
+}
+bool InsertaRelacionTraspaso(sql::Conexion& con, const QString& codigo)
+{
+    return con.EjecutaCambio(kInsertaRelacionTraspaso + QStringLiteral("(0, '', ?)"), {codigo}) > 0;
+}
+
+// Every product in a few statements, with no savepoint (on PostgreSQL one around 50 000 rows
+// makes the load several times slower); false when the database refused one of them, which
+// condemns the transaction.
+bool ProductosEnLote(sql::Conexion& con, const std::vector<const ProductoTraspaso*>& filas, const QDate& hoy,
+                     const AvanceTraspaso& avance)
+{
+    LoteFilas productos(con, InsercionProductosTraspaso(), TiposProductoTraspaso());
+    const QDateTime alta = hoy.startOfDay();
+    int n = 0;
+    for (const ProductoTraspaso* p : filas) {
+        if (!productos.Agrega(ValoresProductoTraspaso(*p, alta))) return false;
+        if (avance) avance(p->codigo + QStringLiteral("  Reg: ") + QString::number(++n));
+    }
+    if (!productos.Termina()) return false;
+    LoteFilas relaciones(con, kInsertaRelacionTraspaso, {TipoValor::Entero, TipoValor::Texto, TipoValor::Texto});
+    for (const ProductoTraspaso* p : filas)
+        if (!relaciones.Agrega({0, QStringLiteral(""), p->codigo})) return false;
+    return relaciones.Termina();
+}
+
+// The loader's own supplier-0 rows go with the products; a product that anything else still
+// names stops the run with the database's reason, before anything changed.
+bool VaciaProductosTraspaso(sql::Conexion& con)
+{
+    if (!con.BeginTrans()) return false;
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0")) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) >= 0;
+}
+
+// A refused line: ignored, shown, or the end of the run (false).
+bool LineaRechazada(sql::Conexion& con, ResultadoTraspaso& r)
+{
+    switch (ClasificaFalla(con)) {
+    case FallaLinea::Integridad: ++r.omitidos; return true;
+    case FallaLinea::Otra: MuestraFallaTraspaso(con, kPrefijoErrorCatalogo); return true;
+    case FallaLinea::Perdida: break;
+    }
+    MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+    AbandonaTraspaso(con);
+    return false;
+}
+
+bool IniciaTraspaso(sql::Conexion& con)
+{
+    if (con.BeginTrans()) return true;
+    MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+    return false;
+}
+
+// Commits the run and gives its counts.
+ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, ResultadoTraspaso r)
+{
+    r.hecho = ConfirmaTraspaso(con);
+    if (r.hecho) Mensaje(MensajeFinCatalogo(tipo, r), Icono::Informacion, kTituloFinTraspaso);
+    return r;
+}
+
+}  // namespace
+
+QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDateTime& alta)
+{
+    const QString vacio = QStringLiteral("");
+    return {0, 0, 1, 0, 1, 1, p.codigo, p.descripcion, vacio, 1, 1, 0, 0, p.linea, p.sublinea, 0, 0, 0, 1, vacio,
+            0, 0, 0, 3, 1, alta, 0, 0, vacio, 0, 1, 1, 0, 0, 1, vacio};
+}
+
+std::vector<TipoValor> TiposProductoTraspaso()
+{
+    std::vector<TipoValor> t(36, TipoValor::Entero);
+    for (int i : {6, 7, 8, 19, 28, 35}) t[size_t(i)] = TipoValor::Texto;
+    for (int i : {22, 34}) t[size_t(i)] = TipoValor::Decimal;
+    t[25] = TipoValor::Fecha;
+    return t;
+}
+
+QString InsercionProductosTraspaso()
+{
+    return QStringLiteral("INSERT INTO GEN_Producto (%1) VALUES ").arg(kColumnasProductoTraspaso);
+}
+
+QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo)
+{
+    switch (tipo) {
+    case CatalogoTraspaso::Productos: return QStringLiteral("CATPROD.TXT");
+    case CatalogoTraspaso::Proveedores: return QStringLiteral("CATPROV.TXT");
+    case CatalogoTraspaso::Lineas: break;
+    }
+    return QStringLiteral("CATLINEAS.TXT");
+}
+
+QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo)
+{
+    switch (tipo) {
+    case CatalogoTraspaso::Productos:
+        return QStringLiteral("Realmente desea correr el proceso de TRASPASO DE PRODUCTOS ? ");
+    case CatalogoTraspaso::Proveedores:
+        return QStringLiteral("Realmente desea correr el proceso de TRASPASO DE PROVEEDORES ? ");
+    case CatalogoTraspaso::Lineas: break;
+    }
+    return QStringLiteral("Realmente desea correr el proceso de ") + gNomLinea + QStringLiteral(" Y ") + gNomSLinea +
+           QStringLiteral(" ? ");
+}
+
+QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
+{
+    const QString que = tipo == CatalogoTraspaso::Productos     ? QStringLiteral(" PRODUCTOS")
+                        : tipo == CatalogoTraspaso::Proveedores ? QStringLiteral(" PROVEEDORES")
+                                                                : QStringLiteral(" REGISTROS");
+    return QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) + que +
+           QStringLiteral(",  Duplicados ignorados :") + QString::number(r.omitidos);
+}
+
+std::vector<ProveedorTraspaso> LeeProveedores(const QStringList& lineas, const EstadoPredeterminado& estado)
+{
+    std::vector<ProveedorTraspaso> filas;
+    for (const QString& l : lineas) {
+        const double clave = NumeroInicial(CampoFijo(l, 1, 4));
+        if (!(clave > 0)) continue;
+        ProveedorTraspaso p;
+        p.clave = int(clave);
+        p.nombre = SinApostrofos(CampoFijo(l, 6, 45)).trimmed();
+        p.domicilio = SinApostrofos(CampoFijo(l, 47, 76)).trimmed();
+        const CiudadEstado ce = ReglaEstado(SinApostrofos(CampoFijo(l, 78, 102)), estado);
+        p.ciudad = ce.ciudad;
+        p.estado = ce.estado;
+        p.telefono = SinApostrofos(CampoFijo(l, 104, 119)).trimmed();
+        p.rfc = LimpiaRFC(CampoFijo(l, 121, 136));
+        filas.push_back(std::move(p));
+    }
+    return filas;
+}
+
+std::vector<ProductoTraspaso> LeeProductos(const QStringList& lineas)
+{
+    std::vector<ProductoTraspaso> filas;
+    filas.reserve(size_t(lineas.size()));
+    for (const QString& l : lineas) {
+        const double linea = NumeroInicial(CampoFijo(l, 1, 3));
+        if (!(linea > 0)) continue;
+        ProductoTraspaso p;
+        p.linea = int(linea);
+        p.sublinea = int(NumeroInicial(CampoFijo(l, 5, 6)));
+        p.codigo = FormateaCodigoProducto(CampoFijo(l, 8, 13).trimmed());
+        p.descripcion = SinApostrofos(CampoFijo(l, 24, 63));
+        filas.push_back(std::move(p));
+    }
+    return filas;
+}
+
+std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas)
+{
+    std::vector<LineaTraspaso> filas;
+    for (const QString& l : lineas) {
+        const double linea = NumeroInicial(CampoFijo(l, 1, 3));
+        if (linea < 1) continue;
+        filas.push_back({int(linea), int(NumeroInicial(CampoFijo(l, 5, 6))), SinApostrofos(CampoFijo(l, 8, 37))});
+    }
+    return filas;
+}
+
+ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
+                                      bool borrarAntes, int entidad, const QDate& hoy, const AvanceTraspaso& avance)
+{
+    ResultadoTraspaso r;
+    if (!IniciaTraspaso(con)) return r;
+    if (borrarAntes && !EjecutaLinea(con, [&] { return con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor")) >= 0; }) &&
+        !LineaRechazada(con, r))
+        return r;
+    const QDateTime alta = hoy.startOfDay();
+    for (const ProveedorTraspaso& p : filas) {
+        const bool hecho = EjecutaLinea(con, [&] {
+            return con.EjecutaCambio(kInsertaProveedorTraspaso, {p.clave, p.nombre, p.domicilio, p.ciudad, p.estado,
+                                                                 entidad, QStringLiteral("México"), p.telefono, p.rfc,
+                                                                 alta}) > 0;
+        });
+        if (!hecho) {
+            if (!LineaRechazada(con, r)) return r;
+            continue;
+        }
+        ++r.generados;
+        if (avance) avance(QString::number(p.clave) + QStringLiteral("  Reg: ") + QString::number(r.generados));
+    }
+    return TerminaCatalogo(con, CatalogoTraspaso::Proveedores, r);
+}
+
+ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
+                                    const AvanceTraspaso& avance)
+{
+    ResultadoTraspaso r;
+    if (!VaciaProductosTraspaso(con)) {
+        MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+        AbandonaTraspaso(con);
+        return r;
+    }
+    // A product names its line and subline with the key-0 rows of the levels below them; rows
+    // that the database would refuse (a repeated code, an unknown subline) are counted here, so
+    // the rest go in a few statements.
+    QSet<QPair<int, int>> sublineas;
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT LIN_Clave, SLI_Clave FROM GEN_SubSubSubLinea WHERE SSL_Clave = 0 AND SSS_Clave = 0"));
+    if (!rs) {
+        MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+        AbandonaTraspaso(con);
+        return r;
+    }
+    for (; !rs->EOF_(); rs->MoveNext()) sublineas.insert({rs->Campo(0).toInt(), rs->Campo(1).toInt()});
+    QSet<QString> codigos;
+    codigos.reserve(qsizetype(filas.size()));
+    std::vector<const ProductoTraspaso*> validos;
+    validos.reserve(filas.size());
+    for (const ProductoTraspaso& p : filas) {
+        const QString clave = sql::ClaveBD(p.codigo);
+        if (codigos.contains(clave) || !sublineas.contains({p.linea, p.sublinea})) {
+            ++r.omitidos;
+            continue;
+        }
+        codigos.insert(clave);
+        validos.push_back(&p);
+    }
+    con.LimpiaErrores();
+    if (ProductosEnLote(con, validos, hoy, avance)) {
+        r.generados = int(validos.size());
+    } else {
+        if (ClasificaFalla(con) == FallaLinea::Perdida) {
+            LineaRechazada(con, r);
+            return r;
+        }
+        // Something else refused a row: the run starts again, one line at a time, each in a
+        // savepoint of its own.
+        con.RollbackTrans();
+        if (!VaciaProductosTraspaso(con)) {
+            MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+            AbandonaTraspaso(con);
+            return r;
+        }
+        for (const ProductoTraspaso* p : validos) {
+            if (!EjecutaLinea(con, [&] { return InsertaProductoTraspaso(con, *p, hoy); })) {
+                if (!LineaRechazada(con, r)) return r;
+                continue;
+            }
+            ++r.generados;
+            if (avance) avance(p->codigo + QStringLiteral("  Reg: ") + QString::number(r.generados));
+            if (!EjecutaLinea(con, [&] { return InsertaRelacionTraspaso(con, p->codigo); }) && !LineaRechazada(con, r))
+                return r;
+        }
+    }
+    return TerminaCatalogo(con, CatalogoTraspaso::Productos, r);
+}
+
+ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
+                                 const AvanceTraspaso& avance)
+{
+    ResultadoTraspaso r;
+    if (!IniciaTraspaso(con)) return r;
+    // Lines and sublines go with the key-0 rows the level writers put beneath them; while real
+    // lower rows or products name them, nothing is emptied and that counts once.
+    const bool vaciadas = EjecutaLinea(con, [&] {
+        for (const char* sentencia : {"DELETE FROM GEN_SubSubSubLinea WHERE SSL_Clave = 0 AND SSS_Clave = 0",
+                                "DELETE FROM GEN_SubSubLinea WHERE SSL_Clave = 0", "DELETE FROM GEN_SubLinea",
+                                "DELETE FROM GEN_Linea"})
+            if (con.EjecutaCambio(QString::fromLatin1(sentencia)) < 0) return false;
+        return true;
+    });
+    if (!vaciadas && !LineaRechazada(con, r)) return r;
+    for (const LineaTraspaso& l : filas) {
+        // The level writers' save of a new row: the row and its key-0 rows beneath.
+        const int nivel = l.sublinea == 0 ? 1 : 2;
+        QVariantList valores = {3, nivel == 1 ? l.linea : l.sublinea, 0};
+        if (nivel == 2) valores << l.linea;
+        valores << l.descripcion << 1 << 0;
+        const bool hecho = EjecutaLinea(con, [&] {
+            sql::LlamadaProcedimiento llamada(con, valores);
+            return catalogos::EjecutaProcedimientoNivel(nivel, llamada);
+        });
+        if (!hecho) {
+            if (!LineaRechazada(con, r)) return r;
+            continue;
+        }
+        ++r.generados;
+        if (avance)
+            avance(QStringLiteral("%1-%2  Reg: %3").arg(l.linea).arg(l.sublinea).arg(r.generados));
+    }
+    return TerminaCatalogo(con, CatalogoTraspaso::Lineas, r);
+}
+
+ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
+                                        const AvanceTraspaso& avance, const QString& carpeta)
+{
+    const QString ruta = QDir(carpeta.isEmpty() ? CarpetaPrograma() : carpeta).filePath(ArchivoCatalogoTraspaso(tipo));
+    QStringList lineas;
+    QString error;
+    if (!LeeLineasArchivo(ruta, lineas, error)) {
+        Mensaje(error, Icono::Critico, QStringLiteral("ERROR"));
+        return {};
+    }
+    const QDate hoy = QDate::currentDate();
+    ResultadoTraspaso r;
+    switch (tipo) {
+    case CatalogoTraspaso::Productos: r = TraspasaProductos(con, LeeProductos(lineas), hoy, avance); break;
+    case CatalogoTraspaso::Proveedores: {
+        const EstadoPredeterminado estado = EstadoDeConfiguracion();
+        r = TraspasaProveedores(con, LeeProveedores(lineas, estado), borrarProveedores, estado.entidad, hoy, avance);
+        break;
+    }
+    case CatalogoTraspaso::Lineas: r = TraspasaLineas(con, LeeLineas(lineas), avance); break;
+    }
+    return r;
+}
+
+}  // namespace provexa::traspasos

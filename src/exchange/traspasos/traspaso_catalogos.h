@@ -1,0 +1,67 @@
+#pragma once
+// The one-shot catalogue loaders: suppliers (CATPROV.TXT), products (CATPROD.TXT) and product
+// lines and sublines (CATLINEAS.TXT), fixed-width files in the program folder. Each run reads
+// the whole file first (a file that cannot be read changes nothing), then empties and refills
+// the catalogue in one transaction; a row the database refuses (a repeated key, a missing line)
+// is counted as ignored and the run goes on. The closing message gives the counts.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "exchange/traspasos/campos_fijos.h"
+#include "exchange/traspasos/pasos_traspaso.h"
+#include "platform/sql/lote_filas.h"
+
+namespace provexa::traspasos {
+
+enum class CatalogoTraspaso { Productos, Proveedores, Lineas };
+
+// "CATPROD.TXT", "CATPROV.TXT", "CATLINEAS.TXT".
+QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo);
+// The question asked before a run.
+QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo);
+// "FIN DE PROCESO, SE GENERARON ..." with the counts.
+QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r);
+
+struct ProveedorTraspaso {
+    int clave = 0;
+    QString nombre, domicilio, ciudad, estado, telefono, rfc;
+};
+struct ProductoTraspaso {
+    int linea = 0, sublinea = 0;
+    QString codigo, descripcion;
+};
+struct LineaTraspaso {
+    int linea = 0, sublinea = 0;
+    QString descripcion;
+};
+
+// A product's row as the loader writes it (the file's values, the date, every other column its
+// fixed default): the statement's head up to "VALUES ", the values and their types.
+QString InsercionProductosTraspaso();
+QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDateTime& alta);
+std::vector<TipoValor> TiposProductoTraspaso();
+
+// The rows of a file's lines; lines whose key is out of range are left out.
+std::vector<ProveedorTraspaso> LeeProveedores(const QStringList& lineas, const EstadoPredeterminado& estado);
+std::vector<ProductoTraspaso> LeeProductos(const QStringList& lineas);
+std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas);
+
+// The runs over rows already read, inside one transaction of their own; messages of refused
+// steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with.
+ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
+                                      bool borrarAntes, int entidad, const QDate& hoy,
+                                      const AvanceTraspaso& avance = {});
+ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
+                                    const AvanceTraspaso& avance = {});
+ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
+                                 const AvanceTraspaso& avance = {});
+
+// The whole run from the file in `carpeta` (the program folder when empty): read, load, and the
+// closing message. A file that cannot be read is told and nothing changes.
+ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
+                                        const AvanceTraspaso& avance = {}, const QString& carpeta = {});
+
+}  // namespace provexa::traspasos

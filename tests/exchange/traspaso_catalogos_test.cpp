@@ -1,0 +1,199 @@
+// The catalogue loaders on both engines: counts and closing messages, repeated and refused rows,
+// the supplier's state rule and tax id, lines that products can name at once, a missing file,
+// products other rows still name, and a run cut short that leaves every table as it was.
+
+#include <gtest/gtest.h>
+
+#include "base_traspasos.h"
+#include "catalogs/productos.h"
+#include "exchange/traspasos/traspaso_catalogos.h"
+
+using namespace provexa;
+using namespace provexa::traspasos;
+using namespace provexa::pruebas;
+
+namespace {
+
+class TraspasoDeCatalogos : public PruebaTraspasos {
+protected:
+    ResultadoTraspaso Corre(CatalogoTraspaso tipo, bool borrar = false, const AvanceTraspaso& avance = {})
+    {
+        dialogos.Limpia();
+        return CorreTraspasoCatalogo(*con, tipo, borrar, avance, carpeta.path());
+    }
+    static QString Producto(int linea, int sublinea, const QString& codigo, const QString& descripcion)
+    {
+        return Linea({{1, QString::number(linea).rightJustified(3)},
+                      {5, QString::number(sublinea).rightJustified(2)},
+                      {8, codigo},
+                      {24, descripcion}});
+    }
+    static QString Proveedor(int clave, const QString& nombre, const QString& ciudad, const QString& rfc)
+    {
+        return Linea({{1, QString::number(clave).rightJustified(4, QLatin1Char('0'))},
+                      {6, nombre},
+                      {47, QStringLiteral("AV. JUAREZ 10")},
+                      {78, ciudad},
+                      {104, QStringLiteral("33-1234")},
+                      {121, rfc}});
+    }
+    // In the program's order of texts, alike on both engines.
+    QStringList Productos()
+    {
+        QStringList filas = Filas(QStringLiteral("SELECT PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, PRD_Clave, "
+                                                 "TII_Clave, PRD_Operacion FROM GEN_Producto"));
+        filas.sort();
+        return filas;
+    }
+};
+
+TEST_P(TraspasoDeCatalogos, Productos)
+{
+    const QString raro = FormateaCodigoProducto(QStringLiteral("ABC"));
+    Archivo(QStringLiteral("CATPROD.TXT"),
+            {QStringLiteral("LIN SL CODIGO          DESCRIPCION"), QString(),
+             Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO 1/4")),
+             Producto(1, 1, QStringLiteral("01 002"), QStringLiteral("TUERCA D'ACERO")),
+             Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("REPETIDO")),
+             Producto(1, 9, QStringLiteral("01 003"), QStringLiteral("SIN SUBLINEA")),
+             Producto(1, 1, QStringLiteral("ABC"), QStringLiteral("CODIGO FUERA DE FORMATO"))});
+    QStringList avances;
+    const ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos, false, [&](const QString& t) { avances << t; });
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :2")});
+    EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("FIN"));
+    const QStringList esperados = {QStringLiteral("01 001|TORNILLO 1/4|1|1|0|1|3"),
+                                   QStringLiteral("01 002|TUERCA DACERO|1|1|0|1|3"),
+                                   raro + QStringLiteral("|CODIGO FUERA DE FORMATO|1|1|0|1|3")};
+    QStringList ordenados = esperados;
+    ordenados.sort();
+    EXPECT_EQ(Productos(), ordenados);
+    EXPECT_EQ(avances.last(), raro + QStringLiteral("  Reg: 3"));
+    const QString relaciones = QStringLiteral(
+        "SELECT PRO_Clave, PRP_Observacion, PRD_Codigo FROM INV_ProveedorProducto ORDER BY PRD_Codigo");
+    EXPECT_EQ(Filas(relaciones).size(), 3);
+    EXPECT_TRUE(Filas(relaciones).first().startsWith(QStringLiteral("0||")));
+
+    // Again over the same file: the same products and relation rows, none twice.
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
+    EXPECT_EQ(Productos(), ordenados);
+    EXPECT_EQ(Filas(relaciones).size(), 3);
+
+    // A product that another supplier's row names stops the run before anything changes.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (5, 'ACME');"
+                           "INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES ('01 001', 5)"));
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 009"), QStringLiteral("OTRO"))});
+    EXPECT_FALSE(Corre(CatalogoTraspaso::Productos).hecho);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("547"))) << dialogos.mostrados[0].texto.toStdString();
+    EXPECT_EQ(Productos(), ordenados);
+    EXPECT_EQ(Filas(relaciones).size(), 4);
+}
+
+// Rows refused by something no check foresees (here the currency every product names is
+// missing) are tried one by one and counted; the old products are gone all the same.
+TEST_P(TraspasoDeCatalogos, ProductosRechazadosUnoAUno)
+{
+    Ejecuta(QStringLiteral("DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1"));
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("UNO")),
+                                            Producto(1, 1, QStringLiteral("01 002"), QStringLiteral("DOS"))});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 PRODUCTOS,  Duplicados ignorados :2")});
+    EXPECT_TRUE(Productos().isEmpty());
+}
+
+// Without the file nothing is emptied: the catalogue stays as it was.
+TEST_P(TraspasoDeCatalogos, ArchivoFaltante)
+{
+    const QStringList antes = Productos();
+    ASSERT_FALSE(antes.isEmpty());
+    for (CatalogoTraspaso tipo : {CatalogoTraspaso::Productos, CatalogoTraspaso::Proveedores, CatalogoTraspaso::Lineas}) {
+        EXPECT_FALSE(Corre(tipo, true).hecho);
+        ASSERT_EQ(dialogos.Textos().size(), 1);
+        EXPECT_TRUE(dialogos.Textos()[0].startsWith(QStringLiteral("No se pudo leer el archivo ")));
+        EXPECT_FALSE(QFile::exists(QDir(carpeta.path()).filePath(ArchivoCatalogoTraspaso(tipo))));
+    }
+    EXPECT_EQ(Productos(), antes);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Proveedor WHERE PRO_Clave = 0")), QStringList{"1"});
+}
+
+TEST_P(TraspasoDeCatalogos, Proveedores)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'VIEJO')"));
+    Archivo(QStringLiteral("CATPROV.TXT"),
+            {QStringLiteral("CLAVE NOMBRE"),
+             Proveedor(7, QStringLiteral("NUEVO"), QStringLiteral("TEPIC, NAY."), QStringLiteral("NUE010101AA1")),
+             Proveedor(12, QStringLiteral("O'HARA SA"), QStringLiteral("GUADALAJARA, JAL."),
+                       QStringLiteral("OHA-010203 AB1")),
+             Proveedor(13, QStringLiteral("COLIMA SA"), QStringLiteral("COLIMA, COL."),
+                       QStringLiteral("COSA-010203-XY99"))});
+    const QString consulta = QStringLiteral(
+        "SELECT PRO_Clave, PRO_Nombre, PRO_Ciudad, PRO_Estado, PRO_EntidadFed, PRO_Pais, PRO_RFC, PRO_Telefono, "
+        "PRO_TipoProveedor, PRO_Tipo FROM GEN_Proveedor WHERE PRO_Clave >= 7 ORDER BY PRO_Clave");
+
+    // Check1 clear: the supplier present is ignored and keeps his name.
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, false).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PROVEEDORES,  Duplicados ignorados :1")});
+    EXPECT_EQ(Filas(consulta),
+              (QStringList{QStringLiteral("7|VIEJO|||0||||1|0"),
+                           QStringLiteral("12|OHARA SA|GUADALAJARA|Jalisco|14|México|OHA010203AB1|33-1234|1|2"),
+                           QStringLiteral("13|COLIMA SA|COLIMA, COL.||14|México|COSA010203XY9|33-1234|1|2")}));
+
+    // Ticked: every supplier goes first, so all three are generated.
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, true).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PROVEEDORES,  Duplicados ignorados :0")});
+    EXPECT_EQ(Filas(consulta).first(), QStringLiteral("7|NUEVO|TEPIC, NAY.||14|México|NUE010101AA1|33-1234|1|2"));
+}
+
+// A run cut short (the connection lost after the first supplier) leaves every table as it was.
+TEST_P(TraspasoDeCatalogos, FallaAMitadDeCorrida)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'VIEJO')"));
+    Archivo(QStringLiteral("CATPROV.TXT"),
+            {Proveedor(20, QStringLiteral("UNO"), QString(), QString()),
+             Proveedor(21, QStringLiteral("DOS"), QString(), QString())});
+    const ResultadoTraspaso r = Corre(CatalogoTraspaso::Proveedores, true, [&](const QString&) { con->Cierra(); });
+    EXPECT_FALSE(r.hecho);
+    ASSERT_FALSE(dialogos.Textos().isEmpty());
+    EXPECT_FALSE(dialogos.Textos().last().startsWith(QStringLiteral("FIN")));
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PRO_Clave, PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave >= 7"), otra),
+              QStringList{QStringLiteral("7|VIEJO")});
+}
+
+// Lines and sublines get the rows beneath them that products name, so products load at once;
+// while products name the old lines nothing is emptied, which counts once.
+TEST_P(TraspasoDeCatalogos, LineasYSublineas)
+{
+    gNomLinea = QStringLiteral("LINEA");
+    gNomSLinea = QStringLiteral("PARTIDA");
+    EXPECT_EQ(PreguntaCatalogoTraspaso(CatalogoTraspaso::Lineas),
+              QStringLiteral("Realmente desea correr el proceso de LINEA Y PARTIDA ? "));
+    Archivo(QStringLiteral("CATLINEAS.TXT"),
+            {QStringLiteral("LIN SL DESCRIPCION"), Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA'S")}}),
+             Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("MANUALES")}}),
+             Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("REPETIDA")}}),
+             Linea({{1, QStringLiteral("  9")}, {5, QStringLiteral(" 3")}, {8, QStringLiteral("SIN LINEA")}})});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :3")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave = 2")),
+              QStringList{QStringLiteral("2|HERRAMIENTAS|1")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave = 2 "
+                                   "ORDER BY SLI_Clave")),
+              (QStringList{QStringLiteral("2|0|"), QStringLiteral("2|1|MANUALES")}));
+
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(2, 1, QStringLiteral("02 001"), QStringLiteral("MARTILLO"))});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
+    EXPECT_EQ(Productos(), QStringList{QStringLiteral("02 001|MARTILLO|2|1|0|1|3")});
+}
+
+PROVEXA_INSTANCIA_MOTORES(TraspasoDeCatalogos);
+
+}  // namespace
