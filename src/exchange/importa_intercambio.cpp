@@ -282,6 +282,12 @@ bool AplicaGrupos(sql::Conexion& con, std::vector<GrupoImportado>& grupos, bool 
         if (avance.paso && !unaPorUna) {
             avance.paso(g.tipo->leyendaImporta, archivo.tiposEnAvance);
             if (avance.valor) avance.valor(g.tipo->tipo - archivo.baseAvance);
+            // Drawing the progress lets other work of this workstation run on the connection;
+            // should it have rolled the transaction back, the rest must not go in on its own.
+            if (!con.EnTransaccion()) {
+                *error = QStringLiteral("otra operación de esta estación deshizo la transacción de la importación");
+                return false;
+            }
         }
         if (!AplicaTipoImportado(con, g, unaPorUna, r).Aplica(lineaFallida)) return falla();
     }

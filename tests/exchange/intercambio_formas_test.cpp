@@ -198,6 +198,35 @@ TEST_P(FormasIntercambio, SalirDuranteUnaImportacionEsperaAQueTermine)
     EXPECT_FALSE(importa);
 }
 
+TEST_P(FormasIntercambio, OtroTrabajoQueDeshaceLaTransaccionDuranteLaImportacionNoDejaNadaAMedias)
+{
+    LlenaOficina();
+    const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
+    const QString ruta = carpeta.filePath(QStringLiteral("interrumpido.exp"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    gConexion = sitio;
+    const QStringList antes = Volcado(*sitio, ArchivoOficinaASitio());
+    auto* importa = Abre(QStringLiteral("frmImportacionDatos"));
+    ASSERT_TRUE(importa);
+    importa->txtRuta->setText(ruta);
+    // While the progress is drawn, other work of this workstation fails and rolls back on the
+    // same connection.
+    QTimer::singleShot(0, [] {
+        gConexion->BeginTrans();
+        gConexion->EjecutaCambio(QStringLiteral("UPDATE TablaQueNoExiste SET X = 1"));
+        gConexion->RollbackTrans();
+    });
+    importa->btnPROCESAR->click();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_NE(dialogos.mostrados.front().texto, QStringLiteral("Proceso terminado con exito."));
+    EXPECT_EQ(Volcado(*sitio, ArchivoOficinaASitio()), antes);
+    EXPECT_FALSE(sitio->EnTransaccion());
+    importa->close();
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(FormasIntercambio);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,7 +126,8 @@ void frmIntercambio::Procesar()
         PBMenu->setMaximum(qMax(1, maximo));
         PBMenu->setValue(0);
         lblProceso->setText(leyenda);
-        QApplication::processEvents();
+        // Repaint only: a click elsewhere would run its work inside this run's transaction.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     avance.valor = [this](int valor) { PBMenu->setValue(qMin(valor, PBMenu->maximum())); };
     const QString ruta = txtRuta->text().trimmed();
