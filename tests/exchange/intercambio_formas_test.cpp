@@ -66,6 +66,16 @@ protected:
         sub->setWidget(nullptr);
         f->setParent(nullptr);
     }
+    // The office's sample rows exported to a file; its path, empty when it could not be written.
+    QString ArchivoDeLaOficina()
+    {
+        LlenaOficina();
+        const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
+        const QString ruta = carpeta.filePath(QStringLiteral("oficina-sitio.exp"));
+        QFile f(ruta);
+        if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+        return ruta;
+    }
     DialogosGuionados dialogos;
 };
 
@@ -169,13 +179,8 @@ TEST_P(FormasIntercambio, ExportarEnElSitioEImportarEnLaOficina)
 
 TEST_P(FormasIntercambio, SalirDuranteUnaImportacionEsperaAQueTermine)
 {
-    LlenaOficina();
-    const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
-    const QString ruta = carpeta.filePath(QStringLiteral("largo.exp"));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    const QString ruta = ArchivoDeLaOficina();
+    ASSERT_FALSE(ruta.isEmpty());
     gConexion = sitio;
     QPointer<frmIntercambio> importa = Abre(QStringLiteral("frmImportacionDatos"));
     ASSERT_TRUE(importa);
@@ -200,13 +205,8 @@ TEST_P(FormasIntercambio, SalirDuranteUnaImportacionEsperaAQueTermine)
 
 TEST_P(FormasIntercambio, OtroTrabajoQueDeshaceLaTransaccionDuranteLaImportacionNoDejaNadaAMedias)
 {
-    LlenaOficina();
-    const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
-    const QString ruta = carpeta.filePath(QStringLiteral("interrumpido.exp"));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    const QString ruta = ArchivoDeLaOficina();
+    ASSERT_FALSE(ruta.isEmpty());
     gConexion = sitio;
     const QStringList antes = Volcado(*sitio, ArchivoOficinaASitio());
     auto* importa = Abre(QStringLiteral("frmImportacionDatos"));
