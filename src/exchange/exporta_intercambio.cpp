@@ -15,12 +15,46 @@ QString ErrorLecturaExportacion(sql::Conexion& con, const QString& tabla)
     return r;
 }
 
+// Each type's rows as lines, types in file order.
+bool LeeTablasExportacion(sql::Conexion& con, const ArchivoIntercambio& archivo, const AvanceIntercambio& avance,
+                          QStringList& lineas, QString* error);
+
 }  // namespace
 
 bool ExportaIntercambio(sql::Conexion& con, const ArchivoIntercambio& archivo, const QString& ruta,
                         const AvanceIntercambio& avance, QString* error)
 {
+    // Every table read as of one moment: a document another workstation saves meanwhile comes
+    // whole or not at all, never its lines without their header. On SQLite the transaction
+    // holds the write lock, so such a save waits for the export; PostgreSQL keeps one snapshot.
+    const bool propia = !con.EnTransaccion();
+    if (!con.BeginTrans() ||
+        (propia && con.motor() == sql::Motor::PostgreSQL &&
+         con.EjecutaCambio(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) < 0)) {
+        if (con.EnTransaccion()) con.RollbackTrans();
+        if (error) *error = ErrorLecturaExportacion(con, archivo.tipos.front().tabla);
+        return false;
+    }
     QStringList lineas;
+    const bool leido = LeeTablasExportacion(con, archivo, avance, lineas, error);
+    if (!leido) {
+        con.RollbackTrans();
+        return false;
+    }
+    con.CommitTrans();
+    QString motivo;
+    if (!GrabaArchivoCompleto(ruta, BytesIntercambio(lineas), &motivo)) {
+        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, motivo);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool LeeTablasExportacion(sql::Conexion& con, const ArchivoIntercambio& archivo, const AvanceIntercambio& avance,
+                          QStringList& lineas, QString* error)
+{
     for (const TipoRegistro& tipo : archivo.tipos) {
         if (avance.valor) avance.valor(0);
         const auto cuenta = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + tipo.tabla);
@@ -67,12 +101,9 @@ bool ExportaIntercambio(sql::Conexion& con, const ArchivoIntercambio& archivo, c
             return false;
         }
     }
-    QString motivo;
-    if (!GrabaArchivoCompleto(ruta, BytesIntercambio(lineas), &motivo)) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, motivo);
-        return false;
-    }
     return true;
 }
+
+}  // namespace
 
 }  // namespace provexa

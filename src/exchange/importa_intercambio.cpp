@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "core/folios.h"
 #include "core/version_documento.h"
 #include "exchange/campos_intercambio.h"
 #include "exchange/codec_intercambio.h"
@@ -63,6 +64,10 @@ public:
 
     bool Aplica(int* lineaFallida)
     {
+        // The numbers handed out here are the ones a workstation adding a row picks from: take
+        // its turn first, so such a save either is already in (and gives its number up) or
+        // waits for this file.
+        if (g_.tipo->numeroUnico >= 0 && !BloqueaEleccionFolio(con_, g_.tipo->tabla)) return false;
         // Later lines of a key replace earlier ones where the sender's rows are followed; where
         // a row once present is kept, the first line stands.
         std::vector<const FilaImportada*> unicas;
@@ -277,6 +282,12 @@ bool AplicaGrupos(sql::Conexion& con, std::vector<GrupoImportado>& grupos, bool 
         if (avance.paso && !unaPorUna) {
             avance.paso(g.tipo->leyendaImporta, archivo.tiposEnAvance);
             if (avance.valor) avance.valor(g.tipo->tipo - archivo.baseAvance);
+            // Drawing the progress lets other work of this workstation run on the connection;
+            // should it have rolled the transaction back, the rest must not go in on its own.
+            if (!con.EnTransaccion()) {
+                *error = QStringLiteral("otra operación de esta estación deshizo la transacción de la importación");
+                return false;
+            }
         }
         if (!AplicaTipoImportado(con, g, unaPorUna, r).Aplica(lineaFallida)) return falla();
     }

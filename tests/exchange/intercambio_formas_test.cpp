@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
@@ -63,6 +65,16 @@ protected:
         }
         sub->setWidget(nullptr);
         f->setParent(nullptr);
+    }
+    // The office's sample rows exported to a file; its path, empty when it could not be written.
+    QString ArchivoDeLaOficina()
+    {
+        LlenaOficina();
+        const QByteArray bytes = Exporta(*con, ArchivoOficinaASitio());
+        const QString ruta = carpeta.filePath(QStringLiteral("oficina-sitio.exp"));
+        QFile f(ruta);
+        if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+        return ruta;
     }
     DialogosGuionados dialogos;
 };
@@ -162,6 +174,56 @@ TEST_P(FormasIntercambio, ExportarEnElSitioEImportarEnLaOficina)
     EXPECT_EQ(importa->lblProceso->text(), QStringLiteral("Proceso: Importando Detalles de Entrada/Salida"));
     EXPECT_EQ(importa->PBMenu->value(), 10);
     EXPECT_EQ(Volcado(*con, ArchivoSitioAOficina()), Volcado(*sitio, ArchivoSitioAOficina()));
+    importa->close();
+}
+
+TEST_P(FormasIntercambio, SalirDuranteUnaImportacionEsperaAQueTermine)
+{
+    const QString ruta = ArchivoDeLaOficina();
+    ASSERT_FALSE(ruta.isEmpty());
+    gConexion = sitio;
+    QPointer<frmIntercambio> importa = Abre(QStringLiteral("frmImportacionDatos"));
+    ASSERT_TRUE(importa);
+    importa->txtRuta->setText(ruta);
+    // The user clicks Salir and closes the window while the progress of the run is drawn.
+    QTimer::singleShot(0, importa, [&] {
+        importa->btnSALIR->click();
+        importa->close();
+    });
+    importa->btnPROCESAR->click();
+    ASSERT_TRUE(importa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(importa);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Proceso terminado con exito.")});
+    EXPECT_EQ(Volcado(*sitio, ArchivoOficinaASitio()), Volcado(*con, ArchivoOficinaASitio()));
+    // Once the run is over Salir works again.
+    EXPECT_TRUE(importa->btnSALIR->isEnabled());
+    importa->btnSALIR->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(importa);
+}
+
+TEST_P(FormasIntercambio, OtroTrabajoQueDeshaceLaTransaccionDuranteLaImportacionNoDejaNadaAMedias)
+{
+    const QString ruta = ArchivoDeLaOficina();
+    ASSERT_FALSE(ruta.isEmpty());
+    gConexion = sitio;
+    const QStringList antes = Volcado(*sitio, ArchivoOficinaASitio());
+    auto* importa = Abre(QStringLiteral("frmImportacionDatos"));
+    ASSERT_TRUE(importa);
+    importa->txtRuta->setText(ruta);
+    // While the progress is drawn, other work of this workstation fails and rolls back on the
+    // same connection.
+    QTimer::singleShot(0, [] {
+        gConexion->BeginTrans();
+        gConexion->EjecutaCambio(QStringLiteral("UPDATE TablaQueNoExiste SET X = 1"));
+        gConexion->RollbackTrans();
+    });
+    importa->btnPROCESAR->click();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_NE(dialogos.mostrados.front().texto, QStringLiteral("Proceso terminado con exito."));
+    EXPECT_EQ(Volcado(*sitio, ArchivoOficinaASitio()), antes);
+    EXPECT_FALSE(sitio->EnTransaccion());
     importa->close();
 }
 

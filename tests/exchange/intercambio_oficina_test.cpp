@@ -4,10 +4,16 @@
 // database refuses, is refused whole, naming the line, with nothing applied.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "core/folios.h"
 #include "core/texto_ansi.h"
 #include "exchange/campos_intercambio.h"
 #include "exchange/tipos_intercambio.h"
 #include "intercambio_base.h"
+#include "platform/sql/conexion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -211,6 +217,36 @@ TEST_P(OficinaASitio, CadaColumnaDeLosTiposExisteEnSuTabla)
         EXPECT_TRUE(LeeColumnasIntercambio(*con, t, columnas, nullptr, &error)) << error.toStdString();
         EXPECT_EQ(columnas.size(), t.campos.size());
     }
+}
+
+TEST_P(OficinaASitio, UnProductoQueOtraEstacionDaDeAltaNoRechazaLaImportacion)
+{
+    LlenaOficina();
+    LlenaCatalogosBase(*sitio);
+    const ArchivoIntercambio& archivo = ArchivoOficinaASitio();
+    const QByteArray bytes = Exporta(*con, archivo);
+    // Another workstation of the site adds a product: it takes the turn for a new number, which
+    // is 1, the number the office gives to one of its products, and saves a moment later.
+    std::promise<void> turnoTomado;
+    std::thread otraEstacion([&] {
+        sql::ConexionRef otra = baseSitio->Abre();
+        bool ok = otra && otra->BeginTrans() && BloqueaEleccionFolio(*otra, QStringLiteral("GEN_Producto")) &&
+                  otra->EjecutaCambio(QStringLiteral(
+                      "INSERT INTO GEN_Producto (PRD_Codigo, PRD_Clave, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                      "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('LOC 901', "
+                      "(SELECT COALESCE(MAX(PRD_Clave), 0) + 1 FROM GEN_Producto), 'DEL SITIO', 1, 1, 1, 2, 1, 1)")) == 1;
+        turnoTomado.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ok = ok && otra->CommitTrans();
+        EXPECT_TRUE(ok);
+    });
+    turnoTomado.get_future().wait();
+    const ResultadoImportacion r = Importa(*sitio, archivo, bytes);
+    otraEstacion.join();
+    // The import waited for the other save and then found the number taken under another code.
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_EQ(ValorEn(*sitio, QStringLiteral("SELECT PRD_Clave FROM GEN_Producto WHERE PRD_Codigo = 'LOC 901'")).toInt(), 0);
+    EXPECT_EQ(ValorEn(*sitio, QStringLiteral("SELECT PRD_Clave FROM GEN_Producto WHERE PRD_Codigo = 'PAP 001'")).toInt(), 1);
 }
 
 }  // namespace

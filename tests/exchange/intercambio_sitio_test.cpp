@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/texto_ansi.h"
+#include "exchange/exporta_intercambio.h"
+#include "exchange/importa_intercambio.h"
 #include "exchange/tipos_intercambio.h"
 #include "intercambio_base.h"
+#include "platform/sql/conexion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -124,6 +127,38 @@ TEST_P(SitioAOficina, LineasDeOtroArchivoNoCambianNadaYUnRenglonHuerfanoRechazaE
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Línea 40: "))) << r.mensaje.toStdString();
     EXPECT_EQ(Volcado(*con, archivo), antes);
+}
+
+TEST_P(SitioAOficina, UnDocumentoGuardadoDuranteLaExportacionNoQuedaAMedias)
+{
+    const ArchivoIntercambio& archivo = ArchivoSitioAOficina();
+    // Another workstation of the site saves a request, header and line, while the headers are
+    // already written and the lines not yet read. On SQLite it gives up waiting soon.
+    sql::ConexionRef otra = baseSitio->Abre();
+    ASSERT_TRUE(otra);
+    if (otra->motor() == sql::Motor::SQLite) ASSERT_TRUE(otra->Ejecuta(QStringLiteral("PRAGMA busy_timeout = 200")));
+    bool intentado = false;
+    AvanceIntercambio avance;
+    avance.paso = [&](const QString& leyenda, int) {
+        if (intentado || leyenda != archivo.tipos[1].leyendaExporta) return;
+        intentado = true;
+        if (!otra->BeginTrans()) return;
+        if (otra->EjecutaCambio(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_Estatus) VALUES (11, 'C')")) < 0 ||
+            otra->EjecutaCambio(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, "
+                                               "SMSD_Cantidad, SMSD_Estatus) VALUES (11, 1, 'PAP 001', 1, 'C')")) < 0) {
+            otra->RollbackTrans();
+            return;
+        }
+        otra->CommitTrans();
+    };
+    const QString ruta = carpeta.filePath(QStringLiteral("durante.exp"));
+    QString error;
+    ASSERT_TRUE(ExportaIntercambio(*sitio, archivo, ruta, avance, &error)) << error.toStdString();
+    ASSERT_TRUE(intentado);
+    // The file is the site as it stood when the export began: it loads whole.
+    const ResultadoImportacion r = ImportaIntercambio(*con, archivo, ruta);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_EQ(ValorEn(*con, QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 11")).toInt(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "exchange/forms/frm_intercambio.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,6 +93,15 @@ void frmIntercambio::showEvent(QShowEvent* e)
     CentraForma(this);
 }
 
+void frmIntercambio::closeEvent(QCloseEvent* e)
+{
+    if (procesando_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
 void frmIntercambio::Examinar()
 {
     if (const auto elegido = ElegirArchivo(txtRuta->text())) txtRuta->setText(*elegido);
@@ -102,8 +113,10 @@ void frmIntercambio::Procesar()
 {
     if (!gConexion) return;
     // A second run from this window waits for the first.
+    procesando_ = true;
     btnPROCESAR->setEnabled(false);
     cmdExaminar->setEnabled(false);
+    btnSALIR->setEnabled(false);
     PBMenu->setValue(0);
     PBMenu->setVisible(true);
     lblProceso->setText(QStringLiteral("Proceso:"));
@@ -113,7 +126,8 @@ void frmIntercambio::Procesar()
         PBMenu->setMaximum(qMax(1, maximo));
         PBMenu->setValue(0);
         lblProceso->setText(leyenda);
-        QApplication::processEvents();
+        // Repaint only: a click elsewhere would run its work inside this run's transaction.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     avance.valor = [this](int valor) { PBMenu->setValue(qMin(valor, PBMenu->maximum())); };
     const QString ruta = txtRuta->text().trimmed();
@@ -127,8 +141,10 @@ void frmIntercambio::Procesar()
         error = r.mensaje;
         if (!ok) error = QStringLiteral("No se aplicó ningún cambio del archivo.\n") + error;
     }
+    procesando_ = false;
     btnPROCESAR->setEnabled(true);
     cmdExaminar->setEnabled(true);
+    btnSALIR->setEnabled(true);
     if (ok) {
         PBMenu->setValue(PBMenu->maximum());
         Mensaje(kProcesoTerminado, Icono::Informacion, windowTitle());

@@ -47,11 +47,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A run draws its progress with the events processed: the window stays until it ends.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Sentido sentido_;
     const ArchivoIntercambio& archivo_;
     bool centrada_ = false;
+    bool procesando_ = false;
 };
 
 // The four forms by their names.
