@@ -8,8 +8,10 @@
 #include <QStringList>
 
 #include "assets/captura_resguardo.h"
+#include "assets/reemplazo_resguardo.h"
 #include "base_resguardos.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -166,6 +168,48 @@ TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
 
     ASSERT_TRUE(CapturaResguardo::DescartaPendientesPropios(*con));
     EXPECT_EQ(Custodia().value(5), QString());
+}
+
+// A window that loaded a receipt before another workstation changed it is refused at save and
+// writes nothing: the receipt's holders replaced (its assets went to another receipt), or an
+// added asset given a receipt by another window meanwhile.
+TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
+{
+    {
+        CapturaResguardo c(con, true);
+        c.Nuevo();
+        ASSERT_TRUE(c.AgregaActivo(1));
+        AgregaResponsables(c, {40});
+        ASSERT_TRUE(c.Guarda());
+    }
+    auto otra = base->Abre();
+    CapturaResguardo c(con, true);
+    ASSERT_TRUE(c.Carga(1));
+    {
+        ReemplazoResguardo r(otra);
+        ASSERT_EQ(r.Carga(1), CargaReemplazo::Cargado);
+        ASSERT_TRUE(r.AsignaResponsable(41));
+        ASSERT_EQ(r.Guarda(), ResultadoReemplazo::Guardado);
+    }
+    AgregaResponsables(c, {42});
+    QStringList antes = Custodia();
+    dialogos.Limpia();
+    EXPECT_FALSE(c.Guarda());
+    EXPECT_EQ(Custodia(), antes);
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+
+    CapturaResguardo n(con, true);
+    n.Nuevo();
+    ASSERT_TRUE(n.AgregaActivo(2));
+    AgregaResponsables(n, {40});
+    Ejecuta(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = 7 WHERE ACT_Clave = 2;"
+                           "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (2, 41);"
+                           "INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES (7, 2, 41)"));
+    antes = Custodia();
+    dialogos.Limpia();
+    EXPECT_FALSE(n.Guarda());
+    EXPECT_EQ(Custodia(), antes);
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
 }
 
 // The movement of the second asset fails: nothing of the save is left, the pending rows stay.
