@@ -115,6 +115,12 @@ int32_t PropuestaResguardo(sql::Conexion& con)
     return (rs->EOF_() ? 0 : NuloALargo(rs->Campo(0))) + 1;
 }
 
+int32_t UltimoResguardoActivos(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT MAX(ACT_NResguardo) FROM INV_Activo"));
+    return rs && !rs->EOF_() ? NuloALargo(rs->Campo(0)) : 0;
+}
+
 int32_t NumeroResguardoNuevo(sql::Conexion& con)
 {
     if (!BloqueaEleccionFolio(con, QStringLiteral("INV_Resguardo"))) return 0;
