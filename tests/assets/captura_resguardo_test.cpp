@@ -40,6 +40,15 @@ protected:
                << FilasUnidasResguardo(
                       QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion ORDER BY RTM_Activo"));
     }
+    // Receipt 1: asset 1 held by ANA.
+    void ResguardoUnoDeAna()
+    {
+        CapturaResguardo c(con, true);
+        c.Nuevo();
+        ASSERT_TRUE(c.AgregaActivo(1));
+        AgregaResponsables(c, {40});
+        ASSERT_TRUE(c.Guarda());
+    }
     void AgregaResponsables(CapturaResguardo& c, std::initializer_list<int32_t> claves)
     {
         for (int32_t k : claves) {
@@ -79,13 +88,7 @@ TEST_P(CapturaDeResguardos, NuevoCompartido)
 // lines and assignments added, none twice; a save with nothing added writes nothing.
 TEST_P(CapturaDeResguardos, ResponsableAgregadoAUnResguardoGuardado)
 {
-    {
-        CapturaResguardo c(con, true);
-        c.Nuevo();
-        ASSERT_TRUE(c.AgregaActivo(1));
-        AgregaResponsables(c, {40});
-        ASSERT_TRUE(c.Guarda());
-    }
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
     CapturaResguardo c(con, true);
     ASSERT_TRUE(c.Carga(1));
     ASSERT_EQ(c.responsables.size(), 1u);
@@ -175,13 +178,7 @@ TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
 // added asset given a receipt by another window meanwhile.
 TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
 {
-    {
-        CapturaResguardo c(con, true);
-        c.Nuevo();
-        ASSERT_TRUE(c.AgregaActivo(1));
-        AgregaResponsables(c, {40});
-        ASSERT_TRUE(c.Guarda());
-    }
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
     auto otra = base->Abre();
     CapturaResguardo c(con, true);
     ASSERT_TRUE(c.Carga(1));
