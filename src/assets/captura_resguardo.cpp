@@ -315,8 +315,10 @@ bool CapturaResguardo::Guarda()
         n = esNuevo ? NumeroResguardoNuevo(c) : numero;
         if (n <= 0) return PasoActivos::Fallido;
         // A stored receipt must still hold the assets this window loaded (another workstation
-        // may have replaced its holders and moved them); they stay locked until the save ends.
+        // may have replaced its holders and moved them). The receipt turn, which a replacement
+        // takes first too, keeps one from starting on the receipt until this save ends.
         if (!esNuevo) {
+            if (!BloqueaEleccionFolio(c, QStringLiteral("INV_Resguardo"))) return PasoActivos::Fallido;
             bool iguales = false;
             if (!MismosActivosResguardo(c, n, activos, iguales)) return PasoActivos::Fallido;
             if (!iguales) {

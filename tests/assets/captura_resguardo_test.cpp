@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "assets/captura_resguardo.h"
 #include "assets/reemplazo_resguardo.h"
@@ -207,6 +210,50 @@ TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
     EXPECT_FALSE(n.Guarda());
     EXPECT_EQ(Custodia(), antes);
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+}
+
+// A capture adding an asset to a stored receipt while another workstation replaces its holders:
+// the replacement waits for the capture to end and, seeing the receipt changed, writes nothing
+// (it never leaves the added asset behind in the receipt it retires).
+TEST_P(CapturaDeResguardos, CapturaYReemplazoALaVez)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "one writer at a time on an embedded database";
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
+    // The capture's save lingers before its end, holding what it took.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION demora_resguardo() RETURNS trigger AS $$ BEGIN PERFORM "
+                                            "pg_sleep(0.8); RETURN OLD; END $$ LANGUAGE plpgsql")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER demora_resguardo BEFORE DELETE ON INV_ActivosEnAsignacion "
+                                            "FOR EACH ROW EXECUTE FUNCTION demora_resguardo()")));
+    ReemplazoResguardo r(con);
+    ASSERT_EQ(r.Carga(1), CargaReemplazo::Cargado);
+    ASSERT_TRUE(r.AsignaResponsable(41));
+    // The other workstation, on a connection of its own thread.
+    std::promise<void> lista;
+    bool guardada = false;
+    std::thread captura([&, datos = base->Datos()] {
+        auto otra = std::make_shared<sql::Conexion>(datos);
+        const bool abierta = otra->Abre();
+        {
+            CapturaResguardo c(otra, true);
+            const bool agregado = abierta && c.Carga(1) && c.AgregaActivo(2);
+            lista.set_value();
+            guardada = agregado && c.Guarda();
+        }
+        otra->Cierra();
+    });
+    lista.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const ResultadoReemplazo resultado = r.Guarda();
+    captura.join();
+    // The capture goes first (on a machine too loaded for that, the replacement does and the
+    // capture is refused): either way no asset stays in the receipt replaced.
+    if (guardada) {
+        EXPECT_EQ(resultado, ResultadoReemplazo::Modificado);
+        EXPECT_EQ(Custodia().value(2), QStringLiteral("1|1,2|1,3|0"));
+    } else {
+        EXPECT_EQ(resultado, ResultadoReemplazo::Guardado);
+        EXPECT_EQ(Custodia().value(2), QStringLiteral("1|2,2|0,3|0"));
+    }
 }
 
 // The movement of the second asset fails: nothing of the save is left, the pending rows stay.
