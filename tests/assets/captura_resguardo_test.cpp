@@ -1,13 +1,15 @@
 // Custody receipt capture: a new shared receipt (lines, holders, movements, pending rows, audit),
 // a holder added to a stored receipt, the one-holder screen, the numbers given (never one an
 // emptied receipt had, distinct for two workstations), the pending row as the lock between two
-// workstations, and a failure half-way that leaves everything as it was.
+// workstations, a stale window refused, a capture and a replacement of one receipt at once, and a
+// failure half-way that leaves everything as it was.
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "assets/captura_resguardo.h"
