@@ -1,6 +1,7 @@
 #include "assets/captura_resguardo.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "assets/catalogo_personal.h"
 #include "assets/unidad_activos.h"
@@ -70,6 +71,25 @@ bool ClaveDuplicadaResguardo(const sql::Conexion& con)
     return false;
 }
 
+// Whether receipt n holds with holders exactly the assets of the window that it did not add;
+// the rows read are locked until the transaction ends (on SQLite the transaction holds the
+// write lock already).
+bool MismosActivosResguardo(sql::Conexion& c, int32_t n, const std::vector<ActivoCaptura>& activos, bool& iguales)
+{
+    QString lee = QStringLiteral("SELECT ACT_Clave FROM INV_Activo WHERE ACT_NResguardo = ? AND ACT_Eliminado = 0 AND "
+                                 "EXISTS (SELECT 1 FROM INV_Asigna WHERE INV_Clave = ACT_Clave) ORDER BY ACT_Clave");
+    if (c.motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
+    const auto rs = c.Ejecuta(lee, {n});
+    if (!rs) return false;
+    std::vector<int32_t> guardados, cargados;
+    for (; !rs->EOF_(); rs->MoveNext()) guardados.push_back(NuloALargo(rs->Campo(0)));
+    for (const ActivoCaptura& a : activos)
+        if (!a.nuevo) cargados.push_back(a.clave);
+    std::sort(cargados.begin(), cargados.end());
+    iguales = guardados == cargados;
+    return true;
+}
+
 }  // namespace
 
 bool LeeActivosResguardo(sql::Conexion& con, int32_t n, std::vector<ActivoCaptura>& activos)
@@ -93,6 +113,12 @@ int32_t PropuestaResguardo(sql::Conexion& con)
     const auto rs = con.Ejecuta(kMaximoResguardo);
     if (!rs) return 0;
     return (rs->EOF_() ? 0 : NuloALargo(rs->Campo(0))) + 1;
+}
+
+int32_t UltimoResguardoActivos(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT MAX(ACT_NResguardo) FROM INV_Activo"));
+    return rs && !rs->EOF_() ? NuloALargo(rs->Campo(0)) : 0;
 }
 
 int32_t NumeroResguardoNuevo(sql::Conexion& con)
@@ -282,10 +308,24 @@ bool CapturaResguardo::Guarda()
     if (!esNuevo && !pendientes_ && (!compartido_ || !responsablesAgregados)) return false;
     const ResponsableCaptura& destino = responsables.back();
     int32_t n = numero;
+    bool modificado = false;
     const bool hecho = UnidadActivos(*con_, [&](sql::Conexion& c) {
+        modificado = false;
         if (!c.BeginTrans()) return PasoActivos::Fallido;
         n = esNuevo ? NumeroResguardoNuevo(c) : numero;
         if (n <= 0) return PasoActivos::Fallido;
+        // A stored receipt must still hold the assets this window loaded (another workstation
+        // may have replaced its holders and moved them). The receipt turn, which a replacement
+        // takes first too, keeps one from starting on the receipt until this save ends.
+        if (!esNuevo) {
+            if (!BloqueaEleccionFolio(c, QStringLiteral("INV_Resguardo"))) return PasoActivos::Fallido;
+            bool iguales = false;
+            if (!MismosActivosResguardo(c, n, activos, iguales)) return PasoActivos::Fallido;
+            if (!iguales) {
+                modificado = true;
+                return PasoActivos::Rechazado;
+            }
+        }
         for (const ActivoCaptura& a : activos) {
             if (!a.nuevo && !compartido_) continue;
             // The lines the receipt had for the asset are superseded; a holder already signed for
@@ -294,12 +334,20 @@ bool CapturaResguardo::Guarda()
                                                "? AND INV_Clave = ? AND INV_FechaCambio IS NULL"),
                                 {n, a.clave}) < 0)
                 return PasoActivos::Fallido;
-            if (a.nuevo &&
-                (c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, %1 WHERE ACT_Clave = ?")
-                                     .arg(SumaVersion()),
-                                 {n, a.clave}) < 0 ||
-                 c.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivoAlmacen WHERE ACT_Clave = ?"), {a.clave}) < 0))
-                return PasoActivos::Fallido;
+            if (a.nuevo) {
+                // An added asset that another window gave a receipt meanwhile is not taken over.
+                const int tomado = c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, %1 WHERE "
+                                                                  "ACT_Clave = ? AND ISNULL(ACT_NResguardo, 0) = 0")
+                                                       .arg(SumaVersion()),
+                                                   {n, a.clave});
+                if (tomado < 0) return PasoActivos::Fallido;
+                if (tomado == 0) {
+                    modificado = true;
+                    return PasoActivos::Rechazado;
+                }
+                if (c.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivoAlmacen WHERE ACT_Clave = ?"), {a.clave}) < 0)
+                    return PasoActivos::Fallido;
+            }
             for (const ResponsableCaptura& r : responsables) {
                 if (c.EjecutaCambio(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) "
                                                    "SELECT CAST(? AS INT), CAST(? AS INT), CAST(? AS INT) WHERE NOT EXISTS "
@@ -325,6 +373,7 @@ bool CapturaResguardo::Guarda()
                     QStringLiteral("Resguardo: %1").arg(n) + quienes + DatosBITResguardo());
         return c.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
+    if (modificado) Mensaje(kDocumentoModificado, Icono::Informacion, kTituloDocumentoModificado);
     if (!hecho) return false;
     guardado = n;
     pendientes_ = false;

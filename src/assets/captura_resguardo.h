@@ -23,6 +23,9 @@ inline constexpr int kModuloBitacoraResguardos = 16;
 // The highest receipt number used anywhere (assets, receipt lines, receipt chains) + 1: what a
 // screen proposes. 0 when the read failed (errors on the connection).
 int32_t PropuestaResguardo(sql::Conexion& con);
+// The highest receipt number the assets hold (0 none, or the read failed): the receipt a capture
+// screen opens on.
+int32_t UltimoResguardoActivos(sql::Conexion& con);
 // Inside the caller's transaction: the number a new receipt takes, chosen under the receipt turn
 // so two workstations never take the same one. 0 on failure.
 int32_t NumeroResguardoNuevo(sql::Conexion& con);

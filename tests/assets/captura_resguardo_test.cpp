@@ -1,15 +1,22 @@
 // Custody receipt capture: a new shared receipt (lines, holders, movements, pending rows, audit),
 // a holder added to a stored receipt, the one-holder screen, the numbers given (never one an
 // emptied receipt had, distinct for two workstations), the pending row as the lock between two
-// workstations, and a failure half-way that leaves everything as it was.
+// workstations, a stale window refused, a capture and a replacement of one receipt at once, and a
+// failure half-way that leaves everything as it was.
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "assets/captura_resguardo.h"
+#include "assets/reemplazo_resguardo.h"
 #include "base_resguardos.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -37,6 +44,15 @@ protected:
                                                       "FROM INV_Movimiento ORDER BY ACT_Clave, MOV_Fecha"))
                << FilasUnidasResguardo(
                       QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion ORDER BY RTM_Activo"));
+    }
+    // Receipt 1: asset 1 held by ANA.
+    void ResguardoUnoDeAna()
+    {
+        CapturaResguardo c(con, true);
+        c.Nuevo();
+        ASSERT_TRUE(c.AgregaActivo(1));
+        AgregaResponsables(c, {40});
+        ASSERT_TRUE(c.Guarda());
     }
     void AgregaResponsables(CapturaResguardo& c, std::initializer_list<int32_t> claves)
     {
@@ -77,13 +93,7 @@ TEST_P(CapturaDeResguardos, NuevoCompartido)
 // lines and assignments added, none twice; a save with nothing added writes nothing.
 TEST_P(CapturaDeResguardos, ResponsableAgregadoAUnResguardoGuardado)
 {
-    {
-        CapturaResguardo c(con, true);
-        c.Nuevo();
-        ASSERT_TRUE(c.AgregaActivo(1));
-        AgregaResponsables(c, {40});
-        ASSERT_TRUE(c.Guarda());
-    }
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
     CapturaResguardo c(con, true);
     ASSERT_TRUE(c.Carga(1));
     ASSERT_EQ(c.responsables.size(), 1u);
@@ -166,6 +176,86 @@ TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
 
     ASSERT_TRUE(CapturaResguardo::DescartaPendientesPropios(*con));
     EXPECT_EQ(Custodia().value(5), QString());
+}
+
+// A window that loaded a receipt before another workstation changed it is refused at save and
+// writes nothing: the receipt's holders replaced (its assets went to another receipt), or an
+// added asset given a receipt by another window meanwhile.
+TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
+{
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
+    auto otra = base->Abre();
+    CapturaResguardo c(con, true);
+    ASSERT_TRUE(c.Carga(1));
+    {
+        ReemplazoResguardo r(otra);
+        ASSERT_EQ(r.Carga(1), CargaReemplazo::Cargado);
+        ASSERT_TRUE(r.AsignaResponsable(41));
+        ASSERT_EQ(r.Guarda(), ResultadoReemplazo::Guardado);
+    }
+    AgregaResponsables(c, {42});
+    QStringList antes = Custodia();
+    dialogos.Limpia();
+    EXPECT_FALSE(c.Guarda());
+    EXPECT_EQ(Custodia(), antes);
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+
+    CapturaResguardo n(con, true);
+    n.Nuevo();
+    ASSERT_TRUE(n.AgregaActivo(2));
+    AgregaResponsables(n, {40});
+    Ejecuta(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = 7 WHERE ACT_Clave = 2;"
+                           "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (2, 41);"
+                           "INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES (7, 2, 41)"));
+    antes = Custodia();
+    dialogos.Limpia();
+    EXPECT_FALSE(n.Guarda());
+    EXPECT_EQ(Custodia(), antes);
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+}
+
+// A capture adding an asset to a stored receipt while another workstation replaces its holders:
+// the replacement waits for the capture to end and, seeing the receipt changed, writes nothing
+// (it never leaves the added asset behind in the receipt it retires).
+TEST_P(CapturaDeResguardos, CapturaYReemplazoALaVez)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "one writer at a time on an embedded database";
+    ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
+    // The capture's save lingers before its end, holding what it took.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION demora_resguardo() RETURNS trigger AS $$ BEGIN PERFORM "
+                                            "pg_sleep(0.8); RETURN OLD; END $$ LANGUAGE plpgsql")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER demora_resguardo BEFORE DELETE ON INV_ActivosEnAsignacion "
+                                            "FOR EACH ROW EXECUTE FUNCTION demora_resguardo()")));
+    ReemplazoResguardo r(con);
+    ASSERT_EQ(r.Carga(1), CargaReemplazo::Cargado);
+    ASSERT_TRUE(r.AsignaResponsable(41));
+    // The other workstation, on a connection of its own thread.
+    std::promise<void> lista;
+    bool guardada = false;
+    std::thread captura([&, datos = base->Datos()] {
+        auto otra = std::make_shared<sql::Conexion>(datos);
+        const bool abierta = otra->Abre();
+        {
+            CapturaResguardo c(otra, true);
+            const bool agregado = abierta && c.Carga(1) && c.AgregaActivo(2);
+            lista.set_value();
+            guardada = agregado && c.Guarda();
+        }
+        otra->Cierra();
+    });
+    lista.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const ResultadoReemplazo resultado = r.Guarda();
+    captura.join();
+    // The capture goes first (on a machine too loaded for that, the replacement does and the
+    // capture is refused): either way no asset stays in the receipt replaced.
+    if (guardada) {
+        EXPECT_EQ(resultado, ResultadoReemplazo::Modificado);
+        EXPECT_EQ(Custodia().value(2), QStringLiteral("1|1,2|1,3|0"));
+    } else {
+        EXPECT_EQ(resultado, ResultadoReemplazo::Guardado);
+        EXPECT_EQ(Custodia().value(2), QStringLiteral("1|2,2|0,3|0"));
+    }
 }
 
 // The movement of the second asset fails: nothing of the save is left, the pending rows stay.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "assets/captura_resguardo.h"
@@ -377,6 +378,21 @@ TEST_P(ReemplazoDeResguardos, Ventana)
     f->btnSalir->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(abierta.isNull());
+}
+
+// A save that sends every asset back to the warehouse makes no receipt, and the window does not
+// announce one under number 0.
+TEST_P(ReemplazoDeResguardos, VentanaDevuelveTodoAlAlmacen)
+{
+    ResguardoConActivos(5, {1}, {40});
+    std::unique_ptr<frmActivo_Resguardo> f(new frmActivo_Resguardo);
+    f->VerResguardo(5);
+    f->FGResp->selectRow(0);
+    f->Quitar();
+    dialogos.Limpia();
+    f->Guardar();
+    EXPECT_EQ(Custodia().value(2), QStringLiteral("1|0"));
+    for (const QString& aviso : dialogos.avisos) EXPECT_FALSE(aviso.endsWith(QStringLiteral(" 0"))) << aviso.toStdString();
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReemplazoDeResguardos);

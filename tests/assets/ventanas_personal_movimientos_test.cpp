@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
+#include <memory>
 
 #include "assets/forms/frm_activo_bodega.h"
 #include "assets/forms/frm_activo_movimientos.h"
@@ -190,6 +191,28 @@ TEST_P(VentanasPersonalMovimientos, CapturaDeResguardo)
         EnPantalla(f, QStringLiteral("frmActivo_ResguardoMttoCompartidos.png"));
     }
     EXPECT_TRUE(FilasActivos(QStringLiteral("SELECT RTM_Activo FROM INV_ActivosEnAsignacion")).isEmpty());
+}
+
+// Opening the capture window loads the highest receipt the assets hold; a higher number that
+// only an emptied receipt's old lines carry is not offered as a receipt that does not exist.
+TEST_P(VentanasPersonalMovimientos, CapturaAbreElUltimoResguardoConActivos)
+{
+    ActivoEnAlmacen(2);
+    ActivoEnAlmacen(3);
+    Ejecuta(kAreaYPersonalResguardos);
+    Ejecuta(QStringLiteral(
+        "UPDATE INV_Activo SET ACT_NResguardo = 5 WHERE ACT_Clave = 3;"
+        "DELETE FROM INV_ActivoAlmacen WHERE ACT_Clave = 3;"
+        "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (3, 40);"
+        "INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES (5, 3, 40);"
+        "INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario, INV_FechaCambio) VALUES "
+        "(9, 2, 41, '2026-01-02 00:00:00')"));
+    dialogos.Limpia();
+    std::unique_ptr<frmActivo_ResguardoMttoCompartidos> f(new frmActivo_ResguardoMttoCompartidos);
+    EXPECT_EQ(dialogos.Textos(), QStringList());
+    EXPECT_EQ(f->txtResguardo->Text().toInt(), 5);
+    EXPECT_FALSE(f->lblNuevo->isVisibleTo(f.get()));
+    EXPECT_EQ(f->FGActivos->model()->rowCount(), 1);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanasPersonalMovimientos);

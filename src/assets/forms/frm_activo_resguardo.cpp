@@ -380,7 +380,8 @@ void frmActivo_Resguardo::Guardar()
     case ResultadoReemplazo::Guardado: break;
     }
     const int32_t parcial = r_.parcial;
-    Aviso(QStringLiteral("Resguardo guardado con el número %1").arg(r_.guardado));
+    // Assets that all went back to the warehouse make no receipt to announce.
+    if (r_.guardado > 0) Aviso(QStringLiteral("Resguardo guardado con el número %1").arg(r_.guardado));
     Muestra();
     txtResguardo->setFocus();
     if (parcial > 0 && Pregunta(QStringLiteral("Los activos no seleccionados han generado un nuevo resguardo¿Desea ver el "

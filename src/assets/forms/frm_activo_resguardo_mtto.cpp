@@ -183,7 +183,7 @@ frmActivo_ResguardoMttoCompartidos::frmActivo_ResguardoMttoCompartidos(bool comp
     resize(900, 600);
     // Assets this user's earlier window on this workstation left held are free again.
     CapturaResguardo::DescartaPendientesPropios(*gConexion);
-    const int32_t ultimo = PropuestaResguardo(*gConexion) - 1;
+    const int32_t ultimo = UltimoResguardoActivos(*gConexion);
     if (ultimo > 0 && captura_.Carga(ultimo)) Muestra();
     else Nuevo();
 }
