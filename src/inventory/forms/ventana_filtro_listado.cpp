@@ -9,16 +9,16 @@
 
 namespace provexa::listados {
 
-void VentanaFiltroListado::CreaPie(QVBoxLayout* raiz)
+void CreaPieListado(QWidget* ventana, QVBoxLayout* raiz, controles::sButton*& imprimir, controles::sButton*& salir)
 {
     auto* pie = new QHBoxLayout;
     pie->addStretch();
-    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
-    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
-    pie->addWidget(IMPRIMIR);
-    pie->addWidget(SALIR);
+    imprimir = new controles::sButton(QStringLiteral("Imprimir"), ventana, QStringLiteral("IMPRIMIR"));
+    salir = new controles::sButton(QStringLiteral("Salir"), ventana, QStringLiteral("SALIR"));
+    pie->addWidget(imprimir);
+    pie->addWidget(salir);
     raiz->addLayout(pie);
-    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
+    QObject::connect(salir, &controles::sButton::Click, ventana, &QWidget::close);
 }
 
 void VentanaFiltroListado::closeEvent(QCloseEvent* e)

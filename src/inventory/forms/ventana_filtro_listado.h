@@ -16,6 +16,9 @@ class sButton;
 
 namespace provexa::listados {
 
+// "Imprimir" and "Salir" (which closes `ventana`) at the right of a row at the foot of `raiz`.
+void CreaPieListado(QWidget* ventana, QVBoxLayout* raiz, controles::sButton*& imprimir, controles::sButton*& salir);
+
 class VentanaFiltroListado : public QWidget {
     Q_OBJECT
 public:
@@ -29,9 +32,7 @@ public:
 protected:
     explicit VentanaFiltroListado(QWidget* padre) : QWidget(padre) {}
 
-    // "Imprimir" and "Salir" (which closes the window) at the right of a row at the foot of
-    // `raiz`.
-    void CreaPie(QVBoxLayout* raiz);
+    void CreaPie(QVBoxLayout* raiz) { CreaPieListado(this, raiz, IMPRIMIR, SALIR); }
     void closeEvent(QCloseEvent* e) override;
 };
 
