@@ -139,4 +139,12 @@ void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<Lista
     if (fin == FinListado::SinFechaFinal) PonFoco(final_);
 }
 
+controles::sText* CreaFechaListado(QWidget* padre, int indice)
+{
+    auto* t = new controles::sText(padre, QStringLiteral("sText1(%1)").arg(indice), controles::sText::Fecha);
+    t->setHelp(indice == 5 ? QStringLiteral("Fecha Inicial del reporte DD/MM/AAAA Ej. 24/03/2003")
+                           : QStringLiteral("Fecha Final del reporte DD/MM/AAAA Ej. 24/03/2003"));
+    return t;
+}
+
 }  // namespace provexa::listados

@@ -21,6 +21,28 @@ class sText;
 
 namespace provexa::listados {
 
+// A list field of a filter window: its index in sText1, its caption and its help line.
+struct CampoListado {
+    int indice;
+    const char* etiqueta;
+    const char* ayuda;
+};
+
+// The help lines of the list fields the listing windows share.
+inline constexpr char kAyudaListaDestinos[] =
+    "Teclee la clave o rango de claves de Tipos de Origenes/Destinos. Numérico hasta 999 VACIO para indicar TODOS. <F3> "
+    "Catálogo";
+inline constexpr char kAyudaListaAlmacenes[] =
+    "Teclee la clave o rango de claves de Almacenes. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo";
+inline constexpr char kAyudaListaProductos[] =
+    "Teclee el codigo o rango de codigos de Productos. Alfanumerico hasta 24 caracteres, VACIO para indicar TODOS. <F3> "
+    "Catálogo";
+inline constexpr char kAyudaListaFolios[] =
+    "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS.";
+
+// The period's date field sText1(`indice`): 5 the first day, 6 the last.
+controles::sText* CreaFechaListado(QWidget* padre, int indice);
+
 // The product-list field's key filter (see FiltraTeclaCodigos), with the company's code kind.
 void ConectaListaCodigos(controles::sText* campo);
 

@@ -190,12 +190,7 @@ void EntradaXCompra::Construye()
 
     // Totals and buttons.
     auto* abajo = new QGridLayout;
-    figuras_ = ColocaFigurasEntrada(this, abajo, Label3);
-    lblTCant = figuras_.lblTCant;
-    lblDescuento = figuras_.lblDescuento;
-    SubTotal = figuras_.SubTotal;
-    Impuestos = figuras_.Impuestos;
-    TOTAL = figuras_.TOTAL;
+    static_cast<FigurasEntrada&>(*this) = ColocaFigurasEntrada(this, abajo, Label3);
     Command5 = new ui::BotonMultiEstilo(this);
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setCaption(QStringLiteral("&Procesar"));
@@ -358,7 +353,7 @@ void EntradaXCompra::AplicaEstado(const EstadoEntrada& s)
 
 void EntradaXCompra::MuestraEtiquetas(const EtiquetasEntrada& et)
 {
-    MuestraEtiquetasEntrada(et, lblProveedor, Label3, figuras_);
+    MuestraEtiquetasEntrada(et, lblProveedor, Label3, *this);
 }
 
 void EntradaXCompra::Muestra(const EntradaCompra& e)

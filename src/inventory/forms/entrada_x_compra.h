@@ -38,7 +38,9 @@ class VistaRejilla;
 
 namespace provexa::entradas {
 
-class EntradaXCompra : public QWidget, private AnfitrionRejillaEntrada, private AnfitrionFacturas {
+// The figures under the grid (lblTCant, lblDescuento, SubTotal, Impuestos, TOTAL) are
+// FigurasEntrada's.
+class EntradaXCompra : public QWidget, private AnfitrionRejillaEntrada, private AnfitrionFacturas, public FigurasEntrada {
     Q_OBJECT
 public:
     explicit EntradaXCompra(QWidget* padre = nullptr);
@@ -48,12 +50,7 @@ public:
     std::array<controles::sText*, kCamposEntrada> rtxtbox1{};  // "rtxtbox1(i)"
     std::array<QRadioButton*, 2> Option1{};                    // "Flete Facturado", "Flete Por Pagar"
     std::array<controles::sLabel*, 7> Label3{};                // expense totals, total, discount
-    controles::sLabel* lblDescuento = nullptr;                 // "Label1(20)" "Descuento"
     controles::sLabel* lblProveedor = nullptr;                 // the supplier's name
-    controles::sLabel* SubTotal = nullptr;
-    controles::sLabel* Impuestos = nullptr;
-    controles::sLabel* TOTAL = nullptr;
-    std::array<controles::sLabel*, 2> lblTCant{};
     controles::sFrame* Frame2 = nullptr;  // "Gastos"
     controles::sFrame* MensajeALTA = nullptr;
     controles::sFrame* Frame5 = nullptr;
@@ -149,7 +146,6 @@ private:
     void ConstruyeFacturas();
 
     ConexionRef con_;
-    FigurasEntrada figuras_;
     PanelFacturasEntrada panelFacturas_;
     catalogos::RejillaDatos datos_;
     std::unique_ptr<RejillaEntrada> rejilla_;

@@ -41,10 +41,7 @@ frmDEVREQUISICIONES::frmDEVREQUISICIONES(QWidget* padre)
 {
     const std::optional<DisenoDevRq> diseno = DocumentoDevRq::DisenoDeSesion();
     if (!diseno) return;
-    auto doc = std::make_unique<DocumentoDevRq>(gConexion, *diseno);
-    if (!doc->Prepara()) return;
-    PonDocumento(std::move(doc));
-    Arma();
+    Inicia(std::make_unique<DocumentoDevRq>(gConexion, *diseno));
 }
 
 void frmDEVREQUISICIONES::Construye()
@@ -157,16 +154,8 @@ void frmDEVREQUISICIONES::AlCerrar() { CierraConexionContable(); }
 void frmDEVREQUISICIONES::BuscaTipo(bool numerico)
 {
     ui::Localizar dlg(this);
-    dlg.FldTipoDB = false;
-    dlg.FldCveMaxLen = 3;
-    dlg.FldClasiF = numerico;
-    const bool entrada = Documento().encabezado.Entrada();
-    dlg.FldEnca = entrada ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS");
-    dlg.DabaseName = QStringLiteral("INV_TipoEntradaSalida");
-    dlg.FldName = QStringLiteral("TES_Descripcion");
-    dlg.FldCve = QStringLiteral("TES_Clave");
-    dlg.FldFiltro = QStringLiteral("TES_Tipo = ?");
-    dlg.FldFiltroValores = {Documento().encabezado.tipoES};
+    PreparaCatalogo(dlg, numerico);
+    PonCatalogoTipos(dlg);
     dlg.CodigoSalida = 0;
     dlg.exec();
     const int clave = dlg.CodigoSalida.toInt();

@@ -119,12 +119,7 @@ void frmEntSolicPago::Construye()
     raiz->addWidget(dtb, 1);
 
     auto* abajo = new QGridLayout;
-    figuras_ = ColocaFigurasEntrada(this, abajo, Label3);
-    lblTCant = figuras_.lblTCant;
-    lblDescuento = figuras_.lblDescuento;
-    SubTotal = figuras_.SubTotal;
-    Impuestos = figuras_.Impuestos;
-    TOTAL = figuras_.TOTAL;
+    static_cast<FigurasEntrada&>(*this) = ColocaFigurasEntrada(this, abajo, Label3);
     abajo->setColumnStretch(6, 1);
     raiz->addLayout(abajo);
 
@@ -207,7 +202,7 @@ void frmEntSolicPago::Muestra(const EntradaParcial& p)
                 datos_.PonCelda(f, c, f < int(e.renglones.size()) ? e.renglones[size_t(f)][size_t(c)] : QString());
         datos_.PonCursor(0, 0);
     }
-    MuestraEtiquetasEntrada(e.etiquetas, lblProveedor, Label3, figuras_);
+    MuestraEtiquetasEntrada(e.etiquetas, lblProveedor, Label3, *this);
     version_ = e.version;
     // A receipt without lines shows its header only.
     if (e.lineas > 0) {

@@ -29,7 +29,9 @@ class VistaRejilla;
 
 namespace provexa::entradas {
 
-class frmEntSolicPago : public QWidget, private AnfitrionFacturas {
+// The figures under the grid (lblTCant, lblDescuento, SubTotal, Impuestos, TOTAL) are
+// FigurasEntrada's.
+class frmEntSolicPago : public QWidget, private AnfitrionFacturas, public FigurasEntrada {
     Q_OBJECT
 public:
     explicit frmEntSolicPago(QWidget* padre = nullptr);
@@ -38,13 +40,8 @@ public:
     std::array<controles::sText*, kCamposEntrada> rtxtbox1{};
     std::array<QRadioButton*, 2> Option1{};
     std::array<controles::sLabel*, 7> Label3{};
-    controles::sLabel* lblDescuento = nullptr;
     controles::sLabel* lblProveedor = nullptr;
     controles::sLabel* lblReferencia = nullptr;
-    controles::sLabel* SubTotal = nullptr;
-    controles::sLabel* Impuestos = nullptr;
-    controles::sLabel* TOTAL = nullptr;
-    std::array<controles::sLabel*, 2> lblTCant{};
     controles::sFrame* Frame2 = nullptr;  // expenses
     catalogos::VistaRejilla* dtb = nullptr;
     controles::sFrame* fraFacturas = nullptr;
@@ -85,7 +82,6 @@ private:
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
 
     ConexionRef con_;
-    FigurasEntrada figuras_;
     PanelFacturasEntrada panelFacturas_;
     catalogos::RejillaDatos datos_;
     catalogos::RejillaDatos datosFacturas_;

@@ -68,10 +68,7 @@ void LlenaFgALMACEN(QTableWidget* panel, const std::vector<QStringList>& filas)
 frmOtrasEntradasSalidas::frmOtrasEntradasSalidas(QWidget* padre)
     : VentanaDocumentoStock(QStringLiteral("frmOtrasEntradasSalidas"), textos::kCaption, kAyudaOES, padre)
 {
-    auto doc = std::make_unique<DocumentoOES>(gConexion);
-    if (!doc->Prepara()) return;
-    PonDocumento(std::move(doc));
-    Arma();
+    Inicia(std::make_unique<DocumentoOES>(gConexion));
 }
 
 void frmOtrasEntradasSalidas::Construye()
@@ -147,17 +144,9 @@ QWidget* frmOtrasEntradasSalidas::CampoDeFoco(FocoOES foco)
 void frmOtrasEntradasSalidas::Busca(CampoOES campo, bool numerico)
 {
     ui::Localizar dlg(this);
-    dlg.FldTipoDB = false;
-    dlg.FldCveMaxLen = 3;
-    dlg.FldClasiF = numerico;
+    PreparaCatalogo(dlg, numerico);
     if (campo == CampoOES::Tipo) {
-        const bool entrada = Documento().encabezado.Entrada();
-        dlg.FldEnca = entrada ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS");
-        dlg.DabaseName = QStringLiteral("INV_TipoEntradaSalida");
-        dlg.FldName = QStringLiteral("TES_Descripcion");
-        dlg.FldCve = QStringLiteral("TES_Clave");
-        dlg.FldFiltro = QStringLiteral("TES_Tipo = ?");
-        dlg.FldFiltroValores = {Documento().encabezado.tipoES};
+        PonCatalogoTipos(dlg);
     } else if (campo == CampoOES::Origen) {
         dlg.FldEnca = QStringLiteral("Catálogo de Tipos de ORIGENES/DESTINOS");
         dlg.DabaseName = QStringLiteral("INV_TipoOrigenDestino");

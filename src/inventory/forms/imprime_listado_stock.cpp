@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,26 +28,15 @@ const char* const kVerde = "rgb(0,192,0)";
 const char* const kGrisClaro = "rgb(245,245,245)";
 const char* const kAmarillo = "rgb(255,255,0)";
 
-struct CampoListadoForma {
-    int indice;
-    const char* etiqueta;
-    const char* ayuda;
-};
-
-const CampoListadoForma kCamposListado[] = {
+const CampoListado kCamposListado[] = {
     {0, "Tipo(s) de Entrada(s):",
      "Teclee la clave o rangos de claves de Tipos de Entradas. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
     {1, "Tipo(s) de Salida(s):",
      "Teclee la clave o rango de claves de Tipos de Salidas. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
-    {2, "Tipo(s) de Origen(es)/Destino(s):",
-     "Teclee la clave o rango de claves de Tipos de Origenes/Destinos. Numérico hasta 999 VACIO para indicar TODOS. <F3> "
-     "Catálogo"},
-    {3, "Almacen(es):",
-     "Teclee la clave o rango de claves de Almacenes. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
-    {7, "Producto(s):",
-     "Teclee el codigo o rango de codigos de Productos. Alfanumerico hasta 24 caracteres, VACIO para indicar TODOS. <F3> "
-     "Catálogo"},
-    {4, "Folios:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
+    {2, "Tipo(s) de Origen(es)/Destino(s):", kAyudaListaDestinos},
+    {3, "Almacen(es):", kAyudaListaAlmacenes},
+    {7, "Producto(s):", kAyudaListaProductos},
+    {4, "Folios:", kAyudaListaFolios},
 };
 
 const char* const kAyudaEtiquetas[5] = {
@@ -61,7 +49,7 @@ const char* const kAyudaEtiquetas[5] = {
 }  // namespace
 
 FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget* padre)
-    : QWidget(padre), variante_(variante)
+    : VentanaFiltroListado(padre), variante_(variante)
 {
     const bool dev = variante == VarianteListado::Devoluciones;
     setObjectName(dev ? QStringLiteral("frmImprimeDevREQUISICIONES") : QStringLiteral("frmImprimeEntradasSalidas"));
@@ -72,11 +60,7 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
     raiz->addLayout(g);
 
     // The period.
-    for (int i : {5, 6}) {
-        sText1[size_t(i)] = new sText(this, QStringLiteral("sText1(%1)").arg(i), sText::Fecha);
-        sText1[size_t(i)]->setHelp(i == 5 ? QStringLiteral("Fecha Inicial del reporte DD/MM/AAAA Ej. 24/03/2003")
-                                          : QStringLiteral("Fecha Final del reporte DD/MM/AAAA Ej. 24/03/2003"));
-    }
+    for (int i : {5, 6}) sText1[size_t(i)] = CreaFechaListado(this, i);
     const QDate hoy = QDate::currentDate();
     sText1[5]->setText(dev ? hoy : QDate(hoy.year(), hoy.month(), 1));
     sText1[6]->setText(hoy);
@@ -95,7 +79,7 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
     g->addWidget(Check2[0], 1, 0);
     g->addWidget(Check2[1], 1, 1);
     int fila = 2;
-    for (const CampoListadoForma& c : kCamposListado) {
+    for (const CampoListado& c : kCamposListado) {
         sText1[size_t(c.indice)] = new sText(this, QStringLiteral("sText1(%1)").arg(c.indice), sText::Texto);
         sText1[size_t(c.indice)]->setHelp(QString::fromUtf8(c.ayuda));
         QString etiqueta = QString::fromUtf8(c.etiqueta);
@@ -165,13 +149,7 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
     (dev ? OpcOrden[1] : OpcOrden[0])->setChecked(true);
     raiz->addLayout(opciones);
 
-    auto* pie = new QHBoxLayout;
-    pie->addStretch();
-    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
-    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
-    pie->addWidget(IMPRIMIR);
-    pie->addWidget(SALIR);
-    raiz->addLayout(pie);
+    CreaPie(raiz);
 
     for (QCheckBox* c : Check2) {
         c->installEventFilter(this);
@@ -184,7 +162,6 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
     }
     for (int i = 0; i < 3; ++i) connect(Check2[size_t(i)], &QCheckBox::clicked, this, [this, i] { CambiaCheck(i); });
     connect(IMPRIMIR, &controles::sButton::Click, this, &FrmImprimeListadoStock::Imprime);
-    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
     for (sText* t : sText1) connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
     for (int i : {0, 1, 2, 3, 7})
         connect(sText1[size_t(i)], &sText::KeyDown, this, [this, i](int* codigo, int) {
@@ -254,12 +231,6 @@ bool FrmImprimeListadoStock::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
     return QWidget::eventFilter(o, e);
-}
-
-void FrmImprimeListadoStock::closeEvent(QCloseEvent* e)
-{
-    controles::MuestraAyuda(QString());
-    QWidget::closeEvent(e);
 }
 
 std::vector<ListaDeFiltro> FrmImprimeListadoStock::Listas() const

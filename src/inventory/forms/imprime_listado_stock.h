@@ -4,26 +4,20 @@
 // one layout, the period, the kinds, the lists (F3 opens each list's catalogue), the status,
 // the grouping, the order and the detail box; "Imprimir" hands the filter to the listing.
 
-#include <QWidget>
 #include <array>
 
 #include "inventory/forms/campos_listado.h"
+#include "inventory/forms/ventana_filtro_listado.h"
 #include "inventory/listings/listado_stock.h"
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-
-namespace provexa::controles {
-class sButton;
-class sText;
-}  // namespace provexa::controles
 
 namespace provexa::listados {
 
 enum class VarianteListado { EntradasSalidas, Devoluciones };
 
-class FrmImprimeListadoStock : public QWidget {
+class FrmImprimeListadoStock : public VentanaFiltroListado {
     Q_OBJECT
 public:
     explicit FrmImprimeListadoStock(VarianteListado variante, QWidget* padre = nullptr);
@@ -33,12 +27,6 @@ public:
     std::array<controles::sText*, 8> sText1{};
     std::array<QLabel*, 5> Label1{};
     std::array<QCheckBox*, 3> Check2{};  // "Entradas", "Salidas", "Detalle de Productos"
-    std::array<QRadioButton*, 3> optEstatus{};
-    std::array<QLabel*, 3> lblModo{};  // the options' captions; a click selects the option
-    std::array<QRadioButton*, 6> OpcAgrupador{};
-    std::array<QRadioButton*, 6> OpcOrden{};
-    controles::sButton* IMPRIMIR = nullptr;
-    controles::sButton* SALIR = nullptr;
 
     FiltroListado Filtro() const;
     void Imprime();
@@ -46,7 +34,6 @@ public:
     void Selecciona(int campo);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

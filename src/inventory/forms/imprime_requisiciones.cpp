@@ -1,7 +1,6 @@
 #include "inventory/forms/imprime_requisiciones.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,28 +32,17 @@ void PintaRq(QWidget* w, const QColor& c)
     w->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
 }
 
-struct CampoListadoRq {
-    int indice;
-    const char* etiqueta;
-    const char* ayuda;
-};
-
 // Top to bottom.
-const CampoListadoRq kCamposRq[] = {
+const CampoListado kCamposRq[] = {
     {1, "Clave(s) de Direcciones(s):",
      "Teclee la clave o rango de claves de Direcciones. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
     {0, "Clave(s) de Centro Costo(s):",
      "Teclee la clave o rango de claves de Departamentos. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
-    {2, "Clave(s) de Destino(s):",
-     "Teclee la clave o rango de claves de Tipos de Origenes/Destinos. Numérico hasta 999 VACIO para indicar TODOS. <F3> "
-     "Catálogo"},
-    {3, "Almacen(es):",
-     "Teclee la clave o rango de claves de Almacenes. Numérico hasta 999 VACIO para indicar TODOS. <F3> Catálogo"},
-    {7, "Producto(s):",
-     "Teclee el codigo o rango de codigos de Productos. Alfanumerico hasta 24 caracteres, VACIO para indicar TODOS. <F3> "
-     "Catálogo"},
-    {4, "Folios:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
-    {8, "No. Requisiciones:", "Teclee el folio o rango de Folios. Numérico hasta 9999999 Vacio para indicar TODOS."},
+    {2, "Clave(s) de Destino(s):", kAyudaListaDestinos},
+    {3, "Almacen(es):", kAyudaListaAlmacenes},
+    {7, "Producto(s):", kAyudaListaProductos},
+    {4, "Folios:", kAyudaListaFolios},
+    {8, "No. Requisiciones:", kAyudaListaFolios},
 };
 
 // The fields whose F3 opens a catalogue, and the labels whose click does.
@@ -63,7 +51,7 @@ bool EtiquetaBuscaRq(int campo) { return campo == 2 || campo == 3 || campo == 7;
 
 }  // namespace
 
-FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre)
+FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : VentanaFiltroListado(padre)
 {
     setObjectName(QStringLiteral("frmImprimeREQUISICIONES"));
     setWindowTitle(textos::kTituloListadoRq);
@@ -72,7 +60,7 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
     auto* g = new QGridLayout(filtro);
     raiz->addWidget(filtro);
     int fila = 0;
-    for (const CampoListadoRq& c : kCamposRq) {
+    for (const CampoListado& c : kCamposRq) {
         auto* t = new sText(this, QStringLiteral("sText1(%1)").arg(c.indice), sText::Texto);
         t->setHelp(QString::fromUtf8(c.ayuda));
         sText1[size_t(c.indice)] = t;
@@ -87,9 +75,7 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
         ++fila;
     }
     for (int i : {5, 6}) {
-        sText1[size_t(i)] = new sText(this, QStringLiteral("sText1(%1)").arg(i), sText::Fecha);
-        sText1[size_t(i)]->setHelp(i == 5 ? QStringLiteral("Fecha Inicial del reporte DD/MM/AAAA Ej. 24/03/2003")
-                                          : QStringLiteral("Fecha Final del reporte DD/MM/AAAA Ej. 24/03/2003"));
+        sText1[size_t(i)] = CreaFechaListado(this, i);
         sText1[size_t(i)]->setText(QDate::currentDate());
     }
     g->addWidget(new QLabel(QStringLiteral("Fecha:"), filtro), fila, 0);
@@ -133,13 +119,7 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
     opciones->addWidget(imprimir);
     raiz->addLayout(opciones);
 
-    auto* pie = new QHBoxLayout;
-    pie->addStretch();
-    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
-    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
-    pie->addWidget(IMPRIMIR);
-    pie->addWidget(SALIR);
-    raiz->addLayout(pie);
+    CreaPie(raiz);
 
     // Defaults: a user of one warehouse lists his warehouse, grouped by it.
     optEstatus[0]->setChecked(true);
@@ -162,7 +142,6 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : QWidget(padre
     }
     connect(Check2, &QCheckBox::clicked, this, &FrmImprimeRequisiciones::CambiaDetalle);
     connect(IMPRIMIR, &controles::sButton::Click, this, &FrmImprimeRequisiciones::Imprime);
-    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
     for (size_t i = 0; i < sText1.size(); ++i) {
         sText* t = sText1[i];
         connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
@@ -220,12 +199,6 @@ bool FrmImprimeRequisiciones::eventFilter(QObject* o, QEvent* e)
             }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void FrmImprimeRequisiciones::closeEvent(QCloseEvent* e)
-{
-    controles::MuestraAyuda(QString());
-    QWidget::closeEvent(e);
 }
 
 std::vector<ListaDeFiltro> FrmImprimeRequisiciones::Listas() const

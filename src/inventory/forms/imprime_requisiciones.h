@@ -4,25 +4,19 @@
 // numbers; F3 opens a list's catalogue), the period, the status, the grouping, the order and the
 // detail box; "Imprimir" hands the filter to the listing and shows the lists as it applied them.
 
-#include <QWidget>
 #include <array>
 
 #include "inventory/forms/campos_listado.h"
+#include "inventory/forms/ventana_filtro_listado.h"
 #include "inventory/listings/listado_stock.h"
 
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-
-namespace provexa::controles {
-class sButton;
-class sText;
-}  // namespace provexa::controles
 
 namespace provexa::listados {
 
-class FrmImprimeRequisiciones : public QWidget {
+class FrmImprimeRequisiciones : public VentanaFiltroListado {
     Q_OBJECT
 public:
     explicit FrmImprimeRequisiciones(QWidget* padre = nullptr);
@@ -31,13 +25,7 @@ public:
     // 7 products, 8 requisition numbers.
     std::array<controles::sText*, 9> sText1{};
     std::array<QLabel*, 9> Label1{};  // the labels of the fields with a catalogue
-    std::array<QRadioButton*, 3> optEstatus{};
-    std::array<QLabel*, 3> lblModo{};
-    std::array<QRadioButton*, 6> OpcAgrupador{};
-    std::array<QRadioButton*, 6> OpcOrden{};
     QCheckBox* Check2 = nullptr;  // "Detalle de Productos"
-    controles::sButton* IMPRIMIR = nullptr;
-    controles::sButton* SALIR = nullptr;
 
     FiltroListado Filtro() const;
     void Imprime();
@@ -45,7 +33,6 @@ public:
     void Selecciona(int campo);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

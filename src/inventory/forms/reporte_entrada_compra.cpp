@@ -12,6 +12,7 @@
 
 #include "core/forms/formas.h"
 #include "core/parametros.h"
+#include "inventory/forms/ventana_filtro_listado.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -75,16 +76,9 @@ ReporteEntradaCompra::ReporteEntradaCompra(QWidget* padre) : QWidget(padre)
     g->addWidget(ayuda, 8, 0, 1, 3);
     raiz->addWidget(opciones);
 
-    auto* pie = new QHBoxLayout;
-    pie->addStretch();
-    IMPRIMIR = new controles::sButton(QStringLiteral("Imprimir"), this, QStringLiteral("IMPRIMIR"));
-    SALIR = new controles::sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
-    pie->addWidget(IMPRIMIR);
-    pie->addWidget(SALIR);
-    raiz->addLayout(pie);
+    listados::CreaPieListado(this, raiz, IMPRIMIR, SALIR);
 
     connect(IMPRIMIR, &controles::sButton::Click, this, &ReporteEntradaCompra::Imprime);
-    connect(SALIR, &controles::sButton::Click, this, &QWidget::close);
     for (sText* t : sText1) connect(t, &sText::GotFocus, this, [t] { controles::MuestraAyuda(t->Help()); });
     for (int i : {3, 4})
         connect(sText1[size_t(i)], &sText::KeyDown, this, [this, i](int* codigo, int) {

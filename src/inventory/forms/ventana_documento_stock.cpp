@@ -18,6 +18,7 @@
 #include "platform/controls/teclas.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 namespace provexa::stock {
 
@@ -46,6 +47,31 @@ void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlMovimientoStock>
 {
     doc_ = std::move(doc);
     doc_->buscaProducto = [this](bool numerico, const QString& texto) { return BuscaProducto(numerico, texto); };
+}
+
+void VentanaDocumentoStock::Inicia(std::unique_ptr<ControlMovimientoStock> doc)
+{
+    if (!doc->Prepara()) return;
+    PonDocumento(std::move(doc));
+    Arma();
+}
+
+void VentanaDocumentoStock::PreparaCatalogo(ui::Localizar& dlg, bool numerico)
+{
+    dlg.FldTipoDB = false;
+    dlg.FldCveMaxLen = 3;
+    dlg.FldClasiF = numerico;
+}
+
+void VentanaDocumentoStock::PonCatalogoTipos(ui::Localizar& dlg) const
+{
+    const EncabezadoStock& e = Doc().EncabezadoDocumento();
+    dlg.FldEnca = e.Entrada() ? QStringLiteral("Catálogo de ENTRADAS") : QStringLiteral("Catálogo de SALIDAS");
+    dlg.DabaseName = QStringLiteral("INV_TipoEntradaSalida");
+    dlg.FldName = QStringLiteral("TES_Descripcion");
+    dlg.FldCve = QStringLiteral("TES_Clave");
+    dlg.FldFiltro = QStringLiteral("TES_Tipo = ?");
+    dlg.FldFiltroValores = {e.tipoES};
 }
 
 void VentanaDocumentoStock::Arma()

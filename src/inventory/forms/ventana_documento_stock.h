@@ -27,6 +27,7 @@ class sText;
 namespace provexa::ui {
 class BtnBarra;
 class BotonMultiEstilo;
+class Localizar;
 }  // namespace provexa::ui
 
 namespace provexa::catalogos {
@@ -71,6 +72,9 @@ protected:
 
     // The document shown, owned by the window; the window is ready once Arma has run.
     void PonDocumento(std::unique_ptr<ControlMovimientoStock> doc);
+    // Prepares `doc`, takes it and builds the window (Arma); a document that cannot be prepared
+    // leaves the window unready.
+    void Inicia(std::unique_ptr<ControlMovimientoStock> doc);
     ControlMovimientoStock& Doc() { return *doc_; }
     const ControlMovimientoStock& Doc() const { return *doc_; }
 
@@ -111,6 +115,10 @@ protected:
     virtual void AlCerrar() {}
 
     std::optional<QString> BuscaProducto(bool numerico, const QString& texto);
+    // A header catalogue of keys up to three digits, ordered by key when `numerico`.
+    static void PreparaCatalogo(ui::Localizar& dlg, bool numerico);
+    // The catalogue of the entry or exit types of the movement kind chosen.
+    void PonCatalogoTipos(ui::Localizar& dlg) const;
 
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

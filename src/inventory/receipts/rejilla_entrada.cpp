@@ -241,18 +241,24 @@ Validacion RejillaEntrada::ValidaRecibido(int fila, const QString& texto)
     return Validacion::Escrita;
 }
 
-void RejillaEntrada::CambioColumna(int columnaDejada)
+bool RejillaEntrada::SigueMovimiento()
 {
-    if (moviendo_) return;
+    if (moviendo_) return false;
     d_.PonColorRenglonCursor(kVerdeRenglon);
     if (saltaUna) {
         saltaUna = false;
-        return;
+        return false;
     }
     if (!ConLineas()) {
         Mueve(0, 0);
-        return;
+        return false;
     }
+    return true;
+}
+
+void RejillaEntrada::CambioColumna(int columnaDejada)
+{
+    if (!SigueMovimiento()) return;
     const int fila = d_.Fila();
     const int actual = d_.Col();
     const bool derecha = actual > columnaDejada;
@@ -386,16 +392,7 @@ void RejillaEntrada::AyudaYRebotes(int columnaDejada)
 
 void RejillaEntrada::DespuesCambioRenglon(int filaDejada)
 {
-    if (moviendo_) return;
-    d_.PonColorRenglonCursor(kVerdeRenglon);
-    if (saltaUna) {
-        saltaUna = false;
-        return;
-    }
-    if (!ConLineas()) {
-        Mueve(0, 0);
-        return;
-    }
+    if (!SigueMovimiento()) return;
     const int fila = d_.Fila();
     const int columna = d_.Col();
     const bool porRaton = raton_;

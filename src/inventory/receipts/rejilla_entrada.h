@@ -79,6 +79,10 @@ private:
     };
     // Moves the cursor; the events the move raises are the controller's own and run nothing.
     void Mueve(int fila, int columna);
+    // What a move of the cursor does first: its row painted; then nothing more while the grid
+    // moves the cursor itself or just after it did, and without lines the cursor goes home.
+    // False: the move's own handling stops there.
+    bool SigueMovimiento();
     std::optional<Producto> BuscaProductoBD(const QString& codigo, bool& ok);
     QString CodigoFormateado(const QString& texto) const;
     Moneda Numero(int fila, int columna) const;

@@ -7,9 +7,13 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/printing/plantilla.h"
+#include "purchasing/orden_compra.h"
+#include "requests/impuestos_solicitud.h"
 
 namespace provexa::compras::cabeza_orden {
 
@@ -168,6 +172,77 @@ QString NumeroPlano(Moneda m)
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     }
     return t;
+}
+
+void PreparaVentana(QWidget* ventana, const QString& nombre, const QString& titulo)
+{
+    ventana->setObjectName(nombre);
+    ventana->setWindowTitle(titulo);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QRadioButton* CreaOpcionTipo(QWidget* padre, QButtonGroup* grupo, const QString& texto, int indice)
+{
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QStringLiteral("Option1(%1)").arg(indice));
+    o->setAttribute(Qt::WA_TransparentForMouseEvents);
+    o->setFocusPolicy(Qt::NoFocus);
+    o->setAutoFillBackground(true);
+    grupo->addButton(o);
+    return o;
+}
+
+QTableWidget* CreaRejillaOrden(QWidget* padre, QVBoxLayout* raiz, const char* const* titulos, const int* anchos,
+                               int columnas)
+{
+    auto* fg = new QTableWidget(0, columnas, padre);
+    PreparaRejilla(fg, titulos, anchos, columnas, [](int c) { return c >= 8; });
+    fg->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+    raiz->addWidget(fg, 1);
+    return fg;
+}
+
+QStringList TextosRenglon(const orden::RenglonOrden& r, int decimales, bool conCotizada)
+{
+    QStringList t{r.codigo,
+                  r.descripcion,
+                  impresion::FormatoImagen(r.cantidad.ADoble(), QStringLiteral("##,###.##")),
+                  r.unidad,
+                  r.marca,
+                  QString::number(r.tiempoEntrega),
+                  solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
+                  NumeroPlano(r.importe),
+                  QString(),
+                  NumeroPlano(r.impuesto),
+                  NumeroPlano(r.total),
+                  r.estatus,
+                  r.tasa ? QString::number(*r.tasa, 'g', 15) : QString()};
+    if (conCotizada) t << NumeroPlano(r.cantidadCotizada);
+    t << r.cuenta << r.ccostos << r.partida;
+    return t;
+}
+
+void PonRenglon(QTableWidget* grid, int fila, const QStringList& textos, const std::function<bool(int)>& editable)
+{
+    for (int c = 0; c < textos.size(); ++c) {
+        auto* it = grid->item(fila, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            grid->setItem(fila, c, it);
+        }
+        it->setText(textos[c]);
+        it->setFlags(editable(c) ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+        if (c == 2 || c == 6 || c == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void AvisaCierre(std::function<void()>& alCerrar)
+{
+    if (!alCerrar) return;
+    auto aviso = std::move(alCerrar);
+    alCerrar = nullptr;
+    aviso();
 }
 
 }  // namespace provexa::compras::cabeza_orden

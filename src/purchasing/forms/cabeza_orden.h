@@ -6,23 +6,31 @@
 // own grid.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <initializer_list>
 
 #include "core/valores.h"
 
+class QButtonGroup;
 class QFrame;
 class QGridLayout;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace provexa::controles {
+class sButton;
 class sCheck;
 class sLabel;
 class sText;
 }  // namespace provexa::controles
+
+namespace provexa::compras::orden {
+struct RenglonOrden;
+}
 
 namespace provexa::compras::cabeza_orden {
 
@@ -108,5 +116,28 @@ void PonTotales(QWidget* padre, QGridLayout* grid, int columna, CamposCabezaOrde
 
 // An amount as the grid's hidden cells keep it: no grouping, no trailing zeros.
 QString NumeroPlano(Moneda m);
+
+// A window named `nombre`, titled `titulo`, deleted when closed.
+void PreparaVentana(QWidget* ventana, const QString& nombre, const QString& titulo);
+
+// An option of the request's kind, "Option1(`indice`)" in `grupo`: it only shows the kind (no
+// mouse, no focus) over its painted background.
+QRadioButton* CreaOpcionTipo(QWidget* padre, QButtonGroup* grupo, const QString& texto, int indice);
+
+// The lines grid below the header in `raiz`: the heading of PreparaRejilla with the columns from
+// 8 on hidden, typed into on a double click or any key.
+QTableWidget* CreaRejillaOrden(QWidget* padre, QVBoxLayout* raiz, const char* const* titulos, const int* anchos,
+                               int columnas);
+
+// A line's cells from the code to the tax rate; `conCotizada` adds the quoted quantity; then the
+// hidden account, cost centre and item. Prices show `decimales` (2 or 4).
+QStringList TextosRenglon(const orden::RenglonOrden& r, int decimales, bool conCotizada);
+
+// Writes `textos` into row `fila` of `grid` (its cells made where missing): only the columns
+// `editable` names are typed into; the quantity, price and amount are right-aligned.
+void PonRenglon(QTableWidget* grid, int fila, const QStringList& textos, const std::function<bool(int)>& editable);
+
+// Tells `alCerrar` once: it is emptied before it runs, so a close it causes tells no one again.
+void AvisaCierre(std::function<void()>& alCerrar);
 
 }  // namespace provexa::compras::cabeza_orden

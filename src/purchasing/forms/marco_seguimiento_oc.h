@@ -28,13 +28,6 @@ namespace provexa {
 class cCuerpoDetalle;
 }
 
-namespace provexa::controles {
-class sButton;
-class sCheck;
-class sLabel;
-class sText;
-}  // namespace provexa::controles
-
 namespace provexa::compras {
 
 class MarcoSeguimientoOC : public QWidget, public CamposCabezaOrden {

@@ -49,9 +49,7 @@ const char* const kTitulosFGOrden[SOrdenCOMPRA::kColumnasFG] = {
 
 SOrdenCOMPRA::SOrdenCOMPRA(QWidget* padre) : QWidget(padre)
 {
-    setObjectName(QStringLiteral("SOrdenCOMPRA"));
-    setWindowTitle(tor::kTituloOrden);
-    setAttribute(Qt::WA_DeleteOnClose);
+    co::PreparaVentana(this, QStringLiteral("SOrdenCOMPRA"), tor::kTituloOrden);
     Construye();
     BtnImpSolChe->setEnabled(false);
     lblFolioORDEN->setCaption(QString());
@@ -64,9 +62,6 @@ SOrdenCOMPRA::~SOrdenCOMPRA() { controles::MuestraAyuda(QString()); }
 void SOrdenCOMPRA::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        return co::Etiqueta(this, texto, nombre, marco);
-    };
     auto* cabeza = new QGridLayout;
     auto numero = [this](const QString& nombre, const QString& ayuda) {
         auto* t = new sText(this, nombre, sText::Numero);
@@ -77,22 +72,17 @@ void SOrdenCOMPRA::Construye()
     txtConsecutivo = numero(QStringLiteral("txtConsecutivo"), QStringLiteral("Consecutivo asignado por compras"));
     txtGRUPO = numero(QStringLiteral("txtGRUPO"), QStringLiteral("Grupo de la solicitud de cotización"));
     txtNUMERO = numero(QStringLiteral("txtNUMERO"), QStringLiteral("Número de la solicitud de cotización"));
-    cabeza->addWidget(etiqueta(QStringLiteral("Cons.Compras")), 0, 0);
+    cabeza->addWidget(co::Etiqueta(this, QStringLiteral("Cons.Compras")), 0, 0);
     cabeza->addWidget(txtConsecutivo, 0, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("G r u p o")), 0, 2);
+    cabeza->addWidget(co::Etiqueta(this, QStringLiteral("G r u p o")), 0, 2);
     cabeza->addWidget(txtGRUPO, 0, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Cotización No.")), 0, 4);
+    cabeza->addWidget(co::Etiqueta(this, QStringLiteral("Cotización No.")), 0, 4);
     cabeza->addWidget(txtNUMERO, 0, 5);
     auto* tipos = new QButtonGroup(this);
     for (int i : {1, 2}) {
-        auto* o = new QRadioButton(i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"), this);
-        o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        o->setAttribute(Qt::WA_TransparentForMouseEvents);
-        o->setFocusPolicy(Qt::NoFocus);
-        o->setAutoFillBackground(true);
-        tipos->addButton(o);
-        Option1[size_t(i)] = o;
-        cabeza->addWidget(o, 0, 5 + i);
+        Option1[size_t(i)] =
+            co::CreaOpcionTipo(this, tipos, i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"), i);
+        cabeza->addWidget(Option1[size_t(i)], 0, 5 + i);
     }
     Frame1 = co::CreaMarcoOrden(this, Option2, {1, 2}, false);
     for (int i : {1, 2})
@@ -109,11 +99,7 @@ void SOrdenCOMPRA::Construye()
     co::PonProveedor(this, cabeza, 4, 10, *this);
     raiz->addLayout(cabeza);
 
-    FG = new QTableWidget(0, kColumnasFG, this);
-    co::PreparaRejilla(FG, kTitulosFGOrden, kAnchosFGOrden, kColumnasFG, [](int c) { return c >= 8; });
-    FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::AnyKeyPressed);
-    raiz->addWidget(FG, 1);
+    FG = co::CreaRejillaOrden(this, raiz, kTitulosFGOrden, kAnchosFGOrden, kColumnasFG);
     FG->installEventFilter(this);
     connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (cargando_ || it->column() != 2) return;
@@ -327,36 +313,9 @@ void SOrdenCOMPRA::txtNumero_LostFocus()
 
 void SOrdenCOMPRA::MuestraRenglon(int fila, const orden::RenglonOrden& r)
 {
-    const int decimales = Parametros().PAR_DecimalesRedondeo;
-    const QString textos[kColumnasFG] = {
-        r.codigo,
-        r.descripcion,
-        impresion::FormatoImagen(r.cantidad.ADoble(), QStringLiteral("##,###.##")),
-        r.unidad,
-        r.marca,
-        QString::number(r.tiempoEntrega),
-        solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
-        co::NumeroPlano(r.importe),
-        QString(),
-        co::NumeroPlano(r.impuesto),
-        co::NumeroPlano(r.total),
-        r.estatus,
-        r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
-        co::NumeroPlano(r.cantidadCotizada),
-        r.cuenta,
-        r.ccostos,
-        r.partida};
-    for (int c = 0; c < kColumnasFG; ++c) {
-        auto* it = FG->item(fila, c);
-        if (!it) {
-            it = new QTableWidgetItem;
-            FG->setItem(fila, c, it);
-        }
-        it->setText(textos[c]);
-        // Only the quantity is typed, and never above the quoted one.
-        it->setFlags(c == 2 ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
-        if (c == 2 || c == 6 || c == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    // Only the quantity is typed, and never above the quoted one.
+    co::PonRenglon(FG, fila, co::TextosRenglon(r, Parametros().PAR_DecimalesRedondeo, true),
+                   [](int c) { return c == 2; });
 }
 
 void SOrdenCOMPRA::MuestraOrden()
@@ -564,11 +523,7 @@ bool SOrdenCOMPRA::eventFilter(QObject* o, QEvent* e)
 void SOrdenCOMPRA::closeEvent(QCloseEvent* e)
 {
     controles::MuestraAyuda(QString());
-    if (alCerrar_) {
-        auto aviso = std::move(alCerrar_);
-        alCerrar_ = nullptr;
-        aviso();
-    }
+    co::AvisaCierre(alCerrar_);
     QWidget::closeEvent(e);
 }
 

@@ -22,13 +22,6 @@ class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
 
-namespace provexa::controles {
-class sButton;
-class sCheck;
-class sLabel;
-class sText;
-}  // namespace provexa::controles
-
 namespace provexa::compras {
 
 // What the cheque-request forms read of the order shown.

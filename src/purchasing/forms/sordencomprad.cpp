@@ -52,9 +52,7 @@ bool ValidaPresupuestoSolicitud(int32_t solicitud)
 
 SOrdenCOMPRAD::SOrdenCOMPRAD(QWidget* padre) : QWidget(padre)
 {
-    setObjectName(QStringLiteral("SOrdenCOMPRAD"));
-    setWindowTitle(tor::kTituloOrdenDirecta);
-    setAttribute(Qt::WA_DeleteOnClose);
+    co::PreparaVentana(this, QStringLiteral("SOrdenCOMPRAD"), tor::kTituloOrdenDirecta);
     Construye();
     lblFolioORDEN->setCaption(QString());
     Restaura();
@@ -65,8 +63,8 @@ SOrdenCOMPRAD::~SOrdenCOMPRAD() { controles::MuestraAyuda(QString()); }
 void SOrdenCOMPRAD::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        return co::Etiqueta(this, texto, nombre, marco);
+    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
+        return co::Etiqueta(this, texto, nombre, !nombre.isEmpty());
     };
     auto* cabeza = new QGridLayout;
     txtConsecutivo = new sText(this, QStringLiteral("txtConsecutivo"), sText::Numero);
@@ -79,14 +77,8 @@ void SOrdenCOMPRAD::Construye()
     const QString nombresTipo[] = {QString(), QStringLiteral("Contrato"), QStringLiteral("Asignada Ordinaria"),
                                    QStringLiteral("Asignada Urgente")};
     for (int i : {1, 2, 3}) {
-        auto* o = new QRadioButton(nombresTipo[i], this);
-        o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        o->setAttribute(Qt::WA_TransparentForMouseEvents);
-        o->setFocusPolicy(Qt::NoFocus);
-        o->setAutoFillBackground(true);
-        tipos->addButton(o);
-        Option1[size_t(i)] = o;
-        cabeza->addWidget(o, 0, 1 + i);
+        Option1[size_t(i)] = co::CreaOpcionTipo(this, tipos, nombresTipo[i], i);
+        cabeza->addWidget(Option1[size_t(i)], 0, 1 + i);
     }
     // "Trabajo" above "Compra".
     QFrame* marco = co::CreaMarcoOrden(this, Option2, {2, 1}, false);
@@ -99,10 +91,10 @@ void SOrdenCOMPRAD::Construye()
     cabeza->addWidget(co::CreaCargoDirecto(this, *this), 1, 7);
     co::PonBloqueSolicitud(this, cabeza, 2, 8, *this);
     cabeza->addWidget(etiqueta(QStringLiteral("Centro de costo")), 4, 0);
-    lblCentroCosto = etiqueta(QString(), QStringLiteral("lblCentroCosto"), true);
+    lblCentroCosto = etiqueta(QString(), QStringLiteral("lblCentroCosto"));
     cabeza->addWidget(lblCentroCosto, 4, 1, 1, 3);
     cabeza->addWidget(etiqueta(QStringLiteral("Forma de pago")), 4, 4);
-    Label10 = etiqueta(QString(), QStringLiteral("Label10"), true);
+    Label10 = etiqueta(QString(), QStringLiteral("Label10"));
     cabeza->addWidget(Label10, 4, 5, 1, 3);
     cabeza->addWidget(etiqueta(QStringLiteral("Observaciones")), 5, 0);
     txtObservaciones = new sText(this, QStringLiteral("txtObservaciones"), sText::Texto);
@@ -110,11 +102,7 @@ void SOrdenCOMPRAD::Construye()
     co::PonProveedor(this, cabeza, 6, 8, *this);
     raiz->addLayout(cabeza);
 
-    FG = new QTableWidget(0, kColumnasFG, this);
-    co::PreparaRejilla(FG, kTitulosFGDirecta, kAnchosFGDirecta, kColumnasFG, [](int c) { return c >= 8; });
-    FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::AnyKeyPressed);
-    raiz->addWidget(FG, 1);
+    FG = co::CreaRejillaOrden(this, raiz, kTitulosFGDirecta, kAnchosFGDirecta, kColumnasFG);
     connect(FG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (cargando_ || (it->column() != 4 && it->column() != 5)) return;
         if (!CambiaCelda(it->row() + 1, it->column(), it->text())) {
@@ -229,32 +217,10 @@ void SOrdenCOMPRAD::Muestra(bool visor)
     SeleccionaOpcion(Option2[o.tipoOrden == 1 ? 1 : 2]);
     FG->setRowCount(RenglonesCargados());
     const int decimales = Parametros().PAR_DecimalesRedondeo;
-    for (int i = 0; i < RenglonesCargados(); ++i) {
-        const orden::RenglonOrden& r = o.renglones[size_t(i)];
-        const QString textos[kColumnasFG] = {r.codigo,
-                                             r.descripcion,
-                                             impresion::FormatoImagen(r.cantidad.ADoble(), QStringLiteral("##,###.##")),
-                                             r.unidad,
-                                             r.marca,
-                                             QString::number(r.tiempoEntrega),
-                                             solicitudes::TextoMiles(r.precio, decimales == 2 ? 2 : 4),
-                                             co::NumeroPlano(r.importe),
-                                             QString(),
-                                             co::NumeroPlano(r.impuesto),
-                                             co::NumeroPlano(r.total),
-                                             r.estatus,
-                                             r.tasa ? QString::number(*r.tasa, 'g', 15) : QString(),
-                                             r.cuenta,
-                                             r.ccostos,
-                                             r.partida};
-        for (int c = 0; c < kColumnasFG; ++c) {
-            auto* it = new QTableWidgetItem(textos[c]);
-            // Only the brand and the delivery days are typed; the quantity is the request's.
-            it->setFlags((c == 4 || c == 5) ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
-            if (c == 2 || c == 6 || c == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            FG->setItem(i, c, it);
-        }
-    }
+    // Only the brand and the delivery days are typed; the quantity is the request's.
+    for (int i = 0; i < RenglonesCargados(); ++i)
+        co::PonRenglon(FG, i, co::TextosRenglon(o.renglones[size_t(i)], decimales, false),
+                       [](int c) { return c == 4 || c == 5; });
     if (FG->rowCount() > 0) FG->setCurrentCell(FG->rowCount() - 1, 0);
     CalculaTotales();
     cargando_ = false;
@@ -351,11 +317,7 @@ ResumenOrden SOrdenCOMPRAD::Resumen() const
 void SOrdenCOMPRAD::closeEvent(QCloseEvent* e)
 {
     controles::MuestraAyuda(QString());
-    if (alCerrar_) {
-        auto aviso = std::move(alCerrar_);
-        alCerrar_ = nullptr;
-        aviso();
-    }
+    co::AvisaCierre(alCerrar_);
     QWidget::closeEvent(e);
 }
 

@@ -20,13 +20,6 @@ class QRadioButton;
 class QTableWidget;
 class QTableWidgetItem;
 
-namespace provexa::controles {
-class sButton;
-class sCheck;
-class sLabel;
-class sText;
-}  // namespace provexa::controles
-
 namespace provexa::compras {
 
 class SOrdenCOMPRAD : public QWidget, public FormaConContexto, public CamposCabezaOrden, public CamposOrdenEmitida {
