@@ -77,24 +77,24 @@ const QString kColumnasFacturaADEFAS = QStringLiteral(
 // An invoice row of CXP_ADEFASDetalleFacturas from the previous year's row.
 QVariantList FacturaADEFAS(int anio, const QVariant& folioDoc, int tipoDoc, const Recordset& rs)
 {
-    const auto c = [&rs](const char* n) { return rs.Campo(QString::fromLatin1(n)); };
+    const auto c = [&rs](const QString& n) { return rs.Campo(n); };
     return {anio,
             sql::EsValorNulo(folioDoc) ? QVariant(0) : QVariant(folioDoc.toLongLong()),
             tipoDoc,
-            TextoCopiadoADEFAS(c("CXP_Factura")),
-            FechaCopiadaADEFAS(c("CXP_FechaFac")),
-            FechaCopiadaADEFAS(c("CXP_FechaVen")),
-            TextoCopiadoADEFAS(c("CXP_PorcIVA")),
-            ImporteCopiadoADEFAS(c("CXP_Importe")),
-            NumeroCopiadoADEFAS(c("CXP_ClaveDirectorio")),
-            BanderaCopiadaADEFAS(c("CXP_Pagado")),
-            NumeroCopiadoADEFAS(c("CXP_NoPoliza")),
-            TextoCopiadoADEFAS(c("CXP_TipoPoliza")),
-            FechaCopiadaADEFAS(c("CXP_FechaPoliza")),
-            TextoCopiadoADEFAS(c("CXP_UUID")),
-            NumeroCopiadoADEFAS(c("CXP_FolioCheque")),
-            TextoCopiadoADEFAS(c("CXP_Estatus")),
-            BanderaCopiadaADEFAS(c("CXP_RetISR"))};
+            TextoCopiadoADEFAS(c(QStringLiteral("CXP_Factura"))),
+            FechaCopiadaADEFAS(c(QStringLiteral("CXP_FechaFac"))),
+            FechaCopiadaADEFAS(c(QStringLiteral("CXP_FechaVen"))),
+            TextoCopiadoADEFAS(c(QStringLiteral("CXP_PorcIVA"))),
+            ImporteCopiadoADEFAS(c(QStringLiteral("CXP_Importe"))),
+            NumeroCopiadoADEFAS(c(QStringLiteral("CXP_ClaveDirectorio"))),
+            BanderaCopiadaADEFAS(c(QStringLiteral("CXP_Pagado"))),
+            NumeroCopiadoADEFAS(c(QStringLiteral("CXP_NoPoliza"))),
+            TextoCopiadoADEFAS(c(QStringLiteral("CXP_TipoPoliza"))),
+            FechaCopiadaADEFAS(c(QStringLiteral("CXP_FechaPoliza"))),
+            TextoCopiadoADEFAS(c(QStringLiteral("CXP_UUID"))),
+            NumeroCopiadoADEFAS(c(QStringLiteral("CXP_FolioCheque"))),
+            TextoCopiadoADEFAS(c(QStringLiteral("CXP_Estatus"))),
+            BanderaCopiadaADEFAS(c(QStringLiteral("CXP_RetISR")))};
 }
 
 // Everything one document writes, read from the previous year before the writing starts.
