@@ -340,7 +340,8 @@ TEST(Valores, ImporteDeUnNumeroComoSuTexto)
             ASSERT_EQ(QuitaComasMoneda(QVariant(s)), TextoAMoneda(TextoNumero(s)))
                 << TextoNumero(s).toStdString() << " " << s;
         }
-    EXPECT_EQ(QuitaComasMoneda(QVariant(99999999999999.9999)), Moneda::MaximoColumna());
+    // Fifteen significant digits hold the cents of the largest amounts a double reads exactly.
+    EXPECT_EQ(QuitaComasMoneda(QVariant(1234567890123.45)).Diezmilesimos(), 12345678901234500);
     EXPECT_EQ(QuitaComasMoneda(QVariant(2.675)).Diezmilesimos(), 26750);
 
     // Whole numbers of every width, up to the edge of the amount's range and beyond it.
