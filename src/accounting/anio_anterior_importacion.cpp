@@ -74,27 +74,30 @@ const QString kColumnasFacturaADEFAS = QStringLiteral(
     "f.CXP_Factura, f.CXP_FechaFac, f.CXP_FechaVen, f.CXP_PorcIVA, f.CXP_Importe, f.CXP_ClaveDirectorio, f.CXP_Pagado, "
     "f.CXP_NoPoliza, f.CXP_TipoPoliza, f.CXP_FechaPoliza, f.CXP_UUID, f.CXP_FolioCheque, f.CXP_Estatus, f.CXP_RetISR");
 
-// An invoice row of CXP_ADEFASDetalleFacturas from the previous year's row.
+// An invoice row of CXP_ADEFASDetalleFacturas from the previous year's row. The invoice columns
+// follow one another in the order of kColumnasFacturaADEFAS: the first is looked up by name, the
+// rest read by position.
 QVariantList FacturaADEFAS(int anio, const QVariant& folioDoc, int tipoDoc, const Recordset& rs)
 {
-    const auto c = [&rs](const char* n) { return rs.Campo(QString::fromLatin1(n)); };
+    const int primera = rs.IndiceColumna(QStringLiteral("CXP_Factura"));
+    const auto c = [&rs, primera](int i) { return rs.Campo(primera + i); };
     return {anio,
             sql::EsValorNulo(folioDoc) ? QVariant(0) : QVariant(folioDoc.toLongLong()),
             tipoDoc,
-            TextoCopiadoADEFAS(c("CXP_Factura")),
-            FechaCopiadaADEFAS(c("CXP_FechaFac")),
-            FechaCopiadaADEFAS(c("CXP_FechaVen")),
-            TextoCopiadoADEFAS(c("CXP_PorcIVA")),
-            ImporteCopiadoADEFAS(c("CXP_Importe")),
-            NumeroCopiadoADEFAS(c("CXP_ClaveDirectorio")),
-            BanderaCopiadaADEFAS(c("CXP_Pagado")),
-            NumeroCopiadoADEFAS(c("CXP_NoPoliza")),
-            TextoCopiadoADEFAS(c("CXP_TipoPoliza")),
-            FechaCopiadaADEFAS(c("CXP_FechaPoliza")),
-            TextoCopiadoADEFAS(c("CXP_UUID")),
-            NumeroCopiadoADEFAS(c("CXP_FolioCheque")),
-            TextoCopiadoADEFAS(c("CXP_Estatus")),
-            BanderaCopiadaADEFAS(c("CXP_RetISR"))};
+            TextoCopiadoADEFAS(c(0)),     // CXP_Factura
+            FechaCopiadaADEFAS(c(1)),     // CXP_FechaFac
+            FechaCopiadaADEFAS(c(2)),     // CXP_FechaVen
+            TextoCopiadoADEFAS(c(3)),     // CXP_PorcIVA
+            ImporteCopiadoADEFAS(c(4)),   // CXP_Importe
+            NumeroCopiadoADEFAS(c(5)),    // CXP_ClaveDirectorio
+            BanderaCopiadaADEFAS(c(6)),   // CXP_Pagado
+            NumeroCopiadoADEFAS(c(7)),    // CXP_NoPoliza
+            TextoCopiadoADEFAS(c(8)),     // CXP_TipoPoliza
+            FechaCopiadaADEFAS(c(9)),     // CXP_FechaPoliza
+            TextoCopiadoADEFAS(c(10)),    // CXP_UUID
+            NumeroCopiadoADEFAS(c(11)),   // CXP_FolioCheque
+            TextoCopiadoADEFAS(c(12)),    // CXP_Estatus
+            BanderaCopiadaADEFAS(c(13))}; // CXP_RetISR
 }
 
 // Everything one document writes, read from the previous year before the writing starts.

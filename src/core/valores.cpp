@@ -40,7 +40,7 @@ double LeeBase(const QString& s, qsizetype desde, int base)
 // the large amounts an 18-digit column takes (99999999999999.9999 would read as 1E14). No result
 // for the forms only Val reads (an exponent, "&H"), which keep the double reading. A number
 // beyond the amount's range gives 0, as DeDoble does.
-std::optional<Moneda> MonedaExacta(const QString& s)
+std::optional<Moneda> MonedaExacta(QStringView s)
 {
     qsizetype i = 0;
     bool negativo = false;
@@ -77,6 +77,76 @@ std::optional<Moneda> MonedaExacta(const QString& s)
     if (siguiente > 5 || (siguiente == 5 && (restoNoCero || d % 2 != 0))) fuera = fuera || __builtin_add_overflow(d, int64_t(1), &d);
     if (fuera) return Moneda();
     return Moneda::DeDiezmilesimos(negativo ? -d : d);
+}
+
+// The amount a number's text reads as: TextoNumero rounds the number to 15 significant digits
+// and MonedaExacta reads that text to four decimals, ties to even. Worked out here in integers
+// from the double's exact binary value, without the text. No result where the text itself must
+// decide (a value exactly halfway at its 15th digit, where the text's own rounding rule applies,
+// and values below 0.001, whose text needs more decimals than the integers here hold).
+std::optional<Moneda> MonedaDeNumero(double v)
+{
+    // No text (not a number, infinity) reads 0; an exponent text is read by Val, and DeDoble
+    // gives 0 both for 1E+15 and beyond (outside the type) and below 1E-11 (under a
+    // ten-thousandth).
+    if (!std::isfinite(v) || v == 0) return Moneda();
+    const double a = std::fabs(v);
+    if (a >= 1e15 || a < 1e-11) return Moneda();
+    // The decimals the text keeps, computed exactly as TextoNumero does.
+    const int decimales = std::max(0, 14 - int(std::floor(std::log10(a))));
+    if (decimales > 17) return std::nullopt;
+    static constexpr uint64_t kPotencias[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL};
+    // a = mantisa * 2^-desplazamiento exactly (a < 2^50, so the shift is positive).
+    int exponente = 0;
+    const double fraccion = std::frexp(a, &exponente);
+    const uint64_t mantisa = uint64_t(std::ldexp(fraccion, 53));
+    const int desplazamiento = 53 - exponente;
+    // The number's digits to the text's decimals: a * 10^decimales rounded to the nearest.
+    const unsigned __int128 escalado = static_cast<unsigned __int128>(mantisa) * kPotencias[decimales];
+    uint64_t cifras = uint64_t(escalado >> desplazamiento);
+    const unsigned __int128 resto = escalado & ((static_cast<unsigned __int128>(1) << desplazamiento) - 1);
+    const unsigned __int128 mitad = static_cast<unsigned __int128>(1) << (desplazamiento - 1);
+    if (resto == mitad) return std::nullopt;
+    if (resto > mitad) ++cifras;
+    // Those digits to four decimals, ties to even; 0 beyond the type's range, as the text reads.
+    int64_t d = 0;
+    if (decimales <= 4) {
+        if (cifras > uint64_t(std::numeric_limits<int64_t>::max()) ||
+            __builtin_mul_overflow(int64_t(cifras), int64_t(kPotencias[4 - decimales]), &d))
+            return Moneda();
+    } else {
+        const uint64_t divisor = kPotencias[decimales - 4];
+        uint64_t q = cifras / divisor;
+        const uint64_t r = cifras % divisor;
+        if (r > divisor / 2 || (r == divisor / 2 && q % 2 != 0)) ++q;
+        d = int64_t(q);
+    }
+    return Moneda::DeDiezmilesimos(v < 0 ? -d : d);
+}
+
+// The amount of a whole number: its text is its digits.
+Moneda MonedaDeEntero(int64_t n)
+{
+    int64_t d = 0;
+    if (__builtin_mul_overflow(n, int64_t(10000), &d)) return Moneda();
+    return Moneda::DeDiezmilesimos(d);
 }
 
 Moneda LeeMonedaTexto(QString t)
@@ -361,6 +431,34 @@ Moneda TextoAMoneda(const QString& texto)
 
 Moneda QuitaComasMoneda(const QVariant& valor)
 {
+    // The numbers the engines give are read without their text, to the same amount.
+    if (EsNulo(valor)) return Moneda();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (const auto m = MonedaDeNumero(valor.toDouble())) return *m;
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return MonedaDeEntero(valor.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: {
+        const qulonglong n = valor.toULongLong();
+        return n > qulonglong(std::numeric_limits<int64_t>::max()) ? Moneda() : MonedaDeEntero(int64_t(n));
+    }
+    case QMetaType::QString: {
+        // A plain number text is read as it stands, without copies.
+        const QString& t = *static_cast<const QString*>(valor.constData());
+        if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char('\t')) &&
+            !t.contains(QLatin1Char('\n')))
+            if (const auto m = MonedaExacta(t)) return *m;
+        break;
+    }
+    default:
+        break;
+    }
     return LeeMonedaTexto(TextoValor(valor).remove(QLatin1Char(',')));
 }
 

@@ -5,8 +5,11 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
+#include <vector>
 
 using namespace provexa;
 
@@ -283,4 +286,79 @@ TEST(Valores, RellenosYTextosDeNumeros)
     QString e = QStringLiteral("éÜñí");
     ConvierteAcentosOEM(e);
     EXPECT_EQ(e, QString(QChar(0x201A)) + QChar(0x0161) + QChar(0xA4) + QChar(0xA1));
+}
+
+// A number the engine gives is read to exactly the amount its text reads to: the text is the
+// number to 15 significant digits, read to four decimals with ties to even.
+TEST(Valores, ImporteDeUnNumeroComoSuTexto)
+{
+    std::mt19937_64 azar(20261216);
+    const auto entre = [&azar](int64_t desde, int64_t hasta) {
+        return std::uniform_int_distribution<int64_t>(desde, hasta)(azar);
+    };
+    std::vector<double> valores = {0.0,
+                                   -0.0,
+                                   0.00005,
+                                   0.00015,
+                                   2.675,
+                                   1234567890123.125,  // exactly halfway at the 15th digit
+                                   99999999999999.9999,
+                                   922337203685477.5,  // the edge of the amount's range
+                                   999999999999999.9,
+                                   1e15,
+                                   1e-11,
+                                   9.99999999999e-12,
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::denorm_min()};
+    for (int i = 0; i < 20000; ++i) {
+        valores.push_back(double(entre(-(int64_t(1) << 53), int64_t(1) << 53)));         // integers
+        valores.push_back(double(entre(-10000000000000000, 10000000000000000)) / 100);    // cents
+        // Ties at the fifth decimal and the doubles either side, which may print as the tie.
+        const double empate = (double(entre(0, 99999999999)) * 10 + 5) / 100000;
+        valores.push_back(empate);
+        valores.push_back(std::nextafter(empate, 0.0));
+        valores.push_back(std::nextafter(empate, 1e300));
+        // Exact binary values halfway at some decimal, and values near the column's largest amount.
+        valores.push_back(double(entre(1, int64_t(1) << 53)) / double(int64_t(1) << entre(0, 20)));
+        valores.push_back(99999999999999.9999 - double(entre(0, 100000000)) / 10000);
+        valores.push_back(double(entre(900000000000000, 1000000000000001)) + double(entre(0, 9)) / 10);
+        // Powers of ten and their neighbours, where the count of digits changes.
+        const double potencia = std::pow(10.0, double(entre(-12, 15)));
+        valores.push_back(std::nextafter(potencia, 0.0));
+        valores.push_back(potencia);
+        // Any double at all.
+        double cualquiera = 0;
+        const uint64_t bits = azar();
+        std::memcpy(&cualquiera, &bits, sizeof cualquiera);
+        valores.push_back(cualquiera);
+        valores.push_back(std::ldexp(double(entre(1, int64_t(1) << 53)), int(entre(-80, 0))));
+    }
+    for (const double v : valores)
+        for (const double s : {v, -v}) {
+            ASSERT_EQ(QuitaComasMoneda(QVariant(s)), TextoAMoneda(TextoNumero(s)))
+                << TextoNumero(s).toStdString() << " " << s;
+        }
+    // Fifteen significant digits hold the cents of the largest amounts a double reads exactly.
+    EXPECT_EQ(QuitaComasMoneda(QVariant(1234567890123.45)).Diezmilesimos(), 12345678901234500);
+    EXPECT_EQ(QuitaComasMoneda(QVariant(2.675)).Diezmilesimos(), 26750);
+
+    // Whole numbers of every width, up to the edge of the amount's range and beyond it.
+    const std::vector<QVariant> enteros = {QVariant(0),
+                                           QVariant(-17),
+                                           QVariant(qlonglong(922337203685477)),
+                                           QVariant(qlonglong(922337203685478)),
+                                           QVariant(qlonglong(-922337203685478)),
+                                           QVariant(std::numeric_limits<qlonglong>::min()),
+                                           QVariant(std::numeric_limits<qulonglong>::max()),
+                                           QVariant(uint(4000000000U)),
+                                           QVariant::fromValue(short(-300)),
+                                           QVariant::fromValue(ushort(65535))};
+    for (const QVariant& n : enteros) EXPECT_EQ(QuitaComasMoneda(n), TextoAMoneda(n.toString())) << n.toString().toStdString();
+    // Null and texts keep their reading.
+    EXPECT_EQ(QuitaComasMoneda(QVariant()), Moneda());
+    EXPECT_EQ(QuitaComasMoneda(QVariant(QMetaType::fromType<double>())), Moneda());
+    EXPECT_EQ(QuitaComasMoneda(QStringLiteral(" 1,5.25")).Diezmilesimos(), 152500);
+    EXPECT_EQ(QuitaComasMoneda(QStringLiteral("1.5E3")).Diezmilesimos(), 15000000);
 }
