@@ -49,9 +49,8 @@ std::optional<HistorialActivo> LeeHistorialActivo(sql::Conexion& con, const QStr
         if (porInventario) {
             a = c.Ejecuta(QStringLiteral("SELECT * FROM INV_Activo WHERE ACT_Inventario = ?"), {dato.trimmed()});
         } else {
-            const double v = Val(dato.trimmed());
-            if (v < -2147483648.0 || v > 2147483647.0) return PasoActivos::Hecho;
-            a = c.Ejecuta(QStringLiteral("SELECT * FROM INV_Activo WHERE ACT_Clave = ?"), {qlonglong(v)});
+            // A key beyond the column's range reads as 0, which no asset has.
+            a = c.Ejecuta(QStringLiteral("SELECT * FROM INV_Activo WHERE ACT_Clave = ?"), {TextoALargo(dato.trimmed())});
         }
         if (!a) return PasoActivos::Fallido;
         if (a->EOF_()) return PasoActivos::Hecho;

@@ -160,13 +160,13 @@ void frmActivo_ResguardoImp::Limpia()
 
 void frmActivo_ResguardoImp::CargaResguardo()
 {
-    const double n = Val(txtDato->text().trimmed());
-    if (n <= 0 || n > 2147483647.0 || !gConexion) return;
+    const int32_t n = TextoALargo(txtDato->text().trimmed());
+    if (n <= 0 || !gConexion) return;
     txtClaveDire->clear();
     txtClaveDepa->clear();
     lblNomTitDire->clear();
     lblNomTitDepa->clear();
-    const std::optional<ResguardoImp> r = CargaResguardoImp(*gConexion, int32_t(n));
+    const std::optional<ResguardoImp> r = CargaResguardoImp(*gConexion, n);
     if (!r) {
         btnImprimir->setEnabled(false);
         return;
