@@ -79,6 +79,18 @@ std::optional<Moneda> MonedaExacta(QStringView s)
     return Moneda::DeDiezmilesimos(negativo ? -d : d);
 }
 
+// The decimals TextoNumero keeps so that a number of magnitude `a` (1E-11 <= a < 1E15) shows 15
+// significant digits. log10 rounds up just below a power of ten (9999999999999.99 gives 13), which
+// would drop a digit and print 10000000000000: the exact powers correct it.
+int DecimalesTextoNumero(double a)
+{
+    static constexpr double kPotenciasDiez[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int e = int(std::floor(std::log10(a)));
+    if (e >= 1 && e <= 15 && a < kPotenciasDiez[e]) --e;
+    return std::max(0, 14 - e);
+}
+
 // The amount a number's text reads as: TextoNumero rounds the number to 15 significant digits
 // and MonedaExacta reads that text to four decimals, ties to even. Worked out here in integers
 // from the double's exact binary value, without the text. No result where the text itself must
@@ -93,7 +105,7 @@ std::optional<Moneda> MonedaDeNumero(double v)
     const double a = std::fabs(v);
     if (a >= 1e15 || a < 1e-11) return Moneda();
     // The decimals the text keeps, computed exactly as TextoNumero does.
-    const int decimales = std::max(0, 14 - int(std::floor(std::log10(a))));
+    const int decimales = DecimalesTextoNumero(a);
     if (decimales > 17) return std::nullopt;
     static constexpr uint64_t kPotencias[] = {1ULL,
                                               10ULL,
@@ -251,7 +263,7 @@ QString TextoNumero(double valor)
         while (exp.size() > 2 && exp.startsWith(QLatin1Char('0'))) exp.remove(0, 1);
         return mant + QLatin1Char('E') + signo + exp;
     }
-    t = QString::number(valor, 'f', std::max(0, 14 - int(std::floor(std::log10(a)))));
+    t = QString::number(valor, 'f', DecimalesTextoNumero(a));
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);

@@ -269,6 +269,11 @@ TEST(Valores, RellenosYTextosDeNumeros)
     EXPECT_EQ(TextoNumero(123456789012345.0), QStringLiteral("123456789012345"));
     EXPECT_EQ(TextoNumero(0.1 + 0.2), QStringLiteral("0.3"));
     EXPECT_EQ(TextoNumero(-7), QStringLiteral("-7"));
+    // Just below a power of ten the fifteen digits are kept, not rounded up to the power.
+    EXPECT_EQ(TextoNumero(9999999999999.99), QStringLiteral("9999999999999.99"));
+    EXPECT_EQ(TextoNumero(-999999999.999999), QStringLiteral("-999999999.999999"));
+    EXPECT_EQ(TextoNumero(99999999999999.99), QStringLiteral("100000000000000"));
+    EXPECT_EQ(QuitaComasMoneda(QVariant(9999999999999.99)).Diezmilesimos(), 99999999999999900);
 
     int a = 5, b = 3;
     OrdenaPar(a, b);
