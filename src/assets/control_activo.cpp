@@ -101,6 +101,7 @@ void ControlActivo::Nuevo()
     extensionImagen.clear();
     responsables.clear();
     unir = false;
+    registro_.resguardoElegido = {};
     resguardoHabilitado = false;
     cuentaHabilitada = true;
     clasificacionHabilitada = true;
@@ -210,6 +211,7 @@ bool ControlActivo::LlenaActivo(const RecordsetRef& rs)
     cargado = true;
     responsables.clear();
     unir = false;
+    registro_.resguardoElegido = {};
     extensionImagen = extension.isNull() ? QString() : extension.toString().trimmed();
 
     // Account, amount and date change only on the capture day, for this client.
@@ -277,31 +279,46 @@ bool ControlActivo::CargaResponsables(int32_t clave)
     return true;
 }
 
+namespace {
+
+// The proposed receipt number was taken by another workstation before the save.
+void AvisaResguardoCambiado(int32_t elegido, int32_t guardado)
+{
+    if (elegido == guardado) return;
+    Mensaje(QStringLiteral("El número de resguardo %1 fue tomado en otra estación; el activo quedó en el resguardo %2.")
+                .arg(elegido)
+                .arg(guardado),
+            Icono::Informacion, QStringLiteral("ACTIVOS"));
+}
+
+}  // namespace
+
 void ControlActivo::CambiaResguardo(int32_t n)
 {
+    using Origen = ResguardoElegido::Origen;
     datos.resguardo = n;
+    registro_.resguardoElegido = {};
     if (n == 0) {
         responsables.clear();
         unir = false;
         return;
     }
-    const RecordsetRef rs = LeeConReintento(
-        con_,
-        QStringLiteral("SELECT DISTINCT PER.CAT_Clave, PER.CAT_Nombre FROM GEN_Personal PER INNER JOIN GEN_PersonalDpto "
-                       "PDEP ON PER.CAT_Clave = PDEP.CAT_Clave INNER JOIN INV_Asigna ASIG ON ASIG.INV_Usuario = "
-                       "PER.CAT_Clave INNER JOIN INV_Activo ACT ON INV_Clave = ACT.ACT_Clave WHERE ACT.ACT_Clave <> ? AND "
-                       "ACT.ACT_NResguardo = ? ORDER BY PER.CAT_Clave"),
-        {datos.clave, n});
+    const RecordsetRef rs = LeeConReintento(con_, ConsultaTitularesResguardo(), {datos.clave, n});
     if (!rs) return;
     if (rs->EOF_()) {
         responsables.clear();
         unir = false;
+        registro_.resguardoElegido = {Origen::Libre, n, {}};
         return;
     }
     if (Pregunta(QStringLiteral("¿Desea agregar el activo a este resguardo?"), QString(), Botones::SiNo) == Respuesta::Si) {
         responsables.clear();
-        for (; !rs->EOF_(); rs->MoveNext())
+        ResguardoElegido unido{Origen::Unido, n, {}};
+        for (; !rs->EOF_(); rs->MoveNext()) {
             responsables.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), {}, {}});
+            unido.titulares.push_back(responsables.back().clave);
+        }
+        registro_.resguardoElegido = unido;
         unir = true;
         return;
     }
@@ -315,13 +332,16 @@ void ControlActivo::NuevoNumeroResguardo()
 {
     if (datos.resguardo != 0) return;
     datos.resguardo = PropuestaResguardo(*con_);
+    if (datos.resguardo > 0) registro_.resguardoElegido = {ResguardoElegido::Origen::Propuesto, datos.resguardo, {}};
 }
 
 bool ControlActivo::Graba(DatosActivo d)
 {
     registro_.responsables.clear();
     for (const ResponsableActivo& r : responsables) registro_.responsables.push_back(r.clave);
+    const int32_t elegido = d.resguardo;
     if (!registro_.Graba(d)) return false;
+    AvisaResguardoCambiado(elegido, d.resguardo);
     if (unir && Pregunta(QStringLiteral("El activo ha generado un nuevo resguardo. ¿Desea verificarlo?"), QString(),
                          Botones::SiNo) == Respuesta::Si &&
         verResguardo)
@@ -336,7 +356,9 @@ bool ControlActivo::Modifica(DatosActivo d)
     registro_.responsables.clear();
     for (const ResponsableActivo& r : responsables) registro_.responsables.push_back(r.clave);
     d.version = datos.version;
+    const int32_t elegido = d.resguardo;
     if (!registro_.Modifica(d)) return false;
+    AvisaResguardoCambiado(elegido, d.resguardo);
     datos.inventario.clear();
     Nuevo();
     return true;

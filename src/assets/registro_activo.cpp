@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "assets/captura_resguardo.h"
 #include "assets/unidad_activos.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
@@ -96,6 +97,23 @@ bool EntraAlmacenActivo(sql::Conexion& con, int32_t clave)
 }
 
 }  // namespace
+
+QString ConsultaTitularesResguardo()
+{
+    return QStringLiteral("SELECT DISTINCT PER.CAT_Clave, PER.CAT_Nombre FROM GEN_Personal PER INNER JOIN GEN_PersonalDpto "
+                          "PDEP ON PER.CAT_Clave = PDEP.CAT_Clave INNER JOIN INV_Asigna ASIG ON ASIG.INV_Usuario = "
+                          "PER.CAT_Clave INNER JOIN INV_Activo ACT ON INV_Clave = ACT.ACT_Clave WHERE ACT.ACT_Clave <> ? AND "
+                          "ACT.ACT_NResguardo = ? ORDER BY PER.CAT_Clave");
+}
+
+std::optional<std::vector<int32_t>> TitularesResguardo(sql::Conexion& con, int32_t excepto, int32_t n)
+{
+    const auto rs = con.Ejecuta(ConsultaTitularesResguardo(), {excepto, n});
+    if (!rs) return std::nullopt;
+    std::vector<int32_t> titulares;
+    for (; !rs->EOF_(); rs->MoveNext()) titulares.push_back(NuloALargo(rs->Campo(0)));
+    return titulares;
+}
 
 QString ExtensionImagenActivo(const QString& archivo)
 {
@@ -219,6 +237,32 @@ bool RegistroActivo::GuardaResponsables(sql::Conexion& con, const DatosActivo& d
     return true;
 }
 
+PasoActivos RegistroActivo::ConfirmaResguardo(sql::Conexion& con, DatosActivo& d)
+{
+    const ResguardoElegido& e = resguardoElegido;
+    if (responsables.empty() || d.resguardo == 0 || d.resguardo != e.numero || e.origen == ResguardoElegido::Origen::Ninguno)
+        return PasoActivos::Hecho;
+    if (!BloqueaEleccionFolio(con, QStringLiteral("INV_Resguardo"))) return PasoActivos::Fallido;
+    if (e.origen == ResguardoElegido::Origen::Propuesto) {
+        // A proposal only: taken meanwhile, the asset gets the next number.
+        const int32_t siguiente = PropuestaResguardo(con);
+        if (siguiente <= 0) return PasoActivos::Fallido;
+        if (siguiente > d.resguardo) d.resguardo = siguiente;
+        return PasoActivos::Hecho;
+    }
+    const auto titulares = TitularesResguardo(con, d.clave, d.resguardo);
+    if (!titulares) return PasoActivos::Fallido;
+    // A joined receipt whose holders changed, or a free number that now names a receipt, would
+    // put the asset where the user did not choose.
+    const std::vector<int32_t> esperados = e.origen == ResguardoElegido::Origen::Unido ? e.titulares
+                                                                                      : std::vector<int32_t>{};
+    if (*titulares != esperados) {
+        RegistraDocumentoModificado(con);
+        return PasoActivos::Fallido;
+    }
+    return PasoActivos::Hecho;
+}
+
 bool RegistroActivo::Graba(DatosActivo& d)
 {
     if (!ResguardoIndicadoActivo(d, responsables)) return false;
@@ -238,6 +282,7 @@ bool RegistroActivo::Graba(DatosActivo& d)
         if (!libre) return PasoActivos::Fallido;
         if (NuloALargo(libre->Campo(0)) > 0) guardado.clave = NuloALargo(libre->Campo(1)) + 1;
         const QDate captura = NuloAFecha(libre->Campo(2));
+        if (const PasoActivos paso = ConfirmaResguardo(con, guardado); paso != PasoActivos::Hecho) return paso;
         QStringList columnas = {QStringLiteral("ACT_Clave"), QStringLiteral("ACT_Uso"), QStringLiteral("ACT_Eliminado"),
                                 QStringLiteral("ACT_FechaCaptura"), kColumnaVersion};
         QVariantList valores = {guardado.clave, QString(), 0, captura, QVariant::fromValue(VersionInicial())};
@@ -267,20 +312,27 @@ bool RegistroActivo::Modifica(DatosActivo& d)
     }
     if (SerieDuplicada(d) || !con_) return false;
     if (!d.conjunto) d.piezas = 0;
-    return CorreRegistroActivo(con_, [&](sql::Conexion& con) {
-        if (!con.BeginTrans() || !ReclamaActivo(con, d)) return PasoActivos::Fallido;
+    DatosActivo guardado = d;
+    const bool hecho = CorreRegistroActivo(con_, [&](sql::Conexion& con) {
+        guardado = d;
+        // The receipt turn before the asset's row, in the order the custody saves take them.
+        if (!con.BeginTrans()) return PasoActivos::Fallido;
+        if (const PasoActivos paso = ConfirmaResguardo(con, guardado); paso != PasoActivos::Hecho) return paso;
+        if (!ReclamaActivo(con, guardado)) return PasoActivos::Fallido;
         QStringList asignaciones;
         for (const QString& c : kColumnasActivo) asignaciones << c + QStringLiteral(" = ?");
-        QVariantList valores = ValoresActivo(d);
-        valores << d.clave;
+        QVariantList valores = ValoresActivo(guardado);
+        valores << guardado.clave;
         if (con.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET %1 WHERE ACT_Clave = ?")
                                   .arg(asignaciones.join(QStringLiteral(", "))),
                               valores) < 0 ||
-            !GuardaImagen(con, d.clave, d.archivoImagen) || !GuardaResponsables(con, d))
+            !GuardaImagen(con, guardado.clave, guardado.archivoImagen) || !GuardaResponsables(con, guardado))
             return PasoActivos::Fallido;
-        RecordTrace(con, kModuloBitacoraActivos, 3, TextoBitacoraActivo(d));
+        RecordTrace(con, kModuloBitacoraActivos, 3, TextoBitacoraActivo(guardado));
         return con.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
+    if (hecho) d = guardado;
+    return hecho;
 }
 
 bool RegistroActivo::Borra(const DatosActivo& d)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "assets/unidad_activos.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 
@@ -56,12 +57,33 @@ bool GuardaImagen(sql::Conexion& con, int32_t clave, const QString& archivo);
 // asset has none or it could not be written.
 bool ExtraeImagen(sql::Conexion& con, int32_t clave, const QString& archivo);
 
+// The holders of receipt n by key, ascending: everyone assigned an asset of n other than
+// `excepto` (with a department). The statement reads key and name (`TitularesResguardo`).
+QString ConsultaTitularesResguardo();
+std::optional<std::vector<int32_t>> TitularesResguardo(sql::Conexion& con, int32_t excepto, int32_t n);
+
+// Where the receipt number of the save came from, as the receipt box saw it. Another
+// workstation may use the number before the save: the save looks again under the receipt turn.
+struct ResguardoElegido {
+    enum class Origen {
+        Ninguno,    // not chosen in the box (kept from the asset, or none)
+        Unido,      // the receipt of other assets, joined with these holders
+        Propuesto,  // the next free number, proposed by the register
+        Libre,      // typed, naming no receipt with holders
+    };
+    Origen origen = Origen::Ninguno;
+    int32_t numero = 0;
+    std::vector<int32_t> titulares;  // Unido: the receipt's holders then
+};
+
 class RegistroActivo {
 public:
     explicit RegistroActivo(sql::ConexionRef con) : con_(std::move(con)) {}
 
     // The employee keys of the responsibles list, in its order.
     std::vector<int32_t> responsables;
+    // The receipt box's choice; a save checks it again (see ResguardoElegido).
+    ResguardoElegido resguardoElegido;
     // The key the register proposed for a new asset (NuevaClaveActivo).
     int32_t clavePropuesta = 0;
 
@@ -78,7 +100,8 @@ public:
     bool GuardaResponsables(sql::Conexion& con, const DatosActivo& d);
 
     // The three operations, with their checks, questions and messages. true when written; the
-    // new asset's stored key is left in `d.clave`.
+    // new asset's stored key is left in `d.clave`, and the receipt number it was saved under in
+    // `d.resguardo` (a proposal another workstation took meanwhile gives way to the next one).
     bool Graba(DatosActivo& d);
     bool Modifica(DatosActivo& d);
     bool Borra(const DatosActivo& d);
@@ -87,6 +110,10 @@ public:
     QDate hoy = QDate::currentDate();
 
 private:
+    // Inside the save's transaction, under the receipt turn: the receipt of `resguardoElegido` is
+    // still as the box saw it; a changed joined receipt, or a typed free number that names one
+    // now, is refused as a document changed elsewhere.
+    PasoActivos ConfirmaResguardo(sql::Conexion& con, DatosActivo& d);
     sql::ConexionRef con_;
 };
 

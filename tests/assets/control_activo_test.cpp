@@ -44,9 +44,10 @@ protected:
         // A company's supplier rows (an asset without supplier names row 0).
         ASSERT_TRUE(SiembraDatosProveedores(*con));
     }
-    std::unique_ptr<ControlActivo> Control(const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"))
+    std::unique_ptr<ControlActivo> Control(const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"),
+                                           sql::ConexionRef conexion = {})
     {
-        auto c = std::make_unique<ControlActivo>(con);
+        auto c = std::make_unique<ControlActivo>(conexion ? conexion : con);
         c->empresa = c->entrada = empresa;
         EXPECT_EQ(c->Abre(), AperturaActivo::SinEnlace);
         return c;
@@ -253,6 +254,64 @@ TEST_P(RegistroEnPantalla, UnirseAUnResguardo)
     EXPECT_TRUE(c->responsables.empty());
 }
 
+// Another workstation uses the receipt the box chose before the save. A proposed number gives
+// way to the next one, so two registers proposing the same number store two receipts; a joined
+// receipt whose holders changed, and a typed free number that now names a receipt, are refused
+// and write nothing.
+TEST_P(RegistroEnPantalla, ElResguardoElegidoSeVuelveAMirarAlGuardar)
+{
+    const auto nuevo = [](ControlActivo& c, const char* descripcion) {
+        DatosActivo d = c.datos;
+        d.descripcion = QString::fromUtf8(descripcion);
+        d.grupo = d.subgrupo = 1;
+        d.clasificacion = 1;
+        return d;
+    };
+    auto a = Control();
+    auto b = Control(QStringLiteral("MUNICIPIO DE PRUEBA"), base->Abre());
+    dialogos.respuestas = {Respuesta::No, Respuesta::No};
+    a->CambiaResguardo(5);
+    b->CambiaResguardo(5);
+    ASSERT_EQ(a->datos.resguardo, 6);
+    ASSERT_EQ(b->datos.resguardo, 6);
+    a->responsables.push_back({42, QStringLiteral("EVA"), {}, {}});
+    b->responsables.push_back({41, QStringLiteral("LUIS"), {}, {}});
+    ASSERT_TRUE(a->Graba(nuevo(*a, "LAMPARA")));
+    dialogos.Limpia();
+    ASSERT_TRUE(b->Graba(nuevo(*b, "PERCHERO")));
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{"El número de resguardo 6 fue tomado en otra estación; el activo quedó en el resguardo 7."});
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Clave, ACT_NResguardo FROM INV_Activo WHERE ACT_Clave >= 5 ORDER "
+                                          "BY ACT_Clave")),
+              (QStringList{"5|6", "6|7"}));
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT INV_Resguardo, INV_Clave, INV_Usuario FROM INV_Resguardo WHERE "
+                                          "INV_Resguardo >= 6 ORDER BY INV_Resguardo")),
+              (QStringList{"6|5|42", "7|6|41"}));
+
+    const QStringList antes = FilasActivos(QStringLiteral("SELECT ACT_Clave FROM INV_Activo ORDER BY ACT_Clave"));
+    // Joined to receipt 5 with its two holders; meanwhile a third one signs for one of its assets.
+    auto c = Control();
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    c->CambiaResguardo(5);
+    ASSERT_TRUE(c->unir);
+    Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (2, 42)"));
+    dialogos.Limpia();
+    EXPECT_FALSE(c->Graba(nuevo(*c, "ESPEJO")));
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    // Typed receipt 9 named none; meanwhile another workstation gives it to an asset with a holder.
+    c->CambiaResguardo(9);
+    ASSERT_FALSE(c->unir);
+    c->responsables.push_back({40, QStringLiteral("ANA"), {}, {}});
+    ActivoResguardo(20, QStringLiteral("OTRA"), 9, QStringLiteral("1"), QString());
+    Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (20, 41)"));
+    dialogos.Limpia();
+    EXPECT_FALSE(c->Graba(nuevo(*c, "ESPEJO")));
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Clave FROM INV_Activo WHERE ACT_Clave <> 20 ORDER BY ACT_Clave")),
+              antes);
+}
+
 TEST(ImporteActivo, LecturaExacta)
 {
     struct Caso {
@@ -264,7 +323,9 @@ TEST(ImporteActivo, LecturaExacta)
                           Caso{"12a", std::nullopt}, Caso{".", std::nullopt}}) {
         const std::optional<Moneda> m = ImporteActivo(QString::fromUtf8(k.texto));
         ASSERT_EQ(m.has_value(), k.diezmilesimos.has_value()) << k.texto;
-        if (m) EXPECT_EQ(m->Diezmilesimos(), *k.diezmilesimos) << k.texto;
+        if (m) {
+            EXPECT_EQ(m->Diezmilesimos(), *k.diezmilesimos) << k.texto;
+        }
     }
     // Shown grouped with at least two decimals, and read back the same.
     for (const char* t : {"1,234,567.125", "0.00", "-5.50", "99,999,999,999,999.9999"})
