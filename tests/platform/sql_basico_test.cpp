@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
 #include "support/base_prueba.h"
 
@@ -73,6 +74,77 @@ TEST_P(LoteFilasPrueba, TextosYEnterosLleganComoSeDieron)
         filas << QStringList{rs->Campo(0).toString(), rs->Campo(1).toString(), rs->Campo(2).toString()}.join(QLatin1Char('|'));
     EXPECT_EQ(filas, (QStringList{QStringLiteral("1|con blancos|5"), QStringLiteral("2|a\\b \"c\"|-7"),
                                   QStringLiteral("3|42|-8"), QStringLiteral("4||0")}));
+}
+
+// An amount given as its ten-thousandths is stored as its text would be, to the last digit and
+// at the column's limits, in number and text columns alike; a row given value by value may mix
+// such amounts with other values and Nulls.
+TEST_P(LoteFilasPrueba, ImportesEnDiezmilesimosLleganComoSuTexto)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4), "
+                           "PRU_Texto VARCHAR(30), PRU_Nota VARCHAR(10))"));
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLoteTexto (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4))"));
+    using T = TipoValor;
+    const struct {
+        qint64 diezmilesimos;
+        const char* texto;
+    } casos[] = {{0, "0.0000"},
+                 {1, "0.0001"},
+                 {-500, "-0.0500"},
+                 {1234567, "123.4567"},
+                 {10600000, "1060.0000"},
+                 {999999999999999999, "99999999999999.9999"},
+                 {-999999999999999999, "-99999999999999.9999"}};
+    LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Importe, PRU_Texto, PRU_Nota) VALUES "),
+                   {T::Entero, T::Decimal, T::Texto, T::Texto});
+    LoteFilas comoTexto(*con, QStringLiteral("INSERT INTO GEN_PruebaLoteTexto (PRU_Clave, PRU_Importe) VALUES "),
+                        {T::Entero, T::Decimal});
+    int clave = 0;
+    for (const auto& c : casos) {
+        ++clave;
+        ASSERT_TRUE(lote.Valor(clave).Decimal(c.diezmilesimos).Decimal(c.diezmilesimos).Valor(QVariant()).FinFila());
+        ASSERT_TRUE(comoTexto.Agrega({clave, QString::fromLatin1(c.texto)}));
+    }
+    ASSERT_TRUE(lote.Termina());
+    ASSERT_TRUE(comoTexto.Termina());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT a.PRU_Clave, a.PRU_Texto, a.PRU_Nota, b.PRU_Clave FROM GEN_PruebaLote a "
+                                          "LEFT JOIN GEN_PruebaLoteTexto b ON b.PRU_Clave = a.PRU_Clave AND "
+                                          "b.PRU_Importe = a.PRU_Importe ORDER BY a.PRU_Clave"));
+    ASSERT_TRUE(rs);
+    clave = 0;
+    for (const auto& c : casos) {
+        ++clave;
+        ASSERT_FALSE(rs->EOF_());
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(rs->Campo(1).toString(), QString::fromLatin1(c.texto));
+        EXPECT_TRUE(rs->Campo(2).isNull());
+        EXPECT_EQ(rs->Campo(3).toInt(), clave);  // the same amount as its text stored
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->EOF_());
+}
+
+// A row that breaks a key, given value by value, fails with the engine's error on the
+// connection, and the rows after it are not written.
+TEST_P(LoteFilasPrueba, UnaFilaDadaValorPorValorQueFallaDetieneElLote)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4))"));
+    using T = TipoValor;
+    ASSERT_TRUE(con->BeginTrans());
+    bool ok = true;
+    {
+        LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Importe) VALUES "),
+                       {T::Entero, T::Decimal});
+        for (const int clave : {1, 2, 2, 3}) ok = lote.Valor(clave).Decimal(clave * 10000).FinFila() && ok;
+        ok = lote.Termina() && ok;
+        EXPECT_FALSE(lote.Valor(4).Decimal(0).FinFila());
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(sql::Err().Number, 0);
+    con->RollbackTrans();
+    auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Clave FROM GEN_PruebaLote"));
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->EOF_());
 }
 
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

@@ -1,7 +1,15 @@
 #include "platform/sql/lote_filas.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+
+#include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 namespace {
@@ -111,6 +119,39 @@ void AgregaElemento(QString& arreglo, const QVariant& valor, TipoValor tipo)
     arreglo += QLatin1Char('"');
 }
 
+// An exact amount of ten-thousandths as a statement takes its text ("-12.5000"), into `texto`
+// (at least 24 characters); its length.
+int TextoDiezmilesimos(qint64 diezmilesimos, char* texto)
+{
+    const uint64_t a = diezmilesimos < 0 ? uint64_t(0) - uint64_t(diezmilesimos) : uint64_t(diezmilesimos);
+    char* p = texto;
+    if (diezmilesimos < 0) *p++ = '-';
+    p = std::to_chars(p, texto + 21, a / 10000).ptr;
+    *p++ = '.';
+    const unsigned fraccion = unsigned(a % 10000);
+    for (unsigned d = 1000; d > 0; d /= 10) *p++ = char('0' + fraccion / d % 10);
+    return int(p - texto);
+}
+
+// A row a statement on SQLite's handle returned, its values as the connection's rows give them.
+QVariantList FilaDevueltaSQLite(sqlite3_stmt* st)
+{
+    QVariantList fila;
+    const int columnas = sqlite3_column_count(st);
+    fila.reserve(columnas);
+    for (int c = 0; c < columnas; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: fila << qlonglong(sqlite3_column_int64(st, c)); break;
+        case SQLITE_FLOAT: fila << sqlite3_column_double(st, c); break;
+        case SQLITE_NULL: fila << QVariant(); break;
+        default:
+            fila << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c));
+        }
+    }
+    return fila;
+}
+
 }  // namespace
 
 LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> tipos, QString despues,
@@ -121,30 +162,148 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
     QStringList marcas;
     for (TipoValor t : tipos_) marcas << Marca(t, con_.motor());
     marcaFila_ = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (con_.motor() == sql::Motor::SQLite)
-        fila_ = std::make_unique<sql::SentenciaRepetida>(con_, UnaFila(antes_, marcaFila_, despues_));
-    else if (!(enArreglos_ = EnArreglos(antes_, tipos_, despues_)).isEmpty())
+    devuelve_ = despues_.contains(QLatin1String(" RETURNING "), Qt::CaseInsensitive);
+    if (con_.motor() == sql::Motor::SQLite) {
+        sqlite_ = true;
+        sqlFila_ = UnaFila(antes_, marcaFila_, despues_);
+        fila_.resize(qsizetype(tipos_.size()));
+        enDiezmilesimos_.resize(tipos_.size());
+        db_ = sql::ManejadorSQLite(con_.db());
+        const QByteArray texto = sql::AdaptaSQL(sqlFila_, sql::Motor::SQLite).toUtf8();
+        if (db_ && sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;  // the connection reports why, row by row
+        }
+        if (st_ && sqlite3_bind_parameter_count(st_) != int(tipos_.size())) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+        }
+        textos_.resize(tipos_.size());
+    } else if (!(enArreglos_ = EnArreglos(antes_, tipos_, despues_)).isEmpty()) {
         arreglos_.resize(tipos_.size());
+    }
 }
 
-LoteFilas::~LoteFilas() = default;
+LoteFilas::~LoteFilas() { sqlite3_finalize(st_); }
 
-bool LoteFilas::Agrega(QVariantList fila)
+bool LoteFilas::Agrega(const QVariantList& fila)
 {
     if (!ok_) return false;
-    if (fila_) {
-        ok_ = fila_->Ejecuta(fila) >= 0;
-        if (ok_) ++escritas_;
-        return ok_;
+    if (sqlite_) {
+        // The list itself is the row to run again through the connection when the handle fails.
+        bool vinculada = st_ && fila.size() == qsizetype(tipos_.size());
+        for (int i = 0; vinculada && i < fila.size(); ++i)
+            vinculada = sql::VinculaSQLite(st_, i + 1, fila[i], &textos_[size_t(i)]);
+        return (vinculada && PasoSQLite()) || FilaPorConexion(fila);
+    }
+    for (const QVariant& v : fila) Valor(v);
+    return FinFila();
+}
+
+LoteFilas& LoteFilas::Valor(const QVariant& valor)
+{
+    if (!ok_) return *this;
+    const size_t i = size_t(columna_++);
+    if (sqlite_) {
+        if (i >= tipos_.size()) {
+            fila_ << valor;  // a value too many: the connection refuses the row
+            vinculada_ = false;
+            return *this;
+        }
+        if (st_ && vinculada_) vinculada_ = sql::VinculaSQLite(st_, int(i) + 1, valor, &textos_[i]);
+        fila_[qsizetype(i)] = valor;
+        enDiezmilesimos_[i] = false;
+        return *this;
     }
     if (!enArreglos_.isEmpty()) {
-        for (size_t i = 0; i < arreglos_.size(); ++i) AgregaElemento(arreglos_[i], fila.value(int(i)), tipos_[i]);
+        if (i < arreglos_.size()) AgregaElemento(arreglos_[i], valor, tipos_[i]);
+        return *this;
+    }
+    valores_ << valor;
+    return *this;
+}
+
+LoteFilas& LoteFilas::Decimal(qint64 diezmilesimos)
+{
+    if (!ok_) return *this;
+    const size_t i = size_t(columna_);
+    if (sqlite_ && i < tipos_.size()) {
+        ++columna_;
+        if (st_ && vinculada_) {
+            QByteArray& t = textos_[i];
+            t.resize(24);
+            t.truncate(TextoDiezmilesimos(diezmilesimos, t.data()));
+            vinculada_ = sqlite3_bind_text(st_, int(i) + 1, t.constData(), int(t.size()), SQLITE_STATIC) == SQLITE_OK;
+        }
+        fila_[qsizetype(i)] = qlonglong(diezmilesimos);
+        enDiezmilesimos_[i] = true;
+        return *this;
+    }
+    char texto[24];
+    const int n = TextoDiezmilesimos(diezmilesimos, texto);
+    if (!sqlite_ && !enArreglos_.isEmpty() && i < arreglos_.size()) {
+        ++columna_;
+        QString& a = arreglos_[i];
+        a += a.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+        const bool comillas = tipos_[i] != TipoValor::Decimal && tipos_[i] != TipoValor::Entero;
+        if (comillas) a += QLatin1Char('"');
+        a += QLatin1StringView(texto, n);
+        if (comillas) a += QLatin1Char('"');
+        return *this;
+    }
+    return Valor(QString::fromLatin1(texto, n));
+}
+
+bool LoteFilas::FinFila()
+{
+    const size_t dados = size_t(columna_);
+    columna_ = 0;
+    if (!ok_) return false;
+    if (sqlite_) {
+        const bool vinculada = st_ && vinculada_ && dados == tipos_.size();
+        vinculada_ = true;
+        if (vinculada && PasoSQLite()) return true;
+        // The values as given, each amount as its text, through the connection.
+        QVariantList fila = fila_.mid(0, qsizetype(dados));
+        for (size_t i = 0; i < std::min(dados, enDiezmilesimos_.size()); ++i) {
+            if (!enDiezmilesimos_[i]) continue;
+            char texto[24];
+            fila[qsizetype(i)] = QString::fromLatin1(texto, TextoDiezmilesimos(fila[qsizetype(i)].toLongLong(), texto));
+        }
+        fila_.resize(qsizetype(tipos_.size()));
+        return FilaPorConexion(fila);
+    }
+    if (!enArreglos_.isEmpty()) {
+        // A value short: Null, as a missing one always went in.
+        for (size_t i = dados; i < arreglos_.size(); ++i) AgregaElemento(arreglos_[i], QVariant(), tipos_[i]);
         if (++filas_ >= kFilasPorArreglo) return Termina();
         return true;
     }
-    valores_ << fila;
     if (++filas_ >= filasPorSentencia_) return Termina();
     return true;
+}
+
+bool LoteFilas::PasoSQLite()
+{
+    con_.LimpiaErrores();
+    const size_t devueltas = devueltas_.size();
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW)
+        if (devuelve_) devueltas_.push_back(FilaDevueltaSQLite(st_));
+    sqlite3_reset(st_);
+    if (rc != SQLITE_DONE) {
+        devueltas_.resize(devueltas);  // the row runs again
+        return false;
+    }
+    ++escritas_;
+    return true;
+}
+
+bool LoteFilas::FilaPorConexion(const QVariantList& fila)
+{
+    ok_ = Ejecuta(sqlFila_, fila);
+    if (ok_) ++escritas_;
+    return ok_;
 }
 
 bool LoteFilas::Termina()
@@ -157,7 +316,7 @@ bool LoteFilas::Termina()
             arreglos << a + QLatin1Char('}');
             a.clear();
         }
-        ok_ = con_.EjecutaCambio(enArreglos_, arreglos) >= 0;
+        ok_ = Ejecuta(enArreglos_, arreglos);
         if (ok_) escritas_ += filas_;
         filas_ = 0;
         return ok_;
@@ -169,11 +328,20 @@ bool LoteFilas::Termina()
         sql += marcaFila_;
     }
     sql += despues_;
-    ok_ = con_.EjecutaCambio(sql, valores_) >= 0;
+    ok_ = Ejecuta(sql, valores_);
     if (ok_) escritas_ += filas_;
     valores_.clear();
     filas_ = 0;
     return ok_;
+}
+
+bool LoteFilas::Ejecuta(const QString& sql, const QVariantList& valores)
+{
+    if (!devuelve_) return con_.EjecutaCambio(sql, valores) >= 0;
+    const auto rs = con_.Ejecuta(sql, valores);
+    if (!rs) return false;
+    devueltas_.insert(devueltas_.end(), rs->Filas().begin(), rs->Filas().end());
+    return true;
 }
 
 }  // namespace provexa

@@ -7,14 +7,22 @@
 // SQLite has no round trips to save: there each row runs at once through one statement of one
 // row, prepared once on the engine's handle; an "UPDATE ... FROM (VALUES ...) AS v ..." runs
 // there as a plain UPDATE of the row, its v.columnN bound as ?N.
+//
+// A row is given as a list (Agrega) or value by value (Valor, Decimal, then FinFila): the
+// second costs no list a row, and an exact amount goes in as its count of ten-thousandths,
+// without a text of its own.
+//
+// A statement ending in " RETURNING ..." hands back the rows it returned (an insert that passes
+// over a key already taken returns the keys it wrote), on every engine, in Devueltas().
 
 #include <QString>
 #include <QVariantList>
-#include <memory>
 #include <vector>
 
 #include "platform/sql/conexion.h"
-#include "platform/sql/sentencia_repetida.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace provexa {
 
@@ -26,14 +34,31 @@ public:
     LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> tipos, QString despues = {},
               int filasPorSentencia = 200);
     ~LoteFilas();
+    LoteFilas(const LoteFilas&) = delete;
+    LoteFilas& operator=(const LoteFilas&) = delete;
     // Adds a row (as many values as types); false when a statement failed (errors on the
     // connection; later rows are not written).
-    bool Agrega(QVariantList fila);
+    bool Agrega(const QVariantList& fila);
+    // The same row value by value, in the order of the types, ended by FinFila(). A decimal
+    // given as its count of ten-thousandths goes in as "-12.5000" would.
+    LoteFilas& Valor(const QVariant& valor);
+    LoteFilas& Decimal(qint64 diezmilesimos);
+    // Ends the row given value by value: false when a statement failed, as Agrega.
+    bool FinFila();
     // Writes the rows still held; false when a statement failed.
     bool Termina();
     int Escritas() const { return escritas_; }
+    // The rows returned by the statements run so far, for the caller to take and clear.
+    std::vector<QVariantList>& Devueltas() { return devueltas_; }
 
 private:
+    // Runs one statement, keeping the rows it returns when it returns any.
+    bool Ejecuta(const QString& sql, const QVariantList& valores);
+    // SQLite: runs the row bound on the handle; false when the handle did not take it (then
+    // the row goes through the connection, which records why).
+    bool PasoSQLite();
+    bool FilaPorConexion(const QVariantList& fila);
+
     sql::Conexion& con_;
     QString antes_, despues_;
     std::vector<TipoValor> tipos_;
@@ -42,8 +67,22 @@ private:
     QString enArreglos_;                             // PostgreSQL: the statement over arrays
     std::vector<QString> arreglos_;                  // PostgreSQL: each column's array, as text
     static constexpr int kFilasPorArreglo = 10000;
-    std::unique_ptr<sql::SentenciaRepetida> fila_;  // SQLite: the one-row statement
+    // SQLite: the one-row statement, prepared on the engine's handle (null when out of reach:
+    // then each row runs through the connection); the texts bound, one a position; the row's
+    // values as given, for a failed row to be run again through the connection, which records
+    // the engine's error as it records every failure.
+    QString sqlFila_;
+    bool sqlite_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<QByteArray> textos_;
+    QVariantList fila_;
+    std::vector<bool> enDiezmilesimos_;  // a value of fila_ given to Decimal
+    bool vinculada_ = true;             // every value of the row bound on the handle
+    int columna_ = 0;                    // the next value's position in the row
     QVariantList valores_;
+    bool devuelve_ = false;  // the statement ends in " RETURNING ..."
+    std::vector<QVariantList> devueltas_;
     int filas_ = 0;
     int escritas_ = 0;
     bool ok_ = true;
