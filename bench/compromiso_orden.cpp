@@ -7,7 +7,7 @@
 // committed amounts as they stand under the lock; the accounting database's figures are not
 // timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
 // default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
-// end) when it is set.
+// end) when it is set. After the runs it prints each ratio of the best and of the median times.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,6 +21,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/sql/lote_filas.h"
+#include "turnos_bench.h"
 #include "purchasing/forma_pago.h"
 #include "purchasing/generacion_orden.h"
 
@@ -76,6 +77,9 @@ struct Base {
     }
 };
 
+// Each operation's times against its bare insert's, printed as ratios after the runs.
+bench::TiemposEnTurnos gTiemposCompromiso, gTiemposOrden;
+
 Base& LaBase()
 {
     static Base b;
@@ -103,9 +107,13 @@ void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
         estado.PauseTiming();
         Vacia(b);
         estado.ResumeTiming();
-        b.con->BeginTrans();
-        const ResultadoCompromiso r = CompruebaYComprometeOrden(*b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
-        if (!b.con->CommitTrans() || !r.ok || !r.rechazadas.empty()) estado.SkipWithError("el compromiso falló");
+        const bool ok = bench::MideVuelta(gTiemposCompromiso.uno, [&] {
+            b.con->BeginTrans();
+            const ResultadoCompromiso r =
+                CompruebaYComprometeOrden(*b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
+            return b.con->CommitTrans() && r.ok && r.rechazadas.empty();
+        });
+        if (!ok) estado.SkipWithError("el compromiso falló");
     }
 }
 
@@ -144,7 +152,7 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
         estado.PauseTiming();
         Vacia(b);
         estado.ResumeTiming();
-        if (!inserta()) estado.SkipWithError("la inserción falló");
+        if (!bench::MideVuelta(gTiemposCompromiso.otro, inserta)) estado.SkipWithError("la inserción falló");
     }
 }
 
@@ -218,8 +226,11 @@ void BM_GeneraOrdenCompra1000Lineas(benchmark::State& estado)
         VaciaOrden(b);
         estado.ResumeTiming();
         compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
-        const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
-        if (r.fin != compras::orden::FinGeneracion::Generada || r.folio != 100) estado.SkipWithError("la orden no se generó");
+        const bool ok = bench::MideVuelta(gTiemposOrden.uno, [&] {
+            const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
+            return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
+        });
+        if (!ok) estado.SkipWithError("la orden no se generó");
     }
     VaciaOrden(b);
 }
@@ -260,7 +271,7 @@ void BM_InsercionDesnudaOrden1000Renglones(benchmark::State& estado)
         estado.PauseTiming();
         VaciaOrden(b);
         estado.ResumeTiming();
-        if (!inserta()) estado.SkipWithError("la inserción falló");
+        if (!bench::MideVuelta(gTiemposOrden.otro, inserta)) estado.SkipWithError("la inserción falló");
     }
 }
 
@@ -277,5 +288,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const char* motor = qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL";
+    gTiemposCompromiso.Imprime(motor, "compromiso con su libro", "inserción desnuda del libro");
+    gTiemposOrden.Imprime(motor, "GeneraOrdenCompra", "inserción desnuda de la orden");
     return 0;
 }

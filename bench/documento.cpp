@@ -1,13 +1,15 @@
 // Saving and reloading a stock document of 1 000 lines through the document engine, against a
 // bare prepared insert of the same lines (one statement per line, one transaction), same
-// database, same run.
+// database, same run. After the runs it prints the ratio of the best and of the median times.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "core/cuerpo_detalle.h"
+#include "turnos_bench.h"
 
 using namespace provexa;
 
@@ -52,6 +54,9 @@ Base& LaBase()
     return b;
 }
 
+// Saving and reloading against the bare insert, printed as a ratio after the runs.
+bench::TiemposEnTurnos gTiemposDocumento;
+
 const CondicionSQL kDocumento(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"), {1, 1, 1});
 
 void LlenaDocumento(cCuerpoDetalle& d)
@@ -90,8 +95,13 @@ void BM_DocumentoGuardaYRecarga(benchmark::State& estado)
     d.CampoORDENDetalle = QStringLiteral("DES_Consecutivo");
     LlenaDocumento(d);
     if (!d.ActualizaDocumento()) estado.SkipWithError("no se guardó el documento");
+    std::vector<double> descartados;
     for (auto _ : estado) {
-        if ((modo != 2 && !d.ActualizaDocumento()) || (modo != 1 && !d.Buscar(kDocumento)) || d.CountDetalle() != kLineas) {
+        if (!bench::MideVuelta(modo == 0 ? gTiemposDocumento.uno : descartados,
+                               [&] {
+                                   return (modo == 2 || d.ActualizaDocumento()) && (modo == 1 || d.Buscar(kDocumento)) &&
+                                          d.CountDetalle() == kLineas;
+                               })) {
             estado.SkipWithError("falló el guardado o la recarga");
             break;
         }
@@ -110,6 +120,8 @@ void BM_InsercionPreparadaDirecta(benchmark::State& estado)
     QStringList productos;
     for (int i = 0; i < kLineas; ++i) productos << QStringLiteral("P%1").arg(i);
     for (auto _ : estado) {
+        QElapsedTimer reloj;
+        reloj.start();
         db.transaction();
         borra.exec();
         for (int i = 0; i < kLineas; ++i) {
@@ -126,6 +138,7 @@ void BM_InsercionPreparadaDirecta(benchmark::State& estado)
             }
         }
         db.commit();
+        gTiemposDocumento.otro.push_back(reloj.nsecsElapsed() / 1e9);
     }
     estado.SetItemsProcessed(estado.iterations() * kLineas);
 }
@@ -141,5 +154,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gTiemposDocumento.Imprime("SQLite", "guardado y recarga", "inserción preparada directa");
     return 0;
 }

@@ -2,13 +2,17 @@
 // freight and a sale price on every line) against bare inserts of the rows such a posting
 // writes (200 kardex rows, 800 balance rows and their 800 mirror rows, 400 supplier rows) into
 // empty tables of the same shape. On SQLite by default; on the PostgreSQL server named by
-// PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+// PROVEXA_PG (in a schema of its own, dropped at the end) when set. After the runs it prints the
+// ratio of the best and of the median times.
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
 
 #include "base_bench.h"
 #include "core/sesion.h"
 #include "inventory/receipts/procesa_entrada.h"
 #include "platform/sql/lote_filas.h"
+#include "turnos_bench.h"
 
 using namespace provexa;
 
@@ -47,6 +51,9 @@ struct BaseEntradas : bench::BaseBench {
     }
 };
 
+// The posting's times against the bare inserts', printed as a ratio after the runs.
+bench::TiemposEnTurnos gTiemposEntrada;
+
 BaseEntradas& LaBaseEntradas()
 {
     static BaseEntradas b;
@@ -66,6 +73,8 @@ void BM_InsercionDesnudaEntrada(benchmark::State& estado)
         for (const char* t : tablas) b.con->Ejecuta(QStringLiteral("DELETE FROM copia_%1").arg(QString::fromLatin1(t)));
         ++vuelta;
         estado.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
         b.con->BeginTrans();
         LoteFilas kardex(*b.con,
                          QStringLiteral("INSERT INTO copia_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
@@ -108,6 +117,7 @@ void BM_InsercionDesnudaEntrada(benchmark::State& estado)
         for (auto& s : saldos) s->Termina();
         proveedores.Termina();
         if (!b.con->CommitTrans()) estado.SkipWithError("la inserción falló");
+        gTiemposEntrada.otro.push_back(reloj.nsecsElapsed() / 1e9);
     }
 }
 
@@ -121,7 +131,10 @@ void BM_PosteaEntrada200Lineas(benchmark::State& estado)
         estado.PauseTiming();
         b.EntradaNueva();
         estado.ResumeTiming();
-        if (entradas::ProcesaEntrada(b.con, b.folio, QDateTime::currentDateTime()) != entradas::FinProceso::Procesada)
+        if (!bench::MideVuelta(gTiemposEntrada.uno, [&] {
+                return entradas::ProcesaEntrada(b.con, b.folio, QDateTime::currentDateTime()) ==
+                       entradas::FinProceso::Procesada;
+            }))
             estado.SkipWithError("el posteo falló");
     }
 }
@@ -137,5 +150,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gTiemposEntrada.Imprime(qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL",
+                            "posteo de la entrada", "inserción desnuda");
     return 0;
 }

@@ -74,4 +74,16 @@ void MideEnTurnos(benchmark::State& estado, TiemposEnTurnos& t, Prepara prepara,
     estado.counters["veces_mediana"] = TiemposEnTurnos::Mediana(t.uno) / TiemposEnTurnos::Mediana(t.otro);
 }
 
+// Runs `corre` once, its time in seconds appended to `tiempos`: for two benchmarks run one after
+// the other whose times a TiemposEnTurnos compares at the end. False when `corre` failed.
+template <typename Corre>
+bool MideVuelta(std::vector<double>& tiempos, Corre corre)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool ok = corre();
+    tiempos.push_back(reloj.nsecsElapsed() / 1e9);
+    return ok;
+}
+
 }  // namespace provexa::bench

@@ -8,6 +8,7 @@
 #include "budget/libro_compromisos.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -469,41 +470,45 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
     // before it (a row that is there moves by the amount: what it takes is the new row's
     // amount less that balance), and every later month moves by the amount.
     const QString anterior = QStringLiteral(
-        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1.PRE_Cuenta AND "
-        "p.PRE_CCosto = %1.PRE_CCosto AND p.PRE_AAAAMM < %2 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
+        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1 AND "
+        "p.PRE_CCosto = %2 AND p.PRE_AAAAMM < %3 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
+    using T = TipoValor;
+    // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and repeated
+    // commits and releases must come back to zero exactly. Each table takes every key through
+    // one multi-row writer.
+    LoteFilas total(con,
+                    QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "),
+                    {T::Texto, T::Texto, T::Decimal},
+                    QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
+                                   "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
+                    int(porLote));
+    LoteFilas mensual(con,
+                      QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                     "PRE_AAAAMM) SELECT v.column1, v.column2, ROUND(%1 + v.column3, 4), v.column4 "
+                                     "FROM (VALUES ")
+                          .arg(anterior.arg(QStringLiteral("v.column1"), QStringLiteral("v.column2"),
+                                            QStringLiteral("v.column4"))),
+                      {T::Texto, T::Texto, T::Decimal, T::Entero},
+                      QStringLiteral(") AS v WHERE 1 = 1 ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET "
+                                     "PRE_Importe = ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
+                          anterior.arg(QStringLiteral("excluded.PRE_Cuenta"), QStringLiteral("excluded.PRE_CCosto"),
+                                       QStringLiteral("excluded.PRE_AAAAMM")) +
+                          QStringLiteral(", 4)"),
+                      int(porLote));
+    for (const auto& [k, m] : todas)
+        if (!total.Agrega({k.first, k.second, m.Texto()}) || !mensual.Agrega({k.first, k.second, m.Texto(), aaaamm}))
+            return false;
+    if (!total.Termina() || !mensual.Termina()) return false;
     for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {
         const size_t fin = std::min(todas.size(), inicio + porLote);
         const int n = int(fin - inicio);
-        QVariantList importes, mensual{aaaamm, aaaamm};
+        QVariantList importes;
         QStringList cuentas;
         for (size_t i = inicio; i < fin; ++i) {
             const auto& [k, m] = todas[i];
             importes << k.first << k.second << m.Texto();
             cuentas << k.first;
         }
-        mensual << importes;
-        // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and
-        // repeated commits and releases must come back to zero exactly.
-        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
-                                        "VALUES ") +
-                             QStringLiteral("(?, ?, ?), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, ?) ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
-                                            "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
-                         importes))
-            return false;
-        if (!con.Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                        "PRE_AAAAMM) SELECT m.PRE_Cuenta, m.PRE_CCosto, ROUND(%1 + m.PRE_Importe, 4), ? "
-                                        "FROM (SELECT column1 AS PRE_Cuenta, column2 AS PRE_CCosto, column3 AS PRE_Importe "
-                                        "FROM (VALUES ")
-                                 .arg(anterior.arg(QStringLiteral("m"), QStringLiteral("?"))) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) v) m WHERE 1 = 1 "
-                                            "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET PRE_Importe = "
-                                            "ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
-                             anterior.arg(QStringLiteral("excluded"), QStringLiteral("excluded.PRE_AAAAMM")) +
-                             QStringLiteral(", 4)"),
-                         mensual))
-            return false;
         cuentas.removeDuplicates();
         QVariantList posteriores{aaaamm};
         for (const QString& c : cuentas) posteriores << c;

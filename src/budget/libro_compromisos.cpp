@@ -6,6 +6,7 @@
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/valores.h"
+#include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/texto/decimal.h"
 
@@ -120,9 +121,6 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     return EscribeMovimientosLibro(p.con, {m}, documento);
 }
 
-// Rows per multi-row insert, under both engines' limits on bound values: PostgreSQL gains from
-// every round trip saved; on SQLite binding slows down with the values of one statement.
-int FilasPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 50 : 400; }
 constexpr int kClavesPorLectura = 500;
 
 // Where a group of the ledger stands: its last row number, balance and exercised total.
@@ -176,43 +174,36 @@ private:
 QString Importe(Moneda m) { return m.Texto(); }
 
 // Each movement continues its group: the row number after the group's last, the balance and
-// the exercised total carried on; then all go in, a batch of rows per statement.
+// the exercised total carried on; then all go in through one multi-row writer (a handful of
+// statements on the server, one statement prepared once on SQLite).
 bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
                  QHash<QString, EstadoGrupo>& grupos)
 {
-    const QString fila = QStringLiteral("(") + QStringLiteral("?, ").repeated(21) + QStringLiteral("?)");
-    const size_t porLote = size_t(FilasPorLote(con.motor()));
+    using T = TipoValor;
+    LoteFilas lote(con,
+                   QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                  "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, "
+                                  "QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, "
+                                  "QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, QPC_Asignado, "
+                                  "QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) VALUES "),
+                   {T::Texto, T::Texto, T::Texto, T::Entero, T::Entero, T::Entero, T::Fecha, T::Fecha, T::Texto,
+                    T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                    T::Decimal, T::Decimal, T::Entero, T::Entero});
     Fechas fecha;
-    for (size_t inicio = 0; inicio < movimientos.size(); inicio += porLote) {
-        const size_t fin = std::min(movimientos.size(), inicio + porLote);
-        QStringList filas;
-        QVariantList v;
-        v.reserve(int(fin - inicio) * 22);
-        for (size_t i = inicio; i < fin; ++i) {
-            const MovimientoLibro& m = movimientos[i];
-            EstadoGrupo& g = grupos[ClaveGrupo(m.cuenta, m.ccosto, m.partida)];
-            ++g.ultimo;
-            g.saldo = Mas(g.saldo, Menos(m.comprometido, m.liquidado));
-            g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
-            const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
-            filas << fila;
-            v << m.cuenta << m.ccosto << m.partida << g.ultimo << m.folio << m.tipo << fecha(m.fechaComprometido)
-              << fecha(m.fechaEjercido) << m.mes << m.poliza << m.beneficiario << m.obra << m.programa
-              << m.subprograma << Importe(m.comprometido) << Importe(m.liquidado) << Importe(g.saldo)
-              << Importe(acumulado) << Importe(m.asignado) << Importe(Menos(m.asignado, acumulado))
-              << (m.cancelacion ? 1 : 0) << (m.partidaAlterna ? 1 : 0);
-        }
-        if (!con.Ejecuta(QStringLiteral(
-                             "INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
-                             "SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Mes, QPC_Poliza, "
-                             "QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, "
-                             "QPC_Saldo, qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
-                             "QPC_PartidaAlterna) VALUES ") +
-                             filas.join(QStringLiteral(", ")),
-                         v))
+    for (const MovimientoLibro& m : movimientos) {
+        EstadoGrupo& g = grupos[ClaveGrupo(m.cuenta, m.ccosto, m.partida)];
+        ++g.ultimo;
+        g.saldo = Mas(g.saldo, Menos(m.comprometido, m.liquidado));
+        g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
+        const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
+        if (!lote.Agrega({m.cuenta, m.ccosto, m.partida, g.ultimo, m.folio, m.tipo, fecha(m.fechaComprometido),
+                          fecha(m.fechaEjercido), m.mes, m.poliza, m.beneficiario, m.obra, m.programa, m.subprograma,
+                          Importe(m.comprometido), Importe(m.liquidado), Importe(g.saldo), Importe(acumulado),
+                          Importe(m.asignado), Importe(Menos(m.asignado, acumulado)), m.cancelacion ? 1 : 0,
+                          m.partidaAlterna ? 1 : 0}))
             return false;
     }
-    return true;
+    return lote.Termina();
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)

@@ -131,17 +131,15 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
            con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_DetalleListaPrecio (PRD_Codigo) SELECT DISTINCT D.PRD_Codigo") +
                                  conPrecio + QStringLiteral(" ON CONFLICT DO NOTHING"),
                              v) >= 0 &&
-           // The product's first line with a price gives it.
+           // The product's first line with a price gives it: the receipt's first priced line of
+           // each product found in one grouped pass, not a search of its lines per line.
            con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_TablaPrecio (PRD_Clave, TPC_Clave, TAP_Precio, PRD_Codigo, "
                                             "TAP_FechaUltimoCambio, TAP_StatusCambio) SELECT 0, 1, D.DEC_PrecioVenta, "
                                             "D.PRD_Codigo, D.CEC_Fecha, '0'") +
                                  conPrecio +
-                                 QStringLiteral(" AND D.DEC_Consecutivo = (SELECT MIN(X.DEC_Consecutivo) FROM "
-                                                "INV_DetalleEntradaCompra X WHERE X.EMP_Clave = D.EMP_Clave AND "
-                                                "X.CEC_ForClave = D.CEC_ForClave AND X.CEC_Folio = D.CEC_Folio AND "
-                                                "X.PRD_Codigo = D.PRD_Codigo AND COALESCE(X.DEC_PrecioVenta, 0) <> 0) "
-                                                "ON CONFLICT DO NOTHING"),
-                             v) >= 0;
+                                 QStringLiteral(" AND D.DEC_Consecutivo IN (SELECT MIN(D.DEC_Consecutivo)") + conPrecio +
+                                 QStringLiteral(" GROUP BY D.PRD_Codigo) ON CONFLICT DO NOTHING"),
+                             v + v) >= 0;
 }
 
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
