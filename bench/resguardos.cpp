@@ -2,14 +2,17 @@
 // department, so no movement is recorded) against a bare multi-row insert of the same 1,000
 // receipt lines in one transaction, same database, same run. Each replacement starts from the
 // receipt the previous one made. On SQLite by default; on the PostgreSQL server named by
-// PROVEXA_PG (a schema of its own, dropped at the end) when set. After the benchmarks it prints
-// the ratio of the best times.
+// PROVEXA_PG (a schema of its own, dropped at the end) when set. Both sides run the same number
+// of times; after the benchmarks it prints the best and the median time of each and their
+// ratios.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include "assets/procedimientos_activos.h"
 #include "assets/reemplazo_resguardo.h"
@@ -26,8 +29,7 @@ constexpr int kActivosResguardo = 1000;
 
 struct BaseResguardos {
     bench::BaseBench empresa{QStringLiteral("r.db")};
-    double reemplazo = std::numeric_limits<double>::max();
-    double desnuda = std::numeric_limits<double>::max();
+    std::vector<double> reemplazo, desnuda;  // seconds of each run
     int32_t resguardo = 1;
     int32_t responsable = 1;
     int32_t desnudo = 1000000;
@@ -90,8 +92,13 @@ void BM_InsercionDesnudaResguardo(benchmark::State& estado)
             ok = ok && lote.Termina();
         }
         ok = ok && c.CommitTrans();
-        b.desnuda = std::min(b.desnuda, t.nsecsElapsed() / 1e9);
+        b.desnuda.push_back(t.nsecsElapsed() / 1e9);
         if (!ok) estado.SkipWithError("la inserción falló");
+        // The lines written here belong to no receipt: gone again, untimed, so the replacements
+        // read the same tables whichever side runs first.
+        estado.PauseTiming();
+        c.EjecutaCambio(QStringLiteral("DELETE FROM INV_Resguardo WHERE INV_Resguardo = ?"), {n});
+        estado.ResumeTiming();
     }
 }
 
@@ -108,7 +115,7 @@ void BM_ReemplazoResguardo(benchmark::State& estado)
         QElapsedTimer t;
         t.start();
         const bool ok = listo && r.Guarda() == activos::ResultadoReemplazo::Guardado;
-        b.reemplazo = std::min(b.reemplazo, t.nsecsElapsed() / 1e9);
+        b.reemplazo.push_back(t.nsecsElapsed() / 1e9);
         if (!ok) {
             estado.SkipWithError("el reemplazo falló");
             continue;
@@ -118,10 +125,19 @@ void BM_ReemplazoResguardo(benchmark::State& estado)
     }
 }
 
+constexpr int kCorridasResguardo = 9;
+
+// The best and the median of the runs.
+std::pair<double, double> MejorYMediana(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t.front(), t[t.size() / 2]};
+}
+
 }  // namespace
 
-BENCHMARK(BM_InsercionDesnudaResguardo)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReemplazoResguardo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsercionDesnudaResguardo)->Unit(benchmark::kMillisecond)->Iterations(kCorridasResguardo);
+BENCHMARK(BM_ReemplazoResguardo)->Unit(benchmark::kMillisecond)->Iterations(kCorridasResguardo);
 
 int main(int argc, char** argv)
 {
@@ -130,9 +146,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const BaseResguardos& b = BaseR();
-    if (b.reemplazo < 1e9 && b.desnuda < 1e9)
-        std::printf("%s, %d activos: reemplazo de responsable %.4f s / inserción desnuda %.4f s = %.2f veces\n",
-                    b.empresa.pg ? "PostgreSQL" : "SQLite", kActivosResguardo, b.reemplazo, b.desnuda,
-                    b.reemplazo / b.desnuda);
+    if (b.reemplazo.size() == size_t(kCorridasResguardo) && b.desnuda.size() == size_t(kCorridasResguardo)) {
+        const auto [rMejor, rMediana] = MejorYMediana(b.reemplazo);
+        const auto [dMejor, dMediana] = MejorYMediana(b.desnuda);
+        std::printf("%s, %d activos, %d corridas: reemplazo de responsable %.4f s (mediana %.4f) / inserción desnuda "
+                    "%.4f s (mediana %.4f) = %.2f veces (medianas %.2f)\n",
+                    b.empresa.pg ? "PostgreSQL" : "SQLite", kActivosResguardo, kCorridasResguardo, rMejor, rMediana,
+                    dMejor, dMediana, rMejor / dMejor, rMediana / dMediana);
+    }
     return 0;
 }

@@ -10,14 +10,11 @@
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/sql/recorre_filas.h"
 
 namespace provexa::activos {
 namespace {
-
-// Keys a statement of the form "... IN (?, ?, ...)" carries at most.
-constexpr int kClavesPorSentenciaReemplazo = 500;
 
 const QString kMotivoReasignacion = QStringLiteral("REASIGNACION");
 const QString kMotivoFinAsignacion = QStringLiteral("ELIMINACION DE ASIGNACIONES");
@@ -32,52 +29,59 @@ bool ListaResponsable(const std::vector<ResponsableReemplazo>& lista, int32_t cl
     return std::any_of(lista.begin(), lista.end(), [&](const ResponsableReemplazo& r) { return r.clave == clave; });
 }
 
-// Runs `sentencia` (its "%1" takes the markers of the keys) over the keys, a slice at a time,
-// with `antes` bound ahead of each slice's keys.
+// A list of whole numbers as one bound value, read in SQL as a table of one column `value`
+// (FuenteClavesReemplazo): a statement over a thousand assets is one statement, planned once,
+// however many they are, with no marker a key.
+QString TextoClavesReemplazo(sql::Motor motor, const std::vector<int32_t>& claves)
+{
+    QString texto;
+    texto.reserve(int(claves.size()) * 7 + 2);
+    texto += motor == sql::Motor::PostgreSQL ? QLatin1Char('{') : QLatin1Char('[');
+    for (size_t i = 0; i < claves.size(); ++i) {
+        if (i > 0) texto += QLatin1Char(',');
+        texto += QString::number(claves[i]);
+    }
+    texto += motor == sql::Motor::PostgreSQL ? QLatin1Char('}') : QLatin1Char(']');
+    return texto;
+}
+
+// The FROM item of one such list under `alias`, its numbers in the column `value`.
+QString FuenteClavesReemplazo(sql::Motor motor, const QString& alias)
+{
+    if (motor == sql::Motor::PostgreSQL)
+        return QStringLiteral("unnest(CAST(? AS INTEGER ARRAY)) AS %1(value)").arg(alias);
+    return QStringLiteral("json_each(?) AS %1").arg(alias);
+}
+
+// Runs `sentencia` (its "%1" takes the FROM item of the keys, alias K) with `antes` bound ahead
+// of the keys.
 bool PorClavesReemplazo(sql::Conexion& c, const QString& sentencia, const QVariantList& antes,
                         const std::vector<int32_t>& claves)
 {
     if (claves.empty()) return true;
-    if (c.motor() == sql::Motor::PostgreSQL) {
-        // All the keys in one array value: one statement, planned once, whatever their number.
-        QStringList textos;
-        for (int32_t k : claves) textos << QString::number(k);
-        return c.EjecutaCambio(sentencia.arg(QStringLiteral("SELECT unnest(CAST(? AS INTEGER ARRAY))")),
-                               QVariantList(antes) << QStringLiteral("{%1}").arg(textos.join(QLatin1Char(',')))) >= 0;
-    }
-    for (size_t desde = 0; desde < claves.size(); desde += kClavesPorSentenciaReemplazo) {
-        const size_t hasta = std::min(claves.size(), desde + kClavesPorSentenciaReemplazo);
-        QVariantList valores = antes;
-        QStringList marcas;
-        for (size_t i = desde; i < hasta; ++i) {
-            valores << claves[i];
-            marcas << QStringLiteral("?");
-        }
-        if (c.EjecutaCambio(sentencia.arg(marcas.join(QStringLiteral(", "))), valores) < 0) return false;
-    }
-    return true;
+    return c.EjecutaCambio(sentencia.arg(FuenteClavesReemplazo(c.motor(), QStringLiteral("K"))),
+                           QVariantList(antes) << TextoClavesReemplazo(c.motor(), claves)) >= 0;
 }
 
-// Lines (receipt, asset, holder) or assignments (asset, holder): every asset with every holder.
+// Lines (receipt, asset, holder) or assignments (asset, holder): every asset with every holder,
+// asset by asset.
 bool InsertaParesReemplazo(sql::Conexion& c, const QString& antes, const QVariant& primero,
                            const std::vector<int32_t>& claves, const std::vector<int32_t>& personas)
 {
     if (claves.empty() || personas.empty()) return true;
-    std::vector<TipoValor> tipos(primero.isValid() ? 3 : 2, TipoValor::Entero);
-    LoteFilas lote(c, antes, tipos, {}, 500);
-    for (int32_t a : claves)
-        for (int32_t p : personas) {
-            QVariantList fila;
-            if (primero.isValid()) fila << primero;
-            fila << a << p;
-            if (!lote.Agrega(fila)) return false;
-        }
-    return lote.Termina();
+    QVariantList valores;
+    if (primero.isValid()) valores << primero;
+    valores << TextoClavesReemplazo(c.motor(), claves) << TextoClavesReemplazo(c.motor(), personas);
+    return c.EjecutaCambio(antes + QStringLiteral(" SELECT %1A.value, P.value FROM %2 CROSS JOIN %3")
+                                       .arg(primero.isValid() ? QStringLiteral("CAST(? AS INT), ") : QString(),
+                                            FuenteClavesReemplazo(c.motor(), QStringLiteral("A")),
+                                            FuenteClavesReemplazo(c.motor(), QStringLiteral("P"))),
+                           valores) >= 0;
 }
 
 const QString kInsertaLineaReemplazo =
-    QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES ");
-const QString kInsertaAsignaReemplazo = QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES ");
+    QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario)");
+const QString kInsertaAsignaReemplazo = QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario)");
 
 std::vector<int32_t> ClavesResponsables(const std::vector<ResponsableReemplazo>& lista)
 {
@@ -108,21 +112,17 @@ void ReemplazoResguardo::Limpia()
     propuesta = PropuestaResguardo(*con_);
 }
 
-QStringList ReemplazoResguardo::Huella(sql::Conexion& c, bool bloquea, bool& ok) const
+std::vector<HuellaReemplazo> ReemplazoResguardo::Huella(sql::Conexion& c, bool bloquea, bool& ok) const
 {
-    QStringList filas;
+    std::vector<HuellaReemplazo> filas;
     QString lee = QStringLiteral("SELECT A.ACT_Clave, A.VersionFila, S.INV_Usuario FROM INV_Activo A INNER JOIN INV_Asigna "
                                  "S ON A.ACT_Clave = S.INV_Clave WHERE A.ACT_NResguardo = ? AND A.ACT_Eliminado = 0 ORDER "
                                  "BY A.ACT_Clave, S.INV_Usuario");
     // On SQLite the saving transaction already holds the write lock.
     if (bloquea && c.motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
-    const auto rs = c.Ejecuta(lee, {resguardo});
-    ok = bool(rs);
-    for (; rs && !rs->EOF_(); rs->MoveNext())
-        filas << QStringLiteral("%1|%2|%3")
-                     .arg(NuloALargo(rs->Campo(0)))
-                     .arg(rs->Campo(1).toLongLong())
-                     .arg(NuloALargo(rs->Campo(2)));
+    ok = sql::RecorreFilas(c, lee, {resguardo}, [&](const QStringList&, const QVariantList& fila) {
+        filas.push_back({fila[0].toLongLong(), fila[1].toLongLong(), fila[2].toLongLong()});
+    });
     return filas;
 }
 
@@ -348,7 +348,7 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
         // The receipt's assets and holders are locked (another workstation changing them waits),
         // and what this window loaded must still be what is stored.
         bool leida = false;
-        const QStringList ahora = Huella(c, true, leida);
+        const std::vector<HuellaReemplazo> ahora = Huella(c, true, leida);
         if (!leida) return PasoActivos::Fallido;
         if (ahora != huella_) {
             modificado = true;
@@ -359,20 +359,14 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
         // holder), with his direction and department; Null when he has none.
         QVariant dire0, depa0;
         if (!elegidos.empty()) {
-            QStringList marcas;
-            QVariantList valores;
-            // The assets are listed by key and each has a holder: the first slice holds the first.
-            for (size_t i = 0; i < elegidos.size() && i < size_t(kClavesPorSentenciaReemplazo); ++i) {
-                marcas << QStringLiteral("?");
-                valores << elegidos[i];
-            }
+            // Every selected asset still has a holder (the check above): the first is a holder
+            // of the lowest key.
+            const int32_t primero = *std::min_element(elegidos.begin(), elegidos.end());
             const auto origen = c.Ejecuta(QStringLiteral("SELECT S.INV_Clave, S.INV_Usuario, PD.DYD_ClaveDire, %1 FROM "
                                                          "INV_Asigna S LEFT JOIN GEN_PersonalDpto PD ON S.INV_Usuario = "
-                                                         "PD.CAT_Clave WHERE S.INV_Clave IN (%2) ORDER BY S.INV_Clave, "
-                                                         "S.INV_Usuario LIMIT 1")
-                                              .arg(DepartamentoPersonalComoNumero(QStringLiteral("PD.DYD_ClaveDepa")),
-                                                   marcas.join(QStringLiteral(", "))),
-                                          valores);
+                                                         "PD.CAT_Clave WHERE S.INV_Clave = ? ORDER BY S.INV_Usuario LIMIT 1")
+                                              .arg(DepartamentoPersonalComoNumero(QStringLiteral("PD.DYD_ClaveDepa"))),
+                                          {primero});
             if (!origen) return PasoActivos::Fallido;
             if (!origen->EOF_()) {
                 dire0 = origen->Campo(2).isNull() ? QVariant() : QVariant(NuloALargo(origen->Campo(2)));
@@ -385,12 +379,23 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
         const int32_t siguiente = (indice->EOF_() ? 0 : NuloALargo(indice->Campo(0))) + 1;
         const QString anexa =
             QStringLiteral("INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) VALUES (?, ?, ?)");
+        // The stamp of the lines replaced. SQLite works out its local clock again for every row
+        // a statement changes: there the clock is read once and bound.
+        QString relojSQL = QStringLiteral("GETDATE()");
+        QVariantList reloj;
+        if (c.motor() == sql::Motor::SQLite) {
+            const auto lee = c.Ejecuta(QStringLiteral("SELECT GETDATE()"));
+            if (!lee || lee->EOF_()) return PasoActivos::Fallido;
+            relojSQL = QStringLiteral("?");
+            reloj << lee->Campo(0);
+        }
 
         // The chain of replaced receipts, and the lines of R that stop being current.
         if (fuera.empty()) {
-            if (c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = GETDATE() WHERE INV_Resguardo "
-                                               "= ? AND INV_FechaCambio IS NULL"),
-                                {r}) < 0)
+            if (c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE INV_Resguardo = ? AND "
+                                               "INV_FechaCambio IS NULL")
+                                    .arg(relojSQL),
+                                QVariantList(reloj) << r) < 0)
                 return PasoActivos::Fallido;
             if (quedan && c.EjecutaCambio(QStringLiteral("UPDATE INV_ResguardoHistorial SET INV_Resguardo = ? WHERE "
                                                          "INV_Resguardo = ?"),
@@ -421,20 +426,21 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
         if (!fuera.empty()) {
             if ((quedan || !soloFecha) &&
                 !PorClavesReemplazo(c, QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, %1 WHERE ACT_Clave IN "
-                                                      "(%2)")
+                                                      "(SELECT K.value FROM %2)")
                                            .arg(SumaVersion(), QStringLiteral("%1")),
                                     {p}, fuera))
                 return PasoActivos::Fallido;
             if (!soloFecha) {
                 if (!PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_Resguardo WHERE INV_Resguardo = ? AND "
-                                                          "INV_Usuario = ? AND INV_Clave IN (%1)"),
+                                                          "INV_Usuario = ? AND INV_Clave IN (SELECT K.value FROM %1)"),
                                         {r, ultimoQuitado}, fuera) ||
                     !InsertaParesReemplazo(c, kInsertaLineaReemplazo, m, fuera, {ultimoQuitado}))
                     return PasoActivos::Fallido;
-            } else if (!PorClavesReemplazo(c, QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = GETDATE() "
-                                                             "WHERE INV_Resguardo = ? AND INV_FechaCambio IS NULL AND "
-                                                             "INV_Clave IN (%1)"),
-                                           {r}, fuera)) {
+            } else if (!PorClavesReemplazo(c, QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE "
+                                                             "INV_Resguardo = ? AND INV_FechaCambio IS NULL AND INV_Clave "
+                                                             "IN (SELECT K.value FROM %2)")
+                                                  .arg(relojSQL, QStringLiteral("%1")),
+                                           QVariantList(reloj) << r, fuera)) {
                 return PasoActivos::Fallido;
             }
         }
@@ -449,33 +455,39 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
                 quedanValores << k;
             }
             if (!PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Usuario NOT IN (%1) AND INV_Clave "
-                                                      "IN (%2)")
+                                                      "IN (SELECT K.value FROM %2)")
                                            .arg(quedanMarcas.join(QStringLiteral(", ")), QStringLiteral("%1")),
                                     quedanValores, elegidos))
                 return PasoActivos::Fallido;
-        } else if (!PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave IN (%1)"), {}, elegidos)) {
+        } else if (!PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave IN (SELECT K.value FROM %1)"),
+                                       {}, elegidos)) {
             return PasoActivos::Fallido;
         }
-        if (!PorClavesReemplazo(c, QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, %1 WHERE ACT_Clave IN (%2)")
+        if (!PorClavesReemplazo(c, QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, %1 WHERE ACT_Clave IN (SELECT "
+                                                  "K.value FROM %2)")
                                        .arg(SumaVersion(), QStringLiteral("%1")),
                                 {quedan ? QVariant(m) : QVariant(QMetaType::fromType<int>())}, elegidos))
             return PasoActivos::Fallido;
         if (!nuevos.empty() &&
             (!InsertaParesReemplazo(c, kInsertaAsignaReemplazo, {}, elegidos, personasNuevas) ||
-             !PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_ActivoAlmacen WHERE ACT_Clave IN (%1)"), {}, elegidos)))
+             !PorClavesReemplazo(c, QStringLiteral("DELETE FROM INV_ActivoAlmacen WHERE ACT_Clave IN (SELECT K.value FROM "
+                                                   "%1)"),
+                                 {}, elegidos)))
             return PasoActivos::Fallido;
 
         // Warehouse rows and movements.
         if (!quedan) {
             const auto reloj = c.Ejecuta(QStringLiteral("SELECT GETDATE()"));
             if (!reloj || reloj->EOF_()) return PasoActivos::Fallido;
-            LoteFilas almacen(c,
-                              QStringLiteral("INSERT INTO INV_ActivoAlmacen (ACT_Clave, ALM_FechaIngreso, DYD_ClaveDire, "
-                                             "DYD_ClaveDepa) VALUES "),
-                              {TipoValor::Entero, TipoValor::Fecha, TipoValor::Entero, TipoValor::Entero}, {}, 500);
-            for (int32_t a : elegidos)
-                if (!almacen.Agrega({a, reloj->Campo(0), dire0, depa0})) return PasoActivos::Fallido;
-            if (!almacen.Termina()) return PasoActivos::Fallido;
+            // One clock for every row; on PostgreSQL the bound text is read back as a time.
+            const QString fecha = c.motor() == sql::Motor::PostgreSQL ? QStringLiteral("CAST(? AS TIMESTAMP)")
+                                                                      : QStringLiteral("?");
+            if (!PorClavesReemplazo(c, QStringLiteral("INSERT INTO INV_ActivoAlmacen (ACT_Clave, ALM_FechaIngreso, "
+                                                      "DYD_ClaveDire, DYD_ClaveDepa) SELECT K.value, %1, CAST(? AS INT), "
+                                                      "CAST(? AS INT) FROM %2")
+                                           .arg(fecha, QStringLiteral("%1")),
+                                    {reloj->Campo(0), dire0, depa0}, elegidos))
+                return PasoActivos::Fallido;
             for (int32_t a : elegidos)
                 if (!sql::EjecutaProcedimiento(c, QStringLiteral("ACT_InsertaMovimiento"),
                                                {a, kUbicacionAlmacen, QVariant(), kMotivoFinAsignacion}))

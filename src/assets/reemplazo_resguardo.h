@@ -29,6 +29,12 @@ struct ActivoReemplazo : ActivoCaptura {
     bool seleccionado = true;
 };
 
+// One asset of the receipt with its row version and one of its holders.
+struct HuellaReemplazo {
+    qint64 activo = 0, version = 0, responsable = 0;
+    bool operator==(const HuellaReemplazo&) const = default;
+};
+
 struct ResponsableReemplazo {
     int32_t clave = 0;
     QString nombre;
@@ -101,11 +107,11 @@ public:
 
 private:
     // Assets, versions and holders of the receipt; `bloquea`: locked until the transaction ends.
-    QStringList Huella(sql::Conexion& c, bool bloquea, bool& ok) const;
+    std::vector<HuellaReemplazo> Huella(sql::Conexion& c, bool bloquea, bool& ok) const;
 
     sql::ConexionRef con_;
     std::vector<ResponsableReemplazo> cargados_;  // holders as loaded
-    QStringList huella_;                          // assets, versions and holders as loaded
+    std::vector<HuellaReemplazo> huella_;         // assets, versions and holders as loaded
 };
 
 }  // namespace provexa::activos
