@@ -14,6 +14,11 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <map>
+#include <mutex>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/programa/escritura_archivo.h"
 
@@ -108,6 +113,23 @@ private:
     std::map<int, Letra> cache_;
 };
 
+// Qt's PDF writer compresses each page through two 10 MB buffers that it takes and frees again.
+// With the allocator's adaptive defaults those buffers alternate between fresh mappings and a
+// heap that grows and is trimmed back on every page, and each page pays the kernel to map and
+// zero the memory again: more than half the time of a long report. Buffers of that size are
+// kept in the heap, and up to 64 MB freed at its top stays with the program, which is where the
+// adaptive scheme aims to settle; set once, for the life of the program.
+void ConservaBuferesGrandes()
+{
+#ifdef __GLIBC__
+    static std::once_flag una;
+    std::call_once(una, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
 }  // namespace
 
 struct DibujoDocumento::Datos {
@@ -199,6 +221,7 @@ bool EscribePdf(const Documento& d, const QString& archivo, const QString& titul
 
 bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d)
 {
+    ConservaBuferesGrandes();
     QPainter p;
     if (!p.begin(&destino)) return false;
     DibujoDocumento dibujo(p, d);
