@@ -2,19 +2,49 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
+#include <optional>
 
 namespace provexa {
 namespace {
 
 const char* const kCodigo = "windows-1252";
 
+// The code page is Latin-1 but for the 32 codes 0x80 to 0x9F: what the converter makes of each
+// of those, taken once; nothing when it makes anything but one character of one.
+const std::optional<std::array<char16_t, 32>>& CodigosAnsiAltos()
+{
+    static const std::optional<std::array<char16_t, 32>> tabla = []() -> std::optional<std::array<char16_t, 32>> {
+        std::array<char16_t, 32> t{};
+        for (int b = 0x80; b < 0xA0; ++b) {
+            QStringDecoder d(kCodigo);
+            if (!d.isValid()) return std::nullopt;
+            const QString c = d.decode(QByteArray(1, char(b)));
+            if (c.size() != 1) return std::nullopt;
+            t[size_t(b - 0x80)] = c.front().unicode();
+        }
+        return t;
+    }();
+    return tabla;
+}
+
 }  // namespace
 
 QString DecodificaAnsi(const QByteArray& bytes)
 {
-    QStringDecoder d(kCodigo);
-    if (!d.isValid()) return QString::fromLatin1(bytes);
-    return d.decode(bytes);
+    // Byte by byte through the Latin-1 reading and the 32 codes apart: the same text as the
+    // converter gives, several times faster on the files of many megabytes the exchange reads.
+    const auto& altos = CodigosAnsiAltos();
+    if (!altos) {
+        QStringDecoder d(kCodigo);
+        if (!d.isValid()) return QString::fromLatin1(bytes);
+        return d.decode(bytes);
+    }
+    QString r = QString::fromLatin1(bytes);
+    char16_t* c = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0, n = r.size(); i < n; ++i)
+        if (char16_t(c[i] - 0x80) < 0x20) c[i] = (*altos)[size_t(c[i] - 0x80)];
+    return r;
 }
 
 namespace {

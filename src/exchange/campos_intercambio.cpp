@@ -13,7 +13,7 @@ namespace {
 // A decimal text without sign noise: no leading zeros before the point, no trailing zeros after
 // it, no point when nothing follows, "0" for any zero. Empty when `texto` is no plain decimal
 // ("-12.50", "7"; no blanks, exponent or grouping).
-QString DecimalNormalizado(const QString& texto, int* enteros = nullptr, int* decimales = nullptr)
+QString DecimalNormalizado(QStringView texto, int* enteros = nullptr, int* decimales = nullptr)
 {
     const qsizetype n = texto.size();
     qsizetype i = 0;
@@ -40,13 +40,16 @@ QString DecimalNormalizado(const QString& texto, int* enteros = nullptr, int* de
     QString r;
     r.reserve(finFraccion - a + 2);
     if (negativo && !(cero && finFraccion == inicioFraccion)) r += QLatin1Char('-');
-    r += QStringView(texto).mid(a, finEntera - a);
-    if (finFraccion > inicioFraccion) r += QLatin1Char('.') + QStringView(texto).mid(inicioFraccion, finFraccion - inicioFraccion).toString();
+    r += texto.mid(a, finEntera - a);
+    if (finFraccion > inicioFraccion) {
+        r += QLatin1Char('.');
+        r += texto.mid(inicioFraccion, finFraccion - inicioFraccion);
+    }
     return r;
 }
 
 // Whether the text is a whole number of at most 19 digits, with an optional "-".
-bool EsEnteroIntercambio(const QString& texto)
+bool EsEnteroIntercambio(QStringView texto)
 {
     const qsizetype desde = texto.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (texto.size() == desde || texto.size() - desde > 19) return false;
@@ -82,7 +85,7 @@ QDateTime FechaHoraDeValor(const QVariant& valor)
 }
 
 // The number written in `n` digits from `desde`, or -1.
-int DigitosIntercambio(const QString& t, qsizetype desde, int n)
+int DigitosIntercambio(QStringView t, qsizetype desde, int n)
 {
     int r = 0;
     for (qsizetype i = desde; i < desde + n; ++i) {
@@ -94,7 +97,7 @@ int DigitosIntercambio(const QString& t, qsizetype desde, int n)
 }
 
 // "YYYYMMDD" at the start of the text; invalid when it is none.
-QDate FechaDeCampo(const QString& t)
+QDate FechaDeCampo(QStringView t)
 {
     const int a = DigitosIntercambio(t, 0, 4), m = DigitosIntercambio(t, 4, 2), d = DigitosIntercambio(t, 6, 2);
     if (a < 0 || m < 0 || d < 0) return {};
@@ -200,7 +203,7 @@ bool TextoCampoIntercambio(ClaseCampo clase, const QVariant& valor, QString& tex
     return true;
 }
 
-std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, const QString& campo, QString* motivo)
+std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, QStringView campo, QString* motivo)
 {
     auto falla = [motivo](const QString& m) -> std::optional<QVariant> {
         if (motivo) *motivo = m;
@@ -210,8 +213,8 @@ std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, c
         // A code or key is written as stored and can hold no line break (a writer refuses it).
         if (!columna.codificado && (campo.contains(QLatin1Char('\r')) || campo.contains(QLatin1Char('\n'))))
             return falla(QStringLiteral("tiene un salto de línea"));
-        const QString t = columna.codificado ? DecodificaTextoIntercambio(campo) : campo;
-        if (columna.tamano > 0 && sql::ClaveBD(t).size() > columna.tamano)
+        const QString t = columna.codificado ? DecodificaTextoIntercambio(campo) : campo.toString();
+        if (columna.tamano > 0 && sql::ClaveBD(QStringView(t)).size() > columna.tamano)
             return falla(QStringLiteral("tiene más de %1 caracteres").arg(columna.tamano));
         // An empty text stays a text, never a Null.
         return QVariant(t.isNull() ? QString(QLatin1String("")) : t);

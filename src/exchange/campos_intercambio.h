@@ -40,7 +40,7 @@ bool TextoCampoIntercambio(ClaseCampo clase, const QVariant& valor, QString& tex
 
 // A read field as the value to bind, or nothing with the reason in `motivo`. An empty field is
 // '' in a text column and Null elsewhere.
-std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, const QString& campo,
+std::optional<QVariant> LeeCampoIntercambio(const ColumnaIntercambio& columna, QStringView campo,
                                             QString* motivo);
 
 // The one form in which a stored value and a read one compare (Null has its own).

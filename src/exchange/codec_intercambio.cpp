@@ -18,11 +18,13 @@ QString CodificaTextoIntercambio(const QString& texto)
     return r;
 }
 
-QString DecodificaTextoIntercambio(const QString& campo)
+QString DecodificaTextoIntercambio(QStringView campo)
 {
-    QString r = campo;
-    r.replace(kComaCodificada, QLatin1Char(','));
-    r.replace(kRetornoCodificado, QLatin1Char('\r'));
+    QString r = campo.toString();
+    for (QChar& c : r) {
+        if (c == kComaCodificada) c = QLatin1Char(',');
+        else if (c == kRetornoCodificado) c = QLatin1Char('\r');
+    }
     return r;
 }
 
@@ -41,20 +43,40 @@ std::vector<LineaIntercambio> LineasIntercambio(const QByteArray& bytes)
     // the text is decoded once and split there.
     const QString texto = DecodificaAnsi(bytes);
     std::vector<LineaIntercambio> lineas;
-    qsizetype desde = 0;
     int numero = 0;
-    const QString fin = QStringLiteral("\r\n");
+    for (QStringView v : VistasLineasIntercambio(texto)) lineas.push_back({++numero, v.toString()});
+    return lineas;
+}
+
+std::vector<QStringView> VistasLineasIntercambio(QStringView texto)
+{
+    std::vector<QStringView> lineas;
+    qsizetype desde = 0;
+    const QStringView fin = u"\r\n";
     while (desde < texto.size()) {
         qsizetype hasta = texto.indexOf(fin, desde);
         const bool ultima = hasta < 0;
         if (ultima) hasta = texto.size();
-        lineas.push_back({++numero, texto.mid(desde, hasta - desde)});
+        lineas.push_back(texto.mid(desde, hasta - desde));
         desde = ultima ? hasta : hasta + 2;
     }
     return lineas;
 }
 
 QStringList CamposIntercambio(const QString& linea) { return linea.split(QLatin1Char(',')); }
+
+void CamposIntercambio(QStringView linea, std::vector<QStringView>& campos)
+{
+    campos.clear();
+    qsizetype desde = 0;
+    for (;;) {
+        const qsizetype coma = linea.indexOf(QLatin1Char(','), desde);
+        if (coma < 0) break;
+        campos.push_back(linea.mid(desde, coma - desde));
+        desde = coma + 1;
+    }
+    campos.push_back(linea.mid(desde));
+}
 
 QByteArray BytesIntercambio(const QStringList& lineas)
 {

@@ -16,7 +16,7 @@ namespace provexa {
 QString CodificaTextoIntercambio(const QString& texto);
 // A text field back as plain text: "^" becomes ",", "¬" becomes CR. Values are bound, so
 // nothing else is escaped.
-QString DecodificaTextoIntercambio(const QString& campo);
+QString DecodificaTextoIntercambio(QStringView campo);
 // "YYYYMMDD".
 QString FechaIntercambio(const QDate& fecha);
 // "YYYYMMDD HH:MM:SS", hours 00 to 23.
@@ -32,8 +32,12 @@ struct LineaIntercambio {
 // The lines of a file's bytes: a line ends only at CR LF (a bare CR or LF stays in it); a last
 // line without CR LF counts too.
 std::vector<LineaIntercambio> LineasIntercambio(const QByteArray& bytes);
+// The same lines over a file's decoded text, as views into it (line n is element n - 1).
+std::vector<QStringView> VistasLineasIntercambio(QStringView texto);
 // A line's fields, split at every comma, empty fields included; field 0 is the type.
 QStringList CamposIntercambio(const QString& linea);
+// The same fields as views into the line, written over `campos`.
+void CamposIntercambio(QStringView linea, std::vector<QStringView>& campos);
 // The bytes of lines written in file form, each followed by CR LF.
 QByteArray BytesIntercambio(const QStringList& lineas);
 

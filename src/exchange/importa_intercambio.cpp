@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <memory>
 
 #include "core/folios.h"
+#include "core/texto_ansi.h"
 #include "core/version_documento.h"
 #include "exchange/campos_intercambio.h"
 #include "exchange/codec_intercambio.h"
@@ -15,13 +17,14 @@
 namespace provexa {
 namespace {
 
-// A line's values stand in its group's one array of values (a list of its own per line cost
-// more in allocations than reading the file).
+// A checked line keeps its text, read again into values when it is written: the values of a
+// whole file held at once cost more in memory than reading twice. Its key and its unique number
+// are kept from the check.
 struct FilaImportada {
     int linea = 0;
-    size_t inicio = 0;
-    const QVariant* valores = nullptr;  // set once every line is read
-    QVariantList Lista(size_t ancho) const { return QVariantList(valores, valores + ancho); }
+    QStringView texto;  // into the file's decoded text
+    QString llave;
+    qint64 numero = 0;
 };
 
 // The lines of one type as read, with what its table declares.
@@ -30,7 +33,6 @@ struct GrupoImportado {
     std::vector<ColumnaIntercambio> columnas;
     bool conVersion = false;
     std::vector<FilaImportada> filas;
-    std::vector<QVariant> valores;
 };
 
 const QString kSeparadorLlave = QStringLiteral("\x1f");
@@ -39,8 +41,29 @@ constexpr int kLlavesPorConsulta = 200;
 QString LlaveImportada(const GrupoImportado& g, const QVariant* valores)
 {
     QString r;
-    for (int i : g.tipo->llave) r += FormaComparable(g.columnas[size_t(i)], valores[i]) + kSeparadorLlave;
+    for (int i : g.tipo->llave) {
+        r += FormaComparable(g.columnas[size_t(i)], valores[i]);
+        r += kSeparadorLlave;
+    }
     return r;
+}
+
+// The values of a line's fields (`campos`, the type first), each read by its column's kind;
+// false with the field (from 1) and the reason when one is not of its kind.
+bool LeeValoresLinea(const GrupoImportado& g, const std::vector<QStringView>& campos, QVariantList& valores, int* campo,
+                     QString* motivo)
+{
+    valores.clear();
+    valores.reserve(qsizetype(g.columnas.size()) + 1);
+    for (size_t i = 0; i < g.columnas.size(); ++i) {
+        auto valor = LeeCampoIntercambio(g.columnas[i], campos[i + 1], motivo);
+        if (!valor) {
+            *campo = int(i) + 1;
+            return false;
+        }
+        valores.push_back(std::move(*valor));
+    }
+    return true;
 }
 
 QString RechazoLinea(int linea, const QString& motivo)
@@ -73,10 +96,9 @@ public:
         std::vector<const FilaImportada*> unicas;
         QHash<QString, size_t> posicion;
         for (const FilaImportada& f : g_.filas) {
-            const QString llave = LlaveImportada(g_, f.valores);
-            const auto it = posicion.constFind(llave);
+            const auto it = posicion.constFind(f.llave);
             if (it == posicion.constEnd()) {
-                posicion.insert(llave, unicas.size());
+                posicion.insert(f.llave, unicas.size());
                 unicas.push_back(&f);
             } else if (g_.tipo->existente == Existente::SeActualiza) {
                 unicas[*it] = &f;
@@ -86,12 +108,17 @@ public:
         if (!LeeExistentes(unicas, guardadas)) return false;
 
         std::vector<const FilaImportada*> nuevas, cambiadas;
+        QVariantList valores;
         for (const FilaImportada* f : unicas) {
-            const auto it = guardadas.constFind(LlaveImportada(g_, f->valores));
+            const auto it = guardadas.constFind(f->llave);
             if (it == guardadas.constEnd()) {
                 nuevas.push_back(f);
-            } else if (g_.tipo->existente == Existente::SeActualiza && *it != Comparables(f->valores)) {
-                cambiadas.push_back(f);
+            } else if (g_.tipo->existente == Existente::SeActualiza) {
+                if (!Valores(*f, valores)) {
+                    if (lineaFallida) *lineaFallida = f->linea;
+                    return false;
+                }
+                if (*it != Comparables(valores.constData())) cambiadas.push_back(f);
             }
         }
         // In an empty table no other row holds a number.
@@ -104,6 +131,14 @@ public:
     }
 
 private:
+    // A checked line's values again (false only if the text no longer reads as it did).
+    bool Valores(const FilaImportada& f, QVariantList& valores)
+    {
+        CamposIntercambio(f.texto, campos_);
+        int campo = 0;
+        QString motivo;
+        return LeeValoresLinea(g_, campos_, valores, &campo, &motivo);
+    }
     QString Columna(int i) const { return g_.tipo->campos[size_t(i)].columna; }
     QString Calificada(int i) const { return g_.tipo->tabla + QLatin1Char('.') + Columna(i); }
     std::vector<TipoValor> Vinculos() const
@@ -142,27 +177,37 @@ private:
         }
         const QString select =
             QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + g_.tipo->tabla;
+        const int n = g_.tipo->numeroUnico;
         const auto porFila = [&](const QStringList&, const QVariantList& leida) {
             QVariantList fila(qsizetype(g_.columnas.size()));
             for (size_t k = 0; k < indices.size(); ++k) fila[indices[k]] = leida.value(qsizetype(k));
             guardadas.insert(LlaveImportada(g_, fila.constData()), compara ? Comparables(fila.constData()) : QStringList());
+            if (n >= 0 && compara) {
+                const qint64 numero = fila[n].toLongLong();
+                if (numero != 0) numerosGuardados_.insert(numero);
+            }
         };
         const auto cuenta = con_.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + g_.tipo->tabla);
         if (!cuenta) return false;
         const qint64 guardadasEnTabla = cuenta->Campo(0).toLongLong();
         tablaVacia_ = guardadasEnTabla == 0;
         if (tablaVacia_) return true;
-        if (guardadasEnTabla <= 4 * qint64(filas.size())) return sql::RecorreFilas(con_, select, {}, porFila);
+        if (guardadasEnTabla <= 4 * qint64(filas.size())) {
+            // Every stored row is seen: the numbers they hold are known.
+            tablaLeida_ = n >= 0 && compara;
+            return sql::RecorreFilas(con_, select, {}, porFila);
+        }
         for (size_t desde = 0; desde < filas.size(); desde += kLlavesPorConsulta) {
             const size_t hasta = std::min(filas.size(), desde + kLlavesPorConsulta);
             QStringList condiciones;
-            QVariantList valores;
+            QVariantList valores, fila;
             valores.reserve(qsizetype((hasta - desde) * llave.size()));
             for (size_t k = desde; k < hasta; ++k) {
                 QStringList partes;
+                if (!Valores(*filas[k], fila)) return false;
                 for (int i : llave) {
                     partes << Columna(i) + QStringLiteral(" = ?");
-                    valores << filas[k]->valores[i];
+                    valores << fila[i];
                 }
                 condiciones << (llave.size() == 1 ? partes.front()
                                                   : QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
@@ -176,10 +221,11 @@ private:
 
     // Runs the rows through a batch; in one-by-one mode a refused row names its line.
     bool Escribe(LoteFilas& lote, const std::vector<const FilaImportada*>& filas,
-                 const std::function<QVariantList(const FilaImportada&)>& valores, int* lineaFallida)
+                 const std::function<bool(const FilaImportada&, QVariantList&)>& valores, int* lineaFallida)
     {
+        QVariantList fila;
         for (const FilaImportada* f : filas) {
-            if (!lote.Agrega(valores(*f)) || (unaPorUna_ && !lote.Termina())) {
+            if (!valores(*f, fila) || !lote.Agrega(std::move(fila)) || (unaPorUna_ && !lote.Termina())) {
                 if (unaPorUna_ && lineaFallida) *lineaFallida = f->linea;
                 return false;
             }
@@ -187,7 +233,8 @@ private:
         return lote.Termina();
     }
 
-    // Another row holding a number the file gives to a row of its own gets 0.
+    // Another row holding a number the file gives to a row of its own gets 0. When every stored
+    // row was read, only the numbers one of them holds are looked for.
     bool LiberaNumeros(const std::vector<const FilaImportada*>& nuevas, const std::vector<const FilaImportada*>& cambiadas,
                        int* lineaFallida)
     {
@@ -195,7 +242,7 @@ private:
         std::vector<const FilaImportada*> filas;
         for (const auto* lista : {&nuevas, &cambiadas})
             for (const FilaImportada* f : *lista)
-                if (f->valores[n].toLongLong() != 0) filas.push_back(f);
+                if (f->numero != 0 && (!tablaLeida_ || numerosGuardados_.contains(f->numero))) filas.push_back(f);
         if (filas.empty()) return true;
         QStringList otra;
         std::vector<TipoValor> tipos{g_.columnas[size_t(n)].Vinculo()};
@@ -209,10 +256,12 @@ private:
                        tipos,
                        QStringLiteral(") AS v WHERE ") + Calificada(n) + QStringLiteral(" = v.column1 AND NOT (") +
                            otra.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
-        return Escribe(lote, filas, [&](const FilaImportada& f) {
-            QVariantList v{f.valores[n]};
-            for (int i : g_.tipo->llave) v << f.valores[i];
-            return v;
+        QVariantList leidos;
+        return Escribe(lote, filas, [&](const FilaImportada& f, QVariantList& v) {
+            if (!Valores(f, leidos)) return false;
+            v = {leidos[n]};
+            for (int i : g_.tipo->llave) v << leidos[i];
+            return true;
         }, lineaFallida);
     }
 
@@ -230,10 +279,11 @@ private:
                        QStringLiteral("INSERT INTO ") + g_.tipo->tabla + QStringLiteral(" (") +
                            columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES "),
                        tipos);
-        return Escribe(lote, filas, [&](const FilaImportada& f) {
-            QVariantList v = f.Lista(g_.columnas.size());
-            if (g_.conVersion) v << QVariant(qint64(VersionInicial()));
-            return v;
+        const QVariant version = QVariant::fromValue(qint64(VersionInicial()));
+        return Escribe(lote, filas, [&](const FilaImportada& f, QVariantList& v) {
+            if (!Valores(f, v)) return false;
+            if (g_.conVersion) v << version;
+            return true;
         }, lineaFallida);
     }
 
@@ -251,7 +301,7 @@ private:
                        QStringLiteral("UPDATE ") + g_.tipo->tabla + QStringLiteral(" SET ") +
                            asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES "),
                        Vinculos(), QStringLiteral(") AS v WHERE ") + CondicionLlave());
-        return Escribe(lote, filas, [this](const FilaImportada& f) { return f.Lista(g_.columnas.size()); }, lineaFallida);
+        return Escribe(lote, filas, [this](const FilaImportada& f, QVariantList& v) { return Valores(f, v); }, lineaFallida);
     }
 
     sql::Conexion& con_;
@@ -259,6 +309,9 @@ private:
     bool unaPorUna_;
     ResultadoImportacion& r_;
     bool tablaVacia_ = false;
+    bool tablaLeida_ = false;        // every stored row read, with the unique numbers
+    QSet<qint64> numerosGuardados_;  // the non-zero unique numbers of the stored rows
+    std::vector<QStringView> campos_;
 };
 
 // Every group applied inside one transaction; false (rolled back) at the first refusal.
@@ -316,7 +369,8 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
         r.mensaje = QStringLiteral("No se pudo leer el archivo %1: %2").arg(ruta, f.errorString());
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    // The decoded text outlives the groups: their rows view it.
+    const QString texto = DecodificaAnsi(f.readAll());
     f.close();
 
     std::vector<GrupoImportado> grupos(archivo.tipos.size());
@@ -325,22 +379,23 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
 
     // Every line checked before anything is written; each group's values in one array, sized
     // first by the lines of its type.
-    const std::vector<LineaIntercambio> lineasLeidas = LineasIntercambio(bytes);
+    const std::vector<QStringView> lineasLeidas = VistasLineasIntercambio(texto);
     {
         std::vector<size_t> porTipo(archivo.tipos.size(), 0);
-        for (const LineaIntercambio& linea : lineasLeidas) {
-            const qsizetype coma = linea.texto.indexOf(QLatin1Char(','));
-            if (const TipoRegistro* t = archivo.Tipo(QStringView(linea.texto).left(coma < 0 ? linea.texto.size() : coma)))
+        for (QStringView linea : lineasLeidas) {
+            const qsizetype coma = linea.indexOf(QLatin1Char(','));
+            if (const TipoRegistro* t = archivo.Tipo(linea.left(coma < 0 ? linea.size() : coma)))
                 ++porTipo[size_t(t - archivo.tipos.data())];
         }
-        for (size_t i = 0; i < archivo.tipos.size(); ++i) {
-            grupos[i].filas.reserve(porTipo[i]);
-            grupos[i].valores.reserve(porTipo[i] * archivo.tipos[i].campos.size());
-        }
+        for (size_t i = 0; i < archivo.tipos.size(); ++i) grupos[i].filas.reserve(porTipo[i]);
     }
-    for (const LineaIntercambio& linea : lineasLeidas) {
-        if (linea.texto.isEmpty()) continue;
-        const QStringList campos = CamposIntercambio(linea.texto);
+    std::vector<QStringView> campos;
+    QVariantList valores;
+    for (size_t l = 0; l < lineasLeidas.size(); ++l) {
+        const QStringView linea = lineasLeidas[l];
+        const int numeroLinea = int(l) + 1;
+        if (linea.isEmpty()) continue;
+        CamposIntercambio(linea, campos);
         const TipoRegistro* tipo = archivo.Tipo(campos.front());
         if (!tipo) continue;
         const size_t indice = size_t(tipo - archivo.tipos.data());
@@ -353,32 +408,28 @@ ResultadoImportacion ImportaIntercambio(sql::Conexion& con, const ArchivoInterca
             }
             leidas[indice] = true;
         }
-        if (campos.size() != qsizetype(tipo->campos.size()) + 1) {
-            r.mensaje = RechazoLinea(linea.numero, QStringLiteral("el registro de tipo %1 tiene %2 campos y debe tener %3")
+        if (campos.size() != tipo->campos.size() + 1) {
+            r.mensaje = RechazoLinea(numeroLinea, QStringLiteral("el registro de tipo %1 tiene %2 campos y debe tener %3")
                                                        .arg(tipo->tipo)
                                                        .arg(campos.size() - 1)
                                                        .arg(tipo->campos.size()));
             return r;
         }
-        FilaImportada fila;
-        fila.linea = linea.numero;
-        fila.inicio = g.valores.size();
-        for (size_t i = 0; i < tipo->campos.size(); ++i) {
-            QString motivo;
-            const auto valor = LeeCampoIntercambio(g.columnas[i], campos.at(qsizetype(i) + 1), &motivo);
-            if (!valor) {
-                r.mensaje = RechazoLinea(linea.numero, QStringLiteral("el campo %1 (%2) %3")
-                                                           .arg(i + 1)
-                                                           .arg(tipo->campos[i].columna, motivo));
-                return r;
-            }
-            g.valores.push_back(*valor);
+        int campo = 0;
+        QString motivo;
+        if (!LeeValoresLinea(g, campos, valores, &campo, &motivo)) {
+            r.mensaje = RechazoLinea(numeroLinea, QStringLiteral("el campo %1 (%2) %3")
+                                                      .arg(campo)
+                                                      .arg(tipo->campos[size_t(campo) - 1].columna, motivo));
+            return r;
         }
+        FilaImportada fila;
+        fila.linea = numeroLinea;
+        fila.texto = linea;
+        fila.llave = LlaveImportada(g, valores.constData());
+        if (tipo->numeroUnico >= 0) fila.numero = valores[tipo->numeroUnico].toLongLong();
         g.filas.push_back(std::move(fila));
     }
-
-    for (GrupoImportado& g : grupos)
-        for (FilaImportada& f : g.filas) f.valores = g.valores.data() + f.inicio;
 
     QString error;
     if (AplicaGrupos(con, grupos, false, nullptr, &error, avance, archivo, r)) {

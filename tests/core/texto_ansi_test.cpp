@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+
 #include "core/texto_ansi.h"
 
 using namespace provexa;
@@ -22,4 +24,23 @@ TEST(TextoAnsi, CodigoWindows1252DeIdaYVuelta)
         EXPECT_FALSE(CodificaAnsi(texto).contains('\x1A')) << c.texto;
     }
     EXPECT_EQ(DecodificaAnsi(QByteArray("Pe\xF1" "asco \x80")), QString::fromUtf8("Peñasco €"));
+}
+
+TEST(TextoAnsi, DecodificaCadaByteComoElConvertidor)
+{
+    // Every code alone and all of them in one text, with plain text around the high codes, read
+    // as the code page's converter reads them.
+    QByteArray todos;
+    QString esperado;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray uno = QByteArray(1, char(b)) + "a,";
+        QStringDecoder d("windows-1252");
+        ASSERT_TRUE(d.isValid());
+        const QString leido = d.decode(uno);
+        EXPECT_EQ(DecodificaAnsi(uno), leido) << b;
+        todos += uno;
+        esperado += leido;
+    }
+    EXPECT_EQ(DecodificaAnsi(todos), esperado);
+    EXPECT_TRUE(DecodificaAnsi(QByteArray()).isEmpty());
 }
