@@ -174,6 +174,11 @@ CREATE TABLE INV_Resguardo (
 );
 GO
 
+-- A receipt's lines are found by its number (a replacement stamps them, the next number is the
+-- highest one): without it both read every line the company ever issued.
+CREATE INDEX IX_INV_Resguardo_Numero ON INV_Resguardo (INV_Resguardo);
+GO
+
 CREATE TABLE INV_ResguardoHistorial (
     -- The chain of replaced receipts: the rows of a receipt list every receipt that led to it,
     -- ordered by INV_Indice (1 for the oldest); INV_Anterior 0 names no receipt. No key: a
