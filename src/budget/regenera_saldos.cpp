@@ -285,6 +285,20 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
 
 }  // namespace
 
+CacheAmplia::CacheAmplia(sql::Conexion& con) : con_(con)
+{
+    if (con_.motor() != sql::Motor::SQLite) return;
+    const auto rs = con_.Ejecuta(QStringLiteral("PRAGMA cache_size"));
+    if (!rs || rs->EOF_()) return;
+    anterior_ = rs->Campo(0);
+    con_.Ejecuta(QStringLiteral("PRAGMA cache_size = -262144"));
+}
+
+CacheAmplia::~CacheAmplia()
+{
+    if (anterior_.isValid()) con_.Ejecuta(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
+}
+
 ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString& cuenta, const QString& ccosto,
                                           const AvanceRegeneracion& avance)
 {
@@ -304,6 +318,7 @@ ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString&
         r.comprometido.Y(CondicionCCosto(QStringLiteral("PRE_CCosto"), cc));
     }
     ResultadoRegeneracion res;
+    const CacheAmplia cache(*con);
     if (!con->BeginTrans()) return res;
     long filas = 0;
     QStringList fusionadas;

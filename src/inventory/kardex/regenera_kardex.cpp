@@ -418,28 +418,6 @@ bool RehaceCompras(Corrida& r)
     return compras.empty() || AcumulaComprasSaldos(r.con, r.empresa, compras, desde);
 }
 
-// A SQLite connection keeps a small page cache; a run that rewrites a large kardex would spill
-// it to disk again and again. It gets a large one while it runs.
-class CacheAmplia {
-public:
-    explicit CacheAmplia(sql::Conexion& con) : con_(con)
-    {
-        if (con_.motor() != sql::Motor::SQLite) return;
-        const auto rs = con_.Ejecuta(QStringLiteral("PRAGMA cache_size"));
-        if (!rs || rs->EOF_()) return;
-        anterior_ = rs->Campo(0);
-        con_.Ejecuta(QStringLiteral("PRAGMA cache_size = -262144"));
-    }
-    ~CacheAmplia()
-    {
-        if (anterior_.isValid()) con_.Ejecuta(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
-    }
-
-private:
-    sql::Conexion& con_;
-    QVariant anterior_;
-};
-
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
     const CacheAmplia cache(r.con);
