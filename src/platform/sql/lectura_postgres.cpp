@@ -225,7 +225,8 @@ FinFilasPostgres LeeFilasPostgres(PGconn* con, const SentenciaPostgres& s, const
             // Only taken, so that the session is free again.
         } else if (estado == PGRES_SINGLE_TUPLE || estado == PGRES_TUPLES_OK) {
             if (!fin.columnas) fin.columnas.emplace(res);
-            if (estado == PGRES_SINGLE_TUPLE) porFila(res, *fin.columnas);
+            // One row a result; a whole result should the library not have taken the mode.
+            for (int f = 0, n = PQntuples(res); f < n; ++f) porFila(res, f, *fin.columnas);
         } else if (estado != PGRES_COMMAND_OK) {
             fin.error = ErrorPostgres(res, con);
         }

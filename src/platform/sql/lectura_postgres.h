@@ -56,11 +56,10 @@ struct FinFilasPostgres {
     std::optional<ColumnasPostgres> columnas;  // none when the statement only wrote
     std::optional<QSqlError> error;
 };
-// Runs the statement and hands each row to `porFila` as it arrives (a result of one row, read
-// at row 0): a large read is never held whole, and its memory is taken and given back row by
-// row. Every result is taken, also after a failure, so that the session is free again; after a
+// Runs the statement and hands each row to `porFila` as it arrives (row `fila` of `res`): a
+// large read is never held whole, and its memory is taken and given back row by row. Every result is taken, also after a failure, so that the session is free again; after a
 // failure no more rows are handed on.
-using PorFilaPostgres = std::function<void(const PGresult* fila, const ColumnasPostgres& columnas)>;
+using PorFilaPostgres = std::function<void(const PGresult* res, int fila, const ColumnasPostgres& columnas)>;
 FinFilasPostgres LeeFilasPostgres(PGconn* con, const SentenciaPostgres& s, const PorFilaPostgres& porFila);
 
 // A failed result (or a failure of the connection when there is none) as Qt's driver reports it.

@@ -162,12 +162,12 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
     SentenciaPostgres s;
     if (!con || !PreparaPostgres(sql, valores, s)) return FinLectura::NoAplica;
 
-    FinFilasPostgres fin = LeeFilasPostgres(con, s, [&r](const PGresult* res, const ColumnasPostgres& columnas) {
+    FinFilasPostgres fin = LeeFilasPostgres(con, s, [&r](const PGresult* res, int f, const ColumnasPostgres& columnas) {
         const int n = int(columnas.oids.size());
         const QVariantList* previa = r.filas.empty() ? nullptr : &r.filas.back();
         QVariantList fila;
         fila.reserve(n);
-        for (int i = 0; i < n; ++i) fila.append(ValorPostgres(res, 0, i, columnas, previa ? &(*previa)[i] : nullptr));
+        for (int i = 0; i < n; ++i) fila.append(ValorPostgres(res, f, i, columnas, previa ? &(*previa)[i] : nullptr));
         r.filas.push_back(std::move(fila));
     });
     if (fin.error) {

@@ -29,11 +29,11 @@ Recorrido RecorrePostgres(Conexion& con, const QString& sql, const QVariantList&
     SentenciaPostgres s;
     if (!pg || !PreparaPostgres(sql, valores, s)) return Recorrido::NoAplica;
     QVariantList fila;
-    const FinFilasPostgres fin = LeeFilasPostgres(pg, s, [&](const PGresult* res, const ColumnasPostgres& columnas) {
+    const FinFilasPostgres fin = LeeFilasPostgres(pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) {
         const int n = int(columnas.oids.size());
         fila.resize(n);
         // The row before is still in `fila`: a text it repeats is shared, not decoded again.
-        for (int i = 0; i < n; ++i) fila[i] = ValorPostgres(res, 0, i, columnas, &fila[i]);
+        for (int i = 0; i < n; ++i) fila[i] = ValorPostgres(res, f, i, columnas, &fila[i]);
         porFila(columnas.nombres, fila);
     });
     if (fin.error) {
