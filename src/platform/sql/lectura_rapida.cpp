@@ -162,23 +162,36 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
     SentenciaPostgres s;
     if (!con || !PreparaPostgres(sql, valores, s)) return FinLectura::NoAplica;
 
-    FinFilasPostgres fin = LeeFilasPostgres(con, s, [&r](const PGresult* res, int f, const ColumnasPostgres& columnas) {
-        const int n = int(columnas.oids.size());
+    // The whole result at once: these rows are all kept anyway, and the client library builds
+    // a result of one row many times slower than it reads a row of a whole one.
+    PGresult* res = PQexecParams(con, s.texto.constData(), s.Cuantos(), s.tipos.data(), s.punteros.data(),
+                                 s.largos.data(), s.formatos.data(), 0);
+    const ExecStatusType estado = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (estado == PGRES_COMMAND_OK) {
+        // A WITH that writes and gives back no rows: it has run, and must not run again through
+        // the driver. It answers as a write does, with no columns.
+        PQclear(res);
+        r.columnas.reset();
+        return FinLectura::Leida;
+    }
+    if (estado != PGRES_TUPLES_OK) {
+        r.error = ErrorPostgres(res, con);
+        PQclear(res);
+        return FinLectura::Fallida;
+    }
+    const int filas = PQntuples(res);
+    ColumnasPostgres columnas(res);
+    const int n = int(columnas.oids.size());
+    r.filas.reserve(size_t(filas));
+    for (int f = 0; f < filas; ++f) {
         const QVariantList* previa = r.filas.empty() ? nullptr : &r.filas.back();
         QVariantList fila;
         fila.reserve(n);
         for (int i = 0; i < n; ++i) fila.append(ValorPostgres(res, f, i, columnas, previa ? &(*previa)[i] : nullptr));
         r.filas.push_back(std::move(fila));
-    });
-    if (fin.error) {
-        r.error = *fin.error;
-        r.filas.clear();
-        return FinLectura::Fallida;
     }
-    // A WITH that writes and gives back no rows has run, and must not run again through the
-    // driver: it answers as a write does, with no columns.
-    if (!fin.columnas) r.columnas.reset();
-    else r.columnas = std::make_shared<const ColumnasResultado>(std::move(fin.columnas->nombres));
+    r.columnas = std::make_shared<const ColumnasResultado>(std::move(columnas.nombres));
+    PQclear(res);
     return FinLectura::Leida;
 }
 
