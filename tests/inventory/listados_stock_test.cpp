@@ -17,6 +17,7 @@
 #include "core/parametros.h"
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/imprime_listado_stock.h"
+#include "inventory/listings/esqueleto_listado.h"
 #include "inventory/listings/lista_codigos.h"
 #include "inventory/listings/listado_stock.h"
 #include "platform/controls/stext.h"
@@ -25,6 +26,7 @@
 #include "inventory/texto_pdf.h"
 #include "platform/printing/documento.h"
 #include "platform/printing/impresora.h"
+#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/texto_pagina.h"
@@ -561,6 +563,26 @@ TEST_P(ListadosStockPrueba, ColumnasDeLosListados)
         ASSERT_FALSE(cabeza.isEmpty()) << captura->lineas.join(QLatin1Char('\n')).toStdString();
         const QString& l = cabeza[0];
         EXPECT_EQ(l.indexOf(QString::fromUtf8(c.columna)) - l.indexOf(QStringLiteral("FOLIO")), c.posicion) << l.toStdString();
+    }
+}
+
+// An amount handed to a line's numeric field as a number prints exactly as its text did: with
+// cents and ten-thousandths, negative, at the edge where a double stops holding every
+// ten-thousandth, and the largest a column holds.
+TEST(CifraListado, ImprimeLoMismoQueElTextoDelImporte)
+{
+    const int64_t limite = int64_t(1) << 53;
+    const int64_t casos[] = {0, 1, 5, 125000, -125049, 1234567891, 99999, 150000, -1, 123456789012345,
+                             limite - 1, -(limite - 1), limite, limite + 7, -(limite + 7), 999999999999999999,
+                             -999999999999999999};
+    for (const QString& plantilla : {QStringLiteral("##,###,##0.000"), QStringLiteral("#,###,##0.0000"),
+                                     QStringLiteral("###,###,###,###,##0.00"), QStringLiteral("##,###,###.#0")}) {
+        for (const int64_t d : casos) {
+            const Moneda m = Moneda::DeDiezmilesimos(d);
+            SCOPED_TRACE(plantilla.toStdString() + " " + m.Texto().toStdString());
+            EXPECT_EQ(impresion::AplicaPlantilla(plantilla, {listados::CifraListado(m)}),
+                      impresion::AplicaPlantilla(plantilla, {m.Texto()}));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
+#include "platform/sql/recorre_filas.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "support/base_prueba.h"
 
@@ -172,6 +173,84 @@ TEST_P(LecturaRapidaPrueba, LosValoresSonLosDelControladorDeQt)
             "CAST(NULL AS BOOLEAN) AS t, CAST(NULL AS BIGINT) AS u, CAST(NULL AS DATE) AS v, ? AS w, ? AS x"),
                      {QStringLiteral("a'b?"), 3});
     }
+}
+
+// Rows walked one by one give each value as the engine's driver gives it (on SQLite the stored
+// text of a date, a Null without a kind), also where the statement takes the driver's path.
+TEST_P(LecturaRapidaPrueba, LasFilasRecorridasSonLasDelControladorDeQt)
+{
+    const QString todas = QStringLiteral("SELECT * FROM GEN_Lectura WHERE LEC_Clave >= ? ORDER BY LEC_Clave");
+    const QString tipos = QStringLiteral(
+        "SELECT CAST('2024-03-05 10:11:12' AS TIMESTAMP(0)) AS a, CAST('2024-03-05 10:11:12.5+05:30' AS TIMESTAMPTZ) AS b, "
+        "CAST('2024-01-02' AS DATE) AS c, CAST(-5 AS BIGINT) AS d, true AS e, CAST('NaN' AS NUMERIC) AS f, "
+        "CAST('abc' AS BYTEA) AS g, CAST(NULL AS TIMESTAMP) AS h, ? AS i");
+    struct Caso {
+        QString consulta;
+        QVariantList valores;
+    };
+    QList<Caso> casos{{todas, {1}}, {todas, {1.5}}, {todas, {100}}};
+    if (EsPostgres()) casos.append({tipos, {QStringLiteral("a'b?")}});
+    for (const char* zona : {"UTC", "America/Mexico_City"}) {
+        const ZonaHoraria z(zona);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(zona) + " " + c.consulta.toStdString() + " " + c.valores[0].toString().toStdString());
+            QSqlQuery q(con->db());
+            q.setForwardOnly(true);
+            ASSERT_TRUE(q.prepare(sql::AdaptaSQL(c.consulta, GetParam())));
+            for (int i = 0; i < c.valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(c.valores[i]));
+            ASSERT_TRUE(q.exec());
+            QList<QVariantList> esperadas;
+            QStringList nombres;
+            for (int i = 0; i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+            while (q.next()) {
+                QVariantList f;
+                for (int i = 0; i < nombres.size(); ++i) f << q.value(i);
+                esperadas << f;
+            }
+            q.finish();
+            QList<QVariantList> leidas;
+            ASSERT_TRUE(sql::RecorreFilas(*con, c.consulta, c.valores, [&](const QStringList& n, const QVariantList& f) {
+                EXPECT_EQ(n, nombres);
+                leidas << f;
+            }));
+            ASSERT_EQ(leidas.size(), esperadas.size());
+            for (qsizetype k = 0; k < leidas.size(); ++k)
+                for (int i = 0; i < nombres.size(); ++i) {
+                    const QVariant& leido = leidas[k][i];
+                    const QVariant& esperado = esperadas[k][i];
+                    if (!EsPostgres() && esperado.isNull()) {
+                        EXPECT_TRUE(leido.isNull()) << nombres[i].toStdString();
+                        continue;
+                    }
+                    EXPECT_TRUE(MismoValor(leido, esperado))
+                        << "fila " << k << " " << nombres[i].toStdString() << ": " << leido.typeName() << " "
+                        << leido.toString().toStdString() << " / " << esperado.typeName() << " "
+                        << esperado.toString().toStdString();
+                }
+        }
+    }
+}
+
+// A walk that fails part way reports the engine's error, and the connection reads on after it.
+TEST_P(LecturaRapidaPrueba, UnRecorridoQueFallaDejaLaConexionLista)
+{
+    const QString falla = EsPostgres() ? QStringLiteral("SELECT LEC_Clave, 1 / (LEC_Clave - 3) FROM GEN_Lectura WHERE LEC_Clave > ? ORDER BY 1")
+                                       : QStringLiteral("SELECT LEC_Clave, abs(-9223372036854775807 - 1 + (LEC_Clave - 3)) FROM GEN_Lectura "
+                                                        "WHERE LEC_Clave > ? ORDER BY 1");
+    QList<int> vistas;
+    EXPECT_FALSE(sql::RecorreFilas(*con, falla, {0}, [&](const QStringList&, const QVariantList& f) { vistas << f[0].toInt(); }));
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_FALSE(con->Errors().first().descripcion.isEmpty());
+    EXPECT_FALSE(vistas.contains(3));
+    EXPECT_FALSE(sql::RecorreFilas(*con, QStringLiteral("SELECT nada FROM GEN_Lectura"), {}, [](const QStringList&, const QVariantList&) {}));
+    vistas.clear();
+    con->LimpiaErrores();
+    EXPECT_TRUE(sql::RecorreFilas(*con, QStringLiteral("SELECT LEC_Clave FROM GEN_Lectura WHERE LEC_Clave < ? ORDER BY 1"), {3},
+                                  [&](const QStringList&, const QVariantList& f) { vistas << f[0].toInt(); }));
+    EXPECT_EQ(vistas, (QList<int>{1, 2}));
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Lectura WHERE LEC_Clave > ?"), {0});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 6);
 }
 
 // A statement that fails while its rows are read reports the engine's error, and inside a

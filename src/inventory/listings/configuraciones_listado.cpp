@@ -44,21 +44,21 @@ void LineaResumenMovimiento(const FilaListado& r, const QString& marca, AgrupaLi
     const QString cuatro = CampoTexto(11) + CampoTexto(32) + CampoTexto(33) + CampoTexto(25) + cola;
     switch (agrupa) {
         case AgrupaListado::Fecha:
-            gImpresora.ImprimeFormato(cuatro, folio, tipo, origen, almacen, r.importe.Texto(), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, tipo, origen, almacen, CifraListado(r.importe), marca);
             return;
         case AgrupaListado::Almacen:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, origen, r.importe.Texto(), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, origen, CifraListado(r.importe), marca);
             return;
         case AgrupaListado::Destino:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, almacen, r.importe.Texto(), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, almacen, CifraListado(r.importe), marca);
             return;
         case AgrupaListado::TipoMovimiento:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, origen, almacen, r.importe.Texto(), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, origen, almacen, CifraListado(r.importe), marca);
             return;
         default:
             gImpresora.ImprimeFormato(CampoTexto(11) + CampoTexto(17) + CampoTexto(28) + CampoTexto(22) +
                                           CampoTexto(23) + cola,
-                                      folio, fecha, tipo, origen, almacen, r.importe.Texto(), marca);
+                                      folio, fecha, tipo, origen, almacen, CifraListado(r.importe), marca);
     }
 }
 
@@ -69,8 +69,8 @@ void LineaProductoCuenta(const FilaListado& r, const QString&, bool)
                                   QLatin1Char(' ') + CampoTexto(17) +
                                   (CuatroDecimalesListado() ? QStringLiteral(" ###,##0.000 #,###,##0.0000 ##,###,##0.00")
                                                             : QStringLiteral(" ###,##0.000   #,###,##0.00 ##,###,##0.00")),
-                              r.producto, r.prdDescripcion, r.cuenta, r.ccosto, r.cantidad.Texto(), r.costo.Texto(),
-                              r.importe.Texto());
+                              r.producto, r.prdDescripcion, r.cuenta, r.ccosto, CifraListado(r.cantidad), CifraListado(r.costo),
+                              CifraListado(r.importe));
 }
 
 const QString kCabezaProducto = QStringLiteral(
@@ -183,7 +183,7 @@ ConfigListado ConfigEntradasSalidas()
                 (CuatroDecimalesListado() ? QStringLiteral(" ##,###,##0.000 ##,###,##0.0000  ###,###,##0.00 ")
                                           : QStringLiteral(" ##,###,##0.000  ###,###,##0.00  ###,###,##0.00 ")) +
                 CampoTexto(6),
-            r.producto + QLatin1Char(' ') + r.prdDescripcion, r.cantidad.Texto(), r.costo.Texto(), r.importe.Texto(), marca);
+            r.producto + QLatin1Char(' ') + r.prdDescripcion, CifraListado(r.cantidad), CifraListado(r.costo), CifraListado(r.importe), marca);
     };
     c.lineaAgrupada = [](const FilaListado& r, const QString& marca, bool) {
         gImpresora.ImprimeFormato(
@@ -191,8 +191,8 @@ ConfigListado ConfigEntradasSalidas()
                 (CuatroDecimalesListado() ? QStringLiteral(" ##,###,##0.000 ##,###,##0.0000  ###,###,##0.00  ")
                                           : QStringLiteral(" ##,###,##0.000  ###,###,##0.00  ###,###,##0.00  ")) +
                 CampoTexto(5),
-            QString::number(r.folio), ClaveNombre(r.todClave, r.todDescripcion), r.cantidad.Texto(), r.costo.Texto(),
-            r.importe.Texto(), marca);
+            QString::number(r.folio), ClaveNombre(r.todClave, r.todDescripcion), CifraListado(r.cantidad), CifraListado(r.costo),
+            CifraListado(r.importe), marca);
     };
     c.columnaRayaDocumento = 104;
     c.columnaImporte = 102;
@@ -265,7 +265,7 @@ ConfigListado ConfigDevoluciones()
         gImpresora.ImprimeFormato(QStringLiteral("###### ") + CampoTexto(11) + QStringLiteral("     ") + CampoTexto(63) +
                                       QStringLiteral("  ##,###,##0.000  ###,###,##0.00  ###,###,##0.00 ") + CampoTexto(5),
                                   r.folio, catalogos::FechaDiaMesAnio(r.fecha), ClaveNombre(r.todClave, r.todDescripcion),
-                                  r.cantidad.Texto(), r.costo.Texto(), r.importe.Texto(), marca);
+                                  CifraListado(r.cantidad), CifraListado(r.costo), CifraListado(r.importe), marca);
     };
     c.columnaRayaDocumento = 123;
     c.columnaImporte = 121;
@@ -364,13 +364,13 @@ ConfigListado ConfigRequisiciones()
                                            : QStringLiteral("  ##,###,##0.000    ###,###,##0.00  ###,###,##0.00 ")) +
                                       CampoTexto(5),
                                   r.folio, catalogos::FechaDiaMesAnio(r.fecha), ClaveNombre(r.todClave, r.todDescripcion),
-                                  r.cantidad.Texto(), r.costo.Texto(), r.importe.Texto(), marca);
+                                  CifraListado(r.cantidad), CifraListado(r.costo), CifraListado(r.importe), marca);
     };
     c.lineaResumen = [](const FilaListado& r, const QString& marca, bool) {
         gImpresora.ImprimeFormato(CampoTexto(11) + CampoTexto(12) + QStringLiteral("##,###,##0.00     ") +
                                       CampoTexto(14) + CampoTexto(10) + CampoTexto(15) + CampoTexto(13) + CampoTexto(13) +
                                       QLatin1Char(' ') + CampoTexto(5),
-                                  QString::number(r.folio), catalogos::FechaDiaMesAnio(r.fecha), r.importe.Texto(),
+                                  QString::number(r.folio), catalogos::FechaDiaMesAnio(r.fecha), CifraListado(r.importe),
                                   r.programa, r.partida, QString::number(r.direccion), QString::number(r.referencia),
                                   QString::number(r.ordenCompra), marca);
     };

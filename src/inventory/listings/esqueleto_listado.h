@@ -82,6 +82,11 @@ QString OrdenListadoSQL(const ConfigListado& c, const FiltroListado& f);
 // The whole listing on gImpresora.
 FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, FiltroListado& f);
 
+// An amount for a numeric field of a line. A listing prints tens of thousands of them: below
+// 2^53 ten-thousandths the amount's double is exactly the number its text reads back as, so
+// it goes as that number, not written out and parsed again; a larger one goes as its text.
+QVariant CifraListado(Moneda m);
+
 // "Proc.", "Baja" or "S/Pr.".
 QString MarcaListado(const QString& estatus);
 

@@ -1,6 +1,5 @@
 #include "platform/sql/lectura_rapida.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QDate>
@@ -14,7 +13,9 @@
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/lectura_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/texto_repetido.h"
 
 namespace provexa::sql {
 namespace {
@@ -35,139 +36,11 @@ bool EsAscii(const unsigned char* t, int n)
     return true;
 }
 
-// ---- PostgreSQL -----------------------------------------------------------------------------
-
-// Type numbers of the server's catalogue that the rows of the program carry.
-enum : Oid {
-    kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidRegproc = 24, kOidInt4 = 23, kOidXid = 28,
-    kOidCid = 29, kOidFloat4 = 700, kOidFloat8 = 701, kOidDate = 1082, kOidTime = 1083, kOidTimestamp = 1114,
-    kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = 1700, kOidVoid = 2278
-};
-
-// The kind Qt's driver gives a column of each type (any other is text).
-QMetaType TipoPostgres(Oid tipo)
-{
-    switch (tipo) {
-    case kOidBool: return QMetaType::fromType<bool>();
-    case kOidInt8: return QMetaType::fromType<qlonglong>();
-    case kOidInt2:
-    case kOidInt4:
-    case kOidRegproc:
-    case kOidXid:
-    case kOidCid:
-    case kOidVoid: return QMetaType::fromType<int>();
-    case kOidFloat4:
-    case kOidFloat8:
-    case kOidNumeric: return QMetaType::fromType<double>();
-    case kOidDate: return QMetaType::fromType<QDate>();
-    case kOidTime:
-    case kOidTimeTz: return QMetaType::fromType<QTime>();
-    case kOidTimestamp:
-    case kOidTimestampTz: return QMetaType::fromType<QDateTime>();
-    case kOidBytea: return QMetaType::fromType<QByteArray>();
-    default: return QMetaType::fromType<QString>();
-    }
-}
-
-QVariant NumeroPostgres(const char* v, int n)
-{
-    bool ok = false;
-    const double d = QByteArray::fromRawData(v, n).toDouble(&ok);
-    if (ok) return QVariant(d);
-    if (qstricmp(v, "NaN") == 0) return QVariant(std::numeric_limits<double>::quiet_NaN());
-    if (qstricmp(v, "Infinity") == 0) return QVariant(std::numeric_limits<double>::infinity());
-    if (qstricmp(v, "-Infinity") == 0) return QVariant(-std::numeric_limits<double>::infinity());
-    return {};
-}
-
-QVariant ValorFilaPostgres(const PGresult* res, int fila, int i, Oid tipo, const QMetaType& meta)
-{
-    if (PQgetisnull(res, fila, i)) return QVariant(meta, nullptr);
-    const char* v = PQgetvalue(res, fila, i);
-    const int n = PQgetlength(res, fila, i);
-    switch (tipo) {
-    case kOidBool: return QVariant(v[0] == 't');
-    case kOidInt8:
-        // Qt's driver gives the numbers that are not negative unsigned.
-        if (v[0] == '-') return QVariant(QByteArray::fromRawData(v, n).toLongLong());
-        return QVariant(QByteArray::fromRawData(v, n).toULongLong());
-    case kOidInt2:
-    case kOidInt4:
-    case kOidRegproc:
-    case kOidXid:
-    case kOidCid:
-    case kOidVoid: return QVariant(std::atoi(v));
-    case kOidFloat4:
-    case kOidFloat8:
-    case kOidNumeric: return NumeroPostgres(v, n);
-    case kOidDate: {
-        const QDate f = FechaDeTexto(QByteArrayView(v, n));
-        if (f.isValid()) return QVariant(f);
-        return QVariant(QDate::fromString(QString::fromLatin1(v, n), Qt::ISODate));
-    }
-    case kOidTime:
-    case kOidTimeTz: return QVariant(QTime::fromString(QString::fromLatin1(v, n), Qt::ISODate));
-    case kOidTimestamp:
-    case kOidTimestampTz: {
-        // A TIMESTAMP(0) is the stored wall-clock text; anything else (fractions of a second,
-        // a zone, infinity, years before Christ) as Qt's driver reads it.
-        if (n == 19) {
-            const QDateTime dt = FechaHoraDeTexto(QByteArrayView(v, n));
-            if (dt.isValid()) return QVariant(dt);
-        }
-        QString texto = QString::fromLatin1(v, n);
-        if (texto.size() < 10) return QVariant(QDateTime());
-        const QChar signo = texto.at(texto.size() - 3);
-        if (signo == QLatin1Char('-') || signo == QLatin1Char('+')) texto += QLatin1String(":00");
-        return QVariant(QDateTime::fromString(texto, Qt::ISODate).toLocalTime());
-    }
-    case kOidBytea: {
-        size_t largo = 0;
-        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &largo);
-        QByteArray r(reinterpret_cast<const char*>(b), qsizetype(largo));
-        PQfreemem(b);
-        return QVariant(r);
-    }
-    default: return QVariant(QString::fromUtf8(v, n));
-    }
-}
-
-// Only a single statement that reads: a text that starts with SELECT or WITH and holds no ";"
-// (several statements go through the simple protocol, which Qt's driver uses for them).
-bool EsLecturaPostgres(const QString& sql)
-{
-    if (sql.contains(QLatin1Char(';'))) return false;
-    const QStringView t = QStringView(sql).trimmed();
-    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
-           t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
-}
-
-// The "?" outside quotes as $1, $2 ... (as Qt's driver numbers them); `cuenta` is how many.
-QByteArray MarcasNumeradas(const QString& sql, int& cuenta)
-{
-    QString r;
-    r.reserve(sql.size() + 16);
-    QChar cierre;
-    cuenta = 0;
-    for (const QChar c : sql) {
-        if (!cierre.isNull()) {
-            if (c == cierre) cierre = QChar();
-            r += c;
-        } else if (c == QLatin1Char('?')) {
-            r += QLatin1Char('$') + QString::number(++cuenta);
-        } else {
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) cierre = c;
-            r += c;
-        }
-    }
-    return r.toUtf8();
-}
-
 }  // namespace
 
 // One value as Qt's SQLite driver gives it, with the stored dates as local date and time as
 // the connection returns them ("yyyy-MM-dd HH:mm:ss", or 23 characters taken by their first 19).
-QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i)
+QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i, const QVariant* anterior)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
@@ -186,6 +59,8 @@ QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i)
             if (dt.isValid()) return QVariant(dt);
         }
     }
+    if (const QVariant* mismo = t ? MismoTextoAscii(anterior, reinterpret_cast<const char*>(t), n) : nullptr)
+        return *mismo;
     if (t && EsAscii(t, n)) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(t), n));
     // Other texts as the engine decodes them (bytes that are no UTF-8 included), as Qt's driver.
     const auto* u = static_cast<const QChar*>(sqlite3_column_text16(st, i));
@@ -261,9 +136,10 @@ FinLectura LecturaRapida::LeeSQLite(const QSqlDatabase& db, const QString& sql, 
             primera = false;
         }
         const int n = int(s.nombres.size());
+        const QVariantList* previa = r.filas.empty() ? nullptr : &r.filas.back();
         QVariantList fila;
         fila.reserve(n);
-        for (int i = 0; i < n; ++i) fila.append(ValorLeidoSQLite(st, i));
+        for (int i = 0; i < n; ++i) fila.append(ValorLeidoSQLite(st, i, previa ? &(*previa)[i] : nullptr));
         r.filas.push_back(std::move(fila));
     }
     if (rc != SQLITE_DONE) {
@@ -281,52 +157,15 @@ FinLectura LecturaRapida::LeeSQLite(const QSqlDatabase& db, const QString& sql, 
 FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql, const QVariantList& valores,
                                       FilasLeidas& r)
 {
-    if (!EsLecturaPostgres(sql) || !db.isOpen() || !db.driver()) return FinLectura::NoAplica;
-    const QVariant h = db.driver()->handle();
-    // Qt's driver names the client library's connection by its struct's name.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return FinLectura::NoAplica;
-    PGconn* con = *static_cast<PGconn* const*>(h.constData());
-    // Another query of Qt's driver still running on the connection keeps it.
-    if (!con || PQstatus(con) != CONNECTION_OK || PQtransactionStatus(con) == PQTRANS_ACTIVE || PQisBusy(con))
-        return FinLectura::NoAplica;
+    if (!EsLecturaPostgres(sql)) return FinLectura::NoAplica;
+    PGconn* con = SesionPostgresLibre(db);
+    SentenciaPostgres s;
+    if (!con || !PreparaPostgres(sql, valores, s)) return FinLectura::NoAplica;
 
-    // The values as text, bound as Qt's driver binds them; a number with a fraction, or any
-    // kind this path does not write alike, goes through the driver.
-    std::vector<QByteArray> textos(size_t(valores.size()));
-    std::vector<const char*> punteros(size_t(valores.size()), nullptr);
-    std::vector<int> largos(size_t(valores.size()), 0), formatos(size_t(valores.size()), 0);
-    std::vector<Oid> tipos(size_t(valores.size()), 0);
-    for (int i = 0; i < valores.size(); ++i) {
-        const size_t k = size_t(i);
-        if (EsValorNulo(valores[i])) continue;
-        const QVariant v = ValorParaMotor(valores[i]);
-        switch (v.typeId()) {
-        case QMetaType::QString: textos[k] = v.toString().toUtf8(); break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong: textos[k] = v.toString().toLatin1(); break;
-        case QMetaType::QByteArray:
-            textos[k] = v.toByteArray();
-            formatos[k] = 1;
-            tipos[k] = kOidBytea;
-            break;
-        default: return FinLectura::NoAplica;
-        }
-        punteros[k] = textos[k].constData();
-        largos[k] = int(textos[k].size());
-    }
-    int marcas = 0;
-    const QByteArray texto = MarcasNumeradas(AdaptaSQL(sql, Motor::PostgreSQL), marcas);
-    if (marcas != valores.size()) return FinLectura::NoAplica;
-
-    PGresult* res = PQexecParams(con, texto.constData(), int(valores.size()), tipos.data(), punteros.data(),
-                                 largos.data(), formatos.data(), 0);
+    // The whole result at once: these rows are all kept anyway, and the client library builds
+    // a result of one row many times slower than it reads a row of a whole one.
+    PGresult* res = PQexecParams(con, s.texto.constData(), s.Cuantos(), s.tipos.data(), s.punteros.data(),
+                                 s.largos.data(), s.formatos.data(), 0);
     const ExecStatusType estado = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (estado == PGRES_COMMAND_OK) {
         // A WITH that writes and gives back no rows: it has run, and must not run again through
@@ -336,30 +175,22 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
         return FinLectura::Leida;
     }
     if (estado != PGRES_TUPLES_OK) {
-        const char* codigo = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        const QString mensaje = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(con));
+        r.error = ErrorPostgres(res, con);
         PQclear(res);
-        r.error = QSqlError(QStringLiteral("QPSQL: Unable to create query"), mensaje, QSqlError::StatementError,
-                            codigo ? QString::fromLatin1(codigo) : QString());
         return FinLectura::Fallida;
     }
-    const int columnas = PQnfields(res), filas = PQntuples(res);
-    QStringList nombres;
-    std::vector<Oid> oids(static_cast<size_t>(columnas));
-    std::vector<QMetaType> metas(static_cast<size_t>(columnas));
-    for (int i = 0; i < columnas; ++i) {
-        nombres << QString::fromUtf8(PQfname(res, i));
-        oids[size_t(i)] = PQftype(res, i);
-        metas[size_t(i)] = TipoPostgres(oids[size_t(i)]);
-    }
-    r.columnas = std::make_shared<const ColumnasResultado>(std::move(nombres));
+    const int filas = PQntuples(res);
+    ColumnasPostgres columnas(res);
+    const int n = int(columnas.oids.size());
     r.filas.reserve(size_t(filas));
     for (int f = 0; f < filas; ++f) {
+        const QVariantList* previa = r.filas.empty() ? nullptr : &r.filas.back();
         QVariantList fila;
-        fila.reserve(columnas);
-        for (int i = 0; i < columnas; ++i) fila.append(ValorFilaPostgres(res, f, i, oids[size_t(i)], metas[size_t(i)]));
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i) fila.append(ValorPostgres(res, f, i, columnas, previa ? &(*previa)[i] : nullptr));
         r.filas.push_back(std::move(fila));
     }
+    r.columnas = std::make_shared<const ColumnasResultado>(std::move(columnas.nombres));
     PQclear(res);
     return FinLectura::Leida;
 }

@@ -30,8 +30,9 @@ struct FilasLeidas {
     QSqlError error;  // when Fallida, as Qt's driver would have reported it
 };
 
-// One value of the current row of a SQLite statement, as the rows this path reads give it.
-QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i);
+// One value of the current row of a SQLite statement, as the rows this path reads give it;
+// `anterior`, the column's value in the row before, is taken again when the text is the same.
+QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i, const QVariant* anterior = nullptr);
 
 class LecturaRapida {
 public:

@@ -6,9 +6,44 @@
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/lectura_directa.h"
+#include "platform/sql/lectura_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa::sql {
+namespace {
+
+void RegistraFalloLectura(Conexion& con, const QSqlError& e)
+{
+    con.RegistraError(e.nativeErrorCode().toLong(), e.text(), 0);
+}
+
+enum class Recorrido { NoAplica, Leido, Fallido };
+
+// The rows on PostgreSQL's client library, one result a row as Qt's forward-only query reads
+// them (a read of a million rows is never held whole), each value converted as the driver
+// converts it.
+Recorrido RecorrePostgres(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+{
+    if (!EsLecturaPostgres(sql)) return Recorrido::NoAplica;
+    PGconn* pg = SesionPostgresLibre(con.db());
+    SentenciaPostgres s;
+    if (!pg || !PreparaPostgres(sql, valores, s)) return Recorrido::NoAplica;
+    QVariantList fila;
+    const FinFilasPostgres fin = LeeFilasPostgres(pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) {
+        const int n = int(columnas.oids.size());
+        fila.resize(n);
+        // The row before is still in `fila`: a text it repeats is shared, not decoded again.
+        for (int i = 0; i < n; ++i) fila[i] = ValorPostgres(res, f, i, columnas, &fila[i]);
+        porFila(columnas.nombres, fila);
+    });
+    if (fin.error) {
+        RegistraFalloLectura(con, *fin.error);
+        return Recorrido::Fallido;
+    }
+    return Recorrido::Leido;
+}
+
+}  // namespace
 
 bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
 {
@@ -19,6 +54,12 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
             const QStringList nombres = l.Columnas();
             for (QVariantList fila; l.Siguiente(fila);) porFila(nombres, fila);
             return !l.Fallo();
+        }
+    } else {
+        switch (RecorrePostgres(con, sql, valores, porFila)) {
+        case Recorrido::Leido: return true;
+        case Recorrido::Fallido: return false;
+        case Recorrido::NoAplica: break;
         }
     }
     QSqlQuery q(con.db());
@@ -35,7 +76,7 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
         porFila(nombres, fila);
     }
     if (!ok || q.lastError().isValid()) {
-        con.RegistraError(q.lastError().nativeErrorCode().toLong(), q.lastError().text(), 0);
+        RegistraFalloLectura(con, q.lastError());
         return false;
     }
     q.finish();

@@ -1,9 +1,10 @@
 #pragma once
-// The rows of a select one by one, each value as the engine's driver gives it (dates as the
-// stored text, without a local-time conversion each). On SQLite the rows are read on the
-// engine's own handle: Qt's query object copies every value twice on the way. Elsewhere they
-// come through a forward-only query, which the driver loses when another statement runs on the
-// connection meanwhile: the callback runs no statement.
+// The rows of a select one by one, each value as the engine's driver gives it: on SQLite the
+// stored text of a date (no local-time conversion each), read on the engine's own handle, as
+// Qt's query object copies every value twice on the way; on PostgreSQL a date as the local
+// QDateTime Qt's driver gives, read a row at a time on the client library with each distinct
+// date converted once. Either way the rows come while the statement is still running, so the
+// callback runs no statement on the connection.
 
 #include <QStringList>
 #include <QVariantList>

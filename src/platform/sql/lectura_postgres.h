@@ -1,0 +1,68 @@
+#pragma once
+// Reading on PostgreSQL's own client library, on the session Qt's driver opened: the values
+// bound as the driver binds them and each value of a row as the driver gives it (kinds, Nulls,
+// dates as local QDateTime), without the driver's per-row result objects and per-value Qt
+// date parsing. What this path does not bind alike, or a session that is busy, goes on through
+// Qt's driver.
+
+#include <libpq-fe.h>
+
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace provexa::sql {
+
+// The client library's connection behind an open session of Qt's driver, when no other query
+// of the driver is running on it; null otherwise.
+PGconn* SesionPostgresLibre(const QSqlDatabase& db);
+
+// A single statement that reads: a text that starts with SELECT or WITH and holds no ";"
+// (several statements go through the simple protocol, which Qt's driver uses for them).
+bool EsLecturaPostgres(const QString& sql);
+
+// A statement with its "?" numbered $1, $2 ... and its values as the server takes them.
+struct SentenciaPostgres {
+    QByteArray texto;
+    std::vector<QByteArray> textos;
+    std::vector<const char*> punteros;
+    std::vector<int> largos, formatos;
+    std::vector<Oid> tipos;
+    int Cuantos() const { return int(punteros.size()); }
+};
+// False when a value is of a kind this path does not bind as Qt's driver does (a number with
+// a fraction, ...) or the marks do not match the values: then the driver runs the statement.
+bool PreparaPostgres(const QString& sql, const QVariantList& valores, SentenciaPostgres& s);
+
+// The columns of a result: their type numbers and the kind Qt's driver gives each.
+struct ColumnasPostgres {
+    explicit ColumnasPostgres(const PGresult* res);
+    QStringList nombres;
+    std::vector<Oid> oids;
+    std::vector<QMetaType> metas;
+};
+// The value of row `fila`, column `i`, as Qt's driver gives it; `anterior`, the column's value
+// in the row before, is taken again when the text is the same.
+QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostgres& c,
+                       const QVariant* anterior = nullptr);
+
+// How a statement read a row at a time ended.
+struct FinFilasPostgres {
+    std::optional<ColumnasPostgres> columnas;  // none when the statement only wrote
+    std::optional<QSqlError> error;
+};
+// Runs the statement and hands each row to `porFila` as it arrives (row `fila` of `res`): a
+// large read is never held whole, and its memory is taken and given back row by row. Every result is taken, also after a failure, so that the session is free again; after a
+// failure no more rows are handed on.
+using PorFilaPostgres = std::function<void(const PGresult* res, int fila, const ColumnasPostgres& columnas)>;
+FinFilasPostgres LeeFilasPostgres(PGconn* con, const SentenciaPostgres& s, const PorFilaPostgres& porFila);
+
+// A failed result (or a failure of the connection when there is none) as Qt's driver reports it.
+QSqlError ErrorPostgres(const PGresult* res, PGconn* con);
+
+}  // namespace provexa::sql
