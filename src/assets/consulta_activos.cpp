@@ -227,8 +227,14 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                                      "U.UBI_Descripcion, ACT.ACT_Importe, ACT.ACT_Placas, ACT.ACT_Aseguradora, "
                                      "ACT.ACT_NoPoliza, ACT.ACT_Cobertura, ACT.ACT_TelAsignado")
                     : QStringLiteral("ACT.ACT_Cuenta, U.UBI_Descripcion, ACT.ACT_Importe");
-    // The description pattern is always there: without a description filter it is "%%",
-    // which leaves out the unassigned assets that have no description at all.
+    // The description condition is always there: without a description filter it leaves out
+    // the unassigned assets that have no description at all, as the pattern "%%" would, without
+    // matching a pattern against every description.
+    const QString descripcionU = f.descripcion ? QStringLiteral(" AND ACT.ACT_Descripcion LIKE ? ESCAPE '!'")
+                                               : QStringLiteral(" AND ACT.ACT_Descripcion IS NOT NULL");
+    QVariantList valoresU;
+    if (f.descripcion) valoresU << ui::PatronContiene(*f.descripcion);
+    valoresU << (f.eliminadosA ? 1 : 0);
     CondicionSQL u(comunesU +
                        QStringLiteral("0 AS CAT_Clave, 'SIN RESPONSABLE' AS CAT_Nombre, 'SIN DIRECCION' AS Dire, "
                                       "'SIN DEPARTAMENTO' AS Depa, '' AS ACT_NResguardo, ") +
@@ -237,9 +243,9 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                                       " INNER JOIN INV_Clasificacion CLS ON ACT.CLS_Clave = CLS.CLS_Clave"
                                       " LEFT JOIN INV_Asigna ASI ON ACT.ACT_Clave = ASI.INV_Clave"
                                       " LEFT JOIN INV_Ubicaciones U ON ACT.ACT_Ubicacion = U.UBI_Clave"
-                                      " WHERE ASI.INV_Clave IS NULL AND ACT.ACT_Descripcion LIKE ? ESCAPE '!'"
-                                      " AND ACT.ACT_Eliminado = ?"),
-                   {ui::PatronContiene(f.descripcion.value_or(QString())), f.eliminadosA ? 1 : 0});
+                                      " WHERE ASI.INV_Clave IS NULL") +
+                       descripcionU + QStringLiteral(" AND ACT.ACT_Eliminado = ?"),
+                   valoresU);
 
     const bool conSinAsignar = ParteSinAsignarConsultaActivos(f);
     auto ambas = [&](const QString& ta, const QString& tu, const QVariantList& v) {
