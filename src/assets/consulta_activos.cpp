@@ -175,17 +175,20 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
     // row came from, also when the unassigned part runs alone. Neither part can repeat a row (an
     // employee has one department row, a custody row is one asset and one employee, every other
     // join is by a whole key), so they are not made DISTINCT: that sort cost more than the read.
+    // The assigned part takes the asset and the holder from the custody row (equal to theirs by
+    // the joins) and starts from it: read by its key, the custody rows already come in the
+    // result's order, and SQLite merges the two parts without sorting the whole result.
     const QString comunesA = exportacion
                                  ? QStringLiteral(
-                                       "SELECT INV_Activo.ACT_Clave, INV_Activo.ACT_Ubicacion, "
+                                       "SELECT INV_Asigna.INV_Clave AS ACT_Clave, INV_Activo.ACT_Ubicacion, "
                                        "INV_Activo.ACT_Inventario, INV_Activo.ACT_Descripcion, INV_Activo.ACT_Fecha, "
                                        "INV_Activo.ACT_Marca, INV_Activo.ACT_Modelo, INV_Activo.ACT_Serie, "
-                                       "INV_Activo.ACT_Uso, GEN_Personal.CAT_Clave, GEN_Personal.CAT_Nombre, "
+                                       "INV_Activo.ACT_Uso, INV_Asigna.INV_Usuario AS CAT_Clave, GEN_Personal.CAT_Nombre, "
                                        "D2.DYD_NombreDD AS Dire, D.DYD_NombreDD AS Depa, ")
                                  : QStringLiteral(
-                                       "SELECT INV_Activo.ACT_Clave, INV_Activo.ACT_Inventario, "
+                                       "SELECT INV_Asigna.INV_Clave AS ACT_Clave, INV_Activo.ACT_Inventario, "
                                        "INV_Activo.ACT_Descripcion, INV_Activo.ACT_Fecha, INV_Activo.ACT_Marca, "
-                                       "INV_Activo.ACT_Modelo, INV_Activo.ACT_Serie, GEN_Personal.CAT_Clave, "
+                                       "INV_Activo.ACT_Modelo, INV_Activo.ACT_Serie, INV_Asigna.INV_Usuario AS CAT_Clave, "
                                        "GEN_Personal.CAT_Nombre, D2.DYD_NombreDD AS Dire, D.DYD_NombreDD AS Depa, ");
     const QString resguardoA = QStringLiteral(
         "CASE WHEN INV_Activo.ACT_NResguardo > 0 THEN CAST(INV_Activo.ACT_NResguardo AS VARCHAR(10)) ELSE '' END "
@@ -201,16 +204,15 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                     : QStringLiteral("INV_Activo.ACT_Cuenta, U.UBI_Descripcion, INV_Activo.ACT_Importe");
     CondicionSQL a(comunesA + resguardoA + finA +
                    QStringLiteral(
-                       " FROM GEN_DirecDepa D"
-                       " INNER JOIN GEN_PersonalDpto P ON P.DYD_ClaveDire = D.DYD_ClaveDire"
+                       " FROM INV_Asigna CROSS JOIN GEN_PersonalDpto P"
+                       " INNER JOIN GEN_DirecDepa D ON P.DYD_ClaveDire = D.DYD_ClaveDire"
                        " AND CAST(P.DYD_ClaveDepa AS INT) = D.DYD_ClaveDepa"
-                       " INNER JOIN INV_Asigna ON INV_Asigna.INV_Usuario = P.CAT_Clave"
                        " INNER JOIN GEN_Personal ON GEN_Personal.CAT_Clave = INV_Asigna.INV_Usuario"
                        " INNER JOIN INV_Activo ON INV_Activo.ACT_Clave = INV_Asigna.INV_Clave"
                        " INNER JOIN GEN_DirecDepa D2 ON P.DYD_ClaveDire = D2.DYD_ClaveDire AND D2.DYD_ClaveDepa = 0"
                        " LEFT JOIN INV_Ubicaciones U ON INV_Activo.ACT_Ubicacion = U.UBI_Clave"
                        " INNER JOIN INV_Clasificacion CLS ON INV_Activo.CLS_Clave = CLS.CLS_Clave"
-                       " WHERE INV_Activo.ACT_Eliminado = 0"));
+                       " WHERE P.CAT_Clave = INV_Asigna.INV_Usuario AND INV_Activo.ACT_Eliminado = 0"));
 
     const QString comunesU =
         exportacion ? QStringLiteral("SELECT ACT.ACT_Clave, ACT.ACT_Ubicacion, ACT.ACT_Inventario, "
@@ -225,8 +227,14 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                                      "U.UBI_Descripcion, ACT.ACT_Importe, ACT.ACT_Placas, ACT.ACT_Aseguradora, "
                                      "ACT.ACT_NoPoliza, ACT.ACT_Cobertura, ACT.ACT_TelAsignado")
                     : QStringLiteral("ACT.ACT_Cuenta, U.UBI_Descripcion, ACT.ACT_Importe");
-    // The description pattern is always there: without a description filter it is "%%",
-    // which leaves out the unassigned assets that have no description at all.
+    // The description condition is always there: without a description filter it leaves out
+    // the unassigned assets that have no description at all, as the pattern "%%" would, without
+    // matching a pattern against every description.
+    const QString descripcionU = f.descripcion ? QStringLiteral(" AND ACT.ACT_Descripcion LIKE ? ESCAPE '!'")
+                                               : QStringLiteral(" AND ACT.ACT_Descripcion IS NOT NULL");
+    QVariantList valoresU;
+    if (f.descripcion) valoresU << ui::PatronContiene(*f.descripcion);
+    valoresU << (f.eliminadosA ? 1 : 0);
     CondicionSQL u(comunesU +
                        QStringLiteral("0 AS CAT_Clave, 'SIN RESPONSABLE' AS CAT_Nombre, 'SIN DIRECCION' AS Dire, "
                                       "'SIN DEPARTAMENTO' AS Depa, '' AS ACT_NResguardo, ") +
@@ -235,9 +243,9 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
                                       " INNER JOIN INV_Clasificacion CLS ON ACT.CLS_Clave = CLS.CLS_Clave"
                                       " LEFT JOIN INV_Asigna ASI ON ACT.ACT_Clave = ASI.INV_Clave"
                                       " LEFT JOIN INV_Ubicaciones U ON ACT.ACT_Ubicacion = U.UBI_Clave"
-                                      " WHERE ASI.INV_Clave IS NULL AND ACT.ACT_Descripcion LIKE ? ESCAPE '!'"
-                                      " AND ACT.ACT_Eliminado = ?"),
-                   {ui::PatronContiene(f.descripcion.value_or(QString())), f.eliminadosA ? 1 : 0});
+                                      " WHERE ASI.INV_Clave IS NULL") +
+                       descripcionU + QStringLiteral(" AND ACT.ACT_Eliminado = ?"),
+                   valoresU);
 
     const bool conSinAsignar = ParteSinAsignarConsultaActivos(f);
     auto ambas = [&](const QString& ta, const QString& tu, const QVariantList& v) {
@@ -314,9 +322,10 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
         s = u;
     else
         s = CondicionSQL(a.texto + QStringLiteral(" UNION ALL ") + u.texto, a.valores + u.valores);
-    // Within one asset the rows keep one order on both engines: holder, then department.
-    s.texto = QStringLiteral("SELECT * FROM (") + s.texto +
-              QStringLiteral(") A ORDER BY ACT_Clave, CAT_Clave, Depa");
+    // Asset and holder name one row at most (a custody row per pair, an asset without one in the
+    // unassigned part alone, with holder 0), so the rows keep one order on both engines. Ordering
+    // the compound itself, not a select wrapped round it, lets SQLite merge the ordered parts.
+    s.texto += QStringLiteral(" ORDER BY ACT_Clave, CAT_Clave");
     return s;
 }
 

@@ -175,6 +175,20 @@ TEST_P(ConsultaDeActivos, LosTextosSonLosDeLaLecturaGeneral)
     EXPECT_EQ(x.fecha, QDate(2025, 5, 1));
 }
 
+// An unassigned asset without a description is left out of the unassigned rows, with or
+// without a description filter; an assigned one without a description still lists.
+TEST_P(ConsultaDeActivos, SinDescripcionNoEntraSinAsignar)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Descripcion = NULL WHERE ACT_Clave IN (2, 6)")),
+              2);
+    FiltrosConsultaActivos conTexto;
+    conTexto.descripcion = QString();
+    const QStringList esperadas{kEscritorio10, kEscritorio11,
+                                QStringLiteral("2|10|PEREZ, JUAN|DIRECCION DE OBRAS|PAVIMENTOS|5|200.2500"), kArchivero};
+    EXPECT_EQ(Filas({}), esperadas);
+    EXPECT_EQ(Filas(conTexto), QStringList({kEscritorio10, kEscritorio11, kArchivero}));
+}
+
 TEST_P(ConsultaDeActivos, Casillas)
 {
     CasillasConsultaActivos k;
