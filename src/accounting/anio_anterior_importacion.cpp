@@ -24,14 +24,14 @@ namespace provexa {
 namespace {
 
 using C = ClaseDocumentoADEFAS;
-using sql::Recordset;
 using Fin = ResultadoImportacionADEFAS::Fin;
 
 // The previous year's rows are read a list of folios at a time.
 constexpr int kFoliosPorLecturaADEFAS = 500;
 // Documents written in one transaction: a commit per document would sync the embedded
-// database's file a thousand times for a thousand documents.
-constexpr int kDocumentosPorTransaccionADEFAS = 250;
+// database's file a thousand times for a thousand documents, and each sync costs as much as
+// writing hundreds of rows; a list of the usual size goes in one.
+constexpr int kDocumentosPorTransaccionADEFAS = 1000;
 
 // --- Copied values: the source's Nulls as the prior-year tables take them ---
 QVariant TextoCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QString() : v.toString(); }
@@ -41,7 +41,15 @@ QVariant ImporteCopiadoADEFAS(const QVariant& v)
     return sql::EsValorNulo(v) ? QVariant() : QVariant(QuitaComasMoneda(v).Texto());
 }
 QVariant FechaCopiadaADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QVariant() : v; }
-QVariant BanderaCopiadaADEFAS(const QVariant& v) { return NuloABooleano(v) ? 1 : 0; }
+QVariant BanderaCopiadaADEFAS(const QVariant& v)
+{
+    // A bit column reads as a whole number: true as 1 (or -1), as NuloABooleano reads it.
+    if (!v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+        const qlonglong n = v.toLongLong();
+        return n == 1 || n == -1 ? 1 : 0;
+    }
+    return NuloABooleano(v) ? 1 : 0;
+}
 
 QString MarcasADEFAS(int n)
 {
@@ -51,7 +59,8 @@ QString MarcasADEFAS(int n)
 }
 
 // Runs `sql` (with "%1" where the "?" list goes, as often as it appears) over `folios` in slices,
-// handing each row to `fila`. False when a statement failed.
+// handing each row (its values in the order of the select) to `fila`. False when a statement
+// failed.
 template <typename Fila>
 bool LeePorFoliosADEFAS(sql::Conexion& con, const QString& sql, int repeticiones, const std::vector<int>& folios,
                         Fila fila)
@@ -64,47 +73,25 @@ bool LeePorFoliosADEFAS(sql::Conexion& con, const QString& sql, int repeticiones
         for (int r = 0; r < repeticiones; ++r) valores += uno;
         const auto rs = con.Ejecuta(sql.arg(MarcasADEFAS(int(fin - i))), valores);
         if (!rs) return false;
-        for (; !rs->EOF_(); rs->MoveNext()) fila(*rs);
+        for (const QVariantList& r : rs->Filas()) fila(r);
     }
     return true;
 }
 
-// The invoice columns of the previous year, in the order of the prior-year invoice table.
+// The invoice columns of the previous year, in the order of the prior-year invoice table. Each
+// invoice select gives the document's folio first, then these.
 const QString kColumnasFacturaADEFAS = QStringLiteral(
     "f.CXP_Factura, f.CXP_FechaFac, f.CXP_FechaVen, f.CXP_PorcIVA, f.CXP_Importe, f.CXP_ClaveDirectorio, f.CXP_Pagado, "
     "f.CXP_NoPoliza, f.CXP_TipoPoliza, f.CXP_FechaPoliza, f.CXP_UUID, f.CXP_FolioCheque, f.CXP_Estatus, f.CXP_RetISR");
 
-// An invoice row of CXP_ADEFASDetalleFacturas from the previous year's row. The invoice columns
-// follow one another in the order of kColumnasFacturaADEFAS: the first is looked up by name, the
-// rest read by position.
-QVariantList FacturaADEFAS(int anio, const QVariant& folioDoc, int tipoDoc, const Recordset& rs)
-{
-    const int primera = rs.IndiceColumna(QStringLiteral("CXP_Factura"));
-    const auto c = [&rs, primera](int i) { return rs.Campo(primera + i); };
-    return {anio,
-            sql::EsValorNulo(folioDoc) ? QVariant(0) : QVariant(folioDoc.toLongLong()),
-            tipoDoc,
-            TextoCopiadoADEFAS(c(0)),     // CXP_Factura
-            FechaCopiadaADEFAS(c(1)),     // CXP_FechaFac
-            FechaCopiadaADEFAS(c(2)),     // CXP_FechaVen
-            TextoCopiadoADEFAS(c(3)),     // CXP_PorcIVA
-            ImporteCopiadoADEFAS(c(4)),   // CXP_Importe
-            NumeroCopiadoADEFAS(c(5)),    // CXP_ClaveDirectorio
-            BanderaCopiadaADEFAS(c(6)),   // CXP_Pagado
-            NumeroCopiadoADEFAS(c(7)),    // CXP_NoPoliza
-            TextoCopiadoADEFAS(c(8)),     // CXP_TipoPoliza
-            FechaCopiadaADEFAS(c(9)),     // CXP_FechaPoliza
-            TextoCopiadoADEFAS(c(10)),    // CXP_UUID
-            NumeroCopiadoADEFAS(c(11)),   // CXP_FolioCheque
-            TextoCopiadoADEFAS(c(12)),    // CXP_Estatus
-            BanderaCopiadaADEFAS(c(13))}; // CXP_RetISR
-}
-
-// Everything one document writes, read from the previous year before the writing starts.
+// Everything one document writes, read from the previous year before the writing starts. Its
+// rows are kept as they were read (the values of each select, in its order) and converted as
+// they are written.
 struct CopiaDocumentoADEFAS {
     bool hallado = false;
     QVariant cuentaProv;         // the supplier's (beneficiary's) account of the previous year
     QVariantList cabecera;       // without its ADEFAS account, which goes last
+    int tipoFacturas = 1;        // the kind its invoices are filed under
     std::vector<QVariantList> facturas, lineas, retenciones;
 };
 
@@ -119,45 +106,44 @@ bool LeeOrdenesADEFAS(sql::Conexion& ant, int anio, const std::vector<int>& foli
     if (folios.empty()) return true;
     bool ok = LeePorFoliosADEFAS(
         ant,
-        QStringLiteral("SELECT o.SMSC_FolioORC, o.ORDC_FechaELAB, p.PRO_Nombre, p.PRO_CuentaContab, d.ORDC_Renglon, "
-                       "d.PRD_Codigo, d.SMSD_Descripcion, d.SMSD_Cuenta, d.SMSD_CCostos, d.ORDC_Importe, d.ORDC_Impuesto, "
-                       "d.ORDC_Total FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
-                       "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC IN (%1) "
-                       "ORDER BY o.SMSC_FolioORC, d.ORDC_Renglon"),
-        1, folios, [&](const Recordset& rs) {
-            const int folio = NuloALargo(rs.Campo(QStringLiteral("SMSC_FolioORC")));
+        QStringLiteral("SELECT o.SMSC_FolioORC, o.ORDC_FechaELAB, p.PRO_Nombre, p.PRO_CuentaContab FROM COM_OrdenCOMPRA o "
+                       "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC IN (%1)"),
+        1, folios, [&](const QVariantList& r) {
+            const int folio = NuloALargo(r.at(0));
             CopiaDocumentoADEFAS& d = l.ordenes[{folio, 0}];
-            if (!d.hallado) {
-                d.hallado = true;
-                d.cuentaProv = rs.Campo(QStringLiteral("PRO_CuentaContab"));
-                d.cabecera = {anio, folio, FechaCopiadaADEFAS(rs.Campo(QStringLiteral("ORDC_FechaELAB"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRO_Nombre")))};
-            }
-            d.lineas.push_back({anio, folio, NuloALargo(rs.Campo(QStringLiteral("ORDC_Renglon"))),
-                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRD_Codigo"))),
-                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_Descripcion"))),
-                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_Cuenta"))),
-                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SMSD_CCostos"))),
-                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Importe"))),
-                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Impuesto"))),
-                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("ORDC_Total")))});
+            d.cuentaProv = r.at(3);
+            d.cabecera = {anio, folio, FechaCopiadaADEFAS(r.at(1)), TextoCopiadoADEFAS(r.at(2))};
         });
-    // The invoices of the order's purchase receipts, then the order's own, all of kind 1.
+    // The lines (as the line writer takes them); an order without lines is not copied.
     ok = ok && LeePorFoliosADEFAS(
                    ant,
-                   QStringLiteral("SELECT * FROM (SELECT e.COC_Folio AS Documento, 1 AS Grupo, ") +
-                       kColumnasFacturaADEFAS +
+                   QStringLiteral("SELECT SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Descripcion, SMSD_Cuenta, "
+                                  "SMSD_CCostos, ORDC_Importe, ORDC_Impuesto, ORDC_Total FROM COM_OrdenCOMPRAD WHERE "
+                                  "SMSC_FolioORC IN (%1) ORDER BY SMSC_FolioORC, ORDC_Renglon"),
+                   1, folios, [&](const QVariantList& r) {
+                       const auto it = l.ordenes.find({NuloALargo(r.at(0)), 0});
+                       if (it == l.ordenes.end()) return;
+                       it->second.hallado = true;
+                       it->second.lineas.push_back(r);
+                   });
+    // The invoices of the order's purchase receipts, then the order's own, all of kind 1: each
+    // read whole before the next, so a document's rows keep that order without a sort.
+    const auto factura = [&](const QVariantList& r) {
+        const auto it = l.ordenes.find({NuloALargo(r.at(0)), 0});
+        if (it != l.ordenes.end()) it->second.facturas.push_back(r);
+    };
+    ok = ok && LeePorFoliosADEFAS(
+                   ant,
+                   QStringLiteral("SELECT e.COC_Folio AS Documento, ") + kColumnasFacturaADEFAS +
                        QStringLiteral(" FROM CXP_DetalleFacturas f JOIN (SELECT DISTINCT COC_Folio, CEC_Folio FROM "
                                       "INV_CuerpoEntradaCompra WHERE COC_Folio IN (%1)) e ON e.CEC_Folio = f.CXP_Folio "
-                                      "WHERE f.CXP_Tipo = 1 AND f.CXP_Estatus <> 'B' UNION ALL SELECT f.CXP_Folio, 2, ") +
-                       kColumnasFacturaADEFAS +
-                       QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 3 AND f.CXP_Folio IN (%1) AND "
-                                      "f.CXP_Estatus <> 'B') x ORDER BY x.Documento, x.Grupo"),
-                   2, folios, [&](const Recordset& rs) {
-                       const QVariant doc = rs.Campo(QStringLiteral("Documento"));
-                       const auto it = l.ordenes.find({NuloALargo(doc), 0});
-                       if (it != l.ordenes.end()) it->second.facturas.push_back(FacturaADEFAS(anio, doc, 1, rs));
-                   });
+                                      "WHERE f.CXP_Tipo = 1 AND f.CXP_Estatus <> 'B'"),
+                   1, folios, factura);
+    ok = ok && LeePorFoliosADEFAS(ant,
+                                  QStringLiteral("SELECT f.CXP_Folio AS Documento, ") + kColumnasFacturaADEFAS +
+                                      QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 3 AND f.CXP_Folio "
+                                                     "IN (%1) AND f.CXP_Estatus <> 'B'"),
+                                  1, folios, factura);
     return ok;
 }
 
@@ -174,22 +160,22 @@ bool LeeParcialidadesADEFAS(sql::Conexion& ant, int anio, const std::set<LlaveAD
                        "p.PRO_Nombre, p.PRO_CuentaContab FROM COM_OrdenCompraParcialidades x LEFT JOIN COM_OrdenCOMPRA o "
                        "ON o.SMSC_FolioORC = x.OCP_Folio LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave "
                        "WHERE x.OCP_Folio IN (%1)"),
-        1, folios, [&](const Recordset& rs) {
-            const LlaveADEFAS k{NuloALargo(rs.Campo(QStringLiteral("OCP_Folio"))),
-                                NuloALargo(rs.Campo(QStringLiteral("OCP_Parcialidad")))};
+        1, folios, [&](const QVariantList& r) {
+            const LlaveADEFAS k{NuloALargo(r.at(0)), NuloALargo(r.at(1))};
             if (!llaves.count(k)) return;
             CopiaDocumentoADEFAS& d = l.parcialidades[k];
             d.hallado = true;
-            d.cuentaProv = rs.Campo(QStringLiteral("PRO_CuentaContab"));
-            const QVariant entrada = rs.Campo(QStringLiteral("OCP_Entrada"));
+            d.tipoFacturas = 3;
+            d.cuentaProv = r.at(7);
+            const QVariant& entrada = r.at(2);
             d.cabecera = {anio,
                           k.first,
                           k.second,
                           NumeroCopiadoADEFAS(entrada),
-                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Importe"))),
-                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Impuesto"))),
-                          ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("OCP_Total"))),
-                          TextoCopiadoADEFAS(rs.Campo(QStringLiteral("PRO_Nombre")))};
+                          ImporteCopiadoADEFAS(r.at(3)),
+                          ImporteCopiadoADEFAS(r.at(4)),
+                          ImporteCopiadoADEFAS(r.at(5)),
+                          TextoCopiadoADEFAS(r.at(6))};
             if (!sql::EsValorNulo(entrada)) porEntrada[NuloALargo(entrada)].push_back(k);
         });
     if (!ok || porEntrada.empty()) return ok;
@@ -200,16 +186,16 @@ bool LeeParcialidadesADEFAS(sql::Conexion& ant, int anio, const std::set<LlaveAD
                               QStringLiteral("SELECT f.CXP_Folio AS Documento, ") + kColumnasFacturaADEFAS +
                                   QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 1 AND f.CXP_Estatus <> "
                                                  "'B' AND f.CXP_Folio IN (%1) ORDER BY f.CXP_Folio"),
-                              1, entradas, [&](const Recordset& rs) {
-                                  const QVariant doc = rs.Campo(QStringLiteral("Documento"));
-                                  for (const LlaveADEFAS& k : porEntrada[NuloALargo(doc)])
-                                      l.parcialidades[k].facturas.push_back(FacturaADEFAS(anio, doc, 3, rs));
+                              1, entradas, [&](const QVariantList& r) {
+                                  for (const LlaveADEFAS& k : porEntrada[NuloALargo(r.at(0))])
+                                      l.parcialidades[k].facturas.push_back(r);
                               });
 }
 
 bool LeeRecibosADEFAS(sql::Conexion& ant, int anio, const std::vector<int>& folios, LecturaADEFAS& l)
 {
     if (folios.empty()) return true;
+    // The header's columns, then the line's from position 10 (as the line writer takes them).
     bool ok = LeePorFoliosADEFAS(
         ant,
         QStringLiteral("SELECT r.SPA_Folio, r.SPA_Tipo, r.SPA_ReferenciaAlt, r.SPA_Concepto, r.SPA_Nombre, "
@@ -217,48 +203,105 @@ bool LeeRecibosADEFAS(sql::Conexion& ant, int anio, const std::vector<int>& foli
                        "r.SPA_ImporteIVA, d.SPD_Cuenta, d.SPD_CCosto, d.SPD_ImporteActual FROM COM_VDReciboSolicPago r "
                        "JOIN COM_VDReciboSolicPagoD d ON d.SPA_Folio = r.SPA_Folio WHERE r.SPA_Estatus <> 'B' AND "
                        "r.SPA_Folio IN (%1) ORDER BY r.SPA_Folio, d.SPD_Renglon"),
-        1, folios, [&](const Recordset& rs) {
-            const int folio = NuloALargo(rs.Campo(QStringLiteral("SPA_Folio")));
+        1, folios, [&](const QVariantList& r) {
+            const int folio = NuloALargo(r.at(0));
             CopiaDocumentoADEFAS& d = l.recibos[{folio, 0}];
             if (!d.hallado) {
                 d.hallado = true;
-                d.cuentaProv = rs.Campo(QStringLiteral("SPA_CuentaProv"));
+                d.tipoFacturas = 2;
+                d.cuentaProv = r.at(6);
                 d.cabecera = {anio,
                               folio,
-                              NumeroCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Tipo"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_ReferenciaAlt"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Concepto"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Nombre"))),
-                              FechaCopiadaADEFAS(rs.Campo(QStringLiteral("SPA_FechaComprometido"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaXComprobar"))),
-                              TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaIVA"))),
-                              ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_ImporteIVA")))};
+                              NumeroCopiadoADEFAS(r.at(1)),
+                              TextoCopiadoADEFAS(r.at(2)),
+                              TextoCopiadoADEFAS(r.at(3)),
+                              TextoCopiadoADEFAS(r.at(4)),
+                              FechaCopiadaADEFAS(r.at(5)),
+                              TextoCopiadoADEFAS(r.at(7)),
+                              TextoCopiadoADEFAS(r.at(8)),
+                              ImporteCopiadoADEFAS(r.at(9))};
             }
-            d.lineas.push_back({anio, folio, TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_Cuenta"))),
-                                TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_CCosto"))),
-                                ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPD_ImporteActual")))});
+            d.lineas.push_back(r);
         });
     ok = ok && LeePorFoliosADEFAS(ant,
                                   QStringLiteral("SELECT SPA_Folio, SPA_CuentaRet, SPA_Importe FROM "
                                                  "COM_VDReciboSolicPagoRet WHERE SPA_Folio IN (%1)"),
-                                  1, folios, [&](const Recordset& rs) {
-                                      const int folio = NuloALargo(rs.Campo(QStringLiteral("SPA_Folio")));
-                                      const auto it = l.recibos.find({folio, 0});
-                                      if (it == l.recibos.end()) return;
-                                      it->second.retenciones.push_back(
-                                          {anio, folio, TextoCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_CuentaRet"))),
-                                           ImporteCopiadoADEFAS(rs.Campo(QStringLiteral("SPA_Importe")))});
+                                  1, folios, [&](const QVariantList& r) {
+                                      const auto it = l.recibos.find({NuloALargo(r.at(0)), 0});
+                                      if (it != l.recibos.end()) it->second.retenciones.push_back(r);
                                   });
     ok = ok && LeePorFoliosADEFAS(ant,
                                   QStringLiteral("SELECT f.CXP_Folio AS Documento, ") + kColumnasFacturaADEFAS +
                                       QStringLiteral(" FROM CXP_DetalleFacturas f WHERE f.CXP_Tipo = 2 AND "
                                                      "f.CXP_Estatus <> 'B' AND f.CXP_Folio IN (%1) ORDER BY f.CXP_Folio"),
-                                  1, folios, [&](const Recordset& rs) {
-                                      const QVariant doc = rs.Campo(QStringLiteral("Documento"));
-                                      const auto it = l.recibos.find({NuloALargo(doc), 0});
-                                      if (it != l.recibos.end()) it->second.facturas.push_back(FacturaADEFAS(anio, doc, 2, rs));
+                                  1, folios, [&](const QVariantList& r) {
+                                      const auto it = l.recibos.find({NuloALargo(r.at(0)), 0});
+                                      if (it != l.recibos.end()) it->second.facturas.push_back(r);
                                   });
     return ok;
+}
+
+// --- Rows as read, written with the previous year's Nulls as the prior-year tables take them ---
+
+void TextoEnLoteADEFAS(LoteFilas& l, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) l.Valor(v);
+    else l.Valor(TextoCopiadoADEFAS(v));
+}
+void ImporteEnLoteADEFAS(LoteFilas& l, const QVariant& v)
+{
+    if (sql::EsValorNulo(v)) l.Valor(QVariant());
+    else l.Decimal(QuitaComasMoneda(v).Diezmilesimos());
+}
+
+// An invoice row: the document's folio, then the columns of kColumnasFacturaADEFAS.
+bool FacturaEnLoteADEFAS(LoteFilas& l, int anio, int tipoDoc, const QVariantList& r)
+{
+    const QVariant& doc = r.at(0);
+    l.Valor(anio).Valor(sql::EsValorNulo(doc) ? qlonglong(0) : doc.toLongLong()).Valor(tipoDoc);
+    TextoEnLoteADEFAS(l, r.at(1));               // CXP_Factura
+    l.Valor(FechaCopiadaADEFAS(r.at(2)));        // CXP_FechaFac
+    l.Valor(FechaCopiadaADEFAS(r.at(3)));        // CXP_FechaVen
+    TextoEnLoteADEFAS(l, r.at(4));               // CXP_PorcIVA
+    ImporteEnLoteADEFAS(l, r.at(5));             // CXP_Importe
+    l.Valor(NumeroCopiadoADEFAS(r.at(6)));       // CXP_ClaveDirectorio
+    l.Valor(BanderaCopiadaADEFAS(r.at(7)));      // CXP_Pagado
+    l.Valor(NumeroCopiadoADEFAS(r.at(8)));       // CXP_NoPoliza
+    TextoEnLoteADEFAS(l, r.at(9));               // CXP_TipoPoliza
+    l.Valor(FechaCopiadaADEFAS(r.at(10)));       // CXP_FechaPoliza
+    TextoEnLoteADEFAS(l, r.at(11));              // CXP_UUID
+    l.Valor(NumeroCopiadoADEFAS(r.at(12)));      // CXP_FolioCheque
+    TextoEnLoteADEFAS(l, r.at(13));              // CXP_Estatus
+    l.Valor(BanderaCopiadaADEFAS(r.at(14)));     // CXP_RetISR
+    return l.FinFila();
+}
+
+// An order's line, as LeeOrdenesADEFAS reads it.
+bool LineaOrdenEnLoteADEFAS(LoteFilas& l, int anio, const QVariantList& r)
+{
+    l.Valor(anio).Valor(NuloALargo(r.at(0))).Valor(NuloALargo(r.at(1)));
+    for (int i = 2; i <= 5; ++i) TextoEnLoteADEFAS(l, r.at(i));  // product, description, account, cost centre
+    for (int i = 6; i <= 8; ++i) ImporteEnLoteADEFAS(l, r.at(i));  // amount, tax, total
+    return l.FinFila();
+}
+
+// A receipt's line, as LeeRecibosADEFAS reads it.
+bool LineaReciboEnLoteADEFAS(LoteFilas& l, int anio, const QVariantList& r)
+{
+    l.Valor(anio).Valor(NuloALargo(r.at(0)));
+    TextoEnLoteADEFAS(l, r.at(10));
+    TextoEnLoteADEFAS(l, r.at(11));
+    ImporteEnLoteADEFAS(l, r.at(12));
+    return l.FinFila();
+}
+
+// A receipt's retention: folio, account, amount.
+bool RetencionEnLoteADEFAS(LoteFilas& l, int anio, const QVariantList& r)
+{
+    l.Valor(anio).Valor(NuloALargo(r.at(0)));
+    TextoEnLoteADEFAS(l, r.at(1));
+    ImporteEnLoteADEFAS(l, r.at(2));
+    return l.FinFila();
 }
 
 // --- Writing one document ---
@@ -267,38 +310,6 @@ const std::vector<TipoValor> kTiposFacturaADEFAS{
     TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,  TipoValor::Texto, TipoValor::Fecha, TipoValor::Fecha,
     TipoValor::Texto,  TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto,
     TipoValor::Fecha,  TipoValor::Texto,  TipoValor::Entero, TipoValor::Texto, TipoValor::Entero};
-
-// The statements of the rows under a header, prepared once for a run of documents: the rows of
-// the whole run go in a few statements, or, one document at a time, each document's rows are
-// sent before its savepoint ends.
-struct EscritorFilasADEFAS {
-    explicit EscritorFilasADEFAS(sql::Conexion& con)
-        : facturas(con,
-                   QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, "
-                                  "FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, FAC_ClaveDirectorio, FAC_Pagado, "
-                                  "FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, FAC_UUID, FAC_FolioCheque, FAC_Estatus, "
-                                  "FAC_RetISR) VALUES "),
-                   kTiposFacturaADEFAS, {}, 500),
-          lineasOrden(con,
-                      QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Producto, "
-                                     "OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, OCD_Importe, OCD_Impuesto, OCD_Total) "
-                                     "VALUES "),
-                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto,
-                       TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal},
-                      {}, 500),
-          lineasRecibo(con,
-                       QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Cuenta, ROD_CentroCostos, "
-                                      "ROD_Importe) VALUES "),
-                       {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal}, {},
-                       500),
-          retenciones(con,
-                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_CtaRet, ROR_Importe) "
-                                     "VALUES "),
-                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Decimal}, {}, 500)
-    {
-    }
-    LoteFilas facturas, lineasOrden, lineasRecibo, retenciones;
-};
 
 enum class CopiaADEFAS { Copiado, Omitido, Falla };
 
@@ -329,6 +340,64 @@ const SentenciaCabeceraADEFAS& CabeceraSqlADEFAS(ClaseDocumentoADEFAS clase)
     return clase == C::Orden ? orden : clase == C::Parcialidad ? parcialidad : recibo;
 }
 
+// A run's headers of one kind in few statements, each passing over a key already taken and
+// returning the keys it wrote.
+LoteFilas LoteCabecerasADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase)
+{
+    using T = TipoValor;
+    const SentenciaCabeceraADEFAS& s = CabeceraSqlADEFAS(clase);
+    std::vector<T> tipos;
+    if (clase == C::Orden) tipos = {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto};
+    else if (clase == C::Parcialidad)
+        tipos = {T::Entero, T::Entero, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Texto, T::Texto};
+    else
+        tipos = {T::Entero, T::Entero, T::Entero, T::Texto, T::Texto, T::Texto,
+                 T::Fecha,  T::Texto,  T::Texto,  T::Texto, T::Decimal};
+    return LoteFilas(con, s.antes, std::move(tipos), s.conflicto + QStringLiteral(" RETURNING ") + s.llave, 500);
+}
+
+// The statements of the headers and of the rows under them, prepared once for a run of
+// documents: the headers and rows of the whole run go in a few statements, or, one document at
+// a time, each document's rows are sent before its savepoint ends.
+struct EscritorFilasADEFAS {
+    EscritorFilasADEFAS(sql::Conexion& con, int anio)
+        : anio(anio),
+          ordenes(LoteCabecerasADEFAS(con, C::Orden)),
+          parcialidades(LoteCabecerasADEFAS(con, C::Parcialidad)),
+          recibos(LoteCabecerasADEFAS(con, C::Recibo)),
+          facturas(con,
+                   QStringLiteral("INSERT INTO CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_FolioDoc, FAC_TipoDoc, FAC_Factura, "
+                                  "FAC_FechaFac, FAC_FechaVen, FAC_PorcIVA, FAC_Importe, FAC_ClaveDirectorio, FAC_Pagado, "
+                                  "FAC_NoPoliza, FAC_TipoPoliza, FAC_FechaPoliza, FAC_UUID, FAC_FolioCheque, FAC_Estatus, "
+                                  "FAC_RetISR) VALUES "),
+                   kTiposFacturaADEFAS, {}, 500),
+          lineasOrden(con,
+                      QStringLiteral("INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Producto, "
+                                     "OCD_DescripcionProd, OCD_Cuenta, OCD_CCostos, OCD_Importe, OCD_Impuesto, OCD_Total) "
+                                     "VALUES "),
+                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto,
+                       TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal},
+                      {}, 500),
+          lineasRecibo(con,
+                       QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Cuenta, ROD_CentroCostos, "
+                                      "ROD_Importe) VALUES "),
+                       {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Texto, TipoValor::Decimal}, {},
+                       500),
+          retenciones(con,
+                      QStringLiteral("INSERT INTO CXP_ADEFASRecibosRet (ROR_Anio, ROR_Folio, ROR_CtaRet, ROR_Importe) "
+                                     "VALUES "),
+                      {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Decimal}, {}, 500)
+    {
+    }
+    LoteFilas& Cabeceras(ClaseDocumentoADEFAS clase)
+    {
+        return clase == C::Orden ? ordenes : clase == C::Parcialidad ? parcialidades : recibos;
+    }
+    int anio;
+    LoteFilas ordenes, parcialidades, recibos;
+    LoteFilas facturas, lineasOrden, lineasRecibo, retenciones;
+};
+
 // The values of a document's header, its ADEFAS account among them.
 QVariantList CabeceraADEFAS(ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d, const QString& cuentaADEFAS)
 {
@@ -342,14 +411,18 @@ QVariantList CabeceraADEFAS(ClaseDocumentoADEFAS clase, const CopiaDocumentoADEF
 // Hands the rows under a document's header to the statements of its kind.
 bool AgregaFilasADEFAS(EscritorFilasADEFAS& filas, ClaseDocumentoADEFAS clase, const CopiaDocumentoADEFAS& d)
 {
-    const auto agrega = [](LoteFilas& lote, const std::vector<QVariantList>& renglones) {
-        for (const QVariantList& f : renglones)
-            if (!lote.Agrega(f)) return false;
+    const auto agrega = [&filas](LoteFilas& lote, const std::vector<QVariantList>& renglones, auto escribe) {
+        for (const QVariantList& r : renglones)
+            if (!escribe(lote, filas.anio, r)) return false;
         return true;
     };
-    bool ok = agrega(filas.facturas, d.facturas);
-    if (clase == C::Orden) ok = ok && agrega(filas.lineasOrden, d.lineas);
-    if (clase == C::Recibo) ok = ok && agrega(filas.lineasRecibo, d.lineas) && agrega(filas.retenciones, d.retenciones);
+    bool ok = agrega(filas.facturas, d.facturas, [&d](LoteFilas& l, int anio, const QVariantList& r) {
+        return FacturaEnLoteADEFAS(l, anio, d.tipoFacturas, r);
+    });
+    if (clase == C::Orden) ok = ok && agrega(filas.lineasOrden, d.lineas, LineaOrdenEnLoteADEFAS);
+    if (clase == C::Recibo)
+        ok = ok && agrega(filas.lineasRecibo, d.lineas, LineaReciboEnLoteADEFAS) &&
+             agrega(filas.retenciones, d.retenciones, RetencionEnLoteADEFAS);
     return ok;
 }
 
@@ -389,21 +462,16 @@ bool EscribeTandaADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, const Li
 {
     std::set<std::pair<ClaseDocumentoADEFAS, LlaveADEFAS>> escritos;
     for (const C clase : {C::Orden, C::Parcialidad, C::Recibo}) {
-        const SentenciaCabeceraADEFAS& s = CabeceraSqlADEFAS(clase);
-        QString sql = s.antes;
-        QVariantList valores;
+        LoteFilas& cabeceras = filas.Cabeceras(clase);
         std::set<LlaveADEFAS> enSentencia;  // a document ticked twice is written once
         for (const ListoADEFAS* d = desde; d != hasta; ++d) {
             if (d->clase != clase || !enSentencia.insert(d->llave).second) continue;
-            if (enSentencia.size() > 1) sql += QStringLiteral(", ");
-            sql += s.fila;
-            valores += CabeceraADEFAS(clase, *d->copia, d->cuenta);
+            if (!cabeceras.Agrega(CabeceraADEFAS(clase, *d->copia, d->cuenta))) return false;
         }
-        if (enSentencia.empty()) continue;
-        const auto rs = con.Ejecuta(sql + s.conflicto + QStringLiteral(" RETURNING ") + s.llave, valores);
-        if (!rs) return false;
-        for (; !rs->EOF_(); rs->MoveNext())
-            escritos.insert({clase, {NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1))}});
+        if (!cabeceras.Termina()) return false;
+        for (const QVariantList& llave : cabeceras.Devueltas())
+            escritos.insert({clase, {NuloALargo(llave.value(0)), NuloALargo(llave.value(1))}});
+        cabeceras.Devueltas().clear();
     }
     for (const ListoADEFAS* d = desde; d != hasta; ++d) {
         // Taken meanwhile by another workstation, or the second tick of one document.
@@ -568,13 +636,13 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
         const ListoADEFAS* hasta = listos.data() + std::min(listos.size(), i + kDocumentosPorTransaccionADEFAS);
         if (!con.BeginTrans()) return termina(Fin::FallaActual);
         enTransaccion = true;
-        if (!filas) filas.emplace(con);
+        if (!filas) filas.emplace(con, anio);
         int copiados = 0, omitidos = 0;
         if (con.Atomico([&] { return EscribeTandaADEFAS(con, *filas, desde, hasta, copiados, omitidos); })) {
             r.importados += copiados;
             r.omitidos += omitidos;
         } else {
-            filas.emplace(con);  // the statements of the undone run may hold rows not sent
+            filas.emplace(con, anio);  // the statements of the undone run may hold rows not sent
             for (const ListoADEFAS* d = desde; d != hasta; ++d) {
                 CopiaADEFAS copia = CopiaADEFAS::Falla;
                 con.Atomico([&] {

@@ -35,7 +35,7 @@ struct ResultadoImportacionADEFAS {
 };
 
 // Copies `docs` (the ticked rows, in grid order) from `anterior` to `con` under `anio`. The
-// documents are read set-based and written in transactions of a few hundred documents, their
+// documents are read set-based and written in transactions of up to a thousand documents, their
 // headers and rows in a few statements; each header is checked again by its key as it is
 // written, so a document another workstation imported meanwhile is passed over, never doubled,
 // and each document is written whole or not at all. Stops at the first document whose supplier
