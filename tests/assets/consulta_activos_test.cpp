@@ -189,6 +189,34 @@ TEST_P(ConsultaDeActivos, SinDescripcionNoEntraSinAsignar)
     EXPECT_EQ(Filas(conTexto), QStringList({kEscritorio10, kEscritorio11, kArchivero}));
 }
 
+// Assigned and unassigned assets come in one order by key, the holders of an asset by their
+// key whatever order they were assigned in, the asset's amount on its first row.
+TEST_P(ConsultaDeActivos, AsignadosYSinAsignarEnUnOrden)
+{
+    Ejecuta(QStringLiteral(
+        "INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Fecha, ACT_Marca, ACT_Modelo, "
+        "ACT_Serie, ACT_NResguardo, ACT_Importe, ACT_Cuenta, ACT_Ubicacion, LIN_Clave, SLI_Clave, CLS_Clave, "
+        "ACT_Eliminado, ACT_Aseguradora, ACT_Observacion, ACT_Conjunto, ACT_Cantidad) VALUES "
+        "(7, 'INV-7', 'LAMPARA', '2025-07-01 00:00:00', NULL, NULL, NULL, 6, 30.05, '010', NULL, 2, NULL, 1, 0, "
+        "NULL, NULL, 0, 0);"
+        "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (7, 11);"
+        "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (7, 10)"));
+    const QString lampara10 = QStringLiteral("7|10|PEREZ, JUAN|DIRECCION DE OBRAS|PAVIMENTOS|6|30.0500");
+    const QString lampara11 = QStringLiteral("7|11|NUÑEZ ANA|OBRAS PUBLICAS|PARQUES|6|0.0000");
+    FiltrosConsultaActivos grupo;
+    grupo.grupo = 2;
+    struct Caso {
+        const char* nombre;
+        FiltrosConsultaActivos f;
+        QStringList filas;
+    };
+    const std::vector<Caso> casos = {
+        {"ninguno", {}, {kEscritorio10, kEscritorio11, kSilla10, kArchivero, kSillaPiel, lampara10, lampara11}},
+        {"grupo", grupo, {kSilla10, kSillaPiel, lampara10, lampara11}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Filas(c.f), c.filas) << c.nombre;
+}
+
 TEST_P(ConsultaDeActivos, Casillas)
 {
     CasillasConsultaActivos k;
