@@ -129,28 +129,30 @@ bool RescribePartidas(Corrida& r, QStringList& fusionadas)
                      cambia.valores) != nullptr;
 }
 
-// The work table of a run: each ledger row's new figures and month, and whether it is the last
-// row of its month and of its group. On SQLite it is keyed by the ledger row's rowid and filled
-// in that order, so the rewrite of the ledger walks both tables in step instead of looking each
-// row up by its key.
+// The work table of a run: each ledger row's new figures, month and change to the balance. On
+// SQLite it is keyed by the ledger row's rowid and filled in that order, so the rewrite of the
+// ledger walks both tables in step instead of looking each row up by its key.
 const QString kTablaTrabajo = QStringLiteral("regen_saldos_filas");
+// Each group's change to the balance and balance in each month, from the work table: fewer
+// rows than the ledger, from which both committed tables take their balances.
+const QString kTablaMeses = QStringLiteral("regen_saldos_meses");
 
 bool CreaTablaTrabajo(Corrida& r)
 {
     return r.Ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + kTablaTrabajo, {}) != nullptr &&
+           r.Ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + kTablaMeses, {}) != nullptr &&
            r.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaTrabajo +
                          QStringLiteral(" (") +
                          (r.con.motor() == sql::Motor::SQLite ? QStringLiteral("rid INTEGER PRIMARY KEY, ") : QString()) +
                          QStringLiteral("c VARCHAR(50) NOT NULL, cc VARCHAR(50) NOT NULL, p VARCHAR(50) NOT NULL, "
                                         "n INTEGER NOT NULL, com NUMERIC(18,4), liq NUMERIC(18,4), ben VARCHAR(150), "
-                                        "saldo NUMERIC(18,4), acu NUMERIC(18,4), ym INTEGER, "
-                                        "finmes SMALLINT, fin SMALLINT)"),
+                                        "saldo NUMERIC(18,4), acu NUMERIC(18,4), ym INTEGER, d NUMERIC(18,4))"),
                      {}) != nullptr;
 }
 
 // Each row's committed amount, exercised amount, payee, balance and exercised total, in one
 // pass over the run's rows in ledger order: a select of columns (rid,) c, cc, p, n, com, liq,
-// ben, saldo, acu, ym, finmes, fin; its values are appended to `v`.
+// ben, saldo, acu, ym, d (the row's change to the balance); its values are appended to `v`.
 QString FilasCalculadas(const Corrida& r, QVariantList& v)
 {
     v << kBeneficiarioCancelacion << kBeneficiarioChequeCancelado << kBeneficiarioCancelacion;
@@ -161,8 +163,7 @@ QString FilasCalculadas(const Corrida& r, QVariantList& v)
                "SELECT %3c, cc, p, n, com, liq, ben, ROUND(SUM(delta) OVER w, 4) AS saldo, "
                "CASE WHEN liq = 0 AND ap = 0 THEN 0 "
                "ELSE ROUND(FIRST_VALUE(CASE WHEN ap = 1 THEN acu ELSE 0 END) OVER w + SUM(liq) OVER w, 4) END AS acu, "
-               "ym, CASE WHEN LEAD(ym) OVER w = ym THEN 0 ELSE 1 END AS finmes, "
-               "CASE WHEN LEAD(n) OVER w IS NULL THEN 1 ELSE 0 END AS fin "
+               "ym, delta AS d "
                "FROM (SELECT %3c, cc, p, n, f, liq, acu, ap, ym, "
                "c0 - liq AS delta, "
                "CASE WHEN caso = 0 THEN c0 ELSE 0 END AS com, "
@@ -189,7 +190,7 @@ bool LlenaTablaTrabajo(Corrida& r, long& filas)
     const bool sqlite = r.con.motor() == sql::Motor::SQLite;
     filas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO ") + kTablaTrabajo +
                                     (sqlite ? QStringLiteral(" (rid, ") : QStringLiteral(" (")) +
-                                    QStringLiteral("c, cc, p, n, com, liq, ben, saldo, acu, ym, finmes, fin) ") + select,
+                                    QStringLiteral("c, cc, p, n, com, liq, ben, saldo, acu, ym, d) ") + select,
                                 v);
     return filas >= 0;
 }
@@ -207,11 +208,25 @@ QString ActualizaLibro(const QString& origen, const QString& enlace)
                           "COALESCE(QPC_Beneficiario, '') <> COALESCE(s.ben, ''))");
 }
 
-// The balance after the last movement of each month (`mensual`), or after the last of all, of
-// every budget item, from the computed rows `origen`; the items that share a committed key are
-// added up. The key is formed only for those rows. The statement takes one value (`soloCuenta`).
-QString Comprometido(const QString& origen, bool mensual)
+// Each group's change to the balance in each month (ym NULL for rows without a date, which come
+// first in the ledger) and its balance at the month's end, from the computed rows `origen`.
+QString CambiosPorMes(const QString& origen)
 {
+    return QStringLiteral("SELECT c, cc, p, ym, SUM(d) AS d, ROUND(SUM(SUM(d)) OVER (PARTITION BY c, cc, p "
+                          "ORDER BY ym NULLS FIRST ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), 4) AS saldo "
+                          "FROM ") +
+           origen + QStringLiteral(" GROUP BY c, cc, p, ym");
+}
+
+// The balance after the last movement of each month (`mensual`), or after the last of all, of
+// every budget item, from its changes and balances by month `meses`; the items that share a
+// committed key are added up. The key is formed only for those rows. The statement takes one
+// value (`soloCuenta`).
+QString Comprometido(const QString& meses, bool mensual)
+{
+    const QString origen = mensual ? meses
+                                   : QStringLiteral("(SELECT c, cc, p, ROUND(SUM(d), 4) AS saldo FROM ") + meses +
+                                         QStringLiteral(" GROUP BY c, cc, p) t");
     const QString clave = ExpresionCCostoComprometido(QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("p"));
     const QString mes = mensual ? QStringLiteral(", ym") : QString();
     return QStringLiteral("INSERT INTO %1 (PRE_Cuenta, PRE_CCosto, PRE_Importe%2) SELECT c, k, ROUND(SUM(saldo), 4)%3 "
@@ -219,9 +234,9 @@ QString Comprometido(const QString& origen, bool mensual)
                .arg(mensual ? QStringLiteral("COM_PresupuestoComprometido") : QStringLiteral("COM_VDPresupuestoComprometido"),
                     mensual ? QStringLiteral(", PRE_AAAAMM") : QString(), mes) +
            clave + QStringLiteral(" AS k, saldo") + mes + QStringLiteral(" FROM ") + origen +
-           (mensual ? QStringLiteral(" WHERE finmes = 1 AND ym IS NOT NULL) x GROUP BY c, k, ym "
+           (mensual ? QStringLiteral(" WHERE ym IS NOT NULL) x GROUP BY c, k, ym "
                                      "ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM)")
-                    : QStringLiteral(" WHERE fin = 1) x GROUP BY c, k ON CONFLICT (PRE_Cuenta, PRE_CCosto)")) +
+                    : QStringLiteral(") x GROUP BY c, k ON CONFLICT (PRE_Cuenta, PRE_CCosto)")) +
            QStringLiteral(" DO UPDATE SET PRE_Importe = excluded.PRE_Importe");
 }
 
@@ -233,13 +248,14 @@ long CalculaYEscribe(Corrida& r, int soloCuenta)
     const QString s = FilasCalculadas(r, v);
     v << soloCuenta << soloCuenta;
     const auto rs = r.Ejecuta(
-        QStringLiteral("WITH s AS MATERIALIZED (") + s + QStringLiteral("), u AS (") +
+        QStringLiteral("WITH s AS MATERIALIZED (") + s + QStringLiteral("), g AS MATERIALIZED (") +
+            CambiosPorMes(QStringLiteral("s")) + QStringLiteral("), u AS (") +
             ActualizaLibro(QStringLiteral("s"), QStringLiteral("COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
                                                                  "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
                                                                  "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
                                                                  "COM_VDReporteSolicPago.QPC_Consecutivo = s.n")) +
-            QStringLiteral(" RETURNING 1), m AS (") + Comprometido(QStringLiteral("s"), true) +
-            QStringLiteral(" RETURNING 1), a AS (") + Comprometido(QStringLiteral("s"), false) +
+            QStringLiteral(" RETURNING 1), m AS (") + Comprometido(QStringLiteral("g"), true) +
+            QStringLiteral(" RETURNING 1), a AS (") + Comprometido(QStringLiteral("g"), false) +
             QStringLiteral(" RETURNING 1) SELECT COUNT(*) FROM s"),
         v);
     if (!rs || rs->EOF_()) return -1;
@@ -275,10 +291,15 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     if (!r.Ejecuta(ActualizaLibro(kTablaTrabajo, QStringLiteral("COM_VDReporteSolicPago.rowid = s.rid")), {}))
         return false;
     r.Avanza(85, QStringLiteral("Comprometido"));
-    if (!r.Ejecuta(Comprometido(kTablaTrabajo, true), {soloCuenta}) ||
-        !r.Ejecuta(Comprometido(kTablaTrabajo, false), {soloCuenta}))
+    if (!r.Ejecuta(QStringLiteral("CREATE TEMPORARY TABLE ") + kTablaMeses + QStringLiteral(" AS ") +
+                       CambiosPorMes(kTablaTrabajo),
+                   {}) ||
+        !r.Ejecuta(Comprometido(kTablaMeses, true), {soloCuenta}) ||
+        !r.Ejecuta(Comprometido(kTablaMeses, false), {soloCuenta}))
         return false;
-    if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {})) return false;
+    if (!r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaTrabajo, {}) ||
+        !r.Ejecuta(QStringLiteral("DROP TABLE ") + kTablaMeses, {}))
+        return false;
     r.Avanza(100, QString());
     return true;
 }

@@ -102,10 +102,31 @@ bool LeeTodo(sql::LecturaDirecta& lectura, const QVariantList& v, TextosLeidos& 
     return !lectura.Fallo();
 }
 
+// The lines of the company and the counts' rows: no fewer than the movements read by parts.
+// One look at each table's key, far cheaper than moving a million read movements as their
+// vectors grow. 0 when it cannot be told.
+size_t LineasCompania(sql::Conexion& con, int empresa)
+{
+    QStringList cuentas;
+    QVariantList v;
+    for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
+        cuentas << QStringLiteral("(SELECT COUNT(*) FROM ") + d->tablaDetalle + QStringLiteral(" WHERE EMP_Clave = ?)");
+        v << empresa;
+    }
+    cuentas << QStringLiteral("(SELECT COUNT(*) FROM tmp_kardex_ajustes WHERE EMP_Clave = ?)");
+    v << empresa;
+    sql::LecturaDirecta l(con, QStringLiteral("SELECT ") + cuentas.join(QStringLiteral(" + ")));
+    if (!l.Valida() || !l.Ejecuta(v) || !l.Siguiente()) return 0;
+    return size_t(std::max<qlonglong>(0, l.Valor(0).toLongLong()));
+}
+
 // Every kind of document read apart (headers, then lines matched to them), then the counts.
 LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio, const QSet<QByteArray>& productos,
                             TextosLeidos& textos, MovimientosCorrida& leidos, std::vector<ClaveOrden>& claves)
 {
+    const size_t lineas = LineasCompania(con, empresa);
+    leidos.ReservaLineas(lineas);
+    claves.reserve(lineas);
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
         const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves);
         if (e != LecturaPartida::Leida) return e;

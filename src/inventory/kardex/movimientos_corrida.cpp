@@ -8,12 +8,6 @@ uint32_t MovimientosCorrida::Agrega(MovimientoLeido m)
     return uint32_t(enteros_.size() - 1) | kEntero;
 }
 
-uint32_t MovimientosCorrida::Agrega(const Linea& l)
-{
-    lineas_.push_back(l);
-    return uint32_t(lineas_.size() - 1);
-}
-
 uint32_t MovimientosCorrida::AgregaCabecera(MovimientoLeido m)
 {
     cabeceras_.push_back(std::move(m));

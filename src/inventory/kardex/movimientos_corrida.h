@@ -23,8 +23,15 @@ public:
 
     // Each returns the movement's position for PonOrden.
     uint32_t Agrega(MovimientoLeido m);
-    uint32_t Agrega(const Linea& l);
+    // A line costs a call no more than its copy: once per line of a million-line reading.
+    uint32_t Agrega(const Linea& l)
+    {
+        lineas_.push_back(l);
+        return uint32_t(lineas_.size() - 1);
+    }
     uint32_t AgregaCabecera(MovimientoLeido m);
+    // Room for `lineas` lines read apart, so a long reading does not move them again and again.
+    void ReservaLineas(size_t lineas) { lineas_.reserve(lineas); }
     void PonProductos(std::vector<QString> productos) { productos_ = std::move(productos); }
     void PonOrden(std::vector<uint32_t> orden) { orden_ = std::move(orden); }
     // The positions in the order they were added.
