@@ -17,7 +17,9 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/procedimientos_nucleo.h"
+#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "treasury/reportes/reportes_saldos.h"
 
 using namespace provexa;
@@ -95,21 +97,32 @@ BaseAntiguedad& BaseAnt()
     return b;
 }
 
-// The same open invoices read with a bare select and printed one line each, without suppliers,
-// columns or totals.
+// The same open invoices read with a bare select and printed one line each with the fields of
+// the report's invoice line (number, dates, the amount in the first age column and the total,
+// zeros in the other four), without suppliers, ageing or totals: both sides print the same text.
 bool SeleccionDesnuda(BaseAntiguedad& b)
 {
     const auto rs = b.empresa.con->Ejecuta(QStringLiteral(
         "SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_Importe FROM CXP_DetalleFacturas "
         "WHERE CXP_Pagado = 0 AND CXP_Estatus <> 'B' ORDER BY CXP_Tipo, CXP_Folio"));
     if (!rs) return false;
+    namespace rt = reportes_tesoreria;
+    const QString imagen = QStringLiteral("###,###,##0.00");
+    const QString cero = impresion::CampoNumerico(0, imagen);
+    const QString blanco = rt::LineaEnBlanco();
     gImpresora.IniciaDocumento();
     long filas = 0;
-    for (; !rs->EOF_(); rs->MoveNext(), ++filas)
-        gImpresora.ImprimeLinea(QStringLiteral("   ") + NuloATexto(rs->Campo(0)) + QLatin1Char(' ') +
-                                NuloAFecha(rs->Campo(1)).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-                                NuloAFecha(rs->Campo(2)).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-                                rs->Campo(3).toString());
+    for (; !rs->EOF_(); rs->MoveNext(), ++filas) {
+        const QString importe = impresion::CampoNumerico(impresion::ValorNumerico(rs->Campo(3)), imagen);
+        QString l = blanco;
+        rt::ColocaCampo(l, 4, 8, NuloATexto(rs->Campo(0)));
+        rt::ColocaCampo(l, 13, 10, rt::FechaReporte(rs->Campo(1)));
+        rt::ColocaCampo(l, 24, 10, rt::FechaReporte(rs->Campo(2)));
+        rt::ColocaCampo(l, 35, 14, importe);
+        for (int c : {51, 67, 83, 99}) rt::ColocaCampo(l, c, 14, cero);
+        rt::ColocaCampo(l, 116, 14, importe);
+        gImpresora.ImprimeLinea(l);
+    }
     b.filas = filas;
     return gImpresora.TerminaDocumento();
 }

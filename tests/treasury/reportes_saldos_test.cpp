@@ -10,6 +10,8 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
+#include "platform/printing/plantilla.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "treasury/reportes/reportes_saldos.h"
 
 namespace provexa::pruebas {
@@ -36,6 +38,31 @@ TEST(AntiguedadSaldos, ColumnaPorDiasVencidos)
     // Equal thresholds leave the middle column empty.
     const rt::VencimientosAntiguedad iguales{30, 30, 90};
     for (int d = 1; d < 120; ++d) EXPECT_NE(rt::ColumnaAntiguedad(corte.addDays(-d), {}, corte, iguales), 2) << d;
+}
+
+TEST(AntiguedadSaldos, FechasYCamposComoLosImprimeQt)
+{
+    // Every day of a long span, and the years where the written form changes width or sign.
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    for (QDate d(1890, 1, 1); d <= QDate(2110, 12, 31); d = d.addDays(1))
+        ASSERT_EQ(rt::FechaReporte(d), d.toString(formato)) << d.toString(Qt::ISODate).toStdString();
+    for (const QDate& d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31),
+                           QDate(10000, 1, 1), QDate(-1, 6, 15), QDate(-4713, 1, 2)})
+        EXPECT_EQ(rt::FechaReporte(d), d.toString(formato)) << d.toJulianDay();
+    EXPECT_EQ(rt::FechaReporte(QDate()), QString());
+    EXPECT_EQ(rt::FechaReporte(QVariant()), QString());
+
+    // A field written into its columns matches the template's text field: shorter values padded,
+    // longer ones cut, the rest of the line untouched.
+    const QString plantilla = rt::LineaReporte({{4, 8}, {13, 10}, {116, 14}});
+    for (const QString& v : {QString(), QStringLiteral("F-1"), QStringLiteral("12345678"),
+                             QStringLiteral("FACTURA-LARGA-123"), QStringLiteral("ñáé")}) {
+        QString linea = rt::LineaEnBlanco();
+        rt::ColocaCampo(linea, 4, 8, v);
+        rt::ColocaCampo(linea, 13, 10, v);
+        rt::ColocaCampo(linea, 116, 14, v);
+        EXPECT_EQ(linea, impresion::AplicaPlantilla(plantilla, {v, v, v})) << v.toStdString();
+    }
 }
 
 TEST(AntiguedadSaldos, RevisionYRotulos)

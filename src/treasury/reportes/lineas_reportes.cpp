@@ -1,5 +1,8 @@
 #include "treasury/reportes/lineas_reportes.h"
 
+#include <QDate>
+#include <algorithm>
+
 #include "budget/cabeza_reportes.h"
 #include "budget/enlace_contable.h"
 #include "budget/nombres_contables.h"
@@ -33,10 +36,32 @@ QString RayaReporte(std::initializer_list<int> columnas)
 
 QString RayaEncabezado() { return kMargenReporte + QString(kAnchoLineaReporte, QLatin1Char('=')); }
 
-QString FechaReporte(const QVariant& v)
+QString FechaReporte(const QVariant& v) { return FechaReporte(NuloAFecha(v)); }
+
+QString FechaReporte(const QDate& d)
 {
-    const QDate d = NuloAFecha(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid()) return {};
+    int anio = 0, mes = 0, dia = 0;
+    d.getDate(&anio, &mes, &dia);
+    // Long reports print tens of thousands of dates: the usual four-digit years are written
+    // digit by digit; the rest keep Qt's own rules (signs, wider years).
+    if (anio < 1000 || anio > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto digito = [](int n) { return QChar(char16_t(u'0' + n)); };
+    const QChar t[10] = {digito(dia / 10),      digito(dia % 10),      QLatin1Char('/'),
+                         digito(mes / 10),      digito(mes % 10),      QLatin1Char('/'),
+                         digito(anio / 1000),   digito(anio / 100 % 10), digito(anio / 10 % 10),
+                         digito(anio % 10)};
+    return QString(t, 10);
+}
+
+QString LineaEnBlanco() { return QString(kMargenReporte.size() + kAnchoLineaReporte, QLatin1Char(' ')); }
+
+void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor)
+{
+    QChar* destino = linea.data() + (columna - 1);
+    const qsizetype n = std::min<qsizetype>(valor.size(), ancho);
+    std::copy_n(valor.constData(), n, destino);
+    std::fill_n(destino + n, ancho - n, QLatin1Char(' '));
 }
 
 QVariant ImporteReporte(Moneda m) { return m.Texto(); }

@@ -4,6 +4,7 @@
 // head, the supplier and bank level filters, and the accounting names read once per key on one
 // accounting opening kept for the whole printout.
 
+#include <QDate>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
@@ -33,6 +34,12 @@ QString RayaEncabezado();
 
 // A date as "dd/MM/yyyy"; empty when there is none.
 QString FechaReporte(const QVariant& v);
+QString FechaReporte(const QDate& d);
+// The blank line of the margin and 134 columns.
+QString LineaEnBlanco();
+// Writes `valor` into a text field of `linea` as a template's text field prints it: at `columna`
+// (counted as in `CampoReporte`), cut or padded with blanks to `ancho`.
+void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor);
 QVariant ImporteReporte(Moneda m);
 
 // Opens the printout with the company's heading, the title and the running head: weekday and

@@ -41,35 +41,32 @@ RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, con
 
 CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList& niveles)
 {
+    // Only the columns the reports print: every other column would ride through the sort.
     const QString columnas = QStringLiteral(
-        "SELECT F.CXP_Tipo AS Tipo, F.CXP_Folio AS Folio, F.CXP_Factura AS Factura, F.CXP_FechaFac AS FechaFac, "
-        "F.CXP_FechaVen AS FechaVen, F.CXP_PorcIVA AS PorcIVA, F.CXP_Importe AS Importe, "
-        "F.CXP_ClaveDirectorio AS Directorio, F.CXP_Pagado AS Pagado, ");
+        "SELECT F.CXP_Factura AS Factura, F.CXP_FechaFac AS FechaFac, F.CXP_FechaVen AS FechaVen, "
+        "F.CXP_Importe AS Importe, ");
+    const QString abiertas = QStringLiteral(" WHERE F.CXP_Estatus <> 'B' AND F.CXP_Pagado = 0 AND F.CXP_Tipo = ");
     // A receipt's folio is only unique within its company and format.
     QString sql = QStringLiteral("WITH Facturas AS (") + columnas +
                   QStringLiteral("P.PRO_CuentaContab AS CtaProveedor FROM CXP_DetalleFacturas F"
                                  " INNER JOIN INV_CuerpoEntradaCompra E ON E.EMP_Clave = ? AND E.CEC_ForClave = 1"
                                  " AND E.CEC_Folio = F.CXP_Folio"
-                                 " INNER JOIN GEN_Proveedor P ON E.PRO_Clave = P.PRO_Clave"
-                                 " WHERE F.CXP_Estatus <> 'B' AND F.CXP_Tipo = 1"
-                                 " UNION ALL ") +
-                  columnas +
+                                 " INNER JOIN GEN_Proveedor P ON E.PRO_Clave = P.PRO_Clave") +
+                  abiertas + QStringLiteral("1 UNION ALL ") + columnas +
                   QStringLiteral("R.SPA_CuentaProv AS CtaProveedor FROM CXP_DetalleFacturas F"
-                                 " INNER JOIN COM_VDReciboSolicPago R ON F.CXP_Folio = R.SPA_Folio"
-                                 " WHERE F.CXP_Estatus <> 'B' AND F.CXP_Tipo = 2"
-                                 " UNION ALL ") +
-                  columnas +
+                                 " INNER JOIN COM_VDReciboSolicPago R ON F.CXP_Folio = R.SPA_Folio") +
+                  abiertas + QStringLiteral("2 UNION ALL ") + columnas +
                   QStringLiteral("P.PRO_CuentaContab AS CtaProveedor FROM CXP_DetalleFacturas F"
                                  " INNER JOIN COM_OrdenCOMPRA O ON F.CXP_Folio = O.SMSC_FolioORC"
-                                 " INNER JOIN GEN_Proveedor P ON O.PRO_Clave = P.PRO_Clave"
-                                 " WHERE F.CXP_Estatus <> 'B' AND F.CXP_Tipo = 3)");
-    CondicionSQL where(QStringLiteral("Pagado = 0"));
-    where.Y(CondicionNivelesProveedor(niveles, QStringLiteral("CtaProveedor")));
+                                 " INNER JOIN GEN_Proveedor P ON O.PRO_Clave = P.PRO_Clave") +
+                  abiertas + QStringLiteral("3)");
+    const CondicionSQL where = CondicionNivelesProveedor(niveles, QStringLiteral("CtaProveedor"));
+    const QString filtro = where.Vacia() ? QString() : QStringLiteral(" WHERE ") + where.texto;
     if (formato == FormatoSaldos::Resumen)
-        sql += QStringLiteral(" SELECT CtaProveedor, SUM(Importe) AS Total FROM Facturas WHERE ") + where.texto +
+        sql += QStringLiteral(" SELECT CtaProveedor, SUM(Importe) AS Total FROM Facturas") + filtro +
                QStringLiteral(" GROUP BY CtaProveedor ORDER BY CtaProveedor");
     else
-        sql += QStringLiteral(" SELECT * FROM Facturas WHERE ") + where.texto +
+        sql += QStringLiteral(" SELECT * FROM Facturas") + filtro +
                QStringLiteral(" ORDER BY CtaProveedor, COALESCE(FechaVen, FechaFac), Factura");
     QVariantList valores{gEmpClave};
     valores << where.valores;
@@ -195,13 +192,20 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const QString raya = RayaReporte({116});
     const QString rayas = RayaReporte({35, 51, 67, 83, 99, 116});
     const QString lineaProveedor = LineaReporte({{4, 118}});
-    // The invoice line's amounts go in already formatted: one amount a line, the four other
-    // columns the same zero, formatted once.
-    const QString lineaFactura =
-        LineaReporte({{4, 8}, {13, 10}, {24, 10}, {35, 14}, {51, 14}, {67, 14}, {83, 14}, {99, 14}, {116, 14}});
+    // The invoice line is written straight into its columns (the same text a template with text
+    // fields at these columns prints); one amount a line, the four other columns the same zero,
+    // formatted once.
+    const QString blanco = LineaEnBlanco();
+    constexpr int kColumnasImporte[] = {35, 51, 67, 83, 99, 116};
     const QString imagen = QStringLiteral("###,###,##0.00");
     const QString cero = impresion::CampoNumerico(0, imagen);
     const QString lineaPeriodos = LineaReporte({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
+
+    const int cCuenta = rs->IndiceColumna(QStringLiteral("CtaProveedor"));
+    const int cFactura = rs->IndiceColumna(QStringLiteral("Factura"));
+    const int cFechaFac = rs->IndiceColumna(QStringLiteral("FechaFac"));
+    const int cFechaVen = rs->IndiceColumna(QStringLiteral("FechaVen"));
+    const int cImporte = rs->IndiceColumna(QStringLiteral("Importe"));
 
     NombresContables nombres;
     Moneda totalGeneral, subtotal;
@@ -219,23 +223,24 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("CtaProveedor")));
+        const QString cuenta = NuloATexto(rs->Campo(cCuenta));
         if (cuenta != anterior) {
             cierra();
             anterior = cuenta;
             gImpresora.ImprimeFormato(lineaProveedor, {cuenta + QLatin1Char(' ') + nombres.Cuenta(cuenta)});
         }
-        const QDate fechaFac = NuloAFecha(rs->Campo(QStringLiteral("FechaFac")));
-        const QDate fechaVen = NuloAFecha(rs->Campo(QStringLiteral("FechaVen")));
+        const QDate fechaFac = NuloAFecha(rs->Campo(cFechaFac));
+        const QDate fechaVen = NuloAFecha(rs->Campo(cFechaVen));
         const int columna = ColumnaAntiguedad(fechaVen, fechaFac, corte, v);
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
-        QVariantList valores{NuloATexto(rs->Campo(QStringLiteral("Factura"))),
-                             FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
-                             FechaReporte(rs->Campo(QStringLiteral("FechaVen")))};
+        const Moneda importe = ImporteLeido(rs->Campo(cImporte));
         const QString campo = impresion::CampoNumerico(impresion::ValorNumerico(importe.Texto()), imagen);
-        for (int i = 0; i < 5; ++i) valores << (i == columna ? campo : cero);
-        valores << campo;
-        gImpresora.ImprimeFormato(lineaFactura, valores);
+        QString linea = blanco;
+        ColocaCampo(linea, 4, 8, NuloATexto(rs->Campo(cFactura)));
+        ColocaCampo(linea, 13, 10, FechaReporte(fechaFac));
+        ColocaCampo(linea, 24, 10, FechaReporte(fechaVen));
+        for (int i = 0; i < 6; ++i)
+            ColocaCampo(linea, kColumnasImporte[i], 14, i == columna || i == 5 ? campo : cero);
+        gImpresora.ImprimeLinea(linea);
         periodos[size_t(columna)] = Mas(periodos[size_t(columna)], importe);
         subtotal = Mas(subtotal, importe);
         totalGeneral = Mas(totalGeneral, importe);
