@@ -340,8 +340,16 @@ const SentenciaCabeceraADEFAS& CabeceraSqlADEFAS(ClaseDocumentoADEFAS clase)
     return clase == C::Orden ? orden : clase == C::Parcialidad ? parcialidad : recibo;
 }
 
-// A run's headers of one kind in few statements, each passing over a key already taken and
-// returning the keys it wrote.
+// Whether a run's headers pass over a key already taken and return the keys they wrote. On
+// SQLite each row runs by itself and returning a key doubles the cost of a header: there a
+// taken key fails the run instead, which is then written one document at a time, each passing
+// over a key already taken; on PostgreSQL the run is one statement and passes over it at once.
+bool CabecerasPasanTomadasADEFAS(const sql::Conexion& con)
+{
+    return con.motor() != sql::Motor::SQLite;
+}
+
+// A run's headers of one kind in few statements.
 LoteFilas LoteCabecerasADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase)
 {
     using T = TipoValor;
@@ -353,7 +361,9 @@ LoteFilas LoteCabecerasADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase)
     else
         tipos = {T::Entero, T::Entero, T::Entero, T::Texto, T::Texto, T::Texto,
                  T::Fecha,  T::Texto,  T::Texto,  T::Texto, T::Decimal};
-    return LoteFilas(con, s.antes, std::move(tipos), s.conflicto + QStringLiteral(" RETURNING ") + s.llave, 500);
+    const QString despues =
+        CabecerasPasanTomadasADEFAS(con) ? s.conflicto + QStringLiteral(" RETURNING ") + s.llave : QString();
+    return LoteFilas(con, s.antes, std::move(tipos), despues, 500);
 }
 
 // The statements of the headers and of the rows under them, prepared once for a run of
@@ -362,6 +372,7 @@ LoteFilas LoteCabecerasADEFAS(sql::Conexion& con, ClaseDocumentoADEFAS clase)
 struct EscritorFilasADEFAS {
     EscritorFilasADEFAS(sql::Conexion& con, int anio)
         : anio(anio),
+          pasaTomadas(CabecerasPasanTomadasADEFAS(con)),
           ordenes(LoteCabecerasADEFAS(con, C::Orden)),
           parcialidades(LoteCabecerasADEFAS(con, C::Parcialidad)),
           recibos(LoteCabecerasADEFAS(con, C::Recibo)),
@@ -394,6 +405,7 @@ struct EscritorFilasADEFAS {
         return clase == C::Orden ? ordenes : clase == C::Parcialidad ? parcialidades : recibos;
     }
     int anio;
+    bool pasaTomadas;  // the headers' statements pass over a key already taken
     LoteFilas ordenes, parcialidades, recibos;
     LoteFilas facturas, lineasOrden, lineasRecibo, retenciones;
 };
@@ -453,10 +465,10 @@ struct ListoADEFAS {
 };
 
 // Writes a run of documents in a few statements: the headers of each kind in one statement,
-// which passes over a key already taken as the one-document insert does and returns the keys it
-// wrote, then the rows under the headers written. Inside the caller's savepoint: false when a
-// statement failed, and the caller writes the run again one document at a time, so that the
-// failure stops at its own document.
+// which either passes over a key already taken as the one-document insert does and returns the
+// keys it wrote, or fails on it; then the rows under the headers written. Inside the caller's
+// savepoint: false when a statement failed, and the caller writes the run again one document at
+// a time, so that the failure stops at its own document and a taken key is passed over.
 bool EscribeTandaADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, const ListoADEFAS* desde,
                         const ListoADEFAS* hasta, int& copiados, int& omitidos)
 {
@@ -469,6 +481,10 @@ bool EscribeTandaADEFAS(sql::Conexion& con, EscritorFilasADEFAS& filas, const Li
             if (!cabeceras.Agrega(CabeceraADEFAS(clase, *d->copia, d->cuenta))) return false;
         }
         if (!cabeceras.Termina()) return false;
+        if (!filas.pasaTomadas) {
+            for (const LlaveADEFAS& llave : enSentencia) escritos.insert({clase, llave});
+            continue;
+        }
         for (const QVariantList& llave : cabeceras.Devueltas())
             escritos.insert({clase, {NuloALargo(llave.value(0)), NuloALargo(llave.value(1))}});
         cabeceras.Devueltas().clear();

@@ -202,6 +202,47 @@ TEST_P(ImportacionADEFAS, CadaDocumentoSeCopiaConSusRenglonesYFacturas)
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM CXP_ADEFASDetalleFacturas")), 6);
 }
 
+TEST_P(ImportacionADEFAS, UnaListaViejaPasaSobreLoYaImportadoYCopiaElResto)
+{
+    Orden(50, 1, "10");
+    Orden(51, 1, "20");
+    Factura(3, 50, QStringLiteral("O50"));
+    Factura(3, 51, QStringLiteral("O51"));
+    Orden(15, 1, "800");
+    Parcialidad(15, 1, 600, "300");
+    Parcialidad(15, 2, 601, "500");
+    Factura(1, 600, QStringLiteral("P1"));
+    Factura(1, 601, QStringLiteral("P2"));
+    ReciboCompleto(7, QStringLiteral("R-7"), QStringLiteral("BETO"), {QStringLiteral("100")}, {}, QVariant());
+    ReciboCompleto(8, QStringLiteral("R-8"), QStringLiteral("BETO"), {QStringLiteral("200")}, {QStringLiteral("5")},
+                   QVariant());
+    const std::vector<DocumentoADEFAS> docs = Candidatos();
+    ASSERT_EQ(docs.size(), 6u);
+    // Another workstation imports one document of each kind after this list was loaded.
+    std::vector<DocumentoADEFAS> tomados;
+    for (const DocumentoADEFAS& d : docs)
+        if (QStringList{QStringLiteral("51"), QStringLiteral("15-1"), QStringLiteral("R-7")}.contains(d.folioVisible))
+            tomados.push_back(d);
+    ASSERT_EQ(tomados.size(), 3u);
+    ASSERT_EQ(ImportaDocumentosADEFAS(*anterior, *con, 2025, tomados).importados, 3);
+
+    const ResultadoImportacionADEFAS r = ImportaDocumentosADEFAS(*anterior, *con, 2025, docs);
+    EXPECT_EQ(r.fin, Fin::Completa);
+    EXPECT_EQ(r.importados, 3);
+    EXPECT_EQ(r.omitidos, 3);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT OCD_Folio, COUNT(*) FROM CXP_ADEFASOrdenesD GROUP BY OCD_Folio ORDER BY 1")),
+              QStringLiteral("50|1\n51|1"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT OCP_Folio, OCP_Parcialidad FROM CXP_ADEFASOrdenesParcialidades ORDER BY 2")),
+              QStringLiteral("15|1\n15|2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT FAC_Factura FROM CXP_ADEFASDetalleFacturas ORDER BY FAC_Factura")),
+              QStringLiteral("O50\nO51\nP1\nP2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ROD_Folio, COUNT(*) FROM CXP_ADEFASRecibosD GROUP BY ROD_Folio ORDER BY 1")),
+              QStringLiteral("7|1\n8|1"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ROR_Folio FROM CXP_ADEFASRecibosRet")), QStringLiteral("8"));
+    EXPECT_TRUE(Candidatos().empty());
+}
+
 TEST_P(ImportacionADEFAS, LaBusquedaDeCuentaDetieneElGuardadoEnSuDocumento)
 {
     struct Caso {
