@@ -417,12 +417,19 @@ ResultadoConsultaActivos ConsultaActivos(sql::Conexion& con, const FiltrosConsul
                                                                UltimaClaveConsultaActivos(r)));
             return l.Fallo() ? PasoActivos::Fallido : PasoActivos::Hecho;
         }
+        // On the server the read has a transaction of its own, whose settings end with it: the
+        // sort of the whole result stays in memory instead of spilling to disk, and one process
+        // reads it (workers only added their start-up and merge to a read this size).
+        const bool propia = c.motor() == sql::Motor::PostgreSQL && !c.EnTransaccion();
+        if (propia && (!c.BeginTrans() || !c.Ejecuta(QStringLiteral("SET LOCAL work_mem = '64MB'")) ||
+                       !c.Ejecuta(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"))))
+            return PasoActivos::Fallido;
         const auto rs = c.Ejecuta(s.texto, s.valores);
         if (!rs) return PasoActivos::Fallido;
         for (; !rs->EOF_(); rs->MoveNext())
             SumaFilaConsultaActivos(r, FilaConsultaActivos(ValoresRecordsetConsultaActivos{*rs},
                                                            UltimaClaveConsultaActivos(r)));
-        return PasoActivos::Hecho;
+        return !propia || c.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     return r;
 }

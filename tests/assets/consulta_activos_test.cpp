@@ -19,6 +19,7 @@
 #include "core/valores.h"
 #include "platform/printing/impresora.h"
 #include "platform/printing/sesion_impresion.h"
+#include "platform/sql/conexion.h"
 
 using namespace provexa;
 using namespace provexa::activos;
@@ -215,6 +216,27 @@ TEST_P(ConsultaDeActivos, AsignadosYSinAsignarEnUnOrden)
         {"grupo", grupo, {kSilla10, kSillaPiel, lampara10, lampara11}},
     };
     for (const Caso& c : casos) EXPECT_EQ(Filas(c.f), c.filas) << c.nombre;
+}
+
+// The read leaves the connection as it found it: no transaction open, and on the server none
+// of the settings it read with.
+TEST_P(ConsultaDeActivos, LaLecturaNoDejaAjustes)
+{
+    const bool servidor = con->motor() == sql::Motor::PostgreSQL;
+    auto ajustes = [&] {
+        QStringList l;
+        for (const char* a : {"work_mem", "max_parallel_workers_per_gather"}) {
+            const auto rs = con->Ejecuta(QStringLiteral("SHOW %1").arg(QLatin1String(a)));
+            l << (rs && !rs->EOF_() ? NuloATexto(rs->Campo(0)) : QStringLiteral("?"));
+        }
+        return l;
+    };
+    const QStringList antes = servidor ? ajustes() : QStringList();
+    EXPECT_EQ(Filas({}), QStringList({kEscritorio10, kEscritorio11, kSilla10, kArchivero, kSillaPiel}));
+    EXPECT_FALSE(con->EnTransaccion());
+    if (servidor) {
+        EXPECT_EQ(ajustes(), antes);
+    }
 }
 
 TEST_P(ConsultaDeActivos, Casillas)
