@@ -274,6 +274,33 @@ TEST_P(LecturaRapidaPrueba, UnaLecturaQueFallaCondenaLaTransaccion)
     EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kColumnaInexistente);
 }
 
+// Rows walked one by one that fail report the error as any other read does (the native code the
+// program tests) and, inside a transaction, condemn it: nothing of it is committed.
+TEST_P(LecturaRapidaPrueba, UnRecorridoQueFallaCondenaLaTransaccion)
+{
+    const QString enMarcha = EsPostgres() ? QStringLiteral("SELECT 1 / (e - e) FROM GEN_Lectura WHERE LEC_Clave = ?")
+                                          : QStringLiteral("SELECT abs(-9223372036854775807 - 1 - (e - e)) FROM GEN_Lectura WHERE LEC_Clave = ?");
+    const struct {
+        QString consulta;
+        long nativo;  // 0: any
+    } casos[] = {{enMarcha, 0}, {QStringLiteral("SELECT nada FROM GEN_Lectura WHERE LEC_Clave = ?"), sql::nativo::kColumnaInexistente}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.consulta.toStdString());
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Lectura WHERE LEC_Clave = ?"), {6}), 1);
+        EXPECT_FALSE(sql::RecorreFilas(*con, c.consulta, {1}, [](const QStringList&, const QVariantList&) {}));
+        ASSERT_FALSE(con->Errors().isEmpty());
+        EXPECT_FALSE(con->Errors().first().descripcion.isEmpty());
+        if (c.nativo) {
+            EXPECT_EQ(con->Errors().first().nativo, c.nativo);
+        }
+        EXPECT_FALSE(con->CommitTrans());
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Lectura WHERE LEC_Clave = ?"), {6});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(rs->Campo(0).toInt(), 1);
+    }
+}
+
 // A statement that begins with WITH may write rather than read: it runs once, whether or not it
 // gives back rows, and a write without rows answers as any other write does.
 TEST_P(LecturaRapidaPrueba, UnWithQueEscribeCorreUnaSolaVez)

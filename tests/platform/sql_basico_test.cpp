@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <algorithm>
+#include <vector>
+
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
@@ -145,6 +149,39 @@ TEST_P(LoteFilasPrueba, UnaFilaDadaValorPorValorQueFallaDetieneElLote)
     auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Clave FROM GEN_PruebaLote"));
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->EOF_());
+}
+
+// The rows a statement gives back are the rows a read of the same columns gives: dates as dates,
+// Nulls as Nulls, amounts and texts alike.
+TEST_P(LoteFilasPrueba, LasFilasDevueltasSonLasDeUnaLectura)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Nombre VARCHAR(40), "
+                           "PRU_Fecha DATETIME, PRU_Importe NUMERIC(18,4))"));
+    using T = TipoValor;
+    const QString columnas = QStringLiteral("PRU_Clave, PRU_Nombre, PRU_Fecha, PRU_Importe");
+    LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (") + columnas + QStringLiteral(") VALUES "),
+                   {T::Entero, T::Texto, T::Fecha, T::Decimal}, QStringLiteral(" RETURNING ") + columnas);
+    ASSERT_TRUE(lote.Agrega({1, QStringLiteral("Año ñ"), QDateTime(QDate(2026, 3, 1), QTime(10, 11, 12)), QStringLiteral("12.5")}));
+    ASSERT_TRUE(lote.Valor(2).Valor(QString()).Valor(QDate()).Decimal(-1234567).FinFila());
+    ASSERT_TRUE(lote.Valor(3).Valor(QStringLiteral("x")).Valor(QDate(2026, 12, 31)).Valor(QVariant()).FinFila());
+    ASSERT_TRUE(lote.Termina());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM GEN_PruebaLote ORDER BY PRU_Clave"));
+    ASSERT_TRUE(rs);
+    std::vector<QVariantList> devueltas = lote.Devueltas();
+    std::sort(devueltas.begin(), devueltas.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a[0].toLongLong() < b[0].toLongLong(); });
+    ASSERT_EQ(devueltas.size(), size_t(rs->RecordCount()));
+    for (const QVariantList& fila : devueltas) {
+        ASSERT_FALSE(rs->EOF_());
+        for (int c = 0; c < 4; ++c) {
+            const QVariant leido = rs->Campo(c);
+            SCOPED_TRACE(QStringLiteral("%1/%2: %3 %4").arg(fila[0].toString()).arg(c).arg(QString::fromLatin1(leido.typeName()), leido.toString()).toStdString());
+            EXPECT_EQ(fila[c].typeId(), leido.typeId()) << fila[c].typeName();
+            EXPECT_EQ(fila[c].isNull(), leido.isNull());
+            EXPECT_EQ(fila[c], leido);
+        }
+        rs->MoveNext();
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

@@ -76,6 +76,10 @@ public:
     void LimpiaErrores() { errores_.clear(); }
     // Records an error as the engine would have (used by procedures that raise their own).
     void RegistraError(long nativo, const QString& descripcion, long hresultado);
+    // Records a statement that failed on a path of its own (rows read on the engine's handle)
+    // as Ejecuta records its own failures: the engine's error translated and, inside a
+    // transaction, the transaction condemned.
+    void RegistraFallo(const QSqlError& e) { Falla(e); }
 
     // Runs one statement. Returns its rows, a closed recordset when it returns none, or an
     // empty reference when it failed (errors recorded).

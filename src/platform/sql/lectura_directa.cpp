@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QSqlError>
+
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_rapida.h"
@@ -25,7 +27,9 @@ LecturaDirecta::~LecturaDirecta() { sqlite3_finalize(st_); }
 bool LecturaDirecta::Error()
 {
     fallo_ = true;
-    con_.RegistraError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), 0);
+    // As Qt's driver words it, so that the error reads and counts as any failed statement.
+    con_.RegistraFallo(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db_)),
+                                 QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db_))));
     return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
@@ -133,22 +134,14 @@ int TextoDiezmilesimos(qint64 diezmilesimos, char* texto)
     return int(p - texto);
 }
 
-// A row a statement on SQLite's handle returned, its values as the connection's rows give them.
+// A row a statement on SQLite's handle returned, its values as the connection's rows give them
+// (a stored date as a date, not as its text).
 QVariantList FilaDevueltaSQLite(sqlite3_stmt* st)
 {
     QVariantList fila;
     const int columnas = sqlite3_column_count(st);
     fila.reserve(columnas);
-    for (int c = 0; c < columnas; ++c) {
-        switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: fila << qlonglong(sqlite3_column_int64(st, c)); break;
-        case SQLITE_FLOAT: fila << sqlite3_column_double(st, c); break;
-        case SQLITE_NULL: fila << QVariant(); break;
-        default:
-            fila << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                      sqlite3_column_bytes(st, c));
-        }
-    }
+    for (int c = 0; c < columnas; ++c) fila << sql::ValorLeidoSQLite(st, c);
     return fila;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 void RegistraFalloLectura(Conexion& con, const QSqlError& e)
 {
-    con.RegistraError(e.nativeErrorCode().toLong(), e.text(), 0);
+    con.RegistraFallo(e);
 }
 
 enum class Recorrido { NoAplica, Leido, Fallido };
