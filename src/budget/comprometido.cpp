@@ -66,19 +66,14 @@ namespace {
 // COM_OrdenCompraD_DatosCancel), so releasing the order never gives a cancelled part back twice.
 // The amount is the one the order committed: with its tax when the order says so
 // (ORDC_PptoConImpuesto), before tax otherwise; an older order without the mark follows today's
-// "Separar el I.V.A.".
+// "Separar el I.V.A.". Taken from the order's header `o` and the cancelled sums `c` that
+// LineasOrden joins once, not looked up again for every line.
 QString ColumnaImporte()
 {
-    const QString conImpuesto =
-        QStringLiteral("COALESCE((SELECT o.ORDC_PptoConImpuesto FROM COM_OrdenCOMPRA o WHERE o.SMSC_FolioORC = d.SMSC_FolioORC), %1) = 1")
-            .arg(Parametros().PAR_SepararIVA ? 0 : 1);
-    return QStringLiteral("CASE WHEN %1 THEN COALESCE(d.ORDC_Total, 0) - COALESCE((SELECT SUM(c.DAT_Total) "
-                          "FROM COM_OrdenCompraD_DatosCancel c WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND "
-                          "c.ORDC_Renglon = d.ORDC_Renglon), 0) "
-                          "ELSE COALESCE(d.ORDC_Importe, 0) - COALESCE((SELECT SUM(c.DAT_Importe) "
-                          "FROM COM_OrdenCompraD_DatosCancel c WHERE c.SMSC_FolioORC = d.SMSC_FolioORC AND "
-                          "c.ORDC_Renglon = d.ORDC_Renglon), 0) END")
-        .arg(conImpuesto);
+    return QStringLiteral("CASE WHEN COALESCE(o.ORDC_PptoConImpuesto, %1) = 1 "
+                          "THEN COALESCE(d.ORDC_Total, 0) - COALESCE(c.Total, 0) "
+                          "ELSE COALESCE(d.ORDC_Importe, 0) - COALESCE(c.Importe, 0) END")
+        .arg(Parametros().PAR_SepararIVA ? 0 : 1);
 }
 
 bool ValidaPresupuesto(LlamadaProcedimiento& p)
@@ -95,11 +90,17 @@ bool ValidaPresupuesto(LlamadaProcedimiento& p)
 }
 
 // The budget lines of an order: account, cost centre and budget item of its lines still live.
+// Reads the order, its header and its cancelled parts once each; takes the folio twice (the
+// cancelled parts', then the lines').
 QString LineasOrden()
 {
     return QStringLiteral("SELECT TRIM(COALESCE(d.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(d.SMSD_CCostos, '')) AS CCosto, "
                           "TRIM(COALESCE(d.SMSD_Partida, '')) AS Partida, SUM(%1) AS Importe "
-                          "FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = ? AND COALESCE(d.ORDC_EstatusD, '') <> 'C' "
+                          "FROM COM_OrdenCOMPRAD d LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = d.SMSC_FolioORC "
+                          "LEFT JOIN (SELECT ORDC_Renglon, SUM(DAT_Total) AS Total, SUM(DAT_Importe) AS Importe "
+                          "FROM COM_OrdenCompraD_DatosCancel WHERE SMSC_FolioORC = ? GROUP BY ORDC_Renglon) c "
+                          "ON c.ORDC_Renglon = d.ORDC_Renglon "
+                          "WHERE d.SMSC_FolioORC = ? AND COALESCE(d.ORDC_EstatusD, '') <> 'C' "
                           "GROUP BY TRIM(COALESCE(d.SMSD_Cuenta, '')), TRIM(COALESCE(d.SMSD_CCostos, '')), "
                           "TRIM(COALESCE(d.SMSD_Partida, ''))")
         .arg(ColumnaImporte());
@@ -118,7 +119,7 @@ bool ListaCuentasOC(LlamadaProcedimiento& p)
                        "ELSE l.Cuenta END AS CuentaMayor, o.ORDC_FechaELAB AS Fecha, l.Importe ").arg(blanco) +
             QStringLiteral("FROM (") + LineasOrden() + QStringLiteral(") l JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = ? "
                        "ORDER BY l.Cuenta, l.CCosto, l.Partida"),
-        {soloCuenta ? 1 : 0, folio, folio});
+        {soloCuenta ? 1 : 0, folio, folio, folio});
     if (!rs) return false;
     p.Devuelve(rs);
     return true;
@@ -157,7 +158,7 @@ bool LeeLineasOrden(sql::Conexion& con, qlonglong folio, std::vector<LineaOrden>
             QStringLiteral(") l LEFT JOIN GEN_Programa g ON g.PRG_Clave = SUBSTR(l.CCosto, 4, 2) "
                            "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND s.SPRG_Clave = g.PRG_Clave "
                            "ORDER BY l.Cuenta, l.CCosto, l.Partida"),
-        {folio});
+        {folio, folio});
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
         LineaOrden l;
@@ -496,7 +497,8 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
                           QStringLiteral(", 4)"),
                       int(porLote));
     for (const auto& [k, m] : todas)
-        if (!total.Agrega({k.first, k.second, m.Texto()}) || !mensual.Agrega({k.first, k.second, m.Texto(), aaaamm}))
+        if (!total.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).FinFila() ||
+            !mensual.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).Valor(aaaamm).FinFila())
             return false;
     if (!total.Termina() || !mensual.Termina()) return false;
     for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {

@@ -1,6 +1,7 @@
 #include "budget/presupuesto_cuenta.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include "budget/comprometido.h"
@@ -257,33 +258,61 @@ bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComp
                               std::vector<Moneda>& sumas)
 {
     // How each account's rows are taken: 0 all of the account, 1 its cost centre (with every
-    // budget item of it for a coupled account), 2 only the rows without cost centre.
+    // budget item of it for a coupled account), 2 only the rows without cost centre. The rows
+    // of the accounts asked about are read once, by key, and summed here: a list of every
+    // question joined in the statement cost more to plan than the rows cost to read.
     const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     constexpr int kPorLectura = 500;
     sumas.assign(consultas.size(), Moneda());
     con.LimpiaErrores();
-    for (size_t inicio = 0; inicio < consultas.size(); inicio += kPorLectura) {
-        const size_t fin = std::min(consultas.size(), inicio + kPorLectura);
-        QStringList filas;
+    struct FilasCuenta {
+        Moneda todas, sinCCosto;
+        QHash<QString, Moneda> porCCosto;
+        bool acoplada = false;
+    };
+    QHash<QString, FilasCuenta> cuentas;
+    for (const ConsultaComprometido& q : consultas) cuentas.insert(Clave(q.cuenta), {});
+    const QStringList claves = cuentas.keys();
+    for (qsizetype inicio = 0; inicio < claves.size(); inicio += kPorLectura) {
+        const QStringList lote = claves.mid(inicio, kPorLectura);
         QVariantList v;
-        for (size_t i = inicio; i < fin; ++i) {
-            const ConsultaComprometido& q = consultas[i];
-            const int modo = q.cifras->porCCosto ? 1 : (var && soloCuenta ? 2 : 0);
-            filas << QStringLiteral("(%1, %2, ?, ?)").arg(i).arg(modo);
-            v << Clave(q.cuenta) << Clave(q.ccosto);
-        }
+        for (const QString& c : lote) v << c;
         const RecordsetRef rs = con.Ejecuta(
-            QStringLiteral("WITH k(i, m, c, cc) AS (VALUES %1) "
-                           "SELECT k.i, SUM(t.PRE_Importe) FROM k JOIN COM_VDPresupuestoComprometido t "
-                           "ON t.PRE_Cuenta = k.c AND (k.m = 0 OR (k.m = 2 AND t.PRE_CCosto = '') OR "
-                           "(k.m = 1 AND (t.PRE_CCosto = k.cc OR (k.cc <> '' AND "
-                           "SUBSTR(t.PRE_CCosto, 1, LENGTH(k.cc) + 1) = k.cc || ' ' AND "
-                           "REPLACE(SUBSTR(t.PRE_CCosto, LENGTH(k.cc) + 2), ' ', '') = "
-                           "SUBSTR(t.PRE_CCosto, LENGTH(k.cc) + 2) AND %2)))) GROUP BY k.i")
-                .arg(filas.join(QStringLiteral(", ")), ExpresionCuentaAcoplada(QStringLiteral("k.c"))),
+            QStringLiteral("SELECT t.PRE_Cuenta, t.PRE_CCosto, t.PRE_Importe, CASE WHEN %1 THEN 1 ELSE 0 END "
+                           "FROM COM_VDPresupuestoComprometido t WHERE t.PRE_Cuenta IN (")
+                    .arg(ExpresionCuentaAcoplada(QStringLiteral("t.PRE_Cuenta"))) +
+                QStringLiteral("?, ").repeated(int(lote.size()) - 1) + QStringLiteral("?)"),
             v);
         if (!rs) return false;
-        for (; !rs->EOF_(); rs->MoveNext()) sumas[size_t(NuloALargo(rs->Campo(0)))] = ImporteLeido(rs->Campo(1));
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            FilasCuenta& f = cuentas[NuloATexto(rs->Campo(0))];
+            const QString ccosto = NuloATexto(rs->Campo(1));
+            const Moneda importe = ImporteLeido(rs->Campo(2));
+            f.todas = Mas(f.todas, importe);
+            if (ccosto.isEmpty()) f.sinCCosto = Mas(f.sinCCosto, importe);
+            Moneda& m = f.porCCosto[ccosto];
+            m = Mas(m, importe);
+            f.acoplada = NuloALargo(rs->Campo(3)) != 0;
+        }
+    }
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        const ConsultaComprometido& q = consultas[i];
+        const FilasCuenta& f = cuentas[Clave(q.cuenta)];
+        if (!q.cifras->porCCosto) {
+            sumas[i] = var && soloCuenta ? f.sinCCosto : f.todas;
+            continue;
+        }
+        // The cost centre itself, and for a coupled account each of its budget items (the cost
+        // centre, a blank and an item without blanks).
+        const QString cc = Clave(q.ccosto);
+        Moneda suma = f.porCCosto.value(cc);
+        if (f.acoplada && !cc.isEmpty()) {
+            const QString prefijo = cc + QLatin1Char(' ');
+            for (auto it = f.porCCosto.cbegin(); it != f.porCCosto.cend(); ++it)
+                if (it.key().startsWith(prefijo) && !it.key().mid(prefijo.size()).contains(QLatin1Char(' ')))
+                    suma = Mas(suma, it.value());
+        }
+        sumas[i] = suma;
     }
     return true;
 }
