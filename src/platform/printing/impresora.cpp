@@ -325,7 +325,8 @@ void Impresora::ImprimeLinea(const QString& texto, int ancho, int columna)
 {
     if (columna >= 0) Columna(columna);
     const QString t = AjustaAncho(texto, ancho);
-    if (!t.trimmed().isEmpty()) Agrega(t);
+    // A line of blanks only feeds (tested without the copy trimmed() would make).
+    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); })) Agrega(t);
     FinLinea();
 }
 

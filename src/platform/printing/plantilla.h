@@ -18,21 +18,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <vector>
 
 namespace provexa::impresion {
 
-struct SegmentoPlantilla {
-    enum Tipo { Literal, Texto, Numero } tipo = Literal;
-    QString texto;  // literal text, or the numeric picture
-    int ancho = 0;  // width of a field
-};
-
-// The template cut into literal runs and fields (kept in a small cache: reports repeat the
-// same templates on every line).
-const std::vector<SegmentoPlantilla>& SegmentosPlantilla(const QString& plantilla);
-
-// Fills a template with values.
+// Fills a template with values. A template is cut into literal runs and fields once and kept
+// (reports repeat the same templates on every line).
 QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores);
 
 // A text field of a template, `ancho` characters wide counting both backslashes.

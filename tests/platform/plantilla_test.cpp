@@ -1,0 +1,205 @@
+// Number pictures and dates of print templates, written character by character, against the
+// plain string-based formatting they replaced: every value and picture must print the same.
+#include <gtest/gtest.h>
+
+#include "platform/printing/plantilla.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace provexa::impresion;
+
+namespace {
+
+// The reference: numbers formatted through QString::number and string pieces.
+namespace referencia {
+
+struct Partes {
+    int ceros = 0, decimales = 0, requeridos = 0;
+    bool miles = false, punto = false, tieneCero = false;
+};
+
+Partes Lee(const QString& imagen)
+{
+    Partes r;
+    const int punto = int(imagen.indexOf(QLatin1Char('.')));
+    const QString entera = punto < 0 ? imagen : imagen.left(punto);
+    r.ceros = int(entera.count(QLatin1Char('0')));
+    r.miles = entera.contains(QLatin1Char(','));
+    r.punto = punto >= 0;
+    r.tieneCero = imagen.contains(QLatin1Char('0'));
+    if (punto >= 0) {
+        const QString dec = imagen.mid(punto + 1);
+        for (const QChar c : dec) {
+            if (c == QLatin1Char('#') || c == QLatin1Char('0')) ++r.decimales;
+            if (c == QLatin1Char('0')) r.requeridos = r.decimales;
+        }
+    }
+    return r;
+}
+
+double Redondea(double valor, int decimales)
+{
+    const double f = std::pow(10.0, decimales);
+    const double x = std::fabs(valor) * f;
+    const double r = std::floor(x + 0.5 + 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, x)) / f;
+    return valor < 0 ? -r : r;
+}
+
+QString Arma(const Partes& im, double valor, bool recorta)
+{
+    const double r = Redondea(valor, im.decimales);
+    bool negativo = r < 0;
+    const QString s = QString::number(std::fabs(r), 'f', im.decimales);
+    const int punto = int(s.indexOf(QLatin1Char('.')));
+    QString entero = punto < 0 ? s : s.left(punto);
+    QString fraccion = punto < 0 ? QString() : s.mid(punto + 1);
+    if (entero == QLatin1String("0")) entero.clear();
+    if (negativo && entero.isEmpty() && fraccion.count(QLatin1Char('0')) == fraccion.size()) negativo = false;
+    while (recorta && fraccion.size() > im.requeridos && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
+    if (entero.size() < im.ceros) entero = QString(im.ceros - entero.size(), QLatin1Char('0')) + entero;
+    if (im.miles) {
+        QString g;
+        for (int i = 0, n = int(entero.size()); i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) g += QLatin1Char(',');
+            g += entero[i];
+        }
+        entero = g;
+    }
+    QString out = negativo ? QStringLiteral("-") : QString();
+    out += entero;
+    if (im.punto) out += QLatin1Char('.') + fraccion;
+    return out;
+}
+
+QString Campo(double valor, const QString& imagen)
+{
+    const int ancho = int(imagen.size());
+    const Partes im = Lee(imagen);
+    if (Redondea(valor, im.decimales) == 0 && !im.tieneCero) return QString(ancho, QLatin1Char(' '));
+    const QString s = Arma(im, valor, false);
+    if (s.size() > ancho) return s.left(ancho - 1) + QLatin1Char('%');
+    return s.rightJustified(ancho, QLatin1Char(' '));
+}
+
+}  // namespace referencia
+
+// Edge values (halves, the integer range's ends, non-numbers) and many ordinary ones of every
+// size, cents and thousandths included, with both signs.
+std::vector<double> ValoresDePrueba()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> v = {0.0, -0.0, 0.5, -0.5, 0.005, -0.004, 0.0049999, 2.675, 0.285, 1.005, 1234.5, -1234.567,
+                             4999999.995, -4999999.995, 5000000.0, 100000000.0, 1e15, 4503599627370495.0,
+                             4503599627370496.0, 9007199254740993.0, 1e16, 1e17, 1e19, 1e20, 1e22, 1e300, -1e300, inf,
+                             -inf, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                             0.1 + 0.2, 999.9999, 999999.995, 0.045, 1.0 / 3, 2.0 / 3, 123456789012.345};
+    std::mt19937_64 azar(20261216);
+    std::uniform_int_distribution<long long> entero(0, 9999999999999999LL);
+    std::uniform_int_distribution<int> escala(0, 8), exponente(-8, 19), signo(0, 1);
+    std::uniform_real_distribution<double> mantisa(1.0, 10.0);
+    for (int i = 0; i < 1500; ++i) {
+        const double s = signo(azar) ? -1.0 : 1.0;
+        // Amounts as stored: a whole number of cents, thousandths, ten-thousandths...
+        v.push_back(s * double(entero(azar) % 1000000000000LL) / std::pow(10.0, escala(azar)));
+        // Exact halves of the last place, where rounding decides.
+        v.push_back(s * (double(entero(azar) % 100000000) + 0.5) / std::pow(10.0, escala(azar)));
+        // Any magnitude.
+        v.push_back(s * mantisa(azar) * std::pow(10.0, exponente(azar)));
+    }
+    return v;
+}
+
+const QStringList kImagenes = {
+    QStringLiteral("#"),
+    QStringLiteral("0"),
+    QStringLiteral("##"),
+    QStringLiteral("######"),
+    QStringLiteral("000000"),
+    QStringLiteral("##0.00"),
+    QStringLiteral("#.##"),
+    QStringLiteral(".##"),
+    QStringLiteral("###.0#"),
+    QStringLiteral("#,###"),
+    QStringLiteral("#,##0"),
+    QStringLiteral("###,###.#0"),
+    QStringLiteral("##,###,###.#0"),
+    QStringLiteral("###,##0.000"),
+    QStringLiteral("#,###,##0.0000"),
+    QStringLiteral("###,###,##0.00"),
+    QStringLiteral("###,###,###,##0"),
+    QStringLiteral("0,000,000.00"),
+    QStringLiteral("#.##################"),      // the most decimals taken from an integer
+    QStringLiteral("#.0000000000000000000"),     // one more
+    QStringLiteral("#,###,###,###,###,###,###,###,##0.00"),
+    QStringLiteral("$#,##0.00"),
+    QStringLiteral("#,##0.00.0"),
+    QStringLiteral("#."),
+    QStringLiteral(""),
+};
+
+}  // namespace
+
+TEST(ImagenesNumericas, ImprimenLoMismoQueElFormatoDeReferencia)
+{
+    const std::vector<double> valores = ValoresDePrueba();
+    QStringList diferencias;
+    for (const QString& imagen : kImagenes) {
+        const referencia::Partes partes = referencia::Lee(imagen);
+        for (const double valor : valores) {
+            const QString campo = CampoNumerico(valor, imagen), campoRef = referencia::Campo(valor, imagen);
+            if (campo != campoRef)
+                diferencias << QStringLiteral("campo %1 '%2': '%3' en vez de '%4'")
+                                   .arg(valor, 0, 'g', 17).arg(imagen, campo, campoRef);
+            const QString formato = FormatoImagen(valor, imagen), formatoRef = referencia::Arma(partes, valor, true);
+            if (formato != formatoRef)
+                diferencias << QStringLiteral("imagen %1 '%2': '%3' en vez de '%4'")
+                                   .arg(valor, 0, 'g', 17).arg(imagen, formato, formatoRef);
+            if (diferencias.size() > 20) break;
+        }
+    }
+    EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ImagenesNumericas, UnaPlantillaLlenaSusCamposComoCadaCampoSolo)
+{
+    // The same value through a whole template (its pictures cut once and kept) and field by
+    // field, on lines that alternate between two templates.
+    const QString a = QStringLiteral("###### \\     \\ ###,##0.000 ##,###,##0.00|");
+    const QString b = QStringLiteral("TOTAL: #,###,###,##0.00");
+    for (const double valor : {0.0, 0.5, -12.345, 1234567.891, 99999999.995, 1e12}) {
+        SCOPED_TRACE(valor);
+        const QString linea = AplicaPlantilla(a, {valor, QStringLiteral("ABCDEFGHIJ"), valor, valor});
+        EXPECT_EQ(linea, CampoNumerico(valor, QStringLiteral("######")) + QStringLiteral(" ABCDEFG ") +
+                             CampoNumerico(valor, QStringLiteral("###,##0.000")) + QLatin1Char(' ') +
+                             CampoNumerico(valor, QStringLiteral("##,###,##0.00")) + QLatin1Char('|'));
+        EXPECT_EQ(AplicaPlantilla(b, {valor}), QStringLiteral("TOTAL: ") + CampoNumerico(valor, QStringLiteral("#,###,###,##0.00")));
+    }
+}
+
+TEST(ImagenesNumericas, LasFechasSeEscribenComoLasEscribeQt)
+{
+    const QList<QDate> dias = {QDate(2026, 3, 4), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 12, 31),
+                               QDate(10000, 1, 1), QDate(-5, 6, 7), QDate()};
+    const QList<QTime> horas = {QTime(0, 0), QTime(23, 59, 59), QTime(7, 5, 3, 999), QTime(0, 0, 1)};
+    for (const QDate& d : dias) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(ValorTexto(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+        for (const QTime& h : horas) {
+            const QDateTime f(d, h);
+            const QString esperado = h == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                                      : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            EXPECT_EQ(ValorTexto(f), esperado) << h.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(AplicaPlantilla(QStringLiteral("\\        \\|\\                 \\|"),
+                              {QDate(2026, 12, 1), QDateTime(QDate(2026, 12, 1), QTime(9, 30))}),
+              QStringLiteral("01/12/2026|01/12/2026 09:30:00|"));
+}
