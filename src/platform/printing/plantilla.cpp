@@ -300,12 +300,12 @@ QString TextoFecha(const QDate& d, const QTime* hora)
     return r;
 }
 
+}  // namespace
+
 QString TextoDia(const QDate& d)
 {
     return FechaALaMano(d) ? TextoFecha(d, nullptr) : d.toString(QStringLiteral("dd/MM/yyyy"));
 }
-
-}  // namespace
 
 double RedondeaDecimales(double valor, int decimales)
 {

@@ -15,6 +15,7 @@
 // ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5), its
 // thousands separators included ("1,234.50" is 1234.5).
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -45,6 +46,10 @@ double ValorNumerico(const QString& texto);
 QString ValorTexto(const QVariant& v);
 
 // Rounds half away from zero to `decimales` digits.
+// A date as dd/MM/yyyy, exactly as Qt writes it (empty for an invalid date); long reports print
+// tens of thousands, so four-digit years are written by hand.
+QString TextoDia(const QDate& d);
+
 double RedondeaDecimales(double valor, int decimales);
 
 }  // namespace provexa::impresion

@@ -38,21 +38,7 @@ QString RayaEncabezado() { return kMargenReporte + QString(kAnchoLineaReporte, Q
 
 QString FechaReporte(const QVariant& v) { return FechaReporte(NuloAFecha(v)); }
 
-QString FechaReporte(const QDate& d)
-{
-    if (!d.isValid()) return {};
-    int anio = 0, mes = 0, dia = 0;
-    d.getDate(&anio, &mes, &dia);
-    // Long reports print tens of thousands of dates: the usual four-digit years are written
-    // digit by digit; the rest keep Qt's own rules (signs, wider years).
-    if (anio < 1000 || anio > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
-    const auto digito = [](int n) { return QChar(char16_t(u'0' + n)); };
-    const QChar t[10] = {digito(dia / 10),      digito(dia % 10),      QLatin1Char('/'),
-                         digito(mes / 10),      digito(mes % 10),      QLatin1Char('/'),
-                         digito(anio / 1000),   digito(anio / 100 % 10), digito(anio / 10 % 10),
-                         digito(anio % 10)};
-    return QString(t, 10);
-}
+QString FechaReporte(const QDate& d) { return impresion::TextoDia(d); }
 
 QString LineaEnBlanco() { return QString(kMargenReporte.size() + kAnchoLineaReporte, QLatin1Char(' ')); }
 
