@@ -64,7 +64,7 @@ std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
 }
 
 DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
-    : ControlMovimientoStock(con, TipoDevRq(), padre),
+    : ControlLineasMovimiento(con, TipoDevRq(), padre),
       diseno(std::move(d)),
       datos(diseno.ColumnasRejilla()),
       lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con)

@@ -15,7 +15,7 @@
 
 #include "core/condiciones.h"
 #include "inventory/devoluciones/lineas_devrq.h"
-#include "inventory/documento_stock/control_movimiento_stock.h"
+#include "inventory/documento_stock/control_lineas_movimiento.h"
 
 namespace provexa::devrq {
 
@@ -31,7 +31,7 @@ struct EncabezadoDevRq : stock::EncabezadoStock {
     QStringList cajasCCosto;  // one per cost-centre level
 };
 
-class DocumentoDevRq : public stock::ControlMovimientoStock, private AnfitrionLineasDevRq {
+class DocumentoDevRq : public stock::ControlLineasMovimiento, private AnfitrionLineasDevRq {
     Q_OBJECT
 public:
     // `diseno`: the grid's columns, from the accounting masks read when the window loads.

@@ -3,8 +3,8 @@
 // engine that loads, browses, saves, cancels and processes it, the window's state (banners,
 // enabled controls, toolbar) and the messages. A kind of document derives from it and adds only
 // what is its own: its header fields, its lines, the checks of its save and processing, and its
-// limits re-checked where they are written. Documents with a movement type and the shared stock
-// grid (other entries and exits, requisition returns) derive through ControlMovimientoStock
+// limits re-checked where they are written. Documents with a movement type (other entries and
+// exits, requisition returns, requisitions) derive through ControlMovimientoStock
 // (control_movimiento_stock.h); a physical count, keyed by company and folio alone and without
 // a movement type, derives from this frame directly. The window shows what this holds when
 // Mostrar is raised and moves the focus where Foco says; every rule runs here, so a document's

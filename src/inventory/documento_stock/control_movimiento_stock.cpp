@@ -2,12 +2,10 @@
 
 #include "core/basedatos.h"
 #include "inventory/movements/textos_oes.h"
-#include "inventory/receipts/orden_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::stock {
 
-using ui::BotonBarra;
 namespace txo = oes::textos;
 
 ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
@@ -17,49 +15,10 @@ ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, const TipoDocume
 
 ControlMovimientoStock::~ControlMovimientoStock() = default;
 
-QDate ControlMovimientoStock::ReglaFecha(const QDate& fecha)
-{
-    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, txo::kFechaMinimaProceso);
-}
-
-void ControlMovimientoStock::SaleFecha()
-{
-    EncabezadoStock& e = Encabezado();
-    const QDate queda = ReglaFecha(e.fecha);
-    if (queda == e.fecha) return;
-    e.fecha = queda;
-    MarcaModificado();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The lines' requests
-
-std::optional<QString> ControlMovimientoStock::BuscaProducto(bool numerico, const QString& texto)
-{
-    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
-}
-
-void ControlMovimientoStock::FocoABarra()
-{
-    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
-    emit Foco(FocoStock::Barra);
-}
-
-void ControlMovimientoStock::FocoATipo()
-{
-    if (estado.tipo) emit Foco(FocoStock::Tipo);
-}
-
-void ControlMovimientoStock::LineaAyuda(const QString& texto)
-{
-    ayuda = texto;
-    emit Mostrar();
-}
-
 std::optional<FocoStock> ControlMovimientoStock::EntraRejilla()
 {
     std::optional<FocoStock> falta;
-    EncabezadoStock& e = Encabezado();
+    const EncabezadoStock& e = Encabezado();
     if (!e.fecha.isValid()) {
         Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
         falta = FocoStock::Fecha;
@@ -70,8 +29,7 @@ std::optional<FocoStock> ControlMovimientoStock::EntraRejilla()
         LeeBanderas();
         falta = FaltaEnEncabezado();
     }
-    ayuda.clear();
-    Lineas().AjustaColumnaCosto();
+    RejillaLista();
     emit Mostrar();
     return falta;
 }
@@ -92,15 +50,9 @@ void ControlMovimientoStock::CargaClavesEncabezado()
 bool ControlMovimientoStock::LeeBanderas()
 {
     const EncabezadoStock& e = Encabezado();
-    const RecordsetRef rs = LeeConReintento(
-        con_,
-        QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM INV_TipoEntradaSalida WHERE TES_Tipo = ? "
-                       "AND TES_Clave = ?"),
-        {e.tipoES, e.tipo});
-    if (!rs) return false;
-    ContextoLineasStock& c = ContextoDeLineas();
-    c.capturaCosto = !rs->EOF_() && NuloALargo(rs->Campo(0)) != 0;
-    c.actualizaCosto = !rs->EOF_() && NuloALargo(rs->Campo(1)) != 0;
+    const std::optional<BanderasTipoMovimiento> b = LeeBanderasTipo(con_, e.tipoES, e.tipo);
+    if (!b) return false;
+    PonBanderas(*b);
     return true;
 }
 

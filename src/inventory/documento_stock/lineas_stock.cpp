@@ -1,5 +1,7 @@
 #include "inventory/documento_stock/lineas_stock.h"
 
+#include "core/basedatos.h"
+#include "core/codigo_segmentado.h"
 #include "core/redondeo.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/totales_entrada.h"
@@ -126,6 +128,37 @@ void LineasStock::RecalculaImporte(int fila)
 void LineasStock::AseguraRenglonLibre()
 {
     while (CuentaRenglones() + 1 >= d_.Renglones()) d_.AgregaRenglon();
+}
+
+void LineasStock::MarcaEditada(int fila, int columna)
+{
+    d_.PonColorFondo(fila, columna, kCianEditada);
+    anfitrion_.MarcaCambio();
+    anfitrion_.Refresca();
+}
+
+std::optional<QString> LineasStock::ProductoExistente(QString& tecleado)
+{
+    tecleado = tecleado.trimmed();
+    if (tecleado.isEmpty()) return std::nullopt;
+    int16_t modo = 0;
+    const QString codigo = ValidaCodigoSegmentado(tecleado, modo, gSegmentosProducto);
+    const std::optional<bool> existe =
+        ExisteConReintento(con_, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo});
+    if (!existe) return std::nullopt;
+    if (!*existe) {
+        Mensaje(oes::textos::kProductoNoExiste, Icono::Critico, oes::textos::kTituloERROR);
+        return std::nullopt;
+    }
+    return codigo;
+}
+
+bool LineasStock::RechazaRepetido(const QString& codigo, int fila)
+{
+    if (!ProductoRepetido(codigo, fila)) return false;
+    Mensaje(oes::textos::kProductoRepetido, Icono::Critico, oes::textos::kTituloERROR);
+    d_.AbandonaEdicion();
+    return true;
 }
 
 void LineasStock::DespuesCambioRenglon(int dejada)

@@ -5,6 +5,7 @@
 // search, the totals). A document's lines add what is their own: the checks of each column
 // (ValidaCelda) and what leaving a column does (CambioColumna).
 
+#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -46,6 +47,9 @@ namespace col_stock {
 constexpr int kProducto = 0;
 constexpr int kDescripcion = 1;
 }  // namespace col_stock
+
+// The background of a cell the user changed.
+inline const QColor kCianEditada = QColor(0, 255, 255);
 
 // The amount of a line: quantity times cost, at two decimals as its cell shows it.
 Moneda ImporteRenglon(Moneda cantidad, Moneda costo);
@@ -103,6 +107,14 @@ protected:
     void RecalculaImporte(int fila);
     // The grid grown until a free line follows the last one.
     void AseguraRenglonLibre();
+    // An accepted edit of a cell: shown as changed, the document modified, totals refreshed.
+    void MarcaEditada(int fila, int columna);
+    // The product code typed (`tecleado`, left as the company's mask normalised it) found in the
+    // catalogue (an unknown one told): the code. Nothing when it is empty, unknown or the
+    // look-up failed.
+    std::optional<QString> ProductoExistente(QString& tecleado);
+    // The code is held by another line: told and the edit dropped (true).
+    bool RechazaRepetido(const QString& codigo, int fila);
 
     catalogos::RejillaDatos& d_;
     AnfitrionLineasStock& anfitrion_;

@@ -43,13 +43,13 @@ VentanaDocumentoStock::~VentanaDocumentoStock()
     dtb = nullptr;
 }
 
-void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlMovimientoStock> doc)
+void VentanaDocumentoStock::PonDocumento(std::unique_ptr<ControlLineasMovimiento> doc)
 {
     doc_ = std::move(doc);
     doc_->buscaProducto = [this](bool numerico, const QString& texto) { return BuscaProducto(numerico, texto); };
 }
 
-void VentanaDocumentoStock::Inicia(std::unique_ptr<ControlMovimientoStock> doc)
+void VentanaDocumentoStock::Inicia(std::unique_ptr<ControlLineasMovimiento> doc)
 {
     if (!doc->Prepara()) return;
     PonDocumento(std::move(doc));
@@ -128,9 +128,7 @@ QGridLayout* VentanaDocumentoStock::CreaEncabezado(QVBoxLayout* raiz, const QStr
     g->addWidget(Etiqueta(QStringLiteral("Folio:")), 0, 3);
     g->addWidget(stxtCES[6], 0, 4);
     slabel1 = Etiqueta(QStringLiteral("Tipo de Entrada:"), QStringLiteral("slabel1"));
-    g->addWidget(slabel1, 1, 0);
-    g->addWidget(stxtCES[0], 1, 1);
-    g->addWidget(slblCES[0], 1, 2);
+    FilaClaveStock(g, 1, slabel1, stxtCES[0], slblCES[0]);
     g->addWidget(Etiqueta(QStringLiteral("Fecha:")), 1, 3);
     g->addWidget(stxtCES[7], 1, 4);
     g->setColumnStretch(2, 1);
@@ -185,9 +183,9 @@ void VentanaDocumentoStock::ConectaCampo(sText* t, const std::function<bool(cons
 
 void VentanaDocumentoStock::ConectaComun()
 {
-    ControlMovimientoStock& d = *doc_;
-    connect(&d, &ControlMovimientoStock::Mostrar, this, [this] { Muestra(); });
-    connect(&d, &ControlMovimientoStock::Foco, this, [this](FocoStock f) { PonFocoEn(f); });
+    ControlLineasMovimiento& d = *doc_;
+    connect(&d, &ControlLineasMovimiento::Mostrar, this, [this] { Muestra(); });
+    connect(&d, &ControlLineasMovimiento::Foco, this, [this](FocoStock f) { PonFocoEn(f); });
     connect(stxtCES[7], &sText::LostFocus, this, [this] {
         if (!mostrando_ && stxtCES[7]->isEnabled()) doc_->SaleFecha();
     });
@@ -234,7 +232,7 @@ void VentanaDocumentoStock::Form_Activate()
 
 void VentanaDocumentoStock::MuestraComun()
 {
-    const ControlMovimientoStock& d = *doc_;
+    const ControlLineasMovimiento& d = *doc_;
     const EncabezadoStock& e = d.EncabezadoDocumento();
     const EstadoDocumentoStock& s = d.estado;
     const auto numero = [](int n) { return n == 0 ? QVariant(QString()) : QVariant(n); };

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/documento_stock/control_movimiento_stock.h"
+#include "inventory/documento_stock/control_lineas_movimiento.h"
 #include "ui/forms/activacion_ventana.h"
 
 class QGridLayout;
@@ -71,12 +71,12 @@ protected:
     VentanaDocumentoStock(const QString& nombre, const QString& titulo, int ayuda, QWidget* padre);
 
     // The document shown, owned by the window; the window is ready once Arma has run.
-    void PonDocumento(std::unique_ptr<ControlMovimientoStock> doc);
+    void PonDocumento(std::unique_ptr<ControlLineasMovimiento> doc);
     // Prepares `doc`, takes it and builds the window (Arma); a document that cannot be prepared
     // leaves the window unready.
-    void Inicia(std::unique_ptr<ControlMovimientoStock> doc);
-    ControlMovimientoStock& Doc() { return *doc_; }
-    const ControlMovimientoStock& Doc() const { return *doc_; }
+    void Inicia(std::unique_ptr<ControlLineasMovimiento> doc);
+    ControlLineasMovimiento& Doc() { return *doc_; }
+    const ControlLineasMovimiento& Doc() const { return *doc_; }
 
     // A field of the header: its index in stxtCES, its kind (sText) and its help line.
     struct CampoVentana {
@@ -126,7 +126,7 @@ protected:
     bool mostrando_ = false;  // the window writes its fields itself
 
 private:
-    std::unique_ptr<ControlMovimientoStock> doc_;
+    std::unique_ptr<ControlLineasMovimiento> doc_;
     bool preparada_ = false;
     bool activada_ = false;
     // Last: it goes first, before anything its callback uses.

@@ -48,7 +48,7 @@ const stock::TipoDocumentoStock& TipoOES()
 }  // namespace
 
 DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
-    : ControlMovimientoStock(con, TipoOES(), padre),
+    : ControlLineasMovimiento(con, TipoOES(), padre),
       datos(ColumnasOES()),
       lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con)
 {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "inventory/documento_stock/control_movimiento_stock.h"
+#include "inventory/documento_stock/control_lineas_movimiento.h"
 #include "inventory/movements/lineas_oes.h"
 
 namespace provexa::oes {
@@ -23,7 +23,7 @@ using FocoOES = stock::FocoStock;
 using EncabezadoOES = stock::EncabezadoStock;
 using EstadoOES = stock::EstadoDocumentoStock;
 
-class DocumentoOES : public stock::ControlMovimientoStock, private AnfitrionLineasOES {
+class DocumentoOES : public stock::ControlLineasMovimiento, private AnfitrionLineasOES {
     Q_OBJECT
 public:
     explicit DocumentoOES(ConexionRef con, QObject* padre = nullptr);

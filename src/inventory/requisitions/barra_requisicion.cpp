@@ -25,10 +25,7 @@ bool ControladorRequisicion::Alta()
         return false;
     EmpiezaAlta();
     // The movement type's checks and change with the value it holds.
-    if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
-        CapturaCosto = f->capturaCosto;
-        ActualizaCosto = f->actualizaCosto;
-    }
+    LeeBanderas();
     CambiaTipoMovimiento();
     if (const std::optional<int32_t> ultimo = BuscaUltimo(con_, config.almacenUsuario)) {
         // The reservation moves the proposal past the folios other workstations hold.

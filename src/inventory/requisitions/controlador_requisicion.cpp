@@ -71,7 +71,7 @@ FocoRequisicion FocoDeStock(stock::FocoStock foco)
 }
 
 ControladorRequisicion::ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion configuracion, QObject* padre)
-    : ControlDocumentoStock(std::move(con), TipoRequisicion(), padre), config(std::move(configuracion))
+    : ControlMovimientoStock(std::move(con), TipoRequisicion(), padre), config(std::move(configuracion))
 {
     connect(this, &ControlDocumentoStock::Mostrar, this, &ControladorRequisicion::Cambio);
     connect(this, &ControlDocumentoStock::Foco, this, [this](stock::FocoStock f) { emit PideFoco(FocoDeStock(f)); });
@@ -350,10 +350,7 @@ void ControladorRequisicion::CargaDocumento()
          {std::pair{0, &enc.nombreDireccion}, std::pair{ValorNumerico(enc.departamento), &enc.nombreDepartamento}})
         if (const auto n = NombreArea(con_, ValorNumerico(enc.direccion), depa); n && *n) *nombre = **n;
     // The flags of the requisition's own movement type, not of whatever was typed before.
-    if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
-        CapturaCosto = f->capturaCosto;
-        ActualizaCosto = f->actualizaCosto;
-    }
+    LeeBanderas();
     const int lineas = Documento.CountDetalle();
     if (config.enlaceContable) {
         const QString ccosto =
@@ -641,28 +638,43 @@ ControladorRequisicion::EntradaLineas ControladorRequisicion::EntraLineas(bool c
         Mensaje(textos::kFaltaCCostoLineas, Icono::Informacion, Titulo());
         r.foco = FocoRequisicion::CentroCosto;
     }
-    std::optional<ClaveEncabezado> falta;
-    if (!enc.fecha.isValid()) {
-        Mensaje(textos::kFechaRequerida, Icono::Critico, textos::kTituloError);
-        r.foco = FocoRequisicion::Fecha;
-    } else if (ValorNumerico(enc.tipoMovimiento) == 0) {
-        falta = ClaveEncabezado::TipoMovimiento;
-        r.foco = FocoRequisicion::TipoMovimiento;
-    } else {
-        if (const auto f = LeeFlagsTipo(con_, enc.tipoES, ValorNumerico(enc.tipoMovimiento))) {
-            CapturaCosto = f->capturaCosto;
-            ActualizaCosto = f->actualizaCosto;
-        }
-        if (ValorNumerico(enc.destino) == 0) falta = ClaveEncabezado::Destino, r.foco = FocoRequisicion::Destino;
-        else if (ValorNumerico(enc.almacen) == 0) falta = ClaveEncabezado::Almacen, r.foco = FocoRequisicion::Almacen;
+    if (const auto falta = EntraRejilla()) r.foco = FocoDeStock(*falta);
+    return r;
+}
+
+void ControladorRequisicion::AvisaFaltaTipo() { AvisaFaltaClave(ClaveEncabezado::TipoMovimiento); }
+
+std::optional<stock::FocoStock> ControladorRequisicion::FaltaEnEncabezado()
+{
+    if (ValorNumerico(enc.destino) == 0) {
+        AvisaFaltaClave(ClaveEncabezado::Destino);
+        return stock::FocoStock::Origen;
     }
+    if (ValorNumerico(enc.almacen) == 0) {
+        AvisaFaltaClave(ClaveEncabezado::Almacen);
+        return stock::FocoStock::Almacen;
+    }
+    return std::nullopt;
+}
+
+void ControladorRequisicion::AvisaFaltaClave(ClaveEncabezado campo)
+{
     // The field found runs its own check on what it holds: an empty key is "dato requerido".
-    if (falta) ValidaClaveEncabezado(con_, *falta, QString(), enc.tipoES, config.almacenUsuario);
+    ValidaClaveEncabezado(con_, campo, QString(), enc.tipoES, config.almacenUsuario);
+}
+
+void ControladorRequisicion::PonBanderas(const stock::BanderasTipoMovimiento& banderas)
+{
+    CapturaCosto = banderas.capturaCosto;
+    ActualizaCosto = banderas.actualizaCosto;
+}
+
+void ControladorRequisicion::RejillaLista()
+{
+    // The requisition's lines never take a cost: it comes from the stock.
     CapturaCosto = false;
     rejilla_->BloqueaColumna(diseno.colCosto, true);
     rejilla_->PonColorRenglonCursor(QColor(0, 255, 0));
-    emit Cambio();
-    return r;
 }
 
 void ControladorRequisicion::RecalculaTotales()

@@ -16,7 +16,7 @@
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
 #include "core/valores.h"
-#include "inventory/documento_stock/control_documento_stock.h"
+#include "inventory/documento_stock/control_movimiento_stock.h"
 #include "inventory/documento_stock/estado_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/area_requisicion.h"
@@ -49,7 +49,7 @@ enum class FocoRequisicion {
 // Where the focus goes for the frame's request.
 FocoRequisicion FocoDeStock(stock::FocoStock foco);
 
-class ControladorRequisicion : public stock::ControlDocumentoStock {
+class ControladorRequisicion : public stock::ControlMovimientoStock {
     Q_OBJECT
 public:
     ControladorRequisicion(ConexionRef con, ConfiguracionRequisicion config, QObject* padre = nullptr);
@@ -189,7 +189,6 @@ protected:
     void AvisaFolioMovido(int folio, int mostrado) override;
     void RenglonesGuardados() override;
     void Guardado(bool nuevo) override;
-    bool HayDocumento() const override { return ValorNumerico(enc.tipoMovimiento) != 0; }
     void SinDocumento() override;
     void SinDocumentos() override;
     void LiberaFolio() override;
@@ -200,9 +199,16 @@ protected:
     CondicionSQL DeEmpresaYFormato() const override;
     QVariantList Llave() const override;
     QString DatosBitacora() const override;
+    // --- Entering the lines (the movement frame's chain) ---
+    void AvisaFaltaTipo() override;
+    std::optional<stock::FocoStock> FaltaEnEncabezado() override;
+    void PonBanderas(const stock::BanderasTipoMovimiento& banderas) override;
+    void RejillaLista() override;
 
 private:
     void LlaveCargada();
+    // A header key found missing on entering the lines: its own check on an empty value.
+    void AvisaFaltaClave(ClaveEncabezado campo);
     void PreparaRejilla();
     void LineaEnRejilla(int p, int fila);
     // No requisition under the folio typed, or none at all: a new one.

@@ -74,20 +74,4 @@ bool LiberaFolioRequisicion()
     return false;
 }
 
-std::optional<FlagsTipoMovimiento> LeeFlagsTipo(const ConexionRef& con, const QString& tipoES, int32_t tesClave)
-{
-    // Entry and exit types share their keys: the direction tells them apart.
-    const RecordsetRef rs = LeeConReintento(con,
-                                            QStringLiteral("SELECT TES_CapturaCosto, TES_ActualizaCosto FROM "
-                                                           "INV_TipoEntradaSalida WHERE TES_Tipo = ? AND TES_Clave = ?"),
-                                            {tipoES, tesClave});
-    if (!rs) return std::nullopt;
-    FlagsTipoMovimiento f;
-    if (!rs->EOF_()) {
-        f.capturaCosto = NuloABooleano(rs->Campo(QStringLiteral("TES_CapturaCosto")), false);
-        f.actualizaCosto = NuloABooleano(rs->Campo(QStringLiteral("TES_ActualizaCosto")), false);
-    }
-    return f;
-}
-
 }  // namespace provexa::requisiciones

@@ -50,13 +50,4 @@ std::optional<int32_t> ReservaFolioRequisicion(int32_t desde);
 // Frees every requisition folio this workstation holds; false after a failure (reported).
 bool LiberaFolioRequisicion();
 
-// The flags of a movement type: it captures a cost, it updates the average cost (Null: false).
-struct FlagsTipoMovimiento {
-    bool capturaCosto = false;
-    bool actualizaCosto = false;
-};
-// The flags of the movement type of that direction ("E" or "S"): both false for a type that
-// does not exist; nothing after a failure the user did not retry.
-std::optional<FlagsTipoMovimiento> LeeFlagsTipo(const ConexionRef& con, const QString& tipoES, int32_t tesClave);
-
 }  // namespace provexa::requisiciones

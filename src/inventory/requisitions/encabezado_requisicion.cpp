@@ -154,7 +154,7 @@ ResultadoClaveEncabezado ValidaClaveEncabezado(const ConexionRef& con, ClaveEnca
         return r;
     }
     if (campo == ClaveEncabezado::TipoMovimiento) {
-        r.flags = LeeFlagsTipo(con, tipoES, ValorNumerico(clave));
+        r.flags = stock::LeeBanderasTipo(con, tipoES, ValorNumerico(clave));
         if (!r.flags) return r;
     }
     r.acepta = true;

@@ -11,6 +11,7 @@
 
 #include "core/cuerpo_detalle.h"
 #include "core/sesion.h"
+#include "inventory/documento_stock/banderas_movimiento.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/documento_requisicion.h"
 
@@ -61,7 +62,7 @@ struct ResultadoClaveEncabezado {
     bool restaura = false;  // the field takes back its previous value
     QString descripcion;    // the name, when accepted
     // The movement type's flags, when a movement type was accepted.
-    std::optional<FlagsTipoMovimiento> flags;
+    std::optional<stock::BanderasTipoMovimiento> flags;
 };
 
 // The key typed into a header key field, checked as the field's Validar does: the messages are

@@ -1,0 +1,69 @@
+#include "inventory/documento_stock/control_lineas_movimiento.h"
+
+#include "inventory/movements/textos_oes.h"
+#include "inventory/receipts/orden_entrada.h"
+
+namespace provexa::stock {
+
+using ui::BotonBarra;
+
+ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
+    : ControlMovimientoStock(std::move(con), tipo, padre)
+{
+}
+
+ControlLineasMovimiento::~ControlLineasMovimiento() = default;
+
+QDate ControlLineasMovimiento::ReglaFecha(const QDate& fecha)
+{
+    return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, oes::textos::kFechaMinimaProceso);
+}
+
+void ControlLineasMovimiento::SaleFecha()
+{
+    EncabezadoStock& e = Encabezado();
+    const QDate queda = ReglaFecha(e.fecha);
+    if (queda == e.fecha) return;
+    e.fecha = queda;
+    MarcaModificado();
+}
+
+void ControlLineasMovimiento::PonBanderas(const BanderasTipoMovimiento& banderas)
+{
+    ContextoLineasStock& c = ContextoDeLineas();
+    c.capturaCosto = banderas.capturaCosto;
+    c.actualizaCosto = banderas.actualizaCosto;
+}
+
+void ControlLineasMovimiento::RejillaLista()
+{
+    ayuda.clear();
+    Lineas().AjustaColumnaCosto();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines' requests
+
+std::optional<QString> ControlLineasMovimiento::BuscaProducto(bool numerico, const QString& texto)
+{
+    return buscaProducto ? buscaProducto(numerico, texto) : std::nullopt;
+}
+
+void ControlLineasMovimiento::FocoABarra()
+{
+    estado.barra.EscribeBtnDEFAULT(int(BotonBarra::Guardar));
+    emit Foco(FocoStock::Barra);
+}
+
+void ControlLineasMovimiento::FocoATipo()
+{
+    if (estado.tipo) emit Foco(FocoStock::Tipo);
+}
+
+void ControlLineasMovimiento::LineaAyuda(const QString& texto)
+{
+    ayuda = texto;
+    emit Mostrar();
+}
+
+}  // namespace provexa::stock

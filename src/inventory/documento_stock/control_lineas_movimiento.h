@@ -1,0 +1,64 @@
+#pragma once
+// A stock document with a movement type on the shared stock grid (LineasStock): what other
+// entries and exits and requisition returns add alike to the movement document's life
+// (control_movimiento_stock.h). It keeps the window's state, the grid's requests (a change, the
+// product search, the focus, the help line) come here, and the movement type's flags go into
+// the lines' context.
+
+#include "inventory/documento_stock/control_movimiento_stock.h"
+#include "inventory/documento_stock/lineas_stock.h"
+
+namespace provexa::stock {
+
+class ControlLineasMovimiento : public ControlMovimientoStock, public virtual AnfitrionLineasStock {
+    Q_OBJECT
+public:
+    ControlLineasMovimiento(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    ~ControlLineasMovimiento() override;
+
+    EstadoDocumentoStock estado;
+    // What the window offers the lines: the product search (numeric order, initial text).
+    std::function<std::optional<QString>(bool, const QString&)> buscaProducto;
+    QString ayuda;
+
+    // The first activation: the catalogues the window needs have rows (else their message and
+    // false: the window closes), then the latest document is loaded.
+    virtual bool Activa() = 0;
+    // The option Entradas (true) or Salidas chosen.
+    virtual void EligeTipo(bool entrada) = 0;
+
+    // The date rule: the date the field keeps.
+    QDate ReglaFecha(const QDate& fecha);
+    // Leaving the date field: the date rule on the date shown.
+    void SaleFecha();
+
+    virtual void Alta() = 0;
+    // Impimir.
+    virtual bool Imprime() = 0;
+
+    LineasStock& LineasDocumento() { return Lineas(); }
+
+protected:
+    virtual LineasStock& Lineas() = 0;
+    virtual ContextoLineasStock& ContextoDeLineas() = 0;
+
+    EstadoDocumentoStock& Estado() override { return estado; }
+    int CuentaRenglones() const override
+    {
+        return const_cast<ControlLineasMovimiento*>(this)->Lineas().CuentaRenglones();
+    }
+    void RenglonesGuardados() override { Lineas().PonRenglones(Lineas().CuentaRenglones()); }
+
+    void PonBanderas(const BanderasTipoMovimiento& banderas) override;
+    void RejillaLista() override;
+
+    // The lines' requests alike for every kind.
+    void MarcaCambio() override { MarcaModificado(); }
+    void Refresca() override { emit Mostrar(); }
+    std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
+    void FocoABarra() override;
+    void FocoATipo() override;
+    void LineaAyuda(const QString& texto) override;
+};
+
+}  // namespace provexa::stock
