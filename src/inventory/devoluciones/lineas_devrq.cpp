@@ -176,31 +176,17 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
             return Validacion::Rechaza;
         d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(Monto(fila, diseno_.colCantidad), costo)));
     }
-    if (v == Validacion::Rechaza) return v;
-    d_.PonColorFondo(fila, columna, oes::kCianEditada);
-    anfitrion_.MarcaCambio();
-    anfitrion_.Refresca();
+    if (v != Validacion::Rechaza) MarcaEditada(fila, columna);
     return v;
 }
 
 Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
 {
-    if (texto.trimmed().isEmpty()) return Validacion::Rechaza;
-    QString tecleado = texto.trimmed();
-    int16_t modo = 0;
-    const QString codigo = ValidaCodigoSegmentado(tecleado, modo, gSegmentosProducto);
-    const std::optional<bool> existe =
-        ExisteConReintento(con_, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo});
-    if (!existe) return Validacion::Rechaza;
-    if (!*existe) {
-        Mensaje(txo::kProductoNoExiste, Icono::Critico, txo::kTituloERROR);
-        return Validacion::Rechaza;
-    }
-    if (ProductoRepetido(codigo, fila)) {
-        Mensaje(txo::kProductoRepetido, Icono::Critico, txo::kTituloERROR);
-        d_.AbandonaEdicion();
-        return Validacion::Rechaza;
-    }
+    QString tecleado = texto;
+    const std::optional<QString> leido = ProductoExistente(tecleado);
+    if (!leido) return Validacion::Rechaza;
+    const QString& codigo = *leido;
+    if (RechazaRepetido(codigo, fila)) return Validacion::Rechaza;
     if (contexto_.entrada && !contexto_.actualizaCosto) {
         const std::optional<bool> saldo = ExisteConReintento(
             con_,

@@ -110,29 +110,18 @@ Validacion LineasOES::ValidaCelda(int fila, int columna, const QString& texto)
     Validacion v = Validacion::Acepta;
     if (columna == col::kProducto) v = ValidaProducto(fila, texto);
     else if (columna == col::kCantidad || columna == col::kCosto) v = ValidaMonto(fila, columna, texto);
-    if (v == Validacion::Rechaza) return v;
-    d_.PonColorFondo(fila, columna, kCianEditada);
-    anfitrion_.MarcaCambio();
-    anfitrion_.Refresca();
+    if (v != Validacion::Rechaza) MarcaEditada(fila, columna);
     return v;
 }
 
 Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
 {
-    if (texto.trimmed().isEmpty()) return Validacion::Rechaza;
-    QString tecleado = texto.trimmed();
-    int16_t modo = 0;
-    const QString codigo = ValidaCodigoSegmentado(tecleado, modo, gSegmentosProducto);
-    const RecordsetRef existe =
-        LeeConReintento(con_, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo});
-    if (!existe) return Validacion::Rechaza;
-    if (existe->EOF_()) {
-        Mensaje(textos::kProductoNoExiste, Icono::Critico, textos::kTituloERROR);
-        return Validacion::Rechaza;
-    }
-    if (ProductoRepetido(codigo, fila)) {
-        Mensaje(textos::kProductoRepetido, Icono::Critico, textos::kTituloERROR);
-        d_.AbandonaEdicion();
+    QString tecleado = texto;
+    const std::optional<QString> leido = ProductoExistente(tecleado);
+    if (!leido) return Validacion::Rechaza;
+    const QString& codigo = *leido;
+    if (RechazaRepetido(codigo, fila)) {
+        // The repeated code does not stay in the cell.
         d_.PonCelda(fila, col::kProducto, QString());
         return Validacion::Rechaza;
     }

@@ -30,7 +30,7 @@ constexpr int kColumnasOES = 8;
 std::vector<catalogos::ColumnaRejilla> ColumnasOES();
 std::vector<catalogos::EncabezadoColumna> EncabezadosOES();
 
-inline const QColor kCianEditada = QColor(0, 255, 255);
+using stock::kCianEditada;
 
 using ContextoLineas = stock::ContextoLineasStock;
 using stock::ImporteRenglon;
