@@ -89,9 +89,8 @@ void CapInvFisico::Construye()
     g->addLayout(banners, 0, 2);
     g->addWidget(etiqueta(QStringLiteral("Label1(1)"), QStringLiteral("Fecha")), 1, 0);
     g->addWidget(rtxtbox1[1], 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("Label1(2)"), QStringLiteral("Almacén")), 2, 0);
-    g->addWidget(rtxtbox1[2], 2, 1);
-    g->addWidget(slblALM_Descripcion, 2, 2);
+    stock::FilaClaveStock(g, 2, etiqueta(QStringLiteral("Label1(2)"), QStringLiteral("Almacén")), rtxtbox1[2],
+                          slblALM_Descripcion);
     g->addWidget(etiqueta(QStringLiteral("Label1(3)"), QStringLiteral("Observaciones")), 3, 0);
     g->addWidget(rtxtbox1[3], 3, 1, 1, 2);
     g->setColumnStretch(2, 1);

@@ -12,6 +12,7 @@
 #include "core/parametros.h"
 #include "inventory/devoluciones/textos_devrq.h"
 #include "inventory/forms/frm_otras_entradas_salidas.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -72,18 +73,10 @@ void frmDEVREQUISICIONES::Construye()
 
     g->addWidget(Etiqueta(QStringLiteral("Requisición:")), 2, 0);
     g->addWidget(txtFolREQUISICION, 2, 1);
-    g->addWidget(Etiqueta(QStringLiteral("Clave de DESTINO")), 3, 0);
-    g->addWidget(stxtCES[1], 3, 1);
-    g->addWidget(slblCES[1], 3, 2);
-    g->addWidget(Etiqueta(QStringLiteral("A l m a c é n:")), 4, 0);
-    g->addWidget(stxtCES[2], 4, 1);
-    g->addWidget(slblCES[2], 4, 2);
-    g->addWidget(Etiqueta(QStringLiteral("Dirección:")), 5, 0);
-    g->addWidget(txtClaveDire, 5, 1);
-    g->addWidget(lblNomTitDire, 5, 2);
-    g->addWidget(Etiqueta(QStringLiteral("Departamento:")), 6, 0);
-    g->addWidget(txtClaveDepa, 6, 1);
-    g->addWidget(lblNomTitDepa, 6, 2);
+    stock::FilaClaveStock(g, 3, Etiqueta(QStringLiteral("Clave de DESTINO")), stxtCES[1], slblCES[1]);
+    stock::FilaClaveStock(g, 4, Etiqueta(QStringLiteral("A l m a c é n:")), stxtCES[2], slblCES[2]);
+    stock::FilaClaveStock(g, 5, Etiqueta(QStringLiteral("Dirección:")), txtClaveDire, lblNomTitDire);
+    stock::FilaClaveStock(g, 6, Etiqueta(QStringLiteral("Departamento:")), txtClaveDepa, lblNomTitDepa);
     g->addWidget(Etiqueta(QStringLiteral("Cuenta de Mayor:")), 7, 0);
     g->addWidget(txtCuentaMAYOR, 7, 1);
     auto* cajas = new QHBoxLayout;

@@ -11,6 +11,7 @@
 
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/parametros.h"
+#include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -84,12 +85,8 @@ void frmOtrasEntradasSalidas::Construye()
          {6, sText::Numero, "Indique el folio de la Entrada / Salida"},
          {7, sText::Fecha, "Indique la fecha de la Entrada / Salida"}});
     Label6 = Etiqueta(QStringLiteral("Clave de ORIGEN"), QStringLiteral("Label6(1)"));
-    g->addWidget(Label6, 2, 0);
-    g->addWidget(stxtCES[1], 2, 1);
-    g->addWidget(slblCES[1], 2, 2);
-    g->addWidget(Etiqueta(QStringLiteral("A l m a c é n:")), 3, 0);
-    g->addWidget(stxtCES[2], 3, 1);
-    g->addWidget(slblCES[2], 3, 2);
+    stock::FilaClaveStock(g, 2, Label6, stxtCES[1], slblCES[1]);
+    stock::FilaClaveStock(g, 3, Etiqueta(QStringLiteral("A l m a c é n:")), stxtCES[2], slblCES[2]);
     g->addWidget(Etiqueta(QStringLiteral("Observaciones:")), 4, 0);
     g->addWidget(stxtCES[3], 4, 1, 1, 4);
     CreaBanners(g, 2, 2);

@@ -192,15 +192,9 @@ void FrmRequisiciones::Construye()
     cajas->addStretch(1);
     txtReferencia = new sText(this, QStringLiteral("txtReferencia"), sText::Numero);
     txtOrdenCompra = new sText(this, QStringLiteral("txtOrdenCompra"), sText::Numero);
-    centro->addWidget(etiqueta(QStringLiteral("Area/Dirección")), 0, 0);
-    centro->addWidget(txtClaveDire, 0, 1);
-    centro->addWidget(lblNomTitDire, 0, 2);
-    centro->addWidget(etiqueta(QStringLiteral("Departamento")), 1, 0);
-    centro->addWidget(txtClaveDepa, 1, 1);
-    centro->addWidget(lblNomTitDepa, 1, 2);
-    centro->addWidget(lblCuentaMayor, 2, 0);
-    centro->addWidget(txtCuentaMAYOR, 2, 1);
-    centro->addWidget(lblNomctas, 2, 2);
+    stock::FilaClaveStock(centro, 0, etiqueta(QStringLiteral("Area/Dirección")), txtClaveDire, lblNomTitDire);
+    stock::FilaClaveStock(centro, 1, etiqueta(QStringLiteral("Departamento")), txtClaveDepa, lblNomTitDepa);
+    stock::FilaClaveStock(centro, 2, lblCuentaMayor, txtCuentaMAYOR, lblNomctas);
     centro->addWidget(lblCentroCosto, 3, 0);
     centro->addLayout(cajas, 3, 1, 1, 2);
     centro->addWidget(etiqueta(QStringLiteral("No. Requisición")), 4, 0);

@@ -1,5 +1,7 @@
 #include "inventory/forms/partes_ventana_stock.h"
 
+#include <QGridLayout>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -110,5 +112,12 @@ std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& t
 }
 
 void NavegaConEnter(QWidget* control) { control->installEventFilter(new NavegacionOpcionStock(control)); }
+
+void FilaClaveStock(QGridLayout* g, int fila, QWidget* etiqueta, QWidget* campo, QWidget* nombre)
+{
+    g->addWidget(etiqueta, fila, 0);
+    g->addWidget(campo, fila, 1);
+    g->addWidget(nombre, fila, 2);
+}
 
 }  // namespace provexa::stock

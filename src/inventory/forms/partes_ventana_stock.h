@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QGridLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -49,6 +50,9 @@ struct AlmacenElegido {
     QString nombre;
 };
 std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& titulo, int largo, bool porClave);
+
+// A header row of `g` at `fila`: the caption, the key field and the name shown beside it.
+void FilaClaveStock(QGridLayout* g, int fila, QWidget* etiqueta, QWidget* campo, QWidget* nombre);
 
 // Enter moves from `control` (an option or a check box) to the next control and Esc to the
 // previous one, as the capture fields do.

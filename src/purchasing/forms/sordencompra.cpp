@@ -243,33 +243,29 @@ void SOrdenCOMPRA::AceptaConsecutivo()
         }
         return;
     }
-    const RevisionLlave r = RevisaConsecutivo(*gConexion, consec);
-    if (r.estado == RevisionLlave::Estado::Falla) {
-        ManejaErrorBD(gConexion);
+    if (!LlaveAceptada(RevisaConsecutivo(*gConexion, consec), txtConsecutivo, Icono::Informacion, toc::kTituloCompras))
         return;
-    }
-    if (r.estado != RevisionLlave::Estado::Aceptada) {
-        Mensaje(r.mensaje, Icono::Informacion, toc::kTituloCompras);
-        PonFoco(txtConsecutivo);
-        return;
-    }
     txtGRUPO->setEnabled(true);
     PonFoco(txtGRUPO);
+}
+
+bool SOrdenCOMPRA::LlaveAceptada(const RevisionLlave& r, controles::sText* campo, Icono icono, const QString& titulo)
+{
+    if (r.estado == RevisionLlave::Estado::Falla) {
+        ManejaErrorBD(gConexion);
+        return false;
+    }
+    if (r.estado == RevisionLlave::Estado::Aceptada) return true;
+    Mensaje(r.mensaje, icono, titulo);
+    PonFoco(campo);
+    return false;
 }
 
 void SOrdenCOMPRA::AceptaGrupo()
 {
     const LlaveCotizacion k = Llave();
-    const RevisionLlave r = RevisaGrupo(*gConexion, k.consecCOM, k.grupo);
-    if (r.estado == RevisionLlave::Estado::Falla) {
-        ManejaErrorBD(gConexion);
+    if (!LlaveAceptada(RevisaGrupo(*gConexion, k.consecCOM, k.grupo), txtGRUPO, Icono::Critico, toc::kTituloError))
         return;
-    }
-    if (r.estado != RevisionLlave::Estado::Aceptada) {
-        Mensaje(r.mensaje, Icono::Critico, toc::kTituloError);
-        PonFoco(txtGRUPO);
-        return;
-    }
     txtNUMERO->setEnabled(true);
     PonFoco(txtNUMERO);
 }

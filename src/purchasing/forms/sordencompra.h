@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+#include "platform/dialogs/dialogos.h"
 #include "purchasing/forms/cabeza_orden.h"
+#include "purchasing/llave_cotizacion.h"
 #include "purchasing/orden_compra.h"
 #include "purchasing/totales_orden.h"
 
@@ -109,6 +111,9 @@ private:
     void MuestraTotales();
     void SeleccionaOpcion(std::array<QRadioButton*, 3>& o, int i);
     LlaveCotizacion Llave() const;
+    // A key step's check answered: true when accepted; else false, a failure reported or the
+    // refusal told under `titulo` with the focus back on `campo`.
+    bool LlaveAceptada(const RevisionLlave& r, controles::sText* campo, Icono icono, const QString& titulo);
     bool Saliendo() const;
     void ImprimeNueva();
     void ImprimeExistente();
