@@ -13,6 +13,7 @@
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/sql/transaccion_indivisible.h"
 
 namespace provexa::compras::seguimiento {
 
@@ -35,14 +36,18 @@ bool LeeLineasLibroOC(sql::Conexion& con, int32_t folio, std::vector<LineaLibroO
     return true;
 }
 
+QString ClaveProgramaLibroOC(const LineaLibroOC& l) { return l.ccosto.mid(3, 2).trimmed(); }
+
 // The programme and sub-programme names of the lines' programme keys (characters 4 and 5 of the
-// cost centre) in one read; a key the catalogue lacks has no names.
-bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas,
-                         QHash<QString, std::pair<QString, QString>>& nombres)
+// cost centre) that `nombres` does not hold yet, in one read; a key the catalogue lacks is kept
+// as having no names.
+bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas, NombresProgramasOC& nombres)
 {
     QStringList claves;
-    for (const LineaLibroOC& l : lineas) claves << l.ccosto.mid(3, 2).trimmed();
-    claves.removeAll(QString());
+    for (const LineaLibroOC& l : lineas) {
+        const QString clave = ClaveProgramaLibroOC(l);
+        if (!clave.isEmpty() && !nombres.porClave.contains(clave)) claves << clave;
+    }
     claves.removeDuplicates();
     if (claves.isEmpty()) return true;
     QVariantList v;
@@ -54,9 +59,10 @@ bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& li
             QStringLiteral("?, ").repeated(int(v.size()) - 1) + QStringLiteral("?)"),
         v);
     if (!rs) return false;
+    for (const QString& c : claves) nombres.porClave.insert(c, std::nullopt);
     for (; !rs->EOF_(); rs->MoveNext())
-        nombres.insert(NuloATexto(rs->Campo(0)).trimmed(),
-                       {NuloATexto(rs->Campo(1)).trimmed(), NuloATexto(rs->Campo(2)).trimmed()});
+        nombres.porClave.insert(NuloATexto(rs->Campo(0)).trimmed(),
+                                std::pair(NuloATexto(rs->Campo(1)).trimmed(), NuloATexto(rs->Campo(2)).trimmed()));
     return true;
 }
 
@@ -220,7 +226,8 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
                                  const std::vector<LineaLibroOC>& lineas)
 {
     if (lineas.empty()) return true;
-    QHash<QString, std::pair<QString, QString>> programas;
+    NombresProgramasOC propios;
+    NombresProgramasOC& programas = e.programas ? *e.programas : propios;
     if (!LeeProgramasLibroOC(con, lineas, programas)) return false;
     std::optional<QString> alterna;
     if (!LeePartidaAlternaOC(con, folio, e.consecutivoCompras, alterna)) return false;
@@ -257,10 +264,10 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
         m.mes = QStringLiteral("%1").arg(l.fecha.month(), 2, 10, QLatin1Char('0'));
         m.poliza = e.poliza.trimmed();
         m.beneficiario = e.beneficiario.trimmed();
-        const auto n = programas.constFind(l.ccosto.mid(3, 2).trimmed());
-        if (n != programas.constEnd()) {
-            m.programa = n->first;
-            m.subprograma = n->second;
+        const auto n = programas.porClave.constFind(ClaveProgramaLibroOC(l));
+        if (n != programas.porClave.constEnd() && *n) {
+            m.programa = (*n)->first;
+            m.subprograma = (*n)->second;
         }
         const Moneda importe = e.signo < 0 ? Menos(Moneda(), l.importe) : l.importe;
         // A paid mark exercises the line; its undo takes the exercise back.
@@ -331,8 +338,11 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
 }
 
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado)
+                    const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado,
+                    NombresProgramasOC* programas)
 {
+    // Any failure fails the whole payment: none of its steps needs a savepoint of its own.
+    const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
     bool parcial = false;
     FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, &parcial);
@@ -346,6 +356,7 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     }
     EntradasLibroOC entradas = EntradasLibroOC::Pago(proveedor, poliza);
     entradas.asignado = asignado;
+    entradas.programas = programas;
     fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
                   RegistraReporteCompromisoOC(con, folio, entradas) &&
                   CompromisoOC(con, folio, false)
@@ -357,6 +368,8 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version)
 {
+    // Any failure fails the whole undo: none of its steps needs a savepoint of its own.
+    const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
     FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
     if (fin != FinAccionOC::Hecha) return fin;

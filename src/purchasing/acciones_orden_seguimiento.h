@@ -7,9 +7,11 @@
 // an undone payment, with one commitment-ledger row per budget line of the order.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "budget/comprometido.h"
@@ -27,6 +29,12 @@ struct PolizaPago {
     bool operator==(const PolizaPago&) const = default;
 };
 
+// The programme and sub-programme names of programme keys as a run of many orders has read them
+// (each key once in the run); a key the catalogue lacks has none.
+struct NombresProgramasOC {
+    QHash<QString, std::optional<std::pair<QString, QString>>> porClave;
+};
+
 // The values of the ledger rows of an order that differ from action to action.
 struct EntradasLibroOC {
     int signo = 1;
@@ -42,6 +50,8 @@ struct EntradasLibroOC {
     // Where the assigned budget of each account and cost centre comes from; by default read on
     // one opening of the accounting connection per call.
     FuenteAsignado asignado;
+    // The names of the run, when the caller writes the rows of many orders; else read per call.
+    NombresProgramasOC* programas = nullptr;
 
     static EntradasLibroOC Cancelacion(const QString& proveedor, int32_t consecutivoCompras);
     static EntradasLibroOC Pago(const QString& proveedor, const PolizaPago& poliza);
@@ -112,10 +122,10 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
 // showed it unpaid, is Modificada. A live mark of a part ('P') does not stop a payment in full:
 // the new mark becomes the live one. `asignado`: the ledger rows' assigned budget (by default
-// read from the accounting database).
+// read from the accounting database); `programas`: the names of a run over many orders.
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version = std::nullopt,
-                    const FuenteAsignado& asignado = {});
+                    const FuenteAsignado& asignado = {}, NombresProgramasOC* programas = nullptr);
 
 // Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
 // cheque are written and the order's budget is committed again. An order whose live mark is no

@@ -214,6 +214,28 @@ TEST_P(PagoDesdePolizas, UnaOrdenQueFallaQuedaAbiertaYLaSiguienteCorridaLaPaga)
     EXPECT_EQ(Texto(Comprometido()), Texto((QStringList{"5101 01 001|0.00", "5101 01 002|0.00"})));
 }
 
+TEST_P(PagoDesdePolizas, LasFilasDelLibroLlevanLosNombresDelProgramaDeCadaOrden)
+{
+    // Orders 120 and 121 share programme key 02; a third order's key 05 is not in the catalogue.
+    Inserta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'SALUD')"));
+    Inserta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                           "VALUES ('02', '02', 'CLINICAS')"));
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_FechaELAB, ORDC_EstatusC, "
+                           "ORDC_PptoConImpuesto) VALUES (125, 7, ?, '', 1)"),
+            {QDate(2026, 2, 15).startOfDay()});
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                           "SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, ORDC_Importe, ORDC_Total) "
+                           "VALUES (125, 1, 'P1', ?, '01 05 03', '211', 1, 10, 10)"),
+            {kCtaPagoB});
+    Concepto(QStringLiteral("E"), 13, kDiaPagoPolizas, {"OC=125"});
+    EXPECT_EQ(Corre().ordenes, 3);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT SPA_Folio, QPC_Cuenta, QPC_Programa, QPC_SubPrograma "
+                                   "FROM COM_VDReporteSolicPago WHERE QPC_Tipo = 2 AND QPC_Liquidado <> 0 ORDER BY 1, 2")),
+              (QStringList{QStringLiteral("120|5101 01 001|SALUD|CLINICAS"),
+                           QStringLiteral("120|5101 01 002|SALUD|CLINICAS"),
+                           QStringLiteral("121|5101 01 001|SALUD|CLINICAS"), QStringLiteral("125|5101 01 002||")}));
+}
+
 TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
 {
     // Another workstation exercised it since this run found it.

@@ -17,6 +17,7 @@
 #include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/transaccion_indivisible.h"
 
 namespace provexa::sql {
 namespace {
@@ -483,6 +484,12 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
         if (!BeginTrans()) return false;
         if (cuerpo() && !fallaEnTransaccion_) return CommitTrans();
         RollbackTrans();
+        return false;
+    }
+    if (TransaccionIndivisible::Activa(*this)) {
+        // No savepoint to fall back to: what fails here fails the whole transaction.
+        if (cuerpo() && !fallaEnTransaccion_) return true;
+        fallaEnTransaccion_ = true;
         return false;
     }
     const QString punto = QStringLiteral("provexa_%1").arg(++puntos_);

@@ -91,7 +91,9 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
                                              const AvancePagoPolizas& avance, const FuenteAsignado& asignado)
 {
     ResultadoPagoPolizas r;
-    // The assigned budget of each account and cost centre is read once in the run.
+    // The assigned budget of each account and cost centre, and the programme names of each
+    // programme key, are read once in the run.
+    sg::NombresProgramasOC programas;
     std::map<std::pair<QString, QString>, std::optional<Moneda>> leidos;
     const FuenteAsignado deCorrida = [&](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
         const auto clave = std::pair(cuenta, ccosto);
@@ -129,7 +131,7 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
             if (!orden) continue;
             // Refused: paid or cancelled at another workstation since it was found.
             const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), orden->total, pago,
-                                                    orden->proveedor, std::nullopt, deCorrida);
+                                                    orden->proveedor, std::nullopt, deCorrida, &programas);
             if (fin == sg::FinAccionOC::Hecha) ++r.ordenes;
             else if (fin == sg::FinAccionOC::Falla) falla();
         }

@@ -8,6 +8,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
+#include "platform/sql/transaccion_indivisible.h"
 #include "treasury/recibos/guarda_recibo.h"
 
 namespace provexa::marcas {
@@ -23,6 +24,8 @@ struct LineaPagoRO {
 
 FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, const FuenteAsignado& asignado)
 {
+    // Any failure fails the whole exercise: none of its steps needs a savepoint of its own.
+    const sql::TransaccionIndivisible indivisible(con);
     if (!con.BeginTrans()) return FinPagoRO::Falla;
     const auto termina = [&con](FinPagoRO fin) {
         if (fin == FinPagoRO::Hecho && con.CommitTrans()) return fin;
