@@ -341,6 +341,87 @@ TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanYCancelanLosMismosProductosS
     EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
+TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
+{
+    // The server aborts the first attempts to break a deadlock. The posting (or cancel) runs
+    // again, a bounded number of times, whether the deadlock is the failure reported or an
+    // earlier one that left the transaction aborted, so that the failure reported is a later
+    // statement's. Any other failure is final at once; nothing of a failed attempt remains.
+    enum class Falla { Interbloqueo, InterbloqueoTapado, Otra };
+    int intentos = 0;
+    // The first `abortados` attempts fail. On the server the deadlock is the server's own error
+    // (its next statements are refused as run in an aborted transaction); SQLite, which never
+    // meets one, records it as the server's would be recorded.
+    auto falla = [&](sql::Conexion& c, int abortados, Falla f) {
+        if (++intentos > abortados) return true;
+        if (f != Falla::Otra) {
+            if (c.motor() == sql::Motor::PostgreSQL)
+                c.Ejecuta(QStringLiteral("DO $$ BEGIN RAISE EXCEPTION 'interbloqueo' "
+                                         "USING ERRCODE = 'deadlock_detected'; END $$"));
+            else
+                c.RegistraError(sql::nativo::kBloqueoInterbloqueo, QStringLiteral("interbloqueo"),
+                                sql::hresult::kFallaNoEspecificada);
+        }
+        if (f != Falla::Interbloqueo) c.Ejecuta(QStringLiteral("SELECT 1 FROM tabla_que_no_existe"));
+        return false;
+    };
+    struct Caso {
+        const char* que;
+        int abortados;
+        Falla falla;
+        bool cancela;
+        bool hecho;
+        int intentosMin, intentosMax;
+    };
+    const Caso casos[] = {
+        {"un interbloqueo informado", 1, Falla::Interbloqueo, false, true, 2, 2},
+        {"tres interbloqueos tapados por la falla siguiente", 3, Falla::InterbloqueoTapado, false, true, 4, 4},
+        {"cancelación: dos interbloqueos tapados", 2, Falla::InterbloqueoTapado, true, true, 3, 3},
+        {"interbloqueo sin fin: se rinde", 1000, Falla::InterbloqueoTapado, false, false, 3, 10},
+        {"cancelación con interbloqueo sin fin", 1000, Falla::Interbloqueo, true, false, 3, 10},
+        {"otra falla: no se repite", 1000, Falla::Otra, false, false, 1, 1},
+    };
+    int folio = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ++folio;
+        Documento(folio, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}, {"B2", "2", "3.25", "6.50"}});
+        if (c.cancela) ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        const QStringList antes = Foto();
+        intentos = 0;
+        bool hecho;
+        if (c.cancela) {
+            hecho = CancelaDocumentoStock(con, Doc(folio, "E"), [&] { return falla(*con, c.abortados, c.falla); }, 14,
+                                          QStringLiteral("Baja"));
+        } else {
+            PasosDocumentoStock pasos;
+            pasos.antes = [&](sql::Conexion& k) { return falla(k, c.abortados, c.falla); };
+            hecho = ProcesaDocumentoStock(con, Doc(folio, "E"), QString::number(folio), {}, pasos) ==
+                    ResultadoStock::Procesado;
+        }
+        EXPECT_EQ(hecho, c.hecho);
+        EXPECT_GE(intentos, c.intentosMin);
+        EXPECT_LE(intentos, c.intentosMax);
+        EXPECT_FALSE(con->EnTransaccion());
+        const QStringList estatus = Filas(
+            QStringLiteral("SELECT CES_Estatus, VersionFila FROM INV_CuerpoEntradaSalida WHERE CES_Folio = ?"), {folio});
+        if (!c.hecho) {
+            EXPECT_EQ(Foto(), antes);
+            EXPECT_EQ(estatus, QStringList{c.cancela ? QStringLiteral("A|2") : QStringLiteral("|1")});
+        } else {
+            // Done once: one kardex row a line while posted, none once cancelled, the version
+            // moved once a change.
+            EXPECT_EQ(estatus, QStringList{c.cancela ? QStringLiteral("B|3") : QStringLiteral("A|2")});
+            EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = ?"), {folio}),
+                      QStringList{c.cancela ? QStringLiteral("0") : QStringLiteral("2")});
+        }
+    }
+    // What stands is what a rebuild writes.
+    const QStringList resultado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), resultado), "");
+}
+
 PROVEXA_INSTANCIA_MOTORES(AfectaExistenciasPrueba);
 
 }  // namespace

@@ -166,6 +166,43 @@ TEST_P(ProcesaEntradaPrueba, LaRegeneracionDejaLasMismasFilas)
     EXPECT_EQ(Diferencia(Filas(kardex), kardexPosteado), "");
 }
 
+TEST_P(ProcesaEntradaPrueba, LasComprasVanConLasFilasQueMueveLaEntrada)
+{
+    // The purchase columns are written with the balance rows the posting moves. Forward
+    // postings, a product on two and on five lines of one receipt (beyond three lines the slots
+    // come from the lines alone) and receipts dated back, behind later ones and into the year
+    // before, leave what the rebuild writes with its own update of those columns.
+    Graba({1, QDate(2026, 2, 10), 101, {{"A1", 1, "3", "10.0001", "30.0003", "2.5"}, {"B2", 3, "3", "0.01", "0.03"}},
+           "1.25", "0.07"});
+    Graba({2, QDate(2026, 5, 4), 102,
+           {{"A1", 1, "2", "11", "22"}, {"A1", 1, "1", "12.3456", "12.3456"}, {"B2", 1, "5", "7.77", "38.85"}}});
+    Graba({3, QDate(2026, 5, 20), 101,
+           {{"A1", 1, "1", "1", "1"}, {"A1", 1, "2", "2", "4"}, {"A1", 3, "3", "3", "9"}, {"A1", 1, "4", "4", "16"},
+            {"A1", 1, "5", "5", "25"}},
+           "0", "33.33"});
+    Graba({4, QDate(2026, 3, 1), 102, {{"A1", 1, "7", "9.99", "69.93"}, {"C3", 2, "1", "12345678.91", "12345678.91"}}});
+    Graba({5, QDate(2025, 12, 31), 101, {{"A1", 1, "1", "0.3333", "0.3333"}, {"B2", 3, "2", "5", "10"}}, "3"});
+    for (int folio = 1; folio <= 5; ++folio) ASSERT_EQ(Procesa(folio, folio), FinProceso::Procesada) << folio;
+    // Period, warehouse, quantity received, then quantity and folio of slots 1 to 3: slot 1 is
+    // the line posted last, whatever its date.
+    EXPECT_EQ(Tabla(QStringLiteral("SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_CantidadRecibida, EXI_CantidadCompra1, "
+                                   "EXI_Folio1, EXI_CantidadCompra2, EXI_Folio2, EXI_CantidadCompra3, EXI_Folio3 FROM "
+                                   "INV_Existencias WHERE PRD_Codigo = 'A1' ORDER BY EXI_AAAAMMProceso, ALM_Clave")),
+              (QStringList{"202500|0|1|1|5|0|-|0|-", "202512|1|1|1|5|0|-|0|-", "202600|0|28|7|4|5|3|4|3",
+                           "202602|1|3|3|1|0|-|0|-", "202603|1|7|7|4|0|-|0|-", "202605|1|15|5|3|4|3|2|3",
+                           "202605|3|3|3|3|0|-|0|-", "999999|0|29|1|5|7|4|5|3", "999999|1|26|1|5|7|4|5|3",
+                           "999999|3|3|3|3|0|-|0|-"}));
+    // Amounts to the cent.
+    EXPECT_EQ(Tabla(QStringLiteral("SELECT EXI_ImporteOriginal, EXI_ImporteOriginal1, EXI_ImporteNeto1 FROM "
+                                   "INV_Existencias WHERE PRD_Codigo = 'C3' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0")),
+              QStringList{"12345678.91|12345678.91|12345678.91"});
+    const QStringList posteado = Foto();
+    for (const QDate& desde : {QDate(), QDate(2026, 4, 1)}) {
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, desde).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "") << desde.toString().toStdString();
+    }
+}
+
 // A cancelled receipt is no purchase any more: receipts 2 and 3 posted, receipt 1 (back-dated,
 // with discount and freight) posted after them and cancelled leaves every balance row, purchase
 // columns and last purchases included, as it was before receipt 1 was posted.

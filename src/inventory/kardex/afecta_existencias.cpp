@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "core/bitacora.h"
 #include "core/version_documento.h"
 #include "core/valores.h"
+#include "inventory/kardex/compras_existencias.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/errores_transaccion.h"
 #include "platform/sql/recorre_filas.h"
 #include "platform/sql/sentencia_repetida.h"
 
@@ -228,8 +232,9 @@ const std::array<ColumnasGrupo, 3> kGruposUltimo{{
 }};
 
 // The update of the rows that carry the groups in `grupos` (bit g: group g): the balance, the
-// period's entries and exits, the groups' columns replaced (a Null date keeps them).
-std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool porNumero)
+// period's entries and exits, the groups' columns replaced (a Null date keeps them), and the
+// purchases of the rows that one line (`compras` 1) or several (2) of a receipt reach.
+std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool porNumero, int compras)
 {
     using T = TipoValor;
     std::vector<TipoValor> tipos{T::Entero,  T::Texto,   T::Entero,  T::Entero,  T::Decimal, T::Decimal,
@@ -247,6 +252,7 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
                        .arg(columna, fecha, QString::number(tipos.size()));
         }
     }
+    if (compras > 0) sql += QStringLiteral(", ") + AsignaCompras(compras > 1, int(tipos.size()) + 1, tipos);
     QString despues = QStringLiteral(
         ") AS v WHERE INV_Existencias.EMP_Clave = v.column1 AND INV_Existencias.PRD_Codigo = v.column2 "
         "AND INV_Existencias.EXI_AAAAMMProceso = v.column3 AND INV_Existencias.ALM_Clave = v.column4");
@@ -273,12 +279,16 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held when read, the last entry, exit and count replaced when the document has one.
+// The purchases of a receipt go in the same update of their rows, which then are written once;
+// each row written takes its purchases out of `compras`.
 bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado, const Llaves& llaves,
-                   const std::vector<FilaHallada>& halladas)
+                   const std::vector<FilaHallada>& halladas, ComprasPorFila& compras)
 {
     using T = TipoValor;
     const sql::Motor motor = con.motor();
-    std::array<std::unique_ptr<LoteFilas>, 2 << kGruposUltimo.size()> existencias;
+    // By the groups, then the purchases (none, one line, several), then the row's number.
+    constexpr size_t kCombinaciones = size_t(1) << kGruposUltimo.size();
+    std::array<std::unique_ptr<LoteFilas>, 2 * 3 * kCombinaciones> existencias;
     // PostgreSQL writes the mirror rows with their balance rows (LoteExistencias).
     std::optional<LoteFilas> global;
     if (motor != sql::Motor::PostgreSQL)
@@ -337,10 +347,21 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
             fila << TextoFecha(a.ultimoAjuste.fecha) << a.ultimoAjuste.folio << a.ultimoAjuste.forClave
                  << ValorMoneda(a.cantidadAjustada, motor) << ValorMoneda(a.importeAjustado, motor);
         }
-        if (numero) fila << *numero;
-        std::unique_ptr<LoteFilas>& lote = existencias[size_t(grupos) + (numero ? existencias.size() / 2 : 0)];
-        if (!lote) lote = LoteExistencias(con, grupos, numero.has_value());
-        if (!lote->Agrega(std::move(fila))) return false;
+        const auto compra = compras.find(k);
+        const int deCompras = compra == compras.end() ? 0 : compra->second.size() > 1 ? 2 : 1;
+        std::unique_ptr<LoteFilas>& lote =
+            existencias[size_t(grupos) + kCombinaciones * size_t(deCompras) + (numero ? existencias.size() / 2 : 0)];
+        if (!lote) lote = LoteExistencias(con, grupos, numero.has_value(), deCompras);
+        if (deCompras == 0) {
+            if (numero) fila << *numero;
+            if (!lote->Agrega(std::move(fila))) return false;
+            continue;
+        }
+        for (const QVariant& v : fila) lote->Valor(v);
+        if (!ValoresCompras(*lote, compra->second)) return false;
+        if (numero) lote->Valor(*numero);
+        if (!lote->FinFila()) return false;
+        compras.erase(compra);
     }
     for (const auto& lote : existencias)
         if (lote && !lote->Termina()) return false;
@@ -384,11 +405,14 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
 // cancelled cannot save over it.
 QString Version() { return QStringLiteral(", ") + SumaVersion(); }
 
-// Whether the server aborted the transaction to break a deadlock.
+// Whether the server aborted the transaction to break a deadlock: at any of its failures, since
+// the statement that reports the failure may be a later one, refused because the transaction
+// was aborted already.
 bool EsInterbloqueo(const sql::Conexion& con)
 {
-    for (const sql::ErrorBD& e : con.Errors())
-        if (e.nativo == sql::nativo::kBloqueoInterbloqueo) return true;
+    for (const QList<sql::ErrorBD>& errores : {con.Errors(), sql::ErroresTransaccion(con)})
+        for (const sql::ErrorBD& e : errores)
+            if (e.nativo == sql::nativo::kBloqueoInterbloqueo) return true;
     return false;
 }
 
@@ -488,9 +512,16 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     for (const MovimientoLeido& m : movimientos)
         if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
     if (!kardex.Termina()) return ResultadoStock::Fallido;
-    if (!EscribeSaldos(con, empresa, plegado, llaves, halladas)) return ResultadoStock::Fallido;
-    // Posted among earlier movements: what follows it is computed again. A receipt adds its own
-    // purchases after this, to the columns as they stand.
+    // A receipt's purchases are written with the rows its lines moved; a row its posting left
+    // alone (none, as receipts are read) would take them apart. What follows does not touch
+    // them.
+    ComprasPorFila compras;
+    if (doc.compras) compras = ReparteCompras(*doc.compras);
+    if (!EscribeSaldos(con, empresa, plegado, llaves, halladas, compras) ||
+        (!compras.empty() && !EscribeCompras(con, empresa, compras)))
+        return ResultadoStock::Fallido;
+    // Posted among earlier movements: what follows it is computed again (the purchase columns
+    // stay as written).
     if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha, false))
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
@@ -498,19 +529,27 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
 
 namespace {
 
-// One stock transaction, run again once when the server aborted it to break a deadlock (all
-// paths lock in one order; a rare case, the first postings of new products, may still meet).
-// `intento` opens and ends its transaction and tells whether the server aborted it. Inside a
-// caller's transaction nothing is run again: the abort took the caller's work too.
+// Attempts of a stock transaction the server keeps aborting to break deadlocks, and the pause
+// before the second one, doubled before each further one (20, 40, 80, 160 ms).
+constexpr int kIntentosStock = 5;
+constexpr int kPausaReintentoMs = 20;
+
+// One stock transaction, run again when the server aborted it to break a deadlock (all paths
+// lock in one order; a rare case, the first postings of new products, may still meet), after a
+// short pause that grows with each attempt, so that the other workstation's transaction ends
+// first; after kIntentosStock attempts the failure stands. `intento` opens and ends its
+// transaction and tells whether the server aborted it. Inside a caller's transaction nothing
+// is run again: the abort took the caller's work too.
 template <typename R>
 R ConReintento(sql::Conexion& con, const std::function<R(bool& interbloqueo)>& intento)
 {
     const bool propia = !con.EnTransaccion();
-    bool interbloqueo = false;
-    const R r = intento(interbloqueo);
-    if (!interbloqueo || !propia) return r;
-    interbloqueo = false;
-    return intento(interbloqueo);
+    for (int n = 1;; ++n) {
+        bool interbloqueo = false;
+        const R r = intento(interbloqueo);
+        if (!interbloqueo || !propia || n == kIntentosStock) return r;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausaReintentoMs << (n - 1)));
+    }
 }
 
 }  // namespace

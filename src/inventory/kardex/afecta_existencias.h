@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 #include "core/sesion.h"
+#include "inventory/kardex/compras_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 
 namespace provexa {
@@ -24,6 +26,9 @@ struct DocumentoStock {
     // existence read under the posting's lock, and when it no longer covers them the posting
     // fails (Fallido) and the products lacking stock are listed here, in line order.
     QStringList* sinExistencia = nullptr;
+    // A purchase receipt's lines as the purchase columns of the balance rows record them: added
+    // to the rows its lines move, in the same write.
+    const std::vector<CompraSaldo>* compras = nullptr;
 };
 
 enum class ResultadoStock {

@@ -6,10 +6,13 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "core/valores.h"
+#include "inventory/kardex/plegado_kardex.h"
 #include "platform/sql/conexion.h"
+#include "platform/sql/lote_filas.h"
 
 namespace provexa {
 
@@ -27,6 +30,26 @@ struct CompraSaldo {
     Moneda gastos;     // the line's expenses Eq
     Moneda neto;       // net amount L
 };
+
+// The balance rows the lines reach, each with its lines in order: all warehouses, the current
+// row and the year's; the line's warehouse, the current row and the month's. Rows of a period
+// before `periodoDesde` (a year or month; the all-time rows always) are left out.
+using ComprasPorFila = std::map<LlaveSaldo, std::vector<const CompraSaldo*>>;
+ComprasPorFila ReparteCompras(const std::vector<CompraSaldo>& lineas, int periodoDesde = 0);
+
+// The assignments of a balance row's purchase columns in an "UPDATE INV_Existencias ... FROM
+// (VALUES ...) AS v": the period's accumulations grow by the row's lines and each line pushes
+// the slots down by one. Their values start at v.column`primera`: the four sums, then, for a
+// row that `varias` lines reach, their count, and the slots the lines fill (one, or three when
+// `varias`); their types are appended to `tipos`. Every expression reads the row as it was.
+QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos);
+// The values of a row's purchases (`lineas`: the row's lines, in order), in the order of
+// AsignaCompras(lineas.size() > 1, ...), each amount exact; false when a sum leaves the
+// amounts' range.
+bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& lineas);
+// Adds the purchases of each row, in one batched statement for the rows one line reaches and
+// one for the others; the rows exist. False when it failed (errors on the connection).
+bool EscribeCompras(sql::Conexion& con, int empresa, const ComprasPorFila& filas);
 
 // Adds the lines, in their order, to the four balance rows each one moved (all warehouses: the
 // current row and the year's; its warehouse: the current row and the month's): the period's

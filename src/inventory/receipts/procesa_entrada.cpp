@@ -87,7 +87,6 @@ bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaR
     for (const char* c : {"ACP_FechaUltimaCompra", "ACP_FORClave", "ACP_FolioCOmpra", "ACP_CantidadUltimaCompra",
                           "ACP_ImporteUltimaCompra", "ACP_DescuentosUltimaCompra", "ACP_FletesyGastosUltimaCompra"})
         suma << QStringLiteral("%1 = excluded.%1").arg(QString::fromLatin1(c));
-    const sql::Motor motor = con.motor();
     using T = TipoValor;
     // The month's row holds the month's purchases; the running row all of them.
     for (const int periodo : {PeriodoMes(r.fecha), kPeriodoTotal}) {
@@ -101,13 +100,14 @@ bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaR
                         T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal},
                        QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, PRO_Clave, ACP_AnoMesProceso) DO UPDATE SET ") +
                            suma.join(QStringLiteral(", ")));
+        // Amounts exact, as their ten-thousandths.
         for (const auto& [producto, s] : productos) {
             const LineaRecibida& u = *s.ultima;
-            if (!lote.Agrega({empresa, producto, r.proveedor, periodo, ValorMoneda(s.q, motor), ValorMoneda(s.G, motor),
-                              ValorMoneda(s.D, motor), ValorMoneda(s.Eq, motor), TextoFecha(r.fecha), kForClaveEntrada,
-                              r.folio, ValorMoneda(u.q, motor), ValorMoneda(u.G, motor), ValorMoneda(u.D, motor),
-                              ValorMoneda(u.v.Eq, motor)}))
-                return false;
+            lote.Valor(empresa).Valor(producto).Valor(r.proveedor).Valor(periodo);
+            for (const Moneda m : {s.q, s.G, s.D, s.Eq}) lote.Decimal(m.Diezmilesimos());
+            lote.Valor(TextoFecha(r.fecha)).Valor(kForClaveEntrada).Valor(r.folio);
+            for (const Moneda m : {u.q, u.G, u.D, u.v.Eq}) lote.Decimal(m.Diezmilesimos());
+            if (!lote.FinFila()) return false;
         }
         if (!lote.Termina()) return false;
     }
@@ -164,11 +164,13 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
         }
     };
     pasos.despues = [&](sql::Conexion& c) {
-        return AcumulaComprasSaldos(c, empresa, ComprasEntrada(r)) && ActualizaAcumuladoProveedor(c, empresa, r) &&
-               ActualizaListaPrecio(c, empresa, folio);
+        return ActualizaAcumuladoProveedor(c, empresa, r) && ActualizaListaPrecio(c, empresa, folio);
     };
-    switch (ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento},
-                                  QString::number(folio), DatosBITdeEXC(*l.entrada), pasos)) {
+    // The purchase columns of the balance rows are written with the rows the posting moves.
+    const std::vector<CompraSaldo> compras = ComprasEntrada(r);
+    DocumentoStock documento{&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento};
+    documento.compras = &compras;
+    switch (ProcesaDocumentoStock(con, documento, QString::number(folio), DatosBITdeEXC(*l.entrada), pasos)) {
     case ResultadoStock::Procesado: return FinProceso::Procesada;
     case ResultadoStock::Silencioso: return FinProceso::YaProcesada;
     default: return fin;

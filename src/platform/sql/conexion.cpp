@@ -1,6 +1,7 @@
 #include "platform/sql/conexion.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QDateTime>
 #include <QSqlError>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/errores_transaccion.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_rapida.h"
@@ -28,6 +30,30 @@ constexpr long kTransaccionCondenada = 3930;
 constexpr int kMaxPreparadas = 256;
 // The classic data objects' number for an operation on a closed object.
 constexpr long kObjetoCerrado = 3704;
+
+// The failures of each connection's open (or last) transaction, kept beside the connections
+// (ErroresTransaccion); a connection's entry exists only once one of its transactions failed.
+struct FallosTransaccion {
+    QMutex cerrojo;
+    std::unordered_map<const Conexion*, QList<ErrorBD>> porConexion;
+};
+FallosTransaccion& LosFallosTransaccion()
+{
+    static FallosTransaccion f;
+    return f;
+}
+void AnotaFalloTransaccion(const Conexion* con, const ErrorBD& e)
+{
+    FallosTransaccion& f = LosFallosTransaccion();
+    const QMutexLocker bloqueo(&f.cerrojo);
+    f.porConexion[con].append(e);
+}
+void OlvidaFallosTransaccion(const Conexion* con)
+{
+    FallosTransaccion& f = LosFallosTransaccion();
+    const QMutexLocker bloqueo(&f.cerrojo);
+    f.porConexion.erase(con);
+}
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.
 QVariant LeeValorSQLite(const QVariant& v)
@@ -176,6 +202,7 @@ Conexion::Conexion(DatosConexion datos)
 
 Conexion::~Conexion()
 {
+    OlvidaFallosTransaccion(this);
     Cierra();
     if (QSqlDatabase::contains(nombre_)) QSqlDatabase::removeDatabase(nombre_);
 }
@@ -290,13 +317,17 @@ bool Conexion::Reabre()
 void Conexion::RegistraError(long nativo, const QString& descripcion, long hresultado)
 {
     errores_.append({nativo, descripcion, {}});
+    if (nivelTransaccion_ > 0) AnotaFalloTransaccion(this, errores_.last());
     Err().Raise(hresultado, descripcion);
 }
 
 bool Conexion::Falla(const QSqlError& e, bool alAbrir)
 {
     const ErrorTraducido t = TraduceError(datos_.motor, e, alAbrir);
-    if (nivelTransaccion_ > 0) fallaEnTransaccion_ = true;
+    if (nivelTransaccion_ > 0) {
+        fallaEnTransaccion_ = true;
+        AnotaFalloTransaccion(this, t.error);
+    }
     errores_.append(t.error);
     Err().Raise(t.hresult, t.error.descripcion);
     if (datos_.motor == Motor::PostgreSQL && t.error.nativo == nativo::kConexionPerdida) {
@@ -425,6 +456,7 @@ bool Conexion::BeginTrans()
     }
     nivelPerdido_ = 0;
     errores_.clear();
+    OlvidaFallosTransaccion(this);
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return false;
     nivelTransaccion_ = 1;
@@ -526,6 +558,14 @@ QVariant Conexion::UltimoId()
     const auto rs = Ejecuta(datos_.motor == Motor::SQLite ? QStringLiteral("SELECT last_insert_rowid()")
                                                           : QStringLiteral("SELECT lastval()"));
     return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
+}
+
+QList<ErrorBD> ErroresTransaccion(const Conexion& con)
+{
+    FallosTransaccion& f = LosFallosTransaccion();
+    const QMutexLocker bloqueo(&f.cerrojo);
+    const auto i = f.porConexion.find(&con);
+    return i == f.porConexion.end() ? QList<ErrorBD>() : i->second;
 }
 
 }  // namespace provexa::sql
