@@ -1,8 +1,12 @@
 #include "budget/comprometido.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QHash>
 #include <QMap>
+#include <QSet>
+#include <map>
+#include <tuple>
 
 #include "budget/consulta_contable.h"
 #include "budget/libro_compromisos.h"
@@ -174,6 +178,65 @@ bool LeeLineasOrden(sql::Conexion& con, qlonglong folio, std::vector<LineaOrden>
     return true;
 }
 
+// The same budget lines from an order's lines in hand, as the order just written in this
+// transaction holds them (no cancelled line nor part yet): summed on the trimmed keys, with the
+// coupled major accounts and the programme names each read once.
+bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>& renglones,
+                       std::vector<LineaOrden>& lineas)
+{
+    // Empty, never Null, as the stored lines read back.
+    const auto recortado = [](const QString& t) {
+        const QString r = t.trimmed();
+        return r.isEmpty() ? QStringLiteral("") : r;
+    };
+    std::map<std::tuple<QString, QString, QString>, Moneda> suma;
+    for (const LineaComprometida& r : renglones) {
+        Moneda& m = suma[{recortado(r.cuenta), recortado(r.ccosto), recortado(r.partida)}];
+        m = Mas(m, r.importe);
+    }
+    const auto mayores = con.Ejecuta(QStringLiteral("SELECT EMP_Cuenta FROM GEN_Empresa_CuentasAcopladasConCCosto"));
+    if (!mayores) return false;
+    QStringList acopladas;
+    for (; !mayores->EOF_(); mayores->MoveNext()) acopladas << NuloATexto(mayores->Campo(0));
+    QSet<QString> programas;
+    for (const auto& [k, m] : suma) programas.insert(std::get<1>(k).mid(3, 2));
+    QHash<QString, std::pair<QString, QString>> nombres;
+    const QStringList claves(programas.cbegin(), programas.cend());
+    constexpr int kProgramasPorLectura = 500;
+    for (qsizetype inicio = 0; inicio < claves.size(); inicio += kProgramasPorLectura) {
+        const QStringList parte = claves.mid(inicio, kProgramasPorLectura);
+        QVariantList v;
+        for (const QString& c : parte) v << c;
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT g.PRG_Clave, COALESCE(g.PRG_Descripcion, ''), "
+                                                   "COALESCE(s.SPRG_Descripcion, '') FROM GEN_Programa g "
+                                                   "LEFT JOIN GEN_SubPrograma s ON s.PRG_Clave = g.PRG_Clave AND "
+                                                   "s.SPRG_Clave = g.PRG_Clave WHERE g.PRG_Clave IN (") +
+                                        QStringLiteral("?, ").repeated(int(parte.size()) - 1) + QStringLiteral("?)"),
+                                    v);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext())
+            nombres.insert(NuloATexto(rs->Campo(0)),
+                           {recortado(NuloATexto(rs->Campo(1))), recortado(NuloATexto(rs->Campo(2)))});
+    }
+    lineas.reserve(lineas.size() + suma.size());
+    for (const auto& [k, m] : suma) {
+        LineaOrden l;
+        std::tie(l.cuenta, l.ccosto, l.partida) = k;
+        l.importe = m;
+        // Coupled when the account starts with a coupled major account up to a blank or its end.
+        for (const QString& a : acopladas)
+            if (l.cuenta.startsWith(a) && (l.cuenta.size() == a.size() || l.cuenta.at(a.size()) == QLatin1Char(' '))) {
+                l.acoplada = true;
+                break;
+            }
+        const auto n = nombres.constFind(l.ccosto.mid(3, 2));
+        if (n != nombres.constEnd()) std::tie(l.programa, l.subprograma) = *n;
+        else l.programa = l.subprograma = QStringLiteral("");
+        lineas.push_back(std::move(l));
+    }
+    return true;
+}
+
 // Keys per statement of the committed tables: PostgreSQL gains from every round trip saved; on
 // SQLite binding slows down with the values of one statement.
 int ClavesPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 100 : 1000; }
@@ -340,15 +403,14 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas,
     for (size_t i = 0; i < lineas.size(); ++i) {
         const LineaCheque& l = lineas[i];
         const CifrasContables& c = figuras[i];
-        QString respuesta;
         if (!c.hayPresupuesto || !c.hayNaturaleza) {
             AvisaSinCifras(c);
-            respuesta = QStringLiteral("NO,") + NumeroRespuesta(l.importe);
-        } else {
-            respuesta = RespuestaImporte(c, l.importe, comprometidos[j++]);
+            rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(l.importe)});
+            continue;
         }
-        if (respuesta.startsWith(QLatin1String("NO,")))
-            rechazadas.push_back({l.cuenta, l.ccosto, respuesta.mid(3)});
+        // As RespuestaImporte answers, with the shortfall's text written only for a line refused.
+        const Moneda total = Mas(Mas(l.importe, c.ejercido), comprometidos[j++]);
+        if (c.asignado < total) rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(total, c.asignado))});
     }
     return true;
 }
@@ -454,85 +516,128 @@ bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas
 
 }  // namespace
 
-// The lines are summed per committed key here and each table takes all of them in a statement
-// per batch of keys.
+namespace {
+
+// A committed key: account and committed cost-centre key.
+using ClaveComprometida = std::pair<QString, QString>;
+
+// Where each key of the monthly table stands against the month written: whether it has a row
+// for that month, whether it has any row from that month on, and its balance at the end of the
+// last month before it. Read under the budget lock in two statements per batch of accounts, so
+// no row of the write looks anything up again.
+struct MesesComprometidos {
+    QSet<ClaveComprometida> delMes, desdeElMes;
+    QHash<ClaveComprometida, Moneda> anterior;
+};
+
+bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int aaaamm, MesesComprometidos& m)
+{
+    constexpr int kCuentasPorLectura = 500;
+    for (qsizetype inicio = 0; inicio < cuentas.size(); inicio += kCuentasPorLectura) {
+        const QStringList parte = cuentas.mid(inicio, kCuentasPorLectura);
+        const QString lista = QStringLiteral("?, ").repeated(int(parte.size()) - 1) + QStringLiteral("?)");
+        QVariantList v;
+        for (const QString& c : parte) v << c;
+        v << aaaamm;
+        const auto desde = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM FROM "
+                                                      "COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
+                                           lista + QStringLiteral(" AND PRE_AAAAMM >= ?"),
+                                       v);
+        if (!desde) return false;
+        for (; !desde->EOF_(); desde->MoveNext()) {
+            const ClaveComprometida k{NuloATexto(desde->Campo(0)), NuloATexto(desde->Campo(1))};
+            m.desdeElMes.insert(k);
+            if (NuloALargo(desde->Campo(2)) == aaaamm) m.delMes.insert(k);
+        }
+        const auto previos = con.Ejecuta(
+            QStringLiteral("SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_Importe FROM COM_PresupuestoComprometido p "
+                           "JOIN (SELECT PRE_Cuenta AS c, PRE_CCosto AS cc, MAX(PRE_AAAAMM) AS m FROM "
+                           "COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
+                lista +
+                QStringLiteral(" AND PRE_AAAAMM < ? GROUP BY PRE_Cuenta, PRE_CCosto) x "
+                               "ON p.PRE_Cuenta = x.c AND p.PRE_CCosto = x.cc AND p.PRE_AAAAMM = x.m"),
+            v);
+        if (!previos) return false;
+        for (; !previos->EOF_(); previos->MoveNext())
+            m.anterior.insert({NuloATexto(previos->Campo(0)), NuloATexto(previos->Campo(1))},
+                              ImporteLeido(previos->Campo(2)));
+    }
+    return true;
+}
+
+}  // namespace
+
+// The lines are summed per committed key here. The current table takes every key through one
+// multi-row writer; the monthly table holds the balance at the end of each month that has
+// movements, as the regeneration rebuilds it: every row of a key from the order's month on moves
+// by the amount, and a key without a row for that month gets one starting from the balance of
+// the last month before it.
 bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo)
 {
     const int aaaamm = fecha.year() * 100 + fecha.month();
-    QMap<std::pair<QString, QString>, Moneda> claves;
-    for (const LineaComprometida& l : lineas) {
-        Moneda& m = claves[{l.cuenta, ClaveCCostoComprometido(l.ccosto, l.partida, l.acoplada)}];
-        m = signo < 0 ? Menos(m, l.importe) : Mas(m, l.importe);
+    // Keys in order, each once with its lines' sum: lines that come ordered (as an order's budget
+    // lines do) are not sorted again.
+    std::vector<std::pair<ClaveComprometida, Moneda>> claves;
+    claves.reserve(lineas.size());
+    for (const LineaComprometida& l : lineas)
+        claves.push_back({{l.cuenta, ClaveCCostoComprometido(l.ccosto, l.partida, l.acoplada)},
+                          signo < 0 ? Menos(Moneda(), l.importe) : l.importe});
+    const auto porClave = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(claves.begin(), claves.end(), porClave)) std::stable_sort(claves.begin(), claves.end(), porClave);
+    size_t unicas = 0;
+    for (size_t i = 0; i < claves.size(); ++i) {
+        if (unicas > 0 && claves[unicas - 1].first == claves[i].first)
+            claves[unicas - 1].second = Mas(claves[unicas - 1].second, claves[i].second);
+        else if (unicas++ != i)
+            claves[unicas - 1] = std::move(claves[i]);
     }
-    const std::vector<std::pair<std::pair<QString, QString>, Moneda>> todas(claves.keyValueBegin(), claves.keyValueEnd());
-    const size_t porLote = size_t(ClavesPorLote(con.motor()));
-    // The monthly table holds the balance at the end of each month that has movements, as the
-    // regeneration rebuilds it: the order's month starts from the balance of the last month
-    // before it (a row that is there moves by the amount: what it takes is the new row's
-    // amount less that balance), and every later month moves by the amount.
-    const QString anterior = QStringLiteral(
-        "COALESCE((SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = %1 AND "
-        "p.PRE_CCosto = %2 AND p.PRE_AAAAMM < %3 ORDER BY p.PRE_AAAAMM DESC LIMIT 1), 0)");
+    claves.resize(unicas);
+    if (claves.empty()) return true;
+    QStringList cuentas;
+    for (const auto& [k, m] : claves)
+        if (cuentas.isEmpty() || cuentas.back() != k.first) cuentas << k.first;
+    cuentas.removeDuplicates();
+    MesesComprometidos meses;
+    if (!LeeMesesComprometidos(con, cuentas, aaaamm, meses)) return false;
+    const int porLote = ClavesPorLote(con.motor());
     using T = TipoValor;
-    // Amounts are rounded in the statement: on SQLite NUMERIC is floating point, and repeated
-    // commits and releases must come back to zero exactly. Each table takes every key through
-    // one multi-row writer.
+    // Amounts are rounded in the statements: on SQLite NUMERIC is floating point, and repeated
+    // commits and releases must come back to zero exactly.
     LoteFilas total(con,
                     QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "),
                     {T::Texto, T::Texto, T::Decimal},
                     QStringLiteral(" ON CONFLICT (PRE_Cuenta, PRE_CCosto) DO UPDATE SET PRE_Importe = "
                                    "ROUND(COM_VDPresupuestoComprometido.PRE_Importe + excluded.PRE_Importe, 4)"),
-                    int(porLote));
-    LoteFilas mensual(con,
-                      QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
-                                     "PRE_AAAAMM) SELECT v.column1, v.column2, ROUND(%1 + v.column3, 4), v.column4 "
-                                     "FROM (VALUES ")
-                          .arg(anterior.arg(QStringLiteral("v.column1"), QStringLiteral("v.column2"),
-                                            QStringLiteral("v.column4"))),
-                      {T::Texto, T::Texto, T::Decimal, T::Entero},
-                      QStringLiteral(") AS v WHERE 1 = 1 ON CONFLICT (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM) DO UPDATE SET "
-                                     "PRE_Importe = ROUND(COM_PresupuestoComprometido.PRE_Importe + excluded.PRE_Importe - ") +
-                          anterior.arg(QStringLiteral("excluded.PRE_Cuenta"), QStringLiteral("excluded.PRE_CCosto"),
-                                       QStringLiteral("excluded.PRE_AAAAMM")) +
-                          QStringLiteral(", 4)"),
-                      int(porLote));
-    for (const auto& [k, m] : todas)
-        if (!total.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).FinFila() ||
-            !mensual.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).Valor(aaaamm).FinFila())
-            return false;
-    if (!total.Termina() || !mensual.Termina()) return false;
-    for (size_t inicio = 0; inicio < todas.size(); inicio += porLote) {
-        const size_t fin = std::min(todas.size(), inicio + porLote);
-        const int n = int(fin - inicio);
-        QVariantList importes;
-        QStringList cuentas;
-        for (size_t i = inicio; i < fin; ++i) {
-            const auto& [k, m] = todas[i];
-            importes << k.first << k.second << m.Texto();
-            cuentas << k.first;
-        }
-        cuentas.removeDuplicates();
-        QVariantList posteriores{aaaamm};
-        for (const QString& c : cuentas) posteriores << c;
-        const auto hay = con.Ejecuta(QStringLiteral("SELECT 1 FROM COM_PresupuestoComprometido WHERE PRE_AAAAMM > ? AND "
-                                                    "PRE_Cuenta IN (") +
-                                         QStringLiteral("?, ").repeated(int(cuentas.size()) - 1) +
-                                         QStringLiteral("?) LIMIT 1"),
-                                     posteriores);
-        if (!hay) return false;
-        if (hay->EOF_()) continue;
-        importes << aaaamm;
-        if (!con.Ejecuta(QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
-                                        "ROUND(COM_PresupuestoComprometido.PRE_Importe + m.column3, 4) FROM (VALUES ") +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4))), ").repeated(n - 1) +
-                             QStringLiteral("(?, ?, CAST(? AS NUMERIC(18,4)))) m "
-                                            "WHERE COM_PresupuestoComprometido.PRE_Cuenta = m.column1 AND "
-                                            "COM_PresupuestoComprometido.PRE_CCosto = m.column2 AND "
-                                            "COM_PresupuestoComprometido.PRE_AAAAMM > ?"),
-                         importes))
-            return false;
+                    porLote);
+    for (const auto& [k, m] : claves)
+        if (!total.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).FinFila()) return false;
+    if (!total.Termina()) return false;
+    // The rows already there first, so the rows made for the month are not moved twice.
+    {
+        LoteFilas mueve(con,
+                        QStringLiteral("UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
+                                       "ROUND(COM_PresupuestoComprometido.PRE_Importe + v.column3, 4) FROM (VALUES "),
+                        {T::Texto, T::Texto, T::Decimal, T::Entero},
+                        QStringLiteral(") AS v WHERE COM_PresupuestoComprometido.PRE_Cuenta = v.column1 AND "
+                                       "COM_PresupuestoComprometido.PRE_CCosto = v.column2 AND "
+                                       "COM_PresupuestoComprometido.PRE_AAAAMM >= v.column4"),
+                        porLote);
+        for (const auto& [k, m] : claves)
+            if (meses.desdeElMes.contains(k) &&
+                !mueve.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).Valor(aaaamm).FinFila())
+                return false;
+        if (!mueve.Termina()) return false;
     }
-    return true;
+    LoteFilas nuevos(con,
+                     QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                    "PRE_AAAAMM) VALUES "),
+                     {T::Texto, T::Texto, T::Decimal, T::Entero}, {}, porLote);
+    for (const auto& [k, m] : claves) {
+        if (meses.delMes.contains(k)) continue;
+        const Moneda saldo = Mas(meses.anterior.value(k), m);
+        if (!nuevos.Valor(k.first).Valor(k.second).Decimal(saldo.Diezmilesimos()).Valor(aaaamm).FinFila()) return false;
+    }
+    return nuevos.Termina();
 }
 
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
@@ -559,17 +664,21 @@ bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
     });
 }
 
-ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
-                                              const QString& beneficiario, const FuenteCifras& cifras,
-                                              const FuenteAsignado& asignado)
+namespace {
+
+// The check, the commitment and the ledger rows of an order: its budget lines from `renglones`
+// when the caller has them in hand, else read from the stored order.
+ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, qlonglong folio,
+                                       const std::vector<LineaComprometida>* renglones, bool validar,
+                                       const QString& beneficiario, const FuenteCifras& cifras,
+                                       const FuenteAsignado& asignado)
 {
     ResultadoCompromiso r;
     if (!DentroDeTransaccionCompromiso(con)) return r;
-    const qlonglong folio = folioOrden;
     const auto fecha = FechaOrden(con, folio);
     if (!fecha) return r;
     std::vector<LineaOrden> lineas;
-    if (!LeeLineasOrden(con, folio, lineas)) return r;
+    if (!(renglones ? LineasDeRenglones(con, *renglones, lineas) : LeeLineasOrden(con, folio, lineas))) return r;
     if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
     if (!Compromete(con, lineas, *fecha, 1)) return r;
     if (Parametros().EMP_EnlaceContable &&
@@ -578,6 +687,23 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
         return r;
     r.ok = true;
     return r;
+}
+
+}  // namespace
+
+ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
+                                              const QString& beneficiario, const FuenteCifras& cifras,
+                                              const FuenteAsignado& asignado)
+{
+    return ComprometeOrdenCon(con, folioOrden, nullptr, validar, beneficiario, cifras, asignado);
+}
+
+ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
+                                                   const std::vector<LineaComprometida>& renglones, bool validar,
+                                                   const QString& beneficiario, const FuenteCifras& cifras,
+                                                   const FuenteAsignado& asignado)
+{
+    return ComprometeOrdenCon(con, folioOrden, &renglones, validar, beneficiario, cifras, asignado);
 }
 
 ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,

@@ -106,6 +106,15 @@ ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrde
                                               const QString& beneficiario, const FuenteCifras& cifras = {},
                                               const FuenteAsignado& asignado = {});
 
+// The same for an order written a moment ago in the caller's transaction, whose lines the
+// caller hands as it wrote them (one per line, its amount as the order commits it: with tax
+// unless the header says otherwise), so they are not read back: no line of such an order is
+// cancelled yet.
+ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
+                                                   const std::vector<LineaComprometida>& renglones, bool validar,
+                                                   const QString& beneficiario, const FuenteCifras& cifras = {},
+                                                   const FuenteAsignado& asignado = {});
+
 // The budget of one saved official receipt, committed inside its saving transaction on `con`:
 // the budget keys of the accounts of its stored lines (COM_VDReciboSolicPagoD) are locked and,
 // when `validar`, each line, summed per account and cost centre, is checked against the available

@@ -171,7 +171,6 @@ public:
 private:
     QHash<QDate, QString> textos_;
 };
-QString Importe(Moneda m) { return m.Texto(); }
 
 // Each movement continues its group: the row number after the group's last, the balance and
 // the exercised total carried on; then all go in through one multi-row writer (a handful of
@@ -196,11 +195,30 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
         g.saldo = Mas(g.saldo, Menos(m.comprometido, m.liquidado));
         g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
         const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
-        if (!lote.Agrega({m.cuenta, m.ccosto, m.partida, g.ultimo, m.folio, m.tipo, fecha(m.fechaComprometido),
-                          fecha(m.fechaEjercido), m.mes, m.poliza, m.beneficiario, m.obra, m.programa, m.subprograma,
-                          Importe(m.comprometido), Importe(m.liquidado), Importe(g.saldo), Importe(acumulado),
-                          Importe(m.asignado), Importe(Menos(m.asignado, acumulado)), m.cancelacion ? 1 : 0,
-                          m.partidaAlterna ? 1 : 0}))
+        // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
+        if (!lote.Valor(m.cuenta)
+                 .Valor(m.ccosto)
+                 .Valor(m.partida)
+                 .Valor(g.ultimo)
+                 .Valor(m.folio)
+                 .Valor(m.tipo)
+                 .Valor(fecha(m.fechaComprometido))
+                 .Valor(fecha(m.fechaEjercido))
+                 .Valor(m.mes)
+                 .Valor(m.poliza)
+                 .Valor(m.beneficiario)
+                 .Valor(m.obra)
+                 .Valor(m.programa)
+                 .Valor(m.subprograma)
+                 .Decimal(m.comprometido.Diezmilesimos())
+                 .Decimal(m.liquidado.Diezmilesimos())
+                 .Decimal(g.saldo.Diezmilesimos())
+                 .Decimal(acumulado.Diezmilesimos())
+                 .Decimal(m.asignado.Diezmilesimos())
+                 .Decimal(Menos(m.asignado, acumulado).Diezmilesimos())
+                 .Valor(m.cancelacion ? 1 : 0)
+                 .Valor(m.partidaAlterna ? 1 : 0)
+                 .FinFila())
             return false;
     }
     return lote.Termina();

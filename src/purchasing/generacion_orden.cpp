@@ -110,14 +110,52 @@ bool InsertaRenglones(sql::Conexion& con, int32_t folio, const OrdenAGenerar& o)
         QString codigo = r.codigo.trimmed();
         int16_t modo = 0;
         codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-        const QVariant cero = ImporteOrden(Moneda());
-        if (!lote.Agrega({folio, ++renglon, hoy, codigo, r.descripcion, r.cuenta, r.ccostos, r.partida, 0, 0, 0, r.unidad,
-                          r.marca, r.tiempoEntrega, ImporteOrden(r.cantidad), ImporteOrden(r.precio),
-                          ImporteOrden(r.importe), ImporteOrden(r.impuesto), ImporteOrden(r.total), QString(), cero, 0,
-                          cero, 0, cero, 0, cero, 0, ImporteOrden(r.cantidad)}))
+        // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
+        if (!lote.Valor(folio)
+                 .Valor(++renglon)
+                 .Valor(hoy)
+                 .Valor(codigo)
+                 .Valor(r.descripcion)
+                 .Valor(r.cuenta)
+                 .Valor(r.ccostos)
+                 .Valor(r.partida)
+                 .Valor(0)
+                 .Valor(0)
+                 .Valor(0)
+                 .Valor(r.unidad)
+                 .Valor(r.marca)
+                 .Valor(r.tiempoEntrega)
+                 .Decimal(r.cantidad.Diezmilesimos())
+                 .Decimal(r.precio.Diezmilesimos())
+                 .Decimal(r.importe.Diezmilesimos())
+                 .Decimal(r.impuesto.Diezmilesimos())
+                 .Decimal(r.total.Diezmilesimos())
+                 .Valor(QString())
+                 .Decimal(0)
+                 .Valor(0)
+                 .Decimal(0)
+                 .Valor(0)
+                 .Decimal(0)
+                 .Valor(0)
+                 .Decimal(0)
+                 .Valor(0)
+                 .Decimal(r.cantidad.Diezmilesimos())
+                 .FinFila())
             return false;
     }
     return lote.Termina();
+}
+
+// The written lines as the commitment takes them: with their tax unless the header (as
+// InsertaEncabezado marks it) commits before tax.
+std::vector<LineaComprometida> LineasComprometidas(const std::vector<RenglonOrden>& renglones)
+{
+    const bool conImpuesto = !Parametros().PAR_SepararIVA;
+    std::vector<LineaComprometida> lineas;
+    lineas.reserve(renglones.size());
+    for (const RenglonOrden& r : renglones)
+        if (r.cantidad > Moneda()) lineas.push_back({r.cuenta, r.ccostos, r.partida, conImpuesto ? r.total : r.importe});
+    return lineas;
 }
 
 // The request takes the order's folio unless it was concluded without an order meanwhile (its
@@ -285,7 +323,8 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     ResultadoCompromiso c;
     c.ok = true;
     if (Parametros().EMP_EnlaceContable || origen.ComprometeSinEnlace())
-        c = CompruebaYComprometeOrden(con, *folio, validar, o.nombreProveedor, cifras, asignado);
+        c = CompruebaYComprometeOrdenNueva(con, *folio, LineasComprometidas(o.renglones), validar, o.nombreProveedor,
+                                           cifras, asignado);
     if (!c.rechazadas.empty()) {
         r.rechazadas = std::move(c.rechazadas);
         return termina(FinGeneracion::Rechazada);

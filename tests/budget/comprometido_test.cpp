@@ -344,4 +344,103 @@ TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCent
 
 PROVEXA_INSTANCIA_MOTORES(CompromisoConcurrente);
 
+// The monthly table across months: a key without a row for the order's month starts from the
+// balance of its last earlier month (of any year), a row already there and every later row move
+// by the amount, and releasing the order brings each back.
+TEST_P(Comprometido, MesesAnterioresYPosterioresDelCompromiso)
+{
+    struct Fila {
+        const char *cuenta, *cc;
+        int aaaamm;
+        double antes, comprometido;
+    };
+    const Fila filas[] = {
+        {"5101 01 001", "01 02 03", 202512, 7, 7},
+        {"5101 01 001", "01 02 03", 202602, 20.25, 20.25},
+        {"5101 01 001", "01 02 03", 202603, -1, 194.35},  // made: 20.25 + 174.10
+        {"5101 01 001", "01 02 03", 202604, 99.5, 273.6},
+        {"2101 01", "01 02 03 A", 202603, 5, 16.6},
+        {"2101 01", "01 02 03 A", 202605, 8, 19.6},
+        {"2101 01", "01 02 03 B", 202603, -1, 5.8},  // made from nothing before it
+        {"2101 01", "01 02 03 B", 202604, 3, 8.8},
+        {"5101 01 002", "01 02 03", 202604, 4, 4},  // only the cancelled line's key: untouched
+    };
+    for (const Fila& f : filas)
+        if (f.antes >= 0)
+            Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                   "PRE_AAAAMM) VALUES (?, ?, ?, ?)"),
+                    {QString::fromLatin1(f.cuenta), QString::fromLatin1(f.cc), f.antes, f.aaaamm});
+    ASSERT_TRUE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 1));
+    for (const Fila& f : filas)
+        EXPECT_NEAR(Mensual(QString::fromLatin1(f.cuenta), QString::fromLatin1(f.cc), f.aaaamm).toDouble(),
+                    f.comprometido, 1e-9)
+            << f.cuenta << "|" << f.cc << "|" << f.aaaamm;
+    ASSERT_TRUE(Llama(QStringLiteral("COM_DesComprometePresupuesto"), 1));
+    for (const Fila& f : filas) {
+        // The rows made for the month stay, with the balance the month had before.
+        const double saldo = f.antes >= 0 ? f.antes : (f.cc[9] == 'B' ? 0 : 20.25);
+        EXPECT_NEAR(Mensual(QString::fromLatin1(f.cuenta), QString::fromLatin1(f.cc), f.aaaamm).toDouble(), saldo, 1e-9)
+            << f.cuenta << "|" << f.cc << "|" << f.aaaamm;
+    }
+}
+
+// An order committed from the lines its issue has in hand writes exactly what committing it
+// from its stored lines writes: both committed tables and its ledger rows with the programme
+// names, coupled keys by budget item, blanks trimmed and lines of one key summed.
+TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
+{
+    Parametros().EMP_EnlaceContable = true;
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                           "VALUES ('02', '02', 'CAMINOS')"));
+    Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
+                           "VALUES ('5101 01 001', '01 02 03', 10, 202602)"));
+    const auto asignado = [](const QString&, const QString&) { return std::optional<Moneda>(Moneda::DeDoble(1000)); };
+    const auto escrito = [&] {
+        QStringList t;
+        const char* consultas[] = {
+            "SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM COM_VDPresupuestoComprometido ORDER BY 1, 2",
+            "SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido ORDER BY 1, 2, 3",
+            "SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, QPC_Comprometido, QPC_Saldo, QPC_Programa, "
+            "QPC_SubPrograma, QPC_Beneficiario, QPC_Mes FROM COM_VDReporteSolicPago ORDER BY 1, 2, 3, 4"};
+        for (const char* c : consultas) {
+            const RecordsetRef rs = con->Ejecuta(QString::fromLatin1(c));
+            if (!rs) return QStringList{QStringLiteral("falla")};
+            for (; !rs->EOF_(); rs->MoveNext()) {
+                QStringList f;
+                for (const QVariant& v : rs->Filas()[size_t(rs->AbsolutePosition())]) {
+                    const bool numero = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                                        v.typeId() == QMetaType::LongLong;
+                    f << (numero ? QString::number(v.toDouble(), 'f', 4) : v.toString().trimmed());
+                }
+                t << f.join(QLatin1Char('|'));
+            }
+        }
+        return t;
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CompruebaYComprometeOrden(*con, 1, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    const QStringList guardada = escrito();
+    con->RollbackTrans();
+    // The stored lines as the issue had them: the cancelled line was never part of a new order.
+    const std::vector<LineaComprometida> renglones = {
+        {QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), QStringLiteral("001"), Moneda::DeDoble(116)},
+        {QStringLiteral(" 5101 01 001"), QStringLiteral("01 02 03 "), QStringLiteral("001 "), Moneda::DeDoble(58.1)},
+        {QStringLiteral("2101 01"), QStringLiteral("01 02 03"), QStringLiteral("A"), Moneda::DeDoble(11.6)},
+        {QStringLiteral("2101 01"), QStringLiteral("01 02 03"), QStringLiteral("B"), Moneda::DeDoble(5.8)},
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    const QStringList nueva = escrito();
+    con->RollbackTrans();
+    EXPECT_EQ(nueva, guardada);
+    // The month made from February's 10, and every ledger row with its programme names.
+    for (const char* fila : {"5101 01 001|01 02 03|202603.0000|184.1000",
+                             "5101 01 001|01 02 03|001|1.0000|174.1000|174.1000|OBRAS|CAMINOS|PAPELERA|03",
+                             "2101 01|01 02 03|A|1.0000|11.6000|11.6000|OBRAS|CAMINOS|PAPELERA|03",
+                             "2101 01|01 02 03|B|1.0000|5.8000|5.8000|OBRAS|CAMINOS|PAPELERA|03"})
+        EXPECT_TRUE(guardada.contains(QString::fromLatin1(fila))) << fila << "\n"
+                                                                   << guardada.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
