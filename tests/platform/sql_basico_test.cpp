@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/sql/conexion.h"
@@ -182,6 +183,56 @@ TEST_P(LoteFilasPrueba, LasFilasDevueltasSonLasDeUnaLectura)
         }
         rs->MoveNext();
     }
+}
+
+// A keyed update whose row the engine's handle cannot take runs through the connection with each
+// value where its marker stands (the set columns come before the key in the text), and a row the
+// database refuses fails the update instead of matching nothing.
+TEST_P(LoteFilasPrueba, UnaActualizacionPorLaConexionLlevaCadaValorASuLugar)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4), "
+                           "PRU_Nombre VARCHAR(20))"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaLote VALUES (1, 10.5, 'uno'), (2, 20, 'dos')"));
+    using T = TipoValor;
+    const auto lote = [&] {
+        return std::make_unique<LoteFilas>(
+            *con, QStringLiteral("UPDATE GEN_PruebaLote SET PRU_Importe = ROUND(GEN_PruebaLote.PRU_Importe + v.column2, 4), "
+                                 "PRU_Nombre = v.column3 FROM (VALUES "),
+            std::vector<TipoValor>{T::Entero, T::Decimal, T::Texto},
+            QStringLiteral(") AS v WHERE GEN_PruebaLote.PRU_Clave = v.column1"));
+    };
+    const auto fila = [&](int clave) {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Importe, PRU_Nombre FROM GEN_PruebaLote WHERE PRU_Clave = ?"), {clave});
+        return rs && !rs->EOF_() ? QStringLiteral("%1 %2").arg(rs->Campo(0).toDouble()).arg(rs->Campo(1).toString()) : QString();
+    };
+    {
+        // Row 1 whole; row 2 a value short (its name goes as Null), which the handle does not take.
+        auto l = lote();
+        ASSERT_TRUE(l->Valor(1).Decimal(12500).Valor(QStringLiteral("UNO")).FinFila());
+        ASSERT_TRUE(l->Valor(2).Decimal(-5000).FinFila());
+        ASSERT_TRUE(l->Termina());
+    }
+    EXPECT_EQ(fila(1), QStringLiteral("11.75 UNO"));
+    EXPECT_EQ(fila(2), QStringLiteral("19.5 "));
+    if (EsPostgres())
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION falla_lote() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                                "'sin escritura'; END $$ LANGUAGE plpgsql")));
+    ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("CREATE TRIGGER falla_lote BEFORE UPDATE ON GEN_PruebaLote FOR EACH "
+                                                           "ROW WHEN (OLD.PRU_Clave = 2) EXECUTE FUNCTION falla_lote()")
+                                          : QStringLiteral("CREATE TRIGGER falla_lote BEFORE UPDATE ON GEN_PruebaLote WHEN "
+                                                           "OLD.PRU_Clave = 2 BEGIN SELECT RAISE(ABORT, 'sin escritura'); END")));
+    ASSERT_TRUE(con->BeginTrans());
+    bool ok = true;
+    {
+        auto l = lote();
+        for (const int clave : {1, 2}) ok = l->Valor(clave).Decimal(10000).Valor(QStringLiteral("X")).FinFila() && ok;
+        ok = l->Termina() && ok;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(con->Errors().isEmpty());
+    con->RollbackTrans();
+    EXPECT_EQ(fila(1), QStringLiteral("11.75 UNO"));
+    EXPECT_EQ(fila(2), QStringLiteral("19.5 "));
 }
 
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

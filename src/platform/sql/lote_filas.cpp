@@ -40,6 +40,25 @@ QString UnaFila(const QString& antes, const QString& marcaFila, const QString& d
     return sql.replace(columna, QStringLiteral("?\\1"));
 }
 
+// The one-row form as the connection takes it: the connection binds values in the order their
+// markers stand in the text, so each ?N becomes ? and `orden` says which value each one takes
+// (an UPDATE names its set columns before its keys).
+QString MarcasEnOrden(const QString& sql, std::vector<qsizetype>& orden)
+{
+    static const QRegularExpression numerada(QStringLiteral("\\?(\\d+)"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = numerada.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += QStringView(sql).mid(desde, m.capturedStart() - desde);
+        r += QLatin1Char('?');
+        orden.push_back(m.captured(1).toLongLong() - 1);
+        desde = m.capturedEnd();
+    }
+    r += QStringView(sql).mid(desde);
+    return r;
+}
+
 QString TipoArreglo(TipoValor t)
 {
     switch (t) {
@@ -159,6 +178,7 @@ LoteFilas::LoteFilas(sql::Conexion& con, QString antes, std::vector<TipoValor> t
     if (con_.motor() == sql::Motor::SQLite) {
         sqlite_ = true;
         sqlFila_ = UnaFila(antes_, marcaFila_, despues_);
+        sqlFilaConexion_ = sqlFila_ == antes_ + marcaFila_ + despues_ ? sqlFila_ : MarcasEnOrden(sqlFila_, ordenConexion_);
         fila_.resize(qsizetype(tipos_.size()));
         enDiezmilesimos_.resize(tipos_.size());
         db_ = sql::ManejadorSQLite(con_.db());
@@ -294,7 +314,13 @@ bool LoteFilas::PasoSQLite()
 
 bool LoteFilas::FilaPorConexion(const QVariantList& fila)
 {
-    ok_ = Ejecuta(sqlFila_, fila);
+    if (!ordenConexion_.empty()) {
+        QVariantList enOrden;
+        for (const qsizetype i : ordenConexion_) enOrden << fila.value(i);
+        ok_ = Ejecuta(sqlFilaConexion_, enOrden);
+    } else {
+        ok_ = Ejecuta(sqlFilaConexion_, fila);
+    }
     if (ok_) ++escritas_;
     return ok_;
 }

@@ -72,6 +72,8 @@ private:
     // values as given, for a failed row to be run again through the connection, which records
     // the engine's error as it records every failure.
     QString sqlFila_;
+    QString sqlFilaConexion_;                 // the same with its markers in text order
+    std::vector<qsizetype> ordenConexion_;    // the value each of those markers takes
     bool sqlite_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
