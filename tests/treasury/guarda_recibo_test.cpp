@@ -521,7 +521,7 @@ TEST_P(GuardaReciboPrueba, UnaFallaEnCualquierEscrituraDeLaBajaOLaQuitaNoDejaNad
     const Caso casos[] = {
         {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE", false},
         {Accion::Baja, "COM_VDPresupuestoComprometido", "INSERT", false},
-        {Accion::Baja, "COM_PresupuestoComprometido", "INSERT", false},
+        {Accion::Baja, "COM_PresupuestoComprometido", "UPDATE", false},
         {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE OF SPA_PptoComprometido", false},
         {Accion::Baja, "COM_VDReciboSolicPago", "UPDATE OF SPA_Estatus", false},
         {Accion::Baja, "COM_VDReporteSolicPago", "INSERT", false},
