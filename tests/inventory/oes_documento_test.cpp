@@ -477,6 +477,30 @@ TEST_P(DocumentoOESPrueba, AlmacenCeroSeRechazaEnCampoGuardadoYProceso)
     EXPECT_EQ(CuerposOES().value(0), QStringLiteral("1|50|S|0|"));
 }
 
+TEST_P(DocumentoOESPrueba, BanderasDelTipoDistintasDeCeroCuentanComoPuestas)
+{
+    // Flags stored as values other than 0 and 1 (a classic True, a 2 written by another
+    // program): set when not 0, as processing reads them when it posts the movement.
+    struct Caso {
+        int captura;
+        int actualiza;
+        bool capturaLeida;
+        bool actualizaLeida;
+    };
+    const std::vector<Caso> casos{
+        {0, 0, false, false}, {1, 0, true, false}, {-1, 2, true, true}, {2, -1, true, true}, {0, 2, false, true}};
+    for (const Caso& c : casos) {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_TipoEntradaSalida SET TES_CapturaCosto = ?, "
+                                                    "TES_ActualizaCosto = ? WHERE TES_Tipo = 'E' AND TES_Clave = 2"),
+                                     {c.captura, c.actualiza}),
+                  1);
+        auto d = AbreOES();
+        EncabezadoOES(*d, true, 2, 1, 1);
+        EXPECT_EQ(d->contexto.capturaCosto, c.capturaLeida) << c.captura;
+        EXPECT_EQ(d->contexto.actualizaCosto, c.actualizaLeida) << c.actualiza;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentoOESPrueba);
 
 }  // namespace

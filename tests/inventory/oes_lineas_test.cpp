@@ -92,6 +92,29 @@ TEST_P(LineasOESPrueba, ProductoRepetidoSeVacia)
     EXPECT_EQ(d->datos.Celda(0, oes::col::kProducto), QStringLiteral("A1"));
 }
 
+TEST_P(LineasOESPrueba, ProductoRepetidoEnUnaLineaConProductoLaConserva)
+{
+    // A repeated code typed over a line that holds a product: the line keeps it, and the lines
+    // after it are still saved.
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"), 1, 900);
+    ExistenciaOES(QStringLiteral("B2"), QStringLiteral("10"), 1, 901);
+    ExistenciaOES(QStringLiteral("C3"), QStringLiteral("10"), 1, 902);
+    auto d = AbreOES();
+    EncabezadoOES(*d, false, 1, 1, 1);
+    ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("1")));
+    ASSERT_TRUE(LineaOES(*d, 1, QStringLiteral("B2"), QStringLiteral("2")));
+    ASSERT_TRUE(LineaOES(*d, 2, QStringLiteral("C3"), QStringLiteral("3")));
+    dialogos.Limpia();
+    d->datos.PonCursor(1, oes::col::kProducto);
+    EXPECT_FALSE(d->datos.EscribeEnCelda(QStringLiteral("a1")));
+    EXPECT_EQ(dialogos.Textos(), QStringList{oes::textos::kProductoRepetido});
+    EXPECT_EQ(d->datos.Celda(1, oes::col::kProducto), QStringLiteral("B2"));
+    EXPECT_EQ(d->lineas.CuentaRenglones(), 3);
+    ASSERT_TRUE(d->Guardar());
+    EXPECT_EQ(LineasOES(d->EncabezadoDocumento().folio),
+              (QStringList{"0|A1|1|2|2", "1|B2|2|2|4", "2|C3|3|2|6"}));
+}
+
 TEST_P(LineasOESPrueba, ImporteDeLaLineaADosDecimales)
 {
     auto d = AbreOES();

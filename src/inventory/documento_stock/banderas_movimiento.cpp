@@ -4,6 +4,20 @@
 
 namespace provexa::stock {
 
+namespace {
+
+// A flag of a movement type is set when its value is not 0, as processing reads it when it
+// posts the movement: a window reading it otherwise would offer the cost its posting ignores.
+// A stored text "true"/"false" counts as its Boolean.
+bool BanderaNoCero(const QVariant& valor)
+{
+    bool booleano = true;
+    const bool verdadero = NuloABooleano(valor, false, &booleano);
+    return booleano && (verdadero || NuloADoble(valor) != 0);
+}
+
+}  // namespace
+
 std::optional<BanderasTipoMovimiento> LeeBanderasTipo(const ConexionRef& con, const QString& tipoES, int tipo)
 {
     const RecordsetRef rs = LeeConReintento(
@@ -14,8 +28,8 @@ std::optional<BanderasTipoMovimiento> LeeBanderasTipo(const ConexionRef& con, co
     if (!rs) return std::nullopt;
     BanderasTipoMovimiento b;
     if (!rs->EOF_()) {
-        b.capturaCosto = NuloABooleano(rs->Campo(0), false);
-        b.actualizaCosto = NuloABooleano(rs->Campo(1), false);
+        b.capturaCosto = BanderaNoCero(rs->Campo(0));
+        b.actualizaCosto = BanderaNoCero(rs->Campo(1));
     }
     return b;
 }

@@ -8,7 +8,7 @@
 
 namespace provexa::stock {
 
-// A movement type captures a cost, it updates the average cost (Null: false).
+// A movement type captures a cost, it updates the average cost: set when not 0 (Null: false).
 struct BanderasTipoMovimiento {
     bool capturaCosto = false;
     bool actualizaCosto = false;

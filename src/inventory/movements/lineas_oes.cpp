@@ -120,11 +120,9 @@ Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
     const std::optional<QString> leido = ProductoExistente(tecleado);
     if (!leido) return Validacion::Rechaza;
     const QString& codigo = *leido;
-    if (RechazaRepetido(codigo, fila)) {
-        // The repeated code does not stay in the cell.
-        d_.PonCelda(fila, col::kProducto, QString());
-        return Validacion::Rechaza;
-    }
+    // The cell keeps the product its line held (none on a new line): emptied, a held line
+    // would end the document's lines there and the lines after it would not be saved.
+    if (RechazaRepetido(codigo, fila)) return Validacion::Rechaza;
     bool ok = true;
     std::optional<ProductoLeido> p;
     if (!contexto_.entrada) {
