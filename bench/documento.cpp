@@ -1,6 +1,8 @@
 // Saving and reloading a stock document of 1 000 lines through the document engine, against a
 // bare prepared insert of the same lines (one statement per line, one transaction), same
 // database, same run. After the runs it prints the ratio of the best and of the median times.
+// On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own,
+// dropped at the end) when set.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "base_bench.h"
 #include "core/cuerpo_detalle.h"
 #include "turnos_bench.h"
 
@@ -17,13 +20,9 @@ namespace {
 
 constexpr int kLineas = 1000;
 
-struct Base {
-    QTemporaryDir carpeta;
-    ConexionRef con;
-    Base()
+struct Base : bench::BaseBench {
+    Base() : BaseBench(QStringLiteral("b.db"))
     {
-        con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
-        con->Abre();
         for (const char* ddl :
              {"CREATE TABLE INV_Producto (EMP_Clave SMALLINT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
               "PRD_Descripcion VARCHAR(60), PRD_Unidad VARCHAR(10), PRIMARY KEY (EMP_Clave, PRD_Codigo))",
@@ -154,6 +153,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gTiemposDocumento.Imprime("SQLite", "guardado y recarga", "inserción preparada directa");
+    gTiemposDocumento.Imprime(LaBase().pg ? "PostgreSQL" : "SQLite", "guardado y recarga", "inserción preparada directa");
     return 0;
 }

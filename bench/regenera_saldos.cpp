@@ -3,6 +3,7 @@
 // exercises and cancellations over a year) against a bare insert of the same rows copied from
 // a table of the same shape, same database, same run. On SQLite by default; on the
 // PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+// After the runs it prints the ratio of the best and of the median times.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include "core/basedatos.h"
 #include "core/esquema.h"
 #include "core/parametros.h"
+#include "turnos_bench.h"
 
 using namespace provexa;
 
@@ -80,6 +82,9 @@ Base& LaBase()
     return b;
 }
 
+// The regeneration against the bare insert, printed as a ratio after the runs.
+bench::TiemposEnTurnos gTiemposLibro;
+
 void BM_InsercionDesnudaLibro1M(benchmark::State& estado)
 {
     auto& b = LaBase();
@@ -87,7 +92,7 @@ void BM_InsercionDesnudaLibro1M(benchmark::State& estado)
         estado.PauseTiming();
         b.Vacia();
         estado.ResumeTiming();
-        if (!b.Copia()) estado.SkipWithError("la copia falló");
+        if (!bench::MideVuelta(gTiemposLibro.otro, [&] { return b.Copia(); })) estado.SkipWithError("la copia falló");
     }
     if (b.Filas() != kFilas) estado.SkipWithError("el libro no quedó completo");
 }
@@ -101,8 +106,11 @@ void BM_RegeneraLibro1M(benchmark::State& estado)
         b.Vacia();
         b.Copia();
         estado.ResumeTiming();
-        const ResultadoRegeneracion r = RegeneraSaldosLibro(b.con, QString(), QString());
-        if (!r.ok || r.filas != kFilas) estado.SkipWithError("la regeneración falló");
+        if (!bench::MideVuelta(gTiemposLibro.uno, [&] {
+                const ResultadoRegeneracion r = RegeneraSaldosLibro(b.con, QString(), QString());
+                return r.ok && r.filas == kFilas;
+            }))
+            estado.SkipWithError("la regeneración falló");
     }
 }
 
@@ -117,5 +125,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gTiemposLibro.Imprime(LaBase().pg ? "PostgreSQL" : "SQLite", "regeneración", "inserción desnuda");
     return 0;
 }

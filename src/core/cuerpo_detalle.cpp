@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 
 #include "core/basedatos.h"
 #include "core/folios.h"
@@ -10,6 +12,7 @@
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 
@@ -19,10 +22,9 @@ using interno::NumeroDe;
 using interno::ValorEnlazable;
 
 constexpr int kMaxIntentosFolio = 50;
-// Values per multi-row insert: PostgreSQL pays a round trip per statement; SQLite's driver
-// looks each placeholder up by position, so long statements cost more there than they save.
+// Values per multi-row insert on PostgreSQL, which pays a round trip per statement. SQLite has
+// none to save: there each row runs through one statement prepared once on the engine's handle.
 constexpr int kMaxValoresPorSentenciaPG = 30000;
-constexpr int kMaxValoresPorSentenciaSQLite = 200;
 constexpr int kMaxFilasPorSentencia = 500;
 constexpr int kMaxLlavesPorConsulta = 300;
 constexpr int kMaxLlavesPorConsultaSQLite = 200;
@@ -73,6 +75,23 @@ QVariant ValorParaEnlazar(const cCampo& c, bool& ok)
         if (v.isNull()) return QVariant();
         return v.typeId() == QMetaType::QString ? v : QVariant(TextoValor(v));
     default: return v;
+    }
+}
+
+// Whether a number is held as ValorEnlazable binds it: a whole number of the integer kind
+// within its range, or a fraction.
+bool NumeroEnlazable(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong: {
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        return n > -9000000000000000LL && n < 9000000000000000LL;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        return std::isfinite(d) && d != std::trunc(d);
+    }
+    default: return false;
     }
 }
 
@@ -343,27 +362,44 @@ ColeccionCampos* cCuerpoDetalle::FilaPorClave(const QString& clave) const
     return f ? &f->campos : nullptr;
 }
 
-cCuerpoDetalle::Fila* cCuerpoDetalle::NuevaFila(const QString& clave)
+cCuerpoDetalle::Fila* cCuerpoDetalle::NuevaFila(const QString& clave, std::vector<std::unique_ptr<Fila>>* libres)
 {
-    if (indiceFilas_.contains(clave.toLower())) return nullptr;
-    auto fila = std::make_unique<Fila>();
-    fila->clave = clave;
-    fila->campos = ColeccionCampos::ConIndiceDe(plantilla_);
+    const QString minusculas = clave.toLower();
+    if (indiceFilas_.contains(minusculas)) return nullptr;
     const int ref = refDetalle_.clave.isEmpty() ? -1 : plantilla_.Posicion(refDetalle_.clave);
-    for (int i = 0; i < plantilla_.Count(); ++i) {
-        auto c = std::make_unique<cCampo>(plantilla_[i]);
+    const auto ajusta = [&](cCampo& c, int i) {
         if (i == ref) {
-            c->CampoRef = refDetalle_.descripcion;
-            c->TablaRef = refDetalle_.tabla;
-            c->CampoRef2 = refDetalle_.descripcion2;
+            c.CampoRef = refDetalle_.descripcion;
+            c.TablaRef = refDetalle_.tabla;
+            c.CampoRef2 = refDetalle_.descripcion2;
         } else {
-            c->CampoRef.clear();
-            c->CampoRef2.clear();
+            c.CampoRef.clear();
+            c.CampoRef2.clear();
         }
-        fila->campos.AgregaEnOrden(std::move(c));
+    };
+    std::unique_ptr<Fila> fila;
+    // A row of the document loaded before (made from the same template) is filled afresh
+    // instead of being freed and made again.
+    if (libres && !libres->empty() && libres->back()->campos.Count() == plantilla_.Count()) {
+        fila = std::move(libres->back());
+        libres->pop_back();
+        for (int i = 0; i < plantilla_.Count(); ++i) {
+            cCampo& c = fila->campos[i];
+            c = plantilla_[i];
+            ajusta(c, i);
+        }
+    } else {
+        fila = std::make_unique<Fila>();
+        fila->campos = ColeccionCampos::ConIndiceDe(plantilla_);
+        for (int i = 0; i < plantilla_.Count(); ++i) {
+            auto c = std::make_unique<cCampo>(plantilla_[i]);
+            ajusta(*c, i);
+            fila->campos.AgregaEnOrden(std::move(c));
+        }
     }
+    fila->clave = clave;
     Fila* r = fila.get();
-    indiceFilas_.insert(clave.toLower(), r);
+    indiceFilas_.insert(minusculas, r);
     filas_.push_back(std::move(fila));
     return r;
 }
@@ -636,6 +672,10 @@ void cCuerpoDetalle::CopiaCuerpo(const RecordsetRef& rs)
 
 bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& valores)
 {
+    // The rows loaded before, to be filled again by this load (in reverse, so they are taken
+    // from the back in their order).
+    std::vector<std::unique_ptr<Fila>> libres = std::move(filas_);
+    std::reverse(libres.begin(), libres.end());
     filas_.clear();
     indiceFilas_.clear();
     const QString donde = condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion;
@@ -697,7 +737,7 @@ bool cCuerpoDetalle::CargaDetalle(const QString& condicion, const QVariantList& 
     const int orden = rs->IndiceColumna(CampoORDENDetalle);
     const int d1 = rs->IndiceColumna(kDescripcion1), d2 = rs->IndiceColumna(kDescripcion2);
     for (const QVariantList& fila : rs->Filas()) {
-        Fila* f = NuevaFila(QStringLiteral("ROW") + TextoOrden(orden >= 0 ? fila[orden] : QVariant()));
+        Fila* f = NuevaFila(QStringLiteral("ROW") + TextoOrden(orden >= 0 ? fila[orden] : QVariant()), &libres);
         if (!f) continue;
         for (int i = 0; i < f->campos.Count(); ++i)
             f->campos[i].ValorActual = indices[size_t(i)] >= 0 ? fila[indices[size_t(i)]] : QVariant();
@@ -843,6 +883,10 @@ bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos)
 {
     for (int i = 0; i < campos.Count(); ++i) {
         cCampo& c = campos[i];
+        // Texts and other kinds are bound as they are held; a number already held as it is
+        // bound (a value saved or loaded before) needs no conversion.
+        if ((c.tipo != kTipoNumerico && c.tipo != kTipoFecha) || (c.tipo == kTipoNumerico && NumeroEnlazable(c.ValorActual)))
+            continue;
         bool ok = true;
         const QVariant v = ValorParaEnlazar(c, ok);
         if (!ok) return Falla(QStringLiteral("La fecha '%1' de %2 no es válida.").arg(c.ValorActual.toString(), c.Nombre));
@@ -924,8 +968,6 @@ bool cCuerpoDetalle::InsertaFilas()
     const QString cabeza = QStringLiteral("INSERT INTO ") + TablaDetalle + QStringLiteral(" (") +
                            columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
     QString grupo = QStringLiteral("(") + QString(QStringLiteral("?, ")).repeated(nCol - 1) + QStringLiteral("?)");
-    const int maxValores = con_->motor() == sql::Motor::PostgreSQL ? kMaxValoresPorSentenciaPG : kMaxValoresPorSentenciaSQLite;
-    const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, maxValores / nCol));
     // Every row belongs to its header: the folio and each key column the detail shares with
     // the header take the header's values, whatever the rows held (a new document's folio is
     // known only now, and a host may have re-keyed the header after the rows were filled).
@@ -937,6 +979,24 @@ bool cCuerpoDetalle::InsertaFilas()
         const int enFila = plantilla_.Posicion(k);
         if (c && enFila >= 0) deCuerpo.emplace_back(c, enFila);
     }
+    // A row's values as they are bound, every row belonging to the header.
+    const auto valoresFila = [&](ColeccionCampos& campos, QVariantList& valores) {
+        for (const auto& [c, enFila] : deCuerpo) campos[enFila].ValorActual = c->ValorActual;
+        if (!PreparaValores(campos)) return false;
+        for (int i = 0; i < nCol; ++i) valores << campos[i].ValorActual;
+        return true;
+    };
+    if (con_->motor() == sql::Motor::SQLite) {
+        sql::SentenciaRepetida inserta(*con_, cabeza + grupo);
+        QVariantList valores;
+        valores.reserve(nCol);
+        for (const auto& f : filas_) {
+            valores.clear();
+            if (!valoresFila(f->campos, valores) || inserta.Ejecuta(valores) < 0) return false;
+        }
+        return true;
+    }
+    const int porSentencia = std::max(1, std::min(kMaxFilasPorSentencia, kMaxValoresPorSentenciaPG / nCol));
     QString texto;
     int enTexto = -1;
     for (size_t desde = 0; desde < filas_.size(); desde += size_t(porSentencia)) {
@@ -949,12 +1009,8 @@ bool cCuerpoDetalle::InsertaFilas()
         }
         QVariantList valores;
         valores.reserve(cuantas * nCol);
-        for (int f = 0; f < cuantas; ++f) {
-            ColeccionCampos& campos = filas_[desde + size_t(f)]->campos;
-            for (const auto& [c, enFila] : deCuerpo) campos[enFila].ValorActual = c->ValorActual;
-            if (!PreparaValores(campos)) return false;
-            for (int i = 0; i < nCol; ++i) valores << campos[i].ValorActual;
-        }
+        for (int f = 0; f < cuantas; ++f)
+            if (!valoresFila(filas_[desde + size_t(f)]->campos, valores)) return false;
         if (con_->EjecutaCambio(texto, valores) < 0) return false;
     }
     return true;

@@ -137,7 +137,9 @@ private:
     ColeccionCampos* FilaPorClave(const QString& clave) const;
     // The blank field handed back for a row or column that does not exist, emptied afresh.
     cCampo* CampoBlanco();
-    Fila* NuevaFila(const QString& clave);
+    // A new row at the end; nullptr when the key is taken. It may be one of `libres`, filled
+    // afresh.
+    Fila* NuevaFila(const QString& clave, std::vector<std::unique_ptr<Fila>>* libres = nullptr);
     void Reclave(const QString& de, const QString& a);
     RecordsetRef ConsultaManejada(const QString& texto, const QVariantList& valores);
     // Loads the detail rows that meet the condition (no WHERE word; empty for all).

@@ -401,6 +401,34 @@ TEST_P(RegeneraSaldos, UnaFallaDejaTodoComoEstaba)
     EXPECT_FALSE(con->EnTransaccion());
 }
 
+TEST_P(RegeneraSaldos, SinFechaVaPrimeroYUnSaldoQueNoCabeNoSeEscribe)
+{
+    // A row without a commitment date comes first in its group and counts toward every month.
+    Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 100.25, 0, 7, 0, 0, "", "A"});
+    Inserta({"5101 01 001", "01 02 03", "001", 2, QDate(), 10.5, 0, 7, 0, 0, "", "B"});
+    ASSERT_TRUE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    const auto saldo = [&](int n) {
+        return NuloADoble(Valor(QStringLiteral("SELECT QPC_Saldo FROM COM_VDReporteSolicPago WHERE QPC_Consecutivo = ?"),
+                                {n}));
+    };
+    EXPECT_DOUBLE_EQ(saldo(2), 10.5);
+    EXPECT_DOUBLE_EQ(saldo(1), 110.75);
+    EXPECT_EQ(Tabla(true), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03|202603"), 110.75}}));
+    EXPECT_EQ(Tabla(false), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03"), 110.75}}));
+
+    // A balance past the largest amount its column holds fails the run, which leaves the
+    // ledger and both tables as they were, alike on both engines.
+    Inserta({"5101 01 001", "01 02 03", "001", 3, QDate(2026, 3, 2), 99999999999999.0, 0, 7, 0, 0, "", "C"});
+    const QStringList libro = Libro();
+    const auto actual = Tabla(false);
+    const auto mensual = Tabla(true);
+    EXPECT_FALSE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Libro(), libro);
+    EXPECT_EQ(Tabla(false), actual);
+    EXPECT_EQ(Tabla(true), mensual);
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraSaldos);
 
 }  // namespace
