@@ -37,10 +37,13 @@ using namespace provexa;
 
 namespace {
 
-constexpr int kDocumentos = 10000;
+// PROVEXA_BENCH_DOCUMENTOS gives a shorter history (a profile under an instrumenting tool).
+const int kDocumentos = qEnvironmentVariableIntValue("PROVEXA_BENCH_DOCUMENTOS") > 0
+                            ? qEnvironmentVariableIntValue("PROVEXA_BENCH_DOCUMENTOS")
+                            : 10000;
 constexpr int kLineasDocumento = 100;
 constexpr int kProductos = 1000;
-constexpr long kMovimientos = long(kDocumentos) * kLineasDocumento;
+const long kMovimientos = long(kDocumentos) * kLineasDocumento;
 
 struct Base : bench::BaseBench {
     int folio = 900000;
@@ -389,6 +392,8 @@ int main(int argc, char** argv)
                    "BM_InsercionDesnudaDocumento", "<= 2x");
     CocienteKardex(reporte, "rebuild of 1 000 000 movements / bare insert", "BM_RegeneraKardex1M",
                    "BM_InsercionDesnudaKardex1M", "<= 1.5x");
+    CocienteKardex(reporte, "rebuild into an emptied kardex / bare insert", "BM_RegeneraKardex1MSinFilas",
+                   "BM_InsercionDesnudaKardex1M", servidor ? "<= 3x" : "<= 1.5x");
     CocienteKardex(reporte, "rebuild from mid-history / from the first day", "BM_RegeneraKardex1MDesdeMitad",
                    "BM_RegeneraKardex1M", servidor ? "<= 3x" : "<= 1.5x");
     CocienteKardex(reporte, "forward 1 000-line posting after the history / bare insert",

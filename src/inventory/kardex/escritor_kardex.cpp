@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sql/lectura_directa.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 namespace {
@@ -16,6 +17,8 @@ const QStringList kColumnasKardex{
     QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
 };
 constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecutivo
+// Rows a statement on SQLite: 1 700 values, far below the engine's limit on bound values.
+constexpr int kFilasSentencia = 100;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
 
@@ -34,22 +37,43 @@ QString Reemplazo()
            asigna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + difiere.join(QStringLiteral(" OR "));
 }
 
+const QString& InsercionKardex()
+{
+    static const QString r =
+        QStringLiteral("INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+    return r;
+}
+
+std::vector<TipoValor> TiposKardex()
+{
+    return {TipoValor::Entero, TipoValor::Texto,   TipoValor::Entero,  TipoValor::Fecha,   TipoValor::Entero,
+            TipoValor::Entero, TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,
+            TipoValor::Texto,  TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
+            TipoValor::Texto,  TipoValor::Fecha};
+}
+
 }  // namespace
 
 EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde)
     : con_(con), empresa_(empresa), motor_(con.motor()), desde_(desde),
-      lote_(con,
-            QStringLiteral("INSERT INTO INV_Kardex (") + kColumnasKardex.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES "),
-            {TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Fecha, TipoValor::Entero,
-             TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
-             TipoValor::Texto, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
-             TipoValor::Texto, TipoValor::Fecha},
-            reemplaza ? Reemplazo() : QString(), 150)
+      lote_(con, InsercionKardex(), TiposKardex(), reemplaza ? Reemplazo() : QString(), 150)
 {
+    if (motor_ == sql::Motor::SQLite) {
+        QStringList marcas;
+        for (qsizetype i = 0; i < kColumnasKardex.size(); ++i) marcas << QStringLiteral("?");
+        const QString fila = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList filas;
+        for (int i = 0; i < kFilasSentencia; ++i) filas << fila;
+        sqlVarias_ = InsercionKardex() + filas.join(QStringLiteral(", ")) + (reemplaza ? Reemplazo() : QString());
+    }
     if (!reemplaza) return;
     compara_ = true;
-    if (motor_ != sql::Motor::SQLite) return;
+    if (motor_ != sql::Motor::SQLite) {
+        // Over the whole history, a warehouse with no stored row at all takes its rows as
+        // plain inserts: nothing there can clash with them.
+        if (!desde_.isValid()) nuevas_ = std::make_unique<LoteFilas>(con, InsercionKardex(), TiposKardex(), QString(), 150);
+        return;
+    }
     QStringList comparadas;
     for (int i = 0; i < kColumnasKardex.size(); ++i)
         if (Comparada(i)) comparadas << kColumnasKardex[i];
@@ -113,15 +137,42 @@ QVariantList EscritorKardex::Fila(const FilaKardex& f) const
     return r;
 }
 
+bool EscritorKardex::Escribe(const FilaKardex& f)
+{
+    if (sqlVarias_.isEmpty()) return lote_.Agrega(Fila(f));
+    for (int i = 0; i < kColumnasKardex.size(); ++i) pendientes_ << Valor(f, i);
+    if (++filasPendientes_ < kFilasSentencia) return true;
+    // Prepared when the rows fill one: a posting of a few lines never needs it.
+    if (!varias_) varias_ = std::make_unique<sql::SentenciaRepetida>(con_, sqlVarias_);
+    const bool ok = varias_->Ejecuta(pendientes_) >= 0;
+    pendientes_.resize(0);
+    filasPendientes_ = 0;
+    return ok;
+}
+
+// Fewer rows than a statement takes go one by one.
+bool EscritorKardex::VaciaPendientes()
+{
+    const qsizetype n = kColumnasKardex.size();
+    for (int i = 0; i < filasPendientes_; ++i)
+        if (!lote_.Agrega(pendientes_.mid(i * n, n))) return false;
+    pendientes_.resize(0);
+    filasPendientes_ = 0;
+    return true;
+}
+
 bool EscritorKardex::Agrega(const KardexCalculado& k)
 {
-    if (!compara_) return lote_.Agrega(Fila(Calcula(k)));
+    if (!compara_) return Escribe(Calcula(k));
     if (!producto_.empty() && producto_.front().producto != k.origen->producto && !EscribeProducto()) return false;
     producto_.push_back(Calcula(k));
     return true;
 }
 
-bool EscritorKardex::Termina() { return EscribeProducto() && lote_.Termina(); }
+bool EscritorKardex::Termina()
+{
+    return EscribeProducto() && VaciaPendientes() && lote_.Termina() && (!nuevas_ || nuevas_->Termina());
+}
 
 // The product's rows in the order of the kardex's number: a row found as it is stays; the
 // others are written.
@@ -133,10 +184,12 @@ bool EscritorKardex::EscribeProducto()
     for (size_t i = 0; i < producto_.size(); ++i)
         numeros.push_back({producto_[i].almacen, producto_[i].consecutivo, i});
     std::sort(numeros.begin(), numeros.end());
-    std::vector<bool> igual(producto_.size(), false);
-    if (!(guardadas_ ? IgualesGuardadas(numeros, igual) : IgualesHuellas(numeros, igual))) return false;
-    for (const Numero& n : numeros)
-        if (!igual[n.fila] && !lote_.Agrega(Fila(producto_[n.fila]))) return false;
+    std::vector<bool> igual(producto_.size(), false), nueva(producto_.size(), false);
+    if (!(guardadas_ ? IgualesGuardadas(numeros, igual) : IgualesHuellas(numeros, igual, nueva))) return false;
+    for (const Numero& n : numeros) {
+        if (igual[n.fila]) continue;
+        if (!(nueva[n.fila] ? nuevas_->Agrega(Fila(producto_[n.fila])) : Escribe(producto_[n.fila]))) return false;
+    }
     producto_.clear();
     return true;
 }
@@ -170,7 +223,9 @@ bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::v
 }
 
 // A warehouse's rows stay whole when they add up to the digest of the stored ones.
-bool EscritorKardex::IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual)
+// A warehouse with no stored row goes to `nuevas_` when there is one.
+bool EscritorKardex::IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual,
+                                    std::vector<bool>& nueva)
 {
     if (!huellas_ && !(huellas_ = LeeHuellasKardex(con_, empresa_, desde_, kColumnasKardex))) return false;
     const QString& producto = producto_.front().producto;
@@ -178,6 +233,8 @@ bool EscritorKardex::IgualesHuellas(const std::vector<Numero>& numeros, std::vec
         hasta = desde;
         while (hasta < numeros.size() && numeros[hasta].almacen == numeros[desde].almacen) ++hasta;
         const auto guardada = huellas_->constFind({producto, int(numeros[desde].almacen)});
+        if (guardada == huellas_->constEnd() && nuevas_)
+            for (size_t i = desde; i < hasta; ++i) nueva[numeros[i].fila] = true;
         if (guardada == huellas_->constEnd() || guardada->filas != qint64(hasta - desde)) continue;
         for (size_t i = desde; i < hasta; ++i) calculo_.Agrega(Fila(producto_[numeros[i].fila]));
         if (calculo_.Termina() == *guardada)

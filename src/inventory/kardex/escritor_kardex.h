@@ -16,6 +16,7 @@ namespace provexa {
 
 namespace sql {
 class LecturaDirecta;
+class SentenciaRepetida;
 }
 
 class EscritorKardex {
@@ -44,10 +45,14 @@ private:
     FilaKardex Calcula(const KardexCalculado& k);
     QVariant Valor(const FilaKardex& f, int columna) const;
     QVariantList Fila(const FilaKardex& f) const;
+    // Writes a row: on SQLite it waits for a statement's worth of rows.
+    bool Escribe(const FilaKardex& f);
+    // Writes the rows still waiting for a full statement.
+    bool VaciaPendientes();
     bool EscribeProducto();
     // Marks the product's rows (`numeros` in the kardex's order) found as they are stored.
     bool IgualesGuardadas(const std::vector<Numero>& numeros, std::vector<bool>& igual);
-    bool IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual);
+    bool IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual, std::vector<bool>& nueva);
 
     sql::Conexion& con_;
     int empresa_;
@@ -61,8 +66,19 @@ private:
     bool compara_ = false;
     std::unique_ptr<sql::LecturaDirecta> guardadas_;
     std::optional<HuellasKardex> huellas_;
+    // A server's rebuild of the whole history: the rows of a warehouse that holds none go in
+    // as plain inserts, which the server writes without looking for a row to replace first.
+    std::unique_ptr<LoteFilas> nuevas_;
     CalculoHuella calculo_;
     std::vector<FilaKardex> producto_;
+    // SQLite: rows go many to a statement. Within one statement the table's and the indexes'
+    // cursors stay where the last row went, so rows in key order are appended without a
+    // search from the root each, as a bare INSERT ... SELECT does; a statement a row opens
+    // them and searches again for every row. The values wait in `pendientes_`.
+    QString sqlVarias_;  // empty elsewhere: every row goes to lote_
+    std::unique_ptr<sql::SentenciaRepetida> varias_;
+    QVariantList pendientes_;
+    int filasPendientes_ = 0;
     // The texts of the dates written, each made once (a rebuild writes millions of them).
     QHash<qint64, QString> fechas_, momentos_;
 };

@@ -126,7 +126,7 @@ LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio
 {
     const size_t lineas = LineasCompania(con, empresa);
     leidos.ReservaLineas(lineas);
-    claves.reserve(lineas);
+    ReservaGrande(claves, lineas);
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
         const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves);
         if (e != LecturaPartida::Leida) return e;
@@ -149,7 +149,7 @@ std::vector<uint32_t> Ordena(const TextosLeidos& textos, std::vector<ClaveOrden>
     for (ClaveOrden& c : claves) c.producto = lugar[size_t(c.producto)];
     std::sort(claves.begin(), claves.end());
     std::vector<uint32_t> orden;
-    orden.reserve(claves.size());
+    ReservaGrande(orden, claves.size());
     for (const ClaveOrden& c : claves) orden.push_back(c.posicion);
     return orden;
 }

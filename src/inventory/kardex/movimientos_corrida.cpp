@@ -1,9 +1,27 @@
 #include "inventory/kardex/movimientos_corrida.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+
 namespace provexa {
+
+void PidePaginasGrandes(const void* inicio, size_t bytes)
+{
+    // Only whole huge pages inside the buffer: the advice covers whole pages, and the ends of
+    // the buffer may share theirs with other memory. Small buffers gain nothing.
+    constexpr uintptr_t kPagina = uintptr_t(2) << 20;
+    const uintptr_t desde = (reinterpret_cast<uintptr_t>(inicio) + kPagina - 1) & ~(kPagina - 1);
+    const uintptr_t hasta = (reinterpret_cast<uintptr_t>(inicio) + bytes) & ~(kPagina - 1);
+    // A refusal (no huge pages on this system) leaves the buffer as it was.
+    if (inicio && hasta > desde) madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);
+}
 
 uint32_t MovimientosCorrida::Agrega(MovimientoLeido m)
 {
+    // A reading whose length is not known grows as the vector would, in huge pages.
+    if (enteros_.size() == enteros_.capacity()) ReservaGrande(enteros_, std::max<size_t>(2 * enteros_.size(), 4096));
     enteros_.push_back(std::move(m));
     return uint32_t(enteros_.size() - 1) | kEntero;
 }
@@ -17,7 +35,7 @@ uint32_t MovimientosCorrida::AgregaCabecera(MovimientoLeido m)
 void MovimientosCorrida::OrdenLeido()
 {
     orden_.clear();
-    orden_.reserve(lineas_.size() + enteros_.size());
+    ReservaGrande(orden_, lineas_.size() + enteros_.size());
     for (uint32_t i = 0; i < lineas_.size(); ++i) orden_.push_back(i);
     for (uint32_t i = 0; i < enteros_.size(); ++i) orden_.push_back(i | kEntero);
 }

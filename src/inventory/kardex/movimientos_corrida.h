@@ -11,6 +11,19 @@
 
 namespace provexa {
 
+// Asks the system to back a buffer of `bytes` at `inicio` with huge pages where it can. A
+// rebuild's vectors of a million movements are written page after page once: a fault every
+// 4 kB costs more than the writing itself, and far more on a virtual machine.
+void PidePaginasGrandes(const void* inicio, size_t bytes);
+
+// Reserves room for `n` entries, in huge pages where the system has them.
+template <typename T>
+void ReservaGrande(std::vector<T>& v, size_t n)
+{
+    v.reserve(n);
+    PidePaginasGrandes(v.data(), v.capacity() * sizeof(T));
+}
+
 class MovimientosCorrida {
 public:
     // What a line read apart holds of its own.
@@ -31,7 +44,7 @@ public:
     }
     uint32_t AgregaCabecera(MovimientoLeido m);
     // Room for `lineas` lines read apart, so a long reading does not move them again and again.
-    void ReservaLineas(size_t lineas) { lineas_.reserve(lineas); }
+    void ReservaLineas(size_t lineas) { ReservaGrande(lineas_, lineas); }
     void PonProductos(std::vector<QString> productos) { productos_ = std::move(productos); }
     void PonOrden(std::vector<uint32_t> orden) { orden_ = std::move(orden); }
     // The positions in the order they were added.
