@@ -142,7 +142,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
 
     const auto total = [&](const QString& rotulo, Moneda importe) {
         gImpresora.ImprimeLinea(raya);
-        gImpresora.ImprimeFormato(plantillaTotal, rotulo, importe.ADoble());
+        gImpresora.ImprimeFormato(plantillaTotal, rotulo, importe);
     };
     const auto negrita = [](const QString& linea) {
         gImpresora.ModoImpresion(11);
@@ -182,7 +182,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         if (!resumen) valores << (porCuenta ? ccosto : cuenta);
         valores << NuloALargo(campo("Folio")) << referencia << NuloAFecha(campo("Fecha"));
         if (f.ejercido) valores << NuloATexto(campo("NoPoliza")) << NuloAFecha(campo("FecEjercido"));
-        valores << NuloATexto(campo("Nombre")) << importe.ADoble();
+        valores << NuloATexto(campo("Nombre")) << importe.Texto();
         gImpresora.ImprimeFormato(plantilla, valores);
 
         totalTipo = Mas(totalTipo, importe);
@@ -201,7 +201,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
     total(QStringLiteral("TOTAL TIPO"), totalTipo);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral.ADoble());
+    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral);
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

@@ -71,7 +71,7 @@ bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, co
     const CParametros& p = Parametros();
     const QString cta = cuenta.trimmed();
     const QString cc = p.EMP_PttosValidarSoloCuenta ? QString() : ccosto.trimmed();
-    const double anual = AsignacionAnual(cta, cc).ADoble();
+    const Moneda anual = AsignacionAnual(cta, cc);
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_VD_ReporteSolicPago"),
                                       {cta, cc, NuloAFecha(fechaInicial), NuloAFecha(fechaFinal)});
     if (!rs) return false;
@@ -92,7 +92,7 @@ bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, co
     gImpresora.AgregaEncabezado(QStringLiteral("PROGRAMA: ") + NuloATexto(campo("QPC_Programa")));
     gImpresora.AgregaEncabezado(QStringLiteral("SUBPROGRAMA: ") + NuloATexto(campo("QPC_SubPrograma")));
     gImpresora.AgregaEncabezado(QStringLiteral("ASIGNACION ANUAL ORIGINAL: $") +
-                                impresion::FormatoImagen(anual, QStringLiteral("#,###,###,###.#0")));
+                                impresion::FormatoImagen(anual.Texto(), QStringLiteral("#,###,###,###.#0")));
     gImpresora.AgregaEncabezado(QString());
     gImpresora.AgregaEncabezado(QStringLiteral("PARTIDA: ") + NuloATexto(campo("QPC_Partida")) + QStringLiteral(" - ") +
                                 BuscaNombreCuenta(cuentaFila));

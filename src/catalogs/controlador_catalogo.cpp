@@ -128,7 +128,7 @@ QString ControladorCatalogo::Formatea(int propia, const QString& texto) const
 {
     const QString& plantilla = m_.propias[propia].plantilla;
     if (plantilla.isEmpty()) return texto;
-    return impresion::FormatoImagen(QuitaComasMoneda(texto).ADoble(), plantilla);
+    return impresion::FormatoImagen(QuitaComasMoneda(texto).Texto(), plantilla);
 }
 
 // ---------------------------------------------------------------------------------------------

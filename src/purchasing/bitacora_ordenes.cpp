@@ -99,7 +99,7 @@ FinBitacora ImprimeBitacoraOrdenes(const ConexionRef& con, const RangoFechasRepo
     const auto imprimeOrden = [&] {
         ++ordenes;
         gImpresora.AvanzaLineas();
-        gImpresora.ImprimeFormato(detalle, catalogos::FechaDiaMesAnio(fecha), folio, proveedor, importe.ADoble());
+        gImpresora.ImprimeFormato(detalle, catalogos::FechaDiaMesAnio(fecha), folio, proveedor, importe);
         total = Mas(total, importe);
         importe = {};
     };
@@ -114,7 +114,7 @@ FinBitacora ImprimeBitacoraOrdenes(const ConexionRef& con, const RangoFechasRepo
     imprimeOrden();
 
     gImpresora.ImprimeLinea(QString(74, QLatin1Char(' ')) + QString(12, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(PlantillaTotalBitacora(), QStringLiteral("TOTAL GENERAL:"), ordenes, total.ADoble());
+    gImpresora.ImprimeFormato(PlantillaTotalBitacora(), QStringLiteral("TOTAL GENERAL:"), ordenes, total);
     gImpresora.AvanzaLineas();
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

@@ -27,7 +27,7 @@ void ImprimeTotalOrdenes(const QString& etiqueta, const Moneda& total, bool negr
     gImpresora.ImprimeLinea(LineaColumnas().En(116, QString(14, QLatin1Char('-'))));
     if (negrita) gImpresora.ModoImpresion(11);
     gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)).En(116, QStringLiteral("###,###,##0.00")), etiqueta,
-                              total.ADoble());
+                              total);
     if (negrita) gImpresora.ModoImpresion(12);
 }
 

@@ -65,7 +65,7 @@ FinReporteOrdenes ImprimeEntradasParciales(const ConexionRef& con, int folio)
                                   FechaReporteOrdenes(rs->Campo(QStringLiteral("FechaOrden"))),
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
                                   NuloALargo(rs->Campo(QStringLiteral("OCP_Entrada"))),
-                                  FechaReporteOrdenes(rs->Campo(QStringLiteral("FechaEntrada"))), importe.ADoble());
+                                  FechaReporteOrdenes(rs->Campo(QStringLiteral("FechaEntrada"))), importe);
         general = Mas(general, importe);
         deLaOrden = Mas(deLaOrden, importe);
         ++entregas;

@@ -98,7 +98,7 @@ private:
         for (const LineaCotizacion& l : d_.lineas) {
             imp_.AvanzaLineas(1);
             const QString marca = l.marcaProducto.trimmed();
-            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + blanco + l.descripcion.trimmed(), l.cantidad.ADoble(),
+            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + blanco + l.descripcion.trimmed(), l.cantidad,
                                 l.unidad, marca.isEmpty() ? Subrayado(10) : marca, Subrayado(10), Subrayado(15),
                                 Subrayado(17));
             hoja_cotizacion::ImprimeContinuaciones(imp_, l.descripcion);

@@ -68,7 +68,7 @@ private:
             if (cotizada && l.precio < kPrecioMinimoImpreso) continue;
             const QString marca = l.marca.trimmed();
             imp_.AvanzaLineas(1);
-            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + QLatin1Char(' ') + l.descripcion.trimmed(), l.cantidad.ADoble(),
+            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + QLatin1Char(' ') + l.descripcion.trimmed(), l.cantidad,
                                 l.unidad, marca.isEmpty() ? RayaCapturada(10) : marca,
                                 l.tiempoEntrega > 0 ? impresion::FormatoImagen(l.tiempoEntrega, QStringLiteral("##0")).rightJustified(10)
                                                     : RayaCapturada(10),

@@ -174,9 +174,9 @@ private:
         imp_.ImprimeLinea(QStringLiteral(" "));
         imp_.ImprimeLinea(QStringLiteral(" "));
         const QString plantilla = CampoTexto(9) + QStringLiteral(" #,###,##0.00");
-        imp_.ImprimeFormato(plantilla, QStringLiteral("SubTotal:"), elegidos.subtotal.ADoble());
-        imp_.ImprimeFormato(plantilla, QStringLiteral("I.V.A.  :"), elegidos.impuesto.ADoble());
-        imp_.ImprimeFormato(plantilla, QStringLiteral("Total   :"), SumaImpreso(elegidos.subtotal, elegidos.impuesto).ADoble());
+        imp_.ImprimeFormato(plantilla, QStringLiteral("SubTotal:"), elegidos.subtotal);
+        imp_.ImprimeFormato(plantilla, QStringLiteral("I.V.A.  :"), elegidos.impuesto);
+        imp_.ImprimeFormato(plantilla, QStringLiteral("Total   :"), SumaImpreso(elegidos.subtotal, elegidos.impuesto));
         if (!c_.empresa.calvessa) {
             const QString b20(20, QLatin1Char(' ')), b60(60, QLatin1Char(' '));
             imp_.ImprimeLinea(QStringLiteral(" "));

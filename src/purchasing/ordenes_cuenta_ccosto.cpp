@@ -77,8 +77,8 @@ const QString kReglaTotal = QString(85, QLatin1Char(' ')) + QStringLiteral("----
 void ImprimeTotal(const QString& etiqueta, const Sumas& s)
 {
     gImpresora.ImprimeLinea(kReglaTotal);
-    gImpresora.ImprimeFormato(PlantillaTotal(), etiqueta, s.cantidad.ADoble(), s.importe.ADoble(), s.impuesto.ADoble(),
-                              s.total.ADoble());
+    gImpresora.ImprimeFormato(PlantillaTotal(), etiqueta, s.cantidad, s.importe, s.impuesto,
+                              s.total);
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
         gImpresora.ImprimeFormato(detalle, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
                                   catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")))),
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
-                                  NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion"))), renglon.cantidad.ADoble(),
-                                  renglon.importe.ADoble(), renglon.impuesto.ADoble(), renglon.total.ADoble());
+                                  NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion"))), renglon.cantidad,
+                                  renglon.importe, renglon.impuesto, renglon.total);
         ccAnterior = cc;
         ctaAnterior = cta;
         porCuenta.Agrega(renglon);

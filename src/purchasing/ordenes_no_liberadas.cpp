@@ -54,7 +54,7 @@ FinReporteOrdenes ImprimeOrdenesNoLiberadas(const ConexionRef& con, const QDate&
         const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("TotalOC")));
         gImpresora.ImprimeFormato(plantilla, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
                                   FechaReporteOrdenes(rs->Campo(QStringLiteral("ORDC_FechaELAB"))),
-                                  NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))), importe.ADoble());
+                                  NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))), importe);
         total = Mas(total, importe);
     }
     ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), total, true);

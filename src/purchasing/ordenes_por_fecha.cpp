@@ -106,12 +106,12 @@ FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrd
                                   FechaOrdenesPorFecha(rs->Campo(QStringLiteral("PAG_Fecha"))),
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
                                   tipo.isNull() ? QStringLiteral(" ") : tipo.toString(),
-                                  NuloALargo(rs->Campo(QStringLiteral("PAG_Poliza"))), pagado.ADoble());
+                                  NuloALargo(rs->Campo(QStringLiteral("PAG_Poliza"))), pagado);
         total = Mas(total, pagado);
     }
     gImpresora.ImprimeLinea(QString(117, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
     gImpresora.ImprimeFormato(QString(89, QLatin1Char(' ')) + QStringLiteral("\\                  \\        ###,###,##0.00"),
-                              QStringLiteral("Total GENERAL"), total.ADoble());
+                              QStringLiteral("Total GENERAL"), total);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
     return entregado ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;

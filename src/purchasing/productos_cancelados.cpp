@@ -18,7 +18,7 @@ const QString kTotalCancelado = QStringLiteral("###,###,##0.00");
 
 void ImprimeTotalCancelados(const QString& etiqueta, const Moneda& total)
 {
-    gImpresora.ImprimeFormato(LineaColumnas().En(95, CampoTexto(24)).En(120, kTotalCancelado), etiqueta, total.ADoble());
+    gImpresora.ImprimeFormato(LineaColumnas().En(95, CampoTexto(24)).En(120, kTotalCancelado), etiqueta, total);
 }
 
 }  // namespace

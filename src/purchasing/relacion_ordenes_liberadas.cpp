@@ -120,13 +120,13 @@ bool ImprimeRelacionOC(const std::vector<FilaRelacionOC>& filas, const QDate& in
     Moneda total;
     for (const FilaRelacionOC& r : filas) {
         gImpresora.ImprimeFormato(plantilla, RellenaCeros(qlonglong(r.folio), 6), FechaRelacionOC(r.fecha),
-                                  HoraRelacionOC(r.hora), r.importe.ADoble(),
+                                  HoraRelacionOC(r.hora), r.importe,
                                   RellenaCeros(r.proveedor, 5) + QStringLiteral(" - ") + r.nombre);
         total = Mas(total, r.importe);
     }
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeFormato(QString(15, QLatin1Char(' ')) + QStringLiteral("Total Importes:      ##,###,##0.00"),
-                              total.ADoble());
+                              total);
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QString(6, QLatin1Char(' ')) + QStringLiteral("TOTAL DE REGISTROS: ") +
                             QString::number(filas.size()));

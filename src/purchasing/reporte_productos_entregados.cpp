@@ -215,7 +215,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
         if (lineasProducto < 2) return;
         gImpresora.ImprimeFormato(CampoTexto(57) + QLatin1Char(' ') + CampoTexto(12) + cinco, QString(), QStringLiteral("---------"));
         gImpresora.ImprimeFormato(f.linea, QString(), QStringLiteral("            Total Código ") + codigoAnterior + QStringLiteral(" : "),
-                                  solicitadoProducto.ADoble(), QString(), QString(), QString());
+                                  solicitadoProducto, QString(), QString(), QString());
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
     QString grupoAnterior;
@@ -251,13 +251,13 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
         if (!c.detalle) {
             Moneda entregado;
             for (const Entrega& e : suyas) entregado = Mas(entregado, e.cantidad);
-            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad.ADoble(), entregado.ADoble(),
-                                      Menos(b.cantidad, entregado).ADoble());
+            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad, entregado,
+                                      Menos(b.cantidad, entregado));
             ++lineasProducto;
             continue;
         }
         if (suyas.empty()) {
-            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad.ADoble(), QString(), QString(), QString(),
+            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad, QString(), QString(), QString(),
                                       QString(), QString());
             continue;
         }
@@ -268,10 +268,10 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
             const QVariant solicitado = primeraEntrega ? QVariant(b.cantidad.ADoble()) : QVariant(QString());
             if (c.importes)
                 gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad.ADoble(), e.costo.ADoble(), e.importe.ADoble(), e.folio, fecha);
+                                          solicitado, e.cantidad, e.costo, e.importe, e.folio, fecha);
             else
                 gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad.ADoble(), e.folio, fecha);
+                                          solicitado, e.cantidad, e.folio, fecha);
             primeraEntrega = false;
             entregado = Mas(entregado, e.cantidad);
             costos = Mas(costos, e.costo);
@@ -286,12 +286,12 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
                                           QLatin1Char(' ') + CampoTexto(13),
                                       QString(), QStringLiteral("-------------"), QStringLiteral("----------"),
                                       QStringLiteral("--------------"));
-            gImpresora.ImprimeFormato(f.linea, QString(), etiqueta, QString(), entregado.ADoble(),
-                                      costos.ADoble() / double(suyas.size()), importes.ADoble(), QString(), QString());
+            gImpresora.ImprimeFormato(f.linea, QString(), etiqueta, QString(), entregado,
+                                      costos.ADoble() / double(suyas.size()), importes, QString(), QString());
         } else {
             gImpresora.ImprimeFormato(CampoTexto(66) + QLatin1Char(' ') + CampoTexto(12) + cinco, QString(),
                                       QStringLiteral("---------"));
-            gImpresora.ImprimeFormato(f.linea, QString(), QStringLiteral("            ") + etiqueta, QString(), entregado.ADoble(),
+            gImpresora.ImprimeFormato(f.linea, QString(), QStringLiteral("            ") + etiqueta, QString(), entregado,
                                       QString(), QString());
         }
         gImpresora.ImprimeLinea(QStringLiteral(" "));
@@ -300,7 +300,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
     if (c.detalle && c.importes) {
         gImpresora.ImprimeFormato(Blancos(76) + CampoTexto(20), QStringLiteral("---------------"));
         gImpresora.ImprimeFormato(Blancos(39) + CampoTexto(33) + QStringLiteral(" ###,###,###,###.#0"),
-                                  QStringLiteral("Total General Importe : "), importeGeneral.ADoble());
+                                  QStringLiteral("Total General Importe : "), importeGeneral);
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     }
     return gImpresora.TerminaDocumento() ? FinProductosEntregados::Impreso : FinProductosEntregados::Falla;

@@ -229,7 +229,7 @@ void ImprimeRenglones(sql::Recordset& rs, bool conEnlace)
             return;
         gImpresora.ImprimeLinea(regla);
         gImpresora.ImprimeFormato(Blancos(73) + CampoTexto(23) + QStringLiteral(" ###,###            #,###,##0.0     "),
-                                  QStringLiteral("Total SMS : "), solicitud.cantidad.ADoble(), solicitud.importe.ADoble());
+                                  QStringLiteral("Total SMS : "), solicitud.cantidad, solicitud.importe);
     };
     bool primera = true;
     long anterior = 0;
@@ -262,14 +262,14 @@ void ImprimeRenglones(sql::Recordset& rs, bool conEnlace)
         if (conEnlace) {
             if (f.situacion < 3)
                 gImpresora.ImprimeFormato(completa, f.folio, f.consecCOM, fecha, f.cuenta, f.ccosto, f.codigo, descripcion,
-                                          f.cantidad.ADoble(), f.precio.ADoble(), f.importe.ADoble(), TextoTipo(f.tipo));
+                                          f.cantidad, f.precio, f.importe, TextoTipo(f.tipo));
             else
                 gImpresora.ImprimeFormato(corta, f.folio, f.consecCOM, fecha, f.cuenta, f.ccosto, f.codigo, descripcion);
             ++solicitud.lineas;
             solicitud.cantidad = Mas(solicitud.cantidad, f.cantidad);
             solicitud.importe = Mas(solicitud.importe, f.importe);
         } else if (f.situacion < 3) {
-            gImpresora.ImprimeFormato(completa, f.folio, f.consecCOM, fecha, f.codigo, descripcion, f.cantidad.ADoble(),
+            gImpresora.ImprimeFormato(completa, f.folio, f.consecCOM, fecha, f.codigo, descripcion, f.cantidad,
                                       f.concentrado, f.folioOrden, TextoTipo(f.tipo));
         } else {
             gImpresora.ImprimeFormato(corta, f.folio, f.consecCOM, fecha, f.codigo, descripcion);

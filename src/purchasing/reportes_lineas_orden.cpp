@@ -121,8 +121,8 @@ FinReporteCompras ImprimeAuxiliarProductos(const ConexionRef& con, const Criteri
                           QStringLiteral(" ##,###   #,###.##0  ###,###.#0  ###,###.#0  ###,###.#0  #,###,###.#0");
     const auto imprimeTotal = [&](const QString& etiqueta, const SumasLineas& s) {
         gImpresora.ImprimeLinea(rayas);
-        gImpresora.ImprimeFormato(total, etiqueta, s.lineas, s.cantidad.ADoble(), s.CostoPromedio(), s.importe.ADoble(),
-                                  s.impuesto.ADoble(), s.total.ADoble());
+        gImpresora.ImprimeFormato(total, etiqueta, s.lineas, s.cantidad, s.CostoPromedio(), s.importe,
+                                  s.impuesto, s.total);
     };
 
     SumasLineas producto, general;
@@ -147,8 +147,8 @@ FinReporteCompras ImprimeAuxiliarProductos(const ConexionRef& con, const Criteri
     for (; !rs.EOF_(); rs.MoveNext()) {
         const LineaOrden l = k.Lee(rs);
         corte.Renglon({l.codigo}, l, l.folio, l.total);
-        gImpresora.ImprimeFormato(linea, l.folio, l.fecha, l.proveedor, l.cantidad.ADoble(), l.precio.ADoble(),
-                                  l.importe.ADoble(), l.impuesto.ADoble(), l.total.ADoble());
+        gImpresora.ImprimeFormato(linea, l.folio, l.fecha, l.proveedor, l.cantidad, l.precio,
+                                  l.importe, l.impuesto, l.total);
         producto.Agrega(l);
         general.Agrega(l);
     }
@@ -180,7 +180,7 @@ FinReporteCompras ImprimeOrdenesPorCentroCosto(const ConexionRef& con, const Cri
     const QString total = Blancos(67) + CampoTexto(22) + QStringLiteral(" ##,### ###,###.#0 ##,###.#0 #,###,###.#0");
     const auto imprimeTotal = [&](const QString& etiqueta, int ordenes, const SumasLineas& s) {
         gImpresora.ImprimeLinea(rayas);
-        gImpresora.ImprimeFormato(total, etiqueta, ordenes, s.importe.ADoble(), s.impuesto.ADoble(), s.total.ADoble());
+        gImpresora.ImprimeFormato(total, etiqueta, ordenes, s.importe, s.impuesto, s.total);
     };
 
     SumasLineas centro, general;
@@ -207,8 +207,8 @@ FinReporteCompras ImprimeOrdenesPorCentroCosto(const ConexionRef& con, const Cri
     for (; !rs.EOF_(); rs.MoveNext()) {
         const LineaOrden l = k.Lee(rs);
         corte.Renglon({l.ccosto}, l, l.folio, l.total);
-        gImpresora.ImprimeFormato(linea, l.folio, l.fecha, l.proveedor, l.descripcion, l.cantidad.ADoble(),
-                                  l.importe.ADoble(), l.impuesto.ADoble(), l.total.ADoble());
+        gImpresora.ImprimeFormato(linea, l.folio, l.fecha, l.proveedor, l.descripcion, l.cantidad,
+                                  l.importe, l.impuesto, l.total);
         centro.Agrega(l);
         general.Agrega(l);
     }

@@ -137,7 +137,7 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
         const OrdenReporte& o = g.fila;
         const bool cancelada = o.estatus == QLatin1String("C");
         const bool conTipo = o.tipo >= 1 && o.tipo <= 5;
-        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, g.importe.ADoble(),
+        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, g.importe,
                                   QString::fromLatin1(conTipo ? kAbreviaturas[o.tipo] : ""),
                                   cancelada ? kCanceladaOrden : o.estatus);
         corrida.ImportesPorCuenta(o.folio);
@@ -163,12 +163,12 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
     const Corte::Grupo& total = corte.Total();
     const QString plantillaTotal = Blancos(66) + CampoTexto(14) + QStringLiteral(" #,###,###.#0 ##,##0");
     gImpresora.ImprimeLinea(Blancos(81) + QString(12, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL:"), total.importe.ADoble(), total.ordenes);
+    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL:"), total.importe, total.ordenes);
     gImpresora.AvanzaLineas();
     if (canceladas.importe > Moneda()) {
         gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("   ACTIVAS   :"),
-                                  Menos(total.importe, canceladas.importe).ADoble(), total.ordenes - canceladas.ordenes);
-        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("   CANCELADAS:"), canceladas.importe.ADoble(),
+                                  Menos(total.importe, canceladas.importe), total.ordenes - canceladas.ordenes);
+        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("   CANCELADAS:"), canceladas.importe,
                                   canceladas.ordenes);
     }
 
@@ -185,14 +185,14 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
         const Cifra& x = resumen[1][t];
         if (a.ordenes + x.ordenes <= 0) continue;
         ++lineasTipo;
-        gImpresora.ImprimeFormato(plantillaResumen, QString::fromLatin1(kResumen[t]), a.ordenes, a.importe.ADoble(), x.ordenes,
-                                  x.importe.ADoble(), a.ordenes + x.ordenes, Mas(a.importe, x.importe).ADoble());
+        gImpresora.ImprimeFormato(plantillaResumen, QString::fromLatin1(kResumen[t]), a.ordenes, a.importe, x.ordenes,
+                                  x.importe, a.ordenes + x.ordenes, Mas(a.importe, x.importe));
     }
     if (lineasTipo > 1) {
         gImpresora.ImprimeLinea(QStringLiteral("               ------ ------------ ------ ------------ ------ ------------") + cola);
         gImpresora.ImprimeFormato(plantillaResumen, QStringLiteral("* TOTAL"), total.ordenes - canceladas.ordenes,
-                                  Menos(total.importe, canceladas.importe).ADoble(), canceladas.ordenes,
-                                  canceladas.importe.ADoble(), total.ordenes, total.importe.ADoble());
+                                  Menos(total.importe, canceladas.importe), canceladas.ordenes,
+                                  canceladas.importe, total.ordenes, total.importe);
     }
     gImpresora.AvanzaLineas();
     gImpresora.ImprimeLinea(QStringLiteral("* Sit.  Nada = Activa"));
@@ -236,7 +236,7 @@ void SubtotalConParte(const QString& regla, const QString& plantilla, const QStr
                       Moneda totalGeneral)
 {
     gImpresora.ImprimeLinea(regla);
-    gImpresora.ImprimeFormato(plantilla, etiqueta, g.ordenes, g.importe.ADoble(), ParteDelTotal(g.importe, totalGeneral));
+    gImpresora.ImprimeFormato(plantilla, etiqueta, g.ordenes, g.importe, ParteDelTotal(g.importe, totalGeneral));
 }
 
 // Every row through the groups, keyed as the report groups them, then the general total.
@@ -294,7 +294,7 @@ FinReporteCompras ImprimeOrdenesPorTipo(const ConexionRef& con, const CriteriosR
         const OrdenReporte& o = g.fila;
         // Without a direction, or without its row, the column is left blank.
         const QString direccion = o.direccion > 0 && !o.nombreDireccion.isEmpty() ? o.nombreDireccion : QStringLiteral(" ");
-        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, direccion, g.importe.ADoble());
+        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, direccion, g.importe);
         corrida.ImportesPorCuenta(o.folio);
     };
     Corte corte({tipo, orden}, SaltoReporte());
@@ -358,7 +358,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
     };
     Corte::Nivel orden;
     orden.cierre = [&](const Corte::Grupo& g) {
-        gImpresora.ImprimeFormato(linea, g.fila.folio, g.fila.fecha, g.fila.proveedor, g.importe.ADoble());
+        gImpresora.ImprimeFormato(linea, g.fila.folio, g.fila.fecha, g.fila.proveedor, g.importe);
         corrida.ImportesPorCuenta(g.fila.folio);
     };
     Corte corte({direccion, tipo, orden}, SaltoReporte());
@@ -405,7 +405,7 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
         const QString nombre = o.direccion > 0 && !o.nombreDireccion.isEmpty()
                                    ? o.nombreDireccion
                                    : QStringLiteral("NO EXISTE ") + QString::number(o.direccion);
-        gImpresora.ImprimeFormato(linea, o.direccion, nombre, g.ordenes, g.importe.ADoble());
+        gImpresora.ImprimeFormato(linea, o.direccion, nombre, g.ordenes, g.importe);
     };
     Corte corte({tipo, direccion}, SaltoReporte());
     RecorreOrdenesConTotal(
@@ -489,9 +489,9 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
     const auto imprimeSubtotal = [&](const QString& etiqueta, int ordenes, const SumasDepartamento& s) {
         gImpresora.ImprimeLinea(regla);
         if (detalle)
-            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.importe.ADoble(), s.impuesto.ADoble(), s.total.ADoble());
+            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.importe, s.impuesto, s.total);
         else
-            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.total.ADoble());
+            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.total);
     };
     using Corte = CorteControl<LineaDepartamento>;
     Corte::Nivel departamento;
@@ -529,10 +529,10 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
         const QString proveedor = NuloATexto(rs.Campo(kProveedor));
         if (detalle)
             gImpresora.ImprimeFormato(linea, folio, fecha, proveedor, NuloATexto(rs.Campo(kDescripcion)),
-                                      ImporteLeido(rs.Campo(kCantidad)).ADoble(), s.importe.ADoble(), s.impuesto.ADoble(),
-                                      s.total.ADoble());
+                                      ImporteLeido(rs.Campo(kCantidad)), s.importe, s.impuesto,
+                                      s.total);
         else
-            gImpresora.ImprimeFormato(linea, folio, fecha, proveedor, s.total.ADoble());
+            gImpresora.ImprimeFormato(linea, folio, fecha, proveedor, s.total);
         for (SumasDepartamento* t : {&depto, &general}) {
             t->importe = Mas(t->importe, s.importe);
             t->impuesto = Mas(t->impuesto, s.impuesto);

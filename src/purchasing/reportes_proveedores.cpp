@@ -212,8 +212,8 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
                                                 " #,###.### #,###.##0                ###,###,##0.00");
     const auto imprimeTotal = [&](const QString& etiqueta, const SumasSurtido& t) {
         gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(EsEntera(t.ordenada) ? totalEntero : totalDecimal, etiqueta, t.ordenada.ADoble(),
-                                  t.devueltaCancelada.ADoble(), t.surtida.ADoble(), t.pendiente.ADoble(), t.valor.ADoble());
+        gImpresora.ImprimeFormato(EsEntera(t.ordenada) ? totalEntero : totalDecimal, etiqueta, t.ordenada,
+                                  t.devueltaCancelada, t.surtida, t.pendiente, t.valor);
     };
 
     SumasSurtido orden, general;
@@ -244,9 +244,9 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
         const QVariant descripcion = rs->Campo(kDescripcion);
         const QString producto = NuloATexto(rs->Campo(kCodigo)).trimmed() + QLatin1Char(' ') +
                                  (descripcion.isNull() ? QStringLiteral("** NO EXISTE **") : descripcion.toString());
-        gImpresora.ImprimeFormato(EsEntera(c.ordenada) ? entera : decimal, producto, c.ordenada.ADoble(),
-                                  l.devueltaCancelada.ADoble(), l.surtida.ADoble(), l.pendiente.ADoble(), c.precio.ADoble(),
-                                  l.valorPendiente.ADoble());
+        gImpresora.ImprimeFormato(EsEntera(c.ordenada) ? entera : decimal, producto, c.ordenada,
+                                  l.devueltaCancelada, l.surtida, l.pendiente, c.precio,
+                                  l.valorPendiente);
         orden.Agrega(c, l);
         general.Agrega(c, l);
         ++lineasOrden;
@@ -295,8 +295,8 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
     } orden, general;
     const auto imprimeTotal = [&](const QString& etiqueta, const Sumas& t) {
         gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(EsEntera(t.cantidad) ? totalEntero : totalDecimal, etiqueta, t.cantidad.ADoble(),
-                                  t.importe.ADoble());
+        gImpresora.ImprimeFormato(EsEntera(t.cantidad) ? totalEntero : totalDecimal, etiqueta, t.cantidad,
+                                  t.importe);
     };
     int lineasOrden = 0;
     CorteControl<DocumentoOrden> corte({NivelDocumentoOrden(encabezado, lineasOrden,
@@ -321,7 +321,7 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
         gImpresora.ImprimeFormato(EsEntera(cantidad) ? entera : decimal,
                                   NuloATexto(rs->Campo(kCodigo)).trimmed() + QLatin1Char(' ') +
                                       NuloATexto(rs->Campo(kDescripcion)).trimmed(),
-                                  cantidad.ADoble(), precio.ADoble(), importe->ADoble(),
+                                  cantidad, precio, *importe,
                                   NuloATexto(rs->Campo(kObservaciones)).left(20));
         for (Sumas* s : {&orden, &general}) {
             s->cantidad = Mas(s->cantidad, cantidad);
@@ -390,19 +390,19 @@ FinReporteCompras ImprimePrincipalesProveedores(const ConexionRef& con, const Ra
                                   QString::number(NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")))) + QLatin1Char(' ') +
                                       NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))).left(70),
                                   DomicilioProveedor(*rs), NuloATexto(rs->Campo(QStringLiteral("PRO_RFC"))).left(15),
-                                  importe.ADoble(), ParteDelTotal(importe, totalGeneral));
+                                  importe, ParteDelTotal(importe, totalGeneral));
         suma = Mas(suma, importe);
     }
     gImpresora.ImprimeLinea(Blancos(186) + QStringLiteral("------------  ------") + cola);
     gImpresora.ImprimeFormato(Blancos(157) + impresion::CampoTexto(15) + QStringLiteral("          #,###,###,###.#0  ###.##") + cola,
-                              QStringLiteral("TOTAL :"), suma.ADoble(), ParteDelTotal(suma, totalGeneral));
+                              QStringLiteral("TOTAL :"), suma, ParteDelTotal(suma, totalGeneral));
     gImpresora.AvanzaLineas(2);
     if (registros != impresos) {
         const QString resto = Blancos(47) + impresion::CampoTexto(22) + QStringLiteral("  ####   #,###,###.#0  ###.##") + Blancos(15);
         const Moneda restante = Menos(totalGeneral, suma);
-        gImpresora.ImprimeFormato(resto, QStringLiteral("RESTO DE PROVEEDORES"), registros - impresos, restante.ADoble(),
+        gImpresora.ImprimeFormato(resto, QStringLiteral("RESTO DE PROVEEDORES"), registros - impresos, restante,
                                   ParteDelTotal(restante, totalGeneral));
-        gImpresora.ImprimeFormato(resto, QStringLiteral("TOTAL PROVEEDORES"), registros, totalGeneral.ADoble(), 100);
+        gImpresora.ImprimeFormato(resto, QStringLiteral("TOTAL PROVEEDORES"), registros, totalGeneral, 100);
     }
     gImpresora.AvanzaLineas();
     return gImpresora.TerminaDocumento() ? FinReporteCompras::Impreso : FinReporteCompras::Falla;

@@ -167,7 +167,7 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
 
     const auto total = [&](const QString& rotulo, Moneda importe) {
         gImpresora.ImprimeLinea(m3 + p.subraya);
-        gImpresora.ImprimeFormato(m3 + kTotalRecibos, rotulo, importe.ADoble());
+        gImpresora.ImprimeFormato(m3 + kTotalRecibos, rotulo, importe);
     };
 
     Moneda totalRecibo, totalGeneral;
@@ -214,11 +214,11 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
         const Moneda importe = ImporteLeido(campo("SPD_ImporteActual"));
         QVariantList renglon{NuloATexto(campo("SPD_Cuenta")), NuloATexto(campo("SPD_CCosto"))};
         if (soporte) {
-            renglon << importe.ADoble();
+            renglon << importe.Texto();
         } else {
-            renglon << ImporteLeido(campo("SPD_AsignadoAnual")).ADoble() << ImporteLeido(campo("SPD_Ejercido")).ADoble()
-                    << ImporteLeido(campo("SPD_Comprometido")).ADoble() << importe.ADoble()
-                    << ImporteLeido(campo("SPD_Saldo")).ADoble();
+            renglon << ImporteLeido(campo("SPD_AsignadoAnual")).Texto() << ImporteLeido(campo("SPD_Ejercido")).Texto()
+                    << ImporteLeido(campo("SPD_Comprometido")).Texto() << importe.Texto()
+                    << ImporteLeido(campo("SPD_Saldo")).Texto();
         }
         gImpresora.ImprimeFormato(m3 + p.renglon, renglon);
         totalRecibo = Mas(totalRecibo, importe);

@@ -203,3 +203,84 @@ TEST(ImagenesNumericas, LasFechasSeEscribenComoLasEscribeQt)
                               {QDate(2026, 12, 1), QDateTime(QDate(2026, 12, 1), QTime(9, 30))}),
               QStringLiteral("01/12/2026|01/12/2026 09:30:00|"));
 }
+
+TEST(ImagenesNumericas, LosImportesEnTextoSeImprimenExactos)
+{
+    // Amounts given as their exact text keep their cents at any size a NUMERIC(18,4) column
+    // holds; halves round away from zero; texts read as templates read them.
+    const QString ancha = QStringLiteral("##,###,###,###,###,##0.00");
+    const QString cuatro = QStringLiteral("##,###,###,###,###,##0.0000");
+    struct Caso {
+        QVariant valor;
+        QString imagen;
+        const char* esperado;  // FormatoImagen: no padding
+    } casos[] = {
+        {QStringLiteral("10000000000000.01"), ancha, "10,000,000,000,000.01"},
+        {QStringLiteral("10000000000000.07"), ancha, "10,000,000,000,000.07"},
+        {QStringLiteral("11000000000000.01"), ancha, "11,000,000,000,000.01"},
+        {QStringLiteral("99999999999999.99"), ancha, "99,999,999,999,999.99"},
+        {QStringLiteral("-99999999999999.99"), ancha, "-99,999,999,999,999.99"},
+        {QStringLiteral("99999999999999.9999"), cuatro, "99,999,999,999,999.9999"},
+        {QStringLiteral("-99999999999999.9999"), cuatro, "-99,999,999,999,999.9999"},
+        {QStringLiteral("99999999999999.9999"), ancha, "100,000,000,000,000.00"},  // the carry runs through
+        {QStringLiteral("100000000000000.03"), ancha, "100,000,000,000,000.03"},
+        {QStringLiteral("1000000000000000"), QStringLiteral("##0.00"), "1000000000000000.00"},
+        {QStringLiteral("12345678901234.5650"), ancha, "12,345,678,901,234.57"},
+        {QStringLiteral("12345678901234.5649"), ancha, "12,345,678,901,234.56"},
+        {QStringLiteral("-12345678901234.5650"), ancha, "-12,345,678,901,234.57"},
+        {QStringLiteral("2.675"), QStringLiteral("#,##0.00"), "2.68"},
+        {QStringLiteral("-2.675"), QStringLiteral("#,##0.00"), "-2.68"},
+        {QStringLiteral("0.005"), QStringLiteral("#,##0.00"), "0.01"},
+        {QStringLiteral("-0.004"), QStringLiteral("#,##0.00"), "0.00"},  // no sign on a zero
+        {QStringLiteral("-0.0000"), QStringLiteral("0.00"), "0.00"},
+        {QStringLiteral("1,234.50"), QStringLiteral("#,##0.00"), "1,234.50"},
+        {QStringLiteral(" - 12.5 kg"), QStringLiteral("#,##0.00"), "-12.50"},
+        {QStringLiteral("1.5E3"), QStringLiteral("#,##0.00"), "1,500.00"},
+        {QStringLiteral("25e-3"), QStringLiteral("0.00"), "0.03"},
+        {QStringLiteral(".5"), QStringLiteral("0"), "1"},
+        {QStringLiteral("abc"), QStringLiteral("#,##0.00"), "0.00"},
+        {QVariant(qlonglong(9223372036854775807LL)), QStringLiteral("#,##0"), "9,223,372,036,854,775,807"},
+        {QVariant(qlonglong(-9223372036854775807LL - 1)), QStringLiteral("#,##0"), "-9,223,372,036,854,775,808"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString() + " " + c.imagen.toStdString());
+        const QString esperado = QString::fromUtf8(c.esperado);
+        EXPECT_EQ(FormatoImagen(c.valor, c.imagen), esperado);
+        // In a template's field, right-aligned in the picture's width, or cut with "%".
+        const QString campo = esperado.size() <= c.imagen.size()
+                                  ? esperado.rightJustified(c.imagen.size(), QLatin1Char(' '))
+                                  : esperado.left(c.imagen.size() - 1) + QLatin1Char('%');
+        EXPECT_EQ(AplicaPlantilla(QStringLiteral("|") + c.imagen + QStringLiteral("|"), {c.valor}),
+                  QStringLiteral("|") + campo + QStringLiteral("|"));
+        EXPECT_EQ(CampoNumerico(c.valor, c.imagen), campo);
+    }
+}
+
+TEST(ImagenesNumericas, UnImporteOrdinarioSeImprimeIgualEnTextoQueEnDoble)
+{
+    // Amounts of four decimals as reports hold them, below where a double loses its cents: the
+    // exact text prints what the double printed, in every picture of up to four decimals (with
+    // more, a double shows its binary digits).
+    std::mt19937_64 azar(16122026);
+    std::uniform_int_distribution<long long> diezmilesimos(-100000000000000LL, 100000000000000LL);
+    std::vector<long long> cifras = {0, 1, -1, 50, -50, 26750, -26750, 10050, 49999, 50000, 999999999999LL};
+    for (int i = 0; i < 3000; ++i) cifras.push_back(diezmilesimos(azar) / (i % 3 == 0 ? 1 : i % 3 == 1 ? 1000 : 1000000));
+    QStringList diferencias;
+    for (const QString& imagen : kImagenes) {
+        if (referencia::Lee(imagen).decimales > 4) continue;
+        for (const long long d : cifras) {
+            const long long a = d < 0 ? -d : d;
+            const QString texto = QStringLiteral("%1%2.%3")
+                                      .arg(d < 0 ? QStringLiteral("-") : QString())
+                                      .arg(a / 10000)
+                                      .arg(a % 10000, 4, 10, QLatin1Char('0'));
+            const double doble = double(d) / 10000.0;
+            if (FormatoImagen(texto, imagen) != FormatoImagen(doble, imagen) ||
+                CampoNumerico(texto, imagen) != CampoNumerico(doble, imagen))
+                diferencias << QStringLiteral("%1 '%2': '%3' en vez de '%4'")
+                                   .arg(texto, imagen, FormatoImagen(texto, imagen), FormatoImagen(doble, imagen));
+            if (diferencias.size() > 20) break;
+        }
+    }
+    EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
+}

@@ -14,7 +14,7 @@ QString TextoCantidad(Moneda m)
     return t;
 }
 
-QString TextoImporte(Moneda m, const QString& imagen) { return impresion::FormatoImagen(m.ADoble(), imagen); }
+QString TextoImporte(Moneda m, const QString& imagen) { return impresion::FormatoImagen(m.Texto(), imagen); }
 
 QString FechaCorta(const QVariant& v)
 {

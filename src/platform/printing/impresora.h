@@ -43,6 +43,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <concepts>
 #include <memory>
 #include <type_traits>
 
@@ -76,11 +77,15 @@ public:
     virtual void Termina() {}
 };
 
-// Any value a caller passes to a template, as a QVariant.
+// Any value a caller passes to a template, as a QVariant. An exact amount (a fixed-point type
+// that gives its exact decimal text, as Moneda does) goes as that text, which the numeric
+// fields print digit for digit.
 template <typename T>
 QVariant Variante(const T& v)
 {
-    if constexpr (std::is_same_v<T, long> || std::is_same_v<T, unsigned long>) return QVariant(qlonglong(v));
+    if constexpr (requires { v.Diezmilesimos(); { v.Texto() } -> std::convertible_to<QString>; })
+        return QVariant(QString(v.Texto()));
+    else if constexpr (std::is_same_v<T, long> || std::is_same_v<T, unsigned long>) return QVariant(qlonglong(v));
     else if constexpr (std::is_constructible_v<QVariant, const T&>) return QVariant(v);
     else return QVariant::fromValue(v);
 }

@@ -207,6 +207,163 @@ void LeeCifras(double valor, int decimales, Cifras& c)
     if (c.negativo && c.entero.isEmpty() && c.fraccion.count(QLatin1Char('0')) == c.fraccion.size()) c.negativo = false;
 }
 
+// A number text read as far as it is a number: its sign, its digits (the whole part's
+// thousands separators and blanks skipped), how many of them follow the point, and the
+// exponent that follows them. No digits: nothing read.
+struct NumeroTexto {
+    bool negativo = false;
+    bool signo = false;       // a sign was written
+    QVarLengthArray<char16_t, 40> digitos;
+    qsizetype punto = -1;     // digits before the point; -1 when there is none
+    int exponente = 0;
+    bool conExponente = false;
+};
+
+bool LeeNumeroTexto(QStringView texto, NumeroTexto& n)
+{
+    const QStringView t = texto.trimmed();
+    const qsizetype total = t.size();
+    qsizetype i = 0;
+    if (i < total && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        n.signo = true;
+        n.negativo = t[i++] == QLatin1Char('-');
+    }
+    while (i < total) {
+        const QChar c = t[i];
+        if (c.isDigit()) n.digitos.append(char16_t(u'0' + c.digitValue()));
+        else if (c == QLatin1Char('.') && n.punto < 0) n.punto = n.digitos.size();
+        // Thousands separators between the digits of the whole part: "1,234.50" is 1234.5.
+        else if (c == QLatin1Char(',') && !n.digitos.isEmpty() && n.punto < 0 && i + 1 < total && t[i + 1].isDigit()) { }
+        else if (c == QLatin1Char(' ')) { /* blanks inside a number are skipped */ }
+        else break;
+        ++i;
+    }
+    if (n.digitos.isEmpty()) return false;
+    if (i < total && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        bool menos = false;
+        if (j < total && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) menos = t[j++] == QLatin1Char('-');
+        long long e = 0;
+        for (; j < total && t[j].isDigit(); ++j) {
+            n.conExponente = true;
+            e = std::min(e * 10 + t[j].digitValue(), 1000000LL);
+        }
+        n.exponente = int(menos ? -e : e);
+    }
+    return true;
+}
+
+// The number a text reads as a double, as the text itself would be read.
+double DobleDeTexto(const NumeroTexto& n)
+{
+    QString s;
+    s.reserve(n.digitos.size() + 16);
+    if (n.signo) s += n.negativo ? QLatin1Char('-') : QLatin1Char('+');
+    for (qsizetype k = 0; k < n.digitos.size(); ++k) {
+        if (k == n.punto) s += QLatin1Char('.');
+        s += QChar(n.digitos[k]);
+    }
+    if (n.punto == n.digitos.size()) s += QLatin1Char('.');
+    if (n.conExponente) s += QLatin1Char('e') + QString::number(n.exponente);
+    return s.toDouble();
+}
+
+// An exponent beyond this is read through double, as before: no amount comes near it.
+constexpr int kMaxExponenteExacto = 64;
+
+// The digits of an exact decimal (`digitos` with `decimales` of them after the point) rounded
+// half away from zero to `decimales` places: an amount prints exactly its cents whatever its
+// size, where a double holds only about 15 significant digits.
+void LeeCifrasExactas(QVarLengthArray<char16_t, 40>& digitos, qsizetype escala, bool negativo, int decimales,
+                      Cifras& c)
+{
+    // At least one whole digit, and at least the decimals asked for.
+    if (escala >= digitos.size()) digitos.insert(qsizetype(0), escala - digitos.size() + 1, u'0');
+    if (escala < decimales) {
+        digitos.insert(digitos.size(), decimales - escala, u'0');
+        escala = decimales;
+    }
+    if (escala > decimales) {
+        const qsizetype guardados = digitos.size() - (escala - decimales);
+        const bool sube = digitos[guardados] >= u'5';
+        digitos.resize(guardados);
+        if (sube) {
+            qsizetype k = guardados - 1;
+            for (; k >= 0 && digitos[k] == u'9'; --k) digitos[k] = u'0';
+            if (k >= 0) ++digitos[k];
+            else digitos.insert(qsizetype(0), u'1');
+        }
+    }
+    qsizetype inicio = 0;
+    const qsizetype entero = digitos.size() - decimales;
+    while (inicio < entero && digitos[inicio] == u'0') ++inicio;
+    bool cero = inicio == entero;
+    for (qsizetype k = entero; cero && k < digitos.size(); ++k) cero = digitos[k] == u'0';
+    c.largas = QString(reinterpret_cast<const QChar*>(digitos.constData() + inicio), digitos.size() - inicio);
+    c.entero = QStringView(c.largas).left(entero - inicio);
+    c.fraccion = QStringView(c.largas).mid(entero - inicio);
+    c.cero = cero;
+    c.negativo = negativo && !cero;
+}
+
+// The decimal digits of a whole number, most significant first.
+QVarLengthArray<char16_t, 40> DigitosEntero(unsigned long long n)
+{
+    char16_t buf[20];
+    int k = 20;
+    do {
+        buf[--k] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    return QVarLengthArray<char16_t, 40>(buf + k, buf + 20);
+}
+
+// The digits of a value for a numeric field: texts and whole numbers exactly, doubles (and
+// what only converts to one) through the double reading.
+void LeeCifrasValor(const QVariant& v, int decimales, Cifras& c)
+{
+    switch (v.isNull() ? QMetaType::UnknownType : QMetaType::Type(v.typeId())) {
+    case QMetaType::QString: {
+        NumeroTexto n;
+        if (!LeeNumeroTexto(*static_cast<const QString*>(v.constData()), n)) {
+            LeeCifras(0.0, decimales, c);
+            return;
+        }
+        if (std::abs(n.exponente) > kMaxExponenteExacto) {
+            LeeCifras(DobleDeTexto(n), decimales, c);
+            return;
+        }
+        const qsizetype punto = n.punto < 0 ? n.digitos.size() : n.punto;
+        qsizetype escala = n.digitos.size() - punto - n.exponente;
+        if (escala < 0) {
+            n.digitos.insert(n.digitos.size(), -escala, u'0');
+            escala = 0;
+        }
+        LeeCifrasExactas(n.digitos, escala, n.negativo, decimales, c);
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool: {
+        const qlonglong x = v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toLongLong();
+        // |x| without overflowing at the type's lowest value.
+        QVarLengthArray<char16_t, 40> digitos =
+            DigitosEntero(x < 0 ? 0ULL - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x));
+        LeeCifrasExactas(digitos, 0, x < 0, decimales, c);
+        return;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: {
+        QVarLengthArray<char16_t, 40> digitos = DigitosEntero(v.toULongLong());
+        LeeCifrasExactas(digitos, 0, false, decimales, c);
+        return;
+    }
+    default: LeeCifras(ValorNumerico(v), decimales, c);
+    }
+}
+
 // Characters of the number as the picture shows it, before any padding.
 qsizetype LargoCifra(const Cifras& c, QStringView fraccion, const ImagenNumerica& im)
 {
@@ -239,10 +396,8 @@ void AnadeBlancos(QString& destino, qsizetype n)
 }
 
 // Appends one numeric field in the picture's width.
-void AnadeCampoNumerico(QString& destino, double valor, const ImagenNumerica& im)
+void AnadeCifrasCampo(QString& destino, const Cifras& c, const ImagenNumerica& im)
 {
-    Cifras c;
-    LeeCifras(valor, im.decimales, c);
     if (c.cero && !im.tieneCero) {
         AnadeBlancos(destino, im.ancho);
         return;
@@ -259,6 +414,24 @@ void AnadeCampoNumerico(QString& destino, double valor, const ImagenNumerica& im
     EscribeCifra(cifra.data(), c, c.fraccion, im);
     destino.append(cifra.data(), im.ancho > 0 ? im.ancho - 1 : largo);
     destino.append(QLatin1Char('%'));
+}
+
+void AnadeCampoNumerico(QString& destino, const QVariant& valor, const ImagenNumerica& im)
+{
+    Cifras c;
+    LeeCifrasValor(valor, im.decimales, c);
+    AnadeCifrasCampo(destino, c, im);
+}
+
+// The number as a picture shows it, with no padding.
+QString FormatoCifras(const Cifras& c, const ImagenNumerica& im)
+{
+    // "#" after the point drops trailing zeros down to the last "0".
+    QStringView fraccion = c.fraccion;
+    while (fraccion.size() > im.requeridos && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
+    QString r(LargoCifra(c, fraccion, im), Qt::Uninitialized);
+    EscribeCifra(r.data(), c, fraccion, im);
+    return r;
 }
 
 // A text field's value as it is, or cut or padded to the width.
@@ -319,15 +492,28 @@ QString FormatoImagen(double valor, const QString& imagen)
     const ImagenNumerica im = LeeImagen(imagen);
     Cifras c;
     LeeCifras(valor, im.decimales, c);
-    // "#" after the point drops trailing zeros down to the last "0".
-    QStringView fraccion = c.fraccion;
-    while (fraccion.size() > im.requeridos && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
-    QString r(LargoCifra(c, fraccion, im), Qt::Uninitialized);
-    EscribeCifra(r.data(), c, fraccion, im);
-    return r;
+    return FormatoCifras(c, im);
+}
+
+QString FormatoImagen(const QVariant& valor, const QString& imagen)
+{
+    const ImagenNumerica im = LeeImagen(imagen);
+    Cifras c;
+    LeeCifrasValor(valor, im.decimales, c);
+    return FormatoCifras(c, im);
 }
 
 QString CampoNumerico(double valor, const QString& imagen)
+{
+    const ImagenNumerica im = LeeImagen(imagen);
+    Cifras c;
+    LeeCifras(valor, im.decimales, c);
+    QString r;
+    AnadeCifrasCampo(r, c, im);
+    return r;
+}
+
+QString CampoNumerico(const QVariant& valor, const QString& imagen)
 {
     QString r;
     AnadeCampoNumerico(r, valor, LeeImagen(imagen));
@@ -336,33 +522,8 @@ QString CampoNumerico(double valor, const QString& imagen)
 
 double ValorNumerico(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    int i = 0;
-    const int n = int(t.size());
-    QString num;
-    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) num += t[i++];
-    bool punto = false;
-    bool digitos = false;
-    while (i < n) {
-        const QChar c = t[i];
-        if (c.isDigit()) { num += c; digitos = true; }
-        else if (c == QLatin1Char('.') && !punto) { num += c; punto = true; }
-        // Thousands separators between the digits of the whole part: "1,234.50" is 1234.5.
-        else if (c == QLatin1Char(',') && digitos && !punto && i + 1 < n && t[i + 1].isDigit()) { }
-        else if (c == QLatin1Char(' ')) { /* blanks inside a number are skipped */ }
-        else break;
-        ++i;
-    }
-    if (!digitos) return 0.0;
-    if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
-        QString exp = QStringLiteral("e");
-        int j = i + 1;
-        if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) exp += t[j++];
-        bool hay = false;
-        while (j < n && t[j].isDigit()) { exp += t[j++]; hay = true; }
-        if (hay) num += exp;
-    }
-    return num.toDouble();
+    NumeroTexto n;
+    return LeeNumeroTexto(texto, n) ? DobleDeTexto(n) : 0.0;
 }
 
 double ValorNumerico(const QVariant& v)
@@ -429,7 +590,7 @@ QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores)
         }
         case Segmento::Numero:
             if (siguiente >= valores.size()) AnadeBlancos(r, s.ancho);
-            else AnadeCampoNumerico(r, ValorNumerico(valores[siguiente++]), s.imagen);
+            else AnadeCampoNumerico(r, valores[siguiente++], s.imagen);
             break;
         }
     }

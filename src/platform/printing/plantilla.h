@@ -14,6 +14,10 @@
 // Fields take the values in order; a field without a value prints blanks; surplus values are
 // ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5), its
 // thousands separators included ("1,234.50" is 1234.5).
+// Texts and whole numbers are printed exactly, digit for digit, with halves rounded away from
+// zero: an amount given as its exact text (Moneda::Texto()) shows its cents whatever its size,
+// up to the largest a NUMERIC(18,4) column holds. A double holds about 15 significant digits
+// and is read as it is, with an allowance for its last binary places.
 
 #include <QDate>
 #include <QString>
@@ -29,13 +33,17 @@ QString AplicaPlantilla(const QString& plantilla, const QVariantList& valores);
 // A text field of a template, `ancho` characters wide counting both backslashes.
 QString CampoTexto(int ancho);
 
-// One numeric field of a template, in its width.
+// One numeric field of a template, in its width: a double, or any value as a template's field
+// takes it (texts and whole numbers exactly).
 QString CampoNumerico(double valor, const QString& imagen);
+QString CampoNumerico(const QVariant& valor, const QString& imagen);
 
 // The number picture formatter of the platform ("#,##0.00" style): "0" digits always shown,
 // "#" digits only when significant (a whole number keeps its point: 5 with "#.##" is "5.", zero
 // with "#.##" is "."), "," groups thousands. No padding to a width.
 QString FormatoImagen(double valor, const QString& imagen);
+// The same for any value as a template's field takes it: an exact amount's text prints exactly.
+QString FormatoImagen(const QVariant& valor, const QString& imagen);
 
 // A value read as a number: numbers as they are, texts as far as they are a number (blanks and
 // "," between the digits of the whole part skipped, "" and non-numbers 0), dates and others 0.

@@ -27,9 +27,7 @@ LecturaDirecta::~LecturaDirecta() { sqlite3_finalize(st_); }
 bool LecturaDirecta::Error()
 {
     fallo_ = true;
-    // As Qt's driver words it, so that the error reads and counts as any failed statement.
-    con_.RegistraFallo(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db_)),
-                                 QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db_))));
+    con_.RegistraFallo(ErrorLecturaSQLite(db_));
     return false;
 }
 

@@ -22,13 +22,6 @@ namespace {
 
 // ---- SQLite ---------------------------------------------------------------------------------
 
-QSqlError ErrorSQLite(sqlite3* db)
-{
-    // As Qt's driver words it: the engine's extended code is the native code the error table reads.
-    return QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db)),
-                     QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
-}
-
 bool EsAscii(const unsigned char* t, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -37,6 +30,13 @@ bool EsAscii(const unsigned char* t, int n)
 }
 
 }  // namespace
+
+QSqlError ErrorLecturaSQLite(sqlite3* db)
+{
+    // As Qt's driver words it: the engine's extended code is the native code the error table reads.
+    return QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db)),
+                     QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
+}
 
 // One value as Qt's SQLite driver gives it, with the stored dates as local date and time as
 // the connection returns them ("yyyy-MM-dd HH:mm:ss", or 23 characters taken by their first 19).
@@ -109,7 +109,7 @@ FinLectura LecturaRapida::LeeSQLite(const QSqlDatabase& db, const QString& sql, 
     sqlite3_clear_bindings(st);
     for (int i = 0; i < valores.size(); ++i) {
         if (!VinculaSQLite(st, i + 1, valores[i])) {
-            r.error = ErrorSQLite(h);
+            r.error = ErrorLecturaSQLite(h);
             return FinLectura::Fallida;
         }
     }
@@ -143,7 +143,7 @@ FinLectura LecturaRapida::LeeSQLite(const QSqlDatabase& db, const QString& sql, 
         r.filas.push_back(std::move(fila));
     }
     if (rc != SQLITE_DONE) {
-        r.error = ErrorSQLite(h);
+        r.error = ErrorLecturaSQLite(h);
         r.filas.clear();
         sqlite3_reset(st);
         return FinLectura::Fallida;

@@ -18,6 +18,7 @@
 #include "platform/sql/errores.h"
 #include "platform/sql/recordset.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace provexa::sql {
@@ -29,6 +30,10 @@ struct FilasLeidas {
     std::vector<QVariantList> filas;
     QSqlError error;  // when Fallida, as Qt's driver would have reported it
 };
+
+// The error of a failed read on SQLite's own handle, worded as Qt's driver words it (the
+// engine's extended code as the native code), so that it reads and counts as any failed statement.
+QSqlError ErrorLecturaSQLite(sqlite3* db);
 
 // One value of the current row of a SQLite statement, as the rows this path reads give it;
 // `anterior`, the column's value in the row before, is taken again when the text is the same.

@@ -287,7 +287,7 @@ bool ImprimeDiaPago(const QDate& fecha, const std::vector<QStringList>& renglone
     }
     gImpresora.ImprimeLinea(QString(109, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
     gImpresora.ImprimeFormato(QString(94, QLatin1Char(' ')) + QStringLiteral("\\          \\  ###,###,###.00"),
-                              QStringLiteral("Total"), total.ADoble());
+                              QStringLiteral("Total"), total);
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("  Documentos Pagados: ") + QString::number(renglones.size()));
     return gImpresora.TerminaDocumento();

@@ -30,68 +30,22 @@ namespace {
 const QString kTipoPolizaPagoCadena = QStringLiteral("D");
 const QString kNombreTipoPagoCadena = QStringLiteral("DIARIO");
 
-// Silences the window's own field handlers while it writes the fields.
-class SilencioPagoCadena {
-public:
-    explicit SilencioPagoCadena(bool& s) : s_(s), antes_(s) { s_ = true; }
-    ~SilencioPagoCadena() { s_ = antes_; }
-
-private:
-    bool& s_;
-    bool antes_;
-};
-
 }  // namespace
 
-frmCadenasProductivasPagar::frmCadenasProductivasPagar(QWidget* padre) : QWidget(padre)
+frmCadenasProductivasPagar::frmCadenasProductivasPagar(QWidget* padre)
+    : VentanaPolizaBanco(padre, QStringLiteral("frmCadenasProductivasPagar"), kTituloPagoCadena, kTipoPolizaPagoCadena,
+                         kNombreTipoPagoCadena, QStringLiteral("Folio del pago de cadena productiva"),
+                         QStringLiteral("Fecha del pago"), 6)
 {
-    setObjectName(QStringLiteral("frmCadenasProductivasPagar"));
-    setWindowTitle(kTituloPagoCadena);
     rejilla_ = std::make_unique<RejillaDocumentos>(PoliticaPagoCadena(), kTituloPagoCadena, std::function<QString()>());
 
-    const auto campo = [this](const QString& nombre, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del pago de cadena productiva"));
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del pago"));
-    txtFechaVen = campo(QStringLiteral("txtFechaVen"), sText::Fecha, QStringLiteral("Fecha de vencimiento"));
-    txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
-    txtTipo->setMaxLength(1);
-    lblTipo = EtiquetaPago(this, kNombreTipoPagoCadena, QStringLiteral("lblTipo"));
-    txtNumero = campo(QStringLiteral("txtNumero"), sText::Numero, QStringLiteral("Número de póliza"));
-    txtUsuario = campo(QStringLiteral("txtUsuario"), sText::Numero, QStringLiteral("Número de Usuario de Vantrel"));
-    txtConcepto = campo(QStringLiteral("txtConcepto"), sText::Texto, QString());
-    txtConcepto->setMaxLength(300);
-    for (sText* t : {txtFolio, txtFecha, txtFechaVen, txtNumero, txtUsuario}) t->setMaximumWidth(110);
-    txtTipo->setMaximumWidth(40);
-    lblCancelado = EtiquetaCanceladoPago(this);
-
-    auto* g = new QGridLayout;
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Folio")), 0, 0);
-    g->addWidget(txtFolio, 0, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Fecha")), 0, 2);
-    g->addWidget(txtFecha, 0, 3);
+    txtFechaVen = Campo(QStringLiteral("txtFechaVen"), sText::Fecha, QStringLiteral("Fecha de vencimiento"));
+    txtFechaVen->setMaximumWidth(110);
+    setTabOrder(txtFecha, txtFechaVen);  // typed after the date
+    QGridLayout* g = Encabezado();
     g->addWidget(EtiquetaPago(this, QStringLiteral("Fecha Ven.")), 0, 4);
     g->addWidget(txtFechaVen, 0, 5);
-    g->addWidget(lblCancelado, 0, 6);
-    auto* poliza = new QHBoxLayout;
-    poliza->addWidget(txtTipo);
-    poliza->addWidget(lblTipo, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Tipo")), 1, 0);
-    g->addLayout(poliza, 1, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("No. póliza")), 1, 2);
-    g->addWidget(txtNumero, 1, 3);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Usuario")), 1, 4);
-    g->addWidget(txtUsuario, 1, 5);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Banco")), 2, 0);
-    g->addWidget(AreaCajasNiveles(this, txtCtaBanco, QStringLiteral("txtCtaBanco")), 2, 1, 1, 2);
-    lblCuentaBanco = EtiquetaPago(this, QString(), QStringLiteral("lblCuentaBanco"));
-    g->addWidget(lblCuentaBanco, 2, 3, 1, 4);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Concepto")), 3, 0);
-    g->addWidget(txtConcepto, 3, 1, 1, 6);
-    g->setColumnStretch(7, 1);
+    ColocaConcepto(3);
 
     btnNuevo = new sButton(QStringLiteral("Nuevo"), this, QStringLiteral("btnNuevo"));
     btnGenerar = new sButton(QStringLiteral("Generar"), this, QStringLiteral("btnGenerar"));
@@ -105,25 +59,10 @@ frmCadenasProductivasPagar::frmCadenasProductivasPagar(QWidget* padre) : QWidget
     connect(btnNuevo, &QPushButton::clicked, this, &frmCadenasProductivasPagar::Nuevo);
     connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
     connect(txtFolio, &sText::LostFocus, this, &frmCadenasProductivasPagar::SaleFolio);
-    connect(txtTipo, &sText::Modificado, this, &frmCadenasProductivasPagar::CambiaTipo);
 
-    if (!HayContabilidadPago()) {
-        preparada_ = false;
-        return;
-    }
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
-    if (mascara.isEmpty()) {
-        Mensaje(textos_campos_poliza_pago::kSinMascara, Icono::Critico, windowTitle());
-    } else {
-        int tab = 0, siguiente = 0;
-        CreaCajasNiveles(kTipoCuenta, mascara, txtCtaBanco, nullptr, tab, siguiente);
-    }
-    ConectaCajasCuentaPago(this, txtCtaBanco, [this](int i) {
-        if (silencio_) return;
-        SilencioPagoCadena s(silencio_);
-        CambiaNivelCuentaPago(txtCtaBanco, i, lblCuentaBanco, false, windowTitle());
-    });
-    for (sText* t : {txtTipo, txtConcepto}) MayusculasPago(t);
+    QString mascara;
+    int siguiente = 0;
+    if (!PreparaCuentaBanco(mascara, siguiente)) return;
 
     LimpiarCampos();
     ProponeFolio();
@@ -140,34 +79,26 @@ frmCadenasProductivasPagar::~frmCadenasProductivasPagar()
 
 void frmCadenasProductivasPagar::ProponeFolio()
 {
-    SilencioPagoCadena s(silencio_);
+    Silencio s(silencio_);
     txtFolio->setText(qlonglong(SiguienteFolioPagoCadena(gConexion)));
 }
 
 void frmCadenasProductivasPagar::HabilitarControles(bool habilitar)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{txtFecha, txtFechaVen, txtTipo, txtNumero, txtUsuario, txtConcepto})
-        w->setEnabled(habilitar);
-    for (sText* c : txtCtaBanco) c->setEnabled(habilitar);
+    HabilitaPoliza(habilitar);
+    txtFechaVen->setEnabled(habilitar);
     rejilla_->PonEditable(habilitar);
 }
 
 void frmCadenasProductivasPagar::LimpiarCampos()
 {
-    SilencioPagoCadena s(silencio_);
+    Silencio s(silencio_);
     mostrado_.reset();
-    txtFecha->setText(QDate::currentDate());
-    txtFechaVen->setText(QDate::currentDate());
-    txtTipo->setText(kTipoPolizaPagoCadena);
-    lblTipo->setCaption(kNombreTipoPagoCadena);
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(kTipoPolizaPagoCadena, QDate::currentDate())));
-    txtConcepto->setText(QString());
-    txtUsuario->setText(int(gUsuarioContable));
     // The bank account stays for the next payment.
+    LimpiaPoliza();
+    txtFechaVen->setText(QDate::currentDate());
     rejilla_->PonEditable(true);
     rejilla_->Limpia();
-    lblCancelado->setVisible(false);
 }
 
 void frmCadenasProductivasPagar::Nuevo()
@@ -207,44 +138,23 @@ void frmCadenasProductivasPagar::SaleFolio()
 
 void frmCadenasProductivasPagar::Muestra(const PagoCadenaGuardado& p)
 {
-    SilencioPagoCadena s(silencio_);
+    Silencio s(silencio_);
     mostrado_ = p;
     const DatosPagoCadena& d = p.datos;
-    txtFecha->setText(d.fecha);
+    MuestraPoliza(d, p.estatus == QLatin1String("B"));
     txtFechaVen->setText(d.fechaVen.isValid() ? QVariant(d.fechaVen) : QVariant(QString()));
-    txtTipo->setText(d.tipoPoliza);
-    lblTipo->setCaption(compras::seguimiento::NombreTipoPoliza(d.tipoPoliza).value_or(lblTipo->text()));
-    txtNumero->setText(qlonglong(d.numeroPoliza));
-    ReparteNivelesEnCajas(d.ctaBanco, txtCtaBanco, kTipoCuenta);
-    lblCuentaBanco->setCaption(BuscaNombreCuenta(d.ctaBanco));
-    txtConcepto->setText(d.concepto);
-    lblCancelado->setVisible(p.estatus == QLatin1String("B"));
     rejilla_->Carga(d.documentos);
     btnCancelar->setEnabled(true);
     btnNuevo->setEnabled(true);
     HabilitarControles(false);
 }
 
-void frmCadenasProductivasPagar::CambiaTipo()
-{
-    if (silencio_) return;
-    SilencioPagoCadena s(silencio_);
-    CambiaTipoPolizaPago(txtTipo, lblTipo, txtNumero, txtFecha, kTipoPolizaPagoCadena);
-}
-
 DatosPagoCadena frmCadenasProductivasPagar::Datos() const
 {
     DatosPagoCadena d;
     d.folio = FolioTecleado(txtFolio->CurrentText());
-    d.fecha = FechaCampoPago(txtFecha);
+    LeePoliza(d);
     d.fechaVen = FechaCampoPago(txtFechaVen);
-    d.tipoPoliza = txtTipo->CurrentText().trimmed().toUpper();
-    d.nombreTipo = lblTipo->text();
-    d.numeroPoliza = TextoALargo(txtNumero->CurrentText());
-    d.usuario = TextoALargo(txtUsuario->CurrentText());
-    d.ctaBanco = ObtenCuentaDeNiveles(txtCtaBanco, kTipoCuenta).trimmed();
-    d.nombreBanco = lblCuentaBanco->text();
-    d.concepto = txtConcepto->CurrentText();
     d.documentos = rejilla_->Documentos();
     d.total = rejilla_->Total();
     d.textoTotal = lblTotal->text();

@@ -68,23 +68,7 @@ void VDfrmReciboSolPago::Construye()
     }
 
     auto* arriba = new QHBoxLayout;
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(2);
-    g->addWidget(etiqueta(QStringLiteral("FOLIO:")), 0, 0);
-    g->addWidget(txtFolio, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Referencia")), 0, 2);
-    g->addWidget(txtDato[dato::kReferencia], 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("Fecha:")), 0, 4);
-    g->addWidget(txtDato[dato::kFecha], 0, 5);
-    g->addWidget(etiqueta(QStringLiteral("Unidad Resp.")), 1, 0);
-    g->addWidget(txtDato[dato::kUnidadResp], 1, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Concepto:")), 1, 4);
-    g->addWidget(txtDato[dato::kConcepto], 1, 5);
-    g->addWidget(etiqueta(QStringLiteral("Nombre:")), 2, 0);
-    g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
-    g->addWidget(txtDato[dato::kBeneficiario], 2, 5);
+    QGridLayout* g = RejillaEncabezado(1);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 2);
     arriba->addLayout(g, 3);
@@ -156,33 +140,16 @@ void VDfrmReciboSolPago::Construye()
     lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
     pie->addWidget(lblCCosto, 1);
     pie->addWidget(etiqueta(QStringLiteral("Total")));
-    lblTOTAL = etiqueta(QString(), QStringLiteral("lblTOTAL"));
-    lblTOTAL->setMinimumWidth(130);
-    lblTOTAL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTOTAL->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblTOTAL = EtiquetaTotal();
     pie->addWidget(lblTOTAL);
     vc->addLayout(pie);
     raiz->addWidget(control, 1);
-
-    BARRA = new ui::BtnBarra(this);
-    BARRA->setObjectName(QStringLiteral("BARRA"));
-    BARRA->setUpCAMBIO(false);
-    raiz->addWidget(BARRA);
+    CreaBarra(raiz);
 }
 
 void VDfrmReciboSolPago::Conecta()
 {
-    connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPago::Alta);
-    connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPago::Alta);
-    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmReciboSolPago::Guarda);
-    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VDfrmReciboSolPago::EliminarRecibo);
-    connect(BARRA, &ui::BtnBarra::btnCambioClick, this, &VDfrmReciboSolPago::Cambio);
-    connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
-    connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
-    connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
-    connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
-    connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPago::Cerrar);
-    connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPago::SaleFolio);
+    ConectaBarra();
     connect(txtDato[dato::kReferencia], &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla == controles::kTeclaF9 || *tecla == controles::kTeclaF8) {
             const int t = *tecla;
@@ -216,16 +183,6 @@ bool VDfrmReciboSolPago::AcopladaNivel1() const
 {
     const QString nivel1 = txtDato[datoant::kNivel1]->text().trimmed();
     return !nivel1.isEmpty() && EsCuentaAcoplada(nivel1);
-}
-
-void VDfrmReciboSolPago::Alta()
-{
-    LimpiaPantalla();
-    const std::optional<int32_t> folio = repo_.NuevoFolio();
-    if (!folio) return;
-    txtFolio->setText(*folio);
-    ReciboNuevo = true;
-    if (txtFolio->isEnabled()) txtFolio->setFocus();
 }
 
 void VDfrmReciboSolPago::LimpiaPantalla()
@@ -353,18 +310,7 @@ void VDfrmReciboSolPago::CambioNivel(int nivel)
 
 void VDfrmReciboSolPago::SaleFolio()
 {
-    const int32_t folio = FolioEnPantalla();
-    if (folio <= 0) return;
-    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
-    if (!e.ok) return;
-    if (!e.estatus) {
-        // A folio nobody stored: a new receipt under it, not reserved.
-        LimpiaPantalla();
-        ReciboNuevo = true;
-        txtDato[dato::kReferencia]->setFocus();
-        return;
-    }
-    if (!CargarRecibo(folio, 0)) return;
+    if (!CargaFolioTecleado()) return;
     bool negativa = false;
     for (int f = 0; f < lineas_->Renglones(); ++f)
         if (TextoAMoneda(lineas_->Celda(f, colant::kImporte)) < Moneda()) negativa = true;
@@ -373,12 +319,8 @@ void VDfrmReciboSolPago::SaleFolio()
 
 bool VDfrmReciboSolPago::CargarRecibo(int32_t folio, int32_t referencia)
 {
-    chkEjercer->setChecked(false);
-    chkEjercer->setEnabled(false);
-    lblTipo->clear();
-    MuestraEstatus(nullptr);
-    Cancelando = CambioEjercido = ReciboNuevo = CuentaAcoplada = false;
-    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+    PreparaCarga();
+    CuentaAcoplada = false;
     modos_ = EstadoModos{};
     MuestraModos();
     bool ok = false;
@@ -387,24 +329,7 @@ bool VDfrmReciboSolPago::CargarRecibo(int32_t folio, int32_t referencia)
         ui::RelojDeArena reloj;
         r = CargaReciboAnterior(*con_, folio, referencia, ok);
     }
-    if (!ok) {
-        ManejaErrorBD(con_);
-        return false;
-    }
-    if (!r) return false;
-    LiberaFolios();
-    if (referencia != 0) {
-        Mensaje(textos::kReferenciaIncluida, Icono::Informacion, windowTitle());
-        txtFolio->setText(r->folio);
-        SaleFolio();
-        return true;
-    }
-    {
-        ui::RelojDeArena reloj;
-        MuestraRecibo(*r);
-    }
-    BARRA->setBtnDEFAULT(9);
-    return true;
+    return MuestraLeido(ok, r, referencia != 0);
 }
 
 void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
@@ -418,24 +343,7 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     const QStringList niveles = NivelesDeCuentaAnterior(r.cuenta, cfg_.anchosCuenta);
     for (int n = 0; n < 3; ++n) txtDato[size_t(datoant::kNivel1 + n)]->setText(niveles[n]);
     txtDato[dato::kFecha]->setText(r.fecha);
-    if (r.poliza > 0) {
-        chkEjercer->setChecked(true);
-        txtDato[dato::kPoliza]->setText(r.poliza);
-        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
-        if (r.fechaEjercido.isValid())
-            txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
-        else
-            txtDato[dato::kFechaEjercido]->clear();
-        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido})
-            txtDato[size_t(i)]->setEnabled(false);
-    } else {
-        txtDato[dato::kPoliza]->clear();
-    }
-    const AccionesEstatus a = EstadoRecibo(r.estatus);
-    MuestraEstatus(BuscaEstatus(r.estatus));
-    chkEjercer->setEnabled(a.saldoEjercido);
-    if (a.baja) BARRA->setUpBAJA(*a.baja);
-    BARRA->setUpCAMBIO(a.cambio);
+    MuestraEjercidoYEstatus(r);
     if (Val(niveles[2]) > 0) {
         QString crudo = niveles.join(QString());
         const QString cuenta = FormateaCuenta(crudo);
@@ -477,21 +385,7 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     cargando_ = false;
 }
 
-void VDfrmReciboSolPago::EliminarRecibo()
-{
-    if (lblBaja->isVisibleTo(this)) return;
-    const Respuesta respuesta =
-        Pregunta(textos::kEliminarDocumento, windowTitle(), Botones::SiNoCancelar, Icono::Pregunta);
-    // Only a stored receipt on screen is cancelled; a new one has nothing to give back.
-    if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
-        Cancelando = true;
-        const ResultadoCancelacion c = CancelaRecibo(*con_, *reciboCargado_, true);
-        if (!c.ok) ReportaFalla(c.modificado);
-    }
-    LimpiaPantalla();
-    txtFolio->clear();
-    BARRA->setBtnDEFAULT(9);
-}
+ResultadoCancelacion VDfrmReciboSolPago::CancelaCargado() { return CancelaRecibo(*con_, *reciboCargado_, true); }
 
 PantallaAnterior VDfrmReciboSolPago::LeePantalla() const
 {
@@ -577,17 +471,8 @@ void VDfrmReciboSolPago::Guarda()
     }
     o.anterior = modos_.modoAnterior;
     o.saldosIniciales = modos_.modoSaldosIniciales;
-    const ResultadoGuardado g = GuardaReciboAnterior(*con_, r, p.renglones, CuentaAcoplada, o);
-    if (!g.ok) {
-        // The screen stays as it was, to be saved again.
-        if (g.sinPresupuesto)
-            Mensaje(textos::kNoExistePresupuesto, Icono::Informacion, windowTitle());
-        else
-            ReportaFalla(g.modificado);
-        return;
-    }
-    if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
-    Alta();
+    TerminaGuardado(GuardaReciboAnterior(*con_, r, p.renglones, CuentaAcoplada, o), r.folio,
+                    textos::kNoExistePresupuesto);
 }
 
 void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)

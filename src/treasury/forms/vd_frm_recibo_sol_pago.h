@@ -66,16 +66,14 @@ public:
 
 
     // The toolbar's actions.
-    void Alta();
-    void Guarda();
-    void EliminarRecibo();
+    void Guarda() override;
     // Leaving the folio field.
-    void SaleFolio();
+    void SaleFolio() override;
     // F9 or F8 in the reference field.
     void TeclaReferencia(int tecla);
     // A changed value accepted in txtDato(i).
     void CambioDato(int i);
-    void LimpiaPantalla();
+    void LimpiaPantalla() override;
     void HabilitaCaptura(bool habilita);
     // A stored receipt by folio, or by its reference when that is not 0; false when none is shown.
     bool CargarRecibo(int32_t folio, int32_t referencia);
@@ -89,7 +87,8 @@ private:
     void Conecta();
     void EntraDato(int i);
     void CambioNivel(int nivel);
-    void MuestraRecibo(const Recibo& r);
+    void MuestraRecibo(const Recibo& r) override;
+    ResultadoCancelacion CancelaCargado() override;
     QStringList Niveles() const;
     PantallaAnterior LeePantalla() const;
     void PonFoco(FocoAnterior foco);
@@ -114,7 +113,6 @@ private:
     bool capturaHabilitada_ = true;
     bool liberado_ = false;
     bool cargando_ = false;             // the loader fills the fields: their handlers wait
-    std::optional<Recibo> reciboCargado_;  // the stored receipt on screen
 };
 
 }  // namespace provexa::recibos

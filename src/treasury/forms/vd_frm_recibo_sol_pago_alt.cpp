@@ -198,25 +198,9 @@ void VDfrmReciboSolPagoAlt::Construye()
 
     // Header data on the left, status, modes and exercised data on the right.
     auto* arriba = new QHBoxLayout;
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(2);
-    g->addWidget(etiqueta(QStringLiteral("FOLIO:")), 0, 0);
-    g->addWidget(txtFolio, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Referencia")), 0, 2);
-    g->addWidget(txtDato[dato::kReferencia], 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("Fecha:")), 0, 4);
-    g->addWidget(txtDato[dato::kFecha], 0, 5);
+    QGridLayout* g = RejillaEncabezado(3);
     g->addWidget(etiqueta(QStringLiteral("Tipo")), 0, 6);
     g->addWidget(cboTipo, 0, 7);
-    g->addWidget(etiqueta(QStringLiteral("Unidad Resp.")), 1, 0);
-    g->addWidget(txtDato[dato::kUnidadResp], 1, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Concepto:")), 1, 4);
-    g->addWidget(txtDato[dato::kConcepto], 1, 5, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Nombre:")), 2, 0);
-    g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
-    g->addWidget(txtDato[dato::kBeneficiario], 2, 5, 1, 3);
 
     g->addWidget(etiqueta(QStringLiteral("Cuenta Prov.:")), 3, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaProveedor, QStringLiteral("txtCtaProveedor")), 3, 1, 1, 3);
@@ -353,17 +337,10 @@ void VDfrmReciboSolPagoAlt::Construye()
         abajo->addWidget(txtDato[size_t(i)]);
     }
     abajo->addWidget(etiqueta(QStringLiteral("TOTAL:")));
-    lblTOTAL = etiqueta(QString(), QStringLiteral("lblTOTAL"));
-    lblTOTAL->setMinimumWidth(130);
-    lblTOTAL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTOTAL->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblTOTAL = EtiquetaTotal();
     abajo->addWidget(lblTOTAL);
     principal->addLayout(abajo);
-
-    BARRA = new ui::BtnBarra(this);
-    BARRA->setObjectName(QStringLiteral("BARRA"));
-    BARRA->setUpCAMBIO(false);
-    raiz->addWidget(BARRA);
+    CreaBarra(raiz);
 }
 
 void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
@@ -580,17 +557,8 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
 
 void VDfrmReciboSolPagoAlt::Conecta()
 {
-    connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VDfrmReciboSolPagoAlt::Alta);
-    connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VDfrmReciboSolPagoAlt::Alta);
-    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VDfrmReciboSolPagoAlt::Guarda);
-    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VDfrmReciboSolPagoAlt::EliminarRecibo);
-    connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
-    connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
-    connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
-    connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
-    connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VDfrmReciboSolPagoAlt::Cerrar);
+    ConectaBarra();
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { ImprimeReciboOficial(*this); });
-    connect(txtFolio, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::SaleFolio);
     sText* referencia = txtDato[dato::kReferencia];
     connect(referencia, &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla == controles::kTeclaF9 || *tecla == controles::kTeclaF8 || *tecla == controles::kTeclaF7) {
@@ -618,7 +586,6 @@ void VDfrmReciboSolPagoAlt::Conecta()
     connect(cmdAceptarFac, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::CierraFacturas);
     connect(fgFacturas, &catalogos::VistaRejilla::GanoFoco, this, [this] { eventosFacturas_->GanaFoco(); });
     connect(fgFacturas, &catalogos::VistaRejilla::PerdioFoco, this, [this] { eventosFacturas_->PierdeFoco(); });
-    connect(BARRA, &ui::BtnBarra::btnCambioClick, this, &VDfrmReciboSolPagoAlt::Cambio);
     connect(cmdRetenciones, &QPushButton::clicked, this, [this] {
         fraRetenciones->setVisible(!fraRetenciones->isVisible());
         if (!fraRetenciones->isVisible() || retenciones_->Renglones() == 0) return;
@@ -639,30 +606,9 @@ void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
     AbreConexionContable();
 }
 
-void VDfrmReciboSolPagoAlt::Alta()
-{
-    LimpiaPantalla();
-    const std::optional<int32_t> folio = repo_.NuevoFolio();
-    if (!folio) return;
-    txtFolio->setText(*folio);
-    ReciboNuevo = true;
-    if (txtFolio->isEnabled()) txtFolio->setFocus();
-}
-
 void VDfrmReciboSolPagoAlt::SaleFolio()
 {
-    const int32_t folio = FolioEnPantalla();
-    if (folio <= 0) return;
-    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
-    if (!e.ok) return;
-    if (!e.estatus) {
-        // A folio nobody stored: a new receipt under it, not reserved.
-        LimpiaPantalla();
-        ReciboNuevo = true;
-        txtDato[dato::kReferencia]->setFocus();
-        return;
-    }
-    if (!CargarRecibo(folio, QString())) return;
+    if (!CargaFolioTecleado()) return;
     bool negativa = false;
     const int importe = lineas_->Columnas() - 2;
     for (int fila = 0; importe >= 0 && fila < lineas_->Renglones(); ++fila)
@@ -675,13 +621,8 @@ void VDfrmReciboSolPagoAlt::SaleFolio()
 
 bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referencia)
 {
-    chkEjercer->setChecked(false);
-    chkEjercer->setEnabled(false);
-    lblTipo->clear();
-    MuestraEstatus(nullptr);
-    Cancelando = CambioEjercido = ReciboNuevo = false;
+    PreparaCarga();
     EstatusRecibo.clear();
-    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
     // A loaded receipt ends the prior-period and initial-balance modes.
     modos_.modoAnterior = modos_.modoSaldosIniciales = false;
     modos_.lblAnterior = modos_.lblSaldos = false;
@@ -693,24 +634,7 @@ bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referenci
         ui::RelojDeArena reloj;
         r = CargaRecibo(*con_, folio, referencia, ok);
     }
-    if (!ok) {
-        ManejaErrorBD(con_);
-        return false;
-    }
-    if (!r) return false;
-    LiberaFolios();
-    if (!referencia.trimmed().isEmpty()) {
-        Mensaje(textos::kReferenciaIncluida, Icono::Informacion, windowTitle());
-        txtFolio->setText(r->folio);
-        SaleFolio();
-        return true;
-    }
-    {
-        ui::RelojDeArena reloj;
-        MuestraRecibo(*r);
-    }
-    BARRA->setBtnDEFAULT(9);
-    return true;
+    return MuestraLeido(ok, r, !referencia.trimmed().isEmpty());
 }
 
 void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
@@ -738,24 +662,11 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     txtDato[dato::kBeneficiario]->setText(r.beneficiario);
     txtDato[dato::kFecha]->setText(r.fecha);
     btnIMPRIMIR->setEnabled(true);
-    if (r.poliza > 0) {
-        chkEjercer->setChecked(true);
-        txtDato[dato::kPoliza]->setText(r.poliza);
-        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
-        if (r.fechaEjercido.isValid()) txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
-        else txtDato[dato::kFechaEjercido]->clear();
-        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+    EstatusRecibo = r.estatus;
+    MuestraEjercidoYEstatus(r);
+    if (r.poliza > 0)
         if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(r.tipoPoliza))
             lblTipo->setCaption(*nombre);
-    } else {
-        txtDato[dato::kPoliza]->clear();
-    }
-    EstatusRecibo = r.estatus;
-    const AccionesEstatus a = EstadoRecibo(r.estatus);
-    MuestraEstatus(BuscaEstatus(r.estatus));
-    chkEjercer->setEnabled(a.saldoEjercido);
-    if (a.baja) BARRA->setUpBAJA(*a.baja);
-    BARRA->setUpCAMBIO(a.cambio);
 
     // The lines, their figures as stored.
     const ColumnasLineas& col = lineasCfg_.columnas;
@@ -811,29 +722,18 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     reciboCargado_ = r;
 }
 
-void VDfrmReciboSolPagoAlt::EliminarRecibo()
+ResultadoCancelacion VDfrmReciboSolPagoAlt::CancelaCargado()
 {
-    if (lblBaja->isVisibleTo(this)) return;
-    const Respuesta respuesta =
-        Pregunta(textos::kEliminarDocumento, windowTitle(), Botones::SiNoCancelar, Icono::Pregunta);
-    // Only a stored receipt on screen is cancelled; no transaction waits on the question.
-    if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
-        Cancelando = true;
-        // Each line's figures read again, as leaving its account would: the reversing rows carry
-        // the assigned budget as it stands now.
-        Recibo cancelado = *reciboCargado_;
-        const int asignado = lineasCfg_.columnas.Asignado();
-        for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
-            if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
-            eventosLineas_->RecalculaLinea(f);
-            cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
-        }
-        const ResultadoCancelacion c = CancelaRecibo(*con_, cancelado);
-        if (!c.ok) ReportaFalla(c.modificado);
+    // Each line's figures read again, as leaving its account would: the reversing rows carry the
+    // assigned budget as it stands now.
+    Recibo cancelado = *reciboCargado_;
+    const int asignado = lineasCfg_.columnas.Asignado();
+    for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
+        if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
+        eventosLineas_->RecalculaLinea(f);
+        cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
     }
-    LimpiaPantalla();
-    txtFolio->clear();
-    BARRA->setBtnDEFAULT(9);
+    return CancelaRecibo(*con_, cancelado);
 }
 
 void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
@@ -1205,17 +1105,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);
     o.referencia = txtDato[dato::kReferencia]->text();
     o.textoBitacora = TextoBitacoraRecibo(r.folio, o.referencia, chkEjercer->isChecked(), baja, r.lineas, r.tipo);
-    const ResultadoGuardado g = GuardaRecibo(*con_, r, o);
-    if (!g.ok) {
-        // The screen stays as it was, to be saved again.
-        if (g.sinPresupuesto)
-            Mensaje(textos::kNoEsSuficiente, Icono::Informacion, windowTitle());
-        else
-            ReportaFalla(g.modificado);
-        return;
-    }
-    if (g.folioCambiado) Mensaje(textos::FolioUtilizado(r.folio, g.folio), Icono::Informacion, windowTitle());
-    Alta();
+    TerminaGuardado(GuardaRecibo(*con_, r, o), r.folio, textos::kNoEsSuficiente);
 }
 
 void VDfrmReciboSolPagoAlt::MuestraTotalFacturas(const QString& total) { lblTotalFac->setCaption(total); }

@@ -107,18 +107,14 @@ public:
     // Form state.
     QString EstatusRecibo;
 
-    // The toolbar's actions.
-    void Alta();
     // GUARDAR: the checks, then the save; a new receipt only after it was stored.
-    void Guarda();
-    // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
-    void EliminarRecibo();
+    void Guarda() override;
     // "Relación de Facturas": the invoices over the budget lines, the rest of the receipt disabled
     // until "Aceptar"; `fila` the invoice row made current.
     void AbreFacturas(int fila = 0);
     void CierraFacturas();
     // Leaving the folio field.
-    void SaleFolio();
+    void SaleFolio() override;
     // A key in the reference field (F9, F8, F7 as the handlers number them).
     void TeclaReferencia(int tecla);
 
@@ -129,7 +125,7 @@ public:
     void TeclaDato(int i, int* tecla);
     int TipoSeleccionado() const;
 
-    void LimpiaPantalla();
+    void LimpiaPantalla() override;
     void HabilitaCaptura(bool habilita);
     // `lblTOTAL` again from the lines, the retentions and the VAT amount.
     void ActualizaTotal();
@@ -152,7 +148,8 @@ private:
     void AlActivarse(bool activa);
     void AjustaAnchosLineas();
     PantallaRecibo LeePantalla() const;
-    void MuestraRecibo(const Recibo& r);
+    void MuestraRecibo(const Recibo& r) override;
+    ResultadoCancelacion CancelaCargado() override;
     void PonFocoChequeo(const ChequeoRecibo& c);
     void LineasGananFoco();
     void ColocaFacturas();
@@ -201,7 +198,6 @@ private:
     QStringList gruposLineas_;
     bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
-    std::optional<Recibo> reciboCargado_;    // the stored receipt on screen
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;
     QDate fechaRecordada_;     // the receipt date when its field got the focus

@@ -1,7 +1,6 @@
 #include "treasury/forms/ventana_cheque_pago.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <algorithm>
 
 #include "budget/forms/niveles_contables.h"
@@ -10,10 +9,8 @@
 #include "budget/polizas_bancos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
-#include "core/sesion.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
-#include "purchasing/seguimiento_orden.h"
 #include "ui/forms/localizar.h"
 
 namespace provexa::pagos {
@@ -24,50 +21,19 @@ using controles::sText;
 
 VentanaChequePago::VentanaChequePago(const QString& nombre, const QString& titulo, const QString& cuenta,
                                      QWidget* padre)
-    : QWidget(padre)
+    : VentanaPolizaBanco(padre, nombre, titulo, QStringLiteral("E"), QStringLiteral("EGRESOS"),
+                         QStringLiteral("Folio del cheque generado"), QStringLiteral("Fecha del cheque"), 5)
 {
-    setObjectName(nombre);
-    setWindowTitle(titulo);
-    const auto campo = [this](const QString& n, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, n, tipo);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del cheque generado"));
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
-    txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
-    txtTipo->setMaxLength(1);
-    lblTipo = EtiquetaPago(this, QStringLiteral("EGRESOS"), QStringLiteral("lblTipo"));
-    txtNumero = campo(QStringLiteral("txtNumero"), sText::Numero, QStringLiteral("Número de póliza"));
-    txtUsuario = campo(QStringLiteral("txtUsuario"), sText::Numero, QStringLiteral("Número de Usuario de Vantrel"));
-    txtCheque = campo(QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
-    txtBeneficiario = campo(QStringLiteral("txtBeneficiario"), sText::Texto, QString());
+    txtCheque = Campo(QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
+    txtCheque->setMaximumWidth(110);
+    txtBeneficiario = Campo(QStringLiteral("txtBeneficiario"), sText::Texto, QString());
     txtBeneficiario->setMaxLength(255);
-    txtConcepto = campo(QStringLiteral("txtConcepto"), sText::Texto, QString());
-    txtConcepto->setMaxLength(300);
-    for (sText* t : {txtFolio, txtFecha, txtNumero, txtUsuario, txtCheque}) t->setMaximumWidth(110);
-    txtTipo->setMaximumWidth(40);
-    lblCancelado = EtiquetaCanceladoPago(this);
+    // Typed after the user's number, before the concept.
+    setTabOrder(txtUsuario, txtCheque);
+    setTabOrder(txtCheque, txtBeneficiario);
+    setTabOrder(txtBeneficiario, txtConcepto);
 
-    auto* g = encabezado_ = new QGridLayout;
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Folio")), 0, 0);
-    g->addWidget(txtFolio, 0, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Fecha")), 0, 2);
-    g->addWidget(txtFecha, 0, 3);
-    g->addWidget(lblCancelado, 0, 5);
-    auto* poliza = new QHBoxLayout;
-    poliza->addWidget(txtTipo);
-    poliza->addWidget(lblTipo, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Tipo")), 1, 0);
-    g->addLayout(poliza, 1, 1);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("No. póliza")), 1, 2);
-    g->addWidget(txtNumero, 1, 3);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Usuario")), 1, 4);
-    g->addWidget(txtUsuario, 1, 5);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Banco")), 2, 0);
-    g->addWidget(AreaCajasNiveles(this, txtCtaBanco, QStringLiteral("txtCtaBanco")), 2, 1, 1, 2);
-    lblCuentaBanco = EtiquetaPago(this, QString(), QStringLiteral("lblCuentaBanco"));
-    g->addWidget(lblCuentaBanco, 2, 3, 1, 3);
+    QGridLayout* g = Encabezado();
     g->addWidget(EtiquetaPago(this, QStringLiteral("Cheque")), 3, 0);
     g->addWidget(txtCheque, 3, 1);
     chkTransferencia = new QCheckBox(QStringLiteral("Transferencia"), this);
@@ -82,47 +48,34 @@ VentanaChequePago::VentanaChequePago(const QString& nombre, const QString& titul
     g->addWidget(lblCuentaProveedor, 4, 3, 1, 3);
     g->addWidget(EtiquetaPago(this, QStringLiteral("Beneficiario")), 5, 0);
     g->addWidget(txtBeneficiario, 5, 1, 1, 5);
-    g->addWidget(EtiquetaPago(this, QStringLiteral("Concepto")), 6, 0);
-    g->addWidget(txtConcepto, 6, 1, 1, 5);
-    g->setColumnStretch(6, 1);
+    ColocaConcepto(6);
 
     btnGenerar = new sButton(QStringLiteral("Generar"), this, QStringLiteral("btnGenerar"));
     btnCancelar = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCancelar"));
     btnNuevo = new sButton(QStringLiteral("Nuevo"), this, QStringLiteral("btnNuevo"));
     btnSalir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSalir"));
     connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
-    connect(txtTipo, &sText::Modificado, this, &VentanaChequePago::CambiaTipo);
     connect(chkTransferencia, &QCheckBox::clicked, this, &VentanaChequePago::CambiaTransferencia);
 }
 
 bool VentanaChequePago::PreparaContabilidad()
 {
-    if (!HayContabilidadPago()) {
-        preparada_ = false;
-        return false;
-    }
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
-    if (mascara.isEmpty()) {
-        Mensaje(textos_campos_poliza_pago::kSinMascara, Icono::Critico, windowTitle());
-    } else {
-        int tab = 0, siguiente = 0;
-        CreaCajasNiveles(kTipoCuenta, mascara, txtCtaBanco, nullptr, tab, siguiente);
-        tab = siguiente;
+    QString mascara;
+    int siguiente = 0;
+    if (!PreparaCuentaBanco(mascara, siguiente)) return false;
+    if (!mascara.isEmpty()) {
+        int tab = siguiente;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaProveedor, nullptr, tab, siguiente);
     }
-    ConectaCajasCuentaPago(this, txtCtaBanco, [this](int i) { ModificadoNivel(true, i); });
-    ConectaCajasCuentaPago(this, txtCtaProveedor, [this](int i) { ModificadoNivel(false, i); });
+    ConectaCajasCuentaPago(this, txtCtaProveedor, [this](int i) { ModificadoProveedor(i); });
     for (int i = 0; i < std::min<int>(5, txtCtaProveedor.size()); ++i)
         connect(txtCtaProveedor[i], &sText::KeyDown, this, [this, i](int* tecla, int) {
             if (*tecla == controles::kTeclaF3 && Parametros().EMP_EnlaceContable) BuscaCuentaProveedor(i);
         });
-    for (sText* t : {txtTipo, txtBeneficiario, txtConcepto}) MayusculasPago(t);
+    MayusculasPago(txtBeneficiario);
 
+    LimpiaPoliza();
     Silencio s(silencio_);
-    txtFecha->setText(QDate::currentDate());
-    txtTipo->setText(QStringLiteral("E"));
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(QStringLiteral("E"), QDate::currentDate())));
-    txtUsuario->setText(int(gUsuarioContable));
     chkParaAbono->setChecked(ParaAbonoInicial());
     return true;
 }
@@ -132,8 +85,6 @@ bool VentanaChequePago::ParaAbonoInicial() const
     return !NombreEmpresa().contains(QStringLiteral("DE Quendara"));
 }
 
-QString VentanaChequePago::CuentaBanco() const { return ObtenCuentaDeNiveles(txtCtaBanco, kTipoCuenta).trimmed(); }
-
 QString VentanaChequePago::CuentaProveedor() const
 {
     return ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
@@ -141,10 +92,10 @@ QString VentanaChequePago::CuentaProveedor() const
 
 void VentanaChequePago::HabilitaEncabezado(bool habilitar)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFecha, txtTipo, txtNumero, txtUsuario, txtCheque, txtBeneficiario,
-                                                      txtConcepto, chkTransferencia, chkParaAbono, btnGenerar})
+    HabilitaPoliza(habilitar);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCheque, txtBeneficiario, chkTransferencia, chkParaAbono, btnGenerar})
         w->setEnabled(habilitar);
-    for (sText* c : txtCtaBanco + txtCtaProveedor) c->setEnabled(habilitar);
+    for (sText* c : txtCtaProveedor) c->setEnabled(habilitar);
 }
 
 void VentanaChequePago::AvisaRechazo(const QString& mensaje, int campo, QWidget* rejilla)
@@ -158,11 +109,8 @@ void VentanaChequePago::AvisaRechazo(const QString& mensaje, int campo, QWidget*
 
 void VentanaChequePago::LimpiaEncabezado()
 {
+    LimpiaPoliza();
     Silencio s(silencio_);
-    txtFecha->setText(QDate::currentDate());
-    txtTipo->setText(QStringLiteral("E"));
-    lblTipo->setCaption(QStringLiteral("EGRESOS"));
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(QStringLiteral("E"), QDate::currentDate())));
     const QString banco = CuentaBanco();
     txtCheque->setText(banco.isEmpty() ? QVariant(QString())
                                        : QVariant(qlonglong(ObtenFolioBanco(banco, chkTransferencia->isChecked()))));
@@ -172,28 +120,13 @@ void VentanaChequePago::LimpiaEncabezado()
         c->setText(QString());
     }
     lblCuentaProveedor->setCaption(QString());
-    txtConcepto->setText(QString());
     txtBeneficiario->setText(QString());
-    txtUsuario->setText(int(gUsuarioContable));
-    lblCancelado->setVisible(false);
 }
 
-void VentanaChequePago::PonNombreTipo(const QString& tipo)
+void VentanaChequePago::PonCuentaProveedor(const QString& cuenta)
 {
-    lblTipo->setCaption(compras::seguimiento::NombreTipoPoliza(tipo).value_or(lblTipo->text()));
-}
-
-void VentanaChequePago::PonCuenta(const QList<sText*>& cajas, sLabel* nombre, const QString& cuenta)
-{
-    ReparteNivelesEnCajas(cuenta, cajas, kTipoCuenta);
-    nombre->setCaption(BuscaNombreCuenta(cuenta));
-}
-
-void VentanaChequePago::CambiaTipo()
-{
-    if (silencio_) return;
-    Silencio s(silencio_);
-    CambiaTipoPolizaPago(txtTipo, lblTipo, txtNumero, txtFecha, QStringLiteral("E"));
+    ReparteNivelesEnCajas(cuenta, txtCtaProveedor, kTipoCuenta);
+    lblCuentaProveedor->setCaption(BuscaNombreCuenta(cuenta));
 }
 
 void VentanaChequePago::CambiaTransferencia()
@@ -201,20 +134,20 @@ void VentanaChequePago::CambiaTransferencia()
     txtCheque->setText(qlonglong(ObtenFolioBanco(CuentaBanco(), chkTransferencia->isChecked())));
 }
 
-void VentanaChequePago::ModificadoNivel(bool banco, int i)
+void VentanaChequePago::BancoElegido(const QString& cuenta)
+{
+    txtCheque->setText(EsUltimoNivel(cuenta, kTipoCuenta)
+                           ? QVariant(qlonglong(ObtenFolioBanco(cuenta, chkTransferencia->isChecked())))
+                           : QVariant(QString()));
+}
+
+void VentanaChequePago::ModificadoProveedor(int i)
 {
     if (silencio_) return;
     Silencio s(silencio_);
-    sLabel* nombre = banco ? lblCuentaBanco : lblCuentaProveedor;
-    const QString cuenta =
-        CambiaNivelCuentaPago(banco ? txtCtaBanco : txtCtaProveedor, i, nombre, !banco, windowTitle());
+    const QString cuenta = CambiaNivelCuentaPago(txtCtaProveedor, i, lblCuentaProveedor, true, windowTitle());
     if (cuenta.isEmpty()) return;
-    const bool posteo = EsUltimoNivel(cuenta, kTipoCuenta);
-    if (banco)
-        txtCheque->setText(posteo ? QVariant(qlonglong(ObtenFolioBanco(cuenta, chkTransferencia->isChecked())))
-                                  : QVariant(QString()));
-    else
-        txtBeneficiario->setText(posteo ? nombre->text().toUpper() : QString());
+    txtBeneficiario->setText(EsUltimoNivel(cuenta, kTipoCuenta) ? lblCuentaProveedor->text().toUpper() : QString());
 }
 
 void VentanaChequePago::BuscaCuentaProveedor(int i)
@@ -248,7 +181,7 @@ void VentanaChequePago::BuscaCuentaProveedor(int i)
     const QString elegida = dialogo.CodigoSalida.toString().trimmed();
     if (elegida.isEmpty() || elegida == QLatin1String("0")) return;
     txtCtaProveedor[i]->setText(elegida);
-    ModificadoNivel(false, i);
+    ModificadoProveedor(i);
 }
 
 }  // namespace provexa::pagos

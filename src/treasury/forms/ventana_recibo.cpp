@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLineEdit>
 
 #include "budget/polizas_bancos.h"
@@ -14,7 +15,9 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
+#include "treasury/recibos/guarda_recibo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/reloj_arena.h"
 
 namespace provexa::recibos {
 
@@ -58,6 +61,170 @@ void VentanaRecibo::CreaCampos()
     txtDato[dato::kReferencia]->setHelp(textos::kAyudaModos);
     chkEjercer = new QCheckBox(QStringLiteral("Saldo Ejercido"), this);
     chkEjercer->setObjectName(QStringLiteral("chkEjercer"));
+}
+
+QGridLayout* VentanaRecibo::RejillaEncabezado(int columnas)
+{
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(2);
+    g->addWidget(Etiqueta(QStringLiteral("FOLIO:")), 0, 0);
+    g->addWidget(txtFolio, 0, 1);
+    g->addWidget(Etiqueta(QStringLiteral("Referencia")), 0, 2);
+    g->addWidget(txtDato[dato::kReferencia], 0, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Fecha:")), 0, 4);
+    g->addWidget(txtDato[dato::kFecha], 0, 5);
+    g->addWidget(Etiqueta(QStringLiteral("Unidad Resp.")), 1, 0);
+    g->addWidget(txtDato[dato::kUnidadResp], 1, 1, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Concepto:")), 1, 4);
+    g->addWidget(txtDato[dato::kConcepto], 1, 5, 1, columnas);
+    g->addWidget(Etiqueta(QStringLiteral("Nombre:")), 2, 0);
+    g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
+    g->addWidget(txtDato[dato::kBeneficiario], 2, 5, 1, columnas);
+    return g;
+}
+
+controles::sLabel* VentanaRecibo::EtiquetaTotal()
+{
+    controles::sLabel* total = Etiqueta(QString(), QStringLiteral("lblTOTAL"));
+    total->setMinimumWidth(130);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return total;
+}
+
+void VentanaRecibo::CreaBarra(QVBoxLayout* raiz)
+{
+    BARRA = new ui::BtnBarra(this);
+    BARRA->setObjectName(QStringLiteral("BARRA"));
+    BARRA->setUpCAMBIO(false);
+    raiz->addWidget(BARRA);
+}
+
+void VentanaRecibo::ConectaBarra()
+{
+    connect(BARRA, &ui::BtnBarra::btnALTAClick, this, &VentanaRecibo::Alta);
+    connect(BARRA, &ui::BtnBarra::btnOTROClick, this, &VentanaRecibo::Alta);
+    connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, &VentanaRecibo::Guarda);
+    connect(BARRA, &ui::BtnBarra::btnBAJAClick, this, &VentanaRecibo::EliminarRecibo);
+    connect(BARRA, &ui::BtnBarra::btnCambioClick, this, &VentanaRecibo::Cambio);
+    connect(BARRA, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(RepositorioRecibos::Accion::Primero); });
+    connect(BARRA, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(RepositorioRecibos::Accion::Anterior); });
+    connect(BARRA, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(RepositorioRecibos::Accion::Siguiente); });
+    connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
+    connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VentanaRecibo::Cerrar);
+    connect(txtFolio, &sText::Modificado, this, &VentanaRecibo::SaleFolio);
+}
+
+void VentanaRecibo::Alta()
+{
+    LimpiaPantalla();
+    const std::optional<int32_t> folio = repo_.NuevoFolio();
+    if (!folio) return;
+    txtFolio->setText(*folio);
+    ReciboNuevo = true;
+    if (txtFolio->isEnabled()) txtFolio->setFocus();
+}
+
+void VentanaRecibo::EliminarRecibo()
+{
+    if (lblBaja->isVisibleTo(this)) return;
+    const Respuesta respuesta =
+        Pregunta(textos::kEliminarDocumento, windowTitle(), Botones::SiNoCancelar, Icono::Pregunta);
+    // Only a stored receipt on screen is cancelled, and no transaction waits on the question; a
+    // new one has nothing to give back.
+    if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
+        Cancelando = true;
+        const ResultadoCancelacion c = CancelaCargado();
+        if (!c.ok) ReportaFalla(c.modificado);
+    }
+    LimpiaPantalla();
+    txtFolio->clear();
+    BARRA->setBtnDEFAULT(9);
+}
+
+bool VentanaRecibo::CargaFolioTecleado()
+{
+    const int32_t folio = FolioEnPantalla();
+    if (folio <= 0) return false;
+    const RepositorioRecibos::Encabezado e = repo_.EstatusDe(folio);
+    if (!e.ok) return false;
+    if (!e.estatus) {
+        // A folio nobody stored: a new receipt under it, not reserved.
+        LimpiaPantalla();
+        ReciboNuevo = true;
+        txtDato[dato::kReferencia]->setFocus();
+        return false;
+    }
+    return CargaFolio(folio);
+}
+
+void VentanaRecibo::PreparaCarga()
+{
+    chkEjercer->setChecked(false);
+    chkEjercer->setEnabled(false);
+    lblTipo->clear();
+    MuestraEstatus(nullptr);
+    Cancelando = CambioEjercido = ReciboNuevo = false;
+    for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+}
+
+bool VentanaRecibo::MuestraLeido(bool ok, const std::optional<Recibo>& r, bool porReferencia)
+{
+    if (!ok) {
+        ManejaErrorBD(con_);
+        return false;
+    }
+    if (!r) return false;
+    LiberaFolios();
+    if (porReferencia) {
+        Mensaje(textos::kReferenciaIncluida, Icono::Informacion, windowTitle());
+        txtFolio->setText(r->folio);
+        SaleFolio();
+        return true;
+    }
+    {
+        ui::RelojDeArena reloj;
+        MuestraRecibo(*r);
+    }
+    BARRA->setBtnDEFAULT(9);
+    return true;
+}
+
+void VentanaRecibo::MuestraEjercidoYEstatus(const Recibo& r)
+{
+    if (r.poliza > 0) {
+        chkEjercer->setChecked(true);
+        txtDato[dato::kPoliza]->setText(r.poliza);
+        txtDato[dato::kTipoPoliza]->setText(r.tipoPoliza);
+        if (r.fechaEjercido.isValid())
+            txtDato[dato::kFechaEjercido]->setText(r.fechaEjercido);
+        else
+            txtDato[dato::kFechaEjercido]->clear();
+        for (int i : {dato::kPoliza, dato::kTipoPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setEnabled(false);
+    } else {
+        txtDato[dato::kPoliza]->clear();
+    }
+    const AccionesEstatus a = EstadoRecibo(r.estatus);
+    MuestraEstatus(BuscaEstatus(r.estatus));
+    chkEjercer->setEnabled(a.saldoEjercido);
+    if (a.baja) BARRA->setUpBAJA(*a.baja);
+    BARRA->setUpCAMBIO(a.cambio);
+}
+
+void VentanaRecibo::TerminaGuardado(const ResultadoGuardado& g, int32_t folio, const QString& sinPresupuesto)
+{
+    if (!g.ok) {
+        // The screen stays as it was, to be saved again.
+        if (g.sinPresupuesto)
+            Mensaje(sinPresupuesto, Icono::Informacion, windowTitle());
+        else
+            ReportaFalla(g.modificado);
+        return;
+    }
+    if (g.folioCambiado) Mensaje(textos::FolioUtilizado(folio, g.folio), Icono::Informacion, windowTitle());
+    Alta();
 }
 
 void VentanaRecibo::CreaMarcas(QBoxLayout* fila, bool conNoValidar)

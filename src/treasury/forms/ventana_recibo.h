@@ -8,13 +8,16 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/sesion.h"
 #include "treasury/forms/marco_recibo.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
 
 class QBoxLayout;
+class QGridLayout;
 class QVBoxLayout;
 class QCheckBox;
 class QLineEdit;
@@ -28,6 +31,8 @@ class BtnBarra;
 }
 
 namespace provexa::recibos {
+
+struct ResultadoGuardado;
 
 // Fields of txtDato, alike in both windows.
 namespace dato {
@@ -68,6 +73,16 @@ public:
     // The authorisation-key dialog for the folio text; tests replace it.
     std::function<bool(const QString& folio)> PideAutorizacion;
 
+    // ALTA and OTRO: the screen cleared for a new receipt under a folio reserved for this
+    // workstation.
+    void Alta();
+    // GUARDAR: the checks, then the save.
+    virtual void Guarda() = 0;
+    // BAJA: cancels the loaded receipt after a question; the screen is cleared whatever the answer.
+    void EliminarRecibo();
+    // Leaving the folio field.
+    virtual void SaleFolio() = 0;
+    virtual void LimpiaPantalla() = 0;
     // CAMBIO: on an exercised receipt, lets "Saldo Ejercido" be unticked and keeps the exercised
     // data as they are; on any other receipt nothing.
     void Cambio();
@@ -82,12 +97,24 @@ protected:
 
     // Loads a stored receipt by its folio; false when none is shown.
     virtual bool CargaFolio(int32_t folio) = 0;
+    // The stored receipt's fields, lines and status shown.
+    virtual void MuestraRecibo(const Recibo& r) = 0;
+    // The loaded receipt cancelled (the question answered yes).
+    virtual ResultadoCancelacion CancelaCargado() = 0;
 
     // The window's column with its banner ("RECIBO OFICIAL - Solicitud de Pago") at the top.
     QVBoxLayout* CreaRaiz();
     controles::sLabel* Etiqueta(const QString& texto, const QString& nombre = {});
     // The header fields (txtFolio, txtDato) and "Saldo Ejercido", not yet laid out.
     void CreaCampos();
+    // Folio, reference and date, responsible unit and concept, name and beneficiary in three
+    // rows; concept and beneficiary over `columnas` columns.
+    QGridLayout* RejillaEncabezado(int columnas);
+    // The receipt's bold total, right-aligned.
+    controles::sLabel* EtiquetaTotal();
+    // The record toolbar at the bottom of `raiz`, and its buttons' actions with the folio's.
+    void CreaBarra(QVBoxLayout* raiz);
+    void ConectaBarra();
     // The status and mode labels into `fila`, the password box (laid out by the caller).
     void CreaMarcas(QBoxLayout* fila, bool conNoValidar);
     // "Saldo Ejercido" and the password box's handlers.
@@ -95,6 +122,20 @@ protected:
     void AplicaModos(const EventoModos& evento);
     void MuestraModos();
     void MuestraEstatus(const EstatusRecibo* estatus);
+    // The exercised data of a stored receipt shown read-only, its status and what it allows.
+    void MuestraEjercidoYEstatus(const Recibo& r);
+    // Before a stored receipt is read: "Saldo Ejercido" and the exercised data off, no status,
+    // the form state cleared.
+    void PreparaCarga();
+    // A receipt read (`ok` false: the read failed, told): shown, or, found by its reference,
+    // loaded again by its folio. False when none is shown.
+    bool MuestraLeido(bool ok, const std::optional<Recibo>& r, bool porReferencia);
+    // Leaving the folio field: true when the stored receipt under it was loaded; a folio nobody
+    // stored starts a new receipt under it, not reserved.
+    bool CargaFolioTecleado();
+    // The end of a save: refused (without budget: `sinPresupuesto` told), or a new receipt
+    // after the folio taken meanwhile was told.
+    void TerminaGuardado(const ResultadoGuardado& g, int32_t folio, const QString& sinPresupuesto);
     bool EstatusMostrado() const;
     void LiberaFolios();
     int32_t FolioEnPantalla() const;
@@ -108,6 +149,7 @@ protected:
     RepositorioRecibos repo_;
     EstadoModos modos_;
     MarcasRecibo marcas_;
+    std::optional<Recibo> reciboCargado_;  // the stored receipt on screen
 };
 
 namespace textos {

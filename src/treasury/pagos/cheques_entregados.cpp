@@ -481,7 +481,7 @@ bool ImprimeListaCheques(const ImpresionCheques& p)
     }
     gImpresora.ImprimeLinea(QString(109, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
     gImpresora.ImprimeFormato(QString(95, QLatin1Char(' ')) + QStringLiteral("\\          \\  ###,###,###.00"),
-                              QStringLiteral("Total"), total.ADoble());
+                              QStringLiteral("Total"), total);
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("  Cheques entregados: ") + QString::number(p.renglones.size()));
     if (p.firma) {

@@ -233,7 +233,7 @@ FinReporteBitacora ImprimeBitacora(const ConexionRef& con, const FiltroBitacora&
         }
         gImpresora.ImprimeFormato(plantilla, NuloATexto(rs->Campo(QStringLiteral("BF_FolioFac"))).trimmed(),
                                   FechaBitacora(NuloAFecha(rs->Campo(QStringLiteral("BF_FechaFac")))),
-                                  ImporteLeido(rs->Campo(QStringLiteral("BF_TotalFac"))).ADoble(),
+                                  ImporteLeido(rs->Campo(QStringLiteral("BF_TotalFac"))),
                                   NombreEstadoBitacora(NuloATexto(rs->Campo(QStringLiteral("BF_Estatus")))),
                                   FechaBitacora(NuloAFecha(rs->Campo(QStringLiteral("BF_Fecha")))),
                                   NuloATexto(rs->Campo(QStringLiteral("BF_Observaciones"))).trimmed());

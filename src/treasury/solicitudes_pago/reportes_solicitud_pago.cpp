@@ -120,7 +120,7 @@ compras::FinReporteOrdenes ImprimeOCDirectasConSolicitud(const std::vector<FilaO
         filas, textos::kTituloConSolicitud, encabezado, plantilla,
         [](const FilaOCDirecta& f) {
             return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.factura, f.proveedor,
-                                f.importe.ADoble()};
+                                f.importe.Texto()};
         },
         true, inicial, final_);
 }
@@ -143,7 +143,7 @@ compras::FinReporteOrdenes ImprimeOCDirectasSinSolicitud(const std::vector<FilaO
         filas, textos::kTituloSinSolicitud, encabezado, plantilla,
         [](const FilaOCDirecta& f) {
             return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.proveedor,
-                                f.importe.ADoble()};
+                                f.importe.Texto()};
         },
         false, inicial, final_);
 }
