@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
@@ -11,7 +13,9 @@
 #include "core/textos_fecha.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
+#include "platform/sql/fecha_hora.h"
 #include "platform/sql/lectura_directa.h"
+#include "platform/sql/textos_postgres.h"
 #include "platform/programa/escritura_archivo.h"
 #include "ui/busqueda.h"
 
@@ -169,7 +173,10 @@ bool SoloSinAsignarConsultaActivos(const FiltrosConsultaActivos& f)
     return ParteSinAsignarConsultaActivos(f) && (f.sinAsignar || f.eliminadosA);
 }
 
-CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool exportacion)
+namespace {
+
+// The statement without its order: the rows of both parts as they come.
+CondicionSQL SentenciaSinOrdenConsultaActivos(const FiltrosConsultaActivos& f, bool exportacion)
 {
     // Both parts name their columns alike, so every column reads by one name whichever part a
     // row came from, also when the unassigned part runs alone. Neither part can repeat a row (an
@@ -322,6 +329,14 @@ CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool expo
         s = u;
     else
         s = CondicionSQL(a.texto + QStringLiteral(" UNION ALL ") + u.texto, a.valores + u.valores);
+    return s;
+}
+
+}  // namespace
+
+CondicionSQL SentenciaConsultaActivos(const FiltrosConsultaActivos& f, bool exportacion)
+{
+    CondicionSQL s = SentenciaSinOrdenConsultaActivos(f, exportacion);
     // Asset and holder name one row at most (a custody row per pair, an asset without one in the
     // unassigned part alone, with holder 0), so the rows keep one order on both engines. Ordering
     // the compound itself, not a select wrapped round it, lets SQLite merge the ordered parts.
@@ -363,10 +378,78 @@ struct ValoresDirectosConsultaActivos {
     Moneda Importe(int i) const { return QuitaComasMoneda(l.ValorLeido(i)); }
 };
 
-// The grid's row of the statement's current row; `anterior` the asset key of the row before
-// (none before the first).
+// The same values taken from the server's own text of each value: a whole number, a stored
+// date and an amount are read from their digits, a text decoded once. Anything of another shape
+// goes the recordset's way, from the value Qt's driver would give.
+// A column's text of the row before: the same bytes again (a holder's name, a direction, a
+// brand down many rows) share its string instead of decoding a new one.
+struct TextosAnterioresConsultaActivos {
+    std::array<QByteArrayView, 15> bytes;
+    std::array<QString, 15> textos;
+};
+
+struct ValoresServidorConsultaActivos {
+    using Clase = sql::TextosPostgres::Clase;
+    const sql::TextosPostgres& t;
+    int fila;
+    TextosAnterioresConsultaActivos& anteriores;
+
+    QString Texto(int i) const
+    {
+        if (t.Nulo(fila, i)) return QString();
+        if (t.ClaseDe(i) != Clase::Texto) return NuloATexto(t.Valor(fila, i));
+        const QByteArrayView b = t.Texto(fila, i);
+        QByteArrayView& antes = anteriores.bytes[size_t(i)];
+        QString& texto = anteriores.textos[size_t(i)];
+        if (antes.data() && antes == b) return texto;
+        const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; });
+        antes = b;
+        texto = (ascii ? QString::fromLatin1(b) : QString::fromUtf8(b)).trimmed();
+        return texto;
+    }
+    int32_t Entero(int i) const
+    {
+        if (t.Nulo(fila, i)) return 0;
+        const QByteArrayView b = t.Texto(fila, i);
+        int32_t n = 0;
+        const auto [fin, ec] = std::from_chars(b.data(), b.data() + b.size(), n);
+        if (t.ClaseDe(i) == Clase::Entero && ec == std::errc() && fin == b.data() + b.size()) return n;
+        return NuloALargo(t.Valor(fila, i));
+    }
+    QDate Fecha(int i) const
+    {
+        if (t.Nulo(fila, i)) return QDate();
+        const QByteArrayView b = t.Texto(fila, i);
+        // A stored date and time is its day's text and a time of day.
+        if (t.ClaseDe(i) == Clase::FechaHora && b.size() == 19) {
+            const QDate d = sql::FechaDeTexto(b.first(10));
+            if (d.isValid() && sql::PareceFechaHora(b)) return d;
+        }
+        return NuloAFecha(t.Valor(fila, i));
+    }
+    Moneda Importe(int i) const
+    {
+        if (t.Nulo(fila, i)) return Moneda();
+        // A plain decimal of at most fifteen digits reads to the same amount as the number the
+        // driver gives; a longer one goes that way too, so the amount never depends on the read.
+        const QByteArrayView b = t.Texto(fila, i);
+        int digitos = 0;
+        bool plano = t.ClaseDe(i) == Clase::Numero && !b.empty();
+        for (qsizetype k = 0; plano && k < b.size(); ++k) {
+            const char c = b[k];
+            if (c >= '0' && c <= '9') {
+                if (digitos > 0 || c != '0') ++digitos;
+            } else {
+                plano = c == '.' || (c == '-' && k == 0);
+            }
+        }
+        return QuitaComasMoneda(plano && digitos <= 15 ? QVariant(QString::fromLatin1(b)) : t.Valor(fila, i));
+    }
+};
+
+// The grid's row of the statement's current row, with its amount as stored.
 template <typename Valores>
-FilaConsultaActivo FilaConsultaActivos(const Valores& v, std::optional<int32_t> anterior)
+FilaConsultaActivo FilaConsultaActivos(const Valores& v)
 {
     FilaConsultaActivo x;
     x.clave = v.Entero(0);
@@ -383,21 +466,44 @@ FilaConsultaActivo FilaConsultaActivos(const Valores& v, std::optional<int32_t> 
     x.resguardo = v.Texto(11);
     x.cuenta = v.Texto(12);
     x.ubicacion = v.Texto(13);
-    // The rows come in key order: an asset's amount counts on its first row only.
-    x.repetido = anterior && x.clave == *anterior;
-    x.importe = x.repetido ? Moneda() : v.Importe(14);
+    x.importe = v.Importe(14);
     return x;
 }
 
-void SumaFilaConsultaActivos(ResultadoConsultaActivos& r, FilaConsultaActivo&& x)
+// The rows put in the statement's order (asset, then holder; the pair names one row at most).
+// They come as a few runs already in that order (each part of the statement as its joins read
+// it), which are merged pairwise.
+void OrdenaConsultaActivos(std::vector<FilaConsultaActivo>& filas)
 {
-    if (const auto t = Moneda::Suma(r.total, x.importe)) r.total = *t;
-    r.filas.push_back(std::move(x));
+    const auto antes = [](const FilaConsultaActivo& a, const FilaConsultaActivo& b) {
+        return a.clave != b.clave ? a.clave < b.clave : a.empleado < b.empleado;
+    };
+    std::vector<size_t> cortes{0};
+    for (size_t k = 1; k < filas.size(); ++k)
+        if (antes(filas[k], filas[k - 1])) cortes.push_back(k);
+    cortes.push_back(filas.size());
+    while (cortes.size() > 2) {
+        std::vector<size_t> siguientes{0};
+        for (size_t j = 0; j + 1 < cortes.size(); j += 2) {
+            const size_t fin = cortes[std::min(j + 2, cortes.size() - 1)];
+            std::inplace_merge(filas.begin() + ptrdiff_t(cortes[j]), filas.begin() + ptrdiff_t(cortes[j + 1]),
+                               filas.begin() + ptrdiff_t(fin), antes);
+            siguientes.push_back(fin);
+        }
+        cortes = std::move(siguientes);
+    }
 }
 
-std::optional<int32_t> UltimaClaveConsultaActivos(const ResultadoConsultaActivos& r)
+// With the rows in key order: an asset's amount counts on its first row only, and the total.
+void CuentaImportesConsultaActivos(ResultadoConsultaActivos& r)
 {
-    return r.filas.empty() ? std::nullopt : std::optional<int32_t>(r.filas.back().clave);
+    r.total = Moneda();
+    for (size_t k = 0; k < r.filas.size(); ++k) {
+        FilaConsultaActivo& x = r.filas[k];
+        x.repetido = k > 0 && x.clave == r.filas[k - 1].clave;
+        if (x.repetido) x.importe = Moneda();
+        if (const auto t = Moneda::Suma(r.total, x.importe)) r.total = *t;
+    }
 }
 
 }  // namespace
@@ -405,30 +511,51 @@ std::optional<int32_t> UltimaClaveConsultaActivos(const ResultadoConsultaActivos
 ResultadoConsultaActivos ConsultaActivos(sql::Conexion& con, const FiltrosConsultaActivos& f)
 {
     ResultadoConsultaActivos r;
-    const CondicionSQL s = SentenciaConsultaActivos(f);
     r.ok = UnidadActivos(con, [&](sql::Conexion& c) {
         r.filas.clear();
         r.total = Moneda();
-        sql::LecturaDirecta l(c, s.texto);
-        if (l.Valida()) {
-            if (!l.Ejecuta(s.valores)) return PasoActivos::Fallido;
-            while (l.Siguiente())
-                SumaFilaConsultaActivos(r, FilaConsultaActivos(ValoresDirectosConsultaActivos{l},
-                                                               UltimaClaveConsultaActivos(r)));
-            return l.Fallo() ? PasoActivos::Fallido : PasoActivos::Hecho;
+        if (c.motor() == sql::Motor::SQLite) {
+            const CondicionSQL s = SentenciaConsultaActivos(f);
+            sql::LecturaDirecta l(c, s.texto);
+            if (l.Valida()) {
+                if (!l.Ejecuta(s.valores)) return PasoActivos::Fallido;
+                while (l.Siguiente()) r.filas.push_back(FilaConsultaActivos(ValoresDirectosConsultaActivos{l}));
+                if (l.Fallo()) return PasoActivos::Fallido;
+                CuentaImportesConsultaActivos(r);
+                return PasoActivos::Hecho;
+            }
         }
-        // On the server the read has a transaction of its own, whose settings end with it: the
-        // sort of the whole result stays in memory instead of spilling to disk, and one process
+        // On the server the read has a transaction of its own, whose settings end with it: a
+        // hash of the whole register stays in memory instead of spilling to disk, and one process
         // reads it (workers only added their start-up and merge to a read this size).
         const bool propia = c.motor() == sql::Motor::PostgreSQL && !c.EnTransaccion();
         if (propia && (!c.BeginTrans() || !c.Ejecuta(QStringLiteral("SET LOCAL work_mem = '64MB'")) ||
                        !c.Ejecuta(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"))))
             return PasoActivos::Fallido;
-        const auto rs = c.Ejecuta(s.texto, s.valores);
-        if (!rs) return PasoActivos::Fallido;
-        for (; !rs->EOF_(); rs->MoveNext())
-            SumaFilaConsultaActivos(r, FilaConsultaActivos(ValoresRecordsetConsultaActivos{*rs},
-                                                           UltimaClaveConsultaActivos(r)));
+        // The server sends the rows as its joins give them and they are put in order here: its
+        // sort of the whole wide result cost more than the rest of the read.
+        const CondicionSQL sinOrden = SentenciaSinOrdenConsultaActivos(f, false);
+        sql::TextosPostgres t(c, sinOrden.texto, sinOrden.valores);
+        switch (t.Estado()) {
+        case sql::TextosPostgres::Fin::Fallida: return PasoActivos::Fallido;
+        case sql::TextosPostgres::Fin::Leida:
+        {
+            r.filas.reserve(size_t(t.Filas()));
+            TextosAnterioresConsultaActivos anteriores;
+            for (int k = 0, n = t.Filas(); k < n; ++k)
+                r.filas.push_back(FilaConsultaActivos(ValoresServidorConsultaActivos{t, k, anteriores}));
+            OrdenaConsultaActivos(r.filas);
+            break;
+        }
+        case sql::TextosPostgres::Fin::NoAplica: {
+            const CondicionSQL s = SentenciaConsultaActivos(f);
+            const auto rs = c.Ejecuta(s.texto, s.valores);
+            if (!rs) return PasoActivos::Fallido;
+            for (; !rs->EOF_(); rs->MoveNext()) r.filas.push_back(FilaConsultaActivos(ValoresRecordsetConsultaActivos{*rs}));
+            break;
+        }
+        }
+        CuentaImportesConsultaActivos(r);
         return !propia || c.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });
     return r;

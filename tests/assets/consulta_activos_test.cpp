@@ -176,6 +176,44 @@ TEST_P(ConsultaDeActivos, LosTextosSonLosDeLaLecturaGeneral)
     EXPECT_EQ(x.fecha, QDate(2025, 5, 1));
 }
 
+// Amounts, dates and keys are those every other read of the same columns gives: cents, a
+// negative amount, Null, fifteen digits and the column's largest amount (which a read through a
+// binary number rounds; the query must round it alike, never differently from the register).
+TEST_P(ConsultaDeActivos, ImportesYFechasComoLosDeLaLecturaGeneral)
+{
+    struct Caso {
+        int clave;
+        QVariant importe;
+    };
+    const std::vector<Caso> casos = {
+        {1, QStringLiteral("99999999999999.9999")}, {2, QStringLiteral("-200.0001")}, {3, QVariant()},
+        {6, QStringLiteral("12345678901.2345")},
+    };
+    for (const Caso& c : casos)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Importe = ?, ACT_Fecha = NULL "
+                                                    "WHERE ACT_Clave = ?"),
+                                     {c.importe, c.clave}),
+                  1)
+            << c.clave;
+    const ResultadoConsultaActivos r = ConsultaActivos(*con, {});
+    ASSERT_TRUE(r.ok);
+    Moneda total;
+    for (const FilaConsultaActivo& x : r.filas) {
+        if (x.repetido) continue;
+        const auto rs = con->Ejecuta(
+            QStringLiteral("SELECT ACT_Importe, ACT_Fecha, ACT_NResguardo FROM INV_Activo WHERE ACT_Clave = ?"), {x.clave});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_EQ(x.importe, QuitaComasMoneda(rs->Campo(0))) << x.clave;
+        EXPECT_EQ(x.fecha, NuloAFecha(rs->Campo(1))) << x.clave;
+        EXPECT_EQ(x.resguardo, NuloALargo(rs->Campo(2)) > 0 ? QString::number(NuloALargo(rs->Campo(2))) : QString())
+            << x.clave;
+        total = *Moneda::Suma(total, x.importe);
+    }
+    EXPECT_EQ(r.total, total);
+    EXPECT_FALSE(r.filas.front().fecha.isValid());
+    EXPECT_EQ(r.filas[2].importe.Texto(), QStringLiteral("-200.0001"));
+}
+
 // An unassigned asset without a description is left out of the unassigned rows, with or
 // without a description filter; an assigned one without a description still lists.
 TEST_P(ConsultaDeActivos, SinDescripcionNoEntraSinAsignar)

@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include "../budget/base_reportes.h"
+#include "budget/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -243,6 +244,35 @@ TEST_P(ReportesSaldos, AntiguedadPorColumnasConTotalesPorPeriodo)
     ASSERT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 100}, titulo),
               rt::FinReporteSaldos::Impreso);
     EXPECT_TRUE(LineasPdf().join('\n').contains(QStringLiteral("Más de 100 días")));
+}
+
+// Names read ahead for many accounts are those a look-up of each gives: the long name, the short
+// one when the long is blank, nothing for an account the catalogue lacks, across more accounts
+// than one statement reads.
+TEST_P(ReportesSaldos, NombresLeidosDeAntemanoComoUnoAUno)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                   "('2101 01 002', 'CORTO', '   ', 'N', 'A', 3, 1), "
+                                   "('2101 01 003', 'SOLO CORTO', NULL, 'N', 'A', 3, 1)"));
+    QStringList cuentas{QStringLiteral("2101 01 001"), QStringLiteral("2101 01 002"), QStringLiteral("2101 01 003"),
+                        QStringLiteral("2101 01 999"), QStringLiteral("2101 01 001")};
+    QStringList valores;
+    for (int i = 0; i < 450; ++i) {
+        const QString c = QStringLiteral("2102 %1").arg(i, 3, 10, QLatin1Char('0'));
+        cuentas << c;
+        if (i % 7) valores << QStringLiteral("('%1', 'C%2', 'LARGO %2', 'N', 'A', 2, 1)").arg(c).arg(i);
+    }
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES ") +
+                    valores.join(QLatin1Char(',')));
+    rt::NombresContables nombres;
+    nombres.PrecargaCuentas(cuentas);
+    for (const QString& c : cuentas) EXPECT_EQ(nombres.Cuenta(c), BuscaNombreLargoCuentaSinConectar(c)) << c.toStdString();
+    EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 001")), QStringLiteral("PAPELERA DEL NORTE SA"));
+    EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 002")), QStringLiteral("CORTO"));
+    EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 003")), QStringLiteral("SOLO CORTO"));
+    EXPECT_EQ(nombres.Cuenta(QStringLiteral("2102 449")), QStringLiteral("LARGO 449"));
+    EXPECT_TRUE(nombres.Cuenta(QStringLiteral("2102 007")).isEmpty());
+    EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReportesSaldos);

@@ -1,9 +1,11 @@
 #include "treasury/reportes/lineas_reportes.h"
 
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 
 #include "budget/cabeza_reportes.h"
+#include "budget/consulta_contable.h"
 #include "budget/enlace_contable.h"
 #include "budget/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
@@ -77,6 +79,43 @@ QString NombresContables::Cuenta(const QString& cuenta)
     if (it == cuentas_.end())
         it = cuentas_.insert(cuenta, ConexionContableAbierta() ? BuscaNombreLargoCuentaSinConectar(cuenta) : QString());
     return *it;
+}
+
+void NombresContables::PrecargaCuentas(const QStringList& cuentas)
+{
+    if (!ConexionContableAbierta()) return;
+    QStringList faltan;
+    QSet<QString> vistas;
+    for (const QString& c : cuentas)
+        if (!cuentas_.contains(c) && !vistas.contains(c)) {
+            vistas.insert(c);
+            faltan << c;
+        }
+    // A bounded number of values a statement, well within what either engine binds.
+    constexpr int kPorSentencia = 200;
+    for (int desde = 0; desde < faltan.size(); desde += kPorSentencia) {
+        const QStringList parte = faltan.mid(desde, kPorSentencia);
+        QVariantList claves;
+        for (const QString& c : parte) claves << c.trimmed();
+        QStringList marcas(parte.size(), QStringLiteral("?"));
+        const RecordsetRef rs = contable::Consulta(
+            QStringLiteral("SELECT CCTAS, CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS IN (") + marcas.join(QLatin1Char(',')) +
+                QLatin1Char(')'),
+            claves);
+        if (!rs) return;
+        QHash<QString, QString> leidos;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const QString clave = NuloATexto(rs->Campo(0));
+            if (leidos.contains(clave)) continue;
+            // The long name, or the short one when it has none, as a single look-up gives it.
+            const QString largo = NuloATexto(rs->Campo(2));
+            leidos.insert(clave, largo.trimmed().isEmpty() ? NuloATexto(rs->Campo(1)) : largo);
+        }
+        for (const QString& c : parte) {
+            const auto it = leidos.constFind(c.trimmed());
+            if (it != leidos.cend()) cuentas_.insert(c, *it);
+        }
+    }
 }
 
 QString NombresContables::Directorio(long clave)

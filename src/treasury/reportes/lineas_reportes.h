@@ -59,6 +59,10 @@ public:
     NombresContables(const NombresContables&) = delete;
     NombresContables& operator=(const NombresContables&) = delete;
     QString Cuenta(const QString& cuenta);
+    // Reads the names of these accounts with a few statements instead of one an account (a
+    // report names hundreds of suppliers); an account the statements do not find is looked up
+    // on its own when it is asked for.
+    void PrecargaCuentas(const QStringList& cuentas);
     QString Directorio(long clave);
 
 private:

@@ -37,6 +37,20 @@ RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, con
     return rs;
 }
 
+// The supplier accounts of the rows, read ahead so that their names come in a few statements;
+// the rows are left at the first.
+void PrecargaNombresSaldos(const RecordsetRef& rs, NombresContables& nombres)
+{
+    const int columna = rs->IndiceColumna(QStringLiteral("CtaProveedor"));
+    QStringList cuentas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString cuenta = NuloATexto(rs->Campo(columna));
+        if (cuentas.isEmpty() || cuentas.constLast() != cuenta) cuentas << cuenta;
+    }
+    rs->MoveFirst();
+    nombres.PrecargaCuentas(cuentas);
+}
+
 }  // namespace
 
 CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList& niveles)
@@ -125,6 +139,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     const QString lineaDetalle = LineaReporte({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
 
     NombresContables nombres;
+    PrecargaNombresSaldos(rs, nombres);
     Moneda totalGeneral, subtotal;
     int facturas = 0;
     std::optional<QString> anterior;
@@ -208,6 +223,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const int cImporte = rs->IndiceColumna(QStringLiteral("Importe"));
 
     NombresContables nombres;
+    PrecargaNombresSaldos(rs, nombres);
     Moneda totalGeneral, subtotal;
     std::array<Moneda, 5> periodos{};
     int facturas = 0;
