@@ -303,6 +303,44 @@ TEST_P(Documento, LosRenglonesSonLosDeLaLlaveCompletaDelEncabezadoCargado)
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
 }
 
+TEST_P(Documento, ElDocumentoSiguienteNoHeredaValoresDelAnterior)
+{
+    // Folio 3 has two full lines; folio 4 one line under the same order value whose quantity,
+    // cost and date are Null.
+    Documentos({3});
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio, CES_Fecha, TES_Clave, "
+                           "CES_Estatus) VALUES (1, 1, 4, '2018-03-04 00:00:00', 2, '');"
+                           "INSERT INTO INV_DetalleEntradaSalida VALUES (1, 1, 4, 6, 'P2', NULL, NULL, NULL)"));
+    const auto busca = [&](int folio) {
+        return doc.Buscar(CondicionSQL(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CES_Folio = ?"), {1, 1, folio}));
+    };
+    const auto campo = [&](const char* fila, const char* columna) {
+        return doc.GetCampoDetalle(QString::fromLatin1(fila), QString::fromLatin1(columna));
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        ASSERT_TRUE(busca(3));
+        ASSERT_EQ(doc.CountDetalle(), 2);
+        EXPECT_DOUBLE_EQ(campo("ROW6", "DES_Cantidad")->ValorActual.toDouble(), 30);
+        EXPECT_EQ(campo("ROW7", "PRD_Codigo")->Descripcion, QStringLiteral("Tuerca"));
+
+        ASSERT_TRUE(busca(4));
+        EXPECT_EQ(doc.ClavesDetalle(), QStringList{QStringLiteral("ROW6")});
+        for (const char* c : {"DES_Cantidad", "DES_Costo", "CES_Fecha"}) EXPECT_TRUE(campo("ROW6", c)->ValorActual.isNull()) << c;
+        EXPECT_EQ(campo("ROW6", "PRD_Codigo")->ValorActual.toString(), QStringLiteral("P2"));
+        EXPECT_EQ(campo("ROW6", "PRD_Codigo")->Descripcion, QStringLiteral("Tuerca"));
+        EXPECT_EQ(campo("ROW6", "PRD_Codigo")->Descripcion2, QStringLiteral("PZA"));
+        EXPECT_TRUE(campo("ROW7", "PRD_Codigo")->CampoNoExiste);
+        // Saved as loaded: the line keeps its Nulls, the other document its lines.
+        ASSERT_TRUE(doc.ActualizaDocumento());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 4 AND "
+                                       "DES_Cantidad IS NULL AND DES_Costo IS NULL AND CES_Fecha IS NULL")).toInt(),
+                  1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 3")).toInt(), 2);
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_P(Documento, UnaDescripcionQueNoSePuedeLeerNoImpideCargar)
 {
     Documentos({3});
