@@ -376,6 +376,61 @@ TEST_P(RegeneraKardexPrueba, MasMovimientosDeLosQueCabenEnUnaEscritura)
     EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
+TEST_P(RegeneraKardexPrueba, PosteosYReconstruccionesAlrededorDeUnaSentenciaLlena)
+{
+    // A posting, and a rebuild into an emptied kardex, of as many rows as one batched statement
+    // takes, one more, and one fewer than two.
+    for (int n : {100, 101, 199}) {
+        SCOPED_TRACE(n);
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));
+        Documento(1, QDate(2026, 2, 3), "E", 1, 1, std::vector<LineaPrueba>(size_t(n), {"A1", "2", "1.25", "2.50"}));
+        ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+        const QStringList posteado = Foto();
+        const QStringList kardex = Kardex(QStringLiteral("A1"));
+        ASSERT_EQ(kardex.size(), n);
+        EXPECT_TRUE(kardex.back().startsWith(QStringLiteral("1|%1|").arg(n))) << kardex.back().toStdString();
+        EXPECT_TRUE(kardex.back().endsWith(QStringLiteral("|%1").arg(2 * n))) << kardex.back().toStdString();
+        Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+    }
+}
+
+TEST_P(RegeneraKardexPrueba, UnaFilaRechazadaEnMediaSentenciaNoDejaNadaEscrito)
+{
+    // The engine refuses the kardex row numbered 57, in the middle of the first full statement.
+    if (EsPostgres())
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral(
+                      "CREATE FUNCTION rechaza_kardex() RETURNS trigger AS $$ BEGIN IF NEW.KAR_Consecutivo = 57 THEN "
+                      "RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")),
+                  0);
+    const auto rechaza = [&] {
+        return con->EjecutaCambio(EsPostgres() ? QStringLiteral("CREATE TRIGGER rechaza_kardex BEFORE INSERT ON INV_Kardex "
+                                                                "FOR EACH ROW EXECUTE FUNCTION rechaza_kardex()")
+                                               : QStringLiteral("CREATE TRIGGER rechaza_kardex BEFORE INSERT ON INV_Kardex "
+                                                                "WHEN NEW.KAR_Consecutivo = 57 BEGIN SELECT RAISE(ABORT, "
+                                                                "'fila rechazada'); END")) >= 0;
+    };
+    ASSERT_TRUE(rechaza());
+    Documento(1, QDate(2026, 2, 3), "E", 1, 1, std::vector<LineaPrueba>(150, {"A1", "2", "1.25", "2.50"}));
+    const QStringList antes = Foto();
+    EXPECT_NE(Procesa(1, "E"), ResultadoStock::Procesado);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Diferencia(Foto(), antes), "");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida")).toString().trimmed(), QString());
+
+    // Posted with the row allowed, then rebuilt into an emptied kardex with it refused again.
+    Ejecuta(QStringLiteral("DROP TRIGGER rechaza_kardex") + (EsPostgres() ? QStringLiteral(" ON INV_Kardex") : QString()));
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
+    ASSERT_TRUE(rechaza());
+    const QStringList vacio = Foto();
+    EXPECT_FALSE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Diferencia(Foto(), vacio), "");
+}
+
 TEST_P(RegeneraKardexPrueba, FilasQueNingunMovimientoExplicaSeVan)
 {
     Postea(Historia(3, 12));
