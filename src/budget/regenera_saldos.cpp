@@ -459,7 +459,11 @@ bool DoblaYEscribe(Corrida& r, LibroLeido& libro, std::vector<MesGrupo>& meses)
         if (a.fecha != b.fecha) return a.fecha < b.fecha;
         return a.n < b.n;
     });
-    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
+    // SQLite's NUMERIC is floating point: it keeps the column's largest amount as the nearest
+    // number it holds (10^14), which reads back a little above it and is still an amount the
+    // column holds. Beyond that the balance does not fit.
+    const int64_t maximo = std::max(Moneda::MaximoColumna().Diezmilesimos(),
+                                    int64_t(std::llround(Moneda::MaximoColumna().ADoble() * 10000.0)));
     const auto cabe = [maximo](int64_t a) { return a >= -maximo && a <= maximo; };
     std::vector<std::pair<int64_t, int64_t>> mesesGrupo;  // (month, Nulls first; change)
     for (size_t desde = 0; desde < orden.size();) {

@@ -429,6 +429,21 @@ TEST_P(RegeneraSaldos, SinFechaVaPrimeroYUnSaldoQueNoCabeNoSeEscribe)
     EXPECT_EQ(Tabla(true), mensual);
 }
 
+TEST_P(RegeneraSaldos, UnSaldoEnElLimiteDeSuColumnaSeRegenera)
+{
+    // The largest amount the column holds, as each engine stores it (SQLite keeps the nearest
+    // number it can), is a balance the run keeps, not one it refuses.
+    Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 0, 0, 0, 0, 0, "", "A"});
+    Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = '99999999999999.9999'"));
+    ASSERT_TRUE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Saldo = QPC_Comprometido "
+                                   "AND QPC_Saldo > 99999999999999")).toInt(),
+              1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDPresupuestoComprometido WHERE PRE_Importe = "
+                                   "(SELECT QPC_Comprometido FROM COM_VDReporteSolicPago)")).toInt(),
+              1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraSaldos);
 
 }  // namespace
