@@ -431,6 +431,41 @@ TEST_P(RegeneraKardexPrueba, UnaFilaRechazadaEnMediaSentenciaNoDejaNadaEscrito)
     EXPECT_EQ(Diferencia(Foto(), vacio), "");
 }
 
+TEST_P(RegeneraKardexPrueba, UnaFilaQueOtraEstacionEscribeTrasElResumenNoSePisa)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite: la corrida tiene la base para sí";
+    Documento(1, QDate(2026, 2, 3), "E", 1, 1, {{"A1", "2", "1.25", "2.50"}});
+    Documento(2, QDate(2026, 2, 4), "E", 1, 1, {{"B2", "1", "1.25", "1.25"}});
+    Documento(3, QDate(2026, 2, 5), "E", 1, 2, {{"C3", "3", "1.25", "3.75"}});
+    for (int folio : {1, 2, 3}) ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+    // C3 has no kardex row when the run reads what is stored (as it writes A1's rows); another
+    // workstation writes one before the run reaches C3.
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE PRD_Codigo = 'C3'"));
+    const QStringList a1 = Kardex(QStringLiteral("A1"));
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->Ejecuta(QStringLiteral("SET statement_timeout = '20s'")));
+    bool escrita = false;
+    const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate(), {}, [&](const QString& producto) {
+        if (producto != QStringLiteral("C3") || escrita) return;
+        escrita = otra->EjecutaCambio(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                                     "KAR_Consecutivo, KAR_Tipo, KAR_Existencia) VALUES (1, 'C3', 2, ?, 1, "
+                                                     "12, 77)"),
+                                      {QDate(2026, 3, 1)}) == 1;
+    });
+    ASSERT_TRUE(escrita);
+    // The run fails whole, on the key the other workstation took, instead of writing over its row.
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Nativo(), sql::nativo::kClaveDuplicada);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE PRD_Codigo = 'C3'")).toInt(), 1);
+    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT KAR_Existencia FROM INV_Kardex WHERE PRD_Codigo = 'C3' AND "
+                                             "ALM_Clave = 2 AND KAR_Consecutivo = 1"))),
+              Moneda::DeDiezmilesimos(770000));
+    EXPECT_EQ(Kardex(QStringLiteral("A1")), a1);
+    otra->Cierra();
+}
+
 TEST_P(RegeneraKardexPrueba, FilasQueNingunMovimientoExplicaSeVan)
 {
     Postea(Historia(3, 12));
