@@ -444,6 +444,25 @@ TEST_P(RegeneraSaldos, UnSaldoEnElLimiteDeSuColumnaSeRegenera)
               1);
 }
 
+TEST_P(RegeneraSaldos, UnaFallaAlEscribirLosMesesNoDejaSuTablaDeTrabajo)
+{
+    if (EsPostgres()) GTEST_SKIP() << "PostgreSQL calcula los meses en la misma sentencia";
+    Inserta({"5101 01 001", "01 02 03", "001", 1, QDate(2026, 3, 1), 100.25, 0, 7, 0, 0, "", "A"});
+    // The monthly committed table refuses its rows, after the months were gathered.
+    Ejecuta(QStringLiteral("CREATE TRIGGER rechaza_mes BEFORE INSERT ON COM_PresupuestoComprometido "
+                           "BEGIN SELECT RAISE(ABORT, 'mes rechazado'); END"));
+    const QStringList libro = Libro();
+    EXPECT_FALSE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Libro(), libro);
+    const QString trabajo = QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'regen_saldos_meses'");
+    EXPECT_EQ(Valor(trabajo).toInt(), 0);
+    Ejecuta(QStringLiteral("DROP TRIGGER rechaza_mes"));
+    ASSERT_TRUE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    EXPECT_EQ(Valor(trabajo).toInt(), 0);
+    EXPECT_EQ(Tabla(true), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03|202603"), 100.25}}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraSaldos);
 
 }  // namespace
