@@ -330,6 +330,30 @@ TEST_P(ConsultaDeActivos, OrdenDeLaSentenciaEnUnRegistroDesordenado)
     }
 }
 
+// A department key that is no number fails the server's read part-way (SQLite reads it as 0):
+// the query reports the failure and hands no rows, the session is left
+// with no transaction, and once the key is mended the next read is whole.
+TEST_P(ConsultaDeActivos, LecturaFallidaSinFilasAMedias)
+{
+    const bool servidor = con->motor() == sql::Motor::PostgreSQL;
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (12, 'LOPEZ, EVA');"
+                           "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (12, 5, 'X7');"
+                           "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (6, 12)"));
+    const ResultadoConsultaActivos r = ConsultaActivos(*con, {});
+    EXPECT_FALSE(con->EnTransaccion());
+    if (servidor) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.filas.empty());
+        EXPECT_FALSE(dialogos.Textos().isEmpty());
+    } else {
+        EXPECT_TRUE(r.ok);
+    }
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_PersonalDpto SET DYD_ClaveDepa = '000007' WHERE CAT_Clave = 12")),
+              1);
+    EXPECT_EQ(Filas({}), QStringList({kEscritorio10, kEscritorio11, kSilla10, kArchivero,
+                                      QStringLiteral("6|12|LOPEZ, EVA|OBRAS PUBLICAS|PARQUES||1.0000")}));
+}
+
 // The read leaves the connection as it found it: no transaction open, and on the server none
 // of the settings it read with.
 TEST_P(ConsultaDeActivos, LaLecturaNoDejaAjustes)
