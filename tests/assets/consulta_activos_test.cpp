@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "assets/consulta_activos.h"
@@ -254,6 +255,103 @@ TEST_P(ConsultaDeActivos, AsignadosYSinAsignarEnUnOrden)
         {"grupo", grupo, {kSilla10, kSillaPiel, lampara10, lampara11}},
     };
     for (const Caso& c : casos) EXPECT_EQ(Filas(c.f), c.filas) << c.nombre;
+}
+
+// Over a register of a few hundred assets whose keys were stored out of order (negative ones too),
+// each with none or several holders assigned in falling key order and some without a holder, the
+// rows come exactly in the order the ordered statement gives, with each asset's amount on its
+// first row and the total of every asset once.
+TEST_P(ConsultaDeActivos, OrdenDeLaSentenciaEnUnRegistroDesordenado)
+{
+    for (int e = 20; e < 30; ++e) {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (?, ?)"),
+                                     {e, QStringLiteral("EMPLEADO %1").arg(e)}),
+                  1);
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, "
+                                                    "DYD_ClaveDepa) VALUES (?, ?, ?)"),
+                                     {e, e % 2 ? 5 : 3, e % 2 ? QStringLiteral("000007") : QStringLiteral("000012")}),
+                  1);
+    }
+    ASSERT_TRUE(con->BeginTrans());
+    for (int i = 0; i < 300; ++i) {
+        // Distinct keys in a scattered order: negative ones, and positive ones far above the rest.
+        const int clave = (i * 7919) % 1000 + (i % 3 == 0 ? -2000 : 3000);
+        const QString importe = QStringLiteral("%1%2.%3")
+                                    .arg(i % 11 == 0 ? QStringLiteral("-") : QString())
+                                    .arg(i * 1013 % 100000)
+                                    .arg(i % 100, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(con->EjecutaCambio(
+                      QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Importe, "
+                                     "ACT_Cuenta, LIN_Clave, CLS_Clave, ACT_Eliminado, ACT_NResguardo) "
+                                     "VALUES (?, ?, ?, ?, '005', ?, 1, 0, 0)"),
+                      {clave, QStringLiteral("INV-%1").arg(clave), QStringLiteral("BIEN %1").arg(i), importe, 1 + i % 2}),
+                  1)
+            << clave;
+        for (int k = i % 4; k-- > 0;)
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (?, ?)"),
+                                         {clave, 20 + (i + 3 * k) % 10}),
+                      1);
+    }
+    ASSERT_TRUE(con->CommitTrans());
+
+    FiltrosConsultaActivos grupo;
+    grupo.grupo = 2;
+    FiltrosConsultaActivos asignados;
+    asignados.asignados = true;
+    FiltrosConsultaActivos sinAsignar;
+    sinAsignar.sinAsignar = true;
+    const std::pair<const char*, FiltrosConsultaActivos> casos[] = {
+        {"ninguno", {}}, {"grupo", grupo}, {"asignados", asignados}, {"sin asignar", sinAsignar}};
+    for (const auto& [nombre, f] : casos) {
+        const CondicionSQL s = SentenciaConsultaActivos(f);
+        const auto rs = con->Ejecuta(s.texto, s.valores);
+        ASSERT_TRUE(rs) << nombre;
+        QStringList esperadas;
+        Moneda total;
+        QSet<int32_t> contados;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const int32_t clave = NuloALargo(rs->Campo(QStringLiteral("ACT_Clave")));
+            const Moneda importe = contados.contains(clave) ? Moneda() : QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Importe")));
+            contados.insert(clave);
+            total = *Moneda::Suma(total, importe);
+            esperadas << QStringLiteral("%1|%2|%3")
+                             .arg(clave)
+                             .arg(NuloALargo(rs->Campo(QStringLiteral("CAT_Clave"))))
+                             .arg(importe.Texto());
+        }
+        const ResultadoConsultaActivos r = ConsultaActivos(*con, f);
+        ASSERT_TRUE(r.ok) << nombre;
+        QStringList filas;
+        for (const FilaConsultaActivo& x : r.filas)
+            filas << QStringLiteral("%1|%2|%3").arg(x.clave).arg(x.empleado).arg(x.importe.Texto());
+        EXPECT_EQ(filas, esperadas) << nombre;
+        EXPECT_EQ(r.total, total) << nombre;
+        EXPECT_FALSE(esperadas.isEmpty()) << nombre;
+    }
+}
+
+// A department key that is no number fails the server's read part-way (SQLite reads it as 0):
+// the query reports the failure and hands no rows, the session is left
+// with no transaction, and once the key is mended the next read is whole.
+TEST_P(ConsultaDeActivos, LecturaFallidaSinFilasAMedias)
+{
+    const bool servidor = con->motor() == sql::Motor::PostgreSQL;
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (12, 'LOPEZ, EVA');"
+                           "INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES (12, 5, 'X7');"
+                           "INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (6, 12)"));
+    const ResultadoConsultaActivos r = ConsultaActivos(*con, {});
+    EXPECT_FALSE(con->EnTransaccion());
+    if (servidor) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.filas.empty());
+        EXPECT_FALSE(dialogos.Textos().isEmpty());
+    } else {
+        EXPECT_TRUE(r.ok);
+    }
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_PersonalDpto SET DYD_ClaveDepa = '000007' WHERE CAT_Clave = 12")),
+              1);
+    EXPECT_EQ(Filas({}), QStringList({kEscritorio10, kEscritorio11, kSilla10, kArchivero,
+                                      QStringLiteral("6|12|LOPEZ, EVA|OBRAS PUBLICAS|PARQUES||1.0000")}));
 }
 
 // The read leaves the connection as it found it: no transaction open, and on the server none
