@@ -871,6 +871,11 @@ TEST_P(RegeneraKardexPrueba, EnElServidorLaLecturaTomaLaBibliotecaYDaLoQueDaElCo
             }
             return r;
         };
+        // The run writes its own tables just before it reads.
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE tmp_kardex_ajustes SET KAR_Folio = KAR_Folio WHERE "
+                                                    "PRD_Codigo = ?"),
+                                     {QStringLiteral("C3")}),
+                  1);
         const QStringList biblioteca = lee();
         EXPECT_TRUE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
         // A read of the driver with rows still to give keeps the session: the same read goes
