@@ -1,11 +1,13 @@
 // The kardex rebuilt from the posted documents leaves what the postings left.
 
+#include <QSqlQuery>
 #include <functional>
 #include <random>
 
 #include "base_kardex.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "support/sesion_observada.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -926,6 +928,57 @@ TEST_P(RegeneraKardexPrueba, LaLecturaDeMuchosProductosDaLoQueElCruceOrdenadoDa)
             EXPECT_GT(cruce.size(), 100);
             EXPECT_EQ(Diferencia(leido, cruce), "");
         }
+    }
+}
+
+// On the server the rebuild's read goes on the client library after the statements of the run
+// before it, and gives every movement as the driver's read of the same statement gives it:
+// dates, processing moments with fractions of a second, amounts with cents, Nulls.
+TEST_P(RegeneraKardexPrueba, EnElServidorLaLecturaTomaLaBibliotecaYDaLoQueDaElControlador)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "solo PostgreSQL";
+    Postea(Historia(11, 40));
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_productos (PRD_Codigo VARCHAR(24) NOT NULL "
+                           "PRIMARY KEY)"));
+    Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex WHERE 1 = 0"));
+    Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos"));
+    Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes"));
+    Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) VALUES ('A1'), ('B2'), ('C3')"));
+    Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_ajustes (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                           "KAR_ForClave, KAR_Folio, KAR_Tipo, KAR_Existencia, KAR_Costo, KAR_FechaProcesada) VALUES "
+                           "(1, 'B2', 2, '2026-10-01 00:00:00', 4, 0, 7, 99, 12.3456, 0.01, '2027-01-02 03:04:05.678'), "
+                           "(1, 'C3', 1, '2026-02-01 00:00:00', 9, 0, 8, 99, 0, NULL, NULL)"));
+    const SesionObservada sesion(*base, *con);
+    for (const QDate& inicio : {QDate(), QDate(2026, 9, 1)}) {
+        SCOPED_TRACE(inicio.toString(Qt::ISODate).toStdString());
+        auto lee = [&] {
+            QStringList r;
+            auto leidos = LeeMovimientosCorrida(*con, 1, inicio);
+            EXPECT_TRUE(leidos);
+            for (size_t i = 0; leidos && i < leidos->Cuantos(); ++i) {
+                const MovimientoLeido& m = leidos->EnOrden(i);
+                r << TextoMovimiento(m) + QLatin1Char('|') + m.fechaProcesada.toString(Qt::ISODateWithMs);
+            }
+            return r;
+        };
+        // The run writes its own tables just before it reads.
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE tmp_kardex_ajustes SET KAR_Folio = KAR_Folio WHERE "
+                                                    "PRD_Codigo = ?"),
+                                     {QStringLiteral("C3")}),
+                  1);
+        const QStringList biblioteca = lee();
+        EXPECT_TRUE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
+        // A read of the driver with rows still to give keeps the session: the same read goes
+        // through the driver.
+        QSqlQuery abierta(con->db());
+        abierta.setForwardOnly(true);
+        ASSERT_TRUE(abierta.exec(QStringLiteral("SELECT PRD_Codigo FROM INV_Kardex")));
+        ASSERT_TRUE(abierta.next());
+        const QStringList controlador = lee();
+        EXPECT_FALSE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
+        EXPECT_GT(biblioteca.size(), 20);
+        EXPECT_TRUE(biblioteca.join(QLatin1Char('\n')).contains(QLatin1String("12.3456")));
+        EXPECT_EQ(Diferencia(biblioteca, controlador), "");
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
@@ -15,6 +17,7 @@
 #include "platform/sql/recorre_filas.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "support/base_prueba.h"
+#include "support/sesion_observada.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -228,6 +231,66 @@ TEST_P(LecturaRapidaPrueba, LasFilasRecorridasSonLasDelControladorDeQt)
                         << esperado.toString().toStdString();
                 }
         }
+    }
+}
+
+// On PostgreSQL a read goes on the client library once the driver's statements before it have
+// ended (a change, a read taken to its end, inside a transaction too), and through the driver
+// only while a read of the driver still has rows to give; the rows are the same either way.
+TEST_P(LecturaRapidaPrueba, EnElServidorLaLecturaTomaLaBibliotecaCuandoLaSesionEstaLibre)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "solo PostgreSQL";
+    const SesionObservada sesion(*base, *con);
+    const QString consulta = QStringLiteral("SELECT * FROM GEN_Lectura WHERE LEC_Clave >= ? ORDER BY LEC_Clave");
+    QList<QVariantList> esperadas;
+    {
+        QSqlQuery q(con->db());
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.prepare(sql::AdaptaSQL(consulta, GetParam())));
+        q.bindValue(0, 1);
+        ASSERT_TRUE(q.exec());
+        while (q.next()) {
+            QVariantList f;
+            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
+            esperadas << f;
+        }
+    }
+    ASSERT_EQ(esperadas.size(), 6);
+    struct Caso {
+        const char* antes;
+        bool biblioteca;
+    };
+    const Caso casos[] = {{"un cambio", true}, {"una lectura leída entera", true}, {"un cambio en una transacción", true},
+                          {"una lectura a medias", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        std::optional<QSqlQuery> previa;
+        const std::string antes = c.antes;
+        if (antes == "un cambio en una transacción") ASSERT_TRUE(con->BeginTrans());
+        if (antes.find("cambio") != std::string::npos)
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Lectura SET e = e WHERE LEC_Clave = ?"), {1}), 1);
+        else {
+            previa.emplace(con->db());
+            previa->setForwardOnly(true);
+            ASSERT_TRUE(previa->exec(QStringLiteral("SELECT LEC_Clave FROM GEN_Lectura ORDER BY 1")));
+            ASSERT_TRUE(previa->next());
+            if (c.biblioteca)
+                while (previa->next()) {}
+        }
+        QList<QVariantList> leidas;
+        ASSERT_TRUE(sql::RecorreFilas(*con, consulta, {1}, [&](const QStringList&, const QVariantList& f) { leidas << f; }));
+        EXPECT_EQ(sesion.PorLaBiblioteca(), c.biblioteca) << sesion.Ultima().toStdString();
+        ASSERT_EQ(leidas.size(), esperadas.size());
+        for (qsizetype k = 0; k < leidas.size(); ++k)
+            for (qsizetype i = 0; i < leidas[k].size(); ++i)
+                EXPECT_TRUE(MismoValor(leidas[k][i], esperadas[k][i])) << "fila " << k << " columna " << i;
+        if (c.biblioteca) {
+            // The rows a window reads through the connection take the same way.
+            const auto rs = con->Ejecuta(consulta, {1});
+            ASSERT_TRUE(rs);
+            EXPECT_TRUE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
+        }
+        if (con->EnTransaccion()) ASSERT_TRUE(con->RollbackTrans());
     }
 }
 

@@ -90,9 +90,13 @@ PGconn* SesionPostgresLibre(const QSqlDatabase& db)
     if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     PGconn* con = *static_cast<PGconn* const*>(h.constData());
-    // Another query of Qt's driver still running on the connection keeps it.
-    if (!con || PQstatus(con) != CONNECTION_OK || PQtransactionStatus(con) == PQTRANS_ACTIVE || PQisBusy(con))
-        return nullptr;
+    if (!con || PQstatus(con) != CONNECTION_OK) return nullptr;
+    // Qt's driver takes a statement's result and leaves the server's "ready" message after it
+    // unread: until the client library reads it the session looks busy. Reading what has
+    // arrived (never waiting for more) tells a statement that has ended from one still running.
+    if (PQisBusy(con) && (!PQconsumeInput(con) || PQisBusy(con))) return nullptr;
+    // Another query of Qt's driver with rows still to read keeps the connection.
+    if (PQtransactionStatus(con) == PQTRANS_ACTIVE) return nullptr;
     return con;
 }
 
