@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "budget/consulta_contable.h"
@@ -528,7 +529,26 @@ using ClaveComprometida = std::pair<QString, QString>;
 struct MesesComprometidos {
     QSet<ClaveComprometida> delMes, desdeElMes;
     QHash<ClaveComprometida, Moneda> anterior;
+    // The lowest and highest amount of a key's rows from the month on, and (on SQLite) its
+    // current committed amount: what the write moves, so an amount its column cannot hold is
+    // refused before anything is written.
+    QHash<ClaveComprometida, std::pair<Moneda, Moneda>> extremos;
+    QHash<ClaveComprometida, Moneda> actual;
 };
+
+bool CabeComprometido(const std::optional<Moneda>& m)
+{
+    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
+    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
+}
+
+bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
+{
+    con.RegistraError(sql::nativo::kErrorGeneral,
+                      QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta),
+                      sql::hresult::kErroresEnComando);
+    return false;
+}
 
 bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int aaaamm, MesesComprometidos& m)
 {
@@ -539,7 +559,7 @@ bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int a
         QVariantList v;
         for (const QString& c : parte) v << c;
         v << aaaamm;
-        const auto desde = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM FROM "
+        const auto desde = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM "
                                                       "COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
                                            lista + QStringLiteral(" AND PRE_AAAAMM >= ?"),
                                        v);
@@ -548,6 +568,21 @@ bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int a
             const ClaveComprometida k{NuloATexto(desde->Campo(0)), NuloATexto(desde->Campo(1))};
             m.desdeElMes.insert(k);
             if (NuloALargo(desde->Campo(2)) == aaaamm) m.delMes.insert(k);
+            const Moneda importe = ImporteLeido(desde->Campo(3));
+            const auto e = m.extremos.find(k);
+            if (e == m.extremos.end()) m.extremos.insert(k, {importe, importe});
+            else *e = {std::min(e->first, importe), std::max(e->second, importe)};
+        }
+        // The server refuses by itself a sum its column cannot hold; SQLite would store it.
+        if (con.motor() == sql::Motor::SQLite) {
+            const auto actual = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM "
+                                                           "COM_VDPresupuestoComprometido WHERE PRE_Cuenta IN (") +
+                                                lista,
+                                            v.mid(0, v.size() - 1));
+            if (!actual) return false;
+            for (; !actual->EOF_(); actual->MoveNext())
+                m.actual.insert({NuloATexto(actual->Campo(0)), NuloATexto(actual->Campo(1))},
+                                ImporteLeido(actual->Campo(2)));
         }
         const auto previos = con.Ejecuta(
             QStringLiteral("SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_Importe FROM COM_PresupuestoComprometido p "
@@ -586,9 +621,11 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
     if (!std::is_sorted(claves.begin(), claves.end(), porClave)) std::stable_sort(claves.begin(), claves.end(), porClave);
     size_t unicas = 0;
     for (size_t i = 0; i < claves.size(); ++i) {
-        if (unicas > 0 && claves[unicas - 1].first == claves[i].first)
-            claves[unicas - 1].second = Mas(claves[unicas - 1].second, claves[i].second);
-        else if (unicas++ != i)
+        if (unicas > 0 && claves[unicas - 1].first == claves[i].first) {
+            const std::optional<Moneda> suma = Moneda::Suma(claves[unicas - 1].second, claves[i].second);
+            if (!CabeComprometido(suma)) return ComprometidoNoCabe(con, claves[i].first.first);
+            claves[unicas - 1].second = *suma;
+        } else if (unicas++ != i)
             claves[unicas - 1] = std::move(claves[i]);
     }
     claves.resize(unicas);
@@ -599,6 +636,15 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
     cuentas.removeDuplicates();
     MesesComprometidos meses;
     if (!LeeMesesComprometidos(con, cuentas, aaaamm, meses)) return false;
+    // Every amount the write leaves, checked before anything is written.
+    for (const auto& [k, m] : claves) {
+        const auto e = meses.extremos.constFind(k);
+        if ((e != meses.extremos.constEnd() &&
+             (!CabeComprometido(Moneda::Suma(e->first, m)) || !CabeComprometido(Moneda::Suma(e->second, m)))) ||
+            (!meses.delMes.contains(k) && !CabeComprometido(Moneda::Suma(meses.anterior.value(k), m))) ||
+            !CabeComprometido(Moneda::Suma(meses.actual.value(k), m)))
+            return ComprometidoNoCabe(con, k.first);
+    }
     const int porLote = ClavesPorLote(con.motor());
     using T = TipoValor;
     // Amounts are rounded in the statements: on SQLite NUMERIC is floating point, and repeated
@@ -634,7 +680,7 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
                      {T::Texto, T::Texto, T::Decimal, T::Entero}, {}, porLote);
     for (const auto& [k, m] : claves) {
         if (meses.delMes.contains(k)) continue;
-        const Moneda saldo = Mas(meses.anterior.value(k), m);
+        const Moneda saldo = *Moneda::Suma(meses.anterior.value(k), m);
         if (!nuevos.Valor(k.first).Valor(k.second).Decimal(saldo.Diezmilesimos()).Valor(aaaamm).FinFila()) return false;
     }
     return nuevos.Termina();

@@ -2,8 +2,13 @@
 // committed cost-centre key of coupled accounts.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base_contable.h"
 #include "budget/comprometido.h"
@@ -441,6 +446,53 @@ TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
                              "2101 01|01 02 03|B|1.0000|5.8000|5.8000|OBRAS|CAMINOS|PAPELERA|03"})
         EXPECT_TRUE(guardada.contains(QString::fromLatin1(fila))) << fila << "\n"
                                                                    << guardada.join(QLatin1Char('\n')).toStdString();
+}
+
+// A commitment or release that would leave an amount its column cannot hold is refused before
+// anything is written, on both engines: the month made from an earlier balance, a later month
+// already there, the current amount, a release below the floor and two lines of one key that
+// only together pass the limit; an amount that still fits is written.
+TEST_P(Comprometido, UnComprometidoQueNoCabeEnSuColumnaSeRechaza)
+{
+    constexpr int64_t kCasiTope = 999999999999990000;  // 99,999,999,999,999.0000
+    constexpr int64_t kCabe = 999999999999960000;      // 99,999,999,999,996.0000
+    struct Caso {
+        const char* nombre;
+        std::optional<int64_t> febrero, mayo, actual;
+        std::vector<int64_t> importes;
+        int signo;
+        bool cabe;
+    };
+    const Caso casos[] = {
+        {"mes hecho del anterior", kCasiTope, {}, {}, {25000}, 1, false},
+        {"mes posterior", {}, kCasiTope, {}, {25000}, 1, false},
+        {"comprometido actual", {}, {}, kCasiTope, {25000}, 1, false},
+        {"liberacion bajo el piso", -kCasiTope, {}, {}, {25000}, -1, false},
+        {"dos renglones de una clave", {}, {}, {}, {600000000000000000, 600000000000000000}, 1, false},
+        {"cabe todavia", kCabe, kCabe, kCabe, {25000}, 1, true},
+    };
+    const QString cuenta = QStringLiteral("5101 01 001"), cc = QStringLiteral("01 02 03");
+    for (const Caso& c : casos) {
+        Ejecuta(QStringLiteral("DELETE FROM COM_PresupuestoComprometido"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido"));
+        for (const auto& [aaaamm, importe] : {std::pair(202602, c.febrero), std::pair(202605, c.mayo)})
+            if (importe)
+                Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                       "PRE_AAAAMM) VALUES (?, ?, CAST(? AS NUMERIC(18,4)), ?)"),
+                        {cuenta, cc, Moneda::DeDiezmilesimos(*importe).Texto(), aaaamm});
+        if (c.actual)
+            Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                                   "VALUES (?, ?, CAST(? AS NUMERIC(18,4)))"),
+                    {cuenta, cc, Moneda::DeDiezmilesimos(*c.actual).Texto()});
+        std::vector<LineaComprometida> lineas;
+        for (const int64_t i : c.importes)
+            lineas.push_back({cuenta, cc, QStringLiteral("001"), Moneda::DeDiezmilesimos(i)});
+        ASSERT_TRUE(con->BeginTrans());
+        const bool escrito = ComprometeLineas(*con, lineas, QDate(2026, 3, 15), c.signo);
+        EXPECT_EQ(escrito, c.cabe) << c.nombre;
+        if (!c.cabe) EXPECT_FALSE(con->Errors().isEmpty()) << c.nombre;
+        con->RollbackTrans();
+    }
 }
 
 }  // namespace
