@@ -1,15 +1,20 @@
 // The ageing report of what is owed to suppliers over 50 000 open invoices (40 000 of purchase
 // receipts under 500 supplier accounts, 10 000 of official receipts) printed to PDF, against a
-// bare select of the same invoices printed line by line to PDF, same databases, same run. On
-// SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas of their own, dropped
-// at the end) when set. After the benchmarks it prints the ratio of the best times.
+// bare select of the same invoices printed line by line to PDF, same databases, same run, the
+// two in turns. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas of
+// their own, dropped at the end) when set. After the benchmarks it prints the ratio of the best
+// and of the median times, and the same for the CPU time of this process and, on PostgreSQL, of
+// the server processes serving its two connections.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <limits>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
 
 #include "base_bench.h"
 #include "budget/base_contable.h"
@@ -21,6 +26,7 @@
 #include "platform/printing/sesion_impresion.h"
 #include "treasury/reportes/lineas_reportes.h"
 #include "treasury/reportes/reportes_saldos.h"
+#include "turnos_bench.h"
 
 using namespace provexa;
 
@@ -34,9 +40,12 @@ const QDate kCorteAntiguedad{2024, 12, 31};
 struct BaseAntiguedad {
     bench::BaseBench empresa{QStringLiteral("e.db")};
     bench::BaseBench contable{QStringLiteral("c.db")};
-    double reporte = std::numeric_limits<double>::max();
-    double desnuda = std::numeric_limits<double>::max();
+    bench::TiemposEnTurnos tiempos;    // the report, the bare select
+    bench::TiemposEnTurnos cpuCliente;  // the same rounds, CPU time of this process
+    bench::TiemposEnTurnos cpuServidor; // and of the server processes (PostgreSQL)
+    std::vector<long> servidores;       // their process ids
     long filas = 0;
+    size_t paginasReporte = 0, paginasDesnuda = 0;
 
     BaseAntiguedad()
     {
@@ -85,7 +94,12 @@ struct BaseAntiguedad {
         facturas(1, kEntradasAntiguedad);
         facturas(2, kRecibosAntiguedad);
         e.con->CommitTrans();
-        if (e.pg) e.con->Ejecuta(QStringLiteral("ANALYZE"));
+        if (e.pg) {
+            e.con->Ejecuta(QStringLiteral("ANALYZE"));
+            for (const sql::ConexionRef& c : {e.con, contable.con})
+                if (const auto rs = c->Ejecuta(QStringLiteral("SELECT pg_backend_pid()")); rs && !rs->EOF_())
+                    servidores.push_back(rs->Campo(0).toLongLong());
+        }
     }
 
     static void AjustaSesion() { DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO"); }
@@ -127,31 +141,75 @@ bool SeleccionDesnuda(BaseAntiguedad& b)
     return gImpresora.TerminaDocumento();
 }
 
-void BM_SeleccionDesnudaAPdf(benchmark::State& state)
+// CPU seconds of this process.
+double CpuCliente()
 {
-    BaseAntiguedad& b = BaseAnt();
-    QTemporaryDir dir;
-    bench::MideImpresion(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("d.pdf"))), b.desnuda,
-                         [&] { return SeleccionDesnuda(b); });
-    state.counters["filas"] = double(b.filas);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-void BM_AntiguedadAPdf(benchmark::State& state)
+// CPU seconds of the server processes (user and system, from /proc: the server runs on this
+// machine); 0 on SQLite or when they cannot be read.
+double CpuServidor(const std::vector<long>& pids)
+{
+    double s = 0;
+    for (long pid : pids) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray linea = f.readAll();
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 12) s += double(campos[11].toLongLong() + campos[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return s;
+}
+
+// `imprime` to a PDF of its own, its CPU time (this process and the server's) kept apart.
+template <typename Imprime>
+bool ImprimeYMideCpu(BaseAntiguedad& b, const QString& archivo, std::vector<double>& cliente,
+                     std::vector<double>& servidor, size_t& paginas, Imprime imprime)
+{
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(archivo));
+    const double c0 = CpuCliente(), s0 = CpuServidor(b.servidores);
+    const bool ok = imprime();
+    cliente.push_back(CpuCliente() - c0);
+    servidor.push_back(CpuServidor(b.servidores) - s0);
+    paginas = gImpresora.UltimoDocumento().paginas.size();
+    gImpresora.EstableceDestino(nullptr);
+    return ok;
+}
+
+// Both printouts in turns, as many rounds of each.
+void BM_AntiguedadFrenteADesnudaAPdf(benchmark::State& estado)
 {
     BaseAntiguedad& b = BaseAnt();
     QTemporaryDir dir;
-    bench::MideImpresion(state, std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("a.pdf"))), b.reporte,
-                         [&] {
-                             return reportes_tesoreria::ImprimeAntiguedadSaldos(b.empresa.con, {}, kCorteAntiguedad,
-                                                                                {30, 60, 90}, QString()) ==
-                                    reportes_tesoreria::FinReporteSaldos::Impreso;
-                         });
+    bench::MideEnTurnos(
+        estado, b.tiempos, [] {},
+        [&] {
+            return ImprimeYMideCpu(b, dir.filePath(QStringLiteral("a.pdf")), b.cpuCliente.uno, b.cpuServidor.uno,
+                                   b.paginasReporte, [&] {
+                                       return reportes_tesoreria::ImprimeAntiguedadSaldos(
+                                                  b.empresa.con, {}, kCorteAntiguedad, {30, 60, 90}, QString()) ==
+                                              reportes_tesoreria::FinReporteSaldos::Impreso;
+                                   });
+        },
+        [&] {
+            return ImprimeYMideCpu(b, dir.filePath(QStringLiteral("d.pdf")), b.cpuCliente.otro, b.cpuServidor.otro,
+                                   b.paginasDesnuda, [&] { return SeleccionDesnuda(b); });
+        });
+    estado.counters["filas"] = double(b.filas);
+    estado.counters["paginas"] = double(b.paginasReporte);
+    estado.counters["paginas_desnuda"] = double(b.paginasDesnuda);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SeleccionDesnudaAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AntiguedadAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AntiguedadFrenteADesnudaAPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::RondasEnTurnos(7));
 
 int main(int argc, char** argv)
 {
@@ -161,8 +219,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const BaseAntiguedad& b = BaseAnt();
-    if (b.reporte < 1e9 && b.desnuda < 1e9)
-        std::printf("%s, %ld facturas: antigüedad a PDF %.3f s / selección desnuda a PDF %.3f s = %.2f veces\n",
-                    b.empresa.pg ? "PostgreSQL" : "SQLite", b.filas, b.reporte, b.desnuda, b.reporte / b.desnuda);
+    const QByteArray titulo =
+        QStringLiteral("%1, %2 facturas").arg(b.empresa.pg ? "PostgreSQL" : "SQLite").arg(b.filas).toUtf8();
+    b.tiempos.Imprime(titulo.constData(), "antigüedad a PDF", "selección desnuda a PDF");
+    b.cpuCliente.Imprime("  CPU del programa", "antigüedad", "selección desnuda");
+    if (b.empresa.pg) b.cpuServidor.Imprime("  CPU del servidor", "antigüedad", "selección desnuda");
     return 0;
 }
