@@ -490,7 +490,7 @@ TEST_P(Comprometido, UnComprometidoQueNoCabeEnSuColumnaSeRechaza)
         ASSERT_TRUE(con->BeginTrans());
         const bool escrito = ComprometeLineas(*con, lineas, QDate(2026, 3, 15), c.signo);
         EXPECT_EQ(escrito, c.cabe) << c.nombre;
-        if (!c.cabe) EXPECT_FALSE(con->Errors().isEmpty()) << c.nombre;
+        if (!c.cabe) { EXPECT_FALSE(con->Errors().isEmpty()) << c.nombre; }
         con->RollbackTrans();
     }
 }
