@@ -630,10 +630,10 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
     }
     claves.resize(unicas);
     if (claves.empty()) return true;
+    // Keys are sorted, so each account's keys stand together: one entry an account.
     QStringList cuentas;
     for (const auto& [k, m] : claves)
         if (cuentas.isEmpty() || cuentas.back() != k.first) cuentas << k.first;
-    cuentas.removeDuplicates();
     MesesComprometidos meses;
     if (!LeeMesesComprometidos(con, cuentas, aaaamm, meses)) return false;
     // Every amount the write leaves, checked before anything is written.
