@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "platform/sql/guion.h"
 #include "platform/sql/procedimientos.h"
@@ -289,6 +290,39 @@ TEST_P(Conexiones, UnaTransaccionConUnaSentenciaFallidaNoSeConfirma)
     EXPECT_FALSE(con->Atomico([&] { return bool(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'x')"))); }));
     EXPECT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (3, 'tres')")));
     EXPECT_TRUE(con->CommitTrans());
+}
+
+TEST_P(Conexiones, LosFallosDeUnaTransaccionSonSoloDeSuConexion)
+{
+    // Every failure of the transaction is kept, the one a savepoint undid too, in order.
+    std::optional<Conexion> estacion;
+    estacion.emplace(base->Datos());
+    ASSERT_TRUE(estacion->Abre());
+    ASSERT_TRUE(estacion->BeginTrans());
+    EXPECT_FALSE(estacion->Atomico(
+        [&] { return bool(estacion->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (1, 'x')"))); }));
+    EXPECT_FALSE(estacion->Ejecuta(QStringLiteral("SELECT * FROM GEN_NoExiste")));
+    QList<long> nativos;
+    for (const ErrorBD& e : estacion->ErroresTransaccion()) nativos << e.nativo;
+    EXPECT_EQ(nativos, QList<long>({nativo::kClaveDuplicada, nativo::kObjetoInexistente}));
+    EXPECT_TRUE(con->ErroresTransaccion().isEmpty());
+
+    // Closed in the middle of that failed transaction and replaced by a new connection in its
+    // very place: the new one starts with no failures, and its transaction commits.
+    const Conexion* lugar = &*estacion;
+    estacion->Cierra();
+    estacion.reset();
+    estacion.emplace(base->Datos());
+    ASSERT_EQ(&*estacion, lugar);
+    ASSERT_TRUE(estacion->Abre());
+    EXPECT_TRUE(estacion->ErroresTransaccion().isEmpty());
+    ASSERT_TRUE(estacion->BeginTrans());
+    EXPECT_TRUE(estacion->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (2, 'dos')")));
+    EXPECT_TRUE(estacion->ErroresTransaccion().isEmpty());
+    EXPECT_TRUE(estacion->CommitTrans());
+    auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Campo(0).toInt(), 2);
 }
 
 TEST_P(Conexiones, LaHoraDelServidorSeGuardaEnSegundosEnteros)

@@ -42,7 +42,7 @@ protected:
 TEST_P(TransaccionesIndivisibles, UnPasoQueFallaDeshaceTodaLaTransaccion)
 {
     Conexion ajena(DatosConexion::SQLite(QStringLiteral("ajena.db")));
-    enum class Guardia { Ninguna, Propia, Ajena };
+    enum class Guardia { Ninguna, Propia, Ajena, PropiaYAjena };
     struct Caso {
         const char* nombre;
         Guardia guardia;
@@ -69,12 +69,15 @@ TEST_P(TransaccionesIndivisibles, UnPasoQueFallaDeshaceTodaLaTransaccion)
         // Otherwise a failed step undoes only its own part and the transaction goes on.
         {"sin guardia", Guardia::Ninguna, true, [&] { return Procedimiento(1); }, dup, true, {1, 5}},
         {"guardia de otra conexion", Guardia::Ajena, true, cuerpoFalso, -1, true, {1, 5}},
+        // A guard of another connection taken meanwhile leaves this one's as it was.
+        {"guardia propia y otra anidada", Guardia::PropiaYAjena, true, [&] { return Procedimiento(1); }, dup, false, {1}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Ejecuta(QStringLiteral("DELETE FROM GEN_Padre WHERE PAD_Clave <> 1"));
-        std::optional<TransaccionIndivisible> guardia;
-        if (c.guardia != Guardia::Ninguna) guardia.emplace(c.guardia == Guardia::Propia ? *con : ajena);
+        std::optional<TransaccionIndivisible> guardia, anidada;
+        if (c.guardia != Guardia::Ninguna) guardia.emplace(c.guardia == Guardia::Ajena ? ajena : *con);
+        if (c.guardia == Guardia::PropiaYAjena) anidada.emplace(ajena);
         if (c.enTransaccion) {
             ASSERT_TRUE(con->BeginTrans());
             ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (5, 'cinco')")));
@@ -86,6 +89,7 @@ TEST_P(TransaccionesIndivisibles, UnPasoQueFallaDeshaceTodaLaTransaccion)
         }
         if (c.enTransaccion) EXPECT_EQ(con->CommitTrans(), c.confirma);
         EXPECT_FALSE(con->EnTransaccion());
+        anidada.reset();
         guardia.reset();
         EXPECT_EQ(Claves(), c.quedan);
     }

@@ -1,7 +1,6 @@
 #include "platform/sql/conexion.h"
 
 #include <QAtomicInt>
-#include <QMutex>
 #include <QDateTime>
 #include <QSqlError>
 #include <QRegularExpression>
@@ -14,12 +13,10 @@
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
-#include "platform/sql/errores_transaccion.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
-#include "platform/sql/transaccion_indivisible.h"
 
 namespace provexa::sql {
 namespace {
@@ -30,30 +27,6 @@ constexpr long kTransaccionCondenada = 3930;
 constexpr int kMaxPreparadas = 256;
 // The classic data objects' number for an operation on a closed object.
 constexpr long kObjetoCerrado = 3704;
-
-// The failures of each connection's open (or last) transaction, kept beside the connections
-// (ErroresTransaccion); a connection's entry exists only once one of its transactions failed.
-struct FallosTransaccion {
-    QMutex cerrojo;
-    std::unordered_map<const Conexion*, QList<ErrorBD>> porConexion;
-};
-FallosTransaccion& LosFallosTransaccion()
-{
-    static FallosTransaccion f;
-    return f;
-}
-void AnotaFalloTransaccion(const Conexion* con, const ErrorBD& e)
-{
-    FallosTransaccion& f = LosFallosTransaccion();
-    const QMutexLocker bloqueo(&f.cerrojo);
-    f.porConexion[con].append(e);
-}
-void OlvidaFallosTransaccion(const Conexion* con)
-{
-    FallosTransaccion& f = LosFallosTransaccion();
-    const QMutexLocker bloqueo(&f.cerrojo);
-    f.porConexion.erase(con);
-}
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.
 QVariant LeeValorSQLite(const QVariant& v)
@@ -202,7 +175,6 @@ Conexion::Conexion(DatosConexion datos)
 
 Conexion::~Conexion()
 {
-    OlvidaFallosTransaccion(this);
     Cierra();
     if (QSqlDatabase::contains(nombre_)) QSqlDatabase::removeDatabase(nombre_);
 }
@@ -317,7 +289,7 @@ bool Conexion::Reabre()
 void Conexion::RegistraError(long nativo, const QString& descripcion, long hresultado)
 {
     errores_.append({nativo, descripcion, {}});
-    if (nivelTransaccion_ > 0) AnotaFalloTransaccion(this, errores_.last());
+    if (nivelTransaccion_ > 0) erroresTransaccion_.append(errores_.last());
     Err().Raise(hresultado, descripcion);
 }
 
@@ -326,7 +298,7 @@ bool Conexion::Falla(const QSqlError& e, bool alAbrir)
     const ErrorTraducido t = TraduceError(datos_.motor, e, alAbrir);
     if (nivelTransaccion_ > 0) {
         fallaEnTransaccion_ = true;
-        AnotaFalloTransaccion(this, t.error);
+        erroresTransaccion_.append(t.error);
     }
     errores_.append(t.error);
     Err().Raise(t.hresult, t.error.descripcion);
@@ -456,7 +428,7 @@ bool Conexion::BeginTrans()
     }
     nivelPerdido_ = 0;
     errores_.clear();
-    OlvidaFallosTransaccion(this);
+    erroresTransaccion_.clear();
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return false;
     nivelTransaccion_ = 1;
@@ -518,7 +490,7 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
         RollbackTrans();
         return false;
     }
-    if (TransaccionIndivisible::Activa(*this)) {
+    if (indivisibles_ > 0) {
         // No savepoint to fall back to: what fails here fails the whole transaction.
         if (cuerpo() && !fallaEnTransaccion_) return true;
         fallaEnTransaccion_ = true;
@@ -558,14 +530,6 @@ QVariant Conexion::UltimoId()
     const auto rs = Ejecuta(datos_.motor == Motor::SQLite ? QStringLiteral("SELECT last_insert_rowid()")
                                                           : QStringLiteral("SELECT lastval()"));
     return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
-}
-
-QList<ErrorBD> ErroresTransaccion(const Conexion& con)
-{
-    FallosTransaccion& f = LosFallosTransaccion();
-    const QMutexLocker bloqueo(&f.cerrojo);
-    const auto i = f.porConexion.find(&con);
-    return i == f.porConexion.end() ? QList<ErrorBD>() : i->second;
 }
 
 }  // namespace provexa::sql

@@ -107,7 +107,16 @@ public:
     // Last auto-numbered key inserted on this connection.
     QVariant UltimoId();
 
+    // The errors of every statement that failed in the open transaction (or in the last one it
+    // ended), from its BeginTrans on, savepoints undone or not, in the order they failed. Errors()
+    // holds the last failure only, and once a statement has aborted a server's transaction every
+    // later one fails as run in an aborted transaction: what aborted it (a deadlock, say) would
+    // be lost to a caller that decides from it whether the transaction may be run again.
+    const QList<ErrorBD>& ErroresTransaccion() const { return erroresTransaccion_; }
+
 private:
+    friend class TransaccionIndivisible;
+
     QSqlQuery& Preparada(const QString& sql, bool& ok);
     bool Falla(const QSqlError& e, bool alAbrir = false);
     RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas);
@@ -128,6 +137,9 @@ private:
     int nivelPerdido_ = 0;
     // Closed by the program (or never opened), as opposed to a session that was lost.
     bool cerradaAdrede_ = true;
+    QList<ErrorBD> erroresTransaccion_;
+    // TransaccionIndivisible guards of this connection alive now.
+    mutable int indivisibles_ = 0;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

@@ -1,19 +1,11 @@
 #include "platform/sql/transaccion_indivisible.h"
 
 namespace provexa::sql {
-namespace {
 
-thread_local const Conexion* conexionIndivisibleDelHilo = nullptr;
+TransaccionIndivisible::TransaccionIndivisible(const Conexion& con) : con_(con) { ++con_.indivisibles_; }
 
-}  // namespace
+TransaccionIndivisible::~TransaccionIndivisible() { --con_.indivisibles_; }
 
-TransaccionIndivisible::TransaccionIndivisible(const Conexion& con) : previa_(conexionIndivisibleDelHilo)
-{
-    conexionIndivisibleDelHilo = &con;
-}
-
-TransaccionIndivisible::~TransaccionIndivisible() { conexionIndivisibleDelHilo = previa_; }
-
-bool TransaccionIndivisible::Activa(const Conexion& con) { return conexionIndivisibleDelHilo == &con; }
+bool TransaccionIndivisible::Activa(const Conexion& con) { return con.indivisibles_ > 0; }
 
 }  // namespace provexa::sql

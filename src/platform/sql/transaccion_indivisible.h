@@ -4,8 +4,9 @@
 // with no savepoint, and a body that fails condemns the whole transaction (CommitTrans then
 // rolls it all back). For a transaction that any failure fails whole anyway, such as one
 // document of a run: on PostgreSQL each savepoint costs two round trips to the server. Outside
-// a transaction Atomico is unchanged (a transaction of its own). One per thread at a time; a
-// nested one for the same connection changes nothing.
+// a transaction Atomico is unchanged (a transaction of its own). The state belongs to the
+// connection: other connections are not affected, a nested guard of the same connection changes
+// nothing, and a guard lives no longer than its connection.
 
 #include "platform/sql/conexion.h"
 
@@ -18,11 +19,11 @@ public:
     TransaccionIndivisible(const TransaccionIndivisible&) = delete;
     TransaccionIndivisible& operator=(const TransaccionIndivisible&) = delete;
 
-    // True while one of `con` lives on this thread.
+    // True while one of `con` lives.
     static bool Activa(const Conexion& con);
 
 private:
-    const Conexion* previa_;
+    const Conexion& con_;
 };
 
 }  // namespace provexa::sql
