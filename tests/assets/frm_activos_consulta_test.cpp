@@ -142,14 +142,16 @@ TEST_P(VentanaConsultaActivos, TotalQueExcedeElTipo)
                                      {clave, QStringLiteral("INV-%1").arg(clave), grande}),
                   1)
             << clave;
-    frmActivos_Consulta f;
-    f.show();
-    QApplication::processEvents();
+    QMainWindow ventana;
+    auto* forma = new frmActivos_Consulta;
+    MuestraActivosEn1366x768(ventana, forma);
+    frmActivos_Consulta& f = *forma;
     QTest::mouseClick(f.cmdGenerar, Qt::LeftButton);
     EXPECT_EQ(f.Modelo().rowCount(), 13);
     EXPECT_EQ(f.lblTotal->text(), QString());
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_consulta_activos::kTotalExcedido});
     EXPECT_TRUE(f.cmdImprimir->isEnabled());
+    GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmActivos_Consulta_TotalExcedido"));
 
     ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM INV_Activo WHERE ACT_Clave = 28")), 1);
     dialogos.Limpia();
@@ -157,6 +159,9 @@ TEST_P(VentanaConsultaActivos, TotalQueExcedeElTipo)
     EXPECT_EQ(f.Modelo().rowCount(), 12);
     EXPECT_EQ(f.lblTotal->text(), QStringLiteral("900,000,000,000,940.99"));
     EXPECT_TRUE(dialogos.Textos().isEmpty());
+    QApplication::processEvents();
+    EXPECT_GE(f.lblTotal->contentsRect().width(), f.lblTotal->fontMetrics().horizontalAdvance(f.lblTotal->text()));
+    GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmActivos_Consulta_TotalGrande"));
 }
 
 TEST_P(VentanaConsultaActivos, EnUnaPantallaDe1366x768)
