@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "assets/suma_importes_activos.h"
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
@@ -494,16 +495,23 @@ void OrdenaConsultaActivos(std::vector<FilaConsultaActivo>& filas)
     }
 }
 
+// The total of rows whose repeated assets already carry zero.
+std::optional<Moneda> TotalFilasConsultaActivos(const std::vector<FilaConsultaActivo>& filas)
+{
+    return SumaImportesActivos(filas, [](const FilaConsultaActivo& x) { return x.importe; });
+}
+
 // With the rows in key order: an asset's amount counts on its first row only, and the total.
 void CuentaImportesConsultaActivos(ResultadoConsultaActivos& r)
 {
-    r.total = Moneda();
     for (size_t k = 0; k < r.filas.size(); ++k) {
         FilaConsultaActivo& x = r.filas[k];
         x.repetido = k > 0 && x.clave == r.filas[k - 1].clave;
         if (x.repetido) x.importe = Moneda();
-        if (const auto t = Moneda::Suma(r.total, x.importe)) r.total = *t;
     }
+    const std::optional<Moneda> total = TotalFilasConsultaActivos(r.filas);
+    r.total = total.value_or(Moneda());
+    r.totalExcedido = !total;
 }
 
 }  // namespace
@@ -514,6 +522,7 @@ ResultadoConsultaActivos ConsultaActivos(sql::Conexion& con, const FiltrosConsul
     r.ok = UnidadActivos(con, [&](sql::Conexion& c) {
         r.filas.clear();
         r.total = Moneda();
+        r.totalExcedido = false;
         if (c.motor() == sql::Motor::SQLite) {
             const CondicionSQL s = SentenciaConsultaActivos(f);
             sql::LecturaDirecta l(c, s.texto);
@@ -665,7 +674,6 @@ bool ImprimeConsultaActivos(const std::vector<FilaConsultaActivo>& filas, const 
 
     const QString logo = Parametros().EMP_Logotipo.trimmed();
     int paginaLogo = 0;
-    Moneda total;
     for (const FilaConsultaActivo& f : filas) {
         // The logo once on every page, beside its first block.
         if (!logo.isEmpty() && p.Pagina() != paginaLogo) {
@@ -686,12 +694,16 @@ bool ImprimeConsultaActivos(const std::vector<FilaConsultaActivo>& filas, const 
             p.ImprimeFormato(EnColumnasConsultaActivos({{4, impresion::CampoTexto(40)}}), f.ubicacion);
             p.ImprimeLinea(QString(130, QLatin1Char('-')));
         }
-        if (const auto t = Moneda::Suma(total, f.importe)) total = *t;
     }
     p.ImprimeLinea(QStringLiteral(" "));
-    p.ImprimeFormato(eliminados ? EnColumnasConsultaActivos({{149, QStringLiteral("Total")}, {156, kImporteConsultaActivos}})
-                                : EnColumnasConsultaActivos({{109, QStringLiteral("Total")}, {116, kImporteConsultaActivos}}),
-                     total.Texto());
+    const QString lineaTotal =
+        eliminados ? EnColumnasConsultaActivos({{149, QStringLiteral("Total")}, {156, kImporteConsultaActivos}})
+                   : EnColumnasConsultaActivos({{109, QStringLiteral("Total")}, {116, kImporteConsultaActivos}});
+    // A sum beyond the money type prints no figure rather than one short of an amount.
+    if (const std::optional<Moneda> total = TotalFilasConsultaActivos(filas))
+        p.ImprimeFormato(lineaTotal, total->Texto());
+    else
+        p.ImprimeFormato(lineaTotal);
     p.ImprimeLinea(QStringLiteral(" "));
     p.ImprimeLinea(QStringLiteral(" "));
     p.ImprimeLinea(QStringLiteral("TOTAL DE REGISTROS: ") + QString::number(filas.size()));

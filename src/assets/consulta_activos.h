@@ -110,7 +110,10 @@ struct FilaConsultaActivo {
 struct ResultadoConsultaActivos {
     bool ok = false;
     std::vector<FilaConsultaActivo> filas;
+    // The sum of the rows' amounts, each asset once; zero and `totalExcedido` set when that sum
+    // falls outside the money type, so no total short of an amount is ever shown.
     Moneda total;
+    bool totalExcedido = false;
 };
 
 // Runs the query on the asset windows' error path (a lost connection is reopened and the read
@@ -127,7 +130,8 @@ struct InstantaneaConsultaActivos {
 };
 
 // The report of the grid's rows through the report printer: three-line blocks (130 wide) or,
-// for deleted assets, one landscape line (170 wide). false when the printer did not deliver.
+// for deleted assets, one landscape line (170 wide); the grand total's figure is left blank when
+// the amounts' sum falls outside the money type. false when the printer did not deliver.
 bool ImprimeConsultaActivos(const std::vector<FilaConsultaActivo>& filas, const InstantaneaConsultaActivos& s,
                             bool eliminados, const QDate& hoy = QDate::currentDate());
 
@@ -154,6 +158,8 @@ inline const QString kSinRegistros = QStringLiteral("No existen registros");
 inline const QString kVerificarSeleccion = QStringLiteral("VERIFICAR SELECCIÓN");
 inline const QString kFaltaFechaEliminacion = QStringLiteral("Debe especificar la fecha de eliminacion");
 inline const QString kFaltaArchivo = QStringLiteral("Debe indicar en donde quiere guardar el archivo.");
+inline const QString kTotalExcedido = QStringLiteral(
+    "La suma de los importes excede el importe máximo que se puede mostrar: el total se deja en blanco.");
 }  // namespace textos_consulta_activos
 
 }  // namespace provexa::activos

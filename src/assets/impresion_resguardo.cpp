@@ -4,6 +4,7 @@
 #include <set>
 
 #include "assets/control_activo.h"
+#include "assets/suma_importes_activos.h"
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
@@ -308,16 +309,14 @@ bool ImprimeResguardo(sql::Conexion& con, const ImpresionResguardo& d)
         return false;
     }
     // The total of the amounts shown; a total beyond the money type stops the printout.
-    Moneda total;
-    for (const ActivoResguardoImp& a : r.activos) {
-        const std::optional<Moneda> suma = Moneda::Suma(total, TextoAMoneda(a.importe));
-        if (!suma) {
-            Mensaje(QStringLiteral("El total del resguardo excede el importe máximo que se puede imprimir."),
-                    Icono::Informacion);
-            return false;
-        }
-        total = *suma;
+    const std::optional<Moneda> suma =
+        SumaImportesActivos(r.activos, [](const ActivoResguardoImp& a) { return TextoAMoneda(a.importe); });
+    if (!suma) {
+        Mensaje(QStringLiteral("El total del resguardo excede el importe máximo que se puede imprimir."),
+                Icono::Informacion);
+        return false;
     }
+    const Moneda total = *suma;
 
     const QString uso = d.uso == 0 ? QStringLiteral("PERSONAL") : d.uso == 1 ? QStringLiteral("COMPARTIDO")
                                                                              : QStringLiteral("COLECTIVO");

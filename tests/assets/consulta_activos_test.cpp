@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -482,6 +483,60 @@ TEST_P(ReporteConsultaActivos, AmbosFormatos)
     t = Texto();
     EXPECT_TRUE(t.contains(QStringLiteral("TOTAL DE REGISTROS: 0"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("CLASIFICACION: TODAS"))) << t.toStdString();
+}
+
+// Amounts the register accepts whose sum the money type cannot hold: every row is still listed,
+// but the total is marked as exceeded instead of silently leaving an amount out, and the report
+// prints no figure for it. The asset held by two employees counts once: one asset short of the
+// limit the total is exact, though counting that asset on both its rows would exceed it.
+TEST_P(ReporteConsultaActivos, TotalQueExcedeElTipo)
+{
+    // Whole amounts read alike on both engines: nine of them fit the money type, ten do not.
+    const QString grande = QStringLiteral("99999999999999");
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Importe = ? WHERE ACT_Clave = 1"), {grande}),
+              1);
+    const auto agrega = [&](int clave) {
+        ASSERT_EQ(con->EjecutaCambio(
+                      QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, ACT_Importe, "
+                                     "ACT_Cuenta, LIN_Clave, CLS_Clave, ACT_Eliminado, ACT_NResguardo) "
+                                     "VALUES (?, ?, 'BIEN DE ALTO VALOR', ?, '005', 1, 1, 0, 0)"),
+                      {clave, QStringLiteral("INV-%1").arg(clave), grande}),
+                  1)
+            << clave;
+    };
+    // The figure printed after "Total" on the report's total line.
+    const auto totalImpreso = [](const QString& t) {
+        static const QRegularExpression linea(QStringLiteral("^\\s*Total(.*)$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = linea.match(t);
+        return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(sin línea de total)");
+    };
+    const QDate hoy(2026, 12, 16);
+    for (int clave = 20; clave < 28; ++clave) agrega(clave);
+    ResultadoConsultaActivos r = ConsultaActivos(*con, {});
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.totalExcedido);
+    // Nine times the amount, and the 200.25, 99.99 and 1.00 of the other assets.
+    EXPECT_EQ(r.total.Texto(), QStringLiteral("900000000000292.2400"));
+    ASSERT_TRUE(ImprimeConsultaActivos(r.filas, {}, false, hoy));
+    EXPECT_FALSE(totalImpreso(Texto()).isEmpty()) << Texto().toStdString();
+
+    agrega(28);
+    r = ConsultaActivos(*con, {});
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.totalExcedido);
+    EXPECT_EQ(r.total, Moneda());
+    EXPECT_EQ(r.filas.size(), 14u);
+    int grandes = 0;
+    for (const FilaConsultaActivo& x : r.filas) grandes += x.importe == Moneda::DeDiezmilesimos(999999999999990000) ? 1 : 0;
+    EXPECT_EQ(grandes, 10);
+    ASSERT_TRUE(ImprimeConsultaActivos(r.filas, {}, false, hoy));
+    const QString t = Texto();
+    EXPECT_EQ(totalImpreso(t), QString()) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL DE REGISTROS: 14"))) << t.toStdString();
+    // The deleted assets' layout alike.
+    ASSERT_TRUE(ImprimeConsultaActivos(r.filas, {}, true, hoy));
+    EXPECT_EQ(totalImpreso(Texto()), QString());
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
 }
 
 // The fields of one CSV line, quoted fields unquoted.

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "assets/forms/imagen_activo.h"
 #include "base_resguardos_activos.h"
 #include "catalogs/siembra_proveedores.h"
+#include "core/valores.h"
 #include "pantalla_activos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stabstrip.h"
@@ -330,6 +332,57 @@ TEST(ImporteActivo, LecturaExacta)
     // Shown grouped with at least two decimals, and read back the same.
     for (const char* t : {"1,234,567.125", "0.00", "-5.50", "99,999,999,999,999.9999"})
         EXPECT_EQ(TextoImporteActivo(*ImporteActivo(QString::fromLatin1(t))), QString::fromLatin1(t));
+}
+
+// A save that comes while the amount box still holds an amount too large for its column (its
+// check runs when the box is left; a button's access key saves without leaving it) is refused
+// with the amount's message and writes nothing, never the asset with 0.00.
+TEST_P(RegistroEnPantalla, ImporteQueNoCabeNoSeGuarda)
+{
+    const auto leido = [&] {
+        auto rs = con->Ejecuta(QStringLiteral("SELECT ACT_Importe, VersionFila, (SELECT COUNT(*) FROM INV_Activo) "
+                                              "FROM INV_Activo WHERE ACT_Clave = 1"));
+        return rs && !rs->EOF_() ? QStringLiteral("%1|%2|%3")
+                                       .arg(QuitaComasMoneda(rs->Campo(0)).Texto())
+                                       .arg(NuloALargo(rs->Campo(1)))
+                                       .arg(NuloALargo(rs->Campo(2)))
+                                 : QString();
+    };
+    // Both saves otherwise complete, so only the amount can stop them.
+    Ejecuta(QStringLiteral("UPDATE INV_Activo SET ACT_Fecha = '2026-03-02 00:00:00' WHERE ACT_Clave = 1"));
+    const QString antes = leido();
+    ASSERT_TRUE(antes.startsWith(QStringLiteral("1234.5600|"))) << antes.toStdString();
+    const QStringList aviso{"El importe no es válido o excede el máximo permitido (99,999,999,999,999.9999)."};
+    frmActivo f;
+    ASSERT_TRUE(f.Abre());
+    f.show();
+    struct Caso {
+        const char* nombre;
+        QPushButton* boton;
+    };
+    for (const Caso& k : {Caso{"modificar", f.btnModificar}, Caso{"grabar nuevo", f.btnGrabar}}) {
+        SCOPED_TRACE(k.nombre);
+        if (k.boton == f.btnModificar) {
+            f.txtClave->setFocus();
+            f.txtClave->selectAll();
+            QTest::keyClicks(f.txtClave, QStringLiteral("1"));
+            QTest::keyClick(f.txtClave, Qt::Key_Return);
+            ASSERT_EQ(f.txtDesc->text(), QStringLiteral("SILLA EJECUTIVA"));
+        } else {
+            f.btnNuevo->click();
+            f.txtDesc->setText(QStringLiteral("LAMPARA"));
+            f.txtFecha->setText(QStringLiteral("05/03/2026"));
+            f.txtGpo->setText(QStringLiteral("1"));
+            f.txtSGpo->setText(QStringLiteral("1"));
+        }
+        ASSERT_TRUE(k.boton->isEnabled());
+        f.txtImporte->setFocus();
+        f.txtImporte->setText(QStringLiteral("100000000000000"));
+        dialogos.Limpia();
+        k.boton->click();
+        EXPECT_EQ(dialogos.Textos(), aviso);
+        EXPECT_EQ(leido(), antes);
+    }
 }
 
 // The window with an asset, its picture and its responsibles, on a 1366x768 screen.

@@ -127,6 +127,43 @@ TEST_P(VentanaConsultaActivos, ConsultaYSalidas)
     EXPECT_TRUE(f.isVisible());
 }
 
+// Amounts whose sum the money type cannot hold: the rows are listed and the total is left blank
+// with the reason, never a figure short of an amount; one asset fewer, the total shows again
+// (the asset with two holders counted once).
+TEST_P(VentanaConsultaActivos, TotalQueExcedeElTipo)
+{
+    const QString grande = QStringLiteral("99999999999999");
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_Importe = ? WHERE ACT_Clave = 1"), {grande}),
+              1);
+    for (int clave = 20; clave < 29; ++clave)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, "
+                                                    "ACT_Importe, ACT_Cuenta, CLS_Clave, ACT_Eliminado, ACT_NResguardo) "
+                                                    "VALUES (?, ?, 'BIEN DE ALTO VALOR', ?, '005', 1, 0, 0)"),
+                                     {clave, QStringLiteral("INV-%1").arg(clave), grande}),
+                  1)
+            << clave;
+    QMainWindow ventana;
+    auto* forma = new frmActivos_Consulta;
+    MuestraActivosEn1366x768(ventana, forma);
+    frmActivos_Consulta& f = *forma;
+    QTest::mouseClick(f.cmdGenerar, Qt::LeftButton);
+    EXPECT_EQ(f.Modelo().rowCount(), 13);
+    EXPECT_EQ(f.lblTotal->text(), QString());
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_consulta_activos::kTotalExcedido});
+    EXPECT_TRUE(f.cmdImprimir->isEnabled());
+    GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmActivos_Consulta_TotalExcedido"));
+
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM INV_Activo WHERE ACT_Clave = 28")), 1);
+    dialogos.Limpia();
+    QTest::mouseClick(f.cmdGenerar, Qt::LeftButton);
+    EXPECT_EQ(f.Modelo().rowCount(), 12);
+    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("900,000,000,000,940.99"));
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
+    QApplication::processEvents();
+    EXPECT_GE(f.lblTotal->contentsRect().width(), f.lblTotal->fontMetrics().horizontalAdvance(f.lblTotal->text()));
+    GuardaCapturaActivos(ventana.grab(), QStringLiteral("frmActivos_Consulta_TotalGrande"));
+}
+
 TEST_P(VentanaConsultaActivos, EnUnaPantallaDe1366x768)
 {
     if (EsPostgres()) GTEST_SKIP() << "la ventana no depende del motor";

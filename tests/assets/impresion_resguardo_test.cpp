@@ -120,6 +120,29 @@ TEST_P(ImpresionDeResguardos, EncabezadoYTotal)
     EXPECT_FALSE(t.contains(QStringLiteral("ARCHIVERO")));
 }
 
+// Amounts whose sum the money type cannot hold stop the printout with the reason, rather than a
+// total short of an amount; one asset fewer prints.
+TEST_P(ImpresionDeResguardos, TotalQueExcedeElTipo)
+{
+    ImpresionResguardo d = Datos(QStringLiteral("MUNICIPIO DE PRUEBA"));
+    ASSERT_FALSE(d.resguardo.activos.empty());
+    ActivoResguardoImp grande = d.resguardo.activos.front();
+    grande.importe = QStringLiteral("99,999,999,999,999.00");
+    struct Caso {
+        size_t activos;
+        bool impreso;
+        QStringList avisos;
+    };
+    for (const Caso& c : {Caso{9, true, {}},
+                          Caso{10, false, {"El total del resguardo excede el importe máximo que se puede imprimir."}}}) {
+        SCOPED_TRACE(c.activos);
+        d.resguardo.activos.assign(c.activos, grande);
+        dialogos.Limpia();
+        EXPECT_EQ(ImprimeResguardo(*con, d), c.impreso);
+        EXPECT_EQ(dialogos.Textos(), c.avisos);
+    }
+}
+
 // The logo goes once at the top of the first page's body, before the first asset.
 TEST_P(ImpresionDeResguardos, Logotipo)
 {

@@ -368,10 +368,7 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
         txtPzas->setEnabled(sCheck1->Value());
     });
     connect(txtImporte, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
-        if (ImporteActivo(txtImporte->TextoSinFormato())) return;
-        Mensaje(QStringLiteral("El importe no es válido o excede el máximo permitido (99,999,999,999,999.9999)."),
-                Icono::Informacion, QStringLiteral("VERIFICAR CAPTURA"));
-        *cancelar = true;
+        if (!ImporteValido()) *cancelar = true;
     });
     // Remarks: upper case, and "'" becomes "´" when the box is left.
     txtObs->installEventFilter(this);
@@ -655,13 +652,32 @@ void frmActivo::Localiza(int cual)
     Muestra();
 }
 
+bool frmActivo::ImporteValido()
+{
+    if (ImporteActivo(txtImporte->TextoSinFormato())) return true;
+    Mensaje(QStringLiteral("El importe no es válido o excede el máximo permitido (99,999,999,999,999.9999)."),
+            Icono::Informacion, QStringLiteral("VERIFICAR CAPTURA"));
+    return false;
+}
+
+// A save can come while the amount box still has the focus (a key, a button that takes no
+// focus), before its check on leaving: an amount that does not fit is refused here too rather
+// than stored as 0.00.
 void frmActivo::Graba()
 {
+    if (!ImporteValido()) {
+        txtImporte->setFocus();
+        return;
+    }
     if (control_->Graba(Lee())) VistaNueva();
 }
 
 void frmActivo::Modifica()
 {
+    if (!ImporteValido()) {
+        txtImporte->setFocus();
+        return;
+    }
     if (control_->Modifica(Lee())) VistaNueva();
 }
 

@@ -103,6 +103,8 @@ private:
     void CambiaGrupo();
     void Localiza(int cual);
     void ImprimeEtiqueta();
+    // Whether the typed amount fits its column; says why not when it does not.
+    bool ImporteValido();
     void Graba();
     void Modifica();
     void Borra();

@@ -535,6 +535,10 @@ void frmActivos_Consulta::Genera()
         return;
     }
     modelo_.Pon(std::move(r.filas));
+    if (r.totalExcedido) {
+        Mensaje(textos_consulta_activos::kTotalExcedido, Icono::Informacion, textos_consulta_activos::kVerificarSeleccion);
+        return;
+    }
     lblTotal->setText(FormatoImporteConsultaActivos(r.total));
 }
 
