@@ -332,6 +332,21 @@ struct LineaCheque {
 
 std::vector<LineaCheque> LineasCheque(const std::vector<LineaOrden>& lineas)
 {
+    // Lines that come ordered by account and cost centre (an order's budget lines do) are summed
+    // as they come, in the order the map below would give.
+    const auto antes = [](const LineaOrden& a, const LineaOrden& b) {
+        return std::tie(a.cuenta, a.ccosto) < std::tie(b.cuenta, b.ccosto);
+    };
+    if (std::is_sorted(lineas.begin(), lineas.end(), antes)) {
+        std::vector<LineaCheque> r;
+        for (const LineaOrden& l : lineas) {
+            if (!r.empty() && r.back().cuenta == l.cuenta && r.back().ccosto == l.ccosto)
+                r.back().importe = Mas(r.back().importe, l.importe);
+            else
+                r.push_back({l.cuenta, l.ccosto, l.importe});
+        }
+        return r;
+    }
     QMap<std::pair<QString, QString>, Moneda> suma;
     for (const LineaOrden& l : lineas) {
         Moneda& m = suma[{l.cuenta, l.ccosto}];
@@ -417,7 +432,7 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas,
 }
 
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), as the order issue
-// writes them.
+// writes them. The caller's transaction already holds the lock of the lines' accounts.
 bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, const QString& beneficiario,
                     const FuenteAsignado& asignado, const std::vector<LineaOrden>& lineas)
 {
@@ -454,7 +469,7 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
         m.asignado = *a;
         movimientos.push_back(std::move(m));
     }
-    return EscribeMovimientosLibro(con, movimientos);
+    return EscribeMovimientosLibro(con, movimientos, {}, true);
 }
 
 // The date of a receipt and its stored budget lines (account, cost centre, item, amount),
@@ -559,43 +574,45 @@ bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int a
         QVariantList v;
         for (const QString& c : parte) v << c;
         v << aaaamm;
-        const auto desde = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM "
-                                                      "COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
-                                           lista + QStringLiteral(" AND PRE_AAAAMM >= ?"),
-                                       v);
-        if (!desde) return false;
-        for (; !desde->EOF_(); desde->MoveNext()) {
-            const ClaveComprometida k{NuloATexto(desde->Campo(0)), NuloATexto(desde->Campo(1))};
-            m.desdeElMes.insert(k);
-            if (NuloALargo(desde->Campo(2)) == aaaamm) m.delMes.insert(k);
-            const Moneda importe = ImporteLeido(desde->Campo(3));
-            const auto e = m.extremos.find(k);
-            if (e == m.extremos.end()) m.extremos.insert(k, {importe, importe});
-            else *e = {std::min(e->first, importe), std::max(e->second, importe)};
-        }
-        // The server refuses by itself a sum its column cannot hold; SQLite would store it.
-        if (con.motor() == sql::Motor::SQLite) {
-            const auto actual = con.Ejecuta(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM "
-                                                           "COM_VDPresupuestoComprometido WHERE PRE_Cuenta IN (") +
-                                                lista,
-                                            v.mid(0, v.size() - 1));
-            if (!actual) return false;
-            for (; !actual->EOF_(); actual->MoveNext())
-                m.actual.insert({NuloATexto(actual->Campo(0)), NuloATexto(actual->Campo(1))},
-                                ImporteLeido(actual->Campo(2)));
-        }
-        const auto previos = con.Ejecuta(
-            QStringLiteral("SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_Importe FROM COM_PresupuestoComprometido p "
-                           "JOIN (SELECT PRE_Cuenta AS c, PRE_CCosto AS cc, MAX(PRE_AAAAMM) AS m FROM "
-                           "COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
+        // One read for the rows from the month on (0), each key's last row before it (1) and, on
+        // SQLite, the current committed amounts (2): the server refuses by itself a sum its column
+        // cannot hold; SQLite would store it.
+        const bool conActual = con.motor() == sql::Motor::SQLite;
+        QVariantList valores = v + v;
+        if (conActual) valores << v.mid(0, v.size() - 1);
+        const auto rs = con.Ejecuta(
+            QStringLiteral("SELECT 0, PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido "
+                           "WHERE PRE_Cuenta IN (") +
+                lista +
+                QStringLiteral(" AND PRE_AAAAMM >= ? UNION ALL "
+                               "SELECT 1, p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe FROM "
+                               "COM_PresupuestoComprometido p JOIN (SELECT PRE_Cuenta AS c, PRE_CCosto AS cc, "
+                               "MAX(PRE_AAAAMM) AS m FROM COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
                 lista +
                 QStringLiteral(" AND PRE_AAAAMM < ? GROUP BY PRE_Cuenta, PRE_CCosto) x "
-                               "ON p.PRE_Cuenta = x.c AND p.PRE_CCosto = x.cc AND p.PRE_AAAAMM = x.m"),
-            v);
-        if (!previos) return false;
-        for (; !previos->EOF_(); previos->MoveNext())
-            m.anterior.insert({NuloATexto(previos->Campo(0)), NuloATexto(previos->Campo(1))},
-                              ImporteLeido(previos->Campo(2)));
+                               "ON p.PRE_Cuenta = x.c AND p.PRE_CCosto = x.cc AND p.PRE_AAAAMM = x.m") +
+                (conActual ? QStringLiteral(" UNION ALL SELECT 2, PRE_Cuenta, PRE_CCosto, 0, PRE_Importe FROM "
+                                            "COM_VDPresupuestoComprometido WHERE PRE_Cuenta IN (") +
+                                 lista
+                           : QString()),
+            valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const ClaveComprometida k{NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))};
+            const Moneda importe = ImporteLeido(rs->Campo(4));
+            switch (NuloALargo(rs->Campo(0))) {
+            case 0: {
+                m.desdeElMes.insert(k);
+                if (NuloALargo(rs->Campo(3)) == aaaamm) m.delMes.insert(k);
+                const auto e = m.extremos.find(k);
+                if (e == m.extremos.end()) m.extremos.insert(k, {importe, importe});
+                else *e = {std::min(e->first, importe), std::max(e->second, importe)};
+                break;
+            }
+            case 1: m.anterior.insert(k, importe); break;
+            default: m.actual.insert(k, importe); break;
+            }
+        }
     }
     return true;
 }

@@ -279,7 +279,7 @@ bool ReporteSolicPago(LlamadaProcedimiento& p)
 }  // namespace
 
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
-                             const QStringList& otrasCuentas)
+                             const QStringList& otrasCuentas, bool yaBloqueadas)
 {
     if (movimientos.empty()) return true;
     QStringList cuentas;
@@ -288,7 +288,9 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
     return con.Atomico([&] {
         // Under the lock no other workstation appends to these groups until the transaction ends.
         QHash<QString, EstadoGrupo> grupos;
-        return BloqueaClavesPresupuesto(con, cuentas + otrasCuentas) && LeeGrupos(con, cuentas, grupos) &&
+        return (yaBloqueadas ? otrasCuentas.isEmpty() || BloqueaClavesPresupuesto(con, otrasCuentas)
+                             : BloqueaClavesPresupuesto(con, cuentas + otrasCuentas)) &&
+               LeeGrupos(con, cuentas, grupos) &&
                PasaAlLibro(con, movimientos, grupos);
     });
 }

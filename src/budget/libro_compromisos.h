@@ -69,9 +69,11 @@ struct MovimientoLibro {
 // document, which a writer of its rows one at a time will write next in the same transaction
 // (taking them one by one, two documents that write the same accounts in opposite orders would
 // wait for each other for ever).
+// `yaBloqueadas`: the caller's transaction already holds the lock of every account of the
+// movements (it took it for the commitment it writes with them), so it is not asked again.
 // False after a database failure (errors on the connection), having written nothing.
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
-                             const QStringList& otrasCuentas = {});
+                             const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
 
 void RegistraProcedimientosLibroCompromisos();
 

@@ -4,6 +4,8 @@
 #include "platform/dialogs/dialogos.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 
 namespace provexa {
 namespace {
@@ -73,6 +75,42 @@ bool LeeCodigoNormalizado(const QString& codigo, const SegmentosMascara& mascara
     return false;
 }
 
+// What is wrong with one level of a code.
+enum class FallaNivel { Ninguna, Especiales, Alfabeticos, Espacios, EspaciosX, EspaciosA, SoloLetras, CerosZ,
+                        EspaciosDerecha, NivelCeros };
+
+// The message of a level's fault: the level's mask and the code follow, except where the fault
+// belongs to the whole code.
+QString TextoFallaNivel(FallaNivel falla, int nivel, const QString& mascara, int posicion, const QString& codigo)
+{
+    const QString cuentaTexto = QStringLiteral("\nCuenta....") + codigo;
+    const QString n = QString::number(nivel);
+    const QString ancho = QString::number(mascara.size());
+    QString t;
+    switch (falla) {
+    case FallaNivel::Ninguna: return {};
+    case FallaNivel::Especiales: return QStringLiteral("No se permiten CARACTERES ESPECIALES, ") + cuentaTexto;
+    case FallaNivel::CerosZ: return QStringLiteral("No se permiten niveles CON ESPACIOS ó CEROS, ") + cuentaTexto;
+    case FallaNivel::Alfabeticos: t = QStringLiteral("No se permiten caracteres ALFABETICOS en el nivel ") + n; break;
+    case FallaNivel::Espacios: t = QStringLiteral("No se permiten ESPACIOS en el nivel ") + n; break;
+    case FallaNivel::EspaciosX:
+        t = QStringLiteral("No se permiten ESPACIOS en el nivel ") + n + QStringLiteral(" (proporcionar los ") + ancho +
+            QStringLiteral(" dígitos)");
+        break;
+    case FallaNivel::EspaciosA:
+        t = QStringLiteral("No se permiten ESPACIOS en el nivel") + n + QStringLiteral(" (proporcionar los  ") + ancho +
+            QStringLiteral(" dígitos)");
+        break;
+    case FallaNivel::SoloLetras:
+        t = QStringLiteral("Sólo se permite(n) LETRA(S) en el Nivel ") + n + QStringLiteral(", posición ") +
+            QString::number(posicion);
+        break;
+    case FallaNivel::EspaciosDerecha: t = QStringLiteral("No se permiten ESPACIOS a la DERECHA en el nivel ") + n; break;
+    case FallaNivel::NivelCeros: t = QStringLiteral("No se permite nivel en ceros, Nivel ") + n; break;
+    }
+    return t + QStringLiteral("   (") + mascara + QLatin1Char(')') + cuentaTexto;
+}
+
 }  // namespace
 
 void DivideSegmentos(const QString& formato, SegmentosMascara& mascaras, int& cuenta)
@@ -137,68 +175,63 @@ QString ValidaCodigoSegmentado(QString& codigo, int16_t& modoResultado, const Se
     int cuenta = 0;
     if (!LeeCodigoNormalizado(codigo, mascaras, segmentos, cuenta))
         SeparaSegmentosCodigo(codigo, mascaras, segmentos, cuenta);
-    QStringList partes;
-    for (int i = 1; i <= cuenta; ++i) partes << segmentos[size_t(i)];
-    codigo = SinBlancosFinales(partes.join(QLatin1Char(' ')));
+    if (cuenta == 1) {
+        codigo = SinBlancosFinales(segmentos[1]);
+    } else {
+        QStringList partes;
+        for (int i = 1; i <= cuenta; ++i) partes << segmentos[size_t(i)];
+        codigo = SinBlancosFinales(partes.join(QLatin1Char(' ')));
+    }
 
-    const QString cuentaTexto = QStringLiteral("\nCuenta....") + codigo;
     bool alfaAntes = false;  // some earlier character was accepted under an X, A or Z mask
     qsizetype p = 0;
     for (int i = 1; i <= cuenta; ++i) {
         const QString& mascara = mascaras[size_t(i)];
         const int ancho = int(mascara.size());
-        const QString s = codigo.mid(p, ancho);
-        const QString nivel = QString::number(i);
+        const QStringView s = QStringView(codigo).mid(std::min(p, codigo.size()), ancho);
         bool soloNueves = true;
         for (QChar m : mascara)
             if (EsMascaraAlfa(m)) soloNueves = false;
 
-        QString falla;
-        bool deNivel = true;  // completed with the mask and the code
+        // Most codes are valid: the message is written only for a fault found.
+        FallaNivel falla = FallaNivel::Ninguna;
+        int posicion = 0;
         bool alfaAqui = false;
         bool hayNoBlanco = false;
-        for (int k = 0; k < ancho && falla.isEmpty(); ++k) {
+        std::optional<bool> sinValorZ;  // the segment reads as less than 1
+        for (int k = 0; k < ancho && falla == FallaNivel::Ninguna; ++k) {
             const QChar c = k < s.size() ? s.at(k) : QLatin1Char(' ');
             const QChar m = mascara.at(k);
             if (c != QLatin1Char(' ') && !EsLetra(c) && !EsDigito(c)) {
-                falla = QStringLiteral("No se permiten CARACTERES ESPECIALES, ") + cuentaTexto;
-                deNivel = false;
+                falla = FallaNivel::Especiales;
                 break;
             }
             if (m == QLatin1Char('9')) {
-                if (EsLetra(c)) falla = QStringLiteral("No se permiten caracteres ALFABETICOS en el nivel ") + nivel;
-                else if (c == QLatin1Char(' ')) falla = QStringLiteral("No se permiten ESPACIOS en el nivel ") + nivel;
+                if (EsLetra(c)) falla = FallaNivel::Alfabeticos;
+                else if (c == QLatin1Char(' ')) falla = FallaNivel::Espacios;
             } else if (m == QLatin1Char('X')) {
-                if (c == QLatin1Char(' '))
-                    falla = QStringLiteral("No se permiten ESPACIOS en el nivel ") + nivel +
-                            QStringLiteral(" (proporcionar los ") + QString::number(ancho) + QStringLiteral(" dígitos)");
+                if (c == QLatin1Char(' ')) falla = FallaNivel::EspaciosX;
             } else if (m == QLatin1Char('A')) {
-                if (c == QLatin1Char(' '))
-                    falla = QStringLiteral("No se permiten ESPACIOS en el nivel") + nivel +
-                            QStringLiteral(" (proporcionar los  ") + QString::number(ancho) + QStringLiteral(" dígitos)");
-                else if (EsDigito(c))
-                    falla = QStringLiteral("Sólo se permite(n) LETRA(S) en el Nivel ") + nivel +
-                            QStringLiteral(", posición ") + QString::number(k + 1);
-            } else if (m == QLatin1Char('Z')) {
-                if (Val(s) < 1) {
-                    falla = QStringLiteral("No se permiten niveles CON ESPACIOS ó CEROS, ") + cuentaTexto;
-                    deNivel = false;
-                } else if (EsLetra(c)) {
-                    falla = QStringLiteral("No se permiten caracteres ALFABETICOS en el nivel ") + nivel;
-                } else if (c == QLatin1Char(' ') && hayNoBlanco) {
-                    falla = QStringLiteral("No se permiten ESPACIOS a la DERECHA en el nivel ") + nivel;
+                if (c == QLatin1Char(' ')) falla = FallaNivel::EspaciosA;
+                else if (EsDigito(c)) {
+                    falla = FallaNivel::SoloLetras;
+                    posicion = k + 1;
                 }
+            } else if (m == QLatin1Char('Z')) {
+                if (!sinValorZ) sinValorZ = Val(s.toString()) < 1;
+                if (*sinValorZ) falla = FallaNivel::CerosZ;
+                else if (EsLetra(c)) falla = FallaNivel::Alfabeticos;
+                else if (c == QLatin1Char(' ') && hayNoBlanco) falla = FallaNivel::EspaciosDerecha;
             }
             if (c != QLatin1Char(' ')) hayNoBlanco = true;
-            if (falla.isEmpty() && EsMascaraAlfa(m)) alfaAqui = true;
+            if (falla == FallaNivel::Ninguna && EsMascaraAlfa(m)) alfaAqui = true;
         }
-        if (falla.isEmpty() && soloNueves && !alfaAntes && Val(s) == 0)
-            falla = QStringLiteral("No se permite nivel en ceros, Nivel ") + nivel;
-        if (!falla.isEmpty()) {
-            if (deNivel) falla += QStringLiteral("   (") + mascara + QLatin1Char(')') + cuentaTexto;
+        if (falla == FallaNivel::Ninguna && soloNueves && !alfaAntes && Val(s.toString()) == 0)
+            falla = FallaNivel::NivelCeros;
+        if (falla != FallaNivel::Ninguna) {
             if (avisa) {
-                const Respuesta r = Mensaje(falla + QStringLiteral(", SE IGNORA."), Icono::Critico,
-                                            QStringLiteral("MENSAJE"), Botones::AceptarCancelar);
+                const Respuesta r = Mensaje(TextoFallaNivel(falla, i, mascara, posicion, codigo) + QStringLiteral(", SE IGNORA."),
+                                            Icono::Critico, QStringLiteral("MENSAJE"), Botones::AceptarCancelar);
                 modoResultado = r == Respuesta::Cancelar ? 2 : 1;
             } else {
                 modoResultado = 1;

@@ -75,6 +75,11 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
 
 bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento)
 {
+    return BloqueaEleccionFolios(con, {tipoDocumento});
+}
+
+bool BloqueaEleccionFolios(sql::Conexion& con, const QStringList& tiposDocumento)
+{
     if (!con.EnTransaccion()) {
         con.LimpiaErrores();
         con.RegistraError(sql::nativo::kErrorGeneral,
@@ -84,8 +89,21 @@ bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento)
     }
     // SQLite: the transaction began with BEGIN IMMEDIATE and holds the only write lock.
     if (con.motor() == sql::Motor::SQLite) return true;
-    return con.Ejecuta(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
-                       {kClaseBloqueoFolio, tipoDocumento.trimmed().toLower()}) != nullptr;
+    if (tiposDocumento.isEmpty()) return true;
+    if (tiposDocumento.size() == 1)
+        return con.Ejecuta(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
+                           {kClaseBloqueoFolio, tiposDocumento.first().trimmed().toLower()}) != nullptr;
+    // Several turns in one round trip, taken one after another in the order given.
+    QStringList filas;
+    QVariantList v{kClaseBloqueoFolio};
+    for (qsizetype i = 0; i < tiposDocumento.size(); ++i) {
+        filas << QStringLiteral("(%1, ?)").arg(i);
+        v << tiposDocumento[i].trimmed().toLower();
+    }
+    return con.Ejecuta(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(k.c)) FROM (SELECT n, c FROM (VALUES %1) "
+                                      "AS t(n, c) ORDER BY n) k")
+                           .arg(filas.join(QStringLiteral(", "))),
+                       v) != nullptr;
 }
 
 int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const QVariantList& valores, int32_t desde,

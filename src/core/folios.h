@@ -4,6 +4,7 @@
 // held by one workstation at a time (the table's key guards it).
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <limits>
@@ -68,5 +69,8 @@ inline const QString kFolioMayorMaximo = QStringLiteral("El FOLIO no debe ser ma
 // transaction already holds the database's write lock. Waits as long as another holds it;
 // false (errors on the connection) outside a transaction or when the wait failed.
 bool BloqueaEleccionFolio(sql::Conexion& con, const QString& tipoDocumento);
+// The turns of several kinds at once, taken in the order given (every save that takes more than
+// one names them in the same order), in one round trip to the server.
+bool BloqueaEleccionFolios(sql::Conexion& con, const QStringList& tiposDocumento);
 
 }  // namespace provexa

@@ -279,7 +279,7 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
         return r;
     };
     if (!con.BeginTrans()) return r;
-    if (!BloqueaEleccionFolio(con, kTurnoSolicitudesOrden) || !BloqueaEleccionFolio(con, kTurnoOrdenes))
+    if (!BloqueaEleccionFolios(con, {kTurnoSolicitudesOrden, kTurnoOrdenes}))
         return termina(FinGeneracion::Falla);
     switch (origen.Reclama(con)) {
     case ReclamoVersion::Hecho: break;

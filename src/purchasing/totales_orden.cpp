@@ -1,9 +1,9 @@
 #include "purchasing/totales_orden.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
@@ -115,25 +115,34 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         if (!cot) return CantidadPedida::Falla;
         solicitud = cot->EOF_() ? 0 : NuloALargo(cot->Campo(0));
     }
-    // Per product: what the request's live orders take and what the request asks for.
+    // Per product the order takes: what the request's live orders take and what the request
+    // asks for. Rows of other products are passed over unread; sums are exact.
+    struct Cantidades {
+        Moneda pedida, solicitada;
+    };
+    QHash<QString, Cantidades> porCodigo;
+    for (const RenglonOrden& r : renglones)
+        if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda()) porCodigo.insert(sql::ClaveBD(r.codigo.trimmed()), {});
+    if (porCodigo.isEmpty()) return CantidadPedida::Admitida;
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT X.PRD_Codigo, SUM(X.Pedida), SUM(X.Solicitada) FROM ("
-                       "SELECT D.PRD_Codigo, D.ORDC_Cantidad AS Pedida, 0 AS Solicitada FROM COM_OrdenCOMPRAD D "
+        QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad FROM COM_OrdenCOMPRAD D "
                        "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
                        "WHERE C.SMSC_Consecutivo = ? AND COALESCE(C.ORDC_EstatusC, '') <> 'C' "
-                       "UNION ALL SELECT PRD_Codigo, 0, SMSD_Cantidad FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?) X "
-                       "GROUP BY X.PRD_Codigo"),
+                       "UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"),
         {solicitud, solicitud});
     if (!rs) return CantidadPedida::Falla;
-    std::map<QString, std::pair<Moneda, Moneda>> porCodigo;
-    for (; !rs->EOF_(); rs->MoveNext())
-        porCodigo[NuloATexto(rs->Campo(0), QString())] = {QuitaComasMoneda(rs->Campo(1)), QuitaComasMoneda(rs->Campo(2))};
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));
+        if (it == porCodigo.end()) continue;
+        Moneda& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
+        const std::optional<Moneda> nueva = Moneda::Suma(suma, QuitaComasMoneda(rs->Campo(2)));
+        if (!nueva) return CantidadPedida::Falla;
+        suma = *nueva;
+    }
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
-        const auto it = porCodigo.find(sql::ClaveBD(r.codigo.trimmed()));
-        const Moneda pedida = it == porCodigo.end() ? Moneda() : it->second.first;
-        const Moneda solicitada = it == porCodigo.end() ? Moneda() : it->second.second;
-        if (ExcesoPedido(pedida, r.cantidad, solicitada) > Moneda()) return CantidadPedida::Excedida;
+        const Cantidades& c = porCodigo[sql::ClaveBD(r.codigo.trimmed())];
+        if (ExcesoPedido(c.pedida, r.cantidad, c.solicitada) > Moneda()) return CantidadPedida::Excedida;
     }
     return CantidadPedida::Admitida;
 }

@@ -257,6 +257,44 @@ TEST_P(OrdenCompra, LaCantidadPedidaNoExcedeLaSolicitud)
     EXPECT_EQ(QuitaComasMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))), MonOrden("3"));
 }
 
+TEST_P(OrdenCompra, LaCantidadPedidaEnSuTurnoComoLaRevisionPorRenglon)
+{
+    // The check inside the transaction sums what the request's live orders take with
+    // exact cents, and answers as the question asked line by line does.
+    RegistraProcedimientosCompras();
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialD SET SMSD_Cantidad = 10 WHERE PRD_Codigo = 'P-001'"));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialD SET SMSD_Cantidad = 2.5 WHERE PRD_Codigo = 'P-002'"));
+    Cot(1, 1, true);
+    Orden(600, {{"P-001", 2.5}});
+    Orden(601, {{"P-001", 3.25}, {"P-002", 1}});
+    Orden(602, {{"P-001", 4}, {"P-002", 1.5}}, QStringLiteral("C"));  // cancelled: takes nothing
+    const auto renglon = [](const char* codigo, const char* cantidad) {
+        ordc::RenglonOrden r;
+        r.codigo = QString::fromLatin1(codigo);
+        r.cantidad = MonOrden(cantidad);
+        return r;
+    };
+    const struct {
+        const char* nombre;
+        std::vector<ordc::RenglonOrden> renglones;
+        ordc::CantidadPedida esperado;
+    } casos[] = {
+        {"hasta lo solicitado", {renglon("P-001", "4.25"), renglon("P-002", "1.5")}, ordc::CantidadPedida::Admitida},
+        {"un diezmilésimo de más", {renglon("P-001", "4.2501")}, ordc::CantidadPedida::Excedida},
+        {"el segundo producto excede", {renglon("P-001", "1"), renglon("P-002", "1.5001")}, ordc::CantidadPedida::Excedida},
+        {"cada renglón por sí solo", {renglon("P-001", "4.25"), renglon("P-001", "4.25")}, ordc::CantidadPedida::Admitida},
+        {"código con blancos", {renglon(" P-001 ", "4.25")}, ordc::CantidadPedida::Admitida},
+        {"producto que la solicitud no pide", {renglon("P-999", "0.0001")}, ordc::CantidadPedida::Excedida},
+        {"sin cantidad ni código", {renglon("P-999", "0"), renglon("", "5")}, ordc::CantidadPedida::Admitida},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ordc::VerificarCantidadPedida(con, {57, 1, 1}, c.renglones), c.esperado) << c.nombre;
+        ASSERT_TRUE(con->BeginTrans());
+        EXPECT_EQ(ordc::CantidadPedidaEnTransaccion(*con, {57, 1, 1}, c.renglones), c.esperado) << c.nombre;
+        con->RollbackTrans();
+    }
+}
+
 TEST_P(OrdenCompra, ProgramaPropuestoPorElCentroDeCosto)
 {
     RegistraProcedimientosCompras();
