@@ -18,9 +18,13 @@
 
 namespace provexa::reportes_tesoreria {
 
+namespace {
+const QString kImagenImporteReporte = QStringLiteral("###,###,##0.00");
+}  // namespace
+
 QString LineaReporte(std::initializer_list<CampoReporte> campos)
 {
-    static const QString importe = QStringLiteral("###,###,##0.00");
+    const QString& importe = kImagenImporteReporte;
     QString l(kAnchoLineaReporte, QLatin1Char(' '));
     for (const CampoReporte& c : campos) {
         const QString t = !c.literal.isEmpty() ? c.literal : c.ancho > 0 ? impresion::CampoTexto(c.ancho) : importe;
@@ -53,6 +57,11 @@ void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor)
 }
 
 QVariant ImporteReporte(Moneda m) { return m.Texto(); }
+
+QString CampoImporteReporte(Moneda m)
+{
+    return impresion::CampoNumericoExacto(m.Diezmilesimos(), 4, kImagenImporteReporte);
+}
 
 void EncabezadoReporte(const QString& titulo, const QStringList& encabezados, int alineacionTitulo)
 {
