@@ -380,6 +380,75 @@ TEST_F(Impresion, UnDocumentoSinTerminarSeEntregaAlIniciarOtro)
     EXPECT_EQ(captura->documentos.size(), 2u);
 }
 
+// The running head repeated on every page stands where it stands on a page printed alone with
+// the same head and body: also after its headings change half-way, with a blank heading and a
+// control character among them, page numbers of one and two digits, and one body line wider
+// than the page that narrows the whole document.
+TEST_F(Impresion, LaCabezaRepetidaEnCadaPaginaQuedaComoEnUnaHojaSola)
+{
+    const QString ancha = QString(150, QLatin1Char('X'));
+    const auto abre = [&](const QString& encabezado) {
+        imp.DatosEmpresa(QStringLiteral("MUNICIPIO DE PRUEBA"), QStringLiteral("MPR850101AB1"));
+        imp.IniciaDocumento();
+        imp.Titulo(QStringLiteral("RELACION"));
+        imp.AgregaEncabezado(encabezado, 1);
+        imp.AgregaEncabezado(QStringLiteral(" "));
+        imp.AgregaEncabezado(QStringLiteral("  Clave\tNombre"));
+    };
+    // The head runs of a page (above the first body line), page number apart.
+    const auto cabeza = [](const PaginaImpresa& p) {
+        std::vector<Corrida> r;
+        for (const Corrida& c : p.corridas)
+            if (c.renglon <= 6 && !c.texto.startsWith(QStringLiteral("Página"))) r.push_back(c);
+        return r;
+    };
+    const auto iguales = [](const std::vector<Corrida>& a, const std::vector<Corrida>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].texto != b[i].texto || !(a[i].estilo == b[i].estilo))
+                return false;
+        return true;
+    };
+    const auto sola = [&](const QString& encabezado) {
+        abre(encabezado);
+        imp.ImprimeLinea(ancha);
+        imp.TerminaDocumento();
+        return cabeza(Ultimo().paginas.at(0));
+    };
+    const std::vector<Corrida> primera = sola(QStringLiteral("DEL 1 AL 31")), segunda = sola(QStringLiteral("OTRO"));
+
+    abre(QStringLiteral("DEL 1 AL 31"));
+    for (int i = 0; i < 500; ++i) imp.ImprimeLinea(QStringLiteral("LINEA %1").arg(i));
+    imp.AjustaEncabezado();
+    imp.AgregaEncabezado(QStringLiteral("OTRO"), 1);
+    imp.AgregaEncabezado(QStringLiteral(" "));
+    imp.AgregaEncabezado(QStringLiteral("  Clave\tNombre"));
+    imp.SaltoPagina();
+    for (int i = 0; i < 100; ++i) imp.ImprimeLinea(QStringLiteral("OTRA %1").arg(i));
+    imp.ImprimeLinea(ancha);
+    imp.TerminaDocumento();
+
+    const Documento& d = Ultimo();
+    ASSERT_GT(d.paginas.size(), 11u);
+    EXPECT_LT(FactorAjuste(d), 1.0);
+    double derecha = -1;
+    for (size_t p = 0; p < d.paginas.size(); ++p) {
+        SCOPED_TRACE(p);
+        const bool otro = d.paginas[p].corridas.end() !=
+                          std::find_if(d.paginas[p].corridas.begin(), d.paginas[p].corridas.end(),
+                                       [](const Corrida& c) { return c.texto.startsWith(QStringLiteral("OTRA")); });
+        EXPECT_TRUE(iguales(cabeza(d.paginas[p]), otro ? segunda : primera));
+        // The page number ends at the same place whatever its digits.
+        const auto numero = std::find_if(d.paginas[p].corridas.begin(), d.paginas[p].corridas.end(), [&](const Corrida& c) {
+            return c.texto == QStringLiteral("Página %1").arg(p + 1);
+        });
+        ASSERT_NE(numero, d.paginas[p].corridas.end());
+        const double fin = numero->x + numero->texto.size() * AnchoCaracter(numero->estilo);
+        if (derecha < 0) derecha = fin;
+        EXPECT_DOUBLE_EQ(fin, derecha);
+    }
+}
+
 TEST(ImpresionPdf, SinImpresorasSeImprimeAUnArchivoPdfQueElUsuarioNombra)
 {
     // Offered whatever printers the workstation has (none here).
