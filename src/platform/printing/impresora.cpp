@@ -206,7 +206,7 @@ void Impresora::LineaAlineada(const QString& textoPedido, int alineacion, const 
     if (fin <= inicio) return;
     auto& corridas = doc_.paginas.back().corridas;
     corridas.push_back({0, y_, kAltoCabeza, renglon_, texto.mid(inicio, fin - inicio), estilo});
-    cabezas_.push_back({doc_.paginas.size() - 1, corridas.size() - 1, texto, alineacion, estilo, -1});
+    cabezas_.push_back({doc_.paginas.size() - 1, corridas.size() - 1, texto, alineacion, estilo});
     ColocaCabeza(cabezas_.back(), doc_.AnchoUtil(), true);
     cabezaAnterior_[k].vacia = false;
     cabezaAnterior_[k].indice = cabezas_.size() - 1;
