@@ -82,7 +82,6 @@ void Impresora::IniciaDocumento(bool encabezado, bool titulos, bool numeroPagina
     doc_ = Documento{};
     doc_.diseno = Diseno(horizontal_);
     cabezas_.clear();
-    cabezaAnterior_.clear();
     paginaAbierta_ = false;
     lineaAbierta_ = false;
     x_ = y_ = 0;
@@ -100,7 +99,6 @@ void Impresora::ConfiguraPagina(int, int, int orientacion, int)
     if (orientacion == 1) horizontal_ = false;
     else if (orientacion == 2) horizontal_ = true;
     doc_.diseno = Diseno(horizontal_);
-    cabezaAnterior_.clear();  // head lines placed for the former width are not reused
 }
 
 void Impresora::Titulo(const QString& texto, int alineacion)
@@ -167,35 +165,11 @@ void Impresora::AbrePagina()
     x_ = 0;
     renglon_ = 1;
     lineaAbierta_ = false;
-    cabezaEnPagina_ = 0;
     if (ConCabeza()) ImprimeCabeza();
 }
 
 void Impresora::LineaAlineada(const QString& textoPedido, int alineacion, const Estilo& estilo)
 {
-    // The same line at the same place as on the last page is laid as it was there.
-    const size_t k = cabezaEnPagina_++;
-    if (k < cabezaAnterior_.size()) {
-        CabezaAnterior& a = cabezaAnterior_[k];
-        if (a.alineacion == alineacion && a.estilo == estilo && a.y == y_ && a.renglon == renglon_ &&
-            a.pedido == textoPedido) {
-            if (a.vacia) return;
-            LineaCabezaPuesta l = cabezas_[a.indice];
-            const Corrida puesta = doc_.paginas[l.pagina].corridas[l.corrida];
-            auto& corridas = doc_.paginas.back().corridas;
-            corridas.push_back(puesta);
-            if (l.igualA < 0) l.igualA = std::ptrdiff_t(a.indice);
-            l.pagina = doc_.paginas.size() - 1;
-            l.corrida = corridas.size() - 1;
-            cabezas_.push_back(std::move(l));
-            a.indice = cabezas_.size() - 1;
-            return;
-        }
-    }
-    CabezaAnterior nueva{textoPedido, alineacion, estilo, y_, renglon_, true, 0};
-    if (k < cabezaAnterior_.size()) cabezaAnterior_[k] = nueva;
-    else cabezaAnterior_.push_back(nueva);
-
     const QString texto = SinControles(textoPedido);
     // Placed in the asked letters for now; TerminaDocumento lays every head line again once the
     // width of the body is known (AcomodaCabezas).
@@ -208,8 +182,6 @@ void Impresora::LineaAlineada(const QString& textoPedido, int alineacion, const 
     corridas.push_back({0, y_, kAltoCabeza, renglon_, texto.mid(inicio, fin - inicio), estilo});
     cabezas_.push_back({doc_.paginas.size() - 1, corridas.size() - 1, texto, alineacion, estilo});
     ColocaCabeza(cabezas_.back(), doc_.AnchoUtil(), true);
-    cabezaAnterior_[k].vacia = false;
-    cabezaAnterior_[k].indice = cabezas_.size() - 1;
 }
 
 void Impresora::ColocaCabeza(const LineaCabezaPuesta& l, double limite, bool angostar)
@@ -259,20 +231,8 @@ void Impresora::AcomodaCabezas()
     // on the body's width.
     const double util = doc_.AnchoUtil();
     const bool cabe = cuerpo <= util + 1e-6;
-    for (const auto& l : cabezas_) {
-        if (l.igualA < 0) {
-            ColocaCabeza(l, cabe ? util : cuerpo, cabe);
-            continue;
-        }
-        // Placed as the earlier line it repeats, which is already placed.
-        const LineaCabezaPuesta& o = cabezas_[size_t(l.igualA)];
-        const Corrida& puesta = doc_.paginas[o.pagina].corridas[o.corrida];
-        Corrida& c = doc_.paginas[l.pagina].corridas[l.corrida];
-        c.x = puesta.x;
-        c.estilo = puesta.estilo;
-    }
+    for (const auto& l : cabezas_) ColocaCabeza(l, cabe ? util : cuerpo, cabe);
     cabezas_.clear();
-    cabezaAnterior_.clear();
 }
 
 void Impresora::ImprimeCabeza()
@@ -460,7 +420,6 @@ void Impresora::AbandonaDocumento()
     if (!enDocumento_) return;
     doc_ = Documento{};
     cabezas_.clear();
-    cabezaAnterior_.clear();
     ReiniciaTrabajo();
     EscribeLog(QStringLiteral("Se abandonó un documento sin imprimirlo."));
 }

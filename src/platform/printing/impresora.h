@@ -44,10 +44,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <concepts>
-#include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 namespace provexa::impresion {
 
@@ -163,20 +161,6 @@ private:
         QString texto;
         int alineacion = 0;
         Estilo pedido;
-        // An earlier entry of the same text, alignment and letters, placed alike; -1 none.
-        std::ptrdiff_t igualA = -1;
-    };
-
-    // A head line as the last page laid it, to lay the same line on the next page without
-    // working it out again (a long report repeats its running head on hundreds of pages).
-    struct CabezaAnterior {
-        QString pedido;
-        int alineacion = 0;
-        Estilo estilo;
-        double y = 0;
-        int renglon = 0;
-        bool vacia = false;    // only blanks: it placed nothing
-        size_t indice = 0;     // its entry in cabezas_
     };
 
     double AltoLinea() const { return ochoPorPulgada_ ? 9.0 : 12.0; }
@@ -207,8 +191,6 @@ private:
     std::vector<LineaEncabezado> encabezados_;
     LineaEncabezado pie_;
     std::vector<LineaCabezaPuesta> cabezas_;
-    std::vector<CabezaAnterior> cabezaAnterior_;  // the head lines of the last page, in order
-    size_t cabezaEnPagina_ = 0;                    // head lines placed on this page so far
     QStringList columnas_;
     bool horizontal_ = false;
     Documento doc_;
