@@ -1,4 +1,5 @@
 #include "platform/printing/plantilla.h"
+#include "platform/printing/campo_exacto.h"
 
 #include <QDate>
 #include <QDateTime>

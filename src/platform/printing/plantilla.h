@@ -37,9 +37,6 @@ QString CampoTexto(int ancho);
 // takes it (texts and whole numbers exactly).
 QString CampoNumerico(double valor, const QString& imagen);
 QString CampoNumerico(const QVariant& valor, const QString& imagen);
-// The same field for an exact fixed-point amount, `unidades` of 10^-`escala` (a Moneda is its
-// ten-thousandths with 4): the text its exact decimal text prints, read without that text.
-QString CampoNumericoExacto(qint64 unidades, int escala, const QString& imagen);
 
 // The number picture formatter of the platform ("#,##0.00" style): "0" digits always shown,
 // "#" digits only when significant (a whole number keeps its point: 5 with "#.##" is "5.", zero
