@@ -13,6 +13,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "platform/printing/campo_exacto.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
