@@ -282,6 +282,11 @@ TEST_P(ReporteCheques, VentanasDeChequesSaldosYAntiguedad)
         AbreForma(QStringLiteral("frmReporteSaldos"), QStringLiteral("RESUMENSALDOS"), {}, Presentacion::Propia));
     ASSERT_TRUE(s);
     ASSERT_EQ(s->sTxtCuenta.size(), 3);
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty()) {
+        s->show();
+        QApplication::processEvents();
+        s->grab().save(carpeta + QStringLiteral("/frmReporteSaldos.png"));
+    }
     s->optDetalle->setChecked(true);
     s->btnImprimir->click();
     t = LineasPdf().join('\n');
@@ -295,6 +300,11 @@ TEST_P(ReporteCheques, VentanasDeChequesSaldosYAntiguedad)
     ASSERT_TRUE(a);
     ASSERT_EQ(a->txtVencimientos.size(), 3);
     EXPECT_EQ(a->txtVencimientos[2]->CurrentText(), QStringLiteral("90"));
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty()) {
+        a->show();
+        QApplication::processEvents();
+        a->grab().save(carpeta + QStringLiteral("/frmReporteAntiguedad.png"));
+    }
     // An empty threshold reads 0 and meets its check.
     a->txtVencimientos[1]->setText(QString());
     a->btnImprimir->click();

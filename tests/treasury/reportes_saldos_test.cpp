@@ -66,6 +66,43 @@ TEST(AntiguedadSaldos, FechasYCamposComoLosImprimeQt)
     }
 }
 
+// An amount formatted from its exact value prints what its text printed through a double and
+// what the template's amount field prints for it: cents, halves of a cent, negatives, zero, the
+// widest the field shows and amounts past it up to the largest the column holds.
+TEST(AntiguedadSaldos, ImporteDelCampoComoElDeSuTexto)
+{
+    const QString imagen = QStringLiteral("###,###,##0.00");
+    const QString plantilla = rt::LineaReporte({{4}});
+    struct Caso {
+        qint64 diezmilesimos;
+        const char* campo;
+    } const casos[] = {
+        {0, "          0.00"},
+        {12345000, "      1,234.50"},
+        {-12345000, "     -1,234.50"},
+        {50, "          0.01"},
+        {-50, "         -0.01"},
+        {49, "          0.00"},
+        {-49, "          0.00"},
+        {26750, "          2.68"},
+        {999999999900, "99,999,999.99"},
+        {999999999999, "100,000,000.00"},
+        {9999999999900, "999,999,999.99"},
+        {9999999999950, "1,000,000,000%"},
+        {-9999999999900, "-999,999,999.%"},
+        {Moneda::MaximoColumna().Diezmilesimos(), "100,000,000,0%"},
+        {-Moneda::MaximoColumna().Diezmilesimos(), "-100,000,000,%"},
+    };
+    for (const Caso& c : casos) {
+        const Moneda m = Moneda::DeDiezmilesimos(c.diezmilesimos);
+        SCOPED_TRACE(m.Texto().toStdString());
+        const QString campo = rt::CampoImporteReporte(m);
+        EXPECT_EQ(campo, QString::fromLatin1(c.campo).rightJustified(14, QLatin1Char(' ')));
+        EXPECT_EQ(campo, impresion::CampoNumerico(impresion::ValorNumerico(m.Texto()), imagen));
+        EXPECT_EQ(rt::kMargenReporte + campo, impresion::AplicaPlantilla(plantilla, {rt::ImporteReporte(m)}).left(17));
+    }
+}
+
 TEST(AntiguedadSaldos, RevisionYRotulos)
 {
     const QDate corte(2026, 3, 31);

@@ -1,9 +1,11 @@
 #include "platform/printing/plantilla.h"
+#include "platform/printing/campo_exacto.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -517,6 +519,23 @@ QString CampoNumerico(const QVariant& valor, const QString& imagen)
 {
     QString r;
     AnadeCampoNumerico(r, valor, LeeImagen(imagen));
+    return r;
+}
+
+QString CampoNumericoExacto(qint64 unidades, int escala, const QString& imagen)
+{
+    const ImagenNumerica im = LeeImagen(imagen);
+    // |unidades| without overflowing at the type's lowest value.
+    QVarLengthArray<char16_t, 40> digitos = DigitosEntero(
+        unidades < 0 ? 0ULL - static_cast<unsigned long long>(unidades) : static_cast<unsigned long long>(unidades));
+    if (escala < 0) {  // whole tens, hundreds...
+        digitos.insert(digitos.size(), -escala, u'0');
+        escala = 0;
+    }
+    Cifras c;
+    LeeCifrasExactas(digitos, escala, unidades < 0, im.decimales, c);
+    QString r;
+    AnadeCifrasCampo(r, c, im);
     return r;
 }
 

@@ -13,14 +13,19 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "platform/printing/campo_exacto.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::reportes_tesoreria {
 
+namespace {
+const QString kImagenImporteReporte = QStringLiteral("###,###,##0.00");
+}  // namespace
+
 QString LineaReporte(std::initializer_list<CampoReporte> campos)
 {
-    static const QString importe = QStringLiteral("###,###,##0.00");
+    const QString& importe = kImagenImporteReporte;
     QString l(kAnchoLineaReporte, QLatin1Char(' '));
     for (const CampoReporte& c : campos) {
         const QString t = !c.literal.isEmpty() ? c.literal : c.ancho > 0 ? impresion::CampoTexto(c.ancho) : importe;
@@ -53,6 +58,11 @@ void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor)
 }
 
 QVariant ImporteReporte(Moneda m) { return m.Texto(); }
+
+QString CampoImporteReporte(Moneda m)
+{
+    return impresion::CampoNumericoExacto(m.Diezmilesimos(), 4, kImagenImporteReporte);
+}
 
 void EncabezadoReporte(const QString& titulo, const QStringList& encabezados, int alineacionTitulo)
 {

@@ -41,6 +41,9 @@ QString LineaEnBlanco();
 // (counted as in `CampoReporte`), cut or padded with blanks to `ancho`.
 void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor);
 QVariant ImporteReporte(Moneda m);
+// An amount as the report's amount field prints it ("###,###,##0.00", 14 characters), from its
+// exact value: its cents whatever its size, the same text the field prints for ImporteReporte.
+QString CampoImporteReporte(Moneda m);
 
 // Opens the printout with the company's heading, the title and the running head: weekday and
 // date, time, a blank line, the heading lines (without their margin) and the closing rule.

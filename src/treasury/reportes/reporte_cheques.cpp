@@ -7,7 +7,6 @@
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/reportes/lineas_reportes.h"
@@ -65,7 +64,7 @@ bool ListaFoliosCheques(const QString& lista)
 QString ImporteCheques(const QVariant& v)
 {
     if (v.isNull()) return QString(14, QLatin1Char(' '));
-    return impresion::CampoNumerico(impresion::ValorNumerico(ImporteLeido(v).Texto()), QStringLiteral("###,###,##0.00"));
+    return CampoImporteReporte(ImporteLeido(v));
 }
 
 // A whole number of a row in a picture of `ancho` "#", blank when it has none or it is 0.

@@ -8,7 +8,6 @@
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::reportes_tesoreria {
@@ -212,8 +211,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     // formatted once.
     const QString blanco = LineaEnBlanco();
     constexpr int kColumnasImporte[] = {35, 51, 67, 83, 99, 116};
-    const QString imagen = QStringLiteral("###,###,##0.00");
-    const QString cero = impresion::CampoNumerico(0, imagen);
+    const QString cero = CampoImporteReporte({});
     const QString lineaPeriodos = LineaReporte({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
 
     const int cCuenta = rs->IndiceColumna(QStringLiteral("CtaProveedor"));
@@ -249,7 +247,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         const QDate fechaVen = NuloAFecha(rs->Campo(cFechaVen));
         const int columna = ColumnaAntiguedad(fechaVen, fechaFac, corte, v);
         const Moneda importe = ImporteLeido(rs->Campo(cImporte));
-        const QString campo = impresion::CampoNumerico(impresion::ValorNumerico(importe.Texto()), imagen);
+        const QString campo = CampoImporteReporte(importe);
         QString linea = blanco;
         ColocaCampo(linea, 4, 8, NuloATexto(rs->Campo(cFactura)));
         ColocaCampo(linea, 13, 10, FechaReporte(fechaFac));
