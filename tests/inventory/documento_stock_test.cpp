@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <optional>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -122,16 +121,16 @@ TEST_P(BajaDocumentoStock, DosEstacionesCancelanDocumentosDeLosMismosProductos)
 {
     // Each workstation cancels, from its window, its own posted documents of the same three
     // products, at the same time as the other: every cancel goes through, and the stock is what
-    // a rebuild writes.
+    // a rebuild writes. The documents are spread over the months and their lines name the
+    // products in turns of order, so that a cancel recomputes what later documents of the other
+    // workstation moved.
     constexpr int kPorEstacion = 25;
-    std::mt19937 azar(23);
-    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     const QStringList productos{"A1", "B2", "C3"};
     for (int folio = 1; folio <= 2 * kPorEstacion; ++folio) {
         std::vector<LineaPrueba> lineas;
-        for (const QString& p : productos) lineas.push_back({p, QStringLiteral("4"), QStringLiteral("2.5"), QStringLiteral("10")});
-        std::shuffle(lineas.begin(), lineas.end(), azar);
-        Documento(folio, QDate(2026, 1, 1).addDays(entre(0, 200)), "E", 1, entre(1, 2), lineas);
+        for (int i = 0; i < productos.size(); ++i)
+            lineas.push_back({productos[(folio + i) % 3], QStringLiteral("4"), QStringLiteral("2.5"), QStringLiteral("10")});
+        Documento(folio, QDate(2026, 1, 1).addDays(folio * 37 % 200), "E", 1, 1 + folio % 2, lineas);
         ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
     }
     std::vector<std::optional<int64_t>> versiones(2 * kPorEstacion + 1);
@@ -144,10 +143,9 @@ TEST_P(BajaDocumentoStock, DosEstacionesCancelanDocumentosDeLosMismosProductos)
                                                QStringLiteral("Baja %1").arg(folio)) != FinBajaStock::Hecha)
                 ++fallas;
     };
-    std::thread una(estacion, 1);
-    std::thread otra(estacion, 1 + kPorEstacion);
-    una.join();
-    otra.join();
+    std::vector<std::thread> estaciones;
+    for (int primero : {1, 1 + kPorEstacion}) estaciones.emplace_back(estacion, primero);
+    for (std::thread& t : estaciones) t.join();
     EXPECT_EQ(fallas, 0);
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida WHERE CES_Estatus = 'B'")),
               QStringList{QString::number(2 * kPorEstacion)});
