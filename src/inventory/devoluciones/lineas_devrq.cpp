@@ -50,16 +50,16 @@ bool DisenoDevRq::Oculta(int c) const
 std::vector<catalogos::ColumnaRejilla> DisenoDevRq::ColumnasRejilla() const
 {
     using catalogos::TipoColumna;
-    std::vector<catalogos::ColumnaRejilla> r{{TipoColumna::Texto, 24}, {TipoColumna::Texto}};
+    std::vector<catalogos::ColumnaRejilla> r{{TipoColumna::Texto, 24, {}}, {TipoColumna::Texto, 0, {}}};
     for (int c = colCuenta; c < colCantidad; ++c) {
         const bool cuenta = c < colCCosto;
         const std::vector<int>& anchos = cuenta ? anchosCuenta : anchosCCosto;
         const int k = c - (cuenta ? colCuenta : colCCosto);
-        r.push_back({Oculta(c) ? TipoColumna::Oculta : TipoColumna::Digitos, enlace ? anchos[size_t(k)] : 2});
+        r.push_back({Oculta(c) ? TipoColumna::Oculta : TipoColumna::Digitos, enlace ? anchos[size_t(k)] : 2, {}});
     }
-    r.push_back({TipoColumna::Numero, 10});
-    r.push_back({TipoColumna::Numero});
-    r.push_back({TipoColumna::Numero});
+    r.push_back({TipoColumna::Numero, 10, {}});
+    r.push_back({TipoColumna::Numero, 0, {}});
+    r.push_back({TipoColumna::Numero, 0, {}});
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "inventory/documento_stock/reclamo_documento_stock.h"
 
 #include "core/version_documento.h"
+#include "platform/sql/reintento_interbloqueo.h"
 
 namespace provexa::stock {
 
@@ -33,25 +34,31 @@ FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, const DocumentoStoc
                                      const QString& textoBitacora)
 {
     sql::Conexion& c = *con;
-    if (!c.BeginTrans()) return FinBajaStock::Falla;
-    bool ok = ReclamaDocumentoCargado(c, doc, version);
-    // A document cancelled elsewhere with no version of its own moved is found by the cancel
-    // itself: it changes no row and says nothing.
-    const bool reclamado = ok;
-    ok = ok && CancelaDocumentoStock(con, doc, devoluciones, modulo, textoBitacora);
-    std::optional<int64_t> nueva;
-    if (ok) {
-        nueva = VersionActualStock(c, doc);
-        ok = nueva.has_value();
-    }
-    if (ok && c.CommitTrans()) {
-        version = nueva;
-        return FinBajaStock::Hecha;
-    }
-    const bool yaCancelado = reclamado && c.Errors().isEmpty();
-    if (c.EnTransaccion()) c.RollbackTrans();
-    if (yaCancelado || EsDocumentoModificado(c.Errors())) return FinBajaStock::Modificada;
-    return FinBajaStock::Falla;
+    // The stock cancel runs inside this transaction, so it cannot run itself again after a
+    // deadlock (the abort took the claim with it): the whole cancel is what runs again.
+    return sql::ConReintento<FinBajaStock>(c, [&](bool& interbloqueo) {
+        if (!c.BeginTrans()) return FinBajaStock::Falla;
+        bool ok = ReclamaDocumentoCargado(c, doc, version);
+        // A document cancelled elsewhere with no version of its own moved is found by the cancel
+        // itself: it changes no row and says nothing.
+        const bool reclamado = ok;
+        ok = ok && CancelaDocumentoStock(con, doc, devoluciones, modulo, textoBitacora);
+        std::optional<int64_t> nueva;
+        if (ok) {
+            nueva = VersionActualStock(c, doc);
+            ok = nueva.has_value();
+        }
+        if (ok && c.CommitTrans()) {
+            version = nueva;
+            return FinBajaStock::Hecha;
+        }
+        const bool yaCancelado = reclamado && c.Errors().isEmpty();
+        if (c.EnTransaccion()) c.RollbackTrans();
+        // A version changed at another workstation stays refused: running again would not help.
+        if (yaCancelado || EsDocumentoModificado(c.Errors())) return FinBajaStock::Modificada;
+        interbloqueo = sql::EsInterbloqueo(c);
+        return FinBajaStock::Falla;
+    });
 }
 
 }  // namespace provexa::stock

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "core/bitacora.h"
 #include "core/version_documento.h"
@@ -18,8 +16,8 @@
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/dialecto.h"
-#include "platform/sql/errores_transaccion.h"
 #include "platform/sql/recorre_filas.h"
+#include "platform/sql/reintento_interbloqueo.h"
 #include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
@@ -405,17 +403,6 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
 // cancelled cannot save over it.
 QString Version() { return QStringLiteral(", ") + SumaVersion(); }
 
-// Whether the server aborted the transaction to break a deadlock: at any of its failures, since
-// the statement that reports the failure may be a later one, refused because the transaction
-// was aborted already.
-bool EsInterbloqueo(const sql::Conexion& con)
-{
-    for (const QList<sql::ErrorBD>& errores : {con.Errors(), sql::ErroresTransaccion(con)})
-        for (const sql::ErrorBD& e : errores)
-            if (e.nativo == sql::nativo::kBloqueoInterbloqueo) return true;
-    return false;
-}
-
 // Gives the document its place among all postings: one past the highest any document holds.
 // Taken while the posting holds its products' rows, so of two postings that share a product the
 // later one reads the earlier one's place (committed meanwhile) and comes after it; postings
@@ -526,33 +513,6 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }
-
-namespace {
-
-// Attempts of a stock transaction the server keeps aborting to break deadlocks, and the pause
-// before the second one, doubled before each further one (20, 40, 80, 160 ms).
-constexpr int kIntentosStock = 5;
-constexpr int kPausaReintentoMs = 20;
-
-// One stock transaction, run again when the server aborted it to break a deadlock (all paths
-// lock in one order; a rare case, the first postings of new products, may still meet), after a
-// short pause that grows with each attempt, so that the other workstation's transaction ends
-// first; after kIntentosStock attempts the failure stands. `intento` opens and ends its
-// transaction and tells whether the server aborted it. Inside a caller's transaction nothing
-// is run again: the abort took the caller's work too.
-template <typename R>
-R ConReintento(sql::Conexion& con, const std::function<R(bool& interbloqueo)>& intento)
-{
-    const bool propia = !con.EnTransaccion();
-    for (int n = 1;; ++n) {
-        bool interbloqueo = false;
-        const R r = intento(interbloqueo);
-        if (!interbloqueo || !propia || n == kIntentosStock) return r;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPausaReintentoMs << (n - 1)));
-    }
-}
-
-}  // namespace
 
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
                                      const QString& detalleBitacora, const PasosDocumentoStock& pasos)
