@@ -860,6 +860,22 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
     return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
 }
 
+std::optional<QStringList> LeeMayoresAcoplados(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT EMP_Cuenta FROM GEN_Empresa_CuentasAcopladasConCCosto"));
+    if (!rs) return std::nullopt;
+    QStringList mayores;
+    for (; !rs->EOF_(); rs->MoveNext()) mayores << NuloATexto(rs->Campo(0));
+    return mayores;
+}
+
+bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores)
+{
+    for (const QString& a : mayores)
+        if (cuenta.startsWith(a) && (cuenta.size() == a.size() || cuenta.at(a.size()) == QLatin1Char(' '))) return true;
+    return false;
+}
+
 void RegistraProcedimientosComprometido()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_ValidaPresupuesto"), ValidaPresupuesto);

@@ -75,6 +75,14 @@ struct LineaComprometida {
 // lines' accounts. False after a database failure (errors on the connection).
 bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo);
 
+// The major accounts coupled with cost centre (GEN_Empresa_CuentasAcopladasConCCosto), for
+// callers that form committed keys of many lines from values in hand. Nothing after a failure
+// (errors on the connection).
+std::optional<QStringList> LeeMayoresAcoplados(sql::Conexion& con);
+// Whether the account belongs to one of those major accounts: it starts with one up to a blank
+// or its end, as ExpresionCuentaAcoplada matches it inside a statement.
+bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores);
+
 // One budget line of an order as its check sees it, refused with the shortfall of the answer.
 struct LineaRechazada {
     QString cuenta;
