@@ -362,7 +362,12 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
 }
 
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
-bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
+bool DesComprometePresupuesto(LlamadaProcedimiento& p)
+{
+    if (const LiberacionDeLineas* l = LiberacionDeLineas::Para(p.con, long(p.Arg(0).toLongLong())))
+        return ComprometeLineas(p.con, l->lineas, l->fecha, -1);
+    return Compromete(p, -1);
+}
 
 std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
 {
@@ -874,6 +879,25 @@ bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores)
     for (const QString& a : mayores)
         if (cuenta.startsWith(a) && (cuenta.size() == a.size() || cuenta.at(a.size()) == QLatin1Char(' '))) return true;
     return false;
+}
+
+namespace {
+thread_local const LiberacionDeLineas* tLiberacionDeLineas = nullptr;
+}  // namespace
+
+LiberacionDeLineas::LiberacionDeLineas(const sql::Conexion& con, long folioOrden, std::vector<LineaComprometida> l,
+                                       const QDate& f)
+    : lineas(std::move(l)), fecha(f), con_(&con), folio_(folioOrden), previa_(tLiberacionDeLineas)
+{
+    tLiberacionDeLineas = this;
+}
+
+LiberacionDeLineas::~LiberacionDeLineas() { tLiberacionDeLineas = previa_; }
+
+const LiberacionDeLineas* LiberacionDeLineas::Para(const sql::Conexion& con, long folioOrden)
+{
+    const LiberacionDeLineas* l = tLiberacionDeLineas;
+    return l && l->con_ == &con && l->folio_ == folioOrden ? l : nullptr;
 }
 
 void RegistraProcedimientosComprometido()

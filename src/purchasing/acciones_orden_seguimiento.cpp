@@ -166,25 +166,28 @@ bool CompromisoOC(sql::Conexion& con, int32_t folio, bool comprometer)
                                      {folio}) != nullptr;
 }
 
-// Releases the order's commitment from the budget lines its ledger rows were written from a
-// moment ago in this transaction: the lines COM_DesComprometePresupuesto would read again, at the
-// order's date they carry, under the lock of their accounts that writing those rows took and
-// the transaction holds to its end. The coupled major accounts come from the run when there is
-// one.
-bool LiberaLineasOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas, LecturasCorridaOC* corrida)
+// Releases the order's commitment (COM_DesComprometePresupuesto) from the budget lines its ledger
+// rows were written from a moment ago in this transaction, handed to the procedure so it reads
+// neither them nor the order's date again: the lock of their accounts was taken by writing those
+// rows and the transaction holds it to its end. The coupled major accounts come from the run
+// when there is one.
+bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLibroOC>& lineas,
+                    LecturasCorridaOC* corrida)
 {
-    if (lineas.empty()) return true;
     std::optional<QStringList> propias;
     std::optional<QStringList>& mayores = corrida ? corrida->mayoresAcoplados : propias;
     // By account only the key never carries the item: the coupled accounts play no part.
-    if (!mayores && !Parametros().EMP_PttosValidarSoloCuenta && !(mayores = LeeMayoresAcoplados(con))) return false;
+    if (!lineas.empty() && !mayores && !Parametros().EMP_PttosValidarSoloCuenta &&
+        !(mayores = LeeMayoresAcoplados(con)))
+        return false;
     std::vector<LineaComprometida> compromiso;
     compromiso.reserve(lineas.size());
     for (const LineaLibroOC& l : lineas)
         compromiso.push_back({l.cuenta, l.ccosto, l.partida, l.importe, mayores && CuentaAcopladaEn(l.cuenta, *mayores)});
-    // An order without a date is released at today's date, as the release procedure takes it.
-    const QDate fecha = lineas.front().fecha.isValid() ? lineas.front().fecha : QDate::currentDate();
-    return ComprometeLineas(con, compromiso, fecha, -1);
+    // An order without a date is released at today's date, as the procedure takes it.
+    const QDate fecha = !lineas.empty() && lineas.front().fecha.isValid() ? lineas.front().fecha : QDate::currentDate();
+    const LiberacionDeLineas entregadas(con, folio, std::move(compromiso), fecha);
+    return CompromisoOC(con, folio, false);
 }
 
 // Ends an action's transaction: committed when it was done, else rolled back (the errors that
@@ -403,7 +406,8 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     entradas.partidaAlterna.emplace(alterna);
     std::vector<LineaLibroOC> lineas;
     fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) && LeeLineasLibroOC(con, folio, lineas) &&
-                  RegistraReporteCompromisoOC(con, folio, entradas, lineas) && LiberaLineasOC(con, lineas, corrida)
+                  RegistraReporteCompromisoOC(con, folio, entradas, lineas) &&
+                  LiberaLineasOC(con, folio, lineas, corrida)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
     return TerminaAccionOC(con, fin);
