@@ -377,7 +377,12 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
 }
 
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
-bool DesComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, -1); }
+bool DesComprometePresupuesto(LlamadaProcedimiento& p)
+{
+    if (const LiberacionDeLineas* l = LiberacionDeLineas::Para(p.con, long(p.Arg(0).toLongLong())))
+        return ComprometeLineas(p.con, l->lineas, l->fecha, -1);
+    return Compromete(p, -1);
+}
 
 std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
 {
@@ -875,6 +880,41 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
         return PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
     };
     return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
+}
+
+std::optional<QStringList> LeeMayoresAcoplados(sql::Conexion& con)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT EMP_Cuenta FROM GEN_Empresa_CuentasAcopladasConCCosto"));
+    if (!rs) return std::nullopt;
+    QStringList mayores;
+    for (; !rs->EOF_(); rs->MoveNext()) mayores << NuloATexto(rs->Campo(0));
+    return mayores;
+}
+
+bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores)
+{
+    for (const QString& a : mayores)
+        if (cuenta.startsWith(a) && (cuenta.size() == a.size() || cuenta.at(a.size()) == QLatin1Char(' '))) return true;
+    return false;
+}
+
+namespace {
+thread_local const LiberacionDeLineas* tLiberacionDeLineas = nullptr;
+}  // namespace
+
+LiberacionDeLineas::LiberacionDeLineas(const sql::Conexion& con, long folioOrden, std::vector<LineaComprometida> l,
+                                       const QDate& f)
+    : lineas(std::move(l)), fecha(f), con_(&con), folio_(folioOrden), previa_(tLiberacionDeLineas)
+{
+    tLiberacionDeLineas = this;
+}
+
+LiberacionDeLineas::~LiberacionDeLineas() { tLiberacionDeLineas = previa_; }
+
+const LiberacionDeLineas* LiberacionDeLineas::Para(const sql::Conexion& con, long folioOrden)
+{
+    const LiberacionDeLineas* l = tLiberacionDeLineas;
+    return l && l->con_ == &con && l->folio_ == folioOrden ? l : nullptr;
 }
 
 void RegistraProcedimientosComprometido()

@@ -75,6 +75,40 @@ struct LineaComprometida {
 // lines' accounts. False after a database failure (errors on the connection).
 bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo);
 
+// The major accounts coupled with cost centre (GEN_Empresa_CuentasAcopladasConCCosto), for
+// callers that form committed keys of many lines from values in hand. Nothing after a failure
+// (errors on the connection).
+std::optional<QStringList> LeeMayoresAcoplados(sql::Conexion& con);
+// Whether the account belongs to one of those major accounts: it starts with one up to a blank
+// or its end, as ExpresionCuentaAcoplada matches it inside a statement.
+bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores);
+
+// An order's budget lines that the caller read in the transaction open on `con`, handed to the
+// order's release: while one lives on this thread, COM_DesComprometePresupuesto of that folio on
+// that connection gives back these lines (their keys formed as ComprometeLineas forms them) at
+// `fecha`, without reading the order again nor waiting again for the lock of their accounts,
+// which the caller's transaction must already hold (BloqueaClavesPresupuesto). Every other call
+// of the procedure reads the order as always. A nested one hides the outer one while it lives.
+class LiberacionDeLineas {
+public:
+    LiberacionDeLineas(const sql::Conexion& con, long folioOrden, std::vector<LineaComprometida> lineas,
+                       const QDate& fecha);
+    ~LiberacionDeLineas();
+    LiberacionDeLineas(const LiberacionDeLineas&) = delete;
+    LiberacionDeLineas& operator=(const LiberacionDeLineas&) = delete;
+
+    // The one handed for that order on that connection, if any.
+    static const LiberacionDeLineas* Para(const sql::Conexion& con, long folioOrden);
+
+    const std::vector<LineaComprometida> lineas;
+    const QDate fecha;
+
+private:
+    const sql::Conexion* con_;
+    const long folio_;
+    const LiberacionDeLineas* previa_;
+};
+
 // One budget line of an order as its check sees it, refused with the shortfall of the answer.
 struct LineaRechazada {
     QString cuenta;

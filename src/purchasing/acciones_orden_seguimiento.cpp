@@ -41,7 +41,7 @@ QString ClaveProgramaLibroOC(const LineaLibroOC& l) { return l.ccosto.mid(3, 2).
 // The programme and sub-programme names of the lines' programme keys (characters 4 and 5 of the
 // cost centre) that `nombres` does not hold yet, in one read; a key the catalogue lacks is kept
 // as having no names.
-bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas, NombresProgramasOC& nombres)
+bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas, LecturasCorridaOC& nombres)
 {
     QStringList claves;
     for (const LineaLibroOC& l : lineas) {
@@ -69,17 +69,29 @@ bool LeeProgramasLibroOC(sql::Conexion& con, const std::vector<LineaLibroOC>& li
 // The alternate budget item of the destination of the order's request; nothing when there is
 // none. The request is found by its purchasing number, or by the order it points at when the
 // order has no purchasing number (a purchasing number of 0 would match unrelated requests).
+// The statement takes the company and then the number (at most one row: the destination is the
+// key of its table).
+QString ConsultaPartidaAlternaOC(bool porCompras)
+{
+    return QStringLiteral("SELECT p.INV_DestinoPartidaAlterna FROM INV_DestinosPartidas p WHERE p.EMP_Clave = ? AND "
+                          "p.INV_DestinoClave = (SELECT s.TOD_Clave FROM COM_SolicMaterialC s WHERE %1 = ? "
+                          "ORDER BY s.SMSC_Consecutivo LIMIT 1)")
+        .arg(porCompras ? QStringLiteral("s.SMSC_ConsecCOM") : QStringLiteral("s.SMSC_FolioORC"));
+}
+
+std::optional<QString> PartidaAlternaLeida(const QVariant& v)
+{
+    if (v.isNull()) return std::nullopt;
+    return NuloATexto(v).trimmed();
+}
+
 bool LeePartidaAlternaOC(sql::Conexion& con, int32_t folio, int32_t consecutivoCompras, std::optional<QString>& alterna)
 {
     const bool porCompras = consecutivoCompras > 0;
-    const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT p.INV_DestinoPartidaAlterna FROM INV_DestinosPartidas p WHERE p.EMP_Clave = ? AND "
-                       "p.INV_DestinoClave = (SELECT s.TOD_Clave FROM COM_SolicMaterialC s WHERE %1 = ? "
-                       "ORDER BY s.SMSC_Consecutivo LIMIT 1)")
-            .arg(porCompras ? QStringLiteral("s.SMSC_ConsecCOM") : QStringLiteral("s.SMSC_FolioORC")),
-        {gEmpClave, porCompras ? consecutivoCompras : folio});
+    const RecordsetRef rs = con.Ejecuta(ConsultaPartidaAlternaOC(porCompras),
+                                        {gEmpClave, porCompras ? consecutivoCompras : folio});
     if (!rs) return false;
-    if (!rs->EOF_() && !rs->Campo(0).isNull()) alterna = NuloATexto(rs->Campo(0)).trimmed();
+    if (!rs->EOF_()) alterna = PartidaAlternaLeida(rs->Campo(0));
     return true;
 }
 
@@ -110,19 +122,26 @@ FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std
 
 namespace {
 
-// The order's live paid mark (its newest mark not cancelled) and whether it marks a part only;
-// `ok` false after a failure.
-std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial = nullptr)
+// The order's live paid mark (its newest mark not cancelled) and whether it marks a part only,
+// with the alternate budget item its ledger rows take (found by the order's folio), in one
+// read; `ok` false after a failure.
+std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial,
+                                      std::optional<QString>& alterna)
 {
     const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus FROM COM_OrdenCompraPagada WHERE "
-                       "PAG_FolioOC = ? AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1"),
-        {folio});
-    ok = rs != nullptr;
-    if (!rs || rs->EOF_()) return std::nullopt;
-    if (parcial) *parcial = NuloATexto(rs->Campo(3)).trimmed().toUpper() == QLatin1String("P");
-    return PolizaPago{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
-                      NuloAFecha(rs->Campo(2))};
+        QStringLiteral("SELECT m.Hay, m.PAG_Poliza, m.PAG_Tipo, m.PAG_Fecha, m.PAG_Estatus, (") +
+            ConsultaPartidaAlternaOC(false) +
+            QStringLiteral(") FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 AS Hay, PAG_Poliza, PAG_Tipo, PAG_Fecha, "
+                           "PAG_Estatus FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                           "AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1) m ON 1 = 1"),
+        {gEmpClave, folio, folio});
+    ok = rs != nullptr && !rs->EOF_();
+    if (!ok) return std::nullopt;
+    alterna = PartidaAlternaLeida(rs->Campo(5));
+    if (rs->Campo(0).isNull()) return std::nullopt;
+    if (parcial) *parcial = NuloATexto(rs->Campo(4)).trimmed().toUpper() == QLatin1String("P");
+    return PolizaPago{int32_t(NuloALargo(rs->Campo(1))), NuloATexto(rs->Campo(2)).trimmed(),
+                      NuloAFecha(rs->Campo(3))};
 }
 
 bool MismaPolizaOC(const PolizaPago& a, const PolizaPago& b)
@@ -147,6 +166,30 @@ bool CompromisoOC(sql::Conexion& con, int32_t folio, bool comprometer)
                                      {folio}) != nullptr;
 }
 
+// Releases the order's commitment (COM_DesComprometePresupuesto) from the budget lines its ledger
+// rows were written from a moment ago in this transaction, handed to the procedure so it reads
+// neither them nor the order's date again: the lock of their accounts was taken by writing those
+// rows and the transaction holds it to its end. The coupled major accounts come from the run
+// when there is one.
+bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLibroOC>& lineas,
+                    LecturasCorridaOC* corrida)
+{
+    std::optional<QStringList> propias;
+    std::optional<QStringList>& mayores = corrida ? corrida->mayoresAcoplados : propias;
+    // By account only the key never carries the item: the coupled accounts play no part.
+    if (!lineas.empty() && !mayores && !Parametros().EMP_PttosValidarSoloCuenta &&
+        !(mayores = LeeMayoresAcoplados(con)))
+        return false;
+    std::vector<LineaComprometida> compromiso;
+    compromiso.reserve(lineas.size());
+    for (const LineaLibroOC& l : lineas)
+        compromiso.push_back({l.cuenta, l.ccosto, l.partida, l.importe, mayores && CuentaAcopladaEn(l.cuenta, *mayores)});
+    // An order without a date is released at today's date, as the procedure takes it.
+    const QDate fecha = !lineas.empty() && lineas.front().fecha.isValid() ? lineas.front().fecha : QDate::currentDate();
+    const LiberacionDeLineas entregadas(con, folio, std::move(compromiso), fecha);
+    return CompromisoOC(con, folio, false);
+}
+
 // Ends an action's transaction: committed when it was done, else rolled back (the errors that
 // explain a failure stay on the connection).
 FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
@@ -159,13 +202,14 @@ FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
 // The start of a paid action: its transaction, the claim of the order and its live mark as it
 // stands under that claim. Anything but Hecha has ended the transaction.
 FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
-                               std::optional<PolizaPago>& viva, bool* parcial = nullptr)
+                               std::optional<PolizaPago>& viva, std::optional<QString>& alterna,
+                               bool* parcial = nullptr)
 {
     if (!con.BeginTrans()) return FinAccionOC::Falla;
     const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
     if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
     bool ok = false;
-    viva = MarcaVivaOC(con, folio, ok, parcial);
+    viva = MarcaVivaOC(con, folio, ok, parcial, alterna);
     return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
 }
 
@@ -226,11 +270,12 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
                                  const std::vector<LineaLibroOC>& lineas)
 {
     if (lineas.empty()) return true;
-    NombresProgramasOC propios;
-    NombresProgramasOC& programas = e.programas ? *e.programas : propios;
+    LecturasCorridaOC propios;
+    LecturasCorridaOC& programas = e.programas ? *e.programas : propios;
     if (!LeeProgramasLibroOC(con, lineas, programas)) return false;
     std::optional<QString> alterna;
-    if (!LeePartidaAlternaOC(con, folio, e.consecutivoCompras, alterna)) return false;
+    if (e.partidaAlterna) alterna = *e.partidaAlterna;
+    else if (!LeePartidaAlternaOC(con, folio, e.consecutivoCompras, alterna)) return false;
 
     // The assigned budget of each account and cost centre, on one opening of the accounting
     // connection.
@@ -339,13 +384,14 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
 
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado,
-                    NombresProgramasOC* programas)
+                    LecturasCorridaOC* corrida)
 {
     // Any failure fails the whole payment: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
+    std::optional<QString> alterna;
     bool parcial = false;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, &parcial);
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial);
     if (fin != FinAccionOC::Hecha) return fin;
     // Paid already: its commitment has been released, and would be released twice. A part paid
     // leaves the rest to a payment in full (the release gives back what is still committed).
@@ -356,10 +402,12 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     }
     EntradasLibroOC entradas = EntradasLibroOC::Pago(proveedor, poliza);
     entradas.asignado = asignado;
-    entradas.programas = programas;
-    fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) &&
-                  RegistraReporteCompromisoOC(con, folio, entradas) &&
-                  CompromisoOC(con, folio, false)
+    entradas.programas = corrida;
+    entradas.partidaAlterna.emplace(alterna);
+    std::vector<LineaLibroOC> lineas;
+    fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) && LeeLineasLibroOC(con, folio, lineas) &&
+                  RegistraReporteCompromisoOC(con, folio, entradas, lineas) &&
+                  LiberaLineasOC(con, folio, lineas, corrida)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
     return TerminaAccionOC(con, fin);
@@ -371,15 +419,18 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     // Any failure fails the whole undo: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva);
+    std::optional<QString> alterna;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna);
     if (fin != FinAccionOC::Hecha) return fin;
     // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
     if (!viva || !MismaPolizaOC(*viva, poliza)) {
         RegistraDocumentoModificado(con);
         return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
+    EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
+    entradas.partidaAlterna.emplace(alterna);
     fin = DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) &&
-                  RegistraReporteCompromisoOC(con, folio, EntradasLibroOC::PagoCancelado(poliza)) &&
+                  RegistraReporteCompromisoOC(con, folio, entradas) &&
                   CompromisoOC(con, folio, true)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;

@@ -29,10 +29,12 @@ struct PolizaPago {
     bool operator==(const PolizaPago&) const = default;
 };
 
-// The programme and sub-programme names of programme keys as a run of many orders has read them
-// (each key once in the run); a key the catalogue lacks has none.
-struct NombresProgramasOC {
+// What a run over many orders reads once: the programme and sub-programme names of programme
+// keys (each key once in the run; a key the catalogue lacks has none) and the major accounts
+// coupled with cost centre (once the run needs them).
+struct LecturasCorridaOC {
     QHash<QString, std::optional<std::pair<QString, QString>>> porClave;
+    std::optional<QStringList> mayoresAcoplados;
 };
 
 // The values of the ledger rows of an order that differ from action to action.
@@ -51,7 +53,10 @@ struct EntradasLibroOC {
     // one opening of the accounting connection per call.
     FuenteAsignado asignado;
     // The names of the run, when the caller writes the rows of many orders; else read per call.
-    NombresProgramasOC* programas = nullptr;
+    LecturasCorridaOC* programas = nullptr;
+    // The alternate item (or none) when the caller read it already in this transaction, by the
+    // order's folio; else read for the rows.
+    std::optional<std::optional<QString>> partidaAlterna;
 
     static EntradasLibroOC Cancelacion(const QString& proveedor, int32_t consecutivoCompras);
     static EntradasLibroOC Pago(const QString& proveedor, const PolizaPago& poliza);
@@ -122,10 +127,10 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
 // showed it unpaid, is Modificada. A live mark of a part ('P') does not stop a payment in full:
 // the new mark becomes the live one. `asignado`: the ledger rows' assigned budget (by default
-// read from the accounting database); `programas`: the names of a run over many orders.
+// read from the accounting database); `corrida`: what a run over many orders has read.
 FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version = std::nullopt,
-                    const FuenteAsignado& asignado = {}, NombresProgramasOC* programas = nullptr);
+                    const FuenteAsignado& asignado = {}, LecturasCorridaOC* corrida = nullptr);
 
 // Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
 // cheque are written and the order's budget is committed again. An order whose live mark is no

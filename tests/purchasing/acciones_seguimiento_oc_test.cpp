@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "../budget/base_contable.h"
+#include "budget/comprometido.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/parametros.h"
@@ -343,6 +344,71 @@ TEST_P(AccionesSeguimiento, PagarLiberaYDeshacerComprometeOtraVez)
     ASSERT_EQ(Paga(), FinAccionOC::Hecha);
     EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
     EXPECT_TRUE(Bitacora().isEmpty());
+}
+
+// A payment gives back exactly what the order still holds, under the key it was committed with:
+// the cost centre and the item for a coupled major account, none by account only, less what a
+// cancelled part already gave back; an order without a date at today's month.
+TEST_P(AccionesSeguimiento, PagarLiberaLoQueLaOrdenTieneBajoSuClave)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('5102 01'), ('5105')"));
+    const QString mes = QString::number(QDate::currentDate().year() * 100 + QDate::currentDate().month());
+    const struct {
+        const char* que;
+        int folio;
+        const char* cuenta;
+        bool soloCuenta, parteCancelada, sinFecha;
+        QStringList comprometido;  // before the payment; nothing is left after it
+    } casos[] = {
+        {"coupled", 151, "5102 01 001", false, false, false,
+         {"5102 01 001|01 02 03 211|34.83", "5102 01 001|01 02 03 211|202603|34.83"}},
+        {"coupled prefix without its blank", 152, "5105001", false, false, false,
+         {"5105001|01 02 03|34.83", "5105001|01 02 03|202603|34.83"}},
+        {"by account only", 153, "5103 01 001", true, false, false,
+         {"5103 01 001||34.83", "5103 01 001||202603|34.83"}},
+        {"part cancelled", 154, "5104 01 001", false, true, false,
+         {"5104 01 001|01 02 03|23.22", "5104 01 001|01 02 03|202603|23.22"}},
+        {"without date", 155, "5106 01 001", false, false, true,
+         {"5106 01 001|01 02 03|34.83", "5106 01 001|01 02 03|" + mes + "|34.83"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
+        const QString cuenta = QString::fromLatin1(c.cuenta);
+        Orden(c.folio, QDate(2026, 3, 15));
+        if (c.sinFecha) Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaELAB = NULL WHERE SMSC_FolioORC = ?"), {c.folio});
+        Linea(c.folio, 1, cuenta, "3", "10.01", "30.03", "4.80", "34.83");
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {c.folio}));
+        if (c.parteCancelada) {
+            // One of the three pieces, with its tax, given back before the payment.
+            ASSERT_TRUE(con->BeginTrans());
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraD_DatosCancel (SMSC_FolioORC, ORDC_Renglon, DAT_Pendiente, "
+                                   "DAT_Importe, DAT_Total) VALUES (?, 1, 1, 10.01, 11.61)"),
+                    {c.folio});
+            ASSERT_TRUE(CancelarOCParcial(*con, c.folio, {{1, TextoAMoneda(QStringLiteral("11.61"))}}));
+            ASSERT_TRUE(con->CommitTrans());
+        }
+        const auto deLaCuenta = [&] {
+            QStringList filas;
+            for (const QString& f : Comprometidos())
+                if (f.startsWith(cuenta + QLatin1Char('|'))) filas << f;
+            return filas;
+        };
+        ASSERT_EQ(deLaCuenta(), c.comprometido);
+        ASSERT_EQ(sg::PagarOC(*con, c.folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QStringLiteral("PAPELERA")),
+                  FinAccionOC::Hecha);
+        QStringList cero = c.comprometido;
+        for (QString& f : cero) f = f.section(QLatin1Char('|'), 0, -2) + QStringLiteral("|0.00");
+        EXPECT_EQ(deLaCuenta(), cero);
+    }
+    // The coupled accounts unreadable: the payment fails whole.
+    Parametros().EMP_PttosValidarSoloCuenta = false;
+    Ejecuta(QStringLiteral("ALTER TABLE GEN_Empresa_CuentasAcopladasConCCosto RENAME TO Fuera_Acopladas"));
+    const QStringList antes = Estado();
+    EXPECT_EQ(Paga(), FinAccionOC::Falla);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Estado(), antes);
+    Ejecuta(QStringLiteral("ALTER TABLE Fuera_Acopladas RENAME TO GEN_Empresa_CuentasAcopladasConCCosto"));
 }
 
 TEST_P(AccionesSeguimiento, FilasDelLibroPorAccion)

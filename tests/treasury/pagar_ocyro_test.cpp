@@ -236,6 +236,28 @@ TEST_P(PagoDesdePolizas, LasFilasDelLibroLlevanLosNombresDelProgramaDeCadaOrden)
                            QStringLiteral("121|5101 01 001|SALUD|CLINICAS"), QStringLiteral("125|5101 01 002||")}));
 }
 
+TEST_P(PagoDesdePolizas, LasOrdenesDeCuentasAcopladasLiberanSuCompromisoEnUnaCorrida)
+{
+    // Budget by cost centre, the major account coupled: both orders were committed under the
+    // cost centre and the item, and each payment of the run gives back its own.
+    Parametros().EMP_PttosValidarSoloCuenta = false;
+    Inserta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('5101')"));
+    for (const char* t : {"COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+        Inserta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    for (int folio : {120, 121}) ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
+    const auto comprometido = [this] {
+        return Filas(QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM COM_VDPresupuestoComprometido "
+                                    "UNION ALL SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM COM_PresupuestoComprometido "
+                                    "ORDER BY 1, 3"),
+                     {2});
+    };
+    ASSERT_EQ(comprometido(), (QStringList{"5101 01 001|01 02 03 211|150.83", "5101 01 001|01 02 03 211|150.83",
+                                           "5101 01 002|01 02 03 211|1740.58", "5101 01 002|01 02 03 211|1740.58"}));
+    EXPECT_EQ(Corre().ordenes, 2);
+    EXPECT_EQ(comprometido(), (QStringList{"5101 01 001|01 02 03 211|0.00", "5101 01 001|01 02 03 211|0.00",
+                                           "5101 01 002|01 02 03 211|0.00", "5101 01 002|01 02 03 211|0.00"}));
+}
+
 TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
 {
     // Another workstation exercised it since this run found it.

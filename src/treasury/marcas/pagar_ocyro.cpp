@@ -91,9 +91,9 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
                                              const AvancePagoPolizas& avance, const FuenteAsignado& asignado)
 {
     ResultadoPagoPolizas r;
-    // The assigned budget of each account and cost centre, and the programme names of each
-    // programme key, are read once in the run.
-    sg::NombresProgramasOC programas;
+    // The assigned budget of each account and cost centre, the programme names of each
+    // programme key and the coupled major accounts are read once in the run.
+    sg::LecturasCorridaOC lecturas;
     std::map<std::pair<QString, QString>, std::optional<Moneda>> leidos;
     const FuenteAsignado deCorrida = [&](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
         const auto clave = std::pair(cuenta, ccosto);
@@ -131,7 +131,7 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
             if (!orden) continue;
             // Refused: paid or cancelled at another workstation since it was found.
             const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), orden->total, pago,
-                                                    orden->proveedor, std::nullopt, deCorrida, &programas);
+                                                    orden->proveedor, std::nullopt, deCorrida, &lecturas);
             if (fin == sg::FinAccionOC::Hecha) ++r.ordenes;
             else if (fin == sg::FinAccionOC::Falla) falla();
         }
