@@ -195,10 +195,8 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
         Moneda& m = suma[{recortado(r.cuenta), recortado(r.ccosto), recortado(r.partida)}];
         m = Mas(m, r.importe);
     }
-    const auto mayores = con.Ejecuta(QStringLiteral("SELECT EMP_Cuenta FROM GEN_Empresa_CuentasAcopladasConCCosto"));
-    if (!mayores) return false;
-    QStringList acopladas;
-    for (; !mayores->EOF_(); mayores->MoveNext()) acopladas << NuloATexto(mayores->Campo(0));
+    const std::optional<QStringList> acopladas = LeeMayoresAcoplados(con);
+    if (!acopladas) return false;
     QSet<QString> programas;
     for (const auto& [k, m] : suma) programas.insert(std::get<1>(k).mid(3, 2));
     QHash<QString, std::pair<QString, QString>> nombres;
@@ -224,12 +222,7 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
         LineaOrden l;
         std::tie(l.cuenta, l.ccosto, l.partida) = k;
         l.importe = m;
-        // Coupled when the account starts with a coupled major account up to a blank or its end.
-        for (const QString& a : acopladas)
-            if (l.cuenta.startsWith(a) && (l.cuenta.size() == a.size() || l.cuenta.at(a.size()) == QLatin1Char(' '))) {
-                l.acoplada = true;
-                break;
-            }
+        l.acoplada = CuentaAcopladaEn(l.cuenta, *acopladas);
         const auto n = nombres.constFind(l.ccosto.mid(3, 2));
         if (n != nombres.constEnd()) std::tie(l.programa, l.subprograma) = *n;
         else l.programa = l.subprograma = QStringLiteral("");
