@@ -296,9 +296,10 @@ TEST_P(ProcesaEntradaPrueba, UnTotalQueNoCabeEnSuColumnaRechazaLaEntrada)
     Ejecuta(QStringLiteral("UPDATE INV_AcumComprasProveedor SET ACP_ImporteOriginal = 99999999999700 WHERE "
                            "PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"));
     ASSERT_EQ(Procesa(2, 6), FinProceso::Procesada);
-    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT ACP_ImporteOriginal FROM INV_AcumComprasProveedor WHERE "
-                                             "PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"))),
-              M("99999999999900"));
+    // (Read as what it exceeds a round figure by: the driver gives a large decimal as floating point.)
+    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT ACP_ImporteOriginal - 99999999999000 FROM INV_AcumComprasProveedor "
+                                             "WHERE PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"))),
+              M("900"));
     EXPECT_EQ(Proveedores("A1").value(0), QStringLiteral("101|202603|22|220|10|95|1|2|20|200|10|95|2026-03-20"));
 }
 

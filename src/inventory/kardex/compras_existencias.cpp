@@ -93,7 +93,8 @@ bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& line
             continue;
         }
         const CompraSaldo& l = *lineas[size_t(n - ranura)];
-        lote.Valor(l.proveedor).Valor(l.folio).Valor(l.forClave).Valor(TextoFecha(l.fecha));
+        lote.Valor(l.proveedor).Valor(l.folio).Valor(l.forClave).Valor(l.textoFecha.isEmpty() ? TextoFecha(l.fecha)
+                                                                                           : l.textoFecha);
         for (const Moneda m : {l.cantidad, l.importe, l.descuento, l.gastos, l.neto}) lote.Decimal(m.Diezmilesimos());
     }
     return true;

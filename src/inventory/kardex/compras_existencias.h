@@ -31,6 +31,8 @@ struct CompraSaldo {
     Moneda descuento;  // D
     Moneda gastos;     // the line's expenses Eq
     Moneda neto;       // net amount L
+    // The date as stored, when the caller built it once for lines that share it; else built here.
+    QString textoFecha;
 };
 
 // The balance rows the lines reach, each with its lines in order: all warehouses, the current

@@ -61,10 +61,11 @@ FinProceso Rechazo(sql::Conexion& con, int empresa, int32_t folio)
 std::vector<CompraSaldo> ComprasEntrada(const EntradaRecibida& r)
 {
     std::vector<CompraSaldo> c;
+    const QString fecha = TextoFecha(r.fecha);
     for (const LineaRecibida& l : r.lineas)
         if (Mueve(l))
             c.push_back({l.producto, l.almacen, r.fecha, r.proveedor, r.folio, kForClaveEntrada, l.q, l.G, l.D, l.v.Eq,
-                         l.v.L});
+                         l.v.L, fecha});
     return c;
 }
 
