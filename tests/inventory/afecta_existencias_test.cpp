@@ -146,6 +146,21 @@ TEST_P(AfectaExistenciasPrueba, EntradasQueYaNoCabenEnLaColumnaNoPosteanNada)
     }
 }
 
+TEST_P(AfectaExistenciasPrueba, UnSaldoQueNoCabeNombraSuProducto)
+{
+    Documento(1, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Documento(2, QDate(2026, 3, 6), "E", 1, 1, {{"B2", "1", "7", "7"}, {"A1", "1", "7", "7"}});
+    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_CantidadEntrada = 99999999999999.5 "
+                           "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 202603"));
+    con->LimpiaErrores();
+    EXPECT_EQ(Procesa(2, "E"), ResultadoStock::Fallido);
+    QStringList errores;
+    for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+    EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+        << errores.join(QLatin1Char('/')).toStdString();
+}
+
 TEST_P(AfectaExistenciasPrueba, LosAcumuladosDelPeriodoConservanTodasSusCifras)
 {
     // Entries and exits of the period with every figure the column holds: a posting adds its

@@ -244,6 +244,65 @@ TEST_P(ProcesaEntradaPrueba, UnaFallaNoDejaNada)
     EXPECT_EQ(Kardex(QStringLiteral("C3")), QStringList{"2|1|1|4|126|31.5|4"});
 }
 
+TEST_P(ProcesaEntradaPrueba, UnTotalQueNoCabeEnSuColumnaRechazaLaEntrada)
+{
+    // A1 bought in March; a second March receipt adds 20 units, 200 gross, 10 of discount and
+    // 100 of freight to its rows, and a product before it, B2, would be written first.
+    Graba({1, QDate(2026, 3, 10), 101, {{"A1", 1, "2", "10", "20"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    Graba({2, QDate(2026, 3, 20), 101, {{"B2", 1, "1", "10", "10"}, {"A1", 1, "20", "10", "200", "5"}}, "0", "100"});
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        int periodo;
+        // Ten short of the column's limit, which any of the receipt's sums passes; or beyond
+        // it, which only SQLite stores.
+        const char* valor = "99999999999990";
+    };
+    const Caso casos[] = {
+        {"INV_AcumComprasProveedor", "ACP_CantidadComprada", 999999},
+        {"INV_AcumComprasProveedor", "ACP_ImporteOriginal", 202603},
+        {"INV_AcumComprasProveedor", "ACP_Descuentos", 999999},
+        {"INV_AcumComprasProveedor", "ACP_FletesyGastos", 202603},
+        {"INV_AcumComprasProveedor", "ACP_ImporteOriginal", 999999, "1000000000000000"},
+        {"INV_Existencias", "EXI_CantidadRecibida", 999999},
+        {"INV_Existencias", "EXI_FletesyGastos", 202603},
+        {"INV_Existencias", "EXI_ImporteOriginal", 202600, "-1000000000000000"},
+    };
+    for (const Caso& c : casos) {
+        if (EsPostgres() && QByteArray(c.valor).size() > 15) continue;
+        const QString caso = QStringLiteral("%1 %2").arg(QLatin1String(c.columna)).arg(c.periodo);
+        const QString periodo = QString::fromLatin1(c.tabla) == QStringLiteral("INV_Existencias")
+                                    ? QStringLiteral("EXI_AAAAMMProceso")
+                                    : QStringLiteral("ACP_AnoMesProceso");
+        const QString fija = QStringLiteral("UPDATE %1 SET %2 = %4 WHERE PRD_Codigo = 'A1' AND %3 = %5")
+                                 .arg(QLatin1String(c.tabla), QLatin1String(c.columna), periodo);
+        const QVariant antes = Valor(QStringLiteral("SELECT %1 FROM %2 WHERE PRD_Codigo = 'A1' AND %3 = %4")
+                                         .arg(QLatin1String(c.columna), QLatin1String(c.tabla), periodo)
+                                         .arg(c.periodo));
+        Ejecuta(fija.arg(QLatin1String(c.valor)).arg(c.periodo));
+        const QStringList escrito = TodoLoEscrito() + Compras("A1") + Compras("B2") + Proveedores("A1");
+        con->LimpiaErrores();
+        EXPECT_EQ(Procesa(2, 5), FinProceso::Falla) << caso.toStdString();
+        QStringList errores;
+        for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+        EXPECT_TRUE(errores.contains(QStringLiteral("Las compras del producto A1 no caben en su columna.")))
+            << caso.toStdString() << " " << errores.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Diferencia(TodoLoEscrito() + Compras("A1") + Compras("B2") + Proveedores("A1"), escrito), "")
+            << caso.toStdString();
+        Ejecuta(fija.arg(NuloATexto(antes)).arg(c.periodo));
+    }
+    // Up to the limit it posts, the total exact.
+    Ejecuta(QStringLiteral("UPDATE INV_AcumComprasProveedor SET ACP_ImporteOriginal = 99999999999700 WHERE "
+                           "PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"));
+    ASSERT_EQ(Procesa(2, 6), FinProceso::Procesada);
+    // (Read as what it exceeds a round figure by: the driver gives a large decimal as floating point.)
+    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT ACP_ImporteOriginal - 99999999999000 FROM INV_AcumComprasProveedor "
+                                             "WHERE PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"))),
+              M("900"));
+    EXPECT_EQ(Proveedores("A1").value(0), QStringLiteral("101|202603|22|220|10|95|1|2|20|200|10|95|2026-03-20"));
+}
+
 TEST_P(ProcesaEntradaPrueba, RecepcionesQueNoSePostean)
 {
     Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});

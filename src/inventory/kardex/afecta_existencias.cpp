@@ -16,6 +16,7 @@
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/errores.h"
 #include "platform/sql/recorre_filas.h"
 #include "platform/sql/reintento_interbloqueo.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -114,22 +115,14 @@ struct FilaHallada {
     std::optional<qint64> numero;
     // Quantity and amount of entries, then of exits (LeeTotalGuardado).
     std::array<std::optional<Moneda>, 4> acumulado{Moneda(), Moneda(), Moneda(), Moneda()};
+    // A receipt's posting: the purchases the row accumulated (kAcumuladosCompra).
+    SumasCompra compras{Moneda(), Moneda(), Moneda(), Moneda()};
 };
-
-// A period total as the balance read gives it: whole ten-thousandths from the server (see
-// LeeEstados); SQLite's floating point, none when it holds more than the column's type (SQLite
-// stores any number), which no sum may write over.
-std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite)
-{
-    if (!sqlite) return Moneda::DeDiezmilesimos(v.toLongLong());
-    if (std::fabs(v.toDouble()) > Moneda::MaximoColumna().ADoble()) return std::nullopt;
-    return LeeMoneda(v);
-}
 
 // Locks the touched rows that exist, in key order, seeds the fold with the current states,
 // which the (999999, …) rows hold, and notes in `halladas` (by position in `llaves`) the rows found.
 bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado,
-                std::vector<FilaHallada>& halladas)
+                std::vector<FilaHallada>& halladas, bool conCompras)
 {
     QStringList productos;
     std::vector<int> periodos;
@@ -144,13 +137,14 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     for (const QString& p : productos) valores << p;
     for (int p : periodos) valores << p;
     const bool sqlite = con.motor() == sql::Motor::SQLite;
-    // The period's entries and exits are added to and written back whole, so they are read
-    // exactly: the server gives its decimals as floating point, which keeps some 15 of the 18
-    // figures a column holds, and is asked for whole ten-thousandths instead; SQLite holds them
-    // as floating point already.
+    // The period's entries and exits are added to and written back whole.
     QStringList acumulados;
     for (const char* c : {"EXI_CantidadEntrada", "EXI_ImporteEntrada", "EXI_CantidadSalida", "EXI_ImporteSalida"})
-        acumulados << (sqlite ? QString::fromLatin1(c) : QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(QLatin1String(c)));
+        acumulados << ColumnaTotalExacta(c, con.motor());
+    // A receipt adds its purchases to the row's too.
+    if (conCompras)
+        for (const char* c : kAcumuladosCompra) acumulados << ColumnaTotalExacta(c, con.motor());
+    const qsizetype numero = 7 + acumulados.size();
     QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
                                  "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, %3%4 FROM INV_Existencias "
                                  "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) ")
@@ -178,7 +172,9 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         FilaHallada& h = halladas[i];
         h.existe = true;
         for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = LeeTotalGuardado(f[7 + qsizetype(c)], sqlite);
-        if (sqlite && f[11].typeId() == QMetaType::LongLong) h.numero = f[11].toLongLong();
+        if (conCompras)
+            for (size_t c = 0; c < h.compras.size(); ++c) h.compras[c] = LeeTotalGuardado(f[11 + qsizetype(c)], sqlite);
+        if (sqlite && f[numero].typeId() == QMetaType::LongLong) h.numero = f[numero].toLongLong();
         if (k.periodo != kPeriodoTotal) return;
         const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
         if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
@@ -189,10 +185,10 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
 // The touched rows, locked and read: those that exist first; the missing ones are inserted
 // (another workstation may insert one meanwhile: it is kept) and then locked and read too.
 bool PreparaSaldos(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado,
-                   std::vector<FilaHallada>& halladas)
+                   std::vector<FilaHallada>& halladas, bool conCompras)
 {
     halladas.assign(llaves.size(), {});
-    if (!LeeEstados(con, empresa, llaves, plegado, halladas)) return false;
+    if (!LeeEstados(con, empresa, llaves, plegado, halladas, conCompras)) return false;
     Llaves faltantes;
     std::vector<size_t> lugares;
     for (size_t i = 0; i < llaves.size(); ++i)
@@ -202,7 +198,7 @@ bool PreparaSaldos(sql::Conexion& con, int empresa, const Llaves& llaves, Plegad
         }
     if (faltantes.empty()) return true;
     std::vector<FilaHallada> insertadas(faltantes.size());
-    if (!InsertaFaltantes(con, empresa, faltantes) || !LeeEstados(con, empresa, faltantes, plegado, insertadas))
+    if (!InsertaFaltantes(con, empresa, faltantes) || !LeeEstados(con, empresa, faltantes, plegado, insertadas, conCompras))
         return false;
     for (size_t j = 0; j < lugares.size(); ++j) halladas[lugares[j]] = insertadas[j];
     return true;
@@ -250,7 +246,7 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
                        .arg(columna, fecha, QString::number(tipos.size()));
         }
     }
-    if (compras > 0) sql += QStringLiteral(", ") + AsignaCompras(compras > 1, int(tipos.size()) + 1, tipos);
+    if (compras > 0) sql += QStringLiteral(", ") + AsignaCompras(compras > 1, int(tipos.size()) + 1, tipos, true);
     QString despues = QStringLiteral(
         ") AS v WHERE INV_Existencias.EMP_Clave = v.column1 AND INV_Existencias.PRD_Codigo = v.column2 "
         "AND INV_Existencias.EXI_AAAAMMProceso = v.column3 AND INV_Existencias.ALM_Clave = v.column4");
@@ -318,7 +314,8 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
         for (size_t c = 0; c < suma.size(); ++c) {
             const std::optional<Moneda> s =
                 hallada.acumulado[c] ? Moneda::Suma(*hallada.acumulado[c], periodo[c]) : std::nullopt;
-            if (!s || std::abs(s->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return false;
+            if (!CabeEnColumna(s))
+                return RechazaNoCabe(con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(k.producto));
             suma[c] = *s;
         }
         // Each row built once, in place: a posting writes thousands.
@@ -356,7 +353,8 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
             continue;
         }
         for (const QVariant& v : fila) lote->Valor(v);
-        if (!ValoresCompras(*lote, compra->second)) return false;
+        if (!ValoresCompras(*lote, compra->second, &hallada.compras))
+            return ComprasNoCaben(con, k.producto);
         if (numero) lote->Valor(*numero);
         if (!lote->FinFila()) return false;
         compras.erase(compra);
@@ -444,6 +442,30 @@ QStringList SinExistencia(const std::vector<MovimientoLeido>& movimientos, const
 
 }  // namespace
 
+QString ColumnaTotalExacta(const char* columna, sql::Motor motor)
+{
+    if (motor == sql::Motor::SQLite) return QString::fromLatin1(columna);
+    return QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(QLatin1String(columna));
+}
+
+std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite)
+{
+    if (!sqlite) return Moneda::DeDiezmilesimos(v.toLongLong());
+    if (std::fabs(v.toDouble()) > Moneda::MaximoColumna().ADoble()) return std::nullopt;
+    return LeeMoneda(v);
+}
+
+bool CabeEnColumna(const std::optional<Moneda>& m)
+{
+    return m && std::abs(m->Diezmilesimos()) <= Moneda::MaximoColumna().Diezmilesimos();
+}
+
+bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje)
+{
+    con.RegistraError(sql::nativo::kErrorGeneral, mensaje, sql::hresult::kErroresEnComando);
+    return false;
+}
+
 ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
 {
     const DescriptorDocumentoStock& d = *doc.descriptor;
@@ -486,7 +508,7 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
 
     PlegadoKardex plegado;
     std::vector<FilaHallada> halladas;
-    if (!PreparaSaldos(con, empresa, llaves, plegado, halladas)) return ResultadoStock::Fallido;
+    if (!PreparaSaldos(con, empresa, llaves, plegado, halladas, doc.compras != nullptr)) return ResultadoStock::Fallido;
     // Under the locks: a posting of the same products that committed meanwhile is seen, and
     // this one takes its place after it.
     const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);

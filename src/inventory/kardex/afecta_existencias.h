@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/sesion.h"
@@ -67,6 +68,19 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
 // when the document was already cancelled or missing, or when something failed.
 bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
                            const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora);
+
+// A stored NUMERIC(18,4) total that is added to and written back whole, read exactly: the
+// column as a SELECT names it (the server gives its decimals as floating point, which keeps
+// some 15 of the 18 figures a column holds, and is asked for whole ten-thousandths instead;
+// SQLite holds them as floating point already), and the value read from it; none when SQLite
+// holds more than the column's type (SQLite stores any number), which no sum may write over.
+QString ColumnaTotalExacta(const char* columna, sql::Motor motor);
+std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite);
+// Whether an amount (none: a sum that left the amounts' range) fits a NUMERIC(18,4) column.
+bool CabeEnColumna(const std::optional<Moneda>& m);
+// Records `mensaje` (an amount that does not fit its column, named) as the failure of the
+// statement the posting was about to run, which the posting's rollback then reports; false.
+bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje);
 
 // The message of a failed processing.
 inline const QString kErrorProcesoStock = QStringLiteral(

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "inventory/kardex/afecta_existencias.h"
+
 namespace provexa {
 namespace {
 
@@ -37,7 +39,7 @@ ComprasPorFila ReparteCompras(const std::vector<CompraSaldo>& lineas, int period
     return filas;
 }
 
-QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos)
+QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos, bool totales)
 {
     using T = TipoValor;
     tipos.insert(tipos.end(), {T::Decimal, T::Decimal, T::Decimal, T::Decimal});
@@ -49,9 +51,11 @@ QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos)
     const QString cuantas = columna(4);  // with `varias`
     const int primeraRanura = varias ? 5 : 4;
     QStringList asigna;
-    const char* const acumulados[4] = {"EXI_CantidadRecibida", "EXI_ImporteOriginal", "EXI_Descuentos", "EXI_FletesyGastos"};
+    // Totals computed by the caller go in as they are (SQLite rounds a sum in a statement by
+    // printing and parsing it again).
     for (int i = 0; i < 4; ++i)
-        asigna << QStringLiteral("%1 = ROUND(COALESCE(%1, 0) + %2, 4)").arg(QString::fromLatin1(acumulados[i]), columna(i));
+        asigna << (totales ? QStringLiteral("%1 = %2") : QStringLiteral("%1 = ROUND(COALESCE(%1, 0) + %2, 4)"))
+                      .arg(QString::fromLatin1(kAcumuladosCompra[size_t(i)]), columna(i));
     // With n lines, slot k takes the (k - n)-th slot the row held, or the line that many from
     // the last.
     for (int i = 0; i < 9; ++i) {
@@ -69,17 +73,18 @@ QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos)
     return asigna.join(QStringLiteral(", "));
 }
 
-bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& lineas)
+bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& lineas, const SumasCompra* guardadas)
 {
-    std::optional<Moneda> q = Moneda(), g = Moneda(), d = Moneda(), e = Moneda();
+    SumasCompra s{Moneda(), Moneda(), Moneda(), Moneda()};
+    if (guardadas) s = *guardadas;
     for (const CompraSaldo* l : lineas) {
-        if (q) q = Moneda::Suma(*q, l->cantidad);
-        if (g) g = Moneda::Suma(*g, l->importe);
-        if (d) d = Moneda::Suma(*d, l->descuento);
-        if (e) e = Moneda::Suma(*e, l->gastos);
+        const std::array<Moneda, 4> linea{l->cantidad, l->importe, l->descuento, l->gastos};
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i]) s[i] = Moneda::Suma(*s[i], linea[i]);
     }
-    if (!q || !g || !d || !e) return false;
-    lote.Decimal(q->Diezmilesimos()).Decimal(g->Diezmilesimos()).Decimal(d->Diezmilesimos()).Decimal(e->Diezmilesimos());
+    for (const std::optional<Moneda>& m : s)
+        if (!m || (guardadas && !CabeEnColumna(m))) return false;
+    for (const std::optional<Moneda>& m : s) lote.Decimal(m->Diezmilesimos());
     const int n = int(lineas.size());
     if (n > 1) lote.Valor(std::min(n, 3));
     for (int ranura = 1; ranura <= (n > 1 ? 3 : 1); ++ranura) {
@@ -88,10 +93,16 @@ bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& line
             continue;
         }
         const CompraSaldo& l = *lineas[size_t(n - ranura)];
-        lote.Valor(l.proveedor).Valor(l.folio).Valor(l.forClave).Valor(TextoFecha(l.fecha));
+        lote.Valor(l.proveedor).Valor(l.folio).Valor(l.forClave).Valor(l.textoFecha.isEmpty() ? TextoFecha(l.fecha)
+                                                                                           : l.textoFecha);
         for (const Moneda m : {l.cantidad, l.importe, l.descuento, l.gastos, l.neto}) lote.Decimal(m.Diezmilesimos());
     }
     return true;
+}
+
+bool ComprasNoCaben(sql::Conexion& con, const QString& producto)
+{
+    return RechazaNoCabe(con, QStringLiteral("Las compras del producto %1 no caben en su columna.").arg(producto));
 }
 
 bool EscribeCompras(sql::Conexion& con, int empresa, const ComprasPorFila& filas)

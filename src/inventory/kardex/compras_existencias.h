@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/valores.h"
@@ -29,6 +31,8 @@ struct CompraSaldo {
     Moneda descuento;  // D
     Moneda gastos;     // the line's expenses Eq
     Moneda neto;       // net amount L
+    // The date as stored, when the caller built it once for lines that share it; else built here.
+    QString textoFecha;
 };
 
 // The balance rows the lines reach, each with its lines in order: all warehouses, the current
@@ -37,16 +41,28 @@ struct CompraSaldo {
 using ComprasPorFila = std::map<LlaveSaldo, std::vector<const CompraSaldo*>>;
 ComprasPorFila ReparteCompras(const std::vector<CompraSaldo>& lineas, int periodoDesde = 0);
 
+// The columns of a balance row's accumulated purchases: quantity, gross amount, discounts,
+// freight and expenses; and their values in that order (none: a sum that left the amounts'
+// range).
+inline constexpr std::array<const char*, 4> kAcumuladosCompra{"EXI_CantidadRecibida", "EXI_ImporteOriginal",
+                                                               "EXI_Descuentos", "EXI_FletesyGastos"};
+using SumasCompra = std::array<std::optional<Moneda>, 4>;
+
 // The assignments of a balance row's purchase columns in an "UPDATE INV_Existencias ... FROM
 // (VALUES ...) AS v": the period's accumulations grow by the row's lines and each line pushes
 // the slots down by one. Their values start at v.column`primera`: the four sums, then, for a
 // row that `varias` lines reach, their count, and the slots the lines fill (one, or three when
 // `varias`); their types are appended to `tipos`. Every expression reads the row as it was.
-QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos);
+// With `totales` the four values are the row's new accumulations, which replace the stored ones.
+QString AsignaCompras(bool varias, int primera, std::vector<TipoValor>& tipos, bool totales = false);
 // The values of a row's purchases (`lineas`: the row's lines, in order), in the order of
 // AsignaCompras(lineas.size() > 1, ...), each amount exact; false when a sum leaves the
-// amounts' range.
-bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& lineas);
+// amounts' range. With `guardadas` (the row's stored accumulations, for AsignaCompras with
+// `totales`) the sums are added to them, and false too when a total does not fit its column.
+bool ValoresCompras(LoteFilas& lote, const std::vector<const CompraSaldo*>& lineas,
+                    const SumasCompra* guardadas = nullptr);
+// Refuses a posting whose purchases of `producto` do not fit their columns, naming it; false.
+bool ComprasNoCaben(sql::Conexion& con, const QString& producto);
 // Adds the purchases of each row, in one batched statement for the rows one line reaches and
 // one for the others; the rows exist. False when it failed (errors on the connection).
 bool EscribeCompras(sql::Conexion& con, int empresa, const ComprasPorFila& filas);

@@ -1,7 +1,9 @@
 #include "inventory/receipts/procesa_entrada.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 
 #include "core/version_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
@@ -9,19 +11,18 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "platform/sql/lote_filas.h"
+#include "platform/sql/recorre_filas.h"
 
 namespace provexa::entradas {
 namespace {
 
 const QString kCuerpoProceso = QStringLiteral("INV_CuerpoEntradaCompra");
 
-Moneda SumaProceso(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-
 // A line that moves stock: with a quantity, an amount and a product (code 0 is none).
 bool Mueve(const LineaRecibida& l) { return l.Postea() && !EsTodoCeros(l.producto); }
 
 // The net unit cost and amount of every posted line, which the stock engine and later the
-// kardex rebuild read from the line.
+// kardex rebuild read from the line; exact, as their ten-thousandths.
 bool GuardaCostosKardex(sql::Conexion& con, int empresa, const EntradaRecibida& r)
 {
     using T = TipoValor;
@@ -33,10 +34,13 @@ bool GuardaCostosKardex(sql::Conexion& con, int empresa, const EntradaRecibida& 
                                   "INV_DetalleEntradaCompra.CEC_ForClave = v.column2 AND "
                                   "INV_DetalleEntradaCompra.CEC_Folio = v.column3 AND "
                                   "INV_DetalleEntradaCompra.DEC_Consecutivo = v.column4"));
-    for (const LineaRecibida& l : r.lineas)
-        if (Mueve(l) && !lote.Agrega({empresa, kForClaveEntrada, r.folio, l.renglon, ValorMoneda(l.v.u, con.motor()),
-                                      ValorMoneda(l.v.L, con.motor())}))
-            return false;
+    for (const LineaRecibida& l : r.lineas) {
+        if (!Mueve(l)) continue;
+        if (!CabeEnColumna(l.v.u) || !CabeEnColumna(l.v.L))
+            return RechazaNoCabe(con, QStringLiteral("El importe del producto %1 no cabe en su columna.").arg(l.producto));
+        lote.Valor(empresa).Valor(kForClaveEntrada).Valor(r.folio).Valor(l.renglon);
+        if (!lote.Decimal(l.v.u.Diezmilesimos()).Decimal(l.v.L.Diezmilesimos()).FinFila()) return false;
+    }
     return lote.Termina();
 }
 
@@ -57,61 +61,139 @@ FinProceso Rechazo(sql::Conexion& con, int empresa, int32_t folio)
 std::vector<CompraSaldo> ComprasEntrada(const EntradaRecibida& r)
 {
     std::vector<CompraSaldo> c;
+    const QString fecha = TextoFecha(r.fecha);
     for (const LineaRecibida& l : r.lineas)
         if (Mueve(l))
             c.push_back({l.producto, l.almacen, r.fecha, r.proveedor, r.folio, kForClaveEntrada, l.q, l.G, l.D, l.v.Eq,
-                         l.v.L});
+                         l.v.L, fecha});
     return c;
 }
 
 bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaRecibida& r)
 {
-    struct Suma {
-        Moneda q, G, D, Eq;
+    // The four sums, in the order of kSumasProveedor; none when one left the amounts' range.
+    using Sumas = std::array<std::optional<Moneda>, 4>;
+    struct Compra {
+        Sumas sumas{Moneda(), Moneda(), Moneda(), Moneda()};
         const LineaRecibida* ultima = nullptr;
     };
-    std::map<QString, Suma> productos;
+    std::map<QString, Compra> productos;
     for (const LineaRecibida& l : r.lineas) {
         if (!Mueve(l)) continue;
-        Suma& s = productos[l.producto];
-        s.q = SumaProceso(s.q, l.q);
-        s.G = SumaProceso(s.G, l.G);
-        s.D = SumaProceso(s.D, l.D);
-        s.Eq = SumaProceso(s.Eq, l.v.Eq);
-        s.ultima = &l;
+        Compra& c = productos[l.producto];
+        const std::array<Moneda, 4> linea{l.q, l.G, l.D, l.v.Eq};
+        for (size_t i = 0; i < linea.size(); ++i)
+            if (c.sumas[i]) c.sumas[i] = Moneda::Suma(*c.sumas[i], linea[i]);
+        c.ultima = &l;
     }
     if (productos.empty()) return true;
-    QStringList suma;
-    for (const char* c : {"ACP_CantidadComprada", "ACP_ImporteOriginal", "ACP_Descuentos", "ACP_FletesyGastos"})
-        suma << QStringLiteral("%1 = ROUND(COALESCE(INV_AcumComprasProveedor.%1, 0) + excluded.%1, 4)").arg(QString::fromLatin1(c));
-    for (const char* c : {"ACP_FechaUltimaCompra", "ACP_FORClave", "ACP_FolioCOmpra", "ACP_CantidadUltimaCompra",
-                          "ACP_ImporteUltimaCompra", "ACP_DescuentosUltimaCompra", "ACP_FletesyGastosUltimaCompra"})
-        suma << QStringLiteral("%1 = excluded.%1").arg(QString::fromLatin1(c));
+    const std::array<const char*, 4> kSumasProveedor{"ACP_CantidadComprada", "ACP_ImporteOriginal", "ACP_Descuentos",
+                                                     "ACP_FletesyGastos"};
+    const int mes = PeriodoMes(r.fecha);
+    const bool sqlite = con.motor() == sql::Motor::SQLite;
+
+    // The stored rows of the products, read once (exactly, and locked on the server): their
+    // totals are added to here, not in the statement, so a total that its column cannot hold
+    // is refused before anything of it is written. Only a receipt's posting writes these rows,
+    // and it holds its products' balance rows meanwhile.
+    struct Guardada {
+        Sumas totales;
+        std::optional<qint64> numero;  // SQLite: the row's number, which the update goes to
+    };
+    std::map<std::pair<QString, int>, Guardada> guardadas;
+    {
+        QStringList columnas, marcas;
+        for (const char* c : kSumasProveedor) columnas << ColumnaTotalExacta(c, con.motor());
+        QVariantList v{empresa, r.proveedor, mes, kPeriodoTotal};
+        for (const auto& p : productos) {
+            marcas << QStringLiteral("?");
+            v << p.first;
+        }
+        QString sql = QStringLiteral("SELECT PRD_Codigo, ACP_AnoMesProceso, %1%2 FROM INV_AcumComprasProveedor "
+                                     "WHERE EMP_Clave = ? AND PRO_Clave = ? AND ACP_AnoMesProceso IN (?, ?) "
+                                     "AND PRD_Codigo IN (%3)")
+                          .arg(columnas.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString(),
+                               marcas.join(QStringLiteral(", ")));
+        if (!sqlite) sql += QStringLiteral(" ORDER BY PRD_Codigo, ACP_AnoMesProceso FOR UPDATE");
+        if (!sql::RecorreFilas(con, sql, v, [&](const QStringList&, const QVariantList& f) {
+                Guardada& g = guardadas[{NuloATexto(f[0]), LeeEntero(f[1])}];
+                for (size_t i = 0; i < g.totales.size(); ++i) g.totales[i] = LeeTotalGuardado(f[2 + qsizetype(i)], sqlite);
+                if (sqlite && f[6].typeId() == QMetaType::LongLong) g.numero = f[6].toLongLong();
+            }))
+            return false;
+    }
+
     using T = TipoValor;
-    // The month's row holds the month's purchases; the running row all of them.
-    for (const int periodo : {PeriodoMes(r.fecha), kPeriodoTotal}) {
-        LoteFilas lote(con,
-                       QStringLiteral("INSERT INTO INV_AcumComprasProveedor (EMP_Clave, PRD_Codigo, PRO_Clave, "
-                                      "ACP_AnoMesProceso, ACP_CantidadComprada, ACP_ImporteOriginal, ACP_Descuentos, "
-                                      "ACP_FletesyGastos, ACP_FechaUltimaCompra, ACP_FORClave, ACP_FolioCOmpra, "
-                                      "ACP_CantidadUltimaCompra, ACP_ImporteUltimaCompra, ACP_DescuentosUltimaCompra, "
-                                      "ACP_FletesyGastosUltimaCompra) VALUES "),
-                       {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha,
-                        T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal},
-                       QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, PRO_Clave, ACP_AnoMesProceso) DO UPDATE SET ") +
-                           suma.join(QStringLiteral(", ")));
-        // Amounts exact, as their ten-thousandths.
-        for (const auto& [producto, s] : productos) {
-            const LineaRecibida& u = *s.ultima;
+    const std::vector<TipoValor> tiposUltima{T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal};
+    const char* const kUltimaCompra[7] = {"ACP_FechaUltimaCompra",    "ACP_FORClave",
+                                          "ACP_FolioCOmpra",          "ACP_CantidadUltimaCompra",
+                                          "ACP_ImporteUltimaCompra",  "ACP_DescuentosUltimaCompra",
+                                          "ACP_FletesyGastosUltimaCompra"};
+    // A stored row takes its new totals and last purchase; on SQLite straight to its row.
+    QStringList asigna;
+    int n = 4;
+    for (const char* c : kSumasProveedor) asigna << QStringLiteral("%1 = v.column%2").arg(QLatin1String(c)).arg(++n);
+    for (const char* c : kUltimaCompra) asigna << QStringLiteral("%1 = v.column%2").arg(QLatin1String(c)).arg(++n);
+    std::vector<TipoValor> tipos{T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal};
+    tipos.insert(tipos.end(), tiposUltima.begin(), tiposUltima.end());
+    const bool porNumero = sqlite && std::all_of(guardadas.begin(), guardadas.end(),
+                                                  [](const auto& g) { return g.second.numero.has_value(); });
+    QString donde = QStringLiteral(") AS v WHERE INV_AcumComprasProveedor.EMP_Clave = v.column1 AND "
+                                   "INV_AcumComprasProveedor.PRD_Codigo = v.column2 AND "
+                                   "INV_AcumComprasProveedor.PRO_Clave = v.column3 AND "
+                                   "INV_AcumComprasProveedor.ACP_AnoMesProceso = v.column4");
+    if (porNumero) {
+        tipos.push_back(T::Entero);
+        donde = QStringLiteral(") AS v WHERE INV_AcumComprasProveedor.rowid = v.column") + QString::number(tipos.size());
+    }
+    LoteFilas actualiza(con,
+                        QStringLiteral("UPDATE INV_AcumComprasProveedor SET ") + asigna.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM (VALUES "),
+                        std::move(tipos), donde);
+    // A new row: inserted with the receipt's sums (added to, should one be there after all).
+    QStringList columnas{QStringLiteral("EMP_Clave"), QStringLiteral("PRD_Codigo"), QStringLiteral("PRO_Clave"),
+                         QStringLiteral("ACP_AnoMesProceso")};
+    for (const char* c : kSumasProveedor) columnas << QString::fromLatin1(c);
+    for (const char* c : kUltimaCompra) columnas << QString::fromLatin1(c);
+    QStringList sumaNueva;
+    for (const char* c : kSumasProveedor)
+        sumaNueva << QStringLiteral("%1 = ROUND(COALESCE(INV_AcumComprasProveedor.%1, 0) + excluded.%1, 4)").arg(QLatin1String(c));
+    for (const char* c : kUltimaCompra) sumaNueva << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(c));
+    std::vector<TipoValor> tiposNueva{T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal};
+    tiposNueva.insert(tiposNueva.end(), tiposUltima.begin(), tiposUltima.end());
+    LoteFilas inserta(con,
+                      QStringLiteral("INSERT INTO INV_AcumComprasProveedor (") + columnas.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES "),
+                      std::move(tiposNueva),
+                      QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, PRO_Clave, ACP_AnoMesProceso) DO UPDATE SET ") +
+                          sumaNueva.join(QStringLiteral(", ")));
+
+    const QString fecha = TextoFecha(r.fecha);
+    for (const auto& [producto, c] : productos) {
+        const LineaRecibida& u = *c.ultima;
+        const std::array<Moneda, 4> ultima{u.q, u.G, u.D, u.v.Eq};
+        const auto noCabe = [&] { return ComprasNoCaben(con, producto); };
+        if (!std::all_of(c.sumas.begin(), c.sumas.end(), CabeEnColumna) ||
+            !std::all_of(ultima.begin(), ultima.end(), [](Moneda m) { return CabeEnColumna(m); }))
+            return noCabe();
+        // The month's row holds the month's purchases; the running row all of them.
+        for (const int periodo : {mes, kPeriodoTotal}) {
+            const auto g = guardadas.find({producto, periodo});
+            Sumas totales = c.sumas;
+            if (g != guardadas.end())
+                for (size_t i = 0; i < totales.size(); ++i)
+                    totales[i] = g->second.totales[i] ? Moneda::Suma(*g->second.totales[i], *c.sumas[i]) : std::nullopt;
+            if (!std::all_of(totales.begin(), totales.end(), CabeEnColumna)) return noCabe();
+            LoteFilas& lote = g == guardadas.end() ? inserta : actualiza;
             lote.Valor(empresa).Valor(producto).Valor(r.proveedor).Valor(periodo);
-            for (const Moneda m : {s.q, s.G, s.D, s.Eq}) lote.Decimal(m.Diezmilesimos());
-            lote.Valor(TextoFecha(r.fecha)).Valor(kForClaveEntrada).Valor(r.folio);
-            for (const Moneda m : {u.q, u.G, u.D, u.v.Eq}) lote.Decimal(m.Diezmilesimos());
+            for (const std::optional<Moneda>& m : totales) lote.Decimal(m->Diezmilesimos());
+            lote.Valor(fecha).Valor(kForClaveEntrada).Valor(r.folio);
+            for (const Moneda m : ultima) lote.Decimal(m.Diezmilesimos());
+            if (g != guardadas.end() && porNumero) lote.Valor(*g->second.numero);
             if (!lote.FinFila()) return false;
         }
-        if (!lote.Termina()) return false;
     }
-    return true;
+    return actualiza.Termina() && inserta.Termina();
 }
 
 bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
