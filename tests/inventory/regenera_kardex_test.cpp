@@ -739,7 +739,7 @@ TEST_P(RegeneraKardexPrueba, UnSaldoCambiadoSeEscribeDeNuevo)
         "UPDATE INV_Existencias SET ENS_FechaEntrada = '2020-01-01 00:00:00'",
         "UPDATE INV_Existencias SET ENS_FolioEntrada = COALESCE(ENS_FolioEntrada, 0) + 1",
         "UPDATE INV_Existencias SET EXI_CantidadAjustada = 1",
-        "UPDATE INV_ExiGlobal SET EXI_ImporteActual = EXI_ImporteActual - 0.0001",
+        "UPDATE INV_ExiGlobal SET EXI_ImporteActual = EXI_ImporteActual - 0.01",
         "UPDATE INV_ExiGlobal SET EXI_UltimoMovKardex = NULL",
         "DELETE FROM INV_Existencias",
         "DELETE FROM INV_ExiGlobal",
