@@ -715,6 +715,56 @@ TEST_P(RegeneraKardexPrueba, UnaFilaCambiadaSeEscribeDeNuevo)
     }
 }
 
+// The balance rows found as they were stay; one that differs in any figure, one missing and
+// one no movement explains are put right, over the whole history and from a date within it.
+TEST_P(RegeneraKardexPrueba, UnSaldoCambiadoSeEscribeDeNuevo)
+{
+    Postea(Historia(6, 12));
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    const QStringList antes = Foto();
+    const QStringList fila = Filas(QStringLiteral("SELECT PRD_Codigo, ALM_Clave FROM INV_Existencias WHERE EMP_Clave = 1 "
+                                                  "AND EXI_AAAAMMProceso = 999999 AND ALM_Clave <> 0 ORDER BY "
+                                                  "PRD_Codigo, ALM_Clave"))
+                                .value(0)
+                                .split(QLatin1Char('|'));
+    ASSERT_EQ(fila.size(), 2);
+    const QString donde = QStringLiteral(" WHERE EMP_Clave = 1 AND PRD_Codigo = '%1' AND ALM_Clave = %2 AND "
+                                         "EXI_AAAAMMProceso = 999999")
+                              .arg(fila[0], fila[1]);
+    QStringList cambios{
+        "UPDATE INV_Existencias SET EXI_ExistenciaActual = EXI_ExistenciaActual + 0.0001",
+        "UPDATE INV_Existencias SET EXI_CostoActual = NULL",
+        "UPDATE INV_Existencias SET EXI_UltimoMovKardex = EXI_UltimoMovKardex - 1",
+        "UPDATE INV_Existencias SET EXI_ImporteSalida = EXI_ImporteSalida + 1",
+        "UPDATE INV_Existencias SET ENS_FechaEntrada = '2020-01-01 00:00:00'",
+        "UPDATE INV_Existencias SET ENS_FolioEntrada = COALESCE(ENS_FolioEntrada, 0) + 1",
+        "UPDATE INV_Existencias SET EXI_CantidadAjustada = 1",
+        "UPDATE INV_ExiGlobal SET EXI_ImporteActual = EXI_ImporteActual - 0.01",
+        "UPDATE INV_ExiGlobal SET EXI_UltimoMovKardex = NULL",
+        "DELETE FROM INV_Existencias",
+        "DELETE FROM INV_ExiGlobal",
+    };
+    if (con->motor() == sql::Motor::SQLite)
+        cambios << "UPDATE INV_Existencias SET EXI_CostoActual = 'x'" << "UPDATE INV_ExiGlobal SET EXI_CostoActual = 'x'";
+    for (const QDate& desde : {QDate(), QDate(2027, 2, 1)})
+        for (const QString& cambio : cambios) {
+            SCOPED_TRACE((desde.toString(Qt::ISODate) + QLatin1Char(' ') + cambio).toStdString());
+            Ejecuta(cambio + donde);
+            ASSERT_NE(Foto(), antes);
+            EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, desde).ok);
+            EXPECT_EQ(Diferencia(Foto(), antes), "");
+        }
+    for (const char* tabla : {"INV_Existencias", "INV_ExiGlobal"}) {
+        SCOPED_TRACE(tabla);
+        // A period after the last movement and a warehouse never moved in.
+        Ejecuta(QStringLiteral("INSERT INTO %1 (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) VALUES "
+                               "(1, '%2', 202712, %3), (1, '%2', 999999, 7)")
+                    .arg(QString::fromLatin1(tabla), fila[0], fila[1]));
+        EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate(2027, 2, 1)).ok);
+        EXPECT_EQ(Diferencia(Foto(), antes), "");
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, EnElServidorLasFilasQueQuedanComoEstabanNoSeEscribenNiSeBloquean)
 {
     if (con->motor() != sql::Motor::PostgreSQL) GTEST_SKIP() << "SQLite compara cada fila con la guardada";

@@ -210,16 +210,25 @@ bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::v
             const qint64 guardado = guardadas_->Entero(0);
             while (j < hasta && numeros[j].consecutivo < guardado) ++j;
             if (j == hasta || numeros[j].consecutivo != guardado) continue;
-            const FilaKardex& fila = producto_[numeros[j].fila];
-            bool mismo = true;
-            for (int i = 0, c = 1; mismo && i < kColumnasKardex.size(); ++i)
-                if (Comparada(i)) mismo = guardadas_->Igual(c++, Valor(fila, i));
-            igual[numeros[j++].fila] = mismo;
+            igual[numeros[j].fila] = Guardada(producto_[numeros[j].fila]);
+            ++j;
         }
         if (guardadas_->Fallo()) return false;
         guardadas_->Termina();
     }
     return true;
+}
+
+// Whether the row read by `guardadas_` holds what `f` would write: each column compared as
+// Valor() binds it (amounts as the doubles SQLite keeps), without a variant for each value.
+bool EscritorKardex::Guardada(const FilaKardex& f) const
+{
+    const sql::LecturaDirecta& g = *guardadas_;
+    return g.IgualTexto(1, f.fecha) && g.IgualEntero(2, f.forClave) && g.IgualEntero(3, f.folio) &&
+           g.IgualEntero(4, f.tipo) && g.IgualEntero(5, f.tesClave) && g.IgualEntero(6, f.todClave) &&
+           g.IgualTexto(7, f.observacion) && g.IgualReal(8, f.cantidad.ADoble()) &&
+           g.IgualReal(9, f.importe.ADoble()) && g.IgualReal(10, f.costo.ADoble()) &&
+           g.IgualReal(11, f.existencia.ADoble()) && g.IgualTexto(12, f.vendidoA) && g.IgualTexto(13, f.momento);
 }
 
 // A warehouse's rows stay whole when they add up to the digest of the stored ones.

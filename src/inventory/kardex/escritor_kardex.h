@@ -52,6 +52,7 @@ private:
     bool EscribeProducto();
     // Marks the product's rows (`numeros` in the kardex's order) found as they are stored.
     bool IgualesGuardadas(const std::vector<Numero>& numeros, std::vector<bool>& igual);
+    bool Guardada(const FilaKardex& f) const;
     bool IgualesHuellas(const std::vector<Numero>& numeros, std::vector<bool>& igual, std::vector<bool>& nueva);
 
     sql::Conexion& con_;

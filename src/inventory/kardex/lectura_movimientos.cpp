@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "inventory/kardex/claves_lectura.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/fila_movimiento.h"
 #include "inventory/kardex/lectura_partida.h"
@@ -88,7 +89,7 @@ private:
 
 // Reads the rows of one statement, unordered, appending them and their order keys.
 bool LeeTodo(sql::LecturaDirecta& lectura, const QVariantList& v, TextosLeidos& textos, MovimientosCorrida& leidos,
-             std::vector<ClaveOrden>& claves)
+             ClavesLectura& claves)
 {
     if (!lectura.Valida() || !lectura.Ejecuta(v)) return false;
     LectorFila lector(lectura, textos);
@@ -97,7 +98,7 @@ bool LeeTodo(sql::LecturaDirecta& lectura, const QVariantList& v, TextosLeidos& 
         MovimientoLeido m;
         lector.Completa(m, clave);
         clave.posicion = leidos.Agrega(std::move(m));
-        claves.push_back(clave);
+        claves.Agrega(clave);
     }
     return !lectura.Fallo();
 }
@@ -122,11 +123,11 @@ size_t LineasCompania(sql::Conexion& con, int empresa)
 
 // Every kind of document read apart (headers, then lines matched to them), then the counts.
 LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio, const QSet<QByteArray>& productos,
-                            TextosLeidos& textos, MovimientosCorrida& leidos, std::vector<ClaveOrden>& claves)
+                            TextosLeidos& textos, MovimientosCorrida& leidos, ClavesLectura& claves)
 {
     const size_t lineas = LineasCompania(con, empresa);
     leidos.ReservaLineas(lineas);
-    ReservaGrande(claves, lineas);
+    claves.Reserva(lineas);
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
         const LecturaPartida e = LeePartida(con, *d, empresa, inicio, productos, textos, leidos, claves);
         if (e != LecturaPartida::Leida) return e;
@@ -134,24 +135,6 @@ LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio
     QVariantList v;
     sql::LecturaDirecta ajustes(con, LecturaAjustes(empresa, kEnProductosCorrida, v));
     return LeeTodo(ajustes, v, textos, leidos, claves) ? LecturaPartida::Leida : LecturaPartida::Fallo;
-}
-
-// The order keys sorted: products by their codes (a product's number becomes its place among
-// them), the position last, so rows alike keep the order they were read in.
-std::vector<uint32_t> Ordena(const TextosLeidos& textos, std::vector<ClaveOrden>& claves)
-{
-    const std::vector<QString>& vistos = textos.Productos();
-    std::vector<uint32_t> porCodigo(vistos.size());
-    for (uint32_t i = 0; i < porCodigo.size(); ++i) porCodigo[i] = i;
-    std::sort(porCodigo.begin(), porCodigo.end(), [&](uint32_t a, uint32_t b) { return vistos[a] < vistos[b]; });
-    std::vector<int64_t> lugar(vistos.size());
-    for (size_t i = 0; i < porCodigo.size(); ++i) lugar[porCodigo[i]] = int64_t(i);
-    for (ClaveOrden& c : claves) c.producto = lugar[size_t(c.producto)];
-    std::sort(claves.begin(), claves.end());
-    std::vector<uint32_t> orden;
-    ReservaGrande(orden, claves.size());
-    for (const ClaveOrden& c : claves) orden.push_back(c.posicion);
-    return orden;
 }
 
 // SQLite: the run's movements on the engine's handle.
@@ -184,7 +167,7 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
         return r;
     }
     // Many products: the lines as they lie, put in kardex order here.
-    std::vector<ClaveOrden> claves;
+    ClavesLectura claves;
     // A code that is no text would compare in the engine by rules the reading by parts does not follow.
     const LecturaPartida e = productos->textos
                                  ? LeePorPartes(con, empresa, inicio, productos->codigos, textos, r, claves)
@@ -193,13 +176,13 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
     if (e == LecturaPartida::NoSirve) {
         textos = TextosLeidos();
         r = MovimientosCorrida();
-        claves.clear();
+        claves.Limpia();
         QVariantList v;
         sql::LecturaDirecta lectura(con, Lectura(empresa, inicio, false, v));
         if (!LeeTodo(lectura, v, textos, r, claves)) return std::nullopt;
     }
     r.PonProductos(textos.Productos());
-    r.PonOrden(Ordena(textos, claves));
+    r.PonOrden(claves.Ordena(textos.Productos()));
     return r;
 }
 

@@ -46,6 +46,7 @@ bool LineaConocida(const QString& columna)
 
 struct Cabecera {
     uint32_t numero;
+    uint32_t documento;  // the number ClavesLectura gave its key
     ClaveOrden clave{};
     int almacen;
     MovimientoKardex mov;
@@ -70,7 +71,7 @@ std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con)
 
 LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d, int empresa, const QDate& inicio,
                           const QSet<QByteArray>& productos, TextosLeidos& textos, MovimientosCorrida& leidos,
-                          std::vector<ClaveOrden>& claves)
+                          ClavesLectura& claves)
 {
     const int nLlave = int(d.llave.size()) - 1;
     if (d.lectura.columnas.empty() || nLlave < 1 || nLlave > 3) return LecturaPartida::NoSirve;
@@ -102,6 +103,7 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
             c.almacen = m.almacen;
             c.mov = m.mov;
             c.numero = leidos.AgregaCabecera(std::move(m));
+            c.documento = claves.Documento(c.clave);
             porLlave.insert(k, uint32_t(cabeceras.size()));
             cabeceras.push_back(c);
         }
@@ -131,14 +133,15 @@ LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d,
         const QByteArrayView b = l.Bytes(producto);
         if (!productos.contains(QByteArray::fromRawData(b.data(), b.size()))) continue;
         const Cabecera& c = cabeceras[*it];
-        // What the line does not give is its header's.
+        // What the line does not give is its header's: of its key, all but the product and the
+        // line (the only key columns a line may give) are its document's.
         linea.almacen = c.almacen;
         linea.mov = c.mov;
         ClaveOrden clave = c.clave;
         lector.Completa(linea, clave);
         clave.posicion = leidos.Agrega({c.numero, uint32_t(clave.producto), linea.almacen, linea.mov.cantidad,
                                         linea.mov.costo, linea.mov.importe});
-        claves.push_back(clave);
+        claves.Agrega(c.documento, clave);
     }
     return l.Fallo() ? LecturaPartida::Fallo : LecturaPartida::Leida;
 }

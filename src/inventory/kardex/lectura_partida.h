@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "inventory/kardex/claves_lectura.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/fila_movimiento.h"
 #include "inventory/kardex/movimientos_corrida.h"
@@ -37,6 +38,6 @@ std::optional<ProductosCorrida> LeeProductosCorrida(sql::Conexion& con);
 // to `leidos`, with their order keys to `claves`.
 LecturaPartida LeePartida(sql::Conexion& con, const DescriptorDocumentoStock& d, int empresa, const QDate& inicio,
                           const QSet<QByteArray>& productos, TextosLeidos& textos, MovimientosCorrida& leidos,
-                          std::vector<ClaveOrden>& claves);
+                          ClavesLectura& claves);
 
 }  // namespace provexa

@@ -271,6 +271,23 @@ QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 // An amount of a last movement the period lacks reads 0, as a new row holds it.
 QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
+// The computed rows of tmp_kardex_saldos into `tabla` (its `columnas` besides the key): a new
+// row goes in, a row there takes the figures only where one differs. A rebuild finds most
+// rows as they were: rewriting each (and its indexes) costs far more than comparing it.
+QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
+{
+    QStringList asigna, difiere;
+    for (const QString& c : columnas.split(QStringLiteral(", "))) {
+        asigna << c + QStringLiteral(" = excluded.") + c;
+        difiere << tabla + QLatin1Char('.') + c + QStringLiteral(" IS DISTINCT FROM excluded.") + c;
+    }
+    const QString todas = QStringLiteral("EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") + columnas;
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + todas + QStringLiteral(") SELECT ") + todas +
+           QStringLiteral(" FROM tmp_kardex_saldos WHERE 1 = 1 ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                          "ALM_Clave) DO UPDATE SET ") +
+           asigna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + difiere.join(QStringLiteral(" OR "));
+}
+
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods (a run with a start
 // adds the rows before it too). The purchase columns of a row that stays are left to
@@ -324,17 +341,11 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
     QVariantList v{r.empresa};
     const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
                           r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
-    QStringList asigna;
-    for (const QString& c : kColumnasSaldo.split(QStringLiteral(", "))) asigna << c + QStringLiteral(" = S.") + c;
     if (!r.Ejecuta(QStringLiteral("DELETE FROM INV_Existencias") + rango +
                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
                        misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
                    v) ||
-        !r.Ejecuta(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) "
-                                  "SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave FROM tmp_kardex_saldos "
-                                  "WHERE 1 = 1 ON CONFLICT DO NOTHING")) ||
-        !r.Ejecuta(QStringLiteral("UPDATE INV_Existencias SET ") + asigna.join(QStringLiteral(", ")) +
-                   QStringLiteral(" FROM tmp_kardex_saldos S WHERE ") + misma.arg(QStringLiteral("INV_Existencias"))))
+        !r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo)))
         return false;
 
     // The all-time rows of a run with a start: entries and exits of their periods added up (the
@@ -375,11 +386,13 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
             return false;
     }
 
-    return r.Ejecuta(QStringLiteral("DELETE FROM INV_ExiGlobal") + rango, v) &&
-           r.Ejecuta(QStringLiteral("INSERT INTO INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, "
-                                    "EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex) "
-                                    "SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
-                                    "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex FROM tmp_kardex_saldos"));
+    return r.Ejecuta(QStringLiteral("DELETE FROM INV_ExiGlobal") + rango +
+                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
+                         misma.arg(QStringLiteral("INV_ExiGlobal")) + QLatin1Char(')'),
+                     v) &&
+           r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"),
+                                     QStringLiteral("EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, "
+                                                    "EXI_UltimoMovKardex")));
 }
 
 // The purchase columns follow the receipts still posted: emptied from the start and added again

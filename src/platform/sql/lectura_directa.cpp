@@ -125,39 +125,56 @@ bool MismoNumero(qint64 entero, double real)
 bool LecturaDirecta::Igual(int i, const QVariant& valor) const
 {
     using C = ValorSQLite::Clase;
-    const Clase guardado = ClaseDe(i);
     const ValorSQLite v = ComoSeVincula(valor);
     switch (v.clase) {
-    case C::Nulo: return guardado == Clase::Nulo;
-    case C::Entero:
-        if (guardado == Clase::Entero) return Entero(i) == v.entero;
-        return guardado == Clase::Real && MismoNumero(v.entero, Real(i));
-    case C::Real:
-        if (guardado == Clase::Real) return Real(i) == v.real;
-        return guardado == Clase::Entero && MismoNumero(Entero(i), v.real);
-    case C::Texto: {
-        // Texts compare by the bytes the engine keeps: decoded characters may hide bytes that
-        // are no UTF-8. A text with a lone surrogate is stored as the engine converts it: unsure.
-        if (guardado != Clase::Texto) return false;
-        const QByteArrayView b = Bytes(i);
-        const QStringView t = v.texto;
-        bool ascii = true;
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            if (t[k].unicode() >= 0x80) ascii = false;
-            if (t[k].isHighSurrogate() && k + 1 < t.size() && t[k + 1].isLowSurrogate()) ++k;
-            else if (t[k].isSurrogate()) return false;
-        }
-        if (ascii) {
-            if (b.size() != t.size()) return false;
-            for (qsizetype k = 0; k < t.size(); ++k)
-                if (uchar(b[k]) != t[k].unicode()) return false;
-            return true;
-        }
-        return b == QByteArrayView(t.toUtf8());
-    }
+    case C::Nulo: return ClaseDe(i) == Clase::Nulo;
+    case C::Entero: return IgualEntero(i, v.entero);
+    case C::Real: return IgualReal(i, v.real);
+    case C::Texto: return IgualVista(i, v.texto);
     case C::Binario: break;
     }
     return false;  // blobs are never compared: they are written again
+}
+
+bool LecturaDirecta::IgualEntero(int i, qint64 valor) const
+{
+    const Clase guardado = ClaseDe(i);
+    if (guardado == Clase::Entero) return Entero(i) == valor;
+    return guardado == Clase::Real && MismoNumero(valor, Real(i));
+}
+
+bool LecturaDirecta::IgualReal(int i, double valor) const
+{
+    const Clase guardado = ClaseDe(i);
+    if (guardado == Clase::Real) return Real(i) == valor;
+    return guardado == Clase::Entero && MismoNumero(Entero(i), valor);
+}
+
+bool LecturaDirecta::IgualTexto(int i, const QString& valor) const
+{
+    if (valor.isNull()) return ClaseDe(i) == Clase::Nulo;
+    return IgualVista(i, ClaveBD(QStringView(valor)));
+}
+
+bool LecturaDirecta::IgualVista(int i, QStringView t) const
+{
+    // Texts compare by the bytes the engine keeps: decoded characters may hide bytes that
+    // are no UTF-8. A text with a lone surrogate is stored as the engine converts it: unsure.
+    if (ClaseDe(i) != Clase::Texto) return false;
+    const QByteArrayView b = Bytes(i);
+    bool ascii = true;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (t[k].unicode() >= 0x80) ascii = false;
+        if (t[k].isHighSurrogate() && k + 1 < t.size() && t[k + 1].isLowSurrogate()) ++k;
+        else if (t[k].isSurrogate()) return false;
+    }
+    if (ascii) {
+        if (b.size() != t.size()) return false;
+        for (qsizetype k = 0; k < t.size(); ++k)
+            if (uchar(b[k]) != t[k].unicode()) return false;
+        return true;
+    }
+    return b == QByteArrayView(t.toUtf8());
 }
 
 bool LecturaDirecta::Siguiente(QVariantList& fila)

@@ -51,11 +51,19 @@ public:
     // Whether the value in column `i` is the one a statement would store binding `valor` (as
     // SQL's IS NOT DISTINCT FROM compares them). When unsure it answers no.
     bool Igual(int i, const QVariant& valor) const;
+    // The same answer for a value of a known kind, without a variant: a rebuild compares
+    // millions of stored values with the ones it computed.
+    bool IgualEntero(int i, qint64 valor) const;
+    bool IgualReal(int i, double valor) const;
+    // A null text is Null; any other is right-trimmed, as it is bound.
+    bool IgualTexto(int i, const QString& valor) const;
     // The next row into `fila`, each value as Valor() gives it.
     bool Siguiente(QVariantList& fila);
 
 private:
     bool Error();
+    // A text already trimmed as it is bound.
+    bool IgualVista(int i, QStringView texto) const;
 
     Conexion& con_;
     sqlite3* db_ = nullptr;
