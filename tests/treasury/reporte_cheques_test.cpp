@@ -133,6 +133,32 @@ TEST_P(ReporteCheques, ResumenPorBancoConTotalUnaVezPorCheque)
     EXPECT_FALSE(l.join('\n').contains(QStringLiteral("FUERA DE PERIODO"))) << Texto(l);
 }
 
+// Ten cheques of one bank at the largest amount their column holds: that bank's subtotal and the
+// grand total lie beyond the money type and print blank, never wrapped round; the other bank's
+// subtotal prints, and the printout ends with the notice.
+TEST_P(ReporteCheques, TotalesQueExcedenElTipoEnBlanco)
+{
+    for (int folio = 10; folio < 20; ++folio) {
+        Inserta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, "
+                               "CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Total, CHE_Estatus) "
+                               "VALUES (?, ?, 'E', 1, '1102 02 001', ?, '2101 01 777', 'GRANDE', ?, 'G')"),
+                {folio, QDate(2026, 3, 8).startOfDay(), folio, QStringLiteral("99999999999999")});
+        Inserta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, "
+                               "CHD_FolioDoc, CHD_Nombre, CHD_Importe) VALUES (?, 2, 0, '21', 21, 'GRANDE', ?)"),
+                {folio, QStringLiteral("99999999999999")});
+    }
+    rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Resumen);
+    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total 1102 01 001 1,750.50"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("10 08/03/2026 E 1 10 GRANDE 99,999,999,99% GENERADO"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total 1102 02 001"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, rt::kTotalesExcedidos);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, kTituloCheques);
+}
+
 TEST_P(ReporteCheques, DetalleYFacturasBajoSuDocumento)
 {
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Detalle);

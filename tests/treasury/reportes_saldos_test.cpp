@@ -283,6 +283,57 @@ TEST_P(ReportesSaldos, AntiguedadPorColumnasConTotalesPorPeriodo)
     EXPECT_TRUE(LineasPdf().join('\n').contains(QStringLiteral("Más de 100 días")));
 }
 
+// Ten invoices at the largest amount their column holds: their sum lies beyond the money type.
+// A supplier's sum, a subtotal, a period and the grand total that take them print blank, never
+// a wrapped-around figure or 0.00; the other suppliers' totals still print, and the printout ends
+// with the notice.
+TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
+{
+    for (int i = 0; i < 10; ++i)
+        Inserta(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                               "CXP_FechaVen, CXP_Importe, CXP_Pagado, CXP_Estatus) VALUES (1, 10, ?, ?, ?, ?, 0, '')"),
+                {QStringLiteral("G-%1").arg(i), QDate(2026, 1, 1).startOfDay(), QDate(2026, 3, 1).startOfDay(),
+                 QStringLiteral("99999999999999")});
+    const QString titulo = QStringLiteral("Reporte de saldos");
+    const auto avisado = [&] {
+        const bool uno = dialogos.mostrados.size() == 1u && dialogos.mostrados[0].texto == rt::kTotalesExcedidos &&
+                         dialogos.mostrados[0].titulo == titulo;
+        dialogos.mostrados.clear();
+        return uno;
+    };
+
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {}, titulo), rt::FinReporteSaldos::Impreso);
+    QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("2101 01 001 PAPELERA DEL NORTE SA"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("2101 01 777 400.40"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("2101 02 005 100,000,059.99"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+    EXPECT_TRUE(avisado());
+
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, titulo), rt::FinReporteSaldos::Impreso);
+    l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("G-0 01/01/2026 01/03/2026 99,999,999,99%"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 01 001"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 02 005 100,000,059.99"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+    EXPECT_TRUE(avisado());
+
+    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 90}, titulo),
+              rt::FinReporteSaldos::Impreso);
+    l = LineasPdf();
+    // The 1-30 días column and the grand total are left blank; the other periods print.
+    EXPECT_TRUE(l.contains(QStringLiteral("Totales por periodo 1,000.10 400.40 0.00 99,999,999.99"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 01 001"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+    EXPECT_TRUE(avisado());
+
+    // Within the type nothing is blank and nothing is told.
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {"", "", "777"}, titulo),
+              rt::FinReporteSaldos::Impreso);
+    EXPECT_TRUE(LineasPdf().contains(QStringLiteral("TOTAL GENERAL 400.40")));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
 // Names read ahead for many accounts are those a look-up of each gives: the long name, the short
 // one when the long is blank, nothing for an account the catalogue lacks, across more accounts
 // than one statement reads.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 #include "budget/cabeza_reportes.h"
 #include "budget/consulta_contable.h"
@@ -13,6 +14,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/printing/campo_exacto.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
@@ -62,6 +64,30 @@ QVariant ImporteReporte(Moneda m) { return m.Texto(); }
 QString CampoImporteReporte(Moneda m)
 {
     return impresion::CampoNumericoExacto(m.Diezmilesimos(), 4, kImagenImporteReporte);
+}
+
+std::optional<Moneda> ImporteLeidoReporte(const QVariant& v)
+{
+    // The range the money type reads a number in (see Moneda::DeDoble).
+    const double d = NuloADoble(v);
+    if (!std::isfinite(d) || std::fabs(d) * 10000.0 >= 9.2e18) return std::nullopt;
+    return ImporteLeido(v);
+}
+
+void TotalReporte::Suma(const std::optional<Moneda>& importe)
+{
+    if (valor_) valor_ = importe ? Moneda::Suma(*valor_, *importe) : std::nullopt;
+    if (!valor_) excedido_ = true;
+}
+
+QString CampoTotalReporte(const std::optional<Moneda>& m)
+{
+    return m ? CampoImporteReporte(*m) : QString(14, QLatin1Char(' '));
+}
+
+void AvisaTotalesExcedidos(bool excedidos, const QString& titulo)
+{
+    if (excedidos) Mensaje(kTotalesExcedidos, Icono::Informacion, titulo);
 }
 
 void EncabezadoReporte(const QString& titulo, const QStringList& encabezados, int alineacionTitulo)

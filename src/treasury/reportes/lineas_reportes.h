@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 #include "core/condiciones.h"
 #include "core/valores.h"
@@ -44,6 +45,32 @@ QVariant ImporteReporte(Moneda m);
 // An amount as the report's amount field prints it ("###,###,##0.00", 14 characters), from its
 // exact value: its cents whatever its size, the same text the field prints for ImporteReporte.
 QString CampoImporteReporte(Moneda m);
+
+// An amount read from a report's statement (Null counts 0); none when it lies beyond the money
+// type (a sum the statement made), which the plain reading would take as 0.
+std::optional<Moneda> ImporteLeidoReporte(const QVariant& v);
+// A running total of a report: the exact sum of its amounts, or none once an amount is unknown
+// or the sum falls outside the money type, so that no total prints wrapped round or short.
+class TotalReporte {
+public:
+    void Suma(const std::optional<Moneda>& importe);
+    const std::optional<Moneda>& Valor() const { return valor_; }
+    // Whether an amount of this total since the report began was lost (remembered across
+    // `Reinicia`, for the notice at the end).
+    bool Excedido() const { return excedido_; }
+    void Reinicia() { valor_ = Moneda(); }
+
+private:
+    std::optional<Moneda> valor_ = Moneda();
+    bool excedido_ = false;
+};
+// A total for a text field 14 wide: as CampoImporteReporte prints it, or blank when unknown.
+QString CampoTotalReporte(const std::optional<Moneda>& m);
+inline const QString kTotalesExcedidos = QStringLiteral(
+    "La suma de los importes excede el importe máximo que se puede mostrar: los totales que la exceden se dejan en "
+    "blanco.");
+// Tells, once the printout is out, that totals were left blank.
+void AvisaTotalesExcedidos(bool excedidos, const QString& titulo);
 
 // Opens the printout with the company's heading, the title and the running head: weekday and
 // date, time, a blank line, the heading lines (without their margin) and the closing rule.

@@ -207,10 +207,10 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     const QString lineaDocumento = LineaReporte({{16, 15}, {32, 0, QStringLiteral("########")}, {44, 60}, {112, 14}});
     const QString lineaFactura = LineaReporte({{16, 15}, {32, 12}, {45, 14}, {61, 75}});
     const QString raya = RayaReporte({103});
-    const QString lineaTotal = LineaReporte({{78, 24}, {103}});
+    const QString lineaTotal = LineaReporte({{78, 24}, {103, 14}});
 
     NombresContables nombres;
-    Moneda totalGeneral, subtotal;
+    TotalReporte totalGeneral, subtotal;
     int filasBanco = 0;
     std::optional<QString> banco;
     std::optional<int> cheque;
@@ -218,9 +218,10 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     const auto cierraBanco = [&] {
         if (filasBanco > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(lineaTotal, {QStringLiteral("Total ") + *banco, ImporteReporte(subtotal)});
+            gImpresora.ImprimeFormato(lineaTotal,
+                                      {QStringLiteral("Total ") + *banco, CampoTotalReporte(subtotal.Valor())});
         }
-        subtotal = {};
+        subtotal.Reinicia();
         filasBanco = 0;
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
@@ -246,8 +247,8 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
                  NuloATexto(campo("CHE_Concepto")), ImporteCheques(campo("CHE_Total")),
                  EstatusCheque(NuloATexto(campo("CHE_Estatus")))});
             const Moneda total = ImporteLeido(campo("CHE_Total"));
-            subtotal = Mas(subtotal, total);
-            totalGeneral = Mas(totalGeneral, total);
+            subtotal.Suma(total);
+            totalGeneral.Suma(total);
             cheque = folio;
             documento.reset();
         }
@@ -272,11 +273,13 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     cierraBanco();
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(lineaTotal, {QStringLiteral("TOTAL GENERAL"), ImporteReporte(totalGeneral)});
+    gImpresora.ImprimeFormato(lineaTotal, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
-    return entregado ? FinReporteCheques::Impreso : FinReporteCheques::Falla;
+    if (!entregado) return FinReporteCheques::Falla;
+    AvisaTotalesExcedidos(totalGeneral.Excedido() || subtotal.Excedido(), titulo);
+    return FinReporteCheques::Impreso;
 }
 
 }  // namespace provexa::reportes_tesoreria

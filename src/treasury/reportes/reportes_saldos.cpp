@@ -14,7 +14,7 @@ namespace provexa::reportes_tesoreria {
 
 namespace {
 
-const QString kTotalSaldos = LineaReporte({{91, 24}, {116}});
+const QString kTotalSaldos = LineaReporte({{91, 24}, {116, 14}});
 
 // The rows of the statement, or nothing after the no-data message or a reported failure.
 RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
@@ -134,21 +134,22 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     EncabezadoReporte(resumen ? QStringLiteral("REPORTE DE RESUMEN DE SALDOS") : QStringLiteral("REPORTE DE SALDOS"),
                      {encabezado.mid(kMargenReporte.size())});
     const QString raya = RayaReporte({116});
-    const QString lineaResumen = LineaReporte({{4, 104}, {116}});
+    const QString lineaResumen = LineaReporte({{4, 104}, {116, 14}});
     const QString lineaDetalle = LineaReporte({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
 
     NombresContables nombres;
     PrecargaNombresSaldos(rs, nombres);
-    Moneda totalGeneral, subtotal;
+    TotalReporte totalGeneral, subtotal;
     int facturas = 0;
     std::optional<QString> anterior;
     const auto cierra = [&] {
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteReporte(subtotal)});
+            gImpresora.ImprimeFormato(kTotalSaldos,
+                                      {QStringLiteral("Total ") + *anterior, CampoTotalReporte(subtotal.Valor())});
         }
-        subtotal = {};
+        subtotal.Reinicia();
         facturas = 0;
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
@@ -156,9 +157,10 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("CtaProveedor")));
         const QString proveedor = cuenta + QLatin1Char(' ') + nombres.Cuenta(cuenta);
         if (resumen) {
-            const Moneda total = ImporteLeido(rs->Campo(QStringLiteral("Total")));
-            gImpresora.ImprimeFormato(lineaResumen, {proveedor, ImporteReporte(total)});
-            totalGeneral = Mas(totalGeneral, total);
+            // A supplier's sum is made by the statement and may lie beyond the money type.
+            const std::optional<Moneda> total = ImporteLeidoReporte(rs->Campo(QStringLiteral("Total")));
+            gImpresora.ImprimeFormato(lineaResumen, {proveedor, CampoTotalReporte(total)});
+            totalGeneral.Suma(total);
             continue;
         }
         const bool primera = cuenta != anterior;
@@ -171,18 +173,20 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
                                   {primera ? proveedor : QString(), NuloATexto(rs->Campo(QStringLiteral("Factura"))),
                                    FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
                                    FechaReporte(rs->Campo(QStringLiteral("FechaVen"))), ImporteReporte(importe)});
-        subtotal = Mas(subtotal, importe);
-        totalGeneral = Mas(totalGeneral, importe);
+        subtotal.Suma(importe);
+        totalGeneral.Suma(importe);
         ++facturas;
     }
     cierra();
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteReporte(totalGeneral)});
+    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
-    return entregado ? FinReporteSaldos::Impreso : FinReporteSaldos::Falla;
+    if (!entregado) return FinReporteSaldos::Falla;
+    AvisaTotalesExcedidos(totalGeneral.Excedido() || subtotal.Excedido(), titulo);
+    return FinReporteSaldos::Impreso;
 }
 
 FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringList& niveles, const QDate& corte,
@@ -212,7 +216,8 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const QString blanco = LineaEnBlanco();
     constexpr int kColumnasImporte[] = {35, 51, 67, 83, 99, 116};
     const QString cero = CampoImporteReporte({});
-    const QString lineaPeriodos = LineaReporte({{4, 30}, {35}, {51}, {67}, {83}, {99}, {116}});
+    const QString lineaPeriodos =
+        LineaReporte({{4, 30}, {35, 14}, {51, 14}, {67, 14}, {83, 14}, {99, 14}, {116, 14}});
 
     const int cCuenta = rs->IndiceColumna(QStringLiteral("CtaProveedor"));
     const int cFactura = rs->IndiceColumna(QStringLiteral("Factura"));
@@ -222,17 +227,18 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
 
     NombresContables nombres;
     PrecargaNombresSaldos(rs, nombres);
-    Moneda totalGeneral, subtotal;
-    std::array<Moneda, 5> periodos{};
+    TotalReporte totalGeneral, subtotal;
+    std::array<TotalReporte, 5> periodos{};
     int facturas = 0;
     std::optional<QString> anterior;
     const auto cierra = [&] {
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("Total ") + *anterior, ImporteReporte(subtotal)});
+            gImpresora.ImprimeFormato(kTotalSaldos,
+                                      {QStringLiteral("Total ") + *anterior, CampoTotalReporte(subtotal.Valor())});
         }
-        subtotal = {};
+        subtotal.Reinicia();
         facturas = 0;
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
@@ -255,26 +261,32 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         for (int i = 0; i < 6; ++i)
             ColocaCampo(linea, kColumnasImporte[i], 14, i == columna || i == 5 ? campo : cero);
         gImpresora.ImprimeLinea(linea);
-        periodos[size_t(columna)] = Mas(periodos[size_t(columna)], importe);
-        subtotal = Mas(subtotal, importe);
-        totalGeneral = Mas(totalGeneral, importe);
+        periodos[size_t(columna)].Suma(importe);
+        subtotal.Suma(importe);
+        totalGeneral.Suma(importe);
         ++facturas;
     }
     cierra();
     gImpresora.ImprimeLinea(rayas);
     gImpresora.ModoImpresion(11);
     QVariantList totales{QStringLiteral("Totales por periodo")};
-    for (Moneda m : periodos) totales << ImporteReporte(m);
-    totales << ImporteReporte(totalGeneral);
+    bool excedidos = totalGeneral.Excedido() || subtotal.Excedido();
+    for (const TotalReporte& t : periodos) {
+        totales << CampoTotalReporte(t.Valor());
+        excedidos = excedidos || t.Excedido();
+    }
+    totales << CampoTotalReporte(totalGeneral.Valor());
     gImpresora.ImprimeFormato(lineaPeriodos, totales);
     gImpresora.ModoImpresion(12);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), ImporteReporte(totalGeneral)});
+    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
-    return entregado ? FinReporteSaldos::Impreso : FinReporteSaldos::Falla;
+    if (!entregado) return FinReporteSaldos::Falla;
+    AvisaTotalesExcedidos(excedidos, titulo);
+    return FinReporteSaldos::Impreso;
 }
 
 }  // namespace provexa::reportes_tesoreria
