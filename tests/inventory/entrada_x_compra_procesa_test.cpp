@@ -7,6 +7,7 @@
 #include "core/consultas_empresa.h"
 #include "core/forms/registro_formas.h"
 #include "core/version_documento.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/base_proceso_entrada.h"
 #include "inventory/forms/entrada_x_compra.h"
 #include "inventory/forms/formas_inventario.h"
@@ -118,6 +119,29 @@ TEST_P(VentanaProcesaEntrada, PosteadaEnOtraEstacion)
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 1);
     EXPECT_EQ(Procesos(), 1);
     EXPECT_TRUE(f->Frame5->isVisibleTo(f));
+    f->close();
+}
+
+TEST_P(VentanaProcesaEntrada, UnaFallaMuestraSuMotivoBajoElTextoGeneral)
+{
+    // The supplier's running total of A1 ten short of what its column holds: the second
+    // receipt's 200 cannot be added, and the posting is refused with its reason.
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    Ejecuta(QStringLiteral("UPDATE INV_AcumComprasProveedor SET ACP_ImporteOriginal = 99999999999990 "
+                           "WHERE PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"));
+    Graba({2, QDate(2026, 5, 6), 101, {{"A1", 1, "20", "10", "200"}}});
+    EntradaXCompra* f = Muestra(2);
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(dialogos.Cuenta(kErrorProcesoStock + QStringLiteral("\n\nLas compras del producto A1 no caben en su "
+                                                                  "columna.")),
+              1)
+        << dialogos.Textos().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Estatus(2), QString());
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 1);
     f->close();
 }
 

@@ -2,6 +2,9 @@
 // purchase, supplier and price rows it writes, a kardex rebuild that gives the same rows, and
 // the postings that write nothing.
 
+#include <atomic>
+#include <thread>
+
 #include "inventory/base_proceso_entrada.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/receipts/entrada_compra.h"
@@ -301,6 +304,76 @@ TEST_P(ProcesaEntradaPrueba, UnTotalQueNoCabeEnSuColumnaRechazaLaEntrada)
                                              "WHERE PRD_Codigo = 'A1' AND ACP_AnoMesProceso = 999999"))),
               M("900"));
     EXPECT_EQ(Proveedores("A1").value(0), QStringLiteral("101|202603|22|220|10|95|1|2|20|200|10|95|2026-03-20"));
+}
+
+TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanRecepcionesDelMismoProductoYProveedor)
+{
+    // Two workstations post, at the same time, receipts of A1 and B2 from one supplier in one
+    // month: each posting adds to the supplier's month and running rows and to the balance
+    // rows' purchases, and none may add to a total the other one is changing (a lost sum).
+    constexpr int kPorEstacion = 12;
+    Graba({1, QDate(2026, 5, 1), 101, {{"A1", 1, "2", "10.5", "21"}, {"B2", 3, "1", "3.2575", "3.2575"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);  // the rows exist; the rest add to them
+    for (int folio = 2; folio <= 1 + 2 * kPorEstacion; ++folio) {
+        // Lines in turns of order, so that the postings meet in either order of products.
+        std::vector<RenglonRecibidoPrueba> lineas{{"A1", 1, "2", "10.5", "21"}, {"B2", 3, "1", "3.2575", "3.2575"}};
+        if (folio % 2) std::swap(lineas[0], lineas[1]);
+        Graba({folio, QDate(2026, 5, 1 + folio % 28), 101, lineas});
+    }
+    std::atomic<int> listas{0}, procesadas{0};
+    const auto estacion = [&](int primero) {
+        auto propia = base->Abre();
+        if (!propia) return;
+        ++listas;
+        while (listas.load() < 2) std::this_thread::yield();
+        for (int folio = primero; folio < primero + kPorEstacion; ++folio)
+            if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
+        propia->Cierra();
+    };
+    std::thread a(estacion, 2), b(estacion, 2 + kPorEstacion);
+    a.join();
+    b.join();
+    const int total = 1 + 2 * kPorEstacion;
+    EXPECT_EQ(procesadas.load(), 2 * kPorEstacion);
+    const auto suma = [&](const char* sql, const char* producto) {
+        return LeeMoneda(Valor(QString::fromLatin1(sql), {QString::fromLatin1(producto)}));
+    };
+    struct Caso {
+        const char* producto;
+        const char* cantidad;
+        const char* importe;
+    };
+    for (const Caso& c : {Caso{"A1", "2", "21"}, Caso{"B2", "1", "3.2575"}}) {
+        const Moneda q = Moneda::DeDiezmilesimos(M(c.cantidad).Diezmilesimos() * total);
+        const Moneda g = Moneda::DeDiezmilesimos(M(c.importe).Diezmilesimos() * total);
+        for (const char* periodo : {"202605", "999999"}) {
+            const QString donde = QStringLiteral(" WHERE PRD_Codigo = ? AND PRO_Clave = 101 AND ACP_AnoMesProceso = ") +
+                                  QLatin1String(periodo);
+            EXPECT_EQ(suma(qPrintable(QStringLiteral("SELECT ACP_CantidadComprada FROM INV_AcumComprasProveedor") + donde),
+                           c.producto),
+                      q)
+                << c.producto << " " << periodo;
+            EXPECT_EQ(suma(qPrintable(QStringLiteral("SELECT ACP_ImporteOriginal FROM INV_AcumComprasProveedor") + donde),
+                           c.producto),
+                      g)
+                << c.producto << " " << periodo;
+        }
+        EXPECT_EQ(suma("SELECT EXI_CantidadRecibida FROM INV_Existencias WHERE PRD_Codigo = ? AND "
+                       "EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0",
+                       c.producto),
+                  q)
+            << c.producto;
+        EXPECT_EQ(suma("SELECT EXI_ImporteOriginal FROM INV_Existencias WHERE PRD_Codigo = ? AND "
+                       "EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0",
+                       c.producto),
+                  g)
+            << c.producto;
+    }
+    EXPECT_EQ(Procesos(), total);
+    // What both wrote is what one rebuild writes.
+    const QStringList posteado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
 }
 
 TEST_P(ProcesaEntradaPrueba, RecepcionesQueNoSePostean)

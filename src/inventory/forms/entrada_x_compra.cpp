@@ -834,7 +834,16 @@ void EntradaXCompra::Procesar()
     const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
     Command5->setEnabled(false);
     switch (ProcesaEntrada(con_, folio, QDateTime::currentDateTime())) {
-    case FinProceso::Falla: Mensaje(kErrorProcesoStock, Icono::Critico, QStringLiteral("ERROR")); break;
+    case FinProceso::Falla: {
+        // The reason the posting recorded (an amount that does not fit its column, the server's
+        // own error) goes under the generic text: without it the user cannot tell what to mend.
+        QString texto = kErrorProcesoStock;
+        const auto& errores = con_->Errors();
+        if (!errores.isEmpty() && !errores.constFirst().descripcion.trimmed().isEmpty())
+            texto += QStringLiteral("\n\n") + errores.constFirst().descripcion.trimmed();
+        Mensaje(texto, Icono::Critico, QStringLiteral("ERROR"));
+        break;
+    }
     case FinProceso::YaProcesada: Mensaje(textos::kYaProcesada, Icono::Informacion, textos::kTituloProceso); break;
     case FinProceso::Modificada: AvisaDocumentoModificado(); break;
     case FinProceso::NoLeida: fallo_ = true; break;
