@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "base_kardex.h"
@@ -466,6 +467,37 @@ TEST_P(RegeneraKardexPrueba, UnaFilaQueOtraEstacionEscribeTrasElResumenNoSePisa)
               Moneda::DeDiezmilesimos(770000));
     EXPECT_EQ(Kardex(QStringLiteral("A1")), a1);
     otra->Cierra();
+}
+
+// A product's first posting on another workstation while a run computes it: either the posting
+// waits for the run, or its kardex and balance rows stay; never a posted document without them.
+TEST_P(RegeneraKardexPrueba, ElPrimerPosteoDeUnProductoDuranteLaCorridaNoSePierde)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite: la corrida tiene la base para sí";
+    Documento(1, QDate(2026, 2, 3), "E", 1, 1, {{"A1", "2", "1.25", "2.50"}});
+    Documento(2, QDate(2026, 2, 4), "E", 1, 1, {{"B2", "1", "1.25", "1.25"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->Ejecuta(QStringLiteral("SET statement_timeout = '3s'")));
+    std::optional<ResultadoStock> posteo;
+    // The run has read the movements (B2 has none) when it reports its first product.
+    const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate(), {}, [&](const QString&) {
+        if (!posteo) posteo = ProcesaDocumentoStock(otra, Doc(2, "E"), QStringLiteral("2"));
+    });
+    ASSERT_TRUE(posteo);
+    otra->Cierra();
+    EXPECT_TRUE(r.ok);
+    const bool posteado =
+        Valor(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 2")).toString().trimmed() == "A";
+    EXPECT_EQ(posteado, *posteo == ResultadoStock::Procesado);
+    if (!posteado) return;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE PRD_Codigo = 'B2'")).toInt(), 1) << r.ok;
+    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT EXI_ExistenciaActual FROM INV_Existencias WHERE PRD_Codigo = 'B2' "
+                                             "AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 1"))),
+              Moneda::DeDiezmilesimos(10000));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_ExiGlobal WHERE PRD_Codigo = 'B2'")).toInt(),
+              Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Existencias WHERE PRD_Codigo = 'B2'")).toInt());
 }
 
 TEST_P(RegeneraKardexPrueba, FilasQueNingunMovimientoExplicaSeVan)

@@ -83,14 +83,23 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
     return lote.Termina();
 }
 
-// Other workstations' postings of these products wait until the run ends.
+// Other workstations' postings of these products wait until the run ends: on the product's
+// (999999, …) rows, which every posting locks first. A product's first posting in the company
+// finds none to wait on and would be taken away by the run, which read no movement of it: it
+// waits on the product itself, which the rows it inserts refer to.
 bool BloqueaSaldos(Corrida& r)
 {
     if (r.con.motor() != sql::Motor::PostgreSQL) return true;  // the transaction holds the database
-    return bool(r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? "
-                                             "AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") +
-                                  kEnProductosCorrida + QStringLiteral(" ORDER BY PRD_Codigo, ALM_Clave FOR UPDATE"),
-                              {r.empresa}));
+    return r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? "
+                                        "AND EXI_AAAAMMProceso = 999999 AND PRD_Codigo") +
+                             kEnProductosCorrida + QStringLiteral(" ORDER BY PRD_Codigo, ALM_Clave FOR UPDATE"),
+                         {r.empresa}) &&
+           r.con.Ejecuta(QStringLiteral("SELECT P.PRD_Codigo FROM GEN_Producto P WHERE P.PRD_Codigo") +
+                             kEnProductosCorrida +
+                             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM INV_Existencias E WHERE E.EMP_Clave = ? "
+                                            "AND E.PRD_Codigo = P.PRD_Codigo AND E.EXI_AAAAMMProceso = 999999) "
+                                            "ORDER BY P.PRD_Codigo FOR UPDATE"),
+                         {r.empresa});
 }
 
 // The states before the start: all warehouses from the last year row before it, each warehouse
@@ -356,7 +365,7 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
             " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
             "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
         QStringList sumas;
-        for (const QString c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
+        for (const QString& c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
                                 QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")})
             sumas << c + QStringLiteral(" = (SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") + periodos +
                          QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
@@ -456,7 +465,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde, bool compras)
 {
-    Corrida r{con, empresa, desde, compras, {}, {}, {}};
+    Corrida r{con, empresa, desde, compras, {}, {}, {}, {}, 0, {}};
     // What changed is dated `desde`: the rows before it stay as they are.
     r.escribe = desde;
     return Reconstruye(r, productos);
@@ -466,7 +475,7 @@ ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optio
                                const QDate& desde, const AvanceRegeneracion& avance,
                                const AvanceProductoKardex& avanceProducto)
 {
-    Corrida r{con, empresa, desde, true, avance, {}, avanceProducto, {}};
+    Corrida r{con, empresa, desde, true, avance, {}, avanceProducto, {}, 0, {}};
     if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
     return r.resultado;
 }

@@ -60,8 +60,9 @@ std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, const QString& 
 std::vector<catalogos::ColumnaRejilla> ColumnasOES()
 {
     using catalogos::TipoColumna;
-    return {{TipoColumna::Texto, 24}, {TipoColumna::Texto}, {TipoColumna::Numero}, {TipoColumna::Numero},
-            {TipoColumna::Numero}, {TipoColumna::Numero}, {TipoColumna::Texto}, {TipoColumna::Texto}};
+    return {{TipoColumna::Texto, 24, {}}, {TipoColumna::Texto, 0, {}},  {TipoColumna::Numero, 0, {}},
+            {TipoColumna::Numero, 0, {}}, {TipoColumna::Numero, 0, {}}, {TipoColumna::Numero, 0, {}},
+            {TipoColumna::Texto, 0, {}},  {TipoColumna::Texto, 0, {}}};
 }
 
 std::vector<catalogos::EncabezadoColumna> EncabezadosOES()
