@@ -15,6 +15,8 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -493,6 +495,38 @@ TEST_P(Comprometido, UnComprometidoQueNoCabeEnSuColumnaSeRechaza)
         if (!c.cabe) { EXPECT_FALSE(con->Errors().isEmpty()) << c.nombre; }
         con->RollbackTrans();
     }
+}
+
+// The lines a payment hands to its release reach only the release of that order on that
+// connection and thread; a nested hand-over hides the outer one only while it lives.
+TEST(LineasEntregadas, SoloLaOrdenYLaConexionQueLasEntreganLasVen)
+{
+    sql::Conexion a(sql::DatosConexion::SQLite(QString())), b(sql::DatosConexion::SQLite(QString()));
+    EXPECT_EQ(LiberacionDeLineas::Para(a, 7), nullptr);
+    {
+        const LiberacionDeLineas fuera(a, 7, {{QStringLiteral("5101"), QString(), QString(), Moneda::DeDiezmilesimos(1)}},
+                                       QDate(2026, 3, 15));
+        struct Caso {
+            const char* nombre;
+            const sql::Conexion* con;
+            long folio;
+            bool la;
+        };
+        const Caso casos[] = {{"la suya", &a, 7, true}, {"otra orden", &a, 8, false}, {"otra conexion", &b, 7, false}};
+        for (const Caso& c : casos)
+            EXPECT_EQ(LiberacionDeLineas::Para(*c.con, c.folio), c.la ? &fuera : nullptr) << c.nombre;
+        const LiberacionDeLineas* otroHilo = &fuera;
+        std::thread([&] { otroHilo = LiberacionDeLineas::Para(a, 7); }).join();
+        EXPECT_EQ(otroHilo, nullptr);
+        {
+            const LiberacionDeLineas dentro(a, 8, {}, QDate(2026, 3, 15));
+            EXPECT_EQ(LiberacionDeLineas::Para(a, 8), &dentro);
+            EXPECT_EQ(LiberacionDeLineas::Para(a, 7), nullptr);
+        }
+        EXPECT_EQ(LiberacionDeLineas::Para(a, 7), &fuera);
+        EXPECT_EQ(LiberacionDeLineas::Para(a, 8), nullptr);
+    }
+    EXPECT_EQ(LiberacionDeLineas::Para(a, 7), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/folios.h"
 
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -125,6 +126,48 @@ TEST_P(Folios, LaEleccionDeUnFolioNuevoEsperaElTurnoDeOtraEstacion)
     EXPECT_TRUE(con->CommitTrans());
     espera.join();
     EXPECT_EQ(mismo.load(), 2);
+}
+
+TEST_P(Folios, VariosTurnosSeTomanUnoTrasOtroEnElOrdenDado)
+{
+    const QStringList tipos{QStringLiteral("COM_SolicMaterialC"), QStringLiteral("COM_OrdenCOMPRA")};
+    EXPECT_FALSE(BloqueaEleccionFolios(*con, tipos));
+    EXPECT_FALSE(con->Errors().isEmpty());
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_TRUE(BloqueaEleccionFolios(*con, {}));
+    if (!EsPostgres()) {
+        // The transaction already holds the only write lock.
+        EXPECT_TRUE(BloqueaEleccionFolios(*con, tipos));
+        con->RollbackTrans();
+        return;
+    }
+    // This workstation holds the second kind's turn.
+    ASSERT_TRUE(BloqueaEleccionFolio(*con, tipos[1]));
+    auto estacion = [this](const QStringList& suyos, std::atomic<int>& resultado) {
+        sql::Conexion c(base->Datos());
+        int r = 0;
+        if (c.Abre() && c.BeginTrans()) {
+            r = BloqueaEleccionFolios(c, suyos) ? 1 : 0;
+            c.RollbackTrans();
+        }
+        c.Cierra();
+        resultado = r + 1;
+    };
+    // Another asks for both: it takes the first, then waits for the second still holding the
+    // first, so a third that asks only for the first waits too. Taken the other way round, the
+    // third would get the first at once.
+    std::atomic<int> ambos{0}, primero{0};
+    std::thread dos(estacion, QStringList{QStringLiteral(" com_solicmaterialc "), tipos[1]}, std::ref(ambos));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::thread tres(estacion, QStringList{tipos[0]}, std::ref(primero));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(ambos.load(), 0);
+    EXPECT_EQ(primero.load(), 0) << "the first turn was not held while the second was awaited";
+    EXPECT_TRUE(con->CommitTrans());
+    dos.join();
+    tres.join();
+    EXPECT_EQ(ambos.load(), 2);
+    EXPECT_EQ(primero.load(), 2);
 }
 
 PROVEXA_INSTANCIA_MOTORES(Folios);
