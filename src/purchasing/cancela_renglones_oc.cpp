@@ -8,6 +8,7 @@
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/programa/carpeta.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 
 namespace provexa::compras {
 
@@ -77,7 +78,8 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
                        "COALESCE(o.ORDC_EntregarEN, 0) AS Entregar, COALESCE(o.SMSC_Tipo1SolMA, 0) AS TipoSol, "
                        "COALESCE(o.ORDC_TipoORDEN, 0) AS TipoOrden, COALESCE(o.SMSC_ConsecCOM, 0) AS Consec, "
                        "COALESCE(o.SCOC_Grupo, 0) AS Grupo, COALESCE(o.SCOC_Numero, 0) AS Numero, "
-                       "COALESCE(o.SMSC_Consecutivo, 0) AS Solicitud, o.ORDC_PptoConImpuesto FROM COM_OrdenCOMPRA o "
+                       "COALESCE(o.SMSC_Consecutivo, 0) AS Solicitud, o.ORDC_PptoConImpuesto, o.VersionFila "
+                       "FROM COM_OrdenCOMPRA o "
                        "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE o.SMSC_FolioORC = ?"),
         {qlonglong(folio)});
     if (!cab) return std::nullopt;
@@ -102,6 +104,7 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
     // An order issued before the choice was kept follows today's setting.
     const QVariant conImpuesto = cab->Campo(11);
     o.comprometioImpuesto = conImpuesto.isNull() ? !Parametros().PAR_SepararIVA : NuloABooleano(conImpuesto);
+    o.version = cab->Campo(12).toLongLong();
     // A line stored without its tax carries it inside its stored total: the tax is what the
     // total holds above the amount, never one worked out again at today's rate.
     const auto rs = con.Ejecuta(
@@ -154,7 +157,7 @@ TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const
 
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
-                                  const QString& motivo, bool comprometioImpuesto)
+                                  const QString& motivo, bool comprometioImpuesto, std::optional<int64_t> version)
 {
     if (!departamento) return FinCancelacion::SinDepartamento;
     if (!ClaveCancelacionCorrecta(*departamento, clave)) return FinCancelacion::ClaveIncorrecta;
@@ -183,18 +186,25 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
         if (con.EnTransaccion()) con.RollbackTrans();
         return fin;
     };
-    // The order first, claimed not cancelled: its row stays locked to the end, so a cancellation
-    // of the whole order at another workstation waits for this one (and then gives back only
-    // what is left) or, when it came first, refuses this one.
+    // The order first, claimed not cancelled and as the window loaded it: its row stays locked
+    // to the end, so a cancellation, payment or release of the whole order at another
+    // workstation waits for this one (and then gives back only what is left) or, when it came
+    // first, refuses this one, whose lines' budget that workstation already gave back.
     // Its version goes up: a follow-up window that loaded the order before holds old totals.
-    const int orden = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
-                                            QStringLiteral(" WHERE SMSC_FolioORC = ? AND COALESCE(ORDC_EstatusC, '') <> 'C'"),
-                                        {qlonglong(folio)});
-    if (orden < 0) return falla(FinCancelacion::Falla);
-    if (orden == 0) {
-        RegistraDocumentoModificado(con);
-        return falla(FinCancelacion::Modificada);
+    switch (seguimiento::ReclamaOrdenSeguimiento(con, int32_t(folio), std::nullopt, version)) {
+    case seguimiento::FinAccionOC::Hecha: break;
+    case seguimiento::FinAccionOC::Modificada: return falla(FinCancelacion::Modificada);
+    default: return falla(FinCancelacion::Falla);
     }
+    // Paid (under the claim, so no payment slips in meanwhile): the payment gave back the whole
+    // commitment, the lines' part would come back twice. A mark of a part gave back only what
+    // was received, never the pending part cancelled here.
+    const auto pagada = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                                                   "AND COALESCE(PAG_Estatus, '') <> 'C' "
+                                                   "AND UPPER(TRIM(COALESCE(PAG_Estatus, ''))) <> 'P'"),
+                                    {qlonglong(folio)});
+    if (!pagada || pagada->EOF_()) return falla(FinCancelacion::Falla);
+    if (NuloALargo(pagada->Campo(0)) > 0) return falla(FinCancelacion::Pagada);
     // Each line is claimed as it was loaded, in an order not cancelled: a receipt, a return or
     // another cancellation since then changed its balance, and nothing is written.
     const int cambiadas = con.EjecutaCambio(

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct OrdenCancelable {
     // Whether the order committed its lines with their tax (as PAR_SepararIVA was when it was
     // issued), so a cancellation gives back exactly what was committed.
     bool comprometioImpuesto = false;
+    // The order's row version as loaded: its cancellation claims it, so a window loaded before
+    // a payment, a release or any other change of the order is refused instead of giving back
+    // budget the other workstation already gave back.
+    std::optional<int64_t> version;
     std::vector<RenglonOC> renglones;
 };
 std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok);
@@ -68,18 +73,22 @@ enum class FinCancelacion {
     SinDepartamento,  // refused: no department chosen
     ClaveIncorrecta,  // refused: wrong permission code
     Modificada,       // refused: a line or the order changed since it was loaded
+    Pagada,           // refused: the order is paid (its whole commitment is released already)
     Falla             // the database failed (errors on the connection)
 };
 
 // Cancels the pending part of the lines given, as they were loaded (the ticked ones with
 // something pending; others are skipped), in one transaction on `con`: each line is claimed with
-// the balance and cancelled quantity it was loaded with and the order expected not cancelled,
-// then the lines and their cancellation records are written set-based and their budget comes
-// back. A refusal or a failure writes nothing. The reason may be empty.
+// the balance and cancelled quantity it was loaded with and the order expected not cancelled
+// (and still at `version`, when given: the version the window loaded), then the lines and their cancellation records are written set-based and their budget comes
+// back. An order with a live paid mark (other than a mark of a part) is refused: that payment
+// released its whole commitment, and its undo commits again only what the lines still hold. A refusal or a failure writes nothing.
+// The reason may be empty.
 // Each line gives back its pending part of what it committed: with its tax when the order
 // committed tax (`comprometioImpuesto`), else without.
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
-                                  const QString& motivo, bool comprometioImpuesto);
+                                  const QString& motivo, bool comprometioImpuesto,
+                                  std::optional<int64_t> version = std::nullopt);
 
 }  // namespace provexa::compras

@@ -21,9 +21,11 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "purchasing/cancela_renglones_oc.h"
 #include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/filas_texto.h"
 #include "purchasing/forms/acciones_seguimiento_oc.h"
+#include "purchasing/forms/modelo_cancelacion_oc.h"
 #include "purchasing/forms/scanc_orden_compra.h"
 #include "purchasing/forms/scancordencompraprod.h"
 #include "purchasing/forms/sdefine_oc_pagada.h"
@@ -47,6 +49,7 @@ const QString kCtaAccA = QStringLiteral("5101 01 001");
 const QString kCtaAccB = QStringLiteral("5101 01 002");
 const QString kCCAcc = QStringLiteral("01 02 03");
 const sg::PolizaPago kPolizaAcc{12, QStringLiteral("E"), QDate(2026, 3, 20)};
+const QString kClaveCancelAcc = QStringLiteral("ADQuisiWJ4");
 
 class AccionesSeguimiento : public PruebaContable {
 protected:
@@ -536,6 +539,199 @@ TEST_P(AccionesSeguimiento, UnPagoEsperaAlQueOtraEstacionHaceYNoDuplicaLaMarca)
     EXPECT_EQ(Comprometidos().first(), QStringLiteral("5101 01 001|01 02 03|0.00"));
 }
 
+// A lines-cancellation window loaded the order; another workstation then changed it in a way
+// that frees or takes back its budget. The stale window is refused and writes nothing, so the
+// budget is never given back twice; a window with nothing changed since its load cancels.
+TEST_P(AccionesSeguimiento, UnaVentanaViejaDeRenglonesNoDevuelveOtraVezElPresupuesto)
+{
+    enum class Otra { Nada, PagaVentana, PagaCorrida, DeshacePago, CancelaOrden, CancelaOtroRenglon };
+    const struct {
+        const char* que;
+        Otra otra;
+        compras::FinCancelacion fin;
+    } casos[] = {
+        {"nothing changed", Otra::Nada, compras::FinCancelacion::Hecha},
+        {"paid from its window", Otra::PagaVentana, compras::FinCancelacion::Modificada},
+        {"paid by the journal-entry run", Otra::PagaCorrida, compras::FinCancelacion::Modificada},
+        {"its payment undone", Otra::DeshacePago, compras::FinCancelacion::Modificada},
+        {"cancelled whole", Otra::CancelaOrden, compras::FinCancelacion::Modificada},
+        {"another line cancelled", Otra::CancelaOtroRenglon, compras::FinCancelacion::Modificada},
+    };
+    int folio = 160;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ++folio;
+        Orden(folio, QDate(2026, 3, 15));
+        Linea(folio, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
+        Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
+        if (c.otra == Otra::DeshacePago) {
+            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+        }
+        bool ok = false;
+        const auto cargada = compras::LeeOrdenCancelable(*con, folio, ok);
+        ASSERT_TRUE(ok && cargada);
+        std::vector<compras::RenglonOC> linea1{cargada->renglones.front()};
+
+        sql::Conexion otra(base->Datos());
+        ASSERT_TRUE(otra.Abre());
+        const auto vista = sg::CargaOrdenCompra(con, folio);
+        ASSERT_TRUE(vista);
+        switch (c.otra) {
+        case Otra::Nada: break;
+        case Otra::PagaVentana:
+            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), vista->version),
+                      FinAccionOC::Hecha);
+            break;
+        case Otra::PagaCorrida:
+            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+            break;
+        case Otra::DeshacePago:
+            ASSERT_EQ(sg::CancelaPagoOC(otra, folio, Moneda(), kPolizaAcc, vista->version), FinAccionOC::Hecha);
+            break;
+        case Otra::CancelaOrden:
+            ASSERT_EQ(sg::CancelaOrden(otra, sg::OrdenACancelar::De(*vista, QString()), QDate(2026, 4, 1)),
+                      FinAccionOC::Hecha);
+            break;
+        case Otra::CancelaOtroRenglon:
+            ASSERT_EQ(compras::CancelaRenglonesOC(otra, folio, {cargada->renglones.back()},
+                                                  compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
+                                                  QStringLiteral("OTRA"), true, vista->version),
+                      compras::FinCancelacion::Hecha);
+            break;
+        }
+        otra.Cierra();
+
+        // folio|line|balance|cancelled|cancellation records, of this case's order.
+        const auto cancelados = [&] {
+            QStringList r;
+            for (const QString& f : Filas(QStringLiteral("SELECT d.SMSC_FolioORC, d.ORDC_Renglon, d.DOC_CantSaldo, "
+                                                         "COALESCE(d.DOC_CantCancelada, 0), (SELECT COUNT(*) FROM "
+                                                         "COM_OrdenCompraD_DatosCancel k WHERE k.SMSC_FolioORC = "
+                                                         "d.SMSC_FolioORC AND k.ORDC_Renglon = d.ORDC_Renglon) "
+                                                         "FROM COM_OrdenCOMPRAD d ORDER BY 1, 2"),
+                                          {2, 3}))
+                if (f.startsWith(QString::number(folio) + QLatin1Char('|'))) r << f.section(QLatin1Char('|'), 1);
+            return r;
+        };
+        const QStringList antes = Estado() + cancelados(), comprometido = Comprometidos();
+        EXPECT_EQ(compras::CancelaRenglonesOC(*con, folio, linea1, compras::DepartamentoCancelacion::Compras,
+                                              kClaveCancelAcc, QStringLiteral("YA NO SE REQUIERE"),
+                                              cargada->comprometioImpuesto, cargada->version),
+                  c.fin);
+        EXPECT_FALSE(con->EnTransaccion());
+        if (c.fin == compras::FinCancelacion::Hecha) {
+            // Line 1 gave back its 34.83 on account A, now and in March.
+            QStringList menos = comprometido;
+            for (const int i : {0, 2})
+                menos[i] = menos[i].section(QLatin1Char('|'), 0, -2) + QLatin1Char('|') +
+                           Moneda::Resta(TextoAMoneda(menos[i].section(QLatin1Char('|'), -1)),
+                                         TextoAMoneda(QStringLiteral("34.83")))
+                               ->Texto()
+                               .chopped(2);
+            EXPECT_EQ(Comprometidos(), menos);
+            EXPECT_EQ(cancelados().first(), QStringLiteral("1|0.00|3.00|1"));
+        } else {
+            EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
+            EXPECT_EQ(Estado() + cancelados(), antes) << (Estado() + cancelados()).join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A follow-up window loaded the order; another workstation then cancelled some of its lines, or
+// undid its payment and paid it again with the same journal entry. The stale action is refused
+// and writes nothing: its totals and its idea of what is committed are old.
+TEST_P(AccionesSeguimiento, UnaVentanaViejaDeSeguimientoSeRehusaTrasOtraEstacion)
+{
+    enum class Accion { Cancela, Paga, DeshacePago };
+    const struct {
+        const char* que;
+        bool pagadaAlCargar;
+        Accion accion;
+    } casos[] = {
+        {"cancel after a line cancellation", false, Accion::Cancela},
+        {"pay after a line cancellation", false, Accion::Paga},
+        {"undo after the payment was undone and made again", true, Accion::DeshacePago},
+    };
+    int folio = 170;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ++folio;
+        Orden(folio, QDate(2026, 3, 15));
+        Linea(folio, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
+        Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
+        if (c.pagadaAlCargar) {
+            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+        }
+        const auto cargada = sg::CargaOrdenCompra(con, folio);
+        ASSERT_TRUE(cargada);
+
+        sql::Conexion otra(base->Datos());
+        ASSERT_TRUE(otra.Abre());
+        if (c.pagadaAlCargar) {
+            ASSERT_EQ(sg::CancelaPagoOC(otra, folio, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+        } else {
+            bool ok = false;
+            const auto renglones = compras::LeeOrdenCancelable(otra, folio, ok);
+            ASSERT_TRUE(ok && renglones);
+            ASSERT_EQ(compras::CancelaRenglonesOC(otra, folio, {renglones->renglones.front()},
+                                                  compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
+                                                  QStringLiteral("OTRA"), true, renglones->version),
+                      compras::FinCancelacion::Hecha);
+        }
+        otra.Cierra();
+
+        const QStringList antes = Estado();
+        FinAccionOC fin = FinAccionOC::Hecha;
+        switch (c.accion) {
+        case Accion::Cancela:
+            fin = sg::CancelaOrden(*con, sg::OrdenACancelar::De(*cargada, QString()), QDate(2026, 4, 1));
+            break;
+        case Accion::Paga:
+            fin = sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada->version);
+            break;
+        case Accion::DeshacePago: fin = sg::CancelaPagoOC(*con, folio, Moneda(), kPolizaAcc, cargada->version); break;
+        }
+        EXPECT_EQ(fin, FinAccionOC::Modificada);
+        EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Estado(), antes);
+    }
+}
+
+TEST_P(AccionesSeguimiento, LosRenglonesDeUnaOrdenPagadaNoSeCancelan)
+{
+    // The paid mark gave back the whole commitment; a window loaded after it is refused, and
+    // once the payment is undone the line gives back its part of what was committed again. A
+    // mark of a part (what was received) does not stop it.
+    const auto cancela = [&](size_t renglon) {
+        bool ok = false;
+        const auto o = compras::LeeOrdenCancelable(*con, kFolioAcc, ok);
+        EXPECT_TRUE(ok && o);
+        if (!o) return compras::FinCancelacion::Falla;
+        return compras::CancelaRenglonesOC(*con, kFolioAcc, {o->renglones.at(renglon)},
+                                           compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
+                                           QStringLiteral("SOBRANTE"), o->comprometioImpuesto, o->version);
+    };
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    const QStringList pagada = Estado();
+    EXPECT_EQ(cancela(0), compras::FinCancelacion::Pagada);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Estado(), pagada);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    EXPECT_EQ(cancela(0), compras::FinCancelacion::Hecha);
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|1740.58",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|1740.58"}));
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus) "
+                           "VALUES (120, 1, 'P')"));
+    EXPECT_EQ(cancela(1), compras::FinCancelacion::Hecha);
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(AccionesSeguimiento);
 
 // The windows over the same order.
@@ -658,6 +854,33 @@ TEST_P(VentanasAccionesSeguimiento, LaCancelacionDeProductosMuestraLaSolicitud)
     v->grab().save(QStringLiteral("/tmp/scancordencompraprod.png"));
     v->Restaura();
     EXPECT_TRUE(v->lblDireccion->text().isEmpty());
+}
+
+TEST_P(VentanasAccionesSeguimiento, UnaVentanaViejaDeRenglonesSeAvisaYSeRecarga)
+{
+    auto v = Abre<SCancOrdenCOMPRAProd>();
+    ASSERT_TRUE(v->ValidaFolio(kFolioAcc));
+    auto* m = v->modelo;
+    ASSERT_TRUE(m->setData(m->index(0, compras::ModeloCancelacionOC::kColumnaMarca), Qt::Checked, Qt::CheckStateRole));
+    v->optCancelEn[2]->setChecked(true);
+    v->txtPassword->setText(kClaveCancelAcc);
+    // Paid at another workstation meanwhile: its whole commitment is back already.
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    const QStringList antes = Estado();
+    EXPECT_FALSE(v->Grabar());
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+    // The order as it stands now, nothing ticked.
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_FALSE(m->Marcados()[0]);
+    EXPECT_TRUE(m->Elegidos().empty());
+    // Ticked again on the paid order: the payment must be undone first.
+    ASSERT_TRUE(m->setData(m->index(0, compras::ModeloCancelacionOC::kColumnaMarca), Qt::Checked, Qt::CheckStateRole));
+    v->txtPassword->setText(kClaveCancelAcc);
+    EXPECT_FALSE(v->Grabar());
+    EXPECT_EQ(dialogos.Cuenta(sg::textos::kConPago), 1);
+    EXPECT_EQ(Estado(), antes);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanasAccionesSeguimiento);

@@ -18,6 +18,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 #include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
 
@@ -271,11 +272,20 @@ bool SCancOrdenCOMPRAProd::Grabar()
 {
     const long folio = orden_ ? orden_->folio : 0;
     switch (CancelaRenglonesOC(*gConexion, folio, modelo->Elegidos(), Departamento(), txtPassword->text(),
-                               txtMotivo->Text().toString(), orden_ && orden_->comprometioImpuesto)) {
+                               txtMotivo->Text().toString(), orden_ && orden_->comprometioImpuesto,
+                               orden_ ? orden_->version : std::nullopt)) {
     case FinCancelacion::Hecha: Restaura(); return true;
     case FinCancelacion::SinDepartamento: Mensaje(kSinDepartamentoCancelacion, Icono::Informacion); return false;
     case FinCancelacion::ClaveIncorrecta: Mensaje(kClaveCancelacionIncorrecta, Icono::Informacion); return false;
-    case FinCancelacion::Modificada: AvisaDocumentoModificado(); return false;
+    case FinCancelacion::Modificada:
+        // The order as it stands now, so the user ticks again what is still pending (a
+        // cancelled order clears the window with its message).
+        AvisaDocumentoModificado();
+        if (folio > 0) ValidaFolio(folio);
+        return false;
+    case FinCancelacion::Pagada:
+        Mensaje(seguimiento::textos::kConPago, Icono::Informacion, seguimiento::textos::kTituloAviso);
+        return false;
     case FinCancelacion::Falla:
         for (const auto& e : gConexion->Errors())
             Mensaje(QStringLiteral("Error: ") + e.descripcion, Icono::Critico, kTituloCancelacionProductos);
