@@ -143,16 +143,19 @@ std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio
 
 TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const std::vector<bool>& marcados)
 {
-    TotalesCancelacion t;
+    TotalExacto subtotal, impuesto, total;
     for (size_t i = 0; i < renglones.size(); ++i) {
         if (i < marcados.size() && marcados[i]) continue;
         const RenglonOC& r = renglones[i];
-        if (r.ImportePendiente() == Moneda()) continue;
-        t.subtotal = Mas(t.subtotal, r.ImportePendiente());
-        t.impuesto = Mas(t.impuesto, r.ImpuestoPendiente());
-        t.total = Mas(t.total, r.TotalPendiente());
+        const Moneda importe = r.ImportePendiente();
+        if (importe == Moneda()) continue;
+        const Moneda iva = r.ImpuestoPendiente();
+        subtotal.Agrega(importe);
+        impuesto.Agrega(iva);
+        total.Agrega(importe);
+        total.Agrega(iva);
     }
-    return t;
+    return {subtotal.Valor(), impuesto.Valor(), total.Valor()};
 }
 
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,

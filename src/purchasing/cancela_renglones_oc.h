@@ -62,10 +62,14 @@ struct OrdenCancelable {
 };
 std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok);
 
-// What stays of the order: the pending amounts, tax and totals of the lines not ticked.
+// What stays of the order: the pending amounts, tax and totals of the lines not ticked. A sum
+// beyond the money type has no value (never a wrapped-round amount).
 struct TotalesCancelacion {
-    Moneda subtotal, impuesto, total;
+    std::optional<Moneda> subtotal, impuesto, total;
+    bool Caben() const { return subtotal && impuesto && total; }
 };
+inline const QString kTotalCancelacionExcede =
+    QStringLiteral("El total de lo que queda de la orden excede el máximo que se puede calcular, Verifique...");
 TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const std::vector<bool>& marcados);
 
 enum class FinCancelacion {

@@ -177,6 +177,34 @@ TEST_P(VentanasCancelacionOC, RelacionLocalizaYReimprime)
     EXPECT_EQ(dialogos.Textos(), QStringList{compras::kSinOrdenesLiberadas});
 }
 
+TEST_P(VentanasCancelacionOC, UnTotalQueNoCabeSeMuestraEnBlancoConAviso)
+{
+    // Ten lines at the largest amount a column holds: their sum is beyond the money type.
+    compras::OrdenCancelable o;
+    o.folio = 9;
+    for (int i = 1; i <= 10; ++i) {
+        compras::RenglonOC r;
+        r.renglon = i;
+        r.cantidad = r.saldo = Moneda::DeDiezmilesimos(10000);
+        r.unitario = r.importe = r.total = Moneda::MaximoColumna();
+        o.renglones.push_back(r);
+    }
+    compras::SCancOrdenCOMPRAProd v;
+    v.show();
+    dialogos.Limpia();
+    v.CargaOrden(o);
+    EXPECT_TRUE(v.lblSubTOTAL->text().isEmpty());
+    EXPECT_TRUE(v.lblImpuesto->text().isEmpty());
+    EXPECT_TRUE(v.lblTOTAL->text().isEmpty());
+    EXPECT_EQ(dialogos.Textos(), QStringList{compras::kTotalCancelacionExcede});
+    // One ticked: the nine that stay fit, to the cent.
+    auto* m = v.modelo;
+    ASSERT_TRUE(m->setData(m->index(0, compras::ModeloCancelacionOC::kColumnaMarca), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(v.lblSubTOTAL->text(), QStringLiteral("900,000,000,000,000.00"));
+    EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("900,000,000,000,000.00"));
+    EXPECT_EQ(dialogos.Textos().size(), 1);
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(VentanasCancelacionOC);

@@ -26,7 +26,11 @@ namespace provexa::compras {
 
 namespace {
 
-QString TotalCancelacion(const Moneda& m) { return impresion::FormatoImagen(m.ADoble(), QStringLiteral("###,###.#0")); }
+// The exact amount's digits, whatever its size; no value shows blank.
+QString TotalCancelacion(const std::optional<Moneda>& m)
+{
+    return m ? impresion::FormatoImagen(QVariant(m->Texto()), QStringLiteral("###,###.#0")) : QString();
+}
 
 const char* const kTiposSolicitud[] = {"", "Ordinaria", "Urgente", "Contrato", "Asignada Ordinaria", "Asignada Urgente"};
 
@@ -235,6 +239,7 @@ void SCancOrdenCOMPRAProd::CargaOrden(const OrdenCancelable& orden)
 void SCancOrdenCOMPRAProd::Restaura()
 {
     orden_.reset();
+    totalesExceden_ = false;
     txtFolioORDEN->clear();
     FG->setEnabled(false);
     for (int i = 1; i <= 5; ++i) PintaOpcion(Option1[size_t(i)], i == 2);
@@ -254,10 +259,15 @@ void SCancOrdenCOMPRAProd::Restaura()
 void SCancOrdenCOMPRAProd::CalculaTotales()
 {
     const TotalesCancelacion t = compras::CalculaTotales(modelo->Renglones(), modelo->Marcados());
-    lblSubTOTAL->setText(TotalCancelacion(t.subtotal));
-    lblImpuesto->setText(TotalCancelacion(t.impuesto));
-    lblTOTAL->setText(TotalCancelacion(t.total));
+    // All three blank rather than a subtotal that does not add up to the total shown.
+    const bool caben = t.Caben();
+    lblSubTOTAL->setText(caben ? TotalCancelacion(t.subtotal) : QString());
+    lblImpuesto->setText(caben ? TotalCancelacion(t.impuesto) : QString());
+    lblTOTAL->setText(caben ? TotalCancelacion(t.total) : QString());
     FG->setEnabled(true);
+    // Told once each time the totals stop fitting, not on every tick while they do not.
+    if (!caben && !totalesExceden_) Mensaje(kTotalCancelacionExcede, Icono::Exclamacion, kTituloCancelacionProductos);
+    totalesExceden_ = !caben;
 }
 
 std::optional<DepartamentoCancelacion> SCancOrdenCOMPRAProd::Departamento() const

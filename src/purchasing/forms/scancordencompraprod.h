@@ -70,6 +70,7 @@ private:
     std::optional<DepartamentoCancelacion> Departamento() const;
 
     std::optional<OrdenCancelable> orden_;
+    bool totalesExceden_ = false;
 };
 
 void RegistraSCancOrdenCOMPRAProd();
