@@ -176,6 +176,18 @@ protected:
                Filas(QStringLiteral("SELECT SMSC_FolioORC, ORDC_EstatusC, ORDC_FechaCan FROM COM_OrdenCOMPRA ORDER BY 1"));
     }
 
+    // An order like the fixture's, committed, and paid when asked.
+    void OrdenComprometida(int folio, bool pagada)
+    {
+        Orden(folio, QDate(2026, 3, 15));
+        Linea(folio, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
+        Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
+        if (pagada) {
+            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+        }
+    }
+
     sg::OrdenACancelar ACancelar(int folio = kFolioAcc)
     {
         const auto o = sg::CargaOrdenCompra(con, folio);
@@ -561,13 +573,7 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeRenglonesNoDevuelveOtraVezElPresupu
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
         ++folio;
-        Orden(folio, QDate(2026, 3, 15));
-        Linea(folio, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
-        Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
-        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
-        if (c.otra == Otra::DeshacePago) {
-            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
-        }
+        ASSERT_NO_FATAL_FAILURE(OrdenComprometida(folio, c.otra == Otra::DeshacePago));
         bool ok = false;
         const auto cargada = compras::LeeOrdenCancelable(*con, folio, ok);
         ASSERT_TRUE(ok && cargada);
@@ -657,13 +663,7 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeSeguimientoSeRehusaTrasOtraEstacion
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
         ++folio;
-        Orden(folio, QDate(2026, 3, 15));
-        Linea(folio, 1, kCtaAccA, "3", "10.01", "30.03", "4.80", "34.83");
-        Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
-        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
-        if (c.pagadaAlCargar) {
-            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
-        }
+        ASSERT_NO_FATAL_FAILURE(OrdenComprometida(folio, c.pagadaAlCargar));
         const auto cargada = sg::CargaOrdenCompra(con, folio);
         ASSERT_TRUE(cargada);
 
