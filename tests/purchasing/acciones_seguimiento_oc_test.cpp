@@ -732,6 +732,35 @@ TEST_P(AccionesSeguimiento, LosRenglonesDeUnaOrdenPagadaNoSeCancelan)
                                             "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
 }
 
+TEST_P(AccionesSeguimiento, UnaCancelacionDeRenglonesEsperaAlPagoQueOtraEstacionHace)
+{
+    // The lines window loaded the order; this workstation is paying it (its transaction still
+    // open) when the lines are saved at another: that save waits, then is refused.
+    bool ok = false;
+    const auto cargada = compras::LeeOrdenCancelable(*con, kFolioAcc, ok);
+    ASSERT_TRUE(ok && cargada);
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    std::atomic<int> fin{0};
+    compras::FinCancelacion r = compras::FinCancelacion::Hecha;
+    std::thread otra([&] {
+        sql::Conexion c(base->Datos());
+        if (c.Abre())
+            r = compras::CancelaRenglonesOC(c, kFolioAcc, cargada->renglones, compras::DepartamentoCancelacion::Compras,
+                                            kClaveCancelAcc, QStringLiteral("SOBRANTE"), true, cargada->version);
+        c.Cierra();
+        fin = 1;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(fin.load(), 0) << "the line cancellation did not wait for the payment";
+    ASSERT_TRUE(con->CommitTrans());
+    otra.join();
+    EXPECT_EQ(r, compras::FinCancelacion::Modificada);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+    EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|0.00",
+                                            "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|0.00"}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(AccionesSeguimiento);
 
 // The windows over the same order.
