@@ -84,10 +84,11 @@ enum class FinCancelacion {
 // Cancels the pending part of the lines given, as they were loaded (the ticked ones with
 // something pending; others are skipped), in one transaction on `con`: each line is claimed with
 // the balance and cancelled quantity it was loaded with and the order expected not cancelled
-// (and still at `version`, when given: the version the window loaded), then the lines and their cancellation records are written set-based and their budget comes
-// back. An order with a live paid mark (other than a mark of a part) is refused: that payment
-// released its whole commitment, and its undo commits again only what the lines still hold. A refusal or a failure writes nothing.
-// The reason may be empty.
+// (and still at `version`, when given: the version the window loaded), then the lines and their
+// cancellation records are written set-based and their budget comes back. An order with a live
+// paid mark (other than a mark of a part) is refused: that payment released its whole
+// commitment, and its undo commits again only what the lines still hold. A refusal or a failure
+// writes nothing. The reason may be empty.
 // Each line gives back its pending part of what it committed: with its tax when the order
 // committed tax (`comprometioImpuesto`), else without.
 FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
