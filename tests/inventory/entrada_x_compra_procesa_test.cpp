@@ -2,6 +2,8 @@
 // user bound to one, unsaved changes saved first (a refused save posts nothing), and a receipt
 // posted at another workstation meanwhile.
 
+#include <QCoreApplication>
+#include <QSize>
 #include <QTest>
 
 #include "core/consultas_empresa.h"
@@ -142,6 +144,45 @@ TEST_P(VentanaProcesaEntrada, UnaFallaMuestraSuMotivoBajoElTextoGeneral)
         << dialogos.Textos().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(Estatus(2), QString());
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 1);
+    f->close();
+}
+
+TEST_P(VentanaProcesaEntrada, TrasUnaFallaDeSaldoLaVentanaCabeEn1366x768YSePuedeReintentar)
+{
+    // The purchases of A1's all-warehouse balance row ten short of what their column holds:
+    // the reason reaches the window, which stays a captured receipt on a 1366x768 screen, with
+    // "Procesar" open for a new attempt once the row is mended.
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteOriginal = 99999999999990 "
+                           "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"));
+    Graba({2, QDate(2026, 5, 6), 101, {{"A1", 1, "20", "10", "200"}}});
+    EntradaXCompra* f = Muestra(2);
+    ASSERT_TRUE(f);
+    f->resize(f->size().boundedTo(QSize(1366, 768)));
+    f->show();
+    QCoreApplication::processEvents();
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(dialogos.Cuenta(kErrorProcesoStock + QStringLiteral("\n\nLas compras del producto A1 no caben en su "
+                                                                  "columna.")),
+              1)
+        << dialogos.Textos().join(QLatin1Char('/')).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_LE(f->frameGeometry().width(), 1366);
+    EXPECT_LE(f->frameGeometry().height(), 768);
+    EXPECT_FALSE(f->Frame5->isVisible());
+    EXPECT_TRUE(f->Command5->isEnabled());
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+        EXPECT_TRUE(f->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/EntradaXCompra_falla.png")));
+    Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteOriginal = 20 "
+                           "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"));
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(Estatus(2), QStringLiteral("A")) << dialogos.Textos().join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(f->Frame5->isVisible());
     f->close();
 }
 

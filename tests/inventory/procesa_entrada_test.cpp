@@ -227,6 +227,37 @@ TEST_P(ProcesaEntradaPrueba, UnaRecepcionCanceladaDejaDeSerCompra)
     EXPECT_EQ(Diferencia(Foto(), antes), "");
 }
 
+TEST_P(ProcesaEntradaPrueba, LaLecturaDelPosteoDaLasMismasLineasQueLaVentana)
+{
+    // A posting reads the rows' discounts and expense shares as numbers, not from the cells the
+    // window fills: the same lines and audit text either way, with discounts of the header and
+    // of a line, freight, cents beyond two places and lines without an amount among the others.
+    TresRecepciones();
+    Graba({4, QDate(2026, 5, 4), 101,
+           {{"A1", 1, "3", "10.3333", "31.0001", "2.5"}, {"B2", 1, "2", "0", "0", "0", "80"}, {"C3", 2, "7", "1.2575", "8.8025"}},
+           "3",
+           "12.34"});
+    for (int folio = 1; folio <= 4; ++folio) {
+        const LecturaEntrada celdas = LeeEntrada(con, folio);
+        const LecturaEntrada numeros = LeeEntrada(con, folio, LecturaTotales::SoloEtiquetas);
+        ASSERT_TRUE(celdas.entrada && numeros.entrada && numeros.totales) << folio;
+        EXPECT_FALSE(celdas.totales) << folio;
+        const EntradaRecibida a = EntradaParaProceso(*celdas.entrada);
+        const EntradaRecibida b = EntradaParaProceso(*numeros.entrada, &*numeros.totales);
+        ASSERT_EQ(a.lineas.size(), b.lineas.size()) << folio;
+        EXPECT_EQ(a.E, b.E) << folio;
+        for (size_t i = 0; i < a.lineas.size(); ++i) {
+            const LineaRecibida &x = a.lineas[i], &y = b.lineas[i];
+            const std::string caso = std::to_string(folio) + "/" + std::to_string(i);
+            EXPECT_EQ(x.producto, y.producto) << caso;
+            for (const auto& [u, v] : {std::pair{x.q, y.q}, {x.c, y.c}, {x.G, y.G}, {x.D, y.D}, {x.s, y.s}, {x.v.e, y.v.e},
+                                       {x.v.d, y.v.d}, {x.v.u, y.v.u}, {x.v.L, y.v.L}, {x.v.Eq, y.v.Eq}})
+                EXPECT_EQ(u, v) << caso << " " << u.Texto().toStdString() << " " << v.Texto().toStdString();
+        }
+        EXPECT_EQ(DatosBITdeEXC(*celdas.entrada), DatosBITdeEXC(*numeros.entrada)) << folio;
+    }
+}
+
 TEST_P(ProcesaEntradaPrueba, UnaFallaNoDejaNada)
 {
     // Each step failing in turn, after the stock rows of the lines were written.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "inventory/receipts/totales_entrada.h"
 
 namespace provexa::entradas {
@@ -141,6 +143,21 @@ TEST(TotalesEntrada, ElImpuestoTotalSumaLosImpuestosSinRedondear)
     EXPECT_EQ(T(t.renglones[0].impuesto), "0.01");
     EXPECT_EQ(T(t.impuestos), "0.0303");
     EXPECT_EQ(T(PorcentajeDe(M("0.063"), M("16"))), "0.0101");
+}
+
+TEST(TotalesEntrada, TextoDeCelda)
+{
+    // No grouping, no trailing zeros, no point for a whole number; the sign kept.
+    struct Caso {
+        qint64 diezmilesimos;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{0, "0"}, Caso{10000, "1"}, Caso{1340640, "134.064"}, Caso{5000, "0.5"},
+                          Caso{-5000, "-0.5"}, Caso{1, "0.0001"}, Caso{-10001, "-1.0001"}, Caso{1000000, "100"},
+                          Caso{32575, "3.2575"}, Caso{999999999999999999, "99999999999999.9999"},
+                          Caso{-999999999999999999, "-99999999999999.9999"},
+                          Caso{INT64_MIN, "-922337203685477.5808"}, Caso{INT64_MAX, "922337203685477.5807"}})
+        EXPECT_EQ(T(Moneda::DeDiezmilesimos(c.diezmilesimos)), c.texto) << c.diezmilesimos;
 }
 
 }  // namespace

@@ -122,9 +122,19 @@ bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio, int
 
 const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
 
+// The totals of the rows (`entrada`: what they read of each row), the labels written.
+TotalesEntrada TotalesConEtiquetas(EntradaCompra& e, std::vector<RenglonTotales>& entrada)
+{
+    entrada.reserve(e.renglones.size());
+    for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
+    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    EscribeTotales(t, e.etiquetas);
+    return t;
+}
+
 }  // namespace
 
-LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs, LecturaTotales totales)
 {
     LecturaEntrada l;
     if (!rs) return l;
@@ -137,7 +147,10 @@ LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
     CargaEncabezado(*rs, e);
     if (!LeeProveedorEntrada(con, e, NuloALargo(rs->Campo(QStringLiteral("PRO_Clave"))))) return l;
     if (!CargaRenglones(con, e, e.Folio(), int(NuloALargo(rs->Campo(QStringLiteral("EMP_Clave")))))) return l;
-    if (e.lineas > 0) AplicaTotales(e);
+    if (e.lineas > 0) {
+        if (totales == LecturaTotales::EnCeldas) AplicaTotales(e);
+        else l.totales = CalculaTotalesEntrada(e);
+    }
     l.ok = true;
     l.entrada = std::move(e);
     return l;
@@ -148,12 +161,14 @@ QString TextoCampoImporte(Moneda m)
     return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00"));
 }
 
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio)
+LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio, LecturaTotales totales)
 {
     return CargaEntrada(
-        con, LeeConReintento(
-                 con, kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
-                 {folio, kForClaveEntrada, gEmpClave}));
+        con,
+        LeeConReintento(con,
+                        kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
+                        {folio, kForClaveEntrada, gEmpClave}),
+        totales);
 }
 
 LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual)
@@ -312,12 +327,16 @@ void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas)
     }
 }
 
+TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e)
+{
+    std::vector<RenglonTotales> entrada;
+    return TotalesConEtiquetas(e, entrada);
+}
+
 TotalesEntrada AplicaTotales(EntradaCompra& e)
 {
     std::vector<RenglonTotales> entrada;
-    entrada.reserve(e.renglones.size());
-    for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
-    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    const TotalesEntrada t = TotalesConEtiquetas(e, entrada);
     for (size_t i = 0; i < e.renglones.size(); ++i) {
         if (entrada[i].importe == Moneda()) {
             if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
@@ -327,7 +346,6 @@ TotalesEntrada AplicaTotales(EntradaCompra& e)
         e.renglones[i][col::kDescuento] = TextoCeldaNumero(t.renglones[i].descuento);
         if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
     }
-    EscribeTotales(t, e.etiquetas);
     return t;
 }
 

@@ -70,15 +70,24 @@ struct EntradaCompra {
 struct LecturaEntrada {
     bool ok = false;  // false: the database failed (already reported by the handler)
     std::optional<EntradaCompra> entrada;
+    // Read for a posting: the rows' taxes, discounts and expense shares as computed, which the
+    // rows' cells then do not show (only the labels are written).
+    std::optional<TotalesEntrada> totales;
 };
+
+// What a read writes of the computed totals: every cell and label (for the form), or the labels
+// only, the rows' figures kept as numbers (a posting reads them, with no text to print and parse
+// again for each row).
+enum class LecturaTotales { EnCeldas, SoloEtiquetas };
 
 enum class Navegacion { Primero, Anterior, Siguiente, Ultimo };
 
 // The receipt whose header row `cuerpo` holds, with its supplier, its lines and their products'
 // descriptions (one read) and its totals; no receipt when `cuerpo` is at its end.
-LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo,
+                            LecturaTotales totales = LecturaTotales::EnCeldas);
 // The receipt of the company (gEmpClave) with that folio, with its supplier, lines and totals.
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio);
+LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio, LecturaTotales totales = LecturaTotales::EnCeldas);
 // The first, previous, next or last receipt of the company, from `folioActual`.
 LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual);
 
@@ -110,6 +119,8 @@ int GastoNegativo(const EntradaCompra& e);
 // The totals of the rows and header as the form computes them, written into the rows
 // (columns 10, 14 and 15) and the labels.
 TotalesEntrada AplicaTotales(EntradaCompra& e);
+// The same totals with only the labels written.
+TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e);
 // The inputs of the totals read from texts.
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r);
 std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos);

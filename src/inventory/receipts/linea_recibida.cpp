@@ -34,7 +34,7 @@ ValoresLinea CalculaValoresLinea(Moneda q, Moneda c, Moneda D, Moneda s, Moneda 
     return v;
 }
 
-EntradaRecibida EntradaParaProceso(const EntradaCompra& e)
+EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada* totales)
 {
     EntradaRecibida r;
     r.folio = e.Folio();
@@ -51,8 +51,16 @@ EntradaRecibida EntradaParaProceso(const EntradaCompra& e)
         l.almacen = int(ValorNumerico(g[col::kAlmacen]));
         l.c = QuitaComasMoneda(g[col::kCosto]);
         l.G = QuitaComasMoneda(g[col::kImporte]);
-        l.D = QuitaComasMoneda(g[col::kDescuento]);
-        l.s = QuitaComasMoneda(g[col::kProrrateo]);
+        if (totales && i < totales->renglones.size()) {
+            // What the cells would show: a row without an amount keeps the discount it was
+            // cleared to, and a share left alone keeps its cell's.
+            const ResultadoRenglon& t = totales->renglones[i];
+            l.D = l.G == Moneda() ? QuitaComasMoneda(g[col::kDescuento]) : t.descuento;
+            l.s = t.prorrateo ? *t.prorrateo : QuitaComasMoneda(g[col::kProrrateo]);
+        } else {
+            l.D = QuitaComasMoneda(g[col::kDescuento]);
+            l.s = QuitaComasMoneda(g[col::kProrrateo]);
+        }
         l.v = CalculaValoresLinea(l.q, l.c, l.D, l.s, r.E);
         r.lineas.push_back(std::move(l));
     }

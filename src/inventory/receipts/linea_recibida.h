@@ -45,7 +45,8 @@ struct EntradaRecibida {
 };
 
 // The receipt as loaded (its totals computed over all its stored lines): every stored line, with
-// its discount and expense share as the totals give them.
-EntradaRecibida EntradaParaProceso(const EntradaCompra& e);
+// its discount and expense share as the totals give them: from its cells, or from `totales`
+// when it was read with them kept as numbers (LecturaTotales::SoloEtiquetas).
+EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada* totales = nullptr);
 
 }  // namespace provexa::entradas

@@ -92,10 +92,13 @@ bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaR
     const int mes = PeriodoMes(r.fecha);
     const bool sqlite = con.motor() == sql::Motor::SQLite;
 
-    // The stored rows of the products, read once (exactly, and locked on the server): their
-    // totals are added to here, not in the statement, so a total that its column cannot hold
-    // is refused before anything of it is written. Only a receipt's posting writes these rows,
-    // and it holds its products' balance rows meanwhile.
+    // The stored rows of the products, read once and exactly: their totals are added to here,
+    // not in the statement, so a total that its column cannot hold is refused before anything
+    // of it is written. Only a receipt's posting writes these rows, and only after its stock
+    // posting locked the balance rows of the same products (the lines that move stock are the
+    // ones it posts): a posting that shares a product with this one committed before those
+    // locks were granted, and this statement, taken afterwards, sees what it wrote. Locking the
+    // rows again here would only cost the server a write of each.
     struct Guardada {
         Sumas totales;
         std::optional<qint64> numero;  // SQLite: the row's number, which the update goes to
@@ -114,7 +117,6 @@ bool ActualizaAcumuladoProveedor(sql::Conexion& con, int empresa, const EntradaR
                                      "AND PRD_Codigo IN (%3)")
                           .arg(columnas.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString(),
                                marcas.join(QStringLiteral(", ")));
-        if (!sqlite) sql += QStringLiteral(" ORDER BY PRD_Codigo, ACP_AnoMesProceso FOR UPDATE");
         if (!sql::RecorreFilas(con, sql, v, [&](const QStringList&, const QVariantList& f) {
                 Guardada& g = guardadas[{NuloATexto(f[0]), LeeEntero(f[1])}];
                 for (size_t i = 0; i < g.totales.size(); ++i) g.totales[i] = LeeTotalGuardado(f[2 + qsizetype(i)], sqlite);
@@ -226,11 +228,12 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
 
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
 {
-    const LecturaEntrada l = LeeEntrada(con, folio);
+    // The lines' figures as numbers: no cell text is printed to be parsed again.
+    const LecturaEntrada l = LeeEntrada(con, folio, LecturaTotales::SoloEtiquetas);
     if (!l.ok) return FinProceso::NoLeida;
     if (!l.entrada) return FinProceso::Modificada;
     if (!l.entrada->estatus.isEmpty()) return FinProceso::YaProcesada;
-    const EntradaRecibida r = EntradaParaProceso(*l.entrada);
+    const EntradaRecibida r = EntradaParaProceso(*l.entrada, l.totales ? &*l.totales : nullptr);
     if (std::none_of(r.lineas.begin(), r.lineas.end(), Mueve)) return FinProceso::NadaQueProcesar;
 
     const int empresa = gEmpClave;

@@ -110,13 +110,32 @@ QString TextoImporteEntrada(Moneda m)
 
 QString TextoCeldaNumero(Moneda m)
 {
-    QString t = m.Texto();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    // Written straight from the ten-thousandths: a receipt read fills six cells a line with it.
+    const qint64 d = m.Diezmilesimos();
+    quint64 a = d < 0 ? quint64(0) - quint64(d) : quint64(d);
+    char buf[32];
+    char* fin = buf + sizeof buf;
+    char* p = fin;
+    unsigned fraccion = unsigned(a % 10000);
+    a /= 10000;
+    if (fraccion != 0) {
+        int cifras = 4;
+        while (fraccion % 10 == 0) {
+            fraccion /= 10;
+            --cifras;
+        }
+        for (int i = 0; i < cifras; ++i) {
+            *--p = char('0' + fraccion % 10);
+            fraccion /= 10;
+        }
+        *--p = '.';
     }
-    if (t == QLatin1String("-0")) t = QStringLiteral("0");
-    return t;
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (d < 0) *--p = '-';
+    return QString::fromLatin1(p, fin - p);
 }
 
 }  // namespace provexa::entradas
