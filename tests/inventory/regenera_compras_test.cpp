@@ -1,5 +1,6 @@
-// The kardex rebuild adds the balance rows' purchase columns up again from the receipts still
-// posted: a sum its column cannot hold is refused naming the product, as a posting refuses it.
+// The kardex rebuild adds the balance rows' entries and purchase columns up again from the
+// documents and receipts still posted: a sum its column cannot hold is refused naming the
+// product, as a posting refuses it.
 
 #include "inventory/base_proceso_entrada.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -61,6 +62,39 @@ TEST_P(RegeneraComprasPrueba, UnaSumaDeComprasQueNoCabeEnSuColumnaSeRechaza)
                 << errores.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(Diferencia(Saldos(), antes), "");
         }
+    }
+}
+
+TEST_P(RegeneraComprasPrueba, UnaSumaDeEntradasQueNoCabeEnSuColumnaSeRechaza)
+{
+    // Entries of A1 into two warehouses, each quantity within the column, the first taken out
+    // again before the second (the stock of all warehouses stays within its column); the
+    // all-warehouse rows' entries are emptied after each posting, as above. The rebuild adds
+    // both entries into those rows: beyond the column, refused.
+    struct Paso {
+        const char* tipo;
+        int almacen;
+        int dia;
+    };
+    int folio = 0;
+    for (const Paso& p : {Paso{"E", 1, 10}, Paso{"S", 1, 11}, Paso{"E", 2, 20}}) {
+        Documento(++folio, QDate(2026, 3, p.dia), p.tipo, 1, p.almacen,
+                  {{QStringLiteral("A1"), QStringLiteral("60000000000000"), QStringLiteral("0.0001"),
+                    QStringLiteral("6000000000")}});
+        ASSERT_EQ(PruebaKardex::Procesa(folio, p.tipo, Momento(folio)), ResultadoStock::Procesado) << folio;
+        Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_CantidadEntrada = 0 WHERE PRD_Codigo = 'A1' AND "
+                               "ALM_Clave = 0"));
+    }
+    for (const QDate& desde : {QDate(), QDate(2026, 3, 15)}) {
+        SCOPED_TRACE(desde.toString(Qt::ISODate).toStdString());
+        const QStringList antes = Saldos();
+        con->LimpiaErrores();
+        EXPECT_FALSE(RegeneraKardex(*con, 1, std::nullopt, desde).ok);
+        QStringList errores;
+        for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+        EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+            << errores.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Diferencia(Saldos(), antes), "");
     }
 }
 

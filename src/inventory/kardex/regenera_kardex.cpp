@@ -333,6 +333,11 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
     // than writing them.
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
+        // A period's entries or exits beyond their column are refused as a posting refuses
+        // them: SQLite would keep them as they came.
+        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
+            if (!CabeEnColumna(m))
+                return RechazaNoCabe(r.con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(k.producto));
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
         for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
         lote.Valor(f.contador);
