@@ -1,5 +1,7 @@
 #include "budget/regenera_saldos.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -613,7 +615,10 @@ CacheAmplia::CacheAmplia(sql::Conexion& con) : con_(con)
 
 CacheAmplia::~CacheAmplia()
 {
-    if (anterior_.isValid()) con_.Ejecuta(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
+    // Past the connection's bookkeeping: a run that failed ends here, and the statement would
+    // clear the errors its caller reads the failure from.
+    if (anterior_.isValid())
+        QSqlQuery(con_.db()).exec(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
 }
 
 ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString& cuenta, const QString& ccosto,

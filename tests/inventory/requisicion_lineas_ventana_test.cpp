@@ -14,6 +14,7 @@
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_requisiciones.h"
+#include "inventory/movements/lineas_oes.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/controls/teclas.h"
 #include "ui/forms/btn_barra.h"

@@ -1,9 +1,13 @@
 #include "inventory/kardex/escritor_kardex.h"
 
-#include <algorithm>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_directa.h"
-#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 namespace {
@@ -52,6 +56,41 @@ std::vector<TipoValor> TiposKardex()
             TipoValor::Texto,  TipoValor::Fecha};
 }
 
+// Binds a text at position `i` as the connection binds it: right-trimmed, Null when null; an
+// ASCII one from `guardado` (kept until the position is bound again), any other through the
+// engine's own conversion.
+bool VinculaTextoKardex(sqlite3_stmt* st, int i, const QString& texto, QByteArray& guardado)
+{
+    if (texto.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+    const QStringView t = sql::ClaveBD(QStringView(texto));
+    guardado.resize(t.size());
+    char* d = guardado.data();
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const char16_t c = t[k].unicode();
+        if (c >= 0x80) return sqlite3_bind_text16(st, i, t.utf16(), int(t.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
+        d[k] = char(c);
+    }
+    return sqlite3_bind_text(st, i, guardado.constData(), int(t.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+// Whether the stored text in column `i` of `g` is `v` as it is bound: ASCII byte for byte
+// first (dates, codes and most observations), which settles nearly every comparison in one
+// pass; anything else as LecturaDirecta compares it.
+bool TextoGuardadoIgual(const sql::LecturaDirecta& g, int i, const QString& v)
+{
+    if (v.isNull() || g.ClaseDe(i) != sql::LecturaDirecta::Clase::Texto) return g.IgualTexto(i, v);
+    const QStringView t = sql::ClaveBD(QStringView(v));
+    const QByteArrayView b = g.Bytes(i);
+    if (b.size() != t.size()) return g.IgualTexto(i, v);
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const char16_t c = t[k].unicode();
+        if (c >= 0x80) return g.IgualTexto(i, v);
+        // An ASCII character stands for itself in UTF-8: a different byte here is a different text.
+        if (uchar(b[k]) != c) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde)
@@ -65,6 +104,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
         QStringList filas;
         for (int i = 0; i < kFilasSentencia; ++i) filas << fila;
         sqlVarias_ = InsercionKardex() + filas.join(QStringLiteral(", ")) + (reemplaza ? Reemplazo() : QString());
+        pendientes_.reserve(kFilasSentencia);
     }
     if (!reemplaza) return;
     compara_ = true;
@@ -86,7 +126,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
     compara_ = false;
 }
 
-EscritorKardex::~EscritorKardex() = default;
+EscritorKardex::~EscritorKardex() { sqlite3_finalize(varias_); }
 
 EscritorKardex::FilaKardex EscritorKardex::Calcula(const KardexCalculado& k)
 {
@@ -137,27 +177,71 @@ QVariantList EscritorKardex::Fila(const FilaKardex& f) const
     return r;
 }
 
-bool EscritorKardex::Escribe(const FilaKardex& f)
+bool EscritorKardex::Escribe(FilaKardex f)
 {
     if (sqlVarias_.isEmpty()) return lote_.Agrega(Fila(f));
-    for (int i = 0; i < kColumnasKardex.size(); ++i) pendientes_ << Valor(f, i);
-    if (++filasPendientes_ < kFilasSentencia) return true;
-    // Prepared when the rows fill one: a posting of a few lines never needs it.
-    if (!varias_) varias_ = std::make_unique<sql::SentenciaRepetida>(con_, sqlVarias_);
-    const bool ok = varias_->Ejecuta(pendientes_) >= 0;
-    pendientes_.resize(0);
-    filasPendientes_ = 0;
+    pendientes_.push_back(std::move(f));
+    return int(pendientes_.size()) < kFilasSentencia || EjecutaVarias();
+}
+
+// Binds a row's values from position `primera` on, each as Valor() gives it to the connection.
+bool EscritorKardex::VinculaFila(const FilaKardex& f, int primera)
+{
+    sqlite3_stmt* st = varias_;
+    QByteArray* t = &textos_[size_t(primera - 1)];
+    const auto entero = [&](int i, qint64 v) { return sqlite3_bind_int64(st, primera + i, v) == SQLITE_OK; };
+    const auto importe = [&](int i, Moneda m) { return sqlite3_bind_double(st, primera + i, m.ADoble()) == SQLITE_OK; };
+    const auto texto = [&](int i, const QString& v) { return VinculaTextoKardex(st, primera + i, v, t[i]); };
+    return entero(0, empresa_) && texto(1, f.producto) && entero(2, f.almacen) && texto(3, f.fecha) &&
+           entero(4, f.consecutivo) && entero(5, f.forClave) && entero(6, f.folio) && entero(7, f.tipo) &&
+           entero(8, f.tesClave) && entero(9, f.todClave) && texto(10, f.observacion) && importe(11, f.cantidad) &&
+           importe(12, f.importe) && importe(13, f.costo) && importe(14, f.existencia) && texto(15, f.vendidoA) &&
+           texto(16, f.momento);
+}
+
+// Runs the full statement of the pending rows.
+bool EscritorKardex::EjecutaVarias()
+{
+    if (!preparada_) {
+        // Prepared when the rows fill one: a posting of a few lines never needs it.
+        preparada_ = true;
+        db_ = sql::ManejadorSQLite(con_.db());
+        const QByteArray texto = sql::AdaptaSQL(sqlVarias_, sql::Motor::SQLite).toUtf8();
+        if (!db_ || sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &varias_, nullptr) != SQLITE_OK ||
+            sqlite3_bind_parameter_count(varias_) != int(kColumnasKardex.size()) * kFilasSentencia) {
+            sqlite3_finalize(varias_);
+            varias_ = nullptr;  // each statement goes through the connection, which reports why
+        }
+        textos_.resize(size_t(kColumnasKardex.size()) * kFilasSentencia);
+    }
+    con_.LimpiaErrores();
+    bool ok = varias_ != nullptr;
+    for (size_t i = 0; ok && i < pendientes_.size(); ++i) ok = VinculaFila(pendientes_[i], int(i * kColumnasKardex.size()) + 1);
+    if (ok) {
+        int rc;
+        while ((rc = sqlite3_step(varias_)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(varias_);
+        ok = rc == SQLITE_DONE;
+    }
+    if (!ok) {
+        // The same rows through the connection, which records the engine's error on it (and
+        // condemns the transaction) as every failed statement does.
+        QVariantList valores;
+        valores.reserve(qsizetype(pendientes_.size()) * kColumnasKardex.size());
+        for (const FilaKardex& f : pendientes_) valores << Fila(f);
+        ok = con_.EjecutaCambio(sqlVarias_, valores) >= 0;
+    }
+    pendientes_.clear();
     return ok;
 }
 
 // Fewer rows than a statement takes go one by one.
 bool EscritorKardex::VaciaPendientes()
 {
-    const qsizetype n = kColumnasKardex.size();
-    for (int i = 0; i < filasPendientes_; ++i)
-        if (!lote_.Agrega(pendientes_.mid(i * n, n))) return false;
-    pendientes_.resize(0);
-    filasPendientes_ = 0;
+    for (const FilaKardex& f : pendientes_)
+        if (!lote_.Agrega(Fila(f))) return false;
+    pendientes_.clear();
     return true;
 }
 
@@ -188,7 +272,9 @@ bool EscritorKardex::EscribeProducto()
     if (!(guardadas_ ? IgualesGuardadas(numeros, igual) : IgualesHuellas(numeros, igual, nueva))) return false;
     for (const Numero& n : numeros) {
         if (igual[n.fila]) continue;
-        if (!(nueva[n.fila] ? nuevas_->Agrega(Fila(producto_[n.fila])) : Escribe(producto_[n.fila]))) return false;
+        // Each row is written once: what Escribe takes may leave the product's rows.
+        if (!(nueva[n.fila] ? nuevas_->Agrega(Fila(producto_[n.fila])) : Escribe(std::move(producto_[n.fila]))))
+            return false;
     }
     producto_.clear();
     return true;
@@ -224,11 +310,12 @@ bool EscritorKardex::IgualesGuardadas(const std::vector<Numero>& numeros, std::v
 bool EscritorKardex::Guardada(const FilaKardex& f) const
 {
     const sql::LecturaDirecta& g = *guardadas_;
-    return g.IgualTexto(1, f.fecha) && g.IgualEntero(2, f.forClave) && g.IgualEntero(3, f.folio) &&
+    return TextoGuardadoIgual(g, 1, f.fecha) && g.IgualEntero(2, f.forClave) && g.IgualEntero(3, f.folio) &&
            g.IgualEntero(4, f.tipo) && g.IgualEntero(5, f.tesClave) && g.IgualEntero(6, f.todClave) &&
-           g.IgualTexto(7, f.observacion) && g.IgualReal(8, f.cantidad.ADoble()) &&
+           TextoGuardadoIgual(g, 7, f.observacion) && g.IgualReal(8, f.cantidad.ADoble()) &&
            g.IgualReal(9, f.importe.ADoble()) && g.IgualReal(10, f.costo.ADoble()) &&
-           g.IgualReal(11, f.existencia.ADoble()) && g.IgualTexto(12, f.vendidoA) && g.IgualTexto(13, f.momento);
+           g.IgualReal(11, f.existencia.ADoble()) && TextoGuardadoIgual(g, 12, f.vendidoA) &&
+           TextoGuardadoIgual(g, 13, f.momento);
 }
 
 // A warehouse's rows stay whole when they add up to the digest of the stored ones.

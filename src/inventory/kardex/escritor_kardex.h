@@ -12,11 +12,13 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "platform/sql/lote_filas.h"
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace provexa {
 
 namespace sql {
 class LecturaDirecta;
-class SentenciaRepetida;
 }
 
 class EscritorKardex {
@@ -46,7 +48,7 @@ private:
     QVariant Valor(const FilaKardex& f, int columna) const;
     QVariantList Fila(const FilaKardex& f) const;
     // Writes a row: on SQLite it waits for a statement's worth of rows.
-    bool Escribe(const FilaKardex& f);
+    bool Escribe(FilaKardex f);
     // Writes the rows still waiting for a full statement.
     bool VaciaPendientes();
     bool EscribeProducto();
@@ -75,11 +77,18 @@ private:
     // SQLite: rows go many to a statement. Within one statement the table's and the indexes'
     // cursors stay where the last row went, so rows in key order are appended without a
     // search from the root each, as a bare INSERT ... SELECT does; a statement a row opens
-    // them and searches again for every row. The values wait in `pendientes_`.
+    // them and searches again for every row. The rows wait in `pendientes_`; a full statement
+    // binds them on the engine's handle straight from their figures (a rebuild binds millions
+    // of values: a variant each cost more than the engine's own work). A failed one runs again
+    // through the connection, which records why.
     QString sqlVarias_;  // empty elsewhere: every row goes to lote_
-    std::unique_ptr<sql::SentenciaRepetida> varias_;
-    QVariantList pendientes_;
-    int filasPendientes_ = 0;
+    bool preparada_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* varias_ = nullptr;  // null when the handle is out of reach
+    std::vector<QByteArray> textos_;  // the texts bound, one a position
+    std::vector<FilaKardex> pendientes_;
+    bool VinculaFila(const FilaKardex& f, int primera);
+    bool EjecutaVarias();
     // The texts of the dates written, each made once (a rebuild writes millions of them).
     QHash<qint64, QString> fechas_, momentos_;
 };

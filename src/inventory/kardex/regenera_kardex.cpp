@@ -2,12 +2,15 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
 #include "core/redondeo.h"
 #include "core/valores.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/compras_existencias.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "inventory/receipts/procesa_entrada.h"
@@ -326,21 +329,34 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                     T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
                    QString(), 100);
     const sql::Motor motor = r.con.motor();
+    // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
+    // than writing them.
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
-        if (!lote.Agrega({r.empresa, k.producto, k.periodo, k.almacen, ValorMoneda(f.estado.existencia, motor),
-                          ValorMoneda(f.estado.costo, motor), ValorMoneda(f.estado.importe, motor), f.contador,
-                          ValorMoneda(a.cantidadEntrada, motor), ValorMoneda(a.importeEntrada, motor),
-                          ValorMoneda(a.cantidadSalida, motor), ValorMoneda(a.importeSalida, motor),
-                          FechaSi(a.hayEntrada, a.ultimaEntrada), EnteroSi(a.hayEntrada, a.ultimaEntrada.folio),
-                          EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave),
-                          ImporteSi(a.hayEntrada, a.costoUltimaEntrada, motor), FechaSi(a.haySalida, a.ultimaSalida),
-                          EnteroSi(a.haySalida, a.ultimaSalida.folio), EnteroSi(a.haySalida, a.ultimaSalida.forClave),
-                          ImporteSi(a.haySalida, a.costoUltimaSalida, motor), FechaSi(a.hayAjuste, a.ultimoAjuste),
-                          EnteroSi(a.hayAjuste, a.ultimoAjuste.folio), EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave),
-                          ImporteSi(a.hayAjuste, a.cantidadAjustada, motor),
-                          ImporteSi(a.hayAjuste, a.importeAjustado, motor)}))
-            return false;
+        // A period's entries or exits beyond their column are refused as a posting refuses
+        // them: SQLite would keep them as they came.
+        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
+            if (!CabeEnColumna(m))
+                return RechazaNoCabe(r.con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(k.producto));
+        lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
+        for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
+        lote.Valor(f.contador);
+        for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
+            lote.Valor(ValorMoneda(m, motor));
+        lote.Valor(FechaSi(a.hayEntrada, a.ultimaEntrada))
+            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.folio))
+            .Valor(EnteroSi(a.hayEntrada, a.ultimaEntrada.forClave))
+            .Valor(ImporteSi(a.hayEntrada, a.costoUltimaEntrada, motor))
+            .Valor(FechaSi(a.haySalida, a.ultimaSalida))
+            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.folio))
+            .Valor(EnteroSi(a.haySalida, a.ultimaSalida.forClave))
+            .Valor(ImporteSi(a.haySalida, a.costoUltimaSalida, motor))
+            .Valor(FechaSi(a.hayAjuste, a.ultimoAjuste))
+            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.folio))
+            .Valor(EnteroSi(a.hayAjuste, a.ultimoAjuste.forClave))
+            .Valor(ImporteSi(a.hayAjuste, a.cantidadAjustada, motor))
+            .Valor(ImporteSi(a.hayAjuste, a.importeAjustado, motor));
+        if (!lote.FinFila()) return false;
     }
     if (!lote.Termina()) return false;
 
@@ -404,6 +420,27 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                                                     "EXI_UltimoMovKardex")));
 }
 
+// Whether every purchase the rows take fits its column: each row's sums (the rows start emptied,
+// so a sum is what its lines add up to) and each line's amounts in the slots. Otherwise the run
+// is refused naming the product, as a posting refuses it: SQLite would keep a sum beyond the
+// column as it came.
+bool ComprasCaben(sql::Conexion& con, const std::vector<CompraSaldo>& compras, const ComprasPorFila& filas)
+{
+    for (const CompraSaldo& l : compras)
+        for (const Moneda m : {l.cantidad, l.importe, l.descuento, l.gastos, l.neto})
+            if (!CabeEnColumna(m)) return ComprasNoCaben(con, l.producto);
+    for (const auto& [k, lineas] : filas) {
+        SumasCompra s{Moneda(), Moneda(), Moneda(), Moneda()};
+        for (const CompraSaldo* l : lineas) {
+            const std::array<Moneda, 4> linea{l->cantidad, l->importe, l->descuento, l->gastos};
+            for (size_t i = 0; i < s.size(); ++i)
+                if (s[i]) s[i] = Moneda::Suma(*s[i], linea[i]);
+        }
+        if (!std::all_of(s.begin(), s.end(), CabeEnColumna)) return ComprasNoCaben(con, k.producto);
+    }
+    return true;
+}
+
 // The purchase columns follow the receipts still posted: emptied from the start and added again
 // from every posted receipt of the run's products, each read and computed as its posting did,
 // in the order the postings were made. The all-time rows take every receipt; the period rows
@@ -437,7 +474,9 @@ bool RehaceCompras(Corrida& r)
         for (CompraSaldo& c : entradas::ComprasEntrada(entradas::EntradaParaProceso(*l.entrada)))
             if (enCorrida.contains(c.producto)) compras.push_back(std::move(c));
     }
-    return compras.empty() || AcumulaComprasSaldos(r.con, r.empresa, compras, desde);
+    if (compras.empty()) return true;
+    const ComprasPorFila filas = ReparteCompras(compras, desde);
+    return ComprasCaben(r.con, compras, filas) && EscribeCompras(r.con, r.empresa, filas);
 }
 
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
